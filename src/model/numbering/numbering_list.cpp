@@ -39,6 +39,12 @@ std::optional<std::u16string> ExpandDisplayFormat(std::u16string_view pattern,
       result += pattern[i++];
       continue;
     }
+    // "%%" is a percent sign of the text.
+    if (i + 1 < pattern.size() && pattern[i + 1] == u'%') {
+      result += u'%';
+      i += 2;
+      continue;
+    }
     size_t j = i + 1;
     uint64_t level = 0;
     // At most four digits: no list has that many levels, and the value cannot overflow.

@@ -107,6 +107,8 @@ TEST(DisplayFormat, ExpandsOnlyLevelPlaceholders) {
   const std::vector<std::u16string> texts = {u"1", u"iii"};
   EXPECT_EQ(ExpandDisplayFormat(u"%0:s.%1:s.", texts), u"1.iii.");
   EXPECT_EQ(ExpandDisplayFormat(u"(%1:s)", texts), u"(iii)");
+  EXPECT_EQ(ExpandDisplayFormat(u"%0:s%%", texts), u"1%");
+  EXPECT_EQ(ExpandDisplayFormat(u"%%%%%1:s", texts), u"%%iii");
   for (const char16_t* bad : {u"%s", u"%", u"%0", u"%0:d", u"%2:s", u"%n", u"%00000000001:s"})
     EXPECT_EQ(ExpandDisplayFormat(bad, texts), std::nullopt);
 }

@@ -12,6 +12,7 @@
 #include "base/stream.h"
 #include "formats/core/importer_options.h"
 #include "formats/docx/crypto/ole_crypto_container.h"
+#include "formats/docx/import/value_maps.h"
 #include "model/core/unit_converters.h"
 #include "model/core/web_settings.h"
 #include "model/document/document_model.h"
@@ -449,6 +450,38 @@ void Exporter::ExportStyleName(const StyleBase& style) {
   if (comma != std::u16string::npos) WriteWpStringValue("aliases", trimmed.substr(comma + 1));
 }
 
+// Each region's formatting of a table style, in the order of the region kinds.
+void WordProcessingMLBaseExporter::ExportTableConditionalStyles(TableStyle& style) {
+  const TableConditionalStyleProperties& conditions = style.ConditionalStyleProperties();
+  for (int32_t kind = 0; kind < TableConditionalStyleProperties::kCount; ++kind) {
+    const auto type = static_cast<RichEditConditionalTableStyleFormattingType>(kind);
+    TableConditionalStyle* condition = conditions.GetItem(type);
+    if (condition == nullptr) continue;
+    WriteWpStartElement("tblStylePr");
+    WriteWpStringAttribute("type",
+                           ConditionalTableStyleFormattingTypeTable().ToOpenXml(
+                               type, RichEditConditionalTableStyleFormattingType::WholeTable));
+    if (condition->ParagraphProperties().Info().Options().Value() != 0) {
+      WriteWpStartElement("pPr");
+      ExportParagraphPropertiesCore(condition->ParagraphProperties().Info(), false, nullptr,
+                                    nullptr, [&] { ExportTabs(*condition->Tabs().GetTabs()); });
+      WriteWpEndElement();
+    }
+    if (condition->CharacterProperties().Info().Options().Value() != 0)
+      ExportStyleRunProperties(condition->CharacterProperties().Info());
+    WriteWpStartElement("tblPr");
+    ExportTablePropertiesCore(condition->TableProperties(), true);
+    WriteWpEndElement();
+    WriteWpStartElement("trPr");
+    ExportTableRowPropertiesCore(condition->TableRowProperties(), false);
+    WriteWpEndElement();
+    WriteWpStartElement("tcPr");
+    ExportTableCellPropertiesCore(condition->TableCellProperties(), true, 1, MergingState::None);
+    WriteWpEndElement();
+    WriteWpEndElement();
+  }
+}
+
 void Exporter::ExportStylesCore() {
   auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
   WriteWpStartElement("styles");
@@ -540,6 +573,7 @@ void Exporter::ExportStylesCore() {
     WriteWpStartElement("tcPr");
     ExportTableCellPropertiesCore(style.TableCellProperties(), false, 1, MergingState::None);
     WriteWpEndElement();
+    if (style.HasConditionalStyleProperties()) ExportTableConditionalStyles(style);
     WriteWpEndElement();
   }
   NumberingListStyleCollection& numbering_styles = model.NumberingListStyles();

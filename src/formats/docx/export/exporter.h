@@ -25,6 +25,7 @@ class AbstractListLevel;
 class FloatingObjectProperties;
 class FootNoteInfo;
 class FrameProperties;
+class TableStyle;
 class OfficeImage;
 class BordersBase;
 class CellMargins;
@@ -147,6 +148,7 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
   void ExportBorder(std::string_view name, const BorderInfo& border, bool nil_when_none);
   void ExportBorders(std::string_view name, const BordersBase& borders, bool cell);
   void ExportCellMargins(std::string_view name, const CellMargins& margins);
+  void ExportTableConditionalStyles(TableStyle& style);
   void ExportTablePropertiesCore(const TableProperties& properties, bool table_mode);
   void ExportTableRowPropertiesCore(const TableRowProperties& properties, bool style_mode);
   void ExportTableCellPropertiesCore(const TableCellProperties& properties, bool borders,

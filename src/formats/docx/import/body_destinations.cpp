@@ -12,9 +12,17 @@
 #include "formats/docx/import/note_destinations.h"
 #include "formats/docx/import/section_destinations.h"
 #include "formats/docx/import/table_destinations.h"
+#include "formats/docx/import/value_maps.h"
+#include "formats/import/import_records.h"
+#include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/tab_formatting_info.h"
+#include "model/formatting/tab_properties.h"
 #include "platform/xml/xml_reader.h"
 
 namespace qw::docx {
@@ -122,21 +130,31 @@ DestinationPtr OnDoubleStrike(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
+DestinationPtr OnNoProof(Importer& importer, XmlReader& reader) {
+  importer.RunFormatting().SetNoProof(importer.GetOnOffValue(reader, "val", true));
+  return nullptr;
+}
+
 DestinationPtr OnUnderline(Importer& importer, XmlReader& reader) {
-  const std::string value = importer.ReadAttribute(reader, "val").value_or("single");
-  if (value == "none") {
-    importer.RunFormatting().SetFontUnderlineType(UnderlineType::None);
-  } else if (value == "words") {
-    importer.RunFormatting().SetFontUnderlineType(UnderlineType::Single);
-    importer.RunFormatting().SetUnderlineWordsOnly(true);
+  ICharacterProperties& formatting = importer.RunFormatting();
+  const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
+  if (!value) {
+    formatting.SetFontUnderlineType(UnderlineType::None);
+  } else if (*value == "words") {
+    formatting.SetFontUnderlineType(UnderlineType::Single);
+    formatting.SetUnderlineWordsOnly(true);
   } else {
-    importer.RunFormatting().SetFontUnderlineType(UnderlineType::Single);
+    formatting.SetFontUnderlineType(
+        UnderlineTable().GetKeyByStringDef(*value, UnderlineType::Single));
   }
+  // "auto" and no colour keep the underline colour as it was.
+  if (const uint32_t color = importer.GetWpSTColorValue(reader, "color", 0); color != 0)
+    formatting.SetUnderlineColor(color);
   return nullptr;
 }
 
 DestinationPtr OnSize(Importer& importer, XmlReader& reader) {
-  const int32_t size = importer.GetWpSTIntegerValue(reader, "val", 0);
+  const int32_t size = importer.GetWpSTIntegerValue(reader, "val", -1);
   // Half-points, held to what the model can show.
   if (size > 0) importer.RunFormatting().SetDoubleFontSize(std::min(size, 3276));
   return nullptr;
@@ -149,32 +167,60 @@ DestinationPtr OnColor(Importer& importer, XmlReader& reader) {
     importer.RunFormatting().SetForeColor(0);
     return nullptr;
   }
-  if (value->size() != 6) return nullptr;
-  uint32_t rgb = 0;
-  for (const char c : *value) {
-    const int digit = HexDigit(static_cast<char16_t>(c));
-    if (digit < 0) return nullptr;
-    rgb = rgb * 16 + static_cast<uint32_t>(digit);
-  }
-  importer.RunFormatting().SetForeColor(0xFF000000U | rgb);
+  // A colour that cannot be read leaves the run's colour as it was.
+  if (const uint32_t color = Importer::ParseColor(*value, 0); color != 0)
+    importer.RunFormatting().SetForeColor(color);
   return nullptr;
 }
 
+DestinationPtr OnHighlight(Importer& importer, XmlReader& reader) {
+  const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
+  if (!value) return nullptr;
+  // "none" (colour 0) and unknown names leave the background as it was.
+  uint32_t color = 0;
+  for (const auto& [key, name] : HighlightColorTable()) {
+    if (name.open_xml_value == *value || name.word_ml_value == *value) {
+      color = key;
+      break;
+    }
+  }
+  if (color != 0) importer.RunFormatting().SetBackColor(color);
+  return nullptr;
+}
+
+bool IsEmptyColor(uint32_t color) { return color == 0 || color == 0x00FFFFFF; }
+
+DestinationPtr OnRunShading(Importer& importer, XmlReader& reader) {
+  const uint32_t fill = importer.GetWpSTColorValue(reader, "fill", 0);
+  if (fill == 0) return nullptr;
+  const std::optional<std::string> pattern = importer.ReadAttribute(reader, "val");
+  // Only a plain fill shades a run, and a highlight read before it stays.
+  if (pattern && *pattern != "nil" && *pattern != "clear") return nullptr;
+  ICharacterProperties& formatting = importer.RunFormatting();
+  if (IsEmptyColor(formatting.BackColor())) formatting.SetBackColor(fill);
+  return nullptr;
+}
+
+template <bool kDefaults>
 DestinationPtr OnFonts(Importer& importer, XmlReader& reader) {
   std::optional<std::string> name = importer.ReadAttribute(reader, "ascii");
-  if (!name) name = importer.ReadAttribute(reader, "hAnsi");
-  if (!name) name = importer.ReadAttribute(reader, "cs");
-  if (!name) name = importer.ReadAttribute(reader, "eastAsia");
-  if (name && !name->empty()) importer.RunFormatting().SetFontName(Utf8ToUtf16(*name));
+  if (!name || name->empty()) name = importer.ReadAttribute(reader, "hAnsi");
+  if (name && !name->empty()) {
+    importer.RunFormatting().SetFontName(Utf8ToUtf16(*name));
+  } else if (kDefaults) {
+    // The document defaults always name a font once they have rFonts.
+    importer.RunFormatting().SetFontName(u"Calibri");
+  }
   return nullptr;
 }
 
 DestinationPtr OnVerticalAlign(Importer& importer, XmlReader& reader) {
   const std::string value = importer.ReadAttribute(reader, "val").value_or("");
-  CharacterFormattingScript script = CharacterFormattingScript::Normal;
+  std::optional<CharacterFormattingScript> script;
+  if (value == "baseline") script = CharacterFormattingScript::Normal;
   if (value == "superscript") script = CharacterFormattingScript::Superscript;
   if (value == "subscript") script = CharacterFormattingScript::Subscript;
-  importer.RunFormatting().SetScript(script);
+  if (script) importer.RunFormatting().SetScript(*script);
   return nullptr;
 }
 
@@ -184,19 +230,14 @@ int32_t Twips(Importer& importer, int32_t twips) {
 }
 
 DestinationPtr OnAlignment(Importer& importer, XmlReader& reader) {
-  const std::string value = importer.ReadAttribute(reader, "val").value_or("");
-  ParagraphAlignment alignment;
-  if (value == "left" || value == "start") {
-    alignment = ParagraphAlignment::Left;
-  } else if (value == "right" || value == "end") {
-    alignment = ParagraphAlignment::Right;
-  } else if (value == "center") {
-    alignment = ParagraphAlignment::Center;
-  } else if (value == "both" || value == "distribute") {
-    alignment = ParagraphAlignment::Justify;
-  } else {
-    return nullptr;
-  }
+  std::optional<std::string> value = importer.ReadAttribute(reader, "val");
+  if (!value) return nullptr;
+  // The newer schema's names for the same alignments.
+  if (*value == "start") value = "left";
+  if (*value == "end") value = "right";
+  if (*value == "distribute") value = "both";
+  const ParagraphAlignment alignment =
+      ParagraphAlignmentTable().GetKeyByStringDef(*value, ParagraphAlignment::Left);
   importer.AddParagraphSetter([alignment](IParagraphProperties& p) { p.SetAlignment(alignment); });
   return nullptr;
 }
@@ -306,7 +347,7 @@ DestinationPtr OnParagraphStyle(Importer& importer, XmlReader& reader) {
 
 DestinationPtr OnRunStyle(Importer& importer, XmlReader& reader) {
   const std::optional<std::string> id = importer.ReadAttribute(reader, "val");
-  if (!id) return nullptr;
+  if (!id || !importer.Model().DocumentCapabilities().CharacterStyleAllowed()) return nullptr;
   const int32_t index = importer.LookupCharacterStyleIndex(*id);
   if (index >= 0) importer.SetRunCharacterStyleIndex(index);
   return nullptr;
@@ -350,18 +391,199 @@ DestinationPtr OnParagraphSection(Importer& importer, XmlReader&) {
 }
 
 DestinationPtr OnShading(Importer& importer, XmlReader& reader) {
-  const std::optional<std::string> fill = importer.ReadAttribute(reader, "fill");
-  if (!fill || fill->size() != 6) return nullptr;
-  uint32_t rgb = 0;
-  for (const char c : *fill) {
-    const int digit = HexDigit(static_cast<char16_t>(c));
-    if (digit < 0) return nullptr;
-    rgb = rgb * 16 + static_cast<uint32_t>(digit);
-  }
-  const uint32_t color = 0xFF000000U | rgb;
-  importer.AddParagraphSetter([color](IParagraphProperties& p) { p.SetBackColor(color); });
+  const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
+  const ShadingPattern pattern =
+      value ? ShadingPatternTable().GetKeyByStringDef(*value, ShadingPattern::Clear)
+            : ShadingPattern::Clear;
+  const uint32_t fill = importer.GetWpSTColorValue(reader, "fill", 0x00FFFFFF);
+  const uint32_t pattern_color = importer.GetWpSTColorValue(reader, "color", 0x00FFFFFF);
+  const uint32_t color = CalculateShadingBackColor(fill, pattern_color, pattern);
+  if (color != 0)
+    importer.AddParagraphSetter([color](IParagraphProperties& p) { p.SetBackColor(color); });
   return nullptr;
 }
+
+// pBdr: all four sides become empty borders, then each side given is read.
+template <void (IParagraphProperties::*Set)(const BorderInfo&),
+          const BorderInfo& (IParagraphProperties::*Get)() const>
+DestinationPtr OnParagraphBorder(Importer& importer, XmlReader& reader) {
+  const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
+  const BorderLineStyle style =
+      value ? BorderLineStyleTable().GetKeyByStringDef(*value, BorderLineStyle::None)
+            : BorderLineStyle::None;
+  const uint32_t color = importer.GetWpSTColorValue(reader, "color", 0);
+  const bool frame = importer.GetOnOffValue(reader, "frame", false);
+  const bool shadow = importer.GetOnOffValue(reader, "shadow", false);
+  constexpr int32_t kNone = INT32_MIN;
+  const int32_t space = importer.GetWpSTIntegerValue(reader, "space", kNone);
+  const int32_t size = importer.GetWpSTIntegerValue(reader, "sz", kNone);
+  const auto& units = importer.UnitConverter();
+  const std::optional<int32_t> offset =
+      space == kNone ? std::nullopt : std::optional<int32_t>(units.PointsToModelUnits(space));
+  const std::optional<int32_t> width =
+      size == kNone ? std::nullopt
+                    : std::optional<int32_t>(static_cast<int32_t>(
+                          units.PointsToModelUnitsF(static_cast<float>(size)) * 0.125F));
+  importer.AddParagraphSetter([=](IParagraphProperties& p) {
+    BorderInfo border = (p.*Get)();
+    // A border with only a width keeps the empty style.
+    if (style != BorderLineStyle::None || color != 0 || frame || shadow) {
+      border.SetStyle(style);
+      border.SetColor(color);
+      border.SetFrame(frame);
+      border.SetShadow(shadow);
+    }
+    if (offset) border.SetOffset(*offset);
+    if (width) border.SetWidth(*width);
+    (p.*Set)(border);
+  });
+  return nullptr;
+}
+
+class ParagraphBordersDestination final : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+  void ProcessElementOpen(XmlReader&) override {
+    GetImporter().AddParagraphSetter([](IParagraphProperties& p) {
+      const BorderInfo empty(BorderLineStyle::None, 0, 0);
+      p.SetTopBorder(empty);
+      p.SetLeftBorder(empty);
+      p.SetBottomBorder(empty);
+      p.SetRightBorder(empty);
+    });
+  }
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override {
+    using P = IParagraphProperties;
+    static const ElementHandlerTable table({
+        {"top", OnParagraphBorder<&P::SetTopBorder, &P::TopBorder>},
+        {"left", OnParagraphBorder<&P::SetLeftBorder, &P::LeftBorder>},
+        {"bottom", OnParagraphBorder<&P::SetBottomBorder, &P::BottomBorder>},
+        {"right", OnParagraphBorder<&P::SetRightBorder, &P::RightBorder>},
+    });
+    return table;
+  }
+};
+
+DestinationPtr OnTabStop(Importer& importer, XmlReader& reader) {
+  constexpr int32_t kNone = INT32_MIN;
+  const int32_t position = importer.GetWpSTIntegerValue(reader, "pos", kNone);
+  if (position == kNone) return nullptr;
+  const std::optional<std::string> leader = importer.ReadAttribute(reader, "leader");
+  const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
+  TabInfo tab(Twips(importer, position));
+  tab.leader = leader ? TabLeaderTable().GetKeyByStringDef(*leader, TabLeaderType::None)
+                      : TabLeaderType::None;
+  tab.alignment = value ? TabAlignmentTable().GetKeyByStringDef(*value, TabAlignmentType::Left)
+                        : TabAlignmentType::Left;
+  tab.deleted = value == "clear";
+  // A stop at the same position replaces the earlier one.
+  importer.ParagraphTabs().Add(tab);
+  return nullptr;
+}
+
+class TabsDestination final : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override {
+    static const ElementHandlerTable table({{"tab", OnTabStop}});
+    return table;
+  }
+};
+
+template <typename T, size_t N>
+std::optional<T> FrameValue(const std::optional<std::string>& text,
+                            const std::pair<std::string_view, T> (&names)[N]) {
+  if (!text) return std::nullopt;
+  for (const auto& [name, value] : names) {
+    if (name == *text) return value;
+  }
+  return std::nullopt;
+}
+
+DestinationPtr OnFrame(Importer& importer, XmlReader& reader) {
+  importer.ResetParagraphFrame();
+  ParagraphFrameFormattingBase& frame = importer.ParagraphFrame();
+  constexpr int32_t kNone = INT32_MIN;
+  auto length = [&](std::string_view name, void (ParagraphFrameFormattingBase::*set)(int32_t)) {
+    const int32_t value = importer.GetWpSTIntegerValue(reader, name, kNone);
+    if (value != kNone) (frame.*set)(Twips(importer, value));
+    return value != kNone;
+  };
+  using F = ParagraphFrameFormattingBase;
+  length("w", &F::SetWidth);
+  if (length("h", &F::SetHeight)) frame.SetHorizontalRule(ParagraphFrameHorizontalRule::AtLeast);
+  static constexpr std::pair<std::string_view, ParagraphFrameHorizontalRule> kRules[] = {
+      {"auto", ParagraphFrameHorizontalRule::Auto},
+      {"atLeast", ParagraphFrameHorizontalRule::AtLeast},
+      {"exact", ParagraphFrameHorizontalRule::Exact}};
+  if (const auto rule = FrameValue(importer.ReadAttribute(reader, "hRule"), kRules))
+    frame.SetHorizontalRule(*rule);
+  length("vSpace", &F::SetVerticalPadding);
+  length("hSpace", &F::SetHorizontalPadding);
+  using W = ParagraphFrameTextWrapType;
+  static constexpr std::pair<std::string_view, W> kWraps[] = {
+      {"auto", W::Auto},           {"around", W::Around},   {"none", W::None},
+      {"notBeside", W::NotBeside}, {"through", W::Through}, {"tight", W::Tight}};
+  if (const auto wrap = FrameValue(importer.ReadAttribute(reader, "wrap"), kWraps))
+    frame.SetTextWrapType(*wrap);
+  using V = ParagraphFrameVerticalPositionType;
+  static constexpr std::pair<std::string_view, V> kVerticalAnchors[] = {
+      {"margin", V::Margin}, {"page", V::Page}, {"text", V::Paragraph}};
+  if (const auto anchor = FrameValue(importer.ReadAttribute(reader, "vAnchor"), kVerticalAnchors))
+    frame.SetVerticalPositionType(*anchor);
+  using H = ParagraphFrameHorizontalPositionType;
+  static constexpr std::pair<std::string_view, H> kHorizontalAnchors[] = {
+      {"margin", H::Margin}, {"page", H::Page}, {"text", H::Column}};
+  if (const auto anchor = FrameValue(importer.ReadAttribute(reader, "hAnchor"), kHorizontalAnchors))
+    frame.SetHorizontalPositionType(*anchor);
+  length("x", &F::SetX);
+  using XA = ParagraphFrameHorizontalPositionAlignment;
+  static constexpr std::pair<std::string_view, XA> kXAligns[] = {{"center", XA::Center},
+                                                                 {"inside", XA::Inside},
+                                                                 {"left", XA::Left},
+                                                                 {"outside", XA::Outside},
+                                                                 {"right", XA::Right}};
+  if (const auto align = FrameValue(importer.ReadAttribute(reader, "xAlign"), kXAligns))
+    frame.SetHorizontalPositionAlignment(*align);
+  length("y", &F::SetY);
+  using YA = ParagraphFrameVerticalPositionAlignment;
+  static constexpr std::pair<std::string_view, YA> kYAligns[] = {
+      {"bottom", YA::Bottom}, {"center", YA::Center},   {"inline", YA::Inline},
+      {"inside", YA::Inside}, {"outside", YA::Outside}, {"top", YA::Top}};
+  if (const auto align = FrameValue(importer.ReadAttribute(reader, "yAlign"), kYAligns))
+    frame.SetVerticalPositionAlignment(*align);
+  return nullptr;
+}
+
+// The paragraph mark's own rPr, with its character style.
+DestinationPtr OnMarkRunStyle(Importer& importer, XmlReader& reader) {
+  const std::optional<std::string> id = importer.ReadAttribute(reader, "val");
+  if (!id) return nullptr;
+  const int32_t index = importer.LookupCharacterStyleIndex(*id);
+  if (index >= 0) importer.SetParagraphMarkStyleIndex(index);
+  return nullptr;
+}
+
+class MarkRunPropertiesDestination final : public RunPropertiesDestination {
+ public:
+  using RunPropertiesDestination::RunPropertiesDestination;
+  void ProcessElementOpen(XmlReader&) override {
+    Importer& importer = GetImporter();
+    importer.PushRunFormattingTarget(importer.ResetParagraphMarkFormatting());
+  }
+  void ProcessElementClose(XmlReader&) override { GetImporter().PopRunFormattingTarget(); }
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override {
+    static const ElementHandlerTable table =
+        SharedRunPropertiesTable().With({{"rStyle", OnMarkRunStyle}});
+    return table;
+  }
+};
 
 }  // namespace
 
@@ -436,8 +658,17 @@ const ElementHandlerTable& ParagraphDestination::GetElementHandlerTable() const 
   return table;
 }
 
+void ParagraphPropertiesDestination::ProcessElementOpen(XmlReader&) {
+  GetImporter().BeginParagraphProperties();
+}
+
 const ElementHandlerTable& ParagraphPropertiesDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({
+      {"rPr", Make<MarkRunPropertiesDestination>},
+      {"tabs", Make<TabsDestination>},
+      {"framePr", OnFrame},
+      {"pBdr", Make<ParagraphBordersDestination>},
+      {"supressLineNumbers", OnParagraphFlag<&IParagraphProperties::SetSuppressLineNumbers>},
       {"jc", OnAlignment},
       {"ind", OnIndentation},
       {"spacing", OnSpacing},
@@ -493,22 +724,36 @@ bool RunDestination::IsChoiceNamespaceSupported(std::string_view namespace_uri) 
   return ends_with("/office/word/2010/wordprocessingShape") || ends_with("pic");
 }
 
-const ElementHandlerTable& RunPropertiesDestination::GetElementHandlerTable() const {
+const ElementHandlerTable& SharedRunPropertiesTable() {
   static const ElementHandlerTable table({
       {"b", OnBold},
       {"i", OnItalic},
-      {"vanish", OnHidden},
       {"caps", OnCaps},
+      {"vanish", OnHidden},
+      {"color", OnColor},
+      {"highlight", OnHighlight},
+      {"shd", OnRunShading},
       {"strike", OnStrike},
       {"dstrike", OnDoubleStrike},
       {"u", OnUnderline},
       {"sz", OnSize},
-      {"color", OnColor},
-      {"rFonts", OnFonts},
       {"vertAlign", OnVerticalAlign},
-      {"rStyle", OnRunStyle},
+      {"rFonts", OnFonts<false>},
+      {"noProof", OnNoProof},
   });
   return table;
+}
+
+const ElementHandlerTable& RunPropertiesDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table =
+      SharedRunPropertiesTable().With({{"rStyle", OnRunStyle}});
+  return table;
+}
+
+const ElementHandlerTable& TargetRunPropertiesDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable defaults =
+      SharedRunPropertiesTable().With({{"rFonts", OnFonts<true>}});
+  return defaults_ ? defaults : SharedRunPropertiesTable();
 }
 
 void TargetParagraphPropertiesDestination::ProcessElementOpen(XmlReader&) {
@@ -516,7 +761,10 @@ void TargetParagraphPropertiesDestination::ProcessElementOpen(XmlReader&) {
 }
 
 void TargetParagraphPropertiesDestination::ProcessElementClose(XmlReader&) {
-  GetImporter().ApplyParagraphSetters(*target_);
+  Importer& importer = GetImporter();
+  importer.ApplyParagraphSetters(*target_);
+  if (tabs_ != nullptr && importer.ParagraphTabs().Count() > 0)
+    tabs_->SetTabs(importer.ParagraphTabs());
 }
 
 void TargetRunPropertiesDestination::ProcessElementOpen(XmlReader&) {

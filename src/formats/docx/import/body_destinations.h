@@ -7,6 +7,7 @@
 namespace qw {
 class ICharacterProperties;
 class IParagraphProperties;
+class TabProperties;
 }  // namespace qw
 
 namespace qw::docx {
@@ -50,6 +51,7 @@ class ParagraphDestination final : public ParagraphContentDestination {
 class ParagraphPropertiesDestination : public ElementDestination {
  public:
   using ElementDestination::ElementDestination;
+  void ProcessElementOpen(XmlReader& reader) override;
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override;
@@ -59,13 +61,16 @@ class ParagraphPropertiesDestination : public ElementDestination {
 // paragraph's and applied to the target when the element closes.
 class TargetParagraphPropertiesDestination final : public ParagraphPropertiesDestination {
  public:
-  TargetParagraphPropertiesDestination(Importer& importer, IParagraphProperties& target)
-      : ParagraphPropertiesDestination(importer), target_(&target) {}
+  // `tabs`, when given, takes the tab stops read.
+  TargetParagraphPropertiesDestination(Importer& importer, IParagraphProperties& target,
+                                       TabProperties* tabs = nullptr)
+      : ParagraphPropertiesDestination(importer), target_(&target), tabs_(tabs) {}
   void ProcessElementOpen(XmlReader& reader) override;
   void ProcessElementClose(XmlReader& reader) override;
 
  private:
   IParagraphProperties* target_;  // not owned
+  TabProperties* tabs_;           // not owned
 };
 
 class RunDestination final : public ElementDestination {
@@ -86,16 +91,26 @@ class RunPropertiesDestination : public ElementDestination {
   const ElementHandlerTable& GetElementHandlerTable() const override;
 };
 
+// The run properties every rPr reads (a run's, a paragraph mark's, a style's, a list level's
+// and the document defaults'), without the run style.
+const ElementHandlerTable& SharedRunPropertiesTable();
+
 // Run properties of a style, a list level or the document defaults, written into the target.
+// In the document defaults an rFonts without a font names the default font.
 class TargetRunPropertiesDestination final : public RunPropertiesDestination {
  public:
-  TargetRunPropertiesDestination(Importer& importer, ICharacterProperties& target)
-      : RunPropertiesDestination(importer), target_(&target) {}
+  TargetRunPropertiesDestination(Importer& importer, ICharacterProperties& target,
+                                 bool document_defaults = false)
+      : RunPropertiesDestination(importer), target_(&target), defaults_(document_defaults) {}
   void ProcessElementOpen(XmlReader& reader) override;
   void ProcessElementClose(XmlReader& reader) override;
 
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+
  private:
   ICharacterProperties* target_;  // not owned
+  bool defaults_;
 };
 
 class TextDestination final : public LeafElementDestination {

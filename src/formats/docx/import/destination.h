@@ -35,6 +35,13 @@ class ElementHandlerTable {
     return it == handlers_.end() ? nullptr : it->second;
   }
   static const ElementHandlerTable& Empty();
+  // This table with `more` added, an entry of `more` replacing one of the same name.
+  ElementHandlerTable With(
+      std::initializer_list<std::pair<const std::string_view, ElementHandler>> more) const {
+    ElementHandlerTable table = *this;
+    for (const auto& [name, handler] : more) table.handlers_[name] = handler;
+    return table;
+  }
 
  private:
   std::unordered_map<std::string_view, ElementHandler> handlers_;

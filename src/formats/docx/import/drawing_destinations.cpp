@@ -102,6 +102,9 @@ std::optional<uint32_t> ParseVmlColor(std::string_view text) {
   return PresetColor(text);
 }
 
+// What Word writes as a percent position of an object placed without one.
+constexpr double kVmlPercentNotSet = -10001;
+
 // A VML rotation: whole degrees, or 65536ths of a degree with "fd"; in sixty-thousandths.
 std::optional<int32_t> ParseVmlRotation(std::string_view text) {
   const bool fixed = text.size() > 2 && text.substr(text.size() - 2) == "fd";
@@ -187,10 +190,18 @@ void ApplyVmlDeclaration(std::string_view name, std::string_view value, DrawingO
     object.has_vertical = true;
     object.vertical_from = VmlVerticalFrom(value);
   } else if (name == "mso-width-percent" || name == "mso-height-percent") {
-    // Tenths of a percent in VML, thousandths in the model.
-    const std::optional<int64_t> percent = ParseInteger(value);
-    if (!percent || *percent < 0 || *percent > 100000) return;
-    const auto thousandths = static_cast<int32_t>(*percent * 100);
+    // Tenths of a percent in VML ("500"), or a percentage ("50%"); thousandths in the model.
+    std::optional<int64_t> thousandths_read;
+    if (!value.empty() && value.back() == '%') {
+      if (const std::optional<double> percent = ParseNumber(value.substr(0, value.size() - 1));
+          percent && *percent >= 0 && *percent <= 1000)
+        thousandths_read = static_cast<int64_t>(*percent * 1000);
+    } else if (const std::optional<int64_t> percent = ParseInteger(value);
+               percent && *percent >= 0 && *percent <= 10000) {
+      thousandths_read = *percent * 100;
+    }
+    if (!thousandths_read) return;
+    const auto thousandths = static_cast<int32_t>(*thousandths_read);
     if (name == "mso-width-percent") {
       DrawingObjectRelativeHorizontalSize size = object.relative_width.value_or(
           DrawingObjectRelativeHorizontalSize{0, DrawingObjectRelativeFromHorizontal::Page});
@@ -216,7 +227,8 @@ void ApplyVmlDeclaration(std::string_view name, std::string_view value, DrawingO
     object.relative_height = size;
   } else if (name == "mso-left-percent" || name == "mso-top-percent") {
     const std::optional<double> percent = ParseNumber(value);
-    if (!percent || std::fabs(*percent) > 100000) return;
+    // Word writes -10001 for an object placed by its offset, not by a percentage.
+    if (!percent || *percent <= kVmlPercentNotSet || *percent > 100000) return;
     const auto thousandths = static_cast<int32_t>(std::lround(*percent * 100));
     (name == "mso-left-percent" ? object.percent_horizontal_offset
                                 : object.percent_vertical_offset) = thousandths;

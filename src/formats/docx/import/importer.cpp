@@ -23,23 +23,30 @@
 #include "formats/docx/import/settings_destinations.h"
 #include "formats/docx/import/styles_destinations.h"
 #include "formats/docx/import/table_destinations.h"
+#include "formats/docx/import/value_maps.h"
 #include "formats/import/field_import_helper.h"
 #include "formats/import/import_records.h"
 #include "model/copy/insert_converted_content.h"
+#include "model/core/number_parser.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/drawing/layout_dependent_runs.h"
 #include "model/editing/run_inserters.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/tab_formatting_info.h"
+#include "model/formatting/tab_properties.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
+#include "model/numbering/numbering_list_styles.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/input_position.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/tables/table_styles.h"
 #include "platform/cfb/compound_file.h"
 #include "platform/xml/xml_reader.h"
 
@@ -76,6 +83,13 @@ Importer::Importer(CustomDocumentModel& document_model, std::shared_ptr<IImporte
     throw RichEditException(Str(StringId::RichEditExceptionThrowInternalException));
   }
 }
+
+struct Importer::ParagraphExtras {
+  TabFormattingInfo tabs;
+  std::unique_ptr<ParagraphFrameFormattingBase> frame;  // null: no frame
+  std::unique_ptr<CharacterFormattingBase> mark;
+  int32_t mark_style_index = 0;
+};
 
 Importer::~Importer() = default;
 
@@ -156,6 +170,43 @@ int32_t Importer::GetWpSTIntegerValue(XmlReader& reader, std::string_view name,
   if (value) return *value;
   if (ShouldIgnoreParseErrors()) return default_value;
   throw RichEditArgumentException(Str(StringId::OpenXmlExceptionInvalidFile));
+}
+
+uint32_t Importer::ParseColor(std::string_view text, uint32_t default_value) {
+  if (text == "auto") return default_value;
+  const AlphaColor color = ParseColorValue(Utf8ToUtf16(text));
+  return color == 0 ? default_value : color;
+}
+
+uint32_t Importer::GetWpSTColorValue(XmlReader& reader, std::string_view name,
+                                     uint32_t default_value) {
+  const std::optional<std::string> text = ReadAttribute(reader, name);
+  return text ? ParseColor(*text, default_value) : default_value;
+}
+
+uint32_t Importer::ParseMSWordColor(std::string_view value) {
+  std::string text;
+  for (const char c : value) {
+    if (c != '#') text.push_back(c);
+  }
+  const size_t open = text.find('[');
+  const size_t close = text.rfind(']');
+  if (open != std::string::npos && close != std::string::npos && close > open)
+    text.erase(open, close - open + 1);
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.back())) text.pop_back();
+  while (!text.empty() && blank(text.front())) text.erase(text.begin());
+  for (const auto& [color, name] : HighlightColorTable()) {
+    if (name.open_xml_value == text) return color;
+  }
+  if (text.size() >= 6) {
+    text.resize(6);
+  } else if (text.size() == 3) {
+    text = {text[0], text[0], text[1], text[1], text[2], text[2]};
+  } else {
+    text.insert(0, 6 - text.size(), '0');
+  }
+  return ParseColor(text, 0);
 }
 
 std::optional<std::string> Importer::LookupRelationTarget(std::string_view id) const {
@@ -321,10 +372,62 @@ void Importer::SetRunCharacterStyleIndex(int32_t index) {
 }
 
 void Importer::BeginParagraph() {
-  paragraph_setters_.clear();
-  paragraph_style_index_ = -1;
   paragraph_numbering_id_ = kNoNumbering;
   paragraph_list_level_ = 0;
+  paragraph_extras_ = NewParagraphExtras();
+  BeginParagraphProperties();
+}
+
+void Importer::BeginParagraphProperties() {
+  paragraph_setters_.clear();
+  paragraph_style_index_ = -1;
+  if (!paragraph_extras_) paragraph_extras_ = NewParagraphExtras();
+  paragraph_extras_->tabs.Clear();
+  paragraph_extras_->mark->CopyFrom(*default_run_formatting_);
+  paragraph_extras_->mark_style_index = 0;
+}
+
+std::unique_ptr<Importer::ParagraphExtras> Importer::NewParagraphExtras() const {
+  auto extras = std::make_unique<ParagraphExtras>();
+  extras->mark = default_run_formatting_
+                     ? std::make_unique<CharacterFormattingBase>(*default_run_formatting_)
+                     : std::make_unique<CharacterFormattingBase>(position_->CharacterFormatting());
+  return extras;
+}
+
+TabFormattingInfo& Importer::ParagraphTabs() {
+  if (!paragraph_extras_) paragraph_extras_ = NewParagraphExtras();
+  return paragraph_extras_->tabs;
+}
+
+ParagraphFrameFormattingBase& Importer::ParagraphFrame() {
+  if (!paragraph_extras_) paragraph_extras_ = NewParagraphExtras();
+  if (!paragraph_extras_->frame) ResetParagraphFrame();
+  return *paragraph_extras_->frame;
+}
+
+void Importer::ResetParagraphFrame() {
+  if (!paragraph_extras_) paragraph_extras_ = NewParagraphExtras();
+  const ParagraphFrameFormattingInfo defaults = ParagraphFrameFormattingInfo::CreateDefaultInfo();
+  paragraph_extras_->frame = std::make_unique<ParagraphFrameFormattingBase>(
+      piece_table_, model_, &defaults, ParagraphFrameFormattingOptions::CreateEmpty());
+}
+
+CharacterFormattingBase& Importer::ResetParagraphMarkFormatting() {
+  if (!paragraph_extras_) paragraph_extras_ = NewParagraphExtras();
+  paragraph_extras_->mark->CopyFrom(*default_run_formatting_);
+  return *paragraph_extras_->mark;
+}
+
+void Importer::SetParagraphMarkStyleIndex(int32_t index) {
+  if (!paragraph_extras_) paragraph_extras_ = NewParagraphExtras();
+  paragraph_extras_->mark_style_index = index;
+}
+
+void Importer::ApplyParagraphExtras(Paragraph& paragraph, const ParagraphExtras& extras) {
+  if (extras.frame && extras.frame->Options().Value() != 0 && !paragraph.FrameProperties())
+    paragraph.CreateFrameProperties().CopyFrom(*extras.frame);
+  if (extras.tabs.Count() > 0) paragraph.SetOwnTabs(extras.tabs);
 }
 
 void Importer::ApplyParagraphSetters(IParagraphProperties& target) {
@@ -352,6 +455,44 @@ int32_t Importer::LookupCharacterStyleIndex(std::string_view id) const {
   return it == character_style_indexes_.end() ? -1 : it->second;
 }
 
+void Importer::AddTableStyleInfo(StyleInfo info) {
+  table_style_indexes_.emplace(info.id, info.index);
+  table_style_infos_.push_back(std::move(info));
+}
+
+void Importer::AddTableCellStyleInfo(StyleInfo info) {
+  table_cell_style_indexes_.emplace(info.id, info.index);
+  table_cell_style_infos_.push_back(std::move(info));
+}
+
+int32_t Importer::LookupTableStyleIndex(std::string_view id) const {
+  const auto it = table_style_indexes_.find(std::string(id));
+  return it == table_style_indexes_.end() ? -1 : it->second;
+}
+
+int32_t Importer::LookupTableCellStyleIndex(std::string_view id) const {
+  const auto it = table_cell_style_indexes_.find(std::string(id));
+  return it == table_cell_style_indexes_.end() ? -1 : it->second;
+}
+
+void Importer::AddNumberingStyleInfo(StyleInfo info) {
+  numbering_style_indexes_.emplace(info.id, info.index);
+  numbering_style_infos_.push_back(std::move(info));
+}
+
+int32_t Importer::LookupNumberingStyleIndex(std::string_view id) const {
+  const auto it = numbering_style_indexes_.find(std::string(id));
+  return it == numbering_style_indexes_.end() ? -1 : it->second;
+}
+
+bool Importer::TakeDefaultTableStyle() {
+  return !std::exchange(default_table_style_processed_, true);
+}
+
+bool Importer::TakeDefaultTableCellStyle() {
+  return !std::exchange(default_table_cell_style_processed_, true);
+}
+
 bool Importer::TakeDefaultParagraphStyle() {
   return !std::exchange(default_paragraph_style_processed_, true);
 }
@@ -371,14 +512,28 @@ bool Importer::IsMainStory() const { return piece_table_ == Model().MainPieceTab
 void Importer::FlushPendingParagraph() {
   if (!pending_paragraph_) return;
   pending_paragraph_ = false;
+  // The mark carries the formatting of the pPr's rPr (the defaults without one), whatever the
+  // run that follows it.
+  const std::unique_ptr<ParagraphExtras> extras = std::move(pending_extras_);
+  CharacterFormattingBase& formatting = position_->CharacterFormatting();
+  const CharacterFormattingBase saved(formatting);
+  const int32_t saved_style = position_->CharacterStyleIndex();
+  if (extras) {
+    formatting.CopyFrom(*extras->mark);
+    position_->SetCharacterStyleIndex(extras->mark_style_index);
+  }
   if (std::exchange(pending_section_, false)) {
     piece_table_->InsertSectionParagraphCore(*position_);
   } else {
     piece_table_->InsertParagraphCore(*position_);
   }
+  formatting.CopyFrom(saved);
+  position_->SetCharacterStyleIndex(saved_style);
   // The mark splits off a new paragraph object for the text before it, which takes the style
-  // and properties but not the list: the list goes to it now.
-  ApplyParagraphNumbering(*piece_table_->Paragraphs()[position_->ParagraphIndex() - 1]);
+  // and properties but not the list, the frame or the tab stops: those go to it now.
+  Paragraph& paragraph = *piece_table_->Paragraphs()[position_->ParagraphIndex() - 1];
+  ApplyParagraphNumbering(paragraph);
+  if (extras) ApplyParagraphExtras(paragraph, *extras);
 }
 
 int32_t Importer::TableDepth() const { return static_cast<int32_t>(tables_.size()); }
@@ -408,8 +563,18 @@ void Importer::FinishStory() {
   while (!field_infos_.empty()) EndField();
   finishing_story_ = false;
   InsertStoryMarks();
+  Paragraph& last = *piece_table_->Paragraphs()[position_->ParagraphIndex()];
+  // The story's own last mark is the last paragraph's.
+  if (pending_paragraph_ && pending_extras_) {
+    const std::unique_ptr<ParagraphExtras> extras = std::move(pending_extras_);
+    if (auto* mark = dynamic_cast<TextRunBase*>(piece_table_->Runs()[last.LastRunIndex()])) {
+      mark->CharacterProperties().CopyFrom(*extras->mark);
+      mark->SetCharacterStyleIndex(extras->mark_style_index);
+    }
+    ApplyParagraphExtras(last, *extras);
+  }
   if (pending_numbering_id_ == kNoNumbering) return;
-  ApplyParagraphNumbering(*piece_table_->Paragraphs()[position_->ParagraphIndex()]);
+  ApplyParagraphNumbering(last);
 }
 
 void Importer::SetParagraphSectionSettings(SectionSettings settings) {
@@ -450,6 +615,7 @@ void Importer::EndParagraph() {
     paragraph.SetParagraphStyleIndexCore(style_index);
   pending_numbering_id_ = paragraph_numbering_id_;
   pending_list_level_ = paragraph_list_level_;
+  pending_extras_ = std::move(paragraph_extras_);
   BeginParagraph();
   pending_paragraph_ = true;
   // A section ending here takes its settings now; the next section starts with the next mark.
@@ -523,6 +689,8 @@ struct Importer::StoryState {
   std::vector<std::unique_ptr<HyperlinkInfo>> field_hyperlinks;
   std::unique_ptr<ImportPieceTableInfoBase> story_marks;
   std::vector<ParagraphSetter> paragraph_setters;
+  std::unique_ptr<ParagraphExtras> paragraph_extras;
+  std::unique_ptr<ParagraphExtras> pending_extras;
   int32_t paragraph_style_index = -1;
   int32_t paragraph_numbering_id = kNoNumbering;
   int32_t paragraph_list_level = 0;
@@ -545,6 +713,8 @@ std::unique_ptr<Importer::StoryState> Importer::EnterStory(PieceTable& story) {
   saved->story_marks =
       std::exchange(story_marks_, std::make_unique<ImportPieceTableInfoBase>(&story));
   saved->paragraph_setters = std::exchange(paragraph_setters_, {});
+  saved->paragraph_extras = std::exchange(paragraph_extras_, NewParagraphExtras());
+  saved->pending_extras = std::move(pending_extras_);
   saved->paragraph_style_index = std::exchange(paragraph_style_index_, -1);
   saved->paragraph_numbering_id = std::exchange(paragraph_numbering_id_, kNoNumbering);
   saved->paragraph_list_level = std::exchange(paragraph_list_level_, 0);
@@ -565,6 +735,8 @@ void Importer::LeaveStory(std::unique_ptr<StoryState> saved) {
   field_hyperlinks_ = std::move(saved->field_hyperlinks);
   story_marks_ = std::move(saved->story_marks);
   paragraph_setters_ = std::move(saved->paragraph_setters);
+  paragraph_extras_ = std::move(saved->paragraph_extras);
+  pending_extras_ = std::move(saved->pending_extras);
   paragraph_style_index_ = saved->paragraph_style_index;
   paragraph_numbering_id_ = saved->paragraph_numbering_id;
   paragraph_list_level_ = saved->paragraph_list_level;
@@ -731,6 +903,9 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
     if (const std::optional<std::string> notes = FindRelatedPart("/endnotes")) {
       ImportNotesPart(*notes, "endnotes", std::make_shared<NotesDestination>(*this, true));
     }
+    if (const std::optional<std::string> comments = FindRelatedPart("/comments")) {
+      ImportNotesPart(*comments, "comments", std::make_shared<CommentsDestination>(*this));
+    }
     ApplyStyleNumbering();
     default_run_formatting_ =
         std::make_unique<CharacterFormattingBase>(position_->CharacterFormatting());
@@ -781,6 +956,22 @@ void Importer::ResolveStyleReferences() {
     if (info.parent_id.empty() || parent < 0 || parent == info.index) continue;
     CharacterStyle* style = character_styles.GetItem(info.index);
     CharacterStyle* parent_style = character_styles.GetItem(parent);
+    if (style->IsParentValid(parent_style)) style->SetParentStyleCore(parent_style);
+  }
+  TableStyleCollection& table_styles = TableStylesOf(model);
+  for (const StyleInfo& info : table_style_infos_) {
+    const int32_t parent = LookupTableStyleIndex(info.parent_id);
+    if (info.parent_id.empty() || parent < 0 || parent == info.index) continue;
+    TableStyle* style = table_styles.GetItem(info.index);
+    TableStyle* parent_style = table_styles.GetItem(parent);
+    if (style->IsParentValid(parent_style)) style->SetParentStyleCore(parent_style);
+  }
+  TableCellStyleCollection& cell_styles = TableCellStylesOf(model);
+  for (const StyleInfo& info : table_cell_style_infos_) {
+    const int32_t parent = LookupTableCellStyleIndex(info.parent_id);
+    if (info.parent_id.empty() || parent < 0 || parent == info.index) continue;
+    TableCellStyle* style = cell_styles.GetItem(info.index);
+    TableCellStyle* parent_style = cell_styles.GetItem(parent);
     if (style->IsParentValid(parent_style)) style->SetParentStyleCore(parent_style);
   }
   // Links from the character side only: each pair is made once.
@@ -839,6 +1030,15 @@ void Importer::ApplyStyleNumbering() {
     if (list == -1) continue;
     if (list >= 0) style.SetNumberingListIndex(list);
     style.SetNumberingListLevelIndex(std::clamp(info.list_level, 0, 8));
+  }
+  // A numbering style takes the list its pPr names, and that list's abstract list links back.
+  NumberingListStyleCollection& numbering_styles = Model().NumberingListStyles();
+  for (const StyleInfo& info : numbering_style_infos_) {
+    if (info.index < 0 || info.numbering_id == kNoNumbering) continue;
+    const int32_t list = LookupNumberingListIndex(info.numbering_id);
+    if (list < 0) continue;
+    numbering_styles.GetItem(info.index)->SetNumberingListIndex(list);
+    Model().NumberingLists()[list]->AbstractNumberingList().SetStyleLinkIndex(info.index);
   }
 }
 

@@ -21,6 +21,8 @@ class Paragraph;
 class InputPosition;
 class CharacterFormattingBase;
 class Field;
+class ParagraphFrameFormattingBase;
+class TabFormattingInfo;
 class HyperlinkInfo;
 class ICharacterProperties;
 class ListLevel;
@@ -70,6 +72,13 @@ class Importer : public DocumentModelImporter {
   // errors are ignored, which gives the default.
   int32_t GetWpSTIntegerValue(XmlReader& reader, std::string_view name, int32_t default_value);
   static std::optional<int32_t> ParseWpSTInteger(std::string_view text);
+  // Colours (ARGB, 0 empty): "auto" and text that is no colour give the default; "#rgb",
+  // "#rrggbb" (with or without "#"), "#aarrggbb", "rgb(...)" and colour names are read.
+  static uint32_t ParseColor(std::string_view text, uint32_t default_value);
+  uint32_t GetWpSTColorValue(XmlReader& reader, std::string_view name, uint32_t default_value);
+  // A colour as Word writes it in VML: "#" signs and a bracketed palette index dropped, a name
+  // of the highlight colours, else hexadecimal digits (three doubled, fewer padded with zeros).
+  static uint32_t ParseMSWordColor(std::string_view text);
 
   // Text of the current story, at the input position.
   void InsertText(std::u16string_view text);
@@ -85,6 +94,16 @@ class Importer : public DocumentModelImporter {
     paragraph_setters_.push_back(std::move(setter));
   }
   void ApplyParagraphSetters(IParagraphProperties& target);
+  // A pPr starts over: properties, style, tab stops and the mark's formatting (the list, the
+  // section break and the frame gathered so far stay).
+  void BeginParagraphProperties();
+  // The paragraph's own tab stops, frame and mark formatting, given to it with its mark.
+  TabFormattingInfo& ParagraphTabs();
+  ParagraphFrameFormattingBase& ParagraphFrame();
+  void ResetParagraphFrame();
+  // The mark's formatting starts from the defaults when the pPr's rPr opens.
+  CharacterFormattingBase& ResetParagraphMarkFormatting();
+  void SetParagraphMarkStyleIndex(int32_t index);
   // The paragraph's style, list and level as its pPr gives them.
   void SetParagraphStyleIndex(int32_t index) { paragraph_style_index_ = index; }
   static constexpr int32_t kNoNumbering = INT32_MIN;
@@ -119,6 +138,14 @@ class Importer : public DocumentModelImporter {
   void AddCharacterStyleInfo(StyleInfo info);
   int32_t LookupParagraphStyleIndex(std::string_view id) const;
   int32_t LookupCharacterStyleIndex(std::string_view id) const;
+  void AddTableStyleInfo(StyleInfo info);
+  void AddTableCellStyleInfo(StyleInfo info);
+  int32_t LookupTableStyleIndex(std::string_view id) const;
+  int32_t LookupTableCellStyleIndex(std::string_view id) const;
+  void AddNumberingStyleInfo(StyleInfo info);
+  int32_t LookupNumberingStyleIndex(std::string_view id) const;
+  bool TakeDefaultTableStyle();
+  bool TakeDefaultTableCellStyle();
   // Only the first style marked default replaces the model's default style of its type.
   bool TakeDefaultParagraphStyle();
   bool TakeDefaultCharacterStyle();
@@ -224,6 +251,9 @@ class Importer : public DocumentModelImporter {
   // Back to the story around the innermost note or text box, without finishing it.
   void LeaveInnerStory();
   void ImportNotesPart(const std::string& part, std::string_view root, DestinationPtr initial);
+  struct ParagraphExtras;
+  std::unique_ptr<ParagraphExtras> NewParagraphExtras() const;
+  void ApplyParagraphExtras(Paragraph& paragraph, const ParagraphExtras& extras);
 
   qw::DocumentModel* model_;
   const Package* package_ = nullptr;
@@ -235,6 +265,9 @@ class Importer : public DocumentModelImporter {
   std::unique_ptr<CharacterFormattingBase> default_run_formatting_;
   bool pending_paragraph_ = false;
   std::vector<ParagraphSetter> paragraph_setters_;
+  std::unique_ptr<ParagraphExtras> paragraph_extras_;
+  // Those of the paragraph whose mark is pending.
+  std::unique_ptr<ParagraphExtras> pending_extras_;
   int32_t paragraph_style_index_ = -1;
   int32_t paragraph_numbering_id_ = kNoNumbering;
   int32_t paragraph_list_level_ = 0;
@@ -263,6 +296,14 @@ class Importer : public DocumentModelImporter {
   std::vector<StyleInfo> character_style_infos_;
   std::unordered_map<std::string, int32_t> paragraph_style_indexes_;
   std::unordered_map<std::string, int32_t> character_style_indexes_;
+  std::vector<StyleInfo> numbering_style_infos_;
+  std::unordered_map<std::string, int32_t> numbering_style_indexes_;
+  std::vector<StyleInfo> table_style_infos_;
+  std::vector<StyleInfo> table_cell_style_infos_;
+  std::unordered_map<std::string, int32_t> table_style_indexes_;
+  std::unordered_map<std::string, int32_t> table_cell_style_indexes_;
+  bool default_table_style_processed_ = false;
+  bool default_table_cell_style_processed_ = false;
   bool default_paragraph_style_processed_ = false;
   bool default_character_style_processed_ = false;
   std::unordered_map<std::string, int32_t> abstract_list_indexes_;

@@ -90,4 +90,14 @@ DestinationPtr OnEndNoteSelfReference(Importer& importer, XmlReader&) {
   return OnSelfReference(importer, true);
 }
 
+const ElementHandlerTable& CommentsDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"comment",
+       [](Importer& importer, XmlReader&) -> DestinationPtr {
+         return std::make_shared<EmptyDestination>(importer);
+       }},
+  });
+  return table;
+}
+
 }  // namespace qw::docx

@@ -18,6 +18,16 @@ class NotesDestination final : public ElementDestination {
   bool endnotes_;
 };
 
+// The comments part, read with its own relationships: the model keeps no comments, so each
+// comment is skipped with all it holds (its ranges and references in the text are skipped too).
+class CommentsDestination final : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+};
+
 DestinationPtr OnFootNoteReference(Importer& importer, XmlReader& reader);
 DestinationPtr OnEndNoteReference(Importer& importer, XmlReader& reader);
 // The note's own reference mark inside its story.

@@ -9,10 +9,12 @@
 #include "base/utf.h"
 #include "formats/docx/import/body_destinations.h"
 #include "formats/docx/import/value_maps.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/tab_properties.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
 #include "platform/xml/xml_reader.h"
@@ -63,10 +65,27 @@ DestinationPtr OnStart(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
+// Which kinds of list the document takes: only simple numbering, only bullets, or both.
+bool OnlySimpleAllowed(Importer& importer) {
+  const auto& capabilities = importer.Model().DocumentCapabilities();
+  return capabilities.SimpleAllowed() && !capabilities.BulletedAllowed();
+}
+
+bool OnlyBulletsAllowed(Importer& importer) {
+  const auto& capabilities = importer.Model().DocumentCapabilities();
+  return capabilities.BulletedAllowed() && !capabilities.SimpleAllowed();
+}
+
 DestinationPtr OnNumberingFormat(Importer& importer, XmlReader& reader) {
   if (ListLevelDestination* level = Level(importer)) {
-    level->Level().ListLevelProperties().SetFormat(
-        NumberingFormatByName(Value(importer, reader)).value_or(NumberingFormat::Decimal));
+    NumberingFormat format =
+        NumberingFormatByName(Value(importer, reader)).value_or(NumberingFormat::Decimal);
+    // A list the document cannot take becomes one it can.
+    if (format == NumberingFormat::Bullet && OnlySimpleAllowed(importer))
+      format = NumberingFormat::Decimal;
+    if (format == NumberingFormat::Decimal && OnlyBulletsAllowed(importer))
+      format = NumberingFormat::Bullet;
+    level->Level().ListLevelProperties().SetFormat(format);
   }
   return nullptr;
 }
@@ -99,8 +118,9 @@ DestinationPtr OnSuffix(Importer& importer, XmlReader& reader) {
   if (ListLevelDestination* level = Level(importer)) {
     const std::string value = Value(importer, reader);
     char16_t separator = u'\t';
-    if (value == "space") separator = u' ';
-    if (value == "nothing") separator = 0;
+    for (const auto& [character, name] : LevelSeparatorTable()) {
+      if (name.open_xml_value == value) separator = character;
+    }
     level->Level().ListLevelProperties().SetSeparator(separator);
   }
   return nullptr;
@@ -108,19 +128,27 @@ DestinationPtr OnSuffix(Importer& importer, XmlReader& reader) {
 
 DestinationPtr OnLevelText(Importer& importer, XmlReader& reader) {
   if (ListLevelDestination* level = Level(importer)) {
-    level->Level().ListLevelProperties().SetDisplayFormatString(
-        ConvertDisplayFormat(Utf8ToUtf16(Value(importer, reader))));
+    std::u16string text = Utf8ToUtf16(Value(importer, reader));
+    const auto& capabilities = importer.Model().DocumentCapabilities();
+    // Without bullets a bullet level is numbered; with bullets only every level is one.
+    if (!capabilities.BulletedAllowed() && ConvertDisplayFormat(text) == text) text = u"%1.";
+    if (OnlyBulletsAllowed(importer)) {
+      text = u"\u00B7";
+      level->Level().CharacterProperties().SetFontName(u"Symbol");
+    }
+    level->Level().ListLevelProperties().SetDisplayFormatString(ConvertDisplayFormat(text));
   }
   return nullptr;
 }
 
 DestinationPtr OnLevelAlignment(Importer& importer, XmlReader& reader) {
   if (ListLevelDestination* level = Level(importer)) {
-    const std::string value = Value(importer, reader);
-    ListNumberAlignment alignment = ListNumberAlignment::Left;
-    if (value == "center") alignment = ListNumberAlignment::Center;
-    if (value == "right" || value == "end") alignment = ListNumberAlignment::Right;
-    level->Level().ListLevelProperties().SetAlignment(alignment);
+    std::string value = Value(importer, reader);
+    // The newer schema's names for the same alignments.
+    if (value == "start") value = "left";
+    if (value == "end") value = "right";
+    level->Level().ListLevelProperties().SetAlignment(
+        ListNumberAlignmentTable().GetKeyByStringDef(value, ListNumberAlignment::Left));
   }
   return nullptr;
 }
@@ -136,7 +164,7 @@ DestinationPtr OnLevelParagraphProperties(Importer& importer, XmlReader&) {
   ListLevelDestination* level = Level(importer);
   if (level == nullptr) return nullptr;
   return std::make_shared<TargetParagraphPropertiesDestination>(
-      importer, level->Level().ParagraphProperties());
+      importer, level->Level().ParagraphProperties(), &level->Level().Tabs());
 }
 
 DestinationPtr OnLevelParagraphStyle(Importer& importer, XmlReader& reader) {
@@ -161,6 +189,44 @@ DestinationPtr OnUniqueId(Importer& importer, XmlReader& reader) {
     // largest.
     list->List().SetId(static_cast<int32_t>(std::min<int64_t>(std::llabs(*id), INT32_MAX)));
   }
+  return nullptr;
+}
+
+DestinationPtr OnLegacy(Importer& importer, XmlReader& reader) {
+  if (ListLevelDestination* level = Level(importer)) {
+    ListLevelProperties& properties = level->Level().ListLevelProperties();
+    properties.SetLegacy(true);
+    const auto& units = importer.UnitConverter();
+    properties.SetLegacySpace(
+        units.TwipsToModelUnits(importer.GetWpSTIntegerValue(reader, "legacySpace", 0)));
+    properties.SetLegacyIndent(
+        units.TwipsToModelUnits(importer.GetWpSTIntegerValue(reader, "legacyIndent", 0)));
+  }
+  return nullptr;
+}
+
+DestinationPtr OnMultiLevelType(Importer& importer, XmlReader& reader) {
+  AbstractNumberingListDestination* list = Parent<AbstractNumberingListDestination>(importer);
+  if (list == nullptr) return nullptr;
+  const NumberingType type =
+      NumberingListTypeTable().GetKeyByStringDef(Value(importer, reader), NumberingType::Simple);
+  // Anything but a multi-level list is a hybrid one: its levels get template codes of their own.
+  if (type != NumberingType::MultiLevel) {
+    for (int32_t i = 0; i < list->List().OwnLevels().Count(); ++i) {
+      ListLevelProperties& properties = list->List().OwnLevels()[i].ListLevelProperties();
+      if (properties.TemplateCode() == 0)
+        properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(importer.Model()));
+    }
+  }
+  return nullptr;
+}
+
+DestinationPtr OnNumberingStyleLink(Importer& importer, XmlReader& reader) {
+  AbstractNumberingListDestination* list = Parent<AbstractNumberingListDestination>(importer);
+  if (list == nullptr) return nullptr;
+  // The list takes its levels from the numbering style: the levels that follow are dropped.
+  if (const int32_t index = importer.LookupNumberingStyleIndex(Value(importer, reader)); index >= 0)
+    list->List().SetNumberingStyleReferenceIndex(index);
   return nullptr;
 }
 
@@ -200,6 +266,9 @@ std::u16string ConvertDisplayFormat(std::u16string_view text) {
       result += static_cast<char16_t>(u'0' + (digit > 0 ? digit - 1 : 0));
       result += u":s";
       ++i;
+    } else if (text[i] == u'%') {
+      // A percent sign of the text is doubled, as the model's pattern spells it.
+      result += u"%%";
     } else {
       result += text[i];
     }
@@ -225,6 +294,8 @@ const ElementHandlerTable& AbstractNumberingListDestination::GetElementHandlerTa
   static const ElementHandlerTable table({
       {"lvl", OnAbstractLevel},
       {"nsid", OnUniqueId},
+      {"multiLevelType", OnMultiLevelType},
+      {"numStyleLink", OnNumberingStyleLink},
   });
   return table;
 }
@@ -257,6 +328,7 @@ const ElementHandlerTable& ListLevelDestination::GetElementHandlerTable() const 
       {"numFmt", OnNumberingFormat},
       {"lvlRestart", OnRestart},
       {"isLgl", OnLegal},
+      {"legacy", OnLegacy},
       {"suff", OnSuffix},
       {"lvlText", OnLevelText},
       {"lvlJc", OnLevelAlignment},

@@ -1,15 +1,26 @@
 #include "formats/docx/import/styles_destinations.h"
 
+#include "model/formatting/tab_formatting_info.h"
+#include "model/formatting/tab_properties.h"
+
 #include <string>
 #include <utility>
 
 #include "base/utf.h"
 #include "formats/docx/import/body_destinations.h"
 #include "formats/docx/import/importer.h"
+#include "formats/docx/import/table_destinations.h"
+#include "formats/docx/import/value_maps.h"
 #include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
+#include "model/formatting/unit_properties.h"
+#include "model/numbering/numbering_list_styles.h"
+#include "model/tables/table_styles.h"
 #include "platform/xml/xml_reader.h"
 
 namespace qw::docx {
@@ -99,6 +110,101 @@ DestinationPtr OnPrimary(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
+DestinationPtr OnStyleTableProperties(Importer& importer, XmlReader&) {
+  StyleDestination* style = Style(importer);
+  return MakeTablePropertiesDestination(
+      importer, style == nullptr ? nullptr : &style->TableFormatting().TableProperties());
+}
+
+DestinationPtr OnStyleRowProperties(Importer& importer, XmlReader&) {
+  StyleDestination* style = Style(importer);
+  return MakeTableRowPropertiesDestination(
+      importer, style == nullptr ? nullptr : &style->TableFormatting().TableRowProperties());
+}
+
+DestinationPtr OnStyleCellProperties(Importer& importer, XmlReader&) {
+  StyleDestination* style = Style(importer);
+  return MakeTableCellPropertiesDestination(
+      importer, style == nullptr ? nullptr : &style->TableFormatting().TableCellProperties());
+}
+
+// A tblStylePr: the formatting of one region of a table style, gathered on a record of its own
+// and handed to the style when the element closes.
+class ConditionalTableFormattingDestination final : public ElementDestination {
+ public:
+  ConditionalTableFormattingDestination(Importer& importer, StyleDestination* style)
+      : ElementDestination(importer),
+        style_(style),
+        formatting_(std::make_unique<TableStyle>(&importer.Model(), nullptr, u"")) {}
+  void ProcessElementOpen(XmlReader& reader) override {
+    const std::optional<std::string> type = GetImporter().ReadAttribute(reader, "type");
+    type_ = type ? ConditionalTableStyleFormattingTypeTable().GetKeyByStringDef(
+                       *type, RichEditConditionalTableStyleFormattingType::WholeTable)
+                 : RichEditConditionalTableStyleFormattingType::WholeTable;
+  }
+  void ProcessElementClose(XmlReader&) override {
+    if (style_ != nullptr && formatting_) style_->AddCondition(type_, std::move(formatting_));
+  }
+  TableStyle& Formatting() const { return *formatting_; }
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override {
+    static const ElementHandlerTable table({
+        {"pPr",
+         [](Importer& importer, XmlReader&) -> DestinationPtr {
+           auto* condition = Condition(importer);
+           if (condition == nullptr) return nullptr;
+           TableStyle& formatting = condition->Formatting();
+           return std::make_shared<TargetParagraphPropertiesDestination>(
+               importer, formatting.ParagraphProperties(), &formatting.Tabs());
+         }},
+        {"rPr",
+         [](Importer& importer, XmlReader&) -> DestinationPtr {
+           auto* condition = Condition(importer);
+           if (condition == nullptr) return nullptr;
+           return std::make_shared<TargetRunPropertiesDestination>(
+               importer, condition->Formatting().CharacterProperties());
+         }},
+        {"tblPr",
+         [](Importer& importer, XmlReader&) -> DestinationPtr {
+           auto* condition = Condition(importer);
+           return MakeTablePropertiesDestination(
+               importer,
+               condition == nullptr ? nullptr : &condition->Formatting().TableProperties());
+         }},
+        {"trPr",
+         [](Importer& importer, XmlReader&) -> DestinationPtr {
+           auto* condition = Condition(importer);
+           return MakeTableRowPropertiesDestination(
+               importer,
+               condition == nullptr ? nullptr : &condition->Formatting().TableRowProperties());
+         }},
+        {"tcPr",
+         [](Importer& importer, XmlReader&) -> DestinationPtr {
+           auto* condition = Condition(importer);
+           return MakeTableCellPropertiesDestination(
+               importer,
+               condition == nullptr ? nullptr : &condition->Formatting().TableCellProperties());
+         }},
+    });
+    return table;
+  }
+
+ private:
+  static ConditionalTableFormattingDestination* Condition(Importer& importer) {
+    return dynamic_cast<ConditionalTableFormattingDestination*>(importer.PeekDestination());
+  }
+
+  StyleDestination* style_;  // not owned
+  RichEditConditionalTableStyleFormattingType type_ =
+      RichEditConditionalTableStyleFormattingType::WholeTable;
+  std::unique_ptr<TableStyle> formatting_;
+};
+
+DestinationPtr OnConditionalTableFormatting(Importer& importer, XmlReader&) {
+  return std::make_shared<ConditionalTableFormattingDestination>(importer, Style(importer));
+}
+
 }  // namespace
 
 const ElementHandlerTable& StylesDestination::GetElementHandlerTable() const {
@@ -122,7 +228,7 @@ const ElementHandlerTable& DefaultRunPropertiesDestination::GetElementHandlerTab
       {"rPr",
        [](Importer& importer, XmlReader&) -> DestinationPtr {
          return std::make_shared<TargetRunPropertiesDestination>(
-             importer, importer.Model().DefaultCharacterProperties());
+             importer, importer.Model().DefaultCharacterProperties(), true);
        }},
   });
   return table;
@@ -148,7 +254,12 @@ void StyleParagraphPropertiesDestination::ProcessElementClose(XmlReader&) {
   StyleDestination* style = Style(importer);
   if (style == nullptr) return;
   importer.ApplyParagraphSetters(style->ParagraphFormatting());
+  if (importer.ParagraphTabs().Count() > 0) style->SetTabs(importer.ParagraphTabs());
   style->TakeNumbering();
+}
+
+void StyleDestination::SetTabs(const TabFormattingInfo& tabs) {
+  tabs_ = std::make_unique<TabFormattingInfo>(tabs);
 }
 
 StyleDestination::StyleDestination(Importer& importer)
@@ -163,6 +274,10 @@ const ElementHandlerTable& StyleDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({
       {"pPr", OnStyleParagraphProperties},
       {"rPr", OnStyleRunProperties},
+      {"tblPr", OnStyleTableProperties},
+      {"trPr", OnStyleRowProperties},
+      {"tcPr", OnStyleCellProperties},
+      {"tblStylePr", OnConditionalTableFormatting},
       {"basedOn", OnBasedOn},
       {"hidden", OnHidden},
       {"qFormat", OnPrimary},
@@ -202,7 +317,112 @@ void StyleDestination::ProcessElementClose(XmlReader&) {
   } else if (type_ == "character") {
     info.index = ImportCharacterStyle();
     GetImporter().AddCharacterStyleInfo(std::move(info));
+  } else if (type_ == "numbering") {
+    info.index = ImportNumberingStyle();
+    GetImporter().AddNumberingStyleInfo(std::move(info));
+  } else if (type_ == "table") {
+    info.index = ImportTableStyle();
+    GetImporter().AddTableStyleInfo(std::move(info));
+  } else if (type_ == "tableCell") {
+    info.index = ImportTableCellStyle();
+    GetImporter().AddTableCellStyleInfo(std::move(info));
   }
+}
+
+TableStyle& StyleDestination::TableFormatting() {
+  if (!table_formatting_)
+    table_formatting_ = std::make_unique<TableStyle>(&GetImporter().Model(), nullptr, u"");
+  return *table_formatting_;
+}
+
+void StyleDestination::AddCondition(RichEditConditionalTableStyleFormattingType type,
+                                    std::unique_ptr<TableStyle> formatting) {
+  conditions_.emplace_back(type, std::move(formatting));
+}
+
+// A numbering style of a name the model has is that style, unchanged; its list is linked once
+// the numbering part is read.
+int32_t StyleDestination::ImportNumberingStyle() {
+  Importer& importer = GetImporter();
+  NumberingListStyleCollection& styles = importer.Model().NumberingListStyles();
+  const std::u16string name = Utf8ToUtf16(name_);
+  const int32_t index = styles.GetStyleIndexByName(name);
+  if (index >= 0) return index;
+  return styles.Add(std::make_unique<NumberingListStyle>(importer.Model(), name));
+}
+
+int32_t StyleDestination::ImportTableStyle() {
+  Importer& importer = GetImporter();
+  TableStyleCollection& styles = TableStylesOf(importer.Model());
+  const std::u16string name = Utf8ToUtf16(name_);
+  int32_t index = 0;
+  if (!(is_default_ && importer.TakeDefaultTableStyle())) {
+    index = styles.GetStyleIndexByName(name);
+    if (index < 0)
+      index = styles.Add(std::make_unique<TableStyle>(&importer.Model(), nullptr, u""));
+  }
+  TableStyle& style = *styles.GetItem(index);
+  style.SetStyleNameCore(name);
+  style.SetSemihidden(semi_hidden_);
+  style.SetHidden(hidden_);
+  style.SetPrimary(primary_);
+  if (table_formatting_) {
+    // The model's own "Normal Table" keeps its table properties unless the file gives it cell
+    // margins.
+    const CellMargins& margins = table_formatting_->TableProperties().CellMargins();
+    const bool has_margins = margins.UseLeftMargin() || margins.UseRightMargin() ||
+                             margins.UseTopMargin() || margins.UseBottomMargin();
+    if (name != TableStyleCollection::kDefaultTableStyleName || has_margins)
+      style.TableProperties().CopyFrom(table_formatting_->TableProperties());
+    style.TableRowProperties().CopyFrom(table_formatting_->TableRowProperties());
+    style.TableCellProperties().CopyFrom(table_formatting_->TableCellProperties());
+  }
+  style.CharacterProperties().CopyFrom(*character_formatting_);
+  style.ParagraphProperties().CopyFrom(*paragraph_formatting_);
+  if (tabs_) style.Tabs().SetTabs(*tabs_);
+  // In reading order: a later condition of a type replaces an earlier one. The whole-table
+  // condition is the style itself, so it adds only what it sets instead of erasing what the
+  // style's own properties gave.
+  for (const auto& [type, formatting] : conditions_) {
+    TableConditionalStyle& condition = style.ConditionalStyleProperties().GetStyleSafe(type);
+    const bool all = type != RichEditConditionalTableStyleFormattingType::WholeTable;
+    if (all || formatting->TableProperties().UseValue() != 0)
+      condition.TableProperties().CopyFrom(formatting->TableProperties());
+    if (all || formatting->TableRowProperties().UseValue() != 0)
+      condition.TableRowProperties().CopyFrom(formatting->TableRowProperties());
+    if (all || formatting->TableCellProperties().UseValue() != 0)
+      condition.TableCellProperties().CopyFrom(formatting->TableCellProperties());
+    if (all || formatting->CharacterProperties().Info().Options().Value() != 0)
+      condition.CharacterProperties().CopyFrom(formatting->CharacterProperties().Info());
+    if (all || formatting->ParagraphProperties().Info().Options().Value() != 0)
+      condition.ParagraphProperties().CopyFrom(formatting->ParagraphProperties().Info());
+    const std::unique_ptr<TabFormattingInfo> tabs = formatting->Tabs().GetTabs();
+    if (all || tabs->Count() > 0) condition.Tabs().SetTabs(*tabs);
+  }
+  return index;
+}
+
+int32_t StyleDestination::ImportTableCellStyle() {
+  Importer& importer = GetImporter();
+  TableCellStyleCollection& styles = TableCellStylesOf(importer.Model());
+  const std::u16string name = Utf8ToUtf16(name_);
+  int32_t index = 0;
+  if (!(is_default_ && importer.TakeDefaultTableCellStyle())) {
+    index = styles.GetStyleIndexByName(name);
+    if (index < 0)
+      index = styles.Add(std::make_unique<TableCellStyle>(&importer.Model(), nullptr, u""));
+  }
+  TableCellStyle& style = *styles.GetItem(index);
+  style.SetStyleNameCore(name);
+  style.SetSemihidden(semi_hidden_);
+  style.SetHidden(hidden_);
+  style.SetPrimary(primary_);
+  if (table_formatting_)
+    style.TableCellProperties().CopyFrom(table_formatting_->TableCellProperties());
+  style.CharacterProperties().CopyFrom(*character_formatting_);
+  style.ParagraphProperties().CopyFrom(*paragraph_formatting_);
+  if (tabs_) style.Tabs().SetTabs(*tabs_);
+  return index;
 }
 
 int32_t StyleDestination::ImportParagraphStyle() {
@@ -222,6 +442,7 @@ int32_t StyleDestination::ImportParagraphStyle() {
   style.SetPrimary(primary_);
   style.CharacterProperties().CopyFrom(*character_formatting_);
   style.ParagraphProperties().CopyFrom(*paragraph_formatting_);
+  if (tabs_) style.Tabs().SetTabs(*tabs_);
   // numId 0 switches off a list the style would inherit; other lists are linked once the
   // numbering part is read.
   if (numbering_id_ == 0) style.SetNumberingListIndex(-2);

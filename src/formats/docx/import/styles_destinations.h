@@ -4,12 +4,17 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formats/docx/import/body_destinations.h"
 
 namespace qw {
 class CharacterFormattingBase;
 class ParagraphFormattingBase;
+class TabFormattingInfo;
+class TableStyle;
+enum class RichEditConditionalTableStyleFormattingType : uint8_t;
 }  // namespace qw
 
 namespace qw::docx {
@@ -55,6 +60,8 @@ class StyleDestination final : public ElementDestination {
 
   CharacterFormattingBase& CharacterFormatting() const { return *character_formatting_; }
   ParagraphFormattingBase& ParagraphFormatting() const { return *paragraph_formatting_; }
+  // The tab stops of the style's pPr, given to the style when it is made.
+  void SetTabs(const TabFormattingInfo& tabs);
   void SetName(std::string value) { name_ = std::move(value); }
   void SetParentId(std::string value) { parent_id_ = std::move(value); }
   void SetLinkedId(std::string value) { linked_id_ = std::move(value); }
@@ -64,6 +71,12 @@ class StyleDestination final : public ElementDestination {
   void SetPrimary(bool value) { primary_ = value; }
   // The list the style's pPr names, read when that pPr closes.
   void TakeNumbering();
+  // The table, row and cell properties of a table or table-cell style, gathered until the
+  // style is made.
+  TableStyle& TableFormatting();
+  // A tblStylePr read: a later one of the same type replaces an earlier one.
+  void AddCondition(RichEditConditionalTableStyleFormattingType type,
+                    std::unique_ptr<TableStyle> formatting);
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override;
@@ -71,9 +84,16 @@ class StyleDestination final : public ElementDestination {
  private:
   int32_t ImportParagraphStyle();
   int32_t ImportCharacterStyle();
+  int32_t ImportNumberingStyle();
+  int32_t ImportTableStyle();
+  int32_t ImportTableCellStyle();
 
   std::unique_ptr<CharacterFormattingBase> character_formatting_;
   std::unique_ptr<ParagraphFormattingBase> paragraph_formatting_;
+  std::unique_ptr<TabFormattingInfo> tabs_;
+  std::unique_ptr<TableStyle> table_formatting_;
+  std::vector<std::pair<RichEditConditionalTableStyleFormattingType, std::unique_ptr<TableStyle>>>
+      conditions_;
   std::string id_;
   std::string type_;
   std::string name_;

@@ -9,13 +9,18 @@
 #include "formats/docx/import/body_destinations.h"
 #include "formats/docx/import/importer.h"
 #include "formats/docx/import/section_destinations.h"
+#include "formats/docx/import/value_maps.h"
+#include "formats/import/import_records.h"
 #include "model/core/document_capabilities_options.h"
+#include "model/core/number_parser.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/table_borders.h"
 #include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_general_settings.h"
 #include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
 #include "model/formatting/unit_properties.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
@@ -43,82 +48,148 @@ DestinationPtr MakeCustomXml(Importer& importer, XmlReader&) {
   return std::make_shared<CustomXmlDestination>(importer);
 }
 
-std::optional<uint32_t> ParseColor(const std::optional<std::string>& text) {
-  if (!text || text->size() != 6) return std::nullopt;
-  uint32_t rgb = 0;
-  for (const char c : *text) {
-    const int digit = HexDigit(static_cast<char16_t>(c));
-    if (digit < 0) return std::nullopt;
-    rgb = rgb * 16 + static_cast<uint32_t>(digit);
-  }
-  return 0xFF000000U | rgb;
-}
-
 int32_t Twips(Importer& importer, int32_t value) {
   return importer.UnitConverter().TwipsToModelUnits(value);
 }
 
-// A width as tblW and tcW give it: twips, fiftieths of a percent (or "50%"), auto or nil.
-void ReadWidth(Importer& importer, XmlReader& reader, WidthUnit& width) {
-  const std::string type = importer.ReadAttribute(reader, "type").value_or("dxa");
-  std::string value = importer.ReadAttribute(reader, "w").value_or("0");
-  if (type == "auto") {
+constexpr int32_t kNone = INT32_MIN;
+
+// A width as tblW, tcW, tblInd, margins and spacings give it: twips ("dxa"), fiftieths of a
+// percent ("pct", also written "50%"), auto or nil. A value the width cannot take sets only the
+// type Auto and keeps the value it had.
+void ReadWidth(Importer& importer, XmlReader& reader, WidthUnit& width, bool non_negative) {
+  const std::optional<std::string> type_text = importer.ReadAttribute(reader, "type");
+  const WidthUnitType type =
+      type_text ? WidthUnitTypeTable().GetKeyByStringDef(*type_text, WidthUnitType::Auto)
+                : WidthUnitType::Auto;
+  std::optional<std::string> text = importer.ReadAttribute(reader, "w");
+  int64_t factor = 1;
+  if (type == WidthUnitType::FiftiethsOfPercent && text && !text->empty() && text->back() == '%') {
+    text->pop_back();
+    factor = 50;
+  }
+  int32_t value = kNone;
+  if (text) {
+    const std::optional<int32_t> number = Importer::ParseWpSTInteger(*text);
+    if (number) {
+      value = static_cast<int32_t>(std::clamp<int64_t>(*number * factor, INT32_MIN + 1, INT32_MAX));
+    } else if (!importer.ShouldIgnoreParseErrors()) {
+      importer.ThrowInvalidFile();
+    }
+  }
+  if (value == kNone || (non_negative && value < 0)) {
     width.SetType(WidthUnitType::Auto);
-    width.SetValue(0);
     return;
   }
-  if (type == "nil") {
-    width.SetType(WidthUnitType::Nil);
-    width.SetValue(0);
-    return;
-  }
-  if (type == "pct") {
-    const bool percent_sign = !value.empty() && value.back() == '%';
-    if (percent_sign) value.pop_back();
-    const std::optional<int32_t> number = Importer::ParseWpSTInteger(value);
-    if (!number) return;
-    const int64_t fiftieths = percent_sign ? int64_t{*number} * 50 : *number;
-    width.SetType(WidthUnitType::FiftiethsOfPercent);
-    width.SetValue(static_cast<int32_t>(std::clamp<int64_t>(fiftieths, 0, 5000 * 50)));
-    return;
-  }
-  const std::optional<int32_t> number = Importer::ParseWpSTInteger(value);
-  if (!number) return;
-  if (*number < 0) {
-    // A negative width asks for automatic width; the number is kept.
-    width.SetType(WidthUnitType::Auto);
-    width.SetValue(Twips(importer, *number));
-    return;
-  }
-  width.SetType(WidthUnitType::ModelUnits);
-  width.SetValue(Twips(importer, *number));
+  width.SetType(type);
+  width.SetValue(type == WidthUnitType::ModelUnits ? Twips(importer, value) : value);
 }
 
-BorderLineStyle BorderStyleByName(std::string_view name) {
-  if (name == "nil") return BorderLineStyle::Nil;
-  if (name == "none") return BorderLineStyle::None;
-  if (name == "double") return BorderLineStyle::Double;
-  if (name == "dotted") return BorderLineStyle::Dotted;
-  if (name == "dashed") return BorderLineStyle::Dashed;
-  if (name == "thick") return BorderLineStyle::Thick;
-  return BorderLineStyle::Single;
+// The parts of a border as its attributes give them; none for an attribute that is absent.
+struct BorderAttributes {
+  std::optional<BorderLineStyle> style;
+  std::optional<uint32_t> color;
+  std::optional<bool> frame;
+  std::optional<bool> shadow;
+  std::optional<int32_t> offset;
+  std::optional<int32_t> width;
+};
+
+BorderAttributes ReadBorderAttributes(Importer& importer, XmlReader& reader) {
+  BorderAttributes border;
+  if (const std::optional<std::string> value = importer.ReadAttribute(reader, "val")) {
+    if (const std::optional<BorderLineStyle> style =
+            BorderLineStyleTable().TryGetKeyByOpenXmlString(*value)) {
+      // Nil is kept as None.
+      border.style = *style == BorderLineStyle::Nil ? BorderLineStyle::None : *style;
+    }
+  }
+  if (importer.ReadAttribute(reader, "color"))
+    border.color = importer.GetWpSTColorValue(reader, "color", 0);
+  if (importer.ReadAttribute(reader, "frame"))
+    border.frame = importer.GetOnOffValue(reader, "frame", false);
+  if (importer.ReadAttribute(reader, "shadow"))
+    border.shadow = importer.GetOnOffValue(reader, "shadow", false);
+  const auto& units = importer.UnitConverter();
+  // Negative offsets and widths are no border the model can hold: they are left out.
+  const int32_t space = importer.GetWpSTIntegerValue(reader, "space", kNone);
+  if (space != kNone && space >= 0) border.offset = units.PointsToModelUnits(space);
+  const int32_t size = importer.GetWpSTIntegerValue(reader, "sz", kNone);
+  if (size != kNone && size >= 0) {
+    border.width =
+        static_cast<int32_t>(units.PointsToModelUnitsF(static_cast<float>(size) * 0.125F));
+  }
+  return border;
 }
 
-void ReadBorder(Importer& importer, XmlReader& reader, BorderBase& border) {
-  const BorderLineStyle style =
-      BorderStyleByName(importer.ReadAttribute(reader, "val").value_or("single"));
+// A table's border takes what its attributes give; a cell's takes all six parts, with their
+// defaults, unless all six are the defaults.
+void ReadBorder(Importer& importer, XmlReader& reader, BorderBase& border, bool cell) {
+  const BorderAttributes read = ReadBorderAttributes(importer, reader);
+  if (!cell) {
+    if (read.style) border.SetStyle(*read.style);
+    if (read.color) border.SetColor(*read.color);
+    if (read.frame) border.SetFrame(*read.frame);
+    if (read.shadow) border.SetShadow(*read.shadow);
+    if (read.offset) border.SetOffset(*read.offset);
+    if (read.width) border.SetWidth(*read.width);
+    return;
+  }
+  const BorderLineStyle style = read.style.value_or(BorderLineStyle::None);
+  const uint32_t color = read.color.value_or(0);
+  const bool frame = read.frame.value_or(false);
+  const bool shadow = read.shadow.value_or(false);
+  const int32_t offset = read.offset.value_or(0);
+  const int32_t width = read.width.value_or(0);
+  const bool any_set =
+      style != BorderLineStyle::None || color != 0 || frame || shadow || offset != 0 || width != 0;
+  // A "nil" border says so even with nothing else set.
+  if (!any_set && importer.ReadAttribute(reader, "val") != "nil") return;
   border.SetStyle(style);
-  // Eighths of a point, as twips: sz * 20 / 8.
-  const int32_t size = importer.GetWpSTIntegerValue(reader, "sz", 0);
-  if (size > 0) border.SetWidth(Twips(importer, std::min(size, 96) * 5 / 2));
-  if (const std::optional<uint32_t> color = ParseColor(importer.ReadAttribute(reader, "color"))) {
-    border.SetColor(*color);
-  }
+  border.SetColor(color);
+  border.SetFrame(frame);
+  border.SetShadow(shadow);
+  border.SetOffset(offset);
+  border.SetWidth(width);
+}
+
+// The colour a shd element gives a table or cell, 0 for none.
+uint32_t ReadShading(Importer& importer, XmlReader& reader) {
+  const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
+  const ShadingPattern pattern =
+      value ? ShadingPatternTable().GetKeyByStringDef(*value, ShadingPattern::Clear)
+            : ShadingPattern::Clear;
+  return CalculateShadingBackColor(importer.GetWpSTColorValue(reader, "fill", 0),
+                                   importer.GetWpSTColorValue(reader, "color", 0), pattern);
 }
 
 TableState* CurrentTable(Importer& importer) { return importer.CurrentTableState(); }
 
-enum class Side : uint8_t { Top, Left, Bottom, Right, InsideHorizontal, InsideVertical };
+Table* CurrentTableObject(Importer& importer) {
+  TableState* state = CurrentTable(importer);
+  return state == nullptr ? nullptr : state->table;
+}
+
+TableRow* CurrentRow(Importer& importer) {
+  TableState* state = CurrentTable(importer);
+  return state == nullptr || state->table == nullptr ? nullptr : state->row;
+}
+
+TableCell* CurrentCell(Importer& importer) {
+  TableState* state = CurrentTable(importer);
+  return state == nullptr ? nullptr : state->cell;
+}
+
+enum class Side : uint8_t {
+  Top,
+  Left,
+  Bottom,
+  Right,
+  InsideHorizontal,
+  InsideVertical,
+  TopLeftDiagonal,
+  TopRightDiagonal
+};
 
 BorderBase& BorderOf(BordersBase& borders, Side side) {
   switch (side) {
@@ -132,78 +203,273 @@ BorderBase& BorderOf(BordersBase& borders, Side side) {
       return borders.RightBorder();
     case Side::InsideHorizontal:
       return borders.InsideHorizontalBorder();
-    case Side::InsideVertical:
+    default:
       break;
   }
   return borders.InsideVerticalBorder();
 }
 
-// Border elements read into the borders of the table or cell being read.
+// Border elements read into the borders of a table, a cell or a style.
 template <bool kCell>
 class BordersDestination final : public ElementDestination {
  public:
-  using ElementDestination::ElementDestination;
+  using Borders = std::conditional_t<kCell, TableCellBorders, BordersBase>;
+  BordersDestination(Importer& importer, Borders* borders)
+      : ElementDestination(importer), borders_(borders) {}
+  Borders* Target() const { return borders_; }
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
-    static const ElementHandlerTable table({
-        {"top", OnBorder<Side::Top>},
-        {"left", OnBorder<Side::Left>},
-        {"start", OnBorder<Side::Left>},
-        {"bottom", OnBorder<Side::Bottom>},
-        {"right", OnBorder<Side::Right>},
-        {"end", OnBorder<Side::Right>},
-        {"insideH", OnBorder<Side::InsideHorizontal>},
-        {"insideV", OnBorder<Side::InsideVertical>},
-    });
+    static const ElementHandlerTable table = [] {
+      ElementHandlerTable sides({
+          {"top", OnBorder<Side::Top>},
+          {"left", OnBorder<Side::Left>},
+          {"start", OnBorder<Side::Left>},
+          {"bottom", OnBorder<Side::Bottom>},
+          {"right", OnBorder<Side::Right>},
+          {"end", OnBorder<Side::Right>},
+          {"insideH", OnBorder<Side::InsideHorizontal>},
+          {"insideV", OnBorder<Side::InsideVertical>},
+      });
+      if (!kCell) return sides;
+      return sides.With({{"tl2br", OnBorder<Side::TopLeftDiagonal>},
+                         {"tr2bl", OnBorder<Side::TopRightDiagonal>}});
+    }();
     return table;
   }
 
  private:
   template <Side kSide>
   static DestinationPtr OnBorder(Importer& importer, XmlReader& reader) {
-    TableState* state = CurrentTable(importer);
-    if (state == nullptr || state->table == nullptr) return nullptr;
-    if constexpr (kCell) {
-      if (state->cell == nullptr) return nullptr;
-      ReadBorder(importer, reader, BorderOf(state->cell->Properties().Borders(), kSide));
+    auto* parent = dynamic_cast<BordersDestination*>(importer.PeekDestination());
+    if (parent == nullptr || parent->borders_ == nullptr) return nullptr;
+    Borders& borders = *parent->borders_;
+    if constexpr (kCell && kSide == Side::TopLeftDiagonal) {
+      ReadBorder(importer, reader, borders.TopLeftDiagonalBorder(), true);
+    } else if constexpr (kCell && kSide == Side::TopRightDiagonal) {
+      ReadBorder(importer, reader, borders.TopRightDiagonalBorder(), true);
     } else {
-      ReadBorder(importer, reader, BorderOf(state->table->TableProperties().Borders(), kSide));
+      ReadBorder(importer, reader, BorderOf(borders, kSide), kCell);
     }
     return nullptr;
   }
+
+  Borders* borders_;  // not owned; null when there is nothing to fill
 };
 
-DestinationPtr OnTableWidth(Importer& importer, XmlReader& reader) {
-  TableState* state = CurrentTable(importer);
-  if (state != nullptr && state->table != nullptr) {
-    ReadWidth(importer, reader, state->table->TableProperties().PreferredWidth());
-  }
-  return nullptr;
-}
-
-DestinationPtr OnTableIndent(Importer& importer, XmlReader& reader) {
-  TableState* state = CurrentTable(importer);
-  if (state != nullptr && state->table != nullptr) {
-    ReadWidth(importer, reader, state->table->TableProperties().TableIndent());
-  }
-  return nullptr;
-}
-
-class TablePropertiesDestination final : public ElementDestination {
+// tblCellMar and tcMar.
+class CellMarginsDestination final : public ElementDestination {
  public:
-  using ElementDestination::ElementDestination;
+  CellMarginsDestination(Importer& importer, CellMargins* margins)
+      : ElementDestination(importer), margins_(margins) {}
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
     static const ElementHandlerTable table({
-        {"tblW", OnTableWidth},
-        {"tblInd", OnTableIndent},
-        {"tblBorders", Make<BordersDestination<false>>},
+        {"top", OnMargin<static_cast<TopMarginUnit& (CellMargins::*)()>(&CellMargins::Top)>},
+        {"left", OnMargin<static_cast<LeftMarginUnit& (CellMargins::*)()>(&CellMargins::Left)>},
+        {"bottom",
+         OnMargin<static_cast<BottomMarginUnit& (CellMargins::*)()>(&CellMargins::Bottom)>},
+        {"right", OnMargin<static_cast<RightMarginUnit& (CellMargins::*)()>(&CellMargins::Right)>},
     });
     return table;
   }
+
+ private:
+  template <auto kSide>
+  static DestinationPtr OnMargin(Importer& importer, XmlReader& reader) {
+    auto* parent = dynamic_cast<CellMarginsDestination*>(importer.PeekDestination());
+    if (parent != nullptr && parent->margins_ != nullptr)
+      ReadWidth(importer, reader, (parent->margins_->*kSide)(), false);
+    return nullptr;
+  }
+
+  CellMargins* margins_;  // not owned
 };
+
+// Table properties (tblPr), of a table or a table style.
+class TablePropertiesDestination final : public ElementDestination {
+ public:
+  TablePropertiesDestination(Importer& importer, TableProperties* target)
+      : ElementDestination(importer), target_(target) {}
+  TableProperties* Target() const { return target_; }
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+
+ private:
+  TableProperties* target_;  // not owned; null when there is nothing to fill
+};
+
+TableProperties* TablePropertiesOf(Importer& importer) {
+  auto* parent = dynamic_cast<TablePropertiesDestination*>(importer.PeekDestination());
+  return parent == nullptr ? nullptr : parent->Target();
+}
+
+template <auto kUnit, bool kNonNegative>
+DestinationPtr OnTableWidthUnit(Importer& importer, XmlReader& reader) {
+  if (TableProperties* properties = TablePropertiesOf(importer))
+    ReadWidth(importer, reader, (properties->*kUnit)(), kNonNegative);
+  return nullptr;
+}
+
+DestinationPtr OnTableLook(Importer& importer, XmlReader& reader) {
+  TableProperties* properties = TablePropertiesOf(importer);
+  const std::optional<std::string> text = importer.ReadAttribute(reader, "val");
+  if (properties == nullptr || !text) return nullptr;
+  NumberStyles styles;
+  styles.Include(NumberStyle::AllowHexSpecifier);
+  styles.Include(NumberStyle::AllowLeadingWhite);
+  styles.Include(NumberStyle::AllowTrailingWhite);
+  const std::optional<int32_t> value = TryParseIntegerWithStyles(Utf8ToUtf16(*text), styles);
+  if (!value) return nullptr;
+  const uint32_t bits = (static_cast<uint32_t>(*value) >> 5) & 0xFF;
+  RichEditTableLookTypes look;
+  for (uint32_t bit = 0; bit < 6; ++bit) {
+    if ((bits >> bit) & 1) look.Include(static_cast<RichEditTableLookType>(bit));
+  }
+  properties->SetTableLook(look);
+  return nullptr;
+}
+
+DestinationPtr OnTableLayout(Importer& importer, XmlReader& reader) {
+  if (TableProperties* properties = TablePropertiesOf(importer)) {
+    const std::optional<std::string> type = importer.ReadAttribute(reader, "type");
+    properties->SetTableLayout(
+        type ? TableLayoutTypeTable().GetKeyByStringDef(*type, RichEditTableLayoutType::Autofit)
+             : RichEditTableLayoutType::Autofit);
+  }
+  return nullptr;
+}
+
+DestinationPtr OnTableOverlap(Importer& importer, XmlReader& reader) {
+  if (TableProperties* properties = TablePropertiesOf(importer))
+    properties->SetIsTableOverlap(importer.ReadAttribute(reader, "val") != "never");
+  return nullptr;
+}
+
+template <void (TableProperties::*Set)(int32_t)>
+DestinationPtr OnTableBandSize(Importer& importer, XmlReader& reader) {
+  TableProperties* properties = TablePropertiesOf(importer);
+  const int32_t value = importer.GetWpSTIntegerValue(reader, "val", kNone);
+  if (properties != nullptr && value != kNone) (properties->*Set)(value);
+  return nullptr;
+}
+
+DestinationPtr OnTableShading(Importer& importer, XmlReader& reader) {
+  TableProperties* properties = TablePropertiesOf(importer);
+  if (properties == nullptr) return nullptr;
+  if (const uint32_t color = ReadShading(importer, reader); color != 0)
+    properties->SetBackgroundColor(color);
+  return nullptr;
+}
+
+RichEditTableRowAlignment ReadRowAlignment(Importer& importer, XmlReader& reader) {
+  const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
+  return value ? TableRowAlignmentTable().GetKeyByStringDef(*value, RichEditTableRowAlignment::Left)
+               : RichEditTableRowAlignment::Left;
+}
+
+DestinationPtr OnTableAlignment(Importer& importer, XmlReader& reader) {
+  if (TableProperties* properties = TablePropertiesOf(importer))
+    properties->SetTableAlignment(ReadRowAlignment(importer, reader));
+  return nullptr;
+}
+
+DestinationPtr OnAvoidDoubleBorders(Importer& importer, XmlReader& reader) {
+  if (TableProperties* properties = TablePropertiesOf(importer))
+    properties->SetAvoidDoubleBorders(importer.GetOnOffValue(reader, "val", false));
+  return nullptr;
+}
+
+DestinationPtr OnFloatingPosition(Importer& importer, XmlReader& reader) {
+  TableProperties* properties = TablePropertiesOf(importer);
+  if (properties == nullptr) return nullptr;
+  TableFloatingPosition& position = properties->FloatingPosition();
+  auto length = [&](std::string_view name, void (TableFloatingPosition::*set)(int32_t)) {
+    const int32_t value = importer.GetWpSTIntegerValue(reader, name, kNone);
+    if (value != kNone) (position.*set)(Twips(importer, value));
+    return value;
+  };
+  length("bottomFromText", &TableFloatingPosition::SetBottomFromText);
+  length("leftFromText", &TableFloatingPosition::SetLeftFromText);
+  length("rightFromText", &TableFloatingPosition::SetRightFromText);
+  length("topFromText", &TableFloatingPosition::SetTopFromText);
+  const int32_t x = length("tblpX", &TableFloatingPosition::SetTableHorizontalPosition);
+  if (x != kNone && x != 0) position.SetTextWrapping(TextWrapping::Around);
+  const int32_t y = length("tblpY", &TableFloatingPosition::SetTableVerticalPosition);
+  if (y != kNone && y != 0) position.SetTextWrapping(TextWrapping::Around);
+  const std::optional<std::string> horizontal = importer.ReadAttribute(reader, "horzAnchor");
+  const HorizontalAnchorTypes horizontal_anchor =
+      horizontal ? HorizontalAnchorTypeTable().GetKeyByStringDef(*horizontal,
+                                                                 HorizontalAnchorTypes::Column)
+                 : HorizontalAnchorTypes::Column;
+  position.SetHorizontalAnchor(horizontal_anchor);
+  if (horizontal_anchor != HorizontalAnchorTypes::Column)
+    position.SetTextWrapping(TextWrapping::Around);
+  const std::optional<std::string> vertical = importer.ReadAttribute(reader, "vertAnchor");
+  const VerticalAnchorTypes vertical_anchor =
+      vertical ? VerticalAnchorTypeTable().GetKeyByStringDef(*vertical, VerticalAnchorTypes::Margin)
+               : VerticalAnchorTypes::Margin;
+  position.SetVerticalAnchor(vertical_anchor);
+  if (vertical_anchor != VerticalAnchorTypes::Margin)
+    position.SetTextWrapping(TextWrapping::Around);
+  const std::optional<std::string> x_spec = importer.ReadAttribute(reader, "tblpXSpec");
+  position.SetHorizontalAlign(
+      x_spec ? HorizontalAlignModeTable().GetKeyByStringDef(*x_spec, HorizontalAlignMode::None)
+             : HorizontalAlignMode::None);
+  const std::optional<std::string> y_spec = importer.ReadAttribute(reader, "tblpYSpec");
+  position.SetVerticalAlign(
+      y_spec ? VerticalAlignModeTable().GetKeyByStringDef(*y_spec, VerticalAlignMode::None)
+             : VerticalAlignMode::None);
+  return nullptr;
+}
+
+// Only a table's own tblPr names its style.
+DestinationPtr OnTableStyle(Importer& importer, XmlReader& reader) {
+  Table* table = CurrentTableObject(importer);
+  const std::optional<std::string> id = importer.ReadAttribute(reader, "val");
+  if (table == nullptr || !id || TablePropertiesOf(importer) != &table->TableProperties())
+    return nullptr;
+  if (const int32_t index = importer.LookupTableStyleIndex(*id); index >= 0)
+    table->SetTableStyleIndexCore(index);
+  return nullptr;
+}
+
+DestinationPtr OnTableBorders(Importer& importer, XmlReader&) {
+  TableProperties* properties = TablePropertiesOf(importer);
+  return std::make_shared<BordersDestination<false>>(
+      importer, properties == nullptr ? nullptr : &properties->Borders());
+}
+
+DestinationPtr OnTableCellMargins(Importer& importer, XmlReader&) {
+  TableProperties* properties = TablePropertiesOf(importer);
+  return std::make_shared<CellMarginsDestination>(
+      importer, properties == nullptr ? nullptr : &properties->CellMargins());
+}
+
+const ElementHandlerTable& TablePropertiesDestination::GetElementHandlerTable() const {
+  using P = TableProperties;
+  static const ElementHandlerTable table({
+      {"tblStyle", OnTableStyle},
+      {"tblW", OnTableWidthUnit<static_cast<PreferredWidth& (P::*)()>(&P::PreferredWidth), true>},
+      {"tblInd", OnTableWidthUnit<static_cast<TableIndent& (P::*)()>(&P::TableIndent), false>},
+      {"tblLook", OnTableLook},
+      {"tblBorders", OnTableBorders},
+      {"tblCellMar", OnTableCellMargins},
+      {"tblCellSpacing",
+       OnTableWidthUnit<static_cast<CellSpacing& (P::*)()>(&P::CellSpacing), false>},
+      {"tblLayout", OnTableLayout},
+      {"tblOverlap", OnTableOverlap},
+      {"tblpPr", OnFloatingPosition},
+      {"tblStyleColBandSize", OnTableBandSize<&P::SetTableStyleColBandSize>},
+      {"tblStyleRowBandSize", OnTableBandSize<&P::SetTableStyleRowBandSize>},
+      {"shd", OnTableShading},
+      {"jc", OnTableAlignment},
+      {"adb", OnAvoidDoubleBorders},
+  });
+  return table;
+}
 
 DestinationPtr OnGridColumn(Importer& importer, XmlReader& reader) {
   TableState* state = CurrentTable(importer);
@@ -224,21 +490,124 @@ class TableGridDestination final : public ElementDestination {
   }
 };
 
-TableCell* CurrentCell(Importer& importer) {
-  TableState* state = CurrentTable(importer);
-  return state == nullptr ? nullptr : state->cell;
+// Row properties (trPr), of a row or a table style.
+class TableRowPropertiesDestination final : public ElementDestination {
+ public:
+  TableRowPropertiesDestination(Importer& importer, TableRowProperties* target)
+      : ElementDestination(importer), target_(target) {}
+  TableRowProperties* Target() const { return target_; }
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+
+ private:
+  TableRowProperties* target_;  // not owned; null when there is nothing to fill
+};
+
+TableRowProperties* RowPropertiesOf(Importer& importer) {
+  auto* parent = dynamic_cast<TableRowPropertiesDestination*>(importer.PeekDestination());
+  return parent == nullptr ? nullptr : parent->Target();
+}
+
+template <void (TableRowProperties::*Set)(bool)>
+DestinationPtr OnRowFlag(Importer& importer, XmlReader& reader) {
+  if (TableRowProperties* row = RowPropertiesOf(importer))
+    (row->*Set)(importer.GetOnOffValue(reader, "val", true));
+  return nullptr;
+}
+
+template <void (TableRowProperties::*Set)(int32_t)>
+DestinationPtr OnRowGrid(Importer& importer, XmlReader& reader) {
+  TableRowProperties* row = RowPropertiesOf(importer);
+  const int32_t value = importer.GetWpSTIntegerValue(reader, "val", kNone);
+  if (row != nullptr && value != kNone) (row->*Set)(std::clamp<int32_t>(value, 0, kMaxColumns));
+  return nullptr;
+}
+
+DestinationPtr OnRowAlignment(Importer& importer, XmlReader& reader) {
+  if (TableRowProperties* row = RowPropertiesOf(importer))
+    row->SetTableRowAlignment(ReadRowAlignment(importer, reader));
+  return nullptr;
+}
+
+template <auto kUnit>
+DestinationPtr OnRowWidthUnit(Importer& importer, XmlReader& reader) {
+  if (TableRowProperties* row = RowPropertiesOf(importer))
+    ReadWidth(importer, reader, (row->*kUnit)(), false);
+  return nullptr;
+}
+
+DestinationPtr OnRowHeight(Importer& importer, XmlReader& reader) {
+  TableRowProperties* row = RowPropertiesOf(importer);
+  if (row == nullptr) return nullptr;
+  const std::optional<std::string> rule = importer.ReadAttribute(reader, "hRule");
+  RowHeight& height = row->Height();
+  height.SetType(rule ? HeightUnitTypeTable().GetKeyByStringDef(*rule, HeightUnitType::Minimum)
+                      : HeightUnitType::Minimum);
+  // A negative height is none the model can hold.
+  const int32_t value = importer.GetWpSTIntegerValue(reader, "val", kNone);
+  if (value != kNone && value >= 0) height.SetValue(Twips(importer, value));
+  return nullptr;
+}
+
+const ElementHandlerTable& TableRowPropertiesDestination::GetElementHandlerTable() const {
+  using P = TableRowProperties;
+  static const ElementHandlerTable table({
+      {"cantSplit", OnRowFlag<&P::SetCantSplit>},
+      {"gridAfter", OnRowGrid<&P::SetGridAfter>},
+      {"gridBefore", OnRowGrid<&P::SetGridBefore>},
+      {"hidden", OnRowFlag<&P::SetHideCellMark>},
+      {"jc", OnRowAlignment},
+      {"tblCellSpacing", OnRowWidthUnit<static_cast<CellSpacing& (P::*)()>(&P::CellSpacing)>},
+      {"tblHeader", OnRowFlag<&P::SetHeader>},
+      {"trHeight", OnRowHeight},
+      {"wAfter", OnRowWidthUnit<static_cast<WidthAfter& (P::*)()>(&P::WidthAfter)>},
+      {"wBefore", OnRowWidthUnit<static_cast<WidthBefore& (P::*)()>(&P::WidthBefore)>},
+  });
+  return table;
+}
+
+// Cell properties (tcPr), of a cell or a table or table-cell style; spans, merges and widths
+// also tell the cell being read.
+class TableCellPropertiesDestination final : public ElementDestination {
+ public:
+  TableCellPropertiesDestination(Importer& importer, TableCellProperties* target, TableCell* cell)
+      : ElementDestination(importer), target_(target), cell_(cell) {}
+  TableCellProperties* Target() const { return target_; }
+  TableCell* Cell() const { return cell_; }
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+
+ private:
+  TableCellProperties* target_;  // not owned; null when there is nothing to fill
+  TableCell* cell_;              // not owned; null in styles
+};
+
+TableCellPropertiesDestination* CellPropertiesDestinationOf(Importer& importer) {
+  return dynamic_cast<TableCellPropertiesDestination*>(importer.PeekDestination());
+}
+
+TableCellProperties* CellPropertiesOf(Importer& importer) {
+  TableCellPropertiesDestination* parent = CellPropertiesDestinationOf(importer);
+  return parent == nullptr ? nullptr : parent->Target();
+}
+
+TableCell* CellOf(Importer& importer) {
+  TableCellPropertiesDestination* parent = CellPropertiesDestinationOf(importer);
+  return parent == nullptr ? nullptr : parent->Cell();
 }
 
 DestinationPtr OnCellWidth(Importer& importer, XmlReader& reader) {
-  if (TableCell* cell = CurrentCell(importer)) {
-    ReadWidth(importer, reader, cell->Properties().PreferredWidth());
-    CurrentTable(importer)->cell_has_width = true;
+  if (TableCellProperties* properties = CellPropertiesOf(importer)) {
+    ReadWidth(importer, reader, properties->PreferredWidth(), true);
+    if (CellOf(importer) != nullptr) CurrentTable(importer)->cell_has_width = true;
   }
   return nullptr;
 }
 
 DestinationPtr OnGridSpan(Importer& importer, XmlReader& reader) {
-  if (TableCell* cell = CurrentCell(importer)) {
+  if (TableCell* cell = CellOf(importer)) {
     const int32_t span = importer.GetWpSTIntegerValue(reader, "val", 1);
     // 0 and less say nothing.
     if (span >= 1) cell->SetColumnSpan(std::min<int32_t>(span, kMaxColumns));
@@ -247,57 +616,137 @@ DestinationPtr OnGridSpan(Importer& importer, XmlReader& reader) {
 }
 
 DestinationPtr OnVerticalMerge(Importer& importer, XmlReader& reader) {
-  if (TableCell* cell = CurrentCell(importer)) {
-    const std::string value = importer.ReadAttribute(reader, "val").value_or("continue");
-    cell->SetVerticalMerging(value == "restart" ? MergingState::Restart : MergingState::Continue);
+  if (TableCell* cell = CellOf(importer)) {
+    const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
+    MergingState state = MergingState::Continue;
+    if (value == "none") {
+      state = MergingState::None;
+    } else if (value) {
+      state = MergingStateTable().GetKeyByStringDef(*value, MergingState::Continue);
+    }
+    cell->SetVerticalMerging(state);
   }
   return nullptr;
 }
 
 DestinationPtr OnCellShading(Importer& importer, XmlReader& reader) {
-  if (TableCell* cell = CurrentCell(importer)) {
-    if (const std::optional<uint32_t> fill = ParseColor(importer.ReadAttribute(reader, "fill"))) {
-      cell->Properties().SetBackgroundColor(*fill);
-    }
+  TableCellProperties* properties = CellPropertiesOf(importer);
+  if (properties == nullptr) return nullptr;
+  // A cell's first shading with a colour stands.
+  const uint32_t current = properties->BackgroundColor();
+  if (current != 0 && current != 0x00FFFFFF) return nullptr;
+  if (const uint32_t color = ReadShading(importer, reader); color != 0)
+    properties->SetBackgroundColor(color);
+  return nullptr;
+}
+
+template <void (TableCellProperties::*Set)(bool)>
+DestinationPtr OnCellFlag(Importer& importer, XmlReader& reader) {
+  if (TableCellProperties* properties = CellPropertiesOf(importer))
+    (properties->*Set)(importer.GetOnOffValue(reader, "val", true));
+  return nullptr;
+}
+
+DestinationPtr OnCellTextDirection(Importer& importer, XmlReader& reader) {
+  if (TableCellProperties* properties = CellPropertiesOf(importer)) {
+    const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
+    properties->SetTextDirection(value ? TextDirectionTable().GetKeyByStringDef(
+                                             *value, TextDirection::LeftToRightTopToBottom)
+                                       : TextDirection::LeftToRightTopToBottom);
   }
   return nullptr;
 }
 
 DestinationPtr OnCellVerticalAlignment(Importer& importer, XmlReader& reader) {
-  if (TableCell* cell = CurrentCell(importer)) {
-    const std::string value = importer.ReadAttribute(reader, "val").value_or("top");
-    VerticalAlignment alignment = VerticalAlignment::Top;
-    if (value == "center") alignment = VerticalAlignment::Center;
-    if (value == "bottom") alignment = VerticalAlignment::Bottom;
-    if (value == "both") alignment = VerticalAlignment::Both;
-    cell->Properties().SetVerticalAlignment(alignment);
+  if (TableCellProperties* properties = CellPropertiesOf(importer)) {
+    const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
+    properties->SetVerticalAlignment(
+        value ? VerticalAlignmentTable().GetKeyByStringDef(*value, VerticalAlignment::Top)
+              : VerticalAlignment::Top);
   }
   return nullptr;
 }
 
-class TableCellPropertiesDestination final : public ElementDestination {
- public:
-  using ElementDestination::ElementDestination;
-
- protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override {
-    static const ElementHandlerTable table({
-        {"tcW", OnCellWidth},
-        {"gridSpan", OnGridSpan},
-        {"vMerge", OnVerticalMerge},
-        {"shd", OnCellShading},
-        {"vAlign", OnCellVerticalAlignment},
-        {"tcBorders", Make<BordersDestination<true>>},
-    });
-    return table;
+DestinationPtr OnCellConditionalFormatting(Importer& importer, XmlReader& reader) {
+  TableCellProperties* properties = CellPropertiesOf(importer);
+  const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
+  if (properties == nullptr || !value) return nullptr;
+  // Binary digits, the last one bit 0; the model keeps the first 16 members.
+  RichEditConditionalTableStyleFormattingTypes types;
+  const size_t count = value->size();
+  for (size_t i = 0; i < count; ++i) {
+    const char digit = (*value)[count - 1 - i];
+    if (digit != '0' && digit != '1') importer.ThrowInvalidFile();
+    if (digit == '1' && i < 13)
+      types.Include(static_cast<RichEditConditionalTableStyleFormattingType>(i));
   }
-};
+  properties->SetCellConditionalFormatting(types);
+  return nullptr;
+}
+
+DestinationPtr OnCellBorders(Importer& importer, XmlReader&) {
+  TableCellProperties* properties = CellPropertiesOf(importer);
+  return std::make_shared<BordersDestination<true>>(
+      importer, properties == nullptr ? nullptr : &properties->Borders());
+}
+
+DestinationPtr OnCellMargins(Importer& importer, XmlReader&) {
+  TableCellProperties* properties = CellPropertiesOf(importer);
+  return std::make_shared<CellMarginsDestination>(
+      importer, properties == nullptr ? nullptr : &properties->CellMargins());
+}
+
+DestinationPtr OnTableCellStyle(Importer& importer, XmlReader& reader) {
+  TableCell* cell = CellOf(importer);
+  const std::optional<std::string> id = importer.ReadAttribute(reader, "val");
+  if (cell == nullptr || !id) return nullptr;
+  if (const int32_t index = importer.LookupTableCellStyleIndex(*id); index >= 0)
+    cell->SetTableCellStyleIndexCore(index);
+  return nullptr;
+}
+
+const ElementHandlerTable& TableCellPropertiesDestination::GetElementHandlerTable() const {
+  using P = TableCellProperties;
+  static const ElementHandlerTable table({
+      {"tcW", OnCellWidth},
+      {"tcBorders", OnCellBorders},
+      {"vMerge", OnVerticalMerge},
+      {"gridSpan", OnGridSpan},
+      {"shd", OnCellShading},
+      {"tcMar", OnCellMargins},
+      {"tcFitText", OnCellFlag<&P::SetFitText>},
+      {"noWrap", OnCellFlag<&P::SetNoWrap>},
+      {"hideMark", OnCellFlag<&P::SetHideCellMark>},
+      {"textDirection", OnCellTextDirection},
+      {"vAlign", OnCellVerticalAlignment},
+      {"cnfStyle", OnCellConditionalFormatting},
+      {"tblCStyle", OnTableCellStyle},
+  });
+  return table;
+}
 
 }  // namespace
 
+DestinationPtr MakeTablePropertiesDestination(Importer& importer, TableProperties* target) {
+  return std::make_shared<TablePropertiesDestination>(importer, target);
+}
+
+DestinationPtr MakeTableRowPropertiesDestination(Importer& importer, TableRowProperties* target) {
+  return std::make_shared<TableRowPropertiesDestination>(importer, target);
+}
+
+DestinationPtr MakeTableCellPropertiesDestination(Importer& importer, TableCellProperties* target) {
+  return std::make_shared<TableCellPropertiesDestination>(importer, target, nullptr);
+}
+
 const ElementHandlerTable& TableDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({
-      {"tblPr", Make<TablePropertiesDestination>},
+      {"tblPr",
+       [](Importer& importer, XmlReader&) -> DestinationPtr {
+         Table* table = CurrentTableObject(importer);
+         return std::make_shared<TablePropertiesDestination>(
+             importer, table == nullptr ? nullptr : &table->TableProperties());
+       }},
       {"tblGrid", Make<TableGridDestination>},
       {"tr", Make<TableRowDestination>},
       {"sdt", MakeStructuredDocument},
@@ -326,6 +775,12 @@ void TableDestination::ProcessElementClose(XmlReader&) { GetImporter().LeaveTabl
 
 const ElementHandlerTable& TableRowDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({
+      {"trPr",
+       [](Importer& importer, XmlReader&) -> DestinationPtr {
+         TableRow* row = CurrentRow(importer);
+         return std::make_shared<TableRowPropertiesDestination>(
+             importer, row == nullptr ? nullptr : &row->Properties());
+       }},
       {"tc", Make<TableCellDestination>},
       {"sdt", MakeStructuredDocument},
       {"customXml", MakeCustomXml},
@@ -343,7 +798,12 @@ void TableRowDestination::ProcessElementOpen(XmlReader&) {
 
 const ElementHandlerTable& TableCellDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({
-      {"tcPr", Make<TableCellPropertiesDestination>},
+      {"tcPr",
+       [](Importer& importer, XmlReader&) -> DestinationPtr {
+         TableCell* cell = CurrentCell(importer);
+         return std::make_shared<TableCellPropertiesDestination>(
+             importer, cell == nullptr ? nullptr : &cell->Properties(), cell);
+       }},
       {"p", Make<ParagraphDestination>},
       {"tbl", Make<TableDestination>},
       {"sdt", MakeStructuredDocument},

@@ -11,10 +11,19 @@
 namespace qw {
 class Table;
 class TableCell;
+class TableCellProperties;
+class TableProperties;
 class TableRow;
+class TableRowProperties;
 }  // namespace qw
 
 namespace qw::docx {
+
+// tblPr, trPr and tcPr read into the given properties (a table style's, say); a null target
+// reads nothing.
+DestinationPtr MakeTablePropertiesDestination(Importer& importer, TableProperties* target);
+DestinationPtr MakeTableRowPropertiesDestination(Importer& importer, TableRowProperties* target);
+DestinationPtr MakeTableCellPropertiesDestination(Importer& importer, TableCellProperties* target);
 
 // One table being read; nested tables stack.
 struct TableState {

@@ -21,10 +21,13 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/floating_object_properties.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/shape_properties.h"
+#include "model/formatting/tab_formatting_info.h"
 #include "model/marks/bookmark.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
@@ -40,10 +43,14 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// 0 and transparent white are both no colour.
+uint32_t Colour(uint32_t color) { return color == 0x00FFFFFF ? 0 : color; }
+
 // What the reader brings back of a story: paragraphs with their formatting, runs with their text
 // and character formatting, pictures with their sizes, and floating objects with their placement
-// and, for text boxes, their own story. Sections and the paragraph marks' own formatting are
-// written but not yet read back by our DOCX reader, so they stay out of the comparison.
+// and, for text boxes, their own story. Paragraphs show their shading, borders, tab stops, frame
+// and the formatting of their mark. Sections are written but not yet read back in full, so they
+// stay out of the comparison.
 void DumpStory(const PieceTable& story, std::ostringstream& out, int depth) {
   const ChunkedStringBuilder& buffer = story.TextBuffer();
   const std::string indent(static_cast<size_t>(depth) * 4, ' ');
@@ -60,7 +67,32 @@ void DumpStory(const PieceTable& story, std::ostringstream& out, int depth) {
         // Single, one and a half and double lines ignore the stored value.
         << (pf.LineSpacingType() >= ParagraphLineSpacing::Multiple ? pf.LineSpacing() : 0.0f)
         << " keep=" << pf.KeepWithNext() << pf.KeepLinesTogether() << pf.PageBreakBefore()
-        << " outline=" << pf.OutlineLevel() << "\n";
+        << " outline=" << pf.OutlineLevel() << " back=" << Colour(pf.BackColor()) << " borders=";
+    for (const BorderInfo* border :
+         {&pf.TopBorder(), &pf.LeftBorder(), &pf.BottomBorder(), &pf.RightBorder()}) {
+      // A border that draws no line has no width or colour to show.
+      out << int{static_cast<uint8_t>(border->Style())};
+      if (border->Style() != BorderLineStyle::None && border->Style() != BorderLineStyle::Nil)
+        out << "/" << border->Width() << "/" << border->Color();
+      out << ",";
+    }
+    out << " tabs=";
+    const std::unique_ptr<TabFormattingInfo> tabs = paragraph.GetTabs();
+    for (const TabInfo& tab : tabs->List()) {
+      out << tab.position << ":" << int{static_cast<uint8_t>(tab.alignment)}
+          << int{static_cast<uint8_t>(tab.leader)} << tab.deleted << ",";
+    }
+    if (const std::unique_ptr<MergedFrameProperties> frame = paragraph.GetMergedFrameProperties()) {
+      const ParagraphFrameFormattingInfo& f = frame->Info();
+      out << " frame=" << f.Width() << "x" << f.Height() << "@" << f.X() << "," << f.Y() << "/"
+          << int{static_cast<uint8_t>(f.HorizontalPositionType())}
+          << int{static_cast<uint8_t>(f.VerticalPositionType())}
+          << int{static_cast<uint8_t>(f.TextWrapType())};
+    }
+    out << " mark"
+        << testing::DescribeRunFormatting(
+               story.Run(paragraph.LastRunIndex())->MergedCharacterFormatting())
+        << "\n";
     // Neighbouring runs of equal formatting are one stretch: readers split and join runs freely.
     std::string text;
     std::string format;
@@ -100,8 +132,10 @@ void DumpStory(const PieceTable& story, std::ostringstream& out, int depth) {
           DumpStory(box->PieceTable(), out, depth + 1);
         continue;
       }
-      const std::string run_format =
-          testing::DescribeRunFormatting(run.MergedCharacterFormatting());
+      const CharacterFormattingInfo& cf = run.MergedCharacterFormatting();
+      const std::string run_format = testing::DescribeRunFormatting(cf) +
+                                     " back=" + std::to_string(Colour(cf.BackColor())) +
+                                     " ucolor=" + std::to_string(Colour(cf.UnderlineColor()));
       if (run_format != format) {
         flush();
         format = run_format;

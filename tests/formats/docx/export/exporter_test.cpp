@@ -47,6 +47,7 @@
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_command_operations.h"
+#include "model/tables/table_styles.h"
 #include "platform/images/picture.h"
 #include "platform/zip/zip_reader.h"
 
@@ -559,6 +560,38 @@ TEST(DocxVmlNumbers, SevenSignificantDigitsAndAFullStop) {
 }
 
 // Style names as written, as a table: the name in the model, the options, and the markup.
+TEST_F(DocxExport, TableStylesWriteTheirRegionsAndReadBack) {
+  Load(u"x");
+  TableStyleCollection& styles = TableStylesOf(*model_);
+  const int32_t index = styles.Add(std::make_unique<TableStyle>(model_.get(), nullptr, u"Banded"));
+  TableStyle& style = *styles.GetItem(index);
+  using C = RichEditConditionalTableStyleFormattingType;
+  TableConditionalStyle& first_row = style.ConditionalStyleProperties().GetStyleSafe(C::FirstRow);
+  first_row.CharacterProperties().SetFontBold(true);
+  first_row.TableCellProperties().SetBackgroundColor(0xFF336699U);
+  const std::vector<uint8_t> package = Save();
+  const std::string part = Part(package, "word/styles.xml");
+  const size_t region = part.find("<w:tblStylePr w:type=\"firstRow\">");
+  ASSERT_NE(region, std::string::npos);
+  EXPECT_NE(part.find("<w:rPr><w:b w:val=\"1\"/></w:rPr>", region), std::string::npos);
+  EXPECT_NE(part.find("w:fill=\"336699\"", region), std::string::npos);
+  // Only the region the style has is written.
+  EXPECT_EQ(part.find("w:type=\"lastRow\""), std::string::npos);
+
+  const auto loaded = DocumentModel::Create();
+  AddDocumentFormatServices(*loaded);
+  MemoryStream stream(package);
+  LoadDocument(*loaded, stream, RichEditDocumentFormat::OpenXml, u"");
+  TableStyleCollection& read = TableStylesOf(*loaded);
+  const int32_t read_index = read.GetStyleIndexByName(u"Banded");
+  ASSERT_GE(read_index, 0);
+  TableConditionalStyle* condition =
+      read.GetItem(read_index)->ConditionalStyleProperties().GetItem(C::FirstRow);
+  ASSERT_NE(condition, nullptr);
+  EXPECT_TRUE(condition->CharacterProperties().FontBold());
+  EXPECT_EQ(condition->TableCellProperties().BackgroundColor(), 0xFF336699U);
+}
+
 TEST_F(DocxExport, StyleNamesCarryTheirAliases) {
   struct Case {
     std::u16string name;

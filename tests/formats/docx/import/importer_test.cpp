@@ -26,7 +26,11 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/formatting/border_info.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/tab_formatting_info.h"
 #include "model/marks/bookmark.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
@@ -479,18 +483,103 @@ TEST_F(DocxImport, AlternateContent) {
   for (const Case& c : cases) EXPECT_EQ(LoadBody(alternate(c.branches)).text, c.text) << c.name;
 }
 
-TEST_F(DocxImport, RunProperties) {
-  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+TEST_F(DocxImport, RunPropertiesAsTable) {
+  using CF = CharacterFormattingInfo;
+  // Without a styles part runs are 11 pt Calibri on no background.
+  const auto no_back_color = [](const CF& f) {
+    return f.BackColor() == 0 || f.BackColor() == 0x00FFFFFFU;
+  };
+  struct Case {
+    const char* name;
+    std::string properties;
+    std::function<bool(const CF&)> check;
+  };
+  const Case cases[] = {
+      {"b bare", "<w:b/>", [](const CF& f) { return f.FontBold(); }},
+      {"b true", "<w:b w:val=\"true\"/>", [](const CF& f) { return f.FontBold(); }},
+      {"b off after on", "<w:b/><w:b w:val=\"off\"/>", [](const CF& f) { return !f.FontBold(); }},
+      {"u without val", "<w:u/>",
+       [](const CF& f) { return f.FontUnderlineType() == UnderlineType::None; }},
+      {"u words", "<w:u w:val=\"words\"/>",
+       [](const CF& f) {
+         return f.FontUnderlineType() == UnderlineType::Single && f.UnderlineWordsOnly();
+       }},
+      {"u double", "<w:u w:val=\"double\"/>",
+       [](const CF& f) { return f.FontUnderlineType() == UnderlineType::Double; }},
+      {"u unknown", "<w:u w:val=\"sparkly\"/>",
+       [](const CF& f) { return f.FontUnderlineType() == UnderlineType::Single; }},
+      {"u colour", "<w:u w:val=\"single\" w:color=\"00FF00\"/>",
+       [](const CF& f) { return f.UnderlineColor() == 0xFF00FF00U; }},
+      {"u colour auto keeps it", "<w:u w:val=\"single\" w:color=\"auto\"/>",
+       [](const CF& f) { return f.UnderlineColor() == 0; }},
+      {"color auto", "<w:color w:val=\"FF0000\"/><w:color w:val=\"auto\"/>",
+       [](const CF& f) { return f.ForeColor() == 0; }},
+      {"color without val", "<w:color w:val=\"FF0000\"/><w:color/>",
+       [](const CF& f) { return f.ForeColor() == 0xFFFF0000U; }},
+      {"color 000000 is opaque black", "<w:color w:val=\"000000\"/>",
+       [](const CF& f) { return f.ForeColor() == 0xFF000000U; }},
+      {"highlight beats a later shd",
+       "<w:highlight w:val=\"yellow\"/><w:shd w:val=\"clear\" w:fill=\"FF0000\"/>",
+       [](const CF& f) { return f.BackColor() == 0xFFFFFF00U; }},
+      {"shd clear", "<w:shd w:val=\"clear\" w:fill=\"FF0000\"/>",
+       [](const CF& f) { return f.BackColor() == 0xFFFF0000U; }},
+      {"shd with a pattern", "<w:shd w:val=\"pct10\" w:fill=\"FF0000\"/>", no_back_color},
+      {"highlight none", "<w:highlight w:val=\"none\"/>", no_back_color},
+      {"sz 0 ignored", "<w:sz w:val=\"0\"/>", [](const CF& f) { return f.DoubleFontSize() == 22; }},
+      {"sz 21", "<w:sz w:val=\"21\"/>", [](const CF& f) { return f.DoubleFontSize() == 21; }},
+      {"sz clamped", "<w:sz w:val=\"99999\"/>",
+       [](const CF& f) { return f.DoubleFontSize() == 3276; }},
+      {"rFonts hAnsi after empty ascii", "<w:rFonts w:ascii=\"\" w:hAnsi=\"Arial\"/>",
+       [](const CF& f) { return f.FontName() == u"Arial"; }},
+      {"rFonts East Asian only", "<w:rFonts w:eastAsia=\"MS Mincho\"/>",
+       [](const CF& f) { return f.FontName() == u"Calibri"; }},
+      {"vertAlign", "<w:vertAlign w:val=\"superscript\"/>",
+       [](const CF& f) { return f.Script() == CharacterFormattingScript::Superscript; }},
+      {"vertAlign unknown", "<w:vertAlign w:val=\"sideways\"/>",
+       [](const CF& f) { return f.Script() == CharacterFormattingScript::Normal; }},
+      {"noProof", "<w:noProof/>", [](const CF& f) { return f.NoProof(); }},
+      {"strike then dstrike", "<w:strike/><w:dstrike/>",
+       [](const CF& f) { return f.FontStrikeoutType() == StrikeoutType::Double; }},
+      {"rStyle unknown", "<w:rStyle w:val=\"Nope\"/><w:b/>",
+       [](const CF& f) { return f.FontBold(); }},
+  };
+  for (const Case& c : cases) {
+    const auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    MemoryStream stream(MakeDocx("<w:p><w:r><w:rPr>" + c.properties +
+                                 "</w:rPr><w:t>x</w:t></w:r><w:r><w:t>y</w:t></w:r></w:p>"));
+    LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
+    const PieceTable& main = *model->MainPieceTable();
+    ASSERT_EQ(StoryText(*model), u"xy|") << c.name;
+    EXPECT_TRUE(c.check(main.Run(0)->MergedCharacterFormatting())) << c.name;
+    // The second run starts from the defaults again.
+    const CF& next = main.Run(1)->MergedCharacterFormatting();
+    EXPECT_TRUE(!next.FontBold() && no_back_color(next) &&
+                next.FontUnderlineType() == UnderlineType::None)
+        << c.name;
+  }
+}
+
+TEST_F(DocxImport, AParagraphMarkTakesOnlyThePropertiesOfItsOwnRunProperties) {
+  const auto model = DocumentModel::Create();
   AddDocumentFormatServices(*model);
-  MemoryStream stream(MakeDocx(
-      "<w:p><w:r><w:rPr><w:b/><w:i w:val=\"false\"/><w:sz w:val=\" 21 \"/><w:color "
-      "w:val=\"FF0000\"/><w:u w:val=\"single\"/></w:rPr><w:t>x</w:t></w:r><w:r><w:t>y</w:t>"
-      "</w:r></w:p>"));
+  MemoryStream stream(
+      MakeDocx("<w:p><w:pPr><w:rPr><w:b/></w:rPr></w:pPr><w:r><w:t>a</w:t></w:r></w:p>"
+               "<w:p><w:r><w:rPr><w:i/></w:rPr><w:t>b</w:t></w:r></w:p>"
+               "<w:p><w:pPr><w:rPr><w:sz w:val=\"40\"/></w:rPr></w:pPr></w:p>"));
   LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
-  EXPECT_EQ(StoryText(*model), u"xy|");
-  // Run formatting reaches the runs; the second run starts from the defaults.
   const PieceTable& main = *model->MainPieceTable();
-  (void)main;
+  ASSERT_EQ(StoryText(*model), u"a|b||");
+  auto mark = [&](int32_t p) -> const CharacterFormattingInfo& {
+    return main.Run(main.Paragraphs()[p]->LastRunIndex())->MergedCharacterFormatting();
+  };
+  // The bold mark leaves its run alone; the next paragraph's italic run does not reach it.
+  EXPECT_TRUE(mark(0).FontBold());
+  EXPECT_FALSE(mark(0).FontItalic());
+  EXPECT_FALSE(main.Run(0)->MergedCharacterFormatting().FontBold());
+  EXPECT_FALSE(mark(1).FontBold() || mark(1).FontItalic());
+  // The story's own last mark is the last paragraph's.
+  EXPECT_EQ(mark(2).DoubleFontSize(), 40);
 }
 
 TEST_F(DocxImport, ParagraphProperties) {
@@ -545,6 +634,42 @@ TEST_F(DocxImport, ParagraphProperties) {
        [](const ParagraphProperties& p) {
          return !p.UseBeforeAutoSpacing() && !p.UseAfterAutoSpacing() && p.UseSpacingBefore();
        }},
+      {"jc unknown is left", "<w:jc w:val=\"center\"/><w:jc w:val=\"sideways\"/>",
+       [](const ParagraphProperties& p) { return p.Alignment() == ParagraphAlignment::Left; }},
+      {"jc end", "<w:jc w:val=\"end\"/>",
+       [](const ParagraphProperties& p) { return p.Alignment() == ParagraphAlignment::Right; }},
+      {"supressLineNumbers", "<w:supressLineNumbers/>",
+       [](const ParagraphProperties& p) { return p.SuppressLineNumbers(); }},
+      {"shd clear without fill", "<w:shd w:val=\"clear\"/>",
+       [](const ParagraphProperties& p) { return p.BackColor() == 0x00FFFFFFU; }},
+      {"shd solid with a red colour", "<w:shd w:val=\"solid\" w:color=\"FF0000\"/>",
+       [](const ParagraphProperties& p) { return p.BackColor() == 0xFFFF0000U; }},
+      {"shd solid auto", "<w:shd w:val=\"solid\" w:color=\"auto\"/>",
+       [](const ParagraphProperties& p) { return p.BackColor() == 0xFF000000U; }},
+      {"shd clear with a fill", "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"00FF00\"/>",
+       [](const ParagraphProperties& p) { return p.BackColor() == 0xFF00FF00U; }},
+      {"pBdr with an empty top", "<w:pBdr><w:top/></w:pBdr>",
+       [](const ParagraphProperties& p) {
+         const BorderInfo empty(BorderLineStyle::None, 0, 0);
+         return p.UseTopBorder() && p.UseLeftBorder() && p.UseBottomBorder() &&
+                p.UseRightBorder() && p.TopBorder() == empty && p.RightBorder() == empty;
+       }},
+      {"pBdr none with sz and space",
+       "<w:pBdr><w:top w:val=\"none\" w:sz=\"4\" w:space=\"1\"/></w:pBdr>",
+       [&](const ParagraphProperties& p) {
+         return p.TopBorder().Style() == BorderLineStyle::None &&
+                p.TopBorder().Width() ==
+                    static_cast<int32_t>(units.PointsToModelUnitsF(4.0F) * 0.125F) &&
+                p.TopBorder().Offset() == units.PointsToModelUnits(1);
+       }},
+      {"pBdr single bottom",
+       "<w:pBdr><w:bottom w:val=\"single\" w:sz=\"8\" w:color=\"0000FF\" "
+       "w:shadow=\"1\"/></w:pBdr>",
+       [&](const ParagraphProperties& p) {
+         return p.BottomBorder().Style() == BorderLineStyle::Single &&
+                p.BottomBorder().Color() == 0xFF0000FFU && p.BottomBorder().Shadow() &&
+                p.TopBorder().Style() == BorderLineStyle::None;
+       }},
   };
   for (const Case& c : cases) {
     const auto loaded = DocumentModel::Create();
@@ -562,6 +687,46 @@ TEST_F(DocxImport, ParagraphProperties) {
                  next.UseOutlineLevel() || next.UseSpacingBefore())
         << c.name;
   }
+}
+
+TEST_F(DocxImport, TabStopsAndFramesGoToTheirParagraphOnly) {
+  const auto model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  MemoryStream stream(
+      MakeDocx("<w:p><w:pPr><w:tabs><w:tab w:val=\"clear\" w:pos=\"720\"/><w:tab w:val=\"right\" "
+               "w:pos=\"720\" w:leader=\"dot\"/><w:tab w:val=\"center\" w:pos=\"2880\"/><w:tab "
+               "w:val=\"left\"/></w:tabs><w:framePr w:hAnchor=\"page\" w:w=\"1440\" "
+               "w:xAlign=\"center\" w:wrap=\"around\"/></w:pPr><w:r><w:t>a</w:t></w:r></w:p>"
+               "<w:p><w:r><w:t>b</w:t></w:r></w:p>"
+               "<w:p><w:pPr><w:framePr/><w:tabs><w:tab w:val=\"decimal\" w:pos=\"100\"/></w:tabs>"
+               "</w:pPr><w:r><w:t>c</w:t></w:r></w:p>"));
+  LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
+  const PieceTable& main = *model->MainPieceTable();
+  ASSERT_EQ(StoryText(*model), u"a|b|c|");
+  const auto& units = model->UnitConverter();
+  const std::unique_ptr<TabFormattingInfo> tabs = main.Paragraphs()[0]->GetOwnTabs();
+  // The second stop at 720 replaces the cleared one; a stop without a position is dropped.
+  ASSERT_EQ(tabs->Count(), 2);
+  EXPECT_EQ(tabs->GetItem(0).position, units.TwipsToModelUnits(720));
+  EXPECT_EQ(tabs->GetItem(0).alignment, TabAlignmentType::Right);
+  EXPECT_EQ(tabs->GetItem(0).leader, TabLeaderType::Dots);
+  EXPECT_FALSE(tabs->GetItem(0).deleted);
+  EXPECT_EQ(tabs->GetItem(1).alignment, TabAlignmentType::Center);
+  const FrameProperties* frame = main.Paragraphs()[0]->FrameProperties();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->UseHorizontalPositionType() && frame->UseWidth());
+  EXPECT_EQ(frame->HorizontalPositionType(), ParagraphFrameHorizontalPositionType::Page);
+  EXPECT_EQ(frame->Width(), units.TwipsToModelUnits(1440));
+  EXPECT_EQ(frame->HorizontalPositionAlignment(),
+            ParagraphFrameHorizontalPositionAlignment::Center);
+  EXPECT_EQ(frame->TextWrapType(), ParagraphFrameTextWrapType::Around);
+  EXPECT_FALSE(frame->UseHeight());
+  // Nothing carries over to the next paragraph; a frame without a known attribute makes none.
+  EXPECT_EQ(main.Paragraphs()[1]->GetOwnTabs()->Count(), 0);
+  EXPECT_EQ(main.Paragraphs()[1]->FrameProperties(), nullptr);
+  EXPECT_EQ(main.Paragraphs()[2]->FrameProperties(), nullptr);
+  ASSERT_EQ(main.Paragraphs()[2]->GetOwnTabs()->Count(), 1);
+  EXPECT_EQ(main.Paragraphs()[2]->GetOwnTabs()->GetItem(0).alignment, TabAlignmentType::Decimal);
 }
 
 TEST_F(DocxImport, IntegersAndOnOffValues) {

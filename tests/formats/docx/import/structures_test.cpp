@@ -37,15 +37,22 @@
 #include "model/formatting/section_properties.h"
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/table_borders.h"
+#include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_general_settings.h"
+#include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
 #include "model/formatting/text_box_properties.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
+#include "model/numbering/numbering_list_styles.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_styles.h"
 #include "platform/crypto/hash_algorithm.h"
 #include "platform/images/picture.h"
 
@@ -85,6 +92,7 @@ struct Parts {
   std::string footnote_relations;                     // the footnotes part's own relationships
   std::map<std::string, std::vector<uint8_t>> media;  // relation id to a picture's bytes
   std::string web_settings;                           // children of w:webSettings
+  std::string comments;                               // children of w:comments
 };
 
 std::vector<uint8_t> MakePackage(const Parts& parts) {
@@ -130,6 +138,11 @@ std::vector<uint8_t> MakePackage(const Parts& parts) {
     entries["word/webSettings.xml"] = std::string("<w:webSettings ") + kNamespaces + ">" +
                                       parts.web_settings + "</w:webSettings>";
     relations.emplace_back("rIdW", "webSettings|webSettings.xml");
+  }
+  if (!parts.comments.empty()) {
+    entries["word/comments.xml"] =
+        std::string("<w:comments ") + kNamespaces + ">" + parts.comments + "</w:comments>";
+    relations.emplace_back("rIdC", "comments|comments.xml");
   }
   for (const auto& [id, bytes] : parts.media) {
     entries["word/media/" + id + ".png"] = std::string(bytes.begin(), bytes.end());
@@ -255,7 +268,8 @@ TEST_F(DocxStructures, DisplayFormatsTakeTheModelsPattern) {
       {u"Step %1", u"Step %0:s"},
       {u"%10", u"%0:s0"},
       {u"%0)", u"%0:s)"},
-      {u"100%", u"100%"},
+      {u"100%", u"100%%"},
+      {u"%1%", u"%0:s%%"},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(ConvertDisplayFormat(text), expected) << Utf16ToUtf8(text);
@@ -305,6 +319,79 @@ TEST_F(DocxStructures, ListsNumberTheirParagraphs) {
   }
   EXPECT_LT(ParagraphAt(8).GetNumberingListIndex(), 0);
   EXPECT_LT(ParagraphAt(9).GetNumberingListIndex(), 0);
+}
+
+TEST_F(DocxStructures, NumberingStylesLinkTheirLists) {
+  Parts parts;
+  parts.styles =
+      "<w:style w:type=\"numbering\" w:styleId=\"LS\"><w:name w:val=\"Outline List\"/><w:pPr>"
+      "<w:numPr><w:numId w:val=\"1\"/></w:numPr></w:pPr></w:style>";
+  parts.numbering =
+      "<w:abstractNum w:abstractNumId=\"0\"><w:multiLevelType w:val=\"hybridMultilevel\"/>" +
+      Level(0,
+            "<w:numFmt w:val=\"upperRoman\"/><w:lvlText w:val=\"%1\"/><w:suff w:val=\"space\"/>"
+            "<w:lvlJc w:val=\"end\"/><w:legacy w:legacy=\"1\" w:legacySpace=\"120\" "
+            "w:legacyIndent=\"360\"/>") +
+      "</w:abstractNum><w:abstractNum w:abstractNumId=\"1\"><w:numStyleLink w:val=\"LS\"/>" +
+      Level(0, "<w:numFmt w:val=\"lowerLetter\"/>") +
+      "</w:abstractNum>"
+      "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+      "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>";
+  parts.body = Paragraph("", "x");
+  DocumentModel& model = Load(parts);
+  NumberingListStyleCollection& styles = model.NumberingListStyles();
+  const int32_t style_index = styles.GetStyleIndexByName(u"Outline List");
+  ASSERT_GE(style_index, 0);
+  ASSERT_EQ(model.AbstractNumberingLists().Count(), 2);
+  const AbstractNumberingList& own = *model.AbstractNumberingLists()[0];
+  const AbstractNumberingList& linked = *model.AbstractNumberingLists()[1];
+  // The style takes the list its pPr names; that list's abstract list links back to it.
+  ASSERT_GE(styles.GetItem(style_index)->NumberingListIndex(), 0);
+  EXPECT_EQ(model.NumberingLists()[styles.GetItem(style_index)->NumberingListIndex()]
+                ->AbstractNumberingListIndex(),
+            0);
+  EXPECT_EQ(own.StyleLinkIndex(), style_index);
+  // The list that names the style keeps its default levels.
+  EXPECT_EQ(linked.NumberingStyleReferenceIndex(), style_index);
+  EXPECT_NE(linked.Level(0).ListLevelProperties().Format(), NumberingFormat::LowerLetter);
+  const ListLevelProperties& level = own.Level(0).ListLevelProperties();
+  EXPECT_EQ(level.Separator(), u' ');
+  EXPECT_EQ(level.Alignment(), ListNumberAlignment::Right);
+  EXPECT_TRUE(level.Legacy());
+  EXPECT_EQ(level.LegacySpace(), Twips(120));
+  EXPECT_EQ(level.LegacyIndent(), Twips(360));
+  // A hybrid list's levels have template codes of their own (level 0 was read after the type,
+  // without one).
+  for (int32_t i = 1; i < 9; ++i) EXPECT_NE(own.Level(i).ListLevelProperties().TemplateCode(), 0);
+}
+
+TEST_F(DocxStructures, LevelsFollowTheListsTheDocumentTakes) {
+  const std::string numbering =
+      "<w:abstractNum w:abstractNumId=\"0\">" +
+      Level(0, "<w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"o\"/>") +
+      Level(1, "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"\"/>") +
+      "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>";
+  auto only = [this](DocumentCapabilityOption allowed, DocumentCapabilityOption refused) {
+    configure_ = [=](DocumentModel& model) {
+      auto& capabilities = static_cast<DocumentCapabilitiesOptions&>(model.DocumentCapabilities());
+      capabilities.Set(allowed, DocumentCapability::Enabled);
+      capabilities.Set(refused, DocumentCapability::Disabled);
+    };
+  };
+  // Numbering only: the bullet level is numbered, an empty text becomes "%1.".
+  only(DocumentCapabilityOption::Simple, DocumentCapabilityOption::Bulleted);
+  Load({.body = Paragraph("", "x"), .numbering = numbering});
+  const AbstractNumberingList* list = model_->AbstractNumberingLists()[0];
+  EXPECT_EQ(list->Level(0).ListLevelProperties().Format(), NumberingFormat::Decimal);
+  EXPECT_EQ(list->Level(0).ListLevelProperties().DisplayFormatString(), u"%0:s.");
+  EXPECT_EQ(list->Level(1).ListLevelProperties().DisplayFormatString(), u"%0:s.");
+  // Bullets only: every level is a bullet in the Symbol font.
+  only(DocumentCapabilityOption::Bulleted, DocumentCapabilityOption::Simple);
+  Load({.body = Paragraph("", "x"), .numbering = numbering});
+  list = model_->AbstractNumberingLists()[0];
+  EXPECT_EQ(list->Level(1).ListLevelProperties().Format(), NumberingFormat::Bullet);
+  EXPECT_EQ(list->Level(1).ListLevelProperties().DisplayFormatString(), u"\u00B7");
+  EXPECT_EQ(list->Level(1).CharacterProperties().FontName(), u"Symbol");
 }
 
 TEST_F(DocxStructures, LevelOverrideWithItsOwnLevelReplacesTheLevel) {
@@ -541,6 +628,31 @@ TEST_F(DocxStructures, NotesAreStoriesOfTheirOwn) {
   const HyperlinkInfo* link = first.HyperlinkInfos().TryGetHyperlinkInfo(0);
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->NavigateUri(), u"http://example.com/note");
+}
+
+TEST_F(DocxStructures, CommentsLeaveNoTrace) {
+  Parts parts;
+  parts.comments =
+      "<w:comment w:id=\"0\" w:author=\"Ann\" w:date=\"2026-01-02T03:04:05Z\" w:initials=\"A\">"
+      "<w:p><w:r><w:t>remark</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t>"
+      "</w:r></w:p></w:tc></w:tr></w:tbl><w:p><w:bookmarkStart w:id=\"7\" w:name=\"inside\"/>"
+      "<w:r><w:footnoteReference w:id=\"1\"/></w:r><w:bookmarkEnd w:id=\"7\"/></w:p>"
+      "</w:comment><w:comment w:id=\"1\"><w:p><w:r><w:t>second</w:t></w:r></w:p></w:comment>";
+  parts.footnotes = "<w:footnote w:id=\"1\"><w:p><w:r><w:t>note</w:t></w:r></w:p></w:footnote>";
+  parts.body =
+      "<w:p><w:r><w:t>a</w:t></w:r><w:commentRangeStart w:id=\"0\"/><w:r><w:t>b</w:t></w:r>"
+      "<w:commentRangeEnd w:id=\"0\"/><w:r><w:commentReference w:id=\"0\"/></w:r>"
+      "<w:r><w:t>c</w:t></w:r></w:p>";
+  DocumentModel& model = Load(parts);
+  EXPECT_EQ(NoteStoryText(*model.MainPieceTable()), u"abc|");
+  EXPECT_EQ(model.MainPieceTable()->Paragraphs().Count(), 1);
+  EXPECT_EQ(TablesOf(*model.MainPieceTable()).Count(), 0);
+  EXPECT_TRUE(model.GetBookmarks(true).empty());
+  EXPECT_EQ(model.FootNotes().Count(), 1);
+  EXPECT_EQ(model.MainPieceTable()->Comments(), nullptr);
+  // A comments part cut off inside a comment changes nothing either.
+  parts.comments = "<w:comment w:id=\"0\"><w:p><w:r><w:t>cut";
+  EXPECT_EQ(NoteStoryText(*Load(parts).MainPieceTable()), u"abc|");
 }
 
 std::string Drawing(const std::string& placement, const std::string& graphic) {
@@ -972,6 +1084,29 @@ TEST_F(DocxStructures, VmlStylesAsTable) {
                    (DrawingObjectRelativeHorizontalSize{
                        50000, DrawingObjectRelativeFromHorizontal::Margin}));
        }},
+      {"width percent as a percentage",
+       shape("position:absolute;mso-width-percent:25%;mso-width-relative:page"), u"aF",
+       [](const FloatingObjectAnchorRun& run) {
+         EXPECT_EQ(run.FloatingObjectProperties().RelativeHorizontalSize(),
+                   (DrawingObjectRelativeHorizontalSize{
+                       25000, DrawingObjectRelativeFromHorizontal::Page}));
+       }},
+      {"percent positions", shape("position:absolute;mso-left-percent:123.45;mso-top-percent:-50"),
+       u"aF",
+       [](const FloatingObjectAnchorRun& run) {
+         const FloatingObjectProperties& p = run.FloatingObjectProperties();
+         EXPECT_EQ(p.PercentOffset(), (Point{12345, -5000}));
+       }},
+      {"-10001 is no percent position",
+       shape("position:absolute;margin-left:9pt;mso-left-percent:-10001;"
+             "mso-top-percent:-10001"),
+       u"aF",
+       [&](const FloatingObjectAnchorRun& run) {
+         const FloatingObjectProperties& p = run.FloatingObjectProperties();
+         EXPECT_FALSE(p.UsePercentOffset());
+         EXPECT_EQ(p.PercentOffset(), (Point{0, 0}));
+         EXPECT_EQ(p.Offset().x, Twips(180));
+       }},
       {"rotation in degrees", shape("position:absolute;rotation:90"), u"aF",
        [](const FloatingObjectAnchorRun& run) { EXPECT_EQ(run.Shape().Rotation(), 5400000); }},
       {"rotation in 65536ths", shape("position:absolute;rotation:5898240fd"), u"aF",
@@ -1176,6 +1311,195 @@ TEST_F(DocxStructures, TablesEnterTheModelWithSpansMergesAndNesting) {
   EXPECT_EQ(second.GetCell(2)->EndParagraphIndex(), 7);
   EXPECT_EQ(tables.GetTable(1)->ParentCell(), second.GetCell(1));
   EXPECT_EQ(story.Paragraphs().Count(), 9);
+}
+
+TEST_F(DocxStructures, TableRowAndCellPropertiesAsTable) {
+  struct Case {
+    const char* name;
+    std::string table_properties;
+    std::string row_properties;
+    std::string cell_properties;
+    std::function<bool(Table&)> check;
+  };
+  auto cell = [](Table& t) -> TableCell& { return *t.Rows().GetItem(0)->GetCell(0); };
+  auto row = [](Table& t) -> TableRow& { return *t.Rows().GetItem(0); };
+  const Case cases[] = {
+      {"negative tblW is Auto with the old value", "<w:tblW w:w=\"-100\" w:type=\"dxa\"/>", "", "",
+       [](Table& t) {
+         return t.TableProperties().PreferredWidth().Type() == WidthUnitType::Auto &&
+                t.TableProperties().PreferredWidth().Value() == 0;
+       }},
+      {"negative tblInd is kept", "<w:tblInd w:w=\"-108\" w:type=\"dxa\"/>", "", "",
+       [&](Table& t) { return t.TableProperties().TableIndent().Value() == Twips(-108); }},
+      {"tblLook 04A0", "<w:tblLook w:val=\"04A0\"/>", "", "",
+       [](Table& t) {
+         const RichEditTableLookTypes look = t.TableProperties().TableLook();
+         using L = RichEditTableLookType;
+         return look.Contains(L::ApplyFirstRow) && look.Contains(L::ApplyFirstColumn) &&
+                look.Contains(L::DoNotApplyColumnBanding) && !look.Contains(L::ApplyLastRow) &&
+                !look.Contains(L::DoNotApplyRowBanding);
+       }},
+      {"tblLayout fixed", "<w:tblLayout w:type=\"fixed\"/>", "", "",
+       [](Table& t) {
+         return t.TableProperties().TableLayout() == RichEditTableLayoutType::Fixed;
+       }},
+      {"tblOverlap bare", "<w:tblOverlap/>", "", "",
+       [](Table& t) { return t.TableProperties().IsTableOverlap(); }},
+      {"tblOverlap never", "<w:tblOverlap w:val=\"never\"/>", "", "",
+       [](Table& t) { return !t.TableProperties().IsTableOverlap(); }},
+      {"horzAnchor page floats", "<w:tblpPr w:horzAnchor=\"page\"/>", "", "",
+       [](Table& t) {
+         const auto& p = t.TableProperties().FloatingPosition();
+         return p.TextWrapping() == TextWrapping::Around &&
+                p.HorizontalAnchor() == HorizontalAnchorTypes::Page;
+       }},
+      {"vertAnchor text floats", "<w:tblpPr w:vertAnchor=\"text\"/>", "", "",
+       [](Table& t) {
+         const auto& p = t.TableProperties().FloatingPosition();
+         return p.TextWrapping() == TextWrapping::Around &&
+                p.VerticalAnchor() == VerticalAnchorTypes::Paragraph;
+       }},
+      {"tblpX and tblpY 0 do not float", "<w:tblpPr w:tblpX=\"0\" w:tblpY=\"0\"/>", "", "",
+       [](Table& t) {
+         return t.TableProperties().FloatingPosition().TextWrapping() == TextWrapping::Never;
+       }},
+      {"tblpX and spec", "<w:tblpPr w:tblpX=\"720\" w:tblpXSpec=\"center\"/>", "", "",
+       [&](Table& t) {
+         const auto& p = t.TableProperties().FloatingPosition();
+         return p.TextWrapping() == TextWrapping::Around &&
+                p.TableHorizontalPosition() == Twips(720) &&
+                p.HorizontalAlign() == HorizontalAlignMode::Center;
+       }},
+      {"table jc and shading", "<w:jc w:val=\"center\"/><w:shd w:val=\"clear\" w:fill=\"FF0000\"/>",
+       "", "",
+       [](Table& t) {
+         return t.TableProperties().TableAlignment() == RichEditTableRowAlignment::Center &&
+                t.TableProperties().BackgroundColor() == 0xFFFF0000U;
+       }},
+      {"cell margins", "<w:tblCellMar><w:left w:w=\"108\" w:type=\"dxa\"/></w:tblCellMar>", "", "",
+       [&](Table& t) {
+         return t.TableProperties().CellMargins().Left().Value() == Twips(108) &&
+                t.TableProperties().CellMargins().Left().Type() == WidthUnitType::ModelUnits;
+       }},
+      {"table border given parts only", "<w:tblBorders><w:top w:sz=\"8\"/></w:tblBorders>", "", "",
+       [&](Table& t) {
+         const auto& top = t.TableProperties().Borders().TopBorder();
+         return t.TableProperties().Borders().UseTopBorder() &&
+                top.Width() ==
+                    static_cast<int32_t>(model_->UnitConverter().PointsToModelUnitsF(1.0F));
+       }},
+      {"row header, no split and height", "",
+       "<w:tblHeader/><w:cantSplit/><w:trHeight w:val=\"400\" w:hRule=\"exact\"/>"
+       "<w:gridBefore w:val=\"-2\"/>",
+       "",
+       [&](Table& t) {
+         const TableRowProperties& p = row(t).Properties();
+         return p.Header() && p.CantSplit() && p.Height().Type() == HeightUnitType::Exact &&
+                p.Height().Value() == Twips(400) && p.UseGridBefore() && p.GridBefore() == 0;
+       }},
+      {"row jc", "", "<w:jc w:val=\"right\"/>", "",
+       [&](Table& t) {
+         return row(t).Properties().TableRowAlignment() == RichEditTableRowAlignment::Right;
+       }},
+      {"tcW dxa 0", "", "", "<w:tcW w:w=\"0\" w:type=\"dxa\"/>",
+       [&](Table& t) {
+         return cell(t).PreferredWidth().Type() == WidthUnitType::ModelUnits &&
+                cell(t).PreferredWidth().Value() == 0;
+       }},
+      {"a second cell shd is ignored", "", "",
+       "<w:shd w:val=\"clear\" w:fill=\"00FF00\"/><w:shd w:val=\"clear\" w:fill=\"FF0000\"/>",
+       [&](Table& t) { return cell(t).Properties().BackgroundColor() == 0xFF00FF00U; }},
+      {"cell border none alone writes nothing", "", "",
+       "<w:tcBorders><w:top w:val=\"none\"/></w:tcBorders>",
+       [&](Table& t) { return !cell(t).Properties().Borders().UseTopBorder(); }},
+      {"cell border nil", "", "", "<w:tcBorders><w:top w:val=\"nil\"/></w:tcBorders>",
+       [&](Table& t) {
+         const auto& top = cell(t).Properties().Borders().TopBorder();
+         return cell(t).Properties().Borders().UseTopBorder() &&
+                top.Style() == BorderLineStyle::None && top.Width() == 0 && top.Color() == 0;
+       }},
+      {"cell border single 4", "", "",
+       "<w:tcBorders><w:left w:val=\"single\" w:sz=\"4\"/></w:tcBorders>",
+       [&](Table& t) {
+         const auto& left = cell(t).Properties().Borders().LeftBorder();
+         return left.Style() == BorderLineStyle::Single &&
+                left.Width() ==
+                    static_cast<int32_t>(model_->UnitConverter().PointsToModelUnitsF(0.5F));
+       }},
+      {"cell flags, direction and alignment", "", "",
+       "<w:noWrap/><w:tcFitText/><w:hideMark/><w:textDirection w:val=\"btLr\"/>"
+       "<w:vAlign w:val=\"bottom\"/><w:cnfStyle w:val=\"100000000000\"/>",
+       [&](Table& t) {
+         const TableCellProperties& p = cell(t).Properties();
+         return p.NoWrap() && p.FitText() && p.HideCellMark() &&
+                p.TextDirection() == TextDirection::BottomToTopLeftToRight &&
+                p.VerticalAlignment() == VerticalAlignment::Bottom &&
+                p.CellConditionalFormatting().Contains(
+                    RichEditConditionalTableStyleFormattingType::FirstRow);
+       }},
+  };
+  for (const Case& c : cases) {
+    DocumentModel& model =
+        Load({.body = "<w:tbl><w:tblPr>" + c.table_properties + "</w:tblPr><w:tr><w:trPr>" +
+                      c.row_properties + "</w:trPr>" + Cell(c.cell_properties, Paragraph("", "x")) +
+                      "</w:tr></w:tbl>"});
+    TableCollection& tables = TablesOf(*model.MainPieceTable());
+    ASSERT_EQ(tables.Count(), 1) << c.name;
+    EXPECT_TRUE(c.check(*tables.GetTable(0))) << c.name;
+  }
+}
+
+TEST_F(DocxStructures, TableAndTableCellStyles) {
+  Parts parts;
+  parts.styles =
+      "<w:style w:type=\"table\" w:styleId=\"Grid\"><w:name w:val=\"Grid Table\"/>"
+      "<w:basedOn w:val=\"Later\"/><w:rPr><w:b/></w:rPr>"
+      "<w:tblPr><w:tblBorders><w:top w:val=\"single\" w:sz=\"4\"/></w:tblBorders></w:tblPr>"
+      "<w:trPr><w:cantSplit/></w:trPr><w:tcPr><w:noWrap/></w:tcPr>"
+      "<w:tblStylePr w:type=\"firstRow\"><w:rPr><w:i/></w:rPr></w:tblStylePr>"
+      "<w:tblStylePr w:type=\"firstRow\"><w:tcPr><w:shd w:val=\"clear\" w:fill=\"FF0000\"/>"
+      "</w:tcPr></w:tblStylePr><w:tblStylePr><w:pPr><w:jc w:val=\"center\"/></w:pPr>"
+      "</w:tblStylePr></w:style>"
+      "<w:style w:type=\"table\" w:styleId=\"Later\"><w:name w:val=\"Later Table\"/></w:style>"
+      "<w:style w:type=\"table\" w:styleId=\"NT\"><w:name w:val=\"Normal Table\"/><w:tblPr>"
+      "<w:tblW w:w=\"100\" w:type=\"dxa\"/></w:tblPr></w:style>"
+      "<w:style w:type=\"tableCell\" w:styleId=\"CellS\"><w:name w:val=\"Shaded Cell\"/>"
+      "<w:tcPr><w:vAlign w:val=\"center\"/></w:tcPr></w:style>";
+  parts.body = "<w:tbl><w:tblPr><w:tblStyle w:val=\"Grid\"/></w:tblPr><w:tr>" +
+               Cell("<w:tblCStyle w:val=\"CellS\"/>", Paragraph("", "x")) + "</w:tr></w:tbl>";
+  DocumentModel& model = Load(parts);
+  TableStyleCollection& styles = TableStylesOf(model);
+  const int32_t grid_index = styles.GetStyleIndexByName(u"Grid Table");
+  ASSERT_GE(grid_index, 0);
+  TableStyle& grid = *styles.GetItem(grid_index);
+  // basedOn names a style read after it.
+  ASSERT_NE(grid.Parent(), nullptr);
+  EXPECT_EQ(grid.Parent()->StyleName(), u"Later Table");
+  EXPECT_TRUE(grid.CharacterProperties().FontBold());
+  EXPECT_EQ(grid.TableProperties().Borders().TopBorder().Style(), BorderLineStyle::Single);
+  EXPECT_TRUE(grid.TableRowProperties().CantSplit());
+  EXPECT_TRUE(grid.TableCellProperties().NoWrap());
+  // The second firstRow replaces the first; one without a type is the whole table.
+  using C = RichEditConditionalTableStyleFormattingType;
+  TableConditionalStyle* first_row = grid.ConditionalStyleProperties().GetItem(C::FirstRow);
+  ASSERT_NE(first_row, nullptr);
+  EXPECT_FALSE(first_row->CharacterProperties().UseFontItalic());
+  EXPECT_EQ(first_row->TableCellProperties().BackgroundColor(), 0xFFFF0000U);
+  TableConditionalStyle* whole = grid.ConditionalStyleProperties().GetItem(C::WholeTable);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole->ParagraphProperties().Alignment(), ParagraphAlignment::Center);
+  // "Normal Table" keeps the model's table properties without cell margins.
+  TableStyle& normal = *styles.GetItem(styles.GetStyleIndexByName(u"Normal Table"));
+  EXPECT_NE(normal.TableProperties().PreferredWidth().Value(), Twips(100));
+  // The table and its cell take their styles.
+  Table& table = *TablesOf(*model.MainPieceTable()).GetTable(0);
+  EXPECT_EQ(table.StyleIndex(), grid_index);
+  TableCellStyleCollection& cell_styles = TableCellStylesOf(model);
+  const int32_t cell_index = cell_styles.GetStyleIndexByName(u"Shaded Cell");
+  ASSERT_GE(cell_index, 0);
+  EXPECT_EQ(cell_styles.GetItem(cell_index)->TableCellProperties().VerticalAlignment(),
+            VerticalAlignment::Center);
+  EXPECT_EQ(table.Rows().GetItem(0)->GetCell(0)->StyleIndex(), cell_index);
 }
 
 TEST_F(DocxStructures, TableEdgeCases) {
