@@ -14,6 +14,7 @@
 #include "model/formatting/tab_formatting_info.h"
 #include "model/formatting/unit_infos.h"
 #include "model/marks/bookmark.h"
+#include "model/numbering/numbering_list.h"
 #include "model/story/simple_paragraph.h"
 
 namespace qw::rtf {
@@ -362,6 +363,12 @@ void ParagraphPropertiesExporter::ExportParagraphPropertiesCore(const ParagraphF
 void ParagraphPropertiesExporter::ExportParagraphProperties(const Paragraph& paragraph,
                                                             int32_t nesting_level) {
   const ParagraphFormattingInfo& info = paragraph.MergedParagraphFormatting();
+  if (paragraph.IsInList() && paragraph.ShouldExportNumbering() &&
+      paragraph.GetNumberingListIndex() >= 0) {
+    RtfBuilder().WriteCommand("\\ilvl", paragraph.GetListLevelIndex());
+    RtfBuilder().WriteCommand(
+        "\\ls", DocumentModel().NumberingLists()[paragraph.GetNumberingListIndex()]->Id());
+  }
   if (Helper().SupportStyle() && paragraph.ParagraphStyleIndex() > 0) {
     const ParagraphStyleCollection& styles = DocumentModel().ParagraphStyles();
     if (paragraph.ParagraphStyleIndex() < styles.Count()) {

@@ -17,6 +17,9 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/border_line_style.h"
+#include "model/formatting/list_level_properties.h"
+#include "model/numbering/numbering_list.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
 namespace qw::rtf {
@@ -164,6 +167,115 @@ TEST_F(RtfWriter, RtfTextComesBackThroughSetRtfText) {
   }
   EXPECT_EQ(again->DefaultCharacterProperties().Info().Info().DoubleFontSize(),
             model->DefaultCharacterProperties().Info().Info().DoubleFontSize());
+}
+
+// A list of one numbered level (override 1) and a second override of the same list.
+constexpr std::string_view kListDocument =
+    "{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\*\\listtable{\\list{\\listlevel\\levelnfc0"
+    "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}{\\listlevel\\levelnfc4{\\leveltext"
+    "\\'02\\'01);}{\\levelnumbers\\'01;}}\\listid7}}{\\*\\listoverridetable{\\listoverride"
+    "\\listid7\\ls1}{\\listoverride\\listid7\\ls2}}\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 "
+    "b\\par\\pard\\ls2 c\\par}";
+
+TEST_F(RtfWriter, ListTablesAndTheParagraphsLists) {
+  const std::string out = Written(kListDocument);
+  // The shared abstract list once, with its levels; each list once as an override.
+  EXPECT_EQ(out.find("{\\list\\listtemplateid-1"), out.rfind("{\\list\\listtemplateid-1")) << out;
+  EXPECT_NE(out.find("{\\listlevel\\levelnfc0\\levelnfcn0\\leveljc0\\leveljcn0\\levelfollow0"
+                     "\\levelstartat1{\\leveltext \\'02\\'00.;}{\\levelnumbers\\'01;}"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("{\\leveltext \\'02\\'01);}{\\levelnumbers\\'01;}"), std::string::npos);
+  EXPECT_NE(out.find("{\\listname ;}\\listid7}"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\\listoverride\\listid7\\listoverridecount0\\ls1}"), std::string::npos);
+  EXPECT_NE(out.find("{\\listoverride\\listid7\\listoverridecount0\\ls2}"), std::string::npos);
+  // Paragraphs name their list and level, and keep the number text for older readers.
+  EXPECT_NE(out.find("{\\listtext\\pard"), std::string::npos);
+  EXPECT_NE(out.find("\\pard\\plain\\ilvl1\\ls1"), std::string::npos) << out;
+  EXPECT_NE(out.find("\\pard\\plain\\ilvl0\\ls2"), std::string::npos) << out;
+  // The plain-text list form writes no tables.
+  auto options = std::make_shared<RtfDocumentExporterOptions>();
+  options->SetListExportFormat(RtfNumberingListExportFormat::PlainTextFormat);
+  const std::string plain = Write(*Read(kListDocument), options);
+  EXPECT_EQ(plain.find("{\\list\\"), std::string::npos);
+  EXPECT_NE(plain.find("\\ilvl1\\ls1"), std::string::npos);
+}
+
+TEST_F(RtfWriter, ListLevelTextsAndCodes) {
+  struct Case {
+    const char16_t* display_format;
+    const char* text;
+    const char* numbers;
+  };
+  const Case cases[] = {
+      {u"%0:s.", "{\\leveltext \\'02\\'00.;}", "{\\levelnumbers\\'01;}"},
+      {u"%0:s.%1:s.", "{\\leveltext \\'04\\'00.\\'01.;}", "{\\levelnumbers\\'01\\'03;}"},
+      {u"%%%0:s", "{\\leveltext \\'02\\'25\\'00;}", "{\\levelnumbers\\'02;}"},
+      // A lone "%" is the character itself.
+      {u"%x", "{\\leveltext \\'02\\'25x;}", "{\\levelnumbers;}"},
+      {u"{\\%0:s}", "{\\leveltext \\'04\\'7b\\'5c\\'00\\'7d;}", "{\\levelnumbers\\'03;}"},
+      {u"\u00B7", "{\\leveltext \\'01\\u183\\'b7;}", "{\\levelnumbers;}"},
+  };
+  for (const Case& c : cases) {
+    auto model = Read(kListDocument);
+    model->AbstractNumberingLists()[0]->Level(0).ListLevelProperties().SetDisplayFormatString(
+        c.display_format);
+    const std::string out = Write(*model);
+    EXPECT_NE(out.find(std::string(c.text) + c.numbers), std::string::npos)
+        << Utf16ToUtf8(c.display_format) << "\n"
+        << out;
+  }
+  // A level text longer than RTF's length byte is cut.
+  auto model = Read(kListDocument);
+  model->AbstractNumberingLists()[0]->Level(0).ListLevelProperties().SetDisplayFormatString(
+      std::u16string(300, u'a'));
+  EXPECT_NE(Write(*model).find("{\\leveltext \\'ff" + std::string(255, 'a') + ";}"),
+            std::string::npos);
+
+  const std::pair<NumberingFormat, const char*> formats[] = {
+      {NumberingFormat::Chicago, "\\levelnfc0\\levelnfcn0"},
+      {NumberingFormat::Bullet, "\\levelnfc23\\levelnfcn23"},
+      {NumberingFormat::None, "\\levelnfc8\\levelnfcn8"},
+  };
+  for (const auto& [format, keywords] : formats) {
+    auto model = Read(kListDocument);
+    model->AbstractNumberingLists()[0]->Level(0).ListLevelProperties().SetFormat(format);
+    EXPECT_NE(Write(*model).find(std::string("{\\listlevel") + keywords), std::string::npos)
+        << keywords;
+  }
+}
+
+// Written lists read back as they were: numbers, restarts and override levels.
+TEST_F(RtfWriter, ListsComeBackThroughRtf) {
+  auto model = Read(kListDocument);
+  qw::NumberingList& second = *model->NumberingLists()[1];
+  second.OwnLevels()[1].SetOverrideStart(true);
+  second.OwnLevels()[1].SetNewStart(4);
+  const std::string out = Write(*model);
+  EXPECT_NE(out.find("{\\lfolevel}{\\lfolevel\\listoverridestartat\\levelstartat4}"),
+            std::string::npos)
+      << out;
+  auto again = Read(out);
+  ASSERT_EQ(again->NumberingLists().Count(), 2);
+  const AbstractListLevel& level = again->NumberingLists()[1]->Levels()[1];
+  EXPECT_TRUE(level.OverrideStart());
+  EXPECT_EQ(level.NewStart(), 4);
+  const PieceTable& first_main = *model->MainPieceTable();
+  const PieceTable& main = *again->MainPieceTable();
+  for (int32_t p = 0; p < 3; ++p) {
+    EXPECT_EQ(main.Paragraphs()[p]->GetNumberingListText(),
+              first_main.Paragraphs()[p]->GetNumberingListText())
+        << p;
+    EXPECT_EQ(main.Paragraphs()[p]->GetListLevelIndex(),
+              first_main.Paragraphs()[p]->GetListLevelIndex());
+  }
+  EXPECT_EQ(main.Paragraphs()[1]->GetNumberingListText(), u"a)");
+  // The tables are written again as they were read.
+  const auto tables = [](const std::string& text) {
+    const size_t start = text.find("{\\*\\listtable");
+    return text.substr(start, text.find("{\\*\\listoverridetable") - start);
+  };
+  EXPECT_EQ(tables(Write(*again)), tables(out));
 }
 
 TEST(RtfArtBorders, NumbersAndStylesAgree) {
