@@ -39,6 +39,12 @@ std::optional<std::u16string> ExpandDisplayFormat(std::u16string_view pattern,
       result += pattern[i++];
       continue;
     }
+    if (i + 1 < pattern.size() && pattern[i + 1] == u'%') {
+      // A doubled percent sign stands for one.
+      result += u'%';
+      i += 2;
+      continue;
+    }
     size_t j = i + 1;
     uint64_t level = 0;
     // At most four digits: no list has that many levels, and the value cannot overflow.
@@ -56,8 +62,10 @@ std::optional<std::u16string> ExpandDisplayFormat(std::u16string_view pattern,
 bool DisplayFormatShowsNoNumber(std::u16string_view pattern) {
   static const std::array<std::u16string, 10> kZeros = {u"0", u"0", u"0", u"0", u"0",
                                                         u"0", u"0", u"0", u"0", u"0"};
+  static const std::array<std::u16string, 10> kEmpty{};
+  // The same text with and without numbers: no placeholder (a "%%" is text).
   const std::optional<std::u16string> text = ExpandDisplayFormat(pattern, kZeros);
-  return text && *text == pattern;
+  return text && text == ExpandDisplayFormat(pattern, kEmpty);
 }
 
 void ListLevelCollection::SetItem(int32_t index, std::unique_ptr<AbstractListLevel> level) {

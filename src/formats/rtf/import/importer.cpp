@@ -11,6 +11,7 @@
 #include "formats/rtf/import/destination_base.h"
 #include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/list_destinations.h"
+#include "formats/rtf/import/old_numbering_destinations.h"
 #include "model/core/history.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -65,7 +66,8 @@ Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterO
     : DocumentModelImporter(document_model, options),
       document_model_(&document_model),
       rtf_options_(RtfOptionsOf(options)),
-      list_tables_(std::make_unique<rtf::ListTables>()) {
+      list_tables_(std::make_unique<rtf::ListTables>()),
+      old_numbering_(std::make_unique<rtf::OldNumberingState>()) {
   document_properties_.SetDefaultCodePage(DefaultRtfCodePage());
 }
 
@@ -78,6 +80,17 @@ void Importer::ConvertListTables() {
   ListConverter(*this).Convert(*list_tables_);
   // Converted once: a later pair of tables brings only its own lists.
   *list_tables_ = rtf::ListTables();
+}
+
+rtf::OldListLevelInfo& Importer::GetOldListLevelInfo(int32_t level_number) {
+  std::vector<rtf::OldListLevelInfo>& infos = old_numbering_->level_infos;
+  const auto index = static_cast<size_t>(std::clamp(level_number, 0, kListLevelCount));
+  if (infos.size() <= index) infos.resize(index + 1);
+  return infos[index];
+}
+
+std::map<int32_t, rtf::OldListLevelInfo>& Importer::NumberingListToOldListLevelInfoMap() {
+  return old_numbering_->list_infos;
 }
 
 void Importer::ThrowInvalidFile() { ThrowInvalidRtfFile(); }
@@ -190,7 +203,15 @@ void Importer::ImportRtfStream(Stream& stream) {
           const int low = ReadByte();
           state_manager_->SetParsingState(ParsingState::Normal);
           const auto low_digit = static_cast<uint8_t>(low == kEndOfStream ? 0 : low);
-          ProcessTextByte(static_cast<uint8_t>(HexDigitValue(ch) * 16 + HexDigitValue(low_digit)));
+          const auto byte = static_cast<uint8_t>(HexDigitValue(ch) * 16 + HexDigitValue(low_digit));
+          // An escaped ";" is text, not the end of an entry, where a destination tells them apart
+          // (no code page uses the byte inside a double-byte character).
+          if (byte == ';' && skip_count_ == 0 && Destination().TakesEscapedEntryEnd()) {
+            FlushDecoder();
+            Destination().ProcessEscapedEntryEnd();
+          } else {
+            ProcessTextByte(byte);
+          }
         } else {
           ProcessTextByte(ch);
         }

@@ -42,6 +42,8 @@ namespace qw::rtf {
 
 class DestinationBase;
 struct ListTables;
+struct OldListLevelInfo;
+struct OldNumberingState;
 
 // A paragraph style's list: the RTF list override number and the level, linked once the body is
 // read.
@@ -178,6 +180,10 @@ class Importer : public DocumentModelImporter {
   rtf::ListTables& ListTables() { return *list_tables_; }
   // Once both tables are read: their lists into the model.
   void ConvertListTables();
+  // Old-style numbering: level description N (1 to 9, made empty on first use) and what each
+  // list made from descriptions was made from.
+  rtf::OldListLevelInfo& GetOldListLevelInfo(int32_t level_number);
+  std::map<int32_t, rtf::OldListLevelInfo>& NumberingListToOldListLevelInfoMap();
 
   // Pictures read so far by the CRC-32 of their bytes in the file: equal bytes are decoded once.
   std::shared_ptr<OfficeImage> FindPicture(uint32_t crc32, std::span<const uint8_t> bytes) const;
@@ -237,6 +243,7 @@ class Importer : public DocumentModelImporter {
   std::unique_ptr<ParserStateManager> state_manager_;
   std::map<int32_t, int32_t> list_override_index_to_numbering_list_index_;
   std::unique_ptr<rtf::ListTables> list_tables_;
+  std::unique_ptr<rtf::OldNumberingState> old_numbering_;
   std::map<int32_t, int32_t> paragraph_style_collection_index_{{0, 0}};
   std::map<int32_t, int32_t> character_style_collection_index_;
   std::map<int32_t, int32_t> table_style_collection_index_;

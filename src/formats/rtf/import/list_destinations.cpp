@@ -152,7 +152,8 @@ void OverrideStartAtHandler(Importer& i, int32_t, bool) {
   if (ListOverrideLevel* l = CurrentOverrideLevel(i)) l->override_start_at = true;
 }
 void OverrideLevelStartAtHandler(Importer& i, int32_t v, bool has_value) {
-  if (ListOverrideLevel* l = CurrentOverrideLevel(i); l != nullptr && has_value) l->start_at = v;
+  if (ListOverrideLevel* l = CurrentOverrideLevel(i); l != nullptr && has_value && v >= 0)
+    l->start_at = v;
 }
 void OverrideListLevelHandler(Importer& i, int32_t, bool) {
   ListOverrideLevel* l = CurrentOverrideLevel(i);
@@ -164,7 +165,9 @@ void OverrideListLevelHandler(Importer& i, int32_t, bool) {
 // --- Levels -----------------------------------------------------------------------------------
 
 void LevelStartAtHandler(Importer& i, int32_t v, bool has_value) {
-  if (ListLevelProperties* p = CurrentLevelProperties(i); p != nullptr && has_value) p->SetStart(v);
+  // Lists count from 0 up; a negative start keeps the level's.
+  if (ListLevelProperties* p = CurrentLevelProperties(i); p != nullptr && has_value && v >= 0)
+    p->SetStart(v);
 }
 void LevelFormatHandler(Importer& i, int32_t v, bool has_value) {
   ListLevelProperties* p = CurrentLevelProperties(i);

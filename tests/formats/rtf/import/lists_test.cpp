@@ -2,10 +2,12 @@
 // name a list with \ls and \ilvl.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "base/utf.h"
 #include "formats/rtf/import/list_destinations.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/character_properties.h"
@@ -201,6 +203,113 @@ TEST(RtfLists, HostileTablesStayBounded) {
   const PieceTable& main = *read.model->MainPieceTable();
   EXPECT_EQ(main.Paragraphs()[0]->GetListLevelIndex(), 8);
   EXPECT_EQ(main.Paragraphs()[1]->GetListLevelIndex(), 0);
+}
+
+}  // namespace
+}  // namespace qw::rtf
+
+namespace qw::rtf {
+namespace {
+
+// Paragraphs numbered the old way, each with its own "\pn" group.
+RtfRead ReadOld(const std::string& body) {
+  return ReadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}" + body + "}");
+}
+
+const Paragraph& ParagraphAt(const RtfRead& read, int32_t index) {
+  return *read.model->MainPieceTable()->Paragraphs()[index];
+}
+
+TEST(RtfOldNumbering, SimpleListsContinueAndSkip) {
+  const std::string pn = "{\\pn\\pnlvlbody\\pndec{\\pntxta .}}";
+  const RtfRead read = ReadOld("\\pard" + pn + " one\\par\\pard" + pn +
+                               " two\\par\\pard{\\pn\\pnlvlcont} more\\par" + "\\pard" + pn +
+                               " three\\par\\pard plain\\par");
+  ASSERT_EQ(read.error, u"");
+  DocumentModel& model = *read.model;
+  EXPECT_EQ(ParagraphAt(read, 0).GetNumberingListText(), u"1.");
+  EXPECT_EQ(ParagraphAt(read, 1).GetNumberingListText(), u"2.");
+  // The second paragraph's list continues the first's abstract list and keeps its start.
+  const int32_t first = ParagraphAt(read, 0).GetOwnNumberingListIndex();
+  const int32_t second = ParagraphAt(read, 1).GetOwnNumberingListIndex();
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  EXPECT_EQ(model.NumberingLists()[first]->AbstractNumberingListIndex(),
+            model.NumberingLists()[second]->AbstractNumberingListIndex());
+  EXPECT_FALSE(model.NumberingLists()[second]->Levels()[0].OverrideStart());
+  // A continuation paragraph is unnumbered and makes no list; the list goes on after it.
+  EXPECT_EQ(ParagraphAt(read, 2).GetOwnNumberingListIndex(), -2);
+  EXPECT_EQ(ParagraphAt(read, 3).GetNumberingListText(), u"3.");
+  EXPECT_FALSE(ParagraphAt(read, 4).IsInList());
+  EXPECT_EQ(model.NumberingLists().Count(), 3);
+}
+
+TEST(RtfOldNumbering, TextsBulletsAndLevels) {
+  const RtfRead read = ReadOld(
+      "\\pard{\\pn\\pnlvlbody\\pnlcltr{\\pntxtb (}{\\pntxta )}} a\\par"
+      "\\pard{\\pn\\pnlvlblt\\pnf1{\\pntxtb \\'b7}} b\\par"
+      "{\\*\\pnseclvl1\\pnucrm\\pnindent720{\\pntxta .}}{\\*\\pnseclvl3\\pndec{\\pntxtb [}}"
+      // A paragraph without numbers ends the bullet list: the next level makes a new list.
+      "\\pard plain\\par"
+      "\\pard{\\pn\\pnlvl1} c\\par\\pard{\\pn\\pnlvl3} d\\par\\pard{\\pn\\pnlvl12} e\\par");
+  ASSERT_EQ(read.error, u"");
+  DocumentModel& model = *read.model;
+  const ListLevelCollection& simple =
+      model.NumberingLists()[ParagraphAt(read, 0).GetOwnNumberingListIndex()]->Levels();
+  EXPECT_EQ(simple[0].ListLevelProperties().DisplayFormatString(), u"(%0:s)");
+  EXPECT_EQ(simple[1].ListLevelProperties().DisplayFormatString(), u"(%1:s)");
+  EXPECT_EQ(simple[0].ListLevelProperties().Format(), NumberingFormat::LowerLetter);
+  EXPECT_EQ(ParagraphAt(read, 0).GetNumberingListText(), u"(a)");
+  const ListLevelCollection& bullets =
+      model.NumberingLists()[ParagraphAt(read, 1).GetOwnNumberingListIndex()]->Levels();
+  for (int32_t i = 0; i < kListLevelCount; ++i)
+    EXPECT_EQ(bullets[i].ListLevelProperties().DisplayFormatString(), u"\u00B7");
+  EXPECT_EQ(bullets[0].CharacterProperties().FontName(), u"Symbol");
+  // The multi-level list of the descriptions: made once, "\pnlvl3" is its level 2.
+  EXPECT_FALSE(ParagraphAt(read, 2).IsInList());
+  const int32_t multi = ParagraphAt(read, 3).GetOwnNumberingListIndex();
+  ASSERT_GE(multi, 0);
+  EXPECT_EQ(ParagraphAt(read, 4).GetOwnNumberingListIndex(), multi);
+  EXPECT_EQ(ParagraphAt(read, 4).GetListLevelIndex(), 2);
+  const ListLevelCollection& levels = model.NumberingLists()[multi]->Levels();
+  EXPECT_EQ(levels[0].ListLevelProperties().DisplayFormatString(), u"%0:s.");
+  EXPECT_EQ(levels[2].ListLevelProperties().DisplayFormatString(), u"[%2:s");
+  EXPECT_GT(levels[0].ParagraphProperties().LeftIndent(), 0);
+  // A level beyond the ninth is the ninth.
+  EXPECT_EQ(ParagraphAt(read, 5).GetListLevelIndex(), 8);
+}
+
+TEST(RtfOldNumbering, DescriptionWords) {
+  struct Case {
+    const char* words;
+    std::function<bool(const AbstractListLevel&)> check;
+  };
+  const Case cases[] = {
+      {"\\pnstrike",
+       [](const AbstractListLevel& l) { return l.FontStrikeoutType() == StrikeoutType::Single; }},
+      {"\\pnstrike0",
+       [](const AbstractListLevel& l) { return l.FontStrikeoutType() == StrikeoutType::None; }},
+      {"\\pnfs", [](const AbstractListLevel& l) { return l.DoubleFontSize() == 24; }},
+      {"\\pnfs18\\pnb\\pni0",
+       [](const AbstractListLevel& l) {
+         return l.DoubleFontSize() == 18 && l.FontBold() && !l.FontItalic();
+       }},
+      {"\\pnuldb",
+       [](const AbstractListLevel& l) { return l.FontUnderlineType() == UnderlineType::Double; }},
+  };
+  for (const Case& c : cases) {
+    const RtfRead read = ReadOld(std::string("\\pard{\\pn\\pnlvlbody") + c.words + "} x\\par");
+    ASSERT_EQ(read.error, u"") << c.words;
+    const Paragraph& p = ParagraphAt(read, 0);
+    ASSERT_GE(p.GetOwnNumberingListIndex(), 0) << c.words;
+    EXPECT_TRUE(c.check(read.model->NumberingLists()[p.GetOwnNumberingListIndex()]->Levels()[0]))
+        << c.words;
+  }
+  // "\pnindent-360": a hanging indent of 360 twips, the list's left indent.
+  const RtfRead read = ReadOld("\\pard{\\pn\\pnlvlbody\\pnindent-360} x\\par");
+  const AbstractListLevel& level =
+      read.model->NumberingLists()[ParagraphAt(read, 0).GetOwnNumberingListIndex()]->Levels()[0];
+  EXPECT_EQ(level.LeftIndent(), read.model->UnitConverter().TwipsToModelUnits(360));
 }
 
 }  // namespace
