@@ -11,6 +11,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/numbering/numbering_list.h"
 #include "model/tables/table_styles.h"
 
 namespace qw::rtf {
@@ -79,6 +80,12 @@ void StyleExporter::ExportParagraphStyles() {
     character.Merge(document_model_->DefaultCharacterProperties());
     character_properties_exporter_.ExportCharacterProperties(
         character.Info(), character.Options(), {.color_only_when_not_automatic = true});
+    const int32_t list = style->GetNumberingListIndex();
+    if (list >= 0 && list < document_model_->NumberingLists().Count()) {
+      builder_->WriteCommand("\\ls", document_model_->NumberingLists()[list]->Id());
+      if (style->GetListLevelIndex() > 0)
+        builder_->WriteCommand("\\ilvl", style->GetListLevelIndex());
+    }
     WriteStyleName(style->StyleName());
     builder_->CloseGroup();
   }

@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "formats/rtf/export/exporter.h"
+#include "formats/rtf/import/destination_piece_table.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -174,6 +175,8 @@ class TableState : public PropertiesExporter {
       builder.WriteCommand(keyword);
       WriteBorder(*border);
     }
+    if (table.FloatingPosition().TextWrapping() == TextWrapping::Around)
+      WriteFloatingPosition(table.FloatingPosition().Info());
 
     // Cell edges start at the row's left position, as the reader takes the first width from
     // the first edge minus \trleft.
@@ -231,6 +234,7 @@ class TableState : public PropertiesExporter {
       if (look.Contains(flag)) builder.WriteCommand(keyword);
     }
     WriteWidthUnit(indent, "\\tblindtype", "\\tblind", true);
+    WriteBandSizes();
 
     int64_t right = 0;
     int32_t column = grid_before;
@@ -250,6 +254,60 @@ class TableState : public PropertiesExporter {
                                           left + right, std::numeric_limits<int32_t>::min(),
                                           std::numeric_limits<int32_t>::max())));
     }
+  }
+
+  // Floating position of a table text flows around, in twips; 0 is written as 1, which a
+  // reader takes as floating too. Every anchor is named: the reader's defaults are not the
+  // model's.
+  void WriteFloatingPosition(const TableFloatingPositionInfo& position) {
+    Builder& builder = RtfBuilder();
+    const TableFloatingPositionInfo defaults;
+    static constexpr std::string_view kHorizontalAnchors[] = {"\\tphmrg", "\\tphpg", "\\tphcol"};
+    static constexpr std::string_view kVerticalAnchors[] = {"\\tpvmrg", "\\tpvpg", "\\tpvpara"};
+    static constexpr std::string_view kHorizontalAligns[] = {"",         "\\tposxc", "\\tposxi",
+                                                             "\\tposxl", "\\tposxo", "\\tposxr"};
+    static constexpr std::string_view kVerticalAligns[] = {
+        "", "\\tposyb", "\\tposyc", "\\tposyil", "\\tposyin", "\\tposyout", "\\tposyt"};
+    const auto at = [](const auto& table, auto value) -> std::string_view {
+      const auto index = static_cast<size_t>(value);
+      if (index >= std::size(table)) ThrowInternalException();
+      return table[index];
+    };
+    const auto write_position = [&](std::string_view keyword, std::string_view negative,
+                                    int32_t value) {
+      const int32_t twips = Twips(value);
+      builder.WriteCommand(twips < 0 ? negative : keyword, twips == 0 ? 1 : twips);
+    };
+    builder.WriteCommand(at(kHorizontalAnchors, position.horizontal_anchor));
+    write_position("\\tposx", "\\tposnegx", position.table_horizontal_position);
+    if (position.horizontal_align != defaults.horizontal_align)
+      builder.WriteCommand(at(kHorizontalAligns, position.horizontal_align));
+    builder.WriteCommand(at(kVerticalAnchors, position.vertical_anchor));
+    write_position("\\tposy", "\\tposnegy", position.table_vertical_position);
+    if (position.vertical_align != defaults.vertical_align)
+      builder.WriteCommand(at(kVerticalAligns, position.vertical_align));
+    const std::pair<std::string_view, int32_t> distances[] = {
+        {"\\tdfrmtxtLeft", position.left_from_text},
+        {"\\tdfrmtxtBottom", position.bottom_from_text},
+        {"\\tdfrmtxtRight", position.right_from_text},
+        {"\\tdfrmtxtTop", position.top_from_text}};
+    for (const auto& [keyword, value] : distances) {
+      if (value != 0) builder.WriteCommand(keyword, Twips(value));
+    }
+  }
+
+  void WriteBandSizes() {
+    const int32_t style_index = table_->StyleIndex();
+    const TableStyleCollection& styles = TableStylesOf(DocumentModel());
+    const TableStyle* style =
+        style_index >= 0 && style_index < styles.Count() ? styles.GetItem(style_index) : nullptr;
+    const int32_t rows = table_->TableStyleRowBandSize();
+    if (rows != 0 && ((style != nullptr && style->HasRowBandingStyleProperties()) || rows > 1))
+      RtfBuilder().WriteCommand("\\tscbandsh", rows);
+    const int32_t columns = table_->TableStyleColBandSize();
+    if (columns != 0 &&
+        ((style != nullptr && style->HasColumnBandingStyleProperties()) || columns > 1))
+      RtfBuilder().WriteCommand("\\tscbandsv", columns);
   }
 
   void WriteCellProperties(const TableCell& cell) {
@@ -276,6 +334,14 @@ class TableState : public PropertiesExporter {
     if (background != 0 && background != kTransparentWhite)
       builder.WriteCommand("\\clcbpat",
                            Helper().GetColorIndex(ExportHelper::BlendWithWhite(background)));
+    const AlphaColor foreground = properties.ForegroundColor();
+    if (properties.UseForegroundColor() && foreground != 0 && foreground != kTransparentWhite)
+      builder.WriteCommand("\\clcfpat",
+                           Helper().GetColorIndex(ExportHelper::BlendWithWhite(foreground)));
+    if (properties.UseShading()) {
+      const int32_t shading = DestinationPieceTable::GetShadingValue(properties.Shading());
+      if (shading != 0) builder.WriteCommand("\\clshdng", shading);
+    }
     const std::pair<std::string_view, const BorderInfo*> borders[] = {
         {"\\clbrdrt", &cell.GetActualTopCellBorder().Info()},
         {"\\clbrdrl", &cell.GetActualLeftCellBorder().Info()},

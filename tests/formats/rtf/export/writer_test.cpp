@@ -19,8 +19,10 @@
 #include "model/formatting/border_line_style.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/numbering/numbering_list.h"
+#include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "platform/images/picture.h"
 
 namespace qw::rtf {
 namespace {
@@ -276,6 +278,67 @@ TEST_F(RtfWriter, ListsComeBackThroughRtf) {
     return text.substr(start, text.find("{\\*\\listoverridetable") - start);
   };
   EXPECT_EQ(tables(Write(*again)), tables(out));
+}
+
+// Floating tables, cell colours and shading, text-box margins, metafile copies, style lists.
+TEST_F(RtfWriter, TableAndObjectDetails) {
+  struct Case {
+    const char* rtf;
+    const char* expected;
+  };
+  const std::string png = [] {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (const uint8_t b : EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24))) {
+      text += kDigits[b >> 4];
+      text += kDigits[b & 15];
+    }
+    return text;
+  }();
+  const std::string head = "{\\rtf1{\\fonttbl{\\f0 Calibri;}}";
+  const std::string floating_table =
+      head +
+      "\\trowd\\tphpg\\tposx0\\tpvpara\\tposy-200\\tposxc\\tdfrmtxtLeft180\\cellx1000"
+      "\\pard\\intbl a\\cell\\row}";
+  const std::string shaded_cell =
+      head +
+      "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}\\trowd\\clcbpat1"
+      "\\clcfpat2\\clshdng5000\\cellx1000\\pard\\intbl a\\cell\\row}";
+  const std::string text_box =
+      head +
+      "a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000"
+      "{\\sp{\\sn dxTextLeft}{\\sv 91440}}{\\sp{\\sn WrapText}{\\sv 2}}"
+      "{\\shptxt \\pard Inside\\par}}}b}";
+  const std::string style_list =
+      head +
+      "{\\stylesheet{Normal;}{\\s1\\ls1\\ilvl2 Listed;}}{\\*\\listtable{\\list{\\listlevel}"
+      "\\listid3}}{\\*\\listoverridetable{\\listoverride\\listid3\\ls1}}\\pard\\s1 x\\par}";
+  const std::pair<std::string, const char*> cases[] = {
+      {floating_table, "\\tphpg\\tposx1\\tposxc\\tpvpara\\tposnegy-200\\tdfrmtxtLeft180"},
+      {shaded_cell, "\\clcfpat"},
+      {shaded_cell, "\\clshdng5000"},
+      {text_box, "{\\sp{\\sn dxTextLeft}{\\sv 91440}}"},
+      {text_box, "{\\sp{\\sn WrapText}{\\sv 2}}"},
+      {style_list, "\\ls1\\ilvl2 Listed;}"},
+  };
+  for (const auto& [rtf, expected] : cases) {
+    const std::string out = Written(rtf);
+    EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+  }
+  // A raster picture gets a WMF copy only when asked.
+  const std::string picture = head + "{\\*\\shppict{\\pict\\pngblip " + png + "}}\\par}";
+  EXPECT_EQ(Written(picture).find("\\nonshppict"), std::string::npos);
+  auto options = std::make_shared<RtfDocumentExporterOptions>();
+  options->Compatibility().SetDuplicateObjectAsMetafile(true);
+  const std::string copied = Write(*Read(picture), options);
+  EXPECT_NE(copied.find("}{\\nonshppict{\\pict\\wmetafile8"), std::string::npos) << copied;
+  // And the copy does not come back as a second picture.
+  auto again = Read(copied);
+  int32_t pictures = 0;
+  const PieceTable& main = *again->MainPieceTable();
+  for (int32_t r = 0; r < main.Runs().Count(); ++r)
+    pictures += dynamic_cast<const InlinePictureRun*>(main.Run(r)) != nullptr ? 1 : 0;
+  EXPECT_EQ(pictures, 1);
 }
 
 TEST(RtfArtBorders, NumbersAndStylesAgree) {
