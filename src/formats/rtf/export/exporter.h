@@ -26,6 +26,7 @@ template <typename List>
 class OwningListCollection;
 using NumberingListCollection = OwningListCollection<NumberingList>;
 class BorderInfo;
+struct TableFloatingPositionInfo;
 class CharacterFormattingOptions;
 class FrameProperties;
 enum class ParagraphFrameTextWrapType : uint8_t;
@@ -122,6 +123,8 @@ class PropertiesExporter {
                              std::string_view value_keyword);
   static bool IsWidthUnitSet(const WidthUnitInfo& width);
   void WriteBoolKeyword(std::string_view keyword, bool value);
+  // A floating table's anchors, position and distances from the text.
+  void WriteFloatingPosition(const TableFloatingPositionInfo& position);
 
  protected:
   qw::DocumentModel& DocumentModel() const { return *document_model_; }

@@ -256,46 +256,6 @@ class TableState : public PropertiesExporter {
     }
   }
 
-  // Floating position of a table text flows around, in twips; 0 is written as 1, which a
-  // reader takes as floating too. Every anchor is named: the reader's defaults are not the
-  // model's.
-  void WriteFloatingPosition(const TableFloatingPositionInfo& position) {
-    Builder& builder = RtfBuilder();
-    const TableFloatingPositionInfo defaults;
-    static constexpr std::string_view kHorizontalAnchors[] = {"\\tphmrg", "\\tphpg", "\\tphcol"};
-    static constexpr std::string_view kVerticalAnchors[] = {"\\tpvmrg", "\\tpvpg", "\\tpvpara"};
-    static constexpr std::string_view kHorizontalAligns[] = {"",         "\\tposxc", "\\tposxi",
-                                                             "\\tposxl", "\\tposxo", "\\tposxr"};
-    static constexpr std::string_view kVerticalAligns[] = {
-        "", "\\tposyb", "\\tposyc", "\\tposyil", "\\tposyin", "\\tposyout", "\\tposyt"};
-    const auto at = [](const auto& table, auto value) -> std::string_view {
-      const auto index = static_cast<size_t>(value);
-      if (index >= std::size(table)) ThrowInternalException();
-      return table[index];
-    };
-    const auto write_position = [&](std::string_view keyword, std::string_view negative,
-                                    int32_t value) {
-      const int32_t twips = Twips(value);
-      builder.WriteCommand(twips < 0 ? negative : keyword, twips == 0 ? 1 : twips);
-    };
-    builder.WriteCommand(at(kHorizontalAnchors, position.horizontal_anchor));
-    write_position("\\tposx", "\\tposnegx", position.table_horizontal_position);
-    if (position.horizontal_align != defaults.horizontal_align)
-      builder.WriteCommand(at(kHorizontalAligns, position.horizontal_align));
-    builder.WriteCommand(at(kVerticalAnchors, position.vertical_anchor));
-    write_position("\\tposy", "\\tposnegy", position.table_vertical_position);
-    if (position.vertical_align != defaults.vertical_align)
-      builder.WriteCommand(at(kVerticalAligns, position.vertical_align));
-    const std::pair<std::string_view, int32_t> distances[] = {
-        {"\\tdfrmtxtLeft", position.left_from_text},
-        {"\\tdfrmtxtBottom", position.bottom_from_text},
-        {"\\tdfrmtxtRight", position.right_from_text},
-        {"\\tdfrmtxtTop", position.top_from_text}};
-    for (const auto& [keyword, value] : distances) {
-      if (value != 0) builder.WriteCommand(keyword, Twips(value));
-    }
-  }
-
   void WriteBandSizes() {
     const int32_t style_index = table_->StyleIndex();
     const TableStyleCollection& styles = TableStylesOf(DocumentModel());

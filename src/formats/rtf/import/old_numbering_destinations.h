@@ -93,6 +93,13 @@ class DestinationOldParagraphNumbering : public DestinationOldParagraphNumbering
   void BeforePopRtfState() override;
   void AfterPopRtfState() override;
 
+  bool IsOldNumberingListCreated() const { return is_old_numbering_list_created_; }
+  int32_t ListLevelIndex() const { return list_level_index_; }
+  int32_t MultiLevelListIndex() const { return multi_level_list_index_; }
+  int32_t OldLevelNumber() const { return old_level_number_; }
+  bool SimpleList() const { return simple_list_; }
+  int32_t SimpleListIndex() const { return simple_list_index_; }
+  bool SkipNumbering() const { return skip_numbering_; }
   // "\pnlvlN": a level of the section's multi-level list, or 10 for a simple list.
   void SetOldLevelNumber(int32_t value);
   void SetSimpleList(bool value) { simple_list_ = value; }

@@ -280,6 +280,37 @@ TEST_F(RtfWriter, ListsComeBackThroughRtf) {
   EXPECT_EQ(tables(Write(*again)), tables(out));
 }
 
+// A table style's table, row and cell words, and its conditional formats in groups of their own.
+TEST_F(RtfWriter, TableStylesWithTheirConditions) {
+  const std::string rtf =
+      "{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{Normal;}"
+      "{\\*\\ts11\\tsrowd\\trbrdrt\\brdrs\\brdrw10\\tscellpaddl100\\tscellpaddfl3\\tsvertalc"
+      "\\tscellcbpat1\\trhdr Grid;}{\\*\\ts11\\tsrowd\\b\\tscfirstrow Grid;}}"
+      "\\trowd\\ts11\\cellx1000\\pard\\intbl a\\cell\\row\\pard\\par}";
+  const std::string out = Written(rtf);
+  const size_t style = out.find("{\\*\\ts");
+  ASSERT_NE(style, std::string::npos) << out;
+  const size_t grid = out.find(" Grid;}", style);
+  ASSERT_NE(grid, std::string::npos) << out;
+  const std::string main_group =
+      out.substr(out.rfind("{\\*\\ts", grid), grid - out.rfind("{\\*\\ts", grid));
+  for (const char* keyword : {"\\trbrdrt\\brdrs", "\\tscellpaddfl3\\tscellpaddl100", "\\tsvertalc",
+                              "\\tscellcbpat", "\\trhdr"})
+    EXPECT_NE(main_group.find(keyword), std::string::npos) << keyword << "\n" << main_group;
+  const size_t condition = out.find("\\tscfirstrow Grid;}", grid);
+  ASSERT_NE(condition, std::string::npos) << out;
+  const std::string condition_group =
+      out.substr(out.rfind("{\\*\\ts", condition), condition - out.rfind("{\\*\\ts", condition));
+  EXPECT_NE(condition_group.find("\\b"), std::string::npos) << condition_group;
+  // Written again as read.
+  const auto grid_group = [](const std::string& text) {
+    const size_t end = text.find(" Grid;}");
+    const size_t start = text.rfind("{\\*\\ts", end);
+    return text.substr(start, end - start);
+  };
+  EXPECT_EQ(grid_group(Written(out)), grid_group(out));
+}
+
 // Floating tables, cell colours and shading, text-box margins, metafile copies, style lists.
 TEST_F(RtfWriter, TableAndObjectDetails) {
   struct Case {
