@@ -1,6 +1,7 @@
 // Numbering lists and their levels: identifiers, kinds, copying, reference levels, undo of adding.
 #include <climits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/numbering/numbering_list.h"
@@ -111,6 +112,22 @@ TEST(DisplayFormat, ExpandsOnlyLevelPlaceholders) {
   EXPECT_EQ(ExpandDisplayFormat(u"%%%%%1:s", texts), u"%%iii");
   for (const char16_t* bad : {u"%s", u"%", u"%0", u"%0:d", u"%2:s", u"%n", u"%00000000001:s"})
     EXPECT_EQ(ExpandDisplayFormat(bad, texts), std::nullopt);
+}
+
+// "%%" is a literal percent sign, as list writers double it.
+TEST(DisplayFormat, DoubledPercentIsOnePercentSign) {
+  const std::vector<std::u16string> texts = {u"1"};
+  const std::tuple<const char16_t*, const char16_t*, bool> cases[] = {
+      {u"%%", u"%", true},
+      {u"a%%%0:s", u"a%1", false},
+      {u"%0:s%%", u"1%", false},
+      {u"%%%%", u"%%", true},
+  };
+  for (const auto& [pattern, expanded, no_number] : cases) {
+    EXPECT_EQ(ExpandDisplayFormat(pattern, texts), expanded);
+    EXPECT_EQ(DisplayFormatShowsNoNumber(pattern), no_number);
+  }
+  EXPECT_EQ(ExpandDisplayFormat(u"%%0:s", texts), u"%0:s");
 }
 
 TEST_F(NumberingListsTest, ReferenceLevelsWriteThroughToTheAbstractList) {

@@ -1,5 +1,6 @@
 // The body of an RTF file: document settings, sections with their headers and footers,
 // paragraphs, runs, fields, notes, bookmarks and range-permission marks.
+#include <algorithm>
 #include <array>
 
 #include "base/exception.h"
@@ -23,6 +24,8 @@
 #include "model/formatting/section_properties.h"
 #include "model/formatting/styles.h"
 #include "model/marks/bookmark.h"
+#include "model/numbering/numbering_list.h"
+#include "model/numbering/numbering_list_styles.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
@@ -124,6 +127,8 @@ std::unique_ptr<Builder> ContentExporter::CreateRtfBuilder() const {
 void ContentExporter::Export() {
   ExportDefaultProperties();
   StyleExporter(DocumentModel(), *this).ExportStyleSheet();
+  if (options_->ListExportFormat() == RtfNumberingListExportFormat::RtfFormat)
+    ExportNumberingLists();
   CollectRangePermissionUsers();
   builder_->Clear();
   ExportDocumentSettings();
@@ -157,6 +162,30 @@ void ContentExporter::ExportDefaultProperties() {
         model.DefaultParagraphProperties().Info().Info(), true);
     helper_->SetDefaultParagraphProperties(builder_->RtfContent().ToString());
   }
+}
+
+void ContentExporter::ExportNumberingLists() {
+  qw::DocumentModel& model = DocumentModel();
+  const NumberingListCollection& lists = model.NumberingLists();
+  // From the first list anything uses: a paragraph, a paragraph style or a list style.
+  int32_t start = lists.Count();
+  for (int32_t i = 0; i < lists.Count(); ++i) {
+    if (!lists[i]->CanRemove()) {
+      start = i;
+      break;
+    }
+  }
+  const ParagraphStyleCollection& paragraph_styles = model.ParagraphStyles();
+  for (int32_t i = 0; i < paragraph_styles.Count(); ++i) {
+    const int32_t own = paragraph_styles.GetItem(i)->GetOwnNumberingListIndex();
+    if (own >= 0) start = std::min(start, own);
+  }
+  const NumberingListStyleCollection& list_styles = model.NumberingListStyles();
+  for (int32_t i = 0; i < list_styles.Count(); ++i) {
+    const int32_t index = list_styles.GetItem(i)->NumberingListIndex();
+    if (index >= 0) start = std::min(start, index);
+  }
+  NumberingListExporter(*this).Export(lists, start, lists.Count() - start);
 }
 
 void ContentExporter::CollectRangePermissionUsers() {

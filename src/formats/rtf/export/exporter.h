@@ -18,7 +18,15 @@
 #include "model/formatting/paragraph_formatting_info.h"
 
 namespace qw {
+class AbstractListLevel;
+class AbstractNumberingList;
+class ListLevelCollection;
+class NumberingList;
+template <typename List>
+class OwningListCollection;
+using NumberingListCollection = OwningListCollection<NumberingList>;
 class BorderInfo;
+struct TableFloatingPositionInfo;
 class CharacterFormattingOptions;
 class FrameProperties;
 enum class ParagraphFrameTextWrapType : uint8_t;
@@ -115,6 +123,8 @@ class PropertiesExporter {
                              std::string_view value_keyword);
   static bool IsWidthUnitSet(const WidthUnitInfo& width);
   void WriteBoolKeyword(std::string_view keyword, bool value);
+  // A floating table's anchors, position and distances from the text.
+  void WriteFloatingPosition(const TableFloatingPositionInfo& position);
 
  protected:
   qw::DocumentModel& DocumentModel() const { return *document_model_; }
@@ -171,6 +181,37 @@ class ParagraphPropertiesExporter : public PropertiesExporter {
 };
 
 class TableExporter;
+class ContentExporter;
+
+// The list table and the list override table into the helper.
+class NumberingListExporter {
+ public:
+  explicit NumberingListExporter(ContentExporter& content);
+  virtual ~NumberingListExporter() = default;
+  // The lists [start_index, start_index + count) and the abstract lists they use, each once.
+  void Export(const NumberingListCollection& lists, int32_t start_index, int32_t count);
+
+ protected:
+  virtual void ExportAbstractNumberingList(AbstractNumberingList& list);
+  virtual void ExportListLevels(const ListLevelCollection& levels);
+  virtual void ExportListLevelText(std::u16string_view display_format, int32_t template_code);
+  virtual void ExportListOverride(qw::NumberingList& list);
+  virtual void ExportListOverrideId(qw::NumberingList& list);
+  virtual void ExportNumberingListTable(
+      const std::vector<const AbstractNumberingList*>& abstract_lists);
+  virtual void ExportAbstractNumberingLists(
+      const std::vector<const AbstractNumberingList*>& abstract_lists);
+  virtual void ExportListOverrideTable(const NumberingListCollection& lists, int32_t start_index,
+                                       int32_t count);
+
+ private:
+  void ExportListLevel(const AbstractListLevel& level);
+
+  ContentExporter* content_;
+  std::unique_ptr<Builder> builder_;
+  CharacterPropertiesExporter character_properties_exporter_;
+  ParagraphPropertiesExporter paragraph_properties_exporter_;
+};
 
 class ContentExporter : public DocumentModelExporter {
  public:
@@ -245,6 +286,7 @@ class ContentExporter : public DocumentModelExporter {
   void WriteRunCharacterProperties(const TextRunBase& run);
   void WriteCharacterStyle(const TextRunBase& run);
   void ExportDefaultProperties();
+  void ExportNumberingLists();
   void CollectRangePermissionUsers();
   bool IsLastParagraphOfMainStory(const Paragraph& paragraph) const;
 

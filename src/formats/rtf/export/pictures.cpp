@@ -11,6 +11,7 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/shape_properties.h"
+#include "model/formatting/text_box_properties.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/office_image.h"
 
@@ -50,9 +51,9 @@ OfficeImageFormat ExportFormat(OfficeImageFormat stored) {
   }
 }
 
-void WritePicture(Builder& builder, const PictureSource& source, OfficeImageFormat format) {
+void WritePicture(Builder& builder, const PictureSource& source, OfficeImageFormat format,
+                  const std::vector<uint8_t>& bytes) {
   const OfficeImage& image = source.image;
-  const std::vector<uint8_t> bytes = image.GetImageBytes(format);
   const Size size = image.SizeInHundredthsOfMillimeter();
   const Size goal = image.SizeInTwips();
   int64_t w = size.cx;
@@ -93,19 +94,31 @@ void WritePicture(Builder& builder, const PictureSource& source, OfficeImageForm
 }
 
 // Writes the picture between the strategy's wrapper groups; a WMF picture goes alone. A
-// picture whose bytes cannot be given in its format leaves the wrapper empty.
-template <typename Open, typename Close>
-void ExportPictureWith(Builder& builder, const PictureSource& source, Open&& open, Close&& close) {
-  const OfficeImageFormat stored = source.image.RawFormat();
+// picture whose bytes cannot be given in its format leaves the wrapper empty. With a metafile
+// copy asked for, a WMF of the picture follows in the strategy's copy groups when the image can
+// give one.
+template <typename Open, typename Close, typename OpenCopy, typename CloseCopy>
+void ExportPictureWith(Builder& builder, const PictureSource& source, bool metafile_copy,
+                       Open&& open, Close&& close, OpenCopy&& open_copy, CloseCopy&& close_copy) {
+  const OfficeImage& image = source.image;
+  const OfficeImageFormat stored = image.RawFormat();
   if (stored == OfficeImageFormat::Wmf) {
-    if (source.image.CanGetImageBytes(OfficeImageFormat::Wmf))
-      WritePicture(builder, source, OfficeImageFormat::Wmf);
+    if (image.CanGetImageBytes(OfficeImageFormat::Wmf))
+      WritePicture(builder, source, OfficeImageFormat::Wmf,
+                   image.GetImageBytes(OfficeImageFormat::Wmf));
     return;
   }
   open();
   const OfficeImageFormat format = ExportFormat(stored);
-  if (source.image.CanGetImageBytes(format)) WritePicture(builder, source, format);
+  if (image.CanGetImageBytes(format))
+    WritePicture(builder, source, format, image.GetImageBytes(format));
   close();
+  if (!metafile_copy) return;
+  const std::vector<uint8_t> wmf = image.GetWmfImageBytes();
+  if (wmf.empty()) return;
+  open_copy();
+  WritePicture(builder, source, OfficeImageFormat::Wmf, wmf);
+  close_copy();
 }
 
 int32_t RtfAngle(int32_t rotation) {
@@ -124,10 +137,15 @@ void ExportInlinePicture(ContentExporter& content, const InlinePictureRun& run) 
   content.CharacterProperties().ExportCharacterProperties(merged.Info(), merged.Options(), {});
   const PictureSource source{run.Image().Image(), run.ScaleX(), run.ScaleY()};
   ExportPictureWith(
-      builder, source,
+      builder, source, content.RtfOptions().Compatibility().DuplicateObjectAsMetafile(),
       [&builder] {
         builder.OpenGroup();
         builder.WriteCommand("\\*\\shppict");
+      },
+      [&builder] { builder.CloseGroup(); },
+      [&builder] {
+        builder.OpenGroup();
+        builder.WriteCommand("\\nonshppict");
       },
       [&builder] { builder.CloseGroup(); });
   builder.CloseGroup();
@@ -284,7 +302,7 @@ void ExportFloatingObject(ContentExporter& content, const FloatingObjectAnchorRu
   if (const FloatingObjectPictureContent* picture = run.PictureContent()) {
     const PictureSource source{picture->Image().Image(), run.ScaleX(), run.ScaleY()};
     ExportPictureWith(
-        builder, source,
+        builder, source, content.RtfOptions().Compatibility().DuplicateObjectAsMetafile(),
         [&builder] {
           builder.OpenGroup();
           builder.WriteCommand("\\sp");
@@ -295,8 +313,28 @@ void ExportFloatingObject(ContentExporter& content, const FloatingObjectAnchorRu
         [&builder] {
           builder.CloseGroup();
           builder.CloseGroup();
-        });
+        },
+        [&builder] {
+          builder.OpenGroup();
+          builder.WriteCommand("\\shprslt");
+          builder.WriteCommand("\\par");
+          builder.WriteCommand("\\pard");
+        },
+        [&builder] { builder.CloseGroup(); });
   } else if (TextBoxContentType* text_box = run.Content().TextBox()) {
+    const qw::TextBoxProperties& box =
+        static_cast<const TextBoxFloatingObjectContent&>(run.Content()).TextBoxProperties();
+    const std::pair<bool, std::pair<std::u16string_view, int32_t>> margins[] = {
+        {box.UseLeftMargin(), {u"dxTextLeft", box.LeftMargin()}},
+        {box.UseRightMargin(), {u"dxTextRight", box.RightMargin()}},
+        {box.UseTopMargin(), {u"dyTextTop", box.TopMargin()}},
+        {box.UseBottomMargin(), {u"dyTextBottom", box.BottomMargin()}}};
+    for (const auto& [used, property] : margins) {
+      if (used) builder.WriteShapeIntegerProperty(property.first, emu(property.second));
+    }
+    if (box.UseResizeShapeToFitText())
+      builder.WriteShapeBoolProperty(u"fFitShapeToText", box.ResizeShapeToFitText());
+    if (box.UseWrapText() && !box.WrapText()) builder.WriteShapeIntegerProperty(u"WrapText", 2);
     builder.OpenGroup();
     builder.WriteCommand("\\shptxt");
     content.PerformExportPieceTable(text_box->PieceTable(),

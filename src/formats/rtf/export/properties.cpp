@@ -12,8 +12,10 @@
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/formatting/table_infos.h"
 #include "model/formatting/unit_infos.h"
 #include "model/marks/bookmark.h"
+#include "model/numbering/numbering_list.h"
 #include "model/story/simple_paragraph.h"
 
 namespace qw::rtf {
@@ -257,6 +259,48 @@ void CharacterPropertiesExporter::ExportCore(const CharacterFormattingInfo& info
     builder.WriteCommand("\\fs", info.DoubleFontSize());
 }
 
+// --- Tables -------------------------------------------------------------------------------------
+
+// Floating position of a table text flows around, in twips; 0 is written as 1, which a
+// reader takes as floating too. Every anchor is named: the reader's defaults are not the
+// model's.
+void PropertiesExporter::WriteFloatingPosition(const TableFloatingPositionInfo& position) {
+  Builder& builder = RtfBuilder();
+  const TableFloatingPositionInfo defaults;
+  static constexpr std::string_view kHorizontalAnchors[] = {"\\tphmrg", "\\tphpg", "\\tphcol"};
+  static constexpr std::string_view kVerticalAnchors[] = {"\\tpvmrg", "\\tpvpg", "\\tpvpara"};
+  static constexpr std::string_view kHorizontalAligns[] = {"",         "\\tposxc", "\\tposxi",
+                                                           "\\tposxl", "\\tposxo", "\\tposxr"};
+  static constexpr std::string_view kVerticalAligns[] = {
+      "", "\\tposyb", "\\tposyc", "\\tposyil", "\\tposyin", "\\tposyout", "\\tposyt"};
+  const auto at = [](const auto& table, auto value) -> std::string_view {
+    const auto index = static_cast<size_t>(value);
+    if (index >= std::size(table)) ThrowInternalException();
+    return table[index];
+  };
+  const auto write_position = [&](std::string_view keyword, std::string_view negative,
+                                  int32_t value) {
+    const int32_t twips = Twips(value);
+    builder.WriteCommand(twips < 0 ? negative : keyword, twips == 0 ? 1 : twips);
+  };
+  builder.WriteCommand(at(kHorizontalAnchors, position.horizontal_anchor));
+  write_position("\\tposx", "\\tposnegx", position.table_horizontal_position);
+  if (position.horizontal_align != defaults.horizontal_align)
+    builder.WriteCommand(at(kHorizontalAligns, position.horizontal_align));
+  builder.WriteCommand(at(kVerticalAnchors, position.vertical_anchor));
+  write_position("\\tposy", "\\tposnegy", position.table_vertical_position);
+  if (position.vertical_align != defaults.vertical_align)
+    builder.WriteCommand(at(kVerticalAligns, position.vertical_align));
+  const std::pair<std::string_view, int32_t> distances[] = {
+      {"\\tdfrmtxtLeft", position.left_from_text},
+      {"\\tdfrmtxtBottom", position.bottom_from_text},
+      {"\\tdfrmtxtRight", position.right_from_text},
+      {"\\tdfrmtxtTop", position.top_from_text}};
+  for (const auto& [keyword, value] : distances) {
+    if (value != 0) builder.WriteCommand(keyword, Twips(value));
+  }
+}
+
 // --- ParagraphPropertiesExporter ---------------------------------------------------------------
 
 void ParagraphPropertiesExporter::WriteBorders(const ParagraphFormattingInfo& info) {
@@ -362,6 +406,12 @@ void ParagraphPropertiesExporter::ExportParagraphPropertiesCore(const ParagraphF
 void ParagraphPropertiesExporter::ExportParagraphProperties(const Paragraph& paragraph,
                                                             int32_t nesting_level) {
   const ParagraphFormattingInfo& info = paragraph.MergedParagraphFormatting();
+  if (paragraph.IsInList() && paragraph.ShouldExportNumbering() &&
+      paragraph.GetNumberingListIndex() >= 0) {
+    RtfBuilder().WriteCommand("\\ilvl", paragraph.GetListLevelIndex());
+    RtfBuilder().WriteCommand(
+        "\\ls", DocumentModel().NumberingLists()[paragraph.GetNumberingListIndex()]->Id());
+  }
   if (Helper().SupportStyle() && paragraph.ParagraphStyleIndex() > 0) {
     const ParagraphStyleCollection& styles = DocumentModel().ParagraphStyles();
     if (paragraph.ParagraphStyleIndex() < styles.Count()) {

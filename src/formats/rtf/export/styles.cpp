@@ -5,15 +5,179 @@
 
 #include "formats/core/importer_options.h"
 #include "formats/rtf/export/exporter.h"
+#include "formats/rtf/import/destination_piece_table.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
+#include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/formatting/table_borders.h"
+#include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
+#include "model/formatting/unit_properties.h"
+#include "model/numbering/numbering_list.h"
 #include "model/tables/table_styles.h"
 
 namespace qw::rtf {
+namespace {
+
+constexpr AlphaColor kStyleTransparentWhite = 0x00FFFFFF;
+
+// The table, row and cell keywords of a table style: what the style itself sets, with the
+// "\\ts" forms where a style has its own.
+class TableStylePropertiesWriter : public PropertiesExporter {
+ public:
+  using PropertiesExporter::PropertiesExporter;
+
+  void WriteTable(const qw::TableProperties& table) {
+    Builder& builder = RtfBuilder();
+    if (table.UseTableStyleRowBandSize() && table.TableStyleRowBandSize() != 0)
+      builder.WriteCommand("\\tscbandsh", table.TableStyleRowBandSize());
+    if (table.UseTableStyleColBandSize() && table.TableStyleColBandSize() != 0)
+      builder.WriteCommand("\\tscbandsv", table.TableStyleColBandSize());
+    const BorderInfo default_border;
+    const std::pair<std::string_view, const BorderInfo*> borders[] = {
+        {"\\trbrdrt", &table.Borders().TopBorder().Info()},
+        {"\\trbrdrl", &table.Borders().LeftBorder().Info()},
+        {"\\trbrdrb", &table.Borders().BottomBorder().Info()},
+        {"\\trbrdrr", &table.Borders().RightBorder().Info()},
+        {"\\trbrdrh", &table.Borders().InsideHorizontalBorder().Info()},
+        {"\\trbrdrv", &table.Borders().InsideVerticalBorder().Info()}};
+    for (const auto& [keyword, border] : borders) {
+      if (*border == default_border) continue;
+      builder.WriteCommand(keyword);
+      WriteBorder(*border);
+    }
+    if (table.UseFloatingPosition() &&
+        table.FloatingPosition().TextWrapping() == TextWrapping::Around)
+      WriteFloatingPosition(table.FloatingPosition().Info());
+    if (table.UsePreferredWidth())
+      WriteWidthUnit(table.PreferredWidth().Info(), "\\trftsWidth", "\\trwWidth");
+    const std::tuple<bool, const WidthUnitInfo*, std::string_view, std::string_view> margins[] = {
+        {table.UseLeftMargin(), &table.CellMargins().Left().Info(), "\\tscellpaddfl",
+         "\\tscellpaddl"},
+        {table.UseBottomMargin(), &table.CellMargins().Bottom().Info(), "\\tscellpaddfb",
+         "\\tscellpaddb"},
+        {table.UseRightMargin(), &table.CellMargins().Right().Info(), "\\tscellpaddfr",
+         "\\tscellpaddr"},
+        {table.UseTopMargin(), &table.CellMargins().Top().Info(), "\\tscellpaddft",
+         "\\tscellpaddt"}};
+    for (const auto& [used, margin, type_keyword, value_keyword] : margins) {
+      if (used && IsWidthUnitSet(*margin))
+        WriteWidthUnitInTwips(*margin, type_keyword, value_keyword);
+    }
+    if (table.UseTableLook()) {
+      const std::pair<RichEditTableLookType, std::string_view> looks[] = {
+          {RichEditTableLookType::ApplyFirstColumn, "\\tbllkhdrcols"},
+          {RichEditTableLookType::ApplyFirstRow, "\\tbllkhdrrows"},
+          {RichEditTableLookType::ApplyLastColumn, "\\tbllklastcol"},
+          {RichEditTableLookType::ApplyLastRow, "\\tbllklastrow"},
+          {RichEditTableLookType::DoNotApplyColumnBanding, "\\tbllknocolband"},
+          {RichEditTableLookType::DoNotApplyRowBanding, "\\tbllknorowband"}};
+      for (const auto& [flag, keyword] : looks) {
+        if (table.TableLook().Contains(flag)) builder.WriteCommand(keyword);
+      }
+    }
+    if (table.UseTableIndent())
+      WriteWidthUnit(table.TableIndent().Info(), "\\tblindtype", "\\tblind", true);
+  }
+
+  void WriteRow(const qw::TableRowProperties& row) {
+    Builder& builder = RtfBuilder();
+    if (row.UseTableRowAlignment()) {
+      switch (row.TableRowAlignment()) {
+        case RichEditTableRowAlignment::Center:
+          builder.WriteCommand("\\trqc");
+          break;
+        case RichEditTableRowAlignment::Right:
+          builder.WriteCommand("\\trqr");
+          break;
+        case RichEditTableRowAlignment::Left:
+          builder.WriteCommand("\\trql");
+          break;
+        default:
+          break;
+      }
+    }
+    if (row.UseHeight()) {
+      const HeightUnitInfo& height = row.Height().Info();
+      if (height.Type() == HeightUnitType::Minimum)
+        builder.WriteCommand("\\trrh", Twips(height.Value()));
+      if (height.Type() == HeightUnitType::Exact)
+        builder.WriteCommand("\\trrh", -Twips(height.Value()));
+    }
+    if (row.UseHeader() && row.Header()) WriteBoolKeyword("\\trhdr", true);
+    if (row.UseCantSplit() && row.CantSplit()) WriteBoolKeyword("\\trkeep", true);
+    if (row.UseWidthBefore())
+      WriteWidthUnit(row.WidthBefore().Info(), "\\trftsWidthB", "\\trwWidthB");
+    if (row.UseWidthAfter())
+      WriteWidthUnit(row.WidthAfter().Info(), "\\trftsWidthA", "\\trwWidthA");
+    if (row.UseCellSpacing()) {
+      const WidthUnitInfo& spacing = row.CellSpacing().Info();
+      WriteWidthUnitInTwips(spacing, "\\trspdfl", "\\trspdl");
+      WriteWidthUnitInTwips(spacing, "\\trspdfb", "\\trspdb");
+      WriteWidthUnitInTwips(spacing, "\\trspdfr", "\\trspdr");
+      WriteWidthUnitInTwips(spacing, "\\trspdft", "\\trspdt");
+    }
+  }
+
+  void WriteCell(const qw::TableCellProperties& cell) {
+    Builder& builder = RtfBuilder();
+    if (cell.UseVerticalAlignment()) {
+      switch (cell.VerticalAlignment()) {
+        case VerticalAlignment::Top:
+          builder.WriteCommand("\\tsvertalt");
+          break;
+        case VerticalAlignment::Both:
+        case VerticalAlignment::Center:
+          builder.WriteCommand("\\tsvertalc");
+          break;
+        case VerticalAlignment::Bottom:
+          builder.WriteCommand("\\tsvertalb");
+          break;
+      }
+    }
+    const auto colour = [](AlphaColor c) { return c != 0 && c != kStyleTransparentWhite; };
+    if (cell.UseBackgroundColor() && colour(cell.BackgroundColor()))
+      builder.WriteCommand(
+          "\\tscellcbpat",
+          Helper().GetColorIndex(ExportHelper::BlendWithWhite(cell.BackgroundColor())));
+    if (cell.UseForegroundColor() && colour(cell.ForegroundColor()))
+      builder.WriteCommand("\\clcfpat", Helper().GetColorIndex(
+                                            ExportHelper::BlendWithWhite(cell.ForegroundColor())));
+    if (cell.UseShading()) {
+      const int32_t shading = DestinationPieceTable::GetShadingValue(cell.Shading());
+      if (shading != 0) builder.WriteCommand("\\clshdng", shading);
+    }
+    const BorderInfo default_border;
+    const std::pair<std::string_view, const BorderInfo*> borders[] = {
+        {"\\tsbrdrt", &cell.Borders().TopBorder().Info()},
+        {"\\tsbrdrl", &cell.Borders().LeftBorder().Info()},
+        {"\\tsbrdrb", &cell.Borders().BottomBorder().Info()},
+        {"\\tsbrdrr", &cell.Borders().RightBorder().Info()}};
+    for (const auto& [keyword, border] : borders) {
+      if (*border == default_border) continue;
+      builder.WriteCommand(keyword);
+      WriteBorder(*border);
+    }
+    if (cell.UseFitText() && cell.FitText()) WriteBoolKeyword("\\clFitText", true);
+    if (cell.UseNoWrap() && cell.NoWrap()) WriteBoolKeyword("\\tsnowrap", true);
+    if (cell.UseHideCellMark() && cell.HideCellMark()) WriteBoolKeyword("\\clhidemark", true);
+    if (cell.UsePreferredWidth())
+      WriteWidthUnit(cell.PreferredWidth().Info(), "\\clftsWidth", "\\clwWidth");
+  }
+};
+
+// By the conditional types' order; the whole table has none.
+constexpr std::string_view kConditionKeywords[] = {
+    "\\tscswcell",       "\\tscsecell",      "\\tscnwcell",       "\\tscnecell",
+    "\\tscbandhorzeven", "\\tscbandhorzodd", "\\tscbandverteven", "\\tscbandvertodd",
+    "\\tsclastcol",      "\\tscfirstcol",    "\\tsclastrow",      "\\tscfirstrow"};
+
+}  // namespace
 
 StyleExporter::StyleExporter(qw::DocumentModel& document_model, ContentExporter& content)
     : document_model_(&document_model),
@@ -79,6 +243,12 @@ void StyleExporter::ExportParagraphStyles() {
     character.Merge(document_model_->DefaultCharacterProperties());
     character_properties_exporter_.ExportCharacterProperties(
         character.Info(), character.Options(), {.color_only_when_not_automatic = true});
+    const int32_t list = style->GetNumberingListIndex();
+    if (list >= 0 && list < document_model_->NumberingLists().Count()) {
+      builder_->WriteCommand("\\ls", document_model_->NumberingLists()[list]->Id());
+      if (style->GetListLevelIndex() > 0)
+        builder_->WriteCommand("\\ilvl", style->GetListLevelIndex());
+    }
     WriteStyleName(style->StyleName());
     builder_->CloseGroup();
   }
@@ -138,8 +308,38 @@ void StyleExporter::ExportTableStyles() {
         style.GetMergedParagraphProperties(ConditionalTableStyleType::WholeTable);
     paragraph.Merge(document_model_->DefaultParagraphProperties());
     paragraph_properties_exporter_.ExportParagraphPropertiesCore(paragraph.Info(), true);
+    TableStylePropertiesWriter table_writer(*document_model_, *builder_, content_->Helper());
+    table_writer.WriteTable(style.TableProperties());
+    table_writer.WriteRow(style.TableRowProperties());
+    // Asking a style without cell properties for them would give it some.
+    if (style.HasTableCellProperties()) table_writer.WriteCell(style.TableCellProperties());
     WriteStyleName(style.StyleName());
     builder_->CloseGroup();
+    if (!style.HasConditionalStyleProperties()) continue;
+    style.ConditionalStyleProperties().ForEachStyle([&](TableConditionalStyle* condition) {
+      if (condition == nullptr) return;
+      const auto type = static_cast<size_t>(condition->ConditionType());
+      if (type >= std::size(kConditionKeywords)) return;
+      builder_->OpenGroup();
+      builder_->WriteCommand("\\*\\ts", number);
+      builder_->WriteCommand("\\tsrowd");
+      MergedCharacterProperties condition_character =
+          style.GetMergedCharacterProperties(condition->ConditionType());
+      condition_character.Merge(document_model_->DefaultCharacterProperties());
+      character_properties_exporter_.ExportCharacterProperties(
+          condition_character.Info(), condition_character.Options(),
+          {.color_only_when_not_automatic = true});
+      MergedParagraphProperties condition_paragraph =
+          style.GetMergedParagraphProperties(condition->ConditionType());
+      condition_paragraph.Merge(document_model_->DefaultParagraphProperties());
+      paragraph_properties_exporter_.ExportParagraphPropertiesCore(condition_paragraph.Info(),
+                                                                   true);
+      table_writer.WriteRow(condition->TableRowProperties());
+      table_writer.WriteCell(condition->TableCellProperties());
+      builder_->WriteCommand(kConditionKeywords[type]);
+      WriteStyleName(style.StyleName());
+      builder_->CloseGroup();
+    });
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "formats/rtf/export/exporter.h"
+#include "formats/rtf/import/destination_piece_table.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -174,6 +175,8 @@ class TableState : public PropertiesExporter {
       builder.WriteCommand(keyword);
       WriteBorder(*border);
     }
+    if (table.FloatingPosition().TextWrapping() == TextWrapping::Around)
+      WriteFloatingPosition(table.FloatingPosition().Info());
 
     // Cell edges start at the row's left position, as the reader takes the first width from
     // the first edge minus \trleft.
@@ -231,6 +234,7 @@ class TableState : public PropertiesExporter {
       if (look.Contains(flag)) builder.WriteCommand(keyword);
     }
     WriteWidthUnit(indent, "\\tblindtype", "\\tblind", true);
+    WriteBandSizes();
 
     int64_t right = 0;
     int32_t column = grid_before;
@@ -250,6 +254,20 @@ class TableState : public PropertiesExporter {
                                           left + right, std::numeric_limits<int32_t>::min(),
                                           std::numeric_limits<int32_t>::max())));
     }
+  }
+
+  void WriteBandSizes() {
+    const int32_t style_index = table_->StyleIndex();
+    const TableStyleCollection& styles = TableStylesOf(DocumentModel());
+    const TableStyle* style =
+        style_index >= 0 && style_index < styles.Count() ? styles.GetItem(style_index) : nullptr;
+    const int32_t rows = table_->TableStyleRowBandSize();
+    if (rows != 0 && ((style != nullptr && style->HasRowBandingStyleProperties()) || rows > 1))
+      RtfBuilder().WriteCommand("\\tscbandsh", rows);
+    const int32_t columns = table_->TableStyleColBandSize();
+    if (columns != 0 &&
+        ((style != nullptr && style->HasColumnBandingStyleProperties()) || columns > 1))
+      RtfBuilder().WriteCommand("\\tscbandsv", columns);
   }
 
   void WriteCellProperties(const TableCell& cell) {
@@ -276,6 +294,14 @@ class TableState : public PropertiesExporter {
     if (background != 0 && background != kTransparentWhite)
       builder.WriteCommand("\\clcbpat",
                            Helper().GetColorIndex(ExportHelper::BlendWithWhite(background)));
+    const AlphaColor foreground = properties.ForegroundColor();
+    if (properties.UseForegroundColor() && foreground != 0 && foreground != kTransparentWhite)
+      builder.WriteCommand("\\clcfpat",
+                           Helper().GetColorIndex(ExportHelper::BlendWithWhite(foreground)));
+    if (properties.UseShading()) {
+      const int32_t shading = DestinationPieceTable::GetShadingValue(properties.Shading());
+      if (shading != 0) builder.WriteCommand("\\clshdng", shading);
+    }
     const std::pair<std::string_view, const BorderInfo*> borders[] = {
         {"\\clbrdrt", &cell.GetActualTopCellBorder().Info()},
         {"\\clbrdrl", &cell.GetActualLeftCellBorder().Info()},

@@ -6,6 +6,7 @@
 #include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/info_destinations.h"
+#include "formats/rtf/import/list_destinations.h"
 #include "formats/rtf/import/story_destinations.h"
 #include "formats/rtf/import/style_sheet_destinations.h"
 #include "formats/rtf/import/table_reader.h"
@@ -575,9 +576,14 @@ const KeywordTranslatorTable& DefaultDestination::BodyKeywordTable() {
         });
     AddDocumentProtectionKeywords(t);
     AddCommonNumberingListsKeywords(t);
-    // The list tables are read by destinations of their own; skipped until then.
-    t.Add("listtable", SkipGroupHandler);
-    t.Add("listoverridetable", SkipGroupHandler);
+    t.Add(
+        "listtable", +[](Importer& i, int32_t, bool) {
+          i.SetDestination(std::make_unique<ListTableDestination>(i, nullptr));
+        });
+    t.Add(
+        "listoverridetable", +[](Importer& i, int32_t, bool) {
+          i.SetDestination(std::make_unique<ListOverrideTableDestination>(i, nullptr));
+        });
     t.Add(
         "background", +[](Importer& i, int32_t, bool) {
           i.SetDestination(std::make_unique<PageBackgroundDestination>(i));
@@ -598,6 +604,15 @@ std::unique_ptr<DestinationBase> DefaultDestination::CreateClone() {
 
 void DefaultDestination::NestedGroupFinished(DestinationBase& nested) {
   DestinationPieceTable::NestedGroupFinished(nested);
+  rtf::DocumentProperties& properties = GetImporter().DocumentProperties();
+  if (dynamic_cast<ListTableDestination*>(&nested)) properties.SetListTableComplete(true);
+  if (dynamic_cast<ListOverrideTableDestination*>(&nested))
+    properties.SetListOverrideTableComplete(true);
+  if (properties.ListTableComplete() && properties.ListOverrideTableComplete()) {
+    properties.SetListTableComplete(false);
+    properties.SetListOverrideTableComplete(false);
+    GetImporter().ConvertListTables();
+  }
   if (dynamic_cast<StyleSheetDestination*>(&nested)) {
     GetImporter().ApplyStyleSheetLinks();
     return;

@@ -293,6 +293,10 @@ void FontTableDestination::ProcessCharCore(char16_t ch) {
     GetImporter().SetCodePage(GetImporter().DocumentProperties().DefaultCodePage());
     return;
   }
+  AppendNameChar(ch);
+}
+
+void FontTableDestination::AppendNameChar(char16_t ch) {
   // A name longer than any font's is cut: the table keeps what the file holds, no more.
   if (font_info_.name.size() < 4096) font_info_.name.push_back(ch);
   empty_font_info_ = false;

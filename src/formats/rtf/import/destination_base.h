@@ -41,6 +41,9 @@ class DestinationBase {
   void ProcessControlChar(char16_t ch);
   bool ProcessKeyword(std::string_view keyword, int32_t parameter_value, bool has_parameter);
   void ProcessText(std::u16string_view text);
+  // Whether "\\'3b" is a ";" of the text rather than the end of an entry (a name).
+  virtual bool TakesEscapedEntryEnd() const { return false; }
+  virtual void ProcessEscapedEntryEnd() {}
   void BeforeNestedGroupFinished(DestinationBase& nested);
   bool NonEmpty() const { return non_empty_; }
   Importer& GetImporter() const { return *importer_; }
@@ -118,6 +121,8 @@ class FontTableDestination : public DestinationBase {
  public:
   FontTableDestination(Importer& importer, bool nested_state);
   std::unique_ptr<DestinationBase> CreateClone() override;
+  bool TakesEscapedEntryEnd() const override { return true; }
+  void ProcessEscapedEntryEnd() override { AppendNameChar(u';'); }
   void BeforePopRtfState() override;
   void AfterPopRtfState() override;
 
@@ -128,6 +133,7 @@ class FontTableDestination : public DestinationBase {
 
  private:
   void AddFontInfo();
+  void AppendNameChar(char16_t ch);
 
   bool empty_font_info_ = true;
   FontInfo font_info_;

@@ -13,11 +13,14 @@
 #include "formats/rtf/import/image_info.h"
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/mark_destinations.h"
+#include "formats/rtf/import/old_numbering_destinations.h"
 #include "formats/rtf/import/table_reader.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
+#include "model/formatting/list_level_properties.h"
+#include "model/numbering/numbering_list.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
@@ -610,12 +613,22 @@ void DestinationPieceTable::AddCommonNumberingListsKeywords(KeywordTranslatorTab
   t.Add("ilvl", ListLevelHandler);
   t.Add("listtext", SkipGroupHandler);
   t.Add("pntext", SkipGroupHandler);
-  // Old paragraph numbering is read by a destination of its own; its groups are skipped until
-  // then.
-  t.Add("pnseclvl", SkipGroupHandler);
-  t.Add("pn", SkipGroupHandler);
-  t.Add("pntxta", SkipGroupHandler);
-  t.Add("pntxtb", SkipGroupHandler);
+  t.Add(
+      "pnseclvl", +[](Importer& i, int32_t v, bool) {
+        i.SetDestination(std::make_unique<DestinationOldSectionNumberingLevel>(i, v));
+      });
+  t.Add(
+      "pn", +[](Importer& i, int32_t, bool) {
+        i.SetDestination(std::make_unique<DestinationOldParagraphNumbering>(i));
+      });
+  t.Add(
+      "pntxta", +[](Importer& i, int32_t, bool) {
+        i.SetDestination(std::make_unique<TextAfterDestination>(i));
+      });
+  t.Add(
+      "pntxtb", +[](Importer& i, int32_t, bool) {
+        i.SetDestination(std::make_unique<TextBeforeDestination>(i));
+      });
 }
 
 void DestinationPieceTable::AddCommonSymbolsAndObjectsKeywords(KeywordTranslatorTable& t) {
@@ -781,7 +794,30 @@ void DestinationPieceTable::NestedGroupFinished(DestinationBase& nested) {
   if (auto* picture = dynamic_cast<PictureDestination*>(&nested)) {
     const std::unique_ptr<ImageInfo> image = picture->GetImageInfo();
     InsertImage(GetImporter(), image.get());
+    return;
   }
+  auto* before = dynamic_cast<TextBeforeDestination*>(&nested);
+  auto* after = dynamic_cast<TextAfterDestination*>(&nested);
+  if (before == nullptr && after == nullptr) return;
+  // Text around the number of the current old-style list, outside its "\\pn" group.
+  Importer& importer = GetImporter();
+  const InputPosition& position = importer.Position();
+  const bool simple = position.CurrentOldSimpleList();
+  const int32_t list_index =
+      simple ? position.CurrentOldSimpleListIndex() : position.CurrentOldMultiLevelListIndex();
+  const int32_t level_index = simple ? 0 : position.CurrentOldListLevelNumber();
+  DocumentModel& model = importer.GetDocumentModel();
+  if (list_index < 0 || list_index >= model.NumberingLists().Count()) return;
+  const ListLevelCollection& levels = model.NumberingLists()[list_index]->Levels();
+  if (level_index < 0 || level_index >= levels.Count()) return;
+  ListLevelProperties& properties = levels[level_index].ListLevelProperties();
+  std::u16string text;
+  for (const char16_t ch : (before != nullptr ? before->Value() : after->Value())) {
+    text += ch;
+    if (ch == u'%') text += u'%';
+  }
+  properties.SetDisplayFormatString(before != nullptr ? text + properties.DisplayFormatString()
+                                                      : properties.DisplayFormatString() + text);
 }
 
 void DestinationPieceTable::InsertImage(Importer& importer, const ImageInfo* image) {

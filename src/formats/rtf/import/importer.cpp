@@ -10,6 +10,8 @@
 #include "base/stream.h"
 #include "formats/rtf/import/destination_base.h"
 #include "formats/rtf/import/destination_piece_table.h"
+#include "formats/rtf/import/list_destinations.h"
+#include "formats/rtf/import/old_numbering_destinations.h"
 #include "model/core/history.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -18,7 +20,9 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/frame_properties.h"
+#include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/numbering/numbering_list.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
@@ -61,13 +65,32 @@ bool IsTextCharacter(char16_t ch) {
 Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options)
     : DocumentModelImporter(document_model, options),
       document_model_(&document_model),
-      rtf_options_(RtfOptionsOf(options)) {
+      rtf_options_(RtfOptionsOf(options)),
+      list_tables_(std::make_unique<rtf::ListTables>()),
+      old_numbering_(std::make_unique<rtf::OldNumberingState>()) {
   document_properties_.SetDefaultCodePage(DefaultRtfCodePage());
 }
 
 Importer::~Importer() {
   // Destinations hold decoders and formatting infos of the positions: they go first.
   state_manager_.reset();
+}
+
+void Importer::ConvertListTables() {
+  ListConverter(*this).Convert(*list_tables_);
+  // Converted once: a later pair of tables brings only its own lists.
+  *list_tables_ = rtf::ListTables();
+}
+
+rtf::OldListLevelInfo& Importer::GetOldListLevelInfo(int32_t level_number) {
+  std::vector<rtf::OldListLevelInfo>& infos = old_numbering_->level_infos;
+  const auto index = static_cast<size_t>(std::clamp(level_number, 0, kListLevelCount));
+  if (infos.size() <= index) infos.resize(index + 1);
+  return infos[index];
+}
+
+std::map<int32_t, rtf::OldListLevelInfo>& Importer::NumberingListToOldListLevelInfoMap() {
+  return old_numbering_->list_infos;
 }
 
 void Importer::ThrowInvalidFile() { ThrowInvalidRtfFile(); }
@@ -180,7 +203,15 @@ void Importer::ImportRtfStream(Stream& stream) {
           const int low = ReadByte();
           state_manager_->SetParsingState(ParsingState::Normal);
           const auto low_digit = static_cast<uint8_t>(low == kEndOfStream ? 0 : low);
-          ProcessTextByte(static_cast<uint8_t>(HexDigitValue(ch) * 16 + HexDigitValue(low_digit)));
+          const auto byte = static_cast<uint8_t>(HexDigitValue(ch) * 16 + HexDigitValue(low_digit));
+          // An escaped ";" is text, not the end of an entry, where a destination tells them apart
+          // (no code page uses the byte inside a double-byte character).
+          if (byte == ';' && skip_count_ == 0 && Destination().TakesEscapedEntryEnd()) {
+            FlushDecoder();
+            Destination().ProcessEscapedEntryEnd();
+          } else {
+            ProcessTextByte(byte);
+          }
         } else {
           ProcessTextByte(ch);
         }
@@ -471,7 +502,7 @@ void Importer::InsertSection() {
   ApplyParagraphFormatting(paragraph_index, true);
 }
 
-void Importer::ApplySectionFormatting(bool) {
+void Importer::ApplySectionFormatting(bool skip_numbering) {
   qw::Section& section = *document_model_->Sections().Last();
   SectionFormattingInfo& info = Position().SectionFormattingInfo();
   PageInfo page = info.Page();
@@ -483,8 +514,15 @@ void Importer::ApplySectionFormatting(bool) {
   section.Columns().CopyFrom(info.Columns());
   section.FootNote().CopyFrom(info.FootNote());
   section.EndNote().CopyFrom(info.EndNote());
-  // Numbering lists are linked by the list reader; without them old-style lists end here.
-  Position().SetCurrentOldListIndexes(-2);
+  const ParagraphFormattingInfo& pending = Position().ParagraphFormattingInfo();
+  if (skip_numbering || pending.NumberingListIndex() < 0 ||
+      !document_model_->IsAnyNumberingAllowed()) {
+    Position().SetCurrentOldListIndexes(-2);
+  } else {
+    Paragraph& paragraph = *PieceTable().Paragraphs()[Position().ParagraphIndex()];
+    if (paragraph.GetOwnNumberingListIndex() < 0)
+      AddParagraphToList(paragraph.Index(), pending.NumberingListIndex(), pending.ListLevelIndex());
+  }
   PageNumberingInfo numbering = info.PageNumbering();
   const bool first_section = document_model_->Sections().Count() == 1;
   if ((first_section || info.RestartPageNumbering()) && numbering.FirstPageNumber() >= 0) {
@@ -507,7 +545,7 @@ void Importer::ApplyFormattingToLastParagraph() {
   mark->SetCharacterStyleIndex(Position().CharacterStyleIndex());
 }
 
-void Importer::ApplyParagraphFormatting(int32_t paragraph_index, bool) {
+void Importer::ApplyParagraphFormatting(int32_t paragraph_index, bool section_break) {
   qw::PieceTable& piece_table = PieceTable();
   Paragraph& paragraph = *piece_table.Paragraphs()[paragraph_index];
   const ParagraphFormattingInfo& pending = Position().ParagraphFormattingInfo();
@@ -526,7 +564,53 @@ void Importer::ApplyParagraphFormatting(int32_t paragraph_index, bool) {
   }
   paragraph.ParagraphProperties().SetIndexInitial(last_paragraph_properties_cache_index_);
   paragraph.OnParagraphPropertiesChanged();
+  if (document_model_->IsAnyNumberingAllowed()) {
+    const int32_t list_index = pending.NumberingListIndex();
+    if ((list_index >= 0 || list_index == -2) && !(section_break && paragraph.IsEmpty())) {
+      AddParagraphToList(paragraph_index, list_index, pending.ListLevelIndex());
+    } else if (list_index < 0 && !Position().CurrentOldListSkipNumbering()) {
+      Position().SetCurrentOldListIndexes(-2);
+    }
+  }
   if (pending.Tabs().Count() > 0) paragraph.SetOwnTabs(pending.Tabs());
+}
+
+void Importer::AddParagraphToList(int32_t paragraph_index, int32_t list_index, int32_t level) {
+  // A level beyond the list's nine counts as the first.
+  if (level < 0 || level >= kListLevelCount) level = 0;
+  if (list_index == -2) level = 0;
+  if (list_index >= document_model_->NumberingLists().Count()) return;
+  if (list_index >= 0) {
+    const qw::NumberingList& list = *document_model_->NumberingLists()[list_index];
+    if (document_model_->IsOnlyBulletedNumberingAllowed() &&
+        NumberingListHelper::GetListType(list) == NumberingType::Simple) {
+      NumberingListHelper::UpdateListLevelProperties(
+          list, [](const ListLevelProperties&) { return true; },
+          [](ListLevelProperties& p) {
+            p.SetDisplayFormatString(u"\u00B7");
+            p.SetFormat(NumberingFormat::Bullet);
+          });
+      for (int32_t i = 0; i < list.Levels().Count(); ++i)
+        list.Levels()[i].CharacterProperties().SetFontName(u"Symbol");
+    } else if (document_model_->IsOnlySimpleNumberingAllowed() &&
+               NumberingListHelper::GetListType(list) == NumberingType::Bullet) {
+      NumberingListHelper::UpdateListLevelProperties(
+          list, [](const ListLevelProperties&) { return true; },
+          [](ListLevelProperties& p) {
+            p.SetDisplayFormatString(u"%0:s.");
+            p.SetFormat(NumberingFormat::Decimal);
+          });
+      const std::u16string font = document_model_->DefaultCharacterProperties().FontName();
+      for (int32_t i = 0; i < list.Levels().Count(); ++i)
+        list.Levels()[i].CharacterProperties().SetFontName(font);
+    }
+    if (!document_model_->IsMultiLevelNumberingAllowed()) level = 0;
+  }
+  try {
+    PieceTable().AddParagraphToList(paragraph_index, list_index, level);
+  } catch (const Exception&) {
+    // A level the list does not have leaves the paragraph unnumbered.
+  }
 }
 
 }  // namespace qw::rtf

@@ -41,6 +41,9 @@ class Stream;
 namespace qw::rtf {
 
 class DestinationBase;
+struct ListTables;
+struct OldListLevelInfo;
+struct OldNumberingState;
 
 // A paragraph style's list: the RTF list override number and the level, linked once the body is
 // read.
@@ -170,6 +173,17 @@ class Importer : public DocumentModelImporter {
   const std::map<int32_t, int32_t>& ListOverrideIndexToNumberingListIndexMap() const {
     return list_override_index_to_numbering_list_index_;
   }
+  std::map<int32_t, int32_t>& ListOverrideIndexToNumberingListIndexMap() {
+    return list_override_index_to_numbering_list_index_;
+  }
+  // The list table and list override table read so far.
+  rtf::ListTables& ListTables() { return *list_tables_; }
+  // Once both tables are read: their lists into the model.
+  void ConvertListTables();
+  // Old-style numbering: level description N (1 to 9, made empty on first use) and what each
+  // list made from descriptions was made from.
+  rtf::OldListLevelInfo& GetOldListLevelInfo(int32_t level_number);
+  std::map<int32_t, rtf::OldListLevelInfo>& NumberingListToOldListLevelInfoMap();
 
   // Pictures read so far by the CRC-32 of their bytes in the file: equal bytes are decoded once.
   std::shared_ptr<OfficeImage> FindPicture(uint32_t crc32, std::span<const uint8_t> bytes) const;
@@ -185,6 +199,9 @@ class Importer : public DocumentModelImporter {
   // The frame the position holds, unless the paragraph's style gives the same one.
   void ApplyParagraphFrameFormatting(int32_t paragraph_index);
   void LinkParagraphStylesWithNumberingLists();
+  // Into a model list (or -2, explicitly none), after the list is made to fit what the document
+  // allows; a level outside 0 to 8 counts as 0.
+  void AddParagraphToList(int32_t paragraph_index, int32_t list_index, int32_t level);
   // The bookmarks and range permissions collected for the story, those whose marks make sense.
   void InsertBookmarks(qw::PieceTable& piece_table);
   void InsertRangePermissions(qw::PieceTable& piece_table);
@@ -225,6 +242,8 @@ class Importer : public DocumentModelImporter {
   CodePageConverters converters_;
   std::unique_ptr<ParserStateManager> state_manager_;
   std::map<int32_t, int32_t> list_override_index_to_numbering_list_index_;
+  std::unique_ptr<rtf::ListTables> list_tables_;
+  std::unique_ptr<rtf::OldNumberingState> old_numbering_;
   std::map<int32_t, int32_t> paragraph_style_collection_index_{{0, 0}};
   std::map<int32_t, int32_t> character_style_collection_index_;
   std::map<int32_t, int32_t> table_style_collection_index_;

@@ -142,6 +142,14 @@ class InputPosition : public qw::InputPosition {
   int32_t CurrentOldMultiLevelListIndex() const { return current_old_multi_level_list_index_; }
   int32_t CurrentOldSimpleListIndex() const { return current_old_simple_list_index_; }
   bool CurrentOldListSkipNumbering() const { return current_old_list_skip_numbering_; }
+  bool CurrentOldSimpleList() const { return current_old_simple_list_; }
+  int32_t CurrentOldListLevelNumber() const { return current_old_list_level_number_; }
+  void SetCurrentOldMultiLevelListIndex(int32_t value) {
+    current_old_multi_level_list_index_ = value;
+  }
+  void SetCurrentOldSimpleListIndex(int32_t value) { current_old_simple_list_index_ = value; }
+  void SetCurrentOldSimpleList(bool value) { current_old_simple_list_ = value; }
+  void SetCurrentOldListSkipNumbering(bool value) { current_old_list_skip_numbering_ = value; }
   void SetCurrentOldListIndexes(int32_t value) {
     current_old_multi_level_list_index_ = value;
     current_old_simple_list_index_ = value;

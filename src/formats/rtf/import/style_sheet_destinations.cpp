@@ -82,6 +82,19 @@ void AppendNameChar(std::u16string& name, char16_t ch) {
 
 }  // namespace
 
+const ControlCharTranslatorTable& StyleNameControlCharTable() {
+  static const ControlCharTranslatorTable table = [] {
+    ControlCharTranslatorTable t;
+    const TranslateControlCharEvent escaped =
+        +[](Importer& i, char16_t ch) { i.ParseEscapedChar(ch); };
+    t.Add(u'\\', escaped);
+    t.Add(u'{', escaped);
+    t.Add(u'}', escaped);
+    return t;
+  }();
+  return table;
+}
+
 std::u16string StyleNameOf(const std::u16string& text) {
   size_t start = 0;
   while (start <= text.size()) {

@@ -16,6 +16,9 @@ namespace qw::rtf {
 // The first non-empty item of a comma-separated list of names, trimmed: the name before aliases.
 std::u16string StyleNameOf(const std::u16string& text);
 
+// A style's name may hold escaped braces and backslashes.
+const ControlCharTranslatorTable& StyleNameControlCharTable();
+
 class StyleSheetDestination : public DestinationPieceTable {
  public:
   explicit StyleSheetDestination(Importer& importer);
@@ -33,7 +36,9 @@ class StyleSheetDestination : public DestinationPieceTable {
 
  protected:
   void ProcessCharCore(char16_t ch) override;
-  const ControlCharTranslatorTable* ControlCharHT() const override { return nullptr; }
+  const ControlCharTranslatorTable* ControlCharHT() const override {
+    return &StyleNameControlCharTable();
+  }
   const KeywordTranslatorTable* KeywordHT() const override { return &StyleSheetKeywordTable(); }
 
  private:
@@ -58,7 +63,9 @@ class DestinationCharacterStyle : public DestinationPieceTable {
 
  protected:
   void ProcessCharCore(char16_t ch) override;
-  const ControlCharTranslatorTable* ControlCharHT() const override { return nullptr; }
+  const ControlCharTranslatorTable* ControlCharHT() const override {
+    return &StyleNameControlCharTable();
+  }
   const KeywordTranslatorTable* KeywordHT() const override { return &CharacterStyleKeywordTable(); }
 
  private:
@@ -89,7 +96,9 @@ class DestinationTableStyle : public DestinationPieceTable {
 
  protected:
   void ProcessCharCore(char16_t ch) override;
-  const ControlCharTranslatorTable* ControlCharHT() const override { return nullptr; }
+  const ControlCharTranslatorTable* ControlCharHT() const override {
+    return &StyleNameControlCharTable();
+  }
   const KeywordTranslatorTable* KeywordHT() const override { return &TableStyleKeywordTable(); }
 
  private:

@@ -24,6 +24,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/marks/bookmark.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
@@ -56,7 +57,12 @@ void DumpStory(const PieceTable& main, std::ostringstream& out) {
         // Single, one and a half and double lines ignore the stored value.
         << (pf.LineSpacingType() >= ParagraphLineSpacing::Multiple ? pf.LineSpacing() : 0.0f)
         << " keep=" << pf.KeepWithNext() << pf.KeepLinesTogether() << pf.PageBreakBefore()
-        << " outline=" << pf.OutlineLevel() << "\n";
+        << " outline=" << pf.OutlineLevel();
+    if (paragraph.IsInList()) {
+      out << " list=" << paragraph.GetListLevelIndex() << " number='"
+          << Utf16ToUtf8(paragraph.GetNumberingListText()) << "'";
+    }
+    out << "\n";
     // Neighbouring runs of equal formatting are one stretch: readers split and join runs freely.
     std::string text;
     std::string format;
@@ -150,6 +156,7 @@ class RtfRoundTrip : public ::testing::Test {
   void RoundTripFolder(const std::string& folder, bool formatting) {
     const std::map<std::string, std::string> exceptions = Exceptions();
     int compared = 0;
+    int list_paragraphs = 0;
     for (const fs::directory_entry& entry :
          fs::directory_iterator(fs::path(QW_CORPUS_DIR) / folder)) {
       const std::string name = folder + "/" + entry.path().filename().string();
@@ -167,7 +174,11 @@ class RtfRoundTrip : public ::testing::Test {
       ASSERT_NO_THROW(LoadDocument(*second, in, RichEditDocumentFormat::Rtf, u"")) << name;
       if (exceptions.count(name) == 0) {
         if (formatting) {
-          EXPECT_EQ(testing::FirstDifference(Dump(*second), Dump(*first)), "") << name;
+          const std::string dump = Dump(*first);
+          for (size_t at = dump.find(" list="); at != std::string::npos;
+               at = dump.find(" list=", at + 1))
+            ++list_paragraphs;
+          EXPECT_EQ(testing::FirstDifference(Dump(*second), dump), "") << name;
         } else {
           EXPECT_EQ(testing::FirstDifference(TextDump(*second), TextDump(*first)), "") << name;
         }
@@ -175,6 +186,10 @@ class RtfRoundTrip : public ::testing::Test {
       ++compared;
     }
     EXPECT_GT(compared, 0);
+    // The corpus holds numbered and bulleted lists: their numbers are compared too.
+    if (formatting) {
+      EXPECT_GT(list_paragraphs, 0);
+    }
   }
 };
 

@@ -17,7 +17,12 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/border_line_style.h"
+#include "model/formatting/list_level_properties.h"
+#include "model/numbering/numbering_list.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "platform/images/picture.h"
 
 namespace qw::rtf {
 namespace {
@@ -164,6 +169,207 @@ TEST_F(RtfWriter, RtfTextComesBackThroughSetRtfText) {
   }
   EXPECT_EQ(again->DefaultCharacterProperties().Info().Info().DoubleFontSize(),
             model->DefaultCharacterProperties().Info().Info().DoubleFontSize());
+}
+
+// A list of one numbered level (override 1) and a second override of the same list.
+constexpr std::string_view kListDocument =
+    "{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\*\\listtable{\\list{\\listlevel\\levelnfc0"
+    "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}{\\listlevel\\levelnfc4{\\leveltext"
+    "\\'02\\'01);}{\\levelnumbers\\'01;}}\\listid7}}{\\*\\listoverridetable{\\listoverride"
+    "\\listid7\\ls1}{\\listoverride\\listid7\\ls2}}\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 "
+    "b\\par\\pard\\ls2 c\\par}";
+
+TEST_F(RtfWriter, ListTablesAndTheParagraphsLists) {
+  const std::string out = Written(kListDocument);
+  // The shared abstract list once, with its levels; each list once as an override.
+  EXPECT_EQ(out.find("{\\list\\listtemplateid-1"), out.rfind("{\\list\\listtemplateid-1")) << out;
+  EXPECT_NE(out.find("{\\listlevel\\levelnfc0\\levelnfcn0\\leveljc0\\leveljcn0\\levelfollow0"
+                     "\\levelstartat1{\\leveltext \\'02\\'00.;}{\\levelnumbers\\'01;}"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("{\\leveltext \\'02\\'01);}{\\levelnumbers\\'01;}"), std::string::npos);
+  EXPECT_NE(out.find("{\\listname ;}\\listid7}"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\\listoverride\\listid7\\listoverridecount0\\ls1}"), std::string::npos);
+  EXPECT_NE(out.find("{\\listoverride\\listid7\\listoverridecount0\\ls2}"), std::string::npos);
+  // Paragraphs name their list and level, and keep the number text for older readers.
+  EXPECT_NE(out.find("{\\listtext\\pard"), std::string::npos);
+  EXPECT_NE(out.find("\\pard\\plain\\ilvl1\\ls1"), std::string::npos) << out;
+  EXPECT_NE(out.find("\\pard\\plain\\ilvl0\\ls2"), std::string::npos) << out;
+  // The plain-text list form writes no tables.
+  auto options = std::make_shared<RtfDocumentExporterOptions>();
+  options->SetListExportFormat(RtfNumberingListExportFormat::PlainTextFormat);
+  const std::string plain = Write(*Read(kListDocument), options);
+  EXPECT_EQ(plain.find("{\\list\\"), std::string::npos);
+  EXPECT_NE(plain.find("\\ilvl1\\ls1"), std::string::npos);
+}
+
+TEST_F(RtfWriter, ListLevelTextsAndCodes) {
+  struct Case {
+    const char16_t* display_format;
+    const char* text;
+    const char* numbers;
+  };
+  const Case cases[] = {
+      {u"%0:s.", "{\\leveltext \\'02\\'00.;}", "{\\levelnumbers\\'01;}"},
+      {u"%0:s.%1:s.", "{\\leveltext \\'04\\'00.\\'01.;}", "{\\levelnumbers\\'01\\'03;}"},
+      {u"%%%0:s", "{\\leveltext \\'02\\'25\\'00;}", "{\\levelnumbers\\'02;}"},
+      // A lone "%" is the character itself.
+      {u"%x", "{\\leveltext \\'02\\'25x;}", "{\\levelnumbers;}"},
+      {u"{\\%0:s}", "{\\leveltext \\'04\\'7b\\'5c\\'00\\'7d;}", "{\\levelnumbers\\'03;}"},
+      {u"\u00B7", "{\\leveltext \\'01\\u183\\'b7;}", "{\\levelnumbers;}"},
+  };
+  for (const Case& c : cases) {
+    auto model = Read(kListDocument);
+    model->AbstractNumberingLists()[0]->Level(0).ListLevelProperties().SetDisplayFormatString(
+        c.display_format);
+    const std::string out = Write(*model);
+    EXPECT_NE(out.find(std::string(c.text) + c.numbers), std::string::npos)
+        << Utf16ToUtf8(c.display_format) << "\n"
+        << out;
+  }
+  // A level text longer than RTF's length byte is cut.
+  auto model = Read(kListDocument);
+  model->AbstractNumberingLists()[0]->Level(0).ListLevelProperties().SetDisplayFormatString(
+      std::u16string(300, u'a'));
+  EXPECT_NE(Write(*model).find("{\\leveltext \\'ff" + std::string(255, 'a') + ";}"),
+            std::string::npos);
+
+  const std::pair<NumberingFormat, const char*> formats[] = {
+      {NumberingFormat::Chicago, "\\levelnfc0\\levelnfcn0"},
+      {NumberingFormat::Bullet, "\\levelnfc23\\levelnfcn23"},
+      {NumberingFormat::None, "\\levelnfc8\\levelnfcn8"},
+  };
+  for (const auto& [format, keywords] : formats) {
+    auto model = Read(kListDocument);
+    model->AbstractNumberingLists()[0]->Level(0).ListLevelProperties().SetFormat(format);
+    EXPECT_NE(Write(*model).find(std::string("{\\listlevel") + keywords), std::string::npos)
+        << keywords;
+  }
+}
+
+// Written lists read back as they were: numbers, restarts and override levels.
+TEST_F(RtfWriter, ListsComeBackThroughRtf) {
+  auto model = Read(kListDocument);
+  qw::NumberingList& second = *model->NumberingLists()[1];
+  second.OwnLevels()[1].SetOverrideStart(true);
+  second.OwnLevels()[1].SetNewStart(4);
+  const std::string out = Write(*model);
+  EXPECT_NE(out.find("{\\lfolevel}{\\lfolevel\\listoverridestartat\\levelstartat4}"),
+            std::string::npos)
+      << out;
+  auto again = Read(out);
+  ASSERT_EQ(again->NumberingLists().Count(), 2);
+  const AbstractListLevel& level = again->NumberingLists()[1]->Levels()[1];
+  EXPECT_TRUE(level.OverrideStart());
+  EXPECT_EQ(level.NewStart(), 4);
+  const PieceTable& first_main = *model->MainPieceTable();
+  const PieceTable& main = *again->MainPieceTable();
+  for (int32_t p = 0; p < 3; ++p) {
+    EXPECT_EQ(main.Paragraphs()[p]->GetNumberingListText(),
+              first_main.Paragraphs()[p]->GetNumberingListText())
+        << p;
+    EXPECT_EQ(main.Paragraphs()[p]->GetListLevelIndex(),
+              first_main.Paragraphs()[p]->GetListLevelIndex());
+  }
+  EXPECT_EQ(main.Paragraphs()[1]->GetNumberingListText(), u"a)");
+  // The tables are written again as they were read.
+  const auto tables = [](const std::string& text) {
+    const size_t start = text.find("{\\*\\listtable");
+    return text.substr(start, text.find("{\\*\\listoverridetable") - start);
+  };
+  EXPECT_EQ(tables(Write(*again)), tables(out));
+}
+
+// A table style's table, row and cell words, and its conditional formats in groups of their own.
+TEST_F(RtfWriter, TableStylesWithTheirConditions) {
+  const std::string rtf =
+      "{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{Normal;}"
+      "{\\*\\ts11\\tsrowd\\trbrdrt\\brdrs\\brdrw10\\tscellpaddl100\\tscellpaddfl3\\tsvertalc"
+      "\\tscellcbpat1\\trhdr Grid;}{\\*\\ts11\\tsrowd\\b\\tscfirstrow Grid;}}"
+      "\\trowd\\ts11\\cellx1000\\pard\\intbl a\\cell\\row\\pard\\par}";
+  const std::string out = Written(rtf);
+  const size_t style = out.find("{\\*\\ts");
+  ASSERT_NE(style, std::string::npos) << out;
+  const size_t grid = out.find(" Grid;}", style);
+  ASSERT_NE(grid, std::string::npos) << out;
+  const std::string main_group =
+      out.substr(out.rfind("{\\*\\ts", grid), grid - out.rfind("{\\*\\ts", grid));
+  for (const char* keyword : {"\\trbrdrt\\brdrs", "\\tscellpaddfl3\\tscellpaddl100", "\\tsvertalc",
+                              "\\tscellcbpat", "\\trhdr"})
+    EXPECT_NE(main_group.find(keyword), std::string::npos) << keyword << "\n" << main_group;
+  const size_t condition = out.find("\\tscfirstrow Grid;}", grid);
+  ASSERT_NE(condition, std::string::npos) << out;
+  const std::string condition_group =
+      out.substr(out.rfind("{\\*\\ts", condition), condition - out.rfind("{\\*\\ts", condition));
+  EXPECT_NE(condition_group.find("\\b"), std::string::npos) << condition_group;
+  // Written again as read.
+  const auto grid_group = [](const std::string& text) {
+    const size_t end = text.find(" Grid;}");
+    const size_t start = text.rfind("{\\*\\ts", end);
+    return text.substr(start, end - start);
+  };
+  EXPECT_EQ(grid_group(Written(out)), grid_group(out));
+}
+
+// Floating tables, cell colours and shading, text-box margins, metafile copies, style lists.
+TEST_F(RtfWriter, TableAndObjectDetails) {
+  struct Case {
+    const char* rtf;
+    const char* expected;
+  };
+  const std::string png = [] {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (const uint8_t b : EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24))) {
+      text += kDigits[b >> 4];
+      text += kDigits[b & 15];
+    }
+    return text;
+  }();
+  const std::string head = "{\\rtf1{\\fonttbl{\\f0 Calibri;}}";
+  const std::string floating_table =
+      head +
+      "\\trowd\\tphpg\\tposx0\\tpvpara\\tposy-200\\tposxc\\tdfrmtxtLeft180\\cellx1000"
+      "\\pard\\intbl a\\cell\\row}";
+  const std::string shaded_cell =
+      head +
+      "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}\\trowd\\clcbpat1"
+      "\\clcfpat2\\clshdng5000\\cellx1000\\pard\\intbl a\\cell\\row}";
+  const std::string text_box =
+      head +
+      "a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000"
+      "{\\sp{\\sn dxTextLeft}{\\sv 91440}}{\\sp{\\sn WrapText}{\\sv 2}}"
+      "{\\shptxt \\pard Inside\\par}}}b}";
+  const std::string style_list =
+      head +
+      "{\\stylesheet{Normal;}{\\s1\\ls1\\ilvl2 Listed;}}{\\*\\listtable{\\list{\\listlevel}"
+      "\\listid3}}{\\*\\listoverridetable{\\listoverride\\listid3\\ls1}}\\pard\\s1 x\\par}";
+  const std::pair<std::string, const char*> cases[] = {
+      {floating_table, "\\tphpg\\tposx1\\tposxc\\tpvpara\\tposnegy-200\\tdfrmtxtLeft180"},
+      {shaded_cell, "\\clcfpat"},
+      {shaded_cell, "\\clshdng5000"},
+      {text_box, "{\\sp{\\sn dxTextLeft}{\\sv 91440}}"},
+      {text_box, "{\\sp{\\sn WrapText}{\\sv 2}}"},
+      {style_list, "\\ls1\\ilvl2 Listed;}"},
+  };
+  for (const auto& [rtf, expected] : cases) {
+    const std::string out = Written(rtf);
+    EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+  }
+  // A raster picture gets a WMF copy only when asked.
+  const std::string picture = head + "{\\*\\shppict{\\pict\\pngblip " + png + "}}\\par}";
+  EXPECT_EQ(Written(picture).find("\\nonshppict"), std::string::npos);
+  auto options = std::make_shared<RtfDocumentExporterOptions>();
+  options->Compatibility().SetDuplicateObjectAsMetafile(true);
+  const std::string copied = Write(*Read(picture), options);
+  EXPECT_NE(copied.find("}{\\nonshppict{\\pict\\wmetafile8"), std::string::npos) << copied;
+  // And the copy does not come back as a second picture.
+  auto again = Read(copied);
+  int32_t pictures = 0;
+  const PieceTable& main = *again->MainPieceTable();
+  for (int32_t r = 0; r < main.Runs().Count(); ++r)
+    pictures += dynamic_cast<const InlinePictureRun*>(main.Run(r)) != nullptr ? 1 : 0;
+  EXPECT_EQ(pictures, 1);
 }
 
 TEST(RtfArtBorders, NumbersAndStylesAgree) {

@@ -1,6 +1,6 @@
 // Every RTF file of the corpus opens through the model's load entry point, as a user opens it,
 // and gives the text LibreOffice gives (its text output in reference/txt/); list numbers come with
-// the list reader.
+// the numbers of their lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,9 +20,11 @@
 #include "formats/core/format_ratings.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/rtf/import/rtf_format.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/office_image.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "rtf_test_support.h"
@@ -96,8 +98,13 @@ class RtfCorpusTest : public ::testing::Test {
       return {};
     }
     std::u16string text;
-    for (const auto& paragraph : StoryParagraphs(*model->MainPieceTable())) {
-      text += paragraph;
+    const PieceTable& main = *model->MainPieceTable();
+    const std::vector<std::u16string> paragraphs = StoryParagraphs(main);
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+      // A list paragraph shows its number first, as LibreOffice's text does.
+      const Paragraph& paragraph = *main.Paragraphs()[static_cast<int32_t>(i)];
+      if (paragraph.IsInList()) text += paragraph.GetNumberingListText() + u' ';
+      text += paragraphs[i];
       text += u'\n';
     }
     return text;
@@ -106,8 +113,10 @@ class RtfCorpusTest : public ::testing::Test {
 
 // Files whose text differs from LibreOffice's, with the reason.
 const std::map<std::string, const char*> kLaterReaders = {
-    {"pandoc-list_simple.rtf", "list numbers"},
-    {"tika-testRTFListLibreOffice.rtf", "list numbers"},
+    // LibreOffice's text shows its own bullet characters; the files' levels give an en dash and
+    // U+2043 (the numbers agree: ListLabelsAreTheFilesOwn).
+    {"pandoc-list_simple.rtf", "bullet characters"},
+    {"tika-testRTFListLibreOffice.rtf", "bullet characters"},
     // Rows with four cell marks and one definition: the cells join into one, which keeps every
     // paragraph; LibreOffice shows only the first of each row.
     {"pandoc-table_simple.rtf", "joined cells keep all their text"},
@@ -139,6 +148,21 @@ TEST_F(RtfCorpusTest, EveryFileOpensWithLibreOfficesText) {
                                 << Utf16ToUtf8(expected);
   }
   EXPECT_EQ(files, 46);
+}
+
+// The labels the list levels of the files give, before the paragraphs' text.
+TEST_F(RtfCorpusTest, ListLabelsAreTheFilesOwn) {
+  const std::pair<const char*, std::u16string> files[] = {
+      {"tika-testRTFListLibreOffice.rtf",
+       u"A short ordered list:\n1. one\n2. two\n3. three\n\nA short unordered list:\n"
+       u"\u2013 first\n\u2013 second\n\u2013 third\n"},
+      {"pandoc-list_simple.rtf", u"\u2022 one\n\u2022 two\n\u2043 sub\n\u2022 new list\n"},
+  };
+  for (const auto& [name, expected] : files) {
+    std::u16string error;
+    const std::u16string text = LoadText(kCorpus / "rtf" / name, &error);
+    EXPECT_EQ(text.substr(0, expected.size()), expected) << name << "\n" << Utf16ToUtf8(text);
+  }
 }
 
 // The tables of a file's main story: how many, with how many rows in all, and how many nested;

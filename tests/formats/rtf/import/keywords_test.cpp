@@ -86,6 +86,9 @@ TEST(RtfCharacterKeywords, FontsByNumber) {
   EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl{\\f0{\\*\\unknownword 0202}Arial;}}\\f0 x}").FontName(),
             u"Arial");
   EXPECT_EQ(FirstRunLook("{\\rtf1\\deff1{\\fonttbl{\\f1 Arial;}} x}").FontName(), u"Arial");
+  // An escaped ";" belongs to the name; only a plain one ends it.
+  EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl{\\f0 A;}{\\f1 Semi\\'3bcolon;}}\\f1 x}").FontName(),
+            u"Semi;colon");
 }
 
 // Each character's font, in story order.

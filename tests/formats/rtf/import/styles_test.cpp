@@ -79,6 +79,16 @@ TEST(RtfStyles, FirstDefinitionWinsButStyleZeroIsAppliedAgain) {
   EXPECT_EQ(first->CharacterProperties().DoubleFontSize(), 22);
 }
 
+// Escaped braces and backslashes are part of a style's name.
+TEST(RtfStyles, EscapedCharactersInStyleNames) {
+  const RtfRead read = ReadStyles(
+      "{\\*\\cs3 Str\\{ong\\};}{\\s1 Back\\\\slash;}{\\*\\ts2\\tsrowd Grid\\{1\\};}", "{\\cs3 x}");
+  ASSERT_EQ(read.error, u"");
+  EXPECT_GE(read.model->CharacterStyles().GetStyleIndexByName(u"Str{ong}"), 0);
+  EXPECT_NE(ParagraphStyleNamed(read, u"Back\\slash"), nullptr);
+  EXPECT_GE(TableStylesOf(*read.model).GetStyleIndexByName(u"Grid{1}"), 0);
+}
+
 TEST(RtfStyles, QFormatMarksOnlyItsStyle) {
   const RtfRead read = ReadStyles("{\\s1\\sqformat Quick;}{\\s2 Slow;}");
   ASSERT_EQ(read.error, u"");

@@ -1,0 +1,316 @@
+// The list tables: levels, their display formats, overrides, list styles and the paragraphs that
+// name a list with \ls and \ilvl.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "base/utf.h"
+#include "formats/rtf/import/list_destinations.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/list_level_properties.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/numbering/numbering_list.h"
+#include "model/numbering/numbering_list_styles.h"
+#include "model/story/simple_paragraph.h"
+#include "rtf_test_support.h"
+
+namespace qw::rtf {
+namespace {
+
+// A document whose list table holds `lists` and whose override table holds `overrides`.
+RtfRead ReadLists(const std::string& lists, const std::string& overrides,
+                  const std::string& body = "x") {
+  return ReadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}{\\*\\listtable" + lists +
+                 "}{\\*\\listoverridetable" + overrides + "}" + body + "}");
+}
+
+// One list (id 1) of one level with the given words, and override 1 of it.
+RtfRead ReadLevel(const std::string& level_words, const std::string& body = "x") {
+  return ReadLists("{\\list\\listtemplateid5{\\listlevel" + level_words + "}\\listid1}",
+                   "{\\listoverride\\listid1\\listoverridecount0\\ls1}", body);
+}
+
+const ListLevelProperties& FirstLevel(const RtfRead& read, int32_t list = 0) {
+  return read.model->AbstractNumberingLists()[list]->Level(0).ListLevelProperties();
+}
+
+TEST(RtfLists, LevelTextAndNumbersGiveTheDisplayFormat) {
+  struct Case {
+    const char* text;
+    const char* numbers;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {"\\'02\\'00.", "\\'01", u"%0:s."},
+      {"\\'06\\'00.\\'01.\\'02.", "\\'01\\'03\\'05", u"%0:s.%1:s.%2:s."},
+      {"\\'03(\\'00)", "\\'02", u"(%0:s)"},
+      {"\\'01\\u-3913 ?", "", u"\u00B7"},
+      {"\\'02\\'00%", "\\'01", u"%0:s%%"},
+      {"", "", u""},
+      // A level number beyond the ninth level is no placeholder; the control character goes.
+      {"\\'03\\'00.\\'0c", "\\'01\\'03", u"%0:s."},
+      // Offsets out of order or beyond the text are dropped.
+      {"\\'04\\'01.\\'00.", "\\'03\\'01\\'09", u"\u0001.%0:s."},
+  };
+  for (const Case& c : cases) {
+    const RtfRead read =
+        ReadLevel(std::string("{\\leveltext ") + c.text + ";}{\\levelnumbers" + c.numbers + ";}");
+    ASSERT_EQ(read.error, u"") << c.text;
+    std::u16string expected = c.expected;
+    std::erase(expected, u'\u0001');
+    EXPECT_EQ(FirstLevel(read).DisplayFormatString(), expected) << c.text;
+  }
+}
+
+TEST(RtfLists, LevelWordsFormatTheLevel) {
+  const RtfRead read = ReadLevel(
+      "\\levelnfc23\\levelnfcn23\\leveljc1\\levelfollow2\\levelstartat5\\levellegal1"
+      "\\levelnorestart1{\\leveltext\\leveltemplateid67567\\'01\\u-3913 ?;}{\\levelnumbers;}"
+      "\\f1\\fs20\\fi-360\\li720");
+  ASSERT_EQ(read.error, u"");
+  const qw::ListLevel& level = read.model->AbstractNumberingLists()[0]->Level(0);
+  const ListLevelProperties& p = level.ListLevelProperties();
+  EXPECT_EQ(p.Format(), NumberingFormat::Bullet);
+  EXPECT_EQ(p.Alignment(), ListNumberAlignment::Center);
+  EXPECT_EQ(p.Separator(), u'\0');
+  EXPECT_EQ(p.Start(), 5);
+  EXPECT_TRUE(p.ConvertPreviousLevelNumberingToDecimal());
+  EXPECT_TRUE(p.SuppressRestart());
+  EXPECT_EQ(p.TemplateCode(), 67567);
+  EXPECT_EQ(level.CharacterProperties().FontName(), u"Symbol");
+  EXPECT_EQ(level.CharacterProperties().DoubleFontSize(), 20);
+  // Only what the level says is its own.
+  EXPECT_FALSE(level.OwnCharacterProperties().UseFontBold());
+  EXPECT_EQ(level.ParagraphProperties().FirstLineIndentType(), ParagraphFirstLineIndent::Hanging);
+  EXPECT_GT(level.ParagraphProperties().LeftIndent(), 0);
+  // A template code makes the list hybrid.
+  EXPECT_TRUE(NumberingListHelper::IsHybridList(*read.model->AbstractNumberingLists()[0]));
+
+  // A code outside the table keeps the format; \levelfollow1 is a space.
+  const RtfRead other = ReadLevel("\\levelnfc255\\levelfollow1");
+  EXPECT_EQ(FirstLevel(other).Format(), NumberingFormat::Decimal);
+  EXPECT_EQ(FirstLevel(other).Separator(), u' ');
+}
+
+TEST(RtfLists, FormatCodes) {
+  EXPECT_EQ(NumberingFormatOfCode(23), NumberingFormat::Bullet);
+  EXPECT_EQ(NumberingFormatOfCode(56), NumberingFormat::RussianUpper);
+  EXPECT_EQ(NumberingFormatOfCode(30), NumberingFormat::None);
+  EXPECT_EQ(NumberingFormatOfCode(66), std::nullopt);
+  EXPECT_EQ(NumberingFormatOfCode(-1), std::nullopt);
+  EXPECT_EQ(ListLevelDestination::NumberingFormatsIndexOf(NumberingFormat::None), 8);
+  EXPECT_EQ(ListLevelDestination::NumberingFormatsIndexOf(NumberingFormat::Chicago), -1);
+  EXPECT_EQ(ListLevelDestination::NumberingFormatsIndexOf(NumberingFormat::LowerRoman), 2);
+}
+
+TEST(RtfLists, ParagraphsJoinTheOverridesList) {
+  const RtfRead read =
+      ReadLevel("\\levelnfc0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}",
+                "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl12 b\\par\\pard c\\par\\pard\\ls7 d\\par");
+  ASSERT_EQ(read.error, u"");
+  const PieceTable& main = *read.model->MainPieceTable();
+  const Paragraph& a = *main.Paragraphs()[0];
+  const Paragraph& b = *main.Paragraphs()[1];
+  EXPECT_EQ(a.GetNumberingListIndex(), 0);
+  EXPECT_EQ(a.GetListLevelIndex(), 0);
+  EXPECT_EQ(a.GetNumberingListText(), u"1.");
+  // A level beyond the ninth counts as the first.
+  EXPECT_EQ(b.GetNumberingListIndex(), 0);
+  EXPECT_EQ(b.GetListLevelIndex(), 0);
+  EXPECT_EQ(b.GetNumberingListText(), u"2.");
+  EXPECT_FALSE(main.Paragraphs()[2]->IsInList());
+  // An override number the table lacks numbers nothing.
+  EXPECT_FALSE(main.Paragraphs()[3]->IsInList());
+}
+
+TEST(RtfLists, OverridesAndListStyles) {
+  const RtfRead read = ReadLists(
+      "{\\list{\\listlevel{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid1}"
+      "{\\list\\listhybrid{\\listlevel}\\listid2}"
+      "{\\list\\listsimple{\\listlevel}\\listid3}"
+      "{\\list{\\listlevel}\\listid7{\\*\\liststylename Outline;}}"
+      "{\\list\\liststyleid7{\\listlevel}\\listid8}",
+      // Override 1 restarts level 0 at 5; 2 comes twice, the later wins; 9 names no list.
+      "{\\listoverride\\listid1\\listoverridecount1{\\lfolevel\\listoverridestartat"
+      "\\levelstartat5}\\ls1}"
+      "{\\listoverride\\listid2\\ls2}{\\listoverride\\listid3\\ls2}"
+      "{\\listoverride\\listid99\\ls9}"
+      "{\\listoverride\\listid7\\listoverridecount1{\\lfolevel\\listoverridestartat"
+      "\\levelstartat3}\\ls4}"
+      "{\\listoverride\\listid1{\\lfolevel\\listoverrideformat{\\listlevel\\levelnfc4"
+      "{\\leveltext\\'03(\\'00);}{\\levelnumbers\\'02;}}}\\ls5}",
+      "\\pard\\ls2 x\\par\\pard\\ls9 y\\par");
+  ASSERT_EQ(read.error, u"");
+  DocumentModel& model = *read.model;
+  const AbstractNumberingListCollection& abstract_lists = model.AbstractNumberingLists();
+  ASSERT_EQ(abstract_lists.Count(), 5);
+  EXPECT_FALSE(NumberingListHelper::IsHybridList(*abstract_lists[0]));
+  // \listhybrid makes a hybrid list, \listsimple alone does not change the type.
+  EXPECT_NE(NumberingListHelper::GetListType(*abstract_lists[1]),
+            NumberingListHelper::GetListType(*abstract_lists[2]));
+  // The list style: defined by list 7, used by list 8.
+  ASSERT_EQ(model.NumberingListStyles().Count(), 1);
+  const NumberingListStyle& style = *model.NumberingListStyles().GetItem(0);
+  EXPECT_EQ(style.StyleName(), u"Outline");
+  EXPECT_EQ(abstract_lists[3]->StyleLinkIndex(), 0);
+  EXPECT_EQ(abstract_lists[4]->NumberingStyleReferenceIndex(), 0);
+  ASSERT_GE(style.NumberingListIndex(), 0);
+  // An override of a style-defining list keeps the abstract list's levels.
+  const qw::NumberingList& style_list = *model.NumberingLists()[style.NumberingListIndex()];
+  EXPECT_FALSE(style_list.Levels()[0].OverrideStart());
+
+  const PieceTable& main = *model.MainPieceTable();
+  const int32_t x_list = main.Paragraphs()[0]->GetNumberingListIndex();
+  ASSERT_GE(x_list, 0);
+  EXPECT_EQ(model.NumberingLists()[x_list]->AbstractNumberingListIndex(), 2);
+  EXPECT_FALSE(main.Paragraphs()[1]->IsInList());
+  // Override 1: level 0 restarts at 5; override 5: a level of its own.
+  bool restart_found = false;
+  bool format_found = false;
+  for (int32_t i = 0; i < model.NumberingLists().Count(); ++i) {
+    const AbstractListLevel& level = model.NumberingLists()[i]->Levels()[0];
+    if (level.OverrideStart() && level.NewStart() == 5) restart_found = true;
+    if (level.ListLevelProperties().DisplayFormatString() == u"(%0:s)") {
+      format_found = true;
+      EXPECT_EQ(level.ListLevelProperties().Format(), NumberingFormat::LowerLetter);
+      EXPECT_FALSE(level.OverrideStart());
+    }
+  }
+  EXPECT_TRUE(restart_found);
+  EXPECT_TRUE(format_found);
+}
+
+TEST(RtfLists, HostileTablesStayBounded) {
+  std::string levels;
+  for (int i = 0; i < 40; ++i) levels += "{\\listlevel\\levelstartat" + std::to_string(i) + "}";
+  std::string override_levels;
+  for (int i = 0; i < 40; ++i)
+    override_levels += "{\\lfolevel\\listoverridestartat\\levelstartat" + std::to_string(i) + "}";
+  const RtfRead read = ReadLists(
+      "{\\list" + levels + "\\listid1}{\\list\\listid1}{\\list\\listid-5\\liststyleid-5}",
+      "{\\listoverride\\listid1" + override_levels +
+          "\\ls1}{\\listoverride\\ls1\\listid-5}{\\listoverride}{\\lfolevel{\\listlevel}}",
+      "\\pard\\ls1\\ilvl8 x\\par\\pard\\ls1\\ilvl-3 y\\par");
+  ASSERT_EQ(read.error, u"");
+  const AbstractNumberingList& first = *read.model->AbstractNumberingLists()[0];
+  EXPECT_EQ(first.Levels().Count(), kListLevelCount);
+  // The ninth group is the last level; later ones are dropped.
+  EXPECT_EQ(first.Level(8).ListLevelProperties().Start(), 8);
+  const PieceTable& main = *read.model->MainPieceTable();
+  EXPECT_EQ(main.Paragraphs()[0]->GetListLevelIndex(), 8);
+  EXPECT_EQ(main.Paragraphs()[1]->GetListLevelIndex(), 0);
+}
+
+}  // namespace
+}  // namespace qw::rtf
+
+namespace qw::rtf {
+namespace {
+
+// Paragraphs numbered the old way, each with its own "\pn" group.
+RtfRead ReadOld(const std::string& body) {
+  return ReadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}" + body + "}");
+}
+
+const Paragraph& ParagraphAt(const RtfRead& read, int32_t index) {
+  return *read.model->MainPieceTable()->Paragraphs()[index];
+}
+
+TEST(RtfOldNumbering, SimpleListsContinueAndSkip) {
+  const std::string pn = "{\\pn\\pnlvlbody\\pndec{\\pntxta .}}";
+  const RtfRead read = ReadOld("\\pard" + pn + " one\\par\\pard" + pn +
+                               " two\\par\\pard{\\pn\\pnlvlcont} more\\par" + "\\pard" + pn +
+                               " three\\par\\pard plain\\par");
+  ASSERT_EQ(read.error, u"");
+  DocumentModel& model = *read.model;
+  EXPECT_EQ(ParagraphAt(read, 0).GetNumberingListText(), u"1.");
+  EXPECT_EQ(ParagraphAt(read, 1).GetNumberingListText(), u"2.");
+  // The second paragraph's list continues the first's abstract list and keeps its start.
+  const int32_t first = ParagraphAt(read, 0).GetOwnNumberingListIndex();
+  const int32_t second = ParagraphAt(read, 1).GetOwnNumberingListIndex();
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  EXPECT_EQ(model.NumberingLists()[first]->AbstractNumberingListIndex(),
+            model.NumberingLists()[second]->AbstractNumberingListIndex());
+  EXPECT_FALSE(model.NumberingLists()[second]->Levels()[0].OverrideStart());
+  // A continuation paragraph is unnumbered and makes no list; the list goes on after it.
+  EXPECT_EQ(ParagraphAt(read, 2).GetOwnNumberingListIndex(), -2);
+  EXPECT_EQ(ParagraphAt(read, 3).GetNumberingListText(), u"3.");
+  EXPECT_FALSE(ParagraphAt(read, 4).IsInList());
+  EXPECT_EQ(model.NumberingLists().Count(), 3);
+}
+
+TEST(RtfOldNumbering, TextsBulletsAndLevels) {
+  const RtfRead read = ReadOld(
+      "\\pard{\\pn\\pnlvlbody\\pnlcltr{\\pntxtb (}{\\pntxta )}} a\\par"
+      "\\pard{\\pn\\pnlvlblt\\pnf1{\\pntxtb \\'b7}} b\\par"
+      "{\\*\\pnseclvl1\\pnucrm\\pnindent720{\\pntxta .}}{\\*\\pnseclvl3\\pndec{\\pntxtb [}}"
+      // A paragraph without numbers ends the bullet list: the next level makes a new list.
+      "\\pard plain\\par"
+      "\\pard{\\pn\\pnlvl1} c\\par\\pard{\\pn\\pnlvl3} d\\par\\pard{\\pn\\pnlvl12} e\\par");
+  ASSERT_EQ(read.error, u"");
+  DocumentModel& model = *read.model;
+  const ListLevelCollection& simple =
+      model.NumberingLists()[ParagraphAt(read, 0).GetOwnNumberingListIndex()]->Levels();
+  EXPECT_EQ(simple[0].ListLevelProperties().DisplayFormatString(), u"(%0:s)");
+  EXPECT_EQ(simple[1].ListLevelProperties().DisplayFormatString(), u"(%1:s)");
+  EXPECT_EQ(simple[0].ListLevelProperties().Format(), NumberingFormat::LowerLetter);
+  EXPECT_EQ(ParagraphAt(read, 0).GetNumberingListText(), u"(a)");
+  const ListLevelCollection& bullets =
+      model.NumberingLists()[ParagraphAt(read, 1).GetOwnNumberingListIndex()]->Levels();
+  for (int32_t i = 0; i < kListLevelCount; ++i)
+    EXPECT_EQ(bullets[i].ListLevelProperties().DisplayFormatString(), u"\u00B7");
+  EXPECT_EQ(bullets[0].CharacterProperties().FontName(), u"Symbol");
+  // The multi-level list of the descriptions: made once, "\pnlvl3" is its level 2.
+  EXPECT_FALSE(ParagraphAt(read, 2).IsInList());
+  const int32_t multi = ParagraphAt(read, 3).GetOwnNumberingListIndex();
+  ASSERT_GE(multi, 0);
+  EXPECT_EQ(ParagraphAt(read, 4).GetOwnNumberingListIndex(), multi);
+  EXPECT_EQ(ParagraphAt(read, 4).GetListLevelIndex(), 2);
+  const ListLevelCollection& levels = model.NumberingLists()[multi]->Levels();
+  EXPECT_EQ(levels[0].ListLevelProperties().DisplayFormatString(), u"%0:s.");
+  EXPECT_EQ(levels[2].ListLevelProperties().DisplayFormatString(), u"[%2:s");
+  EXPECT_GT(levels[0].ParagraphProperties().LeftIndent(), 0);
+  // A level beyond the ninth is the ninth.
+  EXPECT_EQ(ParagraphAt(read, 5).GetListLevelIndex(), 8);
+}
+
+TEST(RtfOldNumbering, DescriptionWords) {
+  struct Case {
+    const char* words;
+    std::function<bool(const AbstractListLevel&)> check;
+  };
+  const Case cases[] = {
+      {"\\pnstrike",
+       [](const AbstractListLevel& l) { return l.FontStrikeoutType() == StrikeoutType::Single; }},
+      {"\\pnstrike0",
+       [](const AbstractListLevel& l) { return l.FontStrikeoutType() == StrikeoutType::None; }},
+      {"\\pnfs", [](const AbstractListLevel& l) { return l.DoubleFontSize() == 24; }},
+      {"\\pnfs18\\pnb\\pni0",
+       [](const AbstractListLevel& l) {
+         return l.DoubleFontSize() == 18 && l.FontBold() && !l.FontItalic();
+       }},
+      {"\\pnuldb",
+       [](const AbstractListLevel& l) { return l.FontUnderlineType() == UnderlineType::Double; }},
+  };
+  for (const Case& c : cases) {
+    const RtfRead read = ReadOld(std::string("\\pard{\\pn\\pnlvlbody") + c.words + "} x\\par");
+    ASSERT_EQ(read.error, u"") << c.words;
+    const Paragraph& p = ParagraphAt(read, 0);
+    ASSERT_GE(p.GetOwnNumberingListIndex(), 0) << c.words;
+    EXPECT_TRUE(c.check(read.model->NumberingLists()[p.GetOwnNumberingListIndex()]->Levels()[0]))
+        << c.words;
+  }
+  // "\pnindent-360": a hanging indent of 360 twips, the list's left indent.
+  const RtfRead read = ReadOld("\\pard{\\pn\\pnlvlbody\\pnindent-360} x\\par");
+  const AbstractListLevel& level =
+      read.model->NumberingLists()[ParagraphAt(read, 0).GetOwnNumberingListIndex()]->Levels()[0];
+  EXPECT_EQ(level.LeftIndent(), read.model->UnitConverter().TwipsToModelUnits(360));
+}
+
+}  // namespace
+}  // namespace qw::rtf
