@@ -613,6 +613,12 @@ void PrintingDocumentExporter::ExportFloatingObjectTextBox(FloatingObjectBox&,
   layout.Pages().First()->ExportTo(*this);
 }
 
+void PrintingDocumentExporter::ExportParagraphFrameShape(ParagraphFrameBox& frame) {
+  if (!container_cell_) return;
+  for (const ParagraphFrameShapePart& part : CalculateParagraphFrameShape(frame))
+    PrintRectangle(part.color, GetDrawingBounds(part.bounds));
+}
+
 void PrintingDocumentExporter::ExportParagraphFrameTextBox(ParagraphFrameBox& frame,
                                                            DocumentLayout& layout) {
   if (layout.Pages().IsEmpty()) return;
