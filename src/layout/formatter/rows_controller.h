@@ -291,7 +291,7 @@ class RowsController {
                                            const ParagraphFrameBox& new_frame_box);
   // Width and height of the column a frame's paragraphs are laid into.
   Size CalculateParagraphFrameColumnSize(const ParagraphFrameBox& frame_box) const;
-  static void SetParagraphFrameBoxHeight(ParagraphFrameBox& frame_box, int32_t height);
+  void SetParagraphFrameBoxHeight(ParagraphFrameBox& frame_box, int32_t height) const;
   // The frame becomes `width` wide and moves left by the share its alignment gives; answers
   // the move.
   static int32_t AlignParagraphFrameBoxHorizontally(

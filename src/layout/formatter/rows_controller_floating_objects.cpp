@@ -14,6 +14,7 @@
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/frame_properties.h"
+#include "model/formatting/paragraph_formatting_info.h"
 #include "model/formatting/text_box_properties.h"
 #include "model/story/simple_paragraph.h"
 
@@ -321,11 +322,21 @@ Size RowsController::CalculateParagraphFrameColumnSize(const ParagraphFrameBox& 
   return {std::max(1, width), exact ? content.Height() : kUnboundedHeight};
 }
 
-void RowsController::SetParagraphFrameBoxHeight(ParagraphFrameBox& frame_box, int32_t height) {
-  frame_box.SetBounds(WithHeight(frame_box.Bounds(), height));
-  frame_box.SetExtendedBounds(WithHeight(frame_box.ExtendedBounds(), height));
-  frame_box.SetContentBounds(WithHeight(frame_box.ContentBounds(), height));
-  frame_box.SetActualSizeBounds(WithHeight(frame_box.ActualSizeBounds(), height));
+// The text gets `height`; the frame keeps the room of its top and bottom borders around it.
+void RowsController::SetParagraphFrameBoxHeight(ParagraphFrameBox& frame_box, int32_t height) const {
+  const Rect& content = frame_box.ContentBounds();
+  const int64_t above = std::max(0, content.top - frame_box.Bounds().top);
+  int64_t below = 0;
+  if (const SimpleParagraph* paragraph = frame_box.PieceTable() ? frame_box.GetParagraph() : nullptr) {
+    const BorderInfo& border = paragraph->MergedParagraphFormatting().BottomBorder();
+    if (border.Style() != BorderLineStyle::None && border.Style() != BorderLineStyle::Nil)
+      below = std::max(0, ToLayoutUnits(int64_t{border.Width()} + border.Offset()));
+  }
+  const int32_t outer = ClampLayoutCoordinate(above + height + below);
+  frame_box.SetBounds(WithHeight(frame_box.Bounds(), outer));
+  frame_box.SetExtendedBounds(WithHeight(frame_box.ExtendedBounds(), outer));
+  frame_box.SetContentBounds(WithHeight(content, height));
+  frame_box.SetActualSizeBounds(WithHeight(frame_box.ActualSizeBounds(), outer));
 }
 
 int32_t RowsController::AlignParagraphFrameBoxHorizontally(

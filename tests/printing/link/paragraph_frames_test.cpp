@@ -100,6 +100,22 @@ TEST_F(FramedParagraphs, NeighboursWithEqualPropertiesShareOneFrameOnThePage) {
   EXPECT_EQ(BodyParagraphs(), (std::vector<int32_t>{0, 3}));
 }
 
+TEST_F(FramedParagraphs, BordersKeepTheirRoomAroundTheText) {
+  std::string border;
+  for (const char* side : {"t", "b", "l", "r"}) border += std::string("\\brdr") + side + "\\brdrs\\brdrw60";
+  Print(std::string(kPage) + "\\pard\\posx2880\\posy2880\\phpg\\pvpg\\absw2880" + border +
+        " Framed\\par \\pard After\\par}");
+  ParagraphFrameBoxList& frames = FirstPage().ParagraphFrames();
+  ASSERT_EQ(frames.Count(), 1);
+  const ParagraphFrameBox& box = *frames.GetItem(0);
+  Column* column = ContentColumn(box);
+  ASSERT_NE(column, nullptr);
+  ASSERT_FALSE(column->Rows().IsEmpty());
+  const int32_t border_width = Lu(60);
+  EXPECT_GE(column->Rows().First()->Bounds().top, box.Bounds().top + border_width);
+  EXPECT_LE(column->Rows().Last()->Bounds().bottom, box.Bounds().bottom - border_width);
+}
+
 TEST_F(FramedParagraphs, BodyTextFlowsAroundTheFrame) {
   Print(std::string(kPage) + "\\pard\\posx0\\posy0\\phmrg\\pvmrg\\absw2880\\absh-1440 Aside\\par " +
         "\\pard " + Words(400) + "\\par}");
