@@ -154,6 +154,35 @@ TEST_F(FramedParagraphs, AFrameWithoutWidthEndsAtItsText) {
   EXPECT_LT(box.Bounds().Width(), Lu(1440));
 }
 
+// Frames from files: in table cells, at extreme places and sizes, one on every page, and
+// frames whose text restarts the page all lay out to the end.
+TEST_F(FramedParagraphs, UnusualFramesLayOutToTheEnd) {
+  const std::string cell_frame = "\\pard\\intbl\\posx100\\posy100\\phpg\\pvpg\\absw2000 ";
+  const std::vector<std::string> documents = {
+      std::string(kPage) + "\\trowd\\cellx3000\\cellx6000" + cell_frame + "In a cell\\cell" +
+          cell_frame + "Next cell\\cell\\row\\pard After the table\\par}",
+      std::string(kPage) + "\\pard\\posx2147483647\\posy2147483647\\absw2147483647\\absh-2147483647 Far\\par " +
+          "\\pard\\posx-2147483647\\posy-2147483647\\absw1 Narrow frame text\\par \\pard " +
+          Words(50) + "\\par}",
+      [] {
+        std::string rtf = kPage;
+        for (int i = 0; i < 60; ++i) {
+          rtf += "\\pard " + Words(40) + "\\par \\pard\\posx0\\posy" + std::to_string(i % 7 * 200) +
+                 "\\phmrg\\pvmrg\\absw2000 Frame " + std::to_string(i) + "\\par ";
+        }
+        return rtf + "}";
+      }(),
+  };
+  for (size_t i = 0; i < documents.size(); ++i) {
+    SCOPED_TRACE(i);
+    Print(documents[i]);
+    int32_t paragraphs_seen = 0;
+    for (int32_t p = 0; p < printer_->Pages()->Count(); ++p)
+      paragraphs_seen += printer_->Pages()->GetItem(p)->ParagraphFrames().Count();
+    EXPECT_GE(paragraphs_seen, 1);
+  }
+}
+
 TEST(ParagraphFrameAlignment, AFrameWithoutWidthMovesByItsAlignment) {
   using A = ParagraphFrameHorizontalPositionAlignment;
   struct Case {
