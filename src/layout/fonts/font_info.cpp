@@ -440,6 +440,27 @@ void FontInfo::CalculateSubscriptOffset(const FontInfo& base_font_info) {
   subscript_offset_ = {subscript_offset_.x, std::min(limit, base_font_info.SubscriptOffset().y)};
 }
 
+std::u16string FontInfo::DisplayText(std::u16string_view text) const {
+  const SymbolFontEncoding encoding = SymbolSubstitution();
+  if (encoding == SymbolFontEncoding::None) return std::u16string(text);
+  // A stand-in laid out as the font itself (its alpha at "a") answers the codes' low bytes.
+  const FontFace* face = Face();
+  const bool own_layout = encoding == SymbolFontEncoding::Symbol && face->GlyphIndex(0x3B1) == 0 &&
+                          face->GlyphIndex(0x61) != 0;
+  if (!own_layout) return SymbolFontText(encoding, text);
+  std::u16string result(text);
+  for (char16_t& c : result) {
+    if (c >= 0xF020 && c <= 0xF0FF) c = static_cast<char16_t>(c - 0xF000);
+  }
+  return result;
+}
+
+SymbolFontEncoding FontInfo::SymbolSubstitution() const {
+  const FontFace* face = Face();
+  if (!face || face->Metrics().symbol_encoding) return SymbolFontEncoding::None;
+  return SymbolFontEncodingOf(name_);
+}
+
 std::vector<FontCharacterRange> FontInfo::GetFontUnicodeRanges(const FontFace* face) {
   if (!face) return {};
   return ToFontCharacterRanges(face->Coverage());

@@ -3,12 +3,16 @@
 // lands on text already laid out asks for that text to be formatted again.
 #include <algorithm>
 
+#include "base/finally.h"
+#include "base/ui_dispatcher.h"
+
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
 #include "layout/formatter/floating_object_size_controller.h"
 #include "layout/formatter/floating_objects_layout.h"
 #include "layout/formatter/rows_controller.h"
+#include "layout/formatter/tabs_controller.h"
 #include "layout/formatter/text_box_content_formatter.h"
 #include "model/core/unit_converters.h"
 #include "model/document/piece_table.h"
@@ -582,6 +586,35 @@ void RowsController::ResizeFloatingObjectBoxToFitText(FloatingObjectBox& box,
   if (delta == 0) return;
   box.IncreaseHeight(delta);
   anchor_box.IncreaseHeight(delta);
+  // The model keeps the fitted height, without an undo step or a notification of its own.
+  const int32_t run_index = anchor_box.StartPos().run_index;
+  if (run_index < 0 || run_index >= piece_table_.Runs().Count()) return;
+  auto* run = RunAs<FloatingObjectAnchorRun>(piece_table_.Runs()[run_index]);
+  if (!run) return;
+  const Size size = run->FloatingObjectProperties().ActualSize();
+  const int64_t height = int64_t{size.cy} + SafeToModelUnits(Converter(), delta);
+  const Size fitted{size.cx, static_cast<int32_t>(std::clamp<int64_t>(height, 1, INT32_MAX))};
+  if (fitted == size) return;
+  PieceTable* piece_table = &piece_table_;
+  const auto write = [piece_table, run_index, run, fitted] {
+    if (run_index >= piece_table->Runs().Count() || piece_table->Runs()[run_index] != run) return;
+    FloatingObjectProperties& properties = run->FloatingObjectProperties();
+    const bool old = properties.DisableHistory();
+    properties.SetDisableHistory(true);
+    Finally restore([&] { properties.SetDisableHistory(old); });
+    run->SetActualSize(fitted);
+  };
+  DocumentLayout* layout =
+      column_controller_->GetPageAreaController().GetPageController().Layout();
+  IUiDispatcher* dispatcher = layout ? layout->ModelWriteDispatcher() : nullptr;
+  if (!dispatcher) {
+    write();
+    return;
+  }
+  // Beside the interface thread the write waits for it; a layout gone by then writes nothing.
+  dispatcher->Post([alive = layout->AliveToken(), write] {
+    if (!alive.expired()) write();
+  });
 }
 
 }  // namespace qw

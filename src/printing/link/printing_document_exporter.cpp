@@ -249,7 +249,8 @@ void PrintingDocumentExporter::ExportText(Box& box, const std::u16string& text) 
       for (uint32_t g : info->Glyphs()) glyphs.push_back(static_cast<uint16_t>(g));
       widths = info->CharacterWidths();
     }
-    brick.SetText(text, std::move(glyphs), std::move(widths));
+    // The text of a symbol font's stand-in is the characters its glyphs show.
+    brick.SetText(font_info.DisplayText(text), std::move(glyphs), std::move(widths));
   } else {
     brick.SetText(text);
   }

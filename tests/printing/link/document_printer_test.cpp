@@ -456,6 +456,25 @@ TEST(PrintingDocumentExporter, PagesPrintTheirHeadersFootersAndTextBoxes) {
       << Utf16ToUtf8(PageText(static_cast<const OfficeBrick&>(*items[0])));
 }
 
+// A Symbol bullet kept at its private-use code (as DOCX files give it) prints at the glyph its
+// stand-in face has for it, with that face's character as its text.
+TEST(PrintingDocumentExporter, SymbolFontBulletsPrintAtARealGlyph) {
+  FormattedReport report(
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}{\\f1 Symbol;}}"
+      "{\\f1 X}\\tab Item\\par}");
+  PieceTable& story = *report.model->MainPieceTable();
+  story.InsertText(1, u"\uF0B7");
+  story.DeleteContent(0, 1);
+  report.link.BuildReport();
+  const auto& page = static_cast<const OfficeBrick&>(*report.link.RootCell().Items()[0]);
+  const std::vector<const OfficeTextBrick*> texts = Find<OfficeTextBrick>(page);
+  ASSERT_FALSE(texts.empty());
+  const OfficeTextBrick& bullet = *texts[0];
+  ASSERT_EQ(bullet.Text().size(), 1u);
+  ASSERT_EQ(bullet.Glyphs().size(), 1u);
+  EXPECT_NE(bullet.Glyphs()[0], 0);
+}
+
 // A framed paragraph prints its shading over the frame and its borders along the frame's edges.
 TEST(PrintingDocumentExporter, AFrameShowsItsParagraphsShadingAndBorders) {
   std::string border;
