@@ -442,16 +442,11 @@ void FontInfo::CalculateSubscriptOffset(const FontInfo& base_font_info) {
 
 std::u16string FontInfo::DisplayText(std::u16string_view text) const {
   const SymbolFontEncoding encoding = SymbolSubstitution();
-  if (encoding == SymbolFontEncoding::None) return std::u16string(text);
-  // A stand-in laid out as the font itself (its alpha at "a") answers the codes' low bytes.
-  const FontFace* face = Face();
-  const bool own_layout = encoding == SymbolFontEncoding::Symbol && face->GlyphIndex(0x3B1) == 0 &&
-                          face->GlyphIndex(0x61) != 0;
-  if (!own_layout) return SymbolFontText(encoding, text);
   std::u16string result(text);
-  for (char16_t& c : result) {
-    if (c >= 0xF020 && c <= 0xF0FF) c = static_cast<char16_t>(c - 0xF000);
-  }
+  if (encoding == SymbolFontEncoding::None) return result;
+  const FontFace* face = Face();
+  const bool own_layout = KeepsSymbolLayout([face](char32_t c) { return face->GlyphIndex(c); });
+  for (char16_t& c : result) c = SymbolFontDisplayCharacter(encoding, c, own_layout);
   return result;
 }
 

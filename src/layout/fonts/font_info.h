@@ -19,12 +19,12 @@
 
 #include "base/enum_set.h"
 #include "layout/fonts/character_coverage.h"
-#include "layout/fonts/symbol_font_characters.h"
 #include "model/core/character_formatting_script.h"
 #include "model/core/font_cache_interface.h"
 #include "model/core/geometry.h"
 #include "model/core/size.h"
 #include "platform/fonts/device_context.h"
+#include "platform/fonts/symbol_font_characters.h"
 
 namespace qw {
 

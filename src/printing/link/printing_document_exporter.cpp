@@ -249,8 +249,7 @@ void PrintingDocumentExporter::ExportText(Box& box, const std::u16string& text) 
       for (uint32_t g : info->Glyphs()) glyphs.push_back(static_cast<uint16_t>(g));
       widths = info->CharacterWidths();
     }
-    // The text of a symbol font's stand-in is the characters its glyphs show.
-    brick.SetText(font_info.DisplayText(text), std::move(glyphs), std::move(widths));
+    brick.SetText(text, std::move(glyphs), std::move(widths));
   } else {
     brick.SetText(text);
   }
@@ -261,6 +260,8 @@ void PrintingDocumentExporter::ExportText(Box& box, const std::u16string& text) 
   brick.SetColor(color);
   painting::CanvasFont font;
   font.family = font_info.FamilyName().empty() ? font_info.Name() : font_info.FamilyName();
+  // A symbol font keeps its own name: the PDF maps its codes to the stand-in face's glyphs.
+  if (font_info.SymbolSubstitution() != SymbolFontEncoding::None) font.family = font_info.Name();
   // The em height in layout units, fractional sizes kept: 10.5 points print at 10.5.
   font.em_height =
       font_info.EmHeight() * DocumentModel().LayoutUnitConverter().FontSizeScaleForPrinting();

@@ -1,4 +1,4 @@
-#include "layout/fonts/symbol_font_characters.h"
+#include "platform/fonts/symbol_font_characters.h"
 
 #include <algorithm>
 #include <cctype>
@@ -94,6 +94,13 @@ char16_t SymbolFontCharacter(SymbolFontEncoding encoding, char16_t code) {
   const char16_t* table = encoding == SymbolFontEncoding::Symbol ? kSymbol : kWingdings;
   const char16_t mapped = table[low - 0x20];
   return mapped != 0 ? mapped : code;
+}
+
+char16_t SymbolFontDisplayCharacter(SymbolFontEncoding encoding, char16_t code, bool own_layout) {
+  if (encoding == SymbolFontEncoding::Symbol && own_layout) {
+    return code >= 0xF020 && code <= 0xF0FF ? static_cast<char16_t>(code - 0xF000) : code;
+  }
+  return SymbolFontCharacter(encoding, code);
 }
 
 std::u16string SymbolFontText(SymbolFontEncoding encoding, std::u16string_view text) {

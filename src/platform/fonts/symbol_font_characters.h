@@ -20,4 +20,15 @@ char16_t SymbolFontCharacter(SymbolFontEncoding encoding, char16_t code);
 // The text with every code of the encoding replaced; the same length.
 std::u16string SymbolFontText(SymbolFontEncoding encoding, std::u16string_view text);
 
+// What a stand-in face shows for a code: its low byte when the face keeps the symbol font's own
+// layout (as Symbol's clones do: alpha at "a"), else the character of SymbolFontCharacter.
+// Measuring, drawing and the PDF's glyph choice all ask this.
+char16_t SymbolFontDisplayCharacter(SymbolFontEncoding encoding, char16_t code, bool own_layout);
+
+// Whether a face keeps Symbol's own layout, asked through its character map.
+template <typename GlyphOf>
+bool KeepsSymbolLayout(const GlyphOf& glyph_of) {
+  return glyph_of(char32_t{0x3B1}) == 0 && glyph_of(char32_t{0x61}) != 0;
+}
+
 }  // namespace qw
