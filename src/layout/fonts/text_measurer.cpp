@@ -153,8 +153,8 @@ std::unique_ptr<TextViewInfo> CustomBoxMeasurer::CreateTextViewInfoCore(
   if (!shaped) return FromCharacterAdvances(dc, text, font_info);
   // A face whose program the shaper cannot read (Type 1) shapes everything to the missing
   // glyph; the face's own character map still finds the glyphs, one character at a time.
-  if (!shaped->glyphs.empty() &&
-      std::all_of(shaped->glyphs.begin(), shaped->glyphs.end(), [](uint32_t g) { return g == 0; })) {
+  if (!shaped->glyphs.empty() && std::all_of(shaped->glyphs.begin(), shaped->glyphs.end(),
+                                             [](uint32_t g) { return g == 0; })) {
     const std::vector<uint32_t> glyphs = GetGlyphIndices(dc, text);
     if (std::any_of(glyphs.begin(), glyphs.end(), [](uint32_t g) { return g != 0; }))
       return FromCharacterAdvances(dc, text, font_info);

@@ -1037,7 +1037,8 @@ class StateParagraphFrame : public BoxFormatterStateBase {
       made = MakeRef<ParagraphFrameBox>(FrameParagraph().PieceTable(), FrameParagraph().Index());
       box_info.box = made.Get();
     }
-    const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowWithFrameToColumn(box_info);
+    const CanFitCurrentRowToColumnResult can_fit =
+        Rows().CanFitCurrentRowWithFrameToColumn(box_info);
     if (box_info.box->IsParagraphFrameBox() &&
         Formatter().HasActualParagraphFrameProperties(FrameParagraph())) {
       return can_fit == CanFitCurrentRowToColumnResult::RestartDueFloatingObject

@@ -327,11 +327,13 @@ Size RowsController::CalculateParagraphFrameColumnSize(const ParagraphFrameBox& 
 }
 
 // The text gets `height`; the frame keeps the room of its top and bottom borders around it.
-void RowsController::SetParagraphFrameBoxHeight(ParagraphFrameBox& frame_box, int32_t height) const {
+void RowsController::SetParagraphFrameBoxHeight(ParagraphFrameBox& frame_box,
+                                                int32_t height) const {
   const Rect& content = frame_box.ContentBounds();
   const int64_t above = std::max(0, content.top - frame_box.Bounds().top);
   int64_t below = 0;
-  if (const SimpleParagraph* paragraph = frame_box.PieceTable() ? frame_box.GetParagraph() : nullptr) {
+  if (const SimpleParagraph* paragraph =
+          frame_box.PieceTable() ? frame_box.GetParagraph() : nullptr) {
     const BorderInfo& border = paragraph->MergedParagraphFormatting().BottomBorder();
     if (border.Style() != BorderLineStyle::None && border.Style() != BorderLineStyle::Nil)
       below = std::max(0, ToLayoutUnits(int64_t{border.Width()} + border.Offset()));
@@ -421,9 +423,8 @@ void RowsController::FormatParagraphFrameTextBox(ParagraphFrameBox& frame_box) {
     SetParagraphFrameBoxHeight(frame_box, height);
   if (info.Width() == 0) {
     const int32_t column_left = column->Bounds().left;
-    const int32_t width = std::max(0, ClampLayoutCoordinate(
-                                          int64_t{std::max(TextRight(*column), column_left)} -
-                                          column_left));
+    const int32_t width = std::max(
+        0, ClampLayoutCoordinate(int64_t{std::max(TextRight(*column), column_left)} - column_left));
     const int32_t shift =
         AlignParagraphFrameBoxHorizontally(frame_box, info.HorizontalPositionAlignment(), width);
     // The text keeps its rows: laid out again further left, it ends where the frame now does.
@@ -604,8 +605,7 @@ void RowsController::ResizeFloatingObjectBoxToFitText(FloatingObjectBox& box,
     Finally restore([&] { properties.SetDisableHistory(old); });
     run->SetActualSize(fitted);
   };
-  DocumentLayout* layout =
-      column_controller_->GetPageAreaController().GetPageController().Layout();
+  DocumentLayout* layout = column_controller_->GetPageAreaController().GetPageController().Layout();
   IUiDispatcher* dispatcher = layout ? layout->ModelWriteDispatcher() : nullptr;
   if (!dispatcher) {
     write();

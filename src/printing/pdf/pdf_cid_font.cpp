@@ -293,9 +293,7 @@ uint16_t CIDFont::GlyphOf(char32_t c) const {
 
 CIDFont::~CIDFont() = default;
 
-bool CIDFont::CanEncodeText(char32_t c) const {
-  return GlyphOf(c) != 0;
-}
+bool CIDFont::CanEncodeText(char32_t c) const { return GlyphOf(c) != 0; }
 
 const std::string& CIDFont::SubsetFontTag() const {
   if (!subset_tag_.empty()) return subset_tag_;
@@ -335,9 +333,8 @@ std::string CIDFont::EncodeText(std::u16string_view text) {
     int length = 1;
     const char32_t c = CodePointAt(text, i, &length);
     i += static_cast<size_t>(length);
-    const uint16_t glyph = IsSurrogate(static_cast<char16_t>(c)) && c <= 0xFFFF
-                               ? uint16_t{0}
-                               : GlyphOf(c);
+    const uint16_t glyph =
+        IsSurrogate(static_cast<char16_t>(c)) && c <= 0xFFFF ? uint16_t{0} : GlyphOf(c);
     char_cache_.Add(c, glyph);
     out += Hex4(glyph);
   }

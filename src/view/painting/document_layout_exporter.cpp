@@ -10,9 +10,9 @@
 #include "model/core/layout_unit_converters.h"
 #include "model/core/unit_converters.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/paragraph_formatting_info.h"
 #include "model/formatting/text_box_properties.h"
 #include "model/story/office_image.h"
-#include "model/formatting/paragraph_formatting_info.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
@@ -434,7 +434,8 @@ std::vector<ParagraphFrameShapePart> CalculateParagraphFrameShape(const Paragrap
   const ParagraphFormattingInfo& formatting = paragraph.MergedParagraphFormatting();
   Column* column = LastContentColumn(frame.GetDocumentLayout());
   if (!column || !frame.HasFrameProperties()) {
-    if (!IsNoColor(formatting.BackColor())) parts.push_back({frame.Bounds(), formatting.BackColor()});
+    if (!IsNoColor(formatting.BackColor()))
+      parts.push_back({frame.Bounds(), formatting.BackColor()});
     return parts;
   }
   const Rect k = frame.ActualSizeBounds();
@@ -465,8 +466,8 @@ std::vector<ParagraphFrameShapePart> CalculateParagraphFrameShape(const Paragrap
   const auto add = [&](const BorderInfo& border, int64_t left, int64_t top, int64_t right,
                        int64_t bottom) {
     if (width(border) == 0 || right <= left || bottom <= top) return;
-    parts.push_back({Rect{Clamped(left), Clamped(top), Clamped(right), Clamped(bottom)},
-                     color(border)});
+    parts.push_back(
+        {Rect{Clamped(left), Clamped(top), Clamped(right), Clamped(bottom)}, color(border)});
   };
   const BorderInfo& left = formatting.LeftBorder();
   const BorderInfo& right = formatting.RightBorder();

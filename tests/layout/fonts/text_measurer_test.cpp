@@ -182,8 +182,9 @@ TEST(TextMeasurer, CacheIsBoundedByBytesAndDropsTheLeastRecentlyUsed) {
 // missing glyph: the low byte where the face keeps the font's layout, else the character.
 TEST(TextMeasurer, SymbolFontCodesAreMeasuredAtTheStandInsGlyphs) {
   CustomBoxMeasurer measurer;
-  for (const auto& [family, code] : {std::pair{u"Symbol", u"\uF0B7"}, std::pair{u"Symbol", u"\uF061"},
-                                     std::pair{u"Wingdings", u"\uF0A7"}}) {
+  for (const auto& [family, code] :
+       {std::pair{u"Symbol", u"\uF0B7"}, std::pair{u"Symbol", u"\uF061"},
+        std::pair{u"Wingdings", u"\uF0A7"}}) {
     const FontInfo& font = DocumentFont(family);
     SCOPED_TRACE(static_cast<int>(code[0]));
     if (font.SymbolSubstitution() == SymbolFontEncoding::None) continue;  // a real symbol face

@@ -102,7 +102,8 @@ TEST_F(FramedParagraphs, NeighboursWithEqualPropertiesShareOneFrameOnThePage) {
 
 TEST_F(FramedParagraphs, BordersKeepTheirRoomAroundTheText) {
   std::string border;
-  for (const char* side : {"t", "b", "l", "r"}) border += std::string("\\brdr") + side + "\\brdrs\\brdrw60";
+  for (const char* side : {"t", "b", "l", "r"})
+    border += std::string("\\brdr") + side + "\\brdrs\\brdrw60";
   Print(std::string(kPage) + "\\pard\\posx2880\\posy2880\\phpg\\pvpg\\absw2880" + border +
         " Framed\\par \\pard After\\par}");
   ParagraphFrameBoxList& frames = FirstPage().ParagraphFrames();
@@ -161,7 +162,8 @@ TEST_F(FramedParagraphs, UnusualFramesLayOutToTheEnd) {
   const std::vector<std::string> documents = {
       std::string(kPage) + "\\trowd\\cellx3000\\cellx6000" + cell_frame + "In a cell\\cell" +
           cell_frame + "Next cell\\cell\\row\\pard After the table\\par}",
-      std::string(kPage) + "\\pard\\posx2147483647\\posy2147483647\\absw2147483647\\absh-2147483647 Far\\par " +
+      std::string(kPage) +
+          "\\pard\\posx2147483647\\posy2147483647\\absw2147483647\\absh-2147483647 Far\\par " +
           "\\pard\\posx-2147483647\\posy-2147483647\\absw1 Narrow frame text\\par \\pard " +
           Words(50) + "\\par}",
       [] {
