@@ -55,17 +55,25 @@ void BM_RelayoutAfterTyping(benchmark::State& state) {
   PlainLayout layout(*model);
   layout.FormatToEnd();
   const int32_t paragraph = story.Paragraphs().Count() / 2;
+  // The page that shows the edited paragraph: the pages a number asks for are not the pages the
+  // text makes, and laying out up to another page would measure more than the one edit.
+  const int32_t run = story.Paragraphs()[paragraph]->FirstRunIndex();
+  int32_t page = 0;
+  while (page + 1 < layout.Pages().Count() &&
+         layout.Pages().GetItem(page)->GetLastFormatterPosition().run_index < run)
+    ++page;
   for (auto _ : state) {
     story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + 3, u"x");
     layout.InvalidateParagraph(paragraph);
     layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph));
-    layout.FormatUntilPageComplete(pages / 2);
+    layout.FormatUntilPageComplete(page);
     state.PauseTiming();
     layout.FormatToEnd();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_RelayoutAfterTyping)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+// Each iteration lays the rest out again untimed: a fixed count keeps the run short.
+BENCHMARK(BM_RelayoutAfterTyping)->Arg(50)->Arg(500)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 void BM_FinalPassPage(benchmark::State& state) {
   std::unique_ptr<DocumentModel> model = PlainDocument(static_cast<int32_t>(state.range(0)));

@@ -20,6 +20,8 @@
 
 namespace qw {
 
+class IUiDispatcher;
+
 class BoxMeasurer;
 class ContentTypeBase;
 class CustomDocumentModel;
@@ -409,6 +411,12 @@ class DocumentLayout {
   void SetCharacterBoxLevelExporterFactory(CharacterBoxLevelExporterFactory factory) {
     character_box_level_exporter_factory_ = std::move(factory);
   }
+  // Where layout hands the model writes it makes (a text box grown to its text) when it runs
+  // beside the interface thread; without one it writes at once.
+  IUiDispatcher* ModelWriteDispatcher() const { return model_write_dispatcher_; }
+  void SetModelWriteDispatcher(IUiDispatcher* value) { model_write_dispatcher_ = value; }
+  // Expires when the layout goes: work posted for it checks it first.
+  std::weak_ptr<const int> AliveToken() const { return alive_; }
 
   // The character boxes of the row. The view suspends background formatting around it through
   // the two events, which fire also when building fails.
@@ -427,6 +435,8 @@ class DocumentLayout {
   MulticastEvent<DocumentLayout&> on_before_create_detail_row_;
   MulticastEvent<DocumentLayout&> on_after_create_detail_row_;
   CharacterBoxLevelExporterFactory character_box_level_exporter_factory_;
+  IUiDispatcher* model_write_dispatcher_ = nullptr;  // not owned
+  std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 
   std::unique_ptr<DetailRow> BuildDetailRow(
       const std::function<void(IDetailRowExporter&)>& export_row);

@@ -440,6 +440,22 @@ void FontInfo::CalculateSubscriptOffset(const FontInfo& base_font_info) {
   subscript_offset_ = {subscript_offset_.x, std::min(limit, base_font_info.SubscriptOffset().y)};
 }
 
+std::u16string FontInfo::DisplayText(std::u16string_view text) const {
+  const SymbolFontEncoding encoding = SymbolSubstitution();
+  std::u16string result(text);
+  if (encoding == SymbolFontEncoding::None) return result;
+  const FontFace* face = Face();
+  const bool own_layout = KeepsSymbolLayout([face](char32_t c) { return face->GlyphIndex(c); });
+  for (char16_t& c : result) c = SymbolFontDisplayCharacter(encoding, c, own_layout);
+  return result;
+}
+
+SymbolFontEncoding FontInfo::SymbolSubstitution() const {
+  const FontFace* face = Face();
+  if (!face || face->Metrics().symbol_encoding) return SymbolFontEncoding::None;
+  return SymbolFontEncodingOf(name_);
+}
+
 std::vector<FontCharacterRange> FontInfo::GetFontUnicodeRanges(const FontFace* face) {
   if (!face) return {};
   return ToFontCharacterRanges(face->Coverage());

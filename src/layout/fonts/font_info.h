@@ -24,6 +24,7 @@
 #include "model/core/geometry.h"
 #include "model/core/size.h"
 #include "platform/fonts/device_context.h"
+#include "platform/fonts/symbol_font_characters.h"
 
 namespace qw {
 
@@ -196,6 +197,13 @@ class FontInfo {
   const FontFace* Face() const { return gdi_font_handle_ ? gdi_font_handle_->Face() : nullptr; }
   // Layout units per em.
   double EmHeight() const { return em_height_; }
+  // The symbol encoding the font was asked for (Symbol, Wingdings) while its face maps ordinary
+  // characters; None when the face is a symbol font itself or the family is none of them.
+  SymbolFontEncoding SymbolSubstitution() const;
+  // The text as the face shows it: the symbol codes of a substituted symbol font replaced by
+  // the characters the face has for them (the low byte where the face keeps the font's own
+  // layout, else the ordinary character). Measuring and drawing both use it.
+  std::u16string DisplayText(std::u16string_view text) const;
 
   int32_t Ascent() const { return ascent_; }
   int32_t Descent() const { return descent_; }

@@ -143,8 +143,22 @@ std::unique_ptr<TextViewInfo> CustomBoxMeasurer::CreateTextViewInfo(
 
 std::unique_ptr<TextViewInfo> CustomBoxMeasurer::CreateTextViewInfoCore(
     const DeviceContext& dc, std::u16string_view text, const FontInfo& font_info) const {
+  // A symbol font's codes are measured as the characters its stand-in face shows for them.
+  std::u16string shown;
+  if (font_info.SymbolSubstitution() != SymbolFontEncoding::None) {
+    shown = font_info.DisplayText(text);
+    text = shown;
+  }
   const std::optional<ShapedText> shaped = Shape(text, font_info);
   if (!shaped) return FromCharacterAdvances(dc, text, font_info);
+  // A face whose program the shaper cannot read (Type 1) shapes everything to the missing
+  // glyph; the face's own character map still finds the glyphs, one character at a time.
+  if (!shaped->glyphs.empty() && std::all_of(shaped->glyphs.begin(), shaped->glyphs.end(),
+                                             [](uint32_t g) { return g == 0; })) {
+    const std::vector<uint32_t> glyphs = GetGlyphIndices(dc, text);
+    if (std::any_of(glyphs.begin(), glyphs.end(), [](uint32_t g) { return g != 0; }))
+      return FromCharacterAdvances(dc, text, font_info);
+  }
   return FromShapedText(text, font_info, *shaped);
 }
 

@@ -991,7 +991,8 @@ class StateFloatingObject : public BoxFormatterStateBase {
       return;
     }
     auto* paragraph = static_cast<SimpleParagraph*>(run->Paragraph());
-    if (!paragraph->HasFrameProperties()) return;
+    if (!paragraph->HasFrameProperties() || !box_info.box || !box_info.box->IsParagraphFrameBox())
+      return;
     Rows().SetFrameParagraphIndex(paragraph->Index());
     const Ref<ParagraphFrameBox> frame =
         MakeRef<ParagraphFrameBox>(paragraph->PieceTable(), paragraph->Index());
@@ -1016,19 +1017,87 @@ class StateFloatingObject : public BoxFormatterStateBase {
 
 // Entered only through a temporary object of the document formatter; as a member of the set it
 // is never made current.
+// The state places the frame of the paragraph it begins in (and lays its paragraphs out inside
+// it); the paragraphs of the frame then leave the text flow.
 class StateParagraphFrame : public BoxFormatterStateBase {
  public:
   using BoxFormatterStateBase::BoxFormatterStateBase;
   ParagraphBoxFormatterState Type() const override { return S::ParagraphFrame; }
   bool CanUseBox() const override { return true; }
   bool IsTerminatorChar(char16_t ch) const override { return ch != kObjectMark; }
+  StateContinueFormatResult ContinueFormat() override {
+    if (Iterator().IsParagraphFrame()) return FormatParagraphFrame();
+    ChangeState(PreviousState()->StateAfterFloatingObject());
+    return StateContinueFormatResult::Success;
+  }
   AddBoxResult CanAddBox(BoxInfo& box_info) override { return CanAddBoxCore(box_info); }
-  void AddSuccess(BoxInfo&) override {}
+  AddBoxResult CanAddBoxCore(BoxInfo& box_info) override {
+    Ref<ParagraphFrameBox> made;
+    if (!box_info.box) {
+      made = MakeRef<ParagraphFrameBox>(FrameParagraph().PieceTable(), FrameParagraph().Index());
+      box_info.box = made.Get();
+    }
+    const CanFitCurrentRowToColumnResult can_fit =
+        Rows().CanFitCurrentRowWithFrameToColumn(box_info);
+    if (box_info.box->IsParagraphFrameBox() &&
+        Formatter().HasActualParagraphFrameProperties(FrameParagraph())) {
+      return can_fit == CanFitCurrentRowToColumnResult::RestartDueFloatingObject
+                 ? AddBoxResult::RestartDueFloatingObject
+                 : AddBoxResult::Success;
+    }
+    if (made) box_info.box = nullptr;
+    switch (can_fit) {
+      case CanFitCurrentRowToColumnResult::RowFitted:
+        return Rows().CanFitBoxToCurrentRow(box_info.size) ? AddBoxResult::Success
+                                                           : AddBoxResult::HorizontalIntersect;
+      case CanFitCurrentRowToColumnResult::TextAreasRecreated:
+        return AddBoxResult::IntersectWithFloatObject;
+      case CanFitCurrentRowToColumnResult::RestartDueFloatingObject:
+        return AddBoxResult::RestartDueFloatingObject;
+      default:
+        return GetAddBoxResultForColumnOverfull(can_fit);
+    }
+  }
+  void AddSuccess(BoxInfo& box_info) override {
+    if (!box_info.box || !box_info.box->IsParagraphFrameBox()) return;
+    Paragraph& paragraph = FrameParagraph();
+    if (!Formatter().HasActualParagraphFrameProperties(paragraph)) return;
+    Rows().SetFrameParagraphIndex(paragraph.Index());
+    const Ref<ParagraphFrameBox> frame =
+        MakeRef<ParagraphFrameBox>(paragraph.PieceTable(), paragraph.Index());
+    Rows().AddParagraphFrameToLayout(*frame, box_info);
+  }
   CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
     return CompleteFormattingResult::Success;
   }
   CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult, BoxInfo&) override {
     return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult FinishParagraphOrSection() override {
+    return PreviousState()->FinishParagraphOrSection();
+  }
+
+ private:
+  Paragraph& FrameParagraph() const { return Iterator().GetParagraph(); }
+  StateContinueFormatResult FormatParagraphFrame() {
+    ParagraphBoxIterator& iterator = Iterator();
+    BoxInfo box_info;
+    box_info.start_pos = iterator.GetCurrentPosition();
+    box_info.end_pos = box_info.start_pos;
+    const Ref<ParagraphFrameBox> frame =
+        MakeRef<ParagraphFrameBox>(FrameParagraph().PieceTable(), FrameParagraph().Index());
+    box_info.box = frame.Get();
+    Box* first = iterator.CurrentBox();
+    if (first && first->StartPos() == box_info.start_pos) {
+      const StateContinueFormatResult result = AppendBox(box_info);
+      if (result != StateContinueFormatResult::Success) return result;
+      if (iterator.IsEnd() && !iterator.IsParagraphFrame()) {
+        const SyllableBoxIterator* syllables = Formatter().SyllableIterator();
+        if (!syllables || syllables->IsEnd()) return ToContinueResult(FinishParagraphOrSection());
+      }
+      return StateContinueFormatResult::Success;
+    }
+    return StateContinueFormatResult::Success;
   }
 };
 

@@ -13,6 +13,8 @@
 
 namespace qw {
 
+class DocumentLayout;
+
 class BoxMeasurer;
 class Column;
 class Page;
@@ -45,6 +47,8 @@ class PageController {
   virtual int32_t PageCount() const = 0;
   // The page being laid out; nullptr before the first.
   virtual Page* LastPage() const { return nullptr; }
+  // The layout the pages belong to; nullptr for controllers without one.
+  virtual DocumentLayout* Layout() const { return nullptr; }
 
  protected:
   PageController() = default;

@@ -87,6 +87,7 @@ class DocumentPageController : public PageController {
   int32_t IncrementCounter(std::u16string_view counter_name, int32_t log_position) override;
   int32_t PageCount() const override { return Pages().Count(); }
   Page* LastPage() const override { return Pages().IsEmpty() ? nullptr : Pages().Last(); }
+  DocumentLayout* Layout() const override { return &document_layout_; }
 
   // --- virtual operations, as the views override them ---
   virtual void FormatHeader(Page& /*page*/, bool /*first_page_of_section*/) {}

@@ -660,9 +660,11 @@ CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowToColumn(
                                                                   current_column_);
     }
   }
-  // Frames are placed by the frames layout when their paragraph begins.
-  if (new_box_info.box && new_box_info.box->IsParagraphFrameBox())
-    return CanFitCurrentRowToColumnResult::RowFitted;
+  if (new_box_info.box && new_box_info.box->IsParagraphFrameBox()) {
+    return ProcessParagraphFrameBox(new_box_info, page_empty)
+               ? CanFitCurrentRowToColumnResult::RowFitted
+               : CanFitCurrentRowToColumnResult::RestartDueFloatingObject;
+  }
   if (current_row_->Boxes().IsEmpty() && new_box_info.box && new_box_info.box->IsSectionMarkBox())
     return CanFitCurrentRowToColumnResult::RowFitted;
   return CanFitCurrentRowToColumnCore(CalcNewCurrentRowHeight(new_box_info));
@@ -670,6 +672,15 @@ CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowToColumn(
 
 CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowWithFrameToColumn(
     const BoxInfo& new_box_info) {
+  const int32_t rows = current_column_ ? current_column_->Rows().Count() : 0;
+  if (column_controller_->PageLastRunIndex() < new_box_info.start_pos.run_index && rows > 0)
+    return CanFitCurrentRowToColumnResult::PlainRowNotFitted;
+  if (new_box_info.box && new_box_info.box->IsParagraphFrameBox()) {
+    const auto& frame = static_cast<const ParagraphFrameBox&>(*new_box_info.box);
+    if (frame.GetParagraph()->HasMergedFrameProperties() &&
+        !ProcessParagraphFrameBox(new_box_info, rows < 1))
+      return CanFitCurrentRowToColumnResult::RestartDueFloatingObject;
+  }
   return CanFitCurrentRowToColumnCore(CalcNewCurrentRowHeight(new_box_info));
 }
 

@@ -22,6 +22,7 @@
 #include "layout/formatter/tabs_controller.h"
 #include "model/core/api_enums.h"
 #include "model/core/document_model_position.h"
+#include "model/formatting/frame_formatting_info.h"
 #include "model/formatting/list_level_info.h"
 
 namespace qw {
@@ -145,6 +146,8 @@ class RowsController {
   // Lays the text box's story out into the box's content bounds.
   virtual void FormatFloatingObjectTextBox(FloatingObjectBox& box, FloatingObjectContent& content,
                                            FloatingObjectAnchorBox& anchor_box);
+  // Lays the frame's paragraphs out into its content bounds and sizes the frame to them.
+  virtual void FormatParagraphFrameTextBox(ParagraphFrameBox& frame_box);
   // Where the text already laid out must be formatted again because the object (or frame) now
   // stands there; an invalid position when nothing must be.
   virtual DocumentModelPosition CalculateRestartPositionDueFloatingObject(
@@ -257,6 +260,8 @@ class RowsController {
   // A restart goes back at most to the start of the page being laid out, and never past the
   // anchor: the text before the page stays where it is.
   bool IsRestartOnCurrentPage(const DocumentModelPosition& restart, const BoxInfo& box_info) const;
+  // Counts a restart of the page being laid out; false once the page has had too many.
+  bool CanRestartOnCurrentPage();
   // True: the object is new in the page's layout (and placed there).
   bool AddFloatingObjectToLayout(FloatingObjectAnchorBox& anchor_box, const BoxInfo& box_info);
   Ref<FloatingObjectBox> CreateFloatingObjectBox(FloatingObjectAnchorBox& anchor_box,
@@ -276,7 +281,22 @@ class RowsController {
                                         const Rect& text_box_content, int32_t actual_size);
   // From paragraph `paragraph_index` on, the first with visible text; the last paragraph at most.
   int32_t GetNextVisibleParagraphIndex(int32_t paragraph_index) const;
+  // True: go on with the row; false: the frame restarts the text laid out under it.
+  bool ProcessParagraphFrameBox(const BoxInfo& box_info, bool is_first);
+  // True: the frame is new in the page's frames layout (and placed there). The box info's box is
+  // the frame box that was placed for the paragraph.
   bool AddParagraphFrameToLayout(ParagraphFrameBox& frame_box, const BoxInfo& box_info);
+  void AddParagraphFrameToLayoutCore(ParagraphFrameBox& frame_box, const BoxInfo& box_info);
+  static void ApplyParagraphFrameBoxBounds(ParagraphFrameBox& frame_box,
+                                           const ParagraphFrameBox& new_frame_box);
+  // Width and height of the column a frame's paragraphs are laid into.
+  Size CalculateParagraphFrameColumnSize(const ParagraphFrameBox& frame_box) const;
+  void SetParagraphFrameBoxHeight(ParagraphFrameBox& frame_box, int32_t height) const;
+  // The frame becomes `width` wide and moves left by the share its alignment gives; answers
+  // the move.
+  static int32_t AlignParagraphFrameBoxHorizontally(
+      ParagraphFrameBox& frame_box, ParagraphFrameHorizontalPositionAlignment alignment,
+      int32_t width);
   void UpdateCurrentRowHeightFromFloatingObject(RunBase& run, BoxMeasurer& measurer);
   void RecreateHorizontalPositionController();
   void OnFloatingObjectsLayoutChanged();

@@ -3,17 +3,24 @@
 // lands on text already laid out asks for that text to be formatted again.
 #include <algorithm>
 
+#include "base/finally.h"
+#include "base/ui_dispatcher.h"
+
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
 #include "layout/formatter/floating_object_size_controller.h"
 #include "layout/formatter/floating_objects_layout.h"
 #include "layout/formatter/rows_controller.h"
+#include "layout/formatter/tabs_controller.h"
 #include "layout/formatter/text_box_content_formatter.h"
 #include "model/core/unit_converters.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/frame_properties.h"
+#include "model/formatting/paragraph_formatting_info.h"
 #include "model/formatting/text_box_properties.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw {
 
@@ -161,12 +168,7 @@ RowsController::FloatingObjectAnchorProcessResult RowsController::ProcessFloatin
     return FloatingObjectAnchorProcessResult::Placed;
   }
   if (AddFloatingObjectToLayout(anchor_box, box_info) && CanRestartDueFloatingObject()) {
-    const Page* page = column_controller_->GetPageAreaController().GetPageController().LastPage();
-    if (page != restart_page_) {
-      restart_page_ = page;
-      restarts_on_page_ = 0;
-    }
-    if (++restarts_on_page_ > kMaxRestartsPerPage) return FloatingObjectAnchorProcessResult::Placed;
+    if (!CanRestartOnCurrentPage()) return FloatingObjectAnchorProcessResult::Placed;
     box->SetWasRestart(true);
     restart_model_position_ = restart;
     last_restart_due_to_floating_object_model_position_ = restart;
@@ -217,11 +219,227 @@ bool RowsController::AddFloatingObjectToLayout(FloatingObjectAnchorBox& anchor_b
   return true;
 }
 
-// Framed paragraphs stay in the text flow: they are laid out where they stand, as plain
-// paragraphs, and the frames layout keeps none of them.
-bool RowsController::AddParagraphFrameToLayout(ParagraphFrameBox& /*frame_box*/,
-                                               const BoxInfo& /*box_info*/) {
-  return false;
+// --- a paragraph frame met at its paragraph's start ---
+
+namespace {
+
+SimpleParagraph* FrameParagraphOf(PieceTable& piece_table, const BoxInfo& box_info) {
+  const int32_t run_index = box_info.start_pos.run_index;
+  if (run_index < 0 || run_index >= piece_table.Runs().Count()) return nullptr;
+  return static_cast<SimpleParagraph*>(piece_table.Runs()[run_index]->Paragraph());
+}
+
+bool WrapsText(const ParagraphFrameBox& frame) {
+  const std::unique_ptr<MergedFrameProperties> properties = frame.GetFrameProperties();
+  return properties && properties->Info().TextWrapType() != ParagraphFrameTextWrapType::None;
+}
+
+Rect WithHeight(const Rect& r, int32_t height) {
+  return {r.left, r.top, r.right, ClampLayoutCoordinate(int64_t{r.top} + height)};
+}
+
+Rect MovedAndSized(const Rect& r, int32_t shift, int32_t width) {
+  const int32_t left = ClampLayoutCoordinate(int64_t{r.left} - shift);
+  return {left, r.top, ClampLayoutCoordinate(int64_t{left} + width), r.bottom};
+}
+
+}  // namespace
+
+bool RowsController::CanRestartOnCurrentPage() {
+  const Page* page = column_controller_->GetPageAreaController().GetPageController().LastPage();
+  if (page != restart_page_) {
+    restart_page_ = page;
+    restarts_on_page_ = 0;
+  }
+  return ++restarts_on_page_ <= kMaxRestartsPerPage;
+}
+
+bool RowsController::ProcessParagraphFrameBox(const BoxInfo& box_info, bool is_first) {
+  if (!box_info.box || !box_info.box->IsParagraphFrameBox()) return true;
+  SimpleParagraph* paragraph = FrameParagraphOf(piece_table_, box_info);
+  if (!paragraph) return true;
+  auto* frame = static_cast<ParagraphFrameBox*>(box_info.box);
+  if (paragraph_frames_layout_ && paragraph_frames_layout_->ContainsParagraph(*paragraph)) {
+    if (ParagraphFrameBox* existing = paragraph_frames_layout_->GetFloatingObject(*paragraph)) {
+      if (existing->LockPosition()) return true;
+      existing->SetWasRestart(false);
+      frame = existing;
+    }
+  }
+  FloatingObjectSizeAndPositionController(*this).UpdateParagraphFrameBox(*frame);
+  if (is_first || !WrapsText(*frame)) return true;
+  const DocumentModelPosition restart = CalculateRestartPositionDueParagraphFrame(*frame);
+  if (!IsRestartOnCurrentPage(restart, box_info)) return true;
+  if (restart.RunIndex() == frame->GetParagraph()->FirstRunIndex()) {
+    last_restart_due_to_floating_object_model_position_ = restart;
+    return true;
+  }
+  if (AddParagraphFrameToLayout(*frame, box_info) && CanRestartDueFloatingObject() &&
+      CanRestartOnCurrentPage()) {
+    frame->SetWasRestart(true);
+    restart_model_position_ = restart;
+    last_restart_due_to_floating_object_model_position_ = restart;
+    return false;
+  }
+  return true;
+}
+
+bool RowsController::AddParagraphFrameToLayout(ParagraphFrameBox& frame_box,
+                                               const BoxInfo& box_info) {
+  if (!paragraph_frames_layout_ || !box_info.box || !box_info.box->IsParagraphFrameBox())
+    return false;
+  SimpleParagraph* paragraph = FrameParagraphOf(piece_table_, box_info);
+  if (!paragraph || paragraph_frames_layout_->ContainsParagraph(*paragraph)) return false;
+  AddParagraphFrameToLayoutCore(frame_box, box_info);
+  if (WrapsText(frame_box)) frame_box.SetLockPosition(true);
+  return true;
+}
+
+void RowsController::AddParagraphFrameToLayoutCore(ParagraphFrameBox& frame_box,
+                                                   const BoxInfo& box_info) {
+  frame_box.SetStartPos(box_info.start_pos);
+  if (&frame_box != box_info.box)
+    ApplyParagraphFrameBoxBounds(frame_box, static_cast<const ParagraphFrameBox&>(*box_info.box));
+  FormatParagraphFrameTextBox(frame_box);
+  paragraph_frames_layout_->AddParagraphFrameBox(&frame_box);
+  RecreateHorizontalPositionController();
+}
+
+void RowsController::ApplyParagraphFrameBoxBounds(ParagraphFrameBox& frame_box,
+                                                  const ParagraphFrameBox& new_frame_box) {
+  frame_box.SetExtendedBounds(new_frame_box.ExtendedBounds());
+  frame_box.SetBounds(new_frame_box.Bounds());
+  frame_box.SetContentBounds(new_frame_box.ContentBounds());
+  frame_box.SetActualSizeBounds(new_frame_box.ActualSizeBounds());
+}
+
+Size RowsController::CalculateParagraphFrameColumnSize(const ParagraphFrameBox& frame_box) const {
+  const std::unique_ptr<MergedFrameProperties> properties = frame_box.GetFrameProperties();
+  const Rect& content = frame_box.ContentBounds();
+  int32_t width = content.Width();
+  if (!properties || properties->Info().Width() == 0)
+    width = current_column_ ? current_column_->Bounds().Width() : content.Width();
+  // Only an exact height cuts the text off; a frame of automatic or least height grows to it.
+  const bool exact = properties &&
+                     properties->Info().HorizontalRule() == ParagraphFrameHorizontalRule::Exact &&
+                     content.Height() > 0;
+  return {std::max(1, width), exact ? content.Height() : kUnboundedHeight};
+}
+
+// The text gets `height`; the frame keeps the room of its top and bottom borders around it.
+void RowsController::SetParagraphFrameBoxHeight(ParagraphFrameBox& frame_box,
+                                                int32_t height) const {
+  const Rect& content = frame_box.ContentBounds();
+  const int64_t above = std::max(0, content.top - frame_box.Bounds().top);
+  int64_t below = 0;
+  if (const SimpleParagraph* paragraph =
+          frame_box.PieceTable() ? frame_box.GetParagraph() : nullptr) {
+    const BorderInfo& border = paragraph->MergedParagraphFormatting().BottomBorder();
+    if (border.Style() != BorderLineStyle::None && border.Style() != BorderLineStyle::Nil)
+      below = std::max(0, ToLayoutUnits(int64_t{border.Width()} + border.Offset()));
+  }
+  const int32_t outer = ClampLayoutCoordinate(above + height + below);
+  frame_box.SetBounds(WithHeight(frame_box.Bounds(), outer));
+  frame_box.SetExtendedBounds(WithHeight(frame_box.ExtendedBounds(), outer));
+  frame_box.SetContentBounds(WithHeight(content, height));
+  frame_box.SetActualSizeBounds(WithHeight(frame_box.ActualSizeBounds(), outer));
+}
+
+int32_t RowsController::AlignParagraphFrameBoxHorizontally(
+    ParagraphFrameBox& frame_box, ParagraphFrameHorizontalPositionAlignment alignment,
+    int32_t width) {
+  using A = ParagraphFrameHorizontalPositionAlignment;
+  int32_t shift = 0;
+  if (alignment == A::Right || alignment == A::Outside) shift = width;
+  if (alignment == A::Center) shift = width / 2;
+  frame_box.SetBounds(MovedAndSized(frame_box.Bounds(), shift, width));
+  frame_box.SetExtendedBounds(MovedAndSized(frame_box.ExtendedBounds(), shift, width));
+  frame_box.SetContentBounds(MovedAndSized(frame_box.ContentBounds(), shift, width));
+  frame_box.SetActualSizeBounds(MovedAndSized(frame_box.ActualSizeBounds(), shift, width));
+  return shift;
+}
+
+namespace {
+
+// The first column of the content layout's first page, or null.
+Column* FirstContentColumn(DocumentLayout* layout, PageArea** area = nullptr) {
+  if (!layout || layout->Pages().IsEmpty()) return nullptr;
+  PageAreaCollection& areas = layout->Pages().First()->Areas();
+  if (areas.IsEmpty() || areas.First()->Columns().IsEmpty()) return nullptr;
+  if (area) *area = areas.First();
+  return areas.First()->Columns().First();
+}
+
+// The right edge of the text of the column's rows: trailing spaces, tabs, line breaks and marks
+// do not count.
+int32_t TextRight(Column& column) {
+  int32_t right = 0;
+  RowCollection& rows = column.Rows();
+  for (int32_t r = 0; r < rows.Count(); ++r) {
+    BoxCollection& boxes = rows.GetItem(r)->Boxes();
+    for (int32_t b = boxes.Count() - 1; b >= 0; --b) {
+      const Box* box = boxes.GetItem(b);
+      if (box->IsLineBreak() || !box->IsNotWhiteSpaceBox()) continue;
+      right = std::max(right, box->Bounds().right);
+      break;
+    }
+  }
+  return right;
+}
+
+}  // namespace
+
+void RowsController::FormatParagraphFrameTextBox(ParagraphFrameBox& frame_box) {
+  BoxMeasurer* measurer = column_controller_->Measurer();
+  const std::unique_ptr<MergedFrameProperties> properties = frame_box.GetFrameProperties();
+  if (!measurer || !properties) return;
+  Page* page = column_controller_->GetPageAreaController().GetPageController().LastPage();
+  const Rect content = frame_box.ContentBounds();
+  const Size size = CalculateParagraphFrameColumnSize(frame_box);
+  const auto format = [&](int32_t left) -> std::unique_ptr<DocumentLayout> {
+    std::unique_ptr<ITextBoxContentFormatter> formatter =
+        CreateTextBoxContentFormatter(piece_table_, page, *measurer);
+    if (!formatter) return nullptr;
+    formatter->SetFrameParagraphIndex(frame_box.ParagraphIndex());
+    formatter->SetColumnLocation({left, content.top});
+    formatter->SetColumnSize(size);
+    formatter->Format(ClampLayoutCoordinate(int64_t{content.top} + size.cy));
+    if (formatter->FrameParagraphIndex() != -1)
+      frame_paragraph_index_ = formatter->FrameParagraphIndex();
+    return formatter->ReleaseDocumentLayout();
+  };
+  frame_box.SetDocumentLayout(format(content.left));
+  Column* column = FirstContentColumn(frame_box.GetDocumentLayout());
+  if (!column) return;
+  int32_t height = 0;
+  if (!column->Rows().IsEmpty()) {
+    height = std::max(0, ClampLayoutCoordinate(int64_t{column->Rows().Last()->Bounds().bottom} -
+                                               column->Rows().First()->Bounds().top));
+  }
+  const ParagraphFrameFormattingInfo& info = properties->Info();
+  if (info.HorizontalRule() == ParagraphFrameHorizontalRule::Auto ||
+      (info.HorizontalRule() == ParagraphFrameHorizontalRule::AtLeast &&
+       frame_box.Bounds().Height() < height))
+    SetParagraphFrameBoxHeight(frame_box, height);
+  if (info.Width() == 0) {
+    const int32_t column_left = column->Bounds().left;
+    const int32_t width = std::max(
+        0, ClampLayoutCoordinate(int64_t{std::max(TextRight(*column), column_left)} - column_left));
+    const int32_t shift =
+        AlignParagraphFrameBoxHorizontally(frame_box, info.HorizontalPositionAlignment(), width);
+    // The text keeps its rows: laid out again further left, it ends where the frame now does.
+    if (shift != 0) {
+      frame_box.SetDocumentLayout(format(ClampLayoutCoordinate(int64_t{content.left} - shift)));
+      column = FirstContentColumn(frame_box.GetDocumentLayout());
+      if (!column) return;
+    }
+  }
+  PageArea* area = nullptr;
+  column = FirstContentColumn(frame_box.GetDocumentLayout(), &area);
+  if (!column) return;
+  const int32_t frame_height = frame_box.ActualSizeBounds().Height();
+  area->SetBounds(WithHeight(column->Bounds(), frame_height));
+  column->SetBounds(WithHeight(column->Bounds(), frame_height));
 }
 
 // --- restart positions ---
@@ -369,6 +587,34 @@ void RowsController::ResizeFloatingObjectBoxToFitText(FloatingObjectBox& box,
   if (delta == 0) return;
   box.IncreaseHeight(delta);
   anchor_box.IncreaseHeight(delta);
+  // The model keeps the fitted height, without an undo step or a notification of its own.
+  const int32_t run_index = anchor_box.StartPos().run_index;
+  if (run_index < 0 || run_index >= piece_table_.Runs().Count()) return;
+  auto* run = RunAs<FloatingObjectAnchorRun>(piece_table_.Runs()[run_index]);
+  if (!run) return;
+  const Size size = run->FloatingObjectProperties().ActualSize();
+  const int64_t height = int64_t{size.cy} + SafeToModelUnits(Converter(), delta);
+  const Size fitted{size.cx, static_cast<int32_t>(std::clamp<int64_t>(height, 1, INT32_MAX))};
+  if (fitted == size) return;
+  PieceTable* piece_table = &piece_table_;
+  const auto write = [piece_table, run_index, run, fitted] {
+    if (run_index >= piece_table->Runs().Count() || piece_table->Runs()[run_index] != run) return;
+    FloatingObjectProperties& properties = run->FloatingObjectProperties();
+    const bool old = properties.DisableHistory();
+    properties.SetDisableHistory(true);
+    Finally restore([&] { properties.SetDisableHistory(old); });
+    run->SetActualSize(fitted);
+  };
+  DocumentLayout* layout = column_controller_->GetPageAreaController().GetPageController().Layout();
+  IUiDispatcher* dispatcher = layout ? layout->ModelWriteDispatcher() : nullptr;
+  if (!dispatcher) {
+    write();
+    return;
+  }
+  // Beside the interface thread the write waits for it; a layout gone by then writes nothing.
+  dispatcher->Post([alive = layout->AliveToken(), write] {
+    if (!alive.expired()) write();
+  });
 }
 
 }  // namespace qw

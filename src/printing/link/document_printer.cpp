@@ -121,7 +121,12 @@ int32_t DocumentPrinter::PerformPrimaryFormatting(int32_t max_height) {
     if (formatter.FormatNextRow().formatting_process == FormattingProcess::Finish) break;
     if (max_height != INT32_MAX && CurrentRowBottom(controller) >= max_height) break;
   }
-  if (rows.FrameParagraphIndex() != -1) frame_paragraph_index_ = rows.FrameParagraphIndex();
+  // A frame's paragraphs end the pass: the index tells the caller where the frame ended.
+  if (rows.FrameParagraphIndex() != -1) {
+    const int32_t last = GetPieceTable().Paragraphs().Count() - 1;
+    frame_paragraph_index_ = std::clamp(formatter.ParagraphIndex(), rows.FrameParagraphIndex(),
+                                        std::max(rows.FrameParagraphIndex(), last));
+  }
   // Pages the pass leaves open are complete now.
   for (int32_t i = 0; i < controller.PageController().Pages().Count(); ++i)
     controller.PageController().Pages().GetItem(i)->SetPrimaryFormattingComplete(true);

@@ -260,6 +260,8 @@ void PrintingDocumentExporter::ExportText(Box& box, const std::u16string& text) 
   brick.SetColor(color);
   painting::CanvasFont font;
   font.family = font_info.FamilyName().empty() ? font_info.Name() : font_info.FamilyName();
+  // A symbol font keeps its own name: the PDF maps its codes to the stand-in face's glyphs.
+  if (font_info.SymbolSubstitution() != SymbolFontEncoding::None) font.family = font_info.Name();
   // The em height in layout units, fractional sizes kept: 10.5 points print at 10.5.
   font.em_height =
       font_info.EmHeight() * DocumentModel().LayoutUnitConverter().FontSizeScaleForPrinting();
@@ -611,6 +613,12 @@ void PrintingDocumentExporter::ExportFloatingObjectTextBox(FloatingObjectBox&,
   SetPieceTable(&text_box->PieceTable());
   Finally restore([&] { SetPieceTable(old); });
   layout.Pages().First()->ExportTo(*this);
+}
+
+void PrintingDocumentExporter::ExportParagraphFrameShape(ParagraphFrameBox& frame) {
+  if (!container_cell_) return;
+  for (const ParagraphFrameShapePart& part : CalculateParagraphFrameShape(frame))
+    PrintRectangle(part.color, GetDrawingBounds(part.bounds));
 }
 
 void PrintingDocumentExporter::ExportParagraphFrameTextBox(ParagraphFrameBox& frame,

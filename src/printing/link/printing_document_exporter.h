@@ -160,6 +160,7 @@ class PrintingDocumentExporter : public BoundedDocumentLayoutExporter {
   void ExportFloatingObjectPicture(FloatingObjectBox& box, const OfficeImage& image) override;
   void ExportFloatingObjectTextBox(FloatingObjectBox& box, FloatingObjectContent& content,
                                    DocumentLayout& layout) override;
+  void ExportParagraphFrameShape(ParagraphFrameBox& frame) override;
   void ExportParagraphFrameTextBox(ParagraphFrameBox& frame, DocumentLayout& layout) override;
 
   void ExportText(Box& box, const std::u16string& text);

@@ -275,13 +275,25 @@ CIDFont::CIDFont(pdf::FontList& owner, const FontSpec& font, std::shared_ptr<con
       font_info_(std::make_unique<CIDFontInfo>(*this, std::move(face))),
       conversion_table_(std::make_unique<CIDFontConversionTable>(*this)) {
   SetEmbed(true);
+  symbol_encoding_ = SymbolFontEncodingOf(FamilyName());
+  if (symbol_encoding_ != SymbolFontEncoding::None) {
+    keeps_symbol_layout_ =
+        KeepsSymbolLayout([this](char32_t c) { return program_->GetGlyphIndex(c); });
+  }
+}
+
+uint16_t CIDFont::GlyphOf(char32_t c) const {
+  if (c >= 0xD800 && c <= 0xDFFF) return 0;
+  const uint16_t glyph = program_->GetGlyphIndex(c);
+  if (glyph != 0 || symbol_encoding_ == SymbolFontEncoding::None || c > 0xFFFF) return glyph;
+  const char16_t shown =
+      SymbolFontDisplayCharacter(symbol_encoding_, static_cast<char16_t>(c), keeps_symbol_layout_);
+  return shown != c ? program_->GetGlyphIndex(shown) : glyph;
 }
 
 CIDFont::~CIDFont() = default;
 
-bool CIDFont::CanEncodeText(char32_t c) const {
-  return !(c >= 0xD800 && c <= 0xDFFF) && program_->GetGlyphIndex(c) != 0;
-}
+bool CIDFont::CanEncodeText(char32_t c) const { return GlyphOf(c) != 0; }
 
 const std::string& CIDFont::SubsetFontTag() const {
   if (!subset_tag_.empty()) return subset_tag_;
@@ -321,9 +333,8 @@ std::string CIDFont::EncodeText(std::u16string_view text) {
     int length = 1;
     const char32_t c = CodePointAt(text, i, &length);
     i += static_cast<size_t>(length);
-    const uint16_t glyph = IsSurrogate(static_cast<char16_t>(c)) && c <= 0xFFFF
-                               ? uint16_t{0}
-                               : program_->GetGlyphIndex(c);
+    const uint16_t glyph =
+        IsSurrogate(static_cast<char16_t>(c)) && c <= 0xFFFF ? uint16_t{0} : GlyphOf(c);
     char_cache_.Add(c, glyph);
     out += Hex4(glyph);
   }

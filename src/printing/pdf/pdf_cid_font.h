@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/fonts/symbol_font_characters.h"
 #include "printing/pdf/fonts/ttf_char_cache.h"
 #include "printing/pdf/fonts/ttf_file.h"
 #include "printing/pdf/pdf_true_type_font.h"
@@ -152,7 +153,13 @@ class CIDFont : public CustomFont {
 
  private:
   pdf::TTFCharCacheList char_cache_;
+  // The glyph for a character; a symbol font's code that its stand-in face does not map takes
+  // the glyph of the character the face shows for it (the text keeps the code).
+  uint16_t GlyphOf(char32_t c) const;
+
   std::unique_ptr<CIDFontProgram> program_;
+  SymbolFontEncoding symbol_encoding_ = SymbolFontEncoding::None;
+  bool keeps_symbol_layout_ = false;
   std::unique_ptr<CIDFontInfo> font_info_;
   std::unique_ptr<CIDFontConversionTable> conversion_table_;
   mutable std::string subset_tag_;

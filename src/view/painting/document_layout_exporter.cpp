@@ -10,10 +10,14 @@
 #include "model/core/layout_unit_converters.h"
 #include "model/core/unit_converters.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/paragraph_formatting_info.h"
 #include "model/formatting/text_box_properties.h"
 #include "model/story/office_image.h"
+#include "model/story/simple_document_model.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
 #include "model/tables/table.h"
+#include "model/tables/table_border_calculator.h"
 
 namespace qw {
 
@@ -399,6 +403,81 @@ void DocumentLayoutExporter::ExportParagraphFramePage(Page& page, const RectF& p
   ExportFloatingObjects(objects.get(), MainPieceTable());
   const std::unique_ptr<ParagraphFrameBoxList> frames = page.GetSortedParagraphFrames();
   ExportParagraphFrames(frames.get(), MainPieceTable());
+}
+
+// --- paragraph frame shapes ---
+
+namespace {
+
+constexpr uint32_t kAutomaticBorderColor = 0xFF000000;
+
+Column* LastContentColumn(DocumentLayout* layout) {
+  if (!layout || layout->Pages().IsEmpty()) return nullptr;
+  PageAreaCollection& areas = layout->Pages().Last()->Areas();
+  if (areas.IsEmpty() || areas.Last()->Columns().IsEmpty()) return nullptr;
+  return areas.Last()->Columns().Last();
+}
+
+int32_t Clamped(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+}  // namespace
+
+std::vector<ParagraphFrameShapePart> CalculateParagraphFrameShape(const ParagraphFrameBox& frame) {
+  std::vector<ParagraphFrameShapePart> parts;
+  const SimplePieceTable* piece_table = frame.PieceTable();
+  if (!piece_table || frame.ParagraphIndex() < 0 ||
+      frame.ParagraphIndex() >= piece_table->Paragraphs().Count())
+    return parts;
+  const SimpleParagraph& paragraph = *frame.GetParagraph();
+  const ParagraphFormattingInfo& formatting = paragraph.MergedParagraphFormatting();
+  Column* column = LastContentColumn(frame.GetDocumentLayout());
+  if (!column || !frame.HasFrameProperties()) {
+    if (!IsNoColor(formatting.BackColor()))
+      parts.push_back({frame.Bounds(), formatting.BackColor()});
+    return parts;
+  }
+  const Rect k = frame.ActualSizeBounds();
+  RowCollection& rows = column->Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i) {
+    const Row& row = *rows.GetItem(i);
+    const auto* row_paragraph = static_cast<const SimpleParagraph*>(row.Paragraph());
+    if (!row_paragraph || row_paragraph->IsInCell()) continue;
+    const uint32_t color = row_paragraph->MergedParagraphFormatting().BackColor();
+    if (IsNoColor(color)) continue;
+    const int32_t top = i == 0 ? k.top : row.Bounds().top;
+    const int32_t bottom = i + 1 == rows.Count() ? k.bottom : row.Bounds().bottom;
+    if (bottom > top) parts.push_back({Rect{k.left, top, k.right, bottom}, color});
+  }
+  const DocumentModelUnitToLayoutUnitConverter& converter =
+      piece_table->DocumentModel()->ToDocumentLayoutUnitConverter();
+  const TableBorderCalculator calculator;
+  const auto width = [&](const BorderInfo& border) -> int32_t {
+    const BorderLineStyle style = border.Style();
+    if (style == BorderLineStyle::None || style == BorderLineStyle::Nil ||
+        style == BorderLineStyle::Disabled)
+      return 0;
+    return std::max(1, converter.ToLayoutUnits(calculator.GetActualWidth(border)));
+  };
+  const auto color = [](const BorderInfo& border) {
+    return border.Color() == 0 ? kAutomaticBorderColor : border.Color();
+  };
+  const auto add = [&](const BorderInfo& border, int64_t left, int64_t top, int64_t right,
+                       int64_t bottom) {
+    if (width(border) == 0 || right <= left || bottom <= top) return;
+    parts.push_back(
+        {Rect{Clamped(left), Clamped(top), Clamped(right), Clamped(bottom)}, color(border)});
+  };
+  const BorderInfo& left = formatting.LeftBorder();
+  const BorderInfo& right = formatting.RightBorder();
+  const BorderInfo& top = formatting.TopBorder();
+  const BorderInfo& bottom = formatting.BottomBorder();
+  add(right, int64_t{k.right} - width(right), k.top, k.right, k.bottom);
+  add(left, k.left, k.top, int64_t{k.left} + width(left), k.bottom);
+  add(top, k.left, k.top, k.right, int64_t{k.top} + width(top));
+  add(bottom, k.left, int64_t{k.bottom} - width(bottom), k.right, k.bottom);
+  return parts;
 }
 
 // --- bounded ---

@@ -34,6 +34,18 @@ class OfficeImage;
 // Colours that paint nothing: empty, and the model's transparent white.
 inline bool IsNoColor(uint32_t color) { return color == 0 || color == 0x00FFFFFF; }
 
+// A rectangle of a paragraph frame's shape, in layout units, and its colour.
+struct ParagraphFrameShapePart {
+  Rect bounds;
+  uint32_t color = 0;
+};
+
+// What a paragraph frame's shape shows, in drawing order. A frame with a layout of its own: the
+// background bands of its rows' paragraphs across the frame, then the first paragraph's borders
+// inside the frame's edges, each as a line of its width. A frame without one (the background of
+// a shaded paragraph in the text flow): the paragraph's colour over the frame.
+std::vector<ParagraphFrameShapePart> CalculateParagraphFrameShape(const ParagraphFrameBox& frame);
+
 class BackgroundLayer {
  public:
   void Add(uint32_t color, const Rect& bounds);

@@ -398,6 +398,11 @@ void GraphicsDocumentLayoutExporter::ExportFloatingObjectTextBox(FloatingObjectB
   layout.Pages().First()->ExportTo(*this);
 }
 
+void GraphicsDocumentLayoutExporter::ExportParagraphFrameShape(ParagraphFrameBox& frame) {
+  for (const ParagraphFrameShapePart& part : CalculateParagraphFrameShape(frame))
+    painter_.FillRectangle(GetDisplayColor(part.color), GetDrawingBounds(part.bounds));
+}
+
 void GraphicsDocumentLayoutExporter::ExportParagraphFrameTextBox(ParagraphFrameBox& frame,
                                                                  DocumentLayout& layout) {
   if (layout.Pages().IsEmpty()) return;

@@ -71,6 +71,7 @@ class GraphicsDocumentLayoutExporter : public BoundedDocumentLayoutExporter {
   void ExportFloatingObjectPicture(FloatingObjectBox& box, const OfficeImage& image) override;
   void ExportFloatingObjectTextBox(FloatingObjectBox& box, FloatingObjectContent& content,
                                    DocumentLayout& layout) override;
+  void ExportParagraphFrameShape(ParagraphFrameBox& frame) override;
   void ExportParagraphFrameTextBox(ParagraphFrameBox& frame, DocumentLayout& layout) override;
 
   // Replaces the strategy that decides which formatting marks appear.

@@ -178,6 +178,47 @@ TEST(TextMeasurer, CacheIsBoundedByBytesAndDropsTheLeastRecentlyUsed) {
   EXPECT_EQ(cache.Bytes(), 0u);
 }
 
+// A symbol font's codes are measured at the glyphs its stand-in face has for them, never at the
+// missing glyph: the low byte where the face keeps the font's layout, else the character.
+TEST(TextMeasurer, SymbolFontCodesAreMeasuredAtTheStandInsGlyphs) {
+  CustomBoxMeasurer measurer;
+  for (const auto& [family, code] :
+       {std::pair{u"Symbol", u"\uF0B7"}, std::pair{u"Symbol", u"\uF061"},
+        std::pair{u"Wingdings", u"\uF0A7"}}) {
+    const FontInfo& font = DocumentFont(family);
+    SCOPED_TRACE(static_cast<int>(code[0]));
+    if (font.SymbolSubstitution() == SymbolFontEncoding::None) continue;  // a real symbol face
+    const std::u16string shown = font.DisplayText(code);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0], code[0]);
+    const TextViewInfo& coded = measurer.GetTextViewInfo(code, font);
+    ASSERT_EQ(coded.Glyphs().size(), 1u);
+    EXPECT_NE(coded.Glyphs()[0], 0u);
+    EXPECT_EQ(coded.Glyphs(), measurer.GetTextViewInfo(shown, font).Glyphs());
+  }
+  // Other fonts keep their text.
+  EXPECT_EQ(DocumentFont(u"Carlito").DisplayText(u"\uF0B7a"), u"\uF0B7a");
+}
+
+TEST(SymbolFontCharacters, CodesAndLowBytesMapAndTheRestStays) {
+  struct Case {
+    SymbolFontEncoding encoding;
+    char16_t code;
+    char16_t shown;
+  };
+  using E = SymbolFontEncoding;
+  for (const Case c : {Case{E::Symbol, 0xF0B7, 0x2022}, Case{E::Symbol, 0xB7, 0x2022},
+                       Case{E::Symbol, 0xF061, 0x03B1}, Case{E::Symbol, 0xF0F0, 0xF0F0},
+                       Case{E::Symbol, 0xF01F, 0xF01F}, Case{E::Symbol, 0x0100, 0x0100},
+                       Case{E::Wingdings, 0xF0FC, 0x2714}, Case{E::Wingdings, 0xF06C, 0x25CF},
+                       Case{E::None, 0xF0B7, 0xF0B7}}) {
+    EXPECT_EQ(SymbolFontCharacter(c.encoding, c.code), c.shown) << static_cast<int>(c.code);
+  }
+  EXPECT_EQ(SymbolFontEncodingOf(u"SYMBOL"), E::Symbol);
+  EXPECT_EQ(SymbolFontEncodingOf(u"wingdings"), E::Wingdings);
+  EXPECT_EQ(SymbolFontEncodingOf(u"Wingdings 2"), E::None);
+}
+
 TEST(TextViewInfoCache, HashesTheTextAndTheFontInfosAddress) {
   const auto* at_4096 = reinterpret_cast<const FontInfo*>(uintptr_t{0x1000});
   const struct {

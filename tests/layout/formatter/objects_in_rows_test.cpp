@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/ui_dispatcher.h"
 #include "formatter_support.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/formatter/rows_controller.h"
@@ -264,6 +265,37 @@ TEST_F(TextBoxContentTest, ABoxThatResizesToItsTextTakesTheTextsHeight) {
   const FloatingObjectBox& object = OnlyObject();
   EXPECT_EQ(object.Bounds().Height(), 300 + 2 * LU(50));
   EXPECT_EQ(object.ExtendedBounds().Height(), 300 + 2 * LU(50));
+}
+
+// The model keeps the fitted height, without an undo step: at once when layout runs where the
+// model lives, through the dispatcher when it runs beside it (and not at all once the layout is
+// gone).
+TEST_F(TextBoxContentTest, TheFittedHeightReachesTheModel) {
+  enum class Writer { Direct, Dispatcher, LayoutGone };
+  for (const Writer writer : {Writer::Direct, Writer::Dispatcher, Writer::LayoutGone}) {
+    SCOPED_TRACE(static_cast<int>(writer));
+    layout_.reset();
+    model_ = MakeLayoutModel();
+    calls_.clear();
+    AddTextBox().SetResizeShapeToFitText(true);
+    auto* run = RunAs<FloatingObjectAnchorRun>(model_->MainPieceTable()->Runs()[0]);
+    ASSERT_NE(run, nullptr);
+    const bool could_undo = model_->History().CanUndo();
+    QueueUiDispatcher dispatcher;
+    layout_ = std::make_unique<PlainLayout>(*model_);
+    if (writer != Writer::Direct) layout_->Layout().SetModelWriteDispatcher(&dispatcher);
+    layout_->FormatToEnd(100000);
+    // The text's 300 and the margins: the box's new height, back in model units.
+    const int32_t fitted = model_->ToDocumentLayoutUnitConverter().ToModelUnits(300 + 2 * LU(50));
+    const int32_t expected_now = writer == Writer::Direct ? fitted : 1440;
+    EXPECT_NEAR(run->FloatingObjectProperties().ActualSize().cy, expected_now, 2);
+    if (writer == Writer::LayoutGone) layout_.reset();
+    dispatcher.RunPending();
+    EXPECT_NEAR(run->FloatingObjectProperties().ActualSize().cy,
+                writer == Writer::LayoutGone ? 1440 : fitted, 2);
+    EXPECT_EQ(run->FloatingObjectProperties().ActualSize().cx, 2880);
+    EXPECT_EQ(model_->History().CanUndo(), could_undo);
+  }
 }
 
 TEST_F(TextBoxContentTest, AnUprightBoxTurnedAQuarterIsLaidOutAcrossItsHeight) {

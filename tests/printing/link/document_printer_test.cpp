@@ -456,5 +456,51 @@ TEST(PrintingDocumentExporter, PagesPrintTheirHeadersFootersAndTextBoxes) {
       << Utf16ToUtf8(PageText(static_cast<const OfficeBrick&>(*items[0])));
 }
 
+// A Symbol bullet kept at its private-use code (as DOCX files give it) prints at the glyph its
+// stand-in face has for it, with that face's character as its text.
+TEST(PrintingDocumentExporter, SymbolFontBulletsPrintAtARealGlyph) {
+  FormattedReport report(
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}{\\f1 Symbol;}}"
+      "{\\f1 X}\\tab Item\\par}");
+  PieceTable& story = *report.model->MainPieceTable();
+  story.InsertText(1, u"\uF0B7");
+  story.DeleteContent(0, 1);
+  report.link.BuildReport();
+  const auto& page = static_cast<const OfficeBrick&>(*report.link.RootCell().Items()[0]);
+  const std::vector<const OfficeTextBrick*> texts = Find<OfficeTextBrick>(page);
+  ASSERT_FALSE(texts.empty());
+  const OfficeTextBrick& bullet = *texts[0];
+  ASSERT_EQ(bullet.Text().size(), 1u);
+  ASSERT_EQ(bullet.Glyphs().size(), 1u);
+  EXPECT_NE(bullet.Glyphs()[0], 0);
+}
+
+// A framed paragraph prints its shading over the frame and its borders along the frame's edges.
+TEST(PrintingDocumentExporter, AFrameShowsItsParagraphsShadingAndBorders) {
+  std::string border;
+  for (const char* side : {"t", "b", "l", "r"})
+    border += std::string("\\brdr") + side + "\\brdrs\\brdrw30\\brdrcf2";
+  FormattedReport report(
+      "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+      "\\pard\\posx1440\\posy1440\\phpg\\pvpg\\absw2880\\cbpat1" +
+      border + " Framed\\par\\pard Body\\par}");
+  const auto& page = static_cast<const OfficeBrick&>(*report.link.RootCell().Items()[0]);
+  EXPECT_NE(PageText(page).find(u"Framed "), std::u16string::npos);
+  const std::vector<const OfficeRectBrick*> rects = Find<OfficeRectBrick>(page);
+  ASSERT_EQ(rects.size(), 5u);
+  // The shading first, then the four borders: thin, of their own colour, inside the shading.
+  const painting::Rect shading = rects[0]->BoundsRect();
+  for (size_t i = 1; i < rects.size(); ++i) {
+    const painting::Rect side = rects[i]->BoundsRect();
+    SCOPED_TRACE(i);
+    EXPECT_LT(std::min(side.Width(), side.Height()), shading.Height() / 2);
+    EXPECT_NE(rects[i]->Color(), rects[0]->Color());
+    EXPECT_GE(side.left, shading.left);
+    EXPECT_LE(side.right, shading.right);
+    EXPECT_GE(side.top, shading.top);
+    EXPECT_LE(side.bottom, shading.bottom);
+  }
+}
+
 }  // namespace
 }  // namespace qw
