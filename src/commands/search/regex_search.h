@@ -174,7 +174,9 @@ class RegexSearchResult final : public SearchResult {
                     std::unique_ptr<BufferedRegexSearchResult> match_info)
       : SearchResult(std::move(value)), match_info_(std::move(match_info)) {}
   const BufferedRegexSearchResult* MatchInfo() const { return match_info_.get(); }
-  std::unique_ptr<BufferedRegexSearchResult> TakeMatchInfo() { return std::move(match_info_); }
+  std::unique_ptr<BufferedRegexSearchResult> TakeMatchInfo() override {
+    return std::move(match_info_);
+  }
   void Clear() override {
     SearchResult::Clear();
     match_info_.reset();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/character_classes.h"
 #include "base/culture.h"
 #include "base/exception.h"
 #include "commands/search/regex_search.h"
@@ -25,20 +26,6 @@ constexpr char16_t kObjectReplacement = u'\uFFFC';
 constexpr char16_t kObjectBackspace = u'\u0008';
 
 }  // namespace
-
-bool IsWordCharacter(char16_t character) {
-  switch (u_charType(character)) {
-    case U_UPPERCASE_LETTER:
-    case U_LOWERCASE_LETTER:
-    case U_TITLECASE_LETTER:
-    case U_MODIFIER_LETTER:
-    case U_OTHER_LETTER:
-    case U_DECIMAL_DIGIT_NUMBER:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // --- iterators ---
 
@@ -396,9 +383,9 @@ std::u16string TextSearchStrategyBase<Searcher>::PreparePattern(std::u16string_v
 template <typename Searcher>
 bool TextSearchStrategyBase<Searcher>::IsWholeWord(const RunInfo& range) const {
   const char16_t before = GetPrevChar(range.Start());
-  if (before != 0 && IsWordCharacter(before)) return false;
+  if (before != 0 && IsLetterOrDecimalDigit(before)) return false;
   const char16_t after = GetNextChar(range.End());
-  return after == 0 || !IsWordCharacter(after);
+  return after == 0 || !IsLetterOrDecimalDigit(after);
 }
 
 template <typename Searcher>

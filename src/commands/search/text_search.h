@@ -204,6 +204,8 @@ class SearchResult {
   std::unique_ptr<RunInfo> TakeValue() { return std::move(value_); }
   bool Success() const { return value_ != nullptr; }
   virtual void Clear() { value_.reset(); }
+  // What a regular expression made of the match; nothing for plain text.
+  virtual std::unique_ptr<BufferedRegexSearchResult> TakeMatchInfo() { return nullptr; }
 
  private:
   std::unique_ptr<RunInfo> value_;
@@ -311,8 +313,5 @@ class TextSearchByStringBackwardStrategy final : public TextSearchByStringStrate
   std::unique_ptr<BMTextSearchBase> CreateSearch(const std::u16string& pattern,
                                                  RichEditSearchOptions options) override;
 };
-
-// A letter (upper, lower, title, modifier or other) or a decimal digit.
-bool IsWordCharacter(char16_t character);
 
 }  // namespace qw

@@ -1,6 +1,6 @@
 #include "model/fields/characters_group_iterator.h"
 
-#include <unicode/uchar.h>
+#include "base/character_classes.h"
 
 #include "model/fields/field_scanner.h"
 #include "model/story/piece_table_iterators.h"
@@ -13,17 +13,7 @@ SimpleDocumentModel* CharactersGroupIterator::DocumentModel() const {
 }
 
 bool CharactersGroupIterator::IsWordCharacter(char16_t ch) {
-  switch (u_charType(ch)) {
-    case U_UPPERCASE_LETTER:
-    case U_LOWERCASE_LETTER:
-    case U_TITLECASE_LETTER:
-    case U_MODIFIER_LETTER:
-    case U_OTHER_LETTER:
-    case U_DECIMAL_DIGIT_NUMBER:
-      return true;
-    default:
-      return ch == u'\'' || ch == u'+' || ch == u',' || ch == u'-';
-  }
+  return IsLetterOrDecimalDigit(ch) || ch == u'\'' || ch == u'+' || ch == u',' || ch == u'-';
 }
 
 DocumentModelPosition CharactersGroupIterator::MoveNext(const DocumentModelPosition& position) {

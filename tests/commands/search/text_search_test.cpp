@@ -8,26 +8,17 @@
 #include <random>
 #include <string>
 
-#include "base/code_page.h"
 #include "base/exception.h"
-#include "base/stream.h"
 #include "base/utf.h"
-#include "formats/core/importer_options.h"
-#include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
+#include "support/rtf_document.h"
 #include "model/document/piece_table.h"
 
 namespace qw {
 namespace {
 
 std::unique_ptr<DocumentModel> ReadRtf(std::string_view body) {
-  SetSystemAnsiCodePageOverride(1252);
-  auto model = DocumentModel::Create();
-  rtf::Importer importer(*model, std::make_shared<RtfDocumentImporterOptions>());
-  const std::string rtf = "{\\rtf1\\ansi " + std::string(body) + "}";
-  MemoryStream stream(rtf);
-  importer.Import(&stream);
-  return model;
+  return ReadRtfDocument("{\\rtf1\\ansi " + std::string(body) + "}");
 }
 
 struct Found {

@@ -17,7 +17,7 @@
 #include "model/story/field.h"
 #include "printing/link/printing_document_exporter.h"
 #include "printing/link/rich_edit_printer.h"
-#include "rtf_document.h"
+#include "support/rtf_document.h"
 
 namespace qw {
 namespace {

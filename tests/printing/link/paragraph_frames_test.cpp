@@ -13,7 +13,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "printing/link/document_printer.h"
-#include "rtf_document.h"
+#include "support/rtf_document.h"
 
 namespace qw {
 namespace {

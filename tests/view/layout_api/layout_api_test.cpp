@@ -11,20 +11,17 @@
 #include <string>
 #include <thread>
 
-#include "base/code_page.h"
 #include "base/exception.h"
-#include "base/stream.h"
 #include "base/utf.h"
 #include "formats/core/document_content.h"
-#include "formats/core/importer_options.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/import/open_xml_format.h"
-#include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
+#include "support/rtf_document.h"
 #include "model/document/piece_table.h"
 #include "model/tables/table.h"
 #include "platform/qt/qt_canvas.h"
@@ -35,15 +32,6 @@
 
 namespace qw {
 namespace {
-
-std::unique_ptr<DocumentModel> ReadRtf(std::string_view rtf) {
-  SetSystemAnsiCodePageOverride(1252);
-  auto model = DocumentModel::Create();
-  rtf::Importer importer(*model, std::make_shared<RtfDocumentImporterOptions>());
-  MemoryStream stream(rtf);
-  importer.Import(&stream);
-  return model;
-}
 
 std::string Paragraphs(int count) {
   std::string rtf;
@@ -60,7 +48,7 @@ class Laid {
     provider_ = std::make_unique<StaticDocumentLayoutProvider>(printer_.GetDocumentLayout());
     api_ = std::make_unique<RichEditDocumentLayout>(*provider_);
   }
-  explicit Laid(std::string_view rtf) : Laid(ReadRtf(rtf)) {}
+  explicit Laid(std::string_view rtf) : Laid(ReadRtfDocument(rtf)) {}
 
   DocumentModel& Model() { return *model_; }
   DocumentLayout& Layout() { return *printer_.GetDocumentLayout(); }

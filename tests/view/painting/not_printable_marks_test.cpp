@@ -9,14 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "base/code_page.h"
-#include "base/stream.h"
-#include "formats/core/importer_options.h"
-#include "formats/rtf/import/importer.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
+#include "support/rtf_document.h"
 #include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
 #include "platform/painting/recording_canvas.h"
@@ -24,15 +21,6 @@
 
 namespace qw {
 namespace {
-
-std::unique_ptr<DocumentModel> ReadRtf(std::string_view rtf) {
-  SetSystemAnsiCodePageOverride(1252);
-  auto model = DocumentModel::Create();
-  rtf::Importer importer(*model, std::make_shared<RtfDocumentImporterOptions>());
-  MemoryStream stream(rtf);
-  importer.Import(&stream);
-  return model;
-}
 
 struct UnitView final : INotPrintableMarksView {
   float ScaleFactor() const override { return 1; }
@@ -46,7 +34,7 @@ int CountStartingWith(const std::vector<std::string>& drawn, std::string_view pr
 }
 
 TEST(NotPrintableMarks, BorderlessTablesShowDashedGridLinesOnlyWhileTheOptionIsVisible) {
-  auto model = ReadRtf(
+  auto model = ReadRtfDocument(
       "{\\rtf1\\ansi Before\\par\\trowd\\cellx3000\\cellx6000\\intbl one\\cell two\\cell\\row "
       "After\\par}");
   BrickDocumentPrinter printer(*model);
@@ -80,7 +68,7 @@ TEST(NotPrintableMarks, BorderlessTablesShowDashedGridLinesOnlyWhileTheOptionIsV
 // A hand-made page of one row carrying mark boxes.
 class MarkRowFixture : public ::testing::Test {
  protected:
-  MarkRowFixture() : model_(ReadRtf("{\\rtf1\\ansi Some text here\\par}")) {
+  MarkRowFixture() : model_(ReadRtfDocument("{\\rtf1\\ansi Some text here\\par}")) {
     page_ = MakeRef<Page>();
     auto area = MakeRef<PageArea>(nullptr, nullptr);
     auto column = MakeRef<Column>();
