@@ -69,6 +69,8 @@ Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterO
       list_tables_(std::make_unique<rtf::ListTables>()),
       old_numbering_(std::make_unique<rtf::OldNumberingState>()) {
   document_properties_.SetDefaultCodePage(DefaultRtfCodePage());
+  // What \\sectd brings back: the document's defaults, as each input position starts from.
+  document_properties_.DefaultSectionProperties().InitializeDefault(document_model);
 }
 
 Importer::~Importer() {

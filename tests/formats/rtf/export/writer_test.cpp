@@ -278,6 +278,10 @@ TEST_F(RtfWriter, ListsComeBackThroughRtf) {
     return text.substr(start, text.find("{\\*\\listoverridetable") - start);
   };
   EXPECT_EQ(tables(Write(*again)), tables(out));
+  // And the body: the second reading's sections keep the first one's defaults, so no section
+  // keywords appear.
+  const auto body = [](const std::string& text) { return text.substr(text.find("\\nouicompat")); };
+  EXPECT_EQ(body(Write(*again)), body(out));
 }
 
 // A table style's table, row and cell words, and its conditional formats in groups of their own.

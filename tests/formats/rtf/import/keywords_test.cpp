@@ -326,6 +326,24 @@ TEST(RtfSectionKeywords, PageNumberingRestart) {
   EXPECT_EQ(read.text, u"a|b|c|d");
 }
 
+// \sectd brings back the document's section defaults, not empty ones: a section without page
+// keywords keeps the model's margins whether or not it says \sectd.
+TEST(RtfSectionKeywords, SectionDefaultsAreTheDocuments) {
+  const RtfRead plain = ReadRtf("{\\rtf1 x\\par}");
+  const RtfRead reset = ReadRtf("{\\rtf1\\sectd x\\par}");
+  ASSERT_EQ(reset.error, u"");
+  const MarginsInfo& expected = SectionOf(plain, 0).Margins().Info();
+  const MarginsInfo& margins = SectionOf(reset, 0).Margins().Info();
+  EXPECT_GT(expected.Left(), 0);
+  EXPECT_EQ(margins.Left(), expected.Left());
+  EXPECT_EQ(margins.Top(), expected.Top());
+  EXPECT_EQ(margins.HeaderOffset(), expected.HeaderOffset());
+  EXPECT_EQ(SectionOf(reset, 0).Page().Info().Width(), SectionOf(plain, 0).Page().Info().Width());
+  // Document-level margins still reach the defaults \sectd gives back.
+  const RtfRead document = ReadRtf("{\\rtf1\\margl720 a\\sect\\sectd b\\par}");
+  EXPECT_EQ(SectionOf(document, 1).Margins().Left(), SectionOf(document, 0).Margins().Left());
+}
+
 TEST(RtfSectionKeywords, ColumnsAndOffsets) {
   const RtfRead read =
       ReadRtf("{\\rtf1\\colno3\\colsr100\\colw2000\\pgnhnsh\\headery\\marglsxn x}");

@@ -191,7 +191,10 @@ TEST(RtfLists, HostileTablesStayBounded) {
   for (int i = 0; i < 40; ++i)
     override_levels += "{\\lfolevel\\listoverridestartat\\levelstartat" + std::to_string(i) + "}";
   const RtfRead read = ReadLists(
-      "{\\list" + levels + "\\listid1}{\\list\\listid1}{\\list\\listid-5\\liststyleid-5}",
+      "{\\list" + levels +
+          "\\listid1}{\\list\\listid1}{\\list\\listid-5\\liststyleid-5}"
+          // A negative start keeps the level's own.
+          "{\\list{\\listlevel\\levelstartat-5}\\listid9}",
       "{\\listoverride\\listid1" + override_levels +
           "\\ls1}{\\listoverride\\ls1\\listid-5}{\\listoverride}{\\lfolevel{\\listlevel}}",
       "\\pard\\ls1\\ilvl8 x\\par\\pard\\ls1\\ilvl-3 y\\par");
@@ -200,6 +203,7 @@ TEST(RtfLists, HostileTablesStayBounded) {
   EXPECT_EQ(first.Levels().Count(), kListLevelCount);
   // The ninth group is the last level; later ones are dropped.
   EXPECT_EQ(first.Level(8).ListLevelProperties().Start(), 8);
+  EXPECT_EQ(read.model->AbstractNumberingLists()[3]->Level(0).ListLevelProperties().Start(), 1);
   const PieceTable& main = *read.model->MainPieceTable();
   EXPECT_EQ(main.Paragraphs()[0]->GetListLevelIndex(), 8);
   EXPECT_EQ(main.Paragraphs()[1]->GetListLevelIndex(), 0);
