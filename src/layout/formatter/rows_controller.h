@@ -279,6 +279,10 @@ class RowsController {
   // content's; the model's size is the editor's to change.
   void ResizeFloatingObjectBoxToFitText(FloatingObjectBox& box, FloatingObjectAnchorBox& anchor_box,
                                         const Rect& text_box_content, int32_t actual_size);
+  // After a growth of `delta`, a box aligned at its centre or bottom moves up by half or all of
+  // it (its content layout with it).
+  void UpdateFloatingObjectBoxVerticalPosition(FloatingObjectBox& box,
+                                               FloatingObjectAnchorBox& anchor_box, int32_t delta);
   // From paragraph `paragraph_index` on, the first with visible text; the last paragraph at most.
   int32_t GetNextVisibleParagraphIndex(int32_t paragraph_index) const;
   // True: go on with the row; false: the frame restarts the text laid out under it.

@@ -587,6 +587,7 @@ void RowsController::ResizeFloatingObjectBoxToFitText(FloatingObjectBox& box,
   if (delta == 0) return;
   box.IncreaseHeight(delta);
   anchor_box.IncreaseHeight(delta);
+  UpdateFloatingObjectBoxVerticalPosition(box, anchor_box, delta);
   // The model keeps the fitted height, without an undo step or a notification of its own.
   const int32_t run_index = anchor_box.StartPos().run_index;
   if (run_index < 0 || run_index >= piece_table_.Runs().Count()) return;
@@ -615,6 +616,33 @@ void RowsController::ResizeFloatingObjectBoxToFitText(FloatingObjectBox& box,
   dispatcher->Post([alive = layout->AliveToken(), write] {
     if (!alive.expired()) write();
   });
+}
+
+// A box aligned at its centre or its bottom keeps that line when it grows to its text.
+void RowsController::UpdateFloatingObjectBoxVerticalPosition(FloatingObjectBox& box,
+                                                             FloatingObjectAnchorBox& anchor_box,
+                                                             int32_t delta) {
+  const int32_t run_index = anchor_box.StartPos().run_index;
+  if (run_index < 0 || run_index >= piece_table_.Runs().Count()) return;
+  const auto* run = RunAs<FloatingObjectAnchorRun>(piece_table_.Runs()[run_index]);
+  if (!run) return;
+  int32_t shift = 0;
+  switch (run->FloatingObjectProperties().VerticalPositionAlignment()) {
+    case RichEditShapeVerticalAlignment::Center:
+      shift = delta / 2;
+      break;
+    case RichEditShapeVerticalAlignment::Bottom:
+      shift = delta;
+      break;
+    default:
+      return;
+  }
+  if (shift == 0) return;
+  box.MoveVerticallyCore(-shift);
+  anchor_box.SetActualBounds(OffsetRect(anchor_box.ActualBounds(), 0, -shift));
+  anchor_box.SetShapeBounds(OffsetRect(anchor_box.ShapeBounds(), 0, -shift));
+  anchor_box.SetContentBounds(OffsetRect(anchor_box.ContentBounds(), 0, -shift));
+  anchor_box.SetActualSizeBounds(OffsetRect(anchor_box.ActualSizeBounds(), 0, -shift));
 }
 
 }  // namespace qw

@@ -298,6 +298,41 @@ TEST_F(TextBoxContentTest, TheFittedHeightReachesTheModel) {
   }
 }
 
+// A box aligned at the margin's centre or bottom keeps that line when it grows or shrinks to
+// its text; one aligned at the top keeps its top.
+TEST_F(TextBoxContentTest, AnAlignedBoxKeepsItsLineWhenFittedToItsText) {
+  using A = RichEditShapeVerticalAlignment;
+  for (const A alignment : {A::Top, A::Center, A::Bottom}) {
+    SCOPED_TRACE(static_cast<int>(alignment));
+    Rect fixed;
+    Rect fitted;
+    for (const bool fit : {false, true}) {
+      layout_.reset();
+      model_ = MakeLayoutModel();
+      calls_.clear();
+      AddTextBox().SetResizeShapeToFitText(fit);
+      auto* run = RunAs<FloatingObjectAnchorRun>(model_->MainPieceTable()->Runs()[0]);
+      ASSERT_NE(run, nullptr);
+      run->FloatingObjectProperties().SetVerticalPositionType(VPos::Margin);
+      run->FloatingObjectProperties().SetVerticalPositionAlignment(alignment);
+      Format();
+      (fit ? fitted : fixed) = OnlyObject().Bounds();
+    }
+    ASSERT_NE(fitted.Height(), fixed.Height());
+    switch (alignment) {
+      case A::Top:
+        EXPECT_EQ(fitted.top, fixed.top);
+        break;
+      case A::Center:
+        EXPECT_NEAR((fitted.top + fitted.bottom) / 2, (fixed.top + fixed.bottom) / 2, 1);
+        break;
+      default:
+        EXPECT_EQ(fitted.bottom, fixed.bottom);
+        break;
+    }
+  }
+}
+
 TEST_F(TextBoxContentTest, AnUprightBoxTurnedAQuarterIsLaidOutAcrossItsHeight) {
   struct Case {
     int32_t degrees;

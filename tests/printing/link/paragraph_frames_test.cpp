@@ -138,6 +138,15 @@ TEST_F(FramedParagraphs, BodyTextFlowsAroundTheFrame) {
   EXPECT_GT(beside, 0);
 }
 
+TEST_F(FramedParagraphs, AFrameHoldingOnlyItsMarkHasNoWidth) {
+  Print(std::string(kPage) + "\\pard\\posx1440\\posy1440\\phpg\\pvpg\\par \\pard After\\par}");
+  ParagraphFrameBoxList& frames = FirstPage().ParagraphFrames();
+  ASSERT_EQ(frames.Count(), 1);
+  EXPECT_EQ(frames.GetItem(0)->Bounds().left, Lu(1440));
+  EXPECT_EQ(frames.GetItem(0)->Bounds().Width(), 0);
+  EXPECT_EQ(BodyParagraphs(), (std::vector<int32_t>{1}));
+}
+
 TEST_F(FramedParagraphs, AFrameWithoutWidthEndsAtItsText) {
   // Trailing spaces and the paragraph mark do not widen the frame.
   Print(std::string(kPage) + "\\pard\\posx1440\\posy1440\\phpg\\pvpg Short     \\par \\pard " +

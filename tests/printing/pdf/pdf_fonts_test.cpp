@@ -429,6 +429,24 @@ TEST(PDFFonts, CidWidthsComeInRunsOfConsecutiveGlyphs) {
   }
 }
 
+// A Symbol code its stand-in face does not map is drawn at the glyph the face has for it; the
+// text (and ToUnicode) keeps the code. Other fonts give the code no glyph.
+TEST(PDFFonts, SymbolCodesTakeTheStandInsGlyphAndKeepTheirText) {
+  FontTestFile f(true, true);
+  auto* symbol = dynamic_cast<CIDFont*>(f.Font(u"Symbol"));
+  ASSERT_NE(symbol, nullptr);
+  const uint16_t direct = symbol->Program().GetGlyphIndex(U'\uF0B7');
+  if (direct != 0) GTEST_SKIP() << "the Symbol face maps its codes itself";
+  EXPECT_TRUE(symbol->CanEncodeText(U'\uF0B7'));
+  const std::string encoded = symbol->EncodeText(u"\uF0B7");
+  EXPECT_NE(encoded, "<0000>");
+  ASSERT_EQ(symbol->CharCache().Count(), 1);
+  EXPECT_EQ(symbol->CharCache().GetCacheItem(0).CharCode(), U'\uF0B7');
+  auto* plain = dynamic_cast<CIDFont*>(f.Font(u"DejaVu Sans"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FALSE(plain->CanEncodeText(U'\uF0B7'));
+}
+
 TEST(PDFFonts, CidTextIsGlyphIndexesAndEveryCharacterReachesToUnicode) {
   FontTestFile f(true, true);
   auto* font = dynamic_cast<CIDFont*>(f.Font(u"DejaVu Sans"));
