@@ -39,8 +39,8 @@ std::optional<std::u16string> ExpandDisplayFormat(std::u16string_view pattern,
       result += pattern[i++];
       continue;
     }
-    // "%%" is a percent sign of the text.
     if (i + 1 < pattern.size() && pattern[i + 1] == u'%') {
+      // A doubled percent sign stands for one.
       result += u'%';
       i += 2;
       continue;
@@ -62,8 +62,10 @@ std::optional<std::u16string> ExpandDisplayFormat(std::u16string_view pattern,
 bool DisplayFormatShowsNoNumber(std::u16string_view pattern) {
   static const std::array<std::u16string, 10> kZeros = {u"0", u"0", u"0", u"0", u"0",
                                                         u"0", u"0", u"0", u"0", u"0"};
+  static const std::array<std::u16string, 10> kEmpty{};
+  // The same text with and without numbers: no placeholder (a "%%" is text).
   const std::optional<std::u16string> text = ExpandDisplayFormat(pattern, kZeros);
-  return text && *text == pattern;
+  return text && text == ExpandDisplayFormat(pattern, kEmpty);
 }
 
 void ListLevelCollection::SetItem(int32_t index, std::unique_ptr<AbstractListLevel> level) {

@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "printing/pdf/custom_font.h"
+#include "support/run_tool.h"
 
 namespace qw::pdf::testing {
 
-struct ToolResult {
-  int exit_code = -1;
-  std::string output;  // standard output and standard error together
-};
-
-// Runs the program found on PATH with these arguments (no shell). A tool that is missing fails the
-// calling test loudly through the exit code 127 and the message in `output`.
-ToolResult RunTool(const std::vector<std::string>& args);
+using qw::testing::RunTool;
+using qw::testing::ToolResult;
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempDir {
