@@ -744,6 +744,30 @@ TEST_F(DocxImport, IntegersAndOnOffValues) {
       u"Invalid OpenXml file");
 }
 
+TEST(DocxColors, WordprocessingAndWordColorsAsTable) {
+  struct Case {
+    const char* text;
+    uint32_t color;       // ParseColor with default 7
+    uint32_t word_color;  // ParseMSWordColor
+  };
+  const Case cases[] = {
+      {"auto", 7, 0},
+      {"FF0000", 0xFFFF0000U, 0xFFFF0000U},
+      {"000000", 0xFF000000U, 0xFF000000U},
+      {"#00FF00", 0xFF00FF00U, 0xFF00FF00U},
+      {"#f0a", 0xFFFF00AAU, 0xFFFF00AAU},
+      {"#FF0000 [3]", 7, 0xFFFF0000U},
+      {"#0000ff[12]", 7, 0xFF0000FFU},
+      {"darkBlue", 0xFF00008BU, 0xFF000080U},  // the web colour, the highlight colour
+      {"nonsense", 7, 0},
+      {"", 7, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Importer::ParseColor(c.text, 7), c.color) << c.text;
+    EXPECT_EQ(Importer::ParseMSWordColor(c.text), c.word_color) << c.text;
+  }
+}
+
 TEST_F(DocxImport, PackageShapes) {
   const std::string body = "<w:p><w:r><w:t>a</w:t></w:r></w:p>";
   struct Case {
