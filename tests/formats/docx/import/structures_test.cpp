@@ -32,6 +32,7 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/section_properties.h"
@@ -260,6 +261,25 @@ TEST_F(DocxStructures, ParagraphStylesMatchByNameAndResolveLaterReferences) {
 }
 
 // ---- numbering ----
+
+TEST_F(DocxStructures, AParagraphStyleTakesTheFrameOfItsParagraphProperties) {
+  Load({.body = Paragraph("<w:pStyle w:val=\"F\"/>", "a") + Paragraph("", "b"),
+        .styles = "<w:style w:type=\"paragraph\" w:styleId=\"F\"><w:name w:val=\"Framed\"/><w:pPr>"
+                  "<w:framePr w:w=\"1440\" w:hAnchor=\"page\"/></w:pPr></w:style>"
+                  "<w:style w:type=\"paragraph\" w:styleId=\"G\"><w:name w:val=\"Plain\"/><w:pPr>"
+                  "<w:framePr/></w:pPr></w:style>"});
+  ParagraphStyleCollection& styles = model_->ParagraphStyles();
+  const ParagraphStyle& framed = *styles.GetItem(styles.GetStyleIndexByName(u"Framed"));
+  ASSERT_NE(framed.FrameProperties(), nullptr);
+  EXPECT_EQ(framed.FrameProperties()->Width(), Twips(1440));
+  EXPECT_EQ(framed.FrameProperties()->HorizontalPositionType(),
+            ParagraphFrameHorizontalPositionType::Page);
+  EXPECT_EQ(styles.GetItem(styles.GetStyleIndexByName(u"Plain"))->FrameProperties(), nullptr);
+  // The style's frame does not become the paragraphs' own.
+  EXPECT_EQ(ParagraphAt(0).FrameProperties(), nullptr);
+  EXPECT_NE(ParagraphAt(0).GetMergedFrameProperties(), nullptr);
+  EXPECT_EQ(ParagraphAt(1).GetMergedFrameProperties(), nullptr);
+}
 
 TEST_F(DocxStructures, DisplayFormatsTakeTheModelsPattern) {
   const std::pair<std::u16string, std::u16string> cases[] = {
