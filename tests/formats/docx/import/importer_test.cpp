@@ -727,6 +727,17 @@ TEST_F(DocxImport, TabStopsAndFramesGoToTheirParagraphOnly) {
   EXPECT_EQ(main.Paragraphs()[2]->FrameProperties(), nullptr);
   ASSERT_EQ(main.Paragraphs()[2]->GetOwnTabs()->Count(), 1);
   EXPECT_EQ(main.Paragraphs()[2]->GetOwnTabs()->GetItem(0).alignment, TabAlignmentType::Decimal);
+
+  // A hostile number of stops keeps the first 64.
+  std::string many;
+  for (int i = 1; i <= 5000; ++i)
+    many += "<w:tab w:val=\"left\" w:pos=\"" + std::to_string(i) + "\"/>";
+  const auto crowded = DocumentModel::Create();
+  AddDocumentFormatServices(*crowded);
+  MemoryStream crowded_stream(
+      MakeDocx("<w:p><w:pPr><w:tabs>" + many + "</w:tabs></w:pPr><w:r><w:t>a</w:t></w:r></w:p>"));
+  LoadDocument(*crowded, crowded_stream, RichEditDocumentFormat::Undefined, u"");
+  EXPECT_EQ(crowded->MainPieceTable()->Paragraphs()[0]->GetOwnTabs()->Count(), 64);
 }
 
 TEST_F(DocxImport, IntegersAndOnOffValues) {
