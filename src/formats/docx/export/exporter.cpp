@@ -24,6 +24,7 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/marks/bookmark.h"
@@ -516,8 +517,11 @@ void Exporter::ExportStylesCore() {
     if (link >= 0) WriteWpStringValue("link", StyleId("C", link));
     ExportStyleFlags(style);
     WriteWpStartElement("pPr");
+    // A style's frame is written like a paragraph's, so that it is not lost on saving.
+    const qw::FrameProperties* frame = style.FrameProperties();
     ExportParagraphPropertiesCore(
-        style.ParagraphProperties().Info(), false, nullptr,
+        style.ParagraphProperties().Info(), false,
+        frame != nullptr ? std::function<void()>([&] { ExportParagraphFrame(*frame); }) : nullptr,
         [&] {
           ExportStyleParagraphNumbering(style.GetOwnNumberingListIndex(),
                                         style.GetOwnListLevelIndex());

@@ -466,6 +466,8 @@ class ParagraphBordersDestination final : public ElementDestination {
   }
 };
 
+constexpr int32_t kMaxTabStops = 64;
+
 DestinationPtr OnTabStop(Importer& importer, XmlReader& reader) {
   constexpr int32_t kNone = INT32_MIN;
   const int32_t position = importer.GetWpSTIntegerValue(reader, "pos", kNone);
@@ -478,8 +480,12 @@ DestinationPtr OnTabStop(Importer& importer, XmlReader& reader) {
   tab.alignment = value ? TabAlignmentTable().GetKeyByStringDef(*value, TabAlignmentType::Left)
                         : TabAlignmentType::Left;
   tab.deleted = value == "clear";
-  // A stop at the same position replaces the earlier one.
-  importer.ParagraphTabs().Add(tab);
+  // A stop at the same position replaces the earlier one. A paragraph holds at most 64 stops,
+  // as Word allows: a file with thousands adds no more.
+  TabFormattingInfo& tabs = importer.ParagraphTabs();
+  if (tabs.Count() >= kMaxTabStops && tabs.FindTabItemIndexByPosition(tab.position) < 0)
+    return nullptr;
+  tabs.Add(tab);
   return nullptr;
 }
 

@@ -47,29 +47,15 @@ bool IsTrue(const std::optional<std::string>& value) {
   return value && (*value == "1" || *value == "true" || *value == "on" || *value == "t");
 }
 
+// positionH and positionV: Column and Page when the base is missing or unknown.
 RichEditShapeRelativeHorizontalPosition HorizontalFrom(std::string_view value) {
-  using P = RichEditShapeRelativeHorizontalPosition;
-  if (value == "margin") return P::Margin;
-  if (value == "page") return P::Page;
-  if (value == "character") return P::Character;
-  if (value == "leftMargin") return P::LeftMargin;
-  if (value == "rightMargin") return P::RightMargin;
-  if (value == "insideMargin") return P::InsideMargin;
-  if (value == "outsideMargin") return P::OutsideMargin;
-  return P::Column;
+  return ShapeRelativeHorizontalPositionTable().TryGetKeyByOpenXmlString(value).value_or(
+      RichEditShapeRelativeHorizontalPosition::Column);
 }
 
 RichEditShapeRelativeVerticalPosition VerticalFrom(std::string_view value) {
-  using P = RichEditShapeRelativeVerticalPosition;
-  if (value == "margin") return P::Margin;
-  if (value == "line") return P::Line;
-  if (value == "paragraph") return P::Paragraph;
-  if (value == "topMargin") return P::TopMargin;
-  if (value == "bottomMargin") return P::BottomMargin;
-  if (value == "insideMargin") return P::InsideMargin;
-  if (value == "outsideMargin") return P::OutsideMargin;
-  // A vertical position without a known base is taken from the page.
-  return P::Page;
+  return ShapeRelativeVerticalPositionTable().TryGetKeyByOpenXmlString(value).value_or(
+      RichEditShapeRelativeVerticalPosition::Page);
 }
 
 std::optional<double> ParseNumber(std::string_view text) {
@@ -82,24 +68,12 @@ std::optional<double> ParseNumber(std::string_view text) {
   return value;
 }
 
-// A VML colour: "#RRGGBB", "#RGB" or a colour name, maybe followed by a palette index.
+// A VML colour as Word writes it ("#RRGGBB", "#RGB", "red", "#FF0000 [3]"); none when it reads
+// as no colour.
 std::optional<uint32_t> ParseVmlColor(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  text = text.substr(0, text.find(' '));
-  if (!text.empty() && text.front() == '#') {
-    text.remove_prefix(1);
-    if (text.size() != 6 && text.size() != 3) return std::nullopt;
-    uint32_t rgb = 0;
-    for (const char c : text) {
-      const int digit = HexDigit(static_cast<char16_t>(c));
-      if (digit < 0) return std::nullopt;
-      rgb = rgb * 16 + static_cast<uint32_t>(digit);
-      // Three digits stand for six: each is doubled.
-      if (text.size() == 3) rgb = rgb * 16 + static_cast<uint32_t>(digit);
-    }
-    return 0xFF000000U | rgb;
-  }
-  return PresetColor(text);
+  const uint32_t color = Importer::ParseMSWordColor(text);
+  if (color == 0) return std::nullopt;
+  return color;
 }
 
 // What Word writes as a percent position of an object placed without one.
@@ -116,28 +90,42 @@ std::optional<int32_t> ParseVmlRotation(std::string_view text) {
   return static_cast<int32_t>(std::trunc(rotation));
 }
 
+// The bases VML styles name (mso-position-horizontal-relative and -vertical-relative): Column
+// and Paragraph when the text is missing or unknown.
+template <typename T, size_t N>
+T VmlBase(std::string_view value, const std::pair<std::string_view, T> (&names)[N], T fallback) {
+  for (const auto& [name, base] : names) {
+    if (name == value) return base;
+  }
+  return fallback;
+}
+
 RichEditShapeRelativeHorizontalPosition VmlHorizontalFrom(std::string_view value) {
   using P = RichEditShapeRelativeHorizontalPosition;
-  if (value == "page") return P::Page;
-  if (value == "char") return P::Character;
-  if (value == "margin") return P::Margin;
-  if (value == "left-margin-area") return P::LeftMargin;
-  if (value == "right-margin-area") return P::RightMargin;
-  if (value == "inner-margin-area") return P::InsideMargin;
-  if (value == "outer-margin-area") return P::OutsideMargin;
-  return P::Column;
+  static constexpr std::pair<std::string_view, P> kNames[] = {
+      {"text", P::Column},
+      {"margin", P::Margin},
+      {"page", P::Page},
+      {"char", P::Character},
+      {"left-margin-area", P::LeftMargin},
+      {"right-margin-area", P::RightMargin},
+      {"inner-margin-area", P::InsideMargin},
+      {"outer-margin-area", P::OutsideMargin}};
+  return VmlBase(value, kNames, P::Column);
 }
 
 RichEditShapeRelativeVerticalPosition VmlVerticalFrom(std::string_view value) {
   using P = RichEditShapeRelativeVerticalPosition;
-  if (value == "page") return P::Page;
-  if (value == "line") return P::Line;
-  if (value == "text") return P::Paragraph;
-  if (value == "top-margin-area") return P::TopMargin;
-  if (value == "bottom-margin-area") return P::BottomMargin;
-  if (value == "inner-margin-area") return P::InsideMargin;
-  if (value == "outer-margin-area") return P::OutsideMargin;
-  return P::Margin;
+  static constexpr std::pair<std::string_view, P> kNames[] = {
+      {"margin", P::Margin},
+      {"page", P::Page},
+      {"line", P::Line},
+      {"text", P::Paragraph},
+      {"top-margin-area", P::TopMargin},
+      {"bottom-margin-area", P::BottomMargin},
+      {"inner-margin-area", P::InsideMargin},
+      {"outer-margin-area", P::OutsideMargin}};
+  return VmlBase(value, kNames, P::Paragraph);
 }
 
 // One declaration of a VML style: size, offsets, z-order, wrap distances, position,

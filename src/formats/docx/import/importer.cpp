@@ -196,6 +196,8 @@ uint32_t Importer::ParseMSWordColor(std::string_view value) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!text.empty() && blank(text.back())) text.pop_back();
   while (!text.empty() && blank(text.front())) text.erase(text.begin());
+  // An empty text names no colour (padding it would make it black).
+  if (text.empty()) return 0;
   for (const auto& [color, name] : HighlightColorTable()) {
     if (name.open_xml_value == text) return color;
   }
@@ -593,8 +595,22 @@ void Importer::ApplyParagraphNumbering(Paragraph& paragraph) {
   const int32_t list_index = LookupNumberingListIndex(numbering_id);
   if (list_index == -1) return;
   const int32_t level = std::clamp(pending_list_level_, 0, 8);
+  if (list_index < 0) {
+    // numId 0 takes away the list of the paragraph's style, and with it the list's indents
+    // where the paragraph has none of its own; without a style list there is nothing to take.
+    const ParagraphStyle* style =
+        Model().ParagraphStyles().GetItem(paragraph.ParagraphStyleIndex());
+    if (style == nullptr || style->GetNumberingListIndex() < 0) return;
+    piece_table_->AddParagraphToList(paragraph.Index(), list_index, level);
+    ParagraphProperties& properties = paragraph.ParagraphProperties();
+    if (!properties.UseFirstLineIndentType())
+      properties.SetFirstLineIndentType(ParagraphFirstLineIndent::None);
+    if (!properties.UseFirstLineIndent()) properties.SetFirstLineIndent(0);
+    if (!properties.UseLeftIndent()) properties.SetLeftIndent(0);
+    return;
+  }
   try {
-    piece_table_->AddParagraphToList(paragraph.Index(), list_index, list_index < 0 ? 0 : level);
+    piece_table_->AddParagraphToList(paragraph.Index(), list_index, level);
   } catch (const Exception&) {
     // A level the list does not have leaves the paragraph unnumbered.
   }

@@ -13,6 +13,7 @@
 #include "formats/docx/import/value_maps.h"
 #include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/table_cell_properties.h"
@@ -255,7 +256,14 @@ void StyleParagraphPropertiesDestination::ProcessElementClose(XmlReader&) {
   if (style == nullptr) return;
   importer.ApplyParagraphSetters(style->ParagraphFormatting());
   if (importer.ParagraphTabs().Count() > 0) style->SetTabs(importer.ParagraphTabs());
+  // A framePr with something set gives the style its frame.
+  if (importer.ParagraphFrame().Options().Value() != 0) style->SetFrame(importer.ParagraphFrame());
+  importer.ResetParagraphFrame();
   style->TakeNumbering();
+}
+
+void StyleDestination::SetFrame(const ParagraphFrameFormattingBase& frame) {
+  frame_ = std::make_unique<ParagraphFrameFormattingBase>(frame);
 }
 
 void StyleDestination::SetTabs(const TabFormattingInfo& tabs) {
@@ -443,6 +451,7 @@ int32_t StyleDestination::ImportParagraphStyle() {
   style.CharacterProperties().CopyFrom(*character_formatting_);
   style.ParagraphProperties().CopyFrom(*paragraph_formatting_);
   if (tabs_) style.Tabs().SetTabs(*tabs_);
+  if (frame_) style.CreateFrameProperties().CopyFrom(*frame_);
   // numId 0 switches off a list the style would inherit; other lists are linked once the
   // numbering part is read.
   if (numbering_id_ == 0) style.SetNumberingListIndex(-2);

@@ -13,6 +13,7 @@ namespace qw {
 class CharacterFormattingBase;
 class ParagraphFormattingBase;
 class TabFormattingInfo;
+class ParagraphFrameFormattingBase;
 class TableStyle;
 enum class RichEditConditionalTableStyleFormattingType : uint8_t;
 }  // namespace qw
@@ -62,6 +63,8 @@ class StyleDestination final : public ElementDestination {
   ParagraphFormattingBase& ParagraphFormatting() const { return *paragraph_formatting_; }
   // The tab stops of the style's pPr, given to the style when it is made.
   void SetTabs(const TabFormattingInfo& tabs);
+  // The frame of the style's pPr, given to a paragraph style when it is made.
+  void SetFrame(const ParagraphFrameFormattingBase& frame);
   void SetName(std::string value) { name_ = std::move(value); }
   void SetParentId(std::string value) { parent_id_ = std::move(value); }
   void SetLinkedId(std::string value) { linked_id_ = std::move(value); }
@@ -91,6 +94,7 @@ class StyleDestination final : public ElementDestination {
   std::unique_ptr<CharacterFormattingBase> character_formatting_;
   std::unique_ptr<ParagraphFormattingBase> paragraph_formatting_;
   std::unique_ptr<TabFormattingInfo> tabs_;
+  std::unique_ptr<ParagraphFrameFormattingBase> frame_;
   std::unique_ptr<TableStyle> table_formatting_;
   std::vector<std::pair<RichEditConditionalTableStyleFormattingType, std::unique_ptr<TableStyle>>>
       conditions_;

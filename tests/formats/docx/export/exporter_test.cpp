@@ -592,6 +592,29 @@ TEST_F(DocxExport, TableStylesWriteTheirRegionsAndReadBack) {
   EXPECT_EQ(condition->TableCellProperties().BackgroundColor(), 0xFF336699U);
 }
 
+TEST_F(DocxExport, AParagraphStyleKeepsItsFrame) {
+  Load(u"x");
+  ParagraphStyleCollection& styles = model_->ParagraphStyles();
+  const int32_t index =
+      styles.Add(std::make_unique<ParagraphStyle>(model_.get(), styles.GetItem(0), u"Framed"));
+  FrameProperties& frame = styles.GetItem(index)->CreateFrameProperties();
+  frame.SetWidth(model_->UnitConverter().TwipsToModelUnits(1440));
+  const std::vector<uint8_t> package = Save();
+  const std::string part = Part(package, "word/styles.xml");
+  const size_t style = part.find("<w:name w:val=\"Framed\"/>");
+  ASSERT_NE(style, std::string::npos);
+  EXPECT_NE(part.find("<w:framePr w:w=\"1440\"", style), std::string::npos);
+  const auto loaded = DocumentModel::Create();
+  AddDocumentFormatServices(*loaded);
+  MemoryStream stream(package);
+  LoadDocument(*loaded, stream, RichEditDocumentFormat::OpenXml, u"");
+  ParagraphStyleCollection& read = loaded->ParagraphStyles();
+  const FrameProperties* read_frame =
+      read.GetItem(read.GetStyleIndexByName(u"Framed"))->FrameProperties();
+  ASSERT_NE(read_frame, nullptr);
+  EXPECT_EQ(read_frame->Width(), loaded->UnitConverter().TwipsToModelUnits(1440));
+}
+
 TEST_F(DocxExport, StyleNamesCarryTheirAliases) {
   struct Case {
     std::u16string name;

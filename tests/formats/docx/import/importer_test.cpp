@@ -727,6 +727,17 @@ TEST_F(DocxImport, TabStopsAndFramesGoToTheirParagraphOnly) {
   EXPECT_EQ(main.Paragraphs()[2]->FrameProperties(), nullptr);
   ASSERT_EQ(main.Paragraphs()[2]->GetOwnTabs()->Count(), 1);
   EXPECT_EQ(main.Paragraphs()[2]->GetOwnTabs()->GetItem(0).alignment, TabAlignmentType::Decimal);
+
+  // A hostile number of stops keeps the first 64.
+  std::string many;
+  for (int i = 1; i <= 5000; ++i)
+    many += "<w:tab w:val=\"left\" w:pos=\"" + std::to_string(i) + "\"/>";
+  const auto crowded = DocumentModel::Create();
+  AddDocumentFormatServices(*crowded);
+  MemoryStream crowded_stream(
+      MakeDocx("<w:p><w:pPr><w:tabs>" + many + "</w:tabs></w:pPr><w:r><w:t>a</w:t></w:r></w:p>"));
+  LoadDocument(*crowded, crowded_stream, RichEditDocumentFormat::Undefined, u"");
+  EXPECT_EQ(crowded->MainPieceTable()->Paragraphs()[0]->GetOwnTabs()->Count(), 64);
 }
 
 TEST_F(DocxImport, IntegersAndOnOffValues) {
@@ -742,6 +753,30 @@ TEST_F(DocxImport, IntegersAndOnOffValues) {
   EXPECT_EQ(
       LoadBody("<w:p><w:r><w:rPr><w:sz w:val=\"abc\"/></w:rPr><w:t>a</w:t></w:r></w:p>").error,
       u"Invalid OpenXml file");
+}
+
+TEST(DocxColors, WordprocessingAndWordColorsAsTable) {
+  struct Case {
+    const char* text;
+    uint32_t color;       // ParseColor with default 7
+    uint32_t word_color;  // ParseMSWordColor
+  };
+  const Case cases[] = {
+      {"auto", 7, 0},
+      {"FF0000", 0xFFFF0000U, 0xFFFF0000U},
+      {"000000", 0xFF000000U, 0xFF000000U},
+      {"#00FF00", 0xFF00FF00U, 0xFF00FF00U},
+      {"#f0a", 0xFFFF00AAU, 0xFFFF00AAU},
+      {"#FF0000 [3]", 7, 0xFFFF0000U},
+      {"#0000ff[12]", 7, 0xFF0000FFU},
+      {"darkBlue", 0xFF00008BU, 0xFF000080U},  // the web colour, the highlight colour
+      {"nonsense", 7, 0},
+      {"", 7, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Importer::ParseColor(c.text, 7), c.color) << c.text;
+    EXPECT_EQ(Importer::ParseMSWordColor(c.text), c.word_color) << c.text;
+  }
 }
 
 TEST_F(DocxImport, PackageShapes) {

@@ -32,6 +32,7 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/section_properties.h"
@@ -261,6 +262,25 @@ TEST_F(DocxStructures, ParagraphStylesMatchByNameAndResolveLaterReferences) {
 
 // ---- numbering ----
 
+TEST_F(DocxStructures, AParagraphStyleTakesTheFrameOfItsParagraphProperties) {
+  Load({.body = Paragraph("<w:pStyle w:val=\"F\"/>", "a") + Paragraph("", "b"),
+        .styles = "<w:style w:type=\"paragraph\" w:styleId=\"F\"><w:name w:val=\"Framed\"/><w:pPr>"
+                  "<w:framePr w:w=\"1440\" w:hAnchor=\"page\"/></w:pPr></w:style>"
+                  "<w:style w:type=\"paragraph\" w:styleId=\"G\"><w:name w:val=\"Plain\"/><w:pPr>"
+                  "<w:framePr/></w:pPr></w:style>"});
+  ParagraphStyleCollection& styles = model_->ParagraphStyles();
+  const ParagraphStyle& framed = *styles.GetItem(styles.GetStyleIndexByName(u"Framed"));
+  ASSERT_NE(framed.FrameProperties(), nullptr);
+  EXPECT_EQ(framed.FrameProperties()->Width(), Twips(1440));
+  EXPECT_EQ(framed.FrameProperties()->HorizontalPositionType(),
+            ParagraphFrameHorizontalPositionType::Page);
+  EXPECT_EQ(styles.GetItem(styles.GetStyleIndexByName(u"Plain"))->FrameProperties(), nullptr);
+  // The style's frame does not become the paragraphs' own.
+  EXPECT_EQ(ParagraphAt(0).FrameProperties(), nullptr);
+  EXPECT_NE(ParagraphAt(0).GetMergedFrameProperties(), nullptr);
+  EXPECT_EQ(ParagraphAt(1).GetMergedFrameProperties(), nullptr);
+}
+
 TEST_F(DocxStructures, DisplayFormatsTakeTheModelsPattern) {
   const std::pair<std::u16string, std::u16string> cases[] = {
       {u"%1.%2.%3.", u"%0:s.%1:s.%2:s."},
@@ -452,13 +472,25 @@ TEST_F(DocxStructures, StylesTakeTheirListsAfterTheNumberingPart) {
       Level(1, "<w:start w:val=\"1\"/><w:lvlText w:val=\"(%2)\"/>") +
       "</w:abstractNum><w:num w:numId=\"3\"><w:abstractNumId w:val=\"0\"/></w:num>";
   Load({.body = Paragraph("<w:pStyle w:val=\"L\"/>", "a") +
-                Paragraph("<w:pStyle w:val=\"L\"/><w:numPr><w:numId w:val=\"0\"/></w:numPr>", "b"),
+                Paragraph("<w:pStyle w:val=\"L\"/><w:numPr><w:numId w:val=\"0\"/></w:numPr>", "b") +
+                Paragraph("<w:pStyle w:val=\"L\"/><w:ind w:left=\"300\"/><w:numPr><w:numId "
+                          "w:val=\"0\"/></w:numPr>",
+                          "c") +
+                Paragraph("<w:numPr><w:numId w:val=\"0\"/></w:numPr>", "d"),
         .styles = styles,
         .numbering = numbering});
   EXPECT_EQ(ParagraphAt(0).GetNumberingListIndex(), 0);
   EXPECT_EQ(ParagraphAt(0).GetListLevelIndex(), 1);
   EXPECT_EQ(ParagraphAt(0).GetNumberingListText(), u"(1)");
+  // numId 0 takes the style's list away, and its indents where the paragraph sets none.
   EXPECT_LT(ParagraphAt(1).GetNumberingListIndex(), 0);
+  const ParagraphProperties& removed = ParagraphAt(1).ParagraphProperties();
+  EXPECT_TRUE(removed.UseLeftIndent() && removed.UseFirstLineIndent());
+  EXPECT_EQ(removed.LeftIndent(), 0);
+  EXPECT_EQ(ParagraphAt(2).ParagraphProperties().LeftIndent(), Twips(300));
+  // Without a style list there is nothing to take away.
+  EXPECT_FALSE(ParagraphAt(3).ParagraphProperties().UseLeftIndent());
+  EXPECT_LT(ParagraphAt(3).GetNumberingListIndex(), 0);
 }
 
 // ---- sections, headers and footers ----
@@ -1116,6 +1148,12 @@ TEST_F(DocxStructures, VmlStylesAsTable) {
        [&](const FloatingObjectAnchorRun& run) {
          EXPECT_FALSE(run.Shape().UseRotation());
          EXPECT_EQ(run.FloatingObjectProperties().ActualSize().cy, Twips(300));
+       }},
+      {"Word colours with a palette index",
+       shape("position:absolute", "fillcolor=\"#FF0000 [3]\" strokecolor=\"#abc\""), u"aF",
+       [&](const FloatingObjectAnchorRun& run) {
+         EXPECT_EQ(run.Shape().FillColor(), 0xFFFF0000u);
+         EXPECT_EQ(run.Shape().OutlineColor(), 0xFFAABBCCu);
        }},
       {"colours, stroke and cell layout",
        shape("position:absolute",
