@@ -20,83 +20,131 @@ using State = IntervalSearchState;
 // The rows of the forward and backward tables: should search, position in interval, first
 // interval, interval from a position, next state.
 const State::Rules kInSelectionForward{
-    SearchState::FindInSelection, SearchScope::SelectedText,
+    SearchState::FindInSelection,
+    SearchScope::SelectedText,
     [](const State& s) { return s.S() < s.E(); },
     [](const State& s, int32_t p) { return p < s.E(); },
-    [](const State& s) { return Interval{s.S(), s.E()}; },
-    [](const State& s, int32_t p) { return Interval{p, s.E()}; },
+    [](const State& s) {
+      return Interval{s.S(), s.E()};
+    },
+    [](const State& s, int32_t p) {
+      return Interval{p, s.E()};
+    },
     [](const State&) { return SearchState::FindAfterSelection; }};
 const State::Rules kAfterSelectionForward{
-    SearchState::FindAfterSelection, SearchScope::BelowSelectedText,
+    SearchState::FindAfterSelection,
+    SearchScope::BelowSelectedText,
     [](const State& s) { return s.E() < s.D1(); },
     [](const State& s, int32_t p) { return p <= s.D1(); },
-    [](const State& s) { return Interval{std::max(s.D0(), s.E() - s.O()), s.D1()}; },
-    [](const State& s, int32_t p) { return Interval{p, s.D1()}; },
+    [](const State& s) {
+      return Interval{std::max(s.D0(), s.E() - s.O()), s.D1()};
+    },
+    [](const State& s, int32_t p) {
+      return Interval{p, s.D1()};
+    },
     [](const State& s) {
       return s.S() == s.D0() ? SearchState::FindFinish : SearchState::FindBeforeSelection;
     }};
 const State::Rules kBeforeSelectionForward{
-    SearchState::FindBeforeSelection, SearchScope::AboveSelectedText,
+    SearchState::FindBeforeSelection,
+    SearchScope::AboveSelectedText,
     [](const State& s) { return s.D0() < s.S(); },
     [](const State& s, int32_t p) { return p < s.S(); },
-    [](const State& s) { return Interval{s.D0(), std::min(s.S() + s.O(), s.D1())}; },
-    [](const State& s, int32_t p) { return Interval{p, std::min(s.S() + s.O(), s.D1())}; },
-    [](const State&) { return SearchState::FindFinish; }};
-const State::Rules kAfterCaretForward{
-    SearchState::FindAfterCaret, SearchScope::BelowSelectedText,
-    [](const State& s) { return s.E() < s.D1(); },
-    [](const State& s, int32_t p) { return p < s.D1(); },
-    [](const State& s) { return Interval{s.E(), s.D1()}; },
-    [](const State& s, int32_t p) { return Interval{p, s.D1()}; },
     [](const State& s) {
-      return s.E() == s.D0() ? SearchState::FindFinish : SearchState::FindBeforeCaret;
-    }};
-const State::Rules kBeforeCaretForward{
-    SearchState::FindBeforeCaret, SearchScope::AboveSelectedText,
-    [](const State& s) { return s.D0() < s.E(); },
-    [](const State& s, int32_t p) { return p < s.E(); },
-    [](const State& s) { return Interval{s.D0(), std::min(s.E() + s.O(), s.D1())}; },
-    [](const State& s, int32_t p) { return Interval{p, std::min(s.E() + s.O(), s.D1())}; },
+      return Interval{s.D0(), std::min(s.S() + s.O(), s.D1())};
+    },
+    [](const State& s, int32_t p) {
+      return Interval{p, std::min(s.S() + s.O(), s.D1())};
+    },
     [](const State&) { return SearchState::FindFinish; }};
+const State::Rules kAfterCaretForward{SearchState::FindAfterCaret,
+                                      SearchScope::BelowSelectedText,
+                                      [](const State& s) { return s.E() < s.D1(); },
+                                      [](const State& s, int32_t p) { return p < s.D1(); },
+                                      [](const State& s) {
+                                        return Interval{s.E(), s.D1()};
+                                      },
+                                      [](const State& s, int32_t p) {
+                                        return Interval{p, s.D1()};
+                                      },
+                                      [](const State& s) {
+                                        return s.E() == s.D0() ? SearchState::FindFinish
+                                                               : SearchState::FindBeforeCaret;
+                                      }};
+const State::Rules kBeforeCaretForward{SearchState::FindBeforeCaret,
+                                       SearchScope::AboveSelectedText,
+                                       [](const State& s) { return s.D0() < s.E(); },
+                                       [](const State& s, int32_t p) { return p < s.E(); },
+                                       [](const State& s) {
+                                         return Interval{s.D0(), std::min(s.E() + s.O(), s.D1())};
+                                       },
+                                       [](const State& s, int32_t p) {
+                                         return Interval{p, std::min(s.E() + s.O(), s.D1())};
+                                       },
+                                       [](const State&) { return SearchState::FindFinish; }};
 const State::Rules kInSelectionBackward{
-    SearchState::FindInSelection, SearchScope::SelectedText,
+    SearchState::FindInSelection,
+    SearchScope::SelectedText,
     [](const State& s) { return s.S() < s.E(); },
     [](const State& s, int32_t p) { return s.S() < p; },
-    [](const State& s) { return Interval{s.S(), s.E()}; },
-    [](const State& s, int32_t p) { return Interval{s.S(), p}; },
+    [](const State& s) {
+      return Interval{s.S(), s.E()};
+    },
+    [](const State& s, int32_t p) {
+      return Interval{s.S(), p};
+    },
     [](const State&) { return SearchState::FindAfterSelection; }};
 const State::Rules kAfterSelectionBackward{
-    SearchState::FindAfterSelection, SearchScope::AboveSelectedText,
+    SearchState::FindAfterSelection,
+    SearchScope::AboveSelectedText,
     [](const State& s) { return s.D0() < s.S(); },
     [](const State& s, int32_t p) { return p >= s.D0(); },
-    [](const State& s) { return Interval{s.D0(), std::min(s.S() + s.O(), s.D1())}; },
-    [](const State& s, int32_t p) { return Interval{s.D0(), p}; },
+    [](const State& s) {
+      return Interval{s.D0(), std::min(s.S() + s.O(), s.D1())};
+    },
+    [](const State& s, int32_t p) {
+      return Interval{s.D0(), p};
+    },
     [](const State& s) {
       return s.E() == s.D1() ? SearchState::FindFinish : SearchState::FindBeforeSelection;
     }};
 const State::Rules kBeforeSelectionBackward{
-    SearchState::FindBeforeSelection, SearchScope::BelowSelectedText,
+    SearchState::FindBeforeSelection,
+    SearchScope::BelowSelectedText,
     [](const State& s) { return s.E() < s.D1(); },
     [](const State& s, int32_t p) { return p >= s.E(); },
-    [](const State& s) { return Interval{std::max(s.D0(), s.E() - s.O()), s.D1()}; },
-    [](const State& s, int32_t p) { return Interval{std::max(s.D0(), s.E() - s.O()), p}; },
-    [](const State&) { return SearchState::FindFinish; }};
-const State::Rules kAfterCaretBackward{
-    SearchState::FindAfterCaret, SearchScope::AboveSelectedText,
-    [](const State& s) { return s.D0() < s.S(); },
-    [](const State& s, int32_t p) { return p >= s.D0(); },
-    [](const State& s) { return Interval{s.D0(), s.S()}; },
-    [](const State& s, int32_t p) { return Interval{s.D0(), p}; },
     [](const State& s) {
-      return s.S() == s.D1() ? SearchState::FindFinish : SearchState::FindBeforeCaret;
-    }};
-const State::Rules kBeforeCaretBackward{
-    SearchState::FindBeforeCaret, SearchScope::BelowSelectedText,
-    [](const State& s) { return s.S() < s.D1(); },
-    [](const State& s, int32_t p) { return p >= s.S(); },
-    [](const State& s) { return Interval{std::max(s.S() - s.O(), s.D0()), s.D1()}; },
-    [](const State& s, int32_t p) { return Interval{std::max(s.S() - s.O(), s.D0()), p}; },
+      return Interval{std::max(s.D0(), s.E() - s.O()), s.D1()};
+    },
+    [](const State& s, int32_t p) {
+      return Interval{std::max(s.D0(), s.E() - s.O()), p};
+    },
     [](const State&) { return SearchState::FindFinish; }};
+const State::Rules kAfterCaretBackward{SearchState::FindAfterCaret,
+                                       SearchScope::AboveSelectedText,
+                                       [](const State& s) { return s.D0() < s.S(); },
+                                       [](const State& s, int32_t p) { return p >= s.D0(); },
+                                       [](const State& s) {
+                                         return Interval{s.D0(), s.S()};
+                                       },
+                                       [](const State& s, int32_t p) {
+                                         return Interval{s.D0(), p};
+                                       },
+                                       [](const State& s) {
+                                         return s.S() == s.D1() ? SearchState::FindFinish
+                                                                : SearchState::FindBeforeCaret;
+                                       }};
+const State::Rules kBeforeCaretBackward{SearchState::FindBeforeCaret,
+                                        SearchScope::BelowSelectedText,
+                                        [](const State& s) { return s.S() < s.D1(); },
+                                        [](const State& s, int32_t p) { return p >= s.S(); },
+                                        [](const State& s) {
+                                          return Interval{std::max(s.S() - s.O(), s.D0()), s.D1()};
+                                        },
+                                        [](const State& s, int32_t p) {
+                                          return Interval{std::max(s.S() - s.O(), s.D0()), p};
+                                        },
+                                        [](const State&) { return SearchState::FindFinish; }};
 
 }  // namespace
 
@@ -267,7 +315,8 @@ int32_t TextSearchProvider::PreviousVisiblePosition(int32_t log_position) const 
 int32_t TextSearchProvider::ReplacementLength() const {
   const std::u16string& replacement = parameters_.ReplaceString();
   const BufferedRegexSearchResult* match = context_.MatchInfo();
-  if (!parameters_.UseRegularExpression() || !match) return static_cast<int32_t>(replacement.size());
+  if (!parameters_.UseRegularExpression() || !match)
+    return static_cast<int32_t>(replacement.size());
   // The template expanded by the match's own groups.
   const std::u16string expanded =
       match->RegEx().Replace(match->Match().Value(), replacement, false);

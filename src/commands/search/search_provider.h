@@ -196,7 +196,7 @@ class TextSearchProvider {
   int32_t ReplacementLength() const;
 
  private:
-  qw::PieceTable& piece_table_;          // not owned
+  qw::PieceTable& piece_table_;  // not owned
   std::unique_ptr<TextSearchStateBase> state_;
   const SearchParameters& parameters_;  // not owned
   SearchContext& context_;              // not owned

@@ -11,8 +11,8 @@
 #include "base/exception.h"
 #include "base/utf.h"
 #include "model/document/document_model.h"
-#include "support/rtf_document.h"
 #include "model/document/piece_table.h"
+#include "support/rtf_document.h"
 
 namespace qw {
 namespace {

@@ -8,7 +8,6 @@
 
 namespace qw::pdf::testing {
 
-
 TempDir::TempDir() {
   std::random_device rd;
   path_ = std::filesystem::temp_directory_path() /

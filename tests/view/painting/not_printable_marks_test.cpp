@@ -13,11 +13,11 @@
 #include "layout/boxes/row.h"
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
-#include "support/rtf_document.h"
 #include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
 #include "platform/painting/recording_canvas.h"
 #include "printing/link/document_printer.h"
+#include "support/rtf_document.h"
 
 namespace qw {
 namespace {

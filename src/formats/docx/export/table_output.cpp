@@ -110,6 +110,13 @@ void WordProcessingMLBaseExporter::ExportTableRow(const TableRow& row,
                                                   const TableInfo& table_info) {
   const TableRowProperties& properties = row.Properties();
   WriteWpStartElement("tr");
+  // What the row sets apart from its table's own properties.
+  if (const TableProperties& exception = row.TablePropertiesException();
+      exception.UseValue() != 0) {
+    WriteWpStartElement("tblPrEx");
+    ExportTablePropertiesCore(exception, true);
+    WriteWpEndElement();
+  }
   if (properties.UseValue() != 0) {
     WriteWpStartElement("trPr");
     ExportTableRowPropertiesCore(properties, false);

@@ -775,6 +775,13 @@ void TableDestination::ProcessElementClose(XmlReader&) { GetImporter().LeaveTabl
 
 const ElementHandlerTable& TableRowDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({
+      // The row's exceptions to its table's properties; a table style there is left alone.
+      {"tblPrEx",
+       [](Importer& importer, XmlReader&) -> DestinationPtr {
+         TableRow* row = CurrentRow(importer);
+         return std::make_shared<TablePropertiesDestination>(
+             importer, row == nullptr ? nullptr : &row->TablePropertiesException());
+       }},
       {"trPr",
        [](Importer& importer, XmlReader&) -> DestinationPtr {
          TableRow* row = CurrentRow(importer);

@@ -45,6 +45,7 @@
 #include "model/story/office_image.h"
 #include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"
+#include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_command_operations.h"
 #include "model/tables/table_styles.h"
@@ -442,6 +443,35 @@ TEST_F(DocxExport, TablesWriteTheirPropertiesSpansAndMerges) {
   for (size_t at = body.find("<w:tr>"); at != std::string::npos; at = body.find("<w:tr>", at + 1))
     ++rows;
   EXPECT_EQ(rows, 3u);
+}
+
+TEST_F(DocxExport, ARowsExceptionsToItsTablesPropertiesComeBack) {
+  Load(u"x");
+  Table* table = InsertTable(Main(), 0, 2, 2);
+  ASSERT_NE(table, nullptr);
+  TableProperties& exception = table->Rows().GetItem(1)->TablePropertiesException();
+  exception.CellSpacing().SetType(WidthUnitType::ModelUnits);
+  exception.CellSpacing().SetValue(40);
+  const std::vector<uint8_t> package = Save();
+  const std::string body = Body(package);
+  EXPECT_NE(body.find("<w:tr><w:tblPrEx><w:tblCellSpacing w:w=\"40\" w:type=\"dxa\"/>"),
+            std::string::npos)
+      << body;
+  auto second = DocumentModel::Create();
+  AddDocumentFormatServices(*second);
+  MemoryStream again(package);
+  LoadDocument(*second, again, RichEditDocumentFormat::OpenXml, u"");
+  TableCollection& tables = TablesOf(*second->MainPieceTable());
+  ASSERT_EQ(tables.Count(), 1);
+  const Table* read = tables.GetTable(0);
+  ASSERT_NE(read, nullptr);
+  const TableProperties& first_row = read->Rows().GetItem(0)->TablePropertiesException();
+  const TableProperties& second_row = read->Rows().GetItem(1)->TablePropertiesException();
+  EXPECT_FALSE(first_row.UseCellSpacing());
+  ASSERT_TRUE(second_row.UseCellSpacing());
+  EXPECT_EQ(second_row.CellSpacing().Value(), 40);
+  // The table's own properties are not touched by the row's.
+  EXPECT_FALSE(read->TableProperties().UseCellSpacing());
 }
 
 // One picture shown twice in the body and once in a header: stored once per part, one
