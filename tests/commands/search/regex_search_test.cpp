@@ -13,38 +13,18 @@
 #include "base/utf.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
-#include "support/rtf_document.h"
+#include "search_test_support.h"
 
 namespace qw {
 namespace {
 
-std::unique_ptr<DocumentModel> ReadRtf(std::string_view body) {
-  return ReadRtfDocument("{\\rtf1\\ansi " + std::string(body) + "}");
-}
-
-struct Found {
-  int32_t start = -1;
-  int32_t end = -1;
-  friend bool operator==(const Found&, const Found&) = default;
-};
-
-int32_t DocumentEnd(DocumentModel& model) {
-  return DocumentModelPosition::FromDocumentEnd(model.MainPieceTable()).LogPosition();
-}
+using testing::Found;
+using testing::ReadRtf;
 
 Found Find(DocumentModel& model, std::u16string_view pattern, RichEditSearchOptions options,
            bool forward, int32_t start = 0, int32_t end = -1) {
-  PieceTable& story = *model.MainPieceTable();
-  if (end < 0) end = DocumentEnd(model);
-  std::unique_ptr<SearchStrategy> strategy;
-  if (forward)
-    strategy = std::make_unique<TextSearchByRegexForwardStrategy>(story);
-  else
-    strategy = std::make_unique<TextSearchByRegexBackwardStrategy>(story);
-  const std::unique_ptr<SearchResult> result = strategy->Match(pattern, options, start, end);
-  if (!result->Success()) return {};
-  EXPECT_NE(static_cast<RegexSearchResult&>(*result).MatchInfo(), nullptr);
-  return {result->Value()->Start().LogPosition(), result->Value()->End().LogPosition()};
+  return testing::FindWith<TextSearchByRegexForwardStrategy, TextSearchByRegexBackwardStrategy>(
+      model, pattern, options, forward, start, end);
 }
 
 const RichEditSearchOptions kCase{RichEditSearchOption::CaseSensitive};

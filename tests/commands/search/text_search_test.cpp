@@ -12,33 +12,18 @@
 #include "base/utf.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
-#include "support/rtf_document.h"
+#include "search_test_support.h"
 
 namespace qw {
 namespace {
 
-std::unique_ptr<DocumentModel> ReadRtf(std::string_view body) {
-  return ReadRtfDocument("{\\rtf1\\ansi " + std::string(body) + "}");
-}
-
-struct Found {
-  int32_t start = -1;
-  int32_t end = -1;
-  friend bool operator==(const Found&, const Found&) = default;
-};
+using testing::Found;
+using testing::ReadRtf;
 
 Found Find(DocumentModel& model, std::u16string_view pattern, RichEditSearchOptions options,
            bool forward, int32_t start = 0, int32_t end = -1) {
-  PieceTable& story = *model.MainPieceTable();
-  if (end < 0) end = DocumentModelPosition::FromDocumentEnd(&story).LogPosition();
-  std::unique_ptr<SearchStrategy> strategy;
-  if (forward)
-    strategy = std::make_unique<TextSearchByStringForwardStrategy>(story);
-  else
-    strategy = std::make_unique<TextSearchByStringBackwardStrategy>(story);
-  const std::unique_ptr<SearchResult> result = strategy->Match(pattern, options, start, end);
-  if (!result->Success()) return {};
-  return {result->Value()->Start().LogPosition(), result->Value()->End().LogPosition()};
+  return testing::FindWith<TextSearchByStringForwardStrategy, TextSearchByStringBackwardStrategy>(
+      model, pattern, options, forward, start, end);
 }
 
 constexpr RichEditSearchOptions kNone{};
