@@ -136,8 +136,12 @@ void ReportRenderCanvas::RestoreClipRgn() {
 }
 
 Rect ReportRenderCanvas::AbsoluteRect(const Rect& r) const {
-  return {r.left - window_org_.x, r.top - window_org_.y, r.right - window_org_.x,
-          r.bottom - window_org_.y};
+  // Metafiles set any window origin: 64 bits on the way, clamped back to the canvas's range.
+  const auto moved = [](int32_t value, int32_t origin) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} - origin, INT32_MIN, INT32_MAX));
+  };
+  return {moved(r.left, window_org_.x), moved(r.top, window_org_.y), moved(r.right, window_org_.x),
+          moved(r.bottom, window_org_.y)};
 }
 
 int32_t ReportRenderCanvas::IntersectClipRgn(const Rect& r) {
