@@ -22,6 +22,8 @@
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/shape_properties.h"
 #include "model/tables/table.h"
 #include "platform/qt/qt_canvas.h"
 #include "printing/link/document_printer.h"
@@ -291,6 +293,55 @@ TEST(RichEditDocumentLayout, PageCountWaitsForTheWorkerUnlessTheCallerHoldsTheFo
   EXPECT_EQ(api.GetPageCount(), pages);
   worker.join();
   EXPECT_TRUE(api.IsDocumentFormattingCompleted());
+}
+
+TEST(RichEditLayoutTable, BordersAreAtLeastOneUnitUnlessTheyHaveNoWidth) {
+  Laid laid(
+      "{\\rtf1\\ansi\\trowd\\clbrdrt\\brdrs\\brdrw1\\clbrdrb\\brdrs\\brdrw60\\cellx3000"
+      "\\intbl a\\cell\\row After\\par}");
+  RichEditLayoutTableCell& cell = *laid.Page(0)
+                                       .PageAreas()
+                                       .First()
+                                       ->Columns()
+                                       .First()
+                                       ->Tables()
+                                       .First()
+                                       ->TableRows()
+                                       .First()
+                                       ->TableCells()
+                                       .First();
+  EXPECT_EQ(cell.Borders().top.thickness, 1);  // a twentieth of a point is less than a unit
+  EXPECT_GT(cell.Borders().bottom.thickness, 1);
+  EXPECT_EQ(cell.Borders().left.thickness, 0);
+  EXPECT_EQ(cell.Borders().top.style, BorderLineStyle::Single);
+}
+
+TEST(RichEditLayoutFloatingObject, RotationIsInDegreesOfTheShape) {
+  RegisterOpenXmlImportFormat();
+  RegisterTextBoxContentPrinter();
+  auto model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  LoadDocument(*model, std::filesystem::path(QW_CORPUS_DIR) / "docx/tika-testHoverAndVml.docx",
+               RichEditDocumentFormat::Undefined);
+  Laid laid(std::move(model));
+  RichEditLayoutFloatingObject* object = nullptr;
+  for (int32_t p = 0; p < laid.Layout().Pages().Count() && !object; ++p) {
+    RichEditLayoutPage& page = laid.Page(p);
+    for (auto* list : {&page.FloatingObjects(), &page.BackgroundFloatingObjects(),
+                       &page.ForegroundFloatingObjects()}) {
+      if (!list->IsEmpty()) object = list->First();
+    }
+  }
+  ASSERT_NE(object, nullptr);
+  ASSERT_NE(object->AnchorRun(), nullptr);
+  object->AnchorRun()->Shape().SetRotation(90 * RichEditLayoutFloatingObject::kUnitsPerDegree);
+  EXPECT_DOUBLE_EQ(object->RotationAngle(), 90.0);
+  object->AnchorRun()->Shape().SetRotation(30000);
+  EXPECT_DOUBLE_EQ(object->RotationAngle(), 0.5);
+  // The anchor box on the page leads back to its object.
+  if (RichEditFloatingObjectAnchorBox* anchor = object->AnchorBox()) {
+    EXPECT_EQ(anchor->FloatingObjectBox(), object);
+  }
 }
 
 TEST(RichEditLayoutVisitor, AnEmptyRowStillRunsItsDecorationVisits) {
