@@ -194,7 +194,11 @@ AddBoxResult BoxFormatterStateBase::GetAddBoxResultForColumnOverfull(
 }
 
 AddBoxResult BoxFormatterStateBase::CanAddBoxCore(BoxInfo& box_info) {
-  const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn(box_info);
+  return GetAddBoxResult(Rows().CanFitCurrentRowToColumn(box_info), box_info);
+}
+
+AddBoxResult BoxFormatterStateBase::GetAddBoxResult(CanFitCurrentRowToColumnResult can_fit,
+                                                    const BoxInfo& box_info) {
   switch (can_fit) {
     case CanFitCurrentRowToColumnResult::RowFitted:
       return Rows().CanFitBoxToCurrentRow(box_info.size) ? AddBoxResult::Success
@@ -1046,17 +1050,7 @@ class StateParagraphFrame : public BoxFormatterStateBase {
                  : AddBoxResult::Success;
     }
     if (made) box_info.box = nullptr;
-    switch (can_fit) {
-      case CanFitCurrentRowToColumnResult::RowFitted:
-        return Rows().CanFitBoxToCurrentRow(box_info.size) ? AddBoxResult::Success
-                                                           : AddBoxResult::HorizontalIntersect;
-      case CanFitCurrentRowToColumnResult::TextAreasRecreated:
-        return AddBoxResult::IntersectWithFloatObject;
-      case CanFitCurrentRowToColumnResult::RestartDueFloatingObject:
-        return AddBoxResult::RestartDueFloatingObject;
-      default:
-        return GetAddBoxResultForColumnOverfull(can_fit);
-    }
+    return GetAddBoxResult(can_fit, box_info);
   }
   void AddSuccess(BoxInfo& box_info) override {
     if (!box_info.box || !box_info.box->IsParagraphFrameBox()) return;

@@ -90,6 +90,8 @@ class BoxFormatterStateBase : public FormatterStateBase {
     formatter_.ChangeState(state_type);
   }
   AddBoxResult GetAddBoxResultForColumnOverfull(CanFitCurrentRowToColumnResult can_fit);
+  // What a box meets once its row's fit in the column is known.
+  AddBoxResult GetAddBoxResult(CanFitCurrentRowToColumnResult can_fit, const BoxInfo& box_info);
   virtual AddBoxResult CanAddBoxCore(BoxInfo& box_info);
   virtual StateContinueFormatResult ContinueFormat();
 

@@ -19,6 +19,7 @@
 
 namespace qw {
 class AbstractListLevel;
+class TableBorders;
 class AbstractNumberingList;
 class ListLevelCollection;
 class NumberingList;
@@ -115,6 +116,8 @@ class PropertiesExporter {
       : document_model_(&document_model), builder_(&builder), helper_(&helper) {}
 
   void WriteBorder(const BorderInfo& border);
+  // A table's six borders (\trbrdrt … \trbrdrv), each only when it is not the default.
+  void WriteTableBorders(const TableBorders& borders);
   // Nothing for a Nil width; a width type outside the known ones is an internal error.
   void WriteWidthUnit(const WidthUnitInfo& width, std::string_view type_keyword,
                       std::string_view value_keyword, bool always_write_value = false);

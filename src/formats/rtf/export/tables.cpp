@@ -162,19 +162,7 @@ class TableState : public PropertiesExporter {
       default:
         break;
     }
-    const BorderInfo default_border;
-    const std::pair<std::string_view, const BorderInfo*> borders[] = {
-        {"\\trbrdrt", &table.Borders().TopBorder().Info()},
-        {"\\trbrdrl", &table.Borders().LeftBorder().Info()},
-        {"\\trbrdrb", &table.Borders().BottomBorder().Info()},
-        {"\\trbrdrr", &table.Borders().RightBorder().Info()},
-        {"\\trbrdrh", &table.Borders().InsideHorizontalBorder().Info()},
-        {"\\trbrdrv", &table.Borders().InsideVerticalBorder().Info()}};
-    for (const auto& [keyword, border] : borders) {
-      if (*border == default_border) continue;
-      builder.WriteCommand(keyword);
-      WriteBorder(*border);
-    }
+    WriteTableBorders(table.Borders());
     if (table.FloatingPosition().TextWrapping() == TextWrapping::Around)
       WriteFloatingPosition(table.FloatingPosition().Info());
 
