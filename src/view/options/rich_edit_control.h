@@ -1,0 +1,52 @@
+// The editing control as the views and commands see it: the control, its inner control (the
+// document server that holds the model, the options and the active view), and the server's own
+// interface through which the options reach the model. Only interfaces: the control implements
+// them, and tests stand in for it with a recording fake.
+#pragma once
+
+#include "model/core/control_options.h"
+
+namespace qw {
+
+class DocumentModel;
+class RichEditControlOptionsBase;
+class RichEditView;
+
+class IRichEditDocumentServer {
+ public:
+  virtual ~IRichEditDocumentServer() = default;
+  virtual DocumentModel& GetDocumentModel() const = 0;
+};
+
+class IInnerControl {
+ public:
+  virtual ~IInnerControl() = default;
+  // Null while no view is active.
+  virtual RichEditView* ActiveView() const = 0;
+  virtual RichEditViewType ActiveViewType() const = 0;
+  // Switches the control to that view.
+  virtual void SetActiveViewType(RichEditViewType value) = 0;
+  virtual DocumentModel& GetDocumentModel() const = 0;
+  virtual RichEditControlOptionsBase& Options() const = 0;
+  virtual bool ReadOnly() const = 0;
+  // Neither read-only nor disabled.
+  virtual bool IsEditable() const = 0;
+};
+
+class IRichEditControl {
+ public:
+  virtual ~IRichEditControl() = default;
+  // Null for a control without one (being made or torn down).
+  virtual IInnerControl* InnerControl() const = 0;
+  // A nested update: repainting and layout work wait for the last EndUpdate.
+  virtual void BeginUpdate() = 0;
+  virtual void EndUpdate() = 0;
+
+  // A control without an inner control counts as read-only.
+  bool ReadOnly() const {
+    const IInnerControl* inner = InnerControl();
+    return inner == nullptr || inner->ReadOnly();
+  }
+};
+
+}  // namespace qw
