@@ -13,38 +13,58 @@ namespace {
 
 RichEditOptionsAction ActionOf(DocumentCapabilityOption option) {
   switch (option) {
-    case DocumentCapabilityOption::Undo: return RichEditOptionsAction::Undo;
+    case DocumentCapabilityOption::Undo:
+      return RichEditOptionsAction::Undo;
     case DocumentCapabilityOption::CharacterFormatting:
       return RichEditOptionsAction::CharacterFormatting;
-    case DocumentCapabilityOption::CharacterStyle: return RichEditOptionsAction::CharacterStyle;
+    case DocumentCapabilityOption::CharacterStyle:
+      return RichEditOptionsAction::CharacterStyle;
     case DocumentCapabilityOption::ParagraphFormatting:
       return RichEditOptionsAction::ParagraphFormatting;
-    case DocumentCapabilityOption::ParagraphStyle: return RichEditOptionsAction::ParagraphStyle;
-    case DocumentCapabilityOption::InlinePictures: return RichEditOptionsAction::InlinePictures;
-    case DocumentCapabilityOption::Paragraphs: return RichEditOptionsAction::Paragraphs;
-    case DocumentCapabilityOption::Fields: return RichEditOptionsAction::Fields;
-    case DocumentCapabilityOption::Hyperlinks: return RichEditOptionsAction::Hyperlinks;
-    case DocumentCapabilityOption::Bulleted: return RichEditOptionsAction::Bulleted;
-    case DocumentCapabilityOption::Simple: return RichEditOptionsAction::Simple;
-    case DocumentCapabilityOption::MultiLevel: return RichEditOptionsAction::MultiLevel;
-    case DocumentCapabilityOption::FloatingObjects: return RichEditOptionsAction::FloatingObjects;
-    case DocumentCapabilityOption::Sections: return RichEditOptionsAction::Sections;
-    case DocumentCapabilityOption::HeadersFooters: return RichEditOptionsAction::HeadersFooters;
-    case DocumentCapabilityOption::Tables: return RichEditOptionsAction::Tables;
-    case DocumentCapabilityOption::Bookmarks: return RichEditOptionsAction::Bookmarks;
+    case DocumentCapabilityOption::ParagraphStyle:
+      return RichEditOptionsAction::ParagraphStyle;
+    case DocumentCapabilityOption::InlinePictures:
+      return RichEditOptionsAction::InlinePictures;
+    case DocumentCapabilityOption::Paragraphs:
+      return RichEditOptionsAction::Paragraphs;
+    case DocumentCapabilityOption::Fields:
+      return RichEditOptionsAction::Fields;
+    case DocumentCapabilityOption::Hyperlinks:
+      return RichEditOptionsAction::Hyperlinks;
+    case DocumentCapabilityOption::Bulleted:
+      return RichEditOptionsAction::Bulleted;
+    case DocumentCapabilityOption::Simple:
+      return RichEditOptionsAction::Simple;
+    case DocumentCapabilityOption::MultiLevel:
+      return RichEditOptionsAction::MultiLevel;
+    case DocumentCapabilityOption::FloatingObjects:
+      return RichEditOptionsAction::FloatingObjects;
+    case DocumentCapabilityOption::Sections:
+      return RichEditOptionsAction::Sections;
+    case DocumentCapabilityOption::HeadersFooters:
+      return RichEditOptionsAction::HeadersFooters;
+    case DocumentCapabilityOption::Tables:
+      return RichEditOptionsAction::Tables;
+    case DocumentCapabilityOption::Bookmarks:
+      return RichEditOptionsAction::Bookmarks;
   }
   return RichEditOptionsAction::Undo;
 }
 
 RichEditOptionsAction ActionOf(FormattingMarkVisibilityOption option) {
   switch (option) {
-    case FormattingMarkVisibilityOption::ParagraphMark: return RichEditOptionsAction::ParagraphMark;
-    case FormattingMarkVisibilityOption::Space: return RichEditOptionsAction::Space;
-    case FormattingMarkVisibilityOption::HiddenText: return RichEditOptionsAction::HiddenText;
+    case FormattingMarkVisibilityOption::ParagraphMark:
+      return RichEditOptionsAction::ParagraphMark;
+    case FormattingMarkVisibilityOption::Space:
+      return RichEditOptionsAction::Space;
+    case FormattingMarkVisibilityOption::HiddenText:
+      return RichEditOptionsAction::HiddenText;
     case FormattingMarkVisibilityOption::ShowHiddenText:
       return RichEditOptionsAction::ShowHiddenText;
-    case FormattingMarkVisibilityOption::TabCharacter: return RichEditOptionsAction::TabCharacter;
-    case FormattingMarkVisibilityOption::Separator: return RichEditOptionsAction::Separator;
+    case FormattingMarkVisibilityOption::TabCharacter:
+      return RichEditOptionsAction::TabCharacter;
+    case FormattingMarkVisibilityOption::Separator:
+      return RichEditOptionsAction::Separator;
   }
   return RichEditOptionsAction::ParagraphMark;
 }
@@ -99,8 +119,9 @@ CopyPasteOptions* RichEditControlOptionsBase::CopyPaste() const {
 DocumentCapabilitiesOptions* RichEditControlOptionsBase::DocumentCapabilities() const {
   DocumentModel* model = Model();
   // The model makes its capabilities as this class (SimpleDocumentModel's factory).
-  return model != nullptr ? &static_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities())
-                          : nullptr;
+  return model != nullptr
+             ? &static_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities())
+             : nullptr;
 }
 qw::DocumentSaveOptions* RichEditControlOptionsBase::DocumentSaveOptions() const {
   return Held(Model(), &DocumentModel::DocumentSaveOptions);

@@ -40,7 +40,6 @@ class RecordingState : public DefaultCommandUIState {
 
 class ProbeCommand : public RichEditCommand {
  public:
-  using RichEditCommand::RichEditCommand;
   using RichEditCommand::ApplyCharacterProtectionToUIState;
   using RichEditCommand::ApplyDocumentCapabilityToUIState;
   using RichEditCommand::ApplyDocumentProtectionToUIState;
@@ -49,6 +48,7 @@ class ProbeCommand : public RichEditCommand {
   using RichEditCommand::ApplyReadOnlyToUIState;
   using RichEditCommand::ApplySectionProtectionToUIState;
   using RichEditCommand::ExpandToParagraphs;
+  using RichEditCommand::RichEditCommand;
 
   std::function<void(ICommandUIState&)> rules = [](ICommandUIState&) {};
   std::function<void()> work = [] {};
@@ -102,8 +102,7 @@ class CommandRootsTest : public ::testing::Test {
 
 TEST_F(CommandRootsTest, ExecuteAsksVisibleThenEnabledRunsAndReleasesTheState) {
   command_.Execute();
-  EXPECT_EQ(command_.log,
-            (std::vector<std::string>{"visible?", "enabled?", "run", "released"}));
+  EXPECT_EQ(command_.log, (std::vector<std::string>{"visible?", "enabled?", "run", "released"}));
   EXPECT_TRUE(command_.CanExecute());
 }
 
@@ -155,9 +154,8 @@ TEST_F(CommandRootsTest, CapabilitiesDecideEnabledAndVisible) {
                         Case{DocumentCapability::Hidden, false, false, false},
                         Case{DocumentCapability::Default, true, false, true}}) {
     control_.SetReadOnly(c.read_only);
-    const DefaultCommandUIState state = StateAfter([&](ICommandUIState& s) {
-      command_.ApplyEditableCapabilityToUIState(s, c.capability);
-    });
+    const DefaultCommandUIState state = StateAfter(
+        [&](ICommandUIState& s) { command_.ApplyEditableCapabilityToUIState(s, c.capability); });
     EXPECT_EQ(state.Enabled(), c.enabled) << static_cast<int>(c.capability) << c.read_only;
     EXPECT_EQ(state.Visible(), c.visible) << static_cast<int>(c.capability) << c.read_only;
   }
@@ -174,11 +172,11 @@ TEST_F(CommandRootsTest, CapabilitiesDecideEnabledAndVisible) {
 }
 
 TEST_F(CommandRootsTest, ReadOnlyRuleCountsAControlWithoutInnerControlAsReadOnly) {
-  EXPECT_TRUE(StateAfter([&](ICommandUIState& s) { command_.ApplyReadOnlyToUIState(s); })
-                  .Enabled());
+  EXPECT_TRUE(
+      StateAfter([&](ICommandUIState& s) { command_.ApplyReadOnlyToUIState(s); }).Enabled());
   control_.SetHasInnerControl(false);
-  EXPECT_FALSE(StateAfter([&](ICommandUIState& s) { command_.ApplyReadOnlyToUIState(s); })
-                   .Enabled());
+  EXPECT_FALSE(
+      StateAfter([&](ICommandUIState& s) { command_.ApplyReadOnlyToUIState(s); }).Enabled());
   EXPECT_FALSE(command_.IsControlEditable());
 }
 
@@ -203,19 +201,19 @@ TEST_F(CommandRootsTest, ParagraphProtectionLeavesOutAParagraphTheSelectionEndsA
   ProtectAllButTheFirstParagraph();
   // Ends exactly where "two" begins: only "one" counts, and it is editable.
   Select(1, 4);
-  EXPECT_TRUE(
-      StateAfter([&](ICommandUIState& s) { command_.ApplyDocumentProtectionToUIState(s); })
-          .Enabled());
+  EXPECT_TRUE(StateAfter([&](ICommandUIState& s) {
+                command_.ApplyDocumentProtectionToUIState(s);
+              }).Enabled());
   // One character into "two" takes the whole protected paragraph in.
   Select(1, 5);
-  EXPECT_FALSE(
-      StateAfter([&](ICommandUIState& s) { command_.ApplyDocumentProtectionToUIState(s); })
-          .Enabled());
+  EXPECT_FALSE(StateAfter([&](ICommandUIState& s) {
+                 command_.ApplyDocumentProtectionToUIState(s);
+               }).Enabled());
   // The section is the whole document, so the section rule refuses both.
   Select(1, 4);
-  EXPECT_FALSE(
-      StateAfter([&](ICommandUIState& s) { command_.ApplySectionProtectionToUIState(s); })
-          .Enabled());
+  EXPECT_FALSE(StateAfter([&](ICommandUIState& s) {
+                 command_.ApplySectionProtectionToUIState(s);
+               }).Enabled());
 }
 
 TEST_F(CommandRootsTest, ParagraphExpansionStopsBeforeTheStorysFinalMark) {
