@@ -175,7 +175,14 @@ namespace qw {
   X(RichEditToolTipFooter_ClickToFollowHyperlink, u"Click to follow link")                         \
   X(RichEditConfirmSaveDocumentWithPasswordProtection,                                             \
     u"This document is password protected. Saving it in a format other than a Word document "      \
-    u"will result in the loss of this protection. Do you want to continue?")
+    u"will result in the loss of this protection. Do you want to continue?")                       \
+  /* Command captions: "MenuCaption" and "Description" of each command. */                         \
+  X(RichEditCommandUndoMenuCaption, u"&Undo")                                                      \
+  X(RichEditCommandUndoDescription, u"Undo the last operation.")                                   \
+  X(RichEditCommandRedoMenuCaption, u"&Redo")                                                      \
+  X(RichEditCommandRedoDescription, u"Redo the last operation.")                                   \
+  X(RichEditCommandClearUndoMenuCaption, u"ClearUndo")                                             \
+  X(RichEditCommandClearUndoDescription, u"Clear Undo Buffer")
 
 enum class StringId : uint16_t {
 #define QW_STRING_ID(name, text) name,

@@ -98,8 +98,8 @@ void TransactedMultiCommand::ForceExecute(ICommandUIState& state) {
 }
 
 CustomTransactedMultiCommand::CustomTransactedMultiCommand(
-    IRichEditControl& control, CommandCollection commands,
-    MultiCommandExecutionMode execution_mode, MultiCommandUpdateUIStateMode update_ui_state_mode)
+    IRichEditControl& control, CommandCollection commands, MultiCommandExecutionMode execution_mode,
+    MultiCommandUpdateUIStateMode update_ui_state_mode)
     : TransactedMultiCommand(control),
       execution_mode_(execution_mode),
       update_ui_state_mode_(update_ui_state_mode) {

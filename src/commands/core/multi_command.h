@@ -69,9 +69,7 @@ class CustomTransactedMultiCommand final : public TransactedMultiCommand {
  protected:
   void CreateCommands() override {}
   MultiCommandExecutionMode ExecutionMode() const override { return execution_mode_; }
-  MultiCommandUpdateUIStateMode UpdateUIStateMode() const override {
-    return update_ui_state_mode_;
-  }
+  MultiCommandUpdateUIStateMode UpdateUIStateMode() const override { return update_ui_state_mode_; }
 
  private:
   const MultiCommandExecutionMode execution_mode_;

@@ -53,10 +53,8 @@ std::unique_ptr<SelectedCellsCollection> RichEditMenuItemSimpleCommand::GetSelec
   const TableCellsManager& cells = TableCellsManagerOf(story);
   for (int32_t i = 0; i < selection->Count(); ++i) {
     const SelectionItem& item = *selection->GetItem(i);
-    TableCell* start = cells.GetCell(
-        story.FindParagraphIndex(item.NormalizedStart()));
-    TableCell* end = cells.GetCell(
-        story.FindParagraphIndex(std::max(0, item.NormalizedEnd() - 1)));
+    TableCell* start = cells.GetCell(story.FindParagraphIndex(item.NormalizedStart()));
+    TableCell* end = cells.GetCell(story.FindParagraphIndex(std::max(0, item.NormalizedEnd() - 1)));
     if (start == nullptr || end == nullptr) return nullptr;
     result->AddSelectedCells(start->Row(), start->IndexInRow(), end->IndexInRow());
   }

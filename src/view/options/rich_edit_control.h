@@ -41,6 +41,8 @@ class IRichEditControl {
   // A nested update: repainting and layout work wait for the last EndUpdate.
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
+  // Scrolls the active view to the caret; nothing without one.
+  virtual void EnsureCaretVisible(bool check_caret_visibility) = 0;
 
   // A control without an inner control counts as read-only.
   bool ReadOnly() const {

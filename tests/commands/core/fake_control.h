@@ -20,6 +20,7 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   }
   void BeginUpdate() override { ++update_depth_; }
   void EndUpdate() override { --update_depth_; }
+  void EnsureCaretVisible(bool) override { ++caret_scrolls_; }
 
   // IInnerControl
   RichEditView* ActiveView() const override { return nullptr; }
@@ -34,6 +35,7 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   void SetEnabled(bool value) { enabled_ = value; }
   void SetHasInnerControl(bool value) { has_inner_control_ = value; }
   int UpdateDepth() const { return update_depth_; }
+  int CaretScrolls() const { return caret_scrolls_; }
 
  private:
   std::unique_ptr<DocumentModel> model_;
@@ -44,6 +46,7 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   bool enabled_ = true;
   bool has_inner_control_ = true;
   int update_depth_ = 0;
+  int caret_scrolls_ = 0;
 };
 
 }  // namespace qw::testing

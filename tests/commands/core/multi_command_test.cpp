@@ -112,7 +112,10 @@ TEST_F(MultiCommandTest, TheStateComesFromTheChildrenAsTheModeSays) {
   const std::vector<Case> cases = {
       {U::EnableIfAnyAvailable, {{'A', false}, {'B', true, false}}, false, true, false},
       {U::EnableIfAnyAvailable, {{'A', false}, {'B', true, true, true}}, true, true, true},
-      {U::EnableIfAllAvailable, {{'A', true, true, true}, {'B', true, true, true}}, true, true,
+      {U::EnableIfAllAvailable,
+       {{'A', true, true, true}, {'B', true, true, true}},
+       true,
+       true,
        false},
       {U::EnableIfAllAvailable, {{'A'}, {'B', false, true, true}, {'C', false}}, false, true, true},
       {U::EnableIfAllAvailable, {}, false, true, false},
