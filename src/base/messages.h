@@ -182,7 +182,17 @@ namespace qw {
   X(RichEditCommandRedoMenuCaption, u"&Redo")                                                      \
   X(RichEditCommandRedoDescription, u"Redo the last operation.")                                   \
   X(RichEditCommandClearUndoMenuCaption, u"ClearUndo")                                             \
-  X(RichEditCommandClearUndoDescription, u"Clear Undo Buffer")
+  X(RichEditCommandClearUndoDescription, u"Clear Undo Buffer")                                     \
+  X(RichEditCommandNewEmptyDocumentMenuCaption, u"New")                                            \
+  X(RichEditCommandNewEmptyDocumentDescription, u"Create a new document.")                         \
+  X(RichEditCommandLoadDocumentMenuCaption, u"Open")                                               \
+  X(RichEditCommandLoadDocumentDescription, u"Open a document.")                                   \
+  X(RichEditCommandSaveDocumentMenuCaption, u"Save")                                               \
+  X(RichEditCommandSaveDocumentDescription, u"Save the document.")                                 \
+  X(RichEditCommandSaveDocumentAsMenuCaption, u"Save As")                                          \
+  X(RichEditCommandSaveDocumentAsDescription,                                                      \
+    u"Open the Save As dialog box to select a file format and save the document to a new "         \
+    u"location.")
 
 enum class StringId : uint16_t {
 #define QW_STRING_ID(name, text) name,

@@ -31,6 +31,21 @@ class IInnerControl {
   virtual bool ReadOnly() const = 0;
   // Neither read-only nor disabled.
   virtual bool IsEditable() const = 0;
+
+  // The document's modified flag.
+  virtual bool Modified() const = 0;
+  virtual void SetModified(bool value) = 0;
+  // Yes for an unmodified document; else the document-closing event's handler decides (yes
+  // without one).
+  virtual bool CanCloseExistingDocument() = 0;
+  // The open dialog, owned by the control's window, then the chosen file in the chosen format;
+  // a cancelled dialog changes nothing.
+  virtual void LoadDocument() = 0;
+  // To the current file in the current format when both are known, else as SaveDocumentAs.
+  // False when the user cancelled.
+  virtual bool SaveDocument() = 0;
+  // The save dialog, then the chosen file in the chosen format; false when cancelled.
+  virtual bool SaveDocumentAs() = 0;
 };
 
 class IRichEditControl {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "model/document/document_model.h"
 #include "view/options/rich_edit_control.h"
@@ -30,12 +31,32 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   RichEditControlOptionsBase& Options() const override { return *options_; }
   bool ReadOnly() const override { return read_only_; }
   bool IsEditable() const override { return !read_only_ && enabled_; }
+  bool Modified() const override { return model_->Modified(); }
+  void SetModified(bool value) override { model_->SetModified(value); }
+  bool CanCloseExistingDocument() override {
+    if (!Modified()) return true;
+    log_ += "close? ";
+    return may_close_;
+  }
+  void LoadDocument() override { log_ += "open dialog "; }
+  bool SaveDocument() override {
+    log_ += "save ";
+    return save_answer_;
+  }
+  bool SaveDocumentAs() override {
+    log_ += "save as ";
+    return save_answer_;
+  }
 
   void SetReadOnly(bool value) { read_only_ = value; }
   void SetEnabled(bool value) { enabled_ = value; }
   void SetHasInnerControl(bool value) { has_inner_control_ = value; }
   int UpdateDepth() const { return update_depth_; }
   int CaretScrolls() const { return caret_scrolls_; }
+  // What the file operations were asked, in order.
+  const std::string& Log() const { return log_; }
+  void SetMayClose(bool value) { may_close_ = value; }
+  void SetSaveAnswer(bool value) { save_answer_ = value; }
 
  private:
   std::unique_ptr<DocumentModel> model_;
@@ -47,6 +68,9 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   bool has_inner_control_ = true;
   int update_depth_ = 0;
   int caret_scrolls_ = 0;
+  std::string log_;
+  bool may_close_ = true;
+  bool save_answer_ = true;
 };
 
 }  // namespace qw::testing

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "base/code_page.h"
 #include "base/stream.h"
+#include "base/utf.h"
 #include "formats/core/document_content.h"
+#include "formats/core/document_file_dialogs.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/export/open_xml_export_format.h"
 #include "formats/docx/import/open_xml_format.h"
@@ -16,6 +20,7 @@
 #include "formats/rtf/import/rtf_format.h"
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 
 namespace qw {
 namespace {
@@ -151,6 +156,83 @@ TEST_F(ImportExportHelpersTest, SavingAPasswordProtectedDocumentWhereTheFormatCa
   EXPECT_EQ(dialogs_.questions.size(), 2u);
   EXPECT_THROW(exporting_.Export(docx, RichEditDocumentFormat::Doc, u"a.doc", &Exporters()),
                Exception);
+}
+
+class DocumentFileDialogsTest : public ImportExportHelpersTest {
+ protected:
+  void SetUp() override {
+    ImportExportHelpersTest::SetUp();
+    folder_ =
+        std::filesystem::temp_directory_path() /
+        ("qw_file_dialogs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::u16string File(const char* name, const std::string& content = {}) {
+    const std::filesystem::path path = folder_ / name;
+    if (!content.empty()) std::ofstream(path, std::ios::binary) << content;
+    return Utf8ToUtf16(path.string());
+  }
+  std::u16string Text() {
+    const PieceTable& main = *model_->MainPieceTable();
+    return main.GetPlainText(0, main.DocumentEndLogPosition());
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(DocumentFileDialogsTest, ALoadRemembersTheFileAndAFailedOnePutsThePreviousOneBack) {
+  const std::u16string letter = File("letter.rtf", "{\\rtf1\\ansi Dear friend}");
+  dialogs_.choice = FileDialogChoice{letter, 1};
+  LoadDocumentFromDialog(*model_, dialogs_);
+  EXPECT_EQ(Text(), u"Dear friend");
+  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFileName(), letter);
+  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFormat(), RichEditDocumentFormat::Rtf);
+
+  dialogs_.choice = FileDialogChoice{File("broken.docx", "PK not a package"), 1};
+  EXPECT_THROW(LoadDocumentFromDialog(*model_, dialogs_), Exception);
+  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFileName(), letter);
+  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFormat(), RichEditDocumentFormat::Rtf);
+
+  dialogs_.choice.reset();
+  LoadDocumentFromDialog(*model_, dialogs_);
+  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFileName(), letter);
+}
+
+TEST_F(DocumentFileDialogsTest, SavingGoesToTheCurrentFileOrAsksForOne) {
+  model_->MainPieceTable()->InsertText(0, u"Saved text");
+  dialogs_.choice.reset();
+  EXPECT_FALSE(SaveDocumentToCurrentFile(*model_, dialogs_));
+  ASSERT_TRUE(dialogs_.saved);
+
+  const std::u16string target = File("saved.docx");
+  dialogs_.choice = FileDialogChoice{target, 1};
+  EXPECT_TRUE(SaveDocumentToCurrentFile(*model_, dialogs_));
+  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFormat(), RichEditDocumentFormat::OpenXml);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "saved.docx"));
+
+  dialogs_.saved.reset();
+  dialogs_.choice.reset();
+  model_->MainPieceTable()->InsertText(0, u"More. ");
+  EXPECT_TRUE(SaveDocumentToCurrentFile(*model_, dialogs_));
+  EXPECT_FALSE(dialogs_.saved);  // no dialog for a known file
+  auto reread = DocumentModel::Create();
+  AddDocumentFormatServices(*reread);
+  LoadDocument(*reread, folder_ / "saved.docx", RichEditDocumentFormat::Undefined);
+  const PieceTable& main = *reread->MainPieceTable();
+  EXPECT_EQ(main.GetPlainText(0, main.DocumentEndLogPosition()), u"More. Saved text");
+}
+
+TEST_F(DocumentFileDialogsTest, RefusingToLoseThePasswordLeavesTheOldFileAlone) {
+  const std::u16string target = File("kept.rtf", "{\\rtf1 old}");
+  model_->EncryptionProperties().SetPassword(u"secret");
+  model_->MainPieceTable()->InsertText(0, u"new");
+  dialogs_.choice = FileDialogChoice{target, 1};
+  EXPECT_FALSE(SaveDocumentFromDialog(*model_, dialogs_));
+  std::ifstream in(folder_ / "kept.rtf");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\\rtf1 old}");
+  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFileName(), u"");
 }
 
 }  // namespace
