@@ -9,6 +9,7 @@
 namespace qw {
 
 class DocumentModel;
+class IAITextControl;
 class RichEditControlOptionsBase;
 class RichEditView;
 
@@ -58,6 +59,8 @@ class IRichEditControl {
   virtual void EndUpdate() = 0;
   // Scrolls the active view to the caret; nothing without one.
   virtual void EnsureCaretVisible(bool check_caret_visibility) = 0;
+  // The AI assistant's view of the control; null when the control offers none.
+  virtual IAITextControl* AITextControl() { return nullptr; }
 
   // A control without an inner control counts as read-only.
   bool ReadOnly() const {

@@ -22,6 +22,7 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   void BeginUpdate() override { ++update_depth_; }
   void EndUpdate() override { --update_depth_; }
   void EnsureCaretVisible(bool) override { ++caret_scrolls_; }
+  IAITextControl* AITextControl() override { return ai_text_control_; }
 
   // IInnerControl
   RichEditView* ActiveView() const override { return nullptr; }
@@ -57,6 +58,7 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   const std::string& Log() const { return log_; }
   void SetMayClose(bool value) { may_close_ = value; }
   void SetSaveAnswer(bool value) { save_answer_ = value; }
+  void SetAITextControl(IAITextControl* value) { ai_text_control_ = value; }
 
  private:
   std::unique_ptr<DocumentModel> model_;
@@ -71,6 +73,7 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   std::string log_;
   bool may_close_ = true;
   bool save_answer_ = true;
+  IAITextControl* ai_text_control_ = nullptr;
 };
 
 }  // namespace qw::testing
