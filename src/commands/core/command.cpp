@@ -114,16 +114,22 @@ void RichEditCommand::ApplyCharacterProtectionToUIState(ICommandUIState& state) 
 
 void RichEditCommand::ApplyDocumentProtectionToUIState(ICommandUIState& state) const {
   if (!state.Enabled() || !GetDocumentModel().IsDocumentProtectionEnabled()) return;
-  const Selection* selection = GetDocumentModel().FullSelection();
-  if (selection == nullptr) return;
-  std::vector<std::unique_ptr<SelectionItem>> expanded;
-  expanded.reserve(selection->Count());
-  for (int32_t i = 0; i < selection->Count(); ++i)
-    expanded.push_back(ExpandToParagraphs(*selection->GetItem(i)));
+  const std::vector<std::unique_ptr<SelectionItem>> expanded = CreateParagraphSelectionItems();
   std::vector<SelectionItem*> items;
   items.reserve(expanded.size());
   for (const auto& item : expanded) items.push_back(item.get());
   state.SetEnabled(GetActivePieceTable().CanEditSelectionItems(items));
+}
+
+std::vector<std::unique_ptr<SelectionItem>> RichEditCommand::CreateParagraphSelectionItems()
+    const {
+  std::vector<std::unique_ptr<SelectionItem>> expanded;
+  const Selection* selection = GetDocumentModel().FullSelection();
+  if (selection == nullptr) return expanded;
+  expanded.reserve(static_cast<size_t>(selection->Count()));
+  for (int32_t i = 0; i < selection->Count(); ++i)
+    expanded.push_back(ExpandToParagraphs(*selection->GetItem(i)));
+  return expanded;
 }
 
 void RichEditCommand::ApplySectionProtectionToUIState(ICommandUIState& state) const {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands/core/rich_edit_command_id.h"
 #include "model/core/control_options.h"
@@ -173,6 +174,8 @@ class RichEditCommand : public ControlCommand {
 
   // The selection item widened to whole paragraphs, without the story's final mark.
   std::unique_ptr<SelectionItem> ExpandToParagraphs(const SelectionItem& item) const;
+  // Every item of the selection so widened, in order.
+  std::vector<std::unique_ptr<SelectionItem>> CreateParagraphSelectionItems() const;
   // The main story from the first paragraph of the selection's first section to the end of its
   // last one; the selection's first item when either end lies in no section.
   std::unique_ptr<SelectionItem> CreateSectionsInterval() const;
