@@ -33,9 +33,9 @@ class IFileDialogs {
  public:
   virtual ~IFileDialogs() = default;
   // Nothing when cancelled.
-  virtual std::optional<FileDialogChoice> ShowOpenFileDialog(
+  [[nodiscard]] virtual std::optional<FileDialogChoice> ShowOpenFileDialog(
       const OpenFileDialogSettings& settings) = 0;
-  virtual std::optional<FileDialogChoice> ShowSaveFileDialog(
+  [[nodiscard]] virtual std::optional<FileDialogChoice> ShowSaveFileDialog(
       const SaveFileDialogSettings& settings) = 0;
   // A warning with Yes and No; true only for Yes.
   virtual bool ConfirmWarning(const std::u16string& text) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/exception.h"
+#include "base/format.h"
 #include "base/messages.h"
 #include "base/stream.h"
 #include "base/utf.h"
@@ -12,6 +13,9 @@
 namespace qw {
 
 namespace {
+
+// The open dialog's entries before the importers' own.
+constexpr int32_t kAllFilesEntries = 2;
 
 std::u16string Lowered(std::u16string text) {
   for (char16_t& c : text)
@@ -88,6 +92,8 @@ void ImportExportHelper::ThrowUnsupportedFormatException() const {
 template <typename TFormat, typename TResult>
 std::unique_ptr<Stream> ImportSource<TFormat, TResult>::GetStream() const {
   FileStream file(PathOf(file_name), FileStream::Mode::Read);
+  if (file.Size() > kMaxImportFileSize)
+    throw RichEditException(Format(Str(StringId::RichEditExceptionFileTooLarge), file_name));
   return std::make_unique<MemoryStream>(file.ReadToEnd());
 }
 
@@ -184,8 +190,10 @@ auto ImportHelper<TFormat, TResult>::InvokeImportDialog(IFileDialogs& dialogs,
   const std::optional<FileDialogChoice> choice =
       dialogs.ShowOpenFileDialog(CreateOpenFileDialog(filters));
   if (!choice) return nullptr;
-  std::shared_ptr<Importer> importer =
-      ChooseImporter(choice->file_name, choice->filter_index - 1, importers, true);
+  // The two "All Files" entries stand before the importers' own: either of them leaves the
+  // choice to the extension and then the fallback.
+  std::shared_ptr<Importer> importer = ChooseImporter(
+      choice->file_name, choice->filter_index - 1 - kAllFilesEntries, importers, true);
   if (!importer) ThrowUnsupportedFormatException();
   return std::make_unique<Source>(Source{choice->file_name, std::move(importer)});
 }

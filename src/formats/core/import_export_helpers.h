@@ -34,12 +34,15 @@ class ImportExportHelper {
   DocumentModel& document_model_;
 };
 
+// The largest file the open flow reads into memory.
+inline constexpr int64_t kMaxImportFileSize = int64_t{2} << 30;
+
 // A file chosen in the open dialog and the importer that reads it.
 template <typename TFormat, typename TResult>
 struct ImportSource {
   std::u16string file_name;
   std::shared_ptr<IImporter<TFormat, TResult>> importer;
-  // The whole file in memory.
+  // The whole file in memory; a file above kMaxImportFileSize is refused before it is read.
   std::unique_ptr<Stream> GetStream() const;
 };
 

@@ -113,6 +113,17 @@ TEST_F(ImportExportHelpersTest, TheOpenDialogOffersAllFilesThenEverySupportedExt
   }
   EXPECT_EQ(dialogs_.opened->filter, CreateFilterString(expected));
 
+  // Entry 3 is the first importer's; the two "All Files" entries choose by extension and then
+  // fall back to plain text.
+  const auto importers = Importers().GetImporters();
+  dialogs_.choice = FileDialogChoice{u"/tmp/notes.dat", 3};
+  EXPECT_EQ(importing_.InvokeImportDialog(dialogs_, &Importers())->importer, importers[0]);
+  for (const int32_t all_files : {1, 2}) {
+    dialogs_.choice = FileDialogChoice{u"/tmp/notes.dat", all_files};
+    EXPECT_EQ(importing_.InvokeImportDialog(dialogs_, &Importers())->importer->Format(),
+              RichEditDocumentFormat::PlainText);
+  }
+
   dialogs_.choice.reset();
   EXPECT_EQ(importing_.InvokeImportDialog(dialogs_, &Importers()), nullptr);
   EXPECT_THROW(importing_.InvokeImportDialog(dialogs_, nullptr), Exception);
@@ -198,6 +209,21 @@ TEST_F(DocumentFileDialogsTest, ALoadRemembersTheFileAndAFailedOnePutsThePreviou
   dialogs_.choice.reset();
   LoadDocumentFromDialog(*model_, dialogs_);
   EXPECT_EQ(model_->DocumentSaveOptions().CurrentFileName(), letter);
+}
+
+TEST_F(DocumentFileDialogsTest, AFileTooLargeToReadIsRefusedBeforeTheDocumentChanges) {
+  model_->MainPieceTable()->InsertText(0, u"kept");
+  const std::u16string huge = File("huge.rtf", "{");
+  std::filesystem::resize_file(folder_ / "huge.rtf", kMaxImportFileSize + 1);  // sparse
+  dialogs_.choice = FileDialogChoice{huge, 1};
+  try {
+    LoadDocumentFromDialog(*model_, dialogs_);
+    FAIL() << "a file above the limit was read";
+  } catch (const RichEditException& e) {
+    EXPECT_NE(std::string(e.what()).find("larger than 2 GB"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Text(), u"kept");
+  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFileName(), u"");
 }
 
 TEST_F(DocumentFileDialogsTest, SavingGoesToTheCurrentFileOrAsksForOne) {
