@@ -9,6 +9,7 @@
 #include "base/code_page.h"
 #include "base/utf.h"
 #include "printing/pdf/custom_font.h"
+#include "printing/pdf/pdf_cid_font.h"
 #include "printing/pdf/pdf_fallback_fonts.h"
 #include "printing/pdf/pdf_text.h"
 
@@ -169,25 +170,88 @@ void TextOut(PageContent& content, std::u16string_view text, double x, double y,
   content.RestoreState();
 }
 
+namespace {
+
+// Saves the state and moves the origin to `offset`, turned by `angle` degrees.
+void BeginPlacedText(PageContent& content, PointF offset, double angle) {
+  content.SaveState();
+  if (angle == 0) {
+    content.ModifyWorldTransform(Translation(offset.x, -offset.y));
+    return;
+  }
+  const double page_height = content.PageHeight();
+  const double radians = angle * std::numbers::pi / 180;
+  XForm rotation;
+  rotation.eM11 = static_cast<float>(std::cos(radians));
+  rotation.eM12 = static_cast<float>(std::sin(radians));
+  rotation.eM21 = static_cast<float>(-std::sin(radians));
+  rotation.eM22 = static_cast<float>(std::cos(radians));
+  content.ModifyWorldTransform(Translation(offset.x, page_height - offset.y));
+  content.ModifyWorldTransform(rotation);
+  content.ModifyWorldTransform(Translation(0, -page_height));
+}
+
+// The TJ operand: the glyphs in hex strings, an adjustment wherever the font's advance differs
+// from the run's.
+std::string GlyphArray(CIDFont& font, const GlyphRun& run, double size, bool& exact) {
+  std::string array = "[";
+  size_t start = 0;
+  auto flush = [&](size_t end) {
+    if (end <= start) return;
+    const auto glyphs = std::span<const uint16_t>(run.glyphs).subspan(start, end - start);
+    const auto texts = std::span<const std::u16string>(run.texts).subspan(start, end - start);
+    bool part_exact = true;
+    array += font.EncodeGlyphs(glyphs, texts, part_exact);
+    exact = exact && part_exact;
+    start = end;
+  };
+  for (size_t i = 0; i < run.glyphs.size(); ++i) {
+    const double own = font.Program().GetCharWidthByGlyphIndex(run.glyphs[i]);
+    const double wanted = size > 0 ? run.advances[i] * 1000 / size : own;
+    const double adjustment = own - wanted;
+    if (std::abs(adjustment) < 0.05 || i + 1 == run.glyphs.size()) continue;
+    flush(i + 1);
+    array += " " + PDFFloatToStr(adjustment) + " ";
+  }
+  flush(run.glyphs.size());
+  return array + "]";
+}
+
+}  // namespace
+
 void DrawText(PageContent& content, std::u16string_view text, PointF offset, double angle,
               double chars_spacing, double word_spacing) {
-  content.SaveState();
+  BeginPlacedText(content, offset, angle);
   try {
-    if (angle == 0) {
-      content.ModifyWorldTransform(Translation(offset.x, -offset.y));
-    } else {
-      const double page_height = content.PageHeight();
-      const double radians = angle * std::numbers::pi / 180;
-      XForm rotation;
-      rotation.eM11 = static_cast<float>(std::cos(radians));
-      rotation.eM12 = static_cast<float>(std::sin(radians));
-      rotation.eM21 = static_cast<float>(-std::sin(radians));
-      rotation.eM22 = static_cast<float>(std::cos(radians));
-      content.ModifyWorldTransform(Translation(offset.x, page_height - offset.y));
-      content.ModifyWorldTransform(rotation);
-      content.ModifyWorldTransform(Translation(0, -page_height));
-    }
     TextOut(content, text, 0, 0, chars_spacing, word_spacing);
+  } catch (...) {
+    content.RestoreState();
+    throw;
+  }
+  content.RestoreState();
+}
+
+void DrawGlyphRun(PageContent& content, const GlyphRun& run, PointF offset, double angle) {
+  auto* font = dynamic_cast<CIDFont*>(content.Font());
+  if (font == nullptr) throw Exception("Font not selected");
+  if (run.glyphs.empty()) return;
+  if (run.advances.size() != run.glyphs.size() || run.texts.size() != run.glyphs.size()) {
+    throw Exception("Glyph run incomplete");
+  }
+  BeginPlacedText(content, offset, angle);
+  try {
+    const double size = content.FontSize();
+    content.SelectFont(*font);
+    content.SelectTextColor(content.FontColor());
+    content.WriteCommand("BT");
+    // The baseline lies 0.92 of the font size below the top of the text, as for TextOut.
+    content.WriteTextOffset(0, content.PageHeight() - 0.92 * size);
+    bool exact = true;
+    const std::string array = GlyphArray(*font, run, size, exact);
+    if (!exact) content.WriteCommand("/Span <</ActualText <FEFF" + Utf16Hex(run.text) + ">>> BDC");
+    content.WriteCommand(array + " TJ");
+    if (!exact) content.WriteCommand("EMC");
+    content.WriteCommand("ET");
   } catch (...) {
     content.RestoreState();
     throw;

@@ -12,6 +12,7 @@
 #include "printing/pdf/export/text_helpers.h"
 #include "printing/pdf/image.h"
 #include "printing/pdf/pattern.h"
+#include "printing/pdf/pdf_cid_font.h"
 #include "printing/pdf/pdf_text_output.h"
 
 namespace qw::pdf {
@@ -474,11 +475,67 @@ float ReportRenderCanvas::CalculateTextWidth(std::u16string_view text) {
 }
 
 void ReportRenderCanvas::ExtTextOut(const Rect& bounds, const painting::CanvasFont& font,
-                                    std::u16string_view text, std::span<const uint16_t>,
-                                    std::span<const int32_t>) {
+                                    std::u16string_view text, std::span<const uint16_t> glyphs,
+                                    std::span<const int32_t> glyph_widths) {
   SelectTextFont(font, kCanvasColorDefault);
+  if (!glyphs.empty() && IsRectVisible(bounds) &&
+      DrawShapedText(bounds, text, glyphs, glyph_widths)) {
+    return;
+  }
   DrawTextLine(text, bounds, bounds, static_cast<float>(bounds.Width()), kCanvasColorDefault,
                painting::TextDirection::Horizontal, 0, true);
+}
+
+bool ReportRenderCanvas::DrawShapedText(const Rect& bounds, std::u16string_view text,
+                                        std::span<const uint16_t> glyphs,
+                                        std::span<const int32_t> glyph_widths) {
+  auto* font = dynamic_cast<pdf::CIDFont*>(content_.Font());
+  if (font == nullptr || font->IsSymbolFont() || text.empty()) return false;
+  const std::optional<pdf::CIDFont::ShapedRun> shaped = font->Shape(text);
+  if (!shaped || shaped->glyphs.empty()) return false;
+  // A character the face has no glyph for goes to the fallback fonts of the character path.
+  if (std::find(shaped->glyphs.begin(), shaped->glyphs.end(), 0) != shaped->glyphs.end())
+    return false;
+  const size_t n = shaped->glyphs.size();
+  pdf::GlyphRun run;
+  run.glyphs = shaped->glyphs;
+  run.text = std::u16string(text);
+  run.advances.resize(n);
+  const double size = std::fabs(font_.em_height);
+  const bool as_measured =
+      glyph_widths.size() == n &&
+      std::equal(glyphs.begin(), glyphs.end(), shaped->glyphs.begin(), shaped->glyphs.end());
+  if (as_measured) {
+    for (size_t i = 0; i < n; ++i) run.advances[i] = glyph_widths[i];
+  } else {
+    // The layout measured another face: the face's own advances, narrowed to the bounds when
+    // wider (a narrower text keeps its advances from the left edge).
+    double total = 0;
+    for (double a : shaped->advances) total += a * size / 1000;
+    const double fit = total > bounds.Width() && bounds.Width() > 0 ? bounds.Width() / total : 1.0;
+    for (size_t i = 0; i < n; ++i) run.advances[i] = shaped->advances[i] * size / 1000 * fit;
+  }
+  // Each cluster's text goes with its first glyph in visual order.
+  std::vector<int32_t> starts(shaped->clusters);
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  std::vector<bool> given(starts.size(), false);
+  run.texts.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const auto it = std::lower_bound(starts.begin(), starts.end(), shaped->clusters[i]);
+    const auto k = static_cast<size_t>(it - starts.begin());
+    if (it == starts.end() || given[k]) continue;
+    given[k] = true;
+    const auto begin = static_cast<size_t>(std::clamp<int32_t>(*it, 0, int32_t(text.size())));
+    const size_t end =
+        k + 1 < starts.size()
+            ? static_cast<size_t>(std::clamp<int32_t>(starts[k + 1], 0, int32_t(text.size())))
+            : text.size();
+    if (end > begin) run.texts[i] = std::u16string(text.substr(begin, end - begin));
+  }
+  pdf::DrawGlyphRun(content_, run, {float(bounds.left), float(bounds.top)},
+                    font_.orientation / 10.0);
+  return true;
 }
 
 void ReportRenderCanvas::DrawTextLine(std::u16string_view text, const Rect& text_rect,

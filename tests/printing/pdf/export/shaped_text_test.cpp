@@ -1,0 +1,217 @@
+// Text bricks reach the PDF as the glyphs the layout shaped: joined Arabic and Devanagari
+// conjuncts print as HarfBuzz forms them (the glyph ids hb-shape gives for the same font file),
+// each at the advance the layout measured, and pdftotext still gives the characters back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "base/utf.h"
+#include "platform/fonts/device_context.h"
+#include "platform/fonts/font_catalog.h"
+#include "platform/fonts/font_face.h"
+#include "printing/pdf/document.h"
+#include "printing/pdf/export/report_render_canvas.h"
+#include "printing/pdf/pdf_test_support.h"
+#include "printing/pdf/pdf_true_type_font.h"
+
+namespace qw::pdf {
+namespace {
+
+using testing::RunTool;
+
+// The layout's shaping of a text: the platform shaper over the installed family, advances in
+// canvas units of a font whose em is `em`.
+struct Measured {
+  std::vector<uint16_t> glyphs;
+  std::vector<int32_t> widths;
+  std::vector<uint8_t> program;  // the face's font file, for hb-shape
+};
+
+Measured Measure(std::u16string_view family, std::u16string_view text, double em) {
+  FontRequest request;
+  request.height = -em;
+  request.face_name = std::u16string(family);
+  DeviceContext dc;
+  dc.SelectFont(MakeFont(request, FontCatalog::System()));
+  ShapedGlyphs shaped;
+  EXPECT_TRUE(ShapeText(dc, text, kShapeWithLigatures | kShapeWithKerning, shaped));
+  Measured m;
+  const auto program = dc.Font()->Face()->FontProgram();
+  m.program.assign(program.begin(), program.end());
+  double x = 0;
+  for (size_t i = 0; i < shaped.glyphs.size(); ++i) {
+    m.glyphs.push_back(static_cast<uint16_t>(shaped.glyphs[i]));
+    const double next = x + shaped.advances[i] * em / shaped.units_per_em;
+    m.widths.push_back(static_cast<int32_t>(std::lround(next) - std::lround(x)));
+    x = next;
+  }
+  return m;
+}
+
+// hb-shape's glyph ids for the text in the font file.
+std::vector<uint16_t> HbShapeGlyphs(const std::string& font_file, std::u16string_view text) {
+  const auto result = RunTool({"hb-shape", "--no-glyph-names", "--no-positions", "--no-clusters",
+                               font_file, Utf16ToUtf8(text)});
+  EXPECT_EQ(result.exit_code, 0) << result.output;
+  std::vector<uint16_t> glyphs;
+  static const std::regex id(R"(\d+)");
+  for (auto it = std::sregex_iterator(result.output.begin(), result.output.end(), id);
+       it != std::sregex_iterator(); ++it) {
+    glyphs.push_back(static_cast<uint16_t>(std::stoul(it->str())));
+  }
+  return glyphs;
+}
+
+// The glyph ids of every TJ hex string of an uncompressed content stream, in order.
+std::vector<uint16_t> WrittenGlyphs(const std::string& ops) {
+  std::vector<uint16_t> glyphs;
+  static const std::regex array(R"(\[([^\]]*)\] TJ)");
+  static const std::regex hex(R"(<([0-9A-F]+)>)");
+  for (auto a = std::sregex_iterator(ops.begin(), ops.end(), array); a != std::sregex_iterator();
+       ++a) {
+    const std::string inner = (*a)[1];
+    for (auto h = std::sregex_iterator(inner.begin(), inner.end(), hex);
+         h != std::sregex_iterator(); ++h) {
+      const std::string digits = (*h)[1];
+      for (size_t i = 0; i + 4 <= digits.size(); i += 4)
+        glyphs.push_back(static_cast<uint16_t>(std::stoul(digits.substr(i, 4), nullptr, 16)));
+    }
+  }
+  return glyphs;
+}
+
+// The text without white space and without the embedding marks pdftotext puts around a
+// right-to-left line (U+202B, U+202C).
+std::string WithoutSpace(std::string s) {
+  for (const char* mark : {"\u202B", "\u202C"}) {
+    for (size_t at = s.find(mark); at != std::string::npos; at = s.find(mark)) s.erase(at, 3);
+  }
+  std::string out;
+  for (char c : s) {
+    if (c != ' ' && c != '\n' && c != '\f' && c != '\r') out += c;
+  }
+  return out;
+}
+
+TEST(ShapedPdfText, ArabicAndDevanagariPrintTheGlyphsTheLayoutShaped) {
+  const struct {
+    const char* name;
+    std::u16string family;
+    std::u16string word;
+  } cases[] = {
+      // Five letters joined: initial, medial and final forms, none of them the letters' own glyph.
+      {"Arabic", u"DejaVu Sans", u"\u0645\u0631\u062D\u0628\u0627"},
+      // Namaste: the half form of sa joins ta (one conjunct glyph), the vowel sign e sits on it.
+      {"Devanagari", u"Lohit Devanagari", u"\u0928\u092E\u0938\u094D\u0924\u0947"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    File file;
+    file.SetFontFactory(PDFFontFactory());
+    file.SetUseCIDFonts(true);
+    file.SetCompressStreams(false);
+    PageContent& content = file.AddPage().Content();
+    ReportRenderCanvas canvas(file, content);
+    const Measured m = Measure(c.family, c.word, 20);
+    ASSERT_FALSE(m.glyphs.empty());
+    // The layout's glyphs are HarfBuzz's for that font file.
+    const auto font_file = dir.File("font.ttf");
+    std::ofstream(font_file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(m.program.data()),
+               static_cast<std::streamsize>(m.program.size()));
+    EXPECT_EQ(m.glyphs, HbShapeGlyphs(font_file.string(), c.word));
+    int32_t width = 0;
+    for (int32_t w : m.widths) width += w;
+    painting::CanvasFont font;
+    font.family = c.family;
+    font.em_height = 20;
+    canvas.ExtTextOut({40, 40, 40 + width, 64}, font, c.word, m.glyphs, m.widths);
+    EXPECT_EQ(WrittenGlyphs(content.Operators()), m.glyphs) << content.Operators();
+
+    const auto path = dir.File("shaped.pdf");
+    file.SaveToFile(path);
+    const auto check = RunTool({"qpdf", "--check", path.string()});
+    EXPECT_EQ(check.exit_code, 0) << check.output;
+    const auto fonts = RunTool({"pdffonts", path.string()});
+    EXPECT_NE(fonts.output.find("CID TrueType"), std::string::npos) << fonts.output;
+    EXPECT_NE(fonts.output.find("yes yes yes"), std::string::npos) << fonts.output;
+    const auto text = RunTool({"pdftotext", path.string(), "-"});
+    EXPECT_EQ(WithoutSpace(text.output), Utf16ToUtf8(c.word)) << text.output;
+  }
+}
+
+// A ligature is one glyph for two characters: its ToUnicode entry gives both back. Each glyph is
+// placed where the layout put it, even where the font's own advance differs.
+TEST(ShapedPdfText, LigaturesGiveTheirCharactersAndGlyphsSitAtTheLayoutsAdvances) {
+  testing::TempDir dir;
+  File file;
+  file.SetFontFactory(PDFFontFactory());
+  file.SetUseCIDFonts(true);
+  file.SetCompressStreams(false);
+  PageContent& content = file.AddPage().Content();
+  ReportRenderCanvas canvas(file, content);
+  const std::u16string word = u"office";
+  const Measured m = Measure(u"DejaVu Sans", word, 20);
+  ASSERT_LT(m.glyphs.size(), word.size()) << "DejaVu Sans joins f and i";
+  painting::CanvasFont font;
+  font.family = u"DejaVu Sans";
+  font.em_height = 20;
+  // The same word twice, the second time with 3 units more after its first glyph.
+  Measured wider = m;
+  wider.widths[0] += 3;
+  int32_t width = 0;
+  for (int32_t w : m.widths) width += w;
+  canvas.ExtTextOut({40, 40, 40 + width, 64}, font, word, m.glyphs, m.widths);
+  canvas.ExtTextOut({40, 80, 43 + width, 104}, font, word, wider.glyphs, wider.widths);
+  // The TJ adjustment after the first glyph of each run (0 when the run has none there).
+  std::vector<double> first;
+  static const std::regex array(R"(\[<[0-9A-F]{4}>(?: (-?[0-9.]+) )?)");
+  const std::string& ops = content.Operators();
+  for (auto a = std::sregex_iterator(ops.begin(), ops.end(), array); a != std::sregex_iterator();
+       ++a) {
+    first.push_back((*a)[1].matched ? std::stod((*a)[1]) : 0.0);
+  }
+  ASSERT_EQ(first.size(), 2u) << ops;
+  // 3 units at 20 units an em: 150 thousandths of the em further.
+  EXPECT_NEAR(first[1] - first[0], -150, 0.01) << ops;
+  EXPECT_EQ(ops.find("ActualText"), std::string::npos) << ops;
+  const auto path = dir.File("ligature.pdf");
+  file.SaveToFile(path);
+  const auto text = RunTool({"pdftotext", path.string(), "-"});
+  EXPECT_EQ(WithoutSpace(text.output), "officeoffice") << text.output;
+}
+
+// Text the layout measured in another face, or with characters the font lacks, still prints:
+// shaped in the PDF font's face and fitted to the bounds, or through the fallback fonts.
+TEST(ShapedPdfText, GlyphsOfAnotherFaceAndMissingCharactersKeepTheirText) {
+  testing::TempDir dir;
+  File file;
+  file.SetFontFactory(PDFFontFactory());
+  file.SetUseCIDFonts(true);
+  file.SetCompressStreams(false);
+  PageContent& content = file.AddPage().Content();
+  ReportRenderCanvas canvas(file, content);
+  painting::CanvasFont font;
+  font.family = u"Liberation Serif";
+  font.em_height = 20;
+  const Measured other = Measure(u"DejaVu Sans", u"Word", 20);
+  canvas.ExtTextOut({40, 40, 140, 64}, font, u"Word", other.glyphs, other.widths);
+  // The chess king is not in Liberation Serif: the character path takes a fallback font.
+  const std::u16string king = u"K\u2654";
+  const Measured serif = Measure(u"Liberation Serif", king, 20);
+  canvas.ExtTextOut({40, 80, 140, 104}, font, king, serif.glyphs, serif.widths);
+  const auto path = dir.File("other.pdf");
+  file.SaveToFile(path);
+  const auto check = RunTool({"qpdf", "--check", path.string()});
+  EXPECT_EQ(check.exit_code, 0) << check.output;
+  const auto text = RunTool({"pdftotext", path.string(), "-"});
+  EXPECT_NE(text.output.find("Word"), std::string::npos) << text.output;
+  EXPECT_NE(text.output.find(Utf16ToUtf8(king)), std::string::npos) << text.output;
+}
+
+}  // namespace
+}  // namespace qw::pdf
