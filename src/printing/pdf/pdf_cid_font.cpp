@@ -306,6 +306,12 @@ uint16_t CIDFont::GlyphOf(char32_t c) const {
   return shown != c ? program_->GetGlyphIndex(shown) : glyph;
 }
 
+char32_t CIDFont::ShownCharacter(char32_t c) const {
+  if (symbol_encoding_ == SymbolFontEncoding::None || c > 0xFFFF) return c;
+  return SymbolFontDisplayCharacter(symbol_encoding_, static_cast<char16_t>(c),
+                                    keeps_symbol_layout_);
+}
+
 CIDFont::~CIDFont() = default;
 
 bool CIDFont::CanEncodeText(char32_t c) const { return GlyphOf(c) != 0; }

@@ -160,6 +160,7 @@ class CIDFont : public CustomFont {
   std::string EncodeGlyphs(std::span<const uint16_t> glyphs, std::span<const std::u16string> texts,
                            bool& exact);
   bool IsSymbolFont() const { return symbol_encoding_ != SymbolFontEncoding::None; }
+  char32_t ShownCharacter(char32_t c) const override;
   int32_t TextWidth(std::u16string_view text) override;
   void WriteParams(Writer& writer) override;
   void PopulateExportList(ObjectList& list) override;

@@ -100,6 +100,16 @@ CustomFont& CurrentFont(const PageContent& content) {
   return *content.Font();
 }
 
+// The font a character the run's font lacks is written in, and what is written there: the
+// character itself, or for a symbol font's code the ordinary character it shows (a Wingdings
+// check mark in the first installed family that has one).
+CustomFont& FallbackFont(CustomFont& own, char32_t cp, std::u16string& written) {
+  written.clear();
+  const char32_t shown = own.ShownCharacter(cp);
+  AppendCodePoint(written, shown);
+  return *own.Owner().FontsManager().GetFontForSymbol(shown, own);
+}
+
 XForm Translation(double dx, double dy) {
   XForm t;
   t.eDx = static_cast<float>(dx);
@@ -115,11 +125,14 @@ double AbsoluteTextWidth(PageContent& content, std::u16string_view text) {
   if (FontCanEncodeAll(font, text)) {
     width = font.TextWidth(text);
   } else {
+    std::u16string written;
     for (std::u16string_view c : Characters(text)) {
       const char32_t cp = FirstCodePoint(c);
-      CustomFont& measured =
-          font.CanEncodeText(cp) ? font : *font.Owner().FontsManager().GetFontForSymbol(cp, font);
-      width += measured.TextWidth(c);
+      if (font.CanEncodeText(cp)) {
+        width += font.TextWidth(c);
+      } else {
+        width += FallbackFont(font, cp, written).TextWidth(written);
+      }
     }
   }
   return width * 0.75;
@@ -354,23 +367,32 @@ void PageContentTextOutHelper::SwitchFont(CustomFont& font) {
 double PageContentTextOutHelper::OutputWithFallback(std::u16string_view s) {
   CustomFont& own = CurrentFont(content_);
   double result = 0;
+  std::u16string written;
   try {
     for (std::u16string_view c : Characters(s)) {
       const char32_t cp = FirstCodePoint(c);
       // Every character the run's own font has is written in it; only the others go to a
       // fallback font (so the text looks, and measures, as AbsoluteTextWidth says).
+      written.assign(c);
       if (own.CanEncodeText(cp)) {
         SwitchFont(own);
-      } else if (!CurrentFont(content_).CanEncodeText(cp)) {
-        SwitchFont(*own.Owner().FontsManager().GetFontForSymbol(cp, own));
+      } else {
+        CustomFont& fallback = FallbackFont(own, cp, written);
+        const char32_t shown = FirstCodePoint(written);
+        if (&CurrentFont(content_) == &own || !CurrentFont(content_).CanEncodeText(shown)) {
+          SwitchFont(fallback);
+        }
       }
-      const double width = TextWidth(content_, c);
-      // No installed font has it: the missing glyph stands for every such character, so the
-      // span's actual text keeps what it is for text extraction.
-      const bool missing = !CurrentFont(content_).CanEncodeText(cp);
-      if (missing) content_.WriteCommand("/Span <</ActualText <FEFF" + Utf16Hex(c) + ">>> BDC");
-      content_.WriteText(c);
-      if (missing) content_.WriteCommand("EMC");
+      const double width = TextWidth(content_, written);
+      // No installed font has it, or a symbol code is shown as another character: the span's
+      // actual text keeps what it is for text extraction.
+      const bool missing = !CurrentFont(content_).CanEncodeText(FirstCodePoint(written));
+      const bool replaced = written != c;
+      if (missing || replaced) {
+        content_.WriteCommand("/Span <</ActualText <FEFF" + Utf16Hex(c) + ">>> BDC");
+      }
+      content_.WriteText(written);
+      if (missing || replaced) content_.WriteCommand("EMC");
       result += width + chars_spacing_;
     }
   } catch (...) {
