@@ -204,9 +204,11 @@ void BeginPlacedText(PageContent& content, PointF offset, double angle) {
   content.ModifyWorldTransform(Translation(0, -page_height));
 }
 
-// The TJ operand: the glyphs in hex strings, an adjustment wherever the font's advance differs
-// from the run's.
+// The TJ operand: the glyphs in hex strings, and an adjustment wherever the font's advances have
+// drifted 3 thousandths of the em or more from the run's (in whole thousandths, the rest carried
+// on), so that every glyph lies within 3 thousandths of the em of where the run puts it.
 std::string GlyphArray(CIDFont& font, const GlyphRun& run, double size, bool& exact) {
+  constexpr double kMaxDrift = 3;
   std::string array = "[";
   size_t start = 0;
   auto flush = [&](size_t end) {
@@ -218,13 +220,16 @@ std::string GlyphArray(CIDFont& font, const GlyphRun& run, double size, bool& ex
     exact = exact && part_exact;
     start = end;
   };
-  for (size_t i = 0; i < run.glyphs.size(); ++i) {
+  double drift = 0;
+  for (size_t i = 0; i + 1 < run.glyphs.size(); ++i) {
     const double own = font.Program().GetCharWidthByGlyphIndex(run.glyphs[i]);
     const double wanted = size > 0 ? run.advances[i] * 1000 / size : own;
-    const double adjustment = own - wanted;
-    if (std::abs(adjustment) < 0.05 || i + 1 == run.glyphs.size()) continue;
+    drift += own - wanted;
+    if (std::abs(drift) < kMaxDrift) continue;
+    const double adjustment = std::round(drift);
+    drift -= adjustment;
     flush(i + 1);
-    array += " " + PDFFloatToStr(adjustment) + " ";
+    array += " " + std::to_string(static_cast<int64_t>(adjustment)) + " ";
   }
   flush(run.glyphs.size());
   return array + "]";

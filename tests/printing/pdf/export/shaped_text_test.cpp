@@ -14,6 +14,7 @@
 #include "platform/fonts/font_face.h"
 #include "printing/pdf/document.h"
 #include "printing/pdf/export/report_render_canvas.h"
+#include "printing/pdf/pdf_cid_font.h"
 #include "printing/pdf/pdf_test_support.h"
 #include "printing/pdf/pdf_true_type_font.h"
 
@@ -167,17 +168,43 @@ TEST(ShapedPdfText, LigaturesGiveTheirCharactersAndGlyphsSitAtTheLayoutsAdvances
   for (int32_t w : m.widths) width += w;
   canvas.ExtTextOut({40, 40, 40 + width, 64}, font, word, m.glyphs, m.widths);
   canvas.ExtTextOut({40, 80, 43 + width, 104}, font, word, wider.glyphs, wider.widths);
-  // The TJ adjustment after the first glyph of each run (0 when the run has none there).
-  std::vector<double> first;
-  static const std::regex array(R"(\[<[0-9A-F]{4}>(?: (-?[0-9.]+) )?)");
+  // Where each glyph of each TJ lands, by the font's widths and the array's adjustments.
+  auto* cid = dynamic_cast<CIDFont*>(content.Font());
+  ASSERT_NE(cid, nullptr);
   const std::string& ops = content.Operators();
+  std::vector<std::vector<double>> placed;
+  static const std::regex array(R"(\[([^\]]*)\] TJ)");
+  static const std::regex token(R"(<([0-9A-F]+)>|(-?[0-9]+))");
   for (auto a = std::sregex_iterator(ops.begin(), ops.end(), array); a != std::sregex_iterator();
        ++a) {
-    first.push_back((*a)[1].matched ? std::stod((*a)[1]) : 0.0);
+    const std::string inner = (*a)[1];
+    std::vector<double>& x = placed.emplace_back();
+    double at = 0;
+    for (auto t = std::sregex_iterator(inner.begin(), inner.end(), token);
+         t != std::sregex_iterator(); ++t) {
+      if ((*t)[2].matched) {
+        at -= std::stod((*t)[2]) * 20 / 1000;
+        continue;
+      }
+      const std::string digits = (*t)[1];
+      for (size_t i = 0; i + 4 <= digits.size(); i += 4) {
+        x.push_back(at);
+        const auto glyph = static_cast<uint16_t>(std::stoul(digits.substr(i, 4), nullptr, 16));
+        at += cid->Program().GetCharWidthByGlyphIndex(glyph) * 20.0 / 1000;
+      }
+    }
   }
-  ASSERT_EQ(first.size(), 2u) << ops;
-  // 3 units at 20 units an em: 150 thousandths of the em further.
-  EXPECT_NEAR(first[1] - first[0], -150, 0.01) << ops;
+  ASSERT_EQ(placed.size(), 2u) << ops;
+  // Each glyph lies within 3 thousandths of the em of where the layout put it.
+  for (size_t run = 0; run < 2; ++run) {
+    const std::vector<int32_t>& widths = run == 0 ? m.widths : wider.widths;
+    ASSERT_EQ(placed[run].size(), widths.size());
+    double x = 0;
+    for (size_t i = 0; i < widths.size(); ++i) {
+      EXPECT_NEAR(placed[run][i], x, 3 * 20 / 1000.0 + 1e-9) << "run " << run << " glyph " << i;
+      x += widths[i];
+    }
+  }
   EXPECT_EQ(ops.find("ActualText"), std::string::npos) << ops;
   const auto path = dir.File("ligature.pdf");
   file.SaveToFile(path);
