@@ -533,6 +533,8 @@ bool ReportRenderCanvas::DrawShapedText(const Rect& bounds, std::u16string_view 
             : text.size();
     if (end > begin) run.texts[i] = std::u16string(text.substr(begin, end - begin));
   }
+  // Inside the canvas's clip, window origin and transform, as every other output.
+  Bracket b(*this);
   pdf::DrawGlyphRun(content_, run, {float(bounds.left), float(bounds.top)},
                     font_.orientation / 10.0);
   return true;

@@ -212,6 +212,41 @@ TEST(ShapedPdfText, LigaturesGiveTheirCharactersAndGlyphsSitAtTheLayoutsAdvances
   EXPECT_EQ(WithoutSpace(text.output), "officeoffice") << text.output;
 }
 
+// A glyph run lies inside the canvas's clip, window origin and transform like any other text: the
+// operators up to its own origin are those of the same text written by characters.
+TEST(ShapedPdfText, GlyphRunsTakeTheCanvasOriginTransformAndClip) {
+  auto prologue = [](bool with_glyphs) {
+    File file;
+    file.SetFontFactory(PDFFontFactory());
+    file.SetUseCIDFonts(true);
+    PageContent& content = file.AddPage().Content();
+    ReportRenderCanvas canvas(file, content);
+    canvas.SetWindowOrg({-300, -200});
+    painting::Matrix rotation;
+    rotation.Rotate(30);
+    canvas.SetWorldTransform(rotation);
+    canvas.IntersectClipRgn({0, 0, 400, 300});
+    const Measured m = Measure(u"DejaVu Sans", u"Word", 20);
+    painting::CanvasFont font;
+    font.family = u"DejaVu Sans";
+    font.em_height = 20;
+    if (with_glyphs) {
+      canvas.ExtTextOut({40, 40, 140, 64}, font, u"Word", m.glyphs, m.widths);
+    } else {
+      canvas.ExtTextOut({40, 40, 140, 64}, font, u"Word", {}, {});
+    }
+    // Up to the move to the text's top-left corner.
+    const std::string& ops = content.Operators();
+    const std::string corner = "1.0000 0.0000 0.0000 1.0000 40.0000 -40.0000 cm";
+    const size_t at = ops.find(corner);
+    return at == std::string::npos ? ops : ops.substr(0, at + corner.size());
+  };
+  const std::string shaped = prologue(true);
+  EXPECT_NE(shaped.find(" cm"), std::string::npos) << shaped;
+  EXPECT_NE(shaped.find("W"), std::string::npos) << shaped;
+  EXPECT_EQ(shaped, prologue(false));
+}
+
 // Text the layout measured in another face, or with characters the font lacks, still prints:
 // shaped in the PDF font's face and fitted to the bounds, or through the fallback fonts.
 TEST(ShapedPdfText, GlyphsOfAnotherFaceAndMissingCharactersKeepTheirText) {
