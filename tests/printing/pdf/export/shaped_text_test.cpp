@@ -102,11 +102,16 @@ TEST(ShapedPdfText, ArabicAndDevanagariPrintTheGlyphsTheLayoutShaped) {
     const char* name;
     std::u16string family;
     std::u16string word;
+    // The family whose face has the glyphs, when the run's family lacks them.
+    std::u16string fallback;
   } cases[] = {
       // Five letters joined: initial, medial and final forms, none of them the letters' own glyph.
-      {"Arabic", u"DejaVu Sans", u"\u0645\u0631\u062D\u0628\u0627"},
+      {"Arabic", u"DejaVu Sans", u"\u0645\u0631\u062D\u0628\u0627", u""},
       // Namaste: the half form of sa joins ta (one conjunct glyph), the vowel sign e sits on it.
-      {"Devanagari", u"Lohit Devanagari", u"\u0928\u092E\u0938\u094D\u0924\u0947"},
+      {"Devanagari", u"Lohit Devanagari", u"\u0928\u092E\u0938\u094D\u0924\u0947", u""},
+      // A run's font without Arabic: the fallback font's face shapes the letters, joined too.
+      {"Arabic in a Latin font", u"Liberation Serif", u"\u0645\u0631\u062D\u0628\u0627",
+       u"DejaVu Sans"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +122,7 @@ TEST(ShapedPdfText, ArabicAndDevanagariPrintTheGlyphsTheLayoutShaped) {
     file.SetCompressStreams(false);
     PageContent& content = file.AddPage().Content();
     ReportRenderCanvas canvas(file, content);
-    const Measured m = Measure(c.family, c.word, 20);
+    const Measured m = Measure(c.fallback.empty() ? c.family : c.fallback, c.word, 20);
     ASSERT_FALSE(m.glyphs.empty());
     // The layout's glyphs are HarfBuzz's for that font file.
     const auto font_file = dir.File("font.ttf");
