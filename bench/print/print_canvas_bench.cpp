@@ -1,5 +1,6 @@
-// The PDF render canvas: operations per second on one page (text by characters and as glyph runs), the end-ellipsis fit of a long row,
-// and the characters behind glyph indexes once the face's map is built.
+// The PDF render canvas: operations per second on one page (text by characters and as glyph runs),
+// the end-ellipsis fit of a long row, and the characters behind glyph indexes once the face's map
+// is built.
 #include <benchmark/benchmark.h>
 
 #include "printing/pdf/document.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <random>
 #include <regex>
 #include <sstream>
 
@@ -278,6 +279,58 @@ TEST(ShapedPdfText, GlyphsOfAnotherFaceAndMissingCharactersKeepTheirText) {
   const auto text = RunTool({"pdftotext", path.string(), "-"});
   EXPECT_NE(text.output.find("Word"), std::string::npos) << text.output;
   EXPECT_NE(text.output.find(Utf16ToUtf8(king)), std::string::npos) << text.output;
+}
+
+// Seeded random texts of mixed scripts, marks, controls, lone surrogates and characters beyond
+// the BMP, with glyphs and widths that may or may not be the layout's: every run is written and
+// the file stays valid.
+TEST(ShapedPdfText, RandomRunsKeepTheFileValid) {
+  constexpr char32_t kPool[] = {U'a',      U'f',      U'i',      U' ',          U'\t',
+                                U'\u0301', U'\u0645', U'\u0644', U'\u0627',     U'\u05D0',
+                                U'\u0928', U'\u094D', U'\u0938', U'\u2654',     U'\u4E00',
+                                U'\uF0FC', U'\u200D', U'\uFFFD', U'\U0001D434', U'\U0001F600',
+                                U'0',      U'\u00A0'};
+  std::mt19937 random(47);
+  testing::TempDir dir;
+  File file;
+  file.SetFontFactory(PDFFontFactory());
+  file.SetUseCIDFonts(true);
+  PageContent& content = file.AddPage().Content();
+  ReportRenderCanvas canvas(file, content);
+  const std::u16string families[] = {u"Liberation Serif", u"DejaVu Sans", u"Lohit Devanagari",
+                                     u"Wingdings"};
+  for (int run = 0; run < 300; ++run) {
+    std::u16string text;
+    const int length = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < length; ++i) {
+      if (random() % 40 == 0) {
+        text += static_cast<char16_t>(0xD800 + random() % 0x800);  // a lone surrogate
+        continue;
+      }
+      AppendCodePoint(text, kPool[random() % std::size(kPool)]);
+    }
+    painting::CanvasFont font;
+    font.family = families[random() % std::size(families)];
+    font.em_height = 4 + random() % 40;
+    font.orientation = random() % 4 == 0 ? static_cast<int32_t>(random() % 3600) : 0;
+    std::vector<uint16_t> glyphs;
+    std::vector<int32_t> widths;
+    const int glyph_count = static_cast<int>(random() % 14);
+    for (int i = 0; i < glyph_count; ++i) {
+      glyphs.push_back(static_cast<uint16_t>(random() % 3000));
+      widths.push_back(static_cast<int32_t>(random() % 40) - 5);
+    }
+    const int32_t x = static_cast<int32_t>(random() % 400),
+                  y = static_cast<int32_t>(random() % 700);
+    canvas.ExtTextOut({x, y, x + static_cast<int32_t>(random() % 300), y + 30}, font, text, glyphs,
+                      widths);
+  }
+  const auto path = dir.File("random.pdf");
+  file.SaveToFile(path);
+  const auto check = RunTool({"qpdf", "--check", path.string()});
+  EXPECT_EQ(check.exit_code, 0) << check.output;
+  EXPECT_EQ(RunTool({"pdftotext", path.string(), "-"}).exit_code, 0);
+  EXPECT_EQ(testing::RenderWithReaders(path, dir), "");
 }
 
 }  // namespace
