@@ -155,6 +155,31 @@ TEST_F(TextBoxPrinting, AMaximumHeightStopsFormatting) {
   EXPECT_LT(rows, 40);
 }
 
+// A measurer whose text measuring fails, as a broken font would make it.
+class FailingMeasurer : public BoxMeasurer {
+ public:
+  using BoxMeasurer::BoxMeasurer;
+  void MeasureText(BoxInfo&, std::u16string_view, const FontInfo&) override {
+    throw Exception(u"The font cannot be measured");
+  }
+};
+
+// When formatting raises, the measurer measures the story it measured before, and everything the
+// formatting made is freed (the sanitizer build finds what is not).
+TEST_F(TextBoxPrinting, AFailedFormatRestoresTheMeasurersStory) {
+  Fill(3);
+  FailingMeasurer failing(model_.get());
+  CustomPieceTable* before = failing.PieceTable();
+  {
+    TextBoxFloatingObjectContentPrinter printer(*text_box_, nullptr, failing);
+    printer.SetColumnLocation({0, 0});
+    printer.SetColumnSize({1500, 3000});
+    EXPECT_THROW(printer.Format(INT32_MAX), Exception);
+    EXPECT_EQ(failing.PieceTable(), before);
+  }
+  EXPECT_EQ(failing.PieceTable(), before);
+}
+
 // --- the printers of the link and the exporter ---
 
 class FormattedReport {
