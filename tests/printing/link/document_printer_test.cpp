@@ -260,6 +260,49 @@ TEST(PrintingDocumentExporter, UnderlinesBecomeLineBricksOfTheirKind) {
   }
 }
 
+// A table row: a cell with text becomes a container that clips to the cell and holds the text
+// relative to it; an empty cell leaves an empty transparent container; a shaded cell prints its
+// shading (in both rows, which share the cell formats), and no white fill is printed. A table
+// nested in a cell prints its text inside the outer cell.
+TEST(PrintingDocumentExporter, TableCellsBecomeClippingContainers) {
+  FormattedReport report(
+      "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+      "\\trowd\\cellx2000\\cellx4000\\clcbpat1\\cellx6000"
+      "\\pard\\intbl Text\\cell\\cell Shaded\\cell\\row"
+      "\\pard\\intbl Outer\\par"
+      "\\pard\\intbl\\itap2 Inner\\nestcell{\\*\\nesttableprops\\trowd\\clcbpat2\\cellx1500"
+      "\\nestrow}\\cell\\cell\\cell\\row\\pard After\\par}");
+  const auto& page = static_cast<const OfficeBrick&>(*report.link.RootCell().Items()[0]);
+  std::vector<const OfficeBrick*> clipping, empty;
+  for (const OfficeBrick* cell : Find<OfficeBrick>(page)) {
+    if (cell->ClipsItems()) clipping.push_back(cell);
+    if (cell->ItemCount() == 0) empty.push_back(cell);
+  }
+  ASSERT_FALSE(clipping.empty());
+  ASSERT_FALSE(empty.empty());
+  std::vector<std::u16string> texts;
+  for (const OfficeTextBrick* t : Find<OfficeTextBrick>(page)) texts.push_back(t->Text());
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Text", u"Shaded", u"Outer", u"Inner", u"After"}));
+  for (const OfficeBrick* cell : clipping) {
+    EXPECT_GT(cell->BoundsRect().Width(), 0);
+    for (const auto& item : cell->Items()) {
+      // Relative to the cell, inside it.
+      EXPECT_GE(item->BoundsRect().left, -1);
+      EXPECT_LE(item->BoundsRect().right, cell->BoundsRect().Width() + 1);
+    }
+  }
+  for (const OfficeBrick* cell : empty) {
+    EXPECT_EQ(cell->BoundsRect(), painting::Rect{});
+    EXPECT_EQ(cell->Color(), painting::kCanvasColorNone);
+    EXPECT_FALSE(cell->ClipsItems());
+  }
+  std::vector<painting::CanvasColor> fills;
+  for (const OfficeRectBrick* rect : Find<OfficeRectBrick>(page)) fills.push_back(rect->Color());
+  // Red (0x0000FF as the canvas keeps colours) in the third cell of both rows.
+  EXPECT_EQ(std::count(fills.begin(), fills.end(), 0x0000FFu), 2);
+  for (painting::CanvasColor c : fills) EXPECT_NE(c, painting::kCanvasColorWhite);
+}
+
 TEST(PrintingDocumentExporter, AskingForThePainterIsNotImplemented) {
   auto model = ReadRtf(Paragraphs(1));
   PrintingDocumentExporter exporter(*model, DefaultTextColors());
