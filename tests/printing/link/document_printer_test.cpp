@@ -263,7 +263,7 @@ TEST(PrintingDocumentExporter, UnderlinesBecomeLineBricksOfTheirKind) {
 // A table row: a cell with text becomes a container that clips to the cell and holds the text
 // relative to it; an empty cell leaves an empty transparent container; a shaded cell prints its
 // shading (in both rows, which share the cell formats), and no white fill is printed. A table
-// nested in a cell prints its text inside the outer cell.
+// nested in a cell makes a brick of its text.
 TEST(PrintingDocumentExporter, TableCellsBecomeClippingContainers) {
   FormattedReport report(
       "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
