@@ -15,6 +15,8 @@ packages=(
   python3-roman python3-num2words python3-pil libxml2-utils python3-docx
   # OpenType fonts with CFF outlines for the PDF font tests
   fonts-urw-base35
+  # shaped text in PDF: a Devanagari font, and hb-shape as the oracle of its glyph ids
+  fonts-lohit-deva libharfbuzz-bin
 )
 
 missing=()
