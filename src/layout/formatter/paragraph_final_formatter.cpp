@@ -20,9 +20,9 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
-#include "model/formatting/document_protection_properties.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/layout_dependent_runs.h"
+#include "model/formatting/document_protection_properties.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 
@@ -288,7 +288,8 @@ void ParagraphFinalFormatter::CalculateBookmarkBoxes(Row& row) {
 void ParagraphFinalFormatter::CalculateRangePermissionHighlight(Row& row, const Rect& tight) {
   row.ClearRangePermissionHighlightAreas();
   const DocumentModel& model = GetDocumentModel();
-  if (model.RangePermissionOptions().Visibility() == RichEditRangePermissionVisibility::Hidden)
+  if (!shade_editable_ranges_ ||
+      model.RangePermissionOptions().Visibility() == RichEditRangePermissionVisibility::Hidden)
     return;
   const BoxCollection& boxes = row.Boxes();
   const RangePermissionCollection& permissions = piece_table_->RangePermissions();

@@ -12,9 +12,9 @@
 #include "layout/formatter/character_line_calculators.h"
 #include "layout/formatter/line_spacing_calculators.h"
 #include "layout/formatter/row_mark_boxes.h"
+#include "model/core/geometry.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/bookmark_boundary_iterator.h"
-#include "model/core/geometry.h"
 
 namespace qw {
 
@@ -74,6 +74,9 @@ class ParagraphFinalFormatter : public IRowBoxMetrics {
   qw::RangePermissionColorer& RangePermissionColorer() const { return *range_permission_colorer_; }
   // After a model change the brackets are found again from each story's first boundary.
   void ResetCalculators();
+  // Editable ranges are shaded on screen only: printing turns the shading off.
+  bool ShadeEditableRanges() const { return shade_editable_ranges_; }
+  void SetShadeEditableRanges(bool value) { shade_editable_ranges_ = value; }
 
   void FormatPages(PageCollection& pages);
   void FormatPage(Page& page);
@@ -157,6 +160,7 @@ class ParagraphFinalFormatter : public IRowBoxMetrics {
   // go forwards, so a row at or before it (a page formatted again, or an earlier one) starts them
   // again from the story's first boundary.
   std::map<const PieceTable*, FormatterPosition> bookmark_positions_;
+  bool shade_editable_ranges_ = true;
   DocumentLayout& document_layout_;
 };
 

@@ -242,8 +242,8 @@ std::vector<Bracket> Brackets(VisitableDocumentIntervalBoxCollection* boxes) {
   std::vector<Bracket> result;
   for (int32_t i = 0; boxes && i < static_cast<int32_t>(boxes->size()); ++i) {
     const VisitableDocumentIntervalBox& box = *(*boxes)[static_cast<size_t>(i)];
-    result.push_back({dynamic_cast<const BookmarkStartBox*>(&box) != nullptr,
-                      box.HorizontalPosition()});
+    result.push_back(
+        {dynamic_cast<const BookmarkStartBox*>(&box) != nullptr, box.HorizontalPosition()});
   }
   return result;
 }
@@ -256,9 +256,9 @@ void ShowBookmarks(DocumentModel& model, RichEditBookmarkVisibility visibility) 
 // bookmark's ends, inside a box after the measured text before them; only while bookmarks are
 // shown.
 TEST(FinalPass, BookmarkBracketsStandAtTheEndsOfShownBookmarks) {
-  for (const auto visibility : {RichEditBookmarkVisibility::Visible,
-                                RichEditBookmarkVisibility::Auto,
-                                RichEditBookmarkVisibility::Hidden}) {
+  for (const auto visibility :
+       {RichEditBookmarkVisibility::Visible, RichEditBookmarkVisibility::Auto,
+        RichEditBookmarkVisibility::Hidden}) {
     SCOPED_TRACE(static_cast<int>(visibility));
     Finished f(u"alpha beta gamma", [&](DocumentModel& m) {
       ShowBookmarks(m, visibility);
@@ -325,8 +325,8 @@ TEST(FinalPass, BracketsSurviveFormattingPagesAgainAndOutOfOrder) {
 // highlight colour.
 TEST(FinalPass, AnEditableRangeIsShadedBetweenItsBrackets) {
   enum class Case { Shown, Hidden, ProtectedNotGranted, ProtectedGranted };
-  for (const Case c : {Case::Shown, Case::Hidden, Case::ProtectedNotGranted,
-                       Case::ProtectedGranted}) {
+  for (const Case c :
+       {Case::Shown, Case::Hidden, Case::ProtectedNotGranted, Case::ProtectedGranted}) {
     SCOPED_TRACE(static_cast<int>(c));
     Finished f(u"alpha beta gamma", [&](DocumentModel& m) {
       RangePermissionInfo info;
@@ -358,6 +358,11 @@ TEST(FinalPass, AnEditableRangeIsShadedBetweenItsBrackets) {
     if (c == Case::ProtectedGranted) {
       EXPECT_EQ(area.Color(), f.model->RangePermissionOptions().HighlightColor());
     }
+    // Printing keeps the brackets' places but shades nothing.
+    f.layout->FinalFormatter().SetShadeEditableRanges(false);
+    f.layout->FinalFormatter().FormatPage(*f.layout->Pages().GetItem(0));
+    const HighlightAreaCollection* printed = row.InnerRangePermissionHighlightAreas();
+    EXPECT_TRUE(!printed || printed->Count() == 0);
   }
 }
 

@@ -248,7 +248,7 @@ TEST(TableLayout, AHiddenMarkEndsItsCellAndTheTextBeforeATable) {
   auto mark = [&](int32_t p) {
     return filter.IsRunVisibleCore(story.Paragraphs()[p]->LastRunIndex());
   };
-  EXPECT_EQ(mark(0), RunVisibility::Hidden);  // "before" joins the empty paragraph 1 ...
+  EXPECT_EQ(mark(0), RunVisibility::Hidden);        // "before" joins the empty paragraph 1 ...
   EXPECT_EQ(mark(1), RunVisibility::ForceVisible);  // ... whose mark ends it above the table
   for (int32_t p = 2; p <= 5; ++p) EXPECT_EQ(mark(p), RunVisibility::ForceVisible) << p;
   EXPECT_EQ(mark(6), RunVisibility::Hidden);
