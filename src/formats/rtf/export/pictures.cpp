@@ -284,6 +284,22 @@ void ExportFloatingObject(ContentExporter& content, const FloatingObjectAnchorRu
     builder.WriteShapeIntegerProperty(u"dyWrapDistTop", emu(properties.TopDistance()));
   if (properties.UseBottomDistance())
     builder.WriteShapeIntegerProperty(u"dyWrapDistBottom", emu(properties.BottomDistance()));
+  if (properties.UseRelativeHorizontalSize()) {
+    const DrawingObjectRelativeHorizontalSize size = properties.RelativeHorizontalSize();
+    builder.WriteShapeIntegerProperty(u"sizerelh", static_cast<int32_t>(size.from));
+    builder.WriteShapeIntegerProperty(u"pctHoriz", size.width / 100);
+  }
+  if (properties.UseRelativeVerticalSize()) {
+    const DrawingObjectRelativeVerticalSize size = properties.RelativeVerticalSize();
+    builder.WriteShapeIntegerProperty(u"sizerelv", static_cast<int32_t>(size.from));
+    builder.WriteShapeIntegerProperty(u"pctVert", size.height / 100);
+  }
+  if (properties.UsePercentOffset()) {
+    if (properties.PercentHorizontalOffset() != 0)
+      builder.WriteShapeIntegerProperty(u"pctHorizPos", properties.PercentHorizontalOffset() / 100);
+    if (properties.PercentVerticalOffset() != 0)
+      builder.WriteShapeIntegerProperty(u"pctVertPos", properties.PercentVerticalOffset() / 100);
+  }
   std::u16string name = run.Name();
   while (!name.empty() && name.back() == u' ') name.pop_back();
   while (!name.empty() && name.front() == u' ') name.erase(name.begin());

@@ -344,6 +344,13 @@ TEST_F(RtfWriter, TableAndObjectDetails) {
       "a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000"
       "{\\sp{\\sn dxTextLeft}{\\sv 91440}}{\\sp{\\sn WrapText}{\\sv 2}}"
       "{\\shptxt \\pard Inside\\par}}}b}";
+  // Sizes relative to the page or margin and offsets in percent are carried.
+  const std::string relative_box =
+      head +
+      "a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000"
+      "{\\sp{\\sn sizerelh}{\\sv 1}}{\\sp{\\sn pctHoriz}{\\sv 500}}"
+      "{\\sp{\\sn sizerelv}{\\sv 0}}{\\sp{\\sn pctVert}{\\sv 250}}"
+      "{\\sp{\\sn pctHorizPos}{\\sv 100}}{\\shptxt \\pard Inside\\par}}}b}";
   const std::string style_list =
       head +
       "{\\stylesheet{Normal;}{\\s1\\ls1\\ilvl2 Listed;}}{\\*\\listtable{\\list{\\listlevel}"
@@ -355,6 +362,10 @@ TEST_F(RtfWriter, TableAndObjectDetails) {
       {text_box, "{\\sp{\\sn dxTextLeft}{\\sv 91440}}"},
       {text_box, "{\\sp{\\sn WrapText}{\\sv 2}}"},
       {style_list, "\\ls1\\ilvl2 Listed;}"},
+      {relative_box,
+       "{\\sp{\\sn sizerelh}{\\sv 1}}{\\sp{\\sn pctHoriz}{\\sv 500}}"
+       "{\\sp{\\sn sizerelv}{\\sv 0}}{\\sp{\\sn pctVert}{\\sv 250}}"
+       "{\\sp{\\sn pctHorizPos}{\\sv 100}}"},
   };
   for (const auto& [rtf, expected] : cases) {
     const std::string out = Written(rtf);
