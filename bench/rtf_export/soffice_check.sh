@@ -14,7 +14,10 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:?usage: soffice_check.sh RELEASE_BUILD_DIR [OUT_DIR]}
 out=${2:-$(mktemp -d)}
 command -v soffice >/dev/null || { echo "soffice is not installed" >&2; exit 2; }
-python3 -c 'import docx' 2>/dev/null || { echo "python3-docx is not installed" >&2; exit 2; }
+# python3-docx is Debian's: the system interpreter has it when another python3 comes first.
+python=python3
+"$python" -c 'import docx' 2>/dev/null || python=/usr/bin/python3
+"$python" -c 'import docx' 2>/dev/null || { echo "python3-docx is not installed" >&2; exit 2; }
 docconv="$build/bench/docconv/docconv"
 mkdir -p "$out/ours" "$out/original" "$out/ours_lo" "$out/original_lo" "$out/profile"
 for source in "$root"/tests/corpus/rtf/*.rtf; do
@@ -32,7 +35,7 @@ for kind in ours original; do
       "$out/$kind"/*.rtf >/dev/null 2>&1 || true
   done
 done
-python3 - "$root/tests/corpus/reference/txt" "$out" <<'PY'
+"$python" - "$root/tests/corpus/reference/txt" "$out" <<'PY'
 import collections, os, re, sys, unicodedata
 import docx
 from docx.oxml.ns import qn

@@ -398,9 +398,12 @@ void ExportFloatingObject(ContentExporter& content, const FloatingObjectAnchorRu
     builder.WriteShapeBoolProperty(u"fLockAspectRatio", properties.LockAspectRatio());
   if (properties.UseHidden()) builder.WriteShapeBoolProperty(u"fHidden", properties.Hidden());
   builder.WriteShapeBoolProperty(u"fBehindDocument", properties.IsBehindDoc());
-  if (properties.UseLeftDistance() && emu(properties.LeftDistance()) != kDefaultSideDistanceEmu)
+  // Compared in model units: the reader's conversion of the default from EMU does not come back
+  // to exactly 114305.
+  const int32_t default_side_distance = units.EmuToModelUnits(kDefaultSideDistanceEmu);
+  if (properties.UseLeftDistance() && properties.LeftDistance() != default_side_distance)
     builder.WriteShapeIntegerProperty(u"dxWrapDistLeft", emu(properties.LeftDistance()));
-  if (properties.UseRightDistance() && emu(properties.RightDistance()) != kDefaultSideDistanceEmu)
+  if (properties.UseRightDistance() && properties.RightDistance() != default_side_distance)
     builder.WriteShapeIntegerProperty(u"dxWrapDistRight", emu(properties.RightDistance()));
   if (properties.UseTopDistance())
     builder.WriteShapeIntegerProperty(u"dyWrapDistTop", emu(properties.TopDistance()));
