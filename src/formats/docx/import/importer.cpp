@@ -281,7 +281,7 @@ void Importer::AddAltChunk(const std::string& relation_id) {
   if (!IsMainStory() || alt_chunk_depth > 0) return;
   const std::optional<std::string> target = LookupRelationTarget(relation_id);
   if (!target) return;
-  alt_chunks_.emplace_back(*target, MarkPosition(true));
+  alt_chunks_.emplace_back(*target, MarkPosition());
 }
 
 void Importer::InsertAltChunks() {
@@ -332,9 +332,10 @@ void Importer::BeginHyperlink(const HyperlinkInfo& info) {
   SeparateField();
 }
 
-int32_t Importer::MarkPosition(bool start) const {
+int32_t Importer::MarkPosition() const {
   const int32_t position = position_->LogPosition();
-  return start && pending_paragraph_ ? position + 1 : position;
+  // The pending mark stands before anything met after its paragraph closed.
+  return pending_paragraph_ ? position + 1 : position;
 }
 
 void Importer::InsertStoryMarks() {

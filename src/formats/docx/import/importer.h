@@ -180,9 +180,9 @@ class Importer : public DocumentModelImporter {
   void BeginHyperlink(const HyperlinkInfo& info);
   // Bookmarks and range permissions of the current story, made when the story ends.
   ImportPieceTableInfoBase& StoryMarks() { return *story_marks_; }
-  // Where a mark met now lands: a start after a pending paragraph mark begins the next
-  // paragraph.
-  int32_t MarkPosition(bool start) const;
+  // Where a mark met now lands: after a paragraph that has closed, its mark and so in the next
+  // paragraph, for a start and an end alike.
+  int32_t MarkPosition() const;
 
   // Relationship targets of the part being read (external ones as written).
   std::optional<std::string> LookupRelationTarget(std::string_view id) const;

@@ -474,6 +474,24 @@ TEST_F(DocxExport, ARowsExceptionsToItsTablesPropertiesComeBack) {
   EXPECT_FALSE(read->TableProperties().UseCellSpacing());
 }
 
+// The layout goes into the attribute the schema names ("type"), so a fixed table stays fixed.
+TEST_F(DocxExport, AFixedTableLayoutComesBack) {
+  Load(u"x");
+  Table* table = InsertTable(Main(), 0, 1, 2);
+  ASSERT_NE(table, nullptr);
+  table->TableProperties().SetTableLayout(RichEditTableLayoutType::Fixed);
+  const std::vector<uint8_t> package = Save();
+  EXPECT_NE(Body(package).find("<w:tblLayout w:type=\"fixed\"/>"), std::string::npos)
+      << Body(package);
+  auto second = DocumentModel::Create();
+  AddDocumentFormatServices(*second);
+  MemoryStream again(package);
+  LoadDocument(*second, again, RichEditDocumentFormat::OpenXml, u"");
+  TableCollection& tables = TablesOf(*second->MainPieceTable());
+  ASSERT_EQ(tables.Count(), 1);
+  EXPECT_EQ(tables.GetTable(0)->TableLayout(), RichEditTableLayoutType::Fixed);
+}
+
 // One picture shown twice in the body and once in a header: stored once per part, one
 // relationship in each part's relationships; JPEG, PNG, JPEG give the Defaults in that order.
 TEST_F(DocxExport, PicturesAreStoredOncePerPartWithTheirContentTypes) {

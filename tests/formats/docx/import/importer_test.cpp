@@ -344,6 +344,23 @@ TEST_F(DocxImport, BookmarksAndRangePermissions) {
   EXPECT_EQ(permission.Group(), u"Everyone");
   EXPECT_EQ(permission.NormalizedStart(), 4);
   EXPECT_EQ(permission.NormalizedEnd(), 6);
+
+  // Marks met after a paragraph has closed stand after its mark, in the next paragraph: an empty
+  // bookmark in an empty paragraph stays there, and an end between paragraphs takes in the mark.
+  const std::unique_ptr<DocumentModel> marks = LoadModel(MakeDocx(
+      "<w:p><w:r><w:t>ab</w:t></w:r></w:p><w:p><w:bookmarkStart w:id=\"1\" w:name=\"empty\"/>"
+      "<w:bookmarkEnd w:id=\"1\"/></w:p><w:p><w:bookmarkStart w:id=\"2\" w:name=\"mark\"/>"
+      "<w:r><w:t>c</w:t></w:r></w:p><w:bookmarkEnd w:id=\"2\"/><w:p><w:r><w:t>d</w:t></w:r>"
+      "</w:p>"));
+  const PieceTable& second = *marks->MainPieceTable();
+  EXPECT_EQ(StoryText(*marks), u"ab||c|d|");
+  ASSERT_EQ(second.Bookmarks().Count(), 2);
+  for (int32_t i = 0; i < 2; ++i) {
+    const Bookmark& bookmark = *second.Bookmarks().GetItem(i);
+    EXPECT_EQ(std::make_pair(bookmark.NormalizedStart(), bookmark.NormalizedEnd()),
+              bookmark.Name() == u"empty" ? std::make_pair(3, 3) : std::make_pair(4, 6))
+        << Utf16ToUtf8(bookmark.Name());
+  }
 }
 
 TEST_F(DocxImport, EmbeddedChunksInDocumentOrder) {
