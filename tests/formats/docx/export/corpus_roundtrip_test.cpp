@@ -33,8 +33,8 @@
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/marks/bookmark.h"
-#include "model/story/inline_picture_run.h"
 #include "model/story/field.h"
+#include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
@@ -84,14 +84,13 @@ void DumpTables(const PieceTable& story, std::ostringstream& out, const std::str
   for (int32_t t = 0; t < tables.Count(); ++t) {
     const Table& table = *tables.GetTable(t);
     const TableProperties& tp = table.TableProperties();
-    out << indent << "T level=" << table.NestedLevel() << " paragraphs="
-        << table.StartParagraphIndex() << "-" << table.EndParagraphIndex()
+    out << indent << "T level=" << table.NestedLevel()
+        << " paragraphs=" << table.StartParagraphIndex() << "-" << table.EndParagraphIndex()
         << " width=" << Describe(tp.PreferredWidth())
-        << " layout=" << int{static_cast<uint8_t>(table.TableLayout())}
-        << " look=";
-    table.TableLook().ForEach([&](RichEditTableLookType type) { out << int{static_cast<uint8_t>(type)}; });
-    out
-        << " align=" << int{static_cast<uint8_t>(tp.TableAlignment())}
+        << " layout=" << int{static_cast<uint8_t>(table.TableLayout())} << " look=";
+    table.TableLook().ForEach(
+        [&](RichEditTableLookType type) { out << int{static_cast<uint8_t>(type)}; });
+    out << " align=" << int{static_cast<uint8_t>(tp.TableAlignment())}
         << " indent=" << Describe(tp.TableIndent()) << " back=" << Colour(table.BackgroundColor())
         << " style="
         << (DocumentTableStyle(table) != nullptr
@@ -235,8 +234,8 @@ void DumpStory(const PieceTable& story, std::ostringstream& out, int depth) {
         const auto& reference = static_cast<const FootNoteRunBase&>(run);
         out << indent << "  N " << (run.Kind() == RunKind::FootNote ? "footnote" : "endnote")
             << testing::DescribeRunFormatting(run.MergedCharacterFormatting()) << "\n";
-        const bool in_note = story.ContentType() != nullptr &&
-                             (story.ContentType()->IsFootNote() || story.ContentType()->IsEndNote());
+        const bool in_note = story.ContentType() != nullptr && (story.ContentType()->IsFootNote() ||
+                                                                story.ContentType()->IsEndNote());
         if (!in_note && reference.Note() != nullptr)
           DumpStory(DocumentModel::PieceTableOf(*reference.Note()), out, depth + 1);
         continue;
@@ -280,9 +279,9 @@ void DumpSection(DocumentModel& model, const Section& section, std::ostringstrea
       << " valign=" << int{static_cast<uint8_t>(general.VerticalTextAlignment())}
       << " direction=" << int{static_cast<uint8_t>(general.TextDirection())}
       << " pages=" << pages.FirstPageNumber() << "/" << pages.ContinueNumbering() << "/"
-      << int{static_cast<uint8_t>(pages.NumberingFormat())}
-      << " lines=" << lines.Step() << "/" << lines.StartingLineNumber() << "/" << lines.Distance()
-      << "/" << int{static_cast<uint8_t>(lines.NumberingRestartType())};
+      << int{static_cast<uint8_t>(pages.NumberingFormat())} << " lines=" << lines.Step() << "/"
+      << lines.StartingLineNumber() << "/" << lines.Distance() << "/"
+      << int{static_cast<uint8_t>(lines.NumberingRestartType())};
   for (const SectionFootNote* notes : {&section.FootNote(), &section.EndNote()}) {
     out << " notes=" << int{static_cast<uint8_t>(notes->Position())} << "/"
         << int{static_cast<uint8_t>(notes->NumberingFormat())} << "/"

@@ -424,6 +424,20 @@ TEST_F(DocxExport, ListsGoToTheNumberingPartAndParagraphsReferToThem) {
   EXPECT_EQ(LevelTextFromDisplayFormat(u"100%% %2:s%"), u"100% %3%");
 }
 
+// A paragraph on a level that shows no number keeps its list: the level's counter goes on, so
+// the labels after it depend on it.
+TEST_F(DocxExport, AParagraphOnALevelWithoutNumberKeepsItsList) {
+  Load(u"a\rb");
+  DefaultNumberingListHelper::InsertNumberingLists(*model_, model_->UnitConverter(), 720);
+  model_->AbstractNumberingLists()[2]->Levels()[1].ListLevelProperties().SetFormat(
+      NumberingFormat::None);
+  Main().AddParagraphToList(0, 2, 1);
+  ASSERT_FALSE(Main().Paragraphs().GetItem(0)->IsInList());
+  EXPECT_NE(Body(Save()).find("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"3\"/>"),
+            std::string::npos)
+      << Body(Save());
+}
+
 TEST_F(DocxExport, TablesWriteTheirPropertiesSpansAndMerges) {
   Load(u"x");
   Table* table = InsertTable(Main(), 0, 3, 3);

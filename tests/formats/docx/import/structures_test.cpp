@@ -29,14 +29,14 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/foot_notes.h"
 #include "model/drawing/layout_dependent_runs.h"
-#include "model/formatting/document_cache.h"
-#include "model/formatting/section_info_caches.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_cache.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/section_info_caches.h"
 #include "model/formatting/section_properties.h"
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/styles.h"
@@ -534,11 +534,8 @@ TEST_F(DocxStructures, SectionPropertiesAsTable) {
        }},
       {"no columns keep the document's default spacing", "",
        [&](const Section& s) {
-         EXPECT_EQ(s.Columns().Space(), model_->Cache()
-                                            .SectionCaches()
-                                            .ColumnsInfoCache()
-                                            .DefaultItem()
-                                            .Space());
+         EXPECT_EQ(s.Columns().Space(),
+                   model_->Cache().SectionCaches().ColumnsInfoCache().DefaultItem().Space());
        }},
       {"columns without a space keep the default spacing", "<w:cols w:num=\"2\"/>",
        [&](const Section& s) {
