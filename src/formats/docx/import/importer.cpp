@@ -102,6 +102,11 @@ bool Importer::ShouldIgnoreParseErrors() const {
   return options != nullptr && options->IgnoreParseErrors();
 }
 
+qw::LineBreakSubstitute Importer::LineBreakSubstitute() const {
+  const auto* options = dynamic_cast<const OpenXmlDocumentImporterOptions*>(Options());
+  return options != nullptr ? options->LineBreakSubstitute() : qw::LineBreakSubstitute::None;
+}
+
 Destination* Importer::PeekDestination() const {
   Destination* top = stack_.Top();
   return top == nullptr ? nullptr : top->GetActualDestination();
@@ -588,6 +593,11 @@ void Importer::InsertText(std::u16string_view text) {
   if (text.empty()) return;
   FlushPendingParagraph();
   piece_table_->InsertTextCore(*position_, text, false);
+}
+
+void Importer::InsertParagraphBreak() {
+  FlushPendingParagraph();
+  piece_table_->InsertParagraphCore(*position_);
 }
 
 void Importer::ApplyParagraphNumbering(Paragraph& paragraph) {

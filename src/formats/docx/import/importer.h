@@ -52,6 +52,8 @@ class Importer : public DocumentModelImporter {
   [[noreturn]] void ThrowInvalidFile() override;
   qw::DocumentModel& Model() const { return *model_; }
   bool ShouldIgnoreParseErrors() const;
+  // What the load options make of a `cr`.
+  qw::LineBreakSubstitute LineBreakSubstitute() const;
 
   // The pull loop: reads the rest of the part from the reader's element with `initial` taking
   // its children. A malformed part ends quietly where the damage is.
@@ -82,6 +84,8 @@ class Importer : public DocumentModelImporter {
 
   // Text of the current story, at the input position.
   void InsertText(std::u16string_view text);
+  // Ends the paragraph at the input position, within the element that is being read.
+  void InsertParagraphBreak();
   // Ends the paragraph being read: its mark is written when more content follows, so the
   // story's own last paragraph takes the last one read.
   void EndParagraph();
