@@ -387,7 +387,7 @@ class NumberingPropertiesDestination final : public ElementDestination {
 
 DestinationPtr OnAltChunk(Importer& importer, XmlReader& reader) {
   if (const std::optional<std::string> id = reader.GetAttribute("id", kRelationshipsNamespace)) {
-    importer.AddAltChunk(*id);
+    importer.AddAltChunkInfo(*id);
   }
   return nullptr;
 }

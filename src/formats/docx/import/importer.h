@@ -39,6 +39,12 @@ class Package;
 struct SectionSettings;
 struct TableState;
 
+// An embedded chunk met in the main story: its part, and where it goes in once the body is read.
+struct AltChunkInfo {
+  std::string part;
+  int32_t position = 0;
+};
+
 inline constexpr std::string_view kWordProcessingNamespace =
     "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 inline constexpr std::string_view kRelationshipsNamespace =
@@ -198,7 +204,7 @@ class Importer : public DocumentModelImporter {
   InputPosition& Position() const { return *position_; }
   // An embedded chunk of the main story (a document of its own in the package), inserted where
   // it stands once the body is read.
-  void AddAltChunk(const std::string& relation_id);
+  void AddAltChunkInfo(const std::string& relation_id);
   // Writes a pending paragraph mark before an object is inserted.
   void FlushParagraph() { FlushPendingParagraph(); }
   // A part of the package by its name (pictures), none when it is missing.
@@ -291,7 +297,7 @@ class Importer : public DocumentModelImporter {
   bool finishing_story_ = false;
   std::vector<std::unique_ptr<StoryState>> note_stories_;
   // Embedded chunks: the part and the main story's position, in document order.
-  std::vector<std::pair<std::string, int32_t>> alt_chunks_;
+  std::vector<AltChunkInfo> alt_chunks_;
   std::vector<std::pair<bool, int32_t>> notes_;
   std::unordered_map<std::string, int32_t> footnote_ids_;
   std::unordered_map<std::string, int32_t> endnote_ids_;
