@@ -25,11 +25,29 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# Node and npm for the npm test tools below: Debian's, unless the machine has them already.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -ne 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# officecrypto-tool, an independent ECMA-376 encryptor and decryptor for the DOCX encryption
+# tests: the version and its dependencies are pinned with their hashes by the lock file, installed
+# outside the sources (QW_NPM_TOOLS, which the tests read too) and without running package scripts.
+npm_source="$(cd "$(dirname "$0")/.." && pwd)/tests/formats/docx/crypto/officecrypto"
+npm_tools="${QW_NPM_TOOLS:-$HOME/.local/share/quobrant/npm-tools}"
+if ! cmp -s "$npm_source/package-lock.json" "$npm_tools/package-lock.json" ||
+   [ ! -f "$npm_tools/node_modules/officecrypto-tool/package.json" ]; then
+  echo "install-deps: installing officecrypto-tool into $npm_tools"
+  mkdir -p "$npm_tools"
+  cp "$npm_source/package.json" "$npm_source/package-lock.json" "$npm_tools/"
+  (cd "$npm_tools" && npm ci --ignore-scripts --no-audit --no-fund --silent)
+fi

@@ -153,7 +153,10 @@ bool WordProcessingMLBaseExporter::ShouldExportParagraphProperties(
   if (paragraph.ParagraphPropertiesInfo().Options().Value() != 0) return true;
   if (paragraph.ParagraphStyleIndex() > 0) return true;
   if (ShouldExportRunProperties(*PieceTable().Run(paragraph.LastRunIndex()))) return true;
-  if (paragraph.IsInList() || paragraph.GetOwnNumberingListIndex() == -2) return true;
+  // A paragraph of its own list counts, also on a level that shows no number: the level's
+  // counter still goes on.
+  if (paragraph.IsInList() || IsNumberingListIndexValid(paragraph.GetOwnNumberingListIndex()))
+    return true;
   if (ShouldExportSectionProperties(paragraph)) return true;
   if (paragraph.FrameProperties()) return true;
   const std::unique_ptr<TabFormattingInfo> tabs = paragraph.GetOwnTabs();

@@ -159,10 +159,12 @@ void WordProcessingMLBaseExporter::ExportTablePropertiesCore(const TableProperti
     ExportWidthUnit("tblInd", properties.TableIndent().Type(), properties.TableIndent().Value());
   ExportBorders("tblBorders", properties.Borders(), false);
   if (properties.BackgroundColor() != 0) ExportShading(properties.BackgroundColor());
-  if (table_mode && properties.UseTableLayout())
-    WriteWpStringValue("tblLayout", properties.TableLayout() == RichEditTableLayoutType::Fixed
-                                        ? "fixed"
-                                        : "autofit");
+  if (table_mode && properties.UseTableLayout()) {
+    WriteWpStartElement("tblLayout");
+    WriteWpStringAttribute("type", TableLayoutTypeTable().ToOpenXml(
+                                       properties.TableLayout(), RichEditTableLayoutType::Autofit));
+    WriteWpEndElement();
+  }
   ExportCellMargins("tblCellMar", properties.CellMargins());
   uint32_t look = 0;
   for (int bit = 0; bit < 8; ++bit) {

@@ -62,7 +62,17 @@ DestinationPtr OnBreak(Importer& importer, XmlReader& reader) {
   return InsertCharacter(importer, u'\x000B');
 }
 
+// A carriage return is a line break, or what the load options make of it.
 DestinationPtr OnCarriageReturn(Importer& importer, XmlReader&) {
+  switch (importer.LineBreakSubstitute()) {
+    case LineBreakSubstitute::Paragraph:
+      importer.InsertParagraphBreak();
+      return nullptr;
+    case LineBreakSubstitute::Space:
+      return InsertCharacter(importer, u' ');
+    case LineBreakSubstitute::None:
+      break;
+  }
   return InsertCharacter(importer, u'\x000B');
 }
 
@@ -377,7 +387,7 @@ class NumberingPropertiesDestination final : public ElementDestination {
 
 DestinationPtr OnAltChunk(Importer& importer, XmlReader& reader) {
   if (const std::optional<std::string> id = reader.GetAttribute("id", kRelationshipsNamespace)) {
-    importer.AddAltChunk(*id);
+    importer.AddAltChunkInfo(*id);
   }
   return nullptr;
 }

@@ -102,6 +102,11 @@ bool Importer::ShouldIgnoreParseErrors() const {
   return options != nullptr && options->IgnoreParseErrors();
 }
 
+qw::LineBreakSubstitute Importer::LineBreakSubstitute() const {
+  const auto* options = dynamic_cast<const OpenXmlDocumentImporterOptions*>(Options());
+  return options != nullptr ? options->LineBreakSubstitute() : qw::LineBreakSubstitute::None;
+}
+
 Destination* Importer::PeekDestination() const {
   Destination* top = stack_.Top();
   return top == nullptr ? nullptr : top->GetActualDestination();
@@ -277,21 +282,21 @@ RichEditDocumentFormat ChunkFormat(std::string_view part) {
 
 }  // namespace
 
-void Importer::AddAltChunk(const std::string& relation_id) {
+void Importer::AddAltChunkInfo(const std::string& relation_id) {
   if (!IsMainStory() || alt_chunk_depth > 0) return;
   const std::optional<std::string> target = LookupRelationTarget(relation_id);
   if (!target) return;
-  alt_chunks_.emplace_back(*target, MarkPosition(true));
+  alt_chunks_.push_back({*target, MarkPosition()});
 }
 
 void Importer::InsertAltChunks() {
   PieceTable& story = *Model().MainPieceTable();
   // From the last to the first, so that a chunk never moves the place of an earlier one.
   for (auto it = alt_chunks_.rbegin(); it != alt_chunks_.rend(); ++it) {
-    const std::optional<std::vector<uint8_t>> bytes = package_->ReadPart(it->first);
+    const std::optional<std::vector<uint8_t>> bytes = package_->ReadPart(it->part);
     if (!bytes || bytes->empty()) continue;
-    const int32_t position = std::clamp(it->second, 0, story.DocumentEndLogPosition());
-    const RichEditDocumentFormat format = ChunkFormat(it->first);
+    const int32_t position = std::clamp(it->position, 0, story.DocumentEndLogPosition());
+    const RichEditDocumentFormat format = ChunkFormat(it->part);
     if (format == RichEditDocumentFormat::PlainText) {
       // A chunk of a kind without a reader is its text, a paragraph of its own.
       const std::u16string text = Utf8ToUtf16(std::string(bytes->begin(), bytes->end()));
@@ -332,9 +337,10 @@ void Importer::BeginHyperlink(const HyperlinkInfo& info) {
   SeparateField();
 }
 
-int32_t Importer::MarkPosition(bool start) const {
+int32_t Importer::MarkPosition() const {
   const int32_t position = position_->LogPosition();
-  return start && pending_paragraph_ ? position + 1 : position;
+  // The pending mark stands before anything met after its paragraph closed.
+  return pending_paragraph_ ? position + 1 : position;
 }
 
 void Importer::InsertStoryMarks() {
@@ -587,6 +593,11 @@ void Importer::InsertText(std::u16string_view text) {
   if (text.empty()) return;
   FlushPendingParagraph();
   piece_table_->InsertTextCore(*position_, text, false);
+}
+
+void Importer::InsertParagraphBreak() {
+  FlushPendingParagraph();
+  piece_table_->InsertParagraphCore(*position_);
 }
 
 void Importer::ApplyParagraphNumbering(Paragraph& paragraph) {
@@ -903,21 +914,21 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
       ResolveStyleReferences();
     }
     if (const std::optional<std::string> numbering = FindRelatedPart("/numbering")) {
-      ImportPart(*numbering, "numbering", std::make_shared<NumberingDestination>(*this));
+      ImportPart(*numbering, "numbering", std::make_shared<NumberingsDestination>(*this));
     }
     CreateNumberingLists();
     if (const std::optional<std::string> settings = FindRelatedPart("/settings")) {
-      ImportPart(*settings, "settings", std::make_shared<SettingsDestination>(*this));
+      ImportPart(*settings, "settings", std::make_shared<DocumentSettingsDestination>(*this));
     }
     if (const std::optional<std::string> web = FindRelatedPart("/webSettings")) {
-      ImportPart(*web, "webSettings", std::make_shared<WebSettingsDestination>(*this));
+      ImportPart(*web, "webSettings", std::make_shared<DocumentWebSettingsDestination>(*this));
     }
     // The notes before the body, whose references name them.
     if (const std::optional<std::string> notes = FindRelatedPart("/footnotes")) {
-      ImportNotesPart(*notes, "footnotes", std::make_shared<NotesDestination>(*this, false));
+      ImportNotesPart(*notes, "footnotes", std::make_shared<FootNotesDestination>(*this));
     }
     if (const std::optional<std::string> notes = FindRelatedPart("/endnotes")) {
-      ImportNotesPart(*notes, "endnotes", std::make_shared<NotesDestination>(*this, true));
+      ImportNotesPart(*notes, "endnotes", std::make_shared<EndNotesDestination>(*this));
     }
     if (const std::optional<std::string> comments = FindRelatedPart("/comments")) {
       ImportNotesPart(*comments, "comments", std::make_shared<CommentsDestination>(*this));

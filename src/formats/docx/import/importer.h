@@ -39,6 +39,12 @@ class Package;
 struct SectionSettings;
 struct TableState;
 
+// An embedded chunk met in the main story: its part, and where it goes in once the body is read.
+struct AltChunkInfo {
+  std::string part;
+  int32_t position = 0;
+};
+
 inline constexpr std::string_view kWordProcessingNamespace =
     "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 inline constexpr std::string_view kRelationshipsNamespace =
@@ -52,6 +58,8 @@ class Importer : public DocumentModelImporter {
   [[noreturn]] void ThrowInvalidFile() override;
   qw::DocumentModel& Model() const { return *model_; }
   bool ShouldIgnoreParseErrors() const;
+  // What the load options make of a `cr`.
+  qw::LineBreakSubstitute LineBreakSubstitute() const;
 
   // The pull loop: reads the rest of the part from the reader's element with `initial` taking
   // its children. A malformed part ends quietly where the damage is.
@@ -82,6 +90,8 @@ class Importer : public DocumentModelImporter {
 
   // Text of the current story, at the input position.
   void InsertText(std::u16string_view text);
+  // Ends the paragraph at the input position, within the element that is being read.
+  void InsertParagraphBreak();
   // Ends the paragraph being read: its mark is written when more content follows, so the
   // story's own last paragraph takes the last one read.
   void EndParagraph();
@@ -180,9 +190,9 @@ class Importer : public DocumentModelImporter {
   void BeginHyperlink(const HyperlinkInfo& info);
   // Bookmarks and range permissions of the current story, made when the story ends.
   ImportPieceTableInfoBase& StoryMarks() { return *story_marks_; }
-  // Where a mark met now lands: a start after a pending paragraph mark begins the next
-  // paragraph.
-  int32_t MarkPosition(bool start) const;
+  // Where a mark met now lands: after a paragraph that has closed, its mark and so in the next
+  // paragraph, for a start and an end alike.
+  int32_t MarkPosition() const;
 
   // Relationship targets of the part being read (external ones as written).
   [[nodiscard]] std::optional<std::string> LookupRelationTarget(std::string_view id) const;
@@ -194,7 +204,7 @@ class Importer : public DocumentModelImporter {
   InputPosition& Position() const { return *position_; }
   // An embedded chunk of the main story (a document of its own in the package), inserted where
   // it stands once the body is read.
-  void AddAltChunk(const std::string& relation_id);
+  void AddAltChunkInfo(const std::string& relation_id);
   // Writes a pending paragraph mark before an object is inserted.
   void FlushParagraph() { FlushPendingParagraph(); }
   // A part of the package by its name (pictures), none when it is missing.
@@ -287,7 +297,7 @@ class Importer : public DocumentModelImporter {
   bool finishing_story_ = false;
   std::vector<std::unique_ptr<StoryState>> note_stories_;
   // Embedded chunks: the part and the main story's position, in document order.
-  std::vector<std::pair<std::string, int32_t>> alt_chunks_;
+  std::vector<AltChunkInfo> alt_chunks_;
   std::vector<std::pair<bool, int32_t>> notes_;
   std::unordered_map<std::string, int32_t> footnote_ids_;
   std::unordered_map<std::string, int32_t> endnote_ids_;

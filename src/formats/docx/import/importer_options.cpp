@@ -9,6 +9,7 @@ void OpenXmlDocumentImporterOptions::CopyFrom(const IImporterOptions& source) {
     ignore_deleted_text_ = other->ignore_deleted_text_;
     ignore_inserted_text_ = other->ignore_inserted_text_;
     update_field_ = other->update_field_;
+    line_break_substitute_ = other->line_break_substitute_;
   }
 }
 
@@ -17,6 +18,7 @@ void OpenXmlDocumentImporterOptions::Reset() {
   ignore_deleted_text_ = true;
   ignore_inserted_text_ = true;
   update_field_ = false;
+  line_break_substitute_ = qw::LineBreakSubstitute::None;
 }
 
 }  // namespace qw

@@ -23,12 +23,16 @@ class OpenXmlDocumentImporterOptions final : public XmlBasedDocumentImporterOpti
   void SetIgnoreInsertedText(bool value) { ignore_inserted_text_ = value; }
   bool UpdateField() const { return update_field_; }
   void SetUpdateField(bool value) { update_field_ = value; }
+  // What a `cr` of the text becomes: a line break (None), a paragraph or a space.
+  qw::LineBreakSubstitute LineBreakSubstitute() const { return line_break_substitute_; }
+  void SetLineBreakSubstitute(qw::LineBreakSubstitute value) { line_break_substitute_ = value; }
 
  private:
   bool ignore_parse_errors_ = false;
   bool ignore_deleted_text_ = true;
   bool ignore_inserted_text_ = true;
   bool update_field_ = false;
+  qw::LineBreakSubstitute line_break_substitute_ = qw::LineBreakSubstitute::None;
 };
 
 }  // namespace qw

@@ -6,7 +6,8 @@
 
 namespace qw::docx {
 
-class NotesDestination final : public ElementDestination {
+// The root of a notes part: each note becomes a story of the model's notes of its kind.
+class NotesDestination : public ElementDestination {
  public:
   NotesDestination(Importer& importer, bool endnotes)
       : ElementDestination(importer), endnotes_(endnotes) {}
@@ -16,6 +17,16 @@ class NotesDestination final : public ElementDestination {
 
  private:
   bool endnotes_;
+};
+
+class FootNotesDestination final : public NotesDestination {
+ public:
+  explicit FootNotesDestination(Importer& importer) : NotesDestination(importer, false) {}
+};
+
+class EndNotesDestination final : public NotesDestination {
+ public:
+  explicit EndNotesDestination(Importer& importer) : NotesDestination(importer, true) {}
 };
 
 // The comments part, read with its own relationships: the model keeps no comments, so each

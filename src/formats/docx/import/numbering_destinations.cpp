@@ -276,7 +276,7 @@ std::u16string ConvertDisplayFormat(std::u16string_view text) {
   return result;
 }
 
-const ElementHandlerTable& NumberingDestination::GetElementHandlerTable() const {
+const ElementHandlerTable& NumberingsDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({
       {"abstractNum", Make<AbstractNumberingListDestination>},
       {"num", Make<NumberingListDestination>},

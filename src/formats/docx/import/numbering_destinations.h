@@ -15,7 +15,7 @@ class ListLevel;
 
 namespace qw::docx {
 
-class NumberingDestination final : public ElementDestination {
+class NumberingsDestination final : public ElementDestination {
  public:
   using ElementDestination::ElementDestination;
 

@@ -13,7 +13,9 @@
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
+#include "model/formatting/document_cache.h"
 #include "model/formatting/list_level_info.h"
+#include "model/formatting/section_info_caches.h"
 #include "model/formatting/section_infos.h"
 #include "model/formatting/section_properties.h"
 #include "platform/xml/xml_reader.h"
@@ -278,8 +280,13 @@ void ApplySectionSettings(Importer& importer, Section& section, const SectionSet
   }
 
   SectionColumns& columns = section.Columns();
-  const int32_t space = std::max(0, settings.column_space.value_or(720));
-  columns.SetSpace(Twips(importer, space));
+  // Without a space of its own the section keeps the document's default spacing.
+  if (settings.column_space) {
+    columns.SetSpace(Twips(importer, std::max(0, *settings.column_space)));
+  } else {
+    columns.SetSpace(
+        importer.Model().Cache().SectionCaches().ColumnsInfoCache().DefaultItem().Space());
+  }
   columns.SetDrawVerticalSeparator(settings.column_separator);
   // Columns of their own widths only when every one has a width; else equal columns.
   const bool own_widths =

@@ -229,7 +229,7 @@ std::u16string DecodeVariableValue(std::u16string_view text) {
   return decoded;
 }
 
-const ElementHandlerTable& SettingsDestination::GetElementHandlerTable() const {
+const ElementHandlerTable& DocumentSettingsDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({
       {"autoHyphenation", OnAutoHyphenation},
       {"defaultTabStop", OnDefaultTabStop},
@@ -249,7 +249,7 @@ const ElementHandlerTable& SettingsDestination::GetElementHandlerTable() const {
   return table;
 }
 
-const ElementHandlerTable& WebSettingsDestination::GetElementHandlerTable() const {
+const ElementHandlerTable& DocumentWebSettingsDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({{"divs", OnDivs}});
   return table;
 }

@@ -9,7 +9,7 @@
 
 namespace qw::docx {
 
-class SettingsDestination final : public ElementDestination {
+class DocumentSettingsDestination final : public ElementDestination {
  public:
   using ElementDestination::ElementDestination;
 
@@ -17,7 +17,7 @@ class SettingsDestination final : public ElementDestination {
   const ElementHandlerTable& GetElementHandlerTable() const override;
 };
 
-class WebSettingsDestination final : public ElementDestination {
+class DocumentWebSettingsDestination final : public ElementDestination {
  public:
   using ElementDestination::ElementDestination;
 

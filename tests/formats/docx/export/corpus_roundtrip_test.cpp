@@ -2,6 +2,7 @@
 // reading gives the first one's dump of text and formatting, and saving twice gives equal bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,10 @@
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/document/section.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/drawing/foot_notes.h"
+#include "model/drawing/layout_dependent_runs.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/floating_object_properties.h"
@@ -29,8 +33,12 @@
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/marks/bookmark.h"
+#include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
+#include "model/tables/table_styles.h"
 #include "support/round_trip_support.h"
 
 namespace qw::docx {
@@ -46,11 +54,98 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 // 0 and transparent white are both no colour.
 uint32_t Colour(uint32_t color) { return color == 0x00FFFFFF ? 0 : color; }
 
+std::string Describe(const BorderInfo& border) {
+  // A border that draws no line has no width or colour to show.
+  std::string text = std::to_string(int{static_cast<uint8_t>(border.Style())});
+  if (border.Style() != BorderLineStyle::None && border.Style() != BorderLineStyle::Nil)
+    text += "/" + std::to_string(border.Width()) + "/" + std::to_string(border.Color());
+  return text + ",";
+}
+
+std::string Describe(const WidthUnit& width) {
+  return std::to_string(int{static_cast<uint8_t>(width.Type())}) + ":" +
+         std::to_string(width.Value());
+}
+
+// The text of runs first..last, marks and all.
+std::string RunsText(const PieceTable& story, int32_t first, int32_t last) {
+  std::u16string text;
+  for (int32_t r = std::max(first, 0); r <= last && r < story.Runs().Count(); ++r)
+    text += story.Run(r)->GetPlainText(story.TextBuffer());
+  return Utf16ToUtf8(text);
+}
+
+void DumpStory(const PieceTable& story, std::ostringstream& out, int depth);
+
+// A story's tables: nesting, widths, layout, look and alignment, and each row's cells with their
+// spans, merging, widths and shading.
+void DumpTables(const PieceTable& story, std::ostringstream& out, const std::string& indent) {
+  const TableCollection& tables = TablesOf(const_cast<PieceTable&>(story));
+  for (int32_t t = 0; t < tables.Count(); ++t) {
+    const Table& table = *tables.GetTable(t);
+    const TableProperties& tp = table.TableProperties();
+    out << indent << "T level=" << table.NestedLevel()
+        << " paragraphs=" << table.StartParagraphIndex() << "-" << table.EndParagraphIndex()
+        << " width=" << Describe(tp.PreferredWidth())
+        << " layout=" << int{static_cast<uint8_t>(table.TableLayout())} << " look=";
+    table.TableLook().ForEach(
+        [&](RichEditTableLookType type) { out << int{static_cast<uint8_t>(type)}; });
+    out << " align=" << int{static_cast<uint8_t>(tp.TableAlignment())}
+        << " indent=" << Describe(tp.TableIndent()) << " back=" << Colour(table.BackgroundColor())
+        << " style="
+        << (DocumentTableStyle(table) != nullptr
+                ? Utf16ToUtf8(DocumentTableStyle(table)->StyleName())
+                : std::string())
+        << "\n";
+    for (int32_t r = 0; r < table.Rows().Count(); ++r) {
+      const TableRow& row = *table.Rows().GetItem(r);
+      out << indent << "  row";
+      for (int32_t c = 0; c < row.Cells().Count(); ++c) {
+        const TableCell& cell = *row.Cells().GetItem(c);
+        out << " [" << cell.StartParagraphIndex() << "-" << cell.EndParagraphIndex()
+            << " span=" << cell.ColumnSpan()
+            << " merge=" << int{static_cast<uint8_t>(cell.VerticalMerging())}
+            << " width=" << Describe(cell.PreferredWidth())
+            << " back=" << Colour(cell.BackgroundColor()) << "]";
+      }
+      out << "\n";
+    }
+  }
+}
+
+// A story's fields: code, result, nesting and whether they may be updated.
+void DumpFields(const PieceTable& story, std::ostringstream& out, const std::string& indent) {
+  for (int32_t f = 0; f < story.Fields().Count(); ++f) {
+    const Field& field = *story.Fields().GetItem(f);
+    out << indent << "D code='" << RunsText(story, field.Code().Start(), field.Code().End())
+        << "' result='" << RunsText(story, field.Result().Start(), field.Result().End())
+        << "' parent=" << (field.Parent() != nullptr ? field.Parent()->Index() : -1)
+        << " locked=" << field.DisableUpdate() << "\n";
+  }
+}
+
+// A story's bookmarks and range permissions with where they stand.
+void DumpMarks(const PieceTable& story, std::ostringstream& out, const std::string& indent) {
+  for (int32_t b = 0; b < story.Bookmarks().Count(); ++b) {
+    const Bookmark& bookmark = *story.Bookmarks().GetItem(b);
+    out << indent << "B " << Utf16ToUtf8(bookmark.Name()) << " "
+        << bookmark.Interval().NormalizedStart().LogPosition() << "-"
+        << bookmark.Interval().NormalizedEnd().LogPosition() << "\n";
+  }
+  for (int32_t p = 0; p < story.RangePermissions().Count(); ++p) {
+    const RangePermission& permission = *story.RangePermissions().GetItem(p);
+    out << indent << "M user='" << Utf16ToUtf8(permission.UserName()) << "' group='"
+        << Utf16ToUtf8(permission.Group()) << "' "
+        << permission.Interval().NormalizedStart().LogPosition() << "-"
+        << permission.Interval().NormalizedEnd().LogPosition() << "\n";
+  }
+}
+
 // What the reader brings back of a story: paragraphs with their formatting, runs with their text
 // and character formatting, pictures with their sizes, and floating objects with their placement
-// and, for text boxes, their own story. Paragraphs show their shading, borders, tab stops, frame
-// and the formatting of their mark. Sections are written but not yet read back in full, so they
-// stay out of the comparison.
+// and, for text boxes, their own story. Paragraphs show their shading, borders, tab stops, frame,
+// list level and label, and the formatting of their mark; then come the story's tables, fields,
+// bookmarks and range permissions.
 void DumpStory(const PieceTable& story, std::ostringstream& out, int depth) {
   const ChunkedStringBuilder& buffer = story.TextBuffer();
   const std::string indent(static_cast<size_t>(depth) * 4, ' ');
@@ -69,12 +164,11 @@ void DumpStory(const PieceTable& story, std::ostringstream& out, int depth) {
         << " keep=" << pf.KeepWithNext() << pf.KeepLinesTogether() << pf.PageBreakBefore()
         << " outline=" << pf.OutlineLevel() << " back=" << Colour(pf.BackColor()) << " borders=";
     for (const BorderInfo* border :
-         {&pf.TopBorder(), &pf.LeftBorder(), &pf.BottomBorder(), &pf.RightBorder()}) {
-      // A border that draws no line has no width or colour to show.
-      out << int{static_cast<uint8_t>(border->Style())};
-      if (border->Style() != BorderLineStyle::None && border->Style() != BorderLineStyle::Nil)
-        out << "/" << border->Width() << "/" << border->Color();
-      out << ",";
+         {&pf.TopBorder(), &pf.LeftBorder(), &pf.BottomBorder(), &pf.RightBorder()})
+      out << Describe(*border);
+    if (paragraph.IsInList()) {
+      out << " list=" << paragraph.GetListLevelIndex() << " number='"
+          << Utf16ToUtf8(paragraph.GetNumberingListText()) << "'";
     }
     out << " tabs=";
     const std::unique_ptr<TabFormattingInfo> tabs = paragraph.GetTabs();
@@ -132,6 +226,20 @@ void DumpStory(const PieceTable& story, std::ostringstream& out, int depth) {
           DumpStory(box->PieceTable(), out, depth + 1);
         continue;
       }
+      if (run.Kind() == RunKind::FootNote || run.Kind() == RunKind::EndNote) {
+        // A note is shown where it is referenced (notes nobody references are not written);
+        // its own reference mark inside it only as the mark.
+        flush();
+        format.clear();
+        const auto& reference = static_cast<const FootNoteRunBase&>(run);
+        out << indent << "  N " << (run.Kind() == RunKind::FootNote ? "footnote" : "endnote")
+            << testing::DescribeRunFormatting(run.MergedCharacterFormatting()) << "\n";
+        const bool in_note = story.ContentType() != nullptr && (story.ContentType()->IsFootNote() ||
+                                                                story.ContentType()->IsEndNote());
+        if (!in_note && reference.Note() != nullptr)
+          DumpStory(DocumentModel::PieceTableOf(*reference.Note()), out, depth + 1);
+        continue;
+      }
       const CharacterFormattingInfo& cf = run.MergedCharacterFormatting();
       const std::string run_format = testing::DescribeRunFormatting(cf) +
                                      " back=" + std::to_string(Colour(cf.BackColor())) +
@@ -144,11 +252,63 @@ void DumpStory(const PieceTable& story, std::ostringstream& out, int depth) {
     }
     flush();
   }
+  DumpTables(story, out, indent);
+  DumpFields(story, out, indent);
+  DumpMarks(story, out, indent);
+}
+
+// A section's page, margins, columns, numbering, note settings and its own headers and footers.
+void DumpSection(DocumentModel& model, const Section& section, std::ostringstream& out) {
+  const SectionPage& page = section.Page();
+  const SectionMargins& m = section.Margins();
+  const SectionColumns& columns = section.Columns();
+  const SectionGeneralSettings& general = section.GeneralSettings();
+  const SectionPageNumbering& pages = section.PageNumbering();
+  const SectionLineNumbering& lines = section.LineNumbering();
+  out << "S page=" << page.Width() << "x" << page.Height() << " landscape=" << page.Landscape()
+      << " margins=" << m.Left() << "," << m.Top() << "," << m.Right() << "," << m.Bottom() << ","
+      << m.HeaderOffset() << "," << m.FooterOffset() << "," << m.Gutter()
+      << " columns=" << columns.ColumnCount() << "/" << columns.EqualWidthColumns() << "/"
+      << columns.Space() << "/" << columns.DrawVerticalSeparator() << ":";
+  if (!columns.EqualWidthColumns()) {
+    for (const ColumnInfo* column : columns.GetColumns())
+      out << column->Width() << "+" << column->Space() << ",";
+  }
+  out << " start=" << int{static_cast<uint8_t>(general.StartType())}
+      << " first=" << general.DifferentFirstPage()
+      << " valign=" << int{static_cast<uint8_t>(general.VerticalTextAlignment())}
+      << " direction=" << int{static_cast<uint8_t>(general.TextDirection())}
+      << " pages=" << pages.FirstPageNumber() << "/" << pages.ContinueNumbering() << "/"
+      << int{static_cast<uint8_t>(pages.NumberingFormat())} << " lines=" << lines.Step() << "/"
+      << lines.StartingLineNumber() << "/" << lines.Distance() << "/"
+      << int{static_cast<uint8_t>(lines.NumberingRestartType())};
+  for (const SectionFootNote* notes : {&section.FootNote(), &section.EndNote()}) {
+    out << " notes=" << int{static_cast<uint8_t>(notes->Position())} << "/"
+        << int{static_cast<uint8_t>(notes->NumberingFormat())} << "/"
+        << int{static_cast<uint8_t>(notes->NumberingRestartType())} << "/"
+        << notes->StartingNumber();
+  }
+  out << "\n";
+  const std::pair<const char*, const SectionHeaderFooterBase*> stories[] = {
+      {"first header", section.InnerFirstPageHeader()},
+      {"odd header", section.InnerOddPageHeader()},
+      {"even header", section.InnerEvenPageHeader()},
+      {"first footer", section.InnerFirstPageFooter()},
+      {"odd footer", section.InnerOddPageFooter()},
+      {"even footer", section.InnerEvenPageFooter()}};
+  for (const auto& [name, story] : stories) {
+    if (story == nullptr) continue;
+    out << "  H " << name << "\n";
+    DumpStory(DocumentModel::PieceTableOf(*story), out, 1);
+  }
+  (void)model;
 }
 
 std::string Dump(DocumentModel& model) {
   std::ostringstream out;
   DumpStory(*model.MainPieceTable(), out, 0);
+  for (int32_t s = 0; s < model.Sections().Count(); ++s)
+    DumpSection(model, *model.Sections().GetItem(s), out);
   for (const Bookmark* bookmark : model.GetBookmarks(true))
     out << "B " << Utf16ToUtf8(bookmark->Name()) << "\n";
   return out.str();

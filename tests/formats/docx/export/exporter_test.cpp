@@ -424,6 +424,20 @@ TEST_F(DocxExport, ListsGoToTheNumberingPartAndParagraphsReferToThem) {
   EXPECT_EQ(LevelTextFromDisplayFormat(u"100%% %2:s%"), u"100% %3%");
 }
 
+// A paragraph on a level that shows no number keeps its list: the level's counter goes on, so
+// the labels after it depend on it.
+TEST_F(DocxExport, AParagraphOnALevelWithoutNumberKeepsItsList) {
+  Load(u"a\rb");
+  DefaultNumberingListHelper::InsertNumberingLists(*model_, model_->UnitConverter(), 720);
+  model_->AbstractNumberingLists()[2]->Levels()[1].ListLevelProperties().SetFormat(
+      NumberingFormat::None);
+  Main().AddParagraphToList(0, 2, 1);
+  ASSERT_FALSE(Main().Paragraphs().GetItem(0)->IsInList());
+  EXPECT_NE(Body(Save()).find("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"3\"/>"),
+            std::string::npos)
+      << Body(Save());
+}
+
 TEST_F(DocxExport, TablesWriteTheirPropertiesSpansAndMerges) {
   Load(u"x");
   Table* table = InsertTable(Main(), 0, 3, 3);
@@ -472,6 +486,24 @@ TEST_F(DocxExport, ARowsExceptionsToItsTablesPropertiesComeBack) {
   EXPECT_EQ(second_row.CellSpacing().Value(), 40);
   // The table's own properties are not touched by the row's.
   EXPECT_FALSE(read->TableProperties().UseCellSpacing());
+}
+
+// The layout goes into the attribute the schema names ("type"), so a fixed table stays fixed.
+TEST_F(DocxExport, AFixedTableLayoutComesBack) {
+  Load(u"x");
+  Table* table = InsertTable(Main(), 0, 1, 2);
+  ASSERT_NE(table, nullptr);
+  table->TableProperties().SetTableLayout(RichEditTableLayoutType::Fixed);
+  const std::vector<uint8_t> package = Save();
+  EXPECT_NE(Body(package).find("<w:tblLayout w:type=\"fixed\"/>"), std::string::npos)
+      << Body(package);
+  auto second = DocumentModel::Create();
+  AddDocumentFormatServices(*second);
+  MemoryStream again(package);
+  LoadDocument(*second, again, RichEditDocumentFormat::OpenXml, u"");
+  TableCollection& tables = TablesOf(*second->MainPieceTable());
+  ASSERT_EQ(tables.Count(), 1);
+  EXPECT_EQ(tables.GetTable(0)->TableLayout(), RichEditTableLayoutType::Fixed);
 }
 
 // One picture shown twice in the body and once in a header: stored once per part, one

@@ -20,6 +20,7 @@
 #include "formats/core/internal_api.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/crypto/ole_crypto_container.h"
+#include "formats/docx/import/importer_options.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/docx/import/package.h"
 #include "model/core/custom_internal_api.h"
@@ -344,6 +345,23 @@ TEST_F(DocxImport, BookmarksAndRangePermissions) {
   EXPECT_EQ(permission.Group(), u"Everyone");
   EXPECT_EQ(permission.NormalizedStart(), 4);
   EXPECT_EQ(permission.NormalizedEnd(), 6);
+
+  // Marks met after a paragraph has closed stand after its mark, in the next paragraph: an empty
+  // bookmark in an empty paragraph stays there, and an end between paragraphs takes in the mark.
+  const std::unique_ptr<DocumentModel> marks = LoadModel(MakeDocx(
+      "<w:p><w:r><w:t>ab</w:t></w:r></w:p><w:p><w:bookmarkStart w:id=\"1\" w:name=\"empty\"/>"
+      "<w:bookmarkEnd w:id=\"1\"/></w:p><w:p><w:bookmarkStart w:id=\"2\" w:name=\"mark\"/>"
+      "<w:r><w:t>c</w:t></w:r></w:p><w:bookmarkEnd w:id=\"2\"/><w:p><w:r><w:t>d</w:t></w:r>"
+      "</w:p>"));
+  const PieceTable& second = *marks->MainPieceTable();
+  EXPECT_EQ(StoryText(*marks), u"ab||c|d|");
+  ASSERT_EQ(second.Bookmarks().Count(), 2);
+  for (int32_t i = 0; i < 2; ++i) {
+    const Bookmark& bookmark = *second.Bookmarks().GetItem(i);
+    EXPECT_EQ(std::make_pair(bookmark.NormalizedStart(), bookmark.NormalizedEnd()),
+              bookmark.Name() == u"empty" ? std::make_pair(3, 3) : std::make_pair(4, 6))
+        << Utf16ToUtf8(bookmark.Name());
+  }
 }
 
 TEST_F(DocxImport, EmbeddedChunksInDocumentOrder) {
@@ -753,6 +771,70 @@ TEST_F(DocxImport, IntegersAndOnOffValues) {
   EXPECT_EQ(
       LoadBody("<w:p><w:r><w:rPr><w:sz w:val=\"abc\"/></w:rPr><w:t>a</w:t></w:r></w:p>").error,
       u"Invalid OpenXml file");
+}
+
+// The load options: what a `cr` becomes, and numbers that are no numbers taking their defaults
+// instead of failing the load.
+TEST_F(DocxImport, LoadOptionsAsTable) {
+  struct Case {
+    const char* name;
+    std::function<void(OpenXmlDocumentImporterOptions&)> set;
+    std::string body;
+    std::u16string text;
+    std::u16string error;
+  };
+  const std::string cr = "<w:p><w:r><w:t>a</w:t><w:cr/><w:t>b</w:t></w:r></w:p>";
+  const std::string bad_size =
+      "<w:p><w:r><w:rPr><w:sz w:val=\"abc\"/></w:rPr><w:t>a</w:t></w:r></w:p>";
+  const Case cases[] = {
+      {"cr as a line break", [](OpenXmlDocumentImporterOptions&) {}, cr,
+       u"a\x000B"
+       u"b|"},
+      {"cr as a space",
+       [](OpenXmlDocumentImporterOptions& o) {
+         o.SetLineBreakSubstitute(LineBreakSubstitute::Space);
+       },
+       cr, u"a b|"},
+      {"cr as a paragraph",
+       [](OpenXmlDocumentImporterOptions& o) {
+         o.SetLineBreakSubstitute(LineBreakSubstitute::Paragraph);
+       },
+       cr, u"a|b|"},
+      {"a size that is no number fails", [](OpenXmlDocumentImporterOptions&) {}, bad_size, u"|",
+       u"Invalid OpenXml file"},
+      {"unless parse errors are ignored",
+       [](OpenXmlDocumentImporterOptions& o) { o.SetIgnoreParseErrors(true); }, bad_size, u"a|"},
+  };
+  for (const Case& c : cases) {
+    const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    OpenXmlDocumentImporter importer;
+    const std::unique_ptr<IImporterOptions> options = importer.SetupLoading();
+    auto* docx_options = dynamic_cast<OpenXmlDocumentImporterOptions*>(options.get());
+    ASSERT_NE(docx_options, nullptr);
+    c.set(*docx_options);
+    std::u16string error;
+    try {
+      MemoryStream stream(MakeDocx(c.body));
+      importer.LoadDocument(*model, stream, *options);
+    } catch (const Exception& e) {
+      error = e.Message();
+    }
+    EXPECT_EQ(error, c.error) << c.name;
+    EXPECT_EQ(StoryText(*model), c.text) << c.name;
+  }
+  // The options copy their switches and reset to the defaults.
+  OpenXmlDocumentImporterOptions a;
+  a.SetLineBreakSubstitute(LineBreakSubstitute::Paragraph);
+  a.SetIgnoreParseErrors(true);
+  OpenXmlDocumentImporterOptions b;
+  b.CopyFrom(a);
+  EXPECT_EQ(b.LineBreakSubstitute(), LineBreakSubstitute::Paragraph);
+  EXPECT_TRUE(b.IgnoreParseErrors());
+  b.Reset();
+  EXPECT_EQ(b.LineBreakSubstitute(), LineBreakSubstitute::None);
+  EXPECT_FALSE(b.IgnoreParseErrors());
+  EXPECT_TRUE(b.IgnoreDeletedText());
 }
 
 TEST(DocxColors, WordprocessingAndWordColorsAsTable) {

@@ -30,11 +30,13 @@
 #include "model/drawing/foot_notes.h"
 #include "model/drawing/layout_dependent_runs.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_cache.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/section_info_caches.h"
 #include "model/formatting/section_properties.h"
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/styles.h"
@@ -529,6 +531,16 @@ TEST_F(DocxStructures, SectionPropertiesAsTable) {
          EXPECT_EQ(s.Columns().ColumnCount(), 2);
          EXPECT_TRUE(s.Columns().EqualWidthColumns());
          EXPECT_EQ(s.Columns().Space(), Twips(720));
+       }},
+      {"no columns keep the document's default spacing", "",
+       [&](const Section& s) {
+         EXPECT_EQ(s.Columns().Space(),
+                   model_->Cache().SectionCaches().ColumnsInfoCache().DefaultItem().Space());
+       }},
+      {"columns without a space keep the default spacing", "<w:cols w:num=\"2\"/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.Columns().Space(),
+                   model_->Cache().SectionCaches().ColumnsInfoCache().DefaultItem().Space());
        }},
       {"one valid column is equal columns",
        "<w:cols w:num=\"2\" w:equalWidth=\"0\"><w:col w:w=\"3000\"/><w:col/></w:cols>",
