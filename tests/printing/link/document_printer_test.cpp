@@ -300,6 +300,8 @@ TEST(PrintingDocumentExporter, TableCellsBecomeClippingContainers) {
   for (const OfficeRectBrick* rect : Find<OfficeRectBrick>(page)) fills.push_back(rect->Color());
   // Red (0x0000FF as the canvas keeps colours) in the third cell of both rows.
   EXPECT_EQ(std::count(fills.begin(), fills.end(), 0x0000FFu), 2);
+  // The nested table takes its background from its cell: blue behind "Inner".
+  EXPECT_EQ(std::count(fills.begin(), fills.end(), 0xFF0000u), 1);
   for (painting::CanvasColor c : fills) EXPECT_NE(c, painting::kCanvasColorWhite);
 }
 
