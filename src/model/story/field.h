@@ -17,6 +17,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -305,7 +306,9 @@ class FieldCollectionBase {
 
   // Before the fields, which refer to it.
   FieldRunShifts shifts_;
-  std::vector<std::unique_ptr<Field>> fields_;
+  // A deque: a field added before all others (fields added from the end back) goes in without
+  // moving the rest.
+  std::deque<std::unique_ptr<Field>> fields_;
   mutable int32_t renumber_from_ = INT32_MAX;
 };
 
