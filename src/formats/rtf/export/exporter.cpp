@@ -132,6 +132,8 @@ void Exporter::WriteFontEntry(int32_t index, const std::u16string& name) {
   const auto charset = helper_.FontCharsetTable().find(index);
   const int32_t recorded = charset == helper_.FontCharsetTable().end() ? 0 : charset->second;
   if (IsAscii(name)) {
+    // ASCII is the name's encoding, whose set is the ANSI one: the recorded set is written.
+    if (recorded > 1) builder.WriteCommand("\\fcharset", recorded);
     std::u16string escaped;
     for (const char16_t c : name) {
       if (c == u';' || c == u'\\' || c == u'{' || c == u'}') {

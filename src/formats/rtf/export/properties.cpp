@@ -18,9 +18,13 @@
 #include "model/marks/bookmark.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/simple_paragraph.h"
+#include "platform/fonts/symbol_font_characters.h"
 
 namespace qw::rtf {
 namespace {
+
+// The Windows character set of symbol fonts.
+constexpr int32_t kSymbolCharset = 2;
 
 constexpr AlphaColor kTransparentWhite = 0x00FFFFFF;
 constexpr AlphaColor kOpaqueBlack = 0xFF000000;
@@ -78,7 +82,13 @@ int32_t ExportHelper::GetFontNameIndex(std::u16string_view name) {
   if (name.empty()) return DefaultFontIndex();
   const auto [found, added] =
       font_index_.emplace(FoldName(name), static_cast<int32_t>(font_names_.size()));
-  if (added) font_names_.emplace_back(name);
+  if (added) {
+    font_names_.emplace_back(name);
+    // The one character set our fonts can tell: a symbol font's. Other fonts keep none, which
+    // writes as the ANSI set.
+    if (SymbolFontEncodingOf(name) != SymbolFontEncoding::None)
+      font_charsets_.emplace(found->second, kSymbolCharset);
+  }
   return found->second;
 }
 

@@ -279,8 +279,10 @@ bool FontTableDestination::ProcessKeywordCore(std::string_view keyword, int32_t 
   }
   if (keyword == "fcharset") {
     font_info_.charset = parameter_value;
-    // The name that follows is written in the character set's code page.
-    if (parameter_value >= 0) GetImporter().SetCodePage(CodePageOfCharset(parameter_value));
+    // The name that follows is written in the character set's code page. A symbol font's name
+    // is plain ANSI text: only what is written in the font uses the symbol encoding.
+    if (parameter_value >= 0 && CodePageOfCharset(parameter_value) != kSymbolCodePage)
+      GetImporter().SetCodePage(CodePageOfCharset(parameter_value));
     return true;
   }
   if (keyword == "bin") return DestinationBase::ProcessKeywordCore(keyword, parameter_value, true);

@@ -86,6 +86,8 @@ TEST_F(RtfWriter, BodyPieces) {
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\pard\\phpg\\posx720\\absw2000\\wraparound x\\par}",
        "\\posx720"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\fs22 x}\\par}", "\\fs22"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}{\\f1\\fcharset2 Wingdings;}}{\\f1 x}\\par}",
+       "\\fcharset2 Wingdings;}"},  // the name read as ANSI text, the set written back
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\*\\docvar {X}{5}}x\\par}", "{\\*\\docvar{X}{5}}"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\footnote x}y\\par}", "y"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\info{\\*\\password 1a2b3c4d}}\\enforceprot1"
