@@ -375,6 +375,7 @@ class RowsController {
   // Restarts for objects on the page being laid out: a bound against files whose objects would
   // push text back and forth without end.
   const Page* restart_page_ = nullptr;  // not owned
+  int32_t restart_page_index_ = -1;
   int32_t restarts_on_page_ = 0;
   int32_t frame_paragraph_index_ = -1;
   bool force_formatting_complete_ = false;

@@ -89,20 +89,6 @@ Row* FindRowAt(Column& column, int32_t y) {
 // Deeper nesting than any file can hold; the climb through parent cells stops there.
 constexpr int32_t kMaxTableNesting = 4096;
 
-// The row whose bounds hold the point, or none.
-Row* FindRowHolding(Column& column, Point point) {
-  RowCollection& rows = column.Rows();
-  for (int32_t i = 0; i < rows.Count(); ++i) {
-    Row* row = rows.GetItem(i);
-    const Rect& bounds = row->Bounds();
-    if (row->Boxes().IsEmpty()) continue;
-    if (point.x >= bounds.left && point.x < bounds.right && point.y >= bounds.top &&
-        point.y < bounds.bottom)
-      return row;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 // --- the object's box ---
@@ -265,9 +251,16 @@ Rect MovedAndSized(const Rect& r, int32_t shift, int32_t width) {
 }  // namespace
 
 bool RowsController::CanRestartOnCurrentPage() {
-  const Page* page = column_controller_->GetPageAreaController().GetPageController().LastPage();
-  if (page != restart_page_) {
+  const PageController& controller =
+      column_controller_->GetPageAreaController().GetPageController();
+  const Page* page = controller.LastPage();
+  // A restart that goes back to the page's top lays the page out again as a new object: with a
+  // layout the page is known by its index, so such restarts still count.
+  const DocumentLayout* layout = controller.Layout();
+  const int32_t index = layout ? layout->Pages().Count() - 1 : -1;
+  if (layout ? index != restart_page_index_ : page != restart_page_) {
     restart_page_ = page;
+    restart_page_index_ = index;
     restarts_on_page_ = 0;
   }
   return ++restarts_on_page_ <= kMaxRestartsPerPage;
@@ -493,13 +486,14 @@ DocumentModelPosition RowsController::CalculateRestartPositionDueFloatingObject(
     if (!current_row_->Boxes().IsEmpty()) return current_row_->GetFirstPosition(piece_table_);
     return box.GetFirstPosition(piece_table_);
   }
+  // Objects anchored in table cells push only the text after them: the cell's rows were laid out
+  // in a column of the table, and going back into it, or to the text above the table, while the
+  // table is open lets such objects push each other back and forth without end.
+  if (tables_controller_->IsInsideTable()) return DocumentModelPosition::Null();
   const Point point{std::max(bounds.left, paragraph_left_), bounds.top};
   Column* column = FindColumnAt(*page, point);
   if (!column) return DocumentModelPosition::Null();
-  // Inside a table the rows of the cells beside each other share their heights: the row under
-  // the point is the one that holds it both ways.
-  Row* row = tables_controller_->IsInsideTable() ? FindRowHolding(*column, point) : nullptr;
-  if (!row) row = FindRowAt(*column, point.y);
+  Row* row = FindRowAt(*column, point.y);
   if (!row) return DocumentModelPosition::Null();
   const bool restart = row != column->Rows().Last() || row->Bounds().bottom >= bounds.top ||
                        Intersects(row->Bounds(), bounds);
@@ -508,17 +502,10 @@ DocumentModelPosition RowsController::CalculateRestartPositionDueFloatingObject(
   const auto* hit_cell =
       paragraph ? static_cast<const TableCell*>(paragraph->GetCellCore()) : nullptr;
   if (!hit_cell) return row->GetFirstPosition(piece_table_);
-  const auto* current_cell = static_cast<const TableCell*>(tables_controller_->GetCurrentCell());
-  const Table* current_table = current_cell ? current_cell->Table() : nullptr;
+  // A row of a table: the table is laid out again as a whole after the object, from the
+  // paragraph that follows its outermost table.
   const Table* table = hit_cell->Table();
-  // A row of the table being laid out: layout goes back to that row, in its cell.
-  if (table == current_table) return row->GetFirstPosition(piece_table_);
-  // A row of another table (one nested in an earlier cell, or a table above): that table is laid
-  // out again as a whole after the object, from the paragraph that follows it. Climb to the
-  // outermost table below the current one.
-  for (int32_t depth = 0; depth < kMaxTableNesting && table->ParentCell() &&
-                          table->ParentCell()->Table() != current_table;
-       ++depth)
+  for (int32_t depth = 0; depth < kMaxTableNesting && table->ParentCell(); ++depth)
     table = table->ParentCell()->Table();
   const int32_t end = table->EndParagraphIndex();
   if (end < paragraph->Index() || end >= piece_table_.Paragraphs().Count() - 1)

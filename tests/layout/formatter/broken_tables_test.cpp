@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "formatter_support.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/floating_object_properties.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
@@ -108,6 +111,48 @@ TEST(BrokenTables, TablesNestedAHundredDeepAreLaidOut) {
   layout.FormatToEnd(2'000'000);
   EXPECT_TRUE(layout.Finished());
   EXPECT_EQ(CountPieces(layout.Pages()), 100);
+}
+
+// Objects anchored in the cells of nested tables, placed anywhere over the page (above their
+// anchors, over earlier cells and rows, over the text before the tables): every restart they
+// cause ends, and the story is laid out to its end.
+TEST(BrokenTables, ObjectsInNestedCellsOverEverythingStillFinish) {
+  std::mt19937 random(20261219);
+  for (int32_t round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    SetStoryText(*model, Paragraphs(12));
+    PieceTable& story = *model->MainPieceTable();
+    ConvertParagraphsToTable(story, 2, 3, 3);
+    // Two tables nested in the middle cell, the inner one in the first cell of the outer.
+    InsertTable(story, story.Paragraphs()[6]->LogPosition(), 2, 2);
+    InsertTable(story, story.Paragraphs()[6]->LogPosition(), 2, 2);
+    std::uniform_int_distribution<int32_t> offset(-20000, 20000);
+    std::uniform_int_distribution<int32_t> size(1, 8000);
+    std::uniform_int_distribution<int32_t> kind(0, 3);
+    for (int32_t p = story.Paragraphs().Count() - 1; p >= 0; --p) {
+      if (!story.Paragraphs()[p]->IsInCell()) continue;
+      FloatingObjectAnchorRun* run =
+          InsertFloatingObjectAnchor(story, story.Paragraphs()[p]->LogPosition());
+      ASSERT_NE(run, nullptr);
+      FloatingObjectProperties& properties = run->FloatingObjectProperties();
+      properties.SetActualSize({size(random), size(random)});
+      properties.SetOffset({offset(random), offset(random)});
+      properties.SetHorizontalPositionType(kind(random) % 2
+                                               ? RichEditShapeRelativeHorizontalPosition::Page
+                                               : RichEditShapeRelativeHorizontalPosition::Column);
+      const int32_t v = kind(random);
+      properties.SetVerticalPositionType(v == 0   ? RichEditShapeRelativeVerticalPosition::Page
+                                         : v == 1 ? RichEditShapeRelativeVerticalPosition::Paragraph
+                                         : v == 2 ? RichEditShapeRelativeVerticalPosition::Line
+                                                  : RichEditShapeRelativeVerticalPosition::Margin);
+      properties.SetTextWrapType(kind(random) == 0 ? DrawingObjectTextWrapType::TopAndBottom
+                                                   : DrawingObjectTextWrapType::Square);
+    }
+    PlainLayout layout(*model);
+    layout.FormatToEnd(200'000);
+    EXPECT_TRUE(layout.Finished());
+  }
 }
 
 }  // namespace
