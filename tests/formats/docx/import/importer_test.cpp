@@ -37,6 +37,7 @@
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "platform/xml/xml_reader.h"
 
 namespace qw::docx {
 namespace {
@@ -775,6 +776,49 @@ TEST_F(DocxImport, IntegersAndOnOffValues) {
 
 // The load options: what a `cr` becomes, and numbers that are no numbers taking their defaults
 // instead of failing the load.
+// The pull loop: each element opens and closes its destination; a self-closing one is opened
+// and closed without being pushed; an element whose handler answers none is skipped with its
+// subtree and leaves the stack as it was.
+class RecordingDestination final : public ElementDestination {
+ public:
+  RecordingDestination(Importer& importer, std::vector<std::string>& log, std::string name)
+      : ElementDestination(importer), log_(&log), name_(std::move(name)) {}
+  DestinationPtr CreateElementDestination(XmlReader& reader) override {
+    const std::string name(reader.LocalName());
+    if (name == "none") return nullptr;
+    return std::make_shared<RecordingDestination>(GetImporter(), *log_, name);
+  }
+  void ProcessElementOpen(XmlReader&) override {
+    log_->push_back("open " + name_ + (GetImporter().PeekDestination() == this ? " pushed" : "") +
+                    " depth " + std::to_string(GetImporter().StackDepth()));
+  }
+  void ProcessElementClose(XmlReader&) override { log_->push_back("close " + name_); }
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override {
+    return ElementHandlerTable::Empty();
+  }
+
+ private:
+  std::vector<std::string>* log_;
+  std::string name_;
+};
+
+TEST_F(DocxImport, ThePullLoopOpensClosesAndSkips) {
+  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  Importer importer(*model, std::make_shared<OpenXmlDocumentImporterOptions>());
+  std::vector<std::string> log;
+  const std::string xml = "<root><a/><b><c>text</c></b><none><p/></none><d/></root>";
+  XmlReader reader(std::span(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
+  ASSERT_TRUE(reader.Read());
+  importer.ImportContent(reader, std::make_shared<RecordingDestination>(importer, log, "root"));
+  EXPECT_EQ(log, (std::vector<std::string>{"open a depth 1", "close a", "open b pushed depth 2",
+                                           "open c pushed depth 3", "close c", "close b",
+                                           "open d depth 1", "close d", "close root"}));
+  EXPECT_EQ(importer.StackDepth(), 0u);
+}
+
 TEST_F(DocxImport, LoadOptionsAsTable) {
   struct Case {
     const char* name;
@@ -932,6 +976,22 @@ TEST_F(DocxImport, PackageTargetsResolveAsOpcSays) {
   ZipLimits limits;
   limits.max_total_uncompressed_size = 1;
   EXPECT_EQ(Package::Open(zip, limits), nullptr);
+
+  // A stream shorter than the smallest package is the format's error, not a read error.
+  for (const size_t size : {size_t{0}, size_t{45}}) {
+    const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    std::vector<uint8_t> bytes(size, 0);
+    if (size > 1) bytes[0] = 'P', bytes[1] = 'K';
+    MemoryStream stream(bytes);
+    std::u16string error;
+    try {
+      LoadDocument(*model, stream, RichEditDocumentFormat::OpenXml, u"");
+    } catch (const Exception& e) {
+      error = e.Message();
+    }
+    EXPECT_EQ(error, u"Invalid OpenXml file") << size;
+  }
 }
 
 TEST_F(DocxImport, EncryptedPackagesAskForTheirPassword) {

@@ -327,7 +327,7 @@ TEST_F(DocxStructures, ListsNumberTheirParagraphs) {
   const std::string body = numbered(3, 0, "a") + numbered(3, 1, "b") + numbered(3, 2, "c") +
                            numbered(3, 1, "d") + numbered(3, 2, "e") + numbered(3, 0, "f") +
                            numbered(3, 2, "g") + numbered(4, 0, "h") + numbered(5, 0, "i") +
-                           numbered(0, 0, "j");
+                           numbered(0, 0, "j") + numbered(3, 12, "k");
   Load({.body = body, .numbering = numbering});
   ASSERT_EQ(model_->NumberingLists().Count(), 2);
   const AbstractNumberingList& abstract = *model_->AbstractNumberingLists().Last();
@@ -341,6 +341,8 @@ TEST_F(DocxStructures, ListsNumberTheirParagraphs) {
   }
   EXPECT_LT(ParagraphAt(8).GetNumberingListIndex(), 0);
   EXPECT_LT(ParagraphAt(9).GetNumberingListIndex(), 0);
+  // A level past the ninth is the ninth.
+  EXPECT_EQ(ParagraphAt(10).GetListLevelIndex(), 8);
 }
 
 TEST_F(DocxStructures, NumberingStylesLinkTheirLists) {
