@@ -44,6 +44,7 @@
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/input_position.h"
+#include "model/story/office_image.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/table_styles.h"
@@ -792,6 +793,27 @@ bool Importer::ImportStoryPart(const std::string& part, PieceTable& story, Desti
   LeaveStory(std::move(saved));
   relations_ = std::move(saved_relations);
   return true;
+}
+
+std::unique_ptr<OfficeImageReference> Importer::LookupImageByRelationId(std::string_view id) {
+  if (id.empty()) return nullptr;
+  const std::optional<std::string> target = LookupRelationTarget(id);
+  if (!target) return nullptr;
+  auto it = pictures_.find(*target);
+  if (it == pictures_.end()) {
+    std::shared_ptr<OfficeImage> image;
+    const std::optional<std::vector<uint8_t>> bytes = ReadPackagePart(*target);
+    if (bytes && !bytes->empty()) {
+      try {
+        image = OfficeImage::CreateImage(*bytes);
+      } catch (const Exception&) {
+        // No picture: every run that names it shows nothing.
+      }
+    }
+    it = pictures_.emplace(*target, std::move(image)).first;
+  }
+  if (!it->second) return nullptr;
+  return Model().CreateImage(it->second);
 }
 
 std::optional<std::vector<uint8_t>> Importer::ReadPackagePart(const std::string& name) const {

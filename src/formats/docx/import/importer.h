@@ -17,6 +17,8 @@
 
 namespace qw {
 class DocumentModel;
+class OfficeImage;
+class OfficeImageReference;
 class Paragraph;
 class InputPosition;
 class CharacterFormattingBase;
@@ -209,6 +211,9 @@ class Importer : public DocumentModelImporter {
   void FlushParagraph() { FlushPendingParagraph(); }
   // A part of the package by its name (pictures), none when it is missing.
   std::optional<std::vector<uint8_t>> ReadPackagePart(const std::string& name) const;
+  // The picture a relationship of the current part names, decoded once per package part and
+  // shared by every run that shows it; none for a target outside the package or no picture.
+  std::unique_ptr<OfficeImageReference> LookupImageByRelationId(std::string_view id);
   // A note's story between its element's start and end, with the notes part's relationships.
   void BeginNoteStory(PieceTable& story, bool endnote, int32_t index);
   void EndNoteStory();
@@ -298,6 +303,8 @@ class Importer : public DocumentModelImporter {
   std::vector<std::unique_ptr<StoryState>> note_stories_;
   // Embedded chunks: the part and the main story's position, in document order.
   std::vector<AltChunkInfo> alt_chunks_;
+  // Pictures decoded so far, by package part (null for a part that holds no picture).
+  std::unordered_map<std::string, std::shared_ptr<OfficeImage>> pictures_;
   std::vector<std::pair<bool, int32_t>> notes_;
   std::unordered_map<std::string, int32_t> footnote_ids_;
   std::unordered_map<std::string, int32_t> endnote_ids_;

@@ -96,6 +96,7 @@ struct Parts {
   std::map<std::string, std::vector<uint8_t>> media;  // relation id to a picture's bytes
   std::string web_settings;                           // children of w:webSettings
   std::string comments;                               // children of w:comments
+  std::map<std::string, std::string> extra;           // more entries of the package, as given
 };
 
 std::vector<uint8_t> MakePackage(const Parts& parts) {
@@ -152,6 +153,7 @@ std::vector<uint8_t> MakePackage(const Parts& parts) {
     relations.emplace_back(id, "image|media/" + id + ".png");
   }
   entries["word/_rels/document.xml.rels"] = Relationships(relations);
+  for (const auto& [name, content] : parts.extra) entries[name] = content;
   return MakeZip(entries);
 }
 
@@ -735,6 +737,44 @@ DrawingSeen SeeDrawings(const PieceTable& story) {
     }
   }
   return seen;
+}
+
+// A relationship id names a picture of its own part: shown twice in the body it is one picture,
+// and a header's id of the same spelling is the header part's picture.
+TEST_F(DocxStructures, PicturesResolveAgainstTheirOwnPartsRelationships) {
+  Parts parts;
+  parts.media["rIdP"] = EncodePng(Bitmap::Create(40, 20, PixelFormat::Rgb24));
+  const std::string wp =
+      " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\"";
+  const std::string picture =
+      Drawing("<wp:inline" + wp + ">", PictureGraphic("rIdP") + "</wp:inline>");
+  parts.headers = {{"rIdH", picture}};
+  const std::vector<uint8_t> small = EncodePng(Bitmap::Create(4, 2, PixelFormat::Rgb24));
+  parts.extra = {
+      {"word/_rels/header_rIdH.xml.rels", Relationships({{"rIdP", "image|media/small.png"}})},
+      {"word/media/small.png", std::string(small.begin(), small.end())}};
+  parts.body = picture + picture + "<w:sectPr><w:headerReference r:id=\"rIdH\"/></w:sectPr>";
+  Load(parts);
+  auto pictures = [](const PieceTable& story) {
+    std::vector<const InlinePictureRun*> found;
+    for (int32_t r = 0; r < story.Runs().Count(); ++r) {
+      if (const auto* run = dynamic_cast<const InlinePictureRun*>(story.Run(r)))
+        found.push_back(run);
+    }
+    return found;
+  };
+  const std::vector<const InlinePictureRun*> body = pictures(*model_->MainPieceTable());
+  ASSERT_EQ(body.size(), 2u);
+  EXPECT_EQ(&body[0]->Image().Image(), &body[1]->Image().Image());
+  const SectionHeaderFooterBase* header =
+      model_->Sections().Last()->Headers().GetObject(RichEditHeaderFooterType::Odd);
+  ASSERT_NE(header, nullptr);
+  const std::vector<const InlinePictureRun*> in_header =
+      pictures(DocumentModel::PieceTableOf(*header));
+  ASSERT_EQ(in_header.size(), 1u);
+  EXPECT_NE(&in_header[0]->Image().Image(), &body[0]->Image().Image());
+  EXPECT_EQ(in_header[0]->Image().NativeImage()->Width(), 4);
+  EXPECT_EQ(body[0]->Image().NativeImage()->Width(), 40);
 }
 
 TEST_F(DocxStructures, DrawingObjectsAsTable) {
