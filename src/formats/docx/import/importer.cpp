@@ -601,6 +601,12 @@ void Importer::InsertParagraphBreak() {
   piece_table_->InsertParagraphCore(*position_);
 }
 
+void Importer::InsertSeparator() {
+  FlushPendingParagraph();
+  piece_table_->InsertSeparatorTextRunCore(position_->ParagraphIndex(), position_->LogPosition());
+  position_->SetLogPosition(position_->LogPosition() + 1);
+}
+
 void Importer::ApplyParagraphNumbering(Paragraph& paragraph) {
   const int32_t numbering_id = std::exchange(pending_numbering_id_, kNoNumbering);
   if (numbering_id == kNoNumbering) return;

@@ -94,6 +94,8 @@ class Importer : public DocumentModelImporter {
   void InsertText(std::u16string_view text);
   // Ends the paragraph at the input position, within the element that is being read.
   void InsertParagraphBreak();
+  // A separator run at the input position.
+  void InsertSeparator();
   // Ends the paragraph being read: its mark is written when more content follows, so the
   // story's own last paragraph takes the last one read.
   void EndParagraph();

@@ -29,6 +29,7 @@
 #include "model/document/document_model.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/tab_formatting_info.h"
@@ -772,6 +773,33 @@ TEST_F(DocxImport, IntegersAndOnOffValues) {
   EXPECT_EQ(
       LoadBody("<w:p><w:r><w:rPr><w:sz w:val=\"abc\"/></w:rPr><w:t>a</w:t></w:r></w:p>").error,
       u"Invalid OpenXml file");
+}
+
+// The document's background colour becomes the page colour ("auto" changes nothing); `spr` is a
+// separator run.
+TEST_F(DocxImport, BackgroundAndSeparators) {
+  auto load = [](const std::string& background) {
+    const std::string xml =
+        "<?xml version=\"1.0\"?><w:document "
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" +
+        background + "<w:body><w:p><w:r><w:t>a</w:t><w:spr/><w:t>b</w:t></w:r></w:p></w:body>" +
+        "</w:document>";
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    MemoryStream stream(
+        MakeZip({{"_rels/.rels", PackageRels("word/document.xml")}, {"word/document.xml", xml}}));
+    LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
+    return model;
+  };
+  EXPECT_EQ(load("<w:background w:color=\"FF0000\"/>")->DocumentSettings().PageBackColor(),
+            0xFFFF0000U);
+  const auto plain = load("<w:background w:color=\"auto\"/>");
+  EXPECT_EQ(plain->DocumentSettings().PageBackColor(), 0U);
+  const PieceTable& story = *plain->MainPieceTable();
+  ASSERT_GE(story.Runs().Count(), 4);
+  EXPECT_EQ(story.Run(1)->Kind(), RunKind::Separator);
+  EXPECT_EQ(story.Run(0)->GetPlainText(story.TextBuffer()), u"a");
+  EXPECT_EQ(story.Run(2)->GetPlainText(story.TextBuffer()), u"b");
 }
 
 // The load options: what a `cr` becomes, and numbers that are no numbers taking their defaults

@@ -546,6 +546,16 @@ TEST_F(DocxStructures, SectionPropertiesAsTable) {
          EXPECT_EQ(s.Columns().Space(),
                    model_->Cache().SectionCaches().ColumnsInfoCache().DefaultItem().Space());
        }},
+      {"paper sources at least 1", "<w:paperSrc w:first=\"0\" w:other=\"3\"/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.GeneralSettings().FirstPagePaperSource(), 1);
+         EXPECT_EQ(s.GeneralSettings().OtherPagePaperSource(), 3);
+       }},
+      {"a paper source left out keeps the section's", "<w:paperSrc w:first=\"2\"/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.GeneralSettings().FirstPagePaperSource(), 2);
+         EXPECT_EQ(s.GeneralSettings().OtherPagePaperSource(), 0);
+       }},
       {"one valid column is equal columns",
        "<w:cols w:num=\"2\" w:equalWidth=\"0\"><w:col w:w=\"3000\"/><w:col/></w:cols>",
        [&](const Section& s) { EXPECT_TRUE(s.Columns().EqualWidthColumns()); }},
