@@ -12,9 +12,11 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   # black-box oracles for tests
   hunspell python3-olefile python3-msoffcrypto-tool gnutls-bin ghostscript mupdf-tools bc pcre2-utils
-  python3-roman python3-num2words python3-pil libxml2-utils python3-docx
+  python3-roman python3-num2words python3-pil libxml2-utils python3-docx unrtf
   # OpenType fonts with CFF outlines for the PDF font tests
   fonts-urw-base35
+  # shaped text in PDF: a Devanagari font, and hb-shape as the oracle of its glyph ids
+  fonts-lohit-deva libharfbuzz-bin
 )
 
 missing=()

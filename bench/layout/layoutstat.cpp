@@ -11,6 +11,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -172,8 +173,10 @@ bool WritePng(qw::PlainLayout& layout, int32_t page_number, const std::string& o
   return image.save(QString::fromStdString(out), "PNG");
 }
 
-// Types one character at the start of page `page_index`'s first row, lays out again until that
-// page is complete; then to the end. Both times in milliseconds.
+// Types one character at the start of page `page_index`'s first row and lays out again until
+// that page is complete (visible), then to the end. One edit is a single cold measurement, so
+// the visible time is the median of five edits at the same place; the time to the end is the
+// first edit's. Both in milliseconds.
 void Relayout(qw::PlainLayout& layout, int32_t page_index, double& visible_ms, double& to_end_ms) {
   qw::PageCollection& pages = layout.Pages();
   if (pages.IsEmpty()) return;
@@ -181,18 +184,24 @@ void Relayout(qw::PlainLayout& layout, int32_t page_index, double& visible_ms, d
   qw::PieceTable& story = *layout.Model().MainPieceTable();
   const qw::DocumentModelPosition first = pages.GetItem(page_index)->GetFirstPosition(story);
   const int32_t log_position = std::max(0, first.LogPosition());
-  story.InsertText(log_position, u"x");
-  const qw::DocumentModelPosition changed =
-      qw::DocumentModelPosition::FromLogPosition(&story, log_position);
-  layout.InvalidateParagraph(changed.ParagraphIndex());
-  const auto start = Clock::now();
-  layout.ResetFrom(changed);
-  layout.FormatUntilPageComplete(page_index);
-  layout.FormatFinal(page_index);
-  visible_ms = MillisecondsSince(start);
-  layout.FormatToEnd();
-  layout.FormatFinal();
-  to_end_ms = MillisecondsSince(start);
+  constexpr int kEdits = 5;
+  std::vector<double> visible;
+  for (int edit = 0; edit < kEdits; ++edit) {
+    story.InsertText(log_position, u"x");
+    const qw::DocumentModelPosition changed =
+        qw::DocumentModelPosition::FromLogPosition(&story, log_position);
+    layout.InvalidateParagraph(changed.ParagraphIndex());
+    const auto start = Clock::now();
+    layout.ResetFrom(changed);
+    layout.FormatUntilPageComplete(page_index);
+    layout.FormatFinal(page_index);
+    visible.push_back(MillisecondsSince(start));
+    layout.FormatToEnd();
+    layout.FormatFinal();
+    if (edit == 0) to_end_ms = MillisecondsSince(start);
+  }
+  std::sort(visible.begin(), visible.end());
+  visible_ms = visible[kEdits / 2];
 }
 
 // The first two paragraphs stay a one-column title; the rest follows a continuous break in two
@@ -268,7 +277,8 @@ int main(int argc, char** argv) {
                    png_out.c_str());
     double visible_ms = 0;
     double to_end_ms = 0;
-    const int32_t edit_page = synthetic_pages > 0 ? synthetic_pages / 2 - 1 : pages / 2;
+    // The middle page of what was laid out (a synthetic document of N pages' text makes fewer).
+    const int32_t edit_page = pages / 2;
     Relayout(layout, edit_page, visible_ms, to_end_ms);
     std::printf(
         "pages=%d\nrows=%d\nboxes=%d\ncalls=%lld\nprimary_ms=%.3f\nfinal_ms=%.3f\n"

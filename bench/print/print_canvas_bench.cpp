@@ -1,5 +1,6 @@
-// The PDF render canvas: operations per second on one page, the end-ellipsis fit of a long row,
-// and the characters behind glyph indexes once the face's map is built.
+// The PDF render canvas: operations per second on one page (text by characters and as glyph runs),
+// the end-ellipsis fit of a long row, and the characters behind glyph indexes once the face's map
+// is built.
 #include <benchmark/benchmark.h>
 
 #include "printing/pdf/document.h"
@@ -53,6 +54,18 @@ void BM_CanvasExtTextOut(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CanvasExtTextOut);
+
+// The same run with the layout's glyphs: shaped in the PDF font's face and written as a glyph run.
+void BM_CanvasExtTextOutGlyphs(benchmark::State& state) {
+  Page page;
+  const CanvasFont font = Page::Font();
+  const std::u16string text = u"The quick brown fox jumps over it";
+  const std::vector<uint16_t> glyphs(text.size(), 1);
+  const std::vector<int32_t> widths(text.size(), 60);
+  for (auto _ : state) page.canvas->ExtTextOut({300, 300, 2400, 420}, font, text, glyphs, widths);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CanvasExtTextOutGlyphs);
 
 // Binary search over prefixes: the cost grows with the log of the row's length.
 void BM_EndEllipsisFit(benchmark::State& state) {

@@ -12,8 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool more = reader.Read();
   while (more) {
     if (reader.NodeType() == qw::XmlNodeType::Element) {
-      reader.GetAttribute("val", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
-      reader.LookupNamespace("w");
+      // Only that the lookups survive any input matters here.
+      static_cast<void>(
+          reader.GetAttribute("val", "http://schemas.openxmlformats.org/wordprocessingml/2006/main"));
+      static_cast<void>(reader.LookupNamespace("w"));
       reader.ForEachAttribute([](auto, auto, auto, const auto&) {});
       if (++elements % 3 == 0) {
         more = reader.Skip();

@@ -13,7 +13,7 @@ namespace qw {
 std::string EncodeBase64(std::span<const uint8_t> bytes);
 // Blanks, tabs, carriage returns and line feeds anywhere are skipped; padding is optional at the
 // end. Anything else outside the alphabet, or a length that cannot be Base64, gives nothing.
-std::optional<std::vector<uint8_t>> DecodeBase64(std::u16string_view text);
-std::optional<std::vector<uint8_t>> DecodeBase64(std::string_view text);
+[[nodiscard]] std::optional<std::vector<uint8_t>> DecodeBase64(std::u16string_view text);
+[[nodiscard]] std::optional<std::vector<uint8_t>> DecodeBase64(std::string_view text);
 
 }  // namespace qw

@@ -22,6 +22,7 @@ namespace qw {
   /* Engine messages: exception texts and message boxes of the commands and dialogs. */            \
   X(RichEditExceptionThrowInternalException, u"An internal error occurred")                        \
   X(RichEditExceptionIsNotValid, u"'%s' is not a valid value for '%s'")                            \
+  X(RichEditExceptionFileTooLarge, u"The file \"%s\" is larger than 2 GB and cannot be opened.")    \
   X(RichEditExceptionUnsupportedDocVersion, u"Only MS Word 97 and later versions are supported")   \
   X(RichEditExceptionEncryptedFile, u"Encrypted files are not currently supported")                \
   X(RichEditExceptionUseDeletedStyleError, u"Error: using deleted style")                          \
@@ -175,7 +176,24 @@ namespace qw {
   X(RichEditToolTipFooter_ClickToFollowHyperlink, u"Click to follow link")                         \
   X(RichEditConfirmSaveDocumentWithPasswordProtection,                                             \
     u"This document is password protected. Saving it in a format other than a Word document "      \
-    u"will result in the loss of this protection. Do you want to continue?")
+    u"will result in the loss of this protection. Do you want to continue?")                       \
+  /* Command captions: "MenuCaption" and "Description" of each command. */                         \
+  X(RichEditCommandUndoMenuCaption, u"&Undo")                                                      \
+  X(RichEditCommandUndoDescription, u"Undo the last operation.")                                   \
+  X(RichEditCommandRedoMenuCaption, u"&Redo")                                                      \
+  X(RichEditCommandRedoDescription, u"Redo the last operation.")                                   \
+  X(RichEditCommandClearUndoMenuCaption, u"ClearUndo")                                             \
+  X(RichEditCommandClearUndoDescription, u"Clear Undo Buffer")                                     \
+  X(RichEditCommandNewEmptyDocumentMenuCaption, u"New")                                            \
+  X(RichEditCommandNewEmptyDocumentDescription, u"Create a new document.")                         \
+  X(RichEditCommandLoadDocumentMenuCaption, u"Open")                                               \
+  X(RichEditCommandLoadDocumentDescription, u"Open a document.")                                   \
+  X(RichEditCommandSaveDocumentMenuCaption, u"Save")                                               \
+  X(RichEditCommandSaveDocumentDescription, u"Save the document.")                                 \
+  X(RichEditCommandSaveDocumentAsMenuCaption, u"Save As")                                          \
+  X(RichEditCommandSaveDocumentAsDescription,                                                      \
+    u"Open the Save As dialog box to select a file format and save the document to a new "         \
+    u"location.")
 
 enum class StringId : uint16_t {
 #define QW_STRING_ID(name, text) name,

@@ -148,7 +148,7 @@ class BMTextSearchBase {
   bool CaseSensitive() const { return case_sensitive_; }
   SimplePieceTable& PieceTable() const { return piece_table_; }
   // The first match in [start, end] in the search's direction: its start in document order.
-  virtual std::optional<DocumentModelPosition> Search(int32_t start, int32_t end) = 0;
+  [[nodiscard]] virtual std::optional<DocumentModelPosition> Search(int32_t start, int32_t end) = 0;
 
  protected:
   // Runs from the concrete constructor, once the pattern's direction is known.
@@ -178,13 +178,13 @@ class BMTextSearchBase {
 class BMTextSearchForward final : public BMTextSearchBase {
  public:
   BMTextSearchForward(SimplePieceTable& piece_table, std::u16string pattern, bool case_sensitive);
-  std::optional<DocumentModelPosition> Search(int32_t start, int32_t end) override;
+  [[nodiscard]] std::optional<DocumentModelPosition> Search(int32_t start, int32_t end) override;
 };
 
 class BMTextSearchBackward final : public BMTextSearchBase {
  public:
   BMTextSearchBackward(SimplePieceTable& piece_table, std::u16string pattern, bool case_sensitive);
-  std::optional<DocumentModelPosition> Search(int32_t start, int32_t end) override;
+  [[nodiscard]] std::optional<DocumentModelPosition> Search(int32_t start, int32_t end) override;
 
  protected:
   // The pattern reversed: the backward iterator reads the text last character first.

@@ -24,6 +24,6 @@ struct RecognizedContent {
 // and Word header): ZIP packages, compound files (Word 97 and later, encrypted packages and
 // documents, earlier Word, others), Word 2 and earlier, WordPerfect, RTF and HTML. Nothing for
 // content that is none of these. The stream's position is kept.
-std::optional<RecognizedContent> RecognizeContent(Stream& stream);
+[[nodiscard]] std::optional<RecognizedContent> RecognizeContent(Stream& stream);
 
 }  // namespace qw

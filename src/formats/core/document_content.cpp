@@ -7,18 +7,13 @@
 #include "formats/core/content_signatures.h"
 #include "formats/core/document_model_importer.h"
 #include "formats/core/file_formats.h"
+#include "formats/core/import_export_helpers.h"
 #include "formats/core/import_manager_service.h"
 #include "formats/core/internal_api.h"
 #include "model/document/document_model.h"
 
 namespace qw {
 namespace {
-
-std::u16string LowerAscii(std::u16string text) {
-  for (char16_t& c : text)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  return text;
-}
 
 template <typename T>
 std::shared_ptr<T> RequireService(DocumentModel& document_model) {
@@ -85,12 +80,8 @@ void LoadDocument(DocumentModel& document_model, Stream& stream, RichEditDocumen
   auto importers = RequireService<IDocumentImportManagerService>(document_model);
   if (format == RichEditDocumentFormat::Undefined)
     format = DetectFormat(document_model, *importers, stream);
-  const std::shared_ptr<IDocumentImporter> importer = importers->GetImporter(format);
-  if (!importer) ThrowFileFormatNotSupportedException();
-  const std::unique_ptr<IImporterOptions> options = importer->SetupLoading();
-  options->SetSourceUri(source_uri);
   const bool modified = document_model.Modified();
-  importer->LoadDocument(document_model, stream, *options);
+  DocumentImportHelper(document_model).Import(stream, format, source_uri, importers.get());
   if (document_model.Modified() != modified)
     document_model.ModifiedChanged().Invoke(&document_model, EventArgs::Empty());
 }
@@ -104,11 +95,7 @@ void LoadDocument(DocumentModel& document_model, const std::filesystem::path& fi
 void SaveDocument(DocumentModel& document_model, Stream& stream, RichEditDocumentFormat format,
                   const std::u16string& target_uri) {
   auto exporters = RequireService<IExportManagerService>(document_model);
-  const std::shared_ptr<IExporter> exporter = exporters->GetExporter(format);
-  if (!exporter) ThrowFileFormatNotSupportedException();
-  const std::unique_ptr<IExporterOptions> options = exporter->SetupSaving();
-  options->SetTargetUri(target_uri);
-  exporter->SaveDocument(document_model, stream, *options);
+  DocumentExportHelper(document_model).Export(stream, format, target_uri, exporters.get());
 }
 
 void SaveDocument(DocumentModel& document_model, const std::filesystem::path& file_name,
@@ -124,26 +111,19 @@ RichEditDocumentFormat AutodetectDocumentFormat(DocumentModel& document_model,
   ServiceManager* services = document_model.Services();
   auto importers = services ? services->GetService<IDocumentImportManagerService>() : nullptr;
   if (!importers) return RichEditDocumentFormat::Undefined;
-  const std::u16string extension = LowerAscii(Utf8ToUtf16(file_name.extension().string()));
-  for (const std::shared_ptr<IDocumentImporter>& importer : importers->GetImporters())
-    for (const std::u16string& candidate : importer->Filter().Extensions())
-      if (!extension.empty() && u"." + LowerAscii(candidate) == extension)
-        return importer->Format();
-  if (use_default_format && importers->GetImporter(RichEditDocumentFormat::PlainText))
-    return RichEditDocumentFormat::PlainText;
-  return RichEditDocumentFormat::Undefined;
+  const std::shared_ptr<IDocumentImporter> importer =
+      DocumentImportHelper(document_model)
+          .AutodetectImporter(Utf8ToUtf16(file_name.string()), *importers, use_default_format);
+  return importer ? importer->Format() : RichEditDocumentFormat::Undefined;
 }
 
 RichEditDocumentFormat ExportFormatFromFileName(DocumentModel& document_model,
                                                 const std::filesystem::path& file_name) {
-  std::u16string extension = Utf8ToUtf16(file_name.extension().string());
-  if (extension.empty()) return RichEditDocumentFormat::Undefined;
-  extension = LowerAscii(extension.substr(1));
   auto exporters = RequireService<IDocumentExportManagerService>(document_model);
-  for (const std::shared_ptr<IExporter>& exporter : exporters->GetExporters())
-    for (const std::u16string& candidate : exporter->Filter().Extensions())
-      if (LowerAscii(candidate) == extension) return exporter->Format();
-  return RichEditDocumentFormat::Undefined;
+  const std::shared_ptr<IExporter> exporter =
+      DocumentExportHelper(document_model)
+          .ChooseExporter(Utf8ToUtf16(file_name.string()), -1, exporters->GetExporters());
+  return exporter ? exporter->Format() : RichEditDocumentFormat::Undefined;
 }
 
 }  // namespace qw

@@ -70,7 +70,7 @@ class FormatTable {
 
   size_t Next(size_t slot) const { return (slot + 1) % slots_.size(); }
 
-  std::optional<size_t> SlotOf(Key key) const {
+  [[nodiscard]] std::optional<size_t> SlotOf(Key key) const {
     for (size_t i = Hash(key) & (slots_.size() - 1); slots_[i]; i = Next(i))
       if (slots_[i]->first == key) return i;
     return std::nullopt;

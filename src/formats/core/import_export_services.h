@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/core/importer_options.h"
@@ -23,15 +24,37 @@ class Stream;
 // An entry of the open and save dialogs: a description and the extensions, without dots.
 class FileDialogFilter {
  public:
+  FileDialogFilter() = default;
   FileDialogFilter(std::u16string description, std::vector<std::u16string> extensions)
       : description_(std::move(description)), extensions_(std::move(extensions)) {}
+  virtual ~FileDialogFilter() = default;
+  FileDialogFilter(const FileDialogFilter&) = default;
+  FileDialogFilter& operator=(const FileDialogFilter&) = default;
+
+  // "All Files" (*.*), and the filter with no extension.
+  static const FileDialogFilter& AllFiles();
+  static const FileDialogFilter& Empty();
+
   const std::u16string& Description() const { return description_; }
+  void SetDescription(std::u16string value) { description_ = std::move(value); }
   const std::vector<std::u16string>& Extensions() const { return extensions_; }
+  std::vector<std::u16string>& Extensions() { return extensions_; }
+
+  // "*.htm; *.html".
+  virtual void AppendExtensions(std::u16string& text) const;
+  virtual void AppendExtension(std::u16string& text, std::u16string_view extension) const;
+  // The dialog's entry: "HyperText Markup Language Format (*.htm; *.html)|*.htm; *.html".
+  virtual std::u16string FormatFilter() const;
+  // The entry, or the "All Files" entry for a filter without extensions.
+  std::u16string ToString() const;
 
  private:
   std::u16string description_;
   std::vector<std::u16string> extensions_;
 };
+
+// The entries of one dialog, joined with "|"; empty for no entries.
+std::u16string CreateFilterString(const std::vector<FileDialogFilter>& filters);
 
 class ICustomImporter {
  public:

@@ -399,6 +399,8 @@ void InternalAPI::CreateNewDocument() {
   DocumentModelUpdateScope update(*document_model_);
   document_model_->SetDocumentFileName(u"");
   document_model_->SetDocumentFormat(RichEditDocumentFormat::Rtf);
+  document_model_->DocumentSaveOptions().ResetCurrentFileName();
+  document_model_->DocumentSaveOptions().ResetCurrentFormat();
   SetDocumentPlainText(*document_model_, u"", DocumentModelChangeType::CreateEmptyDocument);
   document_model_->SetActivePieceTable(document_model_->MainPieceTable());
   plain_text_form_ = {};

@@ -129,8 +129,7 @@ class InternalAPI final : public CustomInternalAPI,
   void UnregisterAnchor(DocumentModelPositionAnchor* anchor);
   void ClearAnchors() override;
 
-  // An empty document in place of the current one.
-  void CreateNewDocument();
+  void CreateNewDocument() override;
   void ResetCachedContent();
 
   // Without options the getters make the format's options and raise BeforeExport and

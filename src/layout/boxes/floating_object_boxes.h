@@ -127,8 +127,8 @@ class FloatingObjectBox : public SinglePositionBox {
   // The object's effective rotation in degrees, clockwise.
   float RotationAngle() const { return rotation_angle_; }
   void SetRotationAngle(float value) { rotation_angle_ = value; }
-  std::optional<TransformMatrix> CreateTransformUnsafe() const;
-  std::optional<TransformMatrix> CreateBackwardTransformUnsafe() const;
+  [[nodiscard]] std::optional<TransformMatrix> CreateTransformUnsafe() const;
+  [[nodiscard]] std::optional<TransformMatrix> CreateBackwardTransformUnsafe() const;
   // A point on the page in the unrotated object's coordinates.
   Point TransformPointBackward(Point point) const;
 
@@ -272,6 +272,6 @@ class ParagraphFrameBoxCollection : public ParagraphFrameBoxList {
 };
 
 // The rotation by `angle` degrees about the centre of `bounds`; none for a whole number of turns.
-std::optional<TransformMatrix> CreateTransformUnsafe(float angle, const Rect& bounds);
+[[nodiscard]] std::optional<TransformMatrix> CreateTransformUnsafe(float angle, const Rect& bounds);
 
 }  // namespace qw

@@ -128,7 +128,7 @@ class ISelectionLayoutView {
   // The document model's default resolution.
   virtual float DefaultDpi() const = 0;
   // The position laid out to the row, or nothing when the layout does not reach it.
-  virtual std::optional<SelectionLayoutPosition> CreateLayoutPosition(
+  [[nodiscard]] virtual std::optional<SelectionLayoutPosition> CreateLayoutPosition(
       const CustomPieceTable& piece_table, int32_t log_position) = 0;
   // The hot zones of the view's last document selection layout, which owns them.
   virtual HotZoneCollection& HotZones() = 0;

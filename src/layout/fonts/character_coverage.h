@@ -51,7 +51,7 @@ class UnicodeRangeInfo {
   int32_t Count() const { return static_cast<int32_t>(ranges_.size()); }
   int32_t Capacity() const { return static_cast<int32_t>(ranges_.capacity()); }
   // The subrange that holds the character; nullopt for characters in the gaps (U+0800..U+08FF).
-  std::optional<UnicodeSubrange> LookupSubrange(char16_t character) const;
+  [[nodiscard]] std::optional<UnicodeSubrange> LookupSubrange(char16_t character) const;
 
  private:
   void PopulateRanges();

@@ -84,7 +84,7 @@ class FontCache final : public IFontCache {
 
   int32_t GetFontIndex(std::u16string_view font_name, int32_t double_size, FontStyles style,
                        CharacterFormattingScript script);
-  std::optional<int32_t> FindFontIndex(const FontKey& key) const;
+  [[nodiscard]] std::optional<int32_t> FindFontIndex(const FontKey& key) const;
   // The common lookup takes only the shared lock; a missing font is created (one at a time) and
   // published under the exclusive one.
   int32_t FindOrAddFontInfo(const FontKey& key,

@@ -268,7 +268,7 @@ class FontInfo {
   class CharacterDrawingAbilityTable {
    public:
     CharacterDrawingAbilityTable();
-    std::optional<bool> GetDrawingAbility(char16_t character);
+    [[nodiscard]] std::optional<bool> GetDrawingAbility(char16_t character);
     void SetDrawingAbility(char16_t character, bool value);
 
    private:

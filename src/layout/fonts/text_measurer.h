@@ -165,7 +165,7 @@ class CustomBoxMeasurer {
 
  protected:
   // nullopt when the text cannot be shaped (no face).
-  virtual std::optional<ShapedText> Shape(std::u16string_view text,
+  [[nodiscard]] virtual std::optional<ShapedText> Shape(std::u16string_view text,
                                           const FontInfo& font_info) const;
 
  private:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/exception.h"
+
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/column_tables.h"
 #include "layout/boxes/document_layout.h"
@@ -20,6 +22,7 @@
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/layout_dependent_runs.h"
+#include "model/formatting/document_protection_properties.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 
@@ -51,6 +54,13 @@ ParagraphFinalFormatter::ParagraphFinalFormatter(DocumentLayout& document_layout
     : piece_table_(static_cast<DocumentModel*>(document_layout.DocumentModel())->MainPieceTable()),
       underline_calculator_(std::make_unique<UnderlineCalculator>(*piece_table_)),
       strikeout_calculator_(std::make_unique<StrikeoutCalculator>(*piece_table_)),
+      bookmark_measurer_(document_layout),
+      bookmark_calculator_(
+          std::make_unique<qw::BookmarkBoxCalculator>(*piece_table_, bookmark_measurer_)),
+      range_permission_calculator_(
+          std::make_unique<qw::RangePermissionBoxCalculator>(*piece_table_, bookmark_measurer_)),
+      custom_mark_calculator_(std::make_unique<qw::CustomMarkBoxCalculator>(document_layout)),
+      range_permission_colorer_(std::make_unique<qw::RangePermissionColorer>()),
       document_layout_(document_layout) {}
 
 ParagraphFinalFormatter::~ParagraphFinalFormatter() = default;
@@ -64,6 +74,14 @@ void ParagraphFinalFormatter::SetPieceTable(PieceTable& piece_table) {
   piece_table_ = &piece_table;
   underline_calculator_->SetPieceTable(piece_table);
   strikeout_calculator_->SetPieceTable(piece_table);
+  bookmark_calculator_->SetPieceTable(piece_table);
+  range_permission_calculator_->SetPieceTable(piece_table);
+}
+
+void ParagraphFinalFormatter::ResetCalculators() {
+  bookmark_calculator_->Reset();
+  range_permission_calculator_->Reset();
+  bookmark_positions_.clear();
 }
 
 void ParagraphFinalFormatter::FormatPages(PageCollection& pages) {
@@ -245,7 +263,83 @@ void ParagraphFinalFormatter::FormatRowCore(Row& row) {
   CalculateFieldsHighlight(row, tight);
   if (row.ShouldProcessHiddenText()) CalculateHiddenTextBoxes(row);
   if (row.ShouldProcessSpecialTextBoxes()) CalculateSpecialTextBoxes(row);
+  CalculateBookmarkBoxes(row);
+  CalculateRangePermissionHighlight(row, tight);
 }
+
+void ParagraphFinalFormatter::CalculateBookmarkBoxes(Row& row) {
+  if (row.Boxes().IsEmpty()) {
+    row.ClearBookmarkBoxes();
+    row.ClearRangePermissionBoxes();
+    return;
+  }
+  RowBookmarkBoxes marks(row);
+  const FormatterPosition first = marks.FirstFormatterPosition();
+  const FormatterPosition last = marks.LastFormatterPosition();
+  if (auto passed = bookmark_positions_.find(piece_table_);
+      passed != bookmark_positions_.end() && first <= passed->second)
+    ResetCalculators();  // back to a row already passed
+  bookmark_positions_[piece_table_] = last;
+  bookmark_calculator_->Calculate(marks);
+  range_permission_calculator_->Calculate(marks);
+  marks.Apply();
+}
+
+void ParagraphFinalFormatter::CalculateRangePermissionHighlight(Row& row, const Rect& tight) {
+  row.ClearRangePermissionHighlightAreas();
+  const DocumentModel& model = GetDocumentModel();
+  if (!shade_editable_ranges_ ||
+      model.RangePermissionOptions().Visibility() == RichEditRangePermissionVisibility::Hidden)
+    return;
+  const BoxCollection& boxes = row.Boxes();
+  const RangePermissionCollection& permissions = piece_table_->RangePermissions();
+  if (boxes.IsEmpty() || permissions.Count() == 0) return;
+  const FormatterPosition row_start = boxes.GetItem(0)->StartPos();
+  const FormatterPosition row_end = boxes.Last()->EndPos();
+  const bool enforced = model.ProtectionProperties().EnforceProtection();
+  for (int32_t i = 0; i < permissions.Count(); ++i) {
+    const RangePermission& permission = *permissions.GetItem(i);
+    if (enforced && !piece_table_->IsPermissionGranted(permission)) continue;
+    const FormatterPosition start =
+        FormatterPosition::FromModelPosition(permission.Interval().NormalizedStart());
+    const FormatterPosition end =
+        FormatterPosition::FromModelPosition(permission.Interval().NormalizedEnd());
+    if (end < row_start || row_end < start) continue;
+    const HighlightArea area = CreateRangePermissionHighlightAreaCore(
+        row, permission, std::max(row_start.run_index, start.run_index),
+        std::min(row_end.run_index, end.run_index), tight);
+    if (!area.IsNull()) row.RangePermissionHighlightAreas().Add(area);
+  }
+}
+
+HighlightArea ParagraphFinalFormatter::CreateRangePermissionHighlightAreaCore(
+    Row& row, const RangePermission& permission, int32_t start_run_index, int32_t end_run_index,
+    const Rect& tight) {
+  const BoxCollection& boxes = row.Boxes();
+  const int32_t first = FindBoxIndex(boxes, 0, start_run_index);
+  if (first >= boxes.Count() || end_run_index < boxes.GetItem(first)->StartPos().run_index)
+    return {};
+  const int32_t after = FindBoxIndex(boxes, first + 1, end_run_index + 1);
+  int32_t left = boxes.GetItem(first)->Bounds().left;
+  int32_t right = boxes.GetItem(after - 1)->Bounds().right;
+  // The brackets mark the range's very ends within the row.
+  if (const VisitableDocumentIntervalBoxCollection* brackets = row.InnerRangePermissionBoxes()) {
+    for (const std::unique_ptr<VisitableDocumentIntervalBox>& bracket : *brackets) {
+      if (bracket->Interval() != &permission) continue;
+      if (dynamic_cast<const BookmarkStartBox*>(bracket.get()))
+        left = bracket->HorizontalPosition();
+      else
+        right = bracket->HorizontalPosition();
+    }
+  }
+  const DocumentModel& model = GetDocumentModel();
+  const AlphaColor color = model.ProtectionProperties().EnforceProtection()
+                               ? model.RangePermissionOptions().HighlightColor()
+                               : range_permission_colorer_->GetColor(permission);
+  return HighlightArea(color, {left, tight.top, std::max(left, right), tight.bottom});
+}
+
+void ParagraphFinalFormatter::CalculateCustomMarkBounds() { ThrowNotImplementedException(); }
 
 Rect ParagraphFinalFormatter::CalculateTightRowBounds(Row& row) {
   const int64_t base_line = int64_t{row.Bounds().top} + row.BaseLineOffset();

@@ -1,15 +1,20 @@
 // The secondary pass over finished pages: per row it applies line spacing and paragraph
-// alignment and computes underlines, strikeouts, highlight areas, hidden-text underlines and the
-// special text boxes; per column it sizes the paragraph frames.
+// alignment and computes underlines, strikeouts, highlight areas, hidden-text underlines, the
+// special text boxes and the bookmark and range-permission brackets; per column it sizes the
+// paragraph frames.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "layout/boxes/box_lists.h"
 #include "layout/formatter/character_line_calculators.h"
 #include "layout/formatter/line_spacing_calculators.h"
+#include "layout/formatter/row_mark_boxes.h"
 #include "model/core/geometry.h"
+#include "model/marks/bookmark.h"
+#include "model/marks/bookmark_boundary_iterator.h"
 
 namespace qw {
 
@@ -38,6 +43,18 @@ struct RowParagraphComparer {
   int32_t CompareTo(const Row& row) const;
 };
 
+// Kept by the final formatter for the marks an application pins in the text; what such a mark
+// looks like on a row is the application's, so the pass makes no boxes of its own for them.
+class CustomMarkBoxCalculator {
+ public:
+  explicit CustomMarkBoxCalculator(DocumentLayout& document_layout)
+      : document_layout_(document_layout) {}
+  DocumentLayout& GetDocumentLayout() const { return document_layout_; }
+
+ private:
+  DocumentLayout& document_layout_;
+};
+
 class ParagraphFinalFormatter : public IRowBoxMetrics {
  public:
   explicit ParagraphFinalFormatter(DocumentLayout& document_layout);
@@ -49,6 +66,17 @@ class ParagraphFinalFormatter : public IRowBoxMetrics {
   // Switches the calculators to the story too.
   void SetPieceTable(PieceTable& piece_table);
   DocumentModel& GetDocumentModel() const;
+  qw::BookmarkBoxCalculator& BookmarkCalculator() const { return *bookmark_calculator_; }
+  qw::RangePermissionBoxCalculator& RangePermissionCalculator() const {
+    return *range_permission_calculator_;
+  }
+  qw::CustomMarkBoxCalculator& CustomMarkCalculator() const { return *custom_mark_calculator_; }
+  qw::RangePermissionColorer& RangePermissionColorer() const { return *range_permission_colorer_; }
+  // After a model change the brackets are found again from each story's first boundary.
+  void ResetCalculators();
+  // Editable ranges are shaded on screen only: printing turns the shading off.
+  bool ShadeEditableRanges() const { return shade_editable_ranges_; }
+  void SetShadeEditableRanges(bool value) { shade_editable_ranges_ = value; }
 
   void FormatPages(PageCollection& pages);
   void FormatPage(Page& page);
@@ -81,6 +109,17 @@ class ParagraphFinalFormatter : public IRowBoxMetrics {
   static HighlightArea CreateFieldHighlightAreaCore(const BoxCollection& boxes,
                                                     int32_t start_run_index, int32_t end_run_index,
                                                     const Rect& tight_row_bounds, AlphaColor color);
+  // The brackets of the bookmarks and range permissions that start or end in the row.
+  void CalculateBookmarkBoxes(Row& row);
+  // The editable ranges of the row, each over the boxes of its runs, from its brackets when the
+  // row shows them.
+  void CalculateRangePermissionHighlight(Row& row, const Rect& tight_row_bounds);
+  HighlightArea CreateRangePermissionHighlightAreaCore(Row& row, const RangePermission& permission,
+                                                       int32_t start_run_index,
+                                                       int32_t end_run_index,
+                                                       const Rect& tight_row_bounds);
+  // Custom marks have no bounds of their own in this pass.
+  [[noreturn]] static void CalculateCustomMarkBounds();
   void CalculateHiddenTextBoxes(Row& row);
   void CalculateSpecialTextBoxes(Row& row);
   void FormatParagraphFrames(Column& column);
@@ -112,6 +151,16 @@ class ParagraphFinalFormatter : public IRowBoxMetrics {
   const ParagraphAlignmentCalculatorBase* alignment_calculator_ = nullptr;
   std::unique_ptr<UnderlineCalculator> underline_calculator_;
   std::unique_ptr<StrikeoutCalculator> strikeout_calculator_;
+  LayoutBookmarkBoxMeasurer bookmark_measurer_;
+  std::unique_ptr<qw::BookmarkBoxCalculator> bookmark_calculator_;
+  std::unique_ptr<qw::RangePermissionBoxCalculator> range_permission_calculator_;
+  std::unique_ptr<qw::CustomMarkBoxCalculator> custom_mark_calculator_;
+  std::unique_ptr<qw::RangePermissionColorer> range_permission_colorer_;
+  // The end of the last row whose brackets each story's calculators placed: the calculators only
+  // go forwards, so a row at or before it (a page formatted again, or an earlier one) starts them
+  // again from the story's first boundary.
+  std::map<const PieceTable*, FormatterPosition> bookmark_positions_;
+  bool shade_editable_ranges_ = true;
   DocumentLayout& document_layout_;
 };
 

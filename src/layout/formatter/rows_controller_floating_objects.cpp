@@ -12,6 +12,7 @@
 #include "layout/formatter/floating_object_size_controller.h"
 #include "layout/formatter/floating_objects_layout.h"
 #include "layout/formatter/rows_controller.h"
+#include "layout/formatter/tables_controller.h"
 #include "layout/formatter/tabs_controller.h"
 #include "layout/formatter/text_box_content_formatter.h"
 #include "model/core/unit_converters.h"
@@ -21,6 +22,7 @@
 #include "model/formatting/paragraph_formatting_info.h"
 #include "model/formatting/text_box_properties.h"
 #include "model/story/simple_paragraph.h"
+#include "model/tables/table.h"
 
 namespace qw {
 
@@ -82,6 +84,23 @@ Row* FindRowAt(Column& column, int32_t y) {
     last = row;
   }
   return last;
+}
+
+// Deeper nesting than any file can hold; the climb through parent cells stops there.
+constexpr int32_t kMaxTableNesting = 4096;
+
+// The row whose bounds hold the point, or none.
+Row* FindRowHolding(Column& column, Point point) {
+  RowCollection& rows = column.Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i) {
+    Row* row = rows.GetItem(i);
+    const Rect& bounds = row->Bounds();
+    if (row->Boxes().IsEmpty()) continue;
+    if (point.x >= bounds.left && point.x < bounds.right && point.y >= bounds.top &&
+        point.y < bounds.bottom)
+      return row;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -464,38 +483,49 @@ DocumentModelPosition RowsController::CalculateRestartPositionDueParagraphFrame(
 
 DocumentModelPosition RowsController::CalculateRestartPositionDueFloatingObject(
     const Box& box, const Rect& bounds, bool is_contains, Point current_position) {
-  if (bounds.left >= current_position.x && bounds.top >= current_position.y) return {};
+  if (bounds.left >= current_position.x && bounds.top >= current_position.y)
+    return DocumentModelPosition::Null();
   Page* page = column_controller_->GetPageAreaController().GetPageController().LastPage();
   if (!page || page->IsEmpty()) {
-    if (is_contains) return {};
+    if (is_contains) return DocumentModelPosition::Null();
     if (paragraph_ && paragraph_first_row_on_page_ == current_row_.Get())
       return DocumentModelPosition::FromParagraphStart(&piece_table_, paragraph_->Index());
     if (!current_row_->Boxes().IsEmpty()) return current_row_->GetFirstPosition(piece_table_);
     return box.GetFirstPosition(piece_table_);
   }
-  // Objects anchored in table cells push only the text after them: the cell's rows were laid out
-  // in a column of the table, and going back into it would undo the table's own layout.
-  if (tables_controller_->IsInsideTable()) return {};
   const Point point{std::max(bounds.left, paragraph_left_), bounds.top};
   Column* column = FindColumnAt(*page, point);
-  if (!column) return {};
-  Row* row = FindRowAt(*column, point.y);
-  if (!row) return {};
+  if (!column) return DocumentModelPosition::Null();
+  // Inside a table the rows of the cells beside each other share their heights: the row under
+  // the point is the one that holds it both ways.
+  Row* row = tables_controller_->IsInsideTable() ? FindRowHolding(*column, point) : nullptr;
+  if (!row) row = FindRowAt(*column, point.y);
+  if (!row) return DocumentModelPosition::Null();
   const bool restart = row != column->Rows().Last() || row->Bounds().bottom >= bounds.top ||
                        Intersects(row->Bounds(), bounds);
-  if (!restart) return {};
+  if (!restart) return DocumentModelPosition::Null();
   const auto* paragraph = static_cast<const Paragraph*>(row->Paragraph());
-  if (paragraph && paragraph->GetCellCore()) {
-    // A row of a table: the table is laid out again as a whole after the object, from the
-    // paragraph that follows it.
-    int32_t index = paragraph->Index();
-    const int32_t last = piece_table_.Paragraphs().Count() - 1;
-    while (index < last && piece_table_.Paragraphs()[index]->GetCellCore()) ++index;
-    index = GetNextVisibleParagraphIndex(index);
-    if (index <= paragraph->Index()) return {};
-    return DocumentModelPosition::FromParagraphStart(&piece_table_, index);
-  }
-  return row->GetFirstPosition(piece_table_);
+  const auto* hit_cell =
+      paragraph ? static_cast<const TableCell*>(paragraph->GetCellCore()) : nullptr;
+  if (!hit_cell) return row->GetFirstPosition(piece_table_);
+  const auto* current_cell = static_cast<const TableCell*>(tables_controller_->GetCurrentCell());
+  const Table* current_table = current_cell ? current_cell->Table() : nullptr;
+  const Table* table = hit_cell->Table();
+  // A row of the table being laid out: layout goes back to that row, in its cell.
+  if (table == current_table) return row->GetFirstPosition(piece_table_);
+  // A row of another table (one nested in an earlier cell, or a table above): that table is laid
+  // out again as a whole after the object, from the paragraph that follows it. Climb to the
+  // outermost table below the current one.
+  for (int32_t depth = 0; depth < kMaxTableNesting && table->ParentCell() &&
+                          table->ParentCell()->Table() != current_table;
+       ++depth)
+    table = table->ParentCell()->Table();
+  const int32_t end = table->EndParagraphIndex();
+  if (end < paragraph->Index() || end >= piece_table_.Paragraphs().Count() - 1)
+    return DocumentModelPosition::Null();
+  const int32_t index = GetNextVisibleParagraphIndex(end + 1);
+  if (index <= paragraph->Index()) return DocumentModelPosition::Null();
+  return DocumentModelPosition::FromParagraphStart(&piece_table_, index);
 }
 
 int32_t RowsController::GetNextVisibleParagraphIndex(int32_t paragraph_index) const {

@@ -51,7 +51,7 @@ class TableViewInfoManager {
   virtual void ChangeCurrentCellViewInfo(TableCellViewInfo* cell_view_info);
   virtual void CurrentPositionChanged() {}
   virtual void ChangeCurrentTableViewInfo(TableViewInfo* table_view_info);
-  virtual std::optional<HorizontalCellBordersInfoList> CloneAnchorCellBorders(
+  [[nodiscard]] virtual std::optional<HorizontalCellBordersInfoList> CloneAnchorCellBorders(
       const TableCellVerticalAnchor* anchor) const;
   virtual void LeaveCurrentTable(bool before_restart);
   virtual void FixColumnOverflow();

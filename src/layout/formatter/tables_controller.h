@@ -132,14 +132,14 @@ class TablesController {
   void AddTableBreak(const Table& table, int32_t table_view_info_index, int32_t bottom_bounds) {
     table_breaks_.AddTableBreak(table, table_view_info_index, bottom_bounds);
   }
-  std::optional<int32_t> GetTableBreak(const Table& table, int32_t table_view_info_index) const {
+  [[nodiscard]] std::optional<int32_t> GetTableBreak(const Table& table, int32_t table_view_info_index) const {
     return table_breaks_.GetTableBreak(table, table_view_info_index);
   }
   void RemoveAllTableBreaks() { table_breaks_.RemoveAllTableBreaks(); }
   void AddInfinityTableBreak(int32_t table_view_info_index, int32_t bottom_anchor_index) {
     table_breaks_.AddInfinityTableBreak(table_view_info_index, bottom_anchor_index);
   }
-  std::optional<int32_t> IsInfinityHeight(int32_t table_view_info_index) const {
+  [[nodiscard]] std::optional<int32_t> IsInfinityHeight(int32_t table_view_info_index) const {
     return table_breaks_.IsInfinityHeight(table_view_info_index);
   }
 

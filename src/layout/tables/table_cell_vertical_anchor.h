@@ -123,8 +123,8 @@ class TableCellBorderIterator {
   bool IsVerticallyMerged() const;
   // The stretch with the cell above's bottom border (the cell below's top border); none without
   // that cell.
-  std::optional<HorizontalCellBordersInfo> CurrentAboveInfo() const;
-  std::optional<HorizontalCellBordersInfo> CurrentBelowInfo() const;
+  [[nodiscard]] std::optional<HorizontalCellBordersInfo> CurrentAboveInfo() const;
+  [[nodiscard]] std::optional<HorizontalCellBordersInfo> CurrentBelowInfo() const;
   // The stretch without a border, for a vertical merge running through it.
   HorizontalCellBordersInfo CurrentMergedInfo() const;
 

@@ -79,6 +79,10 @@ void TableViewInfoCollection::ExportBackground(IDocumentLayoutExporter& exporter
     if (table->GetTable().NestedLevel() == 0) table->ExportBackground(exporter);
 }
 
+void TableViewInfoCollection::ExportInnerTablesBackground(IDocumentLayoutExporter& exporter) const {
+  for (const Ref<TableViewInfo>& table : *this) table->ExportBackground(exporter);
+}
+
 int32_t TableViewInfoCollection::GetMaxRight() const {
   int32_t result = INT32_MIN;
   for (const Ref<TableViewInfo>& table : *this)

@@ -95,6 +95,8 @@ class TableViewInfoCollection : public ColumnTables, public RefList<TableViewInf
   void ExportTo(IDocumentLayoutExporter& exporter) const;
   // Only the top-level tables: a nested table's background is painted by its parent cell's pass.
   void ExportBackground(IDocumentLayoutExporter& exporter) const;
+  // Every piece's background, nested or not: a cell's own tables, exported with their cell.
+  void ExportInnerTablesBackground(IDocumentLayoutExporter& exporter) const;
   // The right edge of the widest row of any piece; INT32_MIN for no rows.
   int32_t GetMaxRight() const;
 };

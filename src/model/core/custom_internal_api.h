@@ -20,6 +20,8 @@ class CustomInternalAPI : public IDocumentModelStructureChangedListener {
 
   // Setting new content forgets every anchor: the positions they held are gone.
   virtual void ClearAnchors() = 0;
+  // An empty document in place of the current one, with no file name or format to save to.
+  virtual void CreateNewDocument() = 0;
 
   virtual void LoadDocumentPlainTextContent(Stream& stream,
                                             PlainTextDocumentImporterOptions& options) = 0;

@@ -84,6 +84,23 @@ void RichEditLayoutOptions::DoReset() {
   simple_view_->Reset();
 }
 
+void RichEditLayoutOptions::Assign(const RichEditLayoutOptions& source) {
+  Locked([this, &source] {
+    draft_view_->Assign(*source.draft_view_);
+    print_layout_view_->Assign(*source.print_layout_view_);
+    simple_view_->Assign(*source.simple_view_);
+  });
+}
+
+void DocumentSaveOptions::Assign(const DocumentSaveOptions& source) {
+  Locked([this, &source] {
+    SetCurrentFileName(source.current_file_name_);
+    SetCurrentFormat(source.current_format_);
+    SetDefaultFileName(source.default_file_name_);
+    SetDefaultFormat(source.default_format_);
+  });
+}
+
 void DocumentSaveOptions::StoreFileName(std::u16string& field, const std::u16string& value,
                                         RichEditOptionsAction action) {
   Store(field, IsBlank(value) ? std::u16string() : value, action);

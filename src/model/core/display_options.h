@@ -165,6 +165,7 @@ class RichEditLayoutOptions : public RichEditNotificationOptions {
   void SetDraftView(const ViewLayoutOptionsBase& value) { draft_view_->Assign(value); }
   void SetPrintLayoutView(const ViewLayoutOptionsBase& value) { print_layout_view_->Assign(value); }
   void SetSimpleView(const ViewLayoutOptionsBase& value) { simple_view_->Assign(value); }
+  void Assign(const RichEditLayoutOptions& source);
 
  protected:
   void DoReset() override;
@@ -199,6 +200,7 @@ class DocumentSaveOptions : public RichEditNotificationOptions {
   bool CanSaveToCurrentFileName() const { return true; }
   void ResetCurrentFileName() { SetCurrentFileName({}); }
   void ResetCurrentFormat() { SetCurrentFormat(RichEditDocumentFormat::Undefined); }
+  void Assign(const DocumentSaveOptions& source);
 
  protected:
   void DoReset() override;

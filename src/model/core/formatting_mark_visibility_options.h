@@ -42,6 +42,12 @@ class SimpleFormattingMarkVisibilityOptions {
   }
 
   MulticastEvent<FormattingMarkVisibilityOption>& Changed() { return changed_; }
+  void Assign(const SimpleFormattingMarkVisibilityOptions& source) {
+    SetParagraphMark(source.paragraph_mark_);
+    SetSpace(source.space_);
+    SetHiddenText(source.hidden_text_);
+    SetShowHiddenText(source.show_hidden_text_);
+  }
 
  protected:
   template <typename T>
@@ -68,6 +74,11 @@ class FormattingMarkVisibilityOptions : public SimpleFormattingMarkVisibilityOpt
   RichEditFormattingMarkVisibility Separator() const { return separator_; }
   void SetSeparator(RichEditFormattingMarkVisibility value) {
     Store(separator_, value, FormattingMarkVisibilityOption::Separator);
+  }
+  void Assign(const FormattingMarkVisibilityOptions& source) {
+    SimpleFormattingMarkVisibilityOptions::Assign(source);
+    SetTabCharacter(source.tab_character_);
+    SetSeparator(source.separator_);
   }
 
  private:

@@ -85,7 +85,7 @@ ShiftState CurrentShiftState();
 ShortCut ModifierKeysShortCut();
 ShortCut KeysToShortCut(uint16_t key, ShiftState shift);
 // The key that types `c`: for control characters only Backspace, Tab, Enter and Escape have one.
-std::optional<uint16_t> TryCharToKey(char16_t c);
+[[nodiscard]] std::optional<uint16_t> TryCharToKey(char16_t c);
 // 0 when the character has no key.
 ShortCut CharToShortCut(char16_t c, ShiftState shift);
 constexpr ShortCut ShortCutWithoutModifiers(ShortCut short_cut) {

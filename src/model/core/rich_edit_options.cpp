@@ -116,6 +116,20 @@ void CopyPasteOptions::DoReset() {
   SetMaintainDocumentSectionSettings(false);
 }
 
+void CopyPasteOptions::Assign(const CopyPasteOptions& source) {
+  Locked([this, &source] {
+    SetInsertOptions(source.insert_options_);
+    SetMaintainDocumentSectionSettings(source.maintain_document_section_settings_);
+  });
+}
+
+void PrintingOptions::Assign(const PrintingOptions& source) {
+  Locked([this, &source] {
+    SetEnablePageBackgroundOnPrint(source.enable_page_background_on_print_);
+    SetUpdateDocVariablesBeforePrint(source.update_doc_variables_before_print_);
+  });
+}
+
 void DataFormatOptions::DoReset() {
   SetAllowHtml(false);
   SetAllowPlainText(true);

@@ -195,6 +195,7 @@ class CopyPasteOptions : public RichEditNotificationOptions {
     Store(maintain_document_section_settings_, value,
           RichEditOptionsAction::MaintainDocumentSectionSettings);
   }
+  void Assign(const CopyPasteOptions& source);
 
  protected:
   void DoReset() override;
@@ -291,6 +292,9 @@ class DocumentSearchOptions : public RichEditNotificationOptions {
     Store(reg_ex_result_max_guaranteed_length_, value,
           RichEditOptionsAction::RegExResultMaxGuaranteedLength);
   }
+  void Assign(const DocumentSearchOptions& source) {
+    SetRegExResultMaxGuaranteedLength(source.reg_ex_result_max_guaranteed_length_);
+  }
 
  protected:
   void DoReset() override {
@@ -313,6 +317,7 @@ class PrintingOptions : public RichEditNotificationOptions {
     Store(update_doc_variables_before_print_, value,
           RichEditOptionsAction::UpdateDocVariablesBeforePrint);
   }
+  void Assign(const PrintingOptions& source);
 
  protected:
   void DoReset() override {

@@ -238,9 +238,9 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   void RemoveDocumentPermission(int32_t start, int32_t end, const RangePermissionInfo& info);
   // The permissions of one info are united on apply and cut on remove; each answers the runs of
   // the first permission of that info (after applying, before removing), if there is one.
-  std::optional<PermissionRunRange> ApplyDocumentPermissionCore(int32_t start, int32_t end,
+  [[nodiscard]] std::optional<PermissionRunRange> ApplyDocumentPermissionCore(int32_t start, int32_t end,
                                                                 int32_t info_index);
-  std::optional<PermissionRunRange> RemoveDocumentPermissionCore(int32_t start, int32_t end,
+  [[nodiscard]] std::optional<PermissionRunRange> RemoveDocumentPermissionCore(int32_t start, int32_t end,
                                                                  int32_t info_index);
   // Applies (or removes) one info's permission over [start, end], touching only the info's
   // permissions it reaches: applying over a range one of them holds changes nothing; otherwise
@@ -407,7 +407,7 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
                                       const std::function<bool(int32_t)>& accepts_run) const;
   bool HasInlinePicture(const RunInfo& run_info) const;
   // The language of a range is not tracked: always none.
-  std::optional<std::u16string> GetLanguageInfo(const DocumentModelPosition& start,
+  [[nodiscard]] std::optional<std::u16string> GetLanguageInfo(const DocumentModelPosition& start,
                                                 const DocumentModelPosition& end) const;
   // False only when every run from the start's to the one before the end's is marked no-proof.
   bool ShouldCheckWord(const DocumentModelPosition& start, const DocumentModelPosition& end) const;

@@ -85,7 +85,7 @@ class IRichEditView {
   virtual int32_t PageLastLogPosition(int32_t page_index,
                                       const CustomPieceTable& piece_table) const = 0;
   // The layout position of the log position updated to the row level, searching from the page.
-  virtual std::optional<LayoutRowPosition> CreateLayoutPosition(const CustomPieceTable& piece_table,
+  [[nodiscard]] virtual std::optional<LayoutRowPosition> CreateLayoutPosition(const CustomPieceTable& piece_table,
                                                                 int32_t log_position,
                                                                 int32_t page_index) = 0;
   // The layout's position calculators: the offset of a point from what the type measures against.
@@ -154,7 +154,7 @@ class FloatingObjectLayoutModifier {
   bool TryResetVerticalAlignment(int32_t log_position);
   FloatingObjectTargetPlacementInfo CreatePlacementInfo(int32_t origin_x, int32_t origin_y) const;
   // The row-level layout position of the log position when it lies on the hit page.
-  std::optional<LayoutRowPosition> LayoutPositionOnHitPage(int32_t log_position);
+  [[nodiscard]] std::optional<LayoutRowPosition> LayoutPositionOnHitPage(int32_t log_position);
   int32_t ToModelUnits(int32_t layout_value) const;
   // The change actions of the floating object's properties over runs first .. last.
   void ApplyPropertiesChangeActions(int32_t first_run_index, int32_t last_run_index);

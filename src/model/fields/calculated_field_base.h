@@ -105,8 +105,8 @@ class CalculatedFieldBase : public CustomCalculatedField, public IFieldSwitchDec
   virtual bool TryApplyDateTimeFormatting(CalculatedFieldValue& value) const;
   virtual bool TryApplyNumericFormatting(CalculatedFieldValue& value,
                                          const MailMergeCustomSeparators& separators) const;
-  virtual std::optional<DateTimeValue> TryGetDateTime(const CalculatedFieldValue& value) const;
-  virtual std::optional<double> TryGetNumber(const CalculatedFieldValue& value) const;
+  [[nodiscard]] virtual std::optional<DateTimeValue> TryGetDateTime(const CalculatedFieldValue& value) const;
+  [[nodiscard]] virtual std::optional<double> TryGetNumber(const CalculatedFieldValue& value) const;
 
   bool CanUseSwitchWithoutArgument(std::u16string_view) const override { return false; }
   bool IsSwitchWithArgument(std::u16string_view field_switch) const override;
@@ -169,7 +169,7 @@ std::u16string AsciiUpperCase(std::u16string_view text);
 
 // A number as the current culture writes it: its decimal separator, no group separators, blanks
 // around it allowed. Nothing for any other text.
-std::optional<double> ParseCultureNumber(std::u16string_view text);
+[[nodiscard]] std::optional<double> ParseCultureNumber(std::u16string_view text);
 
 // The text of a value that has not been written yet: a number or date in the current culture's
 // general form, a text as it is, nothing for no value.

@@ -118,7 +118,7 @@ class GeneralFieldFormatter : public FieldFormatter {
                               std::u16string_view formatted_value,
                               std::u16string_view keyword) const;
   // The text's value as a formula; nothing when it is empty or no formula.
-  std::optional<double> TryCalculate(std::u16string_view text) const;
+  [[nodiscard]] std::optional<double> TryCalculate(std::u16string_view text) const;
   std::u16string FormatText(const GeneralStringFormatter& formatter,
                             std::u16string_view formatted_value, std::u16string_view keyword) const;
 

@@ -48,12 +48,12 @@ class InstructionCollection {
   // Switch names come without the backslash ("@", "h"); the default occurrence is the last.
   bool GetBool(std::u16string_view field_switch) const;
   // Null when the switch is absent or its last occurrence has no argument.
-  std::optional<std::u16string> GetString(std::u16string_view field_switch) const;
+  [[nodiscard]] std::optional<std::u16string> GetString(std::u16string_view field_switch) const;
   // The arguments of every occurrence, those without skipped.
   std::vector<std::u16string> GetStringArray(std::u16string_view field_switch) const;
   // 0 when absent; raises the conversion error when the argument is not a decimal integer.
   int32_t GetInt(std::u16string_view field_switch) const;
-  std::optional<int32_t> GetNullableInt(std::u16string_view field_switch) const;
+  [[nodiscard]] std::optional<int32_t> GetNullableInt(std::u16string_view field_switch) const;
   // Raises the list-index error for an index out of range.
   TokenPtr GetArgument(int32_t index) const;
   // Empty past the last argument.

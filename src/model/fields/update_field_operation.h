@@ -59,7 +59,7 @@ class UpdateFieldOperation {
                                                        UpdateFieldOperationType update_type);
   // The size of the old result when it is exactly one inline picture, which the user may have
   // resized; unset otherwise.
-  virtual std::optional<Size> GetResultPictureSize() const;
+  [[nodiscard]] virtual std::optional<Size> GetResultPictureSize() const;
   // With MERGEFORMAT, the paragraph that closes content of more than one paragraph, inserted at
   // `start`, takes the look of the content's last paragraph, whose own mark was not inserted.
   virtual void ApplyLastParagraphFormatting(const CustomDocumentModel& model, int32_t start);

@@ -27,7 +27,7 @@ class IUriStreamProvider {
  public:
   virtual ~IUriStreamProvider() = default;
   // The bytes at the address, or nothing when this provider cannot read it.
-  virtual std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri,
+  [[nodiscard]] virtual std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri,
                                                         int32_t timeout_milliseconds) = 0;
   virtual bool IsAsyncLoadingSupported(std::u16string_view) const { return true; }
 };
@@ -35,7 +35,7 @@ class IUriStreamProvider {
 // A provider that can be cancelled while it works.
 class IUriStreamProvider2 : public IUriStreamProvider {
  public:
-  virtual std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri,
+  [[nodiscard]] virtual std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri,
                                                              int32_t timeout_milliseconds,
                                                              const UriCancelStatus& cancel) = 0;
 };
@@ -44,10 +44,10 @@ class IUriStreamService {
  public:
   virtual ~IUriStreamService() = default;
   // The bytes at the address, or nothing when there is nothing to read there.
-  virtual std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri) = 0;
-  virtual std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri,
+  [[nodiscard]] virtual std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri) = 0;
+  [[nodiscard]] virtual std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri,
                                                         int32_t timeout_milliseconds) = 0;
-  virtual std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri,
+  [[nodiscard]] virtual std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri,
                                                              int32_t timeout_milliseconds,
                                                              const UriCancelStatus& cancel) = 0;
   // Goes in front of the providers there are; null is ignored.
@@ -62,7 +62,7 @@ using IUriStreamService2 = IUriStreamService;
 // Local files: absolute paths, "file:" addresses, and paths relative to the document's folder.
 class LocalUriStreamProvider final : public IUriStreamProvider {
  public:
-  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri, int32_t) override;
+  [[nodiscard]] std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri, int32_t) override;
   // The folder relative paths are read from; none reads no relative path.
   void SetBaseDirectory(std::filesystem::path value) { base_directory_ = std::move(value); }
   const std::filesystem::path& BaseDirectory() const { return base_directory_; }
@@ -79,11 +79,11 @@ class WebUriStreamProvider final : public IUriStreamProvider2 {
   using HttpFetcher = std::function<std::optional<std::vector<uint8_t>>(
       const std::string& url, int32_t timeout_milliseconds, const UriCancelStatus& cancel)>;
 
-  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri,
+  [[nodiscard]] std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri,
                                                 int32_t timeout_milliseconds) override {
     return AsyncGetStream(uri, timeout_milliseconds, {});
   }
-  std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri,
+  [[nodiscard]] std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri,
                                                      int32_t timeout_milliseconds,
                                                      const UriCancelStatus& cancel) override;
   void SetHttpFetcher(HttpFetcher value) { http_fetcher_ = std::move(value); }
@@ -98,7 +98,7 @@ class WebUriStreamProvider final : public IUriStreamProvider2 {
 // "data:" addresses of pictures (image/...) and of bytes (application/octet-stream) in Base64.
 class DataStringUriStreamProvider final : public IUriStreamProvider {
  public:
-  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri, int32_t) override;
+  [[nodiscard]] std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri, int32_t) override;
 };
 
 class UriStreamService final : public IUriStreamService {
@@ -111,16 +111,16 @@ class UriStreamService final : public IUriStreamService {
   // With the web provider, then the local one in front of it.
   UriStreamService();
 
-  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri) override {
+  [[nodiscard]] std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri) override {
     return GetStream(uri, kDefaultTimeoutMilliseconds);
   }
-  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri,
+  [[nodiscard]] std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri,
                                                 int32_t timeout_milliseconds) override {
     return AsyncGetStream(uri, timeout_milliseconds, {});
   }
   // Nothing for a blank address, without asking anyone; else the first provider's bytes. A
   // provider that throws counts as having none.
-  std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri,
+  [[nodiscard]] std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri,
                                                      int32_t timeout_milliseconds,
                                                      const UriCancelStatus& cancel) override;
   void RegisterProvider(std::shared_ptr<IUriStreamProvider> provider) override;
@@ -138,7 +138,7 @@ class UriStreamService final : public IUriStreamService {
   // An absolute local path for a path or a "file:" address, a relative path joined to
   // `base_directory` when one is given; nothing for any other address (http, https or another
   // scheme).
-  static std::optional<std::string> ToLocalPath(std::u16string_view uri,
+  [[nodiscard]] static std::optional<std::string> ToLocalPath(std::u16string_view uri,
                                                 const std::filesystem::path& base_directory = {});
   static bool IsHttpAddress(std::u16string_view uri);
 
@@ -149,6 +149,6 @@ class UriStreamService final : public IUriStreamService {
 };
 
 // The bytes of a "data:" address (see DataStringUriStreamProvider); nothing for any other.
-std::optional<std::vector<uint8_t>> DecodeDataUri(std::u16string_view uri);
+[[nodiscard]] std::optional<std::vector<uint8_t>> DecodeDataUri(std::u16string_view uri);
 
 }  // namespace qw

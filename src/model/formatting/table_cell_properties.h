@@ -105,7 +105,7 @@ class TableCellProperties : public PropertiesBase<TableCellPropertiesOptions>,
   void Reset(IDefaultTablePropertiesContainer& defaults);
 
  protected:
-  std::optional<Accessor> GetAccessor(Properties property) const override;
+  [[nodiscard]] std::optional<Accessor> GetAccessor(Properties property) const override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
       const IndexChange& change) override;
 

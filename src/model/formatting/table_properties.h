@@ -87,7 +87,7 @@ class TableProperties : public PropertiesBase<TablePropertiesOptions>,
   void Reset(IDefaultTablePropertiesContainer& defaults);
 
  protected:
-  std::optional<Accessor> GetAccessor(Properties property) const override;
+  [[nodiscard]] std::optional<Accessor> GetAccessor(Properties property) const override;
 
  private:
   qw::CellMargins cell_margins_;

@@ -74,7 +74,7 @@ class PropertiesBase : public RichEditIndexBasedObject<Options>,
 
  protected:
   // The use flag of `property`; nothing for an identifier the class does not map.
-  virtual std::optional<Accessor> GetAccessor(Properties property) const;
+  [[nodiscard]] virtual std::optional<Accessor> GetAccessor(Properties property) const;
   typename RichEditIndexBasedObject<Options>::Cache& GetCache() const override;
   // Replacing the mask reports nothing of its own: the sub-objects report their changes.
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override { return {}; }

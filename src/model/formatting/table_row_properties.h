@@ -64,7 +64,7 @@ class TableRowProperties : public PropertiesBase<TableRowPropertiesOptions> {
   void Reset(IDefaultTablePropertiesContainer& defaults);
 
  protected:
-  std::optional<Accessor> GetAccessor(Properties property) const override;
+  [[nodiscard]] std::optional<Accessor> GetAccessor(Properties property) const override;
 
  private:
   RowHeight height_;

@@ -159,7 +159,7 @@ class DeleteRangePermissionHistoryItem : public BookmarkBaseHistoryItem {
   void UndoCore() override;
 
  private:
-  std::optional<PermissionRunRange> Runs() const;
+  [[nodiscard]] std::optional<PermissionRunRange> Runs() const;
   int32_t IndexInStory() const;
 
   RangePermission* permission_;  // owned by the story's collection, or by taken_ while out

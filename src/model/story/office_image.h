@@ -259,7 +259,7 @@ class ImageCache {
   // Also gives the image that CRC, so that key and image agree.
   void AddImage(std::shared_ptr<OfficeImage> image, uint32_t crc32);
   // The key the very image is stored under, or nothing.
-  std::optional<uint32_t> FindImageCrc32(const OfficeImage& image) const;
+  [[nodiscard]] std::optional<uint32_t> FindImageCrc32(const OfficeImage& image) const;
   void Clear() { images_.clear(); }
   size_t Count() const;
 

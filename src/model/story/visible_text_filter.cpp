@@ -1,5 +1,8 @@
 #include "model/story/visible_text_filter.h"
 
+#include <algorithm>
+
+#include "model/core/custom_table.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
@@ -56,8 +59,22 @@ RunVisibility VisibleTextFilterBase::IsRunVisibleCore(int32_t run_index) const {
     return RunVisibility::Hidden;
   const RunVisibility in_field = GetRunVisibilityInField(run_index);
   if (in_field != RunVisibility::Visible) return in_field;
-  // A paragraph mark is forced visible only at the end of a table cell, and tables do not exist
-  // yet, so every mark is plainly visible.
+  if (!Is<ParagraphRun>(piece_table_, run_index)) return RunVisibility::Visible;
+  const auto* paragraph =
+      static_cast<const SimpleParagraph*>(piece_table_->Run(run_index)->Paragraph());
+  if (!paragraph) return RunVisibility::Visible;
+  // A cell's last mark ends the cell: hidden text never joins it to the next cell.
+  const CustomTableCell* cell = paragraph->GetCellCore();
+  if (cell) {
+    if (cell->IsContinueVerticalMerging()) return RunVisibility::Hidden;
+    if (cell->GetEndParagraphIndexCore() == paragraph->Index()) return RunVisibility::ForceVisible;
+  }
+  // Nor does it join a paragraph with text to a table that follows or ends after it.
+  const SimpleParagraphCollection& paragraphs = piece_table_->Paragraphs();
+  const int32_t index = paragraph->Index();
+  if (index + 1 < paragraphs.Count() && paragraphs[index + 1]->GetCellCore() != cell &&
+      HasVisibleRunInParagraph(std::min(run_index, paragraph->LastRunIndex())))
+    return RunVisibility::ForceVisible;
   return RunVisibility::Visible;
 }
 

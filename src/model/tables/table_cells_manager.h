@@ -228,7 +228,7 @@ class TableCellsManager : public IDocumentModelStructureChangedListener {
 
  private:
   // Null for no cell; nothing when the address no longer names a cell.
-  std::optional<const TableCell*> CellAt(const TableCellAddress& address) const;
+  [[nodiscard]] std::optional<const TableCell*> CellAt(const TableCellAddress& address) const;
   // A paragraph put back by the undo of a merge whose first paragraph lay outside the second
   // one's cell goes back where it lay; false when the merge left no such record.
   bool InsertMergedFromOtherCell(const ParagraphInserted& n);

@@ -12,6 +12,6 @@ class Table;
 // least 1 and no grid before or after is negative; a Continue cell has a merged cell covering
 // its start column in the row above, a Restart cell a Continue cell there in the row below (the
 // cell lookup of Table::GetCell, as the repairs use it).
-std::optional<std::string> CheckTableInvariants(const Table& table);
+[[nodiscard]] std::optional<std::string> CheckTableInvariants(const Table& table);
 
 }  // namespace qw

@@ -43,9 +43,9 @@ class CompoundFileReader {
   const CompoundFileEntry& Root() const { return entries_[0]; }
   // The child of a storage with this name, compared as MS-CFB says (upper-cased code units);
   // none when absent.
-  std::optional<uint32_t> FindChild(uint32_t storage, std::u16string_view name) const;
+  [[nodiscard]] std::optional<uint32_t> FindChild(uint32_t storage, std::u16string_view name) const;
   // A path of names from the root ("a/b/c"); none when any step is absent.
-  std::optional<uint32_t> Find(std::u16string_view path) const;
+  [[nodiscard]] std::optional<uint32_t> Find(std::u16string_view path) const;
   // The bytes of a stream entry (bounded by what the file holds).
   std::vector<uint8_t> ReadStream(uint32_t entry) const;
 

@@ -124,7 +124,7 @@ std::u16string GetFaceName(const DeviceContext& dc);
 
 // One table of the selected font's face by its tag ("hhea", "OS/2"); nullopt when the face has
 // none or no font is selected.
-std::optional<std::vector<uint8_t>> GetFontTable(const DeviceContext& dc, std::string_view table);
+[[nodiscard]] std::optional<std::vector<uint8_t>> GetFontTable(const DeviceContext& dc, std::string_view table);
 
 struct CellMetrics {
   int32_t height = 0;
@@ -137,7 +137,7 @@ struct CellMetrics {
 };
 
 // The cell metrics of the selected font, rounded up to whole units; nullopt without a font.
-std::optional<CellMetrics> GetCellMetrics(const DeviceContext& dc);
+[[nodiscard]] std::optional<CellMetrics> GetCellMetrics(const DeviceContext& dc);
 
 // The outline metrics of the selected font, in its units (rounded half to even): the em, the
 // typographic vertical metrics, underscore and strikeout, sub- and superscript placement (y up,
@@ -165,7 +165,7 @@ struct OutlineMetrics {
 };
 
 // nullopt without a font or for a face without an em.
-std::optional<OutlineMetrics> GetOutlineMetrics(const DeviceContext& dc);
+[[nodiscard]] std::optional<OutlineMetrics> GetOutlineMetrics(const DeviceContext& dc);
 
 struct FontSignature {
   std::array<uint32_t, 4> unicode_subset_bits{};  // OS/2 ulUnicodeRange1..4
@@ -206,7 +206,7 @@ std::vector<uint32_t> GetGlyphIndices(const DeviceContext& dc, std::u16string_vi
 
 // The widths of the characters first..last in the selected font; nullopt without a font or when
 // the face lacks one of them.
-std::optional<std::vector<CharacterWidth>> GetCharacterWidths(const DeviceContext& dc,
+[[nodiscard]] std::optional<std::vector<CharacterWidth>> GetCharacterWidths(const DeviceContext& dc,
                                                               char16_t first, char16_t last);
 
 struct TextExtentSize {

@@ -86,7 +86,7 @@ class FontFace {
   // True for an OpenType font with PostScript (CFF) outlines: its program starts with "OTTO".
   bool HasPostScriptOutlines() const;
   // One table of the face by its tag ("head", "cvt ", ...); nullopt when the face has none.
-  std::optional<std::vector<uint8_t>> Table(std::string_view tag) const;
+  [[nodiscard]] std::optional<std::vector<uint8_t>> Table(std::string_view tag) const;
 
   const FontMetrics& Metrics() const;
   int32_t GlyphCount() const;

@@ -14,6 +14,6 @@ struct ImageResolution {
 };
 
 // Nothing when the file states no resolution (or a zero one) or is of another kind.
-std::optional<ImageResolution> ReadImageResolution(std::span<const uint8_t> bytes);
+[[nodiscard]] std::optional<ImageResolution> ReadImageResolution(std::span<const uint8_t> bytes);
 
 }  // namespace qw

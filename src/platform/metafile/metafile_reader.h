@@ -62,7 +62,7 @@ inline constexpr uint8_t kMapModeAnisotropic = 8;
 
 MetafileKind DetectMetafileKind(std::span<const uint8_t> bytes);
 // The header, or nothing when the bytes are no metafile or the header is damaged.
-std::optional<MetafileHeader> ReadMetafileHeader(std::span<const uint8_t> bytes);
+[[nodiscard]] std::optional<MetafileHeader> ReadMetafileHeader(std::span<const uint8_t> bytes);
 
 // One record: for WMF the function and the parameter bytes, for EMF the type and the bytes after
 // the 8-byte type and size. Returning false ends the walk.

@@ -56,7 +56,7 @@ class ICanvas {
   virtual void SetTransform(const Matrix& matrix) = 0;
 
   // The clip in device pixels, untransformed; nullopt when nothing is clipped.
-  virtual std::optional<RectF> ClipRect() const = 0;
+  [[nodiscard]] virtual std::optional<RectF> ClipRect() const = 0;
   // Replaces the clip (and drops excluded rectangles); nullopt removes it.
   virtual void SetClipRect(const std::optional<RectF>& rect) = 0;
   virtual void ExcludeClipRect(const RectF& rect) = 0;

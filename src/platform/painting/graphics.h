@@ -179,7 +179,7 @@ class LinearGradientBrush {
   uint32_t Color1() const { return color1_; }
   uint32_t Color2() const { return color2_; }
   LinearGradientMode Mode() const { return linear_gradient_mode_; }
-  std::optional<std::pair<float, float>> SigmaBell() const { return sigma_bell_; }
+  [[nodiscard]] std::optional<std::pair<float, float>> SigmaBell() const { return sigma_bell_; }
 
  private:
   RectF target_rect_;

@@ -141,7 +141,7 @@ class IPainter {
   virtual Size ViewportExtent() const = 0;
   virtual void SetViewportExtent(Size extent) = 0;
   // The device clip, in device pixels; none is no clip.
-  virtual std::optional<Rect> DeviceClip() const = 0;
+  [[nodiscard]] virtual std::optional<Rect> DeviceClip() const = 0;
   virtual void SetDeviceClip(const std::optional<Rect>& rect) = 0;
   virtual Point LogicalToDevice(Point point) const = 0;
 

@@ -33,7 +33,7 @@ class RecordingCanvas : public ICanvas {
   float DpiY() const override { return dpi_y; }
   Matrix Transform() const override { return state_.transform; }
   void SetTransform(const Matrix& matrix) override;
-  std::optional<RectF> ClipRect() const override { return state_.clip; }
+  [[nodiscard]] std::optional<RectF> ClipRect() const override { return state_.clip; }
   void SetClipRect(const std::optional<RectF>& rect) override;
   void ExcludeClipRect(const RectF& rect) override;
   void Save() override;

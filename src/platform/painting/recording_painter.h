@@ -45,7 +45,7 @@ class RecordingPainter : public IPainter {
   Point ViewportOrigin() const override { return viewport_origin; }
   Size ViewportExtent() const override { return viewport_extent_; }
   void SetViewportExtent(Size extent) override;
-  std::optional<Rect> DeviceClip() const override { return device_clip_; }
+  [[nodiscard]] std::optional<Rect> DeviceClip() const override { return device_clip_; }
   void SetDeviceClip(const std::optional<Rect>& rect) override;
   // Through the window origin and the window-to-viewport scale, plus the viewport origin.
   Point LogicalToDevice(Point point) const override;

@@ -26,7 +26,7 @@ class QtCanvas : public painting::ICanvas {
   float DpiY() const override;
   painting::Matrix Transform() const override;
   void SetTransform(const painting::Matrix& matrix) override;
-  std::optional<painting::RectF> ClipRect() const override { return state_.clip; }
+  [[nodiscard]] std::optional<painting::RectF> ClipRect() const override { return state_.clip; }
   void SetClipRect(const std::optional<painting::RectF>& rect) override;
   void ExcludeClipRect(const painting::RectF& rect) override;
   void Save() override;

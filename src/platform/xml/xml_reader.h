@@ -67,8 +67,8 @@ class XmlReader {
   std::string ValueUtf8() const;
   // Attributes of the element the reader stands on, by qualified name or by local name in a
   // namespace (an empty namespace finds an attribute without one).
-  std::optional<std::string> GetAttribute(std::string_view name) const;
-  std::optional<std::string> GetAttribute(std::string_view local_name,
+  [[nodiscard]] std::optional<std::string> GetAttribute(std::string_view name) const;
+  [[nodiscard]] std::optional<std::string> GetAttribute(std::string_view local_name,
                                           std::string_view namespace_uri) const;
   // Every attribute of the current element (qualified name, value), for the few readers that
   // look at attributes by pattern.
@@ -81,7 +81,7 @@ class XmlReader {
       EndAttributes();
     }
   }
-  std::optional<std::string> LookupNamespace(std::string_view prefix) const;
+  [[nodiscard]] std::optional<std::string> LookupNamespace(std::string_view prefix) const;
   // Whether xml:space="preserve" is in effect for the current node's content.
   bool IsSpacePreserved() const { return !preserve_space_.empty() && preserve_space_.back(); }
   // Passes over the current element with its whole subtree; the reader stands on the node after

@@ -56,7 +56,7 @@ class ZipReader {
   const std::vector<ZipEntryInfo>& Entries() const { return entries_; }
   // The entry of that name, compared exactly; a name stored with backslashes is also found with
   // slashes.
-  std::optional<int32_t> FindEntry(std::string_view name) const;
+  [[nodiscard]] std::optional<int32_t> FindEntry(std::string_view name) const;
   // The entry's bytes; throws ZipException for a damaged entry (bad data, wrong checksum, or
   // more or fewer bytes than declared).
   std::vector<uint8_t> ReadEntry(int32_t index) const;

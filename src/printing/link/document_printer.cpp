@@ -136,6 +136,7 @@ int32_t DocumentPrinter::PerformPrimaryFormatting(int32_t max_height) {
 void DocumentPrinter::PerformFinalFormatting() {
   ParagraphFinalFormatter formatter(*document_layout_);
   formatter.SetPieceTable(GetPieceTable());
+  formatter.SetShadeEditableRanges(false);  // a screen aid, not printed
   ApplyFinalFormatter(formatter);
 }
 

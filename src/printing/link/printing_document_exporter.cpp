@@ -459,7 +459,7 @@ void PrintingDocumentExporter::ExportTableCellInnerTablesBackground(TableCellVie
   TableCellViewInfo* previous = CurrentCell();
   SetCurrentCell(&cell);
   Finally restore([&] { SetCurrentCell(previous); });
-  cell.InnerTables().ExportBackground(*this);
+  cell.InnerTables().ExportInnerTablesBackground(*this);
 }
 
 std::unique_ptr<TableBorderPainter> PrintingDocumentExporter::CreateBorderPainter(

@@ -63,6 +63,9 @@ class CustomFont : public Object {
   virtual std::string EncodeText(std::u16string_view text) = 0;
   // Sum of the glyph widths in 1/1000 of the font size.
   virtual int32_t TextWidth(std::u16string_view text) = 0;
+  // The character a code of the font shows: a symbol font's code its ordinary character (which
+  // a fallback font may have when the font itself lacks it), every other character itself.
+  virtual char32_t ShownCharacter(char32_t c) const { return c; }
 
   std::string GetType() const override { return "/Font"; }
   // "/Type /Font", the subclass's /Subtype, "/Name /Fn", "/BaseFont /...".

@@ -4,6 +4,7 @@
 
 #include "base/rounding.h"
 #include "base/utf.h"
+#include "platform/fonts/device_context.h"
 #include "platform/fonts/font_face.h"
 #include "platform/fonts/font_subset.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 // A ToUnicode block may hold at most 100 entries.
 constexpr int32_t kMaxBfCharEntries = 100;
+// The longest cluster text a ToUnicode entry takes; a longer one is left to ActualText.
+constexpr size_t kMaxGlyphTextUnits = 64;
 
 std::string Hex4(uint32_t v) {
   char buffer[8];
@@ -249,17 +252,29 @@ void CIDFontConversionTable::WriteStreamContent(Writer& writer) {
   writer.WriteString("1 begincodespacerange");
   writer.WriteString("<0000> <FFFF>");
   writer.WriteString("endcodespacerange");
+  // Each glyph gives its character, or a shaped glyph its cluster's text; a glyph that is not
+  // its cluster's first gives none (its run carries the text as ActualText).
   const pdf::TTFCharCacheList& cache = cid_owner_.CharCache();
-  int32_t i = 0;
-  do {
-    const int32_t count = std::min(kMaxBfCharEntries, cache.Count() - i);
-    writer.WriteString(std::to_string(count) + " beginbfchar");
-    for (int32_t k = 0; k < count; ++k, ++i) {
-      const TTFCharCacheListItem& item = cache.GetCacheItem(i);
-      writer.WriteString("<" + Hex4(item.GlyphIndex()) + "> <" + Utf16Hex(item.CharCode()) + ">");
+  std::vector<std::string> entries;
+  entries.reserve(static_cast<size_t>(cache.Count()));
+  for (int32_t k = 0; k < cache.Count(); ++k) {
+    const TTFCharCacheListItem& item = cache.GetCacheItem(k);
+    if (item.IsShaped() && item.Text().empty()) continue;
+    std::string target;
+    if (item.IsShaped()) {
+      for (char16_t u : item.Text()) target += Hex4(u);
+    } else {
+      target = Utf16Hex(item.CharCode());
     }
+    entries.push_back("<" + Hex4(item.GlyphIndex()) + "> <" + target + ">");
+  }
+  size_t i = 0;
+  do {
+    const size_t count = std::min<size_t>(kMaxBfCharEntries, entries.size() - i);
+    writer.WriteString(std::to_string(count) + " beginbfchar");
+    for (size_t k = 0; k < count; ++k, ++i) writer.WriteString(entries[i]);
     writer.WriteString("endbfchar");
-  } while (i < cache.Count());
+  } while (i < entries.size());
   writer.WriteString("endcmap");
   writer.WriteString("CMapName currentdict /CMap defineresource pop");
   writer.WriteString("end");
@@ -289,6 +304,12 @@ uint16_t CIDFont::GlyphOf(char32_t c) const {
   const char16_t shown =
       SymbolFontDisplayCharacter(symbol_encoding_, static_cast<char16_t>(c), keeps_symbol_layout_);
   return shown != c ? program_->GetGlyphIndex(shown) : glyph;
+}
+
+char32_t CIDFont::ShownCharacter(char32_t c) const {
+  if (symbol_encoding_ == SymbolFontEncoding::None || c > 0xFFFF) return c;
+  return SymbolFontDisplayCharacter(symbol_encoding_, static_cast<char16_t>(c),
+                                    keeps_symbol_layout_);
 }
 
 CIDFont::~CIDFont() = default;
@@ -337,6 +358,45 @@ std::string CIDFont::EncodeText(std::u16string_view text) {
         IsSurrogate(static_cast<char16_t>(c)) && c <= 0xFFFF ? uint16_t{0} : GlyphOf(c);
     char_cache_.Add(c, glyph);
     out += Hex4(glyph);
+  }
+  return out + ">";
+}
+
+std::optional<CIDFont::ShapedRun> CIDFont::Shape(std::u16string_view text) const {
+  const std::shared_ptr<const FontFace>& face = font_info_->Descriptor().SharedFace();
+  if (face == nullptr || face->Metrics().units_per_em <= 0) return std::nullopt;
+  if (shaping_font_ == nullptr) {
+    shaping_font_ = std::make_shared<SizedFont>(FontRequest{}, face, FamilyName(),
+                                                static_cast<double>(face->Metrics().units_per_em));
+  }
+  DeviceContext dc;
+  dc.SelectFont(shaping_font_);
+  ShapedGlyphs shaped;
+  if (!ShapeText(dc, text, kShapeWithLigatures | kShapeWithKerning, shaped)) return std::nullopt;
+  if (shaped.units_per_em <= 0) return std::nullopt;
+  ShapedRun run;
+  run.glyphs.reserve(shaped.glyphs.size());
+  for (size_t i = 0; i < shaped.glyphs.size(); ++i) {
+    if (shaped.glyphs[i] > 0xFFFF) return std::nullopt;
+    run.glyphs.push_back(static_cast<uint16_t>(shaped.glyphs[i]));
+    run.clusters.push_back(shaped.clusters[i]);
+    run.advances.push_back(shaped.advances[i] * 1000.0 / shaped.units_per_em);
+  }
+  return run;
+}
+
+std::string CIDFont::EncodeGlyphs(std::span<const uint16_t> glyphs,
+                                  std::span<const std::u16string> texts, bool& exact) {
+  exact = true;
+  std::string out = "<";
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    std::u16string_view text = i < texts.size() ? std::u16string_view(texts[i]) : u"";
+    if (text.empty() || text.size() > kMaxGlyphTextUnits) {
+      exact = false;
+      text = {};
+    }
+    if (!char_cache_.AddGlyph(glyphs[i], text)) exact = false;
+    out += Hex4(glyphs[i]);
   }
   return out + ">";
 }

@@ -15,12 +15,19 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/fonts/symbol_font_characters.h"
 #include "printing/pdf/fonts/ttf_char_cache.h"
 #include "printing/pdf/fonts/ttf_file.h"
 #include "printing/pdf/pdf_true_type_font.h"
+
+namespace qw {
+class SizedFont;
+}
 
 namespace qw::pdf {
 
@@ -136,6 +143,24 @@ class CIDFont : public CustomFont {
   using CustomFont::CanEncodeText;
   std::string EncodeFontName() const override;
   std::string EncodeText(std::u16string_view text) override;
+
+  // A text shaped in the font's face (HarfBuzz, kerning and ligatures): the glyphs in visual
+  // order, the first UTF-16 unit of each glyph's cluster, and each glyph's advance in thousandths
+  // of the em.
+  struct ShapedRun {
+    std::vector<uint16_t> glyphs;
+    std::vector<int32_t> clusters;
+    std::vector<double> advances;
+  };
+  // nullopt when the face cannot shape, or a glyph lies beyond two-byte CIDs.
+  std::optional<ShapedRun> Shape(std::u16string_view text) const;
+  // The glyphs as a hex string of CIDs, each cached (subset, widths, ToUnicode) with its text:
+  // its cluster's text on a cluster's first glyph, nothing on the others. `exact` says whether
+  // the ToUnicode map gives back exactly these texts (otherwise the run needs ActualText).
+  std::string EncodeGlyphs(std::span<const uint16_t> glyphs, std::span<const std::u16string> texts,
+                           bool& exact);
+  bool IsSymbolFont() const { return symbol_encoding_ != SymbolFontEncoding::None; }
+  char32_t ShownCharacter(char32_t c) const override;
   int32_t TextWidth(std::u16string_view text) override;
   void WriteParams(Writer& writer) override;
   void PopulateExportList(ObjectList& list) override;
@@ -163,6 +188,7 @@ class CIDFont : public CustomFont {
   std::unique_ptr<CIDFontInfo> font_info_;
   std::unique_ptr<CIDFontConversionTable> conversion_table_;
   mutable std::string subset_tag_;
+  mutable std::shared_ptr<const SizedFont> shaping_font_;
 };
 
 }  // namespace qw::pdf

@@ -93,7 +93,7 @@ class CodePageEncoder {
   // Characters the code page lacks take its best-fit replacement, else "?".
   std::string Encode(std::u16string_view text) const;
   // Empty when some character has no exact mapping in the code page.
-  std::optional<std::string> EncodeExact(std::u16string_view text) const;
+  [[nodiscard]] std::optional<std::string> EncodeExact(std::u16string_view text) const;
   bool CanEncode(char16_t c) const;
 
  private:

@@ -9,6 +9,7 @@
 #include "base/code_page.h"
 #include "base/utf.h"
 #include "printing/pdf/custom_font.h"
+#include "printing/pdf/pdf_cid_font.h"
 #include "printing/pdf/pdf_fallback_fonts.h"
 #include "printing/pdf/pdf_text.h"
 
@@ -99,6 +100,16 @@ CustomFont& CurrentFont(const PageContent& content) {
   return *content.Font();
 }
 
+// The font a character the run's font lacks is written in, and what is written there: the
+// character itself, or for a symbol font's code the ordinary character it shows (a Wingdings
+// check mark in the first installed family that has one).
+CustomFont& FallbackFont(CustomFont& own, char32_t cp, std::u16string& written) {
+  written.clear();
+  const char32_t shown = own.ShownCharacter(cp);
+  AppendCodePoint(written, shown);
+  return *own.Owner().FontsManager().GetFontForSymbol(shown, own);
+}
+
 XForm Translation(double dx, double dy) {
   XForm t;
   t.eDx = static_cast<float>(dx);
@@ -114,11 +125,14 @@ double AbsoluteTextWidth(PageContent& content, std::u16string_view text) {
   if (FontCanEncodeAll(font, text)) {
     width = font.TextWidth(text);
   } else {
+    std::u16string written;
     for (std::u16string_view c : Characters(text)) {
       const char32_t cp = FirstCodePoint(c);
-      CustomFont& measured =
-          font.CanEncodeText(cp) ? font : *font.Owner().FontsManager().GetFontForSymbol(cp, font);
-      width += measured.TextWidth(c);
+      if (font.CanEncodeText(cp)) {
+        width += font.TextWidth(c);
+      } else {
+        width += FallbackFont(font, cp, written).TextWidth(written);
+      }
     }
   }
   return width * 0.75;
@@ -169,25 +183,93 @@ void TextOut(PageContent& content, std::u16string_view text, double x, double y,
   content.RestoreState();
 }
 
+namespace {
+
+// Saves the state and moves the origin to `offset`, turned by `angle` degrees.
+void BeginPlacedText(PageContent& content, PointF offset, double angle) {
+  content.SaveState();
+  if (angle == 0) {
+    content.ModifyWorldTransform(Translation(offset.x, -offset.y));
+    return;
+  }
+  const double page_height = content.PageHeight();
+  const double radians = angle * std::numbers::pi / 180;
+  XForm rotation;
+  rotation.eM11 = static_cast<float>(std::cos(radians));
+  rotation.eM12 = static_cast<float>(std::sin(radians));
+  rotation.eM21 = static_cast<float>(-std::sin(radians));
+  rotation.eM22 = static_cast<float>(std::cos(radians));
+  content.ModifyWorldTransform(Translation(offset.x, page_height - offset.y));
+  content.ModifyWorldTransform(rotation);
+  content.ModifyWorldTransform(Translation(0, -page_height));
+}
+
+// The TJ operand: the glyphs in hex strings, and an adjustment wherever the font's advances have
+// drifted 3 thousandths of the em or more from the run's (in whole thousandths, the rest carried
+// on), so that every glyph lies within 3 thousandths of the em of where the run puts it.
+std::string GlyphArray(CIDFont& font, const GlyphRun& run, double size, bool& exact) {
+  constexpr double kMaxDrift = 3;
+  std::string array = "[";
+  size_t start = 0;
+  auto flush = [&](size_t end) {
+    if (end <= start) return;
+    const auto glyphs = std::span<const uint16_t>(run.glyphs).subspan(start, end - start);
+    const auto texts = std::span<const std::u16string>(run.texts).subspan(start, end - start);
+    bool part_exact = true;
+    array += font.EncodeGlyphs(glyphs, texts, part_exact);
+    exact = exact && part_exact;
+    start = end;
+  };
+  double drift = 0;
+  for (size_t i = 0; i + 1 < run.glyphs.size(); ++i) {
+    const double own = font.Program().GetCharWidthByGlyphIndex(run.glyphs[i]);
+    const double wanted = size > 0 ? run.advances[i] * 1000 / size : own;
+    drift += own - wanted;
+    if (std::abs(drift) < kMaxDrift) continue;
+    const double adjustment = std::round(drift);
+    drift -= adjustment;
+    flush(i + 1);
+    array += " " + std::to_string(static_cast<int64_t>(adjustment)) + " ";
+  }
+  flush(run.glyphs.size());
+  return array + "]";
+}
+
+}  // namespace
+
 void DrawText(PageContent& content, std::u16string_view text, PointF offset, double angle,
               double chars_spacing, double word_spacing) {
-  content.SaveState();
+  BeginPlacedText(content, offset, angle);
   try {
-    if (angle == 0) {
-      content.ModifyWorldTransform(Translation(offset.x, -offset.y));
-    } else {
-      const double page_height = content.PageHeight();
-      const double radians = angle * std::numbers::pi / 180;
-      XForm rotation;
-      rotation.eM11 = static_cast<float>(std::cos(radians));
-      rotation.eM12 = static_cast<float>(std::sin(radians));
-      rotation.eM21 = static_cast<float>(-std::sin(radians));
-      rotation.eM22 = static_cast<float>(std::cos(radians));
-      content.ModifyWorldTransform(Translation(offset.x, page_height - offset.y));
-      content.ModifyWorldTransform(rotation);
-      content.ModifyWorldTransform(Translation(0, -page_height));
-    }
     TextOut(content, text, 0, 0, chars_spacing, word_spacing);
+  } catch (...) {
+    content.RestoreState();
+    throw;
+  }
+  content.RestoreState();
+}
+
+void DrawGlyphRun(PageContent& content, const GlyphRun& run, PointF offset, double angle) {
+  auto* font = dynamic_cast<CIDFont*>(content.Font());
+  if (font == nullptr) throw Exception("Font not selected");
+  if (run.glyphs.empty()) return;
+  if (run.advances.size() != run.glyphs.size() || run.texts.size() != run.glyphs.size()) {
+    throw Exception("Glyph run incomplete");
+  }
+  BeginPlacedText(content, offset, angle);
+  try {
+    const double size = content.FontSize();
+    content.SelectFont(*font);
+    content.SelectTextColor(content.FontColor());
+    content.WriteCommand("BT");
+    // The baseline lies 0.92 of the font size below the top of the text, as for TextOut.
+    content.WriteTextOffset(0, content.PageHeight() - 0.92 * size);
+    bool exact = true;
+    const std::string array = GlyphArray(*font, run, size, exact);
+    if (!exact) content.WriteCommand("/Span <</ActualText <FEFF" + Utf16Hex(run.text) + ">>> BDC");
+    content.WriteCommand(array + " TJ");
+    if (!exact) content.WriteCommand("EMC");
+    content.WriteCommand("ET");
   } catch (...) {
     content.RestoreState();
     throw;
@@ -290,23 +372,32 @@ void PageContentTextOutHelper::SwitchFont(CustomFont& font) {
 double PageContentTextOutHelper::OutputWithFallback(std::u16string_view s) {
   CustomFont& own = CurrentFont(content_);
   double result = 0;
+  std::u16string written;
   try {
     for (std::u16string_view c : Characters(s)) {
       const char32_t cp = FirstCodePoint(c);
       // Every character the run's own font has is written in it; only the others go to a
       // fallback font (so the text looks, and measures, as AbsoluteTextWidth says).
+      written.assign(c);
       if (own.CanEncodeText(cp)) {
         SwitchFont(own);
-      } else if (!CurrentFont(content_).CanEncodeText(cp)) {
-        SwitchFont(*own.Owner().FontsManager().GetFontForSymbol(cp, own));
+      } else {
+        CustomFont& fallback = FallbackFont(own, cp, written);
+        const char32_t shown = FirstCodePoint(written);
+        if (&CurrentFont(content_) == &own || !CurrentFont(content_).CanEncodeText(shown)) {
+          SwitchFont(fallback);
+        }
       }
-      const double width = TextWidth(content_, c);
-      // No installed font has it: the missing glyph stands for every such character, so the
-      // span's actual text keeps what it is for text extraction.
-      const bool missing = !CurrentFont(content_).CanEncodeText(cp);
-      if (missing) content_.WriteCommand("/Span <</ActualText <FEFF" + Utf16Hex(c) + ">>> BDC");
-      content_.WriteText(c);
-      if (missing) content_.WriteCommand("EMC");
+      const double width = TextWidth(content_, written);
+      // No installed font has it, or a symbol code is shown as another character: the span's
+      // actual text keeps what it is for text extraction.
+      const bool missing = !CurrentFont(content_).CanEncodeText(FirstCodePoint(written));
+      const bool replaced = written != c;
+      if (missing || replaced) {
+        content_.WriteCommand("/Span <</ActualText <FEFF" + Utf16Hex(c) + ">>> BDC");
+      }
+      content_.WriteText(written);
+      if (missing || replaced) content_.WriteCommand("EMC");
       result += width + chars_spacing_;
     }
   } catch (...) {

@@ -30,6 +30,21 @@ void TextOut(PageContent& content, std::u16string_view text, double x, double y,
 void DrawText(PageContent& content, std::u16string_view text, PointF offset, double angle,
               double chars_spacing = 0, double word_spacing = 0);
 
+// Shaped glyphs of a composite font, in visual order: each with the advance the layout gave it
+// (content units) and the text it shows (its cluster's text on the cluster's first glyph, empty
+// on the others).
+struct GlyphRun {
+  std::vector<uint16_t> glyphs;
+  std::vector<double> advances;
+  std::vector<std::u16string> texts;
+  // The whole run's text, for ActualText when the ToUnicode map cannot give it back.
+  std::u16string text;
+};
+// Writes the glyphs of the current font (a CIDFont) with their top-left at `offset`, rotated by
+// `angle` degrees, each glyph placed at its advance by TJ adjustments. Throws "Font not selected"
+// without a current composite font.
+void DrawGlyphRun(PageContent& content, const GlyphRun& run, PointF offset, double angle);
+
 // Right-to-left runs are stored in logical order; PDF text is shown left to right, so each run
 // of right-to-left characters (with the spaces and punctuation inside or after it) is reversed.
 class PDFBiDiHelper {

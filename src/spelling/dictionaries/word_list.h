@@ -40,7 +40,7 @@ class SpellCheckerWordList {
   void Remove(std::u16string_view word);
   bool Find(std::u16string_view word) const;
   // The stored spelling of the word, found ignoring case.
-  std::optional<std::u16string> FindWord(std::u16string_view word) const;
+  [[nodiscard]] std::optional<std::u16string> FindWord(std::u16string_view word) const;
   void Clear();
   void LoadFromStrings(const std::vector<std::u16string>& words);
   // Every word, in bucket order.

@@ -115,7 +115,7 @@ class AffixManager {
   void ExpandWordStem(std::vector<GuessWord>& out, size_t max_count, std::u16string_view root,
                       FlagSpan flags, std::u16string_view bad, std::u16string_view phonetic) const;
   // The word with an affix applied, or nothing.
-  std::optional<std::u16string> GetWordWithAffix(const Affix& affix,
+  [[nodiscard]] std::optional<std::u16string> GetWordWithAffix(const Affix& affix,
                                                  std::u16string_view word) const;
 
   const WordStemManager& Words() const { return words_; }

@@ -116,7 +116,7 @@ class CustomHunspellDataTable {
   virtual void InitializeItem(int32_t index) = 0;
   virtual bool ReadHeader(std::u16string_view line);
   // The count of the header (the leading digits of its second field), or nothing.
-  virtual std::optional<int32_t> ParseHeader(std::u16string_view line);
+  [[nodiscard]] virtual std::optional<int32_t> ParseHeader(std::u16string_view line);
   // Frees the entries; entries are then added as their lines are read, so that a count no file
   // line backs allocates nothing.
   virtual void AllocateData(int32_t size);
@@ -354,7 +354,7 @@ class AffixItemTable : public HunspellItemTable<AffixItem>, private HunspellData
   bool IsLineComplete(int32_t) const override { return true; }
   std::u16string_view GetIdentifier() const override;
   int32_t GetMinTokenCount() const override { return 0; }
-  std::optional<int32_t> ParseHeader(std::u16string_view line) override;
+  [[nodiscard]] std::optional<int32_t> ParseHeader(std::u16string_view line) override;
   bool ComplexPrefixes() const;
 
  private:

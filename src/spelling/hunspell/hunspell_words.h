@@ -226,7 +226,7 @@ class WordStemManager {
   void AddFlagAlias(AffixFlagsData flags);
   // The flags of the alias whose number the text begins with, borrowed from the alias list;
   // nothing when that number is out of range.
-  std::optional<FlagSpan> InitializeByAlias(std::u16string_view text) const;
+  [[nodiscard]] std::optional<FlagSpan> InitializeByAlias(std::u16string_view text) const;
   // Morphological aliases (AM), numbered from 1.
   bool HasAffixMorphologicAliases() const { return !morphology_aliases_.empty(); }
   void AllocateAffixMorphologicAliases(size_t count) { morphology_aliases_.assign(count, -1); }

@@ -31,8 +31,10 @@ void LowerCurrentThreadPriority() {
 
 }  // namespace
 
-BackgroundFormatter::BackgroundFormatter(IBackgroundLayoutEngine& engine)
+BackgroundFormatter::BackgroundFormatter(IBackgroundLayoutEngine& engine,
+                                         IUiDispatcher* model_write_dispatcher)
     : engine_(engine),
+      model_write_dispatcher_(model_write_dispatcher),
       current_position_(engine.PieceTable()),
       secondary_layout_start_(engine.PieceTable()),
       secondary_layout_end_(engine.PieceTable()),
@@ -63,6 +65,8 @@ void BackgroundFormatter::CreateEventsAndThread() {
 
 void BackgroundFormatter::Start() {
   if (IsStarted()) return;
+  // From now on layout may run on the worker: its model writes go to the interface thread.
+  engine_.SetModelWriteDispatcher(model_write_dispatcher_);
   work_thread_ = std::thread([this] { Execute(); });
 }
 
@@ -73,6 +77,7 @@ void BackgroundFormatter::DestroyEventsAndThread() {
   SetCommand(Command::Shutdown);
   ResumeWorkThread();
   if (work_thread_.joinable()) work_thread_.join();
+  if (model_write_dispatcher_) engine_.SetModelWriteDispatcher(nullptr);
   engine_.PageFormattingComplete().Remove(page_formatting_complete_token_);
   page_formatting_complete_token_ = kNoEventToken;
   continue_layout_.reset();
@@ -277,6 +282,9 @@ void BackgroundFormatter::NotifyDocumentChanged(const DocumentModelPosition& fro
       return;
     case DocumentLayoutResetType::SecondaryLayout:
       ResetSecondaryLayout();
+      // A bookmark or range permission added or deleted resets only the secondary layout; the
+      // bracket calculators must not go on with the ends they collected before.
+      ResetCalculators();
       return;
     case DocumentLayoutResetType::AllPrimaryLayout:
       ResetSecondaryLayout();

@@ -28,6 +28,7 @@
 
 namespace qw {
 
+class IUiDispatcher;
 class Page;
 class PageCollection;
 
@@ -57,6 +58,9 @@ class IBackgroundLayoutEngine {
   virtual void ResetCalculators() = 0;
   virtual void OnNewMeasurementAndDrawingStrategyChanged() = 0;
   virtual MulticastEvent<const PageFormattingCompleteEventArgs&>& PageFormattingComplete() = 0;
+  // What layout writes into the model (the height a text box fits to) goes through `dispatcher`
+  // to the interface thread; null writes at once.
+  virtual void SetModelWriteDispatcher(IUiDispatcher* /*dispatcher*/) {}
 };
 
 // What the formatter sees of spell checking: formatted pages are checked after each secondary run.
@@ -82,8 +86,10 @@ class BackgroundFormatter {
   enum class Command : uint8_t { Shutdown, PerformSecondaryLayout, PerformPrimaryLayout, None };
   using Predicate = std::function<bool(const DocumentModelPosition&)>;
 
-  // The worker is not running until Start.
-  explicit BackgroundFormatter(IBackgroundLayoutEngine& engine);
+  // The worker is not running until Start. While it runs, layout posts its model writes through
+  // `model_write_dispatcher` (the interface thread's) when one is given.
+  explicit BackgroundFormatter(IBackgroundLayoutEngine& engine,
+                               IUiDispatcher* model_write_dispatcher = nullptr);
   virtual ~BackgroundFormatter();
   BackgroundFormatter(const BackgroundFormatter&) = delete;
   BackgroundFormatter& operator=(const BackgroundFormatter&) = delete;
@@ -185,7 +191,8 @@ class BackgroundFormatter {
   void ReportLayoutError(std::exception_ptr error);
 
   IBackgroundLayoutEngine& engine_;
-  std::mutex lock_;  // serialises PerformPageSecondaryFormatting
+  IUiDispatcher* model_write_dispatcher_;  // not owned
+  std::mutex lock_;                        // serialises PerformPageSecondaryFormatting
   std::thread work_thread_;
   std::atomic<bool> terminated_{false};
   std::unique_ptr<WaitableEvent> continue_layout_;

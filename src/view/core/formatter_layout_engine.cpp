@@ -35,6 +35,12 @@ PageCollection& DocumentFormatterLayoutEngine::Pages() { return layout_.Pages();
 
 void DocumentFormatterLayoutEngine::FormatPage(Page& page) { final_formatter_->FormatPage(page); }
 
+void DocumentFormatterLayoutEngine::ResetCalculators() { final_formatter_->ResetCalculators(); }
+
+void DocumentFormatterLayoutEngine::SetModelWriteDispatcher(IUiDispatcher* dispatcher) {
+  layout_.SetModelWriteDispatcher(dispatcher);
+}
+
 FormattingProcessResult DocumentFormatterLayoutEngine::FormatNextRow() {
   return formatter_.FormatNextRow();
 }

@@ -30,11 +30,12 @@ class DocumentFormatterLayoutEngine final : public IBackgroundLayoutEngine {
   DocumentModelPosition GetPageLastPosition(Page& page) override;
   // The final pass over a page's rows: line spacing, alignment, underlines and highlights.
   void FormatPage(Page& page) override;
-  void ResetCalculators() override {}
+  void ResetCalculators() override;
   void OnNewMeasurementAndDrawingStrategyChanged() override;
   MulticastEvent<const PageFormattingCompleteEventArgs&>& PageFormattingComplete() override {
     return page_formatting_complete_;
   }
+  void SetModelWriteDispatcher(IUiDispatcher* dispatcher) override;
 
  private:
   DocumentFormatter& formatter_;

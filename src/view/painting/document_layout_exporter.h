@@ -51,7 +51,7 @@ class BackgroundLayer {
   void Add(uint32_t color, const Rect& bounds);
   // The colour of the last item added whose bounds meet the rectangle (touching counts); none
   // when the layer's bounds do not meet it.
-  std::optional<uint32_t> GetColor(const Rect& bounds) const;
+  [[nodiscard]] std::optional<uint32_t> GetColor(const Rect& bounds) const;
   const Rect& LayerBounds() const { return layer_bounds_; }
 
  private:

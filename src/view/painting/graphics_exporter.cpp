@@ -468,7 +468,7 @@ void GraphicsDocumentLayoutExporter::ExportTableCell(TableCellViewInfo& cell) {
   if (!IsNoColor(color)) {
     painter_.FillRectangle(GetDisplayColor(color), GetDrawingBounds(cell.GetBackgroundBounds()));
   }
-  cell.InnerTables().ExportBackground(*this);
+  cell.InnerTables().ExportInnerTablesBackground(*this);
 }
 
 void GraphicsDocumentLayoutExporter::ExportTableBorder(TableBorderViewInfoBase& border,

@@ -11,6 +11,9 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/formatting/range_permission_properties.h"
+#include "model/marks/bookmark.h"
 #include "model/story/text_runs.h"
 #include "plain_controllers.h"
 
@@ -219,6 +222,148 @@ TEST(FinalPass, ASubstituteFontStaysOnTheBox) {
   box->SetCalculatedText(u"1");
   f.layout->FinalFormatter().SubstituteLayoutDependentTextFont(*box);
   EXPECT_LT(box->SubstituteFontIndex(), 0);
+}
+
+// The box of `row` whose text starts at `offset` of the story's only run.
+const Box& BoxAt(Row& row, int32_t offset) {
+  for (int32_t i = 0; i < row.Boxes().Count(); ++i)
+    if (row.Boxes().GetItem(i)->StartPos().offset == offset) return *row.Boxes().GetItem(i);
+  ADD_FAILURE() << "no box at " << offset;
+  return *row.Boxes().GetItem(0);
+}
+
+struct Bracket {
+  bool start;
+  int32_t x;
+  bool operator==(const Bracket&) const = default;
+};
+
+std::vector<Bracket> Brackets(VisitableDocumentIntervalBoxCollection* boxes) {
+  std::vector<Bracket> result;
+  for (int32_t i = 0; boxes && i < static_cast<int32_t>(boxes->size()); ++i) {
+    const VisitableDocumentIntervalBox& box = *(*boxes)[static_cast<size_t>(i)];
+    result.push_back(
+        {dynamic_cast<const BookmarkStartBox*>(&box) != nullptr, box.HorizontalPosition()});
+  }
+  return result;
+}
+
+void ShowBookmarks(DocumentModel& model, RichEditBookmarkVisibility visibility) {
+  model.BookmarkOptions().SetVisibility(visibility);
+}
+
+// "beta" bookmarked as a whole and "eta" from inside the word: the brackets stand at the
+// bookmark's ends, inside a box after the measured text before them; only while bookmarks are
+// shown.
+TEST(FinalPass, BookmarkBracketsStandAtTheEndsOfShownBookmarks) {
+  for (const auto visibility :
+       {RichEditBookmarkVisibility::Visible, RichEditBookmarkVisibility::Auto,
+        RichEditBookmarkVisibility::Hidden}) {
+    SCOPED_TRACE(static_cast<int>(visibility));
+    Finished f(u"alpha beta gamma", [&](DocumentModel& m) {
+      ShowBookmarks(m, visibility);
+      m.MainPieceTable()->CreateBookmark(6, 4, u"whole");
+      m.MainPieceTable()->CreateBookmark(7, 3, u"inside");
+    });
+    Row& row = f.Row0();
+    if (visibility != RichEditBookmarkVisibility::Visible) {
+      EXPECT_TRUE(Brackets(row.InnerBookmarkBoxes()).empty());
+      continue;
+    }
+    const Rect beta = BoxAt(row, 6).Bounds();
+    const std::vector<Bracket> brackets = Brackets(row.InnerBookmarkBoxes());
+    ASSERT_EQ(brackets.size(), 4U);
+    EXPECT_EQ(brackets[0], (Bracket{true, beta.left}));
+    EXPECT_TRUE(brackets[1].start);
+    EXPECT_GT(brackets[1].x, beta.left);
+    EXPECT_LT(brackets[1].x, beta.right);
+    // Both end after "beta": at the left of the space box that follows it.
+    EXPECT_EQ(brackets[2], (Bracket{false, beta.right}));
+    EXPECT_EQ(brackets[3], (Bracket{false, beta.right}));
+    EXPECT_EQ((*row.InnerBookmarkBoxes())[0]->Color(), f.model->BookmarkOptions().Color());
+  }
+}
+
+// The calculators only go forwards through a story's bookmark ends: a page formatted again, or
+// an earlier page after a later one, still gets its brackets once; a bookmark that is gone
+// leaves none behind.
+TEST(FinalPass, BracketsSurviveFormattingPagesAgainAndOutOfOrder) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  std::u16string text;
+  for (int32_t i = 0; i < 120; ++i) text += u"paragraph text\r";
+  SetStoryText(*model, text);
+  ShowBookmarks(*model, RichEditBookmarkVisibility::Visible);
+  const int32_t last_paragraph = model->MainPieceTable()->Paragraphs().Count() - 1;
+  model->MainPieceTable()->CreateBookmark(0, 9, u"first");
+  model->MainPieceTable()->CreateBookmark(
+      model->MainPieceTable()->Paragraphs()[last_paragraph - 1]->LogPosition(), 9, u"last");
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_GE(layout.Pages().Count(), 2);
+  const int32_t last_page = layout.Pages().Count() - 1;
+  auto brackets_on = [&](int32_t page_index) {
+    size_t count = 0;
+    Page& page = *layout.Pages().GetItem(page_index);
+    for (int32_t r = 0; r < page.GetLastColumn()->Rows().Count(); ++r)
+      count += Brackets(page.GetLastColumn()->Rows().GetItem(r)->InnerBookmarkBoxes()).size();
+    return count;
+  };
+  for (const int32_t page : {last_page, 0, 0, last_page, last_page}) {
+    layout.FormatFinal(page);
+    EXPECT_EQ(brackets_on(page), 2U) << page;
+  }
+  model->MainPieceTable()->DeleteBookmark(0);
+  layout.FinalFormatter().ResetCalculators();
+  layout.FormatFinal(0);
+  EXPECT_EQ(brackets_on(0), 0U);
+  layout.FormatFinal(last_page);
+  EXPECT_EQ(brackets_on(last_page), 2U);
+}
+
+// An editable range is shaded from its start bracket to its end bracket, in the colour of its
+// user; hidden ranges get neither; under protection only the ranges the user may edit, in the
+// highlight colour.
+TEST(FinalPass, AnEditableRangeIsShadedBetweenItsBrackets) {
+  enum class Case { Shown, Hidden, ProtectedNotGranted, ProtectedGranted };
+  for (const Case c :
+       {Case::Shown, Case::Hidden, Case::ProtectedNotGranted, Case::ProtectedGranted}) {
+    SCOPED_TRACE(static_cast<int>(c));
+    Finished f(u"alpha beta gamma", [&](DocumentModel& m) {
+      RangePermissionInfo info;
+      info.SetUserName(c == Case::ProtectedGranted ? u"" : u"someone else");
+      if (c == Case::ProtectedGranted) info.SetGroup(u"Everyone");
+      m.MainPieceTable()->ApplyDocumentPermission(6, 10, info);
+      if (c == Case::Hidden)
+        m.RangePermissionOptions().SetVisibility(RichEditRangePermissionVisibility::Hidden);
+      if (c == Case::ProtectedNotGranted || c == Case::ProtectedGranted)
+        m.ProtectionProperties().SetEnforceProtection(true);
+    });
+    Row& row = f.Row0();
+    const HighlightAreaCollection* areas = row.InnerRangePermissionHighlightAreas();
+    const int32_t area_count = areas ? areas->Count() : 0;
+    if (c == Case::Hidden || c == Case::ProtectedNotGranted) {
+      EXPECT_EQ(area_count, 0);
+      if (c == Case::Hidden) {
+        EXPECT_TRUE(Brackets(row.InnerRangePermissionBoxes()).empty());
+      }
+      continue;
+    }
+    const std::vector<Bracket> brackets = Brackets(row.InnerRangePermissionBoxes());
+    ASSERT_EQ(brackets.size(), 2U);
+    ASSERT_EQ(area_count, 1);
+    const HighlightArea& area = (*areas)[0];
+    EXPECT_EQ(area.GetBounds().left, brackets[0].x);
+    EXPECT_EQ(area.GetBounds().right, brackets[1].x);
+    EXPECT_EQ(area.GetBounds().left, BoxAt(row, 6).Bounds().left);
+    if (c == Case::ProtectedGranted) {
+      EXPECT_EQ(area.Color(), f.model->RangePermissionOptions().HighlightColor());
+    }
+    // Printing keeps the brackets' places but shades nothing.
+    f.layout->FinalFormatter().SetShadeEditableRanges(false);
+    f.layout->FinalFormatter().FormatPage(*f.layout->Pages().GetItem(0));
+    const HighlightAreaCollection* printed = row.InnerRangePermissionHighlightAreas();
+    EXPECT_TRUE(!printed || printed->Count() == 0);
+  }
 }
 
 }  // namespace

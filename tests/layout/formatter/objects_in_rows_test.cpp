@@ -16,6 +16,7 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/text_box_properties.h"
+#include "model/tables/piece_table_tables.h"
 #include "plain_controllers.h"
 
 namespace qw {
@@ -155,6 +156,61 @@ TEST_F(ObjectsInRowsTest, ObjectsAboveTheirParagraphsRestartOnceEach) {
     if (FloatingObjectBoxList* list = layout_->Pages().GetItem(i)->InnerFloatingObjects())
       placed += list->Count();
   EXPECT_EQ(placed, objects);
+}
+
+// No box of a row of the first page crosses the object's wrap bounds.
+void ExpectNoBoxCrosses(Page& page, const Rect& object) {
+  int32_t rows_checked = 0;
+  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+    ColumnCollection& columns = page.Areas().GetItem(a)->Columns();
+    for (int32_t c = 0; c < columns.Count(); ++c) {
+      RowCollection& rows = columns.GetItem(c)->Rows();
+      for (int32_t r = 0; r < rows.Count(); ++r) {
+        const Row& row = *rows.GetItem(r);
+        ++rows_checked;
+        for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
+          const Box& box = *row.Boxes().GetItem(b);
+          if (box.IsParagraphMarkBox() || box.IsFloatingObjectAnchorBox() ||
+              box.Bounds().Width() == 0)
+            continue;
+          const Rect& bounds = box.Bounds();
+          EXPECT_FALSE(bounds.left < object.right && object.left < bounds.right &&
+                       bounds.top < object.bottom && object.top < bounds.bottom)
+              << "row " << r << " box " << b;
+        }
+      }
+    }
+  }
+  EXPECT_GT(rows_checked, 0);
+}
+
+// An object anchored in a table cell that falls on rows already laid out moves them: the text
+// above the table, or earlier rows of the same table, are laid out again around it. One that
+// falls on nothing laid out restarts nothing.
+TEST_F(ObjectsInRowsTest, AnObjectAnchoredInACellRestartsTheRowsItCovers) {
+  enum class Over { TextAboveTheTable, EarlierRowsOfItsTable, Nothing };
+  for (const Over over : {Over::TextAboveTheTable, Over::EarlierRowsOfItsTable, Over::Nothing}) {
+    SCOPED_TRACE(static_cast<int>(over));
+    layout_.reset();
+    model_ = MakeLayoutModel();
+    std::u16string text = Words(80);
+    for (int32_t i = 0; i < 6; ++i) text += u"\r" + Words(12);
+    text += u"\rafter";
+    SetStoryText(*model_, text);
+    PieceTable& story = *model_->MainPieceTable();
+    ConvertParagraphsToTable(story, 1, 3, 2);
+    // The first cell of the last row.
+    const int32_t anchor = story.Paragraphs()[5]->LogPosition();
+    FloatingObjectAnchorRun& run =
+        over == Over::TextAboveTheTable
+            ? AddObject(anchor, VPos::Page, 1440)
+            : AddObject(anchor, VPos::Paragraph, over == Over::Nothing ? 0 : -900);
+    run.FloatingObjectProperties().SetHorizontalPositionType(HPos::Margin);
+    Format();
+    const FloatingObjectBox& object = OnlyObject();
+    EXPECT_EQ(object.WasRestart(), over != Over::Nothing);
+    ExpectNoBoxCrosses(FirstPage(), object.ExtendedBounds());
+  }
 }
 
 TEST_F(ObjectsInRowsTest, AnObjectThatDoesNotWrapLeavesTheRowsWhole) {

@@ -17,6 +17,8 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/section_properties.h"
 #include "model/formatting/table_row_properties.h"
+#include "model/story/text_runs.h"
+#include "model/story/visible_text_filter.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
 #include "plain_controllers.h"
@@ -225,6 +227,48 @@ TEST(TableLayout, ARowTallerThanTheRestOfThePageIsSplitAndContinues) {
   EXPECT_EQ(static_cast<int32_t>(second[0]->Cells().GetItem(0)->GetRows(ColumnOf(pages, 1)).size()),
             14);
   for (int32_t p = 0; p < 2; ++p) ExpectRowsInsideCells(ColumnOf(pages, p));
+}
+
+void HideMark(PieceTable& story, int32_t paragraph_index) {
+  static_cast<TextRunBase*>(story.Runs()[story.Paragraphs()[paragraph_index]->LastRunIndex()])
+      ->CharacterProperties()
+      .SetHidden(true);
+}
+
+// A hidden mark never joins a cell to the next cell, nor text to the table after it: such marks
+// stay visible. Elsewhere (between plain paragraphs, after the table) a hidden mark still joins
+// its paragraph to the next.
+TEST(TableLayout, AHiddenMarkEndsItsCellAndTheTextBeforeATable) {
+  // 0 "before", 1 "" , 2..5 the 2 x 2 table, 6 "after", 7 "end".
+  std::unique_ptr<DocumentModel> model = MakeModel(u"before\r\raaa\rbbb\rccc\rddd\rafter\rend");
+  PieceTable& story = *model->MainPieceTable();
+  ConvertParagraphsToTable(story, 2, 2, 2);
+  for (int32_t p = 0; p <= 6; ++p) HideMark(story, p);
+  const VisibleTextFilter filter(story);
+  auto mark = [&](int32_t p) {
+    return filter.IsRunVisibleCore(story.Paragraphs()[p]->LastRunIndex());
+  };
+  EXPECT_EQ(mark(0), RunVisibility::Hidden);        // "before" joins the empty paragraph 1 ...
+  EXPECT_EQ(mark(1), RunVisibility::ForceVisible);  // ... whose mark ends it above the table
+  for (int32_t p = 2; p <= 5; ++p) EXPECT_EQ(mark(p), RunVisibility::ForceVisible) << p;
+  EXPECT_EQ(mark(6), RunVisibility::Hidden);
+
+  Laid laid = LayOut(std::move(model));
+  Column& column = ColumnOf(laid.layout->Pages(), 0);
+  const std::vector<TableViewInfo*> tables = TablesOf(column);
+  ASSERT_EQ(tables.size(), 1u);
+  ASSERT_EQ(tables[0]->Cells().Count(), 4);
+  PieceTable& laid_story = *laid.model->MainPieceTable();
+  for (const Ref<TableCellViewInfo>& cell : tables[0]->Cells()) {
+    const int32_t paragraph = cell->Cell().StartParagraphIndex();
+    const std::vector<Row*> rows = cell->GetRows(column);
+    ASSERT_EQ(rows.size(), 1u) << paragraph;
+    // The row shows its own cell's text and nothing of the next cell.
+    EXPECT_EQ(rows[0]->Paragraph()->Index(), paragraph);
+    EXPECT_LE(rows[0]->Boxes().Last()->EndPos().run_index,
+              laid_story.Paragraphs()[paragraph]->LastRunIndex());
+  }
+  ExpectRowsInsideCells(column);
 }
 
 TEST(TableLayout, ATableWhoseFirstRowDoesNotFitMovesWholeToTheNextPage) {

@@ -590,8 +590,8 @@ TEST(ContentSetInBulk, PlacesIntervalsAndLeavesTheWholeStoryUncheckedAtItsEnd) {
   story.InsertParagraph(3);
   story.InsertText(4, u"two");
   Bookmark* bookmark = story.CreateBookmarkCore(4, 3, u"two", false);
-  story.ApplyDocumentPermissionCore(
-      5, 7, model->Cache().RangePermissionInfoCache().GetItemIndex(User(u"alice")));
+  ASSERT_TRUE(story.ApplyDocumentPermissionCore(
+      5, 7, model->Cache().RangePermissionInfoCache().GetItemIndex(User(u"alice"))));
   EndSetContent(*model, DocumentModelChangeType::LoadNewDocument);
   EXPECT_EQ(testing_dump::PositionFault(bookmark->Interval().Start()), u"");
   EXPECT_EQ(testing_dump::PositionFault(bookmark->Interval().End()), u"");

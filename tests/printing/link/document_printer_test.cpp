@@ -155,6 +155,31 @@ TEST_F(TextBoxPrinting, AMaximumHeightStopsFormatting) {
   EXPECT_LT(rows, 40);
 }
 
+// A measurer whose text measuring fails, as a broken font would make it.
+class FailingMeasurer : public BoxMeasurer {
+ public:
+  using BoxMeasurer::BoxMeasurer;
+  void MeasureText(BoxInfo&, std::u16string_view, const FontInfo&) override {
+    throw Exception(u"The font cannot be measured");
+  }
+};
+
+// When formatting raises, the measurer measures the story it measured before, and everything the
+// formatting made is freed (the sanitizer build finds what is not).
+TEST_F(TextBoxPrinting, AFailedFormatRestoresTheMeasurersStory) {
+  Fill(3);
+  FailingMeasurer failing(model_.get());
+  CustomPieceTable* before = failing.PieceTable();
+  {
+    TextBoxFloatingObjectContentPrinter printer(*text_box_, nullptr, failing);
+    printer.SetColumnLocation({0, 0});
+    printer.SetColumnSize({1500, 3000});
+    EXPECT_THROW(printer.Format(INT32_MAX), Exception);
+    EXPECT_EQ(failing.PieceTable(), before);
+  }
+  EXPECT_EQ(failing.PieceTable(), before);
+}
+
 // --- the printers of the link and the exporter ---
 
 class FormattedReport {
@@ -233,6 +258,51 @@ TEST(PrintingDocumentExporter, UnderlinesBecomeLineBricksOfTheirKind) {
     EXPECT_GT(line->BoundsRect().Width(), 0);
     EXPECT_GT(line->BoundsRect().Height(), 0);
   }
+}
+
+// A table row: a cell with text becomes a container that clips to the cell and holds the text
+// relative to it; an empty cell leaves an empty transparent container; a shaded cell prints its
+// shading (in both rows, which share the cell formats), and no white fill is printed. A table
+// nested in a cell makes a brick of its text.
+TEST(PrintingDocumentExporter, TableCellsBecomeClippingContainers) {
+  FormattedReport report(
+      "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+      "\\trowd\\cellx2000\\cellx4000\\clcbpat1\\cellx6000"
+      "\\pard\\intbl Text\\cell\\cell Shaded\\cell\\row"
+      "\\pard\\intbl Outer\\par"
+      "\\pard\\intbl\\itap2 Inner\\nestcell{\\*\\nesttableprops\\trowd\\clcbpat2\\cellx1500"
+      "\\nestrow}\\cell\\cell\\cell\\row\\pard After\\par}");
+  const auto& page = static_cast<const OfficeBrick&>(*report.link.RootCell().Items()[0]);
+  std::vector<const OfficeBrick*> clipping, empty;
+  for (const OfficeBrick* cell : Find<OfficeBrick>(page)) {
+    if (cell->ClipsItems()) clipping.push_back(cell);
+    if (cell->ItemCount() == 0) empty.push_back(cell);
+  }
+  ASSERT_FALSE(clipping.empty());
+  ASSERT_FALSE(empty.empty());
+  std::vector<std::u16string> texts;
+  for (const OfficeTextBrick* t : Find<OfficeTextBrick>(page)) texts.push_back(t->Text());
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Text", u"Shaded", u"Outer", u"Inner", u"After"}));
+  for (const OfficeBrick* cell : clipping) {
+    EXPECT_GT(cell->BoundsRect().Width(), 0);
+    for (const auto& item : cell->Items()) {
+      // Relative to the cell, inside it.
+      EXPECT_GE(item->BoundsRect().left, -1);
+      EXPECT_LE(item->BoundsRect().right, cell->BoundsRect().Width() + 1);
+    }
+  }
+  for (const OfficeBrick* cell : empty) {
+    EXPECT_EQ(cell->BoundsRect(), painting::Rect{});
+    EXPECT_EQ(cell->Color(), painting::kCanvasColorNone);
+    EXPECT_FALSE(cell->ClipsItems());
+  }
+  std::vector<painting::CanvasColor> fills;
+  for (const OfficeRectBrick* rect : Find<OfficeRectBrick>(page)) fills.push_back(rect->Color());
+  // Red (0x0000FF as the canvas keeps colours) in the third cell of both rows.
+  EXPECT_EQ(std::count(fills.begin(), fills.end(), 0x0000FFu), 2);
+  // The nested table takes its background from its cell: blue behind "Inner".
+  EXPECT_EQ(std::count(fills.begin(), fills.end(), 0xFF0000u), 1);
+  for (painting::CanvasColor c : fills) EXPECT_NE(c, painting::kCanvasColorWhite);
 }
 
 TEST(PrintingDocumentExporter, AskingForThePainterIsNotImplemented) {

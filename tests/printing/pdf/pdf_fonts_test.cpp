@@ -447,6 +447,33 @@ TEST(PDFFonts, SymbolCodesTakeTheStandInsGlyphAndKeepTheirText) {
   EXPECT_FALSE(plain->CanEncodeText(U'\uF0B7'));
 }
 
+// A Wingdings check mark whose character the stand-in face lacks is written in the first family
+// that has it, and its text stays the code.
+TEST(PDFFonts, SymbolCodesTheStandInLacksGoToAFontWithTheirCharacter) {
+  const testing::PrivateFonts fonts(
+      {testing::kLiberationFonts, "/usr/share/fonts/truetype/dejavu"});
+  FontTestFile f(true, true);
+  fonts.Use(f.file);
+  auto* wingdings = dynamic_cast<CIDFont*>(f.Font(u"Wingdings"));
+  ASSERT_NE(wingdings, nullptr);
+  ASSERT_EQ(wingdings->Program().GetGlyphIndex(U'\u2714'), 0) << "the stand-in has the check mark";
+  EXPECT_EQ(wingdings->ShownCharacter(U'\uF0FC'), U'\u2714');
+  PageContent& content = f.Lines(wingdings, {u"\uF0FC"});
+  // The check mark, not the missing glyph, is written, in a font of its own.
+  EXPECT_NE(content.Operators().find("ActualText <FEFFF0FC>"), std::string::npos)
+      << content.Operators();
+  EXPECT_EQ(content.Operators().find("<0000>"), std::string::npos) << content.Operators();
+  const auto path = f.Save();
+  ExpectValidPdf(path);
+  EXPECT_NE(TextOf(path).find(Utf8(u"\uF0FC")), std::string::npos);
+  std::set<std::string> families;
+  for (const FontRow& row : FontsOf(path)) {
+    EXPECT_EQ(row.emb, "yes") << row.name;
+    families.insert(row.name.substr(7));
+  }
+  EXPECT_TRUE(families.count("DejaVu Sans")) << families.size();
+}
+
 TEST(PDFFonts, CidTextIsGlyphIndexesAndEveryCharacterReachesToUnicode) {
   FontTestFile f(true, true);
   auto* font = dynamic_cast<CIDFont*>(f.Font(u"DejaVu Sans"));

@@ -147,6 +147,18 @@ TEST(BackgroundFormatter, OutermostRenderingFinishesResetPagesUpToTheFirstIncomp
   EXPECT_EQ(formatter.ResetSecondaryLayoutFromPage(), -1);
 }
 
+// Bookmarks and range permissions change with a secondary reset only: the calculators that
+// hold their ends start again.
+TEST(BackgroundFormatter, ASecondaryResetStartsTheBracketCalculatorsAgain) {
+  ScriptedLayoutEngine engine(8, 4);
+  BackgroundFormatter formatter(engine);
+  RenderAll(formatter);
+  engine.ClearCalls();
+  const auto at = ScriptedLayoutEngine::Position(10, 1);
+  formatter.NotifyDocumentChanged(at, at, DocumentLayoutResetType::SecondaryLayout);
+  EXPECT_EQ(engine.Calls(), (Strings{"reset calculators"}));
+}
+
 TEST(BackgroundFormatter, ChangeFromPositionRestartsPrimaryLayoutOnlyWhenLayoutHasReachedIt) {
   struct Case {
     int32_t changed_row;

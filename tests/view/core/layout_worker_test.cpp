@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/ui_dispatcher.h"
 #include "formatter_support.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -107,6 +108,23 @@ TEST(LayoutWorker, LaysOutTheWholeDocumentAndAgainAfterAnEdit) {
   formatter.WaitForPrimaryLayoutComplete();
   EXPECT_TRUE(formatter.PrimaryLayoutComplete());
   EXPECT_EQ(layout.RowCount(), RowCountInOneGo(*model));
+}
+
+// While the worker may run layout, what layout writes into the model (a text box's fitted
+// height) is posted to the interface thread; once the worker is gone it is written at once again.
+TEST(LayoutWorker, ModelWritesArePostedWhileTheWorkerRuns) {
+  std::unique_ptr<DocumentModel> model = Paragraphs(5);
+  PlainLayout layout(*model);
+  DocumentFormatterLayoutEngine engine(layout.Formatter(), layout.Layout());
+  QueueUiDispatcher dispatcher;
+  {
+    BackgroundFormatter formatter(engine, &dispatcher);
+    EXPECT_EQ(layout.Layout().ModelWriteDispatcher(), nullptr);
+    formatter.Start();
+    EXPECT_EQ(layout.Layout().ModelWriteDispatcher(), &dispatcher);
+    formatter.WaitForPrimaryLayoutComplete();
+  }
+  EXPECT_EQ(layout.Layout().ModelWriteDispatcher(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The screen-only pass: grid lines of borderless tables while the option is on, bookmark brackets,
 // nothing for range permissions.
 #include "view/painting/not_printable_marks.h"
+#include "view/painting/graphics_exporter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/core/display_options.h"
+#include "model/core/text_colors.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
@@ -123,6 +125,37 @@ TEST_F(MarkRowFixture, ARangePermissionShowsNoBracket) {
   start->SetHorizontalPosition(50);
   row_->RangePermissionBoxes().push_back(std::move(start));
   EXPECT_TRUE(Export().empty());
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// Not a mark, but painted by the same page walk: a table nested in a cell takes its background
+// from its cell, on screen as in print.
+TEST(GraphicsExporterTables, ANestedTablePaintsItsCellsBackground) {
+  auto model = ReadRtfDocument(
+      "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+      "\\trowd\\cellx3000\\pard\\intbl Outer\\par"
+      "\\pard\\intbl\\itap2 Inner\\nestcell{\\*\\nesttableprops\\trowd\\clcbpat2\\cellx1500"
+      "\\nestrow}\\cell\\row\\pard After\\par}");
+  BrickDocumentPrinter printer(*model);
+  printer.Format();
+  Page& page = *printer.GetDocumentLayout()->Pages().First();
+  painting::RecordingCanvas canvas;
+  CanvasPainter painter(canvas, {1, 1, 0, 0}, nullptr);
+  GraphicsDocumentLayoutExporter exporter(*model, painter, page.Bounds(), DefaultTextColors());
+  exporter.ExportPage(page);
+  const std::vector<std::string> drawn = canvas.Drawn();
+  EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                          [](const std::string& line) {
+                            return line.starts_with("FillRect") &&
+                                   line.find("#ff0000ff") != std::string::npos;
+                          }),
+            1)
+      << ::testing::PrintToString(drawn);
 }
 
 }  // namespace

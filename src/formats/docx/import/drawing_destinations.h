@@ -95,7 +95,7 @@ DestinationPtr OnVmlPicture(Importer& importer, XmlReader& reader);
 
 // A VML length ("72pt", "1in", "2.5cm", "10mm", "96px", "5pc", a bare number in pixels) in
 // twips; none for an unknown unit or a value out of range.
-std::optional<int64_t> ParseVmlLength(std::string_view text);
+[[nodiscard]] std::optional<int64_t> ParseVmlLength(std::string_view text);
 
 // An inset list of a VML text box ("0.1in,0.05in,0.1in,0.05in") in twips, left, top, right and
 // bottom; a missing, unreadable or negative item takes the default (0.1 in left and right,

@@ -73,7 +73,7 @@ class Importer : public DocumentModelImporter {
   size_t StackDepth() const { return stack_.Count(); }
 
   // Attributes in the WordprocessingML namespace by local name.
-  std::optional<std::string> ReadAttribute(XmlReader& reader, std::string_view name) const;
+  [[nodiscard]] std::optional<std::string> ReadAttribute(XmlReader& reader, std::string_view name) const;
   // On/off: absent gives the default, "1"/"true"/"on" true, "0"/"false"/"off" false, anything
   // else fails the load ("Invalid OpenXml file").
   bool GetOnOffValue(XmlReader& reader, std::string_view name, bool default_value);
@@ -81,7 +81,7 @@ class Importer : public DocumentModelImporter {
   // past 32 bits keep their low 32 bits. Text that is no number fails the load unless parse
   // errors are ignored, which gives the default.
   int32_t GetWpSTIntegerValue(XmlReader& reader, std::string_view name, int32_t default_value);
-  static std::optional<int32_t> ParseWpSTInteger(std::string_view text);
+  [[nodiscard]] static std::optional<int32_t> ParseWpSTInteger(std::string_view text);
   // Colours (ARGB, 0 empty): "auto" and text that is no colour give the default; "#rgb",
   // "#rrggbb" (with or without "#"), "#aarrggbb", "rgb(...)" and colour names are read.
   static uint32_t ParseColor(std::string_view text, uint32_t default_value);
@@ -199,7 +199,7 @@ class Importer : public DocumentModelImporter {
   int32_t MarkPosition() const;
 
   // Relationship targets of the part being read (external ones as written).
-  std::optional<std::string> LookupRelationTarget(std::string_view id) const;
+  [[nodiscard]] std::optional<std::string> LookupRelationTarget(std::string_view id) const;
 
   // Reads a part of the package into another story (a header or footer), with that part's own
   // relationships; false when the part is missing.
@@ -212,7 +212,7 @@ class Importer : public DocumentModelImporter {
   // Writes a pending paragraph mark before an object is inserted.
   void FlushParagraph() { FlushPendingParagraph(); }
   // A part of the package by its name (pictures), none when it is missing.
-  std::optional<std::vector<uint8_t>> ReadPackagePart(const std::string& name) const;
+  [[nodiscard]] std::optional<std::vector<uint8_t>> ReadPackagePart(const std::string& name) const;
   // The picture a relationship of the current part names, decoded once per package part and
   // shared by every run that shows it; none for a target outside the package or no picture.
   std::unique_ptr<OfficeImageReference> LookupImageByRelationId(std::string_view id);
@@ -220,7 +220,7 @@ class Importer : public DocumentModelImporter {
   void BeginNoteStory(PieceTable& story, bool endnote, int32_t index);
   void EndNoteStory();
   // The note whose story is being read (endnote or not, its index).
-  std::optional<std::pair<bool, int32_t>> CurrentNote() const;
+  [[nodiscard]] std::optional<std::pair<bool, int32_t>> CurrentNote() const;
   // A note's reference run at the input position; in the note's own story its self-reference.
   void InsertNoteReference(bool endnote, int32_t index);
   // The model's index of a note by its id in the notes part, -1 when there is none.
@@ -250,7 +250,7 @@ class Importer : public DocumentModelImporter {
   void ImportPackage(std::vector<uint8_t> bytes);
   std::unordered_map<std::string, std::string> ReadRelationships(const std::string& part) const;
   // The part a relationship of the main part with this type points at.
-  std::optional<std::string> FindRelatedPart(std::string_view type_suffix) const;
+  [[nodiscard]] std::optional<std::string> FindRelatedPart(std::string_view type_suffix) const;
   void ImportPart(const std::string& part, std::string_view root, DestinationPtr initial);
   void ReadRelationTypes(const std::string& part);
   void ResolveStyleReferences();

@@ -27,11 +27,11 @@ class Package {
   int32_t CountPackageEntries() const;
   bool HasPart(std::string_view name) const;
   // The bytes of a part; none when absent or damaged.
-  std::optional<std::vector<uint8_t>> ReadPart(std::string_view name) const;
+  [[nodiscard]] std::optional<std::vector<uint8_t>> ReadPart(std::string_view name) const;
 
   // "/a/./b/../c" from a source part's folder: OPC resolution of a relationship target; none
   // when it leaves the package root.
-  static std::optional<std::string> ResolveTarget(std::string_view base_folder,
+  [[nodiscard]] static std::optional<std::string> ResolveTarget(std::string_view base_folder,
                                                   std::string_view target);
 
  private:

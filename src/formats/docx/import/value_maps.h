@@ -135,14 +135,14 @@ class MLDictionary : public EnumeratedDictionary<Key> {
     return default_key;
   }
   // The highest key whose OpenXML form is `text`.
-  std::optional<Key> TryGetKeyByOpenXmlString(std::string_view text) const {
+  [[nodiscard]] std::optional<Key> TryGetKeyByOpenXmlString(std::string_view text) const {
     for (size_t slot = this->slots_.size(); slot-- > 0;) {
       if (this->slots_[slot] && this->slots_[slot]->open_xml_value == text)
         return static_cast<Key>(slot);
     }
     return std::nullopt;
   }
-  std::optional<Key> TryGetKeyByWordMLString(std::string_view text) const {
+  [[nodiscard]] std::optional<Key> TryGetKeyByWordMLString(std::string_view text) const {
     for (size_t slot = this->slots_.size(); slot-- > 0;) {
       if (this->slots_[slot] && this->slots_[slot]->word_ml_value == text)
         return static_cast<Key>(slot);
@@ -231,7 +231,7 @@ const std::unordered_map<uint32_t, WordProcessingMLValue>& HighlightColorTable()
 const std::unordered_map<char16_t, WordProcessingMLValue>& RunBreakTable();
 const std::unordered_map<std::u16string, std::u16string>& RangePermissionGroupTable();
 // A DrawingML preset colour by name (alpha 255), none for an unknown name.
-std::optional<uint32_t> PresetColor(std::string_view name);
+[[nodiscard]] std::optional<uint32_t> PresetColor(std::string_view name);
 const std::unordered_map<std::string, uint32_t>& PresetColorTable();
 
 }  // namespace qw::docx

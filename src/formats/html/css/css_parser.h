@@ -112,7 +112,7 @@ struct CssLengthContext {
 class CssUnitConverter {
  public:
   // The unit of a suffix ("pt", "IN", "%", "" for pixels); none for a unit CSS does not have.
-  static std::optional<CssUnit> ParseUnit(std::u16string_view suffix);
+  [[nodiscard]] static std::optional<CssUnit> ParseUnit(std::u16string_view suffix);
   // The length in points.
   static double ToPoints(double value, CssUnit unit, const CssLengthContext& context);
   // The length in model units, truncated toward zero.

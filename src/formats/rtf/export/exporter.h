@@ -36,6 +36,10 @@ class RtfDocumentExporterOptions;
 class TabFormattingInfo;
 class TableCell;
 class WidthUnitInfo;
+class HeightUnitInfo;
+enum class RichEditTableRowAlignment : uint8_t;
+enum class ShadingPattern : uint8_t;
+enum class VerticalAlignment : uint8_t;
 enum class BorderLineStyle : uint8_t;
 }  // namespace qw
 
@@ -116,8 +120,6 @@ class PropertiesExporter {
       : document_model_(&document_model), builder_(&builder), helper_(&helper) {}
 
   void WriteBorder(const BorderInfo& border);
-  // A table's six borders (\trbrdrt … \trbrdrv), each only when it is not the default.
-  void WriteTableBorders(const TableBorders& borders);
   // Nothing for a Nil width; a width type outside the known ones is an internal error.
   void WriteWidthUnit(const WidthUnitInfo& width, std::string_view type_keyword,
                       std::string_view value_keyword, bool always_write_value = false);
@@ -139,6 +141,103 @@ class PropertiesExporter {
   qw::DocumentModel* document_model_;
   Builder* builder_;
   ExportHelper* helper_;
+};
+
+// Table keywords: the six table borders and the default cell margins. The table-style form
+// writes the margins with its own keywords.
+class TablePropertiesExporter : public PropertiesExporter {
+ public:
+  struct Keywords {
+    // top, left, bottom, right, inside horizontal, inside vertical
+    std::string_view borders[6];
+    // left, bottom, right and top: each its type keyword, then its value keyword
+    std::string_view margins[8];
+  };
+  using PropertiesExporter::PropertiesExporter;
+  virtual ~TablePropertiesExporter() = default;
+  TablePropertiesExporter(const TablePropertiesExporter&) = delete;
+  TablePropertiesExporter& operator=(const TablePropertiesExporter&) = delete;
+
+  // Each border only when it is not the default.
+  void WriteTableBorders(const TableBorders& borders);
+  // The margins left, bottom, right and top, each when it is used and set.
+  void WriteTableCellMargins(const WidthUnitInfo* const (&margins)[4], const bool (&used)[4]);
+
+ protected:
+  virtual const Keywords& GetKeywords() const;
+};
+
+class TableStyleTablePropertiesExporter final : public TablePropertiesExporter {
+ public:
+  using TablePropertiesExporter::TablePropertiesExporter;
+
+ protected:
+  const Keywords& GetKeywords() const override;
+};
+
+// Row keywords, shared by table rows and table styles.
+class TableRowPropertiesExporter : public PropertiesExporter {
+ public:
+  using PropertiesExporter::PropertiesExporter;
+
+  // \trqc, \trqr, and \trql when `write_left` (a row writes nothing for the default).
+  void WriteRowAlignment(RichEditTableRowAlignment alignment, bool write_left);
+  void WriteRowHeight(const HeightUnitInfo& height);
+  void WriteRowHeader(bool value);
+  void WriteRowCantSplit(bool value);
+  void WriteWidthBefore(const WidthUnitInfo& width);
+  void WriteWidthAfter(const WidthUnitInfo& width);
+  void WriteCellSpacing(const WidthUnitInfo& spacing);
+};
+
+// Cell keywords. The table-style form has its own keywords for most of them and writes only the
+// borders that differ from the default.
+class TableCellPropertiesExporter : public PropertiesExporter {
+ public:
+  struct Keywords {
+    std::string_view background;
+    std::string_view foreground;
+    std::string_view shading;
+    std::string_view no_wrap;
+    std::string_view vertical_top;
+    std::string_view vertical_center;
+    std::string_view vertical_bottom;
+    // The diagonal borders: the model has none, so they are never written.
+    std::string_view diagonal_up;
+    std::string_view diagonal_down;
+    // top, left, bottom, right
+    std::string_view borders[4];
+  };
+  using PropertiesExporter::PropertiesExporter;
+  virtual ~TableCellPropertiesExporter() = default;
+  TableCellPropertiesExporter(const TableCellPropertiesExporter&) = delete;
+  TableCellPropertiesExporter& operator=(const TableCellPropertiesExporter&) = delete;
+
+  // `Both` has no cell form; centred is the nearest.
+  void WriteCellVerticalAlignment(VerticalAlignment alignment);
+  // Colours that are empty or transparent white write nothing.
+  void WriteCellBackgroundColor(AlphaColor color);
+  void WriteCellForegroundColor(AlphaColor color);
+  void WriteCellShading(ShadingPattern shading);
+  void WriteCellNoWrap(bool value);
+  // A cell writes all four borders, a Nil border as none.
+  virtual void WriteCellBasicBorders(const BorderInfo& top, const BorderInfo& left,
+                                     const BorderInfo& bottom, const BorderInfo& right);
+
+ protected:
+  virtual const Keywords& GetKeywords() const;
+  void WriteCellBorder(std::string_view keyword, const BorderInfo& border);
+};
+
+class TableStyleTableCellPropertiesExporter final : public TableCellPropertiesExporter {
+ public:
+  using TableCellPropertiesExporter::TableCellPropertiesExporter;
+
+  void WriteCellBasicBorders(const BorderInfo& top, const BorderInfo& left,
+                             const BorderInfo& bottom, const BorderInfo& right) override;
+
+ protected:
+  const Keywords& GetKeywords() const override;
 };
 
 class CharacterPropertiesExporter : public PropertiesExporter {

@@ -1,6 +1,11 @@
 // Pictures as "\pict" groups with their bytes in hexadecimal (inline ones in "\*\shppict", a WMF
 // one bare), floating objects as "\shp" groups with their position and drawing properties.
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "formats/core/importer_options.h"
 #include "formats/rtf/export/exporter.h"
@@ -26,100 +31,227 @@ struct PictureSource {
   float scale_y;
 };
 
-std::string_view FormatKeyword(OfficeImageFormat format) {
+// Writes one picture group: the header with the picture's sizes and scale, then its bytes. The
+// descendants give the format keyword, the sizes and the bytes of their format.
+class PictureExporter {
+ public:
+  PictureExporter(Builder& builder, const PictureSource& source)
+      : builder_(&builder), source_(source) {}
+  virtual ~PictureExporter() = default;
+  PictureExporter(const PictureExporter&) = delete;
+  PictureExporter& operator=(const PictureExporter&) = delete;
+
+  // The exporter for the image in this format; none when the image cannot give its bytes in
+  // it. Metafiles and JPEG go as they are, every other raster as PNG.
+  static std::unique_ptr<PictureExporter> CreateRtfPictureExporter(Builder& builder,
+                                                                   const PictureSource& source,
+                                                                   OfficeImageFormat format);
+
+  void Export() {
+    std::vector<uint8_t> bytes = GetImageData();
+    builder_->OpenGroup();
+    WritePictureHeader();
+    builder_->WriteStreamAsHex(bytes);
+    builder_->CloseGroup();
+  }
+
+ protected:
+  const OfficeImage& Image() const { return source_.image; }
+  // In hundredths of a millimetre.
+  virtual Size GetPictureSize() const { return Image().SizeInHundredthsOfMillimeter(); }
+  // In twips.
+  virtual Size GetDesiredSize() const { return Image().SizeInTwips(); }
+  // In percent.
+  virtual std::pair<double, double> GetScale() const { return {source_.scale_x, source_.scale_y}; }
+  virtual std::string_view GetFormatKeyword() const = 0;
+  virtual std::vector<uint8_t> GetImageData() const = 0;
+
+ private:
+  void WritePictureHeader() {
+    const Size size = GetPictureSize();
+    const Size goal = GetDesiredSize();
+    int64_t w = size.cx;
+    int64_t h = size.cy;
+    int64_t gw = goal.cx;
+    int64_t gh = goal.cy;
+    auto [sx, sy] = GetScale();
+    // The reader keeps goals within 16 bits: larger pictures go at half size and twice the
+    // scale.
+    while (gw > 32767 || gh > 32767) {
+      w /= 2;
+      h /= 2;
+      gw /= 2;
+      gh /= 2;
+      sx *= 2;
+      sy *= 2;
+    }
+    const auto at_least_one = [](double value) {
+      return static_cast<int32_t>(std::clamp<double>(std::round(value), 1, INT32_MAX));
+    };
+    builder_->WriteCommand("\\pict");
+    builder_->WriteCommand(GetFormatKeyword());
+    builder_->WriteCommand("\\picw", at_least_one(static_cast<double>(w)));
+    builder_->WriteCommand("\\pich", at_least_one(static_cast<double>(h)));
+    builder_->WriteCommand("\\picwgoal", at_least_one(static_cast<double>(gw)));
+    builder_->WriteCommand("\\pichgoal", at_least_one(static_cast<double>(gh)));
+    builder_->WriteCommand("\\picscalex", at_least_one(sx));
+    builder_->WriteCommand("\\picscaley", at_least_one(sy));
+    if (!Image().Uri().empty()) {
+      builder_->OpenGroup();
+      builder_->WriteCommand("\\*\\dximageuri");
+      builder_->WriteText(Image().Uri());
+      builder_->CloseGroup();
+    }
+  }
+
+  Builder* builder_;  // not owned
+  PictureSource source_;
+};
+
+class MetafilePictureExporter : public PictureExporter {
+ public:
+  using PictureExporter::PictureExporter;
+};
+
+class WmfPictureExporter final : public MetafilePictureExporter {
+ public:
+  using MetafilePictureExporter::MetafilePictureExporter;
+
+ protected:
+  std::string_view GetFormatKeyword() const override { return "\\wmetafile8"; }
+  // A WMF picture gives its own bytes; any other picture the metafile copy it can make.
+  std::vector<uint8_t> GetImageData() const override {
+    if (Image().RawFormat() == OfficeImageFormat::Wmf)
+      return Image().GetImageBytes(OfficeImageFormat::Wmf);
+    return Image().GetWmfImageBytes();
+  }
+};
+
+class EmfPictureExporter final : public MetafilePictureExporter {
+ public:
+  using MetafilePictureExporter::MetafilePictureExporter;
+
+ protected:
+  std::string_view GetFormatKeyword() const override { return "\\emfblip"; }
+  std::vector<uint8_t> GetImageData() const override {
+    return Image().GetImageBytes(OfficeImageFormat::Emf);
+  }
+};
+
+class BitmapPictureExporter : public PictureExporter {
+ public:
+  using PictureExporter::PictureExporter;
+
+ protected:
+  virtual OfficeImageFormat GetBitmapFormat() const = 0;
+  std::vector<uint8_t> GetImageData() const override {
+    return Image().GetImageBytes(GetBitmapFormat());
+  }
+};
+
+class JpegPictureExporter final : public BitmapPictureExporter {
+ public:
+  using BitmapPictureExporter::BitmapPictureExporter;
+
+ protected:
+  std::string_view GetFormatKeyword() const override { return "\\jpegblip"; }
+  OfficeImageFormat GetBitmapFormat() const override { return OfficeImageFormat::Jpeg; }
+};
+
+class PngPictureExporter final : public BitmapPictureExporter {
+ public:
+  using BitmapPictureExporter::BitmapPictureExporter;
+
+ protected:
+  std::string_view GetFormatKeyword() const override { return "\\pngblip"; }
+  OfficeImageFormat GetBitmapFormat() const override { return OfficeImageFormat::Png; }
+};
+
+std::unique_ptr<PictureExporter> PictureExporter::CreateRtfPictureExporter(
+    Builder& builder, const PictureSource& source, OfficeImageFormat format) {
   switch (format) {
     case OfficeImageFormat::Emf:
-      return "\\emfblip";
-    case OfficeImageFormat::Wmf:
-      return "\\wmetafile8";
+      if (!source.image.CanGetImageBytes(format)) return nullptr;
+      return std::make_unique<EmfPictureExporter>(builder, source);
     case OfficeImageFormat::Jpeg:
-      return "\\jpegblip";
+      if (!source.image.CanGetImageBytes(format)) return nullptr;
+      return std::make_unique<JpegPictureExporter>(builder, source);
+    case OfficeImageFormat::Wmf:
+      if (!source.image.CanGetImageBytes(format)) return nullptr;
+      return std::make_unique<WmfPictureExporter>(builder, source);
     default:
-      return "\\pngblip";
+      if (!source.image.CanGetImageBytes(OfficeImageFormat::Png)) return nullptr;
+      return std::make_unique<PngPictureExporter>(builder, source);
   }
 }
 
-// The format the bytes go in: metafiles and JPEG as they are, every other raster as PNG.
-OfficeImageFormat ExportFormat(OfficeImageFormat stored) {
-  switch (stored) {
-    case OfficeImageFormat::Emf:
-    case OfficeImageFormat::Wmf:
-    case OfficeImageFormat::Jpeg:
-      return stored;
-    default:
-      return OfficeImageFormat::Png;
-  }
-}
+// Where a picture goes: the groups around the picture and around its metafile copy.
+class PictureExportStrategy {
+ public:
+  virtual ~PictureExportStrategy() = default;
 
-void WritePicture(Builder& builder, const PictureSource& source, OfficeImageFormat format,
-                  const std::vector<uint8_t>& bytes) {
-  const OfficeImage& image = source.image;
-  const Size size = image.SizeInHundredthsOfMillimeter();
-  const Size goal = image.SizeInTwips();
-  int64_t w = size.cx;
-  int64_t h = size.cy;
-  int64_t gw = goal.cx;
-  int64_t gh = goal.cy;
-  double sx = source.scale_x;
-  double sy = source.scale_y;
-  // The reader keeps goals within 16 bits: larger pictures go at half size and twice the scale.
-  while (gw > 32767 || gh > 32767) {
-    w /= 2;
-    h /= 2;
-    gw /= 2;
-    gh /= 2;
-    sx *= 2;
-    sy *= 2;
+  // A WMF picture goes alone. A picture whose bytes cannot be given in its format leaves the
+  // wrapper empty. With a metafile copy asked for, a WMF of the picture follows in the copy
+  // groups when the image can give one.
+  void Export(Builder& builder, const PictureSource& source, bool duplicate_as_metafile) {
+    const OfficeImageFormat stored = source.image.RawFormat();
+    if (stored == OfficeImageFormat::Wmf) {
+      if (auto exporter = PictureExporter::CreateRtfPictureExporter(builder, source, stored))
+        exporter->Export();
+      return;
+    }
+    OpenPicture(builder);
+    if (auto exporter = PictureExporter::CreateRtfPictureExporter(builder, source, stored))
+      exporter->Export();
+    ClosePicture(builder);
+    if (!duplicate_as_metafile || source.image.GetWmfImageBytes().empty()) return;
+    OpenMetafileCopy(builder);
+    WmfPictureExporter(builder, source).Export();
+    CloseMetafileCopy(builder);
   }
-  const auto at_least_one = [](double value) {
-    return static_cast<int32_t>(std::clamp<double>(std::round(value), 1, INT32_MAX));
-  };
-  builder.OpenGroup();
-  builder.WriteCommand("\\pict");
-  builder.WriteCommand(FormatKeyword(format));
-  builder.WriteCommand("\\picw", at_least_one(static_cast<double>(w)));
-  builder.WriteCommand("\\pich", at_least_one(static_cast<double>(h)));
-  builder.WriteCommand("\\picwgoal", at_least_one(static_cast<double>(gw)));
-  builder.WriteCommand("\\pichgoal", at_least_one(static_cast<double>(gh)));
-  builder.WriteCommand("\\picscalex", at_least_one(sx));
-  builder.WriteCommand("\\picscaley", at_least_one(sy));
-  if (!image.Uri().empty()) {
+
+ protected:
+  virtual void OpenPicture(Builder& builder) = 0;
+  virtual void ClosePicture(Builder& builder) = 0;
+  virtual void OpenMetafileCopy(Builder& builder) = 0;
+  virtual void CloseMetafileCopy(Builder& builder) = 0;
+};
+
+class InlinePictureExportStrategy final : public PictureExportStrategy {
+ protected:
+  void OpenPicture(Builder& builder) override {
     builder.OpenGroup();
-    builder.WriteCommand("\\*\\dximageuri");
-    builder.WriteText(image.Uri());
+    builder.WriteCommand("\\*\\shppict");
+  }
+  void ClosePicture(Builder& builder) override { builder.CloseGroup(); }
+  void OpenMetafileCopy(Builder& builder) override {
+    builder.OpenGroup();
+    builder.WriteCommand("\\nonshppict");
+  }
+  void CloseMetafileCopy(Builder& builder) override { builder.CloseGroup(); }
+};
+
+class FloatingObjectPictureExportStrategy final : public PictureExportStrategy {
+ protected:
+  void OpenPicture(Builder& builder) override {
+    builder.OpenGroup();
+    builder.WriteCommand("\\sp");
+    builder.WriteShapePropertyName(u"pib");
+    builder.OpenGroup();
+    builder.WriteCommand("\\sv");
+  }
+  void ClosePicture(Builder& builder) override {
+    builder.CloseGroup();
     builder.CloseGroup();
   }
-  builder.WriteStreamAsHex(bytes);
-  builder.CloseGroup();
-}
-
-// Writes the picture between the strategy's wrapper groups; a WMF picture goes alone. A
-// picture whose bytes cannot be given in its format leaves the wrapper empty. With a metafile
-// copy asked for, a WMF of the picture follows in the strategy's copy groups when the image can
-// give one.
-template <typename Open, typename Close, typename OpenCopy, typename CloseCopy>
-void ExportPictureWith(Builder& builder, const PictureSource& source, bool metafile_copy,
-                       Open&& open, Close&& close, OpenCopy&& open_copy, CloseCopy&& close_copy) {
-  const OfficeImage& image = source.image;
-  const OfficeImageFormat stored = image.RawFormat();
-  if (stored == OfficeImageFormat::Wmf) {
-    if (image.CanGetImageBytes(OfficeImageFormat::Wmf))
-      WritePicture(builder, source, OfficeImageFormat::Wmf,
-                   image.GetImageBytes(OfficeImageFormat::Wmf));
-    return;
+  void OpenMetafileCopy(Builder& builder) override {
+    builder.OpenGroup();
+    builder.WriteCommand("\\shprslt");
+    builder.WriteCommand("\\par");
+    builder.WriteCommand("\\pard");
   }
-  open();
-  const OfficeImageFormat format = ExportFormat(stored);
-  if (image.CanGetImageBytes(format))
-    WritePicture(builder, source, format, image.GetImageBytes(format));
-  close();
-  if (!metafile_copy) return;
-  const std::vector<uint8_t> wmf = image.GetWmfImageBytes();
-  if (wmf.empty()) return;
-  open_copy();
-  WritePicture(builder, source, OfficeImageFormat::Wmf, wmf);
-  close_copy();
-}
+  void CloseMetafileCopy(Builder& builder) override { builder.CloseGroup(); }
+};
 
 int32_t RtfAngle(int32_t rotation) {
   // The model counts 60000 per degree, RTF 65536.
@@ -136,18 +268,8 @@ void ExportInlinePicture(ContentExporter& content, const InlinePictureRun& run) 
   const MergedCharacterProperties merged = run.GetMergedCharacterProperties();
   content.CharacterProperties().ExportCharacterProperties(merged.Info(), merged.Options(), {});
   const PictureSource source{run.Image().Image(), run.ScaleX(), run.ScaleY()};
-  ExportPictureWith(
-      builder, source, content.RtfOptions().Compatibility().DuplicateObjectAsMetafile(),
-      [&builder] {
-        builder.OpenGroup();
-        builder.WriteCommand("\\*\\shppict");
-      },
-      [&builder] { builder.CloseGroup(); },
-      [&builder] {
-        builder.OpenGroup();
-        builder.WriteCommand("\\nonshppict");
-      },
-      [&builder] { builder.CloseGroup(); });
+  InlinePictureExportStrategy().Export(
+      builder, source, content.RtfOptions().Compatibility().DuplicateObjectAsMetafile());
   builder.CloseGroup();
 }
 
@@ -276,14 +398,33 @@ void ExportFloatingObject(ContentExporter& content, const FloatingObjectAnchorRu
     builder.WriteShapeBoolProperty(u"fLockAspectRatio", properties.LockAspectRatio());
   if (properties.UseHidden()) builder.WriteShapeBoolProperty(u"fHidden", properties.Hidden());
   builder.WriteShapeBoolProperty(u"fBehindDocument", properties.IsBehindDoc());
-  if (properties.UseLeftDistance() && emu(properties.LeftDistance()) != kDefaultSideDistanceEmu)
+  // Compared in model units: the reader's conversion of the default from EMU does not come back
+  // to exactly 114305.
+  const int32_t default_side_distance = units.EmuToModelUnits(kDefaultSideDistanceEmu);
+  if (properties.UseLeftDistance() && properties.LeftDistance() != default_side_distance)
     builder.WriteShapeIntegerProperty(u"dxWrapDistLeft", emu(properties.LeftDistance()));
-  if (properties.UseRightDistance() && emu(properties.RightDistance()) != kDefaultSideDistanceEmu)
+  if (properties.UseRightDistance() && properties.RightDistance() != default_side_distance)
     builder.WriteShapeIntegerProperty(u"dxWrapDistRight", emu(properties.RightDistance()));
   if (properties.UseTopDistance())
     builder.WriteShapeIntegerProperty(u"dyWrapDistTop", emu(properties.TopDistance()));
   if (properties.UseBottomDistance())
     builder.WriteShapeIntegerProperty(u"dyWrapDistBottom", emu(properties.BottomDistance()));
+  if (properties.UseRelativeHorizontalSize()) {
+    const DrawingObjectRelativeHorizontalSize size = properties.RelativeHorizontalSize();
+    builder.WriteShapeIntegerProperty(u"sizerelh", static_cast<int32_t>(size.from));
+    builder.WriteShapeIntegerProperty(u"pctHoriz", size.width / 100);
+  }
+  if (properties.UseRelativeVerticalSize()) {
+    const DrawingObjectRelativeVerticalSize size = properties.RelativeVerticalSize();
+    builder.WriteShapeIntegerProperty(u"sizerelv", static_cast<int32_t>(size.from));
+    builder.WriteShapeIntegerProperty(u"pctVert", size.height / 100);
+  }
+  if (properties.UsePercentOffset()) {
+    if (properties.PercentHorizontalOffset() != 0)
+      builder.WriteShapeIntegerProperty(u"pctHorizPos", properties.PercentHorizontalOffset() / 100);
+    if (properties.PercentVerticalOffset() != 0)
+      builder.WriteShapeIntegerProperty(u"pctVertPos", properties.PercentVerticalOffset() / 100);
+  }
   std::u16string name = run.Name();
   while (!name.empty() && name.back() == u' ') name.pop_back();
   while (!name.empty() && name.front() == u' ') name.erase(name.begin());
@@ -301,26 +442,8 @@ void ExportFloatingObject(ContentExporter& content, const FloatingObjectAnchorRu
 
   if (const FloatingObjectPictureContent* picture = run.PictureContent()) {
     const PictureSource source{picture->Image().Image(), run.ScaleX(), run.ScaleY()};
-    ExportPictureWith(
-        builder, source, content.RtfOptions().Compatibility().DuplicateObjectAsMetafile(),
-        [&builder] {
-          builder.OpenGroup();
-          builder.WriteCommand("\\sp");
-          builder.WriteShapePropertyName(u"pib");
-          builder.OpenGroup();
-          builder.WriteCommand("\\sv");
-        },
-        [&builder] {
-          builder.CloseGroup();
-          builder.CloseGroup();
-        },
-        [&builder] {
-          builder.OpenGroup();
-          builder.WriteCommand("\\shprslt");
-          builder.WriteCommand("\\par");
-          builder.WriteCommand("\\pard");
-        },
-        [&builder] { builder.CloseGroup(); });
+    FloatingObjectPictureExportStrategy().Export(
+        builder, source, content.RtfOptions().Compatibility().DuplicateObjectAsMetafile());
   } else if (TextBoxContentType* text_box = run.Content().TextBox()) {
     const qw::TextBoxProperties& box =
         static_cast<const TextBoxFloatingObjectContent&>(run.Content()).TextBoxProperties();

@@ -120,22 +120,6 @@ int32_t PropertiesExporter::Twips(int32_t model_units) const {
   return document_model_->UnitConverter().ModelUnitsToTwips(model_units);
 }
 
-void PropertiesExporter::WriteTableBorders(const TableBorders& table_borders) {
-  const BorderInfo default_border;
-  const std::pair<std::string_view, const BorderInfo*> borders[] = {
-      {"\\trbrdrt", &table_borders.TopBorder().Info()},
-      {"\\trbrdrl", &table_borders.LeftBorder().Info()},
-      {"\\trbrdrb", &table_borders.BottomBorder().Info()},
-      {"\\trbrdrr", &table_borders.RightBorder().Info()},
-      {"\\trbrdrh", &table_borders.InsideHorizontalBorder().Info()},
-      {"\\trbrdrv", &table_borders.InsideVerticalBorder().Info()}};
-  for (const auto& [keyword, border] : borders) {
-    if (*border == default_border) continue;
-    builder_->WriteCommand(keyword);
-    WriteBorder(*border);
-  }
-}
-
 void PropertiesExporter::WriteBorder(const BorderInfo& border) {
   const auto style = static_cast<size_t>(border.Style());
   if (style < std::size(kBorderKeywords)) {

@@ -24,13 +24,15 @@
 namespace qw::rtf {
 namespace {
 
-constexpr AlphaColor kStyleTransparentWhite = 0x00FFFFFF;
-
 // The table, row and cell keywords of a table style: what the style itself sets, with the
 // "\\ts" forms where a style has its own.
 class TableStylePropertiesWriter : public PropertiesExporter {
  public:
-  using PropertiesExporter::PropertiesExporter;
+  TableStylePropertiesWriter(qw::DocumentModel& model, Builder& builder, ExportHelper& helper)
+      : PropertiesExporter(model, builder, helper),
+        table_words_(model, builder, helper),
+        row_words_(model, builder, helper),
+        cell_words_(model, builder, helper) {}
 
   void WriteTable(const qw::TableProperties& table) {
     Builder& builder = RtfBuilder();
@@ -38,25 +40,17 @@ class TableStylePropertiesWriter : public PropertiesExporter {
       builder.WriteCommand("\\tscbandsh", table.TableStyleRowBandSize());
     if (table.UseTableStyleColBandSize() && table.TableStyleColBandSize() != 0)
       builder.WriteCommand("\\tscbandsv", table.TableStyleColBandSize());
-    WriteTableBorders(table.Borders());
+    table_words_.WriteTableBorders(table.Borders());
     if (table.UseFloatingPosition() &&
         table.FloatingPosition().TextWrapping() == TextWrapping::Around)
       WriteFloatingPosition(table.FloatingPosition().Info());
     if (table.UsePreferredWidth())
       WriteWidthUnit(table.PreferredWidth().Info(), "\\trftsWidth", "\\trwWidth");
-    const std::tuple<bool, const WidthUnitInfo*, std::string_view, std::string_view> margins[] = {
-        {table.UseLeftMargin(), &table.CellMargins().Left().Info(), "\\tscellpaddfl",
-         "\\tscellpaddl"},
-        {table.UseBottomMargin(), &table.CellMargins().Bottom().Info(), "\\tscellpaddfb",
-         "\\tscellpaddb"},
-        {table.UseRightMargin(), &table.CellMargins().Right().Info(), "\\tscellpaddfr",
-         "\\tscellpaddr"},
-        {table.UseTopMargin(), &table.CellMargins().Top().Info(), "\\tscellpaddft",
-         "\\tscellpaddt"}};
-    for (const auto& [used, margin, type_keyword, value_keyword] : margins) {
-      if (used && IsWidthUnitSet(*margin))
-        WriteWidthUnitInTwips(*margin, type_keyword, value_keyword);
-    }
+    table_words_.WriteTableCellMargins(
+        {&table.CellMargins().Left().Info(), &table.CellMargins().Bottom().Info(),
+         &table.CellMargins().Right().Info(), &table.CellMargins().Top().Info()},
+        {table.UseLeftMargin(), table.UseBottomMargin(), table.UseRightMargin(),
+         table.UseTopMargin()});
     if (table.UseTableLook()) {
       const std::pair<RichEditTableLookType, std::string_view> looks[] = {
           {RichEditTableLookType::ApplyFirstColumn, "\\tbllkhdrcols"},
@@ -74,89 +68,35 @@ class TableStylePropertiesWriter : public PropertiesExporter {
   }
 
   void WriteRow(const qw::TableRowProperties& row) {
-    Builder& builder = RtfBuilder();
-    if (row.UseTableRowAlignment()) {
-      switch (row.TableRowAlignment()) {
-        case RichEditTableRowAlignment::Center:
-          builder.WriteCommand("\\trqc");
-          break;
-        case RichEditTableRowAlignment::Right:
-          builder.WriteCommand("\\trqr");
-          break;
-        case RichEditTableRowAlignment::Left:
-          builder.WriteCommand("\\trql");
-          break;
-        default:
-          break;
-      }
-    }
-    if (row.UseHeight()) {
-      const HeightUnitInfo& height = row.Height().Info();
-      if (height.Type() == HeightUnitType::Minimum)
-        builder.WriteCommand("\\trrh", Twips(height.Value()));
-      if (height.Type() == HeightUnitType::Exact)
-        builder.WriteCommand("\\trrh", -Twips(height.Value()));
-    }
-    if (row.UseHeader() && row.Header()) WriteBoolKeyword("\\trhdr", true);
-    if (row.UseCantSplit() && row.CantSplit()) WriteBoolKeyword("\\trkeep", true);
-    if (row.UseWidthBefore())
-      WriteWidthUnit(row.WidthBefore().Info(), "\\trftsWidthB", "\\trwWidthB");
-    if (row.UseWidthAfter())
-      WriteWidthUnit(row.WidthAfter().Info(), "\\trftsWidthA", "\\trwWidthA");
-    if (row.UseCellSpacing()) {
-      const WidthUnitInfo& spacing = row.CellSpacing().Info();
-      WriteWidthUnitInTwips(spacing, "\\trspdfl", "\\trspdl");
-      WriteWidthUnitInTwips(spacing, "\\trspdfb", "\\trspdb");
-      WriteWidthUnitInTwips(spacing, "\\trspdfr", "\\trspdr");
-      WriteWidthUnitInTwips(spacing, "\\trspdft", "\\trspdt");
-    }
+    if (row.UseTableRowAlignment()) row_words_.WriteRowAlignment(row.TableRowAlignment(), true);
+    if (row.UseHeight()) row_words_.WriteRowHeight(row.Height().Info());
+    if (row.UseHeader()) row_words_.WriteRowHeader(row.Header());
+    if (row.UseCantSplit()) row_words_.WriteRowCantSplit(row.CantSplit());
+    if (row.UseWidthBefore()) row_words_.WriteWidthBefore(row.WidthBefore().Info());
+    if (row.UseWidthAfter()) row_words_.WriteWidthAfter(row.WidthAfter().Info());
+    if (row.UseCellSpacing()) row_words_.WriteCellSpacing(row.CellSpacing().Info());
   }
 
   void WriteCell(const qw::TableCellProperties& cell) {
-    Builder& builder = RtfBuilder();
-    if (cell.UseVerticalAlignment()) {
-      switch (cell.VerticalAlignment()) {
-        case VerticalAlignment::Top:
-          builder.WriteCommand("\\tsvertalt");
-          break;
-        case VerticalAlignment::Both:
-        case VerticalAlignment::Center:
-          builder.WriteCommand("\\tsvertalc");
-          break;
-        case VerticalAlignment::Bottom:
-          builder.WriteCommand("\\tsvertalb");
-          break;
-      }
-    }
-    const auto colour = [](AlphaColor c) { return c != 0 && c != kStyleTransparentWhite; };
-    if (cell.UseBackgroundColor() && colour(cell.BackgroundColor()))
-      builder.WriteCommand(
-          "\\tscellcbpat",
-          Helper().GetColorIndex(ExportHelper::BlendWithWhite(cell.BackgroundColor())));
-    if (cell.UseForegroundColor() && colour(cell.ForegroundColor()))
-      builder.WriteCommand("\\clcfpat", Helper().GetColorIndex(
-                                            ExportHelper::BlendWithWhite(cell.ForegroundColor())));
-    if (cell.UseShading()) {
-      const int32_t shading = DestinationPieceTable::GetShadingValue(cell.Shading());
-      if (shading != 0) builder.WriteCommand("\\clshdng", shading);
-    }
-    const BorderInfo default_border;
-    const std::pair<std::string_view, const BorderInfo*> borders[] = {
-        {"\\tsbrdrt", &cell.Borders().TopBorder().Info()},
-        {"\\tsbrdrl", &cell.Borders().LeftBorder().Info()},
-        {"\\tsbrdrb", &cell.Borders().BottomBorder().Info()},
-        {"\\tsbrdrr", &cell.Borders().RightBorder().Info()}};
-    for (const auto& [keyword, border] : borders) {
-      if (*border == default_border) continue;
-      builder.WriteCommand(keyword);
-      WriteBorder(*border);
-    }
+    if (cell.UseVerticalAlignment())
+      cell_words_.WriteCellVerticalAlignment(cell.VerticalAlignment());
+    if (cell.UseBackgroundColor()) cell_words_.WriteCellBackgroundColor(cell.BackgroundColor());
+    if (cell.UseForegroundColor()) cell_words_.WriteCellForegroundColor(cell.ForegroundColor());
+    if (cell.UseShading()) cell_words_.WriteCellShading(cell.Shading());
+    cell_words_.WriteCellBasicBorders(
+        cell.Borders().TopBorder().Info(), cell.Borders().LeftBorder().Info(),
+        cell.Borders().BottomBorder().Info(), cell.Borders().RightBorder().Info());
     if (cell.UseFitText() && cell.FitText()) WriteBoolKeyword("\\clFitText", true);
-    if (cell.UseNoWrap() && cell.NoWrap()) WriteBoolKeyword("\\tsnowrap", true);
+    if (cell.UseNoWrap()) cell_words_.WriteCellNoWrap(cell.NoWrap());
     if (cell.UseHideCellMark() && cell.HideCellMark()) WriteBoolKeyword("\\clhidemark", true);
     if (cell.UsePreferredWidth())
       WriteWidthUnit(cell.PreferredWidth().Info(), "\\clftsWidth", "\\clwWidth");
   }
+
+ private:
+  TableStyleTablePropertiesExporter table_words_;
+  TableRowPropertiesExporter row_words_;
+  TableStyleTableCellPropertiesExporter cell_words_;
 };
 
 // By the conditional types' order; the whole table has none.

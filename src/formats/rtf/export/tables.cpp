@@ -23,53 +23,279 @@
 #include "model/tables/table_widths_calculator.h"
 
 namespace qw::rtf {
-namespace {
 
 constexpr AlphaColor kTransparentWhite = 0x00FFFFFF;
 
-class TableState : public PropertiesExporter {
+// ---------------------------------------------------------------------------------------------
+// Table, row and cell keywords
+
+const TablePropertiesExporter::Keywords& TablePropertiesExporter::GetKeywords() const {
+  static const Keywords kKeywords{
+      {"\\trbrdrt", "\\trbrdrl", "\\trbrdrb", "\\trbrdrr", "\\trbrdrh", "\\trbrdrv"},
+      {"\\trpaddfl", "\\trpaddl", "\\trpaddfb", "\\trpaddb", "\\trpaddfr", "\\trpaddr",
+       "\\trpaddft", "\\trpaddt"}};
+  return kKeywords;
+}
+
+const TablePropertiesExporter::Keywords& TableStyleTablePropertiesExporter::GetKeywords() const {
+  static const Keywords kKeywords{
+      {"\\trbrdrt", "\\trbrdrl", "\\trbrdrb", "\\trbrdrr", "\\trbrdrh", "\\trbrdrv"},
+      {"\\tscellpaddfl", "\\tscellpaddl", "\\tscellpaddfb", "\\tscellpaddb", "\\tscellpaddfr",
+       "\\tscellpaddr", "\\tscellpaddft", "\\tscellpaddt"}};
+  return kKeywords;
+}
+
+void TablePropertiesExporter::WriteTableBorders(const TableBorders& table_borders) {
+  const BorderInfo default_border;
+  const BorderInfo* const borders[] = {&table_borders.TopBorder().Info(),
+                                       &table_borders.LeftBorder().Info(),
+                                       &table_borders.BottomBorder().Info(),
+                                       &table_borders.RightBorder().Info(),
+                                       &table_borders.InsideHorizontalBorder().Info(),
+                                       &table_borders.InsideVerticalBorder().Info()};
+  const Keywords& keywords = GetKeywords();
+  for (size_t i = 0; i < std::size(borders); ++i) {
+    if (*borders[i] == default_border) continue;
+    RtfBuilder().WriteCommand(keywords.borders[i]);
+    WriteBorder(*borders[i]);
+  }
+}
+
+void TablePropertiesExporter::WriteTableCellMargins(const WidthUnitInfo* const (&margins)[4],
+                                                    const bool (&used)[4]) {
+  const Keywords& keywords = GetKeywords();
+  for (size_t i = 0; i < 4; ++i) {
+    if (used[i] && IsWidthUnitSet(*margins[i]))
+      WriteWidthUnitInTwips(*margins[i], keywords.margins[2 * i], keywords.margins[2 * i + 1]);
+  }
+}
+
+void TableRowPropertiesExporter::WriteRowAlignment(RichEditTableRowAlignment alignment,
+                                                   bool write_left) {
+  switch (alignment) {
+    case RichEditTableRowAlignment::Center:
+      RtfBuilder().WriteCommand("\\trqc");
+      break;
+    case RichEditTableRowAlignment::Right:
+      RtfBuilder().WriteCommand("\\trqr");
+      break;
+    case RichEditTableRowAlignment::Left:
+      if (write_left) RtfBuilder().WriteCommand("\\trql");
+      break;
+    default:
+      break;
+  }
+}
+
+void TableRowPropertiesExporter::WriteRowHeight(const HeightUnitInfo& height) {
+  if (height.Type() == HeightUnitType::Minimum)
+    RtfBuilder().WriteCommand("\\trrh", Twips(height.Value()));
+  if (height.Type() == HeightUnitType::Exact)
+    RtfBuilder().WriteCommand("\\trrh", -Twips(height.Value()));
+}
+
+void TableRowPropertiesExporter::WriteRowHeader(bool value) {
+  if (value) WriteBoolKeyword("\\trhdr", true);
+}
+
+void TableRowPropertiesExporter::WriteRowCantSplit(bool value) {
+  if (value) WriteBoolKeyword("\\trkeep", true);
+}
+
+void TableRowPropertiesExporter::WriteWidthBefore(const WidthUnitInfo& width) {
+  WriteWidthUnit(width, "\\trftsWidthB", "\\trwWidthB");
+}
+
+void TableRowPropertiesExporter::WriteWidthAfter(const WidthUnitInfo& width) {
+  WriteWidthUnit(width, "\\trftsWidthA", "\\trwWidthA");
+}
+
+void TableRowPropertiesExporter::WriteCellSpacing(const WidthUnitInfo& spacing) {
+  WriteWidthUnitInTwips(spacing, "\\trspdfl", "\\trspdl");
+  WriteWidthUnitInTwips(spacing, "\\trspdfb", "\\trspdb");
+  WriteWidthUnitInTwips(spacing, "\\trspdfr", "\\trspdr");
+  WriteWidthUnitInTwips(spacing, "\\trspdft", "\\trspdt");
+}
+
+const TableCellPropertiesExporter::Keywords& TableCellPropertiesExporter::GetKeywords() const {
+  static const Keywords kKeywords{
+      "\\clcbpat",   "\\clcfpat",
+      "\\clshdng",   "\\clNoWrap",
+      "\\clvertalt", "\\clvertalc",
+      "\\clvertalb", "\\cldglu",
+      "\\cldgll",    {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"}};
+  return kKeywords;
+}
+
+const TableCellPropertiesExporter::Keywords& TableStyleTableCellPropertiesExporter::GetKeywords()
+    const {
+  static const Keywords kKeywords{
+      "\\tscellcbpat", "\\clcfpat",
+      "\\clshdng",     "\\tsnowrap",
+      "\\tsvertalt",   "\\tsvertalc",
+      "\\tsvertalb",   "\\tsbrdrdgl",
+      "\\tsbrdrdgr",   {"\\tsbrdrt", "\\tsbrdrl", "\\tsbrdrb", "\\tsbrdrr"}};
+  return kKeywords;
+}
+
+void TableCellPropertiesExporter::WriteCellVerticalAlignment(VerticalAlignment alignment) {
+  const Keywords& keywords = GetKeywords();
+  switch (alignment) {
+    case VerticalAlignment::Top:
+      RtfBuilder().WriteCommand(keywords.vertical_top);
+      break;
+    case VerticalAlignment::Both:
+    case VerticalAlignment::Center:
+      RtfBuilder().WriteCommand(keywords.vertical_center);
+      break;
+    case VerticalAlignment::Bottom:
+      RtfBuilder().WriteCommand(keywords.vertical_bottom);
+      break;
+  }
+}
+
+void TableCellPropertiesExporter::WriteCellBackgroundColor(AlphaColor color) {
+  if (color == 0 || color == kTransparentWhite) return;
+  RtfBuilder().WriteCommand(GetKeywords().background,
+                            Helper().GetColorIndex(ExportHelper::BlendWithWhite(color)));
+}
+
+void TableCellPropertiesExporter::WriteCellForegroundColor(AlphaColor color) {
+  if (color == 0 || color == kTransparentWhite) return;
+  RtfBuilder().WriteCommand(GetKeywords().foreground,
+                            Helper().GetColorIndex(ExportHelper::BlendWithWhite(color)));
+}
+
+void TableCellPropertiesExporter::WriteCellShading(ShadingPattern shading) {
+  const int32_t value = DestinationPieceTable::GetShadingValue(shading);
+  if (value != 0) RtfBuilder().WriteCommand(GetKeywords().shading, value);
+}
+
+void TableCellPropertiesExporter::WriteCellNoWrap(bool value) {
+  if (value) WriteBoolKeyword(GetKeywords().no_wrap, true);
+}
+
+void TableCellPropertiesExporter::WriteCellBorder(std::string_view keyword,
+                                                  const BorderInfo& border) {
+  RtfBuilder().WriteCommand(keyword);
+  WriteBorder(border);
+}
+
+void TableCellPropertiesExporter::WriteCellBasicBorders(const BorderInfo& top,
+                                                        const BorderInfo& left,
+                                                        const BorderInfo& bottom,
+                                                        const BorderInfo& right) {
+  const BorderInfo* const borders[] = {&top, &left, &bottom, &right};
+  const BorderInfo none(BorderLineStyle::None, 0xFF000000, 0);
+  for (size_t i = 0; i < 4; ++i) {
+    WriteCellBorder(GetKeywords().borders[i],
+                    borders[i]->Style() == BorderLineStyle::Nil ? none : *borders[i]);
+  }
+}
+
+void TableStyleTableCellPropertiesExporter::WriteCellBasicBorders(const BorderInfo& top,
+                                                                  const BorderInfo& left,
+                                                                  const BorderInfo& bottom,
+                                                                  const BorderInfo& right) {
+  const BorderInfo* const borders[] = {&top, &left, &bottom, &right};
+  const BorderInfo default_border;
+  for (size_t i = 0; i < 4; ++i) {
+    if (!(*borders[i] == default_border)) WriteCellBorder(GetKeywords().borders[i], *borders[i]);
+  }
+}
+
+namespace {
+
+// The table and its column grid.
+class TableExportHelper {
  public:
-  TableState(ContentExporter& content, qw::Table& table, int32_t nesting_level)
+  TableExportHelper(qw::Table& table, qw::DocumentModel& model) : table_(&table), model_(&model) {}
+
+  qw::Table& Table() const { return *table_; }
+
+  // Computed once, by the grid calculator with the RTF widths.
+  const TableGrid& Grid() {
+    if (!grid_) {
+      RtfTableWidthsCalculator widths(model_->ToDocumentLayoutUnitConverter());
+      TableGridCalculator calculator(&widths, std::numeric_limits<int32_t>::max(), {});
+      grid_ = calculator.CalculateTableGrid(*table_, widths.GetPercentBaseWidth());
+    }
+    return *grid_;
+  }
+
+  // The grid columns of a cell, each counting at least 1.
+  int64_t GetCellWidth(int32_t first_column, int32_t span) {
+    if (first_column < 0 || span <= 0) ThrowInternalException();
+    const TableGrid& grid = Grid();
+    int64_t width = 0;
+    for (int32_t i = first_column; i < first_column + span; ++i) {
+      if (i < static_cast<int32_t>(grid.columns.size()))
+        width += std::max(1, grid.columns[static_cast<size_t>(i)].width);
+      else
+        width += 1;
+    }
+    return width;
+  }
+
+  int32_t GetLastParagraphIndex() const { return table_->EndParagraphIndex(); }
+
+ private:
+  qw::Table* table_;          // not owned
+  qw::DocumentModel* model_;  // not owned
+  std::shared_ptr<const TableGrid> grid_;
+};
+
+// Writes one table: its rows with their row definitions and cells. The top-level form ends cells
+// with \cell and rows with the row definition and \row; the nested form marks its paragraphs with
+// \itap, ends cells with \nestcell and writes each row definition in \*\nesttableprops.
+class TableExporterStateBase : public PropertiesExporter {
+ public:
+  TableExporterStateBase(ContentExporter& content, qw::Table& table, int32_t nesting_level)
       : PropertiesExporter(static_cast<qw::DocumentModel&>(content.DocumentModel()),
                            content.RtfBuilder(), content.Helper()),
         content_(&content),
-        table_(&table),
-        nesting_level_(nesting_level) {
+        table_helper_(table, static_cast<qw::DocumentModel&>(content.DocumentModel())),
+        nesting_level_(nesting_level),
+        table_row_properties_exporter_(DocumentModel(), RtfBuilder(), Helper()),
+        table_cell_properties_exporter_(DocumentModel(), RtfBuilder(), Helper()),
+        table_properties_exporter_(DocumentModel(), RtfBuilder(), Helper()) {
     const int32_t style = table.StyleIndex();
     if (style > 0 && style < TableStylesOf(DocumentModel()).Count()) {
       const auto& map = Helper().TableStylesCollectionIndex();
       const auto found = map.find(TableStylesOf(DocumentModel()).GetItem(style)->StyleName());
       if (found != map.end()) table_style_index_ = found->second;
     }
-    RtfTableWidthsCalculator widths(DocumentModel().ToDocumentLayoutUnitConverter());
-    TableGridCalculator calculator(&widths, std::numeric_limits<int32_t>::max(), {});
-    grid_ = calculator.CalculateTableGrid(table, widths.GetPercentBaseWidth());
   }
+  virtual ~TableExporterStateBase() = default;
+  TableExporterStateBase(const TableExporterStateBase&) = delete;
+  TableExporterStateBase& operator=(const TableExporterStateBase&) = delete;
 
   // Answers the table's last paragraph.
-  int32_t Export() {
-    for (int32_t r = 0; r < table_->Rows().Count(); ++r) ExportRow(*table_->Rows().GetItem(r), r);
-    return table_->EndParagraphIndex();
+  virtual int32_t Export() {
+    ExportRows();
+    return table_helper_.GetLastParagraphIndex();
   }
 
- private:
-  bool IsNested() const { return nesting_level_ > 1; }
+ protected:
+  void ExportRows() {
+    qw::Table& table = table_helper_.Table();
+    for (int32_t r = 0; r < table.Rows().Count(); ++r) ExportRow(*table.Rows().GetItem(r), r);
+  }
 
-  void ExportRow(const TableRow& row, int32_t row_index) {
+  virtual void ExportRow(const TableRow& row, int32_t row_index) {
     for (int32_t c = 0; c < row.Cells().Count(); ++c)
       ExportCell(*row.Cells().GetItem(c), row, row_index);
-    if (IsNested()) {
-      RtfBuilder().OpenGroup();
-      RtfBuilder().WriteCommand("\\*\\nesttableprops");
-      WriteRowDefinition(row, row_index);
-      RtfBuilder().WriteCommand("\\nestrow");
-      RtfBuilder().CloseGroup();
-    } else {
-      WriteRowDefinition(row, row_index);
-      RtfBuilder().WriteCommand("\\row");
-    }
   }
 
+  // After the last paragraph of a cell.
+  virtual void WriteCellEnd() = 0;
+  // Before a cell's paragraphs, and again after a table nested in it.
+  virtual void WriteRowDefinitionBeforeCell(const TableRow& row, int32_t row_index,
+                                            bool first_cell) = 0;
+
+  void WriteRowDefinition(const TableRow& row, int32_t row_index);
+
+ private:
   // The table nested directly in `cell` that holds paragraph `index`, if any.
   qw::Table* NestedTableAt(const TableCell& cell, int32_t index) const {
     TableCell* inner = TableCellsManagerOf(content_->PieceTable()).GetCell(index);
@@ -86,35 +312,7 @@ class TableState : public PropertiesExporter {
     return nullptr;
   }
 
-  void ExportCell(const TableCell& cell, const TableRow& row, int32_t row_index) {
-    const int32_t first = cell.StartParagraphIndex();
-    const int32_t last = cell.EndParagraphIndex();
-    const qw::PieceTable& story = content_->PieceTable();
-    // A row begins with its definition, also when its first cell begins with a nested table.
-    if (!IsNested() && cell.IsFirstCellInRow()) WriteRowDefinition(row, row_index);
-    for (int32_t p = first; p <= last; ++p) {
-      if (qw::Table* nested = NestedTableAt(cell, p)) {
-        TableState state(*content_, *nested, nesting_level_ + 1);
-        p = state.Export();
-        // The nested rows replaced the reader's current row settings.
-        if (!IsNested()) WriteRowDefinition(row, row_index);
-        continue;
-      }
-      const Paragraph& paragraph = *story.Paragraphs().GetItem(p);
-      content_->ExportParagraphCore(paragraph, nesting_level_, 0, -1);
-      if (p != last) {
-        RtfBuilder().WriteCommand("\\par");
-      } else if (IsNested()) {
-        RtfBuilder().WriteCommand("\\nestcell");
-        RtfBuilder().OpenGroup();
-        RtfBuilder().WriteCommand("\\nonesttables");
-        RtfBuilder().WriteCommand("\\par");
-        RtfBuilder().CloseGroup();
-      } else {
-        RtfBuilder().WriteCommand("\\cell");
-      }
-    }
-  }
+  void ExportCell(const TableCell& cell, const TableRow& row, int32_t row_index);
 
   int32_t LayoutToTwips(int64_t layout) const {
     const auto clamped = static_cast<int32_t>(std::clamp<int64_t>(
@@ -122,238 +320,250 @@ class TableState : public PropertiesExporter {
     return Twips(DocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(clamped));
   }
 
-  // The grid columns of a cell, each counting at least 1.
-  int64_t GetCellWidth(int32_t first_column, int32_t span) const {
-    if (first_column < 0 || span <= 0) ThrowInternalException();
-    int64_t width = 0;
-    for (int32_t i = first_column; i < first_column + span; ++i) {
-      if (i < static_cast<int32_t>(grid_->columns.size()))
-        width += std::max(1, grid_->columns[static_cast<size_t>(i)].width);
-      else
-        width += 1;
-    }
-    return width;
-  }
-
-  void WriteRowDefinition(const TableRow& row, int32_t row_index) {
-    Builder& builder = RtfBuilder();
-    const qw::TableProperties& table = table_->TableProperties();
-    const qw::TableRowProperties& properties = row.Properties();
-    builder.WriteCommand("\\trowd");
-    builder.WriteCommand("\\irow", row_index);
-    const bool first_row_look = table.TableLook().Contains(RichEditTableLookType::ApplyFirstRow);
-    builder.WriteCommand("\\irowband", first_row_look ? row_index - 1 : row_index);
-    if (row_index == table_->Rows().Count() - 1) builder.WriteCommand("\\lastrow");
-    if (table_style_index_ >= 0) builder.WriteCommand("\\ts", table_style_index_);
-    const auto margin_twips = [this](const WidthUnitInfo& width) {
-      return width.Type() == WidthUnitType::ModelUnits ? Twips(width.Value()) : 0;
-    };
-    const int32_t gap = (margin_twips(table.CellMargins().Left().Info()) +
-                         margin_twips(table.CellMargins().Right().Info())) /
-                        2;
-    if (gap > 0) builder.WriteCommand("\\trgaph", gap);
-    switch (properties.TableRowAlignment()) {
-      case RichEditTableRowAlignment::Center:
-        builder.WriteCommand("\\trqc");
-        break;
-      case RichEditTableRowAlignment::Right:
-        builder.WriteCommand("\\trqr");
-        break;
-      default:
-        break;
-    }
-    WriteTableBorders(table.Borders());
-    if (table.FloatingPosition().TextWrapping() == TextWrapping::Around)
-      WriteFloatingPosition(table.FloatingPosition().Info());
-
-    // Cell edges start at the row's left position, as the reader takes the first width from
-    // the first edge minus \trleft.
-    const int32_t grid_before = row.GridBefore();
-    int64_t before = 0;
-    for (int32_t i = 0; i < grid_before && i < static_cast<int32_t>(grid_->columns.size()); ++i)
-      before += grid_->columns[static_cast<size_t>(i)].width;
-    const WidthUnitInfo& indent = table.TableIndent().Info();
-    const int32_t indent_twips =
-        indent.Type() == WidthUnitType::ModelUnits ? Twips(indent.Value()) : 0;
-    if (row_left_offset_ == kNotComputed) {
-      const TableCell* first = row.Cells().Count() > 0 ? row.Cells().GetItem(0) : nullptr;
-      row_left_offset_ = 0;
-      if (first) {
-        row_left_offset_ = std::max(Twips(first->GetActualLeftCellBorder().Info().Width()) / 2,
-                                    margin_twips(first->GetActualLeftMargin().Info()));
-      }
-    }
-    const int32_t left = LayoutToTwips(before) + indent_twips - row_left_offset_;
-    builder.WriteCommand("\\trleft", left);
-    const HeightUnitInfo& height = properties.Height().Info();
-    if (height.Type() == HeightUnitType::Minimum)
-      builder.WriteCommand("\\trrh", Twips(height.Value()));
-    if (height.Type() == HeightUnitType::Exact)
-      builder.WriteCommand("\\trrh", -Twips(height.Value()));
-    if (properties.Header()) WriteBoolKeyword("\\trhdr", true);
-    if (properties.CantSplit()) WriteBoolKeyword("\\trkeep", true);
-    WriteWidthUnit(table.PreferredWidth().Info(), "\\trftsWidth", "\\trwWidth");
-    WriteWidthUnit(properties.WidthBefore().Info(), "\\trftsWidthB", "\\trwWidthB");
-    WriteWidthUnit(properties.WidthAfter().Info(), "\\trftsWidthA", "\\trwWidthA");
-    if (table.TableLayout() == RichEditTableLayoutType::Autofit)
-      builder.WriteCommand("\\trautofit", 1);
-    const WidthUnitInfo& spacing = properties.CellSpacing().Info();
-    WriteWidthUnitInTwips(spacing, "\\trspdfl", "\\trspdl");
-    WriteWidthUnitInTwips(spacing, "\\trspdfb", "\\trspdb");
-    WriteWidthUnitInTwips(spacing, "\\trspdfr", "\\trspdr");
-    WriteWidthUnitInTwips(spacing, "\\trspdft", "\\trspdt");
-    const std::tuple<const WidthUnitInfo*, std::string_view, std::string_view> margins[] = {
-        {&table.CellMargins().Left().Info(), "\\trpaddfl", "\\trpaddl"},
-        {&table.CellMargins().Bottom().Info(), "\\trpaddfb", "\\trpaddb"},
-        {&table.CellMargins().Right().Info(), "\\trpaddfr", "\\trpaddr"},
-        {&table.CellMargins().Top().Info(), "\\trpaddft", "\\trpaddt"}};
-    for (const auto& [margin, type_keyword, value_keyword] : margins) {
-      if (IsWidthUnitSet(*margin)) WriteWidthUnitInTwips(*margin, type_keyword, value_keyword);
-    }
-    const RichEditTableLookTypes look = table.TableLook();
-    const std::pair<RichEditTableLookType, std::string_view> looks[] = {
-        {RichEditTableLookType::ApplyFirstColumn, "\\tbllkhdrcols"},
-        {RichEditTableLookType::ApplyFirstRow, "\\tbllkhdrrows"},
-        {RichEditTableLookType::ApplyLastColumn, "\\tbllklastcol"},
-        {RichEditTableLookType::ApplyLastRow, "\\tbllklastrow"},
-        {RichEditTableLookType::DoNotApplyColumnBanding, "\\tbllknocolband"},
-        {RichEditTableLookType::DoNotApplyRowBanding, "\\tbllknorowband"}};
-    for (const auto& [flag, keyword] : looks) {
-      if (look.Contains(flag)) builder.WriteCommand(keyword);
-    }
-    WriteWidthUnit(indent, "\\tblindtype", "\\tblind", true);
-    WriteBandSizes();
-
-    int64_t right = 0;
-    int32_t column = grid_before;
-    for (int32_t c = 0; c < row.Cells().Count(); ++c) {
-      const TableCell& cell = *row.Cells().GetItem(c);
-      const int32_t span = std::max(1, cell.ColumnSpan());
-      // A width the file gave in twips comes back as it was; the grid answers for the rest.
-      const WidthUnitInfo& preferred = cell.PreferredWidth().Info();
-      if (preferred.Type() == WidthUnitType::ModelUnits && preferred.Value() > 0) {
-        right += Twips(preferred.Value());
-      } else {
-        right += LayoutToTwips(GetCellWidth(column, span));
-      }
-      column += span;
-      WriteCellProperties(cell);
-      builder.WriteCommand("\\cellx", static_cast<int32_t>(std::clamp<int64_t>(
-                                          left + right, std::numeric_limits<int32_t>::min(),
-                                          std::numeric_limits<int32_t>::max())));
-    }
-  }
-
-  void WriteBandSizes() {
-    const int32_t style_index = table_->StyleIndex();
-    const TableStyleCollection& styles = TableStylesOf(DocumentModel());
-    const TableStyle* style =
-        style_index >= 0 && style_index < styles.Count() ? styles.GetItem(style_index) : nullptr;
-    const int32_t rows = table_->TableStyleRowBandSize();
-    if (rows != 0 && ((style != nullptr && style->HasRowBandingStyleProperties()) || rows > 1))
-      RtfBuilder().WriteCommand("\\tscbandsh", rows);
-    const int32_t columns = table_->TableStyleColBandSize();
-    if (columns != 0 &&
-        ((style != nullptr && style->HasColumnBandingStyleProperties()) || columns > 1))
-      RtfBuilder().WriteCommand("\\tscbandsv", columns);
-  }
-
-  void WriteCellProperties(const TableCell& cell) {
-    Builder& builder = RtfBuilder();
-    const qw::TableCellProperties& properties = cell.Properties();
-    if (cell.VerticalMerging() == MergingState::Restart) builder.WriteCommand("\\clvmgf");
-    if (cell.VerticalMerging() == MergingState::Continue) builder.WriteCommand("\\clvmrg");
-    switch (properties.VerticalAlignment()) {
-      case VerticalAlignment::Top:
-        builder.WriteCommand("\\clvertalt");
-        break;
-      // Both has no cell form; centred is the nearest.
-      case VerticalAlignment::Both:
-      case VerticalAlignment::Center:
-        builder.WriteCommand("\\clvertalc");
-        break;
-      case VerticalAlignment::Bottom:
-        builder.WriteCommand("\\clvertalb");
-        break;
-    }
-    AlphaColor background = cell.BackgroundColor();
-    if (background == 0 || background == kTransparentWhite)
-      background = table_->TableProperties().BackgroundColor();
-    if (background != 0 && background != kTransparentWhite)
-      builder.WriteCommand("\\clcbpat",
-                           Helper().GetColorIndex(ExportHelper::BlendWithWhite(background)));
-    const AlphaColor foreground = properties.ForegroundColor();
-    if (properties.UseForegroundColor() && foreground != 0 && foreground != kTransparentWhite)
-      builder.WriteCommand("\\clcfpat",
-                           Helper().GetColorIndex(ExportHelper::BlendWithWhite(foreground)));
-    if (properties.UseShading()) {
-      const int32_t shading = DestinationPieceTable::GetShadingValue(properties.Shading());
-      if (shading != 0) builder.WriteCommand("\\clshdng", shading);
-    }
-    const std::pair<std::string_view, const BorderInfo*> borders[] = {
-        {"\\clbrdrt", &cell.GetActualTopCellBorder().Info()},
-        {"\\clbrdrl", &cell.GetActualLeftCellBorder().Info()},
-        {"\\clbrdrb", &cell.GetActualBottomCellBorder().Info()},
-        {"\\clbrdrr", &cell.GetActualRightCellBorder().Info()}};
-    for (const auto& [keyword, border] : borders) {
-      builder.WriteCommand(keyword);
-      if (border->Style() == BorderLineStyle::Nil) {
-        WriteBorder(BorderInfo(BorderLineStyle::None, 0xFF000000, 0));
-      } else {
-        WriteBorder(*border);
-      }
-    }
-    if (properties.UseTextDirection()) {
-      switch (properties.TextDirection()) {
-        case TextDirection::LeftToRightTopToBottom:
-          builder.WriteCommand("\\cltxlrtb");
-          break;
-        case TextDirection::TopToBottomRightToLeft:
-          builder.WriteCommand("\\cltxtbrl");
-          break;
-        case TextDirection::BottomToTopLeftToRight:
-          builder.WriteCommand("\\cltxbtlr");
-          break;
-        case TextDirection::LeftToRightTopToBottomRotated:
-          builder.WriteCommand("\\cltxlrtbv");
-          break;
-        case TextDirection::TopToBottomRightToLeftRotated:
-          builder.WriteCommand("\\cltxtbrlv");
-          break;
-        case TextDirection::TopToBottomLeftToRightRotated:
-          break;
-      }
-    }
-    if (properties.UseFitText() && properties.FitText()) WriteBoolKeyword("\\clFitText", true);
-    if (properties.UseNoWrap() && properties.NoWrap()) WriteBoolKeyword("\\clNoWrap", true);
-    if (properties.UseHideCellMark() && properties.HideCellMark())
-      WriteBoolKeyword("\\clhidemark", true);
-    WriteWidthUnit(cell.PreferredWidth().Info(), "\\clftsWidth", "\\clwWidth");
-    // The reader swaps top and left: \clpadl holds the top margin, \clpadt the left one.
-    const std::tuple<const WidthUnitInfo*, std::string_view, std::string_view> margins[] = {
-        {&cell.GetActualBottomMargin().Info(), "\\clpadfb", "\\clpadb"},
-        {&cell.GetActualTopMargin().Info(), "\\clpadfl", "\\clpadl"},
-        {&cell.GetActualRightMargin().Info(), "\\clpadfr", "\\clpadr"},
-        {&cell.GetActualLeftMargin().Info(), "\\clpadft", "\\clpadt"}};
-    for (const auto& [margin, type_keyword, value_keyword] : margins) {
-      if (IsWidthUnitSet(*margin)) WriteWidthUnitInTwips(*margin, type_keyword, value_keyword);
-    }
-  }
+  void WriteBandSizes();
+  void WriteCellProperties(const TableCell& cell);
 
   static constexpr int32_t kNotComputed = -2147483647;
 
-  ContentExporter* content_;
-  qw::Table* table_;
+  ContentExporter* content_;  // not owned
+  TableExportHelper table_helper_;
   int32_t nesting_level_;
   int32_t table_style_index_ = -1;
+  TableRowPropertiesExporter table_row_properties_exporter_;
+  TableCellPropertiesExporter table_cell_properties_exporter_;
+  TablePropertiesExporter table_properties_exporter_;
   int32_t row_left_offset_ = kNotComputed;
-  std::shared_ptr<const TableGrid> grid_;
 };
+
+class TableExporterState final : public TableExporterStateBase {
+ public:
+  TableExporterState(ContentExporter& content, qw::Table& table)
+      : TableExporterStateBase(content, table, 1) {}
+
+ protected:
+  void ExportRow(const TableRow& row, int32_t row_index) override {
+    TableExporterStateBase::ExportRow(row, row_index);
+    WriteRowDefinition(row, row_index);
+    RtfBuilder().WriteCommand("\\row");
+  }
+  void WriteCellEnd() override { RtfBuilder().WriteCommand("\\cell"); }
+  // A row begins with its definition, also when its first cell begins with a nested table; the
+  // nested rows replace the reader's current row settings, so it comes again after them.
+  void WriteRowDefinitionBeforeCell(const TableRow& row, int32_t row_index,
+                                    bool first_cell) override {
+    if (first_cell) WriteRowDefinition(row, row_index);
+  }
+};
+
+class NestedTableExporterState final : public TableExporterStateBase {
+ public:
+  using TableExporterStateBase::TableExporterStateBase;
+
+ protected:
+  void ExportRow(const TableRow& row, int32_t row_index) override {
+    TableExporterStateBase::ExportRow(row, row_index);
+    RtfBuilder().OpenGroup();
+    RtfBuilder().WriteCommand("\\*\\nesttableprops");
+    WriteRowDefinition(row, row_index);
+    RtfBuilder().WriteCommand("\\nestrow");
+    RtfBuilder().CloseGroup();
+  }
+  void WriteCellEnd() override {
+    RtfBuilder().WriteCommand("\\nestcell");
+    RtfBuilder().OpenGroup();
+    RtfBuilder().WriteCommand("\\nonesttables");
+    RtfBuilder().WriteCommand("\\par");
+    RtfBuilder().CloseGroup();
+  }
+  void WriteRowDefinitionBeforeCell(const TableRow&, int32_t, bool) override {}
+};
+
+void TableExporterStateBase::ExportCell(const TableCell& cell, const TableRow& row,
+                                        int32_t row_index) {
+  const int32_t first = cell.StartParagraphIndex();
+  const int32_t last = cell.EndParagraphIndex();
+  const qw::PieceTable& story = content_->PieceTable();
+  WriteRowDefinitionBeforeCell(row, row_index, cell.IsFirstCellInRow());
+  for (int32_t p = first; p <= last; ++p) {
+    if (qw::Table* nested = NestedTableAt(cell, p)) {
+      NestedTableExporterState state(*content_, *nested, nesting_level_ + 1);
+      p = state.Export();
+      WriteRowDefinitionBeforeCell(row, row_index, true);
+      continue;
+    }
+    const Paragraph& paragraph = *story.Paragraphs().GetItem(p);
+    content_->ExportParagraphCore(paragraph, nesting_level_, 0, -1);
+    if (p != last) {
+      RtfBuilder().WriteCommand("\\par");
+    } else {
+      WriteCellEnd();
+    }
+  }
+}
+
+void TableExporterStateBase::WriteRowDefinition(const TableRow& row, int32_t row_index) {
+  Builder& builder = RtfBuilder();
+  qw::Table& model_table = table_helper_.Table();
+  const qw::TableProperties& table = model_table.TableProperties();
+  const qw::TableRowProperties& properties = row.Properties();
+  builder.WriteCommand("\\trowd");
+  builder.WriteCommand("\\irow", row_index);
+  const bool first_row_look = table.TableLook().Contains(RichEditTableLookType::ApplyFirstRow);
+  builder.WriteCommand("\\irowband", first_row_look ? row_index - 1 : row_index);
+  if (row_index == model_table.Rows().Count() - 1) builder.WriteCommand("\\lastrow");
+  if (table_style_index_ >= 0) builder.WriteCommand("\\ts", table_style_index_);
+  const auto margin_twips = [this](const WidthUnitInfo& width) {
+    return width.Type() == WidthUnitType::ModelUnits ? Twips(width.Value()) : 0;
+  };
+  const int32_t gap = (margin_twips(table.CellMargins().Left().Info()) +
+                       margin_twips(table.CellMargins().Right().Info())) /
+                      2;
+  if (gap > 0) builder.WriteCommand("\\trgaph", gap);
+  table_row_properties_exporter_.WriteRowAlignment(properties.TableRowAlignment(), false);
+  table_properties_exporter_.WriteTableBorders(table.Borders());
+  if (table.FloatingPosition().TextWrapping() == TextWrapping::Around)
+    WriteFloatingPosition(table.FloatingPosition().Info());
+
+  // Cell edges start at the row's left position, as the reader takes the first width from
+  // the first edge minus \trleft.
+  const int32_t grid_before = row.GridBefore();
+  int64_t before = 0;
+  const TableGrid& grid = table_helper_.Grid();
+  for (int32_t i = 0; i < grid_before && i < static_cast<int32_t>(grid.columns.size()); ++i)
+    before += grid.columns[static_cast<size_t>(i)].width;
+  const WidthUnitInfo& indent = table.TableIndent().Info();
+  const int32_t indent_twips =
+      indent.Type() == WidthUnitType::ModelUnits ? Twips(indent.Value()) : 0;
+  if (row_left_offset_ == kNotComputed) {
+    const TableCell* first = row.Cells().Count() > 0 ? row.Cells().GetItem(0) : nullptr;
+    row_left_offset_ = 0;
+    if (first) {
+      row_left_offset_ = std::max(Twips(first->GetActualLeftCellBorder().Info().Width()) / 2,
+                                  margin_twips(first->GetActualLeftMargin().Info()));
+    }
+  }
+  const int32_t left = LayoutToTwips(before) + indent_twips - row_left_offset_;
+  builder.WriteCommand("\\trleft", left);
+  table_row_properties_exporter_.WriteRowHeight(properties.Height().Info());
+  table_row_properties_exporter_.WriteRowHeader(properties.Header());
+  table_row_properties_exporter_.WriteRowCantSplit(properties.CantSplit());
+  WriteWidthUnit(table.PreferredWidth().Info(), "\\trftsWidth", "\\trwWidth");
+  table_row_properties_exporter_.WriteWidthBefore(properties.WidthBefore().Info());
+  table_row_properties_exporter_.WriteWidthAfter(properties.WidthAfter().Info());
+  if (table.TableLayout() == RichEditTableLayoutType::Autofit)
+    builder.WriteCommand("\\trautofit", 1);
+  table_row_properties_exporter_.WriteCellSpacing(properties.CellSpacing().Info());
+  table_properties_exporter_.WriteTableCellMargins(
+      {&table.CellMargins().Left().Info(), &table.CellMargins().Bottom().Info(),
+       &table.CellMargins().Right().Info(), &table.CellMargins().Top().Info()},
+      {true, true, true, true});
+  const RichEditTableLookTypes look = table.TableLook();
+  const std::pair<RichEditTableLookType, std::string_view> looks[] = {
+      {RichEditTableLookType::ApplyFirstColumn, "\\tbllkhdrcols"},
+      {RichEditTableLookType::ApplyFirstRow, "\\tbllkhdrrows"},
+      {RichEditTableLookType::ApplyLastColumn, "\\tbllklastcol"},
+      {RichEditTableLookType::ApplyLastRow, "\\tbllklastrow"},
+      {RichEditTableLookType::DoNotApplyColumnBanding, "\\tbllknocolband"},
+      {RichEditTableLookType::DoNotApplyRowBanding, "\\tbllknorowband"}};
+  for (const auto& [flag, keyword] : looks) {
+    if (look.Contains(flag)) builder.WriteCommand(keyword);
+  }
+  WriteWidthUnit(indent, "\\tblindtype", "\\tblind", true);
+  WriteBandSizes();
+
+  int64_t right = 0;
+  int32_t column = grid_before;
+  for (int32_t c = 0; c < row.Cells().Count(); ++c) {
+    const TableCell& cell = *row.Cells().GetItem(c);
+    const int32_t span = std::max(1, cell.ColumnSpan());
+    // A width the file gave in twips comes back as it was; the grid answers for the rest.
+    const WidthUnitInfo& preferred = cell.PreferredWidth().Info();
+    if (preferred.Type() == WidthUnitType::ModelUnits && preferred.Value() > 0) {
+      right += Twips(preferred.Value());
+    } else {
+      right += LayoutToTwips(table_helper_.GetCellWidth(column, span));
+    }
+    column += span;
+    WriteCellProperties(cell);
+    builder.WriteCommand("\\cellx", static_cast<int32_t>(std::clamp<int64_t>(
+                                        left + right, std::numeric_limits<int32_t>::min(),
+                                        std::numeric_limits<int32_t>::max())));
+  }
+}
+
+void TableExporterStateBase::WriteBandSizes() {
+  const qw::Table& table = table_helper_.Table();
+  const int32_t style_index = table.StyleIndex();
+  const TableStyleCollection& styles = TableStylesOf(DocumentModel());
+  const TableStyle* style =
+      style_index >= 0 && style_index < styles.Count() ? styles.GetItem(style_index) : nullptr;
+  const int32_t rows = table.TableStyleRowBandSize();
+  if (rows != 0 && ((style != nullptr && style->HasRowBandingStyleProperties()) || rows > 1))
+    RtfBuilder().WriteCommand("\\tscbandsh", rows);
+  const int32_t columns = table.TableStyleColBandSize();
+  if (columns != 0 &&
+      ((style != nullptr && style->HasColumnBandingStyleProperties()) || columns > 1))
+    RtfBuilder().WriteCommand("\\tscbandsv", columns);
+}
+
+void TableExporterStateBase::WriteCellProperties(const TableCell& cell) {
+  Builder& builder = RtfBuilder();
+  const qw::TableCellProperties& properties = cell.Properties();
+  if (cell.VerticalMerging() == MergingState::Restart) builder.WriteCommand("\\clvmgf");
+  if (cell.VerticalMerging() == MergingState::Continue) builder.WriteCommand("\\clvmrg");
+  TableCellPropertiesExporter& cell_words = table_cell_properties_exporter_;
+  cell_words.WriteCellVerticalAlignment(properties.VerticalAlignment());
+  AlphaColor background = cell.BackgroundColor();
+  if (background == 0 || background == kTransparentWhite)
+    background = table_helper_.Table().TableProperties().BackgroundColor();
+  cell_words.WriteCellBackgroundColor(background);
+  if (properties.UseForegroundColor())
+    cell_words.WriteCellForegroundColor(properties.ForegroundColor());
+  if (properties.UseShading()) cell_words.WriteCellShading(properties.Shading());
+  cell_words.WriteCellBasicBorders(
+      cell.GetActualTopCellBorder().Info(), cell.GetActualLeftCellBorder().Info(),
+      cell.GetActualBottomCellBorder().Info(), cell.GetActualRightCellBorder().Info());
+  if (properties.UseTextDirection()) {
+    switch (properties.TextDirection()) {
+      case TextDirection::LeftToRightTopToBottom:
+        builder.WriteCommand("\\cltxlrtb");
+        break;
+      case TextDirection::TopToBottomRightToLeft:
+        builder.WriteCommand("\\cltxtbrl");
+        break;
+      case TextDirection::BottomToTopLeftToRight:
+        builder.WriteCommand("\\cltxbtlr");
+        break;
+      case TextDirection::LeftToRightTopToBottomRotated:
+        builder.WriteCommand("\\cltxlrtbv");
+        break;
+      case TextDirection::TopToBottomRightToLeftRotated:
+        builder.WriteCommand("\\cltxtbrlv");
+        break;
+      case TextDirection::TopToBottomLeftToRightRotated:
+        break;
+    }
+  }
+  if (properties.UseFitText() && properties.FitText()) WriteBoolKeyword("\\clFitText", true);
+  if (properties.UseNoWrap()) cell_words.WriteCellNoWrap(properties.NoWrap());
+  if (properties.UseHideCellMark() && properties.HideCellMark())
+    WriteBoolKeyword("\\clhidemark", true);
+  WriteWidthUnit(cell.PreferredWidth().Info(), "\\clftsWidth", "\\clwWidth");
+  // The reader swaps top and left: \clpadl holds the top margin, \clpadt the left one.
+  const std::tuple<const WidthUnitInfo*, std::string_view, std::string_view> margins[] = {
+      {&cell.GetActualBottomMargin().Info(), "\\clpadfb", "\\clpadb"},
+      {&cell.GetActualTopMargin().Info(), "\\clpadfl", "\\clpadl"},
+      {&cell.GetActualRightMargin().Info(), "\\clpadfr", "\\clpadr"},
+      {&cell.GetActualLeftMargin().Info(), "\\clpadft", "\\clpadt"}};
+  for (const auto& [margin, type_keyword, value_keyword] : margins) {
+    if (IsWidthUnitSet(*margin)) WriteWidthUnitInTwips(*margin, type_keyword, value_keyword);
+  }
+}
 
 }  // namespace
 
 int32_t ExportRtfTable(ContentExporter& content, qw::Table& table) {
-  return TableState(content, table, 1).Export();
+  return TableExporterState(content, table).Export();
 }
 
 }  // namespace qw::rtf

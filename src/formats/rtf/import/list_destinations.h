@@ -19,7 +19,7 @@
 namespace qw::rtf {
 
 // "\levelnfcN": the format of code N (0 to 65); nothing for another code.
-std::optional<NumberingFormat> NumberingFormatOfCode(int32_t code);
+[[nodiscard]] std::optional<NumberingFormat> NumberingFormatOfCode(int32_t code);
 
 // A level's text with its placeholder offsets as the model's display format: the text between
 // offsets, "%" doubled, and "%N:s" at each inner offset for the level number found there.

@@ -161,6 +161,18 @@ void TableRowController::AssignCellProperties() {
     const size_t surplus = cells.size() - definitions.size();
     TableCell& kept = *cells[surplus];
     kept.SetStartParagraphIndex(cells.front()->StartParagraphIndex());
+    // Tables nested in the joined cells now sit in the kept cell, before its own ones.
+    std::map<const TableCell*, TableCollection>& nested =
+        table_controller_->Reader().ParentCellMap();
+    TableCollection moved;
+    for (size_t i = 0; i <= surplus; ++i) {
+      const auto found = nested.find(cells[i]);
+      if (found == nested.end()) continue;
+      for (Table* table : found->second) table->SetParentCell(&kept);
+      moved.insert(moved.end(), found->second.begin(), found->second.end());
+      nested.erase(found);
+    }
+    if (!moved.empty()) nested[&kept] = std::move(moved);
     cells.erase(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(surplus));
   }
   for (size_t i = 0; i < cells.size(); ++i) {

@@ -147,6 +147,8 @@ class Table {
   std::vector<TableRow*>& Rows() { return rows_; }
   const std::vector<TableRow*>& Rows() const { return rows_; }
   TableCell* ParentCell() const { return parent_cell_; }
+  // Moves the table into another cell of the same nesting level.
+  void SetParentCell(TableCell* cell) { parent_cell_ = cell; }
   int32_t Indent() const { return indent_; }
   void SetIndent(int32_t value) { indent_ = value; }
   // 1 for a top-level table; kept when the table is made rather than walked at every paragraph.

@@ -1,10 +1,13 @@
 #include "printing/pdf/export/report_render_canvas.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "base/exception.h"
 #include "base/rounding.h"
+#include "base/utf.h"
 #include "platform/images/picture.h"
 #include "platform/metafile/metafile_player.h"
 #include "printing/pdf/document.h"
@@ -12,6 +15,8 @@
 #include "printing/pdf/export/text_helpers.h"
 #include "printing/pdf/image.h"
 #include "printing/pdf/pattern.h"
+#include "printing/pdf/pdf_cid_font.h"
+#include "printing/pdf/pdf_fallback_fonts.h"
 #include "printing/pdf/pdf_text_output.h"
 
 namespace qw::pdf {
@@ -474,11 +479,144 @@ float ReportRenderCanvas::CalculateTextWidth(std::u16string_view text) {
 }
 
 void ReportRenderCanvas::ExtTextOut(const Rect& bounds, const painting::CanvasFont& font,
-                                    std::u16string_view text, std::span<const uint16_t>,
-                                    std::span<const int32_t>) {
+                                    std::u16string_view text, std::span<const uint16_t> glyphs,
+                                    std::span<const int32_t> glyph_widths) {
   SelectTextFont(font, kCanvasColorDefault);
+  if (!glyphs.empty() && IsRectVisible(bounds) &&
+      DrawShapedText(bounds, text, glyphs, glyph_widths)) {
+    return;
+  }
   DrawTextLine(text, bounds, bounds, static_cast<float>(bounds.Width()), kCanvasColorDefault,
                painting::TextDirection::Horizontal, 0, true);
+}
+
+namespace {
+
+// A piece of a text written in one font, shaped in that font's face.
+struct ShapedPiece {
+  pdf::CIDFont* font = nullptr;
+  std::u16string_view text;
+  pdf::CIDFont::ShapedRun shaped;
+};
+
+// The pieces of a text by the font that has its characters: the run's own font, and for the
+// characters it lacks the fallback fonts the character path takes, in visual order (a piece of
+// a right-to-left text comes after those to its right). Empty when a piece is not a composite
+// font or its face lacks a glyph.
+std::vector<ShapedPiece> ShapedPieces(pdf::CIDFont& own, std::u16string_view text) {
+  std::vector<ShapedPiece> pieces;
+  bool right_to_left = false, direction_known = false;
+  for (size_t i = 0; i < text.size();) {
+    int length = 1;
+    const char32_t cp = CodePointAt(text, i, &length);
+    pdf::CustomFont* font = own.CanEncodeText(cp)
+                                ? static_cast<pdf::CustomFont*>(&own)
+                                : own.Owner().FontsManager().GetFontForSymbol(cp, own);
+    auto* cid = dynamic_cast<pdf::CIDFont*>(font);
+    if (cid == nullptr) return {};
+    if (!direction_known) {
+      const UCharDirection d = u_charDirection(static_cast<UChar32>(cp));
+      if (d == U_LEFT_TO_RIGHT || d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC) {
+        right_to_left = d != U_LEFT_TO_RIGHT;
+        direction_known = true;
+      }
+    }
+    if (!pieces.empty() && pieces.back().font == cid) {
+      const std::u16string_view& last = pieces.back().text;
+      pieces.back().text = std::u16string_view(last.data(), last.size() + size_t(length));
+    } else {
+      pieces.push_back({cid, text.substr(i, size_t(length)), {}});
+    }
+    i += static_cast<size_t>(length);
+  }
+  for (ShapedPiece& piece : pieces) {
+    std::optional<pdf::CIDFont::ShapedRun> shaped = piece.font->Shape(piece.text);
+    if (!shaped || shaped->glyphs.empty() ||
+        std::find(shaped->glyphs.begin(), shaped->glyphs.end(), 0) != shaped->glyphs.end()) {
+      return {};
+    }
+    piece.shaped = std::move(*shaped);
+  }
+  if (right_to_left) std::reverse(pieces.begin(), pieces.end());
+  return pieces;
+}
+
+// The text of each glyph: its cluster's text on the cluster's first glyph in visual order.
+std::vector<std::u16string> ClusterTexts(std::u16string_view text,
+                                         const std::vector<int32_t>& clusters) {
+  std::vector<int32_t> starts(clusters);
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  std::vector<bool> given(starts.size(), false);
+  std::vector<std::u16string> texts(clusters.size());
+  const auto clamp = [&](int32_t v) {
+    return static_cast<size_t>(std::clamp<int32_t>(v, 0, static_cast<int32_t>(text.size())));
+  };
+  for (size_t i = 0; i < clusters.size(); ++i) {
+    const auto it = std::lower_bound(starts.begin(), starts.end(), clusters[i]);
+    const auto k = static_cast<size_t>(it - starts.begin());
+    if (it == starts.end() || given[k]) continue;
+    given[k] = true;
+    const size_t begin = clamp(*it);
+    const size_t end = k + 1 < starts.size() ? clamp(starts[k + 1]) : text.size();
+    if (end > begin) texts[i] = std::u16string(text.substr(begin, end - begin));
+  }
+  return texts;
+}
+
+}  // namespace
+
+bool ReportRenderCanvas::DrawShapedText(const Rect& bounds, std::u16string_view text,
+                                        std::span<const uint16_t> glyphs,
+                                        std::span<const int32_t> glyph_widths) {
+  auto* font = dynamic_cast<pdf::CIDFont*>(content_.Font());
+  if (font == nullptr || font->IsSymbolFont() || text.empty()) return false;
+  std::vector<ShapedPiece> pieces = ShapedPieces(*font, text);
+  if (pieces.empty()) return false;
+  const double size = std::fabs(font_.em_height);
+  std::vector<pdf::GlyphRun> runs(pieces.size());
+  const pdf::CIDFont::ShapedRun& first = pieces.front().shaped;
+  const bool as_measured =
+      pieces.size() == 1 && glyph_widths.size() == first.glyphs.size() &&
+      std::equal(glyphs.begin(), glyphs.end(), first.glyphs.begin(), first.glyphs.end());
+  // The layout measured other glyphs: the faces' own advances, narrowed to the bounds when
+  // wider (a narrower text keeps its advances from the left edge).
+  double total = 0;
+  for (const ShapedPiece& piece : pieces) {
+    for (double a : piece.shaped.advances) total += a * size / 1000;
+  }
+  const double fit = total > bounds.Width() && bounds.Width() > 0 ? bounds.Width() / total : 1.0;
+  for (size_t p = 0; p < pieces.size(); ++p) {
+    const pdf::CIDFont::ShapedRun& shaped = pieces[p].shaped;
+    pdf::GlyphRun& run = runs[p];
+    run.glyphs = shaped.glyphs;
+    run.text = std::u16string(pieces[p].text);
+    run.texts = ClusterTexts(pieces[p].text, shaped.clusters);
+    run.advances.resize(shaped.glyphs.size());
+    for (size_t i = 0; i < shaped.glyphs.size(); ++i) {
+      run.advances[i] = as_measured ? glyph_widths[i] : shaped.advances[i] * size / 1000 * fit;
+    }
+  }
+  // Inside the canvas's clip, window origin and transform, as every other output; each piece
+  // starts where the one before ends, along the base line.
+  Bracket b(*this);
+  const double angle = font_.orientation / 10.0;
+  const double radians = angle * 3.14159265358979323846 / 180;
+  double x = 0;
+  try {
+    for (size_t p = 0; p < runs.size(); ++p) {
+      content_.SetFont(pieces[p].font);
+      const painting::PointF at{static_cast<float>(bounds.left + x * std::cos(radians)),
+                                static_cast<float>(bounds.top - x * std::sin(radians))};
+      pdf::DrawGlyphRun(content_, runs[p], {at.x, at.y}, angle);
+      for (double a : runs[p].advances) x += a;
+    }
+  } catch (...) {
+    content_.SetFont(font);
+    throw;
+  }
+  content_.SetFont(font);
+  return true;
 }
 
 void ReportRenderCanvas::DrawTextLine(std::u16string_view text, const Rect& text_rect,

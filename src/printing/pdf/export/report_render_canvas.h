@@ -124,6 +124,12 @@ class ReportRenderCanvas : public painting::RenderCanvas {
   float CalculateTextWidth(std::u16string_view text);
 
  private:
+  // The text as the glyphs the current composite font's face shapes it to, placed at the
+  // layout's advances when the layout shaped the same glyphs; false (nothing written) when the
+  // font is not composite, is a symbol font, or lacks a glyph the text needs.
+  bool DrawShapedText(const painting::Rect& bounds, std::u16string_view text,
+                      std::span<const uint16_t> glyphs, std::span<const int32_t> glyph_widths);
+
   struct SavedState {
     painting::Matrix world_transform;
     painting::Point window_org;

@@ -344,6 +344,13 @@ TEST_F(RtfWriter, TableAndObjectDetails) {
       "a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000"
       "{\\sp{\\sn dxTextLeft}{\\sv 91440}}{\\sp{\\sn WrapText}{\\sv 2}}"
       "{\\shptxt \\pard Inside\\par}}}b}";
+  // Sizes relative to the page or margin and offsets in percent are carried.
+  const std::string relative_box =
+      head +
+      "a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000"
+      "{\\sp{\\sn sizerelh}{\\sv 1}}{\\sp{\\sn pctHoriz}{\\sv 500}}"
+      "{\\sp{\\sn sizerelv}{\\sv 0}}{\\sp{\\sn pctVert}{\\sv 250}}"
+      "{\\sp{\\sn pctHorizPos}{\\sv 100}}{\\shptxt \\pard Inside\\par}}}b}";
   const std::string style_list =
       head +
       "{\\stylesheet{Normal;}{\\s1\\ls1\\ilvl2 Listed;}}{\\*\\listtable{\\list{\\listlevel}"
@@ -355,6 +362,10 @@ TEST_F(RtfWriter, TableAndObjectDetails) {
       {text_box, "{\\sp{\\sn dxTextLeft}{\\sv 91440}}"},
       {text_box, "{\\sp{\\sn WrapText}{\\sv 2}}"},
       {style_list, "\\ls1\\ilvl2 Listed;}"},
+      {relative_box,
+       "{\\sp{\\sn sizerelh}{\\sv 1}}{\\sp{\\sn pctHoriz}{\\sv 500}}"
+       "{\\sp{\\sn sizerelv}{\\sv 0}}{\\sp{\\sn pctVert}{\\sv 250}}"
+       "{\\sp{\\sn pctHorizPos}{\\sv 100}}"},
   };
   for (const auto& [rtf, expected] : cases) {
     const std::string out = Written(rtf);
@@ -374,6 +385,94 @@ TEST_F(RtfWriter, TableAndObjectDetails) {
   for (int32_t r = 0; r < main.Runs().Count(); ++r)
     pictures += dynamic_cast<const InlinePictureRun*>(main.Run(r)) != nullptr ? 1 : 0;
   EXPECT_EQ(pictures, 1);
+}
+
+// Words the writer gives for small documents read from RTF: what it must write, and what it must
+// leave out.
+TEST_F(RtfWriter, HeaderBodyAndKeywordCases) {
+  struct Case {
+    const char* name;
+    std::string rtf;
+    const char* present;
+    const char* absent;
+  };
+  const std::string head = "{\\rtf1{\\fonttbl{\\f0 Calibri;}";
+  const Case cases[] = {
+      {"';' in a font name", head + "{\\f1 A\\'3bB;}}{\\f1 x}\\par}", " A\\'3bB;}", nullptr},
+      // A Cyrillic font name: code page 1251 carries it.
+      {"charset 204", head + "{\\f1\\fcharset204 \\'d8\\'f0\\'e8\\'f4\\'f2;}}{\\f1 x}\\par}",
+       "\\fcharset204 \\'d8\\'f0\\'e8\\'f4\\'f2;}", nullptr},
+      {"one entry for arial and Arial", head + "{\\f1 arial;}{\\f2 Arial;}}{\\f1 a}{\\f2 b}\\par}",
+       "{\\f2 arial;}}", "Arial;"},
+      {"docvar once", head + "}{\\*\\docvar {X}{5}}x\\par}", "{\\*\\docvar{X}{5}}", nullptr},
+      {"section break", head + "}a\\sect b\\par}", "\\sect", nullptr},
+      {"bold italic in the default size", head + "}{\\b\\i x}\\par}", "{\\b\\i\\cf0 x}", nullptr},
+      {"triple spacing", head + "}\\pard\\sl720\\slmult1 x\\par}", "\\sl720\\slmult1", nullptr},
+      {"outline level of body text", head + "}\\pard\\outlinelevel9 x\\par}", nullptr,
+       "\\outlinelevel"},
+      {"half space", head + "}\\trowd\\trgaph108\\cellx1000\\pard\\intbl a\\cell\\row}",
+       "\\trgaph108", nullptr},
+      {"header rows band from -1",
+       head + "}\\trowd\\tbllkhdrrows\\cellx1000\\pard\\intbl a\\cell\\row"
+              "\\trowd\\tbllkhdrrows\\cellx1000\\pard\\intbl b\\cell\\row}",
+       "\\irow0\\irowband-1", nullptr},
+      {"header rows band then 0",
+       head + "}\\trowd\\tbllkhdrrows\\cellx1000\\pard\\intbl a\\cell\\row"
+              "\\trowd\\tbllkhdrrows\\cellx1000\\pard\\intbl b\\cell\\row}",
+       "\\irow1\\irowband0", nullptr},
+      {"escaped brace in a style name",
+       head + "}{\\stylesheet{Normal;}{\\*\\cs1 Str\\{ong;}}{\\cs1 x}\\par}", "Str\\{ong;}",
+       nullptr},
+      {"wrap in front",
+       head + "}a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000"
+              "\\shpbottom1000\\shpwr3\\shpfblwtxt0{\\shptxt \\pard t\\par}}}b}",
+       "\\shpwr3\\shpfblwtxt0", nullptr},
+      {"default wrap distance",
+       head + "}a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000"
+              "\\shpbottom1000{\\sp{\\sn dxWrapDistLeft}{\\sv 114305}}"
+              "{\\shptxt \\pard t\\par}}}b}",
+       nullptr, "dxWrapDistLeft"},
+      {"turned a quarter",
+       head + "}a{\\shp{\\*\\shpinst\\shpleft1000\\shptop1000\\shpright3000"
+              "\\shpbottom2000{\\sp{\\sn rotation}{\\sv 5898240}}"
+              "{\\shptxt \\pard t\\par}}}b}",
+       "\\shpleft1000\\shptop1000\\shpright3000\\shpbottom2000", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string out = Written(c.rtf);
+    if (c.present) {
+      EXPECT_NE(out.find(c.present), std::string::npos) << c.name << "\n" << out;
+    }
+    if (c.absent) {
+      EXPECT_EQ(out.find(c.absent), std::string::npos) << c.name << "\n" << out;
+    }
+  }
+}
+
+// Picture sizes and scales: a 200 × 100 PNG at half size, and one wider than the 16-bit goal,
+// which goes at half its size and twice its scale.
+TEST_F(RtfWriter, PictureSizesAndScales) {
+  const auto hex = [](const std::vector<uint8_t>& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (const uint8_t b : bytes) {
+      text += kDigits[b >> 4];
+      text += kDigits[b & 15];
+    }
+    return text;
+  };
+  const std::string head = "{\\rtf1{\\fonttbl{\\f0 Calibri;}}";
+  const std::string half = head + "{\\*\\shppict{\\pict\\pngblip\\picscalex50\\picscaley50 " +
+                           hex(EncodePng(Bitmap::Create(200, 100, PixelFormat::Rgb24))) +
+                           "}}\\par}";
+  EXPECT_NE(Written(half).find("\\picwgoal3000\\pichgoal1500\\picscalex50\\picscaley50"),
+            std::string::npos)
+      << Written(half).substr(0, 2000);
+  // 2,700 pixels are 40,500 twips.
+  const std::string wide = head + "{\\*\\shppict{\\pict\\pngblip " +
+                           hex(EncodePng(Bitmap::Create(2700, 2, PixelFormat::Rgb24))) + "}}\\par}";
+  EXPECT_NE(Written(wide).find("\\picwgoal20250\\pichgoal15\\picscalex200\\picscaley200"),
+            std::string::npos);
 }
 
 TEST(RtfArtBorders, NumbersAndStylesAgree) {

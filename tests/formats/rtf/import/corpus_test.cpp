@@ -184,7 +184,8 @@ TEST_F(RtfCorpusTest, TablesOfTheManifestAreFound) {
       {"lo-poi-bug57031.rtf", {21, 230, 0}},
       // Their nested rows end with \nestrow, which the row counts of the list leave out.
       {"lo-poi-bug65738.rtf", {2, 5, 1}},
-      {"lo-tika-testWORD_embedded_pics.rtf", {4, 13, 2}},
+      // Two tables in a cell of the outer table, one more inside the first of them.
+      {"lo-tika-testWORD_embedded_pics.rtf", {4, 13, 3}},
   };
   for (const auto& [name, expected] : files) {
     auto model = DocumentModel::Create();

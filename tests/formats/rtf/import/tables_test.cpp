@@ -115,6 +115,46 @@ TEST(RtfTables, NestedTablesSitInTheirCells) {
   EXPECT_EQ(inner.NestedLevel(), 1);
 }
 
+// Where each table of the main story sits: "-" for the top level, otherwise "t:r:c" of the cell
+// that holds it, or "?" for a parent cell that is in no row of any table.
+std::string Parents(const RtfRead& read) {
+  const qw::TableCollection& tables = Tables(read);
+  std::string result;
+  for (int32_t t = 0; t < tables.Count(); ++t) {
+    const qw::TableCell* parent = tables.GetTable(t)->ParentCell();
+    std::string where = parent ? "?" : "-";
+    for (int32_t u = 0; parent && u < tables.Count(); ++u) {
+      const qw::Table& owner = *tables.GetTable(u);
+      for (int32_t r = 0; r < owner.Rows().Count(); ++r)
+        for (int32_t c = 0; c < owner.Rows().GetItem(r)->CellCount(); ++c)
+          if (owner.Rows().GetItem(r)->GetCell(c) == parent)
+            where = std::to_string(u) + ":" + std::to_string(r) + ":" + std::to_string(c);
+    }
+    if (t > 0) result += " ";
+    result += where;
+  }
+  return result;
+}
+
+// A row with more cell marks than definitions joins its leading cells; a table nested in one of
+// the joined cells moves into the cell that stays. Before, it lost its parent and became a second
+// top-level table over the outer table's paragraphs (the corpus file lo-tika-testWORD_embedded_pics
+// writes two stray \cell marks inside a nested row).
+TEST(RtfTables, TablesInJoinedCellsMoveToTheKeptCell) {
+  const RtfRead read = ReadRtf(
+      "{\\rtf1\\trowd\\cellx3000\\cellx6000\\intbl A\\cell"
+      "\\itap2 a\\nestcell b\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+      "{\\nonesttables\\par}\\itap1\\cell\\cell"
+      "\\itap2 c\\nestcell d\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+      "{\\nonesttables\\par}\\itap1 tail\\cell E\\cell\\row\\pard after\\par}");
+  ASSERT_EQ(read.error, u"");
+  EXPECT_EQ(Utf16ToUtf8(read.text), "A|a|b|||c|d|tail|E|after");
+  EXPECT_EQ(Layout(read), "[0-7|8-8] [1-1|2-2] [5-5|6-6]");
+  EXPECT_EQ(Parents(read), "- 0:0:0 0:0:0");
+  for (int32_t t = 1; t < Tables(read).Count(); ++t)
+    EXPECT_EQ(Tables(read).GetTable(t)->NestedLevel(), 1);
+}
+
 TEST(RtfTables, NestingDeeperThanTheLimitStaysAtIt) {
   std::string rtf = "{\\rtf1\\trowd\\cellx5000\\intbl\\itap100000 deep\\nestcell";
   rtf += "{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}\\itap1 x\\cell\\row}";

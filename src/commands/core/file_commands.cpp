@@ -1,0 +1,98 @@
+#include "commands/core/file_commands.h"
+
+#include "base/exception.h"
+#include "base/messages.h"
+#include "model/core/custom_internal_api.h"
+#include "model/core/rich_edit_options.h"
+#include "model/document/document_model.h"
+#include "view/options/rich_edit_control.h"
+#include "view/options/rich_edit_control_options_base.h"
+
+namespace qw {
+
+namespace {
+
+// The control's behaviour options always exist while it has a document server.
+const RichEditBehaviorOptions& BehaviorOf(const RichEditControlOptionsBase& options) {
+  const RichEditBehaviorOptions* behavior = options.Behavior();
+  if (behavior == nullptr) ThrowInternalException();
+  return *behavior;
+}
+
+}  // namespace
+
+void CreateEmptyDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  ApplyEditableCapabilityToUIState(state, BehaviorOf(Options()).CreateNew());
+}
+
+void CreateEmptyDocumentCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  DocumentModel& model = GetDocumentModel();
+  model.ClearDataSources();
+  if (!GetInnerControl().CanCloseExistingDocument()) return;
+  DocumentModelUpdateScope update(model);
+  GetInnerControl().SetModified(false);
+  if (CustomInternalAPI* api = model.InternalAPI()) api->CreateNewDocument();
+}
+
+std::u16string CreateEmptyDocumentCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandNewEmptyDocumentDescription);
+}
+std::u16string CreateEmptyDocumentCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandNewEmptyDocumentMenuCaption);
+}
+
+void LoadDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  ApplyDocumentCapabilityToUIState(state, BehaviorOf(Options()).Open(), true);
+}
+
+void LoadDocumentCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  if (GetInnerControl().CanCloseExistingDocument()) GetInnerControl().LoadDocument();
+}
+
+std::u16string LoadDocumentCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandLoadDocumentDescription);
+}
+std::u16string LoadDocumentCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandLoadDocumentMenuCaption);
+}
+
+void SaveDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  ApplyDocumentCapabilityToUIState(state, BehaviorOf(Options()).Save(),
+                                   GetInnerControl().Modified());
+}
+
+void SaveDocumentCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  if (GetInnerControl().SaveDocument()) GetInnerControl().SetModified(false);
+}
+
+std::u16string SaveDocumentCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandSaveDocumentDescription);
+}
+std::u16string SaveDocumentCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandSaveDocumentMenuCaption);
+}
+
+void SaveDocumentAsCommand::UpdateUIStateCore(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  ApplyDocumentCapabilityToUIState(state, BehaviorOf(Options()).SaveAs(), true);
+}
+
+void SaveDocumentAsCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  if (GetInnerControl().SaveDocumentAs()) GetInnerControl().SetModified(false);
+}
+
+std::u16string SaveDocumentAsCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandSaveDocumentAsDescription);
+}
+std::u16string SaveDocumentAsCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandSaveDocumentAsMenuCaption);
+}
+
+}  // namespace qw

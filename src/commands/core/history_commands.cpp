@@ -1,0 +1,84 @@
+#include "commands/core/history_commands.h"
+
+#include "base/messages.h"
+#include "model/core/history.h"
+#include "model/document/document_model.h"
+#include "view/options/rich_edit_control.h"
+#include "view/options/rich_edit_control_options_base.h"
+
+namespace qw {
+
+namespace {
+
+// The capabilities the model makes are always of this class (SimpleDocumentModel's factory).
+DocumentCapability UndoCapabilityOf(const CustomDocumentCapabilitiesOptions& capabilities) {
+  return static_cast<const DocumentCapabilitiesOptions&>(capabilities)
+      .Get(DocumentCapabilityOption::Undo);
+}
+
+}  // namespace
+
+void HistoryCommandBase::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  DocumentModel& model = GetDocumentModel();
+  DocumentModelUpdateScope update(model);
+  PerformHistoryOperation(model.History());
+  model.InvalidateDocumentLayout();
+  RichEditControl().EnsureCaretVisible(false);
+}
+
+void HistoryCommandBase::UpdateUIStateCore(ICommandUIState& state) {
+  state.SetEnabled(IsControlEditable() && CanPerformHistoryOperation(GetDocumentModel().History()));
+  state.SetVisible(true);
+}
+
+void HistoryCommandBase::ApplyUndoCapability(ICommandUIState& state,
+                                             DocumentCapability capability) {
+  CheckExecutedAtUIThread();
+  ApplyEditableCapabilityWithCondition(state, capability,
+                                       CanPerformHistoryOperation(GetDocumentModel().History()));
+}
+
+bool UndoCommand::CanPerformHistoryOperation(const DocumentHistory& history) const {
+  return history.CanUndo();
+}
+void UndoCommand::PerformHistoryOperation(DocumentHistory& history) { history.Undo(); }
+void UndoCommand::UpdateUIStateCore(ICommandUIState& state) {
+  ApplyUndoCapability(state, UndoCapabilityOf(GetDocumentModel().DocumentCapabilities()));
+}
+std::u16string UndoCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandUndoDescription);
+}
+std::u16string UndoCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandUndoMenuCaption);
+}
+
+bool RedoCommand::CanPerformHistoryOperation(const DocumentHistory& history) const {
+  return history.CanRedo();
+}
+void RedoCommand::PerformHistoryOperation(DocumentHistory& history) { history.Redo(); }
+void RedoCommand::UpdateUIStateCore(ICommandUIState& state) {
+  ApplyUndoCapability(state, UndoCapabilityOf(GetDocumentModel().DocumentCapabilities()));
+}
+std::u16string RedoCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandRedoDescription);
+}
+std::u16string RedoCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandRedoMenuCaption);
+}
+
+void ClearUndoCommand::PerformHistoryOperation(DocumentHistory& history) { history.SmartClear(); }
+void ClearUndoCommand::UpdateUIStateCore(ICommandUIState& state) {
+  const DocumentCapabilitiesOptions* capabilities = Options().DocumentCapabilities();
+  ApplyUndoCapability(state, capabilities != nullptr
+                                 ? capabilities->Get(DocumentCapabilityOption::Undo)
+                                 : DocumentCapability::Default);
+}
+std::u16string ClearUndoCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandClearUndoDescription);
+}
+std::u16string ClearUndoCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandClearUndoMenuCaption);
+}
+
+}  // namespace qw

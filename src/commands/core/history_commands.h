@@ -1,0 +1,69 @@
+// Undo, redo and clearing the undo history, as commands the keys, the ribbon and the API reach
+// through the command table. Each runs inside a model update of its own, lays the active story out
+// again and scrolls to the caret.
+#pragma once
+
+#include "commands/core/simple_command.h"
+
+namespace qw {
+
+class DocumentHistory;
+
+class HistoryCommandBase : public RichEditMenuItemSimpleCommand {
+ public:
+  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+
+ protected:
+  virtual bool CanPerformHistoryOperation(const DocumentHistory& history) const = 0;
+  virtual void PerformHistoryOperation(DocumentHistory& history) = 0;
+  void ExecuteCore() override;
+  // Enabled when the control is editable and there is something to do.
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  // Enabled as the control, the Undo capability and the history allow; hidden with the
+  // capability.
+  void ApplyUndoCapability(ICommandUIState& state, DocumentCapability capability);
+};
+
+class UndoCommand final : public HistoryCommandBase {
+ public:
+  using HistoryCommandBase::HistoryCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::Undo; }
+  std::u16string GetImageName() const override { return u"History\\Undo.png"; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool CanPerformHistoryOperation(const DocumentHistory& history) const override;
+  void PerformHistoryOperation(DocumentHistory& history) override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+};
+
+class RedoCommand final : public HistoryCommandBase {
+ public:
+  using HistoryCommandBase::HistoryCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::Redo; }
+  std::u16string GetImageName() const override { return u"History\\Redo.png"; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool CanPerformHistoryOperation(const DocumentHistory& history) const override;
+  void PerformHistoryOperation(DocumentHistory& history) override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+};
+
+// Always possible; reads the Undo capability from the control's options rather than the model.
+class ClearUndoCommand final : public HistoryCommandBase {
+ public:
+  using HistoryCommandBase::HistoryCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::ClearUndo; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool CanPerformHistoryOperation(const DocumentHistory&) const override { return true; }
+  void PerformHistoryOperation(DocumentHistory& history) override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+};
+
+}  // namespace qw

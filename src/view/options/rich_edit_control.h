@@ -1,0 +1,72 @@
+// The editing control as the views and commands see it: the control, its inner control (the
+// document server that holds the model, the options and the active view), and the server's own
+// interface through which the options reach the model. Only interfaces: the control implements
+// them, and tests stand in for it with a recording fake.
+#pragma once
+
+#include "model/core/control_options.h"
+
+namespace qw {
+
+class DocumentModel;
+class IAITextControl;
+class RichEditControlOptionsBase;
+class RichEditView;
+
+class IRichEditDocumentServer {
+ public:
+  virtual ~IRichEditDocumentServer() = default;
+  virtual DocumentModel& GetDocumentModel() const = 0;
+};
+
+class IInnerControl {
+ public:
+  virtual ~IInnerControl() = default;
+  // Null while no view is active.
+  virtual RichEditView* ActiveView() const = 0;
+  virtual RichEditViewType ActiveViewType() const = 0;
+  // Switches the control to that view.
+  virtual void SetActiveViewType(RichEditViewType value) = 0;
+  virtual DocumentModel& GetDocumentModel() const = 0;
+  virtual RichEditControlOptionsBase& Options() const = 0;
+  virtual bool ReadOnly() const = 0;
+  // Neither read-only nor disabled.
+  virtual bool IsEditable() const = 0;
+
+  // The document's modified flag.
+  virtual bool Modified() const = 0;
+  virtual void SetModified(bool value) = 0;
+  // Yes for an unmodified document; else the document-closing event's handler decides (yes
+  // without one).
+  virtual bool CanCloseExistingDocument() = 0;
+  // The open dialog, owned by the control's window, then the chosen file in the chosen format;
+  // a cancelled dialog changes nothing.
+  virtual void LoadDocument() = 0;
+  // To the current file in the current format when both are known, else as SaveDocumentAs.
+  // False when the user cancelled.
+  virtual bool SaveDocument() = 0;
+  // The save dialog, then the chosen file in the chosen format; false when cancelled.
+  virtual bool SaveDocumentAs() = 0;
+};
+
+class IRichEditControl {
+ public:
+  virtual ~IRichEditControl() = default;
+  // Null for a control without one (being made or torn down).
+  virtual IInnerControl* InnerControl() const = 0;
+  // A nested update: repainting and layout work wait for the last EndUpdate.
+  virtual void BeginUpdate() = 0;
+  virtual void EndUpdate() = 0;
+  // Scrolls the active view to the caret; nothing without one.
+  virtual void EnsureCaretVisible(bool check_caret_visibility) = 0;
+  // The AI assistant's view of the control; null when the control offers none.
+  virtual IAITextControl* AITextControl() { return nullptr; }
+
+  // A control without an inner control counts as read-only.
+  bool ReadOnly() const {
+    const IInnerControl* inner = InnerControl();
+    return inner == nullptr || inner->ReadOnly();
+  }
+};
+
+}  // namespace qw

@@ -1,0 +1,295 @@
+#include "view/options/rich_edit_control_options_base.h"
+
+#include "model/core/display_options.h"
+#include "model/core/document_capabilities_options.h"
+#include "model/core/formatting_mark_visibility_options.h"
+#include "model/core/rich_edit_options.h"
+#include "model/document/document_model.h"
+#include "view/options/rich_edit_control.h"
+
+namespace qw {
+
+namespace {
+
+RichEditOptionsAction ActionOf(DocumentCapabilityOption option) {
+  switch (option) {
+    case DocumentCapabilityOption::Undo:
+      return RichEditOptionsAction::Undo;
+    case DocumentCapabilityOption::CharacterFormatting:
+      return RichEditOptionsAction::CharacterFormatting;
+    case DocumentCapabilityOption::CharacterStyle:
+      return RichEditOptionsAction::CharacterStyle;
+    case DocumentCapabilityOption::ParagraphFormatting:
+      return RichEditOptionsAction::ParagraphFormatting;
+    case DocumentCapabilityOption::ParagraphStyle:
+      return RichEditOptionsAction::ParagraphStyle;
+    case DocumentCapabilityOption::InlinePictures:
+      return RichEditOptionsAction::InlinePictures;
+    case DocumentCapabilityOption::Paragraphs:
+      return RichEditOptionsAction::Paragraphs;
+    case DocumentCapabilityOption::Fields:
+      return RichEditOptionsAction::Fields;
+    case DocumentCapabilityOption::Hyperlinks:
+      return RichEditOptionsAction::Hyperlinks;
+    case DocumentCapabilityOption::Bulleted:
+      return RichEditOptionsAction::Bulleted;
+    case DocumentCapabilityOption::Simple:
+      return RichEditOptionsAction::Simple;
+    case DocumentCapabilityOption::MultiLevel:
+      return RichEditOptionsAction::MultiLevel;
+    case DocumentCapabilityOption::FloatingObjects:
+      return RichEditOptionsAction::FloatingObjects;
+    case DocumentCapabilityOption::Sections:
+      return RichEditOptionsAction::Sections;
+    case DocumentCapabilityOption::HeadersFooters:
+      return RichEditOptionsAction::HeadersFooters;
+    case DocumentCapabilityOption::Tables:
+      return RichEditOptionsAction::Tables;
+    case DocumentCapabilityOption::Bookmarks:
+      return RichEditOptionsAction::Bookmarks;
+  }
+  return RichEditOptionsAction::Undo;
+}
+
+RichEditOptionsAction ActionOf(FormattingMarkVisibilityOption option) {
+  switch (option) {
+    case FormattingMarkVisibilityOption::ParagraphMark:
+      return RichEditOptionsAction::ParagraphMark;
+    case FormattingMarkVisibilityOption::Space:
+      return RichEditOptionsAction::Space;
+    case FormattingMarkVisibilityOption::HiddenText:
+      return RichEditOptionsAction::HiddenText;
+    case FormattingMarkVisibilityOption::ShowHiddenText:
+      return RichEditOptionsAction::ShowHiddenText;
+    case FormattingMarkVisibilityOption::TabCharacter:
+      return RichEditOptionsAction::TabCharacter;
+    case FormattingMarkVisibilityOption::Separator:
+      return RichEditOptionsAction::Separator;
+  }
+  return RichEditOptionsAction::ParagraphMark;
+}
+
+// Copies into a model-held group; nothing when there is none.
+template <typename Group>
+void AssignInto(Group* target, const Group& value) {
+  if (target != nullptr) target->Assign(value);
+}
+
+template <typename Group>
+void AssignFrom(Group* target, const Group* source) {
+  if (target != nullptr && source != nullptr) target->Assign(*source);
+}
+
+template <typename Group>
+Group* Held(DocumentModel* model, Group& (DocumentModel::*getter)() const) {
+  return model != nullptr ? &(model->*getter)() : nullptr;
+}
+
+}  // namespace
+
+RichEditControlOptionsBase::RichEditControlOptionsBase(IRichEditDocumentServer* document_server)
+    : document_server_(document_server),
+      vertical_ruler_(std::make_unique<VerticalRulerOptions>()),
+      horizontal_ruler_(std::make_unique<HorizontalRulerOptions>()),
+      hyperlinks_(std::make_unique<HyperlinkOptions>()) {
+  SubscribeInnerOptions();
+}
+
+RichEditControlOptionsBase::~RichEditControlOptionsBase() { UnsubscribeInnerOptions(); }
+
+DocumentModel* RichEditControlOptionsBase::Model() const {
+  return document_server_ != nullptr ? &document_server_->GetDocumentModel() : nullptr;
+}
+
+AuthenticationOptions* RichEditControlOptionsBase::Authentication() const {
+  return Held(Model(), &DocumentModel::AuthenticationOptions);
+}
+AutoCorrectOptions* RichEditControlOptionsBase::AutoCorrect() const {
+  return Held(Model(), &DocumentModel::AutoCorrectOptions);
+}
+RichEditBehaviorOptions* RichEditControlOptionsBase::Behavior() const {
+  return Held(Model(), &DocumentModel::BehaviorOptions);
+}
+BookmarkOptions* RichEditControlOptionsBase::Bookmarks() const {
+  return Held(Model(), &DocumentModel::BookmarkOptions);
+}
+CopyPasteOptions* RichEditControlOptionsBase::CopyPaste() const {
+  return Held(Model(), &DocumentModel::CopyPasteOptions);
+}
+DocumentCapabilitiesOptions* RichEditControlOptionsBase::DocumentCapabilities() const {
+  DocumentModel* model = Model();
+  // The model makes its capabilities as this class (SimpleDocumentModel's factory).
+  return model != nullptr
+             ? &static_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities())
+             : nullptr;
+}
+qw::DocumentSaveOptions* RichEditControlOptionsBase::DocumentSaveOptions() const {
+  return Held(Model(), &DocumentModel::DocumentSaveOptions);
+}
+FieldOptions* RichEditControlOptionsBase::Fields() const {
+  return Held(Model(), &DocumentModel::FieldOptions);
+}
+FormattingMarkVisibilityOptions* RichEditControlOptionsBase::FormattingMarkVisibility() const {
+  return Held(Model(), &DocumentModel::FormattingMarkVisibilityOptions);
+}
+RichEditLayoutOptions* RichEditControlOptionsBase::Layout() const {
+  return Held(Model(), &DocumentModel::LayoutOptions);
+}
+RichEditMailMergeOptions* RichEditControlOptionsBase::MailMerge() const {
+  return Held(Model(), &DocumentModel::MailMergeOptions);
+}
+PrintingOptions* RichEditControlOptionsBase::Printing() const {
+  return Held(Model(), &DocumentModel::PrintingOptions);
+}
+RangePermissionOptions* RichEditControlOptionsBase::RangePermissions() const {
+  return Held(Model(), &DocumentModel::RangePermissionOptions);
+}
+DocumentSearchOptions* RichEditControlOptionsBase::Search() const {
+  return Held(Model(), &DocumentModel::SearchOptions);
+}
+SpellCheckerOptions* RichEditControlOptionsBase::SpellChecker() const {
+  return Held(Model(), &DocumentModel::SpellCheckerOptions);
+}
+qw::TableOptions* RichEditControlOptionsBase::TableOptions() const {
+  return Held(Model(), &DocumentModel::TableOptions);
+}
+
+void RichEditControlOptionsBase::SetAuthentication(const AuthenticationOptions& value) {
+  AssignInto(Authentication(), value);
+}
+void RichEditControlOptionsBase::SetAutoCorrect(const AutoCorrectOptions& value) {
+  AssignInto(AutoCorrect(), value);
+}
+void RichEditControlOptionsBase::SetBehavior(const RichEditBehaviorOptions& value) {
+  AssignInto(Behavior(), value);
+}
+void RichEditControlOptionsBase::SetBookmarks(const BookmarkOptions& value) {
+  AssignInto(Bookmarks(), value);
+}
+void RichEditControlOptionsBase::SetCopyPaste(const CopyPasteOptions& value) {
+  AssignInto(CopyPaste(), value);
+}
+void RichEditControlOptionsBase::SetDocumentCapabilities(const DocumentCapabilitiesOptions& value) {
+  AssignInto(DocumentCapabilities(), value);
+}
+void RichEditControlOptionsBase::SetDocumentSaveOptions(const qw::DocumentSaveOptions& value) {
+  AssignInto(DocumentSaveOptions(), value);
+}
+void RichEditControlOptionsBase::SetFields(const FieldOptions& value) {
+  AssignInto(Fields(), value);
+}
+void RichEditControlOptionsBase::SetFormattingMarkVisibility(
+    const FormattingMarkVisibilityOptions& value) {
+  AssignInto(FormattingMarkVisibility(), value);
+}
+void RichEditControlOptionsBase::SetLayout(const RichEditLayoutOptions& value) {
+  AssignInto(Layout(), value);
+}
+void RichEditControlOptionsBase::SetMailMerge(const RichEditMailMergeOptions& value) {
+  AssignInto(MailMerge(), value);
+}
+void RichEditControlOptionsBase::SetPrinting(const PrintingOptions& value) {
+  AssignInto(Printing(), value);
+}
+void RichEditControlOptionsBase::SetRangePermissions(const RangePermissionOptions& value) {
+  AssignInto(RangePermissions(), value);
+}
+void RichEditControlOptionsBase::SetSearch(const DocumentSearchOptions& value) {
+  AssignInto(Search(), value);
+}
+void RichEditControlOptionsBase::SetSpellChecker(const SpellCheckerOptions& value) {
+  AssignInto(SpellChecker(), value);
+}
+void RichEditControlOptionsBase::SetTableOptions(const qw::TableOptions& value) {
+  AssignInto(TableOptions(), value);
+}
+
+bool RichEditControlOptionsBase::ShowHiddenText() const {
+  const FormattingMarkVisibilityOptions* marks = FormattingMarkVisibility();
+  return marks != nullptr && marks->ShowHiddenText();
+}
+
+void RichEditControlOptionsBase::SetShowHiddenText(bool value) {
+  FormattingMarkVisibilityOptions* marks = FormattingMarkVisibility();
+  if (marks == nullptr || marks->ShowHiddenText() == value) return;
+  // The marks' own change comes back through the subscription; both leave as one event.
+  Locked([this, marks, value] {
+    marks->SetShowHiddenText(value);
+    DoChanged(RichEditOptionsAction::ShowHiddenText);
+  });
+}
+
+void RichEditControlOptionsBase::Assign(const RichEditControlOptionsBase& source) {
+  Locked([this, &source] {
+    SetShowHiddenText(source.ShowHiddenText());
+    AssignFrom(Authentication(), source.Authentication());
+    AssignFrom(AutoCorrect(), source.AutoCorrect());
+    AssignFrom(Behavior(), source.Behavior());
+    AssignFrom(Bookmarks(), source.Bookmarks());
+    AssignFrom(CopyPaste(), source.CopyPaste());
+    AssignFrom(DocumentCapabilities(), source.DocumentCapabilities());
+    AssignFrom(DocumentSaveOptions(), source.DocumentSaveOptions());
+    AssignFrom(Fields(), source.Fields());
+    AssignFrom(FormattingMarkVisibility(), source.FormattingMarkVisibility());
+    horizontal_ruler_->Assign(*source.horizontal_ruler_);
+    hyperlinks_->Assign(*source.hyperlinks_);
+    AssignFrom(Layout(), source.Layout());
+    AssignFrom(MailMerge(), source.MailMerge());
+    AssignFrom(Printing(), source.Printing());
+    AssignFrom(RangePermissions(), source.RangePermissions());
+    AssignFrom(Search(), source.Search());
+    AssignFrom(SpellChecker(), source.SpellChecker());
+    AssignFrom(TableOptions(), source.TableOptions());
+    vertical_ruler_->Assign(*source.vertical_ruler_);
+  });
+}
+
+void RichEditControlOptionsBase::Subscribe(RichEditNotificationOptions* group) {
+  if (group == nullptr) return;
+  const EventToken token =
+      group->Changed().Add([this](void*, const RichEditNotificationOptionsChangedArgs& args) {
+        DoChanged(args.Actions());
+      });
+  unsubscribers_.emplace_back([group, token] { group->Changed().Remove(token); });
+}
+
+void RichEditControlOptionsBase::Subscribe(DocumentCapabilitiesOptions* group) {
+  if (group == nullptr) return;
+  const EventToken token = group->Changed().Add(
+      [this](DocumentCapabilityOption option) { DoChanged(ActionOf(option)); });
+  unsubscribers_.emplace_back([group, token] { group->Changed().Remove(token); });
+}
+
+void RichEditControlOptionsBase::Subscribe(FormattingMarkVisibilityOptions* group) {
+  if (group == nullptr) return;
+  const EventToken token = group->Changed().Add(
+      [this](FormattingMarkVisibilityOption option) { DoChanged(ActionOf(option)); });
+  unsubscribers_.emplace_back([group, token] { group->Changed().Remove(token); });
+}
+
+// CopyPaste, DocumentSaveOptions, AutoCorrect and TableOptions are left out on purpose: their
+// changes are not this object's.
+void RichEditControlOptionsBase::SubscribeInnerOptions() {
+  Subscribe(Fields());
+  Subscribe(MailMerge());
+  Subscribe(DocumentCapabilities());
+  Subscribe(Behavior());
+  Subscribe(Bookmarks());
+  Subscribe(Search());
+  Subscribe(FormattingMarkVisibility());
+  Subscribe(hyperlinks_.get());
+  Subscribe(vertical_ruler_.get());
+  Subscribe(horizontal_ruler_.get());
+  Subscribe(Authentication());
+  Subscribe(Layout());
+  Subscribe(Printing());
+  Subscribe(RangePermissions());
+  Subscribe(SpellChecker());
+}
+
+void RichEditControlOptionsBase::UnsubscribeInnerOptions() {
+  for (auto& unsubscribe : unsubscribers_) unsubscribe();
+  unsubscribers_.clear();
+}
+
+}  // namespace qw
