@@ -73,7 +73,8 @@ class Importer : public DocumentModelImporter {
   size_t StackDepth() const { return stack_.Count(); }
 
   // Attributes in the WordprocessingML namespace by local name.
-  [[nodiscard]] std::optional<std::string> ReadAttribute(XmlReader& reader, std::string_view name) const;
+  [[nodiscard]] std::optional<std::string> ReadAttribute(XmlReader& reader,
+                                                         std::string_view name) const;
   // On/off: absent gives the default, "1"/"true"/"on" true, "0"/"false"/"off" false, anything
   // else fails the load ("Invalid OpenXml file").
   bool GetOnOffValue(XmlReader& reader, std::string_view name, bool default_value);
