@@ -19,6 +19,7 @@
 #include "model/document/document_model.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/tab_formatting_info.h"
@@ -74,6 +75,19 @@ DestinationPtr OnCarriageReturn(Importer& importer, XmlReader&) {
       break;
   }
   return InsertCharacter(importer, u'\x000B');
+}
+
+// A separator mark of the text, the model's separator run.
+DestinationPtr OnSeparator(Importer& importer, XmlReader&) {
+  importer.InsertSeparator();
+  return nullptr;
+}
+
+// The page colour: "auto" or a colour that cannot be read changes nothing.
+DestinationPtr OnDocumentBackground(Importer& importer, XmlReader& reader) {
+  const uint32_t color = importer.GetWpSTColorValue(reader, "color", 0);
+  if (color != 0) importer.Model().DocumentSettings().SetPageBackColor(color);
+  return nullptr;
 }
 
 DestinationPtr OnNoBreakHyphen(Importer& importer, XmlReader&) {
@@ -604,7 +618,8 @@ class MarkRunPropertiesDestination final : public RunPropertiesDestination {
 }  // namespace
 
 const ElementHandlerTable& DocumentDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({{"body", Make<BodyDestination>}});
+  static const ElementHandlerTable table(
+      {{"body", Make<BodyDestination>}, {"background", OnDocumentBackground}});
   return table;
 }
 
@@ -717,6 +732,7 @@ const ElementHandlerTable& RunDestination::GetElementHandlerTable() const {
       {"noBreakHyphen", OnNoBreakHyphen},
       {"softHyphen", OnSoftHyphen},
       {"sym", OnSymbol},
+      {"spr", OnSeparator},
       {"fldChar", OnFieldCharacter},
       {"drawing", OnDrawing},
       {"pict", OnVmlPicture},

@@ -736,18 +736,9 @@ class DrawingPartDestination final : public ElementDestination {
   std::string name_;
 };
 
+// Only pictures inside the package: an external target is never fetched.
 std::unique_ptr<OfficeImageReference> LoadPicture(Importer& importer, const std::string& relation) {
-  if (relation.empty()) return nullptr;
-  // Only pictures inside the package: an external target is never fetched.
-  const std::optional<std::string> target = importer.LookupRelationTarget(relation);
-  if (!target) return nullptr;
-  const std::optional<std::vector<uint8_t>> bytes = importer.ReadPackagePart(*target);
-  if (!bytes || bytes->empty()) return nullptr;
-  try {
-    return importer.Model().CreateImage(*bytes);
-  } catch (const Exception&) {
-    return nullptr;
-  }
+  return importer.LookupImageByRelationId(relation);
 }
 
 int32_t ToModelUnits(Importer& importer, int64_t twips) {

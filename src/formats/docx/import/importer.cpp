@@ -44,6 +44,7 @@
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/input_position.h"
+#include "model/story/office_image.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/table_styles.h"
@@ -600,6 +601,12 @@ void Importer::InsertParagraphBreak() {
   piece_table_->InsertParagraphCore(*position_);
 }
 
+void Importer::InsertSeparator() {
+  FlushPendingParagraph();
+  piece_table_->InsertSeparatorTextRunCore(position_->ParagraphIndex(), position_->LogPosition());
+  position_->SetLogPosition(position_->LogPosition() + 1);
+}
+
 void Importer::ApplyParagraphNumbering(Paragraph& paragraph) {
   const int32_t numbering_id = std::exchange(pending_numbering_id_, kNoNumbering);
   if (numbering_id == kNoNumbering) return;
@@ -792,6 +799,27 @@ bool Importer::ImportStoryPart(const std::string& part, PieceTable& story, Desti
   LeaveStory(std::move(saved));
   relations_ = std::move(saved_relations);
   return true;
+}
+
+std::unique_ptr<OfficeImageReference> Importer::LookupImageByRelationId(std::string_view id) {
+  if (id.empty()) return nullptr;
+  const std::optional<std::string> target = LookupRelationTarget(id);
+  if (!target) return nullptr;
+  auto it = pictures_.find(*target);
+  if (it == pictures_.end()) {
+    std::shared_ptr<OfficeImage> image;
+    const std::optional<std::vector<uint8_t>> bytes = ReadPackagePart(*target);
+    if (bytes && !bytes->empty()) {
+      try {
+        image = OfficeImage::CreateImage(*bytes);
+      } catch (const Exception&) {
+        // No picture: every run that names it shows nothing.
+      }
+    }
+    it = pictures_.emplace(*target, std::move(image)).first;
+  }
+  if (!it->second) return nullptr;
+  return Model().CreateImage(it->second);
 }
 
 std::optional<std::vector<uint8_t>> Importer::ReadPackagePart(const std::string& name) const {

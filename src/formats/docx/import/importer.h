@@ -17,6 +17,8 @@
 
 namespace qw {
 class DocumentModel;
+class OfficeImage;
+class OfficeImageReference;
 class Paragraph;
 class InputPosition;
 class CharacterFormattingBase;
@@ -71,7 +73,8 @@ class Importer : public DocumentModelImporter {
   size_t StackDepth() const { return stack_.Count(); }
 
   // Attributes in the WordprocessingML namespace by local name.
-  [[nodiscard]] std::optional<std::string> ReadAttribute(XmlReader& reader, std::string_view name) const;
+  [[nodiscard]] std::optional<std::string> ReadAttribute(XmlReader& reader,
+                                                         std::string_view name) const;
   // On/off: absent gives the default, "1"/"true"/"on" true, "0"/"false"/"off" false, anything
   // else fails the load ("Invalid OpenXml file").
   bool GetOnOffValue(XmlReader& reader, std::string_view name, bool default_value);
@@ -92,6 +95,8 @@ class Importer : public DocumentModelImporter {
   void InsertText(std::u16string_view text);
   // Ends the paragraph at the input position, within the element that is being read.
   void InsertParagraphBreak();
+  // A separator run at the input position.
+  void InsertSeparator();
   // Ends the paragraph being read: its mark is written when more content follows, so the
   // story's own last paragraph takes the last one read.
   void EndParagraph();
@@ -209,6 +214,9 @@ class Importer : public DocumentModelImporter {
   void FlushParagraph() { FlushPendingParagraph(); }
   // A part of the package by its name (pictures), none when it is missing.
   [[nodiscard]] std::optional<std::vector<uint8_t>> ReadPackagePart(const std::string& name) const;
+  // The picture a relationship of the current part names, decoded once per package part and
+  // shared by every run that shows it; none for a target outside the package or no picture.
+  std::unique_ptr<OfficeImageReference> LookupImageByRelationId(std::string_view id);
   // A note's story between its element's start and end, with the notes part's relationships.
   void BeginNoteStory(PieceTable& story, bool endnote, int32_t index);
   void EndNoteStory();
@@ -298,6 +306,8 @@ class Importer : public DocumentModelImporter {
   std::vector<std::unique_ptr<StoryState>> note_stories_;
   // Embedded chunks: the part and the main story's position, in document order.
   std::vector<AltChunkInfo> alt_chunks_;
+  // Pictures decoded so far, by package part (null for a part that holds no picture).
+  std::unordered_map<std::string, std::shared_ptr<OfficeImage>> pictures_;
   std::vector<std::pair<bool, int32_t>> notes_;
   std::unordered_map<std::string, int32_t> footnote_ids_;
   std::unordered_map<std::string, int32_t> endnote_ids_;

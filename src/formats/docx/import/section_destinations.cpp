@@ -68,6 +68,18 @@ DestinationPtr OnTitlePage(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
+// Paper trays, at least 1; an attribute left out keeps the section's tray, so that what the
+// writer leaves out as the default comes back as it was.
+DestinationPtr OnPaperSource(Importer& importer, XmlReader& reader) {
+  if (SectionSettings* settings = SettingsOf(importer)) {
+    if (const std::optional<int32_t> first = Integer(importer, reader, "first"))
+      settings->first_page_paper_source = std::max(1, *first);
+    if (const std::optional<int32_t> other = Integer(importer, reader, "other"))
+      settings->other_page_paper_source = std::max(1, *other);
+  }
+  return nullptr;
+}
+
 DestinationPtr OnStartType(Importer& importer, XmlReader& reader) {
   if (SectionSettings* settings = SettingsOf(importer)) {
     settings->start_type = importer.ReadAttribute(reader, "val").value_or("nextPage");
@@ -167,6 +179,7 @@ const ElementHandlerTable& SectionDestination::GetElementHandlerTable() const {
          return std::make_shared<ColumnsDestination>(importer, *settings);
        }},
       {"titlePg", OnTitlePage},
+      {"paperSrc", OnPaperSource},
       {"type", OnStartType},
       {"pgNumType", OnPageNumbering},
       {"lnNumType", OnLineNumbering},
@@ -309,6 +322,10 @@ void ApplySectionSettings(Importer& importer, Section& section, const SectionSet
 
   SectionGeneralSettings& general = section.GeneralSettings();
   if (settings.title_page) general.SetDifferentFirstPage(*settings.title_page);
+  if (settings.first_page_paper_source)
+    general.SetFirstPagePaperSource(*settings.first_page_paper_source);
+  if (settings.other_page_paper_source)
+    general.SetOtherPagePaperSource(*settings.other_page_paper_source);
   if (settings.start_type) {
     general.SetStartType(SectionStartTypeTable().GetKeyByOpenXmlStringDef(
         *settings.start_type, RichEditSectionStartType::NextPage));

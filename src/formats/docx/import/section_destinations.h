@@ -46,6 +46,8 @@ struct SectionSettings {
   bool column_separator = false;
   std::vector<std::pair<int32_t, int32_t>> columns;  // width and space after, in twips
   std::optional<bool> title_page;
+  std::optional<int32_t> first_page_paper_source;
+  std::optional<int32_t> other_page_paper_source;
   std::optional<std::string> start_type;
   std::optional<int32_t> first_page_number;
   std::optional<int32_t> line_numbering_step;

@@ -2,6 +2,8 @@
 // reading gives the first one's dump of text and formatting, and saving twice gives equal bytes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +41,9 @@
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_styles.h"
+#include "platform/zip/zip_reader.h"
 #include "support/round_trip_support.h"
+#include "support/run_tool.h"
 
 namespace qw::docx {
 namespace {
@@ -348,9 +352,53 @@ class DocxRoundTrip : public ::testing::Test {
     return stream.TakeData();
   }
 
+  // Programs we did not write read the packages: xmllint parses every XML part, python3-docx
+  // opens the package. Each check runs where its tool is installed.
+  static void CheckWithOtherPrograms(const std::vector<fs::path>& packages) {
+    ASSERT_FALSE(packages.empty());
+    if (qw::testing::RunTool({"xmllint", "--version"}).exit_code == 0) {
+      for (const fs::path& package : packages) {
+        ZipReader zip(ReadBytes(package));
+        const fs::path parts = package.string() + ".parts";
+        std::vector<std::string> args = {"xmllint", "--noout"};
+        for (int32_t i = 0; i < zip.EntryCount(); ++i) {
+          const std::string& name = zip.Entry(i).name;
+          if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
+          const fs::path target = parts / std::to_string(i);
+          fs::create_directories(target);
+          const std::vector<uint8_t> bytes = zip.ReadEntry(i);
+          std::ofstream(target / "part.xml", std::ios::binary)
+              .write(reinterpret_cast<const char*>(bytes.data()),
+                     static_cast<std::streamsize>(bytes.size()));
+          args.push_back((target / "part.xml").string());
+        }
+        const qw::testing::ToolResult result = qw::testing::RunTool(args);
+        EXPECT_EQ(result.exit_code, 0) << package.filename() << ": " << result.output;
+      }
+    }
+    if (qw::testing::RunTool({"/usr/bin/python3", "-c", "import docx"}).exit_code == 0) {
+      std::vector<std::string> args = {"/usr/bin/python3", "-c",
+                                       "import sys, docx\n"
+                                       "bad = 0\n"
+                                       "for name in sys.argv[1:]:\n"
+                                       "    try:\n"
+                                       "        docx.Document(name).paragraphs\n"
+                                       "    except Exception as e:\n"
+                                       "        print(name, e); bad = 1\n"
+                                       "sys.exit(bad)\n"};
+      for (const fs::path& package : packages) args.push_back(package.string());
+      const qw::testing::ToolResult result = qw::testing::RunTool(args);
+      EXPECT_EQ(result.exit_code, 0) << result.output;
+    }
+  }
+
   // Reads every loadable file of the folder, writes it, reads it back and compares the dumps.
   void RoundTripFolder(const std::string& folder) {
     const std::map<std::string, std::string> exceptions = Exceptions();
+    const fs::path written =
+        fs::temp_directory_path() / ("qw_docx_roundtrip_" + std::to_string(::getpid())) / folder;
+    fs::create_directories(written);
+    std::vector<fs::path> packages;
     int compared = 0;
     for (const fs::directory_entry& entry :
          fs::directory_iterator(fs::path(QW_CORPUS_DIR) / folder)) {
@@ -371,6 +419,10 @@ class DocxRoundTrip : public ::testing::Test {
                    static_cast<std::streamsize>(package.size()));
       }
       EXPECT_EQ(Save(*first), package) << name << ": a second save differs";
+      packages.push_back(written / (entry.path().filename().string() + ".docx"));
+      std::ofstream(packages.back(), std::ios::binary)
+          .write(reinterpret_cast<const char*>(package.data()),
+                 static_cast<std::streamsize>(package.size()));
       const auto second = NewModel();
       MemoryStream in(package);
       ASSERT_NO_THROW(LoadDocument(*second, in, RichEditDocumentFormat::OpenXml, u"")) << name;
@@ -389,6 +441,8 @@ class DocxRoundTrip : public ::testing::Test {
       ++compared;
     }
     EXPECT_GT(compared, 0);
+    CheckWithOtherPrograms(packages);
+    fs::remove_all(written.parent_path());
   }
 };
 

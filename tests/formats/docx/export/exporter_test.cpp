@@ -38,6 +38,7 @@
 #include "model/formatting/section_properties.h"
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/tab_formatting_info.h"
 #include "model/formatting/text_box_properties.h"
 #include "model/numbering/numbering_default_lists.h"
 #include "model/numbering/numbering_list.h"
@@ -261,6 +262,58 @@ TEST_F(DocxExport, ParagraphPropertiesWriteWhatIsSetOnTheParagraph) {
     Load(u"x");
     c.set(Main().Paragraphs().GetItem(0)->ParagraphProperties());
     EXPECT_EQ(Body(Save()), "<w:p>" + c.ppr + "<w:r><w:t>x</w:t></w:r></w:p>") << c.name;
+  }
+}
+
+// Tab stops beyond the largest position the schema takes are written at it, deleted ones as
+// "clear"; a section's paper source follows its margins; page numbers in upper Roman continue
+// without a start and restart with one.
+TEST_F(DocxExport, TabStopsPaperSourcesAndPageNumbersAsTable) {
+  struct Case {
+    const char* name;
+    std::function<void(Paragraph&, Section&)> set;
+    std::vector<std::string> written;
+    std::vector<std::string> not_written;
+  };
+  const Case cases[] = {
+      {"tab past the largest position and a deleted one",
+       [](Paragraph& p, Section&) {
+         TabFormattingInfo tabs;
+         tabs.Add(TabInfo(40000));
+         TabInfo deleted(720);
+         deleted.deleted = true;
+         tabs.Add(deleted);
+         p.SetOwnTabs(tabs);
+       },
+       {"w:pos=\"31680\"", "<w:tab w:val=\"clear\" w:pos=\"720\""},
+       {}},
+      {"paper source right after the margins",
+       [](Paragraph&, Section& s) { s.GeneralSettings().SetFirstPagePaperSource(2); },
+       {"w:gutter=\"0\"/><w:paperSrc w:first=\"2\"/>"},
+       {}},
+      {"upper Roman continuing",
+       [](Paragraph&, Section& s) {
+         s.PageNumbering().SetNumberingFormat(NumberingFormat::UpperRoman);
+       },
+       {"<w:pgNumType w:fmt=\"upperRoman\"/>"},
+       {"w:start="}},
+      {"upper Roman from 1",
+       [](Paragraph&, Section& s) {
+         s.PageNumbering().SetNumberingFormat(NumberingFormat::UpperRoman);
+         s.PageNumbering().SetContinueNumbering(false);
+         s.PageNumbering().SetFirstPageNumber(1);
+       },
+       {"<w:pgNumType w:fmt=\"upperRoman\" w:start=\"1\"/>"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    Load(u"x");
+    c.set(*Main().Paragraphs().GetItem(0), *model_->Sections().GetItem(0));
+    const std::string document = Part(Save(), "word/document.xml");
+    for (const std::string& expected : c.written)
+      EXPECT_NE(document.find(expected), std::string::npos) << c.name << ": " << document;
+    for (const std::string& absent : c.not_written)
+      EXPECT_EQ(document.find(absent), std::string::npos) << c.name << ": " << document;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/clock_random.h"
 #include "base/exception.h"
 #include "base/messages.h"
 #include "base/secret_text.h"
@@ -174,6 +175,86 @@ TEST_F(DocxIndependentCryptoTools, PackagesTheToolEncryptedOpenWithTheirPassword
       EXPECT_EQ(Describe(*model), expected) << "the open document changed";
     }
   }
+}
+
+// A document with a password saves as a compound file whose package both tools decrypt to the
+// package written without the password; python3-docx opens it, and our reader opens it with the
+// password, asks for one without it, and ends with one clear error for a wrong one or none.
+TEST_F(DocxIndependentCryptoTools, APasswordSaveDecryptsToThePackageWeWrite) {
+  const std::string missing_node = MissingOfficeCryptoTool();
+  const bool python =
+      qw::testing::RunTool({"/usr/bin/python3", "-c", "import msoffcrypto, docx"}).exit_code == 0;
+  SetCurrentClock(std::make_shared<FixedClock>(std::chrono::system_clock::time_point{}));
+  const auto model = NewModel();
+  Load(*model, testing::MakeDocx("<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>locked</w:t></w:r></w:p>"
+                                 "<w:p><w:r><w:t>text</w:t></w:r></w:p>"));
+  const std::string expected = Describe(*model);
+  auto save = [&] {
+    MemoryStream stream;
+    SaveDocument(*model, stream, RichEditDocumentFormat::OpenXml, u"");
+    return stream.TakeData();
+  };
+  const std::vector<uint8_t> plain = save();
+  model->EncryptionProperties().SetPassword(u"pass");
+  const std::vector<uint8_t> encrypted = save();
+  SetCurrentClock(nullptr);
+  MemoryStream probe(encrypted);
+  ASSERT_TRUE(OLECryptoContainer::IsOurStream(probe));
+  WriteBytes(folder_ / "ours.docx", encrypted);
+
+  if (missing_node.empty()) {
+    fs::create_directories(folder_ / "node");
+    const qw::testing::ToolResult node = OfficeCrypto(
+        {"decrypt-all", "pass", (folder_ / "node").string(), (folder_ / "ours.docx").string()});
+    EXPECT_EQ(node.exit_code, 0) << node.output;
+    EXPECT_EQ(ReadBytes(folder_ / "node" / "ours.docx"), plain);
+  }
+  if (python) {
+    const qw::testing::ToolResult decrypted = qw::testing::RunTool(
+        {"/usr/bin/python3", "-m", "msoffcrypto", "-p", "pass", (folder_ / "ours.docx").string(),
+         (folder_ / "python.docx").string()});
+    EXPECT_EQ(decrypted.exit_code, 0) << decrypted.output;
+    EXPECT_EQ(ReadBytes(folder_ / "python.docx"), plain);
+    const qw::testing::ToolResult opened = qw::testing::RunTool(
+        {"/usr/bin/python3", "-c",
+         "import sys, docx; print('|'.join(p.text for p in docx.Document(sys.argv[1]).paragraphs))",
+         (folder_ / "python.docx").string()});
+    EXPECT_EQ(opened.exit_code, 0) << opened.output;
+    EXPECT_EQ(opened.output, "locked|text\n");
+  }
+
+  {  // with the password
+    const auto other = NewModel();
+    other->EncryptionProperties().SetPassword(u"pass");
+    Load(*other, encrypted);
+    EXPECT_EQ(Describe(*other), expected);
+  }
+  {  // asked for it
+    const auto other = NewModel();
+    int asked = 0;
+    other->SetOnEncryptionPasswordQuery([&](DocumentModel&, std::u16string& password) {
+      ++asked;
+      password = u"pass";
+      return true;
+    });
+    Load(*other, encrypted);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Describe(*other), expected);
+  }
+  for (const std::u16string& password : {std::u16string(u"wrong"), std::u16string()}) {
+    const auto other = NewModel();
+    other->EncryptionProperties().SetPassword(password);
+    int errors = 0;
+    try {
+      Load(*other, encrypted);
+    } catch (const Exception& e) {
+      ++errors;
+      EXPECT_EQ(e.Message(), Str(StringId::OleCryptoContainerInvalidPassword));
+    }
+    EXPECT_EQ(errors, 1);
+  }
+  if (!missing_node.empty()) GTEST_SKIP() << missing_node;
+  if (!python) GTEST_SKIP() << "python3-msoffcrypto-tool or python3-docx is not installed";
 }
 
 // Every docx/ package of the corpus, encrypted by us (Standard), decrypts with officecrypto-tool

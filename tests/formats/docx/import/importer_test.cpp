@@ -29,6 +29,7 @@
 #include "model/document/document_model.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/tab_formatting_info.h"
@@ -37,6 +38,7 @@
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "platform/xml/xml_reader.h"
 
 namespace qw::docx {
 namespace {
@@ -773,8 +775,78 @@ TEST_F(DocxImport, IntegersAndOnOffValues) {
       u"Invalid OpenXml file");
 }
 
+// The document's background colour becomes the page colour ("auto" changes nothing); `spr` is a
+// separator run.
+TEST_F(DocxImport, BackgroundAndSeparators) {
+  auto load = [](const std::string& background) {
+    const std::string xml =
+        "<?xml version=\"1.0\"?><w:document "
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" +
+        background + "<w:body><w:p><w:r><w:t>a</w:t><w:spr/><w:t>b</w:t></w:r></w:p></w:body>" +
+        "</w:document>";
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    MemoryStream stream(
+        MakeZip({{"_rels/.rels", PackageRels("word/document.xml")}, {"word/document.xml", xml}}));
+    LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
+    return model;
+  };
+  EXPECT_EQ(load("<w:background w:color=\"FF0000\"/>")->DocumentSettings().PageBackColor(),
+            0xFFFF0000U);
+  const auto plain = load("<w:background w:color=\"auto\"/>");
+  EXPECT_EQ(plain->DocumentSettings().PageBackColor(), 0U);
+  const PieceTable& story = *plain->MainPieceTable();
+  ASSERT_GE(story.Runs().Count(), 4);
+  EXPECT_EQ(story.Run(1)->Kind(), RunKind::Separator);
+  EXPECT_EQ(story.Run(0)->GetPlainText(story.TextBuffer()), u"a");
+  EXPECT_EQ(story.Run(2)->GetPlainText(story.TextBuffer()), u"b");
+}
+
 // The load options: what a `cr` becomes, and numbers that are no numbers taking their defaults
 // instead of failing the load.
+// The pull loop: each element opens and closes its destination; a self-closing one is opened
+// and closed without being pushed; an element whose handler answers none is skipped with its
+// subtree and leaves the stack as it was.
+class RecordingDestination final : public ElementDestination {
+ public:
+  RecordingDestination(Importer& importer, std::vector<std::string>& log, std::string name)
+      : ElementDestination(importer), log_(&log), name_(std::move(name)) {}
+  DestinationPtr CreateElementDestination(XmlReader& reader) override {
+    const std::string name(reader.LocalName());
+    if (name == "none") return nullptr;
+    return std::make_shared<RecordingDestination>(GetImporter(), *log_, name);
+  }
+  void ProcessElementOpen(XmlReader&) override {
+    log_->push_back("open " + name_ + (GetImporter().PeekDestination() == this ? " pushed" : "") +
+                    " depth " + std::to_string(GetImporter().StackDepth()));
+  }
+  void ProcessElementClose(XmlReader&) override { log_->push_back("close " + name_); }
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override {
+    return ElementHandlerTable::Empty();
+  }
+
+ private:
+  std::vector<std::string>* log_;
+  std::string name_;
+};
+
+TEST_F(DocxImport, ThePullLoopOpensClosesAndSkips) {
+  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  Importer importer(*model, std::make_shared<OpenXmlDocumentImporterOptions>());
+  std::vector<std::string> log;
+  const std::string xml = "<root><a/><b><c>text</c></b><none><p/></none><d/></root>";
+  XmlReader reader(std::span(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
+  ASSERT_TRUE(reader.Read());
+  importer.ImportContent(reader, std::make_shared<RecordingDestination>(importer, log, "root"));
+  EXPECT_EQ(log, (std::vector<std::string>{"open a depth 1", "close a", "open b pushed depth 2",
+                                           "open c pushed depth 3", "close c", "close b",
+                                           "open d depth 1", "close d", "close root"}));
+  EXPECT_EQ(importer.StackDepth(), 0u);
+}
+
 TEST_F(DocxImport, LoadOptionsAsTable) {
   struct Case {
     const char* name;
@@ -932,6 +1004,22 @@ TEST_F(DocxImport, PackageTargetsResolveAsOpcSays) {
   ZipLimits limits;
   limits.max_total_uncompressed_size = 1;
   EXPECT_EQ(Package::Open(zip, limits), nullptr);
+
+  // A stream shorter than the smallest package is the format's error, not a read error.
+  for (const size_t size : {size_t{0}, size_t{45}}) {
+    const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    std::vector<uint8_t> bytes(size, 0);
+    if (size > 1) bytes[0] = 'P', bytes[1] = 'K';
+    MemoryStream stream(bytes);
+    std::u16string error;
+    try {
+      LoadDocument(*model, stream, RichEditDocumentFormat::OpenXml, u"");
+    } catch (const Exception& e) {
+      error = e.Message();
+    }
+    EXPECT_EQ(error, u"Invalid OpenXml file") << size;
+  }
 }
 
 TEST_F(DocxImport, EncryptedPackagesAskForTheirPassword) {

@@ -96,6 +96,7 @@ struct Parts {
   std::map<std::string, std::vector<uint8_t>> media;  // relation id to a picture's bytes
   std::string web_settings;                           // children of w:webSettings
   std::string comments;                               // children of w:comments
+  std::map<std::string, std::string> extra;           // more entries of the package, as given
 };
 
 std::vector<uint8_t> MakePackage(const Parts& parts) {
@@ -152,6 +153,7 @@ std::vector<uint8_t> MakePackage(const Parts& parts) {
     relations.emplace_back(id, "image|media/" + id + ".png");
   }
   entries["word/_rels/document.xml.rels"] = Relationships(relations);
+  for (const auto& [name, content] : parts.extra) entries[name] = content;
   return MakeZip(entries);
 }
 
@@ -327,7 +329,7 @@ TEST_F(DocxStructures, ListsNumberTheirParagraphs) {
   const std::string body = numbered(3, 0, "a") + numbered(3, 1, "b") + numbered(3, 2, "c") +
                            numbered(3, 1, "d") + numbered(3, 2, "e") + numbered(3, 0, "f") +
                            numbered(3, 2, "g") + numbered(4, 0, "h") + numbered(5, 0, "i") +
-                           numbered(0, 0, "j");
+                           numbered(0, 0, "j") + numbered(3, 12, "k");
   Load({.body = body, .numbering = numbering});
   ASSERT_EQ(model_->NumberingLists().Count(), 2);
   const AbstractNumberingList& abstract = *model_->AbstractNumberingLists().Last();
@@ -341,6 +343,8 @@ TEST_F(DocxStructures, ListsNumberTheirParagraphs) {
   }
   EXPECT_LT(ParagraphAt(8).GetNumberingListIndex(), 0);
   EXPECT_LT(ParagraphAt(9).GetNumberingListIndex(), 0);
+  // A level past the ninth is the ninth.
+  EXPECT_EQ(ParagraphAt(10).GetListLevelIndex(), 8);
 }
 
 TEST_F(DocxStructures, NumberingStylesLinkTheirLists) {
@@ -542,6 +546,16 @@ TEST_F(DocxStructures, SectionPropertiesAsTable) {
          EXPECT_EQ(s.Columns().Space(),
                    model_->Cache().SectionCaches().ColumnsInfoCache().DefaultItem().Space());
        }},
+      {"paper sources at least 1", "<w:paperSrc w:first=\"0\" w:other=\"3\"/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.GeneralSettings().FirstPagePaperSource(), 1);
+         EXPECT_EQ(s.GeneralSettings().OtherPagePaperSource(), 3);
+       }},
+      {"a paper source left out keeps the section's", "<w:paperSrc w:first=\"2\"/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.GeneralSettings().FirstPagePaperSource(), 2);
+         EXPECT_EQ(s.GeneralSettings().OtherPagePaperSource(), 0);
+       }},
       {"one valid column is equal columns",
        "<w:cols w:num=\"2\" w:equalWidth=\"0\"><w:col w:w=\"3000\"/><w:col/></w:cols>",
        [&](const Section& s) { EXPECT_TRUE(s.Columns().EqualWidthColumns()); }},
@@ -733,6 +747,44 @@ DrawingSeen SeeDrawings(const PieceTable& story) {
     }
   }
   return seen;
+}
+
+// A relationship id names a picture of its own part: shown twice in the body it is one picture,
+// and a header's id of the same spelling is the header part's picture.
+TEST_F(DocxStructures, PicturesResolveAgainstTheirOwnPartsRelationships) {
+  Parts parts;
+  parts.media["rIdP"] = EncodePng(Bitmap::Create(40, 20, PixelFormat::Rgb24));
+  const std::string wp =
+      " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\"";
+  const std::string picture =
+      Drawing("<wp:inline" + wp + ">", PictureGraphic("rIdP") + "</wp:inline>");
+  parts.headers = {{"rIdH", picture}};
+  const std::vector<uint8_t> small = EncodePng(Bitmap::Create(4, 2, PixelFormat::Rgb24));
+  parts.extra = {
+      {"word/_rels/header_rIdH.xml.rels", Relationships({{"rIdP", "image|media/small.png"}})},
+      {"word/media/small.png", std::string(small.begin(), small.end())}};
+  parts.body = picture + picture + "<w:sectPr><w:headerReference r:id=\"rIdH\"/></w:sectPr>";
+  Load(parts);
+  auto pictures = [](const PieceTable& story) {
+    std::vector<const InlinePictureRun*> found;
+    for (int32_t r = 0; r < story.Runs().Count(); ++r) {
+      if (const auto* run = dynamic_cast<const InlinePictureRun*>(story.Run(r)))
+        found.push_back(run);
+    }
+    return found;
+  };
+  const std::vector<const InlinePictureRun*> body = pictures(*model_->MainPieceTable());
+  ASSERT_EQ(body.size(), 2u);
+  EXPECT_EQ(&body[0]->Image().Image(), &body[1]->Image().Image());
+  const SectionHeaderFooterBase* header =
+      model_->Sections().Last()->Headers().GetObject(RichEditHeaderFooterType::Odd);
+  ASSERT_NE(header, nullptr);
+  const std::vector<const InlinePictureRun*> in_header =
+      pictures(DocumentModel::PieceTableOf(*header));
+  ASSERT_EQ(in_header.size(), 1u);
+  EXPECT_NE(&in_header[0]->Image().Image(), &body[0]->Image().Image());
+  EXPECT_EQ(in_header[0]->Image().NativeImage()->Width(), 4);
+  EXPECT_EQ(body[0]->Image().NativeImage()->Width(), 40);
 }
 
 TEST_F(DocxStructures, DrawingObjectsAsTable) {
