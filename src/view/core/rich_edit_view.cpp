@@ -424,14 +424,10 @@ void RichEditView::Deactivate() {
 
 void RichEditView::SubscribeDocumentLayoutEvents() {
   if (before_detail_row_token_ != kNoEventToken) return;
-  before_detail_row_token_ =
-      document_layout_->OnBeforeCreateDetailRow().Add([this](qw::DocumentLayout&) {
-        SuspendFormatting();
-      });
-  after_detail_row_token_ =
-      document_layout_->OnAfterCreateDetailRow().Add([this](qw::DocumentLayout&) {
-        ResumeFormatting();
-      });
+  before_detail_row_token_ = document_layout_->OnBeforeCreateDetailRow().Add(
+      [this](qw::DocumentLayout&) { SuspendFormatting(); });
+  after_detail_row_token_ = document_layout_->OnAfterCreateDetailRow().Add(
+      [this](qw::DocumentLayout&) { ResumeFormatting(); });
 }
 
 void RichEditView::UnsubscribeDocumentLayoutEvents() {
@@ -495,17 +491,15 @@ void RichEditView::GeneratePages() {
   for (int32_t i = 0; i < pages.Count(); ++i) {
     Page& page = *pages.GetItem(i);
     if (!page.PrimaryFormattingComplete()) continue;
-    page_view_info_generation_complete_ =
-        page_view_info_generator_->ProcessPage(page, i) ==
-        ProcessPageResult::VisiblePagesGenerationComplete;
+    page_view_info_generation_complete_ = page_view_info_generator_->ProcessPage(page, i) ==
+                                          ProcessPageResult::VisiblePagesGenerationComplete;
   }
   if (!PageViewInfos().IsEmpty()) {
     page_view_info_generator_->CalculateWidthParameters();
     UpdateVerticalScrollBar();
     UpdateHorizontalScrollBar();
     PieceTable& main = *DocumentModel().MainPieceTable();
-    const DocumentModelPosition from =
-        PageFirstPosition(*PageViewInfos().First()->GetPage(), main);
+    const DocumentModelPosition from = PageFirstPosition(*PageViewInfos().First()->GetPage(), main);
     const DocumentModelPosition to = PageLastPosition(*PageViewInfos().Last()->GetPage(), main);
     if (BackgroundFormatter* formatter = Formatter()) {
       formatter->UpdateSecondaryPositions(from, to);
@@ -602,9 +596,7 @@ void RichEditView::ScrollToPage(int32_t page_index) {
 
 void RichEditView::UpdateVerticalScrollBar() { vertical_scroll_controller_->UpdateScrollBar(); }
 
-void RichEditView::UpdateHorizontalScrollBar() {
-  horizontal_scroll_controller_->UpdateScrollBar();
-}
+void RichEditView::UpdateHorizontalScrollBar() { horizontal_scroll_controller_->UpdateScrollBar(); }
 
 void RichEditView::EnsureVerticalScrollBarSynchronized() {
   vertical_scroll_controller_->EnsureSynchronized();
@@ -645,7 +637,8 @@ int64_t RichEditView::GetOptimalLeftInvisibleWidth(const PageViewInfo& page_view
   const int64_t c = page.ClientBounds().left;
   const int64_t k = GetHorizontalOffsetCorrection();
   if (v > w + g) return 0;
-  if (v > w) return static_cast<int64_t>(static_cast<double>(w + g - v) / 2.0 - static_cast<double>(k));
+  if (v > w)
+    return static_cast<int64_t>(static_cast<double>(w + g - v) / 2.0 - static_cast<double>(k));
   if (v > page.ClientBounds().right - c + h) return w + g - v - k;
   return h + c - k;
 }
@@ -794,7 +787,8 @@ Rect RichEditView::InflatePageContentClipBounds(const Rect& rect) const {
   return {rect.left - a, rect.top - b, rect.right, rect.bottom};
 }
 
-Rect RichEditView::MapVisibleFragment(const Rect& source, const PageViewInfo& page_view_info) const {
+Rect RichEditView::MapVisibleFragment(const Rect& source,
+                                      const PageViewInfo& page_view_info) const {
   const Rect& page = page_view_info.Bounds();
   if (page.Height() <= 0) return {};
   const Rect& view_port = page_view_info_generator_->ViewPortBounds();
@@ -802,7 +796,8 @@ Rect RichEditView::MapVisibleFragment(const Rect& source, const PageViewInfo& pa
   const int32_t visible_bottom = std::min(page.bottom, view_port.bottom);
   const int32_t visible_height = std::max(0, visible_bottom - visible_top);
   const double ratio = static_cast<double>(source.Height()) / page.Height();
-  const int32_t top = source.top + static_cast<int32_t>(std::floor(ratio * (visible_top - page.top)));
+  const int32_t top =
+      source.top + static_cast<int32_t>(std::floor(ratio * (visible_top - page.top)));
   const int32_t height = static_cast<int32_t>(std::ceil(ratio * visible_height));
   return {source.left, top, source.right, top + height};
 }
@@ -869,7 +864,8 @@ std::unique_ptr<BoxHitTestResult> RichEditView::HitTestCore(const BoxHitTestRequ
   try {
     result->SetPage(&page);
     result->IncreaseDetailsLevel(DocumentLayoutDetailsLevel::Page);
-    const Point logical = CreateLogicalPoint(page_view_info->ClientBounds(), request.physical_point);
+    const Point logical =
+        CreateLogicalPoint(page_view_info->ClientBounds(), request.physical_point);
     result->SetLogicalPoint(logical);
     if (request.details_level > DocumentLayoutDetailsLevel::Page) {
       BoxHitTestRequest page_request = request;
@@ -1006,14 +1002,15 @@ void RichEditView::ValidateSelectionToVisibleText() {
   const VisibleTextFilterBase& filter = piece_table.NavigationVisibleTextFilter();
   const int32_t start = selection.Start();
   const int32_t end = selection.End();
-  const DocumentModelPosition start_pos = DocumentModelPosition::FromLogPosition(&piece_table, start);
+  const DocumentModelPosition start_pos =
+      DocumentModelPosition::FromLogPosition(&piece_table, start);
   const int32_t a = filter.IsRunVisible(start_pos.RunIndex())
                         ? start
                         : filter.GetNextVisibleLogPosition(start_pos, {});
   const DocumentModelPosition end_pos = DocumentModelPosition::FromLogPosition(&piece_table, end);
   // The run that holds the character before the end.
-  const int32_t before_run = end_pos.GetRunOffset() > 0 ? end_pos.RunIndex()
-                                                        : std::max(0, end_pos.RunIndex() - 1);
+  const int32_t before_run =
+      end_pos.GetRunOffset() > 0 ? end_pos.RunIndex() : std::max(0, end_pos.RunIndex() - 1);
   const int32_t b =
       filter.IsRunVisible(before_run)
           ? end
@@ -1080,10 +1077,8 @@ PageBasedRichEditView::~PageBasedRichEditView() {
 void PageBasedRichEditView::Activate(const Rect& view_bounds) {
   RichEditView::Activate(view_bounds);
   if (page_count_token_ != kNoEventToken) return;
-  page_count_token_ =
-      FormattingController().PageCountChanged().Add([this](DocumentFormattingController*) {
-        OnPageCountChanged();
-      });
+  page_count_token_ = FormattingController().PageCountChanged().Add(
+      [this](DocumentFormattingController*) { OnPageCountChanged(); });
 }
 
 void PageBasedRichEditView::Deactivate() {

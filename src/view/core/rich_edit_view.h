@@ -241,8 +241,7 @@ class RichEditView : public IPageGeneratorView {
   virtual Rect CreatePhysicalRectangle(const PageViewInfo& page_view_info,
                                        const Rect& bounds) const;
   virtual Rect CreatePhysicalRectangle(const Rect& page_client_bounds, const Rect& bounds) const;
-  virtual Rect CreateLogicalRectangle(const PageViewInfo& page_view_info,
-                                      const Rect& bounds) const;
+  virtual Rect CreateLogicalRectangle(const PageViewInfo& page_view_info, const Rect& bounds) const;
   virtual Rect CreatePhysicalRectangleFast(const PageViewInfo& page_view_info,
                                            const Rect& bounds) const;
   virtual Rect GetPixelPhysicalBounds(const PageViewInfo& page_view_info,

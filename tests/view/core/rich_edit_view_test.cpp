@@ -13,10 +13,11 @@
 #include "formatter_support.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/formatter/document_formatter.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
-#include "model/core/custom_document_model.h"
+#include "model/story/paragraph_box_collection.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
 #include "plain_controllers.h"
@@ -134,8 +135,8 @@ TEST_F(ViewTest, ZoomIsClampedAndAnUnchangedValueRaisesNothing) {
     float value;
     float stored;
   };
-  for (const Case& c : {Case{0.0F, 0.0001F}, Case{-3.0F, 0.0001F}, Case{20000.0F, 10000.0F},
-                        Case{2.5F, 2.5F}}) {
+  for (const Case& c :
+       {Case{0.0F, 0.0001F}, Case{-3.0F, 0.0001F}, Case{20000.0F, 10000.0F}, Case{2.5F, 2.5F}}) {
     view_->SetZoomFactor(c.value);
     EXPECT_FLOAT_EQ(view_->ZoomFactor(), c.stored) << c.value;
   }
@@ -196,7 +197,8 @@ TEST_F(ViewTest, ActivationLaysOutAndShowsTheFirstPages) {
   // The page gaps are 38 pixels at least, whatever the zoom.
   const int32_t gap = view_->PageViewInfoGenerator().HorizontalPageGap();
   const int32_t pixels_in_units = Model().LayoutUnitConverter().PixelsToLayoutUnits(38, 96.0F);
-  EXPECT_EQ(gap, std::max(pixels_in_units, Model().LayoutUnitConverter().DocumentsToLayoutUnits(30)));
+  EXPECT_EQ(gap,
+            std::max(pixels_in_units, Model().LayoutUnitConverter().DocumentsToLayoutUnits(30)));
 }
 
 TEST_F(ViewTest, APageNarrowerThanTheViewNeedsNoHorizontalScrolling) {
@@ -252,7 +254,8 @@ TEST_F(ViewTest, PhysicalAndLogicalCoordinatesAreInverse) {
   EXPECT_EQ(view_->CreateLogicalRectangle(info, physical), logical);
   EXPECT_EQ(view_->CreatePhysicalRectangleFast(info, logical), physical);
   const Point p{info.ClientBounds().left + 31, info.ClientBounds().top + 17};
-  const Point back = view_->CreatePhysicalPoint(info, view_->CreateLogicalPoint(info.ClientBounds(), p));
+  const Point back =
+      view_->CreatePhysicalPoint(info, view_->CreateLogicalPoint(info.ClientBounds(), p));
   EXPECT_NEAR(back.x, p.x, 1);
   EXPECT_NEAR(back.y, p.y, 1);
 }
@@ -391,6 +394,86 @@ TEST_F(ViewTest, PaddingChangesAskForAResizeAndScaleWithTheDpi) {
   EXPECT_EQ(control_->ViewLog(), "resize ");
   control_->SetDpiScaleFactor(2.0F);
   EXPECT_EQ(view_->ActualPadding(), (Rect{8, 16, 8, 16}));
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// Zoom, resize, scrolling, typing, hit tests and painting in a seeded random order while the
+// worker lays out: after every paint the visible area is filled with finished pages, and every
+// hit test answers a page that is shown.
+TEST_F(ViewTest, RandomWalkOverZoomScrollEditAndHitTests) {
+  formatter_->Start();
+  view_->Activate({0, 0, 800, 600});
+  PieceTable& story = *Model().MainPieceTable();
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1103515245U + 12345U;
+    return (seed >> 8) % bound;
+  };
+  for (int step = 0; step < 120; ++step) {
+    switch (next(6)) {
+      case 0:
+        view_->SetZoomFactor(0.1F + static_cast<float>(next(400)) / 100.0F);
+        break;
+      case 1:
+        view_->OnResize({0, 0, static_cast<int32_t>(next(1500)), static_cast<int32_t>(next(1200))},
+                        false);
+        break;
+      case 2:
+        formatter_->WaitForPrimaryLayoutComplete();
+        view_->ScrollToPage(static_cast<int32_t>(next(static_cast<uint32_t>(view_->PageCount()))));
+        break;
+      case 3: {
+        // Typing as the control does it: suspended, the layout reset from the change, the
+        // formatter told, then the pages shown again.
+        view_->OnBeginDocumentUpdate();
+        const int32_t at =
+            static_cast<int32_t>(next(static_cast<uint32_t>(story.DocumentEndLogPosition())));
+        story.InsertText(at, u"typed ");
+        DocumentModelPosition from = DocumentModelPosition::FromLogPosition(&story, at);
+        if (IParagraphBoxCollection* boxes =
+                story.Paragraphs()[from.ParagraphIndex()]->BoxCollection())
+          boxes->InvalidateBoxes();
+        view_->FormattingController().ResetFrom(from, false);
+        formatter_->UpdateSecondaryPositions(from, from);
+        formatter_->NotifyDocumentChanged(from, from,
+                                          DocumentLayoutResetType::PrimaryLayoutFormPosition);
+        view_->ResetPages(PageGenerationStrategyType::RunningHeight);
+        view_->GeneratePages();
+        view_->OnEndDocumentUpdate();
+        break;
+      }
+      case 4: {
+        const Point point{static_cast<int32_t>(next(1500)), static_cast<int32_t>(next(1200))};
+        if (std::unique_ptr<BoxHitTestResult> hit =
+                view_->CalculateHitTest(point, DocumentLayoutDetailsLevel::Row)) {
+          view_->SuspendFormatting();
+          EXPECT_NE(view_->LookupPageViewInfoByPage(*hit->GetPageValue()), nullptr) << step;
+          view_->ResumeFormatting();
+        }
+        break;
+      }
+      default:
+        Render();
+        view_->SuspendFormatting();
+        for (int32_t i = 0; i < view_->PageViewInfos().Count(); ++i) {
+          Page* page = view_->PageViewInfos().GetItem(i)->GetPage();
+          EXPECT_TRUE(page->PrimaryFormattingComplete() && page->SecondaryFormattingComplete())
+              << step;
+        }
+        view_->ResumeFormatting();
+        break;
+    }
+    queue_.RunPending();
+  }
+  formatter_->WaitForPrimaryLayoutComplete();
+  Render();
+  EXPECT_FALSE(view_->PageViewInfos().IsEmpty());
+  EXPECT_EQ(view_->SuspendFormattingCount(), 0);
 }
 
 }  // namespace
