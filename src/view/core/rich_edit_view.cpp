@@ -5,6 +5,7 @@
 
 #include "base/ui_dispatcher.h"
 #include "layout/boxes/document_layout.h"
+#include "layout/boxes/floating_object_boxes.h"
 #include "layout/formatter/document_formatting_controller.h"
 #include "layout/formatter/page_controllers.h"
 #include "layout/formatter/rows_controller.h"
@@ -236,7 +237,7 @@ void RichEditView::RequestControlResize() { control_.RequestResize(); }
 
 // Zoom ------------------------------------------------------------------------------------------
 
-void RichEditView::OnZoomFactorChanging() { zoom_changing_.Invoke(*this); }
+void RichEditView::OnZoomFactorChanging() { RaiseZoomChanging(); }
 
 void RichEditView::OnZoomFactorChanged(float /*old_value*/, float /*new_value*/) {
   PerformZoomFactorChanged();
@@ -867,6 +868,9 @@ std::unique_ptr<BoxHitTestResult> RichEditView::HitTestCore(const BoxHitTestRequ
     const Point logical =
         CreateLogicalPoint(page_view_info->ClientBounds(), request.physical_point);
     result->SetLogicalPoint(logical);
+    CustomPieceTable* active = DocumentModel().ActivePieceTable();
+    result->SetFloatingObjectBox(CalculateFloatingObjectHitTest(
+        page, logical, [active](FloatingObjectBox& box) { return box.PieceTable() == active; }));
     if (request.details_level > DocumentLayoutDetailsLevel::Page) {
       BoxHitTestRequest page_request = request;
       page_request.logical_point = logical;
@@ -920,6 +924,31 @@ std::unique_ptr<BoxHitTestResult> RichEditView::CalculateNearestPageHitTest(Poin
   std::unique_ptr<BoxHitTestResult> result = HitTestCore(request, strict);
   if (!result->IsValid(DocumentLayoutDetailsLevel::Page)) return nullptr;
   return result;
+}
+
+FloatingObjectBox* RichEditView::CalculateFloatingObjectHitTest(
+    Page& page, Point logical, const FloatingObjectPredicate& accept) {
+  if (std::unique_ptr<FloatingObjectBoxList> front = page.GetSortedNonBackgroundFloatingObjects()) {
+    if (FloatingObjectBox* hit = CalculateFloatingObjectHitTestCore(*front, logical, accept))
+      return hit;
+  }
+  if (const FloatingObjectBoxList* back = page.InnerBackgroundFloatingObjects())
+    return CalculateFloatingObjectHitTestCore(*back, logical, accept);
+  return nullptr;
+}
+
+FloatingObjectBox* RichEditView::CalculateFloatingObjectHitTestCore(
+    const FloatingObjectBoxList& list, Point logical, const FloatingObjectPredicate& accept) {
+  // The last drawn is on top.
+  for (int32_t i = list.Count() - 1; i >= 0; --i) {
+    FloatingObjectBox* box = list.GetItem(i);
+    const Point point = box->TransformPointBackward(logical);
+    const Rect& bounds = box->Bounds();
+    const bool inside = point.x >= bounds.left && point.x < bounds.right && point.y >= bounds.top &&
+                        point.y < bounds.bottom;
+    if (inside && accept(*box)) return box;
+  }
+  return nullptr;
 }
 
 Rect RichEditView::GetHitElementPixelBounds(Point physical, DocumentLayoutDetailsLevel level) {

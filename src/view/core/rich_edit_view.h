@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,8 @@ class BackgroundFormatter;
 class CustomPieceTable;
 class DocumentFormattingController;
 class DocumentModel;
+class FloatingObjectBox;
+class FloatingObjectBoxList;
 class IBoxMeasurerProvider;
 class Page;
 class PieceTable;
@@ -270,6 +273,13 @@ class RichEditView : public IPageGeneratorView {
   virtual std::unique_ptr<BoxHitTestResult> CalculateNearestPageHitTest(Point physical,
                                                                         bool strict);
   virtual Rect GetHitElementPixelBounds(Point physical, DocumentLayoutDetailsLevel level);
+  using FloatingObjectPredicate = std::function<bool(FloatingObjectBox&)>;
+  // The topmost floating object of the page at the logical point that the predicate accepts:
+  // first among the objects in front of the text, then among those behind it.
+  virtual FloatingObjectBox* CalculateFloatingObjectHitTest(Page& page, Point logical,
+                                                            const FloatingObjectPredicate& accept);
+  virtual FloatingObjectBox* CalculateFloatingObjectHitTestCore(
+      const FloatingObjectBoxList& list, Point logical, const FloatingObjectPredicate& accept);
 
   // Caret, selection and formatting.
   virtual void EnsureCaretVisible(bool check_caret_visibility);
@@ -322,7 +332,11 @@ class RichEditView : public IPageGeneratorView {
   virtual void UnsubscribeDocumentLayoutEvents();
   virtual void SubscribePageFormattingComplete();
   virtual void UnsubscribePageFormattingComplete();
+  void RaiseZoomChanging() { zoom_changing_.Invoke(*this); }
   void RaiseZoomChanged() { zoom_changed_.Invoke(*this); }
+  // Where a member must run; nothing checks it.
+  void CheckExecutedAtUIThread() const {}
+  void CheckExecutedAtBackgroundThread() const {}
   void RaiseBackColorChanged() { back_color_changed_.Invoke(*this); }
   // Work for the interface thread from the thread that formats: through the control's
   // background-thread updater, dropped once formatting stopped.

@@ -12,6 +12,7 @@
 #include "base/ui_dispatcher.h"
 #include "formatter_support.h"
 #include "layout/boxes/document_layout.h"
+#include "layout/boxes/floating_object_boxes.h"
 #include "layout/formatter/document_formatter.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/rich_edit_options.h"
@@ -474,6 +475,34 @@ TEST_F(ViewTest, RandomWalkOverZoomScrollEditAndHitTests) {
   Render();
   EXPECT_FALSE(view_->PageViewInfos().IsEmpty());
   EXPECT_EQ(view_->SuspendFormattingCount(), 0);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// Objects in front of the text are searched from the topmost down, then those behind it; the
+// predicate can pass over an object.
+TEST_F(ViewTest, FloatingObjectHitTestFindsTheTopmostAcceptedObject) {
+  Ref<Page> page = MakeRef<Page>();
+  auto add = [](FloatingObjectBoxList& list, const Rect& bounds) {
+    Ref<FloatingObjectBox> box = MakeRef<FloatingObjectBox>();
+    box->SetBounds(bounds);
+    list.Add(box.Get());
+    return box;
+  };
+  Ref<FloatingObjectBox> lower = add(page->FloatingObjects(), {0, 0, 100, 100});
+  Ref<FloatingObjectBox> upper = add(page->FloatingObjects(), {50, 50, 150, 150});
+  Ref<FloatingObjectBox> behind = add(page->BackgroundFloatingObjects(), {0, 0, 400, 400});
+  auto any = [](FloatingObjectBox&) { return true; };
+  EXPECT_EQ(view_->CalculateFloatingObjectHitTest(*page, {60, 60}, any), upper.Get());
+  EXPECT_EQ(view_->CalculateFloatingObjectHitTest(
+                *page, {60, 60}, [&](FloatingObjectBox& box) { return &box != upper.Get(); }),
+            lower.Get());
+  EXPECT_EQ(view_->CalculateFloatingObjectHitTest(*page, {300, 300}, any), behind.Get());
+  EXPECT_EQ(view_->CalculateFloatingObjectHitTest(*page, {500, 10}, any), nullptr);
 }
 
 }  // namespace
