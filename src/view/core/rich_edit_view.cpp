@@ -16,7 +16,9 @@
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
+#include "model/story/story_tables.h"
 #include "model/story/visible_text_filter.h"
+#include "model/tables/table.h"
 #include "view/core/background_formatter.h"
 #include "view/options/rich_edit_control_options_base.h"
 
@@ -1052,6 +1054,38 @@ void RichEditView::ValidateSelectionToVisibleText() {
     selection.SetStart(a);
     selection.SetEnd(a);
   }
+}
+
+DocumentModelPosition RichEditView::GetBlockStartPosition(
+    const DocumentModelPosition& position) const {
+  int32_t paragraph_index = position.ParagraphIndex();
+  if (paragraph_index <= 0) return position;
+  auto* piece_table = static_cast<PieceTable*>(position.PieceTable());
+  StoryTablesBase* tables = piece_table->StoryTables();
+  if (auto* cell = static_cast<TableCell*>(tables ? tables->GetCell(paragraph_index) : nullptr)) {
+    Table* table = cell->Table();
+    while (table->ParentCell() != nullptr) table = table->ParentCell()->Table();
+    paragraph_index = table->FirstRow()->StartParagraphIndex();
+  } else {
+    const auto& paragraphs = piece_table->Paragraphs();
+    while (paragraph_index > 0 && paragraphs[paragraph_index - 1]->HasFrameProperties())
+      --paragraph_index;
+  }
+  if (paragraph_index == position.ParagraphIndex()) return position;
+  return DocumentModelPosition::FromParagraphStart(piece_table, paragraph_index);
+}
+
+DocumentModelPosition RichEditView::EnsurePositionVisibleWhenHiddenTextNotShown(
+    qw::DocumentModel& /*document_model*/, const DocumentModelPosition& position) {
+  auto* piece_table = static_cast<PieceTable*>(position.PieceTable());
+  const IVisibleTextFilter& filter = piece_table->GetVisibleTextFilter();
+  const auto& paragraphs = piece_table->Paragraphs();
+  int32_t paragraph_index = position.ParagraphIndex();
+  while (paragraph_index > 0 &&
+         !filter.IsRunVisible(paragraphs[paragraph_index - 1]->LastRunIndex()))
+    --paragraph_index;
+  if (paragraph_index == position.ParagraphIndex()) return position;
+  return DocumentModelPosition::FromParagraphStart(piece_table, paragraph_index);
 }
 
 void RichEditView::OnActivePieceTableChanged() {

@@ -296,6 +296,12 @@ class RichEditView : public IPageGeneratorView {
   virtual void EnsureFormattingCompleteForPreferredPage(int32_t page_index);
   virtual void EnsurePageSecondaryFormattingComplete(Page& page);
   virtual void ResetPieceTableLayout(CustomPieceTable& piece_table);
+  // The start of the block that holds the position's paragraph: the outermost table's first
+  // paragraph, or the first of the frame paragraphs right before it.
+  virtual DocumentModelPosition GetBlockStartPosition(const DocumentModelPosition& position) const;
+  // Moves back over the preceding paragraphs that end in hidden text, to the start of the first.
+  static DocumentModelPosition EnsurePositionVisibleWhenHiddenTextNotShown(
+      qw::DocumentModel& document_model, const DocumentModelPosition& position);
   virtual void OnActivePieceTableChanged();
   virtual void OnLayoutUnitChanging();
   virtual void OnLayoutUnitChanged();

@@ -507,3 +507,33 @@ TEST_F(ViewTest, FloatingObjectHitTestFindsTheTopmostAcceptedObject) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST_F(ViewTest, BlockStartsAndHiddenParagraphsBeforeAPosition) {
+  PieceTable& story = *Model().MainPieceTable();
+  const auto& paragraphs = story.Paragraphs();
+  // Paragraphs 1 and 2 are framed: the block of paragraph 3 starts at paragraph 1.
+  paragraphs[1]->CreateFrameProperties();
+  paragraphs[2]->CreateFrameProperties();
+  const auto at = [&](int32_t paragraph) {
+    return DocumentModelPosition::FromParagraphStart(&story, paragraph);
+  };
+  EXPECT_EQ(view_->GetBlockStartPosition(at(3)).ParagraphIndex(), 1);
+  EXPECT_EQ(view_->GetBlockStartPosition(at(4)).ParagraphIndex(), 4);
+  EXPECT_EQ(view_->GetBlockStartPosition(at(0)).ParagraphIndex(), 0);
+  // Paragraphs 5 and 6 are hidden up to and with their marks.
+  HideModifier hide;
+  const int32_t from = at(5).LogPosition();
+  story.ApplyCharacterFormatting(from, at(7).LogPosition() - from, hide);
+  EXPECT_EQ(
+      RichEditView::EnsurePositionVisibleWhenHiddenTextNotShown(Model(), at(7)).ParagraphIndex(),
+      5);
+  EXPECT_EQ(
+      RichEditView::EnsurePositionVisibleWhenHiddenTextNotShown(Model(), at(5)).ParagraphIndex(),
+      5);
+}
+
+}  // namespace
+}  // namespace qw
