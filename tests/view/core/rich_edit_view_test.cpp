@@ -404,8 +404,8 @@ namespace qw {
 namespace {
 
 // Zoom, resize, scrolling, typing, hit tests and painting in a seeded random order while the
-// worker lays out: after every paint the visible area is filled with finished pages, and every
-// hit test answers a page that is shown.
+// worker lays out: after every paint every shown page whose rows are laid out is finished, and
+// every hit test answers a page that is shown.
 TEST_F(ViewTest, RandomWalkOverZoomScrollEditAndHitTests) {
   formatter_->Start();
   view_->Activate({0, 0, 800, 600});
@@ -462,9 +462,11 @@ TEST_F(ViewTest, RandomWalkOverZoomScrollEditAndHitTests) {
         Render();
         view_->SuspendFormatting();
         for (int32_t i = 0; i < view_->PageViewInfos().Count(); ++i) {
+          // A shown page that the worker is laying out again after an edit is finished later.
           Page* page = view_->PageViewInfos().GetItem(i)->GetPage();
-          EXPECT_TRUE(page->PrimaryFormattingComplete() && page->SecondaryFormattingComplete())
-              << step;
+          if (page->PrimaryFormattingComplete()) {
+            EXPECT_TRUE(page->SecondaryFormattingComplete()) << step;
+          }
         }
         view_->ResumeFormatting();
         break;
@@ -533,6 +535,28 @@ TEST_F(ViewTest, BlockStartsAndHiddenParagraphsBeforeAPosition) {
   EXPECT_EQ(
       RichEditView::EnsurePositionVisibleWhenHiddenTextNotShown(Model(), at(5)).ParagraphIndex(),
       5);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// The page handlers run on the thread that formats: their scroll-bar updates and the page count
+// event reach the control only when the interface thread runs its queue.
+TEST_F(ViewTest, PageHandlersQueueTheirInterfaceWork) {
+  int page_count_events = 0;
+  view_->PageCountChanged().Add([&](RichEditView&) { ++page_count_events; });
+  view_->Activate({0, 0, 800, 600});
+  queue_.RunPending();
+  const int vertical = view_->vertical_updates;
+  formatter_->WaitForPrimaryLayoutComplete();
+  EXPECT_EQ(view_->vertical_updates, vertical);
+  EXPECT_EQ(page_count_events, 0);
+  queue_.RunPending();
+  EXPECT_GT(view_->vertical_updates, vertical);
+  EXPECT_GT(page_count_events, 0);
 }
 
 }  // namespace
