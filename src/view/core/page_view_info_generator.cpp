@@ -9,6 +9,10 @@
 
 namespace qw {
 
+PageViewInfo::PageViewInfo(Page* page) : page_(page) {}
+
+PageViewInfo::~PageViewInfo() = default;
+
 namespace {
 
 // Bands that stand for "unbounded" in one direction, as large as a 32-bit extent allows.

@@ -24,7 +24,8 @@ class PageCollection;
 
 class PageViewInfo : public RefCounted {
  public:
-  explicit PageViewInfo(Page* page) : page_(page) {}
+  explicit PageViewInfo(Page* page);
+  ~PageViewInfo() override;
   const Rect& Bounds() const { return bounds_; }
   void SetBounds(const Rect& value) { bounds_ = value; }
   const Rect& ClientBounds() const { return client_bounds_; }
@@ -33,14 +34,15 @@ class PageViewInfo : public RefCounted {
   void SetCommentsBounds(const Rect& value) { comments_bounds_ = value; }
   int32_t Index() const { return index_; }
   void SetIndex(int32_t value) { index_ = value; }
-  Page* GetPage() const { return page_; }
+  Page* GetPage() const { return page_.Get(); }
 
  private:
   Rect bounds_;  // the page's cell on screen, gap included
   Rect client_bounds_;
   Rect comments_bounds_;
   int32_t index_ = 0;  // in the layout's page list
-  Page* page_;         // not owned
+  // Shared: a shown page stays readable after a relayout removed it, until the rows are rebuilt.
+  Ref<Page> page_;
 };
 
 class PageViewInfoCollection {

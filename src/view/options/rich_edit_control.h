@@ -4,14 +4,23 @@
 // them, and tests stand in for it with a recording fake.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "model/core/control_options.h"
 
 namespace qw {
 
+class BackgroundFormatter;
 class DocumentModel;
 class IAITextControl;
+class IBoxMeasurerProvider;
+class IUiDispatcher;
 class RichEditControlOptionsBase;
 class RichEditView;
+
+// What a view asks the control to redraw for.
+enum class RefreshAction : uint8_t { AllDocument, Zoom, Transforms, Selection };
 
 class IRichEditDocumentServer {
  public:
@@ -47,6 +56,17 @@ class IInnerControl {
   virtual bool SaveDocument() = 0;
   // The save dialog, then the chosen file in the chosen format; false when cancelled.
   virtual bool SaveDocumentAs() = 0;
+
+  // What the views stand on. The background formatter of the active view; null before the
+  // control made one.
+  virtual BackgroundFormatter* Formatter() const { return nullptr; }
+  // Measures the boxes of every view's layout; null lays out nothing.
+  virtual std::shared_ptr<IBoxMeasurerProvider> MeasurerProvider() const { return nullptr; }
+  // The control's rendering bracket around the active view's (a paint without the painting).
+  virtual void BeginDocumentRendering() {}
+  virtual void EndDocumentRendering() {}
+  virtual void RaiseVisiblePagesChanged() {}
+  virtual void RaiseUpdateUI() {}
 };
 
 class IRichEditControl {
@@ -61,6 +81,24 @@ class IRichEditControl {
   virtual void EnsureCaretVisible(bool check_caret_visibility) = 0;
   // The AI assistant's view of the control; null when the control offers none.
   virtual IAITextControl* AITextControl() { return nullptr; }
+
+  // What the views stand on. Pixels per logical pixel of the screen (1 at 96 dpi).
+  virtual float DpiScaleFactor() const { return 1.0F; }
+  // The window background, opaque ARGB.
+  virtual uint32_t SystemWindowColor() const { return 0xFFFFFFFF; }
+  // Each of the two horizontal and the two vertical page gaps, pixels.
+  virtual int32_t PageGapPixels() const { return 19; }
+  virtual int32_t VerticalRulerWidth() const { return 0; }
+  virtual int32_t HorizontalRulerHeight() const { return 0; }
+  virtual void Refresh(RefreshAction /*action*/) {}
+  // Recomputes the control's layout for its size and redraws.
+  virtual void RequestResize() {}
+  // The caret is shown only in an enabled, focused control (read-only: when it shows one).
+  virtual void ShowCaret() {}
+  virtual void HideCaret() {}
+  virtual bool IsDestroying() const { return false; }
+  // Runs work posted from the worker on the interface thread; null runs it at once.
+  virtual IUiDispatcher* BackgroundThreadUIUpdater() const { return nullptr; }
 
   // A control without an inner control counts as read-only.
   bool ReadOnly() const {

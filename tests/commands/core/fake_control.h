@@ -1,7 +1,10 @@
-// A stand-in for the editing control in command tests: an inner control over a real document
-// model with the control's options, whose read-only and enabled flags the test sets.
+// A stand-in for the editing control in command and view tests: an inner control over a real
+// document model with the control's options, whose read-only and enabled flags the test sets.
+// View tests hand it the active view, the background formatter and the interface-thread queue,
+// and read what the views asked of the control from its log.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,7 +28,7 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   IAITextControl* AITextControl() override { return ai_text_control_; }
 
   // IInnerControl
-  RichEditView* ActiveView() const override { return nullptr; }
+  RichEditView* ActiveView() const override { return active_view_; }
   RichEditViewType ActiveViewType() const override { return view_type_; }
   void SetActiveViewType(RichEditViewType value) override { view_type_ = value; }
   DocumentModel& GetDocumentModel() const override { return *model_; }
@@ -48,6 +51,43 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
     log_ += "save as ";
     return save_answer_;
   }
+
+  // What the views ask.
+  float DpiScaleFactor() const override { return dpi_scale_factor_; }
+  void Refresh(RefreshAction action) override {
+    static constexpr const char* kNames[] = {"all", "zoom", "transforms", "selection"};
+    view_log_ += std::string("refresh ") + kNames[static_cast<int>(action)] + " ";
+  }
+  void RequestResize() override { view_log_ += "resize "; }
+  IUiDispatcher* BackgroundThreadUIUpdater() const override { return ui_updater_; }
+  BackgroundFormatter* Formatter() const override { return formatter_; }
+  std::shared_ptr<IBoxMeasurerProvider> MeasurerProvider() const override {
+    return measurer_provider_;
+  }
+  void BeginDocumentRendering() override {
+    if (on_begin_rendering_) on_begin_rendering_();
+  }
+  void EndDocumentRendering() override {
+    if (on_end_rendering_) on_end_rendering_();
+  }
+  void RaiseVisiblePagesChanged() override { view_log_ += "visible pages "; }
+  void RaiseUpdateUI() override { view_log_ += "update ui "; }
+
+  void SetActiveView(RichEditView* value) { active_view_ = value; }
+  void SetDpiScaleFactor(float value) { dpi_scale_factor_ = value; }
+  void SetUiUpdater(IUiDispatcher* value) { ui_updater_ = value; }
+  void SetFormatter(BackgroundFormatter* value) { formatter_ = value; }
+  void SetMeasurerProvider(std::shared_ptr<IBoxMeasurerProvider> value) {
+    measurer_provider_ = std::move(value);
+  }
+  // The inner control's rendering bracket; the test binds it to the active view's.
+  void SetRendering(std::function<void()> begin, std::function<void()> end) {
+    on_begin_rendering_ = std::move(begin);
+    on_end_rendering_ = std::move(end);
+  }
+  // What the views asked of the control, in order.
+  const std::string& ViewLog() const { return view_log_; }
+  void ClearViewLog() { view_log_.clear(); }
 
   void SetReadOnly(bool value) { read_only_ = value; }
   void SetEnabled(bool value) { enabled_ = value; }
@@ -74,6 +114,14 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   bool may_close_ = true;
   bool save_answer_ = true;
   IAITextControl* ai_text_control_ = nullptr;
+  RichEditView* active_view_ = nullptr;
+  float dpi_scale_factor_ = 1.0F;
+  IUiDispatcher* ui_updater_ = nullptr;
+  BackgroundFormatter* formatter_ = nullptr;
+  std::shared_ptr<IBoxMeasurerProvider> measurer_provider_;
+  std::function<void()> on_begin_rendering_;
+  std::function<void()> on_end_rendering_;
+  std::string view_log_;
 };
 
 }  // namespace qw::testing
