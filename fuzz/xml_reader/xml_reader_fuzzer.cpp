@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (more) {
     if (reader.NodeType() == qw::XmlNodeType::Element) {
       // Only that the lookups survive any input matters here.
-      static_cast<void>(
-          reader.GetAttribute("val", "http://schemas.openxmlformats.org/wordprocessingml/2006/main"));
+      static_cast<void>(reader.GetAttribute(
+          "val", "http://schemas.openxmlformats.org/wordprocessingml/2006/main"));
       static_cast<void>(reader.LookupNamespace("w"));
       reader.ForEachAttribute([](auto, auto, auto, const auto&) {});
       if (++elements % 3 == 0) {

@@ -22,7 +22,7 @@ namespace qw {
   /* Engine messages: exception texts and message boxes of the commands and dialogs. */            \
   X(RichEditExceptionThrowInternalException, u"An internal error occurred")                        \
   X(RichEditExceptionIsNotValid, u"'%s' is not a valid value for '%s'")                            \
-  X(RichEditExceptionFileTooLarge, u"The file \"%s\" is larger than 2 GB and cannot be opened.")    \
+  X(RichEditExceptionFileTooLarge, u"The file \"%s\" is larger than 2 GB and cannot be opened.")   \
   X(RichEditExceptionUnsupportedDocVersion, u"Only MS Word 97 and later versions are supported")   \
   X(RichEditExceptionEncryptedFile, u"Encrypted files are not currently supported")                \
   X(RichEditExceptionUseDeletedStyleError, u"Error: using deleted style")                          \

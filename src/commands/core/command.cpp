@@ -121,8 +121,7 @@ void RichEditCommand::ApplyDocumentProtectionToUIState(ICommandUIState& state) c
   state.SetEnabled(GetActivePieceTable().CanEditSelectionItems(items));
 }
 
-std::vector<std::unique_ptr<SelectionItem>> RichEditCommand::CreateParagraphSelectionItems()
-    const {
+std::vector<std::unique_ptr<SelectionItem>> RichEditCommand::CreateParagraphSelectionItems() const {
   std::vector<std::unique_ptr<SelectionItem>> expanded;
   const Selection* selection = GetDocumentModel().FullSelection();
   if (selection == nullptr) return expanded;

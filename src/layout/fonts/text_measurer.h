@@ -166,7 +166,7 @@ class CustomBoxMeasurer {
  protected:
   // nullopt when the text cannot be shaped (no face).
   [[nodiscard]] virtual std::optional<ShapedText> Shape(std::u16string_view text,
-                                          const FontInfo& font_info) const;
+                                                        const FontInfo& font_info) const;
 
  private:
   std::unique_ptr<TextViewInfo> FromShapedText(std::u16string_view text, const FontInfo& font_info,

@@ -19,7 +19,8 @@ class TableBreaks {
  public:
   // Drops the breaks of later pieces first; an index already registered keeps its bottom.
   void AddTableBreak(const Table& table, int32_t table_view_info_index, int32_t bottom_bounds);
-  [[nodiscard]] std::optional<int32_t> GetTableBreak(const Table& table, int32_t table_view_info_index) const;
+  [[nodiscard]] std::optional<int32_t> GetTableBreak(const Table& table,
+                                                     int32_t table_view_info_index) const;
   // Also forgets the infinity heights.
   void RemoveAllTableBreaks();
   // An index already registered keeps its anchor.

@@ -132,7 +132,8 @@ class TablesController {
   void AddTableBreak(const Table& table, int32_t table_view_info_index, int32_t bottom_bounds) {
     table_breaks_.AddTableBreak(table, table_view_info_index, bottom_bounds);
   }
-  [[nodiscard]] std::optional<int32_t> GetTableBreak(const Table& table, int32_t table_view_info_index) const {
+  [[nodiscard]] std::optional<int32_t> GetTableBreak(const Table& table,
+                                                     int32_t table_view_info_index) const {
     return table_breaks_.GetTableBreak(table, table_view_info_index);
   }
   void RemoveAllTableBreaks() { table_breaks_.RemoveAllTableBreaks(); }

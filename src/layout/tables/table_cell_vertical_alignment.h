@@ -17,7 +17,7 @@ class TableViewInfoCollection;
 // The span of the cell's text rows in the column and of its nested tables; empty when it has
 // neither.
 [[nodiscard]] std::optional<Rect> CalculateCellContentVerticalBounds(const TableCellViewInfo& cell,
-                                                       Column& column);
+                                                                     Column& column);
 // How far content of the given height moves down in the cell: half the free room for a centred
 // cell, all of it for a bottom-aligned one, never less than 0.
 int32_t CalculateContentOffset(const TableCellViewInfo& cell, int32_t content_height);

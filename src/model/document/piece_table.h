@@ -238,10 +238,12 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   void RemoveDocumentPermission(int32_t start, int32_t end, const RangePermissionInfo& info);
   // The permissions of one info are united on apply and cut on remove; each answers the runs of
   // the first permission of that info (after applying, before removing), if there is one.
-  [[nodiscard]] std::optional<PermissionRunRange> ApplyDocumentPermissionCore(int32_t start, int32_t end,
-                                                                int32_t info_index);
-  [[nodiscard]] std::optional<PermissionRunRange> RemoveDocumentPermissionCore(int32_t start, int32_t end,
-                                                                 int32_t info_index);
+  [[nodiscard]] std::optional<PermissionRunRange> ApplyDocumentPermissionCore(int32_t start,
+                                                                              int32_t end,
+                                                                              int32_t info_index);
+  [[nodiscard]] std::optional<PermissionRunRange> RemoveDocumentPermissionCore(int32_t start,
+                                                                               int32_t end,
+                                                                               int32_t info_index);
   // Applies (or removes) one info's permission over [start, end], touching only the info's
   // permissions it reaches: applying over a range one of them holds changes nothing; otherwise
   // the range and every one it meets (touching counts) become one. Removing cuts the range out of
@@ -407,8 +409,8 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
                                       const std::function<bool(int32_t)>& accepts_run) const;
   bool HasInlinePicture(const RunInfo& run_info) const;
   // The language of a range is not tracked: always none.
-  [[nodiscard]] std::optional<std::u16string> GetLanguageInfo(const DocumentModelPosition& start,
-                                                const DocumentModelPosition& end) const;
+  [[nodiscard]] std::optional<std::u16string> GetLanguageInfo(
+      const DocumentModelPosition& start, const DocumentModelPosition& end) const;
   // False only when every run from the start's to the one before the end's is marked no-proof.
   bool ShouldCheckWord(const DocumentModelPosition& start, const DocumentModelPosition& end) const;
   void FixLastParagraph();

@@ -85,9 +85,8 @@ class IRichEditView {
   virtual int32_t PageLastLogPosition(int32_t page_index,
                                       const CustomPieceTable& piece_table) const = 0;
   // The layout position of the log position updated to the row level, searching from the page.
-  [[nodiscard]] virtual std::optional<LayoutRowPosition> CreateLayoutPosition(const CustomPieceTable& piece_table,
-                                                                int32_t log_position,
-                                                                int32_t page_index) = 0;
+  [[nodiscard]] virtual std::optional<LayoutRowPosition> CreateLayoutPosition(
+      const CustomPieceTable& piece_table, int32_t log_position, int32_t page_index) = 0;
   // The layout's position calculators: the offset of a point from what the type measures against.
   virtual int32_t CalculateHorizontalOffset(RichEditShapeRelativeHorizontalPosition type,
                                             int32_t logical_x,

@@ -105,7 +105,8 @@ class CalculatedFieldBase : public CustomCalculatedField, public IFieldSwitchDec
   virtual bool TryApplyDateTimeFormatting(CalculatedFieldValue& value) const;
   virtual bool TryApplyNumericFormatting(CalculatedFieldValue& value,
                                          const MailMergeCustomSeparators& separators) const;
-  [[nodiscard]] virtual std::optional<DateTimeValue> TryGetDateTime(const CalculatedFieldValue& value) const;
+  [[nodiscard]] virtual std::optional<DateTimeValue> TryGetDateTime(
+      const CalculatedFieldValue& value) const;
   [[nodiscard]] virtual std::optional<double> TryGetNumber(const CalculatedFieldValue& value) const;
 
   bool CanUseSwitchWithoutArgument(std::u16string_view) const override { return false; }

@@ -72,7 +72,8 @@ class SequentialFieldManager : public SequentialFieldCustomManager {
   explicit SequentialFieldManager(PieceTable& piece_table) : piece_table_(piece_table) {}
 
   // The number the SEQ field shows; nothing for a field without identifier.
-  [[nodiscard]] std::optional<int32_t> CalculateCounterValue(const SequenceField& field, Field& document_field);
+  [[nodiscard]] std::optional<int32_t> CalculateCounterValue(const SequenceField& field,
+                                                             Field& document_field);
   void ClearCounters() override { counter_table_.clear(); }
   void ClearCountersFrom(int32_t index) override;
 

@@ -27,17 +27,16 @@ class IUriStreamProvider {
  public:
   virtual ~IUriStreamProvider() = default;
   // The bytes at the address, or nothing when this provider cannot read it.
-  [[nodiscard]] virtual std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri,
-                                                        int32_t timeout_milliseconds) = 0;
+  [[nodiscard]] virtual std::optional<std::vector<uint8_t>> GetStream(
+      std::u16string_view uri, int32_t timeout_milliseconds) = 0;
   virtual bool IsAsyncLoadingSupported(std::u16string_view) const { return true; }
 };
 
 // A provider that can be cancelled while it works.
 class IUriStreamProvider2 : public IUriStreamProvider {
  public:
-  [[nodiscard]] virtual std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri,
-                                                             int32_t timeout_milliseconds,
-                                                             const UriCancelStatus& cancel) = 0;
+  [[nodiscard]] virtual std::optional<std::vector<uint8_t>> AsyncGetStream(
+      std::u16string_view uri, int32_t timeout_milliseconds, const UriCancelStatus& cancel) = 0;
 };
 
 class IUriStreamService {
@@ -45,11 +44,10 @@ class IUriStreamService {
   virtual ~IUriStreamService() = default;
   // The bytes at the address, or nothing when there is nothing to read there.
   [[nodiscard]] virtual std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri) = 0;
-  [[nodiscard]] virtual std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri,
-                                                        int32_t timeout_milliseconds) = 0;
-  [[nodiscard]] virtual std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri,
-                                                             int32_t timeout_milliseconds,
-                                                             const UriCancelStatus& cancel) = 0;
+  [[nodiscard]] virtual std::optional<std::vector<uint8_t>> GetStream(
+      std::u16string_view uri, int32_t timeout_milliseconds) = 0;
+  [[nodiscard]] virtual std::optional<std::vector<uint8_t>> AsyncGetStream(
+      std::u16string_view uri, int32_t timeout_milliseconds, const UriCancelStatus& cancel) = 0;
   // Goes in front of the providers there are; null is ignored.
   virtual void RegisterProvider(std::shared_ptr<IUriStreamProvider> provider) = 0;
   virtual void UnregisterProvider(const IUriStreamProvider* provider) = 0;
@@ -62,7 +60,8 @@ using IUriStreamService2 = IUriStreamService;
 // Local files: absolute paths, "file:" addresses, and paths relative to the document's folder.
 class LocalUriStreamProvider final : public IUriStreamProvider {
  public:
-  [[nodiscard]] std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri, int32_t) override;
+  [[nodiscard]] std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri,
+                                                              int32_t) override;
   // The folder relative paths are read from; none reads no relative path.
   void SetBaseDirectory(std::filesystem::path value) { base_directory_ = std::move(value); }
   const std::filesystem::path& BaseDirectory() const { return base_directory_; }
@@ -79,13 +78,13 @@ class WebUriStreamProvider final : public IUriStreamProvider2 {
   using HttpFetcher = std::function<std::optional<std::vector<uint8_t>>(
       const std::string& url, int32_t timeout_milliseconds, const UriCancelStatus& cancel)>;
 
-  [[nodiscard]] std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri,
-                                                int32_t timeout_milliseconds) override {
+  [[nodiscard]] std::optional<std::vector<uint8_t>> GetStream(
+      std::u16string_view uri, int32_t timeout_milliseconds) override {
     return AsyncGetStream(uri, timeout_milliseconds, {});
   }
-  [[nodiscard]] std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri,
-                                                     int32_t timeout_milliseconds,
-                                                     const UriCancelStatus& cancel) override;
+  [[nodiscard]] std::optional<std::vector<uint8_t>> AsyncGetStream(
+      std::u16string_view uri, int32_t timeout_milliseconds,
+      const UriCancelStatus& cancel) override;
   void SetHttpFetcher(HttpFetcher value) { http_fetcher_ = std::move(value); }
   bool WebAccessAllowed() const { return web_access_allowed_; }
   void SetWebAccessAllowed(bool value) { web_access_allowed_ = value; }
@@ -98,7 +97,8 @@ class WebUriStreamProvider final : public IUriStreamProvider2 {
 // "data:" addresses of pictures (image/...) and of bytes (application/octet-stream) in Base64.
 class DataStringUriStreamProvider final : public IUriStreamProvider {
  public:
-  [[nodiscard]] std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri, int32_t) override;
+  [[nodiscard]] std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri,
+                                                              int32_t) override;
 };
 
 class UriStreamService final : public IUriStreamService {
@@ -114,15 +114,15 @@ class UriStreamService final : public IUriStreamService {
   [[nodiscard]] std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri) override {
     return GetStream(uri, kDefaultTimeoutMilliseconds);
   }
-  [[nodiscard]] std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri,
-                                                int32_t timeout_milliseconds) override {
+  [[nodiscard]] std::optional<std::vector<uint8_t>> GetStream(
+      std::u16string_view uri, int32_t timeout_milliseconds) override {
     return AsyncGetStream(uri, timeout_milliseconds, {});
   }
   // Nothing for a blank address, without asking anyone; else the first provider's bytes. A
   // provider that throws counts as having none.
-  [[nodiscard]] std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri,
-                                                     int32_t timeout_milliseconds,
-                                                     const UriCancelStatus& cancel) override;
+  [[nodiscard]] std::optional<std::vector<uint8_t>> AsyncGetStream(
+      std::u16string_view uri, int32_t timeout_milliseconds,
+      const UriCancelStatus& cancel) override;
   void RegisterProvider(std::shared_ptr<IUriStreamProvider> provider) override;
   void UnregisterProvider(const IUriStreamProvider* provider) override;
   bool IsAsyncLoadingSupported(std::u16string_view uri) const override;
@@ -138,8 +138,8 @@ class UriStreamService final : public IUriStreamService {
   // An absolute local path for a path or a "file:" address, a relative path joined to
   // `base_directory` when one is given; nothing for any other address (http, https or another
   // scheme).
-  [[nodiscard]] static std::optional<std::string> ToLocalPath(std::u16string_view uri,
-                                                const std::filesystem::path& base_directory = {});
+  [[nodiscard]] static std::optional<std::string> ToLocalPath(
+      std::u16string_view uri, const std::filesystem::path& base_directory = {});
   static bool IsHttpAddress(std::u16string_view uri);
 
  private:

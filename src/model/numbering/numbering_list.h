@@ -35,8 +35,8 @@ inline constexpr int32_t kListLevelCount = 9;
 // Expands a level's display pattern, which comes from documents and is never a printf pattern:
 // "%N:s" stands for level_texts[N] and "%%" for one '%'. Any other '%', and a level beyond the
 // texts, makes the pattern malformed: nothing is answered.
-[[nodiscard]] std::optional<std::u16string> ExpandDisplayFormat(std::u16string_view pattern,
-                                                  std::span<const std::u16string> level_texts);
+[[nodiscard]] std::optional<std::u16string> ExpandDisplayFormat(
+    std::u16string_view pattern, std::span<const std::u16string> level_texts);
 // True when the pattern, expanded with a number for every level, stays as it is.
 bool DisplayFormatShowsNoNumber(std::u16string_view pattern);
 

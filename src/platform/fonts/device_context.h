@@ -124,7 +124,8 @@ std::u16string GetFaceName(const DeviceContext& dc);
 
 // One table of the selected font's face by its tag ("hhea", "OS/2"); nullopt when the face has
 // none or no font is selected.
-[[nodiscard]] std::optional<std::vector<uint8_t>> GetFontTable(const DeviceContext& dc, std::string_view table);
+[[nodiscard]] std::optional<std::vector<uint8_t>> GetFontTable(const DeviceContext& dc,
+                                                               std::string_view table);
 
 struct CellMetrics {
   int32_t height = 0;
@@ -207,7 +208,8 @@ std::vector<uint32_t> GetGlyphIndices(const DeviceContext& dc, std::u16string_vi
 // The widths of the characters first..last in the selected font; nullopt without a font or when
 // the face lacks one of them.
 [[nodiscard]] std::optional<std::vector<CharacterWidth>> GetCharacterWidths(const DeviceContext& dc,
-                                                              char16_t first, char16_t last);
+                                                                            char16_t first,
+                                                                            char16_t last);
 
 struct TextExtentSize {
   double cx = 0;

@@ -40,15 +40,17 @@ class FontCatalog {
   // The installed face that best matches the family and style, after fontconfig's aliases and
   // substitutions; nullopt only when no font is installed at all. Compare the result's family
   // with the request to know whether a substitute was chosen.
-  [[nodiscard]] std::optional<InstalledFont> Find(std::u16string_view family, FaceStyle style = {}) const;
+  [[nodiscard]] std::optional<InstalledFont> Find(std::u16string_view family,
+                                                  FaceStyle style = {}) const;
 
   // True when the family, or a family it is a metric alias of, is installed.
   bool IsInstalled(std::u16string_view family) const;
 
   // A face that has a glyph for the character, preferring the given family and style; nullopt
   // when no installed font covers it.
-  [[nodiscard]] std::optional<InstalledFont> FindForCharacter(char32_t code_point, std::u16string_view family,
-                                                FaceStyle style = {}) const;
+  [[nodiscard]] std::optional<InstalledFont> FindForCharacter(char32_t code_point,
+                                                              std::u16string_view family,
+                                                              FaceStyle style = {}) const;
 
   // The characters the family's regular face has, within the Basic Multilingual Plane, as sorted
   // inclusive ranges: fontconfig's record of them, so that no font file is opened or read.

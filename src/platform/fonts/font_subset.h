@@ -15,11 +15,11 @@ namespace qw {
 
 // The program (a standalone sfnt file) reduced to glyph 0, the given glyphs and the glyphs they
 // are built from; nullopt when the subsetter cannot read or reduce it.
-[[nodiscard]] std::optional<std::vector<uint8_t>> SubsetFontProgram(std::span<const uint8_t> program,
-                                                      std::span<const uint32_t> glyphs);
+[[nodiscard]] std::optional<std::vector<uint8_t>> SubsetFontProgram(
+    std::span<const uint8_t> program, std::span<const uint32_t> glyphs);
 
 // One table of a standalone sfnt file by its tag ("CFF ", "glyf"); nullopt when it has none.
 [[nodiscard]] std::optional<std::vector<uint8_t>> FontProgramTable(std::span<const uint8_t> program,
-                                                     std::string_view tag);
+                                                                   std::string_view tag);
 
 }  // namespace qw

@@ -28,6 +28,6 @@ bool IsHttpUrl(std::string_view url);
 // The body of a successful (2xx) answer; nothing for any failure, another scheme, a body past
 // the cap, a time-out or a cancel.
 [[nodiscard]] std::optional<std::vector<uint8_t>> FetchHttp(const std::string& url,
-                                              const HttpFetchOptions& options = {});
+                                                            const HttpFetchOptions& options = {});
 
 }  // namespace qw

@@ -127,8 +127,8 @@ class MetaFileExportProvider {
   void DrawTextRun(const MetaFileTextInfo& run);
   std::vector<painting::Point> MapPoints(std::span<const uint8_t> data, size_t offset,
                                          uint32_t count, bool small) const;
-  [[nodiscard]] std::optional<std::vector<painting::Rect>> RegionFromData(std::span<const uint8_t> data,
-                                                            size_t offset, uint32_t size) const;
+  [[nodiscard]] std::optional<std::vector<painting::Rect>> RegionFromData(
+      std::span<const uint8_t> data, size_t offset, uint32_t size) const;
   void PlaceBitmap(std::span<const uint8_t> record, uint32_t off_bmi, uint32_t cb_bmi,
                    uint32_t off_bits, uint32_t cb_bits, MetafileRect source, MetafileRect dest,
                    bool alpha);

@@ -69,7 +69,7 @@ class XmlReader {
   // namespace (an empty namespace finds an attribute without one).
   [[nodiscard]] std::optional<std::string> GetAttribute(std::string_view name) const;
   [[nodiscard]] std::optional<std::string> GetAttribute(std::string_view local_name,
-                                          std::string_view namespace_uri) const;
+                                                        std::string_view namespace_uri) const;
   // Every attribute of the current element (qualified name, value), for the few readers that
   // look at attributes by pattern.
   template <typename Visitor>

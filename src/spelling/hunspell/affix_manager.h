@@ -116,7 +116,7 @@ class AffixManager {
                       FlagSpan flags, std::u16string_view bad, std::u16string_view phonetic) const;
   // The word with an affix applied, or nothing.
   [[nodiscard]] std::optional<std::u16string> GetWordWithAffix(const Affix& affix,
-                                                 std::u16string_view word) const;
+                                                               std::u16string_view word) const;
 
   const WordStemManager& Words() const { return words_; }
   AffixFlagMode FlagMode() const { return words_.FlagMode(); }

@@ -115,9 +115,9 @@ class OLECryptoContainer {
   // tried first (when not empty); each failure asks `get_password` while `attempt_count` lasts.
   // A wrong password with no attempts left raises OLECryptoContainerError; a declined query (or
   // none to ask) raises OperationAborted. On success `password` holds the one that worked.
-  [[nodiscard]] static std::optional<std::vector<uint8_t>> Decrypt(Stream& source, SecretText& password,
-                                                     const PasswordQuery& get_password,
-                                                     int32_t attempt_count);
+  [[nodiscard]] static std::optional<std::vector<uint8_t>> Decrypt(
+      Stream& source, SecretText& password, const PasswordQuery& get_password,
+      int32_t attempt_count);
   // A compound file with the package encrypted by Standard encryption and the data spaces.
   static std::vector<uint8_t> Encrypt(std::span<const uint8_t> package, const SecretText& password);
   // Creates the encryptor of a version, or raises "Unsupported encryptor (Code: %d).".

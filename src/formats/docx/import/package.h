@@ -32,7 +32,7 @@ class Package {
   // "/a/./b/../c" from a source part's folder: OPC resolution of a relationship target; none
   // when it leaves the package root.
   [[nodiscard]] static std::optional<std::string> ResolveTarget(std::string_view base_folder,
-                                                  std::string_view target);
+                                                                std::string_view target);
 
  private:
   explicit Package(std::unique_ptr<ZipReader> archive);

@@ -57,7 +57,8 @@ class IExportDialogs {
   virtual ~IExportDialogs() = default;
   // Edits the options in place only when the user confirms; "PDF Export Options".
   virtual bool ShowOptionsDialog(const std::u16string& caption, ReportExportOptions& options) = 0;
-  [[nodiscard]] virtual std::optional<std::filesystem::path> ShowSaveDialog(const SaveRequest& request) = 0;
+  [[nodiscard]] virtual std::optional<std::filesystem::path> ShowSaveDialog(
+      const SaveRequest& request) = 0;
   virtual void OpenDocument(const std::filesystem::path& path) = 0;
 };
 

@@ -53,7 +53,8 @@ int32_t MakeTableTag(std::string_view name);
 
 // One table of the face's font program by its tag (MakeTableTag), or the whole program for tag
 // 0; nothing when the face has no such data.
-[[nodiscard]] std::optional<std::vector<uint8_t>> GetFontTableData(const FontFace& face, int32_t table);
+[[nodiscard]] std::optional<std::vector<uint8_t>> GetFontTableData(const FontFace& face,
+                                                                   int32_t table);
 
 struct TTFTableEntryData {
   uint32_t check_sum = 0;
