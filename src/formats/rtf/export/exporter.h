@@ -16,6 +16,7 @@
 #include "model/export/document_model_exporter.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/paragraph_formatting_info.h"
+#include "model/formatting/table_infos.h"
 
 namespace qw {
 class AbstractListLevel;
@@ -162,6 +163,8 @@ class TablePropertiesExporter : public PropertiesExporter {
   void WriteTableBorders(const TableBorders& borders);
   // The margins left, bottom, right and top, each when it is used and set.
   void WriteTableCellMargins(const WidthUnitInfo* const (&margins)[4], const bool (&used)[4]);
+  // One keyword for each look flag that is set.
+  void WriteTableLook(RichEditTableLookTypes look);
 
  protected:
   virtual const Keywords& GetKeywords() const;

@@ -51,18 +51,7 @@ class TableStylePropertiesWriter : public PropertiesExporter {
          &table.CellMargins().Right().Info(), &table.CellMargins().Top().Info()},
         {table.UseLeftMargin(), table.UseBottomMargin(), table.UseRightMargin(),
          table.UseTopMargin()});
-    if (table.UseTableLook()) {
-      const std::pair<RichEditTableLookType, std::string_view> looks[] = {
-          {RichEditTableLookType::ApplyFirstColumn, "\\tbllkhdrcols"},
-          {RichEditTableLookType::ApplyFirstRow, "\\tbllkhdrrows"},
-          {RichEditTableLookType::ApplyLastColumn, "\\tbllklastcol"},
-          {RichEditTableLookType::ApplyLastRow, "\\tbllklastrow"},
-          {RichEditTableLookType::DoNotApplyColumnBanding, "\\tbllknocolband"},
-          {RichEditTableLookType::DoNotApplyRowBanding, "\\tbllknorowband"}};
-      for (const auto& [flag, keyword] : looks) {
-        if (table.TableLook().Contains(flag)) builder.WriteCommand(keyword);
-      }
-    }
+    if (table.UseTableLook()) table_words_.WriteTableLook(table.TableLook());
     if (table.UseTableIndent())
       WriteWidthUnit(table.TableIndent().Info(), "\\tblindtype", "\\tblind", true);
   }

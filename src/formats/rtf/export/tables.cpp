@@ -61,6 +61,18 @@ void TablePropertiesExporter::WriteTableBorders(const TableBorders& table_border
   }
 }
 
+void TablePropertiesExporter::WriteTableLook(RichEditTableLookTypes look) {
+  static constexpr std::pair<RichEditTableLookType, std::string_view> kLooks[] = {
+      {RichEditTableLookType::ApplyFirstColumn, "\\tbllkhdrcols"},
+      {RichEditTableLookType::ApplyFirstRow, "\\tbllkhdrrows"},
+      {RichEditTableLookType::ApplyLastColumn, "\\tbllklastcol"},
+      {RichEditTableLookType::ApplyLastRow, "\\tbllklastrow"},
+      {RichEditTableLookType::DoNotApplyColumnBanding, "\\tbllknocolband"},
+      {RichEditTableLookType::DoNotApplyRowBanding, "\\tbllknorowband"}};
+  for (const auto& [flag, keyword] : kLooks)
+    if (look.Contains(flag)) RtfBuilder().WriteCommand(keyword);
+}
+
 void TablePropertiesExporter::WriteTableCellMargins(const WidthUnitInfo* const (&margins)[4],
                                                     const bool (&used)[4]) {
   const Keywords& keywords = GetKeywords();
@@ -457,17 +469,7 @@ void TableExporterStateBase::WriteRowDefinition(const TableRow& row, int32_t row
       {&table.CellMargins().Left().Info(), &table.CellMargins().Bottom().Info(),
        &table.CellMargins().Right().Info(), &table.CellMargins().Top().Info()},
       {true, true, true, true});
-  const RichEditTableLookTypes look = table.TableLook();
-  const std::pair<RichEditTableLookType, std::string_view> looks[] = {
-      {RichEditTableLookType::ApplyFirstColumn, "\\tbllkhdrcols"},
-      {RichEditTableLookType::ApplyFirstRow, "\\tbllkhdrrows"},
-      {RichEditTableLookType::ApplyLastColumn, "\\tbllklastcol"},
-      {RichEditTableLookType::ApplyLastRow, "\\tbllklastrow"},
-      {RichEditTableLookType::DoNotApplyColumnBanding, "\\tbllknocolband"},
-      {RichEditTableLookType::DoNotApplyRowBanding, "\\tbllknorowband"}};
-  for (const auto& [flag, keyword] : looks) {
-    if (look.Contains(flag)) builder.WriteCommand(keyword);
-  }
+  table_properties_exporter_.WriteTableLook(table.TableLook());
   WriteWidthUnit(indent, "\\tblindtype", "\\tblind", true);
   WriteBandSizes();
 
