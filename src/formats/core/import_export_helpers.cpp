@@ -17,25 +17,20 @@ namespace {
 // The open dialog's entries before the importers' own.
 constexpr int32_t kAllFilesEntries = 2;
 
-std::u16string Lowered(std::u16string text) {
-  for (char16_t& c : text)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  return text;
-}
-
 std::filesystem::path PathOf(const std::u16string& file_name) {
   return std::filesystem::path(Utf16ToUtf8(file_name));
 }
 
-// The name's extension in lower case without its dot; empty for none.
+// The name's extension without its dot; empty for none.
 std::u16string ExtensionOf(const std::u16string& file_name) {
   const std::string extension = PathOf(file_name).extension().string();
-  return extension.size() > 1 ? Lowered(Utf8ToUtf16(extension.substr(1))) : std::u16string();
+  return extension.size() > 1 ? Utf8ToUtf16(extension.substr(1)) : std::u16string();
 }
 
+// Extensions compare without regard to case.
 bool ListsExtension(const FileDialogFilter& filter, const std::u16string& extension) {
   return std::ranges::any_of(filter.Extensions(), [&](const std::u16string& candidate) {
-    return Lowered(candidate) == extension;
+    return EqualsIgnoringAsciiCase(candidate, extension);
   });
 }
 

@@ -133,6 +133,17 @@ std::unique_ptr<ListLevel> NewLevel(Importer& importer) {
   return level;
 }
 
+// A level of the single-level lists, indented 150 documents per level from the paragraph's first
+// line.
+std::unique_ptr<ListLevel> NewSteppedLevel(Importer& importer, int32_t level_index) {
+  std::unique_ptr<ListLevel> level = NewLevel(importer);
+  const int32_t first_line = importer.Position().ParagraphFormattingInfo().FirstLineIndent();
+  level->OwnParagraphProperties().SetLeftIndent(
+      first_line +
+      importer.GetDocumentModel().UnitConverter().DocumentsToModelUnits(150 * level_index));
+  return level;
+}
+
 // "%" in the texts around a number is text.
 std::u16string Escaped(const std::u16string& text) {
   std::u16string result;
@@ -366,11 +377,8 @@ void DestinationOldParagraphNumbering::CreateBulletList() {
   Importer& importer = GetImporter();
   DocumentModel& model = importer.GetDocumentModel();
   auto list = std::make_unique<AbstractNumberingList>(model);
-  const int32_t first_line = importer.Position().ParagraphFormattingInfo().FirstLineIndent();
   for (int32_t i = 0; i < kListLevelCount; ++i) {
-    std::unique_ptr<ListLevel> level = NewLevel(importer);
-    level->OwnParagraphProperties().SetLeftIndent(
-        first_line + model.UnitConverter().DocumentsToModelUnits(150 * i));
+    std::unique_ptr<ListLevel> level = NewSteppedLevel(importer, i);
     ListLevelProperties& properties = level->OwnListLevelProperties();
     properties.SetDisplayFormatString(Escaped(Info().text_before) + Escaped(Info().text_after));
     properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model));
@@ -444,11 +452,8 @@ void DestinationOldParagraphNumbering::CreateSimpleList() {
   Importer& importer = GetImporter();
   DocumentModel& model = importer.GetDocumentModel();
   auto list = std::make_unique<AbstractNumberingList>(model);
-  const int32_t first_line = importer.Position().ParagraphFormattingInfo().FirstLineIndent();
   for (int32_t i = 0; i < kListLevelCount; ++i) {
-    std::unique_ptr<ListLevel> level = NewLevel(importer);
-    level->OwnParagraphProperties().SetLeftIndent(
-        first_line + model.UnitConverter().DocumentsToModelUnits(150 * i));
+    std::unique_ptr<ListLevel> level = NewSteppedLevel(importer, i);
     ListLevelProperties& properties = level->OwnListLevelProperties();
     properties.BeginUpdate();
     properties.SetDisplayFormatString(Escaped(Info().text_before) + Placeholder(i) +
