@@ -22,6 +22,8 @@
 #include "model/tables/table.h"
 #include "view/core/background_formatter.h"
 #include "view/core/caret_position.h"
+#include "view/core/scroll_bar_adapter.h"
+#include "view/core/view_scroll_controllers.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -162,12 +164,14 @@ std::unique_ptr<qw::PageViewInfoGenerator> RichEditView::CreatePageViewInfoGener
                                                      gap);
 }
 
-std::unique_ptr<ViewScrollController> RichEditView::CreateVerticalScrollController() {
-  return std::make_unique<ViewScrollController>();
+std::unique_ptr<RichEditViewVerticalScrollController>
+RichEditView::CreateVerticalScrollController() {
+  return OfficeScrollControllerBase::Create<PlatformRichEditViewVerticalScrollController>(*this);
 }
 
-std::unique_ptr<ViewScrollController> RichEditView::CreateHorizontalScrollController() {
-  return std::make_unique<ViewScrollController>();
+std::unique_ptr<RichEditViewHorizontalScrollController>
+RichEditView::CreateHorizontalScrollController() {
+  return OfficeScrollControllerBase::Create<PlatformRichEditViewHorizontalScrollController>(*this);
 }
 
 std::unique_ptr<ViewSelectionLayout> RichEditView::CreateSelectionLayout() {
@@ -567,7 +571,7 @@ void RichEditView::OnVerticalScroll() {
   try {
     ResetPages(PageGenerationStrategyType::RunningHeight);
     page_view_info_generator_->SetTopInvisibleHeight(
-        vertical_scroll_controller_->TopInvisibleHeight());
+        vertical_scroll_controller_->GetTopInvisibleHeight());
     GeneratePages();
   } catch (...) {
     ResumeFormatting();

@@ -38,6 +38,8 @@ class FloatingObjectBoxList;
 class IBoxMeasurerProvider;
 class Page;
 class PieceTable;
+class RichEditViewHorizontalScrollController;
+class RichEditViewVerticalScrollController;
 struct PageFormattingCompleteEventArgs;
 struct ResetSecondaryFormattingForPageArgs;
 
@@ -46,22 +48,6 @@ class ViewSelectionLayout {
  public:
   virtual ~ViewSelectionLayout() = default;
   virtual void Invalidate() {}
-};
-
-// What the view asks of a scroll controller (one kind for each direction); the base scrolls
-// nothing.
-class ViewScrollController {
- public:
-  virtual ~ViewScrollController() = default;
-  virtual void Activate() {}
-  virtual void Deactivate() {}
-  virtual void UpdateScrollBar() {}
-  // The vertical controller's: the logical height above the viewport.
-  virtual int64_t TopInvisibleHeight() const { return 0; }
-  virtual void EnsureSynchronized() {}
-  // The horizontal controller's, logical and physical.
-  virtual int64_t GetLeftInvisibleWidth() const { return 0; }
-  virtual int32_t GetPhysicalLeftInvisibleWidth() const { return 0; }
 };
 
 // Space between the view's edge and its pages, pixels; a change raises OnChange.
@@ -140,8 +126,10 @@ class RichEditView : public IPageGeneratorView {
   void SetAllowDisplayLineNumbers(bool value) { allow_display_line_numbers_ = value; }
   qw::DocumentLayout& DocumentLayout() const { return *document_layout_; }
   DocumentFormattingController& FormattingController() const { return *formatting_controller_; }
-  ViewScrollController& VerticalScrollController() const { return *vertical_scroll_controller_; }
-  ViewScrollController& HorizontalScrollController() const {
+  RichEditViewVerticalScrollController& VerticalScrollController() const {
+    return *vertical_scroll_controller_;
+  }
+  RichEditViewHorizontalScrollController& HorizontalScrollController() const {
     return *horizontal_scroll_controller_;
   }
   qw::PageViewInfoGenerator& PageViewInfoGenerator() const { return *page_view_info_generator_; }
@@ -309,8 +297,10 @@ class RichEditView : public IPageGeneratorView {
       qw::DocumentModel& document_model, std::shared_ptr<IBoxMeasurerProvider> provider);
   virtual std::unique_ptr<DocumentFormattingController> CreateDocumentFormattingController() = 0;
   virtual std::unique_ptr<qw::PageViewInfoGenerator> CreatePageViewInfoGenerator();
-  virtual std::unique_ptr<ViewScrollController> CreateVerticalScrollController();
-  virtual std::unique_ptr<ViewScrollController> CreateHorizontalScrollController();
+  // The controllers of the control's window scroll bars.
+  virtual std::unique_ptr<RichEditViewVerticalScrollController> CreateVerticalScrollController();
+  virtual std::unique_ptr<RichEditViewHorizontalScrollController>
+  CreateHorizontalScrollController();
   virtual std::unique_ptr<ViewSelectionLayout> CreateSelectionLayout();
   virtual std::unique_ptr<qw::CaretPosition> CreateCaretPosition();
 
@@ -349,8 +339,8 @@ class RichEditView : public IPageGeneratorView {
   bool allow_display_line_numbers_ = false;
   std::unique_ptr<qw::DocumentLayout> document_layout_;
   std::unique_ptr<DocumentFormattingController> formatting_controller_;
-  std::unique_ptr<ViewScrollController> vertical_scroll_controller_;
-  std::unique_ptr<ViewScrollController> horizontal_scroll_controller_;
+  std::unique_ptr<RichEditViewVerticalScrollController> vertical_scroll_controller_;
+  std::unique_ptr<RichEditViewHorizontalScrollController> horizontal_scroll_controller_;
   std::unique_ptr<qw::PageViewInfoGenerator> page_view_info_generator_;
   std::unique_ptr<ViewSelectionLayout> selection_layout_;
   int32_t suspend_formatting_count_ = 0;

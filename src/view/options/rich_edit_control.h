@@ -15,6 +15,7 @@ class BackgroundFormatter;
 class DocumentModel;
 class IAITextControl;
 class IBoxMeasurerProvider;
+class IOfficeScrollbar;
 class IUiDispatcher;
 class RichEditControlOptionsBase;
 class RichEditView;
@@ -67,6 +68,9 @@ class IInnerControl {
   virtual void EndDocumentRendering() {}
   virtual void RaiseVisiblePagesChanged() {}
   virtual void RaiseUpdateUI() {}
+  // The control's window scroll bars, driven by the active view; null for a control without.
+  virtual IOfficeScrollbar* HorizontalScrollBar() const { return nullptr; }
+  virtual IOfficeScrollbar* VerticalScrollBar() const { return nullptr; }
 };
 
 class IRichEditControl {

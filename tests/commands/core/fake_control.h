@@ -72,9 +72,16 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   }
   void RaiseVisiblePagesChanged() override { view_log_ += "visible pages "; }
   void RaiseUpdateUI() override { view_log_ += "update ui "; }
+  IOfficeScrollbar* HorizontalScrollBar() const override { return horizontal_bar_; }
+  IOfficeScrollbar* VerticalScrollBar() const override { return vertical_bar_; }
 
   void SetActiveView(RichEditView* value) { active_view_ = value; }
   void SetDpiScaleFactor(float value) { dpi_scale_factor_ = value; }
+  // The window scroll bars views made afterwards drive.
+  void SetScrollBars(IOfficeScrollbar* vertical, IOfficeScrollbar* horizontal) {
+    vertical_bar_ = vertical;
+    horizontal_bar_ = horizontal;
+  }
   void SetUiUpdater(IUiDispatcher* value) { ui_updater_ = value; }
   void SetFormatter(BackgroundFormatter* value) { formatter_ = value; }
   void SetMeasurerProvider(std::shared_ptr<IBoxMeasurerProvider> value) {
@@ -119,6 +126,8 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   IUiDispatcher* ui_updater_ = nullptr;
   BackgroundFormatter* formatter_ = nullptr;
   std::shared_ptr<IBoxMeasurerProvider> measurer_provider_;
+  IOfficeScrollbar* vertical_bar_ = nullptr;
+  IOfficeScrollbar* horizontal_bar_ = nullptr;
   std::function<void()> on_begin_rendering_;
   std::function<void()> on_end_rendering_;
   std::string view_log_;

@@ -13,7 +13,6 @@
 namespace qw {
 namespace {
 
-using testing::RecordingScrollController;
 using testing::TestView;
 using testing::ViewTest;
 
@@ -140,7 +139,9 @@ TEST_F(ViewTest, PhysicalAndLogicalCoordinatesAreInverse) {
   const PageViewInfo& info = *view_->PageViewInfos().First();
   const Rect logical{100, 200, 500, 260};
   const Rect physical = view_->CreatePhysicalRectangle(info, logical);
-  EXPECT_EQ(physical.left, info.ClientBounds().left + 200);
+  // The page is wider than the view at this zoom: it is scrolled to its optimal left.
+  EXPECT_GT(view_->GetPhysicalLeftInvisibleWidth(), 0);
+  EXPECT_EQ(physical.left, info.ClientBounds().left + 200 - view_->GetPhysicalLeftInvisibleWidth());
   EXPECT_EQ(physical.top, info.ClientBounds().top + 400);
   EXPECT_EQ(view_->CreateLogicalRectangle(info, physical), logical);
   EXPECT_EQ(view_->CreatePhysicalRectangleFast(info, logical), physical);
