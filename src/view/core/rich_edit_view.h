@@ -23,6 +23,7 @@
 #include "model/core/geometry.h"
 #include "model/core/rich_edit_notification_options.h"
 #include "model/core/utils_types.h"
+#include "model/drawing/rich_edit_view_interface.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/options/rich_edit_control.h"
 
@@ -88,7 +89,7 @@ struct ViewTransform {
   Rect ToLogical(const Rect& physical) const;
 };
 
-class RichEditView : public IPageGeneratorView {
+class RichEditView : public IPageGeneratorView, public IRichEditView {
  public:
   static constexpr int32_t kMinSize = 5;
   static constexpr float kMinZoomFactor = 0.0001F;
@@ -253,6 +254,24 @@ class RichEditView : public IPageGeneratorView {
   virtual FloatingObjectBox* CalculateFloatingObjectHitTestCore(
       const FloatingObjectBoxList& list, Point logical, const FloatingObjectPredicate& accept);
 
+  // The model's view of the layout (the drop of a dragged object), in layout units over the real
+  // hit test and layout positions, with the formatter's token held while they read the pages.
+  int32_t GetPageIndexFromPoint(Point physical_point, bool strict_search) override;
+  std::unique_ptr<RichEditHitTestResultCore> HitTestCore(const RichEditHitTestRequest& request,
+                                                         bool strict_hit_into_page_bounds) override;
+  // The formatting controller's pages.
+  int32_t PageCount() const override;
+  int32_t PageFirstLogPosition(int32_t page_index,
+                               const CustomPieceTable& piece_table) const override;
+  int32_t PageLastLogPosition(int32_t page_index,
+                              const CustomPieceTable& piece_table) const override;
+  [[nodiscard]] std::optional<LayoutRowPosition> CreateLayoutPosition(
+      const CustomPieceTable& piece_table, int32_t log_position, int32_t page_index) override;
+  int32_t CalculateHorizontalOffset(RichEditShapeRelativeHorizontalPosition type, int32_t logical_x,
+                                    const FloatingObjectTargetPlacementInfo& placement) override;
+  int32_t CalculateVerticalOffset(RichEditShapeRelativeVerticalPosition type, int32_t logical_y,
+                                  const FloatingObjectTargetPlacementInfo& placement) override;
+
   // Caret, selection and formatting.
   virtual void EnsureCaretVisible(bool check_caret_visibility);
   virtual void UpdateCaretPosition();
@@ -324,6 +343,8 @@ class RichEditView : public IPageGeneratorView {
   void SetZoomFactorField(float value) { zoom_factor_ = value; }
 
  private:
+  // The first or last position of the story that the page shows, read with the token held.
+  int32_t PageLogPosition(int32_t page_index, const CustomPieceTable& piece_table, bool last) const;
   // The secondary range of the whole main story, then the formatter told from its start.
   void NotifyWholeDocumentChanged(DocumentLayoutResetType reset_type);
   int32_t LayoutUnitsOfPixels(int32_t pixels) const;
@@ -369,7 +390,6 @@ class PageBasedRichEditView : public RichEditView {
  public:
   ~PageBasedRichEditView() override;
   MulticastEvent<RichEditView&>& PageCountChanged() { return page_count_changed_; }
-  virtual int32_t PageCount() const;
   // The caret's page; -1 without one (0 for a document of one page).
   virtual int32_t CurrentPageIndex() const;
   void Activate(const Rect& view_bounds) override;

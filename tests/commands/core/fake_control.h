@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/document/document_model.h"
+#include "view/core/rich_edit_view.h"
 #include "view/options/rich_edit_control.h"
 #include "view/options/rich_edit_control_options_base.h"
 
@@ -27,7 +28,7 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   void EnsureCaretVisible(bool) override { ++caret_scrolls_; }
   IAITextControl* AITextControl() override { return ai_text_control_; }
 
-  // IInnerControl
+  // IInnerControl, and IRichEditControl's view for the model
   RichEditView* ActiveView() const override { return active_view_; }
   RichEditViewType ActiveViewType() const override { return view_type_; }
   void SetActiveViewType(RichEditViewType value) override { view_type_ = value; }
