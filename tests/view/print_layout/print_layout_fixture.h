@@ -41,17 +41,27 @@ class PrintLayoutFixture : public ::testing::Test {
       : theme_(theme) {
     std::unique_ptr<DocumentModel> model = MakeLayoutModel();
     SetStoryText(*model, text);
+    UseModel(std::move(model));
+  }
+  PrintLayoutFixture(std::unique_ptr<DocumentModel> model, const ViewTheme& theme) : theme_(theme) {
+    UseModel(std::move(model));
+  }
+  // A model read from a file or made otherwise, before the view is made.
+  void UseModel(std::unique_ptr<DocumentModel> model) {
     control_ = std::make_unique<FakeControl>(std::move(model));
     plain_ = std::make_unique<PlainLayout>(Model());
     control_->SetMeasurerProvider(std::make_shared<FixedMeasurerProvider>(plain_->Measurer()));
   }
-  ~PrintLayoutFixture() override {
+  ~PrintLayoutFixture() override { DropView(); }
+  void DropView() {
     if (!view_) return;
     view_->StopFormatting();
     formatter_.reset();
     control_->SetFormatter(nullptr);
     engine_.reset();
     document_formatter_.reset();
+    painter_.reset();
+    background_.reset();
     view_.reset();
   }
 
