@@ -50,7 +50,8 @@ class MarksView final : public INotPrintableMarksView {
   RichEditView& view_;
 };
 
-// A nearest-neighbour stretch of the picture's pixels into a bitmap of the size.
+}  // namespace
+
 std::shared_ptr<const Picture> StretchPicture(const Picture* source, int32_t width,
                                               int32_t height) {
   Bitmap target = Bitmap::Create(width, height, PixelFormat::Rgba32);
@@ -67,8 +68,6 @@ std::shared_ptr<const Picture> StretchPicture(const Picture* source, int32_t wid
   }
   return Picture::FromBitmap(std::move(target));
 }
-
-}  // namespace
 
 // Background painters -------------------------------------------------------------------------
 

@@ -57,6 +57,10 @@ struct Overlay {
   friend bool operator==(const Overlay&, const Overlay&) = default;
 };
 
+// A nearest-neighbour stretch of the picture's pixels into a new RGBA bitmap of the size; a
+// missing picture gives a transparent one.
+std::shared_ptr<const Picture> StretchPicture(const Picture* source, int32_t width, int32_t height);
+
 class RichEditViewBackgroundPainter {
  public:
   RichEditViewBackgroundPainter(RichEditView& view, const ViewTheme& theme)
