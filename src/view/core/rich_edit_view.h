@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/multicast_event.h"
+#include "layout/boxes/selection_layout_items.h"
 #include "layout/hittest/box_hit_test_calculator.h"
 #include "layout/position/document_layout_position.h"
 #include "model/core/control_options.h"
@@ -49,6 +50,12 @@ class ViewSelectionLayout {
  public:
   virtual ~ViewSelectionLayout() = default;
   virtual void Invalidate() {}
+  // Builds the layout when it is invalid or its last build did not finish.
+  virtual void Update() {}
+  // The page's items, a new list; null when none.
+  virtual std::unique_ptr<SelectionLayoutItemList> GetPageSelection(const Page& /*page*/) {
+    return nullptr;
+  }
 };
 
 // Space between the view's edge and its pages, pixels; a change raises OnChange.
