@@ -17,6 +17,7 @@
 #include "commands/core/simple_command.h"
 #include "layout/position/document_layout_position.h"
 #include "model/core/document_model_position.h"
+#include "model/core/geometry.h"
 
 namespace qw {
 
@@ -25,8 +26,12 @@ class CustomTableCell;
 class FloatingObjectBox;
 class PieceTable;
 class Selection;
+class TableElementAccessorBase;
+class TableRow;
 class TableRowViewInfoBase;
+class TableViewInfo;
 class ViewCaretPosition;
+class VirtualTableColumn;
 
 // A simple command that works with the caret of the active view.
 class RichEditCaretBasedCommand : public RichEditMenuItemSimpleCommand {
@@ -78,10 +83,40 @@ class EnhancedSelectionManager {
   // the hit row at the bottom of a table that does not go on; null elsewhere.
   virtual TableRowViewInfoBase* CalculateTableRowToResize(const BoxHitTestResult& result) const;
 
+  // The virtual column of the vertical border under the hit test's point, or null off any
+  // border. Given a selection of whole cells in one table, only elements whose right border the
+  // selection holds join it.
+  std::unique_ptr<VirtualTableColumn> CalculateTableCellsToResizeHorizontally(
+      const BoxHitTestResult& result, const Selection* selection = nullptr) const;
+  // The band a vertical border is hit in: down to the last row a merged cell spans, and at least
+  // the minimum width, keeping its right edge.
+  virtual Rect CalculateBorderHitTestBounds(const Rect& band, TableRowViewInfoBase& first_row,
+                                            TableRowViewInfoBase& last_row) const;
+  virtual bool IsVirtualColumnElementSelected(const Selection& selection,
+                                              const TableElementAccessorBase& accessor) const;
+  // Rows up (or down) from `row` whose element ends exactly at the border and that are aligned
+  // as `row` is; the walk stops at the first row without one, unless the column is restricted to
+  // selected cells or started in the table's first row.
+  virtual void CollectVirtualColumnElements(const TableViewInfo& table_view_info, TableRow& row,
+                                            int32_t model_border_index, VirtualTableColumn& column,
+                                            bool selected_only, bool from_first_row,
+                                            const Selection* selection, bool downwards) const;
+  // The element of the row whose right border lies at the model grid index, or null.
+  virtual std::unique_ptr<TableElementAccessorBase> CreateElementAccessorAtColumn(
+      TableRow& row, int32_t model_index) const;
+  // The column's range shrinks to each element's, less the minimum distance on each side.
+  virtual void NarrowVirtualColumnBorders(VirtualTableColumn& column,
+                                          const TableViewInfo& table_view_info,
+                                          const TableElementAccessorBase& accessor) const;
+
  protected:
   // The paragraph of the selection's normalized end, capped at the story's last one.
   int32_t EndParagraphIndex(const Selection& selection) const;
   bool IsOwnStory(const BoxHitTestResult& result) const;
+  std::unique_ptr<VirtualTableColumn> CalculateTableCellsToResizeHorizontallyCore(
+      TableViewInfo& table_view_info, TableRow& row,
+      std::unique_ptr<TableElementAccessorBase> accessor, int32_t layout_border_index,
+      int32_t model_border_index, const Selection* selection) const;
 
  private:
   PieceTable& piece_table_;
