@@ -11,6 +11,9 @@
 
 #include "commands/navigation/select_commands.h"
 #include "fake_control.h"
+#include "model/core/api_enums.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
 #include "model/editing/property_modifiers.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
@@ -210,6 +213,57 @@ TEST_F(CaretNavigationTest, ARandomWalkOfKeysNeverSplitsACharacterNorLeavesTheSt
     ASSERT_GE(std::min(start, end), 0) << step << " " << key;
     ASSERT_LE(std::max(start, end), Story().DocumentEndLogPosition() + 1) << step << " " << key;
   }
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+class StorySwitchTest : public CaretNavigationTest {
+ protected:
+  StorySwitchTest() {
+    SetText(u"body text");
+    Section& section = *control_->GetDocumentModel().Sections().First();
+    section.Headers().Add(RichEditHeaderFooterType::Odd);
+    header_ = static_cast<PieceTable*>(
+        section.Headers().GetObject(RichEditHeaderFooterType::Odd)->PieceTable());
+    header_->InsertText(0, u"head");
+    section_ = &section;
+  }
+  PieceTable* header_ = nullptr;
+  Section* section_ = nullptr;
+};
+
+TEST_F(StorySwitchTest, AHeaderIsEnteredOnlyInPrintLayoutAndEscReturnsToTheMainText) {
+  auto state_of = [this] {
+    ChangeActivePieceTableCommand command(*control_, header_, section_, 0);
+    DefaultCommandUIState state;
+    command.UpdateUIState(state);
+    return state.Enabled();
+  };
+  control_->SetActiveViewType(RichEditViewType::Draft);
+  EXPECT_FALSE(state_of());
+  control_->SetActiveViewType(RichEditViewType::PrintLayout);
+  EXPECT_TRUE(state_of());
+
+  ChangeActivePieceTableCommand(*control_, header_, section_, 0).Execute();
+  DocumentModel& model = control_->GetDocumentModel();
+  EXPECT_EQ(model.ActivePieceTable(), header_);
+  {
+    SelectUpperLevelObjectCommand esc(*control_);
+    DefaultCommandUIState state;
+    esc.UpdateUIState(state);
+    EXPECT_TRUE(state.Enabled());
+    esc.Execute();
+  }
+  EXPECT_EQ(model.ActivePieceTable(), model.MainPieceTable());
+  // In the main text with nothing selected there is no upper level.
+  SelectUpperLevelObjectCommand esc(*control_);
+  DefaultCommandUIState state;
+  esc.UpdateUIState(state);
+  EXPECT_FALSE(state.Enabled());
 }
 
 }  // namespace
