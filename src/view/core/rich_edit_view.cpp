@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/finally.h"
 #include "base/ui_dispatcher.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
@@ -20,6 +21,7 @@
 #include "model/story/visible_text_filter.h"
 #include "model/tables/table.h"
 #include "view/core/background_formatter.h"
+#include "view/core/caret_position.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -172,8 +174,11 @@ std::unique_ptr<ViewSelectionLayout> RichEditView::CreateSelectionLayout() {
   return std::make_unique<ViewSelectionLayout>();
 }
 
-std::unique_ptr<ViewCaretPosition> RichEditView::CreateCaretPosition() {
-  return std::make_unique<ViewCaretPosition>();
+std::unique_ptr<qw::CaretPosition> RichEditView::CreateCaretPosition() {
+  CustomPieceTable* active = DocumentModel().ActivePieceTable();
+  if (active != nullptr && active->ContentType()->IsTextBox())
+    return qw::CaretPosition::Create<TextBoxCaretPosition>(*this, -1);
+  return qw::CaretPosition::Create<qw::CaretPosition>(*this);
 }
 
 void RichEditView::StopFormatting() {
@@ -985,7 +990,7 @@ Rect RichEditView::GetCursorBounds() {
   if (!caret_position_->Update(DocumentLayoutDetailsLevel::Character)) return {};
   PageViewInfo* page_view_info = caret_position_->GetPageViewInfo();
   if (page_view_info == nullptr) return {};
-  return GetPixelPhysicalBounds(*page_view_info, caret_position_->CaretBounds());
+  return GetPixelPhysicalBounds(*page_view_info, caret_position_->CalculateCaretBounds());
 }
 
 void RichEditView::ShowCaret() { control_.ShowCaret(); }
@@ -1089,7 +1094,7 @@ DocumentModelPosition RichEditView::EnsurePositionVisibleWhenHiddenTextNotShown(
 }
 
 void RichEditView::OnActivePieceTableChanged() {
-  // The text-box and header-footer kinds of caret and selection arrive with their own views.
+  // The print layout view makes the header and footer kinds of its own.
   selection_layout_ = CreateSelectionLayout();
   caret_position_ = CreateCaretPosition();
 }
@@ -1127,9 +1132,19 @@ void RichEditView::OnLayoutOptionsChanged(RichEditNotificationOptions& options,
 int32_t PageBasedRichEditView::PageCount() const { return FormattingController().PageCount(); }
 
 int32_t PageBasedRichEditView::CurrentPageIndex() const {
-  Page* page = CaretPosition().LayoutPage();
-  if (page != nullptr) return page->PageIndex();
-  return DocumentLayout().Pages().Count() == 1 ? 0 : -1;
+  // The worker grows the page list: search it with the token held.
+  BackgroundFormatter* formatter = Formatter();
+  if (formatter != nullptr) formatter->BeginDocumentUpdate();
+  Finally resume([formatter] {
+    if (formatter != nullptr) formatter->EndDocumentUpdate();
+  });
+  std::unique_ptr<DocumentLayoutPosition> position = CaretPosition().LayoutPosition().Clone();
+  PageCollection& pages = DocumentLayout().Pages();
+  if (!position->IsValid(DocumentLayoutDetailsLevel::Page))
+    position->Update(pages, DocumentLayoutDetailsLevel::Page);
+  if (position->IsValid(DocumentLayoutDetailsLevel::Page) && position->GetPageValue() != nullptr)
+    return position->GetPageValue()->PageIndex();
+  return pages.Count() == 1 ? 0 : -1;
 }
 
 PageBasedRichEditView::~PageBasedRichEditView() {

@@ -29,6 +29,7 @@
 namespace qw {
 
 class BackgroundFormatter;
+class CaretPosition;
 class CustomPieceTable;
 class DocumentFormattingController;
 class DocumentModel;
@@ -39,23 +40,6 @@ class Page;
 class PieceTable;
 struct PageFormattingCompleteEventArgs;
 struct ResetSecondaryFormattingForPageArgs;
-
-// What the view asks of its caret position. The caret's own class derives from it; the base
-// answers as a caret that has not found its place.
-class ViewCaretPosition {
- public:
-  virtual ~ViewCaretPosition() = default;
-  virtual void Invalidate() {}
-  virtual void InvalidateInputPosition() {}
-  virtual void InvalidatePageViewInfo() {}
-  // Lays the caret's place out down to `level`; false while its page is not shown.
-  virtual bool Update(DocumentLayoutDetailsLevel /*level*/) { return false; }
-  virtual PageViewInfo* GetPageViewInfo() const { return nullptr; }
-  // The caret's rectangle on its page, layout units.
-  virtual Rect CaretBounds() const { return {}; }
-  // The page the caret's layout position reached, or null.
-  virtual Page* LayoutPage() const { return nullptr; }
-};
 
 // What the view asks of its selection layout.
 class ViewSelectionLayout {
@@ -162,7 +146,7 @@ class RichEditView : public IPageGeneratorView {
   }
   qw::PageViewInfoGenerator& PageViewInfoGenerator() const { return *page_view_info_generator_; }
   ViewSelectionLayout& SelectionLayout() const { return *selection_layout_; }
-  ViewCaretPosition& CaretPosition() const { return *caret_position_; }
+  qw::CaretPosition& CaretPosition() const { return *caret_position_; }
   RichEditViewPageViewInfoCollection& PageViewInfos() const { return view_info_->PageViewInfos(); }
   RichEditControlPadding& Padding() const { return *padding_; }
   void SetPadding(const Rect& value) { padding_->SetValue(value); }
@@ -328,7 +312,7 @@ class RichEditView : public IPageGeneratorView {
   virtual std::unique_ptr<ViewScrollController> CreateVerticalScrollController();
   virtual std::unique_ptr<ViewScrollController> CreateHorizontalScrollController();
   virtual std::unique_ptr<ViewSelectionLayout> CreateSelectionLayout();
-  virtual std::unique_ptr<ViewCaretPosition> CreateCaretPosition();
+  virtual std::unique_ptr<qw::CaretPosition> CreateCaretPosition();
 
   virtual void OnZoomFactorChanging();
   virtual void OnZoomFactorChanged(float old_value, float new_value);
@@ -370,7 +354,7 @@ class RichEditView : public IPageGeneratorView {
   std::unique_ptr<qw::PageViewInfoGenerator> page_view_info_generator_;
   std::unique_ptr<ViewSelectionLayout> selection_layout_;
   int32_t suspend_formatting_count_ = 0;
-  std::unique_ptr<ViewCaretPosition> caret_position_;
+  std::unique_ptr<qw::CaretPosition> caret_position_;
   int32_t old_first_page_index_ = -1;
   int32_t old_last_page_index_ = -1;
   std::unique_ptr<RichEditViewInfo> view_info_;
