@@ -24,6 +24,7 @@
 #include "model/story/visible_text_filter.h"
 #include "model/tables/table.h"
 #include "model/tables/table_selection.h"
+#include "view/core/caret_position.h"
 #include "view/core/rich_edit_view.h"
 #include "view/options/rich_edit_control.h"
 
@@ -31,14 +32,14 @@ namespace qw {
 
 // Caret-based commands -------------------------------------------------------------------------
 
-ViewCaretPosition* RichEditCaretBasedCommand::GetCaretPosition() const {
+CaretPosition* RichEditCaretBasedCommand::GetCaretPosition() const {
   RichEditView* view = GetActiveView();
   return view != nullptr ? &view->CaretPosition() : nullptr;
 }
 
 bool RichEditCaretBasedCommand::UpdateCaretPosition(DocumentLayoutDetailsLevel level) {
   if (level == DocumentLayoutDetailsLevel::None) return true;
-  ViewCaretPosition* caret = GetCaretPosition();
+  CaretPosition* caret = GetCaretPosition();
   return caret != nullptr && caret->Update(level);
 }
 
@@ -398,9 +399,20 @@ int32_t RichEditSelectionCommand::ToVisibleLogPosition(
   return visible < story.DocumentStartLogPosition() ? position.LogPosition() : visible;
 }
 
-void RichEditSelectionCommand::UpdateCaretX() {}
+void RichEditSelectionCommand::UpdateCaretX() {
+  CaretPosition* caret = GetCaretPosition();
+  if (caret == nullptr || caret->LayoutPosition().Character() == nullptr) return;
+  caret->SetX(caret->CalculateCaretBounds().left);
+}
 
-void RichEditSelectionCommand::UpdateCaretTableAnchor() {}
+void RichEditSelectionCommand::UpdateCaretTableAnchor() {
+  CaretPosition* caret = GetCaretPosition();
+  if (caret == nullptr) return;
+  const TableCellViewInfo* cell = caret->LayoutPosition().TableCell();
+  if (cell == nullptr) return;  // outside tables the anchor stays as it was
+  caret->SetTableCellTopAnchorIndex(
+      {.cell_index = cell->Cell().IndexInRow(), .row_index = cell->TopAnchorIndex()});
+}
 
 // Setting the selection to a kept position -----------------------------------------------------
 

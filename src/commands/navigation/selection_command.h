@@ -22,6 +22,7 @@
 namespace qw {
 
 class BoxHitTestResult;
+class CaretPosition;
 class CustomTableCell;
 class FloatingObjectBox;
 class PieceTable;
@@ -30,7 +31,6 @@ class TableElementAccessorBase;
 class TableRow;
 class TableRowViewInfoBase;
 class TableViewInfo;
-class ViewCaretPosition;
 class VirtualTableColumn;
 
 // A simple command that works with the caret of the active view.
@@ -39,7 +39,7 @@ class RichEditCaretBasedCommand : public RichEditMenuItemSimpleCommand {
   using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
 
   // The active view's caret, asked anew each time; null without an active view.
-  ViewCaretPosition* GetCaretPosition() const;
+  CaretPosition* GetCaretPosition() const;
   // Lays the caret's place out down to `level`; false when it could not get there (or there is
   // no view). None asks for nothing and succeeds.
   virtual bool UpdateCaretPosition(DocumentLayoutDetailsLevel level);
