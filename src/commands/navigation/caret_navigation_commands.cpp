@@ -1,13 +1,18 @@
 #include "commands/navigation/caret_navigation_commands.h"
 
 #include "base/messages.h"
+#include "layout/boxes/row.h"
+#include "model/core/run_base.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/piece_table_iterators.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 #include "model/story/visible_text_filter.h"
 #include "model/tables/table_selection.h"
+#include "view/core/caret_position.h"
+#include "view/core/rich_edit_view.h"
 
 namespace qw {
 
@@ -119,6 +124,42 @@ int32_t NextParagraphCommand::CalculateNewPosition(const DocumentModelPosition& 
   return ExtendsSelection() ? story.DocumentEndLogPosition() + 1 : LastVisiblePosition();
 }
 
+// Line ends ------------------------------------------------------------------------------------
+
+const Row* LineEndMoveCommandBase::CaretRow() const {
+  CaretPosition* caret = GetCaretPosition();
+  if (caret == nullptr || !caret->LayoutPosition().IsValid(DocumentLayoutDetailsLevel::Row))
+    return nullptr;
+  return caret->LayoutPosition().GetRow();
+}
+
+int32_t StartOfLineCommand::CalculateNewPosition(const DocumentModelPosition& current) {
+  const Row* row = CaretRow();
+  if (row == nullptr) return current.LogPosition();
+  return ToVisibleLogPosition(row->GetFirstPosition(GetActivePieceTable()));
+}
+
+int32_t EndOfLineCommand::CalculateNewPosition(const DocumentModelPosition& current) {
+  const Row* row = CaretRow();
+  if (row == nullptr) return current.LogPosition();
+  return row->GetLastPosition(GetActivePieceTable()).LogPosition();
+}
+
+bool EndOfLineCommand::ChangeSelectionEnd(Selection& selection, int32_t log_position) {
+  selection.SetEnd(log_position);
+  PieceTable& story = GetActivePieceTable();
+  if (ExtendsSelection()) {
+    if (selection.End() >= story.DocumentEndLogPosition()) return false;
+    selection.SetEnd(selection.End() + 1);
+    return true;
+  }
+  const DocumentModelPosition& end = selection.Interval().End();
+  if (RunIs<ParagraphRun>(story.Runs()[end.RunIndex()])) return false;
+  if (story.GetPlainText(end.LogPosition(), 1) == u"\v") return false;
+  selection.SetEnd(selection.End() + 1);
+  return true;
+}
+
 // Document ends ----------------------------------------------------------------------------------
 
 int32_t StartOfDocumentCommand::CalculateNewPosition(const DocumentModelPosition& /*current*/) {
@@ -193,6 +234,18 @@ std::u16string NextParagraphCommand::GetDescription() const {
 }
 std::u16string NextParagraphCommand::GetMenuCaption() const {
   return Str(StringId::RichEditCommandMoveNextParagraphMenuCaption);
+}
+std::u16string StartOfLineCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveToStartOfLineDescription);
+}
+std::u16string StartOfLineCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveToStartOfLineMenuCaption);
+}
+std::u16string EndOfLineCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveToEndOfLineDescription);
+}
+std::u16string EndOfLineCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveToEndOfLineMenuCaption);
 }
 std::u16string StartOfDocumentCommand::GetDescription() const {
   return Str(StringId::RichEditCommandMoveToBeginOfDocumentDescription);

@@ -8,6 +8,8 @@
 
 namespace qw {
 
+class Row;
+
 // Answers shared by the moves that need no layout and keep no caret X.
 class ModelCaretMoveCommand : public RichEditSelectionCommand {
  public:
@@ -137,7 +139,68 @@ class EndOfDocumentCommand : public ModelCaretMoveCommand {
   int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
 };
 
+// Home and End: the ends of the caret's row, which the layout must have reached.
+class LineEndMoveCommandBase : public ModelCaretMoveCommand {
+ public:
+  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+
+ protected:
+  DocumentLayoutDetailsLevel RequiredDetailsLevel() const override {
+    return DocumentLayoutDetailsLevel::Row;
+  }
+  // The caret's row; null while the layout has not reached it.
+  const Row* CaretRow() const;
+};
+
+class StartOfLineCommand : public LineEndMoveCommandBase {
+ public:
+  using LineEndMoveCommandBase::LineEndMoveCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::StartOfLine; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return true; }
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+};
+
+// After the row's last character, drawn on that row; before a line break or paragraph mark.
+class EndOfLineCommand : public LineEndMoveCommandBase {
+ public:
+  using LineEndMoveCommandBase::LineEndMoveCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::EndOfLine; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return false; }
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+  bool ChangeSelectionEnd(Selection& selection, int32_t log_position) override;
+  int32_t CalculateExtendedSelectionEnd(const Selection& /*selection*/,
+                                        int32_t log_position) const override {
+    return log_position;
+  }
+};
+
 // The Shift twins. Their texts are their moving commands'.
+class ExtendStartOfLineCommand final : public StartOfLineCommand {
+ public:
+  using StartOfLineCommand::StartOfLineCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendStartOfLine; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+};
+
+class ExtendEndOfLineCommand final : public EndOfLineCommand {
+ public:
+  using EndOfLineCommand::EndOfLineCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendEndOfLine; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+};
+
 class ExtendPreviousCharacterCommand final : public PreviousCharacterCommand {
  public:
   using PreviousCharacterCommand::PreviousCharacterCommand;

@@ -401,7 +401,11 @@ int32_t RichEditSelectionCommand::ToVisibleLogPosition(
 
 void RichEditSelectionCommand::UpdateCaretX() {
   CaretPosition* caret = GetCaretPosition();
-  if (caret == nullptr || caret->LayoutPosition().Character() == nullptr) return;
+  if (caret == nullptr) return;
+  // The scrolling steps leave the caret laid out to its character; without them it is done here.
+  if (!caret->LayoutPosition().IsValid(DocumentLayoutDetailsLevel::Character))
+    caret->Update(DocumentLayoutDetailsLevel::Character);
+  if (caret->LayoutPosition().Character() == nullptr) return;
   caret->SetX(caret->CalculateCaretBounds().left);
 }
 

@@ -70,9 +70,17 @@ class ViewFixture {
     control_->SetFormatter(formatter_.get());
     control_->SetActiveView(view_.get());
     control_->SetUiUpdater(&queue_);
+    control_->SetRendering([this] { view_->BeginDocumentRendering(); },
+                           [this] { view_->EndDocumentRendering(); });
     view_->CorrectZoomFactor();
     view_->Activate({0, 0, 800, 600});
     formatter_->WaitForPrimaryLayoutComplete();
+    Render();
+  }
+  // A paint without the painting: the shown pages get their detail layout.
+  void Render() {
+    view_->BeginDocumentRendering();
+    view_->EndDocumentRendering();
     queue_.RunPending();
   }
 
@@ -86,6 +94,7 @@ class ViewFixture {
   void DropView() {
     if (!view_) return;
     view_->StopFormatting();
+    control_->SetRendering({}, {});
     formatter_.reset();
     control_->SetFormatter(nullptr);
     control_->SetActiveView(nullptr);
