@@ -1,6 +1,7 @@
 #include "commands/navigation/caret_navigation_commands.h"
 
 #include "base/messages.h"
+#include "commands/navigation/vertical_caret_calculators.h"
 #include "layout/boxes/row.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
@@ -160,6 +161,40 @@ bool EndOfLineCommand::ChangeSelectionEnd(Selection& selection, int32_t log_posi
   return true;
 }
 
+// Lines ----------------------------------------------------------------------------------------
+
+int32_t LineMoveCommandBase::CalculateNewPosition(const DocumentModelPosition& current) {
+  CaretPosition* caret = GetCaretPosition();
+  if (caret == nullptr) return current.LogPosition();
+  const DocumentModelPosition target = CreateCalculator()->CalculateNextPosition(*caret);
+  if (target.LogPosition() == DocumentModelPosition::kNullLogPosition) return current.LogPosition();
+  return ToVisibleLogPosition(target);
+}
+
+std::unique_ptr<NextCaretPositionVerticalDirectionCalculator>
+PreviousLineCommand::CreateCalculator() {
+  return std::make_unique<NextCaretPositionLineUpCalculator>(RichEditControl());
+}
+std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> NextLineCommand::CreateCalculator() {
+  return std::make_unique<NextCaretPositionLineDownCalculator>(RichEditControl());
+}
+std::unique_ptr<NextCaretPositionVerticalDirectionCalculator>
+ExtendPreviousLineCommand::CreateCalculator() {
+  return std::make_unique<ExtendNextCaretPositionLineUpCalculator>(RichEditControl());
+}
+std::unique_ptr<NextCaretPositionVerticalDirectionCalculator>
+ExtendNextLineCommand::CreateCalculator() {
+  return std::make_unique<ExtendNextCaretPositionLineDownCalculator>(RichEditControl());
+}
+void ExtendPreviousLineCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
+  UpdateTableSelectionStart(selection, log_position);
+  UpdateTableSelectionEnd(selection, log_position, false);
+}
+void ExtendNextLineCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
+  UpdateTableSelectionEnd(selection, log_position, false);
+  UpdateTableSelectionStart(selection, log_position);
+}
+
 // Document ends ----------------------------------------------------------------------------------
 
 int32_t StartOfDocumentCommand::CalculateNewPosition(const DocumentModelPosition& /*current*/) {
@@ -234,6 +269,18 @@ std::u16string NextParagraphCommand::GetDescription() const {
 }
 std::u16string NextParagraphCommand::GetMenuCaption() const {
   return Str(StringId::RichEditCommandMoveNextParagraphMenuCaption);
+}
+std::u16string PreviousLineCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveLineUpDescription);
+}
+std::u16string PreviousLineCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveLineUpMenuCaption);
+}
+std::u16string NextLineCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveLineDownDescription);
+}
+std::u16string NextLineCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveLineDownMenuCaption);
 }
 std::u16string StartOfLineCommand::GetDescription() const {
   return Str(StringId::RichEditCommandMoveToStartOfLineDescription);

@@ -4,6 +4,8 @@
 // code-point boundary: a character above U+FFFF is one step, never split.
 #pragma once
 
+#include <memory>
+
 #include "commands/navigation/selection_command.h"
 
 namespace qw {
@@ -180,6 +182,65 @@ class EndOfLineCommand : public LineEndMoveCommandBase {
                                         int32_t log_position) const override {
     return log_position;
   }
+};
+
+class NextCaretPositionVerticalDirectionCalculator;
+
+// Up and Down keep the caret's remembered X, so they come back to the column they started in.
+class LineMoveCommandBase : public LineEndMoveCommandBase {
+ public:
+  using LineEndMoveCommandBase::LineEndMoveCommandBase;
+
+ protected:
+  bool ShouldKeepCaretX() const override { return true; }
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+  virtual std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() = 0;
+};
+
+class PreviousLineCommand : public LineMoveCommandBase {
+ public:
+  using LineMoveCommandBase::LineMoveCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::PreviousLine; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return true; }
+  std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
+};
+
+class NextLineCommand : public LineMoveCommandBase {
+ public:
+  using LineMoveCommandBase::LineMoveCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::NextLine; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return false; }
+  std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
+};
+
+class ExtendPreviousLineCommand final : public PreviousLineCommand {
+ public:
+  using PreviousLineCommand::PreviousLineCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendPreviousLine; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+  std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
+  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
+};
+
+class ExtendNextLineCommand final : public NextLineCommand {
+ public:
+  using NextLineCommand::NextLineCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendNextLine; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+  std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
+  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
 };
 
 // The Shift twins. Their texts are their moving commands'.

@@ -402,10 +402,11 @@ int32_t RichEditSelectionCommand::ToVisibleLogPosition(
 void RichEditSelectionCommand::UpdateCaretX() {
   CaretPosition* caret = GetCaretPosition();
   if (caret == nullptr) return;
-  // The scrolling steps leave the caret laid out to its character; without them it is done here.
-  if (!caret->LayoutPosition().IsValid(DocumentLayoutDetailsLevel::Character))
-    caret->Update(DocumentLayoutDetailsLevel::Character);
-  if (caret->LayoutPosition().Character() == nullptr) return;
+  // The caret follows the selection's new end down to its character (the scrolling steps would
+  // have asked the same).
+  if (!caret->Update(DocumentLayoutDetailsLevel::Character) ||
+      caret->LayoutPosition().Character() == nullptr)
+    return;
   caret->SetX(caret->CalculateCaretBounds().left);
 }
 

@@ -80,3 +80,51 @@ TEST_F(LineMovesTest, AMoveThatKeepsNoCaretXTakesItFromTheCaretsNewPlace) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+class UpDownTest : public ::testing::Test {
+ protected:
+  Selection& GetSelection() { return *fixture_.Model().FullSelection(); }
+  void Select(int32_t start, int32_t end) {
+    GetSelection().SetStart(start);
+    GetSelection().SetEnd(end);
+  }
+  template <class Command>
+  int32_t Press() {
+    Command(fixture_.Control()).Execute();
+    return GetSelection().End();
+  }
+
+  // Rows of 10, 2 and 10 characters: "abcdefghij" 0..9 and its mark 10, "ab" 11..12 and 13,
+  // "abcdefghij" 14..23 and the final mark 24.
+  testing::ViewFixture fixture_{u"abcdefghij\rab\rabcdefghij"};
+};
+
+TEST_F(UpDownTest, UpAndDownReturnToTheirColumnThroughAShorterRow) {
+  Select(6, 6);
+  Press<PreviousCharacterCommand>();  // the caret's X is taken where it stands, at 5
+  Press<NextCharacterCommand>();
+  ASSERT_EQ(GetSelection().End(), 6);
+  EXPECT_EQ(Press<NextLineCommand>(), 13) << "a shorter row ends at its last position";
+  EXPECT_EQ(Press<NextLineCommand>(), 20) << "back in the column";
+  EXPECT_EQ(Press<PreviousLineCommand>(), 13);
+  EXPECT_EQ(Press<PreviousLineCommand>(), 6);
+}
+
+TEST_F(UpDownTest, TheFirstAndLastRowsGoNowhereUnlessTheSelectionIsExtended) {
+  Select(3, 3);
+  Press<StartOfLineCommand>();
+  Press<NextCharacterCommand>();
+  EXPECT_EQ(Press<PreviousLineCommand>(), 1);
+  EXPECT_EQ(Press<ExtendPreviousLineCommand>(), 0) << "the first paragraph's start";
+  Select(16, 16);
+  Press<NextCharacterCommand>();
+  EXPECT_EQ(Press<NextLineCommand>(), 17);
+  EXPECT_EQ(Press<ExtendNextLineCommand>(), 25) << "the last paragraph's end, its mark included";
+  EXPECT_EQ(GetSelection().Start(), 17);
+}
+
+}  // namespace
+}  // namespace qw
