@@ -15,6 +15,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/command_caption_strings.h"
+
 namespace qw {
 
 // X(Name, u"English text")
@@ -177,23 +179,8 @@ namespace qw {
   X(RichEditConfirmSaveDocumentWithPasswordProtection,                                             \
     u"This document is password protected. Saving it in a format other than a Word document "      \
     u"will result in the loss of this protection. Do you want to continue?")                       \
-  /* Command captions: "MenuCaption" and "Description" of each command. */                         \
-  X(RichEditCommandUndoMenuCaption, u"&Undo")                                                      \
-  X(RichEditCommandUndoDescription, u"Undo the last operation.")                                   \
-  X(RichEditCommandRedoMenuCaption, u"&Redo")                                                      \
-  X(RichEditCommandRedoDescription, u"Redo the last operation.")                                   \
-  X(RichEditCommandClearUndoMenuCaption, u"ClearUndo")                                             \
-  X(RichEditCommandClearUndoDescription, u"Clear Undo Buffer")                                     \
-  X(RichEditCommandNewEmptyDocumentMenuCaption, u"New")                                            \
-  X(RichEditCommandNewEmptyDocumentDescription, u"Create a new document.")                         \
-  X(RichEditCommandLoadDocumentMenuCaption, u"Open")                                               \
-  X(RichEditCommandLoadDocumentDescription, u"Open a document.")                                   \
-  X(RichEditCommandSaveDocumentMenuCaption, u"Save")                                               \
-  X(RichEditCommandSaveDocumentDescription, u"Save the document.")                                 \
-  X(RichEditCommandSaveDocumentAsMenuCaption, u"Save As")                                          \
-  X(RichEditCommandSaveDocumentAsDescription,                                                      \
-    u"Open the Save As dialog box to select a file format and save the document to a new "         \
-    u"location.")
+  /* Command captions: "MenuCaption" and "Description" of each command, and their kin. */          \
+  QW_COMMAND_CAPTION_STRINGS(X)
 
 enum class StringId : uint16_t {
 #define QW_STRING_ID(name, text) name,
@@ -206,6 +193,14 @@ inline constexpr size_t kStringIdCount = 0
     QW_ENGINE_STRINGS(QW_STRING_COUNT)
 #undef QW_STRING_COUNT
     ;
+
+// The command caption rows are the last ids of the table.
+inline constexpr size_t kCommandCaptionStringCount = 0
+#define QW_STRING_COUNT(name, text) +1
+    QW_COMMAND_CAPTION_STRINGS(QW_STRING_COUNT)
+#undef QW_STRING_COUNT
+    ;
+inline constexpr size_t kFirstCommandCaptionString = kStringIdCount - kCommandCaptionStringCount;
 
 // The current text of `id`: the replacement of the most recently registered translation that has
 // one, otherwise the English default.

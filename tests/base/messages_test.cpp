@@ -20,7 +20,10 @@ TEST(Messages, EveryIdHasAUniqueNameAndAText) {
   std::set<std::u16string_view> names;
   for (size_t i = 0; i < kStringIdCount; ++i) {
     auto id = static_cast<StringId>(i);
-    EXPECT_FALSE(StrDefault(id).empty()) << i;
+    // Some commands have no description; the command caption tests name them.
+    if (i < kFirstCommandCaptionString) {
+      EXPECT_FALSE(StrDefault(id).empty()) << i;
+    }
     EXPECT_TRUE(names.insert(StrName(id)).second) << i;
   }
 }

@@ -1,0 +1,393 @@
+#include "commands/core/view_commands.h"
+
+#include <algorithm>
+
+#include "base/messages.h"
+#include "model/core/document_capabilities_options.h"
+#include "model/core/rich_edit_options.h"
+#include "model/core/ruler_options.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/document_settings.h"
+#include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/visible_text_filter.h"
+#include "view/core/rich_edit_view.h"
+#include "view/options/rich_edit_control.h"
+#include "view/options/rich_edit_control_options_base.h"
+
+namespace qw {
+
+// Show/Hide ¶ -----------------------------------------------------------------------------------
+
+void ToggleShowWhitespaceCommand::ExecuteCore() {
+  DocumentModelUpdateScope update(GetDocumentModel());
+  RichEditControlOptionsBase& options = Options();
+  // The model lays its stories out again and swaps their navigation filters as the option changes.
+  options.SetShowHiddenText(!options.ShowHiddenText());
+  KeepSelectionVisible();
+}
+
+void ToggleShowWhitespaceCommand::KeepSelectionVisible() {
+  Selection* selection = GetDocumentModel().FullSelection();
+  if (selection == nullptr) return;
+  const VisibleTextFilterBase& filter = GetActivePieceTable().NavigationVisibleTextFilter();
+  auto visible = [&filter](const DocumentModelPosition& position) {
+    if (filter.IsRunVisible(position.RunIndex())) return position.LogPosition();
+    return filter.GetVisibleLogPosition(position);
+  };
+  const int32_t start = visible(selection->Interval().Start());
+  const int32_t end = visible(selection->Interval().End());
+  selection->SetStart(start);
+  selection->SetEnd(end);
+}
+
+void ToggleShowWhitespaceCommand::UpdateUIStateCore(ICommandUIState& state) {
+  state.SetEnabled(true);
+  state.SetVisible(true);
+  state.SetChecked(Options().ShowHiddenText());
+}
+
+std::u16string ToggleShowWhitespaceCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandToggleWhitespaceDescription);
+}
+std::u16string ToggleShowWhitespaceCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandToggleWhitespaceMenuCaption);
+}
+
+// Indent buttons --------------------------------------------------------------------------------
+
+int32_t ChangeIndentCommand::StartParagraphIndex() const {
+  const Selection& selection = *GetDocumentModel().FullSelection();
+  return selection.Interval().NormalizedStart().ParagraphIndex();
+}
+
+int32_t ChangeIndentCommand::EndParagraphIndex() const {
+  const Selection& selection = *GetDocumentModel().FullSelection();
+  const DocumentModelPosition& end = selection.Interval().NormalizedEnd();
+  // A selection that ends right after a paragraph mark does not reach into the next paragraph.
+  if (selection.Length() != 0 && end.LogPosition() > 0)
+    return GetActivePieceTable().FindParagraphIndex(end.LogPosition() - 1);
+  return end.ParagraphIndex();
+}
+
+bool ChangeIndentCommand::AllSelectedParagraphsInList() const {
+  const ParagraphCollection& paragraphs = GetActivePieceTable().Paragraphs();
+  const int32_t last = EndParagraphIndex();
+  for (int32_t i = StartParagraphIndex(); i <= last; ++i)
+    if (!paragraphs[i]->IsInList()) return false;
+  return true;
+}
+
+bool ChangeIndentCommand::IsFirstParagraphInList() const {
+  const int32_t start = StartParagraphIndex();
+  if (start == 0) return true;
+  const ParagraphCollection& paragraphs = GetActivePieceTable().Paragraphs();
+  const int32_t list_index = paragraphs[start]->GetNumberingListIndex();
+  for (int32_t i = start - 1; i >= 0; --i) {
+    const Paragraph* paragraph = paragraphs[i];
+    if (paragraph->IsInList() && paragraph->GetNumberingListIndex() == list_index) return false;
+  }
+  return true;
+}
+
+bool ChangeIndentCommand::SelectionBeginFirstRowStartPos() const {
+  const Selection& selection = *GetDocumentModel().FullSelection();
+  return selection.Length() == 0 &&
+         selection.Start() ==
+             GetActivePieceTable().Paragraphs()[StartParagraphIndex()]->LogPosition();
+}
+
+void ChangeIndentCommand::ExecuteCore() {
+  if (AllSelectedParagraphsInList())
+    ChangeListIndent();
+  else
+    ApplyParagraphLeftIndentChange();
+}
+
+void ChangeIndentCommand::ChangeListIndent() {
+  if (IsFirstParagraphInList())
+    ApplyNumerationParagraphIndentChange();
+  else
+    ApplyNumerationLevelChange();
+}
+
+void ChangeIndentCommand::UpdateUIStateCore(ICommandUIState& state) {
+  const DocumentCapabilitiesOptions* capabilities = Options().DocumentCapabilities();
+  ApplyEditableCapabilityToUIState(
+      state, capabilities != nullptr
+                 ? capabilities->Get(DocumentCapabilityOption::ParagraphFormatting)
+                 : DocumentCapability::Default);
+  ApplyDocumentProtectionToUIState(state);
+}
+
+std::u16string ChangeIndentCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandChangeIndentDescription);
+}
+std::u16string ChangeIndentCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandChangeIndentMenuCaption);
+}
+
+namespace {
+
+void ExecuteAsked(std::unique_ptr<Command> command) {
+  if (command) command->Execute();
+}
+
+void ExecuteUnasked(std::unique_ptr<Command> command) {
+  if (!command) return;
+  DefaultCommandUIState state;
+  command->ForceExecute(state);
+}
+
+}  // namespace
+
+void IncrementIndentCommand::ApplyNumerationParagraphIndentChange() {
+  ExecuteAsked(CreateNumerationParagraphIndentCommand());
+}
+void IncrementIndentCommand::ApplyNumerationLevelChange() {
+  ExecuteAsked(CreateNumerationLevelCommand());
+}
+void IncrementIndentCommand::ApplyParagraphLeftIndentChange() {
+  ExecuteAsked(CreateParagraphLeftIndentCommand());
+}
+std::u16string IncrementIndentCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandIncrementIndentDescription);
+}
+std::u16string IncrementIndentCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandIncrementIndentMenuCaption);
+}
+
+void DecrementIndentCommand::ApplyNumerationParagraphIndentChange() {
+  ExecuteUnasked(CreateNumerationParagraphIndentCommand());
+}
+void DecrementIndentCommand::ApplyNumerationLevelChange() {
+  ExecuteUnasked(CreateNumerationLevelCommand());
+}
+void DecrementIndentCommand::ApplyParagraphLeftIndentChange() {
+  ExecuteUnasked(CreateParagraphLeftIndentCommand());
+}
+std::u16string DecrementIndentCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandDecrementIndentDescription);
+}
+std::u16string DecrementIndentCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandDecrementIndentMenuCaption);
+}
+
+// Rulers ----------------------------------------------------------------------------------------
+
+bool ToggleShowRulersCommandBase::IsRulerVisible(RichEditRulerVisibility visibility) const {
+  return visibility == RichEditRulerVisibility::Visible ||
+         (visibility == RichEditRulerVisibility::Auto && ShowRulerByDefault());
+}
+
+void ToggleShowRulersCommandBase::ExecuteCore() {
+  RulerOptions& ruler = GetRulerOptions();
+  ruler.SetVisibility(IsRulerVisible(ruler.Visibility()) ? RichEditRulerVisibility::Hidden
+                                                         : RichEditRulerVisibility::Auto);
+}
+
+void ToggleShowRulersCommandBase::UpdateUIStateCore(ICommandUIState& state) {
+  state.SetVisible(true);
+  state.SetEnabled(ShowRulerByDefault());
+  state.SetChecked(IsRulerVisible(GetRulerOptions().Visibility()));
+}
+
+bool ToggleShowHorizontalRulerCommand::ShowRulerByDefault() const {
+  const RichEditView* view = GetActiveView();
+  return view != nullptr && view->ShowHorizontalRulerByDefault();
+}
+RulerOptions& ToggleShowHorizontalRulerCommand::GetRulerOptions() const {
+  return Options().HorizontalRuler();
+}
+std::u16string ToggleShowHorizontalRulerCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandToggleShowHorizontalRulerDescription);
+}
+std::u16string ToggleShowHorizontalRulerCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandToggleShowHorizontalRulerMenuCaption);
+}
+
+bool ToggleShowVerticalRulerCommand::ShowRulerByDefault() const {
+  const RichEditView* view = GetActiveView();
+  return view != nullptr && view->ShowVerticalRulerByDefault();
+}
+RulerOptions& ToggleShowVerticalRulerCommand::GetRulerOptions() const {
+  return Options().VerticalRuler();
+}
+std::u16string ToggleShowVerticalRulerCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandToggleShowVerticalRulerDescription);
+}
+std::u16string ToggleShowVerticalRulerCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandToggleShowVerticalRulerMenuCaption);
+}
+
+// Zoom ------------------------------------------------------------------------------------------
+
+float ZoomCommandBase::ZoomFactor() const {
+  const RichEditView* view = GetActiveView();
+  return view != nullptr ? view->ZoomFactor() : 1.0F;
+}
+
+void ZoomCommandBase::SetZoomFactor(float value) {
+  if (RichEditView* view = GetActiveView()) view->SetZoomFactor(value);
+}
+
+void ZoomCommandBase::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  SetZoomFactor(CalculateNewZoomFactor(ZoomFactor()));
+}
+
+void ZoomCommandBase::UpdateUIStateCore(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  const RichEditBehaviorOptions* behavior = Options().Behavior();
+  ApplyDocumentCapabilityToUIState(
+      state, behavior != nullptr ? behavior->Zooming() : DocumentCapability::Default, true);
+}
+
+namespace {
+
+// The defaults for options without a document server.
+const RichEditBehaviorOptions& BehaviorOf(const RichEditControlOptionsBase& options) {
+  static const RichEditBehaviorOptions kDefaultBehavior;
+  const RichEditBehaviorOptions* behavior = options.Behavior();
+  return behavior != nullptr ? *behavior : kDefaultBehavior;
+}
+
+}  // namespace
+
+float ZoomInCommand::CalculateNewZoomFactor(float current_factor) const {
+  const RichEditBehaviorOptions& behavior = BehaviorOf(Options());
+  const double zoomed = static_cast<double>(current_factor) + ActualDelta();
+  if (behavior.MaxZoomFactor() == RichEditBehaviorOptions::kMaxZoomFactorLimit)
+    return static_cast<float>(zoomed);
+  return static_cast<float>(std::min<double>(behavior.MaxZoomFactor(), zoomed));
+}
+std::u16string ZoomInCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandZoomInDescription);
+}
+std::u16string ZoomInCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandZoomInMenuCaption);
+}
+
+float ZoomOutCommand::CalculateNewZoomFactor(float current_factor) const {
+  const double zoomed = static_cast<double>(current_factor) - ActualDelta();
+  return static_cast<float>(std::max<double>(BehaviorOf(Options()).MinZoomFactor(), zoomed));
+}
+std::u16string ZoomOutCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandZoomOutDescription);
+}
+std::u16string ZoomOutCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandZoomOutMenuCaption);
+}
+
+std::unique_ptr<ICommandUIState> ZoomCommand::CreateDefaultCommandUIState() {
+  return std::make_unique<ValueBasedCommandUIState<float>>(ZoomFactor());
+}
+void ZoomCommand::UpdateUIStateCore(ICommandUIState& state) {
+  ZoomCommandBase::UpdateUIStateCore(state);
+  if (auto* value_state = AsValueBasedState<float>(state)) value_state->SetValue(ZoomFactor());
+}
+void ZoomCommand::ForceExecute(ICommandUIState& state) {
+  if (auto* value_state = AsValueBasedState<float>(state)) zoom_factor_ = value_state->Value();
+  ZoomCommandBase::ForceExecute(state);
+}
+float ZoomCommand::CalculateNewZoomFactor(float /*current_factor*/) const { return zoom_factor_; }
+std::u16string ZoomCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandZoomDescription);
+}
+std::u16string ZoomCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandZoomMenuCaption);
+}
+
+std::unique_ptr<ICommandUIState> ZoomPercentCommand::CreateDefaultCommandUIState() {
+  return std::make_unique<ValueBasedCommandUIState<float>>(ZoomFactor() * 100);
+}
+void ZoomPercentCommand::UpdateUIStateCore(ICommandUIState& state) {
+  ZoomCommandBase::UpdateUIStateCore(state);
+  if (auto* value_state = AsValueBasedState<float>(state))
+    value_state->SetValue(ZoomFactor() * 100);
+}
+void ZoomPercentCommand::ForceExecute(ICommandUIState& state) {
+  if (auto* value_state = AsValueBasedState<float>(state)) zoom_percent_ = value_state->Value();
+  ZoomCommandBase::ForceExecute(state);
+}
+float ZoomPercentCommand::CalculateNewZoomFactor(float /*current_factor*/) const {
+  return static_cast<float>(static_cast<double>(zoom_percent_) * 0.01);
+}
+// The percent command shares the zoom command's texts.
+std::u16string ZoomPercentCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandZoomDescription);
+}
+std::u16string ZoomPercentCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandZoomMenuCaption);
+}
+
+// Views -----------------------------------------------------------------------------------------
+
+void SwitchActiveViewCommand::ExecuteCore() { GetInnerControl().SetActiveViewType(GetViewType()); }
+
+void SwitchActiveViewCommand::UpdateUIStateCore(ICommandUIState& state) {
+  state.SetChecked(GetActiveViewType() == GetViewType());
+  state.SetEnabled(true);
+  state.SetVisible(true);
+}
+
+std::u16string SwitchToSimpleViewCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandSwitchToSimpleViewDescription);
+}
+std::u16string SwitchToSimpleViewCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandSwitchToSimpleViewMenuCaption);
+}
+std::u16string SwitchToDraftViewCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandSwitchToDraftViewDescription);
+}
+std::u16string SwitchToDraftViewCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandSwitchToDraftViewMenuCaption);
+}
+std::u16string SwitchToPrintLayoutViewCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandSwitchToPrintLayoutViewDescription);
+}
+std::u16string SwitchToPrintLayoutViewCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandSwitchToPrintLayoutViewMenuCaption);
+}
+
+// Page colour -----------------------------------------------------------------------------------
+
+std::unique_ptr<ICommandUIState> ChangePageColorCommand::CreateDefaultCommandUIState() {
+  return std::make_unique<ValueBasedCommandUIState<AlphaColor>>();
+}
+
+void ChangePageColorCommand::ForceExecute(ICommandUIState& state) {
+  auto* value_state = AsValueBasedState<AlphaColor>(state);
+  if (value_state == nullptr) return;
+  color_ = value_state->Value();
+  RichEditMenuItemSimpleCommand::ForceExecute(state);
+}
+
+void ChangePageColorCommand::ExecuteCore() {
+  DocumentSettings& settings = GetDocumentModel().DocumentSettings();
+  settings.BeginUpdate();
+  try {
+    settings.SetDisplayBackgroundShape(true);
+    settings.SetPageBackColor(color_);
+  } catch (...) {
+    settings.EndUpdate();
+    throw;
+  }
+  settings.EndUpdate();
+}
+
+void ChangePageColorCommand::UpdateUIStateCore(ICommandUIState& state) {
+  state.SetEnabled(IsControlEditable());
+  if (auto* value_state = AsValueBasedState<AlphaColor>(state))
+    value_state->SetValue(GetDocumentModel().DocumentSettings().PageBackColor());
+}
+
+std::u16string ChangePageColorCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandChangePageColorDescription);
+}
+std::u16string ChangePageColorCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandChangePageColorMenuCaption);
+}
+
+}  // namespace qw

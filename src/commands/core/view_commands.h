@@ -1,0 +1,300 @@
+// Commands that change how the document is shown, or apply one simple setting: hidden formatting
+// shown or not, the two rulers, zooming, the choice of view, the page colour, and the indent
+// buttons that choose between changing a list and changing the paragraphs' indent.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "commands/core/simple_command.h"
+#include "model/core/utils_types.h"
+
+namespace qw {
+
+class RulerOptions;
+
+// A UI state that also carries the command's value (a zoom factor, a colour). A command that
+// makes one reads the value into it, and takes the value from a state that has one.
+template <class T>
+class ValueBasedCommandUIState : public DefaultCommandUIState {
+ public:
+  explicit ValueBasedCommandUIState(T value = {}) : value_(value) {}
+  const T& Value() const { return value_; }
+  void SetValue(const T& value) { value_ = value; }
+
+ private:
+  T value_;
+};
+
+// The state as one that carries a value of type T, or null for a plain state.
+template <class T>
+ValueBasedCommandUIState<T>* AsValueBasedState(ICommandUIState& state) {
+  return dynamic_cast<ValueBasedCommandUIState<T>*>(&state);
+}
+
+// Show/Hide ¶: hidden text shown or not; a selection end that would fall into text that just
+// became hidden moves to the nearest visible position. Open to every control, read-only or not.
+class ToggleShowWhitespaceCommand final : public RichEditMenuItemSimpleCommand {
+ public:
+  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ToggleShowWhitespace; }
+  std::u16string GetImageName() const override { return u"Format\\ShowHidden.png"; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  virtual void KeepSelectionVisible();
+};
+
+// The indent buttons. A selection wholly in lists changes the list: its indent when the
+// selection starts in the list's first paragraph, else the paragraphs' level. Any other selection
+// changes the paragraphs' left indent. Each change is one formatting command of its own, made by
+// the factory of that change; a factory that makes none leaves the document as it is.
+class ChangeIndentCommand : public RichEditMenuItemSimpleCommand {
+ public:
+  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+  // Every paragraph from the selection's first to its last is in a list.
+  virtual bool AllSelectedParagraphsInList() const;
+  // No earlier paragraph of the story is in the start paragraph's list.
+  virtual bool IsFirstParagraphInList() const;
+  // A caret at the very start of its paragraph.
+  virtual bool SelectionBeginFirstRowStartPos() const;
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  virtual void ChangeListIndent();
+  virtual void ApplyNumerationParagraphIndentChange() = 0;
+  virtual void ApplyNumerationLevelChange() = 0;
+  virtual void ApplyParagraphLeftIndentChange() = 0;
+
+  // The formatting commands of the three changes, made for one run.
+  virtual std::unique_ptr<Command> CreateNumerationParagraphIndentCommand() { return nullptr; }
+  virtual std::unique_ptr<Command> CreateNumerationLevelCommand() { return nullptr; }
+  virtual std::unique_ptr<Command> CreateParagraphLeftIndentCommand() { return nullptr; }
+
+  int32_t StartParagraphIndex() const;
+  int32_t EndParagraphIndex() const;
+};
+
+// Runs each change through Execute: the change's own state decides whether it runs.
+class IncrementIndentCommand : public ChangeIndentCommand {
+ public:
+  using ChangeIndentCommand::ChangeIndentCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::IncreaseIndent; }
+  std::u16string GetImageName() const override { return u"Format\\IndentIncrease.png"; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  void ApplyNumerationParagraphIndentChange() override;
+  void ApplyNumerationLevelChange() override;
+  void ApplyParagraphLeftIndentChange() override;
+};
+
+// Runs each change with a default state of its own, without asking the change's state.
+class DecrementIndentCommand : public ChangeIndentCommand {
+ public:
+  using ChangeIndentCommand::ChangeIndentCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::DecreaseIndent; }
+  std::u16string GetImageName() const override { return u"Format\\IndentDecrease.png"; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  void ApplyNumerationParagraphIndentChange() override;
+  void ApplyNumerationLevelChange() override;
+  void ApplyParagraphLeftIndentChange() override;
+};
+
+// A ruler is toggled between Hidden and Auto; only a ruler the active view shows by default can
+// be toggled.
+class ToggleShowRulersCommandBase : public RichEditMenuItemSimpleCommand {
+ public:
+  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+
+  // The active view's default; false without one.
+  virtual bool ShowRulerByDefault() const = 0;
+  virtual bool IsRulerVisible(RichEditRulerVisibility visibility) const;
+  virtual RulerOptions& GetRulerOptions() const = 0;
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+};
+
+class ToggleShowHorizontalRulerCommand final : public ToggleShowRulersCommandBase {
+ public:
+  using ToggleShowRulersCommandBase::ToggleShowRulersCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::ToggleShowHorizontalRuler; }
+  std::u16string GetImageName() const override { return u"RichEdit\\RulerHorizontal.png"; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+  bool ShowRulerByDefault() const override;
+  RulerOptions& GetRulerOptions() const override;
+};
+
+class ToggleShowVerticalRulerCommand final : public ToggleShowRulersCommandBase {
+ public:
+  using ToggleShowRulersCommandBase::ToggleShowRulersCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::ToggleShowVerticalRuler; }
+  std::u16string GetImageName() const override { return u"RichEdit\\RulerVertical.png"; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+  bool ShowRulerByDefault() const override;
+  RulerOptions& GetRulerOptions() const override;
+};
+
+// The zoom commands set the active view's zoom factor (the view clamps what it is given); they
+// stay enabled on a read-only control. Without an active view they change nothing.
+class ZoomCommandBase : public RichEditMenuItemSimpleCommand {
+ public:
+  static constexpr float kDefaultDelta = 0.1F;
+  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+
+  const std::optional<float>& Delta() const { return delta_; }
+  void SetDelta(float value) { delta_ = value; }
+  float ActualDelta() const { return delta_.value_or(kDefaultDelta); }
+  // The active view's; 1 without one.
+  float ZoomFactor() const;
+  void SetZoomFactor(float value);
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  virtual float CalculateNewZoomFactor(float current_factor) const = 0;
+
+ private:
+  std::optional<float> delta_;
+};
+
+class ZoomInCommand final : public ZoomCommandBase {
+ public:
+  using ZoomCommandBase::ZoomCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::ZoomIn; }
+  std::u16string GetImageName() const override { return u"Zoom\\ZoomIn.png"; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  // Limited by the maximum zoom only when that was lowered below its default.
+  float CalculateNewZoomFactor(float current_factor) const override;
+};
+
+class ZoomOutCommand final : public ZoomCommandBase {
+ public:
+  using ZoomCommandBase::ZoomCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::ZoomOut; }
+  std::u16string GetImageName() const override { return u"Zoom\\ZoomOut.png"; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  float CalculateNewZoomFactor(float current_factor) const override;
+};
+
+// Sets the zoom factor its state carries; the state shows the current factor.
+class ZoomCommand final : public ZoomCommandBase {
+ public:
+  using ZoomCommandBase::ZoomCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::Zoom; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+  std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
+  void ForceExecute(ICommandUIState& state) override;
+
+ protected:
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  float CalculateNewZoomFactor(float current_factor) const override;
+
+ private:
+  float zoom_factor_ = 1.0F;
+};
+
+// The same in percent: 150 is a zoom factor of 1.5.
+class ZoomPercentCommand final : public ZoomCommandBase {
+ public:
+  using ZoomCommandBase::ZoomCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::ZoomPercent; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+  std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
+  void ForceExecute(ICommandUIState& state) override;
+
+ protected:
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  float CalculateNewZoomFactor(float current_factor) const override;
+
+ private:
+  float zoom_percent_ = 100.0F;
+};
+
+// Makes the control show the document in the command's view; checked while that view is active.
+class SwitchActiveViewCommand : public RichEditMenuItemSimpleCommand {
+ public:
+  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  virtual RichEditViewType GetViewType() const = 0;
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+};
+
+class SwitchToSimpleViewCommand final : public SwitchActiveViewCommand {
+ public:
+  using SwitchActiveViewCommand::SwitchActiveViewCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::SwitchToSimpleView; }
+  std::u16string GetImageName() const override { return u"RichEdit\\SimpleView.png"; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+  RichEditViewType GetViewType() const override { return RichEditViewType::Simple; }
+};
+
+class SwitchToDraftViewCommand final : public SwitchActiveViewCommand {
+ public:
+  using SwitchActiveViewCommand::SwitchActiveViewCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::SwitchToDraftView; }
+  std::u16string GetImageName() const override { return u"RichEdit\\DraftView.png"; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+  RichEditViewType GetViewType() const override { return RichEditViewType::Draft; }
+};
+
+class SwitchToPrintLayoutViewCommand final : public SwitchActiveViewCommand {
+ public:
+  using SwitchActiveViewCommand::SwitchActiveViewCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::SwitchToPrintLayoutView; }
+  std::u16string GetImageName() const override { return u"RichEdit\\PrintLayoutView.png"; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+  RichEditViewType GetViewType() const override { return RichEditViewType::PrintLayout; }
+};
+
+// Sets the page colour its state carries and turns the background display on; a plain state
+// changes nothing.
+class ChangePageColorCommand final : public RichEditMenuItemSimpleCommand {
+ public:
+  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ChangePageColor; }
+  std::u16string GetImageName() const override { return u"Format\\FillBackground.png"; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+  std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
+  void ForceExecute(ICommandUIState& state) override;
+  AlphaColor Color() const { return color_; }
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+
+ private:
+  AlphaColor color_ = 0;  // no colour
+};
+
+}  // namespace qw

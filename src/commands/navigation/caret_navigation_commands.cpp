@@ -1,0 +1,310 @@
+#include "commands/navigation/caret_navigation_commands.h"
+
+#include "base/messages.h"
+#include "commands/navigation/vertical_caret_calculators.h"
+#include "layout/boxes/row.h"
+#include "model/core/run_base.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/story/piece_table_iterators.h"
+#include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
+#include "model/story/visible_text_filter.h"
+#include "model/tables/table_selection.h"
+#include "view/core/caret_position.h"
+#include "view/core/rich_edit_view.h"
+
+namespace qw {
+
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+int32_t ModelCaretMoveCommand::ToCodePointBoundary(int32_t log_position, bool forward) const {
+  const PieceTable& story = GetActivePieceTable();
+  if (log_position <= story.DocumentStartLogPosition() ||
+      log_position > story.DocumentEndLogPosition())
+    return log_position;
+  const std::u16string pair = story.GetPlainText(log_position - 1, 2);
+  if (pair.size() == 2 && IsHighSurrogate(pair[0]) && IsLowSurrogate(pair[1]))
+    return forward ? log_position + 1 : log_position - 1;
+  return log_position;
+}
+
+bool ModelCaretMoveCommand::IsSelectionEmpty() const { return GetSelection().Length() == 0; }
+
+// Characters -------------------------------------------------------------------------------------
+
+int32_t PreviousCharacterCommand::CalculateNewPosition(const DocumentModelPosition& current) {
+  if (!ExtendsSelection() && !IsSelectionEmpty()) return current.LogPosition();
+  const PieceTable& story = GetActivePieceTable();
+  if (current.LogPosition() <= story.DocumentStartLogPosition()) return current.LogPosition();
+  const int32_t previous =
+      story.NavigationVisibleTextFilter().GetPrevVisibleLogPosition(current, true);
+  if (previous < story.DocumentStartLogPosition()) return current.LogPosition();
+  return ToCodePointBoundary(previous, false);
+}
+
+int32_t NextCharacterCommand::CalculateNewPosition(const DocumentModelPosition& current) {
+  if (!ExtendsSelection() && !IsSelectionEmpty()) return current.LogPosition();
+  const PieceTable& story = GetActivePieceTable();
+  const int32_t limit = story.DocumentEndLogPosition() + (ExtendsSelection() ? 1 : 0);
+  if (current.LogPosition() >= limit) return current.LogPosition();
+  const int32_t next = story.NavigationVisibleTextFilter().GetNextVisibleLogPosition(
+      current, {.skip_field_result_end = true});
+  return ToCodePointBoundary(next, true);
+}
+
+// Words ------------------------------------------------------------------------------------------
+
+int32_t PreviousWordCommand::CalculateNewPosition(const DocumentModelPosition& current) {
+  if (!ExtendsSelection() && !IsSelectionEmpty()) return current.LogPosition();
+  PieceTable& story = GetActivePieceTable();
+  VisibleWordsIterator words(&story, story.NavigationVisibleTextFilter());
+  return ToCodePointBoundary(words.MoveBack(current).LogPosition(), false);
+}
+
+int32_t NextWordCommand::CalculateNewPosition(const DocumentModelPosition& current) {
+  if (!ExtendsSelection() && !IsSelectionEmpty()) return current.LogPosition();
+  PieceTable& story = GetActivePieceTable();
+  VisibleWordsIterator words(&story, story.NavigationVisibleTextFilter());
+  return ToCodePointBoundary(words.MoveForward(current).LogPosition(), true);
+}
+
+// Paragraphs -------------------------------------------------------------------------------------
+
+int32_t ParagraphMoveCommandBase::VisibleParagraphStart(int32_t paragraph_index,
+                                                        bool backward) const {
+  PieceTable& story = GetActivePieceTable();
+  const VisibleTextFilterBase& filter = story.NavigationVisibleTextFilter();
+  const Paragraph& paragraph = *story.Paragraphs()[paragraph_index];
+  const int32_t first_run = paragraph.FirstRunIndex();
+  if (filter.IsRunVisible(first_run)) return paragraph.LogPosition();
+  int32_t run = filter.FindVisibleRunForward(first_run);
+  if (backward && story.Runs()[run]->Paragraph()->Index() > paragraph_index)
+    run = filter.GetPrevVisibleRunIndex(first_run);
+  return DocumentModelPosition::FromRunStart(&story, run).LogPosition();
+}
+
+int32_t ParagraphMoveCommandBase::FirstVisiblePosition() const {
+  PieceTable& story = GetActivePieceTable();
+  const VisibleTextFilterBase& filter = story.NavigationVisibleTextFilter();
+  const int32_t start = story.DocumentStartLogPosition();
+  if (filter.IsRunVisible(0) || start >= story.DocumentEndLogPosition()) return start;
+  return filter.GetNextVisibleLogPosition(start, {}) - 1;
+}
+
+int32_t ParagraphMoveCommandBase::LastVisiblePosition() const {
+  PieceTable& story = GetActivePieceTable();
+  const VisibleTextFilterBase& filter = story.NavigationVisibleTextFilter();
+  const Paragraph& last = *story.Paragraphs()[story.Paragraphs().Count() - 1];
+  const int32_t end = last.EndLogPosition();
+  if (filter.IsRunVisible(last.LastRunIndex()) || end <= story.DocumentStartLogPosition())
+    return end;
+  return filter.GetPrevVisibleLogPosition(end, false) + 1;
+}
+
+int32_t PreviousParagraphCommand::CalculateNewPosition(const DocumentModelPosition& current) {
+  const PieceTable& story = GetActivePieceTable();
+  const int32_t index = current.ParagraphIndex();
+  const int32_t visible_start = VisibleParagraphStart(index, true);
+  const int32_t position = current.LogPosition();
+  if (position != story.Paragraphs()[index]->LogPosition() && position != visible_start)
+    return visible_start;
+  return index > 0 ? VisibleParagraphStart(index - 1, true) : FirstVisiblePosition();
+}
+
+int32_t NextParagraphCommand::CalculateNewPosition(const DocumentModelPosition& current) {
+  const PieceTable& story = GetActivePieceTable();
+  const int32_t next = current.ParagraphIndex() + 1;
+  if (next < story.Paragraphs().Count()) return VisibleParagraphStart(next, false);
+  return ExtendsSelection() ? story.DocumentEndLogPosition() + 1 : LastVisiblePosition();
+}
+
+// Line ends ------------------------------------------------------------------------------------
+
+const Row* LineEndMoveCommandBase::CaretRow() const {
+  CaretPosition* caret = GetCaretPosition();
+  if (caret == nullptr || !caret->LayoutPosition().IsValid(DocumentLayoutDetailsLevel::Row))
+    return nullptr;
+  return caret->LayoutPosition().GetRow();
+}
+
+int32_t StartOfLineCommand::CalculateNewPosition(const DocumentModelPosition& current) {
+  const Row* row = CaretRow();
+  if (row == nullptr) return current.LogPosition();
+  return ToVisibleLogPosition(row->GetFirstPosition(GetActivePieceTable()));
+}
+
+int32_t EndOfLineCommand::CalculateNewPosition(const DocumentModelPosition& current) {
+  const Row* row = CaretRow();
+  if (row == nullptr) return current.LogPosition();
+  return row->GetLastPosition(GetActivePieceTable()).LogPosition();
+}
+
+bool EndOfLineCommand::ChangeSelectionEnd(Selection& selection, int32_t log_position) {
+  selection.SetEnd(log_position);
+  PieceTable& story = GetActivePieceTable();
+  if (ExtendsSelection()) {
+    if (selection.End() >= story.DocumentEndLogPosition()) return false;
+    selection.SetEnd(selection.End() + 1);
+    return true;
+  }
+  const DocumentModelPosition& end = selection.Interval().End();
+  if (RunIs<ParagraphRun>(story.Runs()[end.RunIndex()])) return false;
+  if (story.GetPlainText(end.LogPosition(), 1) == u"\v") return false;
+  selection.SetEnd(selection.End() + 1);
+  return true;
+}
+
+// Lines ----------------------------------------------------------------------------------------
+
+int32_t LineMoveCommandBase::CalculateNewPosition(const DocumentModelPosition& current) {
+  CaretPosition* caret = GetCaretPosition();
+  if (caret == nullptr) return current.LogPosition();
+  const DocumentModelPosition target = CreateCalculator()->CalculateNextPosition(*caret);
+  if (target.LogPosition() == DocumentModelPosition::kNullLogPosition) return current.LogPosition();
+  return ToVisibleLogPosition(target);
+}
+
+std::unique_ptr<NextCaretPositionVerticalDirectionCalculator>
+PreviousLineCommand::CreateCalculator() {
+  return std::make_unique<NextCaretPositionLineUpCalculator>(RichEditControl());
+}
+std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> NextLineCommand::CreateCalculator() {
+  return std::make_unique<NextCaretPositionLineDownCalculator>(RichEditControl());
+}
+std::unique_ptr<NextCaretPositionVerticalDirectionCalculator>
+ExtendPreviousLineCommand::CreateCalculator() {
+  return std::make_unique<ExtendNextCaretPositionLineUpCalculator>(RichEditControl());
+}
+std::unique_ptr<NextCaretPositionVerticalDirectionCalculator>
+ExtendNextLineCommand::CreateCalculator() {
+  return std::make_unique<ExtendNextCaretPositionLineDownCalculator>(RichEditControl());
+}
+void ExtendPreviousLineCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
+  UpdateTableSelectionStart(selection, log_position);
+  UpdateTableSelectionEnd(selection, log_position, false);
+}
+void ExtendNextLineCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
+  UpdateTableSelectionEnd(selection, log_position, false);
+  UpdateTableSelectionStart(selection, log_position);
+}
+
+// Document ends ----------------------------------------------------------------------------------
+
+int32_t StartOfDocumentCommand::CalculateNewPosition(const DocumentModelPosition& /*current*/) {
+  return GetActivePieceTable().DocumentStartLogPosition();
+}
+
+int32_t EndOfDocumentCommand::CalculateNewPosition(const DocumentModelPosition& /*current*/) {
+  return GetActivePieceTable().DocumentEndLogPosition();
+}
+
+// The twins' table selection ---------------------------------------------------------------------
+
+void ExtendPreviousCharacterCommand::UpdateTableSelection(Selection& selection,
+                                                          int32_t log_position) {
+  UpdateTableSelectionEnd(selection, log_position, false);
+}
+void ExtendNextCharacterCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
+  UpdateTableSelectionEnd(selection, log_position, false);
+}
+void ExtendPreviousWordCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
+  UpdateTableSelectionEnd(selection, log_position, false);
+}
+void ExtendNextWordCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
+  UpdateTableSelectionEnd(selection, log_position, false);
+}
+void ExtendPreviousParagraphCommand::UpdateTableSelection(Selection& selection,
+                                                          int32_t log_position) {
+  UpdateTableSelectionEnd(selection, log_position, false);
+}
+void ExtendNextParagraphCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
+  UpdateTableSelectionEnd(selection, log_position, false);
+}
+void ExtendEndOfDocumentCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
+  UpdateTableSelectionStart(selection, log_position);
+  UpdateTableSelectionEnd(selection, log_position, false);
+}
+
+// Texts ------------------------------------------------------------------------------------------
+
+std::u16string PreviousCharacterCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveBackwardDescription);
+}
+std::u16string PreviousCharacterCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveBackwardMenuCaption);
+}
+std::u16string NextCharacterCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveForwardDescription);
+}
+std::u16string NextCharacterCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveForwardMenuCaption);
+}
+std::u16string PreviousWordCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMovePreviousWordDescription);
+}
+std::u16string PreviousWordCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMovePreviousWordMenuCaption);
+}
+std::u16string NextWordCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveNextWordDescription);
+}
+std::u16string NextWordCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveNextWordMenuCaption);
+}
+std::u16string PreviousParagraphCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMovePreviousParagraphDescription);
+}
+std::u16string PreviousParagraphCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMovePreviousParagraphMenuCaption);
+}
+std::u16string NextParagraphCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveNextParagraphDescription);
+}
+std::u16string NextParagraphCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveNextParagraphMenuCaption);
+}
+std::u16string PreviousLineCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveLineUpDescription);
+}
+std::u16string PreviousLineCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveLineUpMenuCaption);
+}
+std::u16string NextLineCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveLineDownDescription);
+}
+std::u16string NextLineCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveLineDownMenuCaption);
+}
+std::u16string StartOfLineCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveToStartOfLineDescription);
+}
+std::u16string StartOfLineCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveToStartOfLineMenuCaption);
+}
+std::u16string EndOfLineCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveToEndOfLineDescription);
+}
+std::u16string EndOfLineCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveToEndOfLineMenuCaption);
+}
+std::u16string StartOfDocumentCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveToBeginOfDocumentDescription);
+}
+std::u16string StartOfDocumentCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveToBeginOfDocumentMenuCaption);
+}
+std::u16string EndOfDocumentCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveToEndOfDocumentDescription);
+}
+std::u16string EndOfDocumentCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveToEndOfDocumentMenuCaption);
+}
+
+}  // namespace qw

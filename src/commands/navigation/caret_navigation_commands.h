@@ -1,0 +1,344 @@
+// The caret moves of the keyboard and their Shift twins: characters, words, paragraphs and the
+// ends of the document. Each moving command answers the selection protocol's questions; its twin
+// extends the selection instead and keeps the table selection in step. Every target lands on a
+// code-point boundary: a character above U+FFFF is one step, never split.
+#pragma once
+
+#include <memory>
+
+#include "commands/navigation/selection_command.h"
+
+namespace qw {
+
+class Row;
+
+// Answers shared by the moves that need no layout and keep no caret X.
+class ModelCaretMoveCommand : public RichEditSelectionCommand {
+ public:
+  using RichEditSelectionCommand::RichEditSelectionCommand;
+
+ protected:
+  bool ShouldKeepCaretX() const override { return false; }
+  bool ExtendsSelection() const override { return false; }
+  DocumentLayoutDetailsLevel RequiredDetailsLevel() const override {
+    return DocumentLayoutDetailsLevel::None;
+  }
+  bool CanChangePosition(const DocumentModelPosition& /*current*/) const override { return true; }
+  // Moved off the middle of a surrogate pair, in the direction of the move.
+  int32_t ToCodePointBoundary(int32_t log_position, bool forward) const;
+  bool IsSelectionEmpty() const;
+};
+
+class PreviousCharacterCommand : public ModelCaretMoveCommand {
+ public:
+  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::PreviousCharacter; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return true; }
+  // A selection collapses to its start; else one visible character back.
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+};
+
+class NextCharacterCommand : public ModelCaretMoveCommand {
+ public:
+  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::NextCharacter; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return false; }
+  // A selection collapses to its end; else one visible character on, up to the story's end
+  // (extending: past the final paragraph mark).
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+};
+
+class PreviousWordCommand : public ModelCaretMoveCommand {
+ public:
+  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::PreviousWord; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return true; }
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+};
+
+class NextWordCommand : public ModelCaretMoveCommand {
+ public:
+  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::NextWord; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  // A selection collapses to its start, as for the previous word.
+  bool UseSelectionStartAsCurrent() const override { return true; }
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+};
+
+// Paragraph moves stop at the visible start of a paragraph.
+class ParagraphMoveCommandBase : public ModelCaretMoveCommand {
+ public:
+  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return false; }
+  // The paragraph's own start when its first run is visible, else the next visible run's start
+  // (backwards: the previous one's, when the next lies in a later paragraph).
+  int32_t VisibleParagraphStart(int32_t paragraph_index, bool backward) const;
+  int32_t FirstVisiblePosition() const;
+  int32_t LastVisiblePosition() const;
+};
+
+class PreviousParagraphCommand : public ParagraphMoveCommandBase {
+ public:
+  using ParagraphMoveCommandBase::ParagraphMoveCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::PreviousParagraph; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+};
+
+class NextParagraphCommand : public ParagraphMoveCommandBase {
+ public:
+  using ParagraphMoveCommandBase::ParagraphMoveCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::NextParagraph; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+};
+
+class StartOfDocumentCommand : public ModelCaretMoveCommand {
+ public:
+  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::StartOfDocument; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return true; }
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+};
+
+class EndOfDocumentCommand : public ModelCaretMoveCommand {
+ public:
+  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::EndOfDocument; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return false; }
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+};
+
+// Home and End: the ends of the caret's row, which the layout must have reached.
+class LineEndMoveCommandBase : public ModelCaretMoveCommand {
+ public:
+  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+
+ protected:
+  DocumentLayoutDetailsLevel RequiredDetailsLevel() const override {
+    return DocumentLayoutDetailsLevel::Row;
+  }
+  // The caret's row; null while the layout has not reached it.
+  const Row* CaretRow() const;
+};
+
+class StartOfLineCommand : public LineEndMoveCommandBase {
+ public:
+  using LineEndMoveCommandBase::LineEndMoveCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::StartOfLine; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return true; }
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+};
+
+// After the row's last character, drawn on that row; before a line break or paragraph mark.
+class EndOfLineCommand : public LineEndMoveCommandBase {
+ public:
+  using LineEndMoveCommandBase::LineEndMoveCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::EndOfLine; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return false; }
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+  bool ChangeSelectionEnd(Selection& selection, int32_t log_position) override;
+  int32_t CalculateExtendedSelectionEnd(const Selection& /*selection*/,
+                                        int32_t log_position) const override {
+    return log_position;
+  }
+};
+
+class NextCaretPositionVerticalDirectionCalculator;
+
+// Up and Down keep the caret's remembered X, so they come back to the column they started in.
+class LineMoveCommandBase : public LineEndMoveCommandBase {
+ public:
+  using LineEndMoveCommandBase::LineEndMoveCommandBase;
+
+ protected:
+  bool ShouldKeepCaretX() const override { return true; }
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+  virtual std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() = 0;
+};
+
+class PreviousLineCommand : public LineMoveCommandBase {
+ public:
+  using LineMoveCommandBase::LineMoveCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::PreviousLine; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return true; }
+  std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
+};
+
+class NextLineCommand : public LineMoveCommandBase {
+ public:
+  using LineMoveCommandBase::LineMoveCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::NextLine; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return false; }
+  std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
+};
+
+class ExtendPreviousLineCommand final : public PreviousLineCommand {
+ public:
+  using PreviousLineCommand::PreviousLineCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendPreviousLine; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+  std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
+  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
+};
+
+class ExtendNextLineCommand final : public NextLineCommand {
+ public:
+  using NextLineCommand::NextLineCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendNextLine; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+  std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
+  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
+};
+
+// The Shift twins. Their texts are their moving commands'.
+class ExtendStartOfLineCommand final : public StartOfLineCommand {
+ public:
+  using StartOfLineCommand::StartOfLineCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendStartOfLine; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+};
+
+class ExtendEndOfLineCommand final : public EndOfLineCommand {
+ public:
+  using EndOfLineCommand::EndOfLineCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendEndOfLine; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+};
+
+class ExtendPreviousCharacterCommand final : public PreviousCharacterCommand {
+ public:
+  using PreviousCharacterCommand::PreviousCharacterCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendPreviousCharacter; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
+};
+
+class ExtendNextCharacterCommand final : public NextCharacterCommand {
+ public:
+  using NextCharacterCommand::NextCharacterCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendNextCharacter; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
+};
+
+class ExtendPreviousWordCommand final : public PreviousWordCommand {
+ public:
+  using PreviousWordCommand::PreviousWordCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendPreviousWord; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
+};
+
+class ExtendNextWordCommand final : public NextWordCommand {
+ public:
+  using NextWordCommand::NextWordCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendNextWord; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
+};
+
+class ExtendPreviousParagraphCommand final : public PreviousParagraphCommand {
+ public:
+  using PreviousParagraphCommand::PreviousParagraphCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendPreviousParagraph; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
+};
+
+class ExtendNextParagraphCommand final : public NextParagraphCommand {
+ public:
+  using NextParagraphCommand::NextParagraphCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendNextParagraph; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
+};
+
+class ExtendStartOfDocumentCommand final : public StartOfDocumentCommand {
+ public:
+  using StartOfDocumentCommand::StartOfDocumentCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendStartOfDocument; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+};
+
+class ExtendEndOfDocumentCommand final : public EndOfDocumentCommand {
+ public:
+  using EndOfDocumentCommand::EndOfDocumentCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendEndOfDocument; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
+};
+
+}  // namespace qw

@@ -1,0 +1,130 @@
+// Home and End, and the caret X the moves keep or reset, over a laid-out document.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "commands/navigation/caret_navigation_commands.h"
+#include "layout/boxes/row.h"
+#include "model/story/selection.h"
+#include "view/core/caret_position.h"
+#include "view_fixture.h"
+
+namespace qw {
+namespace {
+
+using testing::ViewFixture;
+
+// A first paragraph long enough to wrap, then a short one.
+std::u16string LongText() {
+  std::u16string text;
+  for (int i = 0; i < 40; ++i) text += u"word" + std::u16string(1, u'a' + i % 26) + u" ";
+  return text + u"\rend";
+}
+
+class LineMovesTest : public ::testing::Test {
+ protected:
+  Selection& GetSelection() { return *fixture_.Model().FullSelection(); }
+  void Select(int32_t start, int32_t end) {
+    GetSelection().SetStart(start);
+    GetSelection().SetEnd(end);
+  }
+  template <class Command>
+  void Press() {
+    Command(fixture_.Control()).Execute();
+  }
+  // The log positions where the caret's row starts and ends, for a caret at `position`.
+  std::pair<int32_t, int32_t> RowAt(int32_t position) {
+    Select(position, position);
+    CaretPosition& caret = fixture_.View().CaretPosition();
+    EXPECT_TRUE(caret.Update(DocumentLayoutDetailsLevel::Row));
+    const Row* row = caret.LayoutPosition().GetRow();
+    return {row->GetFirstPosition(fixture_.Story()).LogPosition(),
+            row->GetLastPosition(fixture_.Story()).LogPosition()};
+  }
+
+  ViewFixture fixture_{LongText()};
+};
+
+TEST_F(LineMovesTest, EndStaysOnAWrappedRowAndStopsBeforeAMark) {
+  const auto [first, last] = RowAt(3);
+  ASSERT_EQ(first, 0);
+  ASSERT_LT(last, 200) << "the first paragraph does not wrap";
+  Select(3, 3);
+  Press<EndOfLineCommand>();
+  EXPECT_EQ(GetSelection().End(), last + 1);
+  EXPECT_TRUE(GetSelection().UsePreviousBoxBounds()) << "drawn at the end of the first row";
+  Press<StartOfLineCommand>();
+  EXPECT_EQ(GetSelection().Start(), 0);
+
+  // The last row ends in the story's final mark: End stops before it.
+  const int32_t end_start = fixture_.Story().DocumentEndLogPosition() - 3;
+  Select(end_start + 1, end_start + 1);
+  Press<EndOfLineCommand>();
+  EXPECT_EQ(GetSelection().End(), fixture_.Story().DocumentEndLogPosition());
+  // Shift+Home from there selects back to the row's start; a whole paragraph so selected takes
+  // its mark along.
+  Press<ExtendStartOfLineCommand>();
+  EXPECT_EQ(GetSelection().Start(), fixture_.Story().DocumentEndLogPosition() + 1);
+  EXPECT_EQ(GetSelection().End(), end_start);
+}
+
+TEST_F(LineMovesTest, AMoveThatKeepsNoCaretXTakesItFromTheCaretsNewPlace) {
+  CaretPosition& caret = fixture_.View().CaretPosition();
+  Select(2, 2);
+  caret.SetX(123456);
+  Press<NextCharacterCommand>();
+  ASSERT_TRUE(caret.Update(DocumentLayoutDetailsLevel::Character));
+  EXPECT_EQ(caret.X(), caret.CalculateCaretBounds().left);
+  EXPECT_NE(caret.X(), 123456);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+class UpDownTest : public ::testing::Test {
+ protected:
+  Selection& GetSelection() { return *fixture_.Model().FullSelection(); }
+  void Select(int32_t start, int32_t end) {
+    GetSelection().SetStart(start);
+    GetSelection().SetEnd(end);
+  }
+  template <class Command>
+  int32_t Press() {
+    Command(fixture_.Control()).Execute();
+    return GetSelection().End();
+  }
+
+  // Rows of 10, 2 and 10 characters: "abcdefghij" 0..9 and its mark 10, "ab" 11..12 and 13,
+  // "abcdefghij" 14..23 and the final mark 24.
+  testing::ViewFixture fixture_{u"abcdefghij\rab\rabcdefghij"};
+};
+
+TEST_F(UpDownTest, UpAndDownReturnToTheirColumnThroughAShorterRow) {
+  Select(6, 6);
+  Press<PreviousCharacterCommand>();  // the caret's X is taken where it stands, at 5
+  Press<NextCharacterCommand>();
+  ASSERT_EQ(GetSelection().End(), 6);
+  EXPECT_EQ(Press<NextLineCommand>(), 13) << "a shorter row ends at its last position";
+  EXPECT_EQ(Press<NextLineCommand>(), 20) << "back in the column";
+  EXPECT_EQ(Press<PreviousLineCommand>(), 13);
+  EXPECT_EQ(Press<PreviousLineCommand>(), 6);
+}
+
+TEST_F(UpDownTest, TheFirstAndLastRowsGoNowhereUnlessTheSelectionIsExtended) {
+  Select(3, 3);
+  Press<StartOfLineCommand>();
+  Press<NextCharacterCommand>();
+  EXPECT_EQ(Press<PreviousLineCommand>(), 1);
+  EXPECT_EQ(Press<ExtendPreviousLineCommand>(), 0) << "the first paragraph's start";
+  Select(16, 16);
+  Press<NextCharacterCommand>();
+  EXPECT_EQ(Press<NextLineCommand>(), 17);
+  EXPECT_EQ(Press<ExtendNextLineCommand>(), 25) << "the last paragraph's end, its mark included";
+  EXPECT_EQ(GetSelection().Start(), 17);
+}
+
+}  // namespace
+}  // namespace qw
