@@ -11,6 +11,7 @@
 #include "model/formatting/document_settings.h"
 #include "platform/images/picture.h"
 #include "platform/painting/canvas.h"
+#include "view/core/caret_position.h"
 #include "view/core/rich_edit_view.h"
 #include "view/painting/document_layout_exporter.h"
 #include "view/painting/graphics_exporter.h"
@@ -312,10 +313,10 @@ void RichEditViewPainter::DrawCaretAtPage(painting::ICanvas& canvas, const Rect&
 }
 
 void RichEditViewPainter::DrawCaret(painting::ICanvas& canvas) {
-  ViewCaretPosition& caret = view_.CaretPosition();
+  const CaretPosition& caret = view_.CaretPosition();
   const PageViewInfo* info = caret.GetPageViewInfo();
   if (info == nullptr) return;
-  DrawCaretAtPage(canvas, caret.CaretBounds(), *info);
+  DrawCaretAtPage(canvas, caret.CalculateCaretBounds(), *info);
 }
 
 void RichEditViewPainter::ToggleOverlay(const Overlay& overlay) {
