@@ -53,16 +53,28 @@ class EditingControlLike final : public VCLControl {
   void ShowContextMenu(const QPoint&) override { ++menus; }
 };
 
+// The application lives from before the first test to after the last one, and goes before the
+// program's exit: Qt's devices must not outlive it.
+class QtApplicationEnvironment final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    application_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override { application_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[24] = "qw_control_window_tests";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> application_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
 class WindowControlTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "qw_control_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-  }
   WindowControlTest() {
     window_.resize(400, 300);
     control_ = new EditingControlLike(&window_);
@@ -143,11 +155,14 @@ TEST_F(WindowControlTest, AZoomGestureAddsDeltaOver400WithinTheLimits) {
     double scale_change;
     float zoom;
   };
+  // A device of the test's own: the shared default one would outlive the application.
+  const QPointingDevice touch_pad(u"pad"_qs, 1, QInputDevice::DeviceType::TouchPad,
+                                  QPointingDevice::PointerType::Finger,
+                                  QInputDevice::Capability::Position, 2, 0);
   // 0.25 of scale is a delta of 100: a quarter more.
   for (const Case& c : {Case{0.25, 1.25F}, Case{-0.5, 0.75F}, Case{10, 5.0F}, Case{-10, 0.1F}}) {
-    QNativeGestureEvent gesture(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
-                                QPointF(10, 10), QPointF(10, 10), QPointF(10, 10), c.scale_change,
-                                QPointF());
+    QNativeGestureEvent gesture(Qt::ZoomNativeGesture, &touch_pad, 2, QPointF(10, 10),
+                                QPointF(10, 10), QPointF(10, 10), c.scale_change, QPointF());
     QApplication::sendEvent(control_, &gesture);
     EXPECT_FLOAT_EQ(control_->zoom, c.zoom) << c.scale_change;
   }
