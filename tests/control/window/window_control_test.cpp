@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "qt_application_environment.h"
+
 namespace qw {
 namespace {
 
@@ -53,25 +55,10 @@ class EditingControlLike final : public VCLControl {
   void ShowContextMenu(const QPoint&) override { ++menus; }
 };
 
-// The application lives from before the first test to after the last one, and goes before the
-// program's exit: Qt's devices must not outlive it.
-class QtApplicationEnvironment final : public ::testing::Environment {
- public:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    application_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  void TearDown() override { application_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[24] = "qw_control_window_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> application_;
-};
-
+// Offscreen unless the caller chose a platform.
+[[maybe_unused]] const int kOffscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0);
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+    ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
 
 class WindowControlTest : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "../qt_application_environment.h"
 #include "control/window/window_control.h"
 #include "model/core/layout_unit_converters.h"
 #include "view/print_layout/print_layout_fixture.h"
@@ -18,20 +19,8 @@
 namespace qw {
 namespace {
 
-class QtApplicationEnvironment final : public ::testing::Environment {
- public:
-  void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { application_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[32] = "qw_control_window_screen_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> application_;
-};
-
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+    ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
 
 // The control's paint: the backdrop, then the view's pages and decorations.
 class ViewWidget final : public VCLControl {
