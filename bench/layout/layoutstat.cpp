@@ -1,10 +1,11 @@
 // layoutstat FILE | --synthetic PAGES [--continuous] [--png N OUT]
 //
-// Lays a document's main story out into pages with the plain controllers and prints what it
-// took: pages, rows and boxes, the time of the primary pass, the time per page, the time to lay
-// the page of an edit out again after one typed character (and the rest of the story), the text
-// measure cache's entries and the peak memory. --png writes page N (from 1) as a picture drawn by
-// the Qt painter through the page painter, as the page would be shown.
+// Lays a document's main story out into pages with the print layout view's controllers (headers and
+// footers included) and prints what it took: pages, rows and boxes, the time of the primary pass,
+// the time per page, the time to lay the page of an edit out again after one typed character (and
+// the rest of the story), the text measure cache's entries and the peak memory. --png writes page N
+// (from 1) as a picture drawn by the Qt painter through the page painter, as the page would be
+// shown.
 #include <sys/resource.h>
 
 #include <QtGui/QFont>
@@ -40,6 +41,7 @@
 #include "model/tables/table.h"
 #include "plain_controllers.h"
 #include "platform/qt/qt_canvas.h"
+#include "view/core/print_layout.h"
 #include "view/painting/graphics_exporter.h"
 #include "view/painting/page_painter.h"
 
@@ -262,7 +264,12 @@ int main(int argc, char** argv) {
       qw::AddDocumentFormatServices(*model);
       qw::LoadDocument(*model, std::filesystem::path(file), qw::RichEditDocumentFormat::Undefined);
     }
-    qw::PlainLayout layout(*model);
+    // The print layout view's controllers: pages as the sections say, headers and footers
+    // laid out into their bands and shaping the body.
+    qw::PlainLayout layout(*model, [](qw::DocumentLayout& document_layout, qw::PieceTable& story) {
+      return qw::DocumentFormattingController::Create<
+          qw::PrintLayoutViewDocumentFormattingController>(document_layout, story);
+    });
     auto start = Clock::now();
     const int64_t calls = layout.FormatToEnd(int64_t{1} << 40);
     const double primary_ms = MillisecondsSince(start);

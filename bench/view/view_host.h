@@ -15,6 +15,7 @@
 #include "plain_controllers.h"
 #include "view/core/background_formatter.h"
 #include "view/core/formatter_layout_engine.h"
+#include "view/draft/draft_view.h"
 #include "view/print_layout/print_layout_view.h"
 
 namespace qw::bench {
@@ -22,12 +23,21 @@ namespace qw::bench {
 class ViewHost {
  public:
   ViewHost(std::unique_ptr<DocumentModel> model, const std::string& view_kind) {
-    if (view_kind != "print")
+    if (view_kind != "print" && view_kind != "draft")
       throw std::runtime_error("the " + view_kind + " view is not available");
     control_ = std::make_unique<testing::FakeControl>(std::move(model));
     plain_ = std::make_unique<PlainLayout>(Model());
     control_->SetMeasurerProvider(std::make_shared<FixedMeasurerProvider>(plain_->Measurer()));
-    view_ = RichEditView::Create<PrintLayoutView>(*control_);
+    IPaintedView* painted = nullptr;
+    if (view_kind == "draft") {
+      auto view = RichEditView::Create<DraftView>(*control_);
+      painted = view.get();
+      view_ = std::move(view);
+    } else {
+      auto view = RichEditView::Create<PrintLayoutView>(*control_);
+      painted = view.get();
+      view_ = std::move(view);
+    }
     document_formatter_ = std::make_unique<DocumentFormatter>(view_->FormattingController());
     engine_ = std::make_unique<DocumentFormatterLayoutEngine>(*document_formatter_,
                                                               view_->DocumentLayout());
@@ -37,8 +47,8 @@ class ViewHost {
     control_->SetUiUpdater(&queue_);
     control_->SetRendering([this] { view_->BeginDocumentRendering(); },
                            [this] { view_->EndDocumentRendering(); });
-    painter_ = view_->CreatePainter(theme_);
-    background_ = view_->CreateBackgroundPainter(theme_);
+    painter_ = painted->CreatePainter(theme_);
+    background_ = painted->CreateBackgroundPainter(theme_);
     painter_->SetBackgroundPainter(background_.get());
   }
   ~ViewHost() {
@@ -76,7 +86,7 @@ class ViewHost {
   ViewTheme theme_;
   std::unique_ptr<testing::FakeControl> control_;
   std::unique_ptr<PlainLayout> plain_;
-  std::unique_ptr<PrintLayoutView> view_;
+  std::unique_ptr<RichEditView> view_;
   std::unique_ptr<DocumentFormatter> document_formatter_;
   std::unique_ptr<DocumentFormatterLayoutEngine> engine_;
   std::unique_ptr<BackgroundFormatter> formatter_;

@@ -141,6 +141,19 @@ TEST_F(SelectionLayoutTableTest, WholeCellsGiveOneItemEachAndTheParentCoversANes
   EXPECT_EQ(KindsOnPage(0), (std::vector<Kind>{Kind::TableCell, Kind::TableCell, Kind::TableCell}));
 }
 
+TEST_F(SelectionLayoutTableTest, ACellContinuingAVerticalMergeGivesNoItem) {
+  // The first column's first two cells merged: the second continues the first.
+  TableCell& top = CellOf(2);
+  TableCell& below = *top.Table()->Rows().GetItem(1)->Cells().First();
+  top.SetVerticalMerging(MergingState::Restart);
+  below.SetVerticalMerging(MergingState::Continue);
+  ActivateAndLayOut();
+  TableRow& second = *top.Table()->Rows().GetItem(1);
+  Select(CellStart(*second.Cells().First()), CellEnd(*second.Cells().Last()) + 1);
+  // The merged cell's first row is not selected, so only the row's two other cells show.
+  EXPECT_EQ(KindsOnPage(0), (std::vector<Kind>{Kind::TableCell, Kind::TableCell}));
+}
+
 TEST_F(SelectionLayoutTest, AWalkPastTheLaidOutPagesIsUnfinishedAndDoneAgainLater) {
   // Enough text for many pages; only the first ones are laid out before the paint.
   SetStoryText(Model(), testing::NumberedParagraphs(900));

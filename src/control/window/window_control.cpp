@@ -1,0 +1,280 @@
+#include "control/window/window_control.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleHints>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/qt_canvas.h"
+
+namespace qw {
+
+namespace {
+
+// A gesture's zoom arrives as a change of scale; the control's zoom takes delta / 400.
+constexpr double kZoomDeltaPerScale = 400.0;
+
+uint32_t ToArgb(const QColor& color) { return static_cast<uint32_t>(color.rgba()); }
+
+}  // namespace
+
+VCLControl::VCLControl(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const double dpi = screen->logicalDotsPerInchY();
+    if (dpi > 0) internal_scale_factor_ = static_cast<float>(96.0 / dpi);
+  }
+  look_and_feel_ = ThemeFromPalette(palette());
+  setAttribute(Qt::WA_AcceptTouchEvents);
+}
+
+VCLControl::~VCLControl() = default;
+
+ViewTheme VCLControl::ThemeFromPalette(const QPalette& palette) {
+  ViewTheme theme;
+  theme.backdrop_color = ToArgb(palette.color(QPalette::Shadow)) | 0xFF000000;
+  return theme;
+}
+
+int32_t VCLControl::WantedKeysDialogCode(bool control_held) const {
+  int32_t code = 0;
+  if ((keys_ & static_cast<uint32_t>(ControlKey::All)) != 0) code += 4;
+  if ((keys_ & static_cast<uint32_t>(ControlKey::Arrows)) != 0) code += 1;
+  if ((keys_ & static_cast<uint32_t>(ControlKey::Chars)) != 0) code += 128;
+  if ((keys_ & static_cast<uint32_t>(ControlKey::Tab)) != 0 && !control_held) code += 2;
+  return code;
+}
+
+Rect VCLControl::Bounds() const {
+  if (bounds_.Width() > 0 || bounds_.Height() > 0) return bounds_;
+  return {0, 0, width(), height()};
+}
+
+Rect VCLControl::ClientBounds() const {
+  const Rect b = Bounds();
+  const int32_t border = BorderSize();
+  return {b.left + border, b.top + border, b.right - border, b.bottom - border};
+}
+
+void VCLControl::SetBorderStyle(ControlBorderStyle value) {
+  if (border_style_ == value) return;
+  border_style_ = value;
+  BoundsChanged();
+}
+
+int32_t VCLControl::BorderSize() const {
+  return border_style_ == ControlBorderStyle::Default ? 1 : 0;
+}
+
+void VCLControl::SetLookAndFeel(const ViewTheme& value) {
+  look_and_feel_ = value;
+  LookAndFeelChanged();
+}
+
+void VCLControl::SetMouseCaptureObject(void* value, IMouseCaptureObject* notify) {
+  if (value == mouse_capture_object_) return;
+  if (mouse_capture_notify_ != nullptr) mouse_capture_notify_->MouseCaptureChanged();
+  mouse_capture_object_ = value;
+  mouse_capture_notify_ = value != nullptr ? notify : nullptr;
+}
+
+void VCLControl::ReleaseMouseCapture() {
+  mouse_button_pressed_ = false;
+  SetMouseCaptureObject(nullptr);
+}
+
+void VCLControl::RemoveFontListener(IFontListener& listener) {
+  font_listeners_.erase(std::remove(font_listeners_.begin(), font_listeners_.end(), &listener),
+                        font_listeners_.end());
+}
+
+bool VCLControl::IsMouseInPressedArea(int32_t x, int32_t y) const {
+  const int32_t distance = QGuiApplication::styleHints()->startDragDistance();
+  return std::abs(x - mouse_down_pos_.x) < distance && std::abs(y - mouse_down_pos_.y) < distance;
+}
+
+bool VCLControl::CanFocusEx() const {
+  if (focusPolicy() == Qt::NoFocus || !isEnabled()) return false;
+  const QWidget* top = window();
+  return top == nullptr || (top->isEnabled() && top->isVisible());
+}
+
+void VCLControl::SetFocusEx() {
+  setFocus(Qt::OtherFocusReason);
+  activate_type_ = ControlActivateType::Other;
+}
+
+void VCLControl::InvalidateRect(const Rect& r) { update(r.left, r.top, r.Width(), r.Height()); }
+
+bool VCLControl::IsDefaultGesture(int32_t gesture_id) const {
+  // Zoom, pan and press-and-tap.
+  return gesture_id == 3 || gesture_id == 4 || gesture_id == 7;
+}
+
+bool VCLControl::IsPointInContent(Point point) const {
+  const Rect client = ClientBounds();
+  return point.x >= client.left && point.x < client.right && point.y >= client.top &&
+         point.y < client.bottom && !IsPointOverChildControls(point);
+}
+
+bool VCLControl::CanFocusOnClick() const {
+  return focus_on_click_ && focusPolicy() != Qt::NoFocus && isEnabled() && isVisible();
+}
+
+void VCLControl::FontChanged() {
+  for (IFontListener* listener : font_listeners_) listener->FontChanged(font());
+  update();
+}
+
+void VCLControl::DrawBorder(QPainter& painter) {
+  const Rect b = Bounds();
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(b.left, b.top, b.Width() - 1, b.Height() - 1);
+}
+
+void VCLControl::PaintContent(painting::ICanvas& /*canvas*/, QPainter& /*painter*/) {}
+
+void VCLControl::PaintWithBorder(QPainter& painter) {
+  if (border_style_ == ControlBorderStyle::Default) DrawBorder(painter);
+  const Rect client = ClientBounds();
+  painter.setClipRect(client.left, client.top, client.Width(), client.Height());
+  qt::QtCanvas canvas(painter);
+  PaintContent(canvas, painter);
+}
+
+void VCLControl::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  PaintWithBorder(painter);
+}
+
+void VCLControl::MouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/,
+                           int32_t x, int32_t y, bool double_click) {
+  mouse_down_pos_ = {x, y};
+  if (!double_click && CanFocusOnClick() && !hasFocus()) {
+    activate_type_ = ControlActivateType::ByMouse;
+    setFocus(Qt::MouseFocusReason);
+  }
+  mouse_button_pressed_ = true;
+}
+
+void VCLControl::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  MouseDown(event->button(), event->modifiers(), p.x(), p.y(), false);
+}
+
+void VCLControl::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  MouseDown(event->button(), event->modifiers(), p.x(), p.y(), true);
+}
+
+void VCLControl::mouseReleaseEvent(QMouseEvent* /*event*/) { mouse_button_pressed_ = false; }
+
+void VCLControl::contextMenuEvent(QContextMenuEvent* event) {
+  const Point point{event->pos().x(), event->pos().y()};
+  event->accept();
+  // Over a scroll bar or the size grip the child part answers, and no menu shows.
+  if (IsChildControlCapturingMouse() || IsPointOverChildControls(point)) return;
+  is_popup_menu_shown_ = true;
+  ShowContextMenu(event->globalPos());
+  is_popup_menu_shown_ = false;
+}
+
+bool VCLControl::focusNextPrevChild(bool next) {
+  // A control that wants Tab keeps it; Ctrl+Tab (handled in event) still moves on.
+  if ((keys_ & static_cast<uint32_t>(ControlKey::Tab)) != 0 && hasFocus()) return false;
+  return QWidget::focusNextPrevChild(next);
+}
+
+bool VCLControl::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool control_held = (key->modifiers() & Qt::ControlModifier) != 0;
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      if ((WantedKeysDialogCode(control_held) & 2) != 0) {
+        keyPressEvent(key);
+        return true;
+      }
+      // Ctrl+Tab leaves the control.
+      if (QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab &&
+                                      (key->modifiers() & Qt::ShiftModifier) == 0)) {
+        return true;
+      }
+    }
+  }
+  if (event->type() == QEvent::NativeGesture) {
+    auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    if (!isEnabled()) return QWidget::event(event);
+    if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+      bool handled = false;
+      GestureZoom(static_cast<int32_t>(std::lround(gesture->value() * kZoomDeltaPerScale)),
+                  handled);
+      if (handled) {
+        event->accept();
+        return true;
+      }
+    } else if (gesture->gestureType() == Qt::PanNativeGesture) {
+      GesturePan(static_cast<int32_t>(gesture->delta().x()),
+                 static_cast<int32_t>(gesture->delta().y()));
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+void VCLControl::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  FocusReceived();
+  FocusChanged();
+}
+
+void VCLControl::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  FocusLost();
+  FocusChanged();
+}
+
+void VCLControl::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  BoundsChanged();
+}
+
+void VCLControl::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  switch (event->type()) {
+    case QEvent::EnabledChange:
+      EnabledChanged();
+      break;
+    case QEvent::FontChange:
+      FontChanged();
+      break;
+    case QEvent::PaletteChange:
+      look_and_feel_ = ThemeFromPalette(palette());
+      LookAndFeelChanged();
+      break;
+    default:
+      break;
+  }
+}
+
+void VCLControl::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!handle_created_) {
+    handle_created_ = true;
+    HandleCreated();
+  }
+  VisibleChanged();
+}
+
+}  // namespace qw

@@ -1,0 +1,279 @@
+#include "view/draft/draft_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/rounding.h"
+#include "layout/boxes/document_layout.h"
+#include "layout/boxes/floating_object_boxes.h"
+#include "layout/boxes/row.h"
+#include "layout/formatter/floating_objects_layout.h"
+#include "layout/formatter/rows_controller.h"
+#include "layout/tables/table_view_infos.h"
+#include "model/core/rich_edit_options.h"
+#include "model/core/text_colors.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/document_settings.h"
+#include "model/formatting/section_infos.h"
+#include "platform/painting/canvas.h"
+#include "view/options/rich_edit_control_options_base.h"
+#include "view/painting/document_layout_exporter.h"
+#include "view/painting/graphics_exporter.h"
+#include "view/selection/selection_layout.h"
+
+namespace qw {
+
+// The controller of the views without pages ---------------------------------------------------
+
+int32_t NonPrintViewPageControllerBase::CalculateColumnBottom(Column& column) const {
+  int32_t bottom = 0;
+  RowCollection& rows = column.Rows();
+  if (rows.Count() > 0) {
+    Row& last = *rows.GetItem(rows.Count() - 1);
+    if (last.IsTableCellRow() && last.GetCellViewInfo() != nullptr) {
+      TableViewInfo* table = &last.GetCellViewInfo()->GetTableViewInfo();
+      // The nesting is bounded by the layout that made it; the guard only stops a broken chain.
+      for (int32_t depth = 0; table->ParentTableCellViewInfo() != nullptr && depth < 4096; ++depth)
+        table = &table->ParentTableCellViewInfo()->GetTableViewInfo();
+      bottom = table->GetActualBottomPosition();
+    } else {
+      bottom = last.Bounds().bottom;
+    }
+  }
+  const Rect below{column.Bounds().left, column.Bounds().top, column.Bounds().right, INT32_MAX};
+  if (FloatingObjectsLayout* objects = GetFloatingObjectsLayout()) {
+    std::unique_ptr<FloatingObjectBoxList> found = objects->GetAllObjectsInRectangle(below);
+    for (int32_t i = 0; found && i < found->Count(); ++i)
+      bottom = std::max(bottom, found->GetItem(i)->ExtendedBounds().bottom);
+  }
+  return bottom;
+}
+
+// Page and column geometry --------------------------------------------------------------------
+
+Rect DraftPageBoundsCalculator::CalculatePageClientBoundsCore(
+    int32_t page_width, int32_t page_height, int32_t margin_left, int32_t margin_top,
+    int32_t margin_right, int32_t margin_bottom) const {
+  // In 64 bits: margins may be as large as the page.
+  const int64_t width = int64_t{page_width} - margin_left - margin_right;
+  const int64_t height = int64_t{page_height} - margin_top - margin_bottom;
+  auto clamp = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  return {0, 0, UnitConverter().ToLayoutUnits(clamp(width)),
+          UnitConverter().ToLayoutUnits(clamp(height))};
+}
+
+void DraftViewColumnsBoundsCalculator::PopulateEqualWidthColumnsBoundsCore(
+    RectList& result, const RectList& column_rects, int32_t /*space_between_columns*/) const {
+  if (!column_rects.empty()) result.push_back(column_rects.front());
+}
+
+void DraftViewColumnsBoundsCalculator::PopulateColumnsBounds(
+    RectList& rects, const Rect& bounds, const ColumnInfoCollection& column_infos) const {
+  if (column_infos.empty()) {
+    rects.push_back(bounds);
+    return;
+  }
+  const int32_t width = UnitConverter().ToLayoutUnits(column_infos.front().Width());
+  rects.push_back({bounds.left, bounds.top, bounds.left + width, bounds.bottom});
+}
+
+Rect DraftViewColumnController::CalculateColumnBoundsCore(int32_t /*column_index*/) {
+  const RectList& bounds = ColumnsBounds();
+  if (bounds.empty()) return PageAreas().CurrentAreaBounds();
+  return bounds.front();
+}
+
+std::unique_ptr<ColumnsBoundsCalculator> DraftViewColumnController::CreateColumnBoundsCalculator() {
+  return std::make_unique<DraftViewColumnsBoundsCalculator>(
+      PageAreas().Pages().GetDocumentModel().ToDocumentLayoutUnitConverter());
+}
+
+std::unique_ptr<PageBoundsCalculator> DraftViewPageController::CreatePageBoundsCalculator() {
+  return std::make_unique<DraftPageBoundsCalculator>(
+      GetDocumentModel().ToDocumentLayoutUnitConverter());
+}
+
+void DraftViewPageController::FinalizePagePrimaryFormatting(Page& page, bool document_ended) {
+  if (!page.Areas().IsEmpty()) {
+    PageArea& area = *page.Areas().Last();
+    int32_t height = 0;
+    for (int32_t i = 0; i < area.Columns().Count(); ++i)
+      height = std::max(height, CalculateColumnBottom(*area.Columns().GetItem(i)));
+    Rect bounds = page.Bounds();
+    bounds.bottom = bounds.top + height;
+    page.SetBounds(bounds);
+    Rect client = page.ClientBounds();
+    client.bottom = client.top + height;
+    page.SetClientBounds(client);
+    Rect area_bounds = area.Bounds();
+    area_bounds.bottom = area_bounds.top + std::max(area_bounds.Height(), height);
+    area.SetBounds(area_bounds);
+  }
+  DocumentPageController::FinalizePagePrimaryFormatting(page, document_ended);
+}
+
+std::unique_ptr<DocumentPageController>
+DraftViewDocumentFormattingController::CreatePageController() {
+  auto controller = std::make_unique<DraftViewPageController>(GetDocumentLayout());
+  controller->Initialize();
+  return controller;
+}
+
+Ref<qw::ColumnController> DraftViewDocumentFormattingController::CreateColumnController() {
+  return MakeRef<DraftViewColumnController>(PageAreaController());
+}
+
+std::unique_ptr<RowsController> DraftViewDocumentFormattingController::CreateRowController() {
+  const bool match =
+      GetDocumentModel().LayoutOptions().DraftView().MatchHorizontalTableIndentsToTextEdge();
+  return RowsController::Create(GetPieceTable(), ColumnController(), match);
+}
+
+// Page rows -------------------------------------------------------------------------------------
+
+namespace {
+
+class DraftPageRowLayoutManager final : public PageGeneratorLayoutManager {
+ public:
+  DraftPageRowLayoutManager() : PageGeneratorLayoutManager(0) {}
+  std::unique_ptr<PageGeneratorLayoutManager> CreateEmptyClone() const override {
+    return std::make_unique<DraftPageRowLayoutManager>();
+  }
+  int32_t HorizontalPageGap() const override { return 0; }
+  void SetHorizontalPageGap(int32_t /*value*/) override {}
+  int32_t VerticalPageGap() const override { return 0; }
+  void SetVerticalPageGap(int32_t /*value*/) override {}
+  Rect CalculateInitialPageRowBounds(int32_t top) const override { return {0, top, 0, top}; }
+  int32_t CalculateFirstPageLeft(int32_t /*row_width*/) const override { return 0; }
+  bool CanFitPageToPageRow(const Page& /*page*/, const PageViewInfoRow& /*row*/) const override {
+    return false;
+  }
+  int32_t CalculatePageLogicalTotalWidth(const Page& page) const override {
+    return std::max(PageGeneratorLayoutManager::CalculatePageLogicalTotalWidth(page),
+                    page.CalculateContentRight());
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<PageGeneratorLayoutManager> DraftViewPageViewInfoGenerator::CreateEmptyClone()
+    const {
+  return std::make_unique<DraftPageRowLayoutManager>();
+}
+
+int32_t DraftViewPageViewInfoGenerator::CalculatePageLogicalTotalWidth(const Page& page) const {
+  return std::max(PageViewInfoGenerator::CalculatePageLogicalTotalWidth(page),
+                  page.CalculateContentRight());
+}
+
+int32_t DraftViewPageViewInfoGenerator::CalculatePageVisibleLogicalWidth(
+    const PageViewInfo& /*page_view_info*/, const Rect& view_port) const {
+  return static_cast<int32_t>(
+      RoundHalfEven(static_cast<double>(view_port.Width()) / ScaleFactor()));
+}
+
+// Painting --------------------------------------------------------------------------------------
+
+uint32_t DraftViewBackgroundPainter::ActualPageBackColor() const {
+  const DocumentSettings& settings = View().DocumentModel().DocumentSettings();
+  if (settings.DisplayBackgroundShape() && !IsNoColor(settings.PageBackColor()))
+    return settings.PageBackColor();
+  return View().ActualBackColor();
+}
+
+void DraftViewBackgroundPainter::Draw(painting::ICanvas& canvas, const Rect& bounds) {
+  canvas.FillRect(
+      painting::Brush{ActualPageBackColor()},
+      painting::RectF{static_cast<float>(bounds.left), static_cast<float>(bounds.top),
+                      static_cast<float>(bounds.Width()), static_cast<float>(bounds.Height())});
+}
+
+// The view --------------------------------------------------------------------------------------
+
+bool DraftView::MatchHorizontalTableIndentsToTextEdge() const {
+  IInnerControl* inner = Control().InnerControl();
+  RichEditLayoutOptions* layout = inner ? inner->Options().Layout() : nullptr;
+  return layout != nullptr && layout->DraftView().MatchHorizontalTableIndentsToTextEdge();
+}
+
+std::unique_ptr<RichEditControlPadding> DraftView::CreatePadding() const {
+  auto padding = std::make_unique<RichEditControlPadding>();
+  padding->SetDefault({15, 4, 0, 0});
+  padding->Reset();
+  return padding;
+}
+
+Rect DraftView::ActualPadding() const {
+  Rect padding = RichEditView::ActualPadding();
+  const int32_t a = Control().HorizontalRulerHeight();
+  if (a <= 0) return padding;
+  const int32_t width = padding.Width();
+  if (Control().VerticalRulerWidth() > 0)
+    padding.left = std::max(padding.left - a, a / 3);
+  else
+    padding.left = std::max(padding.left, a * 4 / 3);
+  padding.right = padding.left + width;
+  return padding;
+}
+
+Rect DraftView::CalculatePageContentClipBounds(const PageViewInfo& page_view_info) const {
+  Rect clip = RichEditView::CalculatePageContentClipBounds(page_view_info);
+  clip.left = std::min(clip.left, 0);
+  clip.right = clip.left + 0x3FFFFFFF;
+  clip.bottom = clip.top + 0x3FFFFFFF;
+  return clip;
+}
+
+PageViewInfoRow* DraftView::GetPageViewInfoRowFromPoint(Point point, bool /*strict*/) const {
+  return RichEditView::GetPageViewInfoRowFromPoint(point, false);
+}
+
+bool DraftView::PerformStrictPageViewInfoHitTest(const PageViewInfo& page_view_info,
+                                                 Point point) const {
+  const Rect& client = page_view_info.ClientBounds();
+  return point.x >= client.left && point.x <= client.right;
+}
+
+std::unique_ptr<DocumentLayoutExporter> DraftView::CreateDocumentLayoutExporter(
+    Painter& painter, const PageViewInfo& page_view_info, const Rect& bounds) {
+  std::unique_ptr<ScreenOptimizedGraphicsDocumentLayoutExporter> exporter;
+  if (AllowDisplayLineNumbers())
+    exporter = std::make_unique<ScreenOptimizedGraphicsDocumentLayoutExporter>(
+        DocumentModel(), painter, bounds, DefaultTextColors(), ScaleFactor());
+  else
+    exporter = std::make_unique<ScreenOptimizedGraphicsDocumentLayoutExporterNoLineNumbers>(
+        DocumentModel(), painter, bounds, DefaultTextColors(), ScaleFactor());
+  exporter->SetVisibleBounds(MapVisibleFragment(bounds, page_view_info));
+  return exporter;
+}
+
+std::unique_ptr<RichEditViewPainter> DraftView::CreatePainter(const ViewTheme& theme) {
+  return std::make_unique<DraftViewPainter>(
+      *this, theme, [this](Painter& painter, const PageViewInfo& info, const Rect& bounds) {
+        return CreateDocumentLayoutExporter(painter, info, bounds);
+      });
+}
+
+std::unique_ptr<RichEditViewBackgroundPainter> DraftView::CreateBackgroundPainter(
+    const ViewTheme& theme) {
+  return std::make_unique<DraftViewBackgroundPainter>(*this, theme);
+}
+
+std::unique_ptr<DocumentFormattingController> DraftView::CreateDocumentFormattingController() {
+  return DocumentFormattingController::Create<DraftViewDocumentFormattingController>(
+      DocumentLayout(), *DocumentModel().MainPieceTable());
+}
+
+std::unique_ptr<qw::PageViewInfoGenerator> DraftView::CreatePageViewInfoGenerator() {
+  return std::make_unique<DraftViewPageViewInfoGenerator>(*this, DocumentLayout(), PageViewInfos());
+}
+
+std::unique_ptr<ViewSelectionLayout> DraftView::CreateSelectionLayout() {
+  return CreateSelectionLayoutForActiveStory(*this, -1);
+}
+
+}  // namespace qw

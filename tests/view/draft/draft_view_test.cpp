@@ -1,0 +1,150 @@
+// The draft view over a real layout: one column as wide as the first, pages as tall as their
+// content, the padding beside the rulers and the page colour.
+#include "view/draft/draft_view.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../../commands/core/fake_control.h"
+#include "base/ui_dispatcher.h"
+#include "formatter_support.h"
+#include "layout/boxes/document_layout.h"
+#include "layout/boxes/row.h"
+#include "layout/formatter/document_formatter.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/formatting/document_settings.h"
+#include "plain_controllers.h"
+#include "view/core/background_formatter.h"
+#include "view/core/formatter_layout_engine.h"
+
+namespace qw {
+namespace {
+
+// A control with rulers of the test's thickness.
+class RulerControl final : public testing::FakeControl {
+ public:
+  using FakeControl::FakeControl;
+  int32_t VerticalRulerWidth() const override { return vertical; }
+  int32_t HorizontalRulerHeight() const override { return horizontal; }
+  int32_t vertical = 0;
+  int32_t horizontal = 0;
+};
+
+class DraftViewTest : public ::testing::Test {
+ protected:
+  explicit DraftViewTest(std::u16string_view text = u"one line") {
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    SetStoryText(*model, text);
+    control_ = std::make_unique<RulerControl>(std::move(model));
+    plain_ = std::make_unique<PlainLayout>(Model());
+    control_->SetMeasurerProvider(std::make_shared<FixedMeasurerProvider>(plain_->Measurer()));
+  }
+  ~DraftViewTest() override {
+    if (!view_) return;
+    view_->StopFormatting();
+    formatter_.reset();
+    control_->SetFormatter(nullptr);
+    engine_.reset();
+    document_formatter_.reset();
+    view_.reset();
+  }
+  DocumentModel& Model() const { return control_->GetDocumentModel(); }
+  void LayOut() {
+    view_ = RichEditView::Create<DraftView>(*control_);
+    document_formatter_ = std::make_unique<DocumentFormatter>(view_->FormattingController());
+    engine_ = std::make_unique<DocumentFormatterLayoutEngine>(*document_formatter_,
+                                                              view_->DocumentLayout());
+    formatter_ = std::make_unique<BackgroundFormatter>(*engine_);
+    control_->SetFormatter(formatter_.get());
+    control_->SetActiveView(view_.get());
+    control_->SetUiUpdater(&queue_);
+    control_->SetRendering([this] { view_->BeginDocumentRendering(); },
+                           [this] { view_->EndDocumentRendering(); });
+    view_->CorrectZoomFactor();
+    view_->Activate({0, 0, 4000, 3000});
+    formatter_->WaitForPrimaryLayoutComplete();
+    view_->BeginDocumentRendering();
+    view_->EndDocumentRendering();
+    queue_.RunPending();
+  }
+  Page& FirstPage() const { return *view_->DocumentLayout().Pages().GetItem(0); }
+  int32_t LU(int32_t twips) const {
+    return Model().ToDocumentLayoutUnitConverter().ToLayoutUnits(twips);
+  }
+
+  std::unique_ptr<RulerControl> control_;
+  std::unique_ptr<PlainLayout> plain_;
+  std::unique_ptr<DraftView> view_;
+  std::unique_ptr<DocumentFormatter> document_formatter_;
+  std::unique_ptr<DocumentFormatterLayoutEngine> engine_;
+  std::unique_ptr<BackgroundFormatter> formatter_;
+  QueueUiDispatcher queue_;
+};
+
+TEST_F(DraftViewTest, AOneLinePageIsOneLineTallAtTheOrigin) {
+  LayOut();
+  Page& page = FirstPage();
+  const Row& row = *page.Areas().First()->Columns().First()->Rows().First();
+  EXPECT_EQ(page.Bounds().top, 0);
+  EXPECT_EQ(page.Bounds().Height(), row.Bounds().bottom);
+  EXPECT_EQ(page.ClientBounds().left, 0);
+  // The page is its text area: the margins are gone.
+  const Section& section = *Model().Sections().First();
+  EXPECT_EQ(page.Bounds().Width(),
+            LU(section.Page().Width() - section.Margins().Left() - section.Margins().Right()));
+  // Each page is a row of its own at the left, without gaps.
+  EXPECT_EQ(view_->PageViewInfos().GetItem(0)->Bounds().left, 0);
+  EXPECT_EQ(view_->PageViewInfoGenerator().HorizontalPageGap(), 0);
+}
+
+TEST_F(DraftViewTest, AThreeColumnSectionIsOneColumnAsWideAsTheFirst) {
+  SetStoryText(Model(), std::u16string(400, u'x') + u" " + std::u16string(400, u'y'));
+  Section& section = *Model().Sections().First();
+  section.Columns().SetEqualWidthColumns(true);
+  section.Columns().SetSpace(720);
+  section.Columns().SetColumnCount(3);
+  LayOut();
+  const PageArea& area = *FirstPage().Areas().First();
+  ASSERT_EQ(area.Columns().Count(), 1);
+  const int32_t text_width =
+      LU(section.Page().Width() - section.Margins().Left() - section.Margins().Right());
+  const int32_t first = (text_width - 2 * LU(720)) / 3;
+  EXPECT_NEAR(area.Columns().First()->Bounds().Width(), first, 1);
+}
+
+TEST_F(DraftViewTest, WithBothRulersTheLeftPaddingShrinksByTheHorizontalRuler) {
+  LayOut();
+  struct Case {
+    int32_t horizontal;
+    int32_t vertical;
+    int32_t left;
+  };
+  // The padding is 15: less the ruler's 9 is 6; a ruler of 30 leaves a third of it, 10; with
+  // the horizontal ruler alone, at least 4/3 of it.
+  for (const Case& c :
+       {Case{0, 0, 15}, Case{9, 20, 6}, Case{30, 20, 10}, Case{30, 0, 40}, Case{9, 0, 15}}) {
+    control_->horizontal = c.horizontal;
+    control_->vertical = c.vertical;
+    EXPECT_EQ(view_->ActualPadding().left, c.left) << c.horizontal << " " << c.vertical;
+  }
+}
+
+TEST_F(DraftViewTest, APageColourOfTransparentWhitePaintsTheViewsBackColour) {
+  LayOut();
+  view_->SetBackColor(0xFF102030);
+  auto background = view_->CreateBackgroundPainter(ViewTheme{});
+  DocumentSettings& settings = Model().DocumentSettings();
+  settings.SetDisplayBackgroundShape(true);
+  for (const auto& [color, expected] : {std::pair<uint32_t, uint32_t>{0x00FFFFFF, 0xFF102030},
+                                        {0, 0xFF102030},
+                                        {0xFF00FF00, 0xFF00FF00}}) {
+    settings.SetPageBackColor(color);
+    EXPECT_EQ(background->ActualPageBackColor(), expected) << std::hex << color;
+  }
+}
+
+}  // namespace
+}  // namespace qw
