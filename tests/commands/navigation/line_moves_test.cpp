@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/navigation/caret_navigation_commands.h"
+#include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/story/selection.h"
 #include "view/core/caret_position.h"
@@ -124,6 +125,58 @@ TEST_F(UpDownTest, TheFirstAndLastRowsGoNowhereUnlessTheSelectionIsExtended) {
   EXPECT_EQ(Press<NextLineCommand>(), 17);
   EXPECT_EQ(Press<ExtendNextLineCommand>(), 25) << "the last paragraph's end, its mark included";
   EXPECT_EQ(GetSelection().Start(), 17);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+std::u16string ManyParagraphs(int32_t count) {
+  std::u16string text;
+  for (int32_t i = 0; i < count; ++i) {
+    if (i > 0) text += u'\r';
+    text += u"paragraph " + std::u16string(static_cast<size_t>(i % 7 + 1), u'x') + u" of text";
+  }
+  return text;
+}
+
+class PageMovesTest : public ::testing::Test {
+ protected:
+  Selection& GetSelection() { return *fixture_.Model().FullSelection(); }
+  template <class Command>
+  void Press() {
+    Command(fixture_.Control()).Execute();
+  }
+  int32_t PageStart(int32_t index) {
+    return fixture_.View()
+        .DocumentLayout()
+        .Pages()
+        .GetItem(index)
+        ->GetFirstPosition(fixture_.Story())
+        .LogPosition();
+  }
+
+  testing::ViewFixture fixture_{ManyParagraphs(150)};
+};
+
+TEST_F(PageMovesTest, CtrlPageDownGoesFromPageStartToPageStartAndStopsOnTheLastPage) {
+  const int32_t pages = fixture_.View().DocumentLayout().Pages().Count();
+  ASSERT_GE(pages, 3);
+  GetSelection().SetStart(5);
+  GetSelection().SetEnd(5);
+  for (int32_t i = 1; i < pages; ++i) {
+    Press<NextPageCommand>();
+    EXPECT_EQ(GetSelection().End(), PageStart(i)) << i;
+  }
+  Press<NextPageCommand>();
+  EXPECT_EQ(GetSelection().End(), PageStart(pages - 1)) << "the last page's start";
+  Press<ExtendNextPageCommand>();
+  EXPECT_EQ(GetSelection().End(), fixture_.Story().DocumentEndLogPosition());
+  EXPECT_EQ(GetSelection().Start(), PageStart(pages - 1));
+  Press<PreviousPageCommand>();
+  EXPECT_EQ(GetSelection().End(), PageStart(pages - 2));
 }
 
 }  // namespace
