@@ -14,20 +14,12 @@
 #include "commands/navigation/caret_navigation_commands.h"
 #include "layout/boxes/document_layout.h"
 #include "model/story/selection.h"
+#include "view/core/view_test_support.h"
 #include "view_fixture.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::u16string Text(int32_t paragraphs) {
-  std::u16string text;
-  for (int32_t i = 0; i < paragraphs; ++i) {
-    if (i > 0) text += u'\r';
-    text += u"paragraph " + std::u16string(static_cast<size_t>(i % 7 + 1), u'x') + u" of text";
-  }
-  return text;
-}
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -56,7 +48,7 @@ void Select(qw::testing::ViewFixture& fixture, int32_t position) {
 
 int main(int argc, char** argv) {
   const int32_t paragraphs = argc > 1 ? std::atoi(argv[1]) : 13500;
-  const std::u16string text = Text(paragraphs);
+  const std::u16string text = qw::testing::Paragraphs(paragraphs);
 
   {
     // A freshly loaded document: nothing laid out until the caret needs its place.

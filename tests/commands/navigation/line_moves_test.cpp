@@ -8,6 +8,7 @@
 #include "layout/boxes/row.h"
 #include "model/story/selection.h"
 #include "view/core/caret_position.h"
+#include "view/core/view_test_support.h"
 #include "view_fixture.h"
 
 namespace qw {
@@ -133,15 +134,6 @@ TEST_F(UpDownTest, TheFirstAndLastRowsGoNowhereUnlessTheSelectionIsExtended) {
 namespace qw {
 namespace {
 
-std::u16string ManyParagraphs(int32_t count) {
-  std::u16string text;
-  for (int32_t i = 0; i < count; ++i) {
-    if (i > 0) text += u'\r';
-    text += u"paragraph " + std::u16string(static_cast<size_t>(i % 7 + 1), u'x') + u" of text";
-  }
-  return text;
-}
-
 class PageMovesTest : public ::testing::Test {
  protected:
   Selection& GetSelection() { return *fixture_.Model().FullSelection(); }
@@ -158,7 +150,7 @@ class PageMovesTest : public ::testing::Test {
         .LogPosition();
   }
 
-  testing::ViewFixture fixture_{ManyParagraphs(150)};
+  testing::ViewFixture fixture_{testing::Paragraphs(150)};
 };
 
 TEST_F(PageMovesTest, CtrlPageDownGoesFromPageStartToPageStartAndStopsOnTheLastPage) {

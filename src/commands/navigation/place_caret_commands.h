@@ -1,0 +1,72 @@
+// A click puts the caret at the character under the pointer (mouse states make these commands
+// with the point in control coordinates); derived mouse commands extend the selection instead.
+#pragma once
+
+#include "commands/navigation/selection_command.h"
+#include "model/core/geometry.h"
+
+namespace qw {
+
+class Row;
+
+class PlaceCaretToPhysicalPointCommand : public RichEditCaretBasedCommand {
+ public:
+  using RichEditCaretBasedCommand::RichEditCaretBasedCommand;
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+  const Point& PhysicalPoint() const { return physical_point_; }
+  void SetPhysicalPoint(const Point& value) { physical_point_ = value; }
+  bool SuppressClearOutdatedSelectionItems() const { return suppress_clear_outdated_items_; }
+  void SetSuppressClearOutdatedSelectionItems(bool value) {
+    suppress_clear_outdated_items_ = value;
+  }
+  // True: the caret's remembered X, page and table anchor follow the point.
+  bool UpdateCaretX() const { return update_caret_x_; }
+  void SetUpdateCaretX(bool value) { update_caret_x_ = value; }
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  virtual void ChangeSelectionAtPoint(Selection& selection, int32_t log_position,
+                                      const BoxHitTestResult& result);
+  // True when the caret is to be drawn after the previous box.
+  virtual bool ChangeSelectionEndAtPoint(Selection& selection, int32_t log_position,
+                                         const BoxHitTestResult& result);
+  virtual void ChangeSelectionStartAtPoint(Selection& selection, int32_t log_position,
+                                           const BoxHitTestResult& result, int32_t items_before);
+  virtual bool ExtendsSelectionAtPoint() const { return false; }
+  virtual bool UseStrictPageHitTest() const { return true; }
+  virtual void ValidateSelection();
+  // Past the row's last character: before a line break, and nothing for a row ending in a mark
+  // (both only when not extending); true when the selection changed.
+  bool SelectToTheEndOfRow(Selection& selection, const Row& row, bool extend);
+  // The main story's page under the result, 0 when there is none.
+  int32_t PageIndexOf(const BoxHitTestResult& result);
+
+ private:
+  Point physical_point_;
+  bool suppress_clear_outdated_items_ = false;
+  bool update_caret_x_ = true;
+};
+
+// A click in the selection bar selects the row; elsewhere as the base.
+class PlaceCaretToPhysicalPointCommand2 final : public PlaceCaretToPhysicalPointCommand {
+ public:
+  using PlaceCaretToPhysicalPointCommand::PlaceCaretToPhysicalPointCommand;
+
+ protected:
+  bool ChangeSelectionEndAtPoint(Selection& selection, int32_t log_position,
+                                 const BoxHitTestResult& result) override;
+};
+
+// Shift+click and drags: the selection's end goes to the point.
+class ExtendSelectionToPhysicalPointCommand final : public PlaceCaretToPhysicalPointCommand {
+ public:
+  using PlaceCaretToPhysicalPointCommand::PlaceCaretToPhysicalPointCommand;
+
+ protected:
+  bool ExtendsSelectionAtPoint() const override { return true; }
+};
+
+}  // namespace qw
