@@ -10,6 +10,7 @@
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/story/piece_table_iterators.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
 #include "model/tables/table.h"
@@ -144,6 +145,55 @@ bool PlaceCaretToPhysicalPointCommand2::ChangeSelectionEndAtPoint(Selection& sel
     return true;
   return PlaceCaretToPhysicalPointCommand::ChangeSelectionEndAtPoint(selection, log_position,
                                                                      result);
+}
+
+// Drags by ranges ------------------------------------------------------------------------------
+
+void ExtendSelectionByRangesCommandBase::SetInitialBox(const Box* value) {
+  initial_box_ = value;
+  if (value != nullptr)
+    initial_log_position_ = value->GetFirstPosition(GetActivePieceTable()).LogPosition();
+}
+
+int32_t ExtendSelectionByRangesCommand::HitPosition(const BoxHitTestResult& result) {
+  return result.Character()->GetFirstPosition(*result.PieceTable()).LogPosition();
+}
+
+bool ExtendSelectionByRangesCommand::ChangeSelectionEndAtPoint(Selection& selection,
+                                                               int32_t /*log_position*/,
+                                                               const BoxHitTestResult& result) {
+  PieceTable& story = GetActivePieceTable();
+  const int32_t hit = HitPosition(result);
+  std::unique_ptr<PieceTableIterator> ranges = CreateRangeIterator();
+  const DocumentModelPosition position = DocumentModelPosition::FromLogPosition(&story, hit);
+  selection.SetEnd(hit >= InitialLogPosition() ? ranges->MoveForward(position).LogPosition()
+                                               : ranges->MoveBack(position).LogPosition());
+  return false;
+}
+
+void ExtendSelectionByRangesCommand::ChangeSelectionStartAtPoint(Selection& selection,
+                                                                 int32_t /*log_position*/,
+                                                                 const BoxHitTestResult& result,
+                                                                 int32_t /*items_before*/) {
+  if (InitialBox() == nullptr) return;
+  PieceTable& story = GetActivePieceTable();
+  std::unique_ptr<PieceTableIterator> ranges = CreateRangeIterator();
+  const DocumentModelPosition initial = InitialBox()->GetFirstPosition(story);
+  if (HitPosition(result) < InitialLogPosition()) {
+    selection.SetStart(ranges->MoveForward(initial).LogPosition());
+    return;
+  }
+  selection.SetStart(ranges->IsNewElement(initial) ? initial.LogPosition()
+                                                   : ranges->MoveBack(initial).LogPosition());
+}
+
+std::unique_ptr<PieceTableIterator> ExtendSelectionByWordsCommand::CreateRangeIterator() const {
+  return std::make_unique<WordsDocumentModelIterator>(&GetActivePieceTable());
+}
+
+std::unique_ptr<PieceTableIterator> ExtendSelectionByParagraphsCommand::CreateRangeIterator()
+    const {
+  return std::make_unique<ParagraphsDocumentModelIterator>(&GetActivePieceTable());
 }
 
 std::u16string PlaceCaretToPhysicalPointCommand::GetDescription() const {

@@ -2,6 +2,8 @@
 // with the point in control coordinates); derived mouse commands extend the selection instead.
 #pragma once
 
+#include <memory>
+
 #include "commands/navigation/selection_command.h"
 #include "model/core/geometry.h"
 
@@ -67,6 +69,64 @@ class ExtendSelectionToPhysicalPointCommand final : public PlaceCaretToPhysicalP
 
  protected:
   bool ExtendsSelectionAtPoint() const override { return true; }
+};
+
+class Box;
+class PieceTableIterator;
+
+// A drag that began at a box: the selection grows from that box to the pointer.
+class ExtendSelectionByRangesCommandBase : public PlaceCaretToPhysicalPointCommand {
+ public:
+  using PlaceCaretToPhysicalPointCommand::PlaceCaretToPhysicalPointCommand;
+  const Box* InitialBox() const { return initial_box_; }
+  // Also keeps the box's first log position in the active story.
+  void SetInitialBox(const Box* value);
+  int32_t InitialLogPosition() const { return initial_log_position_; }
+
+ protected:
+  bool ExtendsSelectionAtPoint() const override { return true; }
+  bool UseStrictPageHitTest() const override { return false; }
+
+ private:
+  const Box* initial_box_ = nullptr;  // not owned; a box of the view's layout
+  int32_t initial_log_position_ = 0;
+};
+
+class ExtendSelectionByCharactersCommand final : public ExtendSelectionByRangesCommandBase {
+ public:
+  using ExtendSelectionByRangesCommandBase::ExtendSelectionByRangesCommandBase;
+};
+
+// Whole words (after a double click) or whole paragraphs (after a triple click) from the one
+// first clicked to the one under the pointer, in either direction.
+class ExtendSelectionByRangesCommand : public ExtendSelectionByRangesCommandBase {
+ public:
+  using ExtendSelectionByRangesCommandBase::ExtendSelectionByRangesCommandBase;
+
+ protected:
+  virtual std::unique_ptr<PieceTableIterator> CreateRangeIterator() const = 0;
+  bool ChangeSelectionEndAtPoint(Selection& selection, int32_t log_position,
+                                 const BoxHitTestResult& result) override;
+  void ChangeSelectionStartAtPoint(Selection& selection, int32_t log_position,
+                                   const BoxHitTestResult& result, int32_t items_before) override;
+  // The first position of the hit character.
+  static int32_t HitPosition(const BoxHitTestResult& result);
+};
+
+class ExtendSelectionByWordsCommand final : public ExtendSelectionByRangesCommand {
+ public:
+  using ExtendSelectionByRangesCommand::ExtendSelectionByRangesCommand;
+
+ protected:
+  std::unique_ptr<PieceTableIterator> CreateRangeIterator() const override;
+};
+
+class ExtendSelectionByParagraphsCommand final : public ExtendSelectionByRangesCommand {
+ public:
+  using ExtendSelectionByRangesCommand::ExtendSelectionByRangesCommand;
+
+ protected:
+  std::unique_ptr<PieceTableIterator> CreateRangeIterator() const override;
 };
 
 }  // namespace qw

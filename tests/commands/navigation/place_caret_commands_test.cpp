@@ -81,3 +81,52 @@ TEST_F(PlaceCaretTest, WithoutUpdateCaretXTheRememberedXAndPageStay) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+class DragByWordsTest : public ::testing::Test {
+ protected:
+  Selection& GetSelection() { return *fixture_.Model().FullSelection(); }
+  // The caret's layout position at `position`, laid out to its character.
+  const DocumentLayoutPosition& At(int32_t position) {
+    GetSelection().SetStart(position);
+    GetSelection().SetEnd(position);
+    CaretPosition& caret = fixture_.View().CaretPosition();
+    EXPECT_TRUE(caret.Update(DocumentLayoutDetailsLevel::Character));
+    return caret.LayoutPosition();
+  }
+  Point PointAt(int32_t position) {
+    const DocumentLayoutPosition& layout = At(position);
+    const Rect bounds = layout.Character()->Bounds();
+    return fixture_.View().CreatePhysicalPoint(*fixture_.View().CaretPosition().GetPageViewInfo(),
+                                               {bounds.left + 1, bounds.top + 5});
+  }
+
+  // "one two three": "two" at 4..6, "three" at 8..12.
+  testing::ViewFixture fixture_{u"one two three"};
+};
+
+TEST_F(DragByWordsTest, ABackwardDragSelectsFromTheWordUnderThePointerToTheEndOfTheFirstWord) {
+  const Box* initial = At(5).GetBox();
+  ASSERT_NE(initial, nullptr);
+  const Point point = PointAt(1);
+  ExtendSelectionByWordsCommand command(fixture_.Control());
+  command.SetInitialBox(initial);
+  command.SetPhysicalPoint(point);
+  command.Execute();
+  EXPECT_EQ(GetSelection().End(), 0) << "the start of the word under the pointer";
+  EXPECT_EQ(GetSelection().Start(), 8) << "the end of the first clicked word";
+
+  // Forward over the next word: from the first word's start to the end of the word reached.
+  const Point forward = PointAt(10);
+  ExtendSelectionByWordsCommand again(fixture_.Control());
+  again.SetInitialBox(initial);
+  again.SetPhysicalPoint(forward);
+  again.Execute();
+  EXPECT_EQ(GetSelection().Start(), 4);
+  EXPECT_EQ(GetSelection().End(), 13);
+}
+
+}  // namespace
+}  // namespace qw
