@@ -1,13 +1,14 @@
-// viewshot FILE [--zoom Z] [--scroll Y | --page N] [--caret POS] --png OUT
+// viewshot FILE [--view print|draft|simple] [--zoom Z] [--scroll Y | --page N]
+//          [--select FROM TO] [--caret POS] [--marks] --png OUT
 //
-// Opens a document, lays it out on the background formatter's worker, places the pages that the
-// view would show at the zoom and scroll position (Y in layout units hidden above the window, or
-// the top of page N, counted from 1) and draws them through the page painter on the Qt canvas,
-// with the caret's box. Prints paint_ms and the pages shown as key=value lines on stderr.
+// Opens a document, lays it out in a view on the background formatter's worker, scrolls to the
+// height Y (layout units hidden above the window) or to the top of page N (from 1), and draws the
+// window through the view's painter on the Qt canvas: backdrop, sheets, content, selection, marks
+// that never print, the caret and the decorations. Prints paint_ms and the pages shown as
+// key=value lines on stderr.
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,19 +21,15 @@
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/import/rtf_format.h"
-#include "layout/boxes/document_layout.h"
-#include "model/core/text_colors.h"
-#include "model/document/document_model.h"
-#include "model/document/piece_table.h"
-#include "plain_controllers.h"
+#include "layout/boxes/box.h"
+#include "layout/boxes/row.h"
+#include "layout/position/document_layout_position.h"
+#include "model/core/formatting_mark_visibility_options.h"
+#include "model/core/layout_unit_converters.h"
+#include "model/story/selection.h"
 #include "platform/qt/qt_canvas.h"
 #include "printing/link/document_printer.h"
-#include "view/core/background_formatter.h"
-#include "view/core/formatter_layout_engine.h"
-#include "view/core/page_view_info_generator.h"
-#include "view/core/print_layout.h"
-#include "view/painting/graphics_exporter.h"
-#include "view/painting/page_painter.h"
+#include "view_host.h"
 
 namespace {
 
@@ -40,83 +37,31 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kWindowWidth = 1200;
 constexpr int32_t kWindowHeight = 900;
-constexpr int32_t kPageGap = 60;  // layout units (documents): a fifth of an inch
-constexpr double kPixelsPerLayoutUnit = 96.0 / 300.0;  // a 96 dpi screen, documents
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-struct WindowView : qw::IPageGeneratorView {
-  float scale = 1.0F;
-  qw::Rect Bounds() const override { return {0, 0, kWindowWidth, kWindowHeight}; }
-  float ScaleFactor() const override { return scale; }
-};
-
-// From page layout units to window pixels for one placed page.
-struct PageTransform {
-  double scale;
-  double left;
-  double top;
-  QRectF Map(const qw::Rect& r) const {
-    return {left + r.left * scale, top + r.top * scale, r.Width() * scale, r.Height() * scale};
-  }
-};
-
-// A page as a reader sees it: white paper with a frame, its content drawn by the page painter and
-// the graphics exporter on the Qt canvas, and the caret's box.
-void DrawPage(QPainter& painter, const qw::PageViewInfo& info, qw::PlainLayout& layout,
-              int32_t caret, bool& caret_drawn) {
-  qw::Page& page = *info.GetPage();
-  qw::PieceTable& story = *layout.Model().MainPieceTable();
-  const qw::Rect& client = info.ClientBounds();
-  const PageTransform t{static_cast<double>(client.Width()) / std::max(1, page.Bounds().Width()),
-                        static_cast<double>(client.left), static_cast<double>(client.top)};
-  painter.setPen(QPen(Qt::black, 1));
-  painter.setBrush(Qt::white);
-  painter.drawRect(t.Map(page.Bounds()));
-  painter.setBrush(Qt::NoBrush);
-  {
-    qw::qt::QtCanvas canvas(painter);
-    qw::CanvasPainter layout_painter(canvas, {t.scale, t.scale, t.left, t.top}, &layout.Measurer());
-    const qw::Rect& bounds = page.Bounds();
-    qw::GraphicsDocumentLayoutExporter exporter(layout.Model(), layout_painter,
-                                                qw::Rect{0, 0, bounds.right, bounds.bottom},
-                                                qw::DefaultTextColors());
-    const qw::BeforePagePaintEvent no_handlers;
-    qw::PaintPageContent(no_handlers, exporter, page, page.PageIndex());
-  }
-  if (caret_drawn || caret < 0) return;
-  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
-    qw::PageArea& area = *page.Areas().GetItem(a);
-    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
-      qw::Column& column = *area.Columns().GetItem(c);
-      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
-        qw::Row& row = *column.Rows().GetItem(r);
-        for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
-          qw::Box& box = *row.Boxes().GetItem(b);
-          const int32_t first = box.GetFirstPosition(story).LogPosition();
-          const int32_t last = box.GetLastPosition(story).LogPosition();
-          if (first > caret || caret > last) continue;
-          // Without character boxes the caret stands at its share of the box's width.
-          const double share =
-              last > first ? static_cast<double>(caret - first) / (last - first + 1) : 0.0;
-          const double x = t.left + (box.Bounds().left + share * box.Bounds().Width()) * t.scale;
-          painter.fillRect(
-              QRectF(x, t.top + row.Bounds().top * t.scale, 2, row.Bounds().Height() * t.scale),
-              Qt::red);
-          caret_drawn = true;
-          return;
-        }
-      }
-    }
-  }
-}
-
 int Usage() {
   std::fprintf(stderr,
-               "usage: viewshot FILE [--zoom Z] [--scroll Y | --page N] [--caret POS] --png OUT\n");
+               "usage: viewshot FILE [--view print|draft|simple] [--zoom Z] [--scroll Y | --page N]"
+               " [--select FROM TO] [--caret POS] [--marks] --png OUT\n");
   return 2;
+}
+
+// The caret's bar at the position's character, when the shown pages hold it.
+bool DrawCaret(qw::bench::ViewHost& host, qw::painting::ICanvas& canvas, int32_t caret) {
+  qw::RichEditView& view = host.View();
+  qw::DocumentLayoutPosition position(&view.DocumentLayout(), view.DocumentModel().MainPieceTable(),
+                                      caret);
+  if (!position.Update(view.DocumentLayout().Pages(), qw::DocumentLayoutDetailsLevel::Character))
+    return false;
+  const qw::PageViewInfo* info = view.LookupPageViewInfoByPage(*position.GetPageValue());
+  if (info == nullptr) return false;
+  const qw::Rect& row = position.GetRow()->Bounds();
+  const int32_t x = position.Character()->Bounds().left;
+  host.Painter().DrawCaretAtPage(canvas, {x, row.top, x + 1, row.bottom}, *info);
+  return true;
 }
 
 }  // namespace
@@ -124,21 +69,32 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string file;
   std::string out;
+  std::string view_kind = "print";
   double zoom = 1.0;
   int64_t scroll = 0;
   int32_t page_number = 0;
   int32_t caret = -1;
+  int32_t select_from = -1;
+  int32_t select_to = -1;
+  bool marks = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool has_value = i + 1 < argc;
     if (arg == "--zoom" && has_value) {
       zoom = std::atof(argv[++i]);
+    } else if (arg == "--view" && has_value) {
+      view_kind = argv[++i];
     } else if (arg == "--scroll" && has_value) {
       scroll = std::atoll(argv[++i]);
     } else if (arg == "--page" && has_value) {
       page_number = std::atoi(argv[++i]);
     } else if (arg == "--caret" && has_value) {
       caret = std::atoi(argv[++i]);
+    } else if (arg == "--select" && i + 2 < argc) {
+      select_from = std::atoi(argv[++i]);
+      select_to = std::atoi(argv[++i]);
+    } else if (arg == "--marks") {
+      marks = true;
     } else if (arg == "--png" && has_value) {
       out = argv[++i];
     } else if (file.empty() && !arg.starts_with("--")) {
@@ -147,7 +103,8 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (file.empty() || out.empty() || !(zoom > 0.0) || zoom > 100.0 || scroll < 0) return Usage();
+  if (file.empty() || out.empty() || !(zoom > 0.0) || zoom > 100.0) return Usage();
+  if (view_kind != "print" && view_kind != "draft" && view_kind != "simple") return Usage();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qt_argc = 1;
   QGuiApplication application(qt_argc, argv);
@@ -159,85 +116,70 @@ int main(int argc, char** argv) {
     auto model = qw::DocumentModel::Create();
     qw::AddDocumentFormatServices(*model);
     qw::LoadDocument(*model, std::filesystem::path(file), qw::RichEditDocumentFormat::Undefined);
-    // The print layout view's pages: headers and footers included.
-    qw::PlainLayout layout(
-        *model, [](qw::DocumentLayout& document_layout, qw::PieceTable& piece_table) {
-          return qw::DocumentFormattingController::Create<
-              qw::PrintLayoutViewDocumentFormattingController>(document_layout, piece_table);
-        });
-    qw::DocumentFormatterLayoutEngine engine(layout.Formatter(), layout.Layout());
-    qw::BackgroundFormatter formatter(engine);
-
-    WindowView view;
-    view.scale = static_cast<float>(zoom * kPixelsPerLayoutUnit);
-    qw::RichEditViewPageViewInfoCollection shown(&layout.Layout());
-    qw::PageViewInfoGenerator generator(view, layout.Layout(), shown, kPageGap);
+    // Before the view exists: the option replaces the stories' text filters its layout reads.
+    if (marks) model->FormattingMarkVisibilityOptions().SetShowHiddenText(true);
+    qw::bench::ViewHost host(std::move(model), view_kind);
+    qw::RichEditView& view = host.View();
+    qw::DocumentModel& document = host.Model();
+    const qw::DocumentLayoutUnitConverter& converter = document.LayoutUnitConverter();
+    const float dpi = converter.ScreenDpi();
+    const auto start = Clock::now();
+    host.Formatter().Start();
+    host.Activate({0, 0, converter.PixelsToLayoutUnits(kWindowWidth, dpi),
+                   converter.PixelsToLayoutUnits(kWindowHeight, dpi)},
+                  static_cast<float>(zoom));
     if (page_number > 0) {
-      // The top of page N: the heights of the pages above it.
-      formatter.WaitForPrimaryLayoutReachesPreferredPage(page_number - 1);
-      const qw::PageCollection& pages = layout.Pages();
-      if (page_number > pages.Count()) {
-        std::fprintf(stderr, "error=the document has %d pages\n", pages.Count());
+      host.Formatter().WaitForPrimaryLayoutReachesPreferredPage(page_number - 1);
+      if (page_number > view.DocumentLayout().Pages().Count()) {
+        std::fprintf(stderr, "error=the document has %d pages\n",
+                     view.DocumentLayout().Pages().Count());
         return 1;
       }
-      scroll = 0;
-      for (int32_t i = 0; i < page_number - 1; ++i)
-        scroll += generator.CalculatePageLogicalHeight(*pages.GetItem(i));
-      formatter.WaitForPrimaryLayoutComplete();
+      view.ScrollToPage(page_number - 1);
+    } else if (scroll >= 0) {
+      view.ResetPages(qw::PageGenerationStrategyType::RunningHeight);
+      view.PageViewInfoGenerator().SetTopInvisibleHeight(scroll);
+      view.GeneratePages();
     }
-    generator.SetTopInvisibleHeight(scroll);
-    generator.Reset(qw::PageGenerationStrategyType::RunningHeight);
-
-    // The view's page handler: runs on the thread that formats the page, with the token held.
-    std::atomic<bool> visible_complete{false};
-    int32_t fed = 0;
-    auto feed = [&](qw::Page& page) {
-      const int32_t index = page.PageIndex();
-      if (index != fed) return;  // pages arrive once each, in order
-      ++fed;
-      if (generator.ProcessPage(page, index) ==
-          qw::ProcessPageResult::VisiblePagesGenerationComplete)
-        visible_complete = true;
-    };
-    for (int32_t i = 0; i < layout.Pages().Count(); ++i) {
-      qw::Page& page = *layout.Pages().GetItem(i);
-      if (page.PrimaryFormattingComplete()) feed(page);
+    host.Render();
+    if (select_from >= 0) {
+      qw::SimpleSelection& selection = document.Selection();
+      selection.SetStart(select_from);
+      selection.SetEnd(select_to);
+      view.SelectionLayout().Invalidate();
     }
-    const qw::EventToken token = formatter.PageFormattingComplete().Add(
-        [&](qw::BackgroundFormatter&, const qw::PageFormattingCompleteEventArgs& args) {
-          if (args.page) feed(*args.page);
-        });
-
-    const auto start = Clock::now();
-    formatter.Start();
-    formatter.BeginDocumentRendering(
-        [&](const qw::DocumentModelPosition&) { return visible_complete.load(); });
     const double layout_ms = MillisecondsSince(start);
-    const auto paint_start = Clock::now();
+
     QImage image(kWindowWidth, kWindowHeight, QImage::Format_RGB32);
-    image.fill(QColor(128, 128, 128));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const auto paint_start = Clock::now();
     bool caret_drawn = false;
-    for (int32_t i = 0; i < shown.Count(); ++i)
-      DrawPage(painter, *shown.GetItem(i), layout, caret, caret_drawn);
+    {
+      qw::qt::QtCanvas canvas(painter);
+      view.BeginDocumentRendering();
+      host.Background().Draw(canvas, {0, 0, kWindowWidth, kWindowHeight});
+      host.Painter().Draw(canvas, nullptr);
+      if (caret >= 0) caret_drawn = DrawCaret(host, canvas, caret);
+      host.Painter().DrawDecorators(canvas);
+      view.EndDocumentRendering();
+    }
     painter.end();
     const double paint_ms = MillisecondsSince(paint_start);
-    formatter.EndDocumentRendering();
-    formatter.PageFormattingComplete().Remove(token);
     if (!image.save(QString::fromStdString(out), "PNG")) {
       std::fprintf(stderr, "error=cannot write %s\n", out.c_str());
       return 1;
     }
+    qw::RichEditViewPageViewInfoCollection& shown = view.PageViewInfos();
     const int32_t first_shown = shown.IsEmpty() ? -1 : shown.First()->Index();
     const int32_t last_shown = shown.IsEmpty() ? -1 : shown.Last()->Index();
     std::fprintf(stderr,
-                 "pages_formatted=%d\nfirst_page_shown=%d\nlast_page_shown=%d\nrows_shown=%d\n"
+                 "view=%s\npages_formatted=%d\nfirst_page_shown=%d\nlast_page_shown=%d\n"
                  "top_invisible_height=%lld\ncaret_shown=%d\nlayout_ms=%.3f\npaint_ms=%.3f\n",
-                 layout.Pages().Count(), first_shown + 1, last_shown + 1,
-                 generator.ActiveGenerator().PageRows().Count(),
-                 static_cast<long long>(generator.TopInvisibleHeight()), caret_drawn ? 1 : 0,
-                 layout_ms, paint_ms);
+                 view_kind.c_str(), view.DocumentLayout().Pages().Count(), first_shown + 1,
+                 last_shown + 1,
+                 static_cast<long long>(view.PageViewInfoGenerator().TopInvisibleHeight()),
+                 caret_drawn ? 1 : 0, layout_ms, paint_ms);
   } catch (const qw::Exception& e) {
     std::fprintf(stderr, "error=%s\n", qw::Utf16ToUtf8(e.Message()).c_str());
     return 1;

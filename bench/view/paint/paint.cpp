@@ -2,7 +2,14 @@
 // recording canvas and by the Qt canvas into an image, at zoom 1 and 0.25, for 100 and 500
 // pages. The figures per page should not grow with the page count.
 //
+// With --view, the cost of a frame of the print layout view: a screenful of a long document
+// drawn by the view's painter at zoom 1 and 0.5, without a selection and with the whole document
+// selected, first while the background formatter is still laying the document out (the
+// selection's first frame then builds it as far as the layout goes), then with the layout
+// complete.
+//
 //   paint [PAGES...]   (default 100 500); key=value lines on standard error
+//   paint --view [PARAGRAPHS]   (default 20000)
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -13,14 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "base/utf.h"
 #include "layout/boxes/box.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/fonts/text_measurer.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/story/selection.h"
 #include "platform/painting/recording_canvas.h"
 #include "platform/qt/qt_canvas.h"
 #include "view/painting/graphics_exporter.h"
+#include "view_host.h"
 
 namespace {
 
@@ -75,10 +86,85 @@ Figures Measure(int32_t pages, PaintOne paint_one) {
 
 }  // namespace
 
+namespace {
+
+double Milliseconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// One frame of the window: the backdrop and the view's painter, into the image.
+double Frame(qw::bench::ViewHost& host, QImage& image) {
+  const auto start = std::chrono::steady_clock::now();
+  QPainter painter(&image);
+  {
+    qw::qt::QtCanvas canvas(painter);
+    host.View().BeginDocumentRendering();
+    host.Background().Draw(canvas, {0, 0, image.width(), image.height()});
+    host.Painter().Draw(canvas, nullptr);
+    host.Painter().DrawDecorators(canvas);
+    host.View().EndDocumentRendering();
+  }
+  painter.end();
+  return Milliseconds(start);
+}
+
+int ViewFrames(int32_t paragraphs) {
+  auto model = qw::DocumentModel::Create();
+  qw::PieceTable& story = *model->MainPieceTable();
+  int32_t position = 0;
+  for (int32_t i = 0; i < paragraphs; ++i) {
+    if (i > 0) story.InsertParagraph(position++);
+    const std::u16string text = u"Paragraph " + qw::Utf8ToUtf16(std::to_string(i)) +
+                                u" of a long document, long enough to wrap once or twice on the "
+                                u"page at the ordinary margins, so rows are of the usual kind.";
+    story.InsertText(position, text);
+    position += static_cast<int32_t>(text.size());
+  }
+  const int32_t end = story.DocumentEndLogPosition();
+  QImage image(1200, 900, QImage::Format_RGB32);
+  qw::bench::ViewHost host(std::move(model), "print");
+  const qw::DocumentLayoutUnitConverter& converter = host.Model().LayoutUnitConverter();
+  const float dpi = converter.ScreenDpi();
+  const qw::Rect bounds{0, 0, converter.PixelsToLayoutUnits(1200, dpi),
+                        converter.PixelsToLayoutUnits(900, dpi)};
+  host.Formatter().Start();
+  for (const float zoom : {1.0F, 0.5F}) {
+    host.Activate(bounds, zoom);
+    for (const bool complete : {false, true}) {
+      if (complete) host.Formatter().WaitForPrimaryLayoutComplete();
+      qw::SimpleSelection& selection = host.Model().Selection();
+      selection.SetStart(0);
+      selection.SetEnd(0);
+      host.View().SelectionLayout().Invalidate();
+      // The first frame after a change of the layout also finishes the shown pages.
+      const double settle = Frame(host, image);
+      const double plain = Frame(host, image);
+      const int32_t pages = host.View().DocumentLayout().Pages().Count();
+      selection.SetEnd(end);
+      host.View().SelectionLayout().Invalidate();
+      const double first = Frame(host, image);
+      double steady = 0;
+      constexpr int kFrames = 5;
+      for (int i = 0; i < kFrames; ++i) steady += Frame(host, image);
+      std::fprintf(
+          stderr,
+          "view=print zoom=%g layout=%s pages_formatted=%d settle_frame_ms=%.3f frame_ms=%.3f "
+          "selection_first_frame_ms=%.3f selection_frame_ms=%.3f\n",
+          zoom, complete ? "complete" : "partial", pages, settle, plain, first, steady / kFrames);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qt_argc = 1;
   QGuiApplication app(qt_argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "--view")
+    return ViewFrames(argc > 2 ? std::atoi(argv[2]) : 20000);
   std::vector<int32_t> counts;
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {100, 500};

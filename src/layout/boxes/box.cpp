@@ -154,7 +154,8 @@ Ref<Box> CreateBoxOfClass(BoxClassType type) {
 }
 
 OfficeImageReference* InlinePictureBox::GetImageCore(RunBase& run) const {
-  auto* picture_run = dynamic_cast<IPictureContainerRun*>(&run);
+  // Inline pictures are the only runs that hold a picture.
+  auto* picture_run = RunAs<InlinePictureRun>(&run);
   return picture_run ? &picture_run->Image() : nullptr;
 }
 

@@ -78,39 +78,40 @@ bool BoxMeasurer::AdjustEndPosition(BoxInfo& box_info, int32_t fit) {
 namespace {
 
 // Gives a lent context back however the measurement ends.
-class HdcLease {
+class ContextLease {
  public:
-  explicit HdcLease(const GdiBoxMeasurer& measurer) : measurer_(measurer), dc_(measurer.GetHdc()) {}
-  ~HdcLease() { measurer_.ReleaseHdc(dc_); }
-  HdcLease(const HdcLease&) = delete;
-  HdcLease& operator=(const HdcLease&) = delete;
+  explicit ContextLease(const SurfaceBoxMeasurer& measurer)
+      : measurer_(measurer), dc_(measurer.TakeContext()) {}
+  ~ContextLease() { measurer_.GiveBackContext(dc_); }
+  ContextLease(const ContextLease&) = delete;
+  ContextLease& operator=(const ContextLease&) = delete;
   DeviceContext& Dc() const { return dc_; }
 
  private:
-  const GdiBoxMeasurer& measurer_;
+  const SurfaceBoxMeasurer& measurer_;
   DeviceContext& dc_;
 };
 
 }  // namespace
 
-GdiBoxMeasurer::GdiBoxMeasurer(CustomDocumentModel* document_model, Graphics& graphics)
+SurfaceBoxMeasurer::SurfaceBoxMeasurer(CustomDocumentModel* document_model, Graphics& graphics)
     : BoxMeasurer(document_model), graphics_(graphics) {}
 
-DeviceContext& GdiBoxMeasurer::GetHdc() const { return graphics_.LendContext(); }
+DeviceContext& SurfaceBoxMeasurer::TakeContext() const { return graphics_.LendContext(); }
 
-void GdiBoxMeasurer::ReleaseHdc(DeviceContext& dc) const { graphics_.TakeBackContext(dc); }
+void SurfaceBoxMeasurer::GiveBackContext(DeviceContext& dc) const { graphics_.TakeBackContext(dc); }
 
 // The font stays selected afterwards, as the next text is usually in the same font.
-std::unique_ptr<TextViewInfo> GdiBoxMeasurer::CreateTextViewInfo(std::u16string_view text,
-                                                                 const FontInfo& font_info) const {
-  const HdcLease lease(*this);
-  lease.Dc().SelectFont(font_info.GdiFontHandle());
+std::unique_ptr<TextViewInfo> SurfaceBoxMeasurer::CreateTextViewInfo(
+    std::u16string_view text, const FontInfo& font_info) const {
+  const ContextLease lease(*this);
+  lease.Dc().SelectFont(font_info.MeasuringFontHandle());
   return CreateTextViewInfoCore(lease.Dc(), text, font_info);
 }
 
-std::vector<Rect> GdiBoxMeasurer::MeasureCharactersBounds(std::u16string_view text,
-                                                          const FontInfo& font_info,
-                                                          const Rect& bounds) const {
+std::vector<Rect> SurfaceBoxMeasurer::MeasureCharactersBounds(std::u16string_view text,
+                                                              const FontInfo& font_info,
+                                                              const Rect& bounds) const {
   const std::lock_guard lock(graphics_.Monitor());
   DeviceContext& dc = graphics_.LendContext();
   struct Release {
@@ -121,39 +122,42 @@ std::vector<Rect> GdiBoxMeasurer::MeasureCharactersBounds(std::u16string_view te
   return CustomBoxMeasurer::MeasureCharactersBounds(dc, text, font_info, bounds);
 }
 
-bool GdiBoxMeasurer::TryAdjustEndPositionToFit(BoxInfo& box_info, std::u16string_view text,
-                                               const FontInfo& font_info, int32_t max_width) {
-  const HdcLease lease(*this);
+bool SurfaceBoxMeasurer::TryAdjustEndPositionToFit(BoxInfo& box_info, std::u16string_view text,
+                                                   const FontInfo& font_info, int32_t max_width) {
+  const ContextLease lease(*this);
   const int32_t fit = FindLengthToFit(lease.Dc(), text, font_info, max_width, false);
   return AdjustEndPosition(box_info, fit);
 }
 
-int32_t GdiBoxMeasurer::SnapToPixels(int32_t value, float dpi) const {
+int32_t SurfaceBoxMeasurer::SnapToPixels(int32_t value, float dpi) const {
   return DocumentModel()->LayoutUnitConverter().SnapToPixels(value, dpi);
 }
 
-GdiBoxMeasurerLockHdc::GdiBoxMeasurerLockHdc(CustomDocumentModel* document_model,
-                                             Graphics& graphics, Graphics& hdc_graphics)
-    : GdiBoxMeasurer(document_model, graphics), hdc_graphics_(hdc_graphics) {
-  ObtainCachedHdc();
+ReservedContextBoxMeasurer::ReservedContextBoxMeasurer(CustomDocumentModel* document_model,
+                                                       Graphics& graphics,
+                                                       Graphics& reserved_graphics)
+    : SurfaceBoxMeasurer(document_model, graphics), reserved_graphics_(reserved_graphics) {
+  ReserveContext();
 }
 
-GdiBoxMeasurerLockHdc::~GdiBoxMeasurerLockHdc() { ReleaseCachedHdc(); }
+ReservedContextBoxMeasurer::~ReservedContextBoxMeasurer() { ReleaseReservedContext(); }
 
-void GdiBoxMeasurerLockHdc::ObtainCachedHdc() { hdc_ = &hdc_graphics_.LendContext(); }
-
-void GdiBoxMeasurerLockHdc::ReleaseCachedHdc() {
-  if (!hdc_) return;
-  hdc_graphics_.TakeBackContext(*hdc_);
-  hdc_ = nullptr;
+void ReservedContextBoxMeasurer::ReserveContext() {
+  reserved_context_ = &reserved_graphics_.LendContext();
 }
 
-DeviceContext& GdiBoxMeasurerLockHdc::GetHdc() const {
-  return hdc_ ? *hdc_ : GdiBoxMeasurer::GetHdc();
+void ReservedContextBoxMeasurer::ReleaseReservedContext() {
+  if (!reserved_context_) return;
+  reserved_graphics_.TakeBackContext(*reserved_context_);
+  reserved_context_ = nullptr;
 }
 
-void GdiBoxMeasurerLockHdc::ReleaseHdc(DeviceContext& dc) const {
-  if (!hdc_) GdiBoxMeasurer::ReleaseHdc(dc);
+DeviceContext& ReservedContextBoxMeasurer::TakeContext() const {
+  return reserved_context_ ? *reserved_context_ : SurfaceBoxMeasurer::TakeContext();
+}
+
+void ReservedContextBoxMeasurer::GiveBackContext(DeviceContext& dc) const {
+  if (!reserved_context_) SurfaceBoxMeasurer::GiveBackContext(dc);
 }
 
 }  // namespace qw

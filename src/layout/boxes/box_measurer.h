@@ -69,13 +69,13 @@ class BoxMeasurer : public CustomBoxMeasurer, public IObjectMeasurer {
 
 // Measures on the device context of a graphics surface (the view's), taken for each text and
 // given back, also on failure.
-class GdiBoxMeasurer : public BoxMeasurer {
+class SurfaceBoxMeasurer : public BoxMeasurer {
  public:
-  GdiBoxMeasurer(CustomDocumentModel* document_model, Graphics& graphics);
+  SurfaceBoxMeasurer(CustomDocumentModel* document_model, Graphics& graphics);
 
   Graphics& GetGraphics() const { return graphics_; }
-  virtual DeviceContext& GetHdc() const;
-  virtual void ReleaseHdc(DeviceContext& dc) const;
+  virtual DeviceContext& TakeContext() const;
+  virtual void GiveBackContext(DeviceContext& dc) const;
 
   using CustomBoxMeasurer::MeasureCharactersBounds;
   std::unique_ptr<TextViewInfo> CreateTextViewInfo(std::u16string_view text,
@@ -95,21 +95,21 @@ class GdiBoxMeasurer : public BoxMeasurer {
 
 // Keeps one device context of a surface reserved for measuring for its whole life, instead of
 // taking one for each text.
-class GdiBoxMeasurerLockHdc : public GdiBoxMeasurer {
+class ReservedContextBoxMeasurer : public SurfaceBoxMeasurer {
  public:
-  GdiBoxMeasurerLockHdc(CustomDocumentModel* document_model, Graphics& graphics,
-                        Graphics& hdc_graphics);
-  ~GdiBoxMeasurerLockHdc() override;
+  ReservedContextBoxMeasurer(CustomDocumentModel* document_model, Graphics& graphics,
+                             Graphics& reserved_graphics);
+  ~ReservedContextBoxMeasurer() override;
 
   // Called around a change of the reserved surface's unit, and when the measurer goes.
-  void ObtainCachedHdc();
-  void ReleaseCachedHdc();
-  DeviceContext& GetHdc() const override;
-  void ReleaseHdc(DeviceContext& dc) const override;
+  void ReserveContext();
+  void ReleaseReservedContext();
+  DeviceContext& TakeContext() const override;
+  void GiveBackContext(DeviceContext& dc) const override;
 
  private:
-  Graphics& hdc_graphics_;        // not owned
-  DeviceContext* hdc_ = nullptr;  // the kept context, when one is kept
+  Graphics& reserved_graphics_;                // not owned
+  DeviceContext* reserved_context_ = nullptr;  // the kept context, when one is kept
 };
 
 }  // namespace qw

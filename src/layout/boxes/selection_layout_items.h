@@ -43,7 +43,10 @@ enum class SelectionLayoutItemKind : uint8_t {
   EntireRow,
   RectangularObject,
   ResizableRectangularObject,
-  FloatingObjectAnchor
+  FloatingObjectAnchor,
+  // The view's own items: a whole table cell, and the layout of one selection item.
+  TableCell,
+  Document
 };
 
 class ISelectionLayoutItem {
@@ -79,10 +82,39 @@ struct SelectionLayoutPosition {
   std::optional<Rect> row_last_box_bounds;
 };
 
+class RectangularObjectBottomLeftHotZone;
+class RectangularObjectBottomMiddleHotZone;
+class RectangularObjectBottomRightHotZone;
+class RectangularObjectMiddleLeftHotZone;
+class RectangularObjectMiddleRightHotZone;
+class RectangularObjectRotationHotZone;
+class RectangularObjectTopLeftHotZone;
+class RectangularObjectTopMiddleHotZone;
+class RectangularObjectTopRightHotZone;
+
+// One operation per kind of handle, in the order of the frame: the corners and sides from the top
+// left, then the rotation handle.
+class IHotZoneVisitor {
+ public:
+  virtual void Visit(const RectangularObjectTopLeftHotZone& zone) = 0;
+  virtual void Visit(const RectangularObjectTopMiddleHotZone& zone) = 0;
+  virtual void Visit(const RectangularObjectTopRightHotZone& zone) = 0;
+  virtual void Visit(const RectangularObjectMiddleLeftHotZone& zone) = 0;
+  virtual void Visit(const RectangularObjectMiddleRightHotZone& zone) = 0;
+  virtual void Visit(const RectangularObjectBottomLeftHotZone& zone) = 0;
+  virtual void Visit(const RectangularObjectBottomMiddleHotZone& zone) = 0;
+  virtual void Visit(const RectangularObjectBottomRightHotZone& zone) = 0;
+  virtual void Visit(const RectangularObjectRotationHotZone& zone) = 0;
+
+ protected:
+  ~IHotZoneVisitor() = default;
+};
+
 // Something the mouse can grab: a square, and a larger square that still catches the mouse.
 class HotZone {
  public:
   virtual ~HotZone() = default;
+  virtual void Accept(IHotZoneVisitor& visitor) const = 0;
   const Rect& Bounds() const { return bounds_; }
   void SetBounds(const Rect& value) { bounds_ = value; }
   const Rect& ExtendedBounds() const { return extended_bounds_; }
@@ -103,6 +135,7 @@ class HotZone {
 
 class RectangularObjectRotationHotZone : public HotZone {
  public:
+  void Accept(IHotZoneVisitor& visitor) const override { visitor.Visit(*this); }
   Point LineEnd() const { return line_end_; }
   void SetLineEnd(Point value) { line_end_ = value; }
 
@@ -110,14 +143,38 @@ class RectangularObjectRotationHotZone : public HotZone {
   Point line_end_;
 };
 
-class RectangularObjectTopLeftHotZone : public HotZone {};
-class RectangularObjectTopRightHotZone : public HotZone {};
-class RectangularObjectBottomLeftHotZone : public HotZone {};
-class RectangularObjectBottomRightHotZone : public HotZone {};
-class RectangularObjectTopMiddleHotZone : public HotZone {};
-class RectangularObjectBottomMiddleHotZone : public HotZone {};
-class RectangularObjectMiddleLeftHotZone : public HotZone {};
-class RectangularObjectMiddleRightHotZone : public HotZone {};
+class RectangularObjectTopLeftHotZone : public HotZone {
+ public:
+  void Accept(IHotZoneVisitor& visitor) const override { visitor.Visit(*this); }
+};
+class RectangularObjectTopRightHotZone : public HotZone {
+ public:
+  void Accept(IHotZoneVisitor& visitor) const override { visitor.Visit(*this); }
+};
+class RectangularObjectBottomLeftHotZone : public HotZone {
+ public:
+  void Accept(IHotZoneVisitor& visitor) const override { visitor.Visit(*this); }
+};
+class RectangularObjectBottomRightHotZone : public HotZone {
+ public:
+  void Accept(IHotZoneVisitor& visitor) const override { visitor.Visit(*this); }
+};
+class RectangularObjectTopMiddleHotZone : public HotZone {
+ public:
+  void Accept(IHotZoneVisitor& visitor) const override { visitor.Visit(*this); }
+};
+class RectangularObjectBottomMiddleHotZone : public HotZone {
+ public:
+  void Accept(IHotZoneVisitor& visitor) const override { visitor.Visit(*this); }
+};
+class RectangularObjectMiddleLeftHotZone : public HotZone {
+ public:
+  void Accept(IHotZoneVisitor& visitor) const override { visitor.Visit(*this); }
+};
+class RectangularObjectMiddleRightHotZone : public HotZone {
+ public:
+  void Accept(IHotZoneVisitor& visitor) const override { visitor.Visit(*this); }
+};
 
 using HotZoneCollection = std::vector<std::unique_ptr<HotZone>>;
 

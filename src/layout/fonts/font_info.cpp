@@ -23,7 +23,7 @@ uint16_t Word(std::span<const uint8_t> table, size_t offset) {
 
 int32_t Ceil(double v) { return SaturateToInt32(static_cast<int64_t>(std::ceil(v))); }
 
-FontInfoMetrics ReadGdiTextMetrics(FontInfoMetrics metrics) {
+FontInfoMetrics ReadCellTextMetrics(FontInfoMetrics metrics) {
   metrics.ascender = static_cast<uint16_t>(metrics.text_ascent);
   metrics.descender = static_cast<uint16_t>(metrics.text_descent);
   metrics.line_gap = static_cast<uint16_t>(metrics.text_external_leading);
@@ -66,7 +66,7 @@ FontInfoMetrics ReadFontMetrics(const DeviceContext& dc) {
     metrics.text_external_leading = text_metric->external_leading;
   }
   const std::optional<OutlineMetrics> outline = GetOutlineMetrics(dc);
-  if (!outline || outline->em_square <= 0) return ReadGdiTextMetrics(metrics);
+  if (!outline || outline->em_square <= 0) return ReadCellTextMetrics(metrics);
   ReadOutlineMetrics(*outline, metrics);
   const auto os2 = GetFontTable(dc, "OS/2");
   FontSignature signature;
@@ -79,7 +79,7 @@ FontInfoMetrics ReadFontMetrics(const DeviceContext& dc) {
   if (hhea) hhea_span = *hhea;
   if (os2) os2_span = *os2;
   if (ReadFontTableMetrics(hhea_span, os2_span, metrics)) return metrics;
-  return ReadGdiTextMetrics(metrics);
+  return ReadCellTextMetrics(metrics);
 }
 
 }  // namespace
@@ -151,8 +151,8 @@ void ScaleTableMetrics(const FontInfoMetrics& metrics, double size_in_points,
   // In 64 bits: the platform computes this 16.16 product in wider registers.
   const int64_t f = Trunc(scale * 65536 + 0.5);
   const int64_t g = (int64_t{metrics.ascender} * f + 32768) / 65536;
-  p.gdi_offset = SaturateToInt32(metrics.text_ascent - g);
-  if (metrics.vdmx_result) p.gdi_offset = std::min(p.gdi_offset, 0);
+  p.cell_offset = SaturateToInt32(metrics.text_ascent - g);
+  if (metrics.vdmx_result) p.cell_offset = std::min(p.cell_offset, 0);
   p.drawing_offset = metrics.text_ascent - p.ascent;
 }
 
@@ -201,7 +201,7 @@ namespace {
 // A context of its own for each measurement: font infos are measured from several threads.
 DeviceContext ContextFor(const FontInfo& font_info) {
   DeviceContext dc;
-  dc.SelectFont(font_info.GdiFontHandle());
+  dc.SelectFont(font_info.MeasuringFontHandle());
   return dc;
 }
 
@@ -210,12 +210,12 @@ DeviceContext ContextFor(const FontInfo& font_info) {
 float FontInfoMeasurer::MeasureCharacterWidthF(char16_t character,
                                                const FontInfo& font_info) const {
   const std::u16string_view text(&character, 1);
-  return static_cast<float>(TextExtent(ContextFor(font_info), text).cx);
+  return static_cast<float>(MeasureTextExtent(ContextFor(font_info), text).width);
 }
 
 Size FontInfoMeasurer::MeasureString(std::u16string_view text, const FontInfo& font_info) const {
-  const TextExtentSize extent = TextExtent(ContextFor(font_info), text);
-  return {RoundHalfEvenToInt32(extent.cx), RoundHalfEvenToInt32(extent.cy)};
+  const TextExtent extent = MeasureTextExtent(ContextFor(font_info), text);
+  return {RoundHalfEvenToInt32(extent.width), RoundHalfEvenToInt32(extent.height)};
 }
 
 int32_t FontInfoMeasurer::MeasureCharacterWidth(char16_t character,
@@ -230,7 +230,7 @@ float FontInfoMeasurer::MeasureMaxDigitWidthF(const FontInfo& font_info) const {
   if (!widths) return 0;
   float widest = 0;
   for (const CharacterWidth& width : *widths)
-    widest = std::max(widest, width.a + width.b + width.c);
+    widest = std::max(widest, width.before + width.ink + width.after);
   return widest > 0 ? widest : 0;
 }
 
@@ -243,52 +243,40 @@ const std::map<std::u16string, std::u16string>& CreateFontNameSubstitutes() {
   return substitutes;
 }
 
-uint8_t GetSystemFontQuality() {
-  constexpr uint8_t kClearTypeNaturalQuality = 6;
-  const bool clear_type =
-      GetFontSmoothingSetting(SystemParameter::GetFontSmoothing) != 0 &&
-      GetFontSmoothingSetting(SystemParameter::GetFontSmoothingType) == kFontSmoothingClearType;
-  return clear_type ? kClearTypeNaturalQuality : 0;
-}
-
-FontHandle CreateFontWithFaceCheck(FontRequest& log_font, const FontCatalog& catalog) {
-  FontHandle font = MakeFont(log_font, catalog);
+FontHandle CreateFontWithFaceCheck(FontRequest& request, const FontCatalog& catalog) {
+  FontHandle font = MakeFont(request, catalog);
   DeviceContext dc;
   dc.SelectFont(font);
-  if (font && UpperCaseFontName(GetFaceName(dc)) == UpperCaseFontName(log_font.face_name))
+  if (font && UpperCaseFontName(GetFaceName(dc)) == UpperCaseFontName(request.face_name))
     return font;
   std::u16string other_face;
-  EnumerateFontFaces(catalog, log_font.face_name, [&other_face](const EnumeratedFace& entry) {
+  EnumerateFontFaces(catalog, request.face_name, [&other_face](const EnumeratedFace& entry) {
     other_face = entry.full_name.substr(0, kMaxFaceNameLength);
     return false;
   });
   if (other_face.empty()) return nullptr;
-  log_font.face_name = std::move(other_face);
-  return MakeFont(log_font, catalog);
+  request.face_name = std::move(other_face);
+  return MakeFont(request, catalog);
 }
 
 // The size stays fractional (the platform rounds it to whole units): layout units are fine
-// enough that rounding the em would move every width.
-GdiFontResult CreateGdiFont(std::u16string_view name, double size, FontStyles style, double scale,
-                            bool is_office_font, const FontCatalog& catalog) {
-  FontRequest log_font;
-  log_font.charset = kDefaultCharset;
-  log_font.face_name = FaceNameFor(name, is_office_font, catalog);
-  log_font.height = -(size / scale);
-  log_font.weight = style.Contains(FontStyle::Bold) ? kBoldWeight : kNormalWeight;
-  log_font.italic = style.Contains(FontStyle::Italic);
-  log_font.underline = style.Contains(FontStyle::Underline);
-  log_font.strike_out = style.Contains(FontStyle::Strikeout);
-  if (is_office_font) {
-    log_font.out_precision = 7;    // TrueType only
-    log_font.clip_precision = 64;  // no font association
-    log_font.quality = GetSystemFontQuality();
+// enough that rounding the em would move every width. Precision, clipping and smoothing are
+// the renderer's concern here, not the font's, so an office font is asked for as any other.
+MeasuringFont CreateMeasuringFont(std::u16string_view name, double size, FontStyles style,
+                                  double scale, bool is_office_font, const FontCatalog& catalog) {
+  FontRequest request;
+  request.charset = kDefaultCharset;
+  request.face_name = FaceNameFor(name, is_office_font, catalog);
+  request.height = -(size / scale);
+  request.weight = style.Contains(FontStyle::Bold) ? kBoldWeight : kNormalWeight;
+  request.italic = style.Contains(FontStyle::Italic);
+  request.underline = style.Contains(FontStyle::Underline);
+  request.strike_out = style.Contains(FontStyle::Strikeout);
+  if (FontHandle font = CreateFontWithFaceCheck(request, catalog)) {
+    return {std::move(font), request.face_name};
   }
-  if (FontHandle font = CreateFontWithFaceCheck(log_font, catalog)) {
-    return {std::move(font), log_font.face_name};
-  }
-  log_font.face_name = u"Times New Roman";
-  return {MakeFont(log_font, catalog), log_font.face_name};
+  request.face_name = u"Times New Roman";
+  return {MakeFont(request, catalog), request.face_name};
 }
 
 std::u16string GetSubstitutedFontName(std::u16string_view name, bool is_office_font,
@@ -340,9 +328,9 @@ FontInfo::~FontInfo() = default;
 // fontconfig cannot place falls back.
 void FontInfo::CreateFont(const FontInfoMeasurer& measurer, bool is_office_font) {
   const double scale = measurer.UnitConverter().FontSizeScale();
-  GdiFontResult font =
-      CreateGdiFont(name_, size_in_points_, style_, scale, is_office_font, measurer.Catalog());
-  gdi_font_handle_ = std::move(font.handle);
+  MeasuringFont font = CreateMeasuringFont(name_, size_in_points_, style_, scale, is_office_font,
+                                           measurer.Catalog());
+  measuring_font_ = std::move(font.handle);
   family_name_ = std::move(font.face_name);
   em_height_ = size_in_points_ / scale;
 }
@@ -360,7 +348,7 @@ void FontInfo::CalculateFontCharset() {
   FontSignature signature;
   charset_ = GetFontCharsetAndSignature(ContextFor(*this), &signature);
   // Where the face carries no charset of its own: the invariant locale's signature.
-  unicode_subrange_bits_ = GetLocaleFontSignature(LocaleInfo::FontSignature).unicode_subset_bits;
+  unicode_subrange_bits_ = InvariantLocaleFontSignature().unicode_subset_bits;
   if (charset_ != kDefaultCharset) unicode_subrange_bits_ = signature.unicode_subset_bits;
 }
 
@@ -374,7 +362,7 @@ void FontInfo::ApplyMetrics(const FontInfoMetrics& metrics, FontParameterOptions
   apply_cjk_underline_ = p.apply_cjk_underline;
   cjk_underline_position_ = p.cjk_underline_position;
   cjk_underline_size_ = p.cjk_underline_size;
-  gdi_offset_ = p.gdi_offset;
+  cell_offset_ = p.cell_offset;
   drawing_offset_ = p.drawing_offset;
   CalculateUnderlineAndStrikeoutParameters(metrics);
   AdjustFontParameters(p);

@@ -102,7 +102,7 @@ struct FontVerticalParameters {
   int32_t descent = 0;
   int32_t line_spacing = 0;
   int32_t free = 0;
-  int32_t gdi_offset = 0;
+  int32_t cell_offset = 0;
   int32_t drawing_offset = 0;
   int32_t cjk_underline_position = 0;
   int32_t cjk_underline_size = 0;
@@ -150,22 +150,18 @@ inline constexpr size_t kMaxFaceNameLength = kFaceNameSize - 1;
 // The office names that give way to their successors, by upper-case name.
 const std::map<std::u16string, std::u16string>& CreateFontNameSubstitutes();
 
-// The quality office fonts are asked for: natural ClearType (6) where the system smooths fonts
-// with ClearType, else none (0).
-uint8_t GetSystemFontQuality();
-
 // The font a font info measures with and the face name it was made with ("Times New Roman" when
 // the requested face is not installed at all).
-struct GdiFontResult {
+struct MeasuringFont {
   FontHandle handle;
   std::u16string face_name;
 };
 
-GdiFontResult CreateGdiFont(std::u16string_view name, double size, FontStyles style, double scale,
-                            bool is_office_font, const FontCatalog& catalog);
+MeasuringFont CreateMeasuringFont(std::u16string_view name, double size, FontStyles style,
+                                  double scale, bool is_office_font, const FontCatalog& catalog);
 // Makes the font and checks that it has the face asked for; otherwise the face is replaced by
 // the first face enumerated under the requested name, and no font results when there is none.
-FontHandle CreateFontWithFaceCheck(FontRequest& log_font, const FontCatalog& catalog);
+FontHandle CreateFontWithFaceCheck(FontRequest& request, const FontCatalog& catalog);
 
 // The default character size as a double size (11 points).
 struct RichEditControlCompatibility {
@@ -192,9 +188,9 @@ class FontInfo {
   bool Underline() const { return style_.Contains(FontStyle::Underline); }
   float SizeInPoints() const { return size_in_points_; }
   // The font the info measures with; nullptr when no font at all is installed.
-  const FontHandle& GdiFontHandle() const { return gdi_font_handle_; }
+  const FontHandle& MeasuringFontHandle() const { return measuring_font_; }
   // Its face; nullptr when no font at all is installed.
-  const FontFace* Face() const { return gdi_font_handle_ ? gdi_font_handle_->Face() : nullptr; }
+  const FontFace* Face() const { return measuring_font_ ? measuring_font_->Face() : nullptr; }
   // Layout units per em.
   double EmHeight() const { return em_height_; }
   // The symbol encoding the font was asked for (Symbol, Wingdings) while its face maps ordinary
@@ -212,8 +208,10 @@ class FontInfo {
   int32_t AscentAndFree() const { return ascent_ + free_; }
   int32_t DrawingOffset() const { return drawing_offset_; }
   void SetDrawingOffset(int32_t value) { drawing_offset_ = value; }
-  int32_t GdiOffset() const { return gdi_offset_; }
-  void SetGdiOffset(int32_t value) { gdi_offset_ = value; }
+  // The cell ascent less the typographic ascent rounded as the cell is (never above 0 when the
+  // face's device metrics say so).
+  int32_t CellOffset() const { return cell_offset_; }
+  void SetCellOffset(int32_t value) { cell_offset_ = value; }
   int32_t BaseFontIndex() const { return base_font_index_; }
   void SetBaseFontIndex(int32_t value) { base_font_index_ = value; }
   bool IsCJKFont() const { return is_cjk_font_; }
@@ -301,9 +299,9 @@ class FontInfo {
   int32_t equal_sign_width_ = 0;
   std::u16string family_name_;
   int32_t free_ = 0;
-  FontHandle gdi_font_handle_;
+  FontHandle measuring_font_;
   double em_height_ = 0;
-  int32_t gdi_offset_ = 0;
+  int32_t cell_offset_ = 0;
   bool is_cjk_font_ = false;
   int32_t line_spacing_ = 0;
   float max_digit_width_ = 0;

@@ -83,19 +83,19 @@ FontKnowledge& FontKnowledge::Shared() {
 }
 
 bool FontKnowledge::EnumTrueTypeFontsProc(const EnumeratedFace& font) {
-  if (font.font_type != kTrueTypeFontType) return CanContinue();
+  if (!font.true_type) return CanContinue();
   std::u16string key = UpperCaseFontName(font.face_name);
   if (key.empty() || key.front() == u'@' || true_type_fonts_.contains(key)) return CanContinue();
   int32_t font_type = kTrueTypeFontType;
   if (font.charset == kSymbolCharset) font_type |= 0x100;
-  if ((font.pitch_and_family & 3) == 1) font_type |= 0x200;  // fixed pitch
+  if (font.fixed_pitch) font_type |= 0x200;
   true_type_fonts_.emplace(std::move(key),
                            std::make_unique<TrueTypeFontInfo>(font.face_name, font_type, catalog_));
   return CanContinue();
 }
 
 void FontKnowledge::EnumerateFontFamiliesOnDC() {
-  EnumerateFontFaces(catalog_, u"", kDefaultCharset,
+  EnumerateFontFaces(catalog_, u"",
                      [this](const EnumeratedFace& font) { return EnumTrueTypeFontsProc(font); });
 }
 
@@ -179,7 +179,7 @@ SupportedFontStylesInfo CalculateSupportedFontStyles(const FontCatalog& catalog,
                                                      std::u16string_view face_name) {
   SupportedFontStylesInfo info;
   const int32_t result = EnumerateFontFaces(
-      catalog, face_name, kDefaultCharset,
+      catalog, face_name,
       [&info](const EnumeratedFace& font) { return EnumSupportedStylesProc(font, info); });
   if (result == 0) info.supported_styles = {SupportedFontStyle::Regular};
   return info;

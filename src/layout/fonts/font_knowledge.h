@@ -39,6 +39,9 @@ bool EnumSupportedStylesProc(const EnumeratedFace& font, SupportedFontStylesInfo
 SupportedFontStylesInfo CalculateSupportedFontStyles(const FontCatalog& catalog,
                                                      std::u16string_view face_name);
 
+// The font type of a TrueType family; TrueTypeFontInfo adds flags to it.
+inline constexpr int32_t kTrueTypeFontType = 4;
+
 // An installed family and the styles it has faces for.
 class TrueTypeFontInfo {
  public:

@@ -128,7 +128,7 @@ const TextViewInfo& CustomBoxMeasurer::GetTextViewInfo(std::u16string_view text,
 std::optional<ShapedText> CustomBoxMeasurer::Shape(std::u16string_view text,
                                                    const FontInfo& font_info) const {
   DeviceContext dc;
-  dc.SelectFont(font_info.GdiFontHandle());
+  dc.SelectFont(font_info.MeasuringFontHandle());
   ShapedText result;
   if (!ShapeText(dc, text, kShapeWithLigatures | kShapeWithKerning, result)) return std::nullopt;
   return result;
@@ -137,7 +137,7 @@ std::optional<ShapedText> CustomBoxMeasurer::Shape(std::u16string_view text,
 std::unique_ptr<TextViewInfo> CustomBoxMeasurer::CreateTextViewInfo(
     std::u16string_view text, const FontInfo& font_info) const {
   DeviceContext dc;
-  dc.SelectFont(font_info.GdiFontHandle());
+  dc.SelectFont(font_info.MeasuringFontHandle());
   return CreateTextViewInfoCore(dc, text, font_info);
 }
 
@@ -232,7 +232,7 @@ std::vector<Rect> CustomBoxMeasurer::MeasureCharactersBounds(DeviceContext& dc,
                                                              std::u16string_view text,
                                                              const FontInfo& font_info,
                                                              const Rect& bounds) const {
-  const FontHandle previous = dc.SelectFont(font_info.GdiFontHandle());
+  const FontHandle previous = dc.SelectFont(font_info.MeasuringFontHandle());
   const std::unique_ptr<TextViewInfo> info = CreateTextViewInfoCore(dc, text, font_info);
   dc.SelectFont(previous);
   const std::vector<int32_t>& carets = info->CaretPositions();
@@ -265,7 +265,7 @@ int32_t CustomBoxMeasurer::FindLengthToFit(std::u16string_view text, const FontI
 int32_t CustomBoxMeasurer::FindLengthToFit(DeviceContext& dc, std::u16string_view text,
                                            const FontInfo& font_info, int32_t max_width,
                                            bool restore_font) const {
-  const FontHandle previous = dc.SelectFont(font_info.GdiFontHandle());
+  const FontHandle previous = dc.SelectFont(font_info.MeasuringFontHandle());
   const std::unique_ptr<TextViewInfo> info = CreateTextViewInfoCore(dc, text, font_info);
   if (restore_font) dc.SelectFont(previous);
   const int32_t n = static_cast<int32_t>(info->CaretPositions().size());

@@ -21,7 +21,7 @@ class PieceTable;
 class TablesController;
 class BoxHitTestCalculator;
 struct RichEditHitTestRequest;
-class RichEditHitTestResultCore;
+struct RichEditHitTestResultCore;
 
 enum class ClearInvalidatedContentResult : uint8_t {
   Restart,

@@ -228,7 +228,7 @@ bool CopyParagraphOperation::ShouldProcessSingleParagraph(const RunInfo& run_inf
 }
 
 bool CopyParagraphOperation::ShouldProcessParagraphMark(const RunInfo& run_info) const {
-  return dynamic_cast<const ParagraphRun*>(SourcePieceTable()->Run(EndRun(run_info))) != nullptr;
+  return RunIs<ParagraphRun>(SourcePieceTable()->Run(EndRun(run_info)));
 }
 
 void CopyParagraphOperation::CopyParagraph(int32_t start_run_index, int32_t paragraph_index) {
@@ -483,8 +483,7 @@ bool CopySectionOperation::ShouldProcessParagraphMark(const RunInfo& run_info) c
   const Section& section = SourceSection(StartParagraph(run_info));
   const int32_t last_run =
       ParagraphOf(*SourcePieceTable(), section.LastParagraphIndex()).LastRunIndex();
-  return EndRun(run_info) == last_run &&
-         dynamic_cast<const SectionRun*>(SourcePieceTable()->Run(last_run)) != nullptr;
+  return EndRun(run_info) == last_run && RunIs<SectionRun>(SourcePieceTable()->Run(last_run));
 }
 
 bool CopySectionOperation::ProcessSingleParagraphRange(const RunInfo& run_info,

@@ -22,7 +22,7 @@ std::vector<InlinePictureRun*> PicturesNotStored(const qw::DocumentModel& model)
   std::vector<InlinePictureRun*> result;
   const qw::PieceTable& main = *model.MainPieceTable();
   for (int32_t i = 0; i < main.Runs().Count(); ++i) {
-    auto* picture = dynamic_cast<InlinePictureRun*>(main.Run(i));
+    auto* picture = RunAs<InlinePictureRun>(main.Run(i));
     if (picture && picture->Image().Image().SuppressStore()) result.push_back(picture);
   }
   return result;
@@ -209,7 +209,7 @@ bool PieceTablePasteContentConvertedToDocumentModelCommandBase::
     InsertFloatingObjectAtParagraphStart(qw::DocumentModel& source_model, int32_t& log_position) {
   const qw::PieceTable& source = *source_model.MainPieceTable();
   if (source.Runs().Count() != 2) return false;
-  auto* pasted = dynamic_cast<FloatingObjectAnchorRun*>(source.Run(0));
+  auto* pasted = RunAs<FloatingObjectAnchorRun>(source.Run(0));
   if (!pasted) return false;
   qw::PieceTable& target = *TargetPieceTable();
   qw::DocumentModel& target_model = *target.DocumentModel();
@@ -219,7 +219,7 @@ bool PieceTablePasteContentConvertedToDocumentModelCommandBase::
   const int32_t step = target_model.UnitConverter().DocumentsToModelUnits(50);
   int32_t i = paragraph.FirstRunIndex();
   while (i < paragraph.LastRunIndex()) {
-    auto* anchored = dynamic_cast<const FloatingObjectAnchorRun*>(target.Run(i));
+    auto* anchored = RunAs<FloatingObjectAnchorRun>(target.Run(i));
     if (!anchored) break;
     const FloatingObjectProperties& other = anchored->FloatingObjectProperties();
     if (other.Offset() == properties.Offset() &&

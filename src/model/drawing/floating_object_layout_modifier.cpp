@@ -53,7 +53,11 @@ void FloatingObjectLayoutModifier::SetExcludeFromLayout(bool value) {
   ApplyPropertiesChangeActions(paragraph.FirstRunIndex(), paragraph.LastRunIndex());
 }
 
+IRichEditView& FloatingObjectLayoutModifier::View() const { return *control_->ActiveView(); }
+
 void FloatingObjectLayoutModifier::Commit(Point physical_point) {
+  // Without a view there is no layout to drop onto: the object stays where it was.
+  if (control_->ActiveView() == nullptr) return;
   qw::DocumentModel& model = DocumentModel();
   // The object leaves the layout in an update of its own, delivered before it comes back.
   InModelUpdate(model, [&] { SetExcludeFromLayout(true); });
@@ -72,14 +76,14 @@ bool FloatingObjectLayoutModifier::UpdateAnchorPosition(Point physical_point) {
 }
 
 int32_t FloatingObjectLayoutModifier::CalculateAnchorLogPosition(Point physical_point) {
-  IRichEditView& view = control_->ActiveView();
+  IRichEditView& view = View();
   qw::PieceTable& piece_table = ActivePieceTable();
   const RichEditHitTestRequest request{.piece_table = &piece_table,
                                        .physical_point = physical_point,
                                        .accuracy = 0,
                                        .details_level = kHitTestRowLevel,
                                        .ignore_invalid_areas = true};
-  page_view_info_ = view.GetPageViewInfoFromPoint(physical_point, false);
+  page_view_info_ = view.GetPageIndexFromPoint(physical_point, false);
   current_hit_test_result_ = view.HitTestCore(request, false);
   if (!current_hit_test_result_ || !current_hit_test_result_->IsValid(kHitTestRowLevel) ||
       page_view_info_ < 0)
@@ -102,7 +106,7 @@ int32_t FloatingObjectLayoutModifier::CalculateAnchorLogPosition(Point physical_
 bool FloatingObjectLayoutModifier::IsPageContainsLogPosition(int32_t page_index,
                                                              const CustomPieceTable& piece_table,
                                                              int32_t log_position) const {
-  const IRichEditView& view = control_->ActiveView();
+  const IRichEditView& view = View();
   int32_t low = 0;
   int32_t high = view.PageCount() - 1;
   int32_t found = -1;
@@ -124,7 +128,7 @@ bool FloatingObjectLayoutModifier::IsPageContainsLogPosition(int32_t page_index,
 int32_t FloatingObjectLayoutModifier::GetPositionAfterPreviousPage(int32_t page_index) const {
   const qw::PieceTable& piece_table = ActivePieceTable();
   if (page_index <= 0 || !piece_table.ContentType()->IsMain()) return 0;
-  return control_->ActiveView().PageLastLogPosition(page_index - 1, piece_table) + 1;
+  return View().PageLastLogPosition(page_index - 1, piece_table) + 1;
 }
 
 bool FloatingObjectLayoutModifier::TryMoveAnchorTo(int32_t log_position) {
@@ -175,8 +179,8 @@ FloatingObjectLayoutModifier::CreateAnchorMovedHistoryItem(int32_t log_position)
 
 std::optional<LayoutRowPosition> FloatingObjectLayoutModifier::LayoutPositionOnHitPage(
     int32_t log_position) {
-  std::optional<LayoutRowPosition> position = control_->ActiveView().CreateLayoutPosition(
-      ActivePieceTable(), log_position, page_view_info_);
+  std::optional<LayoutRowPosition> position =
+      View().CreateLayoutPosition(ActivePieceTable(), log_position, page_view_info_);
   if (!position || position->page_index != page_view_info_) return std::nullopt;
   return position;
 }
@@ -196,15 +200,15 @@ bool FloatingObjectLayoutModifier::MoveAnchorAndUpdateOffsets(
   // The runs that surrounded the anchor: after a move back both moved one on.
   JoinRunsAtOldAnchorPosition(moved_back ? old_run_index + 1 : old_run_index, old_paragraph_index);
   const Point logical = current_hit_test_result_->logical_point;
-  IRichEditView& view = control_->ActiveView();
+  IRichEditView& view = View();
   FloatingObjectProperties& properties = Properties();
   if (!horizontal_aligned) {
-    properties.SetHorizontalOffset(ToModelUnits(view.CalculateHorizontalOffset(
-        properties.HorizontalPositionType(), logical.x, CreatePlacementInfo(logical.x, 0))));
+    properties.SetHorizontalOffset(view.CalculateHorizontalOffset(
+        properties.HorizontalPositionType(), logical.x, CreatePlacementInfo(logical.x, 0)));
   }
   if (!vertical_aligned) {
-    properties.SetVerticalOffset(ToModelUnits(view.CalculateVerticalOffset(
-        properties.VerticalPositionType(), logical.y, CreatePlacementInfo(0, position->row_top))));
+    properties.SetVerticalOffset(view.CalculateVerticalOffset(
+        properties.VerticalPositionType(), logical.y, CreatePlacementInfo(0, position->row_top)));
   }
   return true;
 }
@@ -277,9 +281,9 @@ bool FloatingObjectLayoutModifier::TryResetVerticalAlignment(int32_t log_positio
   properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
   if (current_hit_test_result_ && current_hit_test_result_->IsValid(kHitTestRowLevel)) {
     if (const std::optional<LayoutRowPosition> position = LayoutPositionOnHitPage(log_position)) {
-      properties.SetVerticalOffset(ToModelUnits(control_->ActiveView().CalculateVerticalOffset(
+      properties.SetVerticalOffset(View().CalculateVerticalOffset(
           RichEditShapeRelativeVerticalPosition::Paragraph,
-          current_hit_test_result_->logical_point.y, CreatePlacementInfo(0, position->row_top))));
+          current_hit_test_result_->logical_point.y, CreatePlacementInfo(0, position->row_top)));
     }
   }
   return true;

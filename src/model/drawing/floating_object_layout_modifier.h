@@ -3,7 +3,8 @@
 // that page, an alignment becomes an explicit offset and the offsets are computed again.
 //
 // The editing control, its active view, hit testing and layout positions live above the model:
-// the model declares here the little it asks of them, in layout units, and the view implements it.
+// the model declares the little it asks of them (rich_edit_view_interface.h, the control's
+// interfaces) and the view and the control implement it.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <optional>
 
 #include "model/core/geometry.h"
+#include "model/document/rich_edit_control.h"
+#include "model/drawing/rich_edit_view_interface.h"
 #include "model/formatting/floating_object_properties.h"
 
 namespace qw {
@@ -21,91 +24,6 @@ class DocumentModel;
 class FloatingObjectAnchorRun;
 class FloatingObjectAnchorRunMovedHistoryItem;
 class PieceTable;
-
-// How deep a hit test or a layout position found the layout.
-inline constexpr int32_t kHitTestColumnLevel = 2;
-inline constexpr int32_t kHitTestTableCellLevel = 4;
-inline constexpr int32_t kHitTestRowLevel = 5;
-
-struct RichEditHitTestRequest {
-  CustomPieceTable* piece_table = nullptr;
-  Point physical_point;
-  int32_t accuracy = 0;
-  int32_t details_level = kHitTestRowLevel;
-  bool ignore_invalid_areas = false;
-};
-
-// What a hit test found, in layout units.
-struct RichEditHitTestResultCore {
-  int32_t details_level = -1;  // the deepest level found; -1 for nothing
-  int32_t page_index = -1;
-  Rect page_bounds;
-  Rect page_client_bounds;
-  Rect column_bounds;
-  std::optional<Rect> table_cell_bounds;
-  int32_t row_first_log_position = -1;  // of the hit row, in the hit-tested story
-  Point logical_point;
-  bool IsValid(int32_t level) const { return details_level >= level; }
-};
-
-// A log position laid out to the row level.
-struct LayoutRowPosition {
-  int32_t page_index = -1;
-  int32_t row_top = 0;
-};
-
-// What the position calculators measure an offset against.
-struct FloatingObjectTargetPlacementInfo {
-  Rect page_bounds;
-  Rect page_client_bounds;
-  Rect column_bounds;
-  int32_t page_index = -1;
-  int32_t origin_x = 0;
-  int32_t origin_y = 0;
-  bool is_inside_table = false;
-  Rect original_column_bounds;  // the current column's, also when objects stand in a cell
-  void SetColumnBounds(const Rect& bounds) {
-    column_bounds = bounds;
-    original_column_bounds = bounds;
-  }
-};
-
-// The active view with its document layout.
-class IRichEditView {
- public:
-  // The index of the page under the point, or -1.
-  virtual int32_t GetPageViewInfoFromPoint(Point physical_point, bool strict_search) = 0;
-  // Nothing when nothing was hit.
-  virtual std::unique_ptr<RichEditHitTestResultCore> HitTestCore(
-      const RichEditHitTestRequest& request, bool strict_hit_into_page_bounds) = 0;
-  virtual int32_t PageCount() const = 0;
-  // The first and last log positions of the story that the page shows.
-  virtual int32_t PageFirstLogPosition(int32_t page_index,
-                                       const CustomPieceTable& piece_table) const = 0;
-  virtual int32_t PageLastLogPosition(int32_t page_index,
-                                      const CustomPieceTable& piece_table) const = 0;
-  // The layout position of the log position updated to the row level, searching from the page.
-  [[nodiscard]] virtual std::optional<LayoutRowPosition> CreateLayoutPosition(
-      const CustomPieceTable& piece_table, int32_t log_position, int32_t page_index) = 0;
-  // The layout's position calculators: the offset of a point from what the type measures against.
-  virtual int32_t CalculateHorizontalOffset(RichEditShapeRelativeHorizontalPosition type,
-                                            int32_t logical_x,
-                                            const FloatingObjectTargetPlacementInfo& placement) = 0;
-  virtual int32_t CalculateVerticalOffset(RichEditShapeRelativeVerticalPosition type,
-                                          int32_t logical_y,
-                                          const FloatingObjectTargetPlacementInfo& placement) = 0;
-
- protected:
-  ~IRichEditView() = default;
-};
-
-class IRichEditControl {
- public:
-  virtual IRichEditView& ActiveView() = 0;
-
- protected:
-  ~IRichEditControl() = default;
-};
 
 class FloatingObjectLayoutModifier {
  public:
@@ -126,7 +44,8 @@ class FloatingObjectLayoutModifier {
   int32_t MinAffectedRunIndex() const { return min_affected_run_index_; }
   void SetMinAffectedRunIndex(int32_t value) { min_affected_run_index_ = value; }
 
-  // The one call of the creator, with the physical point of the object's new top-left corner.
+  // The one call of the creator, with the physical point of the object's new top-left corner;
+  // nothing without an active view.
   void Commit(Point physical_point);
 
  protected:
@@ -134,6 +53,7 @@ class FloatingObjectLayoutModifier {
   virtual bool UpdateAnchorPosition(Point physical_point);
 
  private:
+  IRichEditView& View() const;
   qw::PieceTable& AnchorPieceTable() const;
   FloatingObjectProperties& Properties() const;
   void SetExcludeFromLayout(bool value);

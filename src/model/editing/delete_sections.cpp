@@ -79,7 +79,7 @@ bool DeleteSectionOperation::IsParagraphMarkOnlyRange(const RunInfo& run_info,
       SectionOf(run_info.NormalizedStart().ParagraphIndex()));
   const int32_t end_run = run_info.NormalizedEnd().RunIndex();
   return end_run == Table().Paragraphs()[section.LastParagraphIndex()]->LastRunIndex() &&
-         dynamic_cast<const SectionRun*>(Table().Run(end_run)) != nullptr;
+         RunIs<SectionRun>(Table().Run(end_run));
 }
 
 void DeleteSectionOperation::ProcessParagraphMarkOnly(const RunInfo& run_info,
@@ -266,8 +266,8 @@ void DeleteParagraphOperation::ProcessParagraphMarkOnly(const RunInfo& run_info,
     int32_t open_fields = 0;
     for (int32_t r = paragraph.FirstRunIndex(); r <= paragraph.LastRunIndex(); ++r) {
       const TextRunBase* run = Table().Run(r);
-      if (dynamic_cast<const FieldCodeStartRun*>(run)) ++open_fields;
-      if (dynamic_cast<const FieldResultEndRun*>(run)) --open_fields;
+      if (RunIs<FieldCodeStartRun>(run)) ++open_fields;
+      if (RunIs<FieldResultEndRun>(run)) --open_fields;
     }
     if (open_fields != 0) return;
   }

@@ -227,31 +227,52 @@ bool DocumentModelExporter::ShouldExportInlinePicture(const InlinePictureRun& ru
   return ShouldExportRun(run);
 }
 
-// The classes are tested in this order, a class matching its subclasses too: field marks are
-// reported whatever is hidden, so that the field level stays balanced.
+// Each kind has one handler. Field marks are reported whatever is hidden, so that the field
+// level stays balanced; every other run is exported only when it is shown. Line numbers are the
+// layout's and are never written.
 void DocumentModelExporter::Export(const TextRunBase& run) {
-  if (const auto* start = dynamic_cast<const FieldCodeStartRun*>(&run)) {
-    ExportFieldCodeStartRun(*start);
-  } else if (const auto* end = dynamic_cast<const FieldCodeEndRun*>(&run)) {
-    ExportFieldCodeEndRun(*end);
-  } else if (const auto* result_end = dynamic_cast<const FieldResultEndRun*>(&run)) {
-    ExportFieldResultEndRun(*result_end);
-  } else if (const auto* foot_note = dynamic_cast<const FootNoteRun*>(&run)) {
-    if (ShouldExportRun(run)) ExportFootNoteRun(*foot_note);
-  } else if (const auto* end_note = dynamic_cast<const EndNoteRun*>(&run)) {
-    if (ShouldExportRun(run)) ExportEndNoteRun(*end_note);
-  } else if (const auto* text = dynamic_cast<const TextRun*>(&run)) {
-    if (ShouldExportRun(run)) ExportTextRun(*text);
-  } else if (const auto* section = dynamic_cast<const SectionRun*>(&run)) {
-    if (ShouldExportRun(run)) ExportSectionRun(*section);
-  } else if (const auto* paragraph = dynamic_cast<const ParagraphRun*>(&run)) {
-    if (ShouldExportRun(run)) ExportParagraphRun(*paragraph);
-  } else if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(&run)) {
-    if (ShouldExportRun(run)) ExportFloatingObjectAnchorRun(*anchor);
-  } else if (const auto* picture = dynamic_cast<const InlinePictureRun*>(&run)) {
-    if (ShouldExportInlinePicture(*picture)) ExportInlinePictureRun(*picture);
-  } else if (const auto* object = dynamic_cast<const InlineObjectRun*>(&run)) {
-    if (ShouldExportRun(run)) ExportInlineObjectRun(*object);
+  switch (run.Kind()) {
+    case RunKind::FieldCodeStart:
+      ExportFieldCodeStartRun(static_cast<const FieldCodeStartRun&>(run));
+      return;
+    case RunKind::FieldCodeEnd:
+      ExportFieldCodeEndRun(static_cast<const FieldCodeEndRun&>(run));
+      return;
+    case RunKind::FieldResultEnd:
+      ExportFieldResultEndRun(static_cast<const FieldResultEndRun&>(run));
+      return;
+    case RunKind::FootNote:
+      if (ShouldExportRun(run)) ExportFootNoteRun(static_cast<const FootNoteRun&>(run));
+      return;
+    case RunKind::EndNote:
+      if (ShouldExportRun(run)) ExportEndNoteRun(static_cast<const EndNoteRun&>(run));
+      return;
+    case RunKind::Text:
+    case RunKind::Separator:
+    case RunKind::FieldSymbol:
+    case RunKind::LayoutDependentText:
+      if (ShouldExportRun(run)) ExportTextRun(static_cast<const TextRun&>(run));
+      return;
+    case RunKind::Section:
+      if (ShouldExportRun(run)) ExportSectionRun(static_cast<const SectionRun&>(run));
+      return;
+    case RunKind::Paragraph:
+      if (ShouldExportRun(run)) ExportParagraphRun(static_cast<const ParagraphRun&>(run));
+      return;
+    case RunKind::FloatingObjectAnchor:
+      if (ShouldExportRun(run))
+        ExportFloatingObjectAnchorRun(static_cast<const FloatingObjectAnchorRun&>(run));
+      return;
+    case RunKind::InlinePicture: {
+      const auto& picture = static_cast<const InlinePictureRun&>(run);
+      if (ShouldExportInlinePicture(picture)) ExportInlinePictureRun(picture);
+      return;
+    }
+    case RunKind::InlineCustomObject:
+      if (ShouldExportRun(run)) ExportInlineObjectRun(static_cast<const InlineObjectRun&>(run));
+      return;
+    case RunKind::LineNumber:
+      return;
   }
 }
 

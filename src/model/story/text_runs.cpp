@@ -1,10 +1,6 @@
 #include "model/story/text_runs.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <string_view>
-#include <typeinfo>
 
 #include "base/culture.h"
 #include "base/exception.h"
@@ -347,21 +343,47 @@ std::u16string ColorText(AlphaColor color) {
                 static_cast<int32_t>((color >> 8) & 0xFF), static_cast<int32_t>(color & 0xFF));
 }
 
-// "TextRun" for qw::TextRun: the dump names the kind of each run.
-std::u16string KindName(const TextRunBase& run) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(
-      abi::__cxa_demangle(typeid(run).name(), nullptr, nullptr, &status), &std::free);
-  std::string_view name = status == 0 && demangled ? demangled.get() : typeid(run).name();
-  if (size_t colon = name.rfind(':'); colon != std::string_view::npos)
-    name.remove_prefix(colon + 1);
-  return std::u16string(name.begin(), name.end());
+// The dump names the kind of each run by the class that has it.
+std::u16string_view KindName(RunKind kind) {
+  switch (kind) {
+    case RunKind::Text:
+      return u"TextRun";
+    case RunKind::Separator:
+      return u"SeparatorTextRun";
+    case RunKind::FieldSymbol:
+      return u"FieldSymbolRun";
+    case RunKind::FieldResultEnd:
+      return u"FieldResultEndRun";
+    case RunKind::FieldCodeStart:
+      return u"FieldCodeStartRun";
+    case RunKind::FieldCodeEnd:
+      return u"FieldCodeEndRun";
+    case RunKind::LayoutDependentText:
+      return u"LayoutDependentTextRun";
+    case RunKind::FootNote:
+      return u"FootNoteRun";
+    case RunKind::EndNote:
+      return u"EndNoteRun";
+    case RunKind::Paragraph:
+      return u"ParagraphRun";
+    case RunKind::Section:
+      return u"SectionRun";
+    case RunKind::LineNumber:
+      return u"LineNumberCommonRun";
+    case RunKind::InlinePicture:
+      return u"InlinePictureRun";
+    case RunKind::InlineCustomObject:
+      return u"InlineCustomObjectRun";
+    case RunKind::FloatingObjectAnchor:
+      return u"FloatingObjectAnchorRun";
+  }
+  return u"";
 }
 
 }  // namespace
 
 void TextRunBase::WriteDebugVisualizerData(TextWriter& writer) const {
-  writer.WriteLine(std::u16string_view(KindName(*this)));
+  writer.WriteLine(KindName(Kind()));
   writer.WriteLine(StartIndex());
   writer.WriteLine(Length());
   writer.WriteLine(std::u16string_view(FontName()));

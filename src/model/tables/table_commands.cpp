@@ -329,7 +329,7 @@ void PieceTableInsertTableRowCommand::CopyCellFormatting(const TableCell& patter
   target.InheritStyleAndFormattingFrom(pattern);
   // The first run that shows text, skipping a separator the pattern paragraph may start with.
   int32_t pattern_run_index = pattern.FirstRunIndex();
-  if (dynamic_cast<const SeparatorTextRun*>(story.Run(pattern_run_index)) &&
+  if (RunIs<SeparatorTextRun>(story.Run(pattern_run_index)) &&
       pattern_run_index < pattern.LastRunIndex())
     ++pattern_run_index;
   const TextRunBase& pattern_run = *story.Run(pattern_run_index);

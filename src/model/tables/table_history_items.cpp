@@ -298,7 +298,7 @@ CreateTableHistoryItem::CreateTableHistoryItem(qw::PieceTable* piece_table,
   for (int64_t p = first_paragraph_index; p <= last; ++p) {
     const Paragraph& paragraph = *piece_table->Paragraphs().GetItem(static_cast<int32_t>(p));
     if (cells.GetCell(static_cast<int32_t>(p)) != parent ||
-        dynamic_cast<const SectionRun*>(piece_table->Run(paragraph.LastRunIndex())))
+        RunIs<SectionRun>(piece_table->Run(paragraph.LastRunIndex())))
       ThrowArgumentExceptionForIntegerValue(u"paragraph index", p);
   }
 }

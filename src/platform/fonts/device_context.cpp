@@ -35,11 +35,11 @@ double Scale(const SizedFont& font) {
 
 // The em height a FontRequest height asks for: a negative height is the em itself, a positive one
 // the cell (ascent + descent) the em is scaled to.
-double EmHeightFor(const FontRequest& log_font, const FontFace* face) {
-  if (log_font.height <= 0 || !face) return std::abs(log_font.height);
+double EmHeightFor(const FontRequest& request, const FontFace* face) {
+  if (request.height <= 0 || !face) return std::abs(request.height);
   const FontMetrics& metrics = face->Metrics();
   const int32_t cell = metrics.cell_ascent + metrics.cell_descent;
-  return cell > 0 ? log_font.height * metrics.units_per_em / cell : log_font.height;
+  return cell > 0 ? request.height * metrics.units_per_em / cell : request.height;
 }
 
 EnumeratedFace FaceEntry(const InstalledFont& font) {
@@ -101,9 +101,9 @@ struct SizedFont::ShapingFont {
   ~ShapingFont() { hb_font_destroy(font); }
 };
 
-SizedFont::SizedFont(FontRequest log_font, std::shared_ptr<const FontFace> face,
+SizedFont::SizedFont(FontRequest request, std::shared_ptr<const FontFace> face,
                      std::u16string face_name, double em_height)
-    : log_font_(std::move(log_font)),
+    : request_(std::move(request)),
       face_(std::move(face)),
       face_name_(std::move(face_name)),
       em_height_(em_height) {}
@@ -129,8 +129,8 @@ const SizedFont::ShapingFont& SizedFont::GetShapingFont() const {
   return *shaping_font_;
 }
 
-FontHandle MakeFont(const FontRequest& log_font, const FontCatalog& catalog) {
-  FontRequest request = log_font;
+FontHandle MakeFont(const FontRequest& asked, const FontCatalog& catalog) {
+  FontRequest request = asked;
   if (request.face_name.size() >= kFaceNameSize) request.face_name.resize(kFaceNameSize - 1);
   const FaceStyle style{.bold = request.weight >= kBoldWeight, .italic = request.italic};
   const auto found = catalog.Find(request.face_name, style);
@@ -414,7 +414,7 @@ std::optional<std::vector<CharacterWidth>> GetCharacterWidths(const DeviceContex
   return widths;
 }
 
-TextExtentSize TextExtent(const DeviceContext& dc, std::u16string_view text) {
+TextExtent MeasureTextExtent(const DeviceContext& dc, std::u16string_view text) {
   const SizedFont* font = dc.Font();
   if (!font || !font->Face()) return {};
   const double scale = Scale(*font);
@@ -427,18 +427,11 @@ TextExtentSize TextExtent(const DeviceContext& dc, std::u16string_view text) {
 }
 
 int32_t EnumerateFontFaces(const FontCatalog& catalog, std::u16string_view family,
-                           uint8_t /*charset*/, const FaceCallback& proc) {
+                           const FaceCallback& proc) {
   return family.empty() ? EnumerateFamilies(catalog, proc) : EnumerateFaces(catalog, family, proc);
 }
 
-int32_t EnumerateFontFaces(const FontCatalog& catalog, std::u16string_view family,
-                           const FaceCallback& proc) {
-  return EnumerateFontFaces(catalog, family, kDefaultCharset, proc);
-}
-
-uint32_t GetFontSmoothingSetting(SystemParameter /*parameter*/) { return 0; }
-
-FontSignature GetLocaleFontSignature(LocaleInfo /*info*/) {
+FontSignature InvariantLocaleFontSignature() {
   FontSignature signature;
   signature.unicode_subset_bits = {0x0000000F, 0, 0, 0};
   signature.code_page_bits = {1, 0};

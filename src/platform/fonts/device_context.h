@@ -29,7 +29,6 @@ class FontFace;
 inline constexpr uint8_t kAnsiCharset = 0;
 inline constexpr uint8_t kDefaultCharset = 1;
 inline constexpr uint8_t kSymbolCharset = 2;
-inline constexpr int32_t kTrueTypeFontType = 4;
 inline constexpr int32_t kBoldWeight = 700;
 inline constexpr int32_t kNormalWeight = 400;
 inline constexpr size_t kFaceNameSize = 32;  // face names hold 31 characters and a stop
@@ -47,23 +46,19 @@ struct FontRequest {
   bool underline = false;
   bool strike_out = false;
   uint8_t charset = kDefaultCharset;
-  uint8_t out_precision = 0;
-  uint8_t clip_precision = 0;
-  uint8_t quality = 0;
-  uint8_t pitch_and_family = 0;
   std::u16string face_name;  // at most 31 characters: longer names are cut when the font is made
 };
 
 // A font made from a FontRequest: the face fontconfig resolved it to, at its size. Immutable.
 class SizedFont {
  public:
-  SizedFont(FontRequest log_font, std::shared_ptr<const FontFace> face, std::u16string face_name,
+  SizedFont(FontRequest request, std::shared_ptr<const FontFace> face, std::u16string face_name,
             double em_height);
   ~SizedFont();
   SizedFont(const SizedFont&) = delete;
   SizedFont& operator=(const SizedFont&) = delete;
 
-  const FontRequest& Request() const { return log_font_; }
+  const FontRequest& Request() const { return request_; }
   // nullptr when no font at all is installed.
   const FontFace* Face() const { return face_.get(); }
   const std::shared_ptr<const FontFace>& SharedFace() const { return face_; }
@@ -79,7 +74,7 @@ class SizedFont {
   const ShapingFont& GetShapingFont() const;
 
  private:
-  FontRequest log_font_;
+  FontRequest request_;
   std::shared_ptr<const FontFace> face_;
   std::u16string face_name_;
   double em_height_;
@@ -90,7 +85,7 @@ class SizedFont {
 using FontHandle = std::shared_ptr<const SizedFont>;
 
 // Makes the font the description asks for; nullptr when no font is installed at all.
-FontHandle MakeFont(const FontRequest& log_font, const FontCatalog& catalog);
+FontHandle MakeFont(const FontRequest& request, const FontCatalog& catalog);
 
 // A measuring context: the calls below answer for the font selected into it.
 class DeviceContext {
@@ -179,9 +174,9 @@ int32_t GetFontCharsetAndSignature(const DeviceContext& dc, FontSignature* signa
 int32_t GetFontCharset(const DeviceContext& dc);
 
 struct CharacterWidth {
-  float a = 0;  // space before the glyph
-  float b = 0;  // the glyph's ink
-  float c = 0;  // space after it
+  float before = 0;  // space before the glyph
+  float ink = 0;     // the glyph's ink
+  float after = 0;   // space after it
 };
 
 inline constexpr uint32_t kShapeWithKerning = 0x0008;
@@ -211,14 +206,14 @@ std::vector<uint32_t> GetGlyphIndices(const DeviceContext& dc, std::u16string_vi
                                                                             char16_t first,
                                                                             char16_t last);
 
-struct TextExtentSize {
-  double cx = 0;
-  double cy = 0;
+struct TextExtent {
+  double width = 0;
+  double height = 0;
 };
 
 // The advance of the text in the selected font (character by character, without shaping) and
 // the font's cell height.
-TextExtentSize TextExtent(const DeviceContext& dc, std::u16string_view text);
+TextExtent MeasureTextExtent(const DeviceContext& dc, std::u16string_view text);
 
 // One face an enumeration reports.
 struct EnumeratedFace {
@@ -229,8 +224,8 @@ struct EnumeratedFace {
   bool underline = false;
   bool strike_out = false;
   uint8_t charset = kDefaultCharset;
-  uint8_t pitch_and_family = 0;
-  int32_t font_type = kTrueTypeFontType;
+  bool fixed_pitch = false;
+  bool true_type = true;  // every face fontconfig gives is a scalable outline face
 };
 
 // Answers whether the enumeration goes on.
@@ -239,22 +234,11 @@ using FaceCallback = std::function<bool(const EnumeratedFace&)>;
 // Every installed family once (regular face), in name order, when `family` is empty; otherwise
 // the faces the family (or the family it is a metric alias of) really has, regular, bold, italic
 // and bold italic. Answers the last value the callback returned, 0 when nothing was enumerated.
-int32_t EnumerateFontFaces(const FontCatalog& catalog, std::u16string_view family, uint8_t charset,
-                           const FaceCallback& proc);
 int32_t EnumerateFontFaces(const FontCatalog& catalog, std::u16string_view family,
                            const FaceCallback& proc);
 
-// What the font code asks of the system's settings.
-enum class SystemParameter : uint8_t { GetFontSmoothing, GetFontSmoothingType };
-inline constexpr uint32_t kFontSmoothingClearType = 2;
-
-// Glyph smoothing is the renderer's choice when text is drawn, not a property of the font: fonts
-// are made without asking for it (smoothing off, type 0), so they measure alike everywhere.
-uint32_t GetFontSmoothingSetting(SystemParameter parameter);
-
-enum class LocaleInfo : uint8_t { FontSignature };
-
-// The invariant locale's answer: its font signature claims the Latin subranges (bits 0 to 3).
-FontSignature GetLocaleFontSignature(LocaleInfo info);
+// The font signature of the invariant locale: it claims the Latin subranges (bits 0 to 3) and
+// the Latin 1 code page. It stands for a face that carries no charset of its own.
+FontSignature InvariantLocaleFontSignature();
 
 }  // namespace qw

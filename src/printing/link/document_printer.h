@@ -54,10 +54,10 @@ class PlatformDocumentPrinterController final : public DocumentPrinterController
 };
 
 // A measurer over a surface it keeps alive for as long as it measures.
-class PrintBoxMeasurer final : public GdiBoxMeasurer {
+class PrintBoxMeasurer final : public SurfaceBoxMeasurer {
  public:
   PrintBoxMeasurer(CustomDocumentModel* model, std::shared_ptr<Graphics> graphics)
-      : GdiBoxMeasurer(model, *graphics), surface_(std::move(graphics)) {}
+      : SurfaceBoxMeasurer(model, *graphics), surface_(std::move(graphics)) {}
 
  private:
   std::shared_ptr<Graphics> surface_;

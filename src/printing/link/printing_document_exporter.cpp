@@ -61,7 +61,7 @@ const StrikeoutRepository& Strikeouts() {
 
 FloatingObjectAnchorRun* AnchorRunOf(FloatingObjectBox& box) {
   CustomPieceTable* story = box.PieceTable();
-  return story ? dynamic_cast<FloatingObjectAnchorRun*>(box.GetRun(*story)) : nullptr;
+  return story ? RunAs<FloatingObjectAnchorRun>(box.GetRun(*story)) : nullptr;
 }
 
 char16_t LeaderCharacter(TabLeaderType leader) {

@@ -34,8 +34,8 @@ void PageContent::WriteCommand(std::string_view s, bool new_line) {
 
 void PageContent::SetScaleFactor(float x) {
   if (!(x > 0) || x == scale_factor_) return;
-  XForm t;
-  t.eM11 = t.eM22 = x / scale_factor_;
+  TransformMatrix t;
+  t.m11 = t.m22 = x / scale_factor_;
   ModifyWorldTransform(t);
   scale_factor_ = x;
 }
@@ -65,10 +65,10 @@ void PageContent::WriteTextOffset(double x, double y) { WriteCommand(F(x) + " " 
 void PageContent::SaveState() { WriteCommand("q"); }
 void PageContent::RestoreState() { WriteCommand("Q"); }
 
-void PageContent::ModifyWorldTransform(const XForm& t) {
+void PageContent::ModifyWorldTransform(const TransformMatrix& t) {
   if (t.IsIdentity()) return;
-  WriteCommand(F(t.eM11) + " " + F(t.eM12) + " " + F(t.eM21) + " " + F(t.eM22) + " " + F(t.eDx) +
-               " " + F(t.eDy) + " cm");
+  WriteCommand(F(t.m11) + " " + F(t.m12) + " " + F(t.m21) + " " + F(t.m22) + " " + F(t.dx) + " " +
+               F(t.dy) + " cm");
 }
 
 void PageContent::MoveTo(double x, double y) { WriteCommand(PDFMoveToStr(x, PageHeight() - y)); }
@@ -293,11 +293,11 @@ void PageContent::DrawGraphic(std::unique_ptr<pdf::GraphicInfo> graphic) {
   const int32_t index = AddGraphic(std::move(graphic));
   if (index < 0) return;
   SaveState();
-  XForm t;
-  t.eM11 = static_cast<float>(bounds.Width());
-  t.eM22 = static_cast<float>(bounds.Height());
-  t.eDx = static_cast<float>(bounds.left);
-  t.eDy = static_cast<float>(PageHeight() - bounds.bottom);
+  TransformMatrix t;
+  t.m11 = static_cast<float>(bounds.Width());
+  t.m22 = static_cast<float>(bounds.Height());
+  t.dx = static_cast<float>(bounds.left);
+  t.dy = static_cast<float>(PageHeight() - bounds.bottom);
   ModifyWorldTransform(t);
   WriteCommand("/Im" + std::to_string(index) + " Do");
   RestoreState();

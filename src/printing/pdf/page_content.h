@@ -39,11 +39,12 @@ enum class BrushStyle : uint8_t {
   DiagCross,
 };
 
-// Six values of an affine transform in the platform's order.
-struct XForm {
-  float eM11 = 1, eM12 = 0, eM21 = 0, eM22 = 1, eDx = 0, eDy = 0;
+// Six values of an affine transform (x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy), as the
+// PDF "cm" operator takes them.
+struct TransformMatrix {
+  float m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
   bool IsIdentity() const {
-    return eM11 == 1 && eM12 == 0 && eM21 == 0 && eM22 == 1 && eDx == 0 && eDy == 0;
+    return m11 == 1 && m12 == 0 && m21 == 0 && m22 == 1 && dx == 0 && dy == 0;
   }
 };
 
@@ -101,7 +102,7 @@ class PageContent : public CustomObject {
 
   void SaveState();
   void RestoreState();
-  void ModifyWorldTransform(const XForm& t);
+  void ModifyWorldTransform(const TransformMatrix& t);
 
   void MoveTo(double x, double y);
   void LineTo(double x, double y);

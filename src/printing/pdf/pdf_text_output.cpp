@@ -110,10 +110,10 @@ CustomFont& FallbackFont(CustomFont& own, char32_t cp, std::u16string& written) 
   return *own.Owner().FontsManager().GetFontForSymbol(shown, own);
 }
 
-XForm Translation(double dx, double dy) {
-  XForm t;
-  t.eDx = static_cast<float>(dx);
-  t.eDy = static_cast<float>(dy);
+TransformMatrix Translation(double dx, double dy) {
+  TransformMatrix t;
+  t.dx = static_cast<float>(dx);
+  t.dy = static_cast<float>(dy);
   return t;
 }
 
@@ -194,11 +194,11 @@ void BeginPlacedText(PageContent& content, PointF offset, double angle) {
   }
   const double page_height = content.PageHeight();
   const double radians = angle * std::numbers::pi / 180;
-  XForm rotation;
-  rotation.eM11 = static_cast<float>(std::cos(radians));
-  rotation.eM12 = static_cast<float>(std::sin(radians));
-  rotation.eM21 = static_cast<float>(-std::sin(radians));
-  rotation.eM22 = static_cast<float>(std::cos(radians));
+  TransformMatrix rotation;
+  rotation.m11 = static_cast<float>(std::cos(radians));
+  rotation.m12 = static_cast<float>(std::sin(radians));
+  rotation.m21 = static_cast<float>(-std::sin(radians));
+  rotation.m22 = static_cast<float>(std::cos(radians));
   content.ModifyWorldTransform(Translation(offset.x, page_height - offset.y));
   content.ModifyWorldTransform(rotation);
   content.ModifyWorldTransform(Translation(0, -page_height));

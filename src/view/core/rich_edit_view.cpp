@@ -7,12 +7,16 @@
 #include "base/ui_dispatcher.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
+#include "layout/boxes/row.h"
 #include "layout/formatter/document_formatting_controller.h"
+#include "layout/formatter/floating_object_size_controller.h"
 #include "layout/formatter/page_controllers.h"
 #include "layout/formatter/rows_controller.h"
+#include "layout/hittest/model_hit_test.h"
 #include "model/core/display_options.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/rich_edit_options.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
@@ -22,6 +26,8 @@
 #include "model/tables/table.h"
 #include "view/core/background_formatter.h"
 #include "view/core/caret_position.h"
+#include "view/core/scroll_bar_adapter.h"
+#include "view/core/view_scroll_controllers.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -162,12 +168,14 @@ std::unique_ptr<qw::PageViewInfoGenerator> RichEditView::CreatePageViewInfoGener
                                                      gap);
 }
 
-std::unique_ptr<ViewScrollController> RichEditView::CreateVerticalScrollController() {
-  return std::make_unique<ViewScrollController>();
+std::unique_ptr<RichEditViewVerticalScrollController>
+RichEditView::CreateVerticalScrollController() {
+  return OfficeScrollControllerBase::Create<PlatformRichEditViewVerticalScrollController>(*this);
 }
 
-std::unique_ptr<ViewScrollController> RichEditView::CreateHorizontalScrollController() {
-  return std::make_unique<ViewScrollController>();
+std::unique_ptr<RichEditViewHorizontalScrollController>
+RichEditView::CreateHorizontalScrollController() {
+  return OfficeScrollControllerBase::Create<PlatformRichEditViewHorizontalScrollController>(*this);
 }
 
 std::unique_ptr<ViewSelectionLayout> RichEditView::CreateSelectionLayout() {
@@ -567,7 +575,7 @@ void RichEditView::OnVerticalScroll() {
   try {
     ResetPages(PageGenerationStrategyType::RunningHeight);
     page_view_info_generator_->SetTopInvisibleHeight(
-        vertical_scroll_controller_->TopInvisibleHeight());
+        vertical_scroll_controller_->GetTopInvisibleHeight());
     GeneratePages();
   } catch (...) {
     ResumeFormatting();
@@ -967,6 +975,111 @@ Rect RichEditView::GetHitElementPixelBounds(Point physical, DocumentLayoutDetail
   return GetPixelPhysicalBounds(*page_view_info, page.Bounds());
 }
 
+// The model's view of the layout
+// -------------------------------------------------------------------
+
+namespace {
+
+// A layout position that looks for its page from a given page on.
+class PageSearchLayoutPosition final : public DocumentLayoutPosition {
+ public:
+  PageSearchLayoutPosition(RichEditView& view, CustomPieceTable* piece_table, int32_t log_position,
+                           int32_t first_page_index)
+      : DocumentLayoutPosition(&view.DocumentLayout(), piece_table, log_position),
+        view_(view),
+        first_page_index_(std::max(0, first_page_index)) {}
+  void EnsureFormattingComplete() override {
+    if (PieceTable()->IsMain()) view_.EnsureFormattingCompleteForLogPosition(LogPosition());
+  }
+
+ protected:
+  DocumentLayoutDetailsLevel UpdateFromPages(PageCollection& pages,
+                                             DocumentLayoutDetailsLevel level) override {
+    if (level < DocumentLayoutDetailsLevel::Page) return DocumentLayoutDetailsLevel::None;
+    EnsureFormattingComplete();
+    return UpdatePage(pages, std::min(first_page_index_, pages.Count() - 1), level);
+  }
+
+ private:
+  RichEditView& view_;
+  int32_t first_page_index_;
+};
+
+}  // namespace
+
+int32_t RichEditView::GetPageIndexFromPoint(Point physical_point, bool strict_search) {
+  PageViewInfo* page_view_info = GetPageViewInfoFromPoint(physical_point, strict_search);
+  return page_view_info ? page_view_info->Index() : -1;
+}
+
+std::unique_ptr<RichEditHitTestResultCore> RichEditView::HitTestCore(
+    const RichEditHitTestRequest& request, bool strict_hit_into_page_bounds) {
+  PageViewInfo* page_view_info =
+      GetPageViewInfoFromPoint(request.physical_point, strict_hit_into_page_bounds);
+  if (page_view_info == nullptr) return nullptr;
+  if (strict_hit_into_page_bounds &&
+      !PerformStrictPageViewInfoHitTest(
+          *page_view_info, Point{request.physical_point.x + GetPhysicalLeftInvisibleWidth(),
+                                 request.physical_point.y})) {
+    return nullptr;
+  }
+  const Point logical = CreateLogicalPoint(page_view_info->ClientBounds(), request.physical_point);
+  SuspendFormatting();
+  Finally resume([this] { ResumeFormatting(); });
+  return qw::HitTestPage(*document_layout_, request, page_view_info->Index(), logical);
+}
+
+int32_t RichEditView::PageCount() const { return formatting_controller_->PageCount(); }
+
+int32_t RichEditView::PageLogPosition(int32_t page_index, const CustomPieceTable& piece_table,
+                                      bool last) const {
+  BackgroundFormatter* formatter = Formatter();
+  if (formatter != nullptr) formatter->BeginDocumentUpdate();
+  Finally resume([formatter] {
+    if (formatter != nullptr) formatter->EndDocumentUpdate();
+  });
+  Page& page = *document_layout_->Pages().GetItem(page_index);
+  auto& story = const_cast<CustomPieceTable&>(piece_table);
+  return (last ? page.GetLastPosition(story) : page.GetFirstPosition(story)).LogPosition();
+}
+
+int32_t RichEditView::PageFirstLogPosition(int32_t page_index,
+                                           const CustomPieceTable& piece_table) const {
+  return PageLogPosition(page_index, piece_table, false);
+}
+
+int32_t RichEditView::PageLastLogPosition(int32_t page_index,
+                                          const CustomPieceTable& piece_table) const {
+  return PageLogPosition(page_index, piece_table, true);
+}
+
+std::optional<LayoutRowPosition> RichEditView::CreateLayoutPosition(
+    const CustomPieceTable& piece_table, int32_t log_position, int32_t page_index) {
+  SuspendFormatting();
+  Finally resume([this] { ResumeFormatting(); });
+  PageSearchLayoutPosition position(*this, const_cast<CustomPieceTable*>(&piece_table),
+                                    log_position, page_index);
+  if (!position.Update(document_layout_->Pages(), DocumentLayoutDetailsLevel::Row)) return {};
+  return LayoutRowPosition{.page_index = position.GetPageValue()->PageIndex(),
+                           .row_top = position.GetRow()->Bounds().top};
+}
+
+int32_t RichEditView::CalculateHorizontalOffset(
+    RichEditShapeRelativeHorizontalPosition type, int32_t logical_x,
+    const FloatingObjectTargetPlacementInfo& placement) {
+  const FloatingObjectHorizontalPositionCalculator calculator(
+      DocumentModel().ToDocumentLayoutUnitConverter());
+  return calculator.CalculateOffset(type, logical_x, placement);
+}
+
+int32_t RichEditView::CalculateVerticalOffset(RichEditShapeRelativeVerticalPosition type,
+                                              int32_t logical_y,
+                                              const FloatingObjectTargetPlacementInfo& placement) {
+  const FloatingObjectVerticalPositionCalculator calculator(
+      DocumentModel().ToDocumentLayoutUnitConverter());
+  return calculator.CalculateOffset(type, logical_y, placement);
+}
+
 // Caret and selection ---------------------------------------------------------------------------
 
 void RichEditView::EnsureCaretVisible(bool check_caret_visibility) {
@@ -1128,8 +1241,6 @@ void RichEditView::OnLayoutOptionsChanged(RichEditNotificationOptions& options,
 }
 
 // PageBasedRichEditView -------------------------------------------------------------------------
-
-int32_t PageBasedRichEditView::PageCount() const { return FormattingController().PageCount(); }
 
 int32_t PageBasedRichEditView::CurrentPageIndex() const {
   // The worker grows the page list: search it with the token held.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/multicast_event.h"
+#include "layout/boxes/selection_layout_items.h"
 #include "layout/hittest/box_hit_test_calculator.h"
 #include "layout/position/document_layout_position.h"
 #include "model/core/control_options.h"
@@ -23,6 +24,7 @@
 #include "model/core/geometry.h"
 #include "model/core/rich_edit_notification_options.h"
 #include "model/core/utils_types.h"
+#include "model/drawing/rich_edit_view_interface.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/options/rich_edit_control.h"
 
@@ -38,6 +40,8 @@ class FloatingObjectBoxList;
 class IBoxMeasurerProvider;
 class Page;
 class PieceTable;
+class RichEditViewHorizontalScrollController;
+class RichEditViewVerticalScrollController;
 struct PageFormattingCompleteEventArgs;
 struct ResetSecondaryFormattingForPageArgs;
 
@@ -46,22 +50,12 @@ class ViewSelectionLayout {
  public:
   virtual ~ViewSelectionLayout() = default;
   virtual void Invalidate() {}
-};
-
-// What the view asks of a scroll controller (one kind for each direction); the base scrolls
-// nothing.
-class ViewScrollController {
- public:
-  virtual ~ViewScrollController() = default;
-  virtual void Activate() {}
-  virtual void Deactivate() {}
-  virtual void UpdateScrollBar() {}
-  // The vertical controller's: the logical height above the viewport.
-  virtual int64_t TopInvisibleHeight() const { return 0; }
-  virtual void EnsureSynchronized() {}
-  // The horizontal controller's, logical and physical.
-  virtual int64_t GetLeftInvisibleWidth() const { return 0; }
-  virtual int32_t GetPhysicalLeftInvisibleWidth() const { return 0; }
+  // Builds the layout when it is invalid or its last build did not finish.
+  virtual void Update() {}
+  // The page's items, a new list; null when none.
+  virtual std::unique_ptr<SelectionLayoutItemList> GetPageSelection(const Page& /*page*/) {
+    return nullptr;
+  }
 };
 
 // Space between the view's edge and its pages, pixels; a change raises OnChange.
@@ -102,7 +96,7 @@ struct ViewTransform {
   Rect ToLogical(const Rect& physical) const;
 };
 
-class RichEditView : public IPageGeneratorView {
+class RichEditView : public IPageGeneratorView, public IRichEditView {
  public:
   static constexpr int32_t kMinSize = 5;
   static constexpr float kMinZoomFactor = 0.0001F;
@@ -140,8 +134,10 @@ class RichEditView : public IPageGeneratorView {
   void SetAllowDisplayLineNumbers(bool value) { allow_display_line_numbers_ = value; }
   qw::DocumentLayout& DocumentLayout() const { return *document_layout_; }
   DocumentFormattingController& FormattingController() const { return *formatting_controller_; }
-  ViewScrollController& VerticalScrollController() const { return *vertical_scroll_controller_; }
-  ViewScrollController& HorizontalScrollController() const {
+  RichEditViewVerticalScrollController& VerticalScrollController() const {
+    return *vertical_scroll_controller_;
+  }
+  RichEditViewHorizontalScrollController& HorizontalScrollController() const {
     return *horizontal_scroll_controller_;
   }
   qw::PageViewInfoGenerator& PageViewInfoGenerator() const { return *page_view_info_generator_; }
@@ -265,6 +261,24 @@ class RichEditView : public IPageGeneratorView {
   virtual FloatingObjectBox* CalculateFloatingObjectHitTestCore(
       const FloatingObjectBoxList& list, Point logical, const FloatingObjectPredicate& accept);
 
+  // The model's view of the layout (the drop of a dragged object), in layout units over the real
+  // hit test and layout positions, with the formatter's token held while they read the pages.
+  int32_t GetPageIndexFromPoint(Point physical_point, bool strict_search) override;
+  std::unique_ptr<RichEditHitTestResultCore> HitTestCore(const RichEditHitTestRequest& request,
+                                                         bool strict_hit_into_page_bounds) override;
+  // The formatting controller's pages.
+  int32_t PageCount() const override;
+  int32_t PageFirstLogPosition(int32_t page_index,
+                               const CustomPieceTable& piece_table) const override;
+  int32_t PageLastLogPosition(int32_t page_index,
+                              const CustomPieceTable& piece_table) const override;
+  [[nodiscard]] std::optional<LayoutRowPosition> CreateLayoutPosition(
+      const CustomPieceTable& piece_table, int32_t log_position, int32_t page_index) override;
+  int32_t CalculateHorizontalOffset(RichEditShapeRelativeHorizontalPosition type, int32_t logical_x,
+                                    const FloatingObjectTargetPlacementInfo& placement) override;
+  int32_t CalculateVerticalOffset(RichEditShapeRelativeVerticalPosition type, int32_t logical_y,
+                                  const FloatingObjectTargetPlacementInfo& placement) override;
+
   // Caret, selection and formatting.
   virtual void EnsureCaretVisible(bool check_caret_visibility);
   virtual void UpdateCaretPosition();
@@ -309,8 +323,10 @@ class RichEditView : public IPageGeneratorView {
       qw::DocumentModel& document_model, std::shared_ptr<IBoxMeasurerProvider> provider);
   virtual std::unique_ptr<DocumentFormattingController> CreateDocumentFormattingController() = 0;
   virtual std::unique_ptr<qw::PageViewInfoGenerator> CreatePageViewInfoGenerator();
-  virtual std::unique_ptr<ViewScrollController> CreateVerticalScrollController();
-  virtual std::unique_ptr<ViewScrollController> CreateHorizontalScrollController();
+  // The controllers of the control's window scroll bars.
+  virtual std::unique_ptr<RichEditViewVerticalScrollController> CreateVerticalScrollController();
+  virtual std::unique_ptr<RichEditViewHorizontalScrollController>
+  CreateHorizontalScrollController();
   virtual std::unique_ptr<ViewSelectionLayout> CreateSelectionLayout();
   virtual std::unique_ptr<qw::CaretPosition> CreateCaretPosition();
 
@@ -334,6 +350,8 @@ class RichEditView : public IPageGeneratorView {
   void SetZoomFactorField(float value) { zoom_factor_ = value; }
 
  private:
+  // The first or last position of the story that the page shows, read with the token held.
+  int32_t PageLogPosition(int32_t page_index, const CustomPieceTable& piece_table, bool last) const;
   // The secondary range of the whole main story, then the formatter told from its start.
   void NotifyWholeDocumentChanged(DocumentLayoutResetType reset_type);
   int32_t LayoutUnitsOfPixels(int32_t pixels) const;
@@ -349,8 +367,8 @@ class RichEditView : public IPageGeneratorView {
   bool allow_display_line_numbers_ = false;
   std::unique_ptr<qw::DocumentLayout> document_layout_;
   std::unique_ptr<DocumentFormattingController> formatting_controller_;
-  std::unique_ptr<ViewScrollController> vertical_scroll_controller_;
-  std::unique_ptr<ViewScrollController> horizontal_scroll_controller_;
+  std::unique_ptr<RichEditViewVerticalScrollController> vertical_scroll_controller_;
+  std::unique_ptr<RichEditViewHorizontalScrollController> horizontal_scroll_controller_;
   std::unique_ptr<qw::PageViewInfoGenerator> page_view_info_generator_;
   std::unique_ptr<ViewSelectionLayout> selection_layout_;
   int32_t suspend_formatting_count_ = 0;
@@ -379,7 +397,6 @@ class PageBasedRichEditView : public RichEditView {
  public:
   ~PageBasedRichEditView() override;
   MulticastEvent<RichEditView&>& PageCountChanged() { return page_count_changed_; }
-  virtual int32_t PageCount() const;
   // The caret's page; -1 without one (0 for a document of one page).
   virtual int32_t CurrentPageIndex() const;
   void Activate(const Rect& view_bounds) override;

@@ -340,7 +340,7 @@ bool DocumentLayoutExporter::ExportRotatedContent(FloatingObjectBox& box) {
   CustomPieceTable* const old = piece_table_;
   Finally put_back([&] { piece_table_ = old; });
   CustomPieceTable* story = box.PieceTable();
-  auto* run = story ? dynamic_cast<FloatingObjectAnchorRun*>(box.GetRun(*story)) : nullptr;
+  auto* run = story ? RunAs<FloatingObjectAnchorRun>(box.GetRun(*story)) : nullptr;
   if (!run) return true;
   piece_table_ = story;
   ExportFloatingObjectShape(box);
@@ -361,7 +361,7 @@ bool DocumentLayoutExporter::ExportRotatedContent(FloatingObjectBox& box) {
 void DocumentLayoutExporter::ExportUprightTextBox(FloatingObjectBox& box) {
   DocumentLayout* layout = box.GetDocumentLayout();
   CustomPieceTable* story = box.PieceTable();
-  auto* run = story ? dynamic_cast<FloatingObjectAnchorRun*>(box.GetRun(*story)) : nullptr;
+  auto* run = story ? RunAs<FloatingObjectAnchorRun>(box.GetRun(*story)) : nullptr;
   if (!layout || !run) return;
   FloatingObjectContent& content = run->Content();
   if (content.ContentKind() != FloatingObjectContent::Kind::TextBox) return;
@@ -551,7 +551,7 @@ void BoundedDocumentLayoutExporter::ExportCurrentRowHighlightAreas() {
 
 int32_t BoundedDocumentLayoutExporter::GetShapeOutlinePenWidth(FloatingObjectBox& box) {
   CustomPieceTable* story = box.PieceTable();
-  auto* run = story ? dynamic_cast<FloatingObjectAnchorRun*>(box.GetRun(*story)) : nullptr;
+  auto* run = story ? RunAs<FloatingObjectAnchorRun>(box.GetRun(*story)) : nullptr;
   if (!run) return -1;
   const Shape& shape = run->Shape();
   if (box.Bounds() == box.ContentBounds()) {

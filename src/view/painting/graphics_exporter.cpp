@@ -47,7 +47,7 @@ CustomPieceTable* OwnerStory(CustomPieceTable* piece_table) {
 
 FloatingObjectAnchorRun* AnchorRunOf(FloatingObjectBox& box) {
   CustomPieceTable* story = box.PieceTable();
-  return story ? dynamic_cast<FloatingObjectAnchorRun*>(box.GetRun(*story)) : nullptr;
+  return story ? RunAs<FloatingObjectAnchorRun>(box.GetRun(*story)) : nullptr;
 }
 
 const UnderlineRepository& Underlines() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/document/document_model.h"
+#include "view/core/rich_edit_view.h"
 #include "view/options/rich_edit_control.h"
 #include "view/options/rich_edit_control_options_base.h"
 
@@ -27,7 +28,7 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   void EnsureCaretVisible(bool) override { ++caret_scrolls_; }
   IAITextControl* AITextControl() override { return ai_text_control_; }
 
-  // IInnerControl
+  // IInnerControl, and IRichEditControl's view for the model
   RichEditView* ActiveView() const override { return active_view_; }
   RichEditViewType ActiveViewType() const override { return view_type_; }
   void SetActiveViewType(RichEditViewType value) override { view_type_ = value; }
@@ -72,9 +73,16 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   }
   void RaiseVisiblePagesChanged() override { view_log_ += "visible pages "; }
   void RaiseUpdateUI() override { view_log_ += "update ui "; }
+  IOfficeScrollbar* HorizontalScrollBar() const override { return horizontal_bar_; }
+  IOfficeScrollbar* VerticalScrollBar() const override { return vertical_bar_; }
 
   void SetActiveView(RichEditView* value) { active_view_ = value; }
   void SetDpiScaleFactor(float value) { dpi_scale_factor_ = value; }
+  // The window scroll bars views made afterwards drive.
+  void SetScrollBars(IOfficeScrollbar* vertical, IOfficeScrollbar* horizontal) {
+    vertical_bar_ = vertical;
+    horizontal_bar_ = horizontal;
+  }
   void SetUiUpdater(IUiDispatcher* value) { ui_updater_ = value; }
   void SetFormatter(BackgroundFormatter* value) { formatter_ = value; }
   void SetMeasurerProvider(std::shared_ptr<IBoxMeasurerProvider> value) {
@@ -119,6 +127,8 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   IUiDispatcher* ui_updater_ = nullptr;
   BackgroundFormatter* formatter_ = nullptr;
   std::shared_ptr<IBoxMeasurerProvider> measurer_provider_;
+  IOfficeScrollbar* vertical_bar_ = nullptr;
+  IOfficeScrollbar* horizontal_bar_ = nullptr;
   std::function<void()> on_begin_rendering_;
   std::function<void()> on_end_rendering_;
   std::string view_log_;

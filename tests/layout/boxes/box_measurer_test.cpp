@@ -81,9 +81,9 @@ TEST(BoxMeasurer, AdjustingTheEndKeepsWhatFits) {
   }
 }
 
-TEST(GdiBoxMeasurer, MeasuresOnTheSurfacesContextAndGivesItBack) {
+TEST(SurfaceBoxMeasurer, MeasuresOnTheSurfacesContextAndGivesItBack) {
   Graphics graphics;
-  GdiBoxMeasurer measurer(nullptr, graphics);
+  SurfaceBoxMeasurer measurer(nullptr, graphics);
   const FontInfo& font = CarlitoMeasurer::Font();
   EXPECT_EQ(measurer.GetTextViewInfo(u"office", font).GetSize().cx, 113);
   BoxInfo info = InfoFor(2, 7);
@@ -96,34 +96,34 @@ TEST(GdiBoxMeasurer, MeasuresOnTheSurfacesContextAndGivesItBack) {
   EXPECT_EQ(graphics.LentContextCount(), 0);
   // The measured font stays selected on the surface's context.
   DeviceContext& dc = graphics.LendContext();
-  EXPECT_EQ(dc.Font(), font.GdiFontHandle().get());
+  EXPECT_EQ(dc.Font(), font.MeasuringFontHandle().get());
   graphics.TakeBackContext(dc);
 }
 
-TEST(GdiBoxMeasurerLockHdc, KeepsOneContextOfItsReservedSurfaceWhileItLives) {
+TEST(ReservedContextBoxMeasurer, KeepsOneContextOfItsReservedSurfaceWhileItLives) {
   Graphics view;
   Graphics reserved;
   const FontInfo& font = CarlitoMeasurer::Font();
   {
-    GdiBoxMeasurerLockHdc measurer(nullptr, view, reserved);
+    ReservedContextBoxMeasurer measurer(nullptr, view, reserved);
     EXPECT_EQ(reserved.LentContextCount(), 1);
     EXPECT_EQ(measurer.GetTextViewInfo(u"office", font).GetSize().cx, 113);
     EXPECT_EQ(view.LentContextCount(), 0);
     EXPECT_EQ(reserved.LentContextCount(), 1);
     // Around a change of the reserved surface's unit the measurer goes through the view.
-    measurer.ReleaseCachedHdc();
-    measurer.ReleaseCachedHdc();
+    measurer.ReleaseReservedContext();
+    measurer.ReleaseReservedContext();
     EXPECT_EQ(reserved.LentContextCount(), 0);
     measurer.GetTextViewInfo(u"fit", font);
     EXPECT_EQ(view.LentContextCount(), 0);
-    measurer.ObtainCachedHdc();
+    measurer.ReserveContext();
     EXPECT_EQ(reserved.LentContextCount(), 1);
   }
   EXPECT_EQ(reserved.LentContextCount(), 0);
   DeviceContext& reserved_dc = reserved.LendContext();
   DeviceContext& view_dc = view.LendContext();
-  EXPECT_EQ(reserved_dc.Font(), font.GdiFontHandle().get());
-  EXPECT_EQ(view_dc.Font(), font.GdiFontHandle().get());
+  EXPECT_EQ(reserved_dc.Font(), font.MeasuringFontHandle().get());
+  EXPECT_EQ(view_dc.Font(), font.MeasuringFontHandle().get());
   view.TakeBackContext(view_dc);
   reserved.TakeBackContext(reserved_dc);
 }

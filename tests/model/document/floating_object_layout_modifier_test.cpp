@@ -26,8 +26,12 @@ class FakeView : public IRichEditView, public IRichEditControl {
   Rect column_bounds{100, 50, 900, 1000};
   std::optional<int32_t> layout_page;  // where layout positions lie; the hit page when unset
 
-  IRichEditView& ActiveView() override { return *this; }
-  int32_t GetPageViewInfoFromPoint(Point, bool) override { return hit_page; }
+  IInnerControl* InnerControl() const override { return nullptr; }
+  void BeginUpdate() override {}
+  void EndUpdate() override {}
+  void EnsureCaretVisible(bool) override {}
+  IRichEditView* ActiveView() const override { return const_cast<FakeView*>(this); }
+  int32_t GetPageIndexFromPoint(Point, bool) override { return hit_page; }
   std::unique_ptr<RichEditHitTestResultCore> HitTestCore(const RichEditHitTestRequest& request,
                                                          bool) override {
     EXPECT_EQ(request.details_level, kHitTestRowLevel);
@@ -51,15 +55,16 @@ class FakeView : public IRichEditView, public IRichEditControl {
                                                         int32_t) override {
     return LayoutRowPosition{.page_index = layout_page.value_or(hit_page), .row_top = 480};
   }
-  // The offset is the distance from the column's left edge, or from the row top.
+  // The offset is the distance from the column's left edge, or from the row top, in model units.
   int32_t CalculateHorizontalOffset(RichEditShapeRelativeHorizontalPosition, int32_t x,
                                     const FloatingObjectTargetPlacementInfo& placement) override {
-    return x - placement.column_bounds.left;
+    return converter->ToModelUnits(x - placement.column_bounds.left);
   }
   int32_t CalculateVerticalOffset(RichEditShapeRelativeVerticalPosition, int32_t y,
                                   const FloatingObjectTargetPlacementInfo& placement) override {
-    return y - placement.origin_y;
+    return converter->ToModelUnits(y - placement.origin_y);
   }
+  const DocumentModelUnitToLayoutUnitConverter* converter = nullptr;
 };
 
 // "aa<anchor>aa¶bbbb¶cccc¶": paragraphs start at 0, 6 and 11.
@@ -69,6 +74,7 @@ class FloatingObjectDropTest : public ::testing::Test {
     Main().InsertPlainText(0, u"aaaa\r\nbbbb\r\ncccc");
     anchor_ = InsertFloatingObjectAnchor(Main(), 2);
     view_.pages = {{0, 15}};
+    view_.converter = &model_->ToDocumentLayoutUnitConverter();
   }
   PieceTable& Main() { return *model_->MainPieceTable(); }
   int32_t AnchorPosition() { return Main().GetRunLogPosition(anchor_); }

@@ -13,11 +13,11 @@ namespace {
 
 // The fonts come from install-deps.sh (Liberation, Carlito, Caladea, DejaVu).
 DeviceContext Selected(std::u16string face_name, double height = -50) {
-  FontRequest log_font;
-  log_font.face_name = std::move(face_name);
-  log_font.height = height;
+  FontRequest request;
+  request.face_name = std::move(face_name);
+  request.height = height;
   DeviceContext dc;
-  dc.SelectFont(MakeFont(log_font, FontCatalog::System()));
+  dc.SelectFont(MakeFont(request, FontCatalog::System()));
   return dc;
 }
 
@@ -51,11 +51,11 @@ TEST(DeviceContext, FaceNamesAreCutToThirtyOneCharacters) {
 }
 
 TEST(DeviceContext, SelectingAFontAnswersThePreviousOne) {
-  FontRequest log_font;
-  log_font.face_name = u"Carlito";
-  const FontHandle first = MakeFont(log_font, FontCatalog::System());
-  log_font.face_name = u"Caladea";
-  const FontHandle second = MakeFont(log_font, FontCatalog::System());
+  FontRequest request;
+  request.face_name = u"Carlito";
+  const FontHandle first = MakeFont(request, FontCatalog::System());
+  request.face_name = u"Caladea";
+  const FontHandle second = MakeFont(request, FontCatalog::System());
   DeviceContext dc;
   EXPECT_EQ(dc.SelectFont(first), nullptr);
   EXPECT_EQ(dc.SelectFont(second), first);
@@ -85,10 +85,11 @@ TEST(DeviceContext, TablesCharsetsAndWidthsOfTheSelectedFont) {
   const auto digits = GetCharacterWidths(dc, u'0', u'9');
   ASSERT_TRUE(digits.has_value());
   ASSERT_EQ(digits->size(), 10u);
-  for (const CharacterWidth& width : *digits) EXPECT_FLOAT_EQ(width.a + width.b + width.c, 1139);
+  for (const CharacterWidth& width : *digits)
+    EXPECT_FLOAT_EQ(width.before + width.ink + width.after, 1139);
   EXPECT_FALSE(GetCharacterWidths(dc, u'9', u'0').has_value());
   EXPECT_FALSE(GetCharacterWidths(dc, u'\uE000', u'\uE000').has_value());
-  EXPECT_DOUBLE_EQ(TextExtent(dc, u"00").cx, 2 * 1139);
+  EXPECT_DOUBLE_EQ(MeasureTextExtent(dc, u"00").width, 2 * 1139);
 }
 
 int64_t ShapedWidth(const DeviceContext& dc, std::u16string_view text) {
@@ -146,7 +147,7 @@ TEST(DeviceContext, EnumeratesFamiliesAndTheFacesOfOne) {
   std::vector<std::u16string> faces;
   const auto collect = [&faces](const EnumeratedFace& font) {
     faces.push_back(font.full_name);
-    EXPECT_EQ(font.font_type, kTrueTypeFontType);
+    EXPECT_TRUE(font.true_type);
     return true;
   };
   EXPECT_EQ(EnumerateFontFaces(FontCatalog::System(), u"Carlito", collect), 1);
@@ -157,7 +158,7 @@ TEST(DeviceContext, EnumeratesFamiliesAndTheFacesOfOne) {
   EXPECT_TRUE(faces.empty());
   // Every family once; a callback that says stop ends the walk.
   int calls = 0;
-  EXPECT_EQ(EnumerateFontFaces(FontCatalog::System(), u"", kDefaultCharset,
+  EXPECT_EQ(EnumerateFontFaces(FontCatalog::System(), u"",
                                [&calls](const EnumeratedFace&) { return ++calls < 2; }),
             0);
   EXPECT_EQ(calls, 2);

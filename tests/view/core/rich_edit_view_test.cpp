@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "layout/boxes/row.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/drawing/floating_object_layout_modifier.h"
 #include "view_test_support.h"
 
 namespace qw {
 namespace {
 
-using testing::RecordingScrollController;
 using testing::TestView;
 using testing::ViewTest;
 
@@ -140,7 +142,9 @@ TEST_F(ViewTest, PhysicalAndLogicalCoordinatesAreInverse) {
   const PageViewInfo& info = *view_->PageViewInfos().First();
   const Rect logical{100, 200, 500, 260};
   const Rect physical = view_->CreatePhysicalRectangle(info, logical);
-  EXPECT_EQ(physical.left, info.ClientBounds().left + 200);
+  // The page is wider than the view at this zoom: it is scrolled to its optimal left.
+  EXPECT_GT(view_->GetPhysicalLeftInvisibleWidth(), 0);
+  EXPECT_EQ(physical.left, info.ClientBounds().left + 200 - view_->GetPhysicalLeftInvisibleWidth());
   EXPECT_EQ(physical.top, info.ClientBounds().top + 400);
   EXPECT_EQ(view_->CreateLogicalRectangle(info, physical), logical);
   EXPECT_EQ(view_->CreatePhysicalRectangleFast(info, logical), physical);
@@ -447,6 +451,52 @@ TEST_F(ViewTest, PageHandlersQueueTheirInterfaceWork) {
   queue_.RunPending();
   EXPECT_GT(view_->vertical_updates, vertical);
   EXPECT_GT(page_count_events, 0);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// The model's drop of a dragged object asks the view for real: the page under the point, its hit
+// row and the positions that page shows, over the laid-out pages.
+TEST_F(ViewTest, ADroppedObjectAnchorsAtAParagraphOfThePageItLandsOn) {
+  PieceTable& story = *Model().MainPieceTable();
+  FloatingObjectAnchorRun* anchor = InsertFloatingObjectAnchor(story, 3);
+  ActivateAndLayOut();
+  ASSERT_GT(Pages().Count(), 2);
+  view_->ScrollToPage(1);
+  queue_.RunPending();
+  const PageViewInfo& shown = *view_->PageViewInfos().First();
+  ASSERT_EQ(shown.Index(), 1);
+  const Point drop{shown.ClientBounds().left + 150, shown.ClientBounds().top + 300};
+
+  // Where the modifier must land: the first paragraph starting on page 1 from the hit row's.
+  std::unique_ptr<BoxHitTestResult> hit =
+      view_->CalculateHitTest(drop, DocumentLayoutDetailsLevel::Row);
+  ASSERT_NE(hit, nullptr);
+  const int32_t row_start = hit->GetRow()->GetFirstPosition(story).LogPosition();
+  int32_t expected = story.FindParagraphIndex(row_start);
+  if (story.Paragraphs().GetItem(expected)->LogPosition() < view_->PageFirstLogPosition(1, story))
+    ++expected;
+
+  // The anchor leaves the first paragraph: what follows moves one back.
+  const int32_t target = story.Paragraphs().GetItem(expected)->LogPosition() - 1;
+
+  IRichEditControl& control = *control_;
+  ASSERT_EQ(control.ActiveView(), static_cast<IRichEditView*>(view_.get()));
+  FloatingObjectLayoutModifier modifier(control, *anchor, story.CalculateRunIndex(anchor, -1));
+  modifier.SetOldTopLeftCorner(drop);
+  modifier.SetCurrentTopLeftCorner(drop);
+  modifier.Commit(drop);
+
+  EXPECT_EQ(anchor->Paragraph()->Index(), expected);
+  EXPECT_EQ(story.GetRunLogPosition(anchor), target);
+  EXPECT_EQ(target, anchor->Paragraph()->LogPosition());
+  story.CheckInvariants();
+  Model().Undo();
+  EXPECT_EQ(story.GetRunLogPosition(anchor), 3);
 }
 
 }  // namespace

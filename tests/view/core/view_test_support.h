@@ -10,6 +10,7 @@
 
 #include "../../commands/core/fake_control.h"
 #include "base/ui_dispatcher.h"
+#include "fake_scroll_bar.h"
 #include "formatter_support.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
@@ -28,21 +29,23 @@
 
 namespace qw::testing {
 
-// Counts what the view asked of its scroll controllers.
-struct RecordingScrollController : ViewScrollController {
-  int* updates;
-  explicit RecordingScrollController(int* counter) : updates(counter) {}
-  void UpdateScrollBar() override { ++*updates; }
-};
-
 class TestView : public PageBasedRichEditView {
  public:
   RichEditViewType Type() const override { return type_; }
   bool ShowHorizontalRulerByDefault() const override { return true; }
   bool ShowVerticalRulerByDefault() const override { return true; }
   bool MatchHorizontalTableIndentsToTextEdge() const override { return false; }
+  // How often the view asked for its scroll bars to be updated.
   int vertical_updates = 0;
   int horizontal_updates = 0;
+  void UpdateVerticalScrollBar() override {
+    ++vertical_updates;
+    PageBasedRichEditView::UpdateVerticalScrollBar();
+  }
+  void UpdateHorizontalScrollBar() override {
+    ++horizontal_updates;
+    PageBasedRichEditView::UpdateHorizontalScrollBar();
+  }
 
  protected:
   friend class RichEditView;
@@ -51,12 +54,6 @@ class TestView : public PageBasedRichEditView {
   std::unique_ptr<DocumentFormattingController> CreateDocumentFormattingController() override {
     return DocumentFormattingController::Create<PlainDocumentFormattingController>(
         DocumentLayout(), *DocumentModel().MainPieceTable());
-  }
-  std::unique_ptr<ViewScrollController> CreateVerticalScrollController() override {
-    return std::make_unique<RecordingScrollController>(&vertical_updates);
-  }
-  std::unique_ptr<ViewScrollController> CreateHorizontalScrollController() override {
-    return std::make_unique<RecordingScrollController>(&horizontal_updates);
   }
 
  private:
@@ -81,6 +78,7 @@ class ViewTest : public ::testing::Test {
     std::unique_ptr<DocumentModel> model = MakeLayoutModel();
     SetStoryText(*model, text);
     control_ = std::make_unique<testing::FakeControl>(std::move(model));
+    control_->SetScrollBars(&vertical_bar_, &horizontal_bar_);
     // Registers the box caches and the font cache the view's layout measures with.
     plain_ = std::make_unique<PlainLayout>(Model());
     control_->SetMeasurerProvider(std::make_shared<FixedMeasurerProvider>(plain_->Measurer()));
@@ -119,6 +117,9 @@ class ViewTest : public ::testing::Test {
   }
   PageCollection& Pages() const { return view_->DocumentLayout().Pages(); }
 
+  // The control's window scroll bars; they outlive the view that drives them.
+  FakeScrollbar vertical_bar_;
+  FakeScrollbar horizontal_bar_;
   std::unique_ptr<testing::FakeControl> control_;
   std::unique_ptr<PlainLayout> plain_;
   std::unique_ptr<TestView> view_;

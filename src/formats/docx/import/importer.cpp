@@ -326,7 +326,7 @@ void Importer::InsertAltChunks() {
 
 void Importer::FormatMark(int32_t run_index) {
   // A field's marks take the formatting of the run they stand in.
-  if (auto* run = dynamic_cast<TextRunBase*>(piece_table_->Runs()[run_index])) {
+  if (auto* run = RunAs<TextRunBase>(piece_table_->Runs()[run_index])) {
     run->ApplyFormatting(*position_, false);
   }
 }
@@ -576,7 +576,7 @@ void Importer::FinishStory() {
   // The story's own last mark is the last paragraph's.
   if (pending_paragraph_ && pending_extras_) {
     const std::unique_ptr<ParagraphExtras> extras = std::move(pending_extras_);
-    if (auto* mark = dynamic_cast<TextRunBase*>(piece_table_->Runs()[last.LastRunIndex()])) {
+    if (auto* mark = RunAs<TextRunBase>(piece_table_->Runs()[last.LastRunIndex()])) {
       mark->CharacterProperties().CopyFrom(*extras->mark);
       mark->SetCharacterStyleIndex(extras->mark_style_index);
     }

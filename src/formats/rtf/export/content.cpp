@@ -582,8 +582,8 @@ int32_t ContentExporter::ExportParagraph(const Paragraph& paragraph) {
       (final_mark == ExportFinalParagraphMark::Never ||
        (final_mark == ExportFinalParagraphMark::SelectedOnly && LastParagraphRunNotSelected()));
   if (!drop_mark) {
-    const bool section_end = dynamic_cast<const SectionRun*>(
-                                 PieceTable().Runs().GetItem(paragraph.LastRunIndex())) != nullptr;
+    const bool section_end =
+        RunIs<SectionRun>(PieceTable().Runs().GetItem(paragraph.LastRunIndex()));
     builder_->WriteCommand(section_end && DocumentModel().DocumentCapabilities().SectionsAllowed()
                                ? "\\sect"
                                : "\\par");

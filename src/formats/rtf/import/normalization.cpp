@@ -3,7 +3,6 @@
 // change of a style reaches the text. One-entry caches keep long stretches of equally formatted
 // paragraphs and runs at one comparison each.
 #include <map>
-#include <typeindex>
 
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
@@ -94,7 +93,7 @@ void Importer::InsertRangePermissions(qw::PieceTable& piece_table) {
 void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
   DocumentCache& cache = document_model_->Cache();
   CustomMergedParagraphPropertiesCachedResult paragraph_cache;
-  std::map<std::type_index, CustomMergedCharacterPropertiesCachedResult> run_caches;
+  std::map<RunKind, CustomMergedCharacterPropertiesCachedResult> run_caches;
   RunCollection& runs = piece_table.Runs();
   const std::map<int32_t, int32_t>& paragraph_table_styles =
       GetPieceTableInfo().ParagraphTableStyles();
@@ -131,10 +130,9 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
       paragraph.OnParagraphPropertiesChanged();
     }
     for (int32_t r = paragraph.FirstRunIndex(), last = paragraph.LastRunIndex(); r <= last; ++r) {
-      auto* run = dynamic_cast<TextRunBase*>(runs[r]);
+      auto* run = RunAs<TextRunBase>(runs[r]);
       if (!run) continue;
-      CustomMergedCharacterPropertiesCachedResult& run_cache =
-          run_caches[std::type_index(typeid(*run))];
+      CustomMergedCharacterPropertiesCachedResult& run_cache = run_caches[run->Kind()];
       qw::CharacterProperties& properties = run->CharacterProperties();
       const int32_t run_index = properties.Index();
       if (run_index != run_cache.initial_index ||

@@ -166,13 +166,13 @@ std::unique_ptr<CanvasClipRegion> CanvasClipRegion::Clone() const {
 bool CanvasClipRegion::Contains(const Rect& r, const Matrix& xform) const {
   if (!IsIdentity(xform)) return true;
   for (const auto& region : regions_) {
-    if (IsIdentity(region->XForm()) && !region->Intersects(r)) return false;
+    if (IsIdentity(region->Transform()) && !region->Intersects(r)) return false;
   }
   return true;
 }
 
 CanvasRegion& CanvasClipRegion::RegionForTransform(const Matrix& xform) {
-  if (!regions_.empty() && SameTransform(regions_.back()->XForm(), xform)) {
+  if (!regions_.empty() && SameTransform(regions_.back()->Transform(), xform)) {
     return *regions_.back();
   }
   // The canvas as seen under the transform: the bounding box of its corners mapped back. A

@@ -12,14 +12,14 @@ namespace qw::pdf {
 
 enum class RegionOperation : uint8_t { Set, Add, Subtract, Intersect };
 
-// Rectangles (right and bottom exclusive) that do not overlap, under `XForm`.
+// Rectangles (right and bottom exclusive) that do not overlap, under `Transform()`.
 class CanvasRegion {
  public:
   CanvasRegion() = default;
   CanvasRegion(const painting::Rect& r, const painting::Matrix& xform);
 
   const std::vector<painting::Rect>& Rects() const { return rects_; }
-  const painting::Matrix& XForm() const { return xform_; }
+  const painting::Matrix& Transform() const { return xform_; }
   painting::Rect Bounds() const;
   bool IsEmpty() const { return rects_.empty(); }
   bool Intersects(const painting::Rect& r) const;

@@ -37,7 +37,9 @@ RectF ToRectF(const Rect& r) {
 
 bool IsEmptyRect(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-XForm ToXForm(const Matrix& m) { return {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy}; }
+TransformMatrix ToTransformMatrix(const Matrix& m) {
+  return {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy};
+}
 
 BrushStyle ToBrushStyle(CanvasBrushStyle s) {
   switch (s) {
@@ -114,8 +116,8 @@ void ReportRenderCanvas::SetWorldTransform(const Matrix& transform) {
   world_transform_assigned_ = !IsIdentity(transform);
 }
 
-XForm ReportRenderCanvas::Carried(const Matrix& m) const {
-  return ToXForm(CombineTransforms(CombineTransforms(pdf_matrix_, m), pdf_matrix_));
+TransformMatrix ReportRenderCanvas::Carried(const Matrix& m) const {
+  return ToTransformMatrix(CombineTransforms(CombineTransforms(pdf_matrix_, m), pdf_matrix_));
 }
 
 void ReportRenderCanvas::SaveState() {
@@ -160,7 +162,7 @@ int32_t ReportRenderCanvas::ExcludeClipRect(const Rect& r) {
 }
 
 bool ReportRenderCanvas::CombineClipRgn(const CanvasRegion& region, RegionOperation operation) {
-  CanvasRegion moved(Rect{}, region.XForm());
+  CanvasRegion moved(Rect{}, region.Transform());
   for (const Rect& r : region.Rects()) moved.Combine(AbsoluteRect(r), RegionOperation::Add);
   clip_region_->Combine(moved, operation, world_transform_);
   return true;
@@ -198,7 +200,7 @@ bool ReportRenderCanvas::IsRectVisible(const Rect& r) const {
 void ReportRenderCanvas::PreparePageContent() {
   content_.SaveState();
   const auto& regions = clip_region_->Regions();
-  if (regions.size() == 1 && IsIdentity(regions[0]->XForm())) {
+  if (regions.size() == 1 && IsIdentity(regions[0]->Transform())) {
     pdf::ClipRegion clip;
     const Rect b = regions[0]->Bounds();
     if (regions[0]->Rects().size() <= 1) {
@@ -215,9 +217,9 @@ void ReportRenderCanvas::PreparePageContent() {
     for (const auto& region : regions) {
       Matrix back;
       const Matrix target =
-          CombineTransforms(CombineTransforms(pdf_matrix_, region->XForm()), pdf_matrix_);
+          CombineTransforms(CombineTransforms(pdf_matrix_, region->Transform()), pdf_matrix_);
       if (InvertTransform(current, back)) {
-        content_.ModifyWorldTransform(ToXForm(CombineTransforms(target, back)));
+        content_.ModifyWorldTransform(ToTransformMatrix(CombineTransforms(target, back)));
         current = target;
       }
       pdf::ClipRegion clip;
@@ -227,11 +229,11 @@ void ReportRenderCanvas::PreparePageContent() {
       content_.SelectClipRegion(&clip);
     }
     Matrix undo;
-    if (InvertTransform(current, undo)) content_.ModifyWorldTransform(ToXForm(undo));
+    if (InvertTransform(current, undo)) content_.ModifyWorldTransform(ToTransformMatrix(undo));
   }
-  XForm origin;
-  origin.eDx = static_cast<float>(-window_org_.x);
-  origin.eDy = static_cast<float>(window_org_.y);
+  TransformMatrix origin;
+  origin.dx = static_cast<float>(-window_org_.x);
+  origin.dy = static_cast<float>(window_org_.y);
   content_.ModifyWorldTransform(origin);
   if (world_transform_assigned_) content_.ModifyWorldTransform(Carried(world_transform_));
 }

@@ -139,7 +139,7 @@ class ReportRenderCanvas : public painting::RenderCanvas {
   void FillArea(const painting::Rect& r, painting::CanvasColor back_color,
                 const painting::CanvasBrush* brush);
   void DrawPicture(const std::shared_ptr<const Picture>& picture, const painting::Rect& r);
-  XForm Carried(const painting::Matrix& m) const;
+  TransformMatrix Carried(const painting::Matrix& m) const;
   void RecalculatePDFMatrix();
   void DrawTextBlock(const painting::Rect& bounds, std::u16string_view text, uint32_t format,
                      painting::CanvasColor color, int32_t max_line_count, float line_spacing,

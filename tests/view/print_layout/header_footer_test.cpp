@@ -1,0 +1,153 @@
+// Headers and footers in the print layout view: the fields that count pages, the header each page
+// shows in real documents, and the marks drawn while one is edited.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../support/rtf_document.h"
+#include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/docx/import/open_xml_format.h"
+#include "layout/boxes/document_layout.h"
+#include "layout/boxes/row.h"
+#include "model/core/api_enums.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
+#include "model/formatting/document_settings.h"
+#include "print_layout_fixture.h"
+
+namespace qw {
+namespace {
+
+std::u16string AreaText(PageArea& area) {
+  std::u16string text;
+  auto& story = static_cast<SimplePieceTable&>(*area.PieceTable());
+  for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+    RowCollection& rows = area.Columns().GetItem(c)->Rows();
+    for (int32_t r = 0; r < rows.Count(); ++r) {
+      Row& row = *rows.GetItem(r);
+      for (int32_t b = 0; b < row.Boxes().Count(); ++b)
+        text += row.Boxes().GetItem(b)->GetText(story);
+    }
+  }
+  return text;
+}
+
+std::string Trimmed(const std::u16string& text) {
+  std::string result = Utf16ToUtf8(text);
+  while (!result.empty() && static_cast<unsigned char>(result.back()) <= ' ') result.pop_back();
+  return result;
+}
+
+class HeaderFooterTest : public testing::PrintLayoutFixture {
+ protected:
+  HeaderFooterTest() : PrintLayoutFixture(u"") {}
+  void Read(std::string_view rtf) {
+    DropView();
+    UseModel(ReadRtfDocument(rtf));
+    ActivateAndLayOut({0, 0, 4000, 12000});
+  }
+  void Open(const char* name) {
+    DropView();
+    RegisterOpenXmlImportFormat();
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    LoadDocument(*model, std::filesystem::path(QW_CORPUS_DIR) / "docx" / name,
+                 RichEditDocumentFormat::Undefined);
+    UseModel(std::move(model));
+    ActivateAndLayOut();
+  }
+  std::vector<std::string> Drawn() { return Paint().Drawn(); }
+  static bool Has(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& line : lines)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
+  void EditFirstHeader() {
+    Section& section = *Model().Sections().First();
+    SectionHeaderFooterBase* header = section.Headers().GetObject(RichEditHeaderFooterType::Odd);
+    ASSERT_NE(header, nullptr);
+    Model().SetActivePieceTable(header->PieceTable());
+    view_->OnActivePieceTableChanged();
+  }
+};
+
+std::string Body(int paragraphs) {
+  std::string rtf;
+  for (int i = 0; i < paragraphs; ++i) rtf += "Paragraph number " + std::to_string(i) + "\\par ";
+  return rtf;
+}
+
+// The header on each page is the one its section's and document's settings choose.
+TEST_F(HeaderFooterTest, CorpusPagesShowTheirFirstOddOrEvenHeaders) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> seen;  // header texts that must appear on some page
+  };
+  const std::vector<Case> cases = {
+      {"python-docx-sct-first-page-hdrftr.docx",
+       {"Default (odd, primary) Header", "First Page Header (section 2)"}},
+      {"python-docx-doc-odd-even-hdrs.docx", {"Odd page header.", "Even page header."}},
+      {"poi-DiffFirstPageHeadFoot.docx",
+       {"I am the header on the first page, and I\u2019m nice and simple"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Open(c.file);
+    formatter_->WaitForPrimaryLayoutComplete();
+    const bool odd_even = Model().DocumentSettings().DifferentOddAndEvenPages();
+    std::set<std::string> texts;
+    const CustomSection* previous = nullptr;
+    for (int32_t i = 0; i < Pages().Count(); ++i) {
+      Page& page = *Pages().GetItem(i);
+      const auto* section = static_cast<const Section*>(page.Areas().First()->Section());
+      const bool first_of_section = section != previous;
+      previous = section;
+      RichEditHeaderFooterType type = RichEditHeaderFooterType::Odd;
+      if (first_of_section && section->GeneralSettings().DifferentFirstPage())
+        type = RichEditHeaderFooterType::First;
+      else if (odd_even && page.IsEven())
+        type = RichEditHeaderFooterType::Even;
+      SectionHeaderFooterBase* expected = section->Headers().CalculateActualObject(
+          {.first_page_of_section = first_of_section, .is_even_page = page.IsEven()});
+      if (expected == nullptr) {
+        EXPECT_EQ(page.Header(), nullptr) << i;
+        continue;
+      }
+      EXPECT_EQ(expected->Type(), type) << i;
+      ASSERT_NE(page.Header(), nullptr) << i;
+      EXPECT_EQ(page.Header()->PieceTable(), expected->PieceTable()) << i;
+      texts.insert(Trimmed(AreaText(*page.Header())));
+    }
+    for (const std::string& text : c.seen) EXPECT_TRUE(texts.count(text)) << text;
+  }
+}
+
+TEST_F(HeaderFooterTest, MarksShowOnlyWhileAHeaderIsEdited) {
+  Read("{\\rtf1\\ansi\\paperw12240\\paperh15840{\\header Head\\par}" + Body(10) + "}");
+  EXPECT_FALSE(Has(Drawn(), "DrawText Header"));
+  EditFirstHeader();
+  const std::vector<std::string> drawn = Drawn();
+  EXPECT_TRUE(Has(drawn, "DrawText Header at")) << "one section: the caption alone";
+  EXPECT_FALSE(Has(drawn, "Same as Previous"));
+}
+
+TEST_F(HeaderFooterTest, CaptionsNameTheKindAndTheSectionAndALinkedHeader) {
+  Read(
+      "{\\rtf1\\ansi\\paperw12240\\paperh15840\\facingp{\\headerl Left\\par}{\\headerr Right\\par}"
+      "Section one\\par\\sect Section two\\par}");
+  ASSERT_EQ(Model().Sections().Count(), 2);
+  ASSERT_TRUE(Model().DocumentSettings().DifferentOddAndEvenPages());
+  EditFirstHeader();
+  const std::vector<std::string> drawn = Drawn();
+  EXPECT_TRUE(Has(drawn, "DrawText Odd Page Header -Section 1- at"));
+  // The second section uses the first one's headers.
+  EXPECT_TRUE(Has(drawn, "-Section 2- at"));
+  EXPECT_TRUE(Has(drawn, "DrawText Same as Previous at"));
+}
+
+}  // namespace
+}  // namespace qw
