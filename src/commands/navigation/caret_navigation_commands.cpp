@@ -1,7 +1,10 @@
 #include "commands/navigation/caret_navigation_commands.h"
 
+#include <algorithm>
 #include "base/messages.h"
 #include "commands/navigation/vertical_caret_calculators.h"
+
+#include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
@@ -195,6 +198,44 @@ void ExtendNextLineCommand::UpdateTableSelection(Selection& selection, int32_t l
   UpdateTableSelectionStart(selection, log_position);
 }
 
+// Pages ----------------------------------------------------------------------------------------
+
+int32_t PageMoveCommandBase::CaretPageIndex() const {
+  CaretPosition* caret = GetCaretPosition();
+  RichEditView* view = GetActiveView();
+  if (caret == nullptr || view == nullptr ||
+      !caret->LayoutPosition().IsValid(DocumentLayoutDetailsLevel::Page))
+    return -1;
+  const PageCollection& pages = view->DocumentLayout().Pages();
+  const Page* page = caret->LayoutPosition().GetPageValue();
+  for (int32_t i = 0; i < pages.Count(); ++i)
+    if (pages.GetItem(i) == page) return i;
+  return -1;
+}
+
+int32_t PageMoveCommandBase::PageStart(int32_t page_index) const {
+  PieceTable& story = GetActivePieceTable();
+  Page& page = *GetActiveView()->DocumentLayout().Pages().GetItem(page_index);
+  return ToVisibleLogPosition(page.GetFirstPosition(story));
+}
+
+int32_t PreviousPageCommand::CalculateNewPosition(const DocumentModelPosition& current) {
+  const int32_t index = CaretPageIndex();
+  if (index < 0) return current.LogPosition();
+  return PageStart(std::max(index - 1, 0));
+}
+
+int32_t NextPageCommand::CalculateNewPosition(const DocumentModelPosition& current) {
+  const int32_t index = CaretPageIndex();
+  if (index < 0) return current.LogPosition();
+  RichEditView& view = *GetActiveView();
+  // A next page not laid out yet is laid out now.
+  if (index + 1 >= view.DocumentLayout().Pages().Count())
+    view.EnsureFormattingCompleteForPreferredPage(index + 1);
+  if (index + 1 < view.DocumentLayout().Pages().Count()) return PageStart(index + 1);
+  return ExtendsSelection() ? GetActivePieceTable().DocumentEndLogPosition() : PageStart(index);
+}
+
 // Document ends ----------------------------------------------------------------------------------
 
 int32_t StartOfDocumentCommand::CalculateNewPosition(const DocumentModelPosition& /*current*/) {
@@ -281,6 +322,18 @@ std::u16string NextLineCommand::GetDescription() const {
 }
 std::u16string NextLineCommand::GetMenuCaption() const {
   return Str(StringId::RichEditCommandMoveLineDownMenuCaption);
+}
+std::u16string PreviousPageCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMovePreviousPageDescription);
+}
+std::u16string PreviousPageCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMovePreviousPageMenuCaption);
+}
+std::u16string NextPageCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveNextPageDescription);
+}
+std::u16string NextPageCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveNextPageMenuCaption);
 }
 std::u16string StartOfLineCommand::GetDescription() const {
   return Str(StringId::RichEditCommandMoveToStartOfLineDescription);

@@ -243,6 +243,64 @@ class ExtendNextLineCommand final : public NextLineCommand {
   void UpdateTableSelection(Selection& selection, int32_t log_position) override;
 };
 
+// Ctrl+Page Up and Ctrl+Page Down: the first position of the previous or next page.
+class PageMoveCommandBase : public ModelCaretMoveCommand {
+ public:
+  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+
+ protected:
+  DocumentLayoutDetailsLevel RequiredDetailsLevel() const override {
+    return DocumentLayoutDetailsLevel::Page;
+  }
+  // The index of the caret's page among the view's pages; -1 while it has none.
+  int32_t CaretPageIndex() const;
+  // The page's first position in the active story, made visible.
+  int32_t PageStart(int32_t page_index) const;
+};
+
+class PreviousPageCommand : public PageMoveCommandBase {
+ public:
+  using PageMoveCommandBase::PageMoveCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::PreviousPage; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return true; }
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+};
+
+// On the last page: that page's start (extending: the story's end).
+class NextPageCommand : public PageMoveCommandBase {
+ public:
+  using PageMoveCommandBase::PageMoveCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::NextPage; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return false; }
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+};
+
+class ExtendPreviousPageCommand final : public PreviousPageCommand {
+ public:
+  using PreviousPageCommand::PreviousPageCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendPreviousPage; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+};
+
+class ExtendNextPageCommand final : public NextPageCommand {
+ public:
+  using NextPageCommand::NextPageCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendNextPage; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+};
+
 // The Shift twins. Their texts are their moving commands'.
 class ExtendStartOfLineCommand final : public StartOfLineCommand {
  public:

@@ -419,6 +419,63 @@ void RichEditSelectionCommand::UpdateCaretTableAnchor() {
       {.cell_index = cell->Cell().IndexInRow(), .row_index = cell->TopAnchorIndex()});
 }
 
+// Commands over every selection item ---------------------------------------------------------
+
+DocumentModelPosition SelectionBasedCommandBase::CalculateStartPosition(
+    const SelectionItem& item, bool allow_expanding) const {
+  return item.CalculateStartPosition(allow_expanding);
+}
+
+DocumentModelPosition SelectionBasedCommandBase::CalculateEndPosition(const SelectionItem& item,
+                                                                      bool allow_expanding) const {
+  return item.CalculateEndPosition(allow_expanding);
+}
+
+void SelectionBasedPropertyChangeCommandBase::ForceExecute(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  if (!ValidateUIState(state)) return;
+  NotifyExecutionBegin(state);
+  Finally notify_end([this, &state] { NotifyExecutionEnd(state); });
+  IRichEditControl& control = RichEditControl();
+  control.BeginUpdate();
+  Finally end_update([&control] { control.EndUpdate(); });
+  ModifyDocumentModelInUpdate(state);
+  if (RichEditView* view = GetActiveView()) view->EnsureCaretVisible(true);
+}
+
+void SelectionBasedPropertyChangeCommandBase::ModifyDocumentModelInUpdate(ICommandUIState& state) {
+  DocumentModelUpdateScope update(GetDocumentModel());
+  ModifyDocumentModelCore(state);
+}
+
+void SelectionBasedPropertyChangeCommandBase::ModifyDocumentModelCore(ICommandUIState& state) {
+  DocumentModelChangeActions actions;
+  for (SelectionItem* item : GetSelectionItems()) {
+    const bool modify = ShouldModifySelectionItem(*item);
+    const DocumentModelPosition start = CalculateStartPosition(*item, true);
+    const DocumentModelPosition end = CalculateEndPosition(*item, true);
+    if (modify) actions = actions | ModifyDocumentModel(start, end, state);
+  }
+  GetActivePieceTable().ApplyChangesCore(actions, -1, -1);
+}
+
+std::vector<SelectionItem*> SelectionBasedPropertyChangeCommandBase::GetSelectionItems() const {
+  std::vector<SelectionItem*> items;
+  const Selection& selection = *GetDocumentModel().FullSelection();
+  for (int32_t i = 0; i < selection.Count(); ++i) items.push_back(selection.GetItem(i));
+  return items;
+}
+
+bool SelectionBasedPropertyChangeCommandBase::CanEditSelection() const {
+  PieceTable& story = GetActivePieceTable();
+  for (SelectionItem* item : GetSelectionItems()) {
+    if (!story.CanEditRange(CalculateStartPosition(*item, true).LogPosition(),
+                            CalculateEndPosition(*item, true).LogPosition()))
+      return false;
+  }
+  return true;
+}
+
 // Setting the selection to a kept position -----------------------------------------------------
 
 void SimpleSetSelectionCommand::ExecuteCore() {

@@ -13,9 +13,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "commands/core/simple_command.h"
 #include "layout/position/document_layout_position.h"
+#include "model/core/document_model_change_actions.h"
 #include "model/core/document_model_position.h"
 #include "model/core/geometry.h"
 
@@ -27,6 +29,7 @@ class CustomTableCell;
 class FloatingObjectBox;
 class PieceTable;
 class Selection;
+class SelectionItem;
 class TableElementAccessorBase;
 class TableRow;
 class TableRowViewInfoBase;
@@ -189,6 +192,37 @@ class RichEditSelectionCommand : public RichEditCaretBasedCommand {
  private:
   bool ensure_visible_before_ = true;
   bool ensure_visible_after_ = true;
+};
+
+// A command that acts on every item of the selection, between each item's start and end.
+class SelectionBasedCommandBase : public RichEditCommand {
+ public:
+  using RichEditCommand::RichEditCommand;
+
+ protected:
+  virtual DocumentModelPosition CalculateStartPosition(const SelectionItem& item,
+                                                       bool allow_expanding) const;
+  virtual DocumentModelPosition CalculateEndPosition(const SelectionItem& item,
+                                                     bool allow_expanding) const;
+};
+
+// Changes a property over every selection item in one model update; the active story applies the
+// collected change actions once at the end. Under protection every item must be editable.
+class SelectionBasedPropertyChangeCommandBase : public SelectionBasedCommandBase {
+ public:
+  using SelectionBasedCommandBase::SelectionBasedCommandBase;
+  void ForceExecute(ICommandUIState& state) override;
+  bool CanEditSelection() const override;
+
+ protected:
+  virtual DocumentModelChangeActions ModifyDocumentModel(const DocumentModelPosition& start,
+                                                         const DocumentModelPosition& end,
+                                                         ICommandUIState& state) = 0;
+  virtual std::vector<SelectionItem*> GetSelectionItems() const;
+  virtual void ModifyDocumentModelInUpdate(ICommandUIState& state);
+  virtual void ModifyDocumentModelCore(ICommandUIState& state);
+  virtual bool ShouldModifySelectionItem(const SelectionItem& /*item*/) const { return true; }
+  virtual bool ValidateUIState(const ICommandUIState& /*state*/) const { return true; }
 };
 
 // Sets the selection to a position its creator keeps and sets before running it.

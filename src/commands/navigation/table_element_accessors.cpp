@@ -71,8 +71,8 @@ int32_t TableCellAccessor::GetStartColumnIndex() const {
   return cell_.GetStartColumnIndexConsiderRowGrid();
 }
 
-TableElementAccessorList TableCellAccessor::GetVerticalSpanElements() const {
-  TableElementAccessorList result;
+TableElementAccessorBaseList TableCellAccessor::GetVerticalSpanElements() const {
+  TableElementAccessorBaseList result;
   for (TableCell* cell : cell_.GetVerticalSpanCells())
     result.push_back(std::make_unique<TableCellAccessor>(*cell));
   return result;
@@ -110,8 +110,8 @@ bool TableCellAccessor::Equals(const TableElementAccessorBase& other) const {
   return cell != nullptr && &cell->cell_ == &cell_;
 }
 
-TableElementAccessorList TableRowAccessorBase::GetVerticalSpanElements() const {
-  TableElementAccessorList result;
+TableElementAccessorBaseList TableRowAccessorBase::GetVerticalSpanElements() const {
+  TableElementAccessorBaseList result;
   if (dynamic_cast<const TableRowBeforeAccessor*>(this) != nullptr)
     result.push_back(std::make_unique<TableRowBeforeAccessor>(row_));
   else

@@ -20,7 +20,7 @@ class TableRow;
 class TableViewInfo;
 
 class TableElementAccessorBase;
-using TableElementAccessorList = std::vector<std::unique_ptr<TableElementAccessorBase>>;
+using TableElementAccessorBaseList = std::vector<std::unique_ptr<TableElementAccessorBase>>;
 
 class TableElementAccessorBase {
  public:
@@ -46,7 +46,7 @@ class TableElementAccessorBase {
   virtual std::unique_ptr<TableElementAccessorBase> GetNextElement() const = 0;
   virtual int32_t GetStartColumnIndex() const = 0;
   // The elements merged vertically with this one, this one included.
-  virtual TableElementAccessorList GetVerticalSpanElements() const = 0;
+  virtual TableElementAccessorBaseList GetVerticalSpanElements() const = 0;
   int32_t GetEndColumnIndex() const { return GetStartColumnIndex() + ModelColumnSpan(); }
   bool IsRightBoundarySelected(const Selection& selection) const;
   virtual int32_t GetMinContentWidth() const = 0;
@@ -72,7 +72,7 @@ class TableCellAccessor final : public TableElementAccessorBase {
   bool IsElementSelected(const Selection& selection) const override;
   std::unique_ptr<TableElementAccessorBase> GetNextElement() const override;
   int32_t GetStartColumnIndex() const override;
-  TableElementAccessorList GetVerticalSpanElements() const override;
+  TableElementAccessorBaseList GetVerticalSpanElements() const override;
   int32_t GetMinContentWidth() const override;
   int32_t GetMinRightBorderPosition(const TableViewInfo& table_view_info) const override;
   int32_t GetMaxRightBorderPosition(const TableViewInfo& table_view_info) const override;
@@ -90,7 +90,7 @@ class TableRowAccessorBase : public TableElementAccessorBase {
  public:
   explicit TableRowAccessorBase(TableRow& row) : row_(row) {}
   TableRow& Row() const override { return row_; }
-  TableElementAccessorList GetVerticalSpanElements() const override;
+  TableElementAccessorBaseList GetVerticalSpanElements() const override;
   int32_t GetMinContentWidth() const override { return 0; }
   bool IsElementSelected(const Selection& /*selection*/) const override { return false; }
 
@@ -147,8 +147,8 @@ class VirtualTableColumn {
   VirtualTableColumn(const VirtualTableColumn&) = delete;
   VirtualTableColumn& operator=(const VirtualTableColumn&) = delete;
 
-  TableElementAccessorList& Elements() { return elements_; }
-  const TableElementAccessorList& Elements() const { return elements_; }
+  TableElementAccessorBaseList& Elements() { return elements_; }
+  const TableElementAccessorBaseList& Elements() const { return elements_; }
   int32_t MaxLeftBorder() const { return max_left_border_; }
   void SetMaxLeftBorder(int32_t value) { max_left_border_ = value; }
   int32_t Position() const { return position_; }
@@ -159,7 +159,7 @@ class VirtualTableColumn {
   void SetTableViewInfo(TableViewInfo* value);
 
  private:
-  TableElementAccessorList elements_;
+  TableElementAccessorBaseList elements_;
   int32_t max_left_border_ = 0;
   int32_t position_ = 0;
   int32_t max_right_border_ = 0;

@@ -129,7 +129,9 @@ DocumentModelPosition NextCaretPositionVerticalDirectionCalculator::GetTargetPos
   const bool after =
       x >= bounds.right || (bounds.left <= x && (bounds.left + bounds.right) / 2 < x);
   if (position.LogPosition() < last.LogPosition() && after)
-    position = DocumentModelPosition::FromLogPosition(&story, position.LogPosition() + 1);
+    // Past the whole character: one above U+FFFF spans two code units.
+    position = DocumentModelPosition::FromLogPosition(
+        &story, character.GetLastPosition(story).LogPosition() + 1);
   return position;
 }
 

@@ -45,8 +45,11 @@ class CommandTestView final : public PageBasedRichEditView {
 // The control's view of the given type over `text` (paragraphs split at '\r').
 class ViewFixture {
  public:
+  // `lay_out` false leaves the view activated with nothing laid out yet, as a freshly loaded
+  // document is.
   explicit ViewFixture(std::u16string_view text = u"text",
-                       RichEditViewType type = RichEditViewType::PrintLayout) {
+                       RichEditViewType type = RichEditViewType::PrintLayout, bool lay_out = true)
+      : lay_out_(lay_out) {
     std::unique_ptr<DocumentModel> model = MakeLayoutModel();
     SetStoryText(*model, text);
     control_ = std::make_unique<FakeControl>(std::move(model));
@@ -74,6 +77,7 @@ class ViewFixture {
                            [this] { view_->EndDocumentRendering(); });
     view_->CorrectZoomFactor();
     view_->Activate({0, 0, 800, 600});
+    if (!lay_out_) return;
     formatter_->WaitForPrimaryLayoutComplete();
     Render();
   }
@@ -103,6 +107,7 @@ class ViewFixture {
     view_.reset();
   }
 
+  bool lay_out_ = true;
   std::unique_ptr<FakeControl> control_;
   std::unique_ptr<PlainLayout> plain_;
   std::unique_ptr<CommandTestView> view_;

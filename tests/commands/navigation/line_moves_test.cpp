@@ -4,9 +4,11 @@
 #include <string>
 
 #include "commands/navigation/caret_navigation_commands.h"
+#include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/story/selection.h"
 #include "view/core/caret_position.h"
+#include "view/core/view_test_support.h"
 #include "view_fixture.h"
 
 namespace qw {
@@ -124,6 +126,100 @@ TEST_F(UpDownTest, TheFirstAndLastRowsGoNowhereUnlessTheSelectionIsExtended) {
   EXPECT_EQ(Press<NextLineCommand>(), 17);
   EXPECT_EQ(Press<ExtendNextLineCommand>(), 25) << "the last paragraph's end, its mark included";
   EXPECT_EQ(GetSelection().Start(), 17);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+class PageMovesTest : public ::testing::Test {
+ protected:
+  Selection& GetSelection() { return *fixture_.Model().FullSelection(); }
+  template <class Command>
+  void Press() {
+    Command(fixture_.Control()).Execute();
+  }
+  int32_t PageStart(int32_t index) {
+    return fixture_.View()
+        .DocumentLayout()
+        .Pages()
+        .GetItem(index)
+        ->GetFirstPosition(fixture_.Story())
+        .LogPosition();
+  }
+
+  testing::ViewFixture fixture_{testing::Paragraphs(150)};
+};
+
+TEST_F(PageMovesTest, CtrlPageDownGoesFromPageStartToPageStartAndStopsOnTheLastPage) {
+  const int32_t pages = fixture_.View().DocumentLayout().Pages().Count();
+  ASSERT_GE(pages, 3);
+  GetSelection().SetStart(5);
+  GetSelection().SetEnd(5);
+  for (int32_t i = 1; i < pages; ++i) {
+    Press<NextPageCommand>();
+    EXPECT_EQ(GetSelection().End(), PageStart(i)) << i;
+  }
+  Press<NextPageCommand>();
+  EXPECT_EQ(GetSelection().End(), PageStart(pages - 1)) << "the last page's start";
+  Press<ExtendNextPageCommand>();
+  EXPECT_EQ(GetSelection().End(), fixture_.Story().DocumentEndLogPosition());
+  EXPECT_EQ(GetSelection().Start(), PageStart(pages - 1));
+  Press<PreviousPageCommand>();
+  EXPECT_EQ(GetSelection().End(), PageStart(pages - 2));
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// A seeded walk of the layout keys over wrapped text with astral characters and line breaks: no
+// key leaves a position inside a surrogate pair or beyond the story.
+TEST(LayoutKeysWalk, NoKeySplitsACharacterNorLeavesTheStory) {
+  std::u16string text;
+  for (int i = 0; i < 30; ++i) text += u"w😀rd " + std::u16string(i % 3 == 0 ? u"\v" : u"");
+  text += u"\r";
+  for (int i = 0; i < 30; ++i) text += u"ab😀 ";
+  testing::ViewFixture fixture(text);
+  PieceTable& story = fixture.Story();
+  std::u16string plain;
+  for (int32_t p = 0; p <= story.DocumentEndLogPosition(); ++p)
+    plain += story.GetPlainText(p, 1).substr(0, 1);
+  auto inside_pair = [&plain](int32_t p) {
+    return p > 0 && p < static_cast<int32_t>(plain.size()) && plain[p - 1] >= 0xD800 &&
+           plain[p - 1] <= 0xDBFF;
+  };
+  using Run = void (*)(IRichEditControl&);
+  const std::pair<const char*, Run> keys[] = {
+      {"Up", [](IRichEditControl& c) { PreviousLineCommand(c).Execute(); }},
+      {"Down", [](IRichEditControl& c) { NextLineCommand(c).Execute(); }},
+      {"Shift+Up", [](IRichEditControl& c) { ExtendPreviousLineCommand(c).Execute(); }},
+      {"Shift+Down", [](IRichEditControl& c) { ExtendNextLineCommand(c).Execute(); }},
+      {"Home", [](IRichEditControl& c) { StartOfLineCommand(c).Execute(); }},
+      {"End", [](IRichEditControl& c) { EndOfLineCommand(c).Execute(); }},
+      {"Shift+End", [](IRichEditControl& c) { ExtendEndOfLineCommand(c).Execute(); }},
+      {"Right", [](IRichEditControl& c) { NextCharacterCommand(c).Execute(); }},
+      {"Left", [](IRichEditControl& c) { PreviousCharacterCommand(c).Execute(); }},
+      {"Ctrl+PgDn", [](IRichEditControl& c) { NextPageCommand(c).Execute(); }},
+      {"Ctrl+PgUp", [](IRichEditControl& c) { PreviousPageCommand(c).Execute(); }},
+  };
+  uint32_t seed = 777;
+  Selection& selection = *fixture.Model().FullSelection();
+  for (int step = 0; step < 600; ++step) {
+    seed = seed * 1103515245U + 12345U;
+    const auto& [name, run] = keys[(seed >> 16) % std::size(keys)];
+    run(fixture.Control());
+    const int32_t start = selection.Start();
+    const int32_t end = selection.End();
+    ASSERT_FALSE(inside_pair(start)) << step << " " << name << " start " << start;
+    ASSERT_FALSE(inside_pair(end)) << step << " " << name << " end " << end;
+    ASSERT_GE(std::min(start, end), 0) << step << " " << name;
+    ASSERT_LE(std::max(start, end), story.DocumentEndLogPosition() + 1) << step << " " << name;
+  }
 }
 
 }  // namespace

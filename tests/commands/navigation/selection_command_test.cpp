@@ -199,3 +199,43 @@ TEST_F(FieldValidatorTest, ASelectionCuttingAFieldTakesItWholeOrLetsGoOfIt) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+class RecordingPropertyChange final : public SelectionBasedPropertyChangeCommandBase {
+ public:
+  using SelectionBasedPropertyChangeCommandBase::SelectionBasedPropertyChangeCommandBase;
+  std::u16string GetDescription() const override { return {}; }
+  std::u16string GetMenuCaption() const override { return {}; }
+  std::vector<std::pair<int32_t, int32_t>> ranges;
+  int update_depth_seen = -1;
+
+ protected:
+  void UpdateUIStateCore(ICommandUIState& state) override { state.SetEnabled(true); }
+  DocumentModelChangeActions ModifyDocumentModel(const DocumentModelPosition& start,
+                                                 const DocumentModelPosition& end,
+                                                 ICommandUIState&) override {
+    ranges.emplace_back(start.LogPosition(), end.LogPosition());
+    update_depth_seen = static_cast<FakeControl&>(RichEditControl()).UpdateDepth();
+    return {DocumentModelChangeAction::Redraw};
+  }
+};
+
+TEST_F(SelectionCommandTest, APropertyChangeVisitsEveryItemInsideOneUpdate) {
+  Selection& selection = GetSelection();
+  Select(1, 2);
+  auto second = std::make_unique<SelectionItem>(&Story());
+  second->SetStart(4);
+  second->SetEnd(5);
+  selection.AddSelection(std::move(second));
+  RecordingPropertyChange command(control_);
+  command.Execute();
+  EXPECT_EQ(command.ranges, (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {4, 5}}));
+  EXPECT_EQ(command.update_depth_seen, 1);
+  EXPECT_EQ(control_.UpdateDepth(), 0);
+  EXPECT_TRUE(command.CanEditSelection());
+}
+
+}  // namespace
+}  // namespace qw
