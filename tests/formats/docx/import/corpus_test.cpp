@@ -24,6 +24,7 @@
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/layout_dependent_runs.h"
+#include "model/fields/uri_stream_service.h"
 #include "model/story/field.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
@@ -158,6 +159,33 @@ std::u16string StoryText(DocumentModel& model, bool text_boxes = true) {
   return StoryText(*model.MainPieceTable(), text_boxes, footnotes, endnotes);
 }
 
+// Stands in for the document's address reader and counts every request; it answers none.
+class RecordingStreams final : public IUriStreamService {
+ public:
+  std::vector<std::u16string> requests;
+  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri) override {
+    return GetStream(uri, 0);
+  }
+  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri, int32_t) override {
+    requests.emplace_back(uri);
+    return std::nullopt;
+  }
+  std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri, int32_t timeout,
+                                                     const UriCancelStatus&) override {
+    return GetStream(uri, timeout);
+  }
+  void RegisterProvider(std::shared_ptr<IUriStreamProvider>) override {}
+  void UnregisterProvider(const IUriStreamProvider*) override {}
+  bool IsAsyncLoadingSupported(std::u16string_view) const override { return true; }
+};
+
+std::shared_ptr<RecordingStreams> RecordRequests(DocumentModel& model) {
+  auto streams = std::make_shared<RecordingStreams>();
+  model.Services()->RemoveService<IUriStreamService>();
+  model.Services()->AddService<IUriStreamService>(streams);
+  return streams;
+}
+
 class DocxCorpus : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -180,12 +208,14 @@ TEST_F(DocxCorpus, EveryPackageOpensWithLibreOfficesText) {
     const std::string name = "docx/" + entry.path().filename().string();
     const auto model = DocumentModel::Create();
     AddDocumentFormatServices(*model);
+    const std::shared_ptr<RecordingStreams> streams = RecordRequests(*model);
     std::u16string error;
     try {
       LoadDocument(*model, entry.path(), RichEditDocumentFormat::Undefined);
     } catch (const Exception& e) {
       error = e.Message();
     }
+    EXPECT_EQ(streams->requests.size(), 0u) << name << " asked for an address while opening";
     const auto exception = exceptions.find(name);
     if (exception != exceptions.end() && exception->second.rfind("error:", 0) == 0) {
       EXPECT_FALSE(error.empty()) << name << " was expected to fail: " << exception->second;
@@ -226,6 +256,7 @@ TEST_F(DocxCorpus, HostilePackagesOpenOrFailCleanly) {
     ++files;
     const auto model = DocumentModel::Create();
     AddDocumentFormatServices(*model);
+    const std::shared_ptr<RecordingStreams> streams = RecordRequests(*model);
     std::u16string error;
     try {
       LoadDocument(*model, entry.path(), RichEditDocumentFormat::OpenXml);
@@ -234,8 +265,18 @@ TEST_F(DocxCorpus, HostilePackagesOpenOrFailCleanly) {
       error = e.Message();
       EXPECT_FALSE(error.empty()) << entry.path();
     }
+    EXPECT_EQ(streams->requests.size(), 0u) << entry.path() << " asked for an address";
     if (entry.path().filename() == "poi-ExternalEntityInText.docx") {
       EXPECT_EQ(error, u"Invalid OpenXml file");
+    }
+    if (entry.path().filename() == "tika-testExternalRefs.docx") {
+      // The fields that name outside resources keep the results stored with them.
+      EXPECT_EQ(error, u"");
+      EXPECT_EQ(model->MainPieceTable()->Fields().Count(), 4);
+      const std::u16string text = StoryText(*model);
+      for (const char16_t* result : {u"[Image placeholder]", u"[Text placeholder]",
+                                     u"[Import placeholder]", u"[Link placeholder]"})
+        EXPECT_NE(text.find(result), std::u16string::npos) << Utf16ToUtf8(result);
     }
   }
   EXPECT_GE(files, 1);
