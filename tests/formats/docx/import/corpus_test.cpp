@@ -20,11 +20,11 @@
 #include "formats/core/document_content.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "formats/import/table_uri_streams.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/layout_dependent_runs.h"
-#include "model/fields/uri_stream_service.h"
 #include "model/story/field.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
@@ -159,28 +159,9 @@ std::u16string StoryText(DocumentModel& model, bool text_boxes = true) {
   return StoryText(*model.MainPieceTable(), text_boxes, footnotes, endnotes);
 }
 
-// Stands in for the document's address reader and counts every request; it answers none.
-class RecordingStreams final : public IUriStreamService {
- public:
-  std::vector<std::u16string> requests;
-  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri) override {
-    return GetStream(uri, 0);
-  }
-  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri, int32_t) override {
-    requests.emplace_back(uri);
-    return std::nullopt;
-  }
-  std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri, int32_t timeout,
-                                                     const UriCancelStatus&) override {
-    return GetStream(uri, timeout);
-  }
-  void RegisterProvider(std::shared_ptr<IUriStreamProvider>) override {}
-  void UnregisterProvider(const IUriStreamProvider*) override {}
-  bool IsAsyncLoadingSupported(std::u16string_view) const override { return true; }
-};
-
-std::shared_ptr<RecordingStreams> RecordRequests(DocumentModel& model) {
-  auto streams = std::make_shared<RecordingStreams>();
+// Every request for an address while a document opens is counted; none is answered.
+std::shared_ptr<TableUriStreams> RecordRequests(DocumentModel& model) {
+  auto streams = std::make_shared<TableUriStreams>();
   model.Services()->RemoveService<IUriStreamService>();
   model.Services()->AddService<IUriStreamService>(streams);
   return streams;
@@ -208,14 +189,14 @@ TEST_F(DocxCorpus, EveryPackageOpensWithLibreOfficesText) {
     const std::string name = "docx/" + entry.path().filename().string();
     const auto model = DocumentModel::Create();
     AddDocumentFormatServices(*model);
-    const std::shared_ptr<RecordingStreams> streams = RecordRequests(*model);
+    const std::shared_ptr<TableUriStreams> streams = RecordRequests(*model);
     std::u16string error;
     try {
       LoadDocument(*model, entry.path(), RichEditDocumentFormat::Undefined);
     } catch (const Exception& e) {
       error = e.Message();
     }
-    EXPECT_EQ(streams->requests.size(), 0u) << name << " asked for an address while opening";
+    EXPECT_EQ(streams->calls, 0) << name << " asked for an address while opening";
     const auto exception = exceptions.find(name);
     if (exception != exceptions.end() && exception->second.rfind("error:", 0) == 0) {
       EXPECT_FALSE(error.empty()) << name << " was expected to fail: " << exception->second;
@@ -256,7 +237,7 @@ TEST_F(DocxCorpus, HostilePackagesOpenOrFailCleanly) {
     ++files;
     const auto model = DocumentModel::Create();
     AddDocumentFormatServices(*model);
-    const std::shared_ptr<RecordingStreams> streams = RecordRequests(*model);
+    const std::shared_ptr<TableUriStreams> streams = RecordRequests(*model);
     std::u16string error;
     try {
       LoadDocument(*model, entry.path(), RichEditDocumentFormat::OpenXml);
@@ -265,7 +246,7 @@ TEST_F(DocxCorpus, HostilePackagesOpenOrFailCleanly) {
       error = e.Message();
       EXPECT_FALSE(error.empty()) << entry.path();
     }
-    EXPECT_EQ(streams->requests.size(), 0u) << entry.path() << " asked for an address";
+    EXPECT_EQ(streams->calls, 0) << entry.path() << " asked for an address";
     if (entry.path().filename() == "poi-ExternalEntityInText.docx") {
       EXPECT_EQ(error, u"Invalid OpenXml file");
     }
