@@ -65,6 +65,7 @@ constexpr NamedCodePage kNamedCodePages[] = {
     {65001, "UTF-8"},       {1200, "UTF-16LE"},     {1201, "UTF-16BE"},     {12000, "UTF-32LE"},
     {12001, "UTF-32BE"},    {28591, "ISO-8859-1"},  {20127, "US-ASCII"},    {20932, "EUC-JP"},
     {50220, "ISO-2022-JP"}, {50225, "ISO-2022-KR"}, {50227, "ISO-2022-CN"}, {38598, "ISO-8859-8-I"},
+    {20936, "GB2312"},
 };
 
 std::string PreferredName(int32_t code_page) {

@@ -30,6 +30,8 @@ enum class DocumentCapabilityOption : uint8_t {
   HeadersFooters,
   Tables,
   Bookmarks,
+  // Tab characters in the text; where they are not allowed, readers put a space instead.
+  TabSymbol,
 };
 
 // The base answers no to every question; the document's options answer from their values.
@@ -54,6 +56,7 @@ class CustomDocumentCapabilitiesOptions {
   virtual bool HeadersFootersAllowed() const { return false; }
   virtual bool TablesAllowed() const { return false; }
   virtual bool BookmarksAllowed() const { return false; }
+  virtual bool TabSymbolAllowed() const { return false; }
 
   MulticastEvent<DocumentCapabilityOption>& Changed() { return changed_; }
 
@@ -114,6 +117,7 @@ class DocumentCapabilitiesOptions : public CustomDocumentCapabilitiesOptions {
   }
   bool TablesAllowed() const override { return IsAllowed(DocumentCapabilityOption::Tables); }
   bool BookmarksAllowed() const override { return IsAllowed(DocumentCapabilityOption::Bookmarks); }
+  bool TabSymbolAllowed() const override { return IsAllowed(DocumentCapabilityOption::TabSymbol); }
 
  private:
   bool IsAllowed(DocumentCapabilityOption option) const {
@@ -121,7 +125,7 @@ class DocumentCapabilitiesOptions : public CustomDocumentCapabilitiesOptions {
     return v == DocumentCapability::Default || v == DocumentCapability::Enabled;
   }
 
-  std::array<DocumentCapability, 17> values_{};
+  std::array<DocumentCapability, 18> values_{};
 };
 
 }  // namespace qw

@@ -47,6 +47,8 @@ RichEditOptionsAction ActionOf(DocumentCapabilityOption option) {
       return RichEditOptionsAction::Tables;
     case DocumentCapabilityOption::Bookmarks:
       return RichEditOptionsAction::Bookmarks;
+    case DocumentCapabilityOption::TabSymbol:
+      return RichEditOptionsAction::TabSymbol;
   }
   return RichEditOptionsAction::Undo;
 }

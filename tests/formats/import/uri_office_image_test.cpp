@@ -5,34 +5,14 @@
 #include <map>
 
 #include "base/ui_dispatcher.h"
+#include "formats/import/table_uri_streams.h"
 #include "model/core/background_task_controller.h"
 #include "model/fields/uri_stream_service.h"
 
 namespace qw {
 namespace {
 
-// Answers from a table of addresses; counts the calls.
-class TableStreams : public IUriStreamService {
- public:
-  std::map<std::u16string, std::vector<uint8_t>> files;
-  std::atomic<int> calls = 0;
-  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri) override {
-    return GetStream(uri, 0);
-  }
-  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri, int32_t) override {
-    ++calls;
-    auto it = files.find(std::u16string(uri));
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri, int32_t timeout,
-                                                     const UriCancelStatus&) override {
-    return GetStream(uri, timeout);
-  }
-  void RegisterProvider(std::shared_ptr<IUriStreamProvider>) override {}
-  void UnregisterProvider(const IUriStreamProvider*) override {}
-  bool IsAsyncLoadingSupported(std::u16string_view) const override { return true; }
-};
+using TableStreams = TableUriStreams;
 
 class UriOfficeImageTest : public ::testing::Test {
  protected:

@@ -53,7 +53,10 @@ DestinationPtr InsertCharacter(Importer& importer, char16_t character) {
   return nullptr;
 }
 
-DestinationPtr OnTab(Importer& importer, XmlReader&) { return InsertCharacter(importer, u'\t'); }
+DestinationPtr OnTab(Importer& importer, XmlReader&) {
+  const bool allowed = importer.Model().DocumentCapabilities().TabSymbolAllowed();
+  return InsertCharacter(importer, allowed ? u'\t' : u' ');
+}
 
 DestinationPtr OnBreak(Importer& importer, XmlReader& reader) {
   const std::string type = importer.ReadAttribute(reader, "type").value_or("");

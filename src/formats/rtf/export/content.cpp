@@ -653,7 +653,10 @@ void ContentExporter::ExportTextRun(const TextRun& run) {
   WriteCharacterStyle(run);
   const bool kerning = options_->Compatibility().Kerning();
   if (kerning) builder_->WriteCommand("\\kerning", 1);
-  builder_->WriteText(run.GetPlainText(PieceTable().TextBuffer()));
+  const std::u16string text = run.GetPlainText(PieceTable().TextBuffer());
+  const int32_t font = helper_->GetFontNameIndex(run.FontName());
+  if (font != helper_->DefaultFontIndex()) helper_->RecordFontCharset(font, text);
+  builder_->WriteText(text);
   if (kerning) builder_->WriteCommand("\\kerning", 0);
   builder_->CloseGroup();
 }

@@ -46,6 +46,12 @@ enum class BorderLineStyle : uint8_t;
 
 namespace qw::rtf {
 
+// The Windows character set a font needs for the text: from the text's script (Cyrillic 204,
+// Greek 161, Hebrew 177, Arabic 178, Thai 222, Korean 129, Japanese 128, Chinese 134 or 136,
+// Vietnamese 163), and for Latin text the first of the Western (0), Central European (238),
+// Turkish (162) and Baltic (186) sets that holds it; 0 for ASCII.
+int32_t WindowsCharsetOfText(std::u16string_view text);
+
 // The collections every writer of one export shares.
 class ExportHelper {
  public:
@@ -57,6 +63,9 @@ class ExportHelper {
   int32_t DefaultFontIndex() const { return 0; }
   // Names compare without regard to case; an empty name is the default font.
   int32_t GetFontNameIndex(std::u16string_view name);
+  // The character set of a font is the one its first text beyond the Western set needs; a font
+  // that has one keeps it.
+  void RecordFontCharset(int32_t font_index, std::u16string_view text);
   // 0 and transparent white are the automatic colour 0.
   int32_t GetColorIndex(AlphaColor color);
   // An opaque colour for a translucent one, as if painted on white.

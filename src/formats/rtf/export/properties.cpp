@@ -1,7 +1,11 @@
 // The export helper's collections and the character, paragraph and border keywords.
+#include <unicode/uscript.h>
+
 #include <cmath>
 
+#include "base/code_page.h"
 #include "base/exception.h"
+#include "base/utf.h"
 #include "formats/core/importer_options.h"
 #include "formats/rtf/export/exporter.h"
 #include "formats/rtf/import/art_borders.h"
@@ -70,6 +74,72 @@ constexpr std::string_view kBorderKeywords[] = {
 
 }  // namespace
 
+int32_t WindowsCharsetOfText(std::u16string_view text) {
+  bool any_beyond_ascii = false;
+  bool han = false;
+  bool kana = false;
+  bool hangul = false;
+  bool vietnamese = false;
+  for (size_t i = 0; i < text.size();) {
+    int length = 1;
+    const char32_t cp = CodePointAt(text, i, &length);
+    i += static_cast<size_t>(length);
+    if (cp < 0x80) continue;
+    any_beyond_ascii = true;
+    UErrorCode status = U_ZERO_ERROR;
+    switch (uscript_getScript(static_cast<UChar32>(cp), &status)) {
+      case USCRIPT_CYRILLIC:
+        return 204;
+      case USCRIPT_GREEK:
+        return 161;
+      case USCRIPT_HEBREW:
+        return 177;
+      case USCRIPT_ARABIC:
+        return 178;
+      case USCRIPT_THAI:
+        return 222;
+      case USCRIPT_HANGUL:
+        hangul = true;
+        break;
+      case USCRIPT_HIRAGANA:
+      case USCRIPT_KATAKANA:
+        kana = true;
+        break;
+      case USCRIPT_HAN:
+        han = true;
+        break;
+      default:
+        // The letters with horn and the ones with a dot below and a tone are Vietnamese only.
+        if (cp == 0x01A0 || cp == 0x01A1 || cp == 0x01AF || cp == 0x01B0 ||
+            (cp >= 0x1EA0 && cp <= 0x1EF9))
+          vietnamese = true;
+        break;
+    }
+  }
+  if (!any_beyond_ascii) return 0;
+  if (hangul) return 129;
+  if (kana) return 128;
+  if (han) {
+    // Ideographs alone do not tell the language: the code page that holds them does. Text that
+    // the simplified set (GB2312) holds is simplified Chinese; what only Big5 holds is
+    // traditional.
+    if (CanEncodeInCodePage(20936, text)) return 134;
+    if (CanEncodeInCodePage(950, text)) return 136;
+    if (CanEncodeInCodePage(936, text)) return 134;
+    if (CanEncodeInCodePage(932, text)) return 128;
+    if (CanEncodeInCodePage(949, text)) return 129;
+    return 134;
+  }
+  if (vietnamese) return 163;
+  // Latin text: the first of the Latin sets that holds it.
+  static constexpr std::pair<int32_t, int32_t> kLatinSets[] = {
+      {1252, 0}, {1250, 238}, {1254, 162}, {1257, 186}};
+  for (const auto& [code_page, charset] : kLatinSets) {
+    if (CanEncodeInCodePage(code_page, text)) return charset;
+  }
+  return 0;
+}
+
 // --- ExportHelper ------------------------------------------------------------------------------
 
 ExportHelper::ExportHelper() {
@@ -90,6 +160,14 @@ int32_t ExportHelper::GetFontNameIndex(std::u16string_view name) {
       font_charsets_.emplace(found->second, kSymbolCharset);
   }
   return found->second;
+}
+
+void ExportHelper::RecordFontCharset(int32_t font_index, std::u16string_view text) {
+  if (font_charsets_.contains(font_index)) return;
+  // The Western set is what a font without one is taken for: it is not recorded, so that the
+  // font's first text that needs another set still decides.
+  const int32_t charset = WindowsCharsetOfText(text);
+  if (charset > 1) font_charsets_.emplace(font_index, charset);
 }
 
 int32_t ExportHelper::GetColorIndex(AlphaColor color) {

@@ -403,7 +403,10 @@ void UnicodeCountHandler(Importer& i, int32_t v, bool) {
 
 void UnicodeHandler(Importer& i, int32_t v, bool) { i.ParseUnicodeKeyword(v); }
 
-void TabHandler(Importer& i, int32_t, bool) { i.ParseCharWithoutDecoding(u'\t'); }
+void TabHandler(Importer& i, int32_t, bool) {
+  const bool allowed = i.GetDocumentModel().DocumentCapabilities().TabSymbolAllowed();
+  i.ParseCharWithoutDecoding(allowed ? u'\t' : u' ');
+}
 
 void ShapePictureHandler(Importer&, int32_t, bool) {}
 

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/clock_random.h"
+#include "base/culture.h"
 #include "base/exception.h"
 #include "base/secret_text.h"
 #include "base/stream.h"
@@ -75,8 +77,9 @@ class DocxExport : public ::testing::Test {
     SetDocumentPlainText(*model_, text, DocumentModelChangeType::LoadNewDocument);
   }
   PieceTable& Main() { return *model_->MainPieceTable(); }
-  std::vector<uint8_t> Save() {
-    Exporter exporter(*model_, std::make_shared<OpenXmlDocumentExporterOptions>());
+  std::vector<uint8_t> Save(std::shared_ptr<OpenXmlDocumentExporterOptions> options = nullptr) {
+    if (!options) options = std::make_shared<OpenXmlDocumentExporterOptions>();
+    Exporter exporter(*model_, options);
     MemoryStream stream;
     exporter.Export(stream);
     return stream.TakeData();
@@ -116,6 +119,62 @@ TEST_F(DocxExport, APlainDocumentHasThePartsInTheirOrder) {
   for (const char* id : {"RelStyle1", "RelNum1", "RelSettings1"})
     EXPECT_NE(relations.find(id), std::string::npos) << id;
   EXPECT_EQ(Body(package), "<w:p><w:r><w:t>Hello</w:t></w:r></w:p>");
+}
+
+// What decides the package's entries besides the content, as a table: web settings only with a
+// margin, and pictures in the word folder when asked.
+TEST_F(DocxExport, PackageEntriesFollowTheSettingsAndOptions) {
+  struct Case {
+    const char* name;
+    std::function<void(DocumentModel&, OpenXmlDocumentExporterOptions&)> change;
+    const char* entry;
+    bool present;
+    const char* relation;
+  };
+  const auto margins = [](int32_t left, int32_t top) {
+    return [left, top](DocumentModel& model, OpenXmlDocumentExporterOptions&) {
+      model.WebSettings().SetLeftMargin(left);
+      model.WebSettings().SetTopMargin(top);
+      model.WebSettings().SetRightMargin(0);
+      model.WebSettings().SetBottomMargin(0);
+      // A paragraph with properties of its own, whose "pPr" names the division.
+      model.MainPieceTable()->Paragraphs()[0]->ParagraphProperties().SetAlignment(
+          ParagraphAlignment::Center);
+    };
+  };
+  const auto picture = [](bool word_folder) {
+    return [word_folder](DocumentModel& model, OpenXmlDocumentExporterOptions& options) {
+      options.SetAlternateImageFolder(word_folder);
+      InsertInlinePicture(
+          *model.MainPieceTable(), 0,
+          OfficeImage::CreateImage(EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24))));
+    };
+  };
+  const Case cases[] = {
+      {"web settings with zero margins", margins(0, 0), "word/webSettings.xml", false,
+       "RelWebSettings1"},
+      {"web settings with a margin", margins(0, 1440), "word/webSettings.xml", true,
+       "Id=\"RelWebSettings1\""},
+      {"pictures in the media folder", picture(false), "media/image1.png", true,
+       "Target=\"/media/image1.png\""},
+      {"pictures in the word folder", picture(true), "word/media/image1.png", true,
+       "Target=\"/word/media/image1.png\""},
+  };
+  for (const Case& c : cases) {
+    model_ = DocumentModel::Create();
+    Load(u"x");
+    auto options = std::make_shared<OpenXmlDocumentExporterOptions>();
+    c.change(*model_, *options);
+    const std::vector<uint8_t> package = Save(options);
+    const std::vector<std::string> names = EntryNames(package);
+    EXPECT_EQ(std::find(names.begin(), names.end(), c.entry) != names.end(), c.present) << c.name;
+    const std::string relations = Part(package, "word/_rels/document.xml.rels");
+    EXPECT_EQ(relations.find(c.relation) != std::string::npos, c.present) << c.name << relations;
+    // The paragraph names the web settings' division exactly when the part is written.
+    if (std::string_view(c.entry) == "word/webSettings.xml") {
+      EXPECT_EQ(Body(package).find("<w:divId") != std::string::npos, c.present) << c.name;
+    }
+  }
 }
 
 // Text of one run, as a table: what the run holds and the markup of its paragraph.
@@ -659,6 +718,35 @@ TEST_F(DocxExport, TextBoxesAreShapesWithAVmlFallback) {
               second->UnitConverter().TwipsToModelUnits(144));
   }
   EXPECT_EQ(boxes, 1);
+}
+
+// Sizes in the VML fallback's style as points with a full stop whatever the culture, as a table:
+// the style read and what the fallback writes for it.
+TEST_F(DocxExport, VmlStyleValuesInPoints) {
+  const ScopedCulture culture("cs-CZ");
+  const std::pair<const char*, const char*> cases[] = {
+      {"width:72.05pt;height:36pt", "width:72.05pt;height:36pt;"},
+      {"width:72.5pt;height:0.05in", "width:72.5pt;height:3.6pt;"},
+      {"width:1in;height:2.54cm", "width:72pt;height:72pt;"},
+  };
+  for (const auto& [style, expected] : cases) {
+    model_ = DocumentModel::Create();
+    AddDocumentFormatServices(*model_);
+    const std::string body =
+        std::string(
+            "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+            "style=\"position:absolute;") +
+        style +
+        "\"><v:textbox><w:txbxContent><w:p><w:r><w:t>t</w:t></w:r></w:p>"
+        "</w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>";
+    MemoryStream in(testing::MakeDocx(body));
+    LoadDocument(*model_, in, RichEditDocumentFormat::OpenXml, u"");
+    const std::string written = Body(Save());
+    const size_t fallback = written.find("<mc:Fallback>");
+    ASSERT_NE(fallback, std::string::npos) << style << "\n" << written;
+    EXPECT_NE(written.find(expected, fallback), std::string::npos) << style << "\n"
+                                                                   << written.substr(fallback);
+  }
 }
 
 TEST(DocxVmlNumbers, SevenSignificantDigitsAndAFullStop) {

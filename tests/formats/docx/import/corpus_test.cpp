@@ -20,6 +20,7 @@
 #include "formats/core/document_content.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "formats/import/table_uri_streams.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -158,6 +159,14 @@ std::u16string StoryText(DocumentModel& model, bool text_boxes = true) {
   return StoryText(*model.MainPieceTable(), text_boxes, footnotes, endnotes);
 }
 
+// Every request for an address while a document opens is counted; none is answered.
+std::shared_ptr<TableUriStreams> RecordRequests(DocumentModel& model) {
+  auto streams = std::make_shared<TableUriStreams>();
+  model.Services()->RemoveService<IUriStreamService>();
+  model.Services()->AddService<IUriStreamService>(streams);
+  return streams;
+}
+
 class DocxCorpus : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -180,12 +189,14 @@ TEST_F(DocxCorpus, EveryPackageOpensWithLibreOfficesText) {
     const std::string name = "docx/" + entry.path().filename().string();
     const auto model = DocumentModel::Create();
     AddDocumentFormatServices(*model);
+    const std::shared_ptr<TableUriStreams> streams = RecordRequests(*model);
     std::u16string error;
     try {
       LoadDocument(*model, entry.path(), RichEditDocumentFormat::Undefined);
     } catch (const Exception& e) {
       error = e.Message();
     }
+    EXPECT_EQ(streams->calls, 0) << name << " asked for an address while opening";
     const auto exception = exceptions.find(name);
     if (exception != exceptions.end() && exception->second.rfind("error:", 0) == 0) {
       EXPECT_FALSE(error.empty()) << name << " was expected to fail: " << exception->second;
@@ -226,6 +237,7 @@ TEST_F(DocxCorpus, HostilePackagesOpenOrFailCleanly) {
     ++files;
     const auto model = DocumentModel::Create();
     AddDocumentFormatServices(*model);
+    const std::shared_ptr<TableUriStreams> streams = RecordRequests(*model);
     std::u16string error;
     try {
       LoadDocument(*model, entry.path(), RichEditDocumentFormat::OpenXml);
@@ -234,8 +246,18 @@ TEST_F(DocxCorpus, HostilePackagesOpenOrFailCleanly) {
       error = e.Message();
       EXPECT_FALSE(error.empty()) << entry.path();
     }
+    EXPECT_EQ(streams->calls, 0) << entry.path() << " asked for an address";
     if (entry.path().filename() == "poi-ExternalEntityInText.docx") {
       EXPECT_EQ(error, u"Invalid OpenXml file");
+    }
+    if (entry.path().filename() == "tika-testExternalRefs.docx") {
+      // The fields that name outside resources keep the results stored with them.
+      EXPECT_EQ(error, u"");
+      EXPECT_EQ(model->MainPieceTable()->Fields().Count(), 4);
+      const std::u16string text = StoryText(*model);
+      for (const char16_t* result : {u"[Image placeholder]", u"[Text placeholder]",
+                                     u"[Import placeholder]", u"[Link placeholder]"})
+        EXPECT_NE(text.find(result), std::u16string::npos) << Utf16ToUtf8(result);
     }
   }
   EXPECT_GE(files, 1);

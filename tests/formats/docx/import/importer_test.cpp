@@ -172,6 +172,15 @@ TEST_F(DocxImport, BodyTextAsTable) {
     EXPECT_EQ(loaded.error, u"") << c.name;
     EXPECT_EQ(loaded.text, c.text) << c.name;
   }
+
+  // Where tab characters are not allowed, a tab is read as a space.
+  const std::unique_ptr<DocumentModel> no_tabs = DocumentModel::Create();
+  AddDocumentFormatServices(*no_tabs);
+  static_cast<DocumentCapabilitiesOptions&>(no_tabs->DocumentCapabilities())
+      .Set(DocumentCapabilityOption::TabSymbol, DocumentCapability::Disabled);
+  MemoryStream stream(MakeDocx("<w:p><w:r><w:t>a</w:t><w:tab/><w:t>b</w:t></w:r></w:p>"));
+  LoadDocument(*no_tabs, stream, RichEditDocumentFormat::Undefined, u"");
+  EXPECT_EQ(StoryText(*no_tabs), u"a b|");
 }
 
 std::unique_ptr<DocumentModel> LoadModel(const std::vector<uint8_t>& bytes) {

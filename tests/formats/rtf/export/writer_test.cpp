@@ -1,6 +1,7 @@
 // The RTF writer: the header and body it writes for small documents read from RTF.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,12 +15,20 @@
 #include "formats/rtf/export/rtf_export_format.h"
 #include "formats/rtf/import/art_borders.h"
 #include "formats/rtf/import/rtf_format.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/document/section.h"
+#include "model/formatting/border_info.h"
 #include "model/formatting/border_line_style.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/list_level_properties.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/formatting/section_properties.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/office_image.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "platform/images/picture.h"
@@ -397,6 +406,19 @@ TEST_F(RtfWriter, HeaderBodyAndKeywordCases) {
     std::string rtf;
     const char* present;
     const char* absent;
+    // What RTF cannot say, set on the model after reading.
+    std::function<void(DocumentModel&)> change;
+  };
+  const auto first_run = [](DocumentModel& model) -> TextRunBase& {
+    return *model.MainPieceTable()->Run(0);
+  };
+  const auto bottom_border = [](int32_t twips) {
+    return [twips](DocumentModel& model) {
+      BorderInfo border;
+      border.SetStyle(BorderLineStyle::Single);
+      border.SetWidth(model.UnitConverter().TwipsToModelUnits(twips));
+      model.MainPieceTable()->Paragraphs()[0]->ParagraphProperties().SetBottomBorder(border);
+    };
   };
   const std::string head = "{\\rtf1{\\fonttbl{\\f0 Calibri;}";
   const Case cases[] = {
@@ -439,9 +461,50 @@ TEST_F(RtfWriter, HeaderBodyAndKeywordCases) {
               "\\shpbottom2000{\\sp{\\sn rotation}{\\sv 5898240}}"
               "{\\shptxt \\pard t\\par}}}b}",
        "\\shpleft1000\\shptop1000\\shpright3000\\shpbottom2000", nullptr},
+      {"half-transparent red blended with white", head + "}x\\par}", "\\red255\\green127\\blue127;",
+       nullptr,
+       [&](DocumentModel& model) {
+         first_run(model).CharacterProperties().SetForeColor(0x80FF0000);
+       }},
+      {"variables updated always", head + "}{\\*\\docvar {X}{5}}x\\par}",
+       "{\\*\\docvar{X}{5}}{\\*\\docvar{__dx_updateDocVarBeforePrint}{always}}", nullptr,
+       [](DocumentModel& model) {
+         model.DocumentSettings().SetUpdateDocVariablesBeforePrint(
+             UpdateDocVariablesBeforePrint::Always);
+       }},
+      {"variables never updated", head + "}x\\par}",
+       "{\\*\\docvar{__dx_updateDocVarBeforePrint}{never}}", nullptr,
+       [](DocumentModel& model) {
+         model.DocumentSettings().SetUpdateDocVariablesBeforePrint(
+             UpdateDocVariablesBeforePrint::Never);
+       }},
+      // The group number 65535 with permission 1, each with its bytes swapped.
+      {"permission for everyone",
+       head + "}{\\*\\protstart ffff010000000000}a{\\*\\protend ffff010000000000}\\par}",
+       "{\\*\\protstart ffff010000000000}{\\cf0 a}{\\*\\protend ffff010000000000}",
+       "\\protusertbl"},
+      {"footnotes", head + "}{\\footnote x}y\\par}", "\\fet2", nullptr},
+      {"endnotes only", head + "}{\\footnote\\ftnalt x}y\\par}", "\\fet1", nullptr},
+      {"no notes", head + "}y\\par}", nullptr, "\\fet"},
+      {"Hebrew page numbers as decimal", head + "}x\\par}", "\\pgndec", nullptr,
+       [](DocumentModel& model) {
+         model.Sections().GetItem(0)->PageNumbering().SetNumberingFormat(NumberingFormat::Hebrew1);
+       }},
+      {"thick border of 300 twips", head + "}x\\par}", "\\brdrb\\brdrs\\brdrw150\\brdrth", nullptr,
+       bottom_border(300)},
+      {"thick border of 600 twips", head + "}x\\par}", "\\brdrb\\brdrs\\brdrw255\\brdrth", nullptr,
+       bottom_border(600)},
+      {"thin border of 255 twips", head + "}x\\par}", "\\brdrb\\brdrs\\brdrw255", "\\brdrth",
+       bottom_border(255)},
+      {"dashes with small gaps as a plain underline", head + "}x\\par}", "{\\ul\\cf0 x}", nullptr,
+       [&](DocumentModel& model) {
+         first_run(model).CharacterProperties().SetFontUnderlineType(UnderlineType::DashSmallGap);
+       }},
   };
   for (const Case& c : cases) {
-    const std::string out = Written(c.rtf);
+    std::unique_ptr<DocumentModel> model = Read(c.rtf);
+    if (c.change) c.change(*model);
+    const std::string out = Write(*model);
     if (c.present) {
       EXPECT_NE(out.find(c.present), std::string::npos) << c.name << "\n" << out;
     }
@@ -449,6 +512,52 @@ TEST_F(RtfWriter, HeaderBodyAndKeywordCases) {
       EXPECT_EQ(out.find(c.absent), std::string::npos) << c.name << "\n" << out;
     }
   }
+}
+
+TEST(RtfFontCharsets, FromTheScriptOfTheText) {
+  const std::pair<std::u16string_view, int32_t> cases[] = {
+      {u"plain", 0},
+      {u"caf\u00E9", 0},
+      {u"\u041F\u0440\u0438", 204},
+      {u"abc \u03B1\u03B2", 161},
+      {u"\u05E9\u05DC\u05D5\u05DD", 177},
+      {u"\u0633\u0644\u0627\u0645", 178},
+      {u"\u0E44\u0E17\u0E22", 222},
+      {u"P\u0159\u00EDli\u0161", 238},
+      {u"\u0130stanbul \u015F", 162},
+      {u"\u0101\u0123\u012B", 186},
+      {u"Vi\u1EC7t", 163},
+      {u"\u3072\u3089\u304C\u306A\u6F22", 128},
+      {u"\uD55C\uAE00", 129},
+      {u"\u4E2D\u6587", 134},
+      {u"\u7E41\u9AD4\u5B57", 136},
+      {u"\uF0B7", 0},
+  };
+  for (const auto& [text, charset] : cases)
+    EXPECT_EQ(WindowsCharsetOfText(text), charset) << Utf16ToUtf8(text);
+}
+
+// A font's character set comes from its text: read from the file, it is written again, and text
+// of another script in a font gets that script's set.
+TEST_F(RtfWriter, FontCharsetsComeBack) {
+  const std::string rtf =
+      "{\\rtf1{\\fonttbl{\\f0 Calibri;}{\\f1\\fcharset204 Times New Roman;}{\\f2 Arial;}"
+      "{\\f3 Verdana;}}{\\f1 \\'cf\\'f0\\'e8}{\\f2 a\\u945?}{\\f3 x}\\par}";
+  const std::string out = Written(rtf);
+  EXPECT_NE(out.find("{\\f1\\fcharset204 Times New Roman;}"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\\f2\\fcharset161 Arial;}"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\\f3 Verdana;}"), std::string::npos) << out;
+  auto again = Read(out);
+  const PieceTable& main = *again->MainPieceTable();
+  std::u16string text;
+  for (int32_t r = 0; r < main.Runs().Count(); ++r)
+    text += main.Run(r)->GetPlainText(main.TextBuffer());
+  EXPECT_EQ(text.substr(0, 6), u"\u041F\u0440\u0438a\u03B1x");
+  // And the second writing has the same font table.
+  const auto font_table = [](const std::string& rtf) {
+    return rtf.substr(0, rtf.find("{\\colortbl"));
+  };
+  EXPECT_EQ(font_table(Write(*again)), font_table(out));
 }
 
 // Picture sizes and scales: a 200 × 100 PNG at half size, and one wider than the 16-bit goal,
@@ -475,6 +584,44 @@ TEST_F(RtfWriter, PictureSizesAndScales) {
                            hex(EncodePng(Bitmap::Create(2700, 2, PixelFormat::Rgb24))) + "}}\\par}";
   EXPECT_NE(Written(wide).find("\\picwgoal20250\\pichgoal15\\picscalex200\\picscaley200"),
             std::string::npos);
+}
+
+// A metafile goes bare, without the shape-picture group; a GIF goes as PNG.
+TEST_F(RtfWriter, PicturesByFormat) {
+  const std::string wmf_hex =
+      "010009000003"
+      "0c0000000000"
+      "030000000000"
+      "030000000000";
+  const std::string wmf = Written(
+      "{\\rtf1{\\fonttbl{\\f0 Calibri;}}a{\\pict\\wmetafile8\\picw1000"
+      "\\pich500 " +
+      wmf_hex + "}b\\par}");
+  EXPECT_NE(wmf.find("{\\pict\\wmetafile8"), std::string::npos) << wmf;
+  EXPECT_EQ(wmf.find("\\shppict"), std::string::npos) << wmf;
+
+  // A 1 × 1 GIF.
+  const std::vector<uint8_t> gif = {
+      0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF,
+      0xFF, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00,
+      0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+  auto model = Read("{\\rtf1{\\fonttbl{\\f0 Calibri;}}ab\\par}");
+  const auto image = OfficeImage::CreateImage(gif);
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->RawFormat(), OfficeImageFormat::Gif);
+  InsertInlinePicture(*model->MainPieceTable(), 1, image);
+  const std::string out = Write(*model);
+  const size_t picture = out.find("{\\*\\shppict{\\pict");
+  ASSERT_NE(picture, std::string::npos) << out;
+  EXPECT_NE(out.find("\\pngblip", picture), std::string::npos) << out;
+  // And it reads back as a picture of the same size.
+  auto again = Read(out);
+  const PieceTable& main = *again->MainPieceTable();
+  const InlinePictureRun* run = nullptr;
+  for (int32_t r = 0; r < main.Runs().Count() && !run; ++r)
+    run = dynamic_cast<const InlinePictureRun*>(main.Run(r));
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->Image().Image().SizeInPixels(), (Size{1, 1}));
 }
 
 TEST(RtfArtBorders, NumbersAndStylesAgree) {

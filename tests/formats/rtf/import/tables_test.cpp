@@ -2,6 +2,8 @@
 // grid, spans and merges, and the table, row, cell and border words.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "base/utf.h"
@@ -153,6 +155,19 @@ TEST(RtfTables, TablesInJoinedCellsMoveToTheKeptCell) {
   EXPECT_EQ(Parents(read), "- 0:0:0 0:0:0");
   for (int32_t t = 1; t < Tables(read).Count(); ++t)
     EXPECT_EQ(Tables(read).GetTable(t)->NestedLevel(), 1);
+}
+
+// The corpus file that wrote stray cell marks inside a nested row: every nested table sits in a
+// cell of a row.
+TEST(RtfTables, EveryNestedTableOfTheEmbeddedPicturesFileSitsInACell) {
+  std::ifstream in(std::string(QW_CORPUS_DIR) + "/rtf/lo-tika-testWORD_embedded_pics.rtf",
+                   std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  const RtfRead read = ReadRtf(bytes);
+  ASSERT_EQ(read.error, u"");
+  EXPECT_GT(Tables(read).Count(), 1);
+  EXPECT_EQ(Parents(read).find('?'), std::string::npos) << Parents(read);
 }
 
 TEST(RtfTables, NestingDeeperThanTheLimitStaysAtIt) {

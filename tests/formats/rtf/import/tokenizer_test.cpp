@@ -6,6 +6,8 @@
 #include "base/stream.h"
 #include "base/utf.h"
 #include "formats/core/format_ratings.h"
+#include "model/core/document_capabilities_options.h"
+#include "model/document/document_model.h"
 #include "model/story/text_runs.h"
 #include "rtf_test_support.h"
 
@@ -132,6 +134,14 @@ TEST(RtfReader, DefaultFontIsTimesNewRomanTwelvePoints) {
   const CharacterFormattingInfo info = main.Run(0)->GetMergedCharacterProperties().Info();
   EXPECT_EQ(Utf16ToUtf8(info.FontName()), "Times New Roman");
   EXPECT_EQ(info.DoubleFontSize(), 24);
+}
+
+TEST(RtfReader, TabIsASpaceWhereTabsAreNotAllowed) {
+  const RtfRead read = ReadRtf("{\\rtf1 a\\tab b}", {}, [](DocumentModel& model) {
+    static_cast<DocumentCapabilitiesOptions&>(model.DocumentCapabilities())
+        .Set(DocumentCapabilityOption::TabSymbol, DocumentCapability::Disabled);
+  });
+  EXPECT_EQ(read.text, u"a b");
 }
 
 TEST(RtfReader, GroupsRestoreFormatting) {
