@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 
 namespace qw {
 
@@ -93,6 +94,40 @@ class IBatchUpdatable {
 
  protected:
   ~IBatchUpdatable() = default;
+};
+
+// Holds an object's update bracket (BeginUpdate ... EndUpdate) open for a scope and closes it on
+// every path out of it. An exception from the closing EndUpdate propagates, unless the scope is
+// left by another exception, which then wins.
+template <typename T>
+class UpdateScope {
+ public:
+  // Takes over an update that was begun elsewhere, so that this scope closes it.
+  struct AdoptOpenUpdate {};
+
+  explicit UpdateScope(T& target) : target_((target.BeginUpdate(), &target)) {}
+  UpdateScope(T& target, AdoptOpenUpdate) : target_(&target) {}
+  ~UpdateScope() noexcept(false) {
+    if (target_ == nullptr) return;
+    if (std::uncaught_exceptions() <= uncaught_exceptions_) {
+      target_->EndUpdate();
+      return;
+    }
+    try {
+      target_->EndUpdate();
+    } catch (...) {
+      // The exception that is leaving the scope is the one worth reporting.
+    }
+  }
+  UpdateScope(const UpdateScope&) = delete;
+  UpdateScope& operator=(const UpdateScope&) = delete;
+
+  // Leaves the update open: an EndUpdate elsewhere closes it.
+  void Release() { target_ = nullptr; }
+
+ private:
+  T* target_;
+  int uncaught_exceptions_ = std::uncaught_exceptions();
 };
 
 }  // namespace qw

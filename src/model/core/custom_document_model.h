@@ -295,17 +295,6 @@ class CustomDocumentModel : public DpiSupport,
 };
 
 // Holds the model's update bracket open for a scope and closes it on every path out of it.
-class DocumentModelUpdateScope {
- public:
-  explicit DocumentModelUpdateScope(CustomDocumentModel& model) : model_(model) {
-    model_.BeginUpdate();
-  }
-  ~DocumentModelUpdateScope() { model_.EndUpdate(); }
-  DocumentModelUpdateScope(const DocumentModelUpdateScope&) = delete;
-  DocumentModelUpdateScope& operator=(const DocumentModelUpdateScope&) = delete;
-
- private:
-  CustomDocumentModel& model_;
-};
+using DocumentModelUpdateScope = UpdateScope<CustomDocumentModel>;
 
 }  // namespace qw

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "model/core/batch_update_helper.h"
+
 namespace qw {
 
 // --- CompositeHistoryItem --------------------------------------------------------------------
@@ -175,21 +177,15 @@ void DocumentHistory::RunDisabledInUpdate(void (DocumentHistory::*core)()) {
   // update bracket records meanwhile is dropped because the history is disabled.
   DisableHistory();
   try {
-    document_model_->BeginUpdate();
+    UpdateScope<IHistoryDocumentModel> update(*document_model_);
+    BeginModifiedTracking();
     try {
-      BeginModifiedTracking();
-      try {
-        (this->*core)();
-      } catch (...) {
-        EndModifiedTracking();
-        throw;
-      }
-      EndModifiedTracking();
+      (this->*core)();
     } catch (...) {
-      document_model_->EndUpdate();
+      EndModifiedTracking();
       throw;
     }
-    document_model_->EndUpdate();
+    EndModifiedTracking();
   } catch (...) {
     EnableHistory();
     throw;

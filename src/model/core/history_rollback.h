@@ -42,15 +42,9 @@ void RunRollingBackOnFailure(DocumentHistory& history, Edit&& edit) {
 // is taken back when it raises.
 template <typename Edit>
 void RunInUndoStep(CustomDocumentModel& model, Edit&& edit) {
-  model.BeginUpdate();
-  try {
-    HistoryTransaction transaction(&model.History());
-    RunRollingBackOnFailure(model.History(), std::forward<Edit>(edit));
-  } catch (...) {
-    model.EndUpdate();
-    throw;
-  }
-  model.EndUpdate();
+  DocumentModelUpdateScope update(model);
+  HistoryTransaction transaction(&model.History());
+  RunRollingBackOnFailure(model.History(), std::forward<Edit>(edit));
 }
 
 }  // namespace qw

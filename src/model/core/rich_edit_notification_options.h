@@ -12,6 +12,7 @@
 
 #include "base/enum_set.h"
 #include "base/multicast_event.h"
+#include "model/core/batch_update_helper.h"
 #include "model/core/events.h"
 
 namespace qw {
@@ -238,14 +239,8 @@ class RichEditNotificationOptions {
   // Runs `change` under the lock: its changes leave as one event, also when it throws.
   template <typename F>
   void Locked(F&& change) {
-    BeginUpdate();
-    try {
-      change();
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    UpdateScope<RichEditNotificationOptions> update(*this);
+    change();
   }
 
  private:

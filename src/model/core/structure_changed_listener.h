@@ -151,92 +151,46 @@ class IDocumentModelStructureChangedListener {
   ~IDocumentModelStructureChangedListener() = default;
 };
 
-// One routine per notification that calls the listener's handler with the record unchanged:
-// history items and the stories tell their listeners through these.
-inline void NotifyParagraphInserted(IDocumentModelStructureChangedListener& l,
-                                    const ParagraphInserted& n) {
+// Calls the listener's handler for the record's type: the generic deliveries (listener lists, the
+// anchors of marks) pass notifications of any kind through these.
+inline void Notify(IDocumentModelStructureChangedListener& l, const ParagraphInserted& n) {
   l.OnParagraphInserted(n);
 }
-inline void NotifyParagraphRemoved(IDocumentModelStructureChangedListener& l,
-                                   const ParagraphRemoved& n) {
+inline void Notify(IDocumentModelStructureChangedListener& l, const ParagraphRemoved& n) {
   l.OnParagraphRemoved(n);
 }
-inline void NotifyParagraphMerged(IDocumentModelStructureChangedListener& l,
-                                  const ParagraphMerged& n) {
+inline void Notify(IDocumentModelStructureChangedListener& l, const ParagraphMerged& n) {
   l.OnParagraphMerged(n);
 }
-inline void NotifyRunInserted(IDocumentModelStructureChangedListener& l, const RunInserted& n) {
+inline void Notify(IDocumentModelStructureChangedListener& l, const RunInserted& n) {
   l.OnRunInserted(n);
 }
-inline void NotifyRunRemoved(IDocumentModelStructureChangedListener& l, const RunRemoved& n) {
+inline void Notify(IDocumentModelStructureChangedListener& l, const RunRemoved& n) {
   l.OnRunRemoved(n);
 }
-inline void NotifyRunSplit(IDocumentModelStructureChangedListener& l, const RunSplit& n) {
+inline void Notify(IDocumentModelStructureChangedListener& l, const RunSplit& n) {
   l.OnRunSplit(n);
 }
-inline void NotifyRunJoined(IDocumentModelStructureChangedListener& l, const RunJoined& n) {
+inline void Notify(IDocumentModelStructureChangedListener& l, const RunJoined& n) {
   l.OnRunJoined(n);
 }
-inline void NotifyRunMerged(IDocumentModelStructureChangedListener& l, const RunMerged& n) {
+inline void Notify(IDocumentModelStructureChangedListener& l, const RunMerged& n) {
   l.OnRunMerged(n);
 }
-inline void NotifyRunUnmerged(IDocumentModelStructureChangedListener& l, const RunUnmerged& n) {
+inline void Notify(IDocumentModelStructureChangedListener& l, const RunUnmerged& n) {
   l.OnRunUnmerged(n);
 }
-inline void NotifyFieldRemoved(IDocumentModelStructureChangedListener& l, const FieldRemoved& n) {
+inline void Notify(IDocumentModelStructureChangedListener& l, const FieldRemoved& n) {
   l.OnFieldRemoved(n);
 }
-inline void NotifyFieldInserted(IDocumentModelStructureChangedListener& l, const FieldInserted& n) {
+inline void Notify(IDocumentModelStructureChangedListener& l, const FieldInserted& n) {
   l.OnFieldInserted(n);
 }
-inline void NotifyBeginMultipleRunSplit(IDocumentModelStructureChangedListener& l,
-                                        const BeginMultipleRunSplit& n) {
+inline void Notify(IDocumentModelStructureChangedListener& l, const BeginMultipleRunSplit& n) {
   l.OnBeginMultipleRunSplit(n);
 }
-inline void NotifyEndMultipleRunSplit(IDocumentModelStructureChangedListener& l,
-                                      const EndMultipleRunSplit& n) {
-  l.OnEndMultipleRunSplit(n);
-}
-
-// The same as one overload set, so that forwarding code is written once for all thirteen.
-inline void Notify(IDocumentModelStructureChangedListener& l, const ParagraphInserted& n) {
-  NotifyParagraphInserted(l, n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const ParagraphRemoved& n) {
-  NotifyParagraphRemoved(l, n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const ParagraphMerged& n) {
-  NotifyParagraphMerged(l, n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const RunInserted& n) {
-  NotifyRunInserted(l, n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const RunRemoved& n) {
-  NotifyRunRemoved(l, n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const RunSplit& n) {
-  NotifyRunSplit(l, n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const RunJoined& n) {
-  NotifyRunJoined(l, n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const RunMerged& n) {
-  NotifyRunMerged(l, n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const RunUnmerged& n) {
-  NotifyRunUnmerged(l, n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const FieldRemoved& n) {
-  NotifyFieldRemoved(l, n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const FieldInserted& n) {
-  NotifyFieldInserted(l, n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const BeginMultipleRunSplit& n) {
-  NotifyBeginMultipleRunSplit(l, n);
-}
 inline void Notify(IDocumentModelStructureChangedListener& l, const EndMultipleRunSplit& n) {
-  NotifyEndMultipleRunSplit(l, n);
+  l.OnEndMultipleRunSplit(n);
 }
 
 // The nine notifications that move text: what anchors, intervals and their collections follow.

@@ -203,17 +203,11 @@ void SectionHeadersFootersBase::SetObjectIndexCore(RichEditHeaderFooterType type
 
 void SectionHeadersFootersBase::ChangeObjectIndex(RichEditHeaderFooterType type, int32_t index) {
   qw::DocumentModel& model = section_->GetDocumentModel();
-  model.BeginUpdate();
-  try {
-    model
-        .AddHistoryItem(CreateHistoryItem(
-            {.type = type, .previous_index = GetObjectIndex(type), .next_index = index}))
-        ->Execute();
-  } catch (...) {
-    model.EndUpdate();
-    throw;
-  }
-  model.EndUpdate();
+  DocumentModelUpdateScope update(model);
+  model
+      .AddHistoryItem(CreateHistoryItem(
+          {.type = type, .previous_index = GetObjectIndex(type), .next_index = index}))
+      ->Execute();
 }
 
 int32_t SectionHeadersFootersBase::AddNewObject(RichEditHeaderFooterType type) {
@@ -310,14 +304,8 @@ void SectionHeadersFootersBase::PerformLink(RichEditHeaderFooterType type, bool 
   if (!neighbour) return;
   // The copy of a story, the index change and the relinking down the chain are one undo step.
   qw::DocumentModel& model = section_->GetDocumentModel();
-  model.BeginUpdate();
-  try {
-    PerformLinkCore(type, link, direction, *neighbour);
-  } catch (...) {
-    model.EndUpdate();
-    throw;
-  }
-  model.EndUpdate();
+  DocumentModelUpdateScope update(model);
+  PerformLinkCore(type, link, direction, *neighbour);
 }
 
 void SectionHeadersFootersBase::PerformLinkCore(RichEditHeaderFooterType type, bool link,

@@ -1,6 +1,7 @@
 #include "model/document/spell_check_state.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
@@ -402,20 +403,12 @@ void RichEditSpellCheckerManager::RemoveRangeOfMarks(int32_t start, int32_t end)
   ignored_intervals_.RemoveRange(start, end);
 }
 
-void RichEditSpellCheckerManager::OnParagraphInserted(const ParagraphInserted& n) {
-  if (Mine(n.piece_table)) NotifyCollections(n);
-}
-void RichEditSpellCheckerManager::OnParagraphRemoved(const ParagraphRemoved& n) {
-  if (Mine(n.piece_table)) NotifyCollections(n);
-}
-void RichEditSpellCheckerManager::OnParagraphMerged(const ParagraphMerged& n) {
-  if (Mine(n.piece_table)) NotifyCollections(n);
-}
-void RichEditSpellCheckerManager::OnRunSplit(const RunSplit& n) {
-  if (Mine(n.piece_table)) NotifyCollections(n);
-}
-void RichEditSpellCheckerManager::OnRunJoined(const RunJoined& n) {
-  if (Mine(n.piece_table)) NotifyCollections(n);
+void RichEditSpellCheckerManager::ForwardTextNotification(const TextNotification& notification) {
+  std::visit(
+      [this](const auto& n) {
+        if (Mine(n.piece_table)) NotifyCollections(n);
+      },
+      notification);
 }
 
 void RichEditSpellCheckerManager::OnRunInserted(const RunInserted& n) {

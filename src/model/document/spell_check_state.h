@@ -144,7 +144,7 @@ class IgnoredList : public SpellCheckerIntervalCollection<MisspelledInterval> {
   std::vector<std::u16string> ignore_all_list_;
 };
 
-class RichEditSpellCheckerManager : public IDocumentModelStructureChangedListener {
+class RichEditSpellCheckerManager : public TextNotificationForwarder {
  public:
   explicit RichEditSpellCheckerManager(qw::PieceTable& piece_table);
   virtual ~RichEditSpellCheckerManager();
@@ -177,18 +177,16 @@ class RichEditSpellCheckerManager : public IDocumentModelStructureChangedListene
   // The control calls this when the selection moved: leaving the typed word queues it.
   void OnInnerSelectionChanged();
 
-  void OnParagraphInserted(const ParagraphInserted& n) override;
-  void OnParagraphRemoved(const ParagraphRemoved& n) override;
-  void OnParagraphMerged(const ParagraphMerged& n) override;
+  // Notifications that add or take text also queue the changed range; the others only move
+  // the marks (ForwardTextNotification).
   void OnRunInserted(const RunInserted& n) override;
   void OnRunRemoved(const RunRemoved& n) override;
-  void OnRunSplit(const RunSplit& n) override;
-  void OnRunJoined(const RunJoined& n) override;
   void OnRunMerged(const RunMerged& n) override;
   void OnRunUnmerged(const RunUnmerged& n) override;
 
  protected:
   virtual bool Enabled() const { return true; }
+  void ForwardTextNotification(const TextNotification& notification) override;
 
  private:
   template <typename N>

@@ -348,11 +348,11 @@ void FloatingObjectAnchorRunInsertedHistoryItem::RedoCore() {
   ApplyNeighbourFormatting(*new_run_);
   DocumentModel()->ResetMerging();
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
-  NotifyRunInserted(pt, {.piece_table = &pt,
-                         .paragraph_index = ParagraphIndex(),
-                         .new_run_index = RunIndex(),
-                         .length = 1,
-                         .history_notification_id = notification_id_});
+  pt.OnRunInserted({.piece_table = &pt,
+                    .paragraph_index = ParagraphIndex(),
+                    .new_run_index = RunIndex(),
+                    .length = 1,
+                    .history_notification_id = notification_id_});
   new_run_->AfterRunInserted();
 }
 
@@ -362,11 +362,11 @@ void FloatingObjectAnchorRunInsertedHistoryItem::UndoCore() {
   std::unique_ptr<RunBase> run = pt.Runs().Extract(RunIndex());
   owned_run_.reset(static_cast<FloatingObjectAnchorRun*>(run.release()));
   DocumentModel()->ResetMerging();
-  NotifyRunRemoved(pt, {.piece_table = &pt,
-                        .paragraph_index = ParagraphIndex(),
-                        .run_index = RunIndex(),
-                        .length = 1,
-                        .history_notification_id = notification_id_});
+  pt.OnRunRemoved({.piece_table = &pt,
+                   .paragraph_index = ParagraphIndex(),
+                   .run_index = RunIndex(),
+                   .length = 1,
+                   .history_notification_id = notification_id_});
 }
 
 FloatingObjectAnchorRunMovedHistoryItem::FloatingObjectAnchorRunMovedHistoryItem(
@@ -390,19 +390,19 @@ void FloatingObjectAnchorRunMovedHistoryItem::MoveRun(int32_t from_index, int32_
     ThrowInternalException();
   std::unique_ptr<RunBase> run = pt.Runs().Extract(from_index);
   DocumentModel()->ResetMerging();
-  NotifyRunRemoved(pt, {.piece_table = &pt,
-                        .paragraph_index = from_paragraph,
-                        .run_index = from_index,
-                        .length = 1,
-                        .history_notification_id = removed_id});
+  pt.OnRunRemoved({.piece_table = &pt,
+                   .paragraph_index = from_paragraph,
+                   .run_index = from_index,
+                   .length = 1,
+                   .history_notification_id = removed_id});
   RunBase* inserted = pt.Runs().Insert(to_index, std::move(run));
   inserted->SetParagraph(pt.Paragraphs().GetItem(to_paragraph));
   DocumentModel()->ResetMerging();
-  NotifyRunInserted(pt, {.piece_table = &pt,
-                         .paragraph_index = to_paragraph,
-                         .new_run_index = to_index,
-                         .length = 1,
-                         .history_notification_id = inserted_id});
+  pt.OnRunInserted({.piece_table = &pt,
+                    .paragraph_index = to_paragraph,
+                    .new_run_index = to_index,
+                    .length = 1,
+                    .history_notification_id = inserted_id});
 }
 
 void FloatingObjectAnchorRunMovedHistoryItem::RedoCore() {

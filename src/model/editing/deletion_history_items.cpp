@@ -44,11 +44,11 @@ void MergeParagraphsHistoryItem::RedoCore() {
   const int32_t section = pt.LookupSectionIndexByParagraphIndex(end_index);
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
   start_outside_cells_ = start.GetCellCore() == nullptr;
-  NotifyParagraphMerged(pt, {.piece_table = &pt,
-                             .section_index = section,
-                             .paragraph_index = end_index,
-                             .run_index = first,
-                             .history_notification_id = notification_id_});
+  pt.OnParagraphMerged({.piece_table = &pt,
+                        .section_index = section,
+                        .paragraph_index = end_index,
+                        .run_index = first,
+                        .history_notification_id = notification_id_});
   end_paragraph_index_ = end_index;
   std::unique_ptr<CustomParagraph> removed = pt.Paragraphs().RemoveAt(end_index);
   // A simple story holds only simple paragraphs.
@@ -67,14 +67,14 @@ void MergeParagraphsHistoryItem::UndoCore() {
   start.SetLength(start.Length() - end.Length());
   start.SetRelativeLastRunIndexWithoutCheck(start.LastRunIndex() - moved_run_count_);
   const int32_t section = pt.LookupSectionIndexByParagraphIndex(end_paragraph_index_ - 1);
-  NotifyParagraphInserted(pt, {.piece_table = &pt,
-                               .section_index = section,
-                               .paragraph_index = end_paragraph_index_,
-                               .run_index = first,
-                               .is_paragraph_merged = true,
-                               .actual_paragraph_index = end_paragraph_index_,
-                               .history_notification_id = notification_id_,
-                               .outside_cells = start_outside_cells_});
+  pt.OnParagraphInserted({.piece_table = &pt,
+                          .section_index = section,
+                          .paragraph_index = end_paragraph_index_,
+                          .run_index = first,
+                          .is_paragraph_merged = true,
+                          .actual_paragraph_index = end_paragraph_index_,
+                          .history_notification_id = notification_id_,
+                          .outside_cells = start_outside_cells_});
   if (use_first_paragraph_style_) return;
   end.SetParagraphStyleIndexCore(start.ParagraphStyleIndex());
   start.SetParagraphStyleIndexCore(saved_paragraph_style_index_);
@@ -143,11 +143,11 @@ void RemoveLastParagraphHistoryItem::RedoCore() {
   run_.reset(static_cast<TextRunBase*>(pt.Runs().Extract(run_index).release()));
   // Through the story's chain while the paragraph is still in the tree: the paragraph shrinks
   // to nothing and every listener hears of the removed mark.
-  NotifyRunRemoved(pt, {.piece_table = &pt,
-                        .paragraph_index = index,
-                        .run_index = run_index,
-                        .length = 1,
-                        .history_notification_id = notification_id_});
+  pt.OnRunRemoved({.piece_table = &pt,
+                   .paragraph_index = index,
+                   .run_index = run_index,
+                   .length = 1,
+                   .history_notification_id = notification_id_});
   const int32_t first = paragraph->FirstRunIndex();
   const int32_t last = paragraph->LastRunIndex();
   const int32_t log_position = paragraph->LogPosition();
@@ -166,11 +166,11 @@ void RemoveLastParagraphHistoryItem::UndoCore() {
   DocumentModel()->ResetMerging();
   TextRunBase* run = run_.get();
   pt.Runs().Add(std::move(run_));
-  NotifyRunInserted(pt, {.piece_table = &pt,
-                         .paragraph_index = index,
-                         .new_run_index = pt.Runs().Count() - 1,
-                         .length = 1,
-                         .history_notification_id = notification_id_});
+  pt.OnRunInserted({.piece_table = &pt,
+                    .paragraph_index = index,
+                    .new_run_index = pt.Runs().Count() - 1,
+                    .length = 1,
+                    .history_notification_id = notification_id_});
   run->AfterRunInserted();
 }
 

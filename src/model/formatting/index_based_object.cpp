@@ -95,15 +95,9 @@ void UndoableIndexBasedObject::NotifyFakeAssign() {
     return;
   }
   CustomDocumentModel* model = DocumentModel();
-  model->BeginUpdate();
-  try {
-    OnBeginChangeIndex();
-    OnEndChangeIndex();
-  } catch (...) {
-    model->EndUpdate();
-    throw;
-  }
-  model->EndUpdate();
+  DocumentModelUpdateScope update(*model);
+  OnBeginChangeIndex();
+  OnEndChangeIndex();
 }
 
 bool UndoableIndexBasedObject::ChangeIndex(int32_t new_index, DocumentModelChangeActions actions) {
@@ -115,23 +109,17 @@ bool UndoableIndexBasedObject::ChangeIndex(int32_t new_index, DocumentModelChang
 void UndoableIndexBasedObject::ChangeIndexCore(int32_t new_index,
                                                DocumentModelChangeActions actions) {
   CustomDocumentModel* model = DocumentModel();
-  model->BeginUpdate();
+  DocumentModelUpdateScope update(*model);
+  OnBeginChangeIndex();
   try {
-    OnBeginChangeIndex();
-    try {
-      HistoryItem* recorded = model->AddHistoryItem(CreateIndexChangedHistoryItem(
-          {.old_index = index_, .new_index = new_index, .change_actions = actions}));
-      recorded->Execute();
-    } catch (...) {
-      OnEndChangeIndex();
-      throw;
-    }
-    OnEndChangeIndex();
+    HistoryItem* recorded = model->AddHistoryItem(CreateIndexChangedHistoryItem(
+        {.old_index = index_, .new_index = new_index, .change_actions = actions}));
+    recorded->Execute();
   } catch (...) {
-    model->EndUpdate();
+    OnEndChangeIndex();
     throw;
   }
-  model->EndUpdate();
+  OnEndChangeIndex();
 }
 
 void UndoableIndexBasedObject::CopyFromObject(const UndoableIndexBasedObject& source) {

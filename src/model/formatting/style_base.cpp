@@ -109,30 +109,18 @@ void StyleBase::SetParentStyleCore(StyleBase* parent) {
     parent_ = parent;  // announced at the end of the batch
     return;
   }
-  document_model_->BeginUpdate();
-  try {
-    parent_ = parent;
-    NotifyStyleChangedCore();
-  } catch (...) {
-    document_model_->EndUpdate();
-    throw;
-  }
-  document_model_->EndUpdate();
+  DocumentModelUpdateScope update(*document_model_);
+  parent_ = parent;
+  NotifyStyleChangedCore();
 }
 
 void StyleBase::OnParentDeleted() {
-  BeginUpdate();
-  try {
-    MergePropertiesWithParent();
-    // In a chain that loops (files can make one) the grandparent may lead back here: the style
-    // then keeps no parent rather than closing the loop again.
-    StyleBase* grandparent = parent_ ? parent_->parent_ : nullptr;
-    SetParent(IsParentValid(grandparent) ? grandparent : nullptr);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  UpdateScope<StyleBase> update(*this);
+  MergePropertiesWithParent();
+  // In a chain that loops (files can make one) the grandparent may lead back here: the style
+  // then keeps no parent rather than closing the loop again.
+  StyleBase* grandparent = parent_ ? parent_->parent_ : nullptr;
+  SetParent(IsParentValid(grandparent) ? grandparent : nullptr);
 }
 
 void StyleBase::NotifyStyleChanged() {
@@ -148,14 +136,10 @@ void StyleBase::NotifyStyleChangedCore() {
 
 void StyleBase::OnFirstBeginUpdate() { document_model_->BeginUpdate(); }
 
+// Closes the model's update that OnFirstBeginUpdate opened, also when the announcement fails.
 void StyleBase::OnLastEndUpdate() {
-  try {
-    NotifyStyleChangedCore();
-  } catch (...) {
-    document_model_->EndUpdate();
-    throw;
-  }
-  document_model_->EndUpdate();
+  DocumentModelUpdateScope update(*document_model_, DocumentModelUpdateScope::AdoptOpenUpdate{});
+  NotifyStyleChangedCore();
 }
 
 void StyleBase::OnLastCancelUpdate() { OnLastEndUpdate(); }

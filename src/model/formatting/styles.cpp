@@ -116,15 +116,9 @@ class ChangeStyleIndexHistoryItem : public HistoryItem {
 
 // One announcement for a change of a style's own property objects.
 void AnnounceStyleChange(StyleBase& style, const std::function<void()>& inside = {}) {
-  style.BeginUpdate();
-  try {
-    style.NotifyStyleChanged();
-    if (inside) inside();
-  } catch (...) {
-    style.EndUpdate();
-    throw;
-  }
-  style.EndUpdate();
+  UpdateScope<StyleBase> update(style);
+  style.NotifyStyleChanged();
+  if (inside) inside();
 }
 
 // A style's character properties merged with its ancestors' (nearest first), optionally over the
@@ -666,23 +660,17 @@ void StyleLinkManager::CreateLink(ParagraphStyle* paragraph_style,
   if (paragraph_style->Deleted() || character_style->Deleted())
     ThrowInvalidOperationException(Str(StringId::RichEditExceptionErrorLinkDeletedStyle));
   CustomDocumentModel* model = document_model_;
-  model->BeginUpdate();
+  DocumentModelUpdateScope update(*model);
+  model->History().BeginTransaction();
   try {
-    model->History().BeginTransaction();
-    try {
-      character_style->CharacterProperties().CopyFrom(paragraph_style->CharacterProperties());
-      AddAndExecute(model, std::make_unique<CreateStyleLinkHistoryItem>(this, paragraph_style,
-                                                                        character_style));
-    } catch (...) {
-      model->History().EndTransaction();
-      throw;
-    }
-    model->History().EndTransaction();
+    character_style->CharacterProperties().CopyFrom(paragraph_style->CharacterProperties());
+    AddAndExecute(model, std::make_unique<CreateStyleLinkHistoryItem>(this, paragraph_style,
+                                                                      character_style));
   } catch (...) {
-    model->EndUpdate();
+    model->History().EndTransaction();
     throw;
   }
-  model->EndUpdate();
+  model->History().EndTransaction();
 }
 
 void StyleLinkManager::CreateLinkCore(ParagraphStyle* paragraph_style,

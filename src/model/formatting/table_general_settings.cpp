@@ -95,21 +95,14 @@ void TableFloatingPosition::OnEndChangeIndex() {
 // ---- TableGeneralSettings ----
 
 void TableGeneralSettings::BeginPropertyChange(Properties property) {
-  DocumentModel()->BeginUpdate();
-  try {
-    TablePartSettings::BeginPropertyChange(property);
-  } catch (...) {
-    DocumentModel()->EndUpdate();
-    throw;
-  }
+  DocumentModelUpdateScope update(*DocumentModel());
+  TablePartSettings::BeginPropertyChange(property);
+  update.Release();  // EndPropertyChange closes it
 }
 
 void TableGeneralSettings::EndPropertyChange() {
   // The model's update, opened by BeginPropertyChange, closes after the owner's change.
-  struct EndModelUpdate {
-    CustomDocumentModel& model;
-    ~EndModelUpdate() { model.EndUpdate(); }
-  } end{*DocumentModel()};
+  DocumentModelUpdateScope update(*DocumentModel(), DocumentModelUpdateScope::AdoptOpenUpdate{});
   TablePartSettings::EndPropertyChange();
 }
 

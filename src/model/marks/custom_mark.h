@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "model/core/document_intervals.h"
@@ -34,7 +35,7 @@ class CustomMark {
 };
 
 // Owns the marks of one story, in the order they were added.
-class CustomMarkCollection final : public IDocumentModelStructureChangedListener {
+class CustomMarkCollection final : public TextNotificationForwarder {
  public:
   int32_t Count() const { return static_cast<int32_t>(marks_.size()); }
   CustomMark* GetItem(int32_t index) const { return CheckedItem(marks_, index).get(); }
@@ -44,20 +45,14 @@ class CustomMarkCollection final : public IDocumentModelStructureChangedListener
   }
   void Clear() { marks_.clear(); }
 
-  void OnParagraphInserted(const ParagraphInserted& n) override { Forward(n); }
-  void OnParagraphRemoved(const ParagraphRemoved& n) override { Forward(n); }
-  void OnParagraphMerged(const ParagraphMerged& n) override { Forward(n); }
-  void OnRunInserted(const RunInserted& n) override { Forward(n); }
-  void OnRunRemoved(const RunRemoved& n) override { Forward(n); }
-  void OnRunSplit(const RunSplit& n) override { Forward(n); }
-  void OnRunJoined(const RunJoined& n) override { Forward(n); }
-  void OnRunMerged(const RunMerged& n) override { Forward(n); }
-  void OnRunUnmerged(const RunUnmerged& n) override { Forward(n); }
-
  private:
-  template <typename N>
-  void Forward(const N& notification) {
-    for (const auto& mark : marks_) Notify(mark->Anchor(), notification);
+  // Every mark's anchor follows the text notifications of the story.
+  void ForwardTextNotification(const TextNotification& notification) override {
+    std::visit(
+        [this](const auto& n) {
+          for (const auto& mark : marks_) Notify(mark->Anchor(), n);
+        },
+        notification);
   }
 
   std::vector<std::unique_ptr<CustomMark>> marks_;

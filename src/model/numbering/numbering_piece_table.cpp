@@ -14,18 +14,16 @@ namespace {
 // Runs `body` inside the model's update and one history transaction, closing both on failure.
 template <typename F>
 void InUpdateTransaction(DocumentModel& model, F&& body) {
-  model.BeginUpdate();
+  DocumentModelUpdateScope update(model);
   DocumentHistory& history = model.History();
   history.BeginTransaction();
   try {
     body();
   } catch (...) {
     history.EndTransaction();
-    model.EndUpdate();
     throw;
   }
   history.EndTransaction();
-  model.EndUpdate();
 }
 
 void RequireInList(const Paragraph& paragraph) {

@@ -103,16 +103,10 @@ void Field::SetDisableUpdate(bool value) {
     return;
   }
   SimpleDocumentModel& model = *DocumentModel();
-  model.BeginUpdate();
-  try {
-    HistoryItem* item = model.AddHistoryItem(
-        std::make_unique<DisableUpdateChangedHistoryItem>(piece_table_, index_));
-    item->Execute();
-  } catch (...) {
-    model.EndUpdate();
-    throw;
-  }
-  model.EndUpdate();
+  DocumentModelUpdateScope update(model);
+  HistoryItem* item =
+      model.AddHistoryItem(std::make_unique<DisableUpdateChangedHistoryItem>(piece_table_, index_));
+  item->Execute();
 }
 
 void Field::SetPreparedCalculatedField(std::unique_ptr<CustomCalculatedField> value) {

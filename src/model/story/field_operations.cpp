@@ -37,14 +37,8 @@ int32_t LowerBoundByLastRun(const FieldCollection& fields, int32_t run_index) {
 // Runs one history item in the model's update bracket.
 void AddAndRedo(SimplePieceTable& piece_table, std::unique_ptr<HistoryItem> item) {
   SimpleDocumentModel& model = *piece_table.DocumentModel();
-  model.BeginUpdate();
-  try {
-    model.History().Add(std::move(item))->Execute();
-  } catch (...) {
-    model.EndUpdate();
-    throw;
-  }
-  model.EndUpdate();
+  DocumentModelUpdateScope update(model);
+  model.History().Add(std::move(item))->Execute();
 }
 
 }  // namespace
@@ -206,18 +200,12 @@ void SimplePieceTable::RemoveField(Field& field) {
   const int32_t index = fields_->IndexOf(&field);
   if (index < 0) ThrowArgumentException(u"field", u"Field");
   SimpleDocumentModel& model = *DocumentModel();
-  model.BeginUpdate();
-  try {
-    HistoryTransaction transaction(&model.History());
-    if (IsHyperlinkField(field)) RemoveHyperlinkInfo(index);
-    auto item = std::make_unique<RemoveFieldHistoryItem>(this);
-    item->SetRemovedFieldIndex(index);
-    model.History().Add(std::move(item))->Execute();
-  } catch (...) {
-    model.EndUpdate();
-    throw;
-  }
-  model.EndUpdate();
+  DocumentModelUpdateScope update(model);
+  HistoryTransaction transaction(&model.History());
+  if (IsHyperlinkField(field)) RemoveHyperlinkInfo(index);
+  auto item = std::make_unique<RemoveFieldHistoryItem>(this);
+  item->SetRemovedFieldIndex(index);
+  model.History().Add(std::move(item))->Execute();
 }
 
 void SimplePieceTable::ToggleFieldCodes(Field& field) {
@@ -230,17 +218,11 @@ void SimplePieceTable::ToggleFieldLocked(Field& field) {
 
 void SimplePieceTable::ToggleAllFieldCodes(bool show_codes) {
   SimpleDocumentModel& model = *DocumentModel();
-  model.BeginUpdate();
-  try {
-    for (int32_t i = 0; i < fields_->Count(); ++i) {
-      Field& field = *fields_->GetItem(i);
-      if (field.IsCodeView() != show_codes) ToggleFieldCodes(field);
-    }
-  } catch (...) {
-    model.EndUpdate();
-    throw;
+  DocumentModelUpdateScope update(model);
+  for (int32_t i = 0; i < fields_->Count(); ++i) {
+    Field& field = *fields_->GetItem(i);
+    if (field.IsCodeView() != show_codes) ToggleFieldCodes(field);
   }
-  model.EndUpdate();
 }
 
 bool SimplePieceTable::IsHyperlinkField(const Field& field) const {

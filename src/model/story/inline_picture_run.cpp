@@ -56,15 +56,9 @@ SimpleDocumentModel& CustomObjectContent::DocumentModel() const {
 void InlineObjectRun::SetActualSizeInternal(Size value) {
   SimpleDocumentModel& model = *PieceTable()->DocumentModel();
   Size original = OriginalSize();
-  model.BeginUpdate();
-  try {
-    SetScaleX(ScaleFor(value.cx, original.cx));
-    SetScaleY(ScaleFor(value.cy, original.cy));
-  } catch (...) {
-    model.EndUpdate();
-    throw;
-  }
-  model.EndUpdate();
+  DocumentModelUpdateScope update(model);
+  SetScaleX(ScaleFor(value.cx, original.cx));
+  SetScaleY(ScaleFor(value.cy, original.cy));
 }
 
 // --- PictureFloatingObjectContent ------------------------------------------------------------
@@ -262,16 +256,12 @@ TextRunBase* InlinePictureRun::Copy(SimpleDocumentModelCopyManager& manager) con
   SimpleDocumentModel& model = *target->DocumentModel();
   if (model.DocumentCapabilities().InlinePicturesAllowed()) return InsertCopy(manager);
   const DocumentModelPosition& pos = manager.TargetPosition();
-  model.BeginUpdate();
   int32_t run_index = -1;
-  try {
+  {
+    DocumentModelUpdateScope update(model);
     model.ResetMerging();
     run_index = target->InsertTextCore(pos.ParagraphIndex(), pos.LogPosition(), u" ", false);
-  } catch (...) {
-    model.EndUpdate();
-    throw;
   }
-  model.EndUpdate();
   return target->Run(run_index);
 }
 
@@ -279,21 +269,14 @@ InlinePictureRun* InlinePictureRun::InsertCopy(SimpleDocumentModelCopyManager& m
   SimplePieceTable* target = manager.TargetPieceTable();
   SimpleDocumentModel& model = *target->DocumentModel();
   const DocumentModelPosition& pos = manager.TargetPosition();
-  model.BeginUpdate();
-  InlinePictureRun* run = nullptr;
-  try {
-    model.ResetMerging();
-    int32_t run_index = InsertInlineImageCore(*target, pos.ParagraphIndex(), pos.LogPosition(),
-                                              Image(), 100, 100, false);
-    run = static_cast<InlinePictureRun*>(target->Run(run_index));
-    run->PictureProperties().CopyFrom(PictureProperties().Info());
-    CopyFormattingCore(*run);
-    run->SetOriginalSize(OriginalSize());
-  } catch (...) {
-    model.EndUpdate();
-    throw;
-  }
-  model.EndUpdate();
+  DocumentModelUpdateScope update(model);
+  model.ResetMerging();
+  int32_t run_index = InsertInlineImageCore(*target, pos.ParagraphIndex(), pos.LogPosition(),
+                                            Image(), 100, 100, false);
+  auto* run = static_cast<InlinePictureRun*>(target->Run(run_index));
+  run->PictureProperties().CopyFrom(PictureProperties().Info());
+  CopyFormattingCore(*run);
+  run->SetOriginalSize(OriginalSize());
   return run;
 }
 
@@ -379,20 +362,12 @@ InlinePictureRun* InsertInlinePicture(SimplePieceTable& piece_table, int32_t log
   if (log_position < 0 || log_position > piece_table.DocumentEndLogPosition())
     ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
   SimpleDocumentModel& model = *piece_table.DocumentModel();
-  model.BeginUpdate();
-  InlinePictureRun* run = nullptr;
-  try {
-    int32_t paragraph_index = piece_table.FindParagraphIndex(log_position);
-    int32_t run_index = InsertInlineImageCore(piece_table, paragraph_index, log_position, image,
-                                              scale_x, scale_y, force_visible);
-    piece_table.ApplyChanges(DocumentModelChangeType::InsertInlinePicture, run_index, run_index);
-    run = static_cast<InlinePictureRun*>(piece_table.Run(run_index));
-  } catch (...) {
-    model.EndUpdate();
-    throw;
-  }
-  model.EndUpdate();
-  return run;
+  DocumentModelUpdateScope update(model);
+  int32_t paragraph_index = piece_table.FindParagraphIndex(log_position);
+  int32_t run_index = InsertInlineImageCore(piece_table, paragraph_index, log_position, image,
+                                            scale_x, scale_y, force_visible);
+  piece_table.ApplyChanges(DocumentModelChangeType::InsertInlinePicture, run_index, run_index);
+  return static_cast<InlinePictureRun*>(piece_table.Run(run_index));
 }
 
 InlinePictureRun* InsertInlinePicture(SimplePieceTable& piece_table, int32_t log_position,

@@ -43,12 +43,12 @@ void ParagraphsDeletedHistoryItem::RedoCore() {
     const int32_t first_run = paragraph.FirstRunIndex();
     const int32_t last_run = paragraph.LastRunIndex();
     const int32_t log_position = paragraph.LogPosition();
-    NotifyParagraphRemoved(pt, {.piece_table = &pt,
-                                .section_index = section_index_,
-                                .paragraph_index = i,
-                                .run_index = first_run,
-                                .history_notification_id =
-                                    notification_ids_[static_cast<size_t>(i - ParagraphIndex())]});
+    pt.OnParagraphRemoved(
+        {.piece_table = &pt,
+         .section_index = section_index_,
+         .paragraph_index = i,
+         .run_index = first_run,
+         .history_notification_id = notification_ids_[static_cast<size_t>(i - ParagraphIndex())]});
     std::unique_ptr<CustomParagraph> removed = pt.Paragraphs().RemoveAt(i);
     // A simple story holds only simple paragraphs.
     deleted_paragraphs_.emplace_back(static_cast<SimpleParagraph*>(removed.release()));
@@ -65,16 +65,15 @@ void ParagraphsDeletedHistoryItem::UndoCore() {
     deleted_paragraphs_.pop_back();
     paragraph.AfterUndoRemove();
     const TableCellAddress& cell = cells_[static_cast<size_t>(index - ParagraphIndex())];
-    NotifyParagraphInserted(pt,
-                            {.piece_table = &pt,
-                             .section_index = section_index_,
-                             .paragraph_index = index,
-                             .run_index = paragraph.FirstRunIndex(),
-                             .actual_paragraph_index = index,
-                             .history_notification_id =
-                                 notification_ids_[static_cast<size_t>(index - ParagraphIndex())],
-                             .outside_cells = cell.table_index < 0,
-                             .cell_address = cell});
+    pt.OnParagraphInserted({.piece_table = &pt,
+                            .section_index = section_index_,
+                            .paragraph_index = index,
+                            .run_index = paragraph.FirstRunIndex(),
+                            .actual_paragraph_index = index,
+                            .history_notification_id =
+                                notification_ids_[static_cast<size_t>(index - ParagraphIndex())],
+                            .outside_cells = cell.table_index < 0,
+                            .cell_address = cell});
     ++index;
   }
 }

@@ -62,11 +62,11 @@ void TextRunInsertedHistoryItem::RedoCore() {
   auto* run = static_cast<TextRunBase*>(pt.Runs().Insert(RunIndex(), CreateRun(paragraph)));
   ApplyNeighbourFormatting(*run);
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
-  NotifyRunInserted(pt, {.piece_table = &pt,
-                         .paragraph_index = ParagraphIndex(),
-                         .new_run_index = RunIndex(),
-                         .length = new_length_,
-                         .history_notification_id = notification_id_});
+  pt.OnRunInserted({.piece_table = &pt,
+                    .paragraph_index = ParagraphIndex(),
+                    .new_run_index = RunIndex(),
+                    .length = new_length_,
+                    .history_notification_id = notification_id_});
   LastInsertedRunInfo& info = pt.GetLastInsertedRunInfo();
   info.SetRun(run);
   info.SetHistoryItem(this);
@@ -86,11 +86,11 @@ void TextRunInsertedHistoryItem::UndoCore() {
   pt.Run(RunIndex())->BeforeRunRemoved();
   pt.Runs().Delete(RunIndex());
   DocumentModel()->ResetMerging();
-  NotifyRunRemoved(pt, {.piece_table = &pt,
-                        .paragraph_index = ParagraphIndex(),
-                        .run_index = RunIndex(),
-                        .length = new_length_,
-                        .history_notification_id = notification_id_});
+  pt.OnRunRemoved({.piece_table = &pt,
+                   .paragraph_index = ParagraphIndex(),
+                   .run_index = RunIndex(),
+                   .length = new_length_,
+                   .history_notification_id = notification_id_});
   pt.ApplyChangesCore({DocumentModelChangeAction::RaiseContentChanged}, -1, -1);
 }
 
@@ -103,11 +103,11 @@ void TextRunAppendTextHistoryItem::RedoCore() {
   pt.Runs().OnRunLengthChanged(RunIndex());
   extended_item_->SetNewLength(extended_item_->NewLength() + text_length_);
   DocumentModel()->History().RaiseOperationCompleted();
-  NotifyRunMerged(pt, {.piece_table = &pt,
-                       .paragraph_index = ParagraphIndex(),
-                       .run_index = RunIndex(),
-                       .delta_run_length = text_length_,
-                       .append_log_position = log_position_});
+  pt.OnRunMerged({.piece_table = &pt,
+                  .paragraph_index = ParagraphIndex(),
+                  .run_index = RunIndex(),
+                  .delta_run_length = text_length_,
+                  .append_log_position = log_position_});
 }
 
 void TextRunAppendTextHistoryItem::UndoCore() {
@@ -122,10 +122,10 @@ void TextRunAppendTextHistoryItem::UndoCore() {
   pt.Runs().OnRunLengthChanged(RunIndex());
   extended_item_->SetNewLength(extended_item_->NewLength() - text_length_);
   DocumentModel()->History().RaiseOperationCompleted();
-  NotifyRunUnmerged(pt, {.piece_table = &pt,
-                         .paragraph_index = ParagraphIndex(),
-                         .run_index = RunIndex(),
-                         .delta_run_length = -text_length_});
+  pt.OnRunUnmerged({.piece_table = &pt,
+                    .paragraph_index = ParagraphIndex(),
+                    .run_index = RunIndex(),
+                    .delta_run_length = -text_length_});
 }
 
 void MarkRunInsertedHistoryItemBase::RedoCore() {
@@ -138,11 +138,11 @@ void MarkRunInsertedHistoryItemBase::RedoCore() {
   ApplyNeighbourFormatting(*run);
   DocumentModel()->ResetMerging();
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
-  NotifyRunInserted(pt, {.piece_table = &pt,
-                         .paragraph_index = ParagraphIndex(),
-                         .new_run_index = RunIndex(),
-                         .length = 1,
-                         .history_notification_id = notification_id_});
+  pt.OnRunInserted({.piece_table = &pt,
+                    .paragraph_index = ParagraphIndex(),
+                    .new_run_index = RunIndex(),
+                    .length = 1,
+                    .history_notification_id = notification_id_});
   AfterInsert(*run);
   run->AfterRunInserted();
 }
@@ -152,11 +152,11 @@ void MarkRunInsertedHistoryItemBase::UndoCore() {
   pt.Run(RunIndex())->BeforeRunRemoved();
   pt.Runs().Delete(RunIndex());
   DocumentModel()->ResetMerging();
-  NotifyRunRemoved(pt, {.piece_table = &pt,
-                        .paragraph_index = ParagraphIndex(),
-                        .run_index = RunIndex(),
-                        .length = 1,
-                        .history_notification_id = notification_id_});
+  pt.OnRunRemoved({.piece_table = &pt,
+                   .paragraph_index = ParagraphIndex(),
+                   .run_index = RunIndex(),
+                   .length = 1,
+                   .history_notification_id = notification_id_});
 }
 
 std::unique_ptr<TextRunBase> SeparatorRunInsertedHistoryItem::CreateRun(
@@ -184,10 +184,10 @@ void TextRunSplitHistoryItem::RedoCore() {
   pt.Runs().Insert(RunIndex() + 1, std::move(tail));
   run->SetLength(split_offset_);
   second.InheritStyleAndFormattingFromCore(*run, false);
-  NotifyRunSplit(pt, {.piece_table = &pt,
-                      .paragraph_index = ParagraphIndex(),
-                      .run_index = RunIndex(),
-                      .split_offset = split_offset_});
+  pt.OnRunSplit({.piece_table = &pt,
+                 .paragraph_index = ParagraphIndex(),
+                 .run_index = RunIndex(),
+                 .split_offset = split_offset_});
   pt.ApplyChanges(DocumentModelChangeType::SplitRun, RunIndex(), RunIndex() + 1);
   DocumentModel()->ResetMerging();
 }
@@ -197,11 +197,11 @@ void TextRunSplitHistoryItem::UndoCore() {
   TextRunBase* run = pt.Run(RunIndex());
   std::unique_ptr<RunBase> removed = pt.Runs().Extract(RunIndex() + 1);
   run->SetLength(run->Length() + removed->Length());
-  NotifyRunJoined(pt, {.piece_table = &pt,
-                       .paragraph_index = ParagraphIndex(),
-                       .joined_run_index = RunIndex(),
-                       .split_offset = split_offset_,
-                       .tail_run_length = removed->Length()});
+  pt.OnRunJoined({.piece_table = &pt,
+                  .paragraph_index = ParagraphIndex(),
+                  .joined_run_index = RunIndex(),
+                  .split_offset = split_offset_,
+                  .tail_run_length = removed->Length()});
   removed.reset();
   pt.ApplyChanges(DocumentModelChangeType::JoinRun, RunIndex(), RunIndex());
   DocumentModel()->ResetMerging();
@@ -221,11 +221,11 @@ void TextRunsJoinedHistoryItem::RedoCore() {
   // A simple story holds only text runs.
   joined_run_.reset(static_cast<TextRunBase*>(second.release()));
   run->SetLength(split_offset_ + tail);
-  NotifyRunJoined(pt, {.piece_table = &pt,
-                       .paragraph_index = ParagraphIndex(),
-                       .joined_run_index = RunIndex(),
-                       .split_offset = split_offset_,
-                       .tail_run_length = tail});
+  pt.OnRunJoined({.piece_table = &pt,
+                  .paragraph_index = ParagraphIndex(),
+                  .joined_run_index = RunIndex(),
+                  .split_offset = split_offset_,
+                  .tail_run_length = tail});
   pt.ApplyChanges(DocumentModelChangeType::JoinRun, RunIndex(), RunIndex());
   DocumentModel()->ResetMerging();
 }
@@ -235,10 +235,10 @@ void TextRunsJoinedHistoryItem::UndoCore() {
   TextRunBase* run = pt.Run(RunIndex());
   run->SetLength(split_offset_);
   pt.Runs().Insert(RunIndex() + 1, std::move(joined_run_));
-  NotifyRunSplit(pt, {.piece_table = &pt,
-                      .paragraph_index = ParagraphIndex(),
-                      .run_index = RunIndex(),
-                      .split_offset = split_offset_});
+  pt.OnRunSplit({.piece_table = &pt,
+                 .paragraph_index = ParagraphIndex(),
+                 .run_index = RunIndex(),
+                 .split_offset = split_offset_});
   pt.ApplyChanges(DocumentModelChangeType::SplitRun, RunIndex(), RunIndex() + 1);
   DocumentModel()->ResetMerging();
 }
@@ -273,12 +273,12 @@ void SimpleTextRunsDeletedHistoryItem::RedoCore() {
     // A simple story holds only text runs.
     deleted_runs_.emplace_back(static_cast<TextRunBase*>(run.release()));
     deleted_length_ += length;
-    NotifyRunRemoved(
-        pt, {.piece_table = &pt,
-             .paragraph_index = ParagraphIndex(),
-             .run_index = i,
-             .length = length,
-             .history_notification_id = notification_ids_[static_cast<size_t>(i - RunIndex())]});
+    pt.OnRunRemoved(
+        {.piece_table = &pt,
+         .paragraph_index = ParagraphIndex(),
+         .run_index = i,
+         .length = length,
+         .history_notification_id = notification_ids_[static_cast<size_t>(i - RunIndex())]});
   }
 }
 
@@ -291,12 +291,12 @@ void SimpleTextRunsDeletedHistoryItem::UndoCore() {
     TextRunBase* raw = run.get();
     int32_t length = raw->Length();
     pt.Runs().Insert(index, std::move(run));
-    NotifyRunInserted(pt, {.piece_table = &pt,
-                           .paragraph_index = ParagraphIndex(),
-                           .new_run_index = index,
-                           .length = length,
-                           .history_notification_id =
-                               notification_ids_[static_cast<size_t>(index - RunIndex())]});
+    pt.OnRunInserted(
+        {.piece_table = &pt,
+         .paragraph_index = ParagraphIndex(),
+         .new_run_index = index,
+         .length = length,
+         .history_notification_id = notification_ids_[static_cast<size_t>(index - RunIndex())]});
     raw->AfterRunInserted();
     ++index;
   }
@@ -342,12 +342,12 @@ void ParagraphInsertedBaseHistoryItem::RedoCore() {
     pt.Run(i)->SetParagraph(fresh);
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
   inserted_ = fresh;
-  NotifyParagraphInserted(pt, {.piece_table = &pt,
-                               .section_index = section,
-                               .paragraph_index = ParagraphIndex(),
-                               .run_index = paragraph_mark_run_index_ + 1,
-                               .actual_paragraph_index = ParagraphIndex(),
-                               .history_notification_id = notification_id_});
+  pt.OnParagraphInserted({.piece_table = &pt,
+                          .section_index = section,
+                          .paragraph_index = ParagraphIndex(),
+                          .run_index = paragraph_mark_run_index_ + 1,
+                          .actual_paragraph_index = ParagraphIndex(),
+                          .history_notification_id = notification_id_});
   fresh->InheritStyleAndFormattingFromCore(*p);
 }
 
@@ -363,11 +363,11 @@ void ParagraphInsertedBaseHistoryItem::UndoCore() {
   p->SetRelativeLogPosition(n->LogPosition());
   for (int32_t i = n->LastRunIndex(); i >= 0 && pt.Run(i)->Paragraph() == n; --i)
     pt.Run(i)->SetParagraph(p);
-  NotifyParagraphRemoved(pt, {.piece_table = &pt,
-                              .section_index = section,
-                              .paragraph_index = ParagraphIndex(),
-                              .run_index = first_run,
-                              .history_notification_id = notification_id_});
+  pt.OnParagraphRemoved({.piece_table = &pt,
+                         .section_index = section,
+                         .paragraph_index = ParagraphIndex(),
+                         .run_index = first_run,
+                         .history_notification_id = notification_id_});
   std::unique_ptr<CustomParagraph> removed = paragraphs.RemoveAt(ParagraphIndex());
   // A simple story holds only simple paragraphs.
   new_paragraph_.reset(static_cast<SimpleParagraph*>(removed.release()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <variant>
 
 #include "base/exception.h"
 #include "model/core/custom_piece_table.h"
@@ -387,14 +388,9 @@ void Selection::ForEachItem(const N& notification) {
   for (SelectionItem* item : snapshot) Notify(*item, notification);
 }
 
-void Selection::OnParagraphInserted(const ParagraphInserted& n) { ForEachItem(n); }
-void Selection::OnParagraphRemoved(const ParagraphRemoved& n) { ForEachItem(n); }
-void Selection::OnParagraphMerged(const ParagraphMerged& n) { ForEachItem(n); }
-void Selection::OnRunInserted(const RunInserted& n) { ForEachItem(n); }
-void Selection::OnRunRemoved(const RunRemoved& n) { ForEachItem(n); }
-void Selection::OnRunJoined(const RunJoined& n) { ForEachItem(n); }
-void Selection::OnRunMerged(const RunMerged& n) { ForEachItem(n); }
-void Selection::OnRunUnmerged(const RunUnmerged& n) { ForEachItem(n); }
+void Selection::ForwardTextNotification(const TextNotification& notification) {
+  std::visit([this](const auto& n) { ForEachItem(n); }, notification);
+}
 void Selection::OnFieldRemoved(const FieldRemoved& n) { ForEachItem(n); }
 void Selection::OnFieldInserted(const FieldInserted& n) { ForEachItem(n); }
 void Selection::OnRunSplit(const RunSplit& n) {

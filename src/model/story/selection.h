@@ -119,7 +119,7 @@ class EmptySelectionItem : public SelectionItem {
   void OnRunMergedCore(const RunMerged&) override {}
 };
 
-class Selection : public SimpleSelection, public IDocumentModelStructureChangedListener {
+class Selection : public SimpleSelection, public TextNotificationForwarder {
  public:
   explicit Selection(CustomPieceTable* piece_table);
   ~Selection() override;
@@ -179,21 +179,14 @@ class Selection : public SimpleSelection, public IDocumentModelStructureChangedL
 
   // Forwarded to every item, first to last, for this selection's story. Run splits inside a
   // multiple run split are not: the items recalculate their ends when it is over.
-  void OnParagraphInserted(const ParagraphInserted& n) override;
-  void OnParagraphRemoved(const ParagraphRemoved& n) override;
-  void OnParagraphMerged(const ParagraphMerged& n) override;
-  void OnRunInserted(const RunInserted& n) override;
-  void OnRunRemoved(const RunRemoved& n) override;
   void OnRunSplit(const RunSplit& n) override;
-  void OnRunJoined(const RunJoined& n) override;
-  void OnRunMerged(const RunMerged& n) override;
-  void OnRunUnmerged(const RunUnmerged& n) override;
   void OnFieldRemoved(const FieldRemoved& n) override;
   void OnFieldInserted(const FieldInserted& n) override;
   void OnBeginMultipleRunSplit(const BeginMultipleRunSplit& n) override;
   void OnEndMultipleRunSplit(const EndMultipleRunSplit& n) override;
 
  protected:
+  void ForwardTextNotification(const TextNotification& notification) override;
   int32_t GetStart() const override { return ActiveSelection()->Start(); }
   int32_t GetEnd() const override { return ActiveSelection()->End(); }
   int32_t GetNormalizedStart() const override { return ActiveSelection()->NormalizedStart(); }

@@ -108,17 +108,11 @@ const ParagraphFormattingInfo& SimpleParagraph::MergedParagraphFormatting() cons
 void SimpleParagraph::SetParagraphStyleIndex(int32_t value) {
   if (value == paragraph_style_index_) return;
   SimpleDocumentModel& model = *PieceTable()->DocumentModel();
-  model.BeginUpdate();
-  try {
-    model.History()
-        .Add(std::make_unique<ChangeParagraphStyleIndexHistoryItem>(PieceTable(), Index(),
-                                                                    paragraph_style_index_, value))
-        ->Execute();
-  } catch (...) {
-    model.EndUpdate();
-    throw;
-  }
-  model.EndUpdate();
+  DocumentModelUpdateScope update(model);
+  model.History()
+      .Add(std::make_unique<ChangeParagraphStyleIndexHistoryItem>(PieceTable(), Index(),
+                                                                  paragraph_style_index_, value))
+      ->Execute();
 }
 
 ChangeParagraphStyleIndexHistoryItem::ChangeParagraphStyleIndexHistoryItem(

@@ -234,7 +234,7 @@ bool SimplePieceTable::InsertPlainTextLinesInBulk(std::u16string_view text,
     last.SetLength(last.Length() + length);
     ShiftFields(run_index, 1);
     OnRunInsertedCore(inserted);
-    NotifyRunInserted(ModelListener(), inserted);
+    ModelListener().OnRunInserted(inserted);
     log_position += length;
     return run_index;
   };
@@ -381,16 +381,10 @@ void SimplePieceTable::InsertText(int32_t log_position, std::u16string_view text
     ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
   if (text.empty()) return;
   SimpleDocumentModel& model = *DocumentModel();
-  model.BeginUpdate();
-  try {
-    int32_t paragraph_index = FindParagraphIndex(log_position);
-    int32_t run_index = InsertTextCore(paragraph_index, log_position, text, force_visible);
-    ApplyChanges(DocumentModelChangeType::InsertText, run_index, run_index);
-  } catch (...) {
-    model.EndUpdate();
-    throw;
-  }
-  model.EndUpdate();
+  DocumentModelUpdateScope update(model);
+  int32_t paragraph_index = FindParagraphIndex(log_position);
+  int32_t run_index = InsertTextCore(paragraph_index, log_position, text, force_visible);
+  ApplyChanges(DocumentModelChangeType::InsertText, run_index, run_index);
 }
 
 SimpleParagraph* SimplePieceTable::InsertParagraph(int32_t log_position, bool force_visible) {
@@ -398,17 +392,13 @@ SimpleParagraph* SimplePieceTable::InsertParagraph(int32_t log_position, bool fo
     ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
   SimpleDocumentModel& model = *DocumentModel();
   SimpleParagraph* result = nullptr;
-  model.BeginUpdate();
-  try {
+  {
+    DocumentModelUpdateScope update(model);
     int32_t paragraph_index = FindParagraphIndex(log_position);
     int32_t run_index = InsertParagraphCore(paragraph_index, log_position, force_visible);
     ApplyChanges(DocumentModelChangeType::InsertParagraph, run_index, kWholeStoryEndRunIndex);
     result = Paragraphs().GetItem(paragraph_index);
-  } catch (...) {
-    model.EndUpdate();
-    throw;
   }
-  model.EndUpdate();
   return result;
 }
 
@@ -638,21 +628,21 @@ void SimplePieceTable::OnParagraphInserted(const ParagraphInserted& n) {
   ForgetRunStart();
   NotifyListenersParagraphInserted(n);
   OnParagraphInsertedCore(n);
-  NotifyParagraphInserted(ModelListener(), n);
+  ModelListener().OnParagraphInserted(n);
 }
 
 void SimplePieceTable::OnParagraphRemoved(const ParagraphRemoved& n) {
   ForgetRunStart();
   NotifyListenersParagraphRemoved(n);
   OnParagraphRemovedCore(n);
-  NotifyParagraphRemoved(ModelListener(), n);
+  ModelListener().OnParagraphRemoved(n);
 }
 
 void SimplePieceTable::OnParagraphMerged(const ParagraphMerged& n) {
   ForgetRunStart();
   NotifyListenersParagraphMerged(n);
   OnParagraphMergedCore(n);
-  NotifyParagraphMerged(ModelListener(), n);
+  ModelListener().OnParagraphMerged(n);
 }
 
 void SimplePieceTable::OnRunInserted(const RunInserted& n) {
@@ -661,7 +651,7 @@ void SimplePieceTable::OnRunInserted(const RunInserted& n) {
   ShiftFields(n.new_run_index, 1);
   NotifyListenersRunInserted(n);
   OnRunInsertedCore(n);
-  NotifyRunInserted(ModelListener(), n);
+  ModelListener().OnRunInserted(n);
 }
 
 void SimplePieceTable::OnRunRemoved(const RunRemoved& n) {
@@ -670,7 +660,7 @@ void SimplePieceTable::OnRunRemoved(const RunRemoved& n) {
   ShiftFields(n.run_index, -1);
   NotifyListenersRunRemoved(n);
   OnRunRemovedCore(n);
-  NotifyRunRemoved(ModelListener(), n);
+  ModelListener().OnRunRemoved(n);
 }
 
 void SimplePieceTable::OnRunSplit(const RunSplit& n) {
@@ -679,7 +669,7 @@ void SimplePieceTable::OnRunSplit(const RunSplit& n) {
   ShiftFields(n.run_index, 1);
   NotifyListenersRunSplit(n);
   OnRunSplitCore(n);
-  NotifyRunSplit(ModelListener(), n);
+  ModelListener().OnRunSplit(n);
 }
 
 void SimplePieceTable::OnRunJoined(const RunJoined& n) {
@@ -688,14 +678,14 @@ void SimplePieceTable::OnRunJoined(const RunJoined& n) {
   ShiftFields(n.joined_run_index, -1);
   NotifyListenersRunJoined(n);
   OnRunJoinedCore(n);
-  NotifyRunJoined(ModelListener(), n);
+  ModelListener().OnRunJoined(n);
 }
 
 void SimplePieceTable::OnRunMerged(const RunMerged& n) {
   if (kept_run_start_ && n.run_index < kept_run_start_->RunIndex()) ForgetRunStart();
   ParagraphDelta(n.paragraph_index, n.delta_run_length, 0);
   ForgetSequenceNumbersOfCodeAt(*this, n.run_index);
-  NotifyRunMerged(ModelListener(), n);
+  ModelListener().OnRunMerged(n);
   NotifyListenersRunMerged(n);
   OnRunMergedCore(n);
 }
@@ -704,7 +694,7 @@ void SimplePieceTable::OnRunUnmerged(const RunUnmerged& n) {
   if (kept_run_start_ && n.run_index < kept_run_start_->RunIndex()) ForgetRunStart();
   ParagraphDelta(n.paragraph_index, n.delta_run_length, 0);
   ForgetSequenceNumbersOfCodeAt(*this, n.run_index);
-  NotifyRunUnmerged(ModelListener(), n);
+  ModelListener().OnRunUnmerged(n);
   NotifyListenersRunUnmerged(n);
   OnRunUnmergedCore(n);
 }
@@ -713,13 +703,13 @@ void SimplePieceTable::OnFieldInserted(const FieldInserted& n) {
   // The fields after it are numbered again by the collection when next asked.
   hyperlink_infos_->RecalcKeys(n.field_index, 1);
   OnFieldInsertedCore(n);
-  NotifyFieldInserted(ModelListener(), n);
+  ModelListener().OnFieldInserted(n);
 }
 
 void SimplePieceTable::OnFieldRemoved(const FieldRemoved& n) {
   hyperlink_infos_->RecalcKeys(n.field_index, -1);
   OnFieldRemovedCore(n);
-  NotifyFieldRemoved(ModelListener(), n);
+  ModelListener().OnFieldRemoved(n);
 }
 
 void SimplePieceTable::OnBeginMultipleRunSplit(const BeginMultipleRunSplit& n) {
@@ -730,7 +720,7 @@ void SimplePieceTable::OnBeginMultipleRunSplit(const BeginMultipleRunSplit& n) {
     last_delta_run_index_ = 0;
   }
   Paragraphs().OnBeginMultipleRunSplit();
-  NotifyBeginMultipleRunSplit(ModelListener(), n);
+  ModelListener().OnBeginMultipleRunSplit(n);
 }
 
 void SimplePieceTable::OnEndMultipleRunSplit(const EndMultipleRunSplit& n) {
@@ -741,7 +731,7 @@ void SimplePieceTable::OnEndMultipleRunSplit(const EndMultipleRunSplit& n) {
                                                last_delta_run_index_);
   }
   Paragraphs().OnEndMultipleRunSplit();
-  NotifyEndMultipleRunSplit(ModelListener(), n);
+  ModelListener().OnEndMultipleRunSplit(n);
 }
 
 }  // namespace qw

@@ -189,17 +189,11 @@ bool TextRunBase::MatchFormatting(const CharacterFormattingInfo&, CharacterForma
 void TextRunBase::SetCharacterStyleIndex(int32_t value) {
   if (value == character_style_index_) return;
   SimpleDocumentModel& model = *PieceTable()->DocumentModel();
-  model.BeginUpdate();
-  try {
-    model.History()
-        .Add(std::make_unique<ChangeCharacterStyleIndexHistoryItem>(PieceTable(), GetRunIndex(),
-                                                                    character_style_index_, value))
-        ->Execute();
-  } catch (...) {
-    model.EndUpdate();
-    throw;
-  }
-  model.EndUpdate();
+  DocumentModelUpdateScope update(model);
+  model.History()
+      .Add(std::make_unique<ChangeCharacterStyleIndexHistoryItem>(PieceTable(), GetRunIndex(),
+                                                                  character_style_index_, value))
+      ->Execute();
 }
 
 void TextRunBase::ApplyFormatting(const InputPosition& position, bool force_visible) {
@@ -469,16 +463,12 @@ TextRunBase* InsertAtTarget(SimpleDocumentModelCopyManager& manager, Insert&& in
   SimplePieceTable* target = manager.TargetPieceTable();
   SimpleDocumentModel& model = *target->DocumentModel();
   const DocumentModelPosition& pos = manager.TargetPosition();
-  model.BeginUpdate();
   int32_t run_index = -1;
-  try {
+  {
+    DocumentModelUpdateScope update(model);
     model.ResetMerging();  // a copied run never extends what was typed before
     run_index = insert(*target, pos.ParagraphIndex(), pos.LogPosition());
-  } catch (...) {
-    model.EndUpdate();
-    throw;
   }
-  model.EndUpdate();
   return target->Run(run_index);
 }
 

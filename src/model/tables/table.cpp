@@ -41,14 +41,8 @@ void ReformatParagraphs(PieceTable& piece_table, int32_t start, int32_t end) {
 
 // The item goes into the history and runs, inside the model's update.
 void ExecuteInUpdate(DocumentModel& model, std::unique_ptr<HistoryItem> item) {
-  model.BeginUpdate();
-  try {
-    model.AddHistoryItem(std::move(item))->Execute();
-  } catch (...) {
-    model.EndUpdate();
-    throw;
-  }
-  model.EndUpdate();
+  DocumentModelUpdateScope update(model);
+  model.AddHistoryItem(std::move(item))->Execute();
 }
 
 void CheckStyleIndex(int32_t value) {

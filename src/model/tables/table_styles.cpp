@@ -1076,18 +1076,12 @@ void ResetTableAllUse(PieceTable& piece_table, Table& table) {
 void ApplyTableStyleCore(PieceTable& piece_table, const std::vector<Table*>& tables,
                          int32_t style_index) {
   qw::DocumentModel& model = *piece_table.DocumentModel();
-  model.BeginUpdate();
-  try {
-    HistoryTransaction transaction(&model.History());
-    for (Table* table : tables) {
-      ResetTableAllUse(piece_table, *table);
-      table->SetStyleIndex(style_index);
-    }
-  } catch (...) {
-    model.EndUpdate();
-    throw;
+  DocumentModelUpdateScope update(model);
+  HistoryTransaction transaction(&model.History());
+  for (Table* table : tables) {
+    ResetTableAllUse(piece_table, *table);
+    table->SetStyleIndex(style_index);
   }
-  model.EndUpdate();
 }
 
 void BreakParentCycles(StyleCollectionBase& styles) {

@@ -316,20 +316,14 @@ void RichEditView::NotifyWholeDocumentChanged(DocumentLayoutResetType reset_type
 
 void RichEditView::ResetPieceTableLayout(CustomPieceTable& piece_table) {
   qw::DocumentModel& model = DocumentModel();
-  model.BeginUpdate();
-  try {
-    model.ApplyChangesCore(piece_table,
-                           {DocumentModelChangeAction::ResetAllPrimaryLayout,
-                            DocumentModelChangeAction::ResetSecondaryLayout,
-                            DocumentModelChangeAction::ResetSelectionLayout,
-                            DocumentModelChangeAction::ForceResetHorizontalRuler,
-                            DocumentModelChangeAction::ForceResetVerticalRuler},
-                           0, INT32_MAX);
-  } catch (...) {
-    model.EndUpdate();
-    throw;
-  }
-  model.EndUpdate();
+  DocumentModelUpdateScope update(model);
+  model.ApplyChangesCore(piece_table,
+                         {DocumentModelChangeAction::ResetAllPrimaryLayout,
+                          DocumentModelChangeAction::ResetSecondaryLayout,
+                          DocumentModelChangeAction::ResetSelectionLayout,
+                          DocumentModelChangeAction::ForceResetHorizontalRuler,
+                          DocumentModelChangeAction::ForceResetVerticalRuler},
+                         0, INT32_MAX);
 }
 
 void RichEditView::BeginDocumentRendering() {
@@ -620,14 +614,10 @@ void RichEditView::EnsureVerticalScrollBarSynchronized() {
 
 void RichEditView::EnsureOptimalHorizontalScrollPosition() {
   qw::DocumentModel& model = DocumentModel();
-  model.BeginUpdate();
-  try {
+  {
+    DocumentModelUpdateScope update(model);
     UpdateHorizontalScrollPosition();
-  } catch (...) {
-    model.EndUpdate();
-    throw;
   }
-  model.EndUpdate();
   if (model.IsUpdateLocked())
     model.ApplyChangesCore(*model.MainPieceTable(), {DocumentModelChangeAction::Redraw}, -1, -1);
 }
@@ -695,8 +685,7 @@ void RichEditView::OnResize(const Rect& bounds, bool /*ensure_caret_visible_on_r
 }
 
 void RichEditView::PerformResize(const Rect& bounds) {
-  qw::DocumentModel& model = DocumentModel();
-  model.BeginUpdate();
+  DocumentModelUpdateScope update(DocumentModel());
   // The page rows are the worker's too: the model update suspends it through the control, and
   // a view driven without one suspends it here.
   SuspendFormatting();
@@ -707,11 +696,9 @@ void RichEditView::PerformResize(const Rect& bounds) {
     GeneratePages();
   } catch (...) {
     ResumeFormatting();
-    model.EndUpdate();
     throw;
   }
   ResumeFormatting();
-  model.EndUpdate();
 }
 
 // Coordinates -----------------------------------------------------------------------------------
@@ -1228,16 +1215,10 @@ void RichEditView::OnLayoutOptionsChanged(RichEditNotificationOptions& options,
   if (!args.Actions().Contains(RichEditOptionsAction::MatchHorizontalTableIndentsToTextEdge))
     return;
   qw::DocumentModel& model = DocumentModel();
-  model.BeginUpdate();
-  try {
-    model.OnMatchHorizontalTableIndentsToTextEdgeOptionsChanged();
-    formatting_controller_->GetRowsController().SetMatchHorizontalTableIndentsToTextEdge(
-        static_cast<ViewLayoutOptionsBase&>(options).MatchHorizontalTableIndentsToTextEdge());
-  } catch (...) {
-    model.EndUpdate();
-    throw;
-  }
-  model.EndUpdate();
+  DocumentModelUpdateScope update(model);
+  model.OnMatchHorizontalTableIndentsToTextEdgeOptionsChanged();
+  formatting_controller_->GetRowsController().SetMatchHorizontalTableIndentsToTextEdge(
+      static_cast<ViewLayoutOptionsBase&>(options).MatchHorizontalTableIndentsToTextEdge());
 }
 
 // PageBasedRichEditView -------------------------------------------------------------------------

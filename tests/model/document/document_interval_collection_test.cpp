@@ -134,9 +134,9 @@ TEST(StructureNotifiers, CallTheListenersHandlerWithTheRecord) {
     std::vector<int32_t> joined;
     int ends = 0;
   } recorder;
-  NotifyRunJoined(recorder, {.joined_run_index = 1, .tail_run_length = 7});
-  NotifyEndMultipleRunSplit(recorder, {});
-  NotifyRunSplit(recorder, {.run_index = 2});
+  recorder.OnRunJoined({.joined_run_index = 1, .tail_run_length = 7});
+  recorder.OnEndMultipleRunSplit({});
+  recorder.OnRunSplit({.run_index = 2});
   EXPECT_EQ(recorder.joined, std::vector<int32_t>{7});
   EXPECT_EQ(recorder.ends, 1);
 }
