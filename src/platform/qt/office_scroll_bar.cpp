@@ -41,6 +41,11 @@ OfficeScrollbar::OfficeScrollbar(QScrollBar& bar) : bar_(bar) {
   shown_ = data_;
   QObject::connect(&bar_, &QAbstractSlider::actionTriggered, &bar_,
                    [this](int action) { OnAction(action); });
+  // A drag ends as the window bar's does: the final position, then the end of the scroll.
+  QObject::connect(&bar_, &QAbstractSlider::sliderReleased, &bar_, [this] {
+    bar_.setSliderPosition(RaiseScroll(ScrollEventType::ThumbPosition, bar_.sliderPosition()));
+    RaiseScroll(ScrollEventType::EndScroll, bar_.value());
+  });
 }
 
 OfficeScrollbar::~OfficeScrollbar() { QObject::disconnect(&bar_, nullptr, &bar_, nullptr); }

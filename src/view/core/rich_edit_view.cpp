@@ -301,6 +301,9 @@ void RichEditView::ResumeFormatting() {
 }
 
 void RichEditView::NotifyWholeDocumentChanged(DocumentLayoutResetType reset_type) {
+  // The secondary range and the reset are the worker's state too: changed with the token held.
+  SuspendFormatting();
+  Finally resume([this] { ResumeFormatting(); });
   PieceTable& main = *DocumentModel().MainPieceTable();
   const DocumentModelPosition from = DocumentModelPosition::FromLogPosition(&main, 0);
   const DocumentModelPosition to =
@@ -327,7 +330,12 @@ void RichEditView::ResetPieceTableLayout(CustomPieceTable& piece_table) {
 }
 
 void RichEditView::BeginDocumentRendering() {
-  UpdatePageGaps();
+  {
+    // The worker's page handlers read the gaps: set them with the token held.
+    SuspendFormatting();
+    Finally resume([this] { ResumeFormatting(); });
+    UpdatePageGaps();
+  }
   BackgroundFormatter* formatter = Formatter();
   if (formatter == nullptr) return;
   formatter->BeginDocumentRendering(

@@ -92,3 +92,25 @@ TEST_F(OfficeScrollbarTest, WidgetActionsAreReportedWithTheirType) {
 
 }  // namespace
 }  // namespace qw::qt
+
+namespace qw::qt {
+namespace {
+
+TEST_F(OfficeScrollbarTest, AReleasedDragEndsWithThePositionAndTheEndOfTheScroll) {
+  bar_.SetMaximum(999);
+  bar_.SetLargeChange(100);
+  std::vector<std::pair<ScrollEventType, int32_t>> seen;
+  bar_.Scroll().Add(
+      [&](IOfficeScrollbar&, ScrollEventArgs& e) { seen.emplace_back(e.Type(), e.NewValue()); });
+  widget_.setSliderDown(true);
+  widget_.setSliderPosition(300);
+  widget_.setSliderDown(false);
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.front(), (std::pair{ScrollEventType::ThumbTrack, 300}));
+  EXPECT_EQ(seen[seen.size() - 2], (std::pair{ScrollEventType::ThumbPosition, 300}));
+  EXPECT_EQ(seen.back().first, ScrollEventType::EndScroll);
+  EXPECT_EQ(bar_.Value(), 300);
+}
+
+}  // namespace
+}  // namespace qw::qt

@@ -87,9 +87,12 @@ TEST(LayoutWorker, LaysOutTheWholeDocumentAndAgainAfterAnEdit) {
     EXPECT_TRUE(layout.Pages().GetItem(i)->SecondaryFormattingComplete()) << i;
   // The worker's secondary layout is the final pass: boxes stand where a final pass puts them.
   // (Taken before any other layout: the paragraphs' boxes are shared between layouts.)
+  // The one-go layouts share those boxes too: the worker, still running, stays suspended.
+  formatter.BeginDocumentUpdate();
   const std::string worker_bounds = BoxBounds(layout);
   EXPECT_EQ(worker_bounds, FinalBoxBoundsInOneGo(*model));
   EXPECT_EQ(layout.RowCount(), RowCountInOneGo(*model));
+  formatter.EndDocumentUpdate();
 
   // Type at the start of the second page, as the control does: suspended, the controller reset
   // from the change, then the formatter told.
