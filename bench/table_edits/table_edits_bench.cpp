@@ -6,6 +6,9 @@
 // its paragraphs, a row inserted in the middle, a column inserted and deleted, and the undo of
 // each. Each touches every cell (or every row) once, so each doubling should about double the
 // time.
+//
+// Last, a cell of a one-row table of 32 and 64 columns split into 60 rows: the other cells each
+// merge down over the new rows, so the time should double with the columns.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -163,6 +166,24 @@ void BM_DeleteColumn(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_DeleteColumn)->Apply(TenColumnArgs);
+
+void BM_SplitCellIntoRows(benchmark::State& state) {
+  const auto columns = static_cast<int32_t>(state.range(0));
+  constexpr int32_t kParts = 60;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = DocumentWithTable(1, columns);
+    PieceTable& story = *model->MainPieceTable();
+    Table& table = *TablesOf(story).GetTable(0);
+    state.ResumeTiming();
+    PieceTableSplitTableCellsVertically(story, *table.FirstRow()->GetCell(columns / 2), kParts, 1,
+                                        false)
+        .Execute();
+    benchmark::DoNotOptimize(table.Rows().Count());
+  }
+  state.SetItemsProcessed(state.iterations() * kParts * int64_t{columns});
+}
+BENCHMARK(BM_SplitCellIntoRows)->Arg(32)->Arg(64)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qw

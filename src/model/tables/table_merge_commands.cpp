@@ -204,11 +204,18 @@ void PieceTableMergeTableCellsCommandBase::PerformChange() {
   InsertCopiedContent();
   RemoveEmptyParagraph(first_empty, other_empty);
   Table& table = *cell_->Table();
-  table.NormalizeCellColumnSpans();
-  // A merge of cells that take part in vertical merges can leave a continuation without its
-  // head: such merges are released.
-  table.RemoveInvalidVerticalSpans(true);
-  if (!suppress_normalize_table_rows_) NormalizeRowsWithContent(table);
+  if (!table_known_normal_) {
+    table.NormalizeCellColumnSpans();
+    // A merge of cells that take part in vertical merges can leave a continuation without its
+    // head: such merges are released.
+    table.RemoveInvalidVerticalSpans(true);
+  }
+  left_table_normal_ = true;
+  if (suppress_normalize_table_rows_) return;
+  // Rows that go can take grid columns with them.
+  const int32_t rows = table.Rows().Count();
+  NormalizeRowsWithContent(table);
+  left_table_normal_ = table.Rows().Count() == rows;
 }
 
 void PieceTableMergeTwoTableCellsHorizontallyCommand::UpdateMergedCells(TableCell& other) {
@@ -292,14 +299,21 @@ void PieceTableMergeTableCellsVerticallyCommand::PerformChange() {
   const int32_t column = cell_->GetStartColumnIndexConsiderRowGrid();
   const int32_t first = cell_->RowIndex();
   const int32_t last = std::min<int64_t>(int64_t{first} + count_ - 2, table.Rows().Count() - 2);
+  bool known_normal = table_known_normal_;
   for (int32_t k = last; k >= first; --k) {
     TableCell* cell = FindCellByStartColumn(table.Rows().GetItem(k), column);
     if (!cell) continue;
     PieceTableMergeTwoTableCellsVerticallyCommand merge(*PieceTable(), *cell);
     merge.SetSuppressNormalizeTableRows(true);
+    merge.SetTableKnownNormal(known_normal);
     merge.Execute();
+    // Repaired by that merge, the table stays so through the ones after it.
+    known_normal = known_normal || merge.LeftTableNormal();
   }
+  // Rows that go can take grid columns with them.
+  const int32_t rows = table.Rows().Count();
   NormalizeRowsWithContent(table);
+  left_table_normal_ = known_normal && table.Rows().Count() == rows;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -358,13 +372,16 @@ void PieceTableSplitTableCellsVertically::PerformChange() {
   }
   SplitRowHeight(row);
   Table& table = *row.Table();
+  bool known_normal = false;
   for (int32_t i = 0; i < row.CellCount(); ++i) {
     if (i >= first && i <= last) continue;
     TableCell* head = table.GetFirstCellInVerticalMergingGroup(row.GetCell(i));
     if (!head) head = row.GetCell(i);
     const int32_t rows = parts_count_ + (row.IndexInTable() - head->RowIndex());
     PieceTableMergeTableCellsVerticallyCommand merge(*PieceTable(), *head, rows);
+    merge.SetTableKnownNormal(known_normal);
     merge.Execute();
+    known_normal = merge.LeftTableNormal();
   }
 }
 

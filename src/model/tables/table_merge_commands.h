@@ -27,6 +27,13 @@ class PieceTableMergeTableCellsCommandBase : public PieceTableTableBaseCommand {
   TableCell* Cell() const { return cell_; }
   bool SuppressNormalizeTableRows() const { return suppress_normalize_table_rows_; }
   void SetSuppressNormalizeTableRows(bool value) { suppress_normalize_table_rows_ = value; }
+  // Set by a caller that knows the table's spans match its grid and its vertical merges are
+  // whole: a vertical merge, which changes no span and leaves every other merge as it was, then
+  // leaves the table as it is instead of repairing the whole of it again.
+  void SetTableKnownNormal(bool value) { table_known_normal_ = value; }
+  // After Execute: the table's spans match its grid and its vertical merges are whole, because
+  // the merge repaired it or was told it needed no repair.
+  bool LeftTableNormal() const { return left_table_normal_; }
 
  protected:
   void PerformChange() override;
@@ -46,6 +53,8 @@ class PieceTableMergeTableCellsCommandBase : public PieceTableTableBaseCommand {
   TableCell* cell_;
   bool need_delete_next_table_cell_ = false;
   bool suppress_normalize_table_rows_ = false;
+  bool table_known_normal_ = false;
+  bool left_table_normal_ = false;
   std::unique_ptr<qw::DocumentModel> copy_document_model_;
 };
 
@@ -97,12 +106,16 @@ class PieceTableMergeTableCellsHorizontallyCommand : public PieceTableTableBaseC
   int32_t count_;
 };
 
-// Merges the cells of `count` rows from the cell's row down at the cell's start column.
+// Merges the cells of `count` rows from the cell's row down at the cell's start column. The
+// first two-cell merge repairs the table; the others, which find it repaired, leave it so.
 class PieceTableMergeTableCellsVerticallyCommand : public PieceTableTableBaseCommand {
  public:
   PieceTableMergeTableCellsVerticallyCommand(qw::PieceTable& piece_table, TableCell& cell,
                                              int32_t count)
       : PieceTableTableBaseCommand(piece_table), cell_(&cell), count_(count) {}
+  // As for a two-cell merge: the table is known repaired before the first merge too.
+  void SetTableKnownNormal(bool value) { table_known_normal_ = value; }
+  bool LeftTableNormal() const { return left_table_normal_; }
 
  protected:
   void PerformChange() override;
@@ -110,6 +123,8 @@ class PieceTableMergeTableCellsVerticallyCommand : public PieceTableTableBaseCom
  private:
   TableCell* cell_;
   int32_t count_;
+  bool table_known_normal_ = false;
+  bool left_table_normal_ = false;
 };
 
 // Splits a cell into rows: a cell outside a vertical merge by inserting rows below its row (the
