@@ -221,7 +221,7 @@ void DocumentSelectionLayout::AddFloatingObjectAnchors() {
     const RunBase* run = piece_table_->Runs()[index];
     const int32_t run_position = run_start;
     run_start += run->Length();
-    if (dynamic_cast<const FloatingObjectAnchorRun*>(run) == nullptr) continue;
+    if (RunAs<FloatingObjectAnchorRun>(run) == nullptr) continue;
     std::unique_ptr<DocumentLayoutPosition> position = CreateDocumentLayoutPosition(run_position);
     if (!position->Update(LayoutPages(selection_layout_), Level::Page)) continue;
     Page* page = position->GetPageValue();
