@@ -162,7 +162,20 @@ FormattingProcessResult ParagraphBoxFormatter::FormatNextRow() {
     process.restart_position = rows.RestartModelPosition();
     rows.SetRestartModelPosition(DocumentModelPosition());
     has_unapproved_floating_objects_ = false;
-    return process;
+    TablesController& tables = rows.GetTablesController();
+    if (!tables.IsInsideTable() || !process.restart_position.IsValid()) return process;
+    // Text laid out in an open table goes back through the table's own roll-back, which takes
+    // the rows from the restart row on out of the table's view infos with their content; text
+    // before the tables is laid out again once they are left.
+    RollbackToPositionAndClearLastRow(row_start_pos_);
+    const int32_t paragraph =
+        tables.RollbackDueFloatingObject(process.restart_position.ParagraphIndex());
+    if (paragraph < 0) return process;
+    ChangeStateContinueFromParagraph(paragraph);
+    FormattingProcessResult in_table =
+        FormattingProcessResult::Of(FormattingProcess::ContinueFromParagraph);
+    in_table.paragraph_index = paragraph;
+    return in_table;
   }
   rows.ColumnController().GetPageAreaController().GetPageController().SetPageLastRunIndex(
       last_restart_due_to_floating_object_paragraph_start_pos_.run_index - 1);

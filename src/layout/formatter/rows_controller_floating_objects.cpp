@@ -89,6 +89,20 @@ Row* FindRowAt(Column& column, int32_t y) {
 // Deeper nesting than any file can hold; the climb through parent cells stops there.
 constexpr int32_t kMaxTableNesting = 4096;
 
+// The row whose bounds hold the point, or none.
+Row* FindRowHolding(Column& column, Point point) {
+  RowCollection& rows = column.Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i) {
+    Row* row = rows.GetItem(i);
+    const Rect& bounds = row->Bounds();
+    if (row->Boxes().IsEmpty()) continue;
+    if (point.x >= bounds.left && point.x < bounds.right && point.y >= bounds.top &&
+        point.y < bounds.bottom)
+      return row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // --- the object's box ---
@@ -486,14 +500,14 @@ DocumentModelPosition RowsController::CalculateRestartPositionDueFloatingObject(
     if (!current_row_->Boxes().IsEmpty()) return current_row_->GetFirstPosition(piece_table_);
     return box.GetFirstPosition(piece_table_);
   }
-  // Objects anchored in table cells push only the text after them: the cell's rows were laid out
-  // in a column of the table, and going back into it, or to the text above the table, while the
-  // table is open lets such objects push each other back and forth without end.
-  if (tables_controller_->IsInsideTable()) return DocumentModelPosition::Null();
+  const bool in_table = tables_controller_->IsInsideTable();
   const Point point{std::max(bounds.left, paragraph_left_), bounds.top};
   Column* column = FindColumnAt(*page, point);
   if (!column) return DocumentModelPosition::Null();
-  Row* row = FindRowAt(*column, point.y);
+  // Inside a table the rows of cells beside each other share their heights: the row under the
+  // point is the one that holds it both ways, when one does.
+  Row* row = in_table ? FindRowHolding(*column, point) : nullptr;
+  if (!row) row = FindRowAt(*column, point.y);
   if (!row) return DocumentModelPosition::Null();
   const bool restart = row != column->Rows().Last() || row->Bounds().bottom >= bounds.top ||
                        Intersects(row->Bounds(), bounds);
@@ -501,18 +515,32 @@ DocumentModelPosition RowsController::CalculateRestartPositionDueFloatingObject(
   const auto* paragraph = static_cast<const Paragraph*>(row->Paragraph());
   const auto* hit_cell =
       paragraph ? static_cast<const TableCell*>(paragraph->GetCellCore()) : nullptr;
-  if (!hit_cell) return row->GetFirstPosition(piece_table_);
-  // A row of a table: the table is laid out again as a whole after the object, from the
-  // paragraph that follows its outermost table.
-  const Table* table = hit_cell->Table();
-  for (int32_t depth = 0; depth < kMaxTableNesting && table->ParentCell(); ++depth)
-    table = table->ParentCell()->Table();
-  const int32_t end = table->EndParagraphIndex();
-  if (end < paragraph->Index() || end >= piece_table_.Paragraphs().Count() - 1)
-    return DocumentModelPosition::Null();
-  const int32_t index = GetNextVisibleParagraphIndex(end + 1);
-  if (index <= paragraph->Index()) return DocumentModelPosition::Null();
-  return DocumentModelPosition::FromParagraphStart(&piece_table_, index);
+  DocumentModelPosition position = row->GetFirstPosition(piece_table_);
+  if (hit_cell && !tables_controller_->IsTableOpen(hit_cell->Table())) {
+    // A row of a table laid out before (above, or nested in an earlier cell of an open table):
+    // that table is laid out again as a whole after the object, from the paragraph that follows
+    // it. Climb to the outermost table below the open ones.
+    const Table* table = hit_cell->Table();
+    for (int32_t depth = 0; depth < kMaxTableNesting && table->ParentCell() &&
+                            !tables_controller_->IsTableOpen(table->ParentCell()->Table());
+         ++depth)
+      table = table->ParentCell()->Table();
+    const int32_t end = table->EndParagraphIndex();
+    if (end < paragraph->Index() || end >= piece_table_.Paragraphs().Count() - 1)
+      return DocumentModelPosition::Null();
+    const int32_t index = GetNextVisibleParagraphIndex(end + 1);
+    if (index <= paragraph->Index()) return DocumentModelPosition::Null();
+    position = DocumentModelPosition::FromParagraphStart(&piece_table_, index);
+  }
+  if (!in_table) return position;
+  // Text of an open table is laid out again from the start of its table row (the paragraph
+  // formatter rolls the table back there); text before the tables from where it is hit.
+  const int32_t row_start =
+      tables_controller_->GetRestartParagraphDueFloatingObject(position.ParagraphIndex());
+  // Text before the open tables stays: going back there lays the page (or the section's first
+  // page) out again in ways that can drop the objects placed so far, which then push again.
+  if (row_start < 0) return DocumentModelPosition::Null();
+  return DocumentModelPosition::FromParagraphStart(&piece_table_, row_start);
 }
 
 int32_t RowsController::GetNextVisibleParagraphIndex(int32_t paragraph_index) const {

@@ -428,8 +428,11 @@ CanFitCurrentRowToColumnResult TablesControllerTableState::CanFitRowToColumn(
 // --- roll-back ---
 
 int32_t TablesControllerTableState::GetRestartRowIndex() const {
-  if (!current_cell_) return 0;
-  int32_t result = current_cell_->RowIndex();
+  return GetRestartRowIndex(current_cell_ ? current_cell_->RowIndex() : 0);
+}
+
+int32_t TablesControllerTableState::GetRestartRowIndex(int32_t row_index) const {
+  int32_t result = std::clamp(row_index, 0, std::max(0, table_.Rows().Count() - 1));
   for (int32_t guard = 0; result > 0 && guard < table_.Rows().Count(); ++guard) {
     const TableRow& row = *table_.Rows().GetItem(result);
     int32_t smallest = result;
@@ -443,6 +446,34 @@ int32_t TablesControllerTableState::GetRestartRowIndex() const {
     result = smallest;
   }
   return std::max(0, result);
+}
+
+int32_t TablesControllerTableState::GetRowRestartParagraphIndex(int32_t row_index) const {
+  if (row_index > 0 && row_index < table_.Rows().Count()) {
+    const TableRow& row = *table_.Rows().GetItem(row_index);
+    for (int32_t c = 0; c < row.CellCount(); ++c)
+      if (row.GetCell(c)->VerticalMerging() != MergingState::Continue)
+        return row.GetCell(c)->StartParagraphIndex();
+    // A row made only of continuing cells restarts at its first cell.
+    if (row.FirstCell()) return row.FirstCell()->StartParagraphIndex();
+  }
+  const TableCell* first = table_.FirstRow() ? table_.FirstRow()->FirstCell() : nullptr;
+  return first ? first->StartParagraphIndex() : 0;
+}
+
+int32_t TablesControllerTableState::RollbackToRow(int32_t row_index) {
+  manager_->RemoveAllInvalidRowsOnColumnOverfull(row_index);
+  const int32_t paragraph = GetRowRestartParagraphIndex(row_index);
+  if (row_index > 0 && row_index < table_.Rows().Count() &&
+      table_.Rows().GetItem(row_index)->FirstCell()) {
+    restart_from_ = TableRestartFrom::CellStart;
+    return paragraph;
+  }
+  restart_from_ = TableRestartFrom::TableStart;
+  const bool nested = table_.NestedLevel() > 0;
+  LeaveCurrentTable(true, nested);
+  Controller().ReturnToPrevState();  // frees this state
+  return nested ? -1 : paragraph;
 }
 
 int32_t TablesControllerTableState::RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(
@@ -461,27 +492,7 @@ int32_t TablesControllerTableState::RollbackToStartOfRowTableOnFirstCellRowColum
                                manager_->GetCurrentCellTop());
     restart_row = GetRestartRowIndex();
   }
-  manager_->RemoveAllInvalidRowsOnColumnOverfull(restart_row);
-  if (restart_row > 0 && restart_row < table_.Rows().Count()) {
-    const TableRow& row = *table_.Rows().GetItem(restart_row);
-    const TableCell* restart_cell = nullptr;
-    for (int32_t c = 0; c < row.CellCount() && !restart_cell; ++c)
-      if (row.GetCell(c)->VerticalMerging() != MergingState::Continue)
-        restart_cell = row.GetCell(c);
-    // A row made only of continuing cells restarts at its first cell.
-    if (!restart_cell) restart_cell = row.FirstCell();
-    if (restart_cell) {
-      restart_from_ = TableRestartFrom::CellStart;
-      return restart_cell->StartParagraphIndex();
-    }
-  }
-  restart_from_ = TableRestartFrom::TableStart;
-  const TableCell* first = table_.FirstRow() ? table_.FirstRow()->FirstCell() : nullptr;
-  const int32_t paragraph = first ? first->StartParagraphIndex() : 0;
-  const bool nested = table_.NestedLevel() > 0;
-  LeaveCurrentTable(true, nested);
-  controller.ReturnToPrevState();  // frees this state
-  return nested ? -1 : paragraph;
+  return RollbackToRow(restart_row);
 }
 
 // --- leaving the table ---

@@ -61,6 +61,17 @@ class TablesControllerTableState : public TablesControllerStateBase {
     return manager_->IsFirstTableRowViewInfoInColumn();
   }
   int32_t GetRestartRowIndex() const;
+  // The row from which rows down to `row_index` are laid out again: a row that vertical merges
+  // reach from above goes back to the row where they start.
+  int32_t GetRestartRowIndex(int32_t row_index) const;
+  // The paragraph where layout resumes when it goes back to the row: its first cell that does
+  // not continue a merge (row 0: the table's first paragraph).
+  int32_t GetRowRestartParagraphIndex(int32_t row_index) const;
+  // Removes the rows from the row on with their content; from row 0 the table is left without
+  // being completed and this state is freed. Answers the paragraph to continue from, or -1 for a
+  // nested table left from its start (the enclosing table decides then).
+  int32_t RollbackToRow(int32_t row_index);
+  Table& GetTable() const { return table_; }
 
   // Model units: twice the spacing of a row given in model units; a cell's margins.
   static int32_t GetActualCellTopMargin(const TableCell* cell);

@@ -6,6 +6,7 @@
 #include "layout/formatter/table_state.h"
 #include "layout/formatter/table_view_info_manager.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/tables/table.h"
 
 namespace qw {
@@ -86,6 +87,82 @@ int32_t TablesController::RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(
     if (paragraph >= 0) return paragraph;
   }
   return 0;
+}
+
+namespace {
+
+// Deeper nesting than any file can hold; the climb through parent cells stops there.
+constexpr int32_t kMaxCellClimb = 4096;
+
+}  // namespace
+
+// The state (by index) and row where layout goes back to for text at the paragraph, or false.
+bool TablesController::FindRestartRow(int32_t paragraph_index, int32_t& state_index,
+                                      int32_t& row_index) const {
+  const ParagraphCollection& paragraphs = rows_controller_.GetPieceTable().Paragraphs();
+  if (paragraph_index < 0 || paragraph_index >= paragraphs.Count()) return false;
+  const auto* cell = static_cast<const TableCell*>(paragraphs[paragraph_index]->GetCellCore());
+  // The innermost cell of the paragraph in an open table.
+  state_index = -1;
+  for (int32_t depth = 0; cell && depth < kMaxCellClimb && state_index < 0; ++depth) {
+    for (int32_t i = StateCount() - 1; i >= 1; --i) {
+      const auto* state = dynamic_cast<const TablesControllerTableState*>(&GetState(i));
+      if (!state || &state->GetTable() != cell->Table()) continue;
+      state_index = i;
+      row_index = cell->RowIndex();
+      break;
+    }
+    if (state_index < 0) cell = cell->Table()->ParentCell();
+  }
+  if (state_index < 0) return false;
+  // Row 0 of a nested table: the row of its parent cell in the enclosing table.
+  for (;;) {
+    const auto* state = dynamic_cast<const TablesControllerTableState*>(&GetState(state_index));
+    if (!state) return false;
+    row_index = state->GetRestartRowIndex(row_index);
+    const TableCell* parent = state->GetTable().ParentCell();
+    if (row_index > 0 || state_index <= 1 || !parent) return true;
+    --state_index;
+    row_index = parent->RowIndex();
+  }
+}
+
+int32_t TablesController::GetRestartParagraphDueFloatingObject(int32_t paragraph_index) const {
+  int32_t state_index = 0;
+  int32_t row_index = 0;
+  if (!FindRestartRow(paragraph_index, state_index, row_index)) return -1;
+  return dynamic_cast<const TablesControllerTableState&>(GetState(state_index))
+      .GetRowRestartParagraphIndex(row_index);
+}
+
+int32_t TablesController::RollbackDueFloatingObject(int32_t paragraph_index) {
+  int32_t state_index = 1;
+  int32_t row_index = 0;
+  const bool found = FindRestartRow(paragraph_index, state_index, row_index);
+  if (!found) {
+    state_index = 1;
+    row_index = 0;
+  }
+  // The deeper tables are left from their start, each handing the roll-back to the one below.
+  while (StateCount() - 1 > state_index) {
+    auto* state = dynamic_cast<TablesControllerTableState*>(&State());
+    if (!state) return -1;
+    state->RollbackToRow(0);
+  }
+  auto* state = StateCount() - 1 == state_index
+                    ? dynamic_cast<TablesControllerTableState*>(&State())
+                    : nullptr;
+  if (!state) return -1;
+  const int32_t paragraph = state->RollbackToRow(row_index);
+  return found ? paragraph : -1;
+}
+
+bool TablesController::IsTableOpen(const Table* table) const {
+  for (int32_t i = 1; i < StateCount(); ++i)
+    if (const auto* state = dynamic_cast<const TablesControllerTableState*>(&GetState(i));
+        state && &state->GetTable() == table)
+      return true;
+  return false;
 }
 
 std::unique_ptr<TableViewInfoManager> TablesController::CreateTableViewInfoManager(

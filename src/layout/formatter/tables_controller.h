@@ -109,6 +109,20 @@ class TablesController {
   void OnCurrentRowFinished();
   void EndParagraph(Row* last_row);
   int32_t RollbackToStartOfRowTableOnFirstCellRowColumnOverfull();
+  // An object placed in a cell can push text laid out earlier in an open table. That text is laid
+  // out again from the start of its table row, in the innermost open table that holds the
+  // paragraph, through the same roll-back as a first cell row that does not fit (a row reached by
+  // vertical merges from above goes back to where they start; a nested table's row 0 goes back to
+  // the enclosing table's row). Answers the paragraph where layout resumes, or -1 when no open
+  // table holds the paragraph.
+  int32_t GetRestartParagraphDueFloatingObject(int32_t paragraph_index) const;
+  // Rolls layout back for such a restart: the tables deeper than the one holding the paragraph
+  // are left from their start, that table loses its rows from the restart row on. Answers the
+  // paragraph to continue from; -1 when no open table holds the paragraph: then every open table
+  // is left from its start and layout restarts before them.
+  int32_t RollbackDueFloatingObject(int32_t paragraph_index);
+  // Whether a table state lays the table out now.
+  bool IsTableOpen(const Table* table) const;
   // Leaves every table: only the no-table state stays.
   virtual void Reset();
   virtual void ClearInvalidatedContent();
@@ -150,6 +164,10 @@ class TablesController {
   }
 
  private:
+  // The state (by index) and row of its table where layout goes back to for text at the
+  // paragraph; false when no open table holds it.
+  bool FindRestartRow(int32_t paragraph_index, int32_t& state_index, int32_t& row_index) const;
+
   PageController* page_controller_;  // not owned; null while no page controller exists
   RowsController& rows_controller_;
   std::vector<std::unique_ptr<TablesControllerStateBase>> states_;  // [0] is the no-table state

@@ -16,7 +16,9 @@
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/tables/piece_table_tables.h"
+#include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_command_operations.h"
 #include "plain_controllers.h"
 
 namespace qw {
@@ -114,24 +116,38 @@ TEST(BrokenTables, TablesNestedAHundredDeepAreLaidOut) {
 }
 
 // Objects anchored in the cells of nested tables, placed anywhere over the page (above their
-// anchors, over earlier cells and rows, over the text before the tables): every restart they
-// cause ends, and the story is laid out to its end.
+// anchors, over earlier cells and rows, over the text before the tables), with cells merged
+// down the first column: every restart they cause ends, and the story is laid out to its end.
+// Each restart places an object that stays on its page and goes back no further than the
+// page's start, so a page restarts at most once per object on it.
 TEST(BrokenTables, ObjectsInNestedCellsOverEverythingStillFinish) {
   std::mt19937 random(20261219);
-  for (int32_t round = 0; round < 4; ++round) {
+  int32_t restarts = 0;
+  for (int32_t round = 0; round < 24; ++round) {
     SCOPED_TRACE(round);
+
     std::unique_ptr<DocumentModel> model = MakeLayoutModel();
-    SetStoryText(*model, Paragraphs(12));
+    std::uniform_int_distribution<int32_t> words(1, 60);
+    std::u16string text;
+    for (int32_t i = 0; i < 12; ++i) {
+      if (i > 0) text += u'\r';
+      for (int32_t w = words(random); w > 0; --w) text += u"word ";
+    }
+    SetStoryText(*model, text);
     PieceTable& story = *model->MainPieceTable();
     ConvertParagraphsToTable(story, 2, 3, 3);
+    if (round % 2)
+      MergeTableCellsVertically(story, *TablesOf(story).GetTable(0)->FirstRow()->FirstCell(), 2);
     // Two tables nested in the middle cell, the inner one in the first cell of the outer.
-    InsertTable(story, story.Paragraphs()[6]->LogPosition(), 2, 2);
-    InsertTable(story, story.Paragraphs()[6]->LogPosition(), 2, 2);
+    const int32_t middle =
+        TablesOf(story).GetTable(0)->Rows().GetItem(1)->GetCell(1)->StartParagraphIndex();
+    InsertTable(story, story.Paragraphs()[middle]->LogPosition(), 2, 2);
+    InsertTable(story, story.Paragraphs()[middle]->LogPosition(), 2, 2);
     std::uniform_int_distribution<int32_t> offset(-20000, 20000);
     std::uniform_int_distribution<int32_t> size(1, 8000);
     std::uniform_int_distribution<int32_t> kind(0, 3);
     for (int32_t p = story.Paragraphs().Count() - 1; p >= 0; --p) {
-      if (!story.Paragraphs()[p]->IsInCell()) continue;
+      if (!story.Paragraphs()[p]->IsInCell() || kind(random) == 0) continue;
       FloatingObjectAnchorRun* run =
           InsertFloatingObjectAnchor(story, story.Paragraphs()[p]->LogPosition());
       ASSERT_NE(run, nullptr);
@@ -151,8 +167,15 @@ TEST(BrokenTables, ObjectsInNestedCellsOverEverythingStillFinish) {
     }
     PlainLayout layout(*model);
     layout.FormatToEnd(200'000);
-    EXPECT_TRUE(layout.Finished());
+    ASSERT_TRUE(layout.Finished());
+    for (int32_t i = 0; i < layout.Pages().Count(); ++i) {
+      const FloatingObjectBoxList* objects = layout.Pages().GetItem(i)->InnerFloatingObjects();
+      for (int32_t o = 0; objects && o < objects->Count(); ++o)
+        restarts += objects->GetItem(o)->WasRestart() ? 1 : 0;
+    }
   }
+  // The objects do push text laid out before them.
+  EXPECT_GT(restarts, 0);
 }
 
 }  // namespace

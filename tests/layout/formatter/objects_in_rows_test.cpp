@@ -184,10 +184,10 @@ void ExpectNoBoxCrosses(Page& page, const Rect& object) {
   EXPECT_GT(rows_checked, 0);
 }
 
-// An object anchored in a table cell pushes only the rows after it, whatever it covers: the
-// text above the table, earlier rows of its own table or nothing. It never sends layout back to
-// the story's start.
-TEST_F(ObjectsInRowsTest, AnObjectAnchoredInACellRestartsNothing) {
+// An object anchored in a table cell that falls on earlier rows of its table moves them: they
+// are laid out again around it from the start of their table row. One that falls on the text
+// above the table, or on nothing laid out, restarts nothing.
+TEST_F(ObjectsInRowsTest, AnObjectAnchoredInACellRestartsTheRowsOfItsTable) {
   enum class Over { TextAboveTheTable, EarlierRowsOfItsTable, Nothing };
   for (const Over over : {Over::TextAboveTheTable, Over::EarlierRowsOfItsTable, Over::Nothing}) {
     SCOPED_TRACE(static_cast<int>(over));
@@ -208,8 +208,8 @@ TEST_F(ObjectsInRowsTest, AnObjectAnchoredInACellRestartsNothing) {
     run.FloatingObjectProperties().SetHorizontalPositionType(HPos::Margin);
     Format();
     const FloatingObjectBox& object = OnlyObject();
-    EXPECT_FALSE(object.WasRestart());
-    if (over == Over::Nothing) ExpectNoBoxCrosses(FirstPage(), object.ExtendedBounds());
+    EXPECT_EQ(object.WasRestart(), over == Over::EarlierRowsOfItsTable);
+    if (over != Over::TextAboveTheTable) ExpectNoBoxCrosses(FirstPage(), object.ExtendedBounds());
   }
 }
 
