@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "base/messages.h"
 #include "base/rounding.h"
+#include "commands/core/view_commands.h"
 #include "commands/navigation/caret_visibility_commands.h"
 #include "commands/navigation/place_caret_commands.h"
 #include "commands/navigation/vertical_caret_calculators.h"
@@ -355,9 +356,15 @@ bool ScreenMoveCommandBase::ScrollScreen() {
     controller.ScrollPageUp();
   else
     controller.ScrollPageDown();
-  if (controller.ScrollBarAdapter().Value() == before) return false;
-  view.OnVerticalScroll();
-  return true;
+  if (controller.ScrollBarAdapter().Value() != before) {
+    view.OnVerticalScroll();
+    return true;
+  }
+  // A view without the control's bar pages by its own height.
+  ScrollVerticallyByPhysicalOffsetCommand by_window(RichEditControl());
+  by_window.SetPhysicalOffset(IsUp() ? -view.Bounds().Height() : view.Bounds().Height());
+  by_window.Execute();
+  return by_window.ExecutedSuccessfully();
 }
 
 void ScreenMoveCommandBase::ChangeSelection(Selection& selection) {
