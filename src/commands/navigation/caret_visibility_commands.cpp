@@ -111,9 +111,11 @@ bool EnsureCaretVisibleVerticallyCommand::SelectionEndsAtRowStart(
 
 std::unique_ptr<CaretPosition> EnsureCaretVisibleVerticallyCommand::CreatePreviousPositionCaret(
     const CaretPosition& caret) const {
+  // One visible character back: at a run's start the filter's first step only reaches the end of
+  // the run before, which is the same place, so the step that passes a character is asked for.
   const int32_t previous =
       GetActivePieceTable().NavigationVisibleTextFilter().GetPrevVisibleLogPosition(
-          caret.LogPosition(), false);
+          caret.LogPosition(), true);
   std::unique_ptr<CaretPosition> result = caret.CreateExplicitCaretPosition(previous);
   UpdateCaret(*result, DocumentLayoutDetailsLevel::Row);
   return result;
@@ -354,11 +356,16 @@ Rect EnsureCaretVisibleVerticallyForMovePrevNextPageCommand::CalculateTargetRowB
   const int32_t pixels =
       RoundHalfEvenToInt32(static_cast<double>(physical_offset_above_target_row_) * scale);
   const int32_t margin = scale > 0 ? RoundHalfEvenToInt32(pixels / scale) : 0;
+  // The margin goes above the row and the row stays in the rectangle: a rectangle only moved up
+  // could be on screen with the row itself still below the view.
+  const int32_t row_bottom = target.bottom;
   target = PageGeneratorLayoutManager::OffsetRectangle(target, 0, -margin);
   if (target.top < 0) target = PageGeneratorLayoutManager::OffsetRectangle(target, 0, -target.top);
+  target.bottom = std::max(target.bottom, row_bottom);
   if (first_row == nullptr) return target;
-  const Rect first = EnsureCaretVisibleVerticallyCommand::CalculateTargetRowBounds(
+  Rect first = EnsureCaretVisibleVerticallyCommand::CalculateTargetRowBounds(
       page_view_info, {Ref<Row>(const_cast<Row*>(first_row)), first_row->Bounds()});
+  first.bottom = std::max(first.bottom, row_bottom);
   return first.top < target.top ? first : target;
 }
 

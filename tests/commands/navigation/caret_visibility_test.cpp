@@ -126,37 +126,43 @@ TEST_F(CaretVisibilityTest, ACaretFarOutOfViewIsBroughtBackBothWays) {
   EXPECT_EQ(row->top, View().Bounds().top);
 }
 
-TEST_F(CaretVisibilityTest, DISABLED_WholeLinesSelectedAboveTheViewShowTheLastSelectedRow) {
+TEST_F(CaretVisibilityTest, WholeLinesSelectedAboveTheViewShowTheLastSelectedRow) {
   const int32_t end = ParagraphStart(40);
+  // The row at the top of the view, then scrolled just above it, its page still on screen.
+  auto scroll_above = [&] {
+    Select(end, end);
+    EnsureVisible(0.0F);
+    const std::optional<Rect> row = RowOnScreen(end);
+    ASSERT_TRUE(row);
+    ScrollBy(row->Height() * 3);
+    ASSERT_LT(RowOnScreen(end)->bottom, View().Bounds().top);
+  };
+  scroll_above();
   Select(ParagraphStart(30), end);
-  ScrollBy(9000);  // well below both rows
-  ASSERT_FALSE(RowOnScreen(end) && RowOnScreen(end)->top >= 0);
   EnsureVisible();
   const std::optional<Rect> selected = RowOnScreen(ParagraphStart(39));
   ASSERT_TRUE(selected);
   EXPECT_EQ(selected->top, View().Bounds().top) << "the row before the caret's is at the top";
 
   // Without a selection the caret's own row goes to the top.
-  Select(end, end);
-  ScrollBy(9000);
+  scroll_above();
   EnsureVisible();
   const std::optional<Rect> caret_row = RowOnScreen(end);
   ASSERT_TRUE(caret_row);
   EXPECT_EQ(caret_row->top, View().Bounds().top);
 }
 
-TEST_F(CaretVisibilityTest, DISABLED_APageMoveShowsTheTargetItsOffsetTimesTheZoomBelowTheTop) {
+TEST_F(CaretVisibilityTest, APageMoveShowsTheTargetItsOffsetTimesTheZoomBelowTheTop) {
   View().SetZoomFactor(2.0F);
   fixture_.Render();
-  // A row well inside the second page, so that the page's first row is not the higher one.
+  // Ctrl+Page Down's target: the first row of the second page.
   const Page& second = *View().DocumentLayout().Pages().GetItem(1);
   const int32_t start = second.GetFirstPosition(fixture_.Story()).LogPosition();
-  const int32_t paragraph = fixture_.Story().FindParagraphIndex(start, true) + 5;
-  Select(ParagraphStart(paragraph), ParagraphStart(paragraph));
+  Select(start, start);
   EnsureCaretVisibleVerticallyForMovePrevNextPageCommand command(fixture_.Control());
   command.SetPhysicalOffsetAboveTargetRow(20);
   command.Execute();
-  const std::optional<Rect> row = RowOnScreen(ParagraphStart(paragraph));
+  const std::optional<Rect> row = RowOnScreen(start);
   ASSERT_TRUE(row);
   EXPECT_NEAR(row->top - View().Bounds().top, 40, 1);
 }
