@@ -25,6 +25,8 @@ namespace qw {
 
 namespace {
 
+constexpr int32_t kCorrectionPasses = 2;
+
 void EnableAlways(ICommandUIState& state) {
   state.SetEnabled(true);
   state.SetVisible(true);
@@ -186,6 +188,14 @@ void EnsureCaretVisibleVerticallyCommand::ExecuteCore() {
       }
     } else {
       MakeTargetRowVisible();
+      // The scroll distance comes from rows placed off screen, whose heights can differ from the
+      // rows the view then places: a caret still off screen is brought in from where it is now.
+      for (int32_t pass = 0; pass < kCorrectionPasses; ++pass) {
+        UpdateCaret(caret, DocumentLayoutDetailsLevel::Row);
+        ClearTarget();
+        if (ChooseTarget(caret)) break;
+        MakeTargetRowVisible();
+      }
     }
   }
   UpdateCaretPosition(DocumentLayoutDetailsLevel::Row);

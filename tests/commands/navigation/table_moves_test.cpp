@@ -3,13 +3,21 @@
 // selection are valid positions and the caret is on screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/code_page.h"
+#include "base/exception.h"
+#include "base/stream.h"
 #include "commands/navigation/caret_navigation_commands.h"
 #include "commands/navigation/select_commands.h"
+#include "formats/core/importer_options.h"
+#include "formats/rtf/import/importer.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/story/selection.h"
@@ -222,6 +230,41 @@ TEST(NavigationWalk, EveryKeyKeepsTheCaretValidAndOnScreenInDocumentsWithTables)
     fixture.SetViewType(RichEditViewType::PrintLayout);
     WalkKeys(fixture, static_cast<uint32_t>(seed), steps);
   }
+}
+
+// The same walk over documents with tables that other programs wrote: merged cells, nested
+// tables, a long table across pages and a table whose nesting skips levels.
+TEST(NavigationWalk, CorpusDocumentsWithTables) {
+  SetSystemAnsiCodePageOverride(1252);
+  const std::filesystem::path corpus(QW_CORPUS_DIR);
+  const char* files[] = {"rtf/lo-poi-bug57031.rtf",
+                         "rtf/lo-poi-bug65738.rtf",
+                         "rtf/pandoc-table_error_codes.rtf",
+                         "rtf/lo-poi-Bug54849.rtf",
+                         "rtf/tika-testRTFTableCellSeparation.rtf",
+                         "rtf/lo-tika-testWORD_embedded_pics.rtf",
+                         "hostile/pandoc-table_nested_malformed_itap.rtf"};
+  const int32_t steps = EnvOr("QW_RANDOM_STEPS", 150);
+  int32_t walked = 0;
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    std::ifstream in(corpus / file, std::ios::binary);
+    ASSERT_TRUE(in) << "the corpus file is there";
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ViewFixture fixture(u"");
+    try {
+      rtf::Importer importer(fixture.Model(), std::make_shared<RtfDocumentImporterOptions>());
+      MemoryStream stream(bytes.str());
+      importer.Import(&stream);
+    } catch (const Exception&) {
+      continue;  // a file the reader refuses is not this test's business
+    }
+    fixture.SetViewType(RichEditViewType::PrintLayout);
+    WalkKeys(fixture, static_cast<uint32_t>(EnvOr("QW_RANDOM_FIRST_SEED", 1)), steps);
+    ++walked;
+  }
+  EXPECT_GE(walked, 5);
 }
 
 }  // namespace
