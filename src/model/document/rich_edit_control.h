@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "model/core/control_options.h"
 
@@ -14,6 +15,7 @@ namespace qw {
 
 class BackgroundFormatter;
 class DocumentModel;
+class Field;
 class IAITextControl;
 class IBoxMeasurerProvider;
 class IOfficeScrollbar;
@@ -73,6 +75,21 @@ class IInnerControl {
   // The control's window scroll bars, driven by the active view; null for a control without.
   virtual IOfficeScrollbar* HorizontalScrollBar() const { return nullptr; }
   virtual IOfficeScrollbar* VerticalScrollBar() const { return nullptr; }
+
+  // What the editing commands ask. Typing replaces the characters after the caret while set
+  // (the Insert key switches it).
+  virtual bool Overtype() const { return false; }
+  virtual void SetOvertype(bool /*value*/) {}
+  // An error box with an OK button; nothing without a user interface.
+  virtual void ShowErrorMessage(std::u16string_view /*message*/) {}
+  // A question with Yes and No; No without a user interface.
+  virtual bool ShowQuestion(std::u16string_view /*question*/) { return false; }
+  // The hyperlink click event for the field with the current modifier keys; true when a handler
+  // marked it handled.
+  virtual bool RaiseHyperlinkClick(const Field& /*field*/) { return false; }
+  // Opens a link's target with the desktop's program for it; false when that failed or there is
+  // no desktop. Callers decide first whether the target may be opened.
+  virtual bool OpenExternalTarget(std::u16string_view /*target*/) { return false; }
 };
 
 class IRichEditControl {
