@@ -16,6 +16,7 @@ namespace qw {
 class BackgroundFormatter;
 class DocumentModel;
 class Field;
+class IFileDialogs;
 class IAITextControl;
 class IBoxMeasurerProvider;
 class IOfficeScrollbar;
@@ -90,6 +91,8 @@ class IInnerControl {
   // Opens a link's target with the desktop's program for it; false when that failed or there is
   // no desktop. Callers decide first whether the target may be opened.
   virtual bool OpenExternalTarget(std::u16string_view /*target*/) { return false; }
+  // The open and save dialogs, owned by the control's window; null without a user interface.
+  virtual IFileDialogs* FileDialogs() const { return nullptr; }
 };
 
 class IRichEditControl {

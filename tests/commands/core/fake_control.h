@@ -47,6 +47,8 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
     edit_log_ += u"open: " + std::u16string(target) + u"\n";
     return true;
   }
+  IFileDialogs* FileDialogs() const override { return file_dialogs_; }
+  void SetFileDialogs(IFileDialogs* value) { file_dialogs_ = value; }
   const std::u16string& EditLog() const { return edit_log_; }
   void SetQuestionAnswer(bool value) { question_answer_ = value; }
   void SetHyperlinkClickHandled(bool value) { hyperlink_click_handled_ = value; }
@@ -149,6 +151,7 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   bool question_answer_ = false;
   bool hyperlink_click_handled_ = false;
   std::u16string edit_log_;
+  IFileDialogs* file_dialogs_ = nullptr;
   RichEditView* active_view_ = nullptr;
   float dpi_scale_factor_ = 1.0F;
   IUiDispatcher* ui_updater_ = nullptr;
