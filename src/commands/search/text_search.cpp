@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "base/character_classes.h"
-#include "base/culture.h"
 #include "base/exception.h"
 #include "commands/search/regex_search.h"
 #include "model/core/chunked_string_builder.h"
@@ -23,6 +22,15 @@ namespace {
 }
 
 constexpr char16_t kObjectReplacement = u'\uFFFC';
+
+// The one case folding of case-insensitive search, per UTF-16 code unit: the tables, the skips
+// and the comparison all use it, so a character whose whole-string mapping changes length (the
+// German sharp s) or that folds onto another letter (the Kelvin sign onto k) cannot misalign a
+// shift. A code unit whose lower case lies outside the BMP stays itself.
+char16_t FoldCase(char16_t c) {
+  const UChar32 lower = u_tolower(c);
+  return lower <= 0xFFFF ? static_cast<char16_t>(lower) : c;
+}
 constexpr char16_t kObjectBackspace = u'\u0008';
 
 }  // namespace
@@ -139,7 +147,7 @@ void BufferedDocumentCharacterIterator::UpdateStartPosition() {
 
 bool BufferedDocumentCharacterIterator::Compare(char16_t a, char16_t b, bool ignore_case) {
   if (a == b) return true;
-  return ignore_case && u_tolower(a) == u_tolower(b);
+  return ignore_case && FoldCase(a) == FoldCase(b);
 }
 
 bool BufferedDocumentCharacterIterator::Compare(int32_t offset, char16_t character,
@@ -213,16 +221,15 @@ void BMTextSearchBase::FillBadCharacterShifts(const std::u16string& pattern) {
 
 void BMTextSearchBase::CalculateBadCharacterShiftTable() {
   bad_character_shift_table_ = CreateShiftTable(65536, static_cast<int32_t>(pattern_.size()));
-  if (case_sensitive_) {
-    FillBadCharacterShifts(pattern_);
-    return;
-  }
-  // Both cases of a letter shift alike. A whole-string mapping may change the length (German
-  // sharp s): only mappings that keep it are used, so positions stay the pattern's.
-  const std::shared_ptr<const Culture> culture = CurrentCulture();
-  for (const std::u16string& form : {culture->ToLower(pattern_), culture->ToUpper(pattern_)}) {
-    FillBadCharacterShifts(form.size() == pattern_.size() ? form : pattern_);
-  }
+  // Without case sensitivity the table is keyed by the folded code unit, and the search looks
+  // a text character up folded, so every case of a letter shifts alike.
+  FillBadCharacterShifts(case_sensitive_ ? pattern_ : FoldedPattern());
+}
+
+std::u16string BMTextSearchBase::FoldedPattern() const {
+  std::u16string folded = pattern_;
+  for (char16_t& c : folded) c = FoldCase(c);
+  return folded;
 }
 
 std::vector<int32_t> BMTextSearchBase::CalculateSuffixes(const std::u16string& x) const {
@@ -246,10 +253,7 @@ std::vector<int32_t> BMTextSearchBase::CalculateSuffixes(const std::u16string& x
 
 void BMTextSearchBase::CalculateGoodSuffixShiftTable() {
   const auto m = static_cast<int32_t>(pattern_.size());
-  std::u16string x = pattern_;
-  if (!case_sensitive_) {
-    for (char16_t& c : x) c = static_cast<char16_t>(u_tolower(c));
-  }
+  const std::u16string x = case_sensitive_ ? pattern_ : FoldedPattern();
   const std::vector<int32_t> suffixes = CalculateSuffixes(x);
   good_suffix_shift_table_ = CreateShiftTable(x.size(), m);
   int32_t j = 0;
@@ -281,7 +285,10 @@ bool BMTextSearchBase::FindOnIterator(BufferedDocumentCharacterIterator& iterato
     if (i < 0) return true;
     const int32_t v = m - 1 - i;
     const int32_t turbo = u - v;
-    const int32_t bad_character = bad_character_shift_table_[iterator.GetCharacters(i)] - m + 1 + i;
+    const char16_t text_character = iterator.GetCharacters(i);
+    const int32_t bad_character =
+        bad_character_shift_table_[ignore_case ? FoldCase(text_character) : text_character] - m +
+        1 + i;
     const int32_t previous_u = u;
     shift = std::max({turbo, bad_character, good_suffix_shift_table_[i]});
     if (shift == good_suffix_shift_table_[i]) {

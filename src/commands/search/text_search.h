@@ -164,6 +164,8 @@ class BMTextSearchBase {
   }
   void FillBadCharacterShifts(const std::u16string& pattern);
   void CalculateBadCharacterShiftTable();
+  // The pattern folded code unit by code unit, as case-insensitive search compares it.
+  std::u16string FoldedPattern() const;
   std::vector<int32_t> CalculateSuffixes(const std::u16string& pattern) const;
   void CalculateGoodSuffixShiftTable();
 
