@@ -403,7 +403,7 @@ std::unique_ptr<SearchResult> TextSearchByRegexStrategy::FindCore(BufferedRegexS
   const BufferedDocumentCharacterIteratorForward steps(found->Offset());
   auto range = std::make_unique<RunInfo>(&PieceTable());
   range->Start().CopyFrom(steps.GetForwardPosition(found->Offset(), found->Match().Index()));
-  range->End().CopyFrom(steps.GetForwardPosition(range->Start(), found->Match().Length()));
+  range->End().CopyFrom(steps.GetMatchEnd(range->Start(), found->Match().Length()));
   return std::make_unique<RegexSearchResult>(std::move(range), std::move(found));
 }
 

@@ -158,17 +158,25 @@ std::shared_ptr<NativeMatch> NativeRegexSearch::FindFirst(const SearchRange& ran
 
 NativeMatch::NativeMatch(SearchSubDocument& document, RegexMatch match,
                          const DocumentModelPosition& offset)
-    : log_position_(VisibleCharactersAfter(document.PieceTable(), offset, match.Index())),
-      match_(std::move(match)),
-      offset_(offset) {
+    : match_(std::move(match)), offset_(offset) {
+  PieceTable& piece_table = document.PieceTable();
+  const auto span = [&](int32_t index, int32_t length) {
+    const int32_t start = VisibleCharactersAfter(piece_table, offset_, index);
+    if (length == 0) return SearchRange{start, 0};
+    // The end is where the last character ends, not where the next visible one starts.
+    const int32_t last = VisibleCharactersAfter(piece_table, offset_, index + length - 1);
+    return SearchRange{start, last + 1 - start};
+  };
+  const SearchRange whole = span(match_.Index(), match_.Length());
+  log_position_ = whole.start;
+  log_end_ = whole.End();
   // The groups' places are taken now, while the text is still the text that was matched.
-  const auto count = static_cast<int32_t>(match_.GroupCount());
-  group_positions_.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    const RegexGroup& group = match_.Group(static_cast<size_t>(i));
-    group_positions_.push_back(
-        group.success ? VisibleCharactersAfter(document.PieceTable(), offset_, group.index)
-                      : log_position_);
+  const size_t count = match_.GroupCount();
+  group_ranges_.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const RegexGroup& group = match_.Group(i);
+    group_ranges_.push_back(group.success ? span(group.index, group.length)
+                                          : SearchRange{log_position_, 0});
   }
 }
 
@@ -181,8 +189,8 @@ std::u16string NativeMatch::Result(std::u16string_view replacement) const {
 }
 
 std::shared_ptr<NativeGroup> NativeMatch::CreateGroup(int32_t index) const {
-  if (index < 0 || index >= static_cast<int32_t>(group_positions_.size())) return nullptr;
-  return std::make_shared<NativeGroup>(group_positions_[static_cast<size_t>(index)],
+  if (index < 0 || index >= static_cast<int32_t>(group_ranges_.size())) return nullptr;
+  return std::make_shared<NativeGroup>(group_ranges_[static_cast<size_t>(index)],
                                        match_.Group(static_cast<size_t>(index)));
 }
 
@@ -235,8 +243,14 @@ void NativeRegexSearchResult::Replace(std::u16string_view replacement) {
   const int32_t delta = document_.Replace(*current_, text);
   range_.length += delta;
   const auto length = static_cast<int32_t>(text.size());
-  // After the text the replacement occupies; one further when nothing replaced nothing.
-  next_start_ = current_->start + (length == 0 && current_->length == 0 ? 1 : length);
+  // After the text the replacement occupies; after an empty match one visible position further,
+  // or the same empty match would stand right after the replacement again.
+  next_start_ = current_->start + length;
+  if (current_->length == 0) {
+    PieceTable& piece_table = document_.PieceTable();
+    next_start_ = VisibleCharactersAfter(
+        piece_table, DocumentModelPosition::FromLogPosition(&piece_table, next_start_), 1);
+  }
   current_ = SearchRange{current_->start, length};
 }
 

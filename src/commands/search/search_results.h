@@ -177,15 +177,15 @@ class NativeRegexSearch {
 
 class NativeGroup final : public IRichEditRegexSearchGroup {
  public:
-  NativeGroup(int32_t position, RegexGroup group) : position_(position), group_(std::move(group)) {}
+  NativeGroup(SearchRange range, RegexGroup group) : range_(range), group_(std::move(group)) {}
   int32_t Length() const override { return group_.length; }
-  int32_t Position() const override { return position_; }
+  int32_t Position() const override { return range_.start; }
   std::u16string Value() const override { return group_.value; }
-  SearchRange Range() const override { return {position_, group_.length}; }
+  SearchRange Range() const override { return range_; }
   std::u16string ToString() const { return Value(); }
 
  private:
-  int32_t position_;
+  SearchRange range_;
   RegexGroup group_;
 };
 
@@ -211,7 +211,8 @@ class NativeMatch final : public IRichEditRegexSearchMatch,
   int32_t Length() const override { return match_.Length(); }
   int32_t Position() const override { return log_position_; }
   std::u16string Value() const override { return match_.Value(); }
-  SearchRange Range() const override { return {log_position_, match_.Length()}; }
+  // From the match's start to its end in the story: hidden text inside the match is spanned.
+  SearchRange Range() const override { return {log_position_, log_end_ - log_position_}; }
   std::shared_ptr<IRichEditRegexSearchGroupCollection> Groups() const override;
   // The replacement template with its group references expanded by this match.
   std::u16string Result(std::u16string_view replacement) const;
@@ -221,9 +222,11 @@ class NativeMatch final : public IRichEditRegexSearchMatch,
 
  private:
   int32_t log_position_;
+  int32_t log_end_;
   RegexMatch match_;
   DocumentModelPosition offset_;
-  std::vector<int32_t> group_positions_;  // by group number
+  // By group number: where each group starts and ends in the story.
+  std::vector<SearchRange> group_ranges_;
 };
 
 class NativeRegexSearchResult final : public IRichEditRegexSearchResult {

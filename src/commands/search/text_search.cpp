@@ -127,6 +127,12 @@ DocumentModelPosition BufferedDocumentCharacterIterator::GetBackwardPosition(
   ThrowInternalError();
 }
 
+DocumentModelPosition BufferedDocumentCharacterIterator::GetMatchEnd(
+    const DocumentModelPosition& start, int32_t count) const {
+  if (count <= 0) return start;
+  return DocumentModelPosition::MoveForward(GetForwardPosition(start, count - 1));
+}
+
 void BufferedDocumentCharacterIterator::AppendBuffer(int32_t min_length) {
   if (BufferLength() >= min_length) return;
   if (!buffer_.empty()) CompactBuffer();
@@ -431,8 +437,9 @@ std::unique_ptr<SearchResult> TextSearchByStringStrategy::FindCore(BMTextSearchB
   if (!found) return std::make_unique<SearchResult>();
   auto range = std::make_unique<RunInfo>(&PieceTable());
   range->Start().CopyFrom(*found);
-  BufferedDocumentCharacterIteratorForward iterator(*found);
-  range->End().CopyFrom(iterator.GetPosition(static_cast<int32_t>(searcher.Pattern().size())));
+  const BufferedDocumentCharacterIteratorForward iterator(*found);
+  range->End().CopyFrom(
+      iterator.GetMatchEnd(*found, static_cast<int32_t>(searcher.Pattern().size())));
   return std::make_unique<SearchResult>(std::move(range));
 }
 

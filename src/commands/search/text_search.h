@@ -58,6 +58,10 @@ class BufferedDocumentCharacterIterator {
                                            int32_t count) const;
   DocumentModelPosition GetBackwardPosition(const DocumentModelPosition& position,
                                             int32_t count) const;
+  // Where a match of `count` visible characters from `start` ends: right after its last
+  // character. Hidden text after the match stays outside it (the position `count` visible
+  // characters on would lie past that text, and replacing the match would delete it).
+  DocumentModelPosition GetMatchEnd(const DocumentModelPosition& start, int32_t count) const;
   // `offset` visible characters from the position in the iterator's direction.
   virtual DocumentModelPosition GetPosition(const DocumentModelPosition& position,
                                             int32_t offset) const = 0;

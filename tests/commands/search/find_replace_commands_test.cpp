@@ -425,6 +425,15 @@ TEST_F(FindReplaceTest, FindsAcrossFormattingAndSelectsAroundHiddenText) {
   Search(u"two three", u"2 3");
   Replace();
   EXPECT_EQ(Text(), u"one 2 3");
+
+  // Hidden text right after a match is not part of it: replacing the match keeps it.
+  for (const bool regex : {false, true}) {
+    LoadRtf("one two{\\v XX} three\\par");
+    Select(0, 0);
+    Search(u"two", u"2", regex);
+    ReplaceAll();
+    EXPECT_EQ(Text(), u"one 2XX three") << regex;
+  }
 }
 
 }  // namespace
