@@ -35,7 +35,8 @@ bool VisibleTextEqualsIgnoringCase(PieceTable& piece_table, int32_t start, int32
       DocumentModelPosition::FromLogPosition(&piece_table, start));
   iterator.AppendBuffer(count);
   if (!iterator.IsCharacterExist(count - 1)) return false;
-  if (iterator.GetPosition(count).LogPosition() != end) return false;
+  // Where a match of the text would end: hidden text after it is not part of it.
+  if (iterator.GetMatchEnd(iterator.CurrentPosition(), count).LogPosition() != end) return false;
   for (int32_t i = 0; i < count; ++i) {
     if (!iterator.Compare(i, text[static_cast<size_t>(i)], true)) return false;
   }

@@ -367,9 +367,16 @@ std::unique_ptr<SearchResult> TextSearchStrategyBase<Searcher>::Match(std::u16st
   const std::unique_ptr<Searcher> searcher = CreateSearch(prepared, options);
   const std::unique_ptr<SearchIntervalCalculator> calculator = CreateIntervalCalculator();
   std::unique_ptr<SearchResult> previous;
+  int32_t last_start = -1;
+  int32_t last_end = -1;
   for (;;) {
     const int32_t a = calculator->CalculateStartPosition(start, end, previous.get());
     const int32_t b = calculator->CalculateEndPosition(start, end, previous.get());
+    // An interval that did not move (an empty match at the story's edge that is no whole word)
+    // would give the same match for ever.
+    if (a == last_start && b == last_end) return std::make_unique<SearchResult>();
+    last_start = a;
+    last_end = b;
     std::unique_ptr<SearchResult> result = FindCore(*searcher, a, b);
     previous = std::move(result);
     if (!previous->Success() || !options.Contains(RichEditSearchOption::WholeWord) ||
