@@ -129,6 +129,8 @@ class IRichEditControl {
   virtual void Refresh(RefreshAction /*action*/) {}
   // Recomputes the control's layout for its size and redraws.
   virtual void RequestResize() {}
+  // In auto-size mode, fits the control to the document's content (nothing while it resizes).
+  virtual void UpdateControlAutoSize() {}
   // The caret is shown only in an enabled, focused control (read-only: when it shows one).
   virtual void ShowCaret() {}
   virtual void HideCaret() {}
