@@ -16,8 +16,10 @@ class BackgroundFormatter;
 class DocumentModel;
 class IAITextControl;
 class IBoxMeasurerProvider;
+class IClipboard;
 class IOfficeScrollbar;
 class IRichEditView;
+class ISpellChecker3;
 class IUiDispatcher;
 class RichEditControlOptionsBase;
 class RichEditView;
@@ -73,6 +75,13 @@ class IInnerControl {
   // The control's window scroll bars, driven by the active view; null for a control without.
   virtual IOfficeScrollbar* HorizontalScrollBar() const { return nullptr; }
   virtual IOfficeScrollbar* VerticalScrollBar() const { return nullptr; }
+
+  // What the editing commands stand on. The clipboard copies and pastes go through; null for a
+  // control without one (copy does nothing, paste finds nothing).
+  virtual IClipboard* Clipboard() const { return nullptr; }
+  // The process's spell checker as the control took it from the checker's registry; null while
+  // spelling is not set up.
+  virtual ISpellChecker3* SpellChecker() const { return nullptr; }
 };
 
 class IRichEditControl {
