@@ -20,8 +20,10 @@ class Field;
 class IFileDialogs;
 class IAITextControl;
 class IBoxMeasurerProvider;
+class IClipboard;
 class IOfficeScrollbar;
 class IRichEditView;
+class ISpellChecker3;
 class IUiDispatcher;
 class RichEditControlOptionsBase;
 class RichEditView;
@@ -98,6 +100,12 @@ class IInnerControl {
   // Find and replace: calls the control's search-complete handler (the find dialog), if one is
   // set, between two search intervals; the handler may set the argument's Continue.
   virtual void RaiseSearchComplete(SearchCompleteEventArgs& /*args*/) {}
+  // What the editing commands stand on. The clipboard copies and pastes go through; null for a
+  // control without one (copy does nothing, paste finds nothing).
+  virtual IClipboard* Clipboard() const { return nullptr; }
+  // The process's spell checker as the control took it from the checker's registry; null while
+  // spelling is not set up.
+  virtual ISpellChecker3* SpellChecker() const { return nullptr; }
 };
 
 class IRichEditControl {
