@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "model/core/control_options.h"
 
@@ -14,13 +16,18 @@ namespace qw {
 
 class BackgroundFormatter;
 class DocumentModel;
+class Field;
+class IFileDialogs;
 class IAITextControl;
 class IBoxMeasurerProvider;
+class IClipboard;
 class IOfficeScrollbar;
 class IRichEditView;
+class ISpellChecker3;
 class IUiDispatcher;
 class RichEditControlOptionsBase;
 class RichEditView;
+class SearchCompleteEventArgs;
 
 // What a view asks the control to redraw for.
 enum class RefreshAction : uint8_t { AllDocument, Zoom, Transforms, Selection };
@@ -73,6 +80,32 @@ class IInnerControl {
   // The control's window scroll bars, driven by the active view; null for a control without.
   virtual IOfficeScrollbar* HorizontalScrollBar() const { return nullptr; }
   virtual IOfficeScrollbar* VerticalScrollBar() const { return nullptr; }
+
+  // What the editing commands ask. Typing replaces the characters after the caret while set
+  // (the Insert key switches it).
+  virtual bool Overtype() const { return false; }
+  virtual void SetOvertype(bool /*value*/) {}
+  // An error box with an OK button; nothing without a user interface.
+  virtual void ShowErrorMessage(std::u16string_view /*message*/) {}
+  // A question with Yes and No; No without a user interface.
+  virtual bool ShowQuestion(std::u16string_view /*question*/) { return false; }
+  // The hyperlink click event for the field with the current modifier keys; true when a handler
+  // marked it handled.
+  virtual bool RaiseHyperlinkClick(const Field& /*field*/) { return false; }
+  // Opens a link's target with the desktop's program for it; false when that failed or there is
+  // no desktop. Callers decide first whether the target may be opened.
+  virtual bool OpenExternalTarget(std::u16string_view /*target*/) { return false; }
+  // The open and save dialogs, owned by the control's window; null without a user interface.
+  virtual IFileDialogs* FileDialogs() const { return nullptr; }
+  // Find and replace: calls the control's search-complete handler (the find dialog), if one is
+  // set, between two search intervals; the handler may set the argument's Continue.
+  virtual void RaiseSearchComplete(SearchCompleteEventArgs& /*args*/) {}
+  // What the editing commands stand on. The clipboard copies and pastes go through; null for a
+  // control without one (copy does nothing, paste finds nothing).
+  virtual IClipboard* Clipboard() const { return nullptr; }
+  // The process's spell checker as the control took it from the checker's registry; null while
+  // spelling is not set up.
+  virtual ISpellChecker3* SpellChecker() const { return nullptr; }
 };
 
 class IRichEditControl {
@@ -90,6 +123,8 @@ class IRichEditControl {
   virtual void EnsureCaretVisible(bool check_caret_visibility) = 0;
   // The AI assistant's view of the control; null when the control offers none.
   virtual IAITextControl* AITextControl() { return nullptr; }
+  // An error message box with one OK button; nothing for a control without a window.
+  virtual void ShowErrorMessage(const std::u16string& /*text*/) {}
 
   // What the views stand on. Pixels per logical pixel of the screen (1 at 96 dpi).
   virtual float DpiScaleFactor() const { return 1.0F; }
