@@ -87,6 +87,24 @@ TEST_F(CaretVisibilityTest, ARelativePositionPlacesTheRowAtThatShareOfTheFreeHei
   EXPECT_NE(fixture_.Control().ViewLog().find("refresh all"), std::string::npos);
 }
 
+TEST_F(CaretVisibilityTest, ScrollToCaretPutsTheRowAtTheRelativeHeightInsideOneUpdate) {
+  const int32_t paragraph = 60;
+  Select(ParagraphStart(paragraph), ParagraphStart(paragraph));
+  int max_depth = 0;
+  fixture_.Control().SetRendering(
+      [&] {
+        max_depth = std::max(max_depth, fixture_.Control().UpdateDepth());
+        View().BeginDocumentRendering();
+      },
+      [&] { View().EndDocumentRendering(); });
+  ScrollToCaret(fixture_.Control(), 0.0F);
+  const std::optional<Rect> row = RowOnScreen(ParagraphStart(paragraph));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->top, View().Bounds().top) << "0 is the top of the view";
+  EXPECT_EQ(max_depth, 1) << "the commands run inside the control's update";
+  EXPECT_EQ(fixture_.Control().UpdateDepth(), 0);
+}
+
 TEST(EnsureCaretVisibleVertically, TheRelativePositionIsCappedAtOneAndANegativeOneMeansNone) {
   ViewFixture fixture;
   EnsureCaretVisibleVerticallyCommand command(fixture.Control());
