@@ -129,6 +129,19 @@ TEST_F(TableMovesTest, DownFromAPageWhoseNextPageIsNotOnScreenPlacesItOffScreen)
       << "the first row of the next page, at the caret's X";
 }
 
+TEST_F(TableMovesTest, WholeLinesSelectedUpToACellRowMoveOnFromTheRowBefore) {
+  Make(u"top\ra1\rb1\rc1\rd1\re1\rf1\rafter",
+       [](PieceTable& story) { ConvertParagraphsToTable(story, 1, 2, 3); });
+  // From "top" up to the start of the second table row: the caret stands at that row's start, but
+  // the last selected row is the first table row's, whose last cell the move continues from.
+  GetSelection().SetStart(0);
+  GetSelection().SetEnd(ParagraphStart(4));
+  fixture_->View().CaretPosition().Invalidate();
+  const int32_t end = Press<ExtendNextLineCommand>();
+  EXPECT_EQ(fixture_->Story().FindParagraphIndex(end, true), 6)
+      << "below the first row's last cell, not out of the table";
+}
+
 TEST_F(TableMovesTest, AVerticallyMergedCellIsSteppedOverAsOne) {
   // A 3 x 2 table: "a" over the first two rows, "b" | "d" beside it, then "e" | "f".
   Make(u"a\rb\rc\rd\re\rf\rafter", [](PieceTable& story) {
