@@ -286,7 +286,13 @@ TEST(NavigationWalk, EveryKeyKeepsTheCaretValidAndOnScreenInDocumentsWithTables)
     InsertTable(story, story.Paragraphs()[30]->LogPosition(), 2, 2);
     InsertTable(story, story.Paragraphs()[30]->LogPosition(), 2, 1);
     ConvertParagraphsToTable(story, 40, 12, 2);  // goes on to the next page
+    // The story opens with a table whose first cell opens with a nested one.
+    InsertTable(story, 0, 2, 2);
+    InsertTable(story, 0, 2, 2);
     fixture.SetViewType(RichEditViewType::PrintLayout);
+    const float zooms[] = {1.0F, 0.5F, 2.0F};
+    fixture.View().SetZoomFactor(zooms[seed % 3]);
+    fixture.Render();
     WalkKeys(fixture, static_cast<uint32_t>(seed), steps);
   }
 }
