@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/core/view_commands.h"
+#include "commands/navigation/caret_navigation_commands.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/core/unit_converters.h"
@@ -103,6 +104,20 @@ TEST_F(CaretVisibilityTest, ScrollToCaretPutsTheRowAtTheRelativeHeightInsideOneU
   EXPECT_EQ(row->top, View().Bounds().top) << "0 is the top of the view";
   EXPECT_EQ(max_depth, 1) << "the commands run inside the control's update";
   EXPECT_EQ(fixture_.Control().UpdateDepth(), 0);
+}
+
+TEST(EnsureCaretVisibleVertically, CtrlEndInAFreshlyLoadedDocumentShowsTheStorysEnd) {
+  ViewFixture fixture(testing::Paragraphs(300), RichEditViewType::PrintLayout, false);
+  EndOfDocumentCommand(fixture.Control()).Execute();
+  RichEditView& view = fixture.View();
+  CaretPosition& caret = view.CaretPosition();
+  caret.Invalidate();
+  ASSERT_TRUE(caret.Update(DocumentLayoutDetailsLevel::Row));
+  ASSERT_NE(caret.GetPageViewInfo(), nullptr) << "the caret's page is on screen";
+  const Rect row = view.CreatePhysicalRectangle(*caret.GetPageViewInfo(),
+                                                caret.LayoutPosition().GetRow()->Bounds());
+  EXPECT_GE(row.top, view.Bounds().top);
+  EXPECT_LE(row.bottom, view.Bounds().bottom);
 }
 
 TEST(EnsureCaretVisibleVertically, TheRelativePositionIsCappedAtOneAndANegativeOneMeansNone) {

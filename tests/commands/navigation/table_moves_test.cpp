@@ -297,6 +297,16 @@ TEST(NavigationWalk, EveryKeyKeepsTheCaretValidAndOnScreenInDocumentsWithTables)
   }
 }
 
+// A document freshly loaded: its pages are laid out only as far as the keys need them.
+TEST(NavigationWalk, AFreshlyLoadedDocumentIsLaidOutAsTheKeysNeedIt) {
+  const int32_t first = EnvOr("QW_RANDOM_FIRST_SEED", 1);
+  const int32_t seeds = EnvOr("QW_RANDOM_SEEDS", 3);
+  for (int32_t seed = first; seed < first + seeds; ++seed) {
+    ViewFixture fixture(testing::Paragraphs(300), RichEditViewType::PrintLayout, false);
+    WalkKeys(fixture, static_cast<uint32_t>(seed), EnvOr("QW_RANDOM_STEPS", 100));
+  }
+}
+
 // The same walk over documents with tables that other programs wrote: merged cells, nested
 // tables, a long table across pages and a table whose nesting skips levels.
 TEST(NavigationWalk, CorpusDocumentsWithTables) {
