@@ -347,6 +347,8 @@ Rect EnsureCaretVisibleVerticallyCommand::CalculateTargetRowBounds(
 
 int32_t EnsureCaretVisibleVerticallyForMovePrevNextPageCommand::CalculateScrollOffset(
     const Rect& view_bounds, const Rect& target) const {
+  // The row lies at the target's bottom: a target taller than the view shows its bottom.
+  if (target.Height() > view_bounds.Height()) return target.bottom - view_bounds.bottom;
   if (target.top < view_bounds.top || view_bounds.bottom < target.bottom)
     return target.top - view_bounds.top;
   return 0;

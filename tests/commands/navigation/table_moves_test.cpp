@@ -231,6 +231,18 @@ void WalkKeys(ViewFixture& fixture, uint32_t seed, int32_t steps) {
       key("Shift+Right", [](IRichEditControl& c) { return ExtendNextCharacterCommand(c); }),
       key("Shift+Ctrl+Left", [](IRichEditControl& c) { return ExtendPreviousWordCommand(c); }),
       key("Esc-like deselect", [](IRichEditControl& c) { return DeselectAllCommand(c); }),
+      key("Shift+Left", [](IRichEditControl& c) { return ExtendPreviousCharacterCommand(c); }),
+      key("Shift+Ctrl+Right", [](IRichEditControl& c) { return ExtendNextWordCommand(c); }),
+      key("Shift+Ctrl+Up", [](IRichEditControl& c) { return ExtendPreviousParagraphCommand(c); }),
+      key("Shift+Ctrl+Down", [](IRichEditControl& c) { return ExtendNextParagraphCommand(c); }),
+      key("Shift+Home", [](IRichEditControl& c) { return ExtendStartOfLineCommand(c); }),
+      key("Shift+End", [](IRichEditControl& c) { return ExtendEndOfLineCommand(c); }),
+      key("Shift+Ctrl+Home", [](IRichEditControl& c) { return ExtendStartOfDocumentCommand(c); }),
+      key("Shift+Ctrl+End", [](IRichEditControl& c) { return ExtendEndOfDocumentCommand(c); }),
+      key("Shift+Ctrl+PgUp", [](IRichEditControl& c) { return ExtendPreviousPageCommand(c); }),
+      key("Shift+Ctrl+PgDn", [](IRichEditControl& c) { return ExtendNextPageCommand(c); }),
+      key("Shift+PgUp", [](IRichEditControl& c) { return ExtendPreviousScreenCommand(c); }),
+      key("Ctrl+A", [](IRichEditControl& c) { return SelectAllCommand(c); }),
   };
   std::mt19937 random(seed);
   PieceTable& story = fixture.Story();
@@ -247,8 +259,10 @@ void WalkKeys(ViewFixture& fixture, uint32_t seed, int32_t steps) {
     ASSERT_LE(selection.Start(), limit) << "seed " << seed << ": " << trail;
     ASSERT_GE(selection.End(), 0) << "seed " << seed << ": " << trail;
     ASSERT_LE(selection.End(), limit) << "seed " << seed << ": " << trail;
-    if (selection.Length() != 0 || k.first == std::string("Esc-like deselect")) continue;
-    // A caret (no selection) is on screen after every key that moves it.
+    // Select all and deselect all never scroll.
+    if (k.first == std::string("Esc-like deselect") || k.first == std::string("Ctrl+A")) continue;
+    // The caret is on screen after every other key; for whole lines selected up to a row's start
+    // the last selected row (the one before the caret's) may be the one shown.
     CaretPosition& caret = view.CaretPosition();
     caret.Invalidate();
     if (!caret.Update(DocumentLayoutDetailsLevel::Row)) {
@@ -258,11 +272,20 @@ void WalkKeys(ViewFixture& fixture, uint32_t seed, int32_t steps) {
       ++unplaceable;
       continue;
     }
-    ASSERT_NE(caret.GetPageViewInfo(), nullptr) << "seed " << seed << ": " << trail;
-    const Rect row = view.CreatePhysicalRectangle(*caret.GetPageViewInfo(),
-                                                  caret.LayoutPosition().GetRow()->Bounds());
-    ASSERT_GE(row.bottom, view.Bounds().top) << "seed " << seed << ": " << trail;
-    ASSERT_LE(row.top, view.Bounds().bottom) << "seed " << seed << ": " << trail;
+    auto on_screen = [&view](CaretPosition& position) {
+      if (position.GetPageViewInfo() == nullptr || position.LayoutPosition().GetRow() == nullptr)
+        return false;
+      const Rect row = view.CreatePhysicalRectangle(*position.GetPageViewInfo(),
+                                                    position.LayoutPosition().GetRow()->Bounds());
+      return row.bottom >= view.Bounds().top && row.top <= view.Bounds().bottom;
+    };
+    bool shown = on_screen(caret);
+    if (!shown && selection.Start() < selection.End()) {
+      std::unique_ptr<ExplicitCaretPosition> before =
+          caret.CreateExplicitCaretPosition(std::max(0, selection.End() - 1));
+      shown = before->Update(DocumentLayoutDetailsLevel::Row) && on_screen(*before);
+    }
+    ASSERT_TRUE(shown) << "seed " << seed << " at " << selection.End() << ": " << trail;
   }
   EXPECT_LE(unplaceable * 20, steps) << "seed " << seed << ": " << trail;
 }
