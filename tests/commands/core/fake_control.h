@@ -100,6 +100,8 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   void RaiseUpdateUI() override { view_log_ += "update ui "; }
   IOfficeScrollbar* HorizontalScrollBar() const override { return horizontal_bar_; }
   IOfficeScrollbar* VerticalScrollBar() const override { return vertical_bar_; }
+  IClipboard* Clipboard() const override { return clipboard_; }
+  ISpellChecker3* SpellChecker() const override { return spell_checker_; }
 
   void SetActiveView(RichEditView* value) { active_view_ = value; }
   void SetDpiScaleFactor(float value) { dpi_scale_factor_ = value; }
@@ -132,6 +134,8 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   void SetMayClose(bool value) { may_close_ = value; }
   void SetSaveAnswer(bool value) { save_answer_ = value; }
   void SetAITextControl(IAITextControl* value) { ai_text_control_ = value; }
+  void SetClipboard(IClipboard* value) { clipboard_ = value; }
+  void SetSpellChecker(ISpellChecker3* value) { spell_checker_ = value; }
 
  private:
   std::unique_ptr<DocumentModel> model_;
@@ -152,6 +156,8 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   bool hyperlink_click_handled_ = false;
   std::u16string edit_log_;
   IFileDialogs* file_dialogs_ = nullptr;
+  IClipboard* clipboard_ = nullptr;
+  ISpellChecker3* spell_checker_ = nullptr;
   RichEditView* active_view_ = nullptr;
   float dpi_scale_factor_ = 1.0F;
   IUiDispatcher* ui_updater_ = nullptr;
