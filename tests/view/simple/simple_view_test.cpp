@@ -11,35 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "../../commands/core/fake_control.h"
 #include "../../support/rtf_document.h"
-#include "base/ui_dispatcher.h"
+#include "../draft/non_print_view_fixture.h"
 #include "base/utf.h"
-#include "formatter_support.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
-#include "layout/formatter/document_formatter.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/formatting/document_settings.h"
-#include "plain_controllers.h"
 #include "platform/painting/recording_canvas.h"
-#include "view/core/background_formatter.h"
-#include "view/core/formatter_layout_engine.h"
 
 namespace qw {
 namespace {
-
-// A control with rulers of the test's thickness.
-class RulerControl final : public testing::FakeControl {
- public:
-  using FakeControl::FakeControl;
-  int32_t VerticalRulerWidth() const override { return vertical; }
-  int32_t HorizontalRulerHeight() const override { return horizontal; }
-  int32_t vertical = 0;
-  int32_t horizontal = 0;
-};
 
 std::u16string Words(int32_t count) {
   std::u16string text;
@@ -47,49 +31,8 @@ std::u16string Words(int32_t count) {
   return text;
 }
 
-class SimpleViewTest : public ::testing::Test {
+class SimpleViewTest : public testing::NonPrintViewFixture<SimpleView> {
  protected:
-  SimpleViewTest() { UseModel(MakeLayoutModel()); }
-  ~SimpleViewTest() override { DropView(); }
-  void UseModel(std::unique_ptr<DocumentModel> model) {
-    DropView();
-    control_ = std::make_unique<RulerControl>(std::move(model));
-    plain_ = std::make_unique<PlainLayout>(Model());
-    control_->SetMeasurerProvider(std::make_shared<FixedMeasurerProvider>(plain_->Measurer()));
-  }
-  void DropView() {
-    if (!view_) return;
-    view_->StopFormatting();
-    formatter_.reset();
-    control_->SetFormatter(nullptr);
-    engine_.reset();
-    document_formatter_.reset();
-    view_.reset();
-  }
-  DocumentModel& Model() const { return control_->GetDocumentModel(); }
-  void LayOut(Rect bounds = {0, 0, 4000, 3000}) {
-    view_ = RichEditView::Create<SimpleView>(*control_);
-    document_formatter_ = std::make_unique<DocumentFormatter>(view_->FormattingController());
-    engine_ = std::make_unique<DocumentFormatterLayoutEngine>(*document_formatter_,
-                                                              view_->DocumentLayout());
-    formatter_ = std::make_unique<BackgroundFormatter>(*engine_);
-    control_->SetFormatter(formatter_.get());
-    control_->SetActiveView(view_.get());
-    control_->SetUiUpdater(&queue_);
-    control_->SetRendering([this] { view_->BeginDocumentRendering(); },
-                           [this] { view_->EndDocumentRendering(); });
-    view_->CorrectZoomFactor();
-    view_->Activate(bounds);
-    Settle();
-  }
-  // Laid out to the end, the pages placed and the queued interface work run.
-  void Settle() {
-    formatter_->WaitForPrimaryLayoutComplete();
-    view_->BeginDocumentRendering();
-    view_->EndDocumentRendering();
-    queue_.RunPending();
-  }
-  Page& FirstPage() const { return *view_->DocumentLayout().Pages().GetItem(0); }
   Column& FirstColumn() const { return *FirstPage().Areas().First()->Columns().First(); }
   int32_t RowCount() const { return FirstColumn().Rows().Count(); }
   int32_t Documents(int32_t value) const {
@@ -98,14 +41,6 @@ class SimpleViewTest : public ::testing::Test {
   int32_t VirtualPageWidth() const {
     return view_->SimpleFormattingController().SimplePageController().VirtualPageWidth();
   }
-
-  std::unique_ptr<RulerControl> control_;
-  std::unique_ptr<PlainLayout> plain_;
-  std::unique_ptr<SimpleView> view_;
-  std::unique_ptr<DocumentFormatter> document_formatter_;
-  std::unique_ptr<DocumentFormatterLayoutEngine> engine_;
-  std::unique_ptr<BackgroundFormatter> formatter_;
-  QueueUiDispatcher queue_;
 };
 
 TEST_F(SimpleViewTest, ThePageIsAsWideAsTheWindowAndAsTallAsItsContent) {
@@ -326,7 +261,7 @@ TEST_F(SimpleViewTest, PaddingFollowsTheRulersBeforeTheDpiScale) {
 TEST_F(SimpleViewTest, AssignCopiesPaddingAndWordWrapOfAnotherSimpleView) {
   SetStoryText(Model(), Words(100));
   LayOut();
-  RulerControl other_control(MakeLayoutModel());
+  testing::RulerControl other_control(MakeLayoutModel());
   std::unique_ptr<SimpleView> other = RichEditView::Create<SimpleView>(other_control);
   other->SetPadding({1, 2, 3, 4});
   other->SetWordWrap(false);
