@@ -159,31 +159,37 @@ TEST_F(SimpleViewTest, LineNumberingRestartingPerPageRestartsPerSection) {
 // A table that would meet a floating object lower on the page in another view: here the one page
 // is endless, so every row stays, once and in order.
 TEST_F(SimpleViewTest, ALongTableBesideAFloatingObjectKeepsEveryRowOnceInOrder) {
-  std::string rtf =
-      "{\\rtf1\\ansi before{\\shp{\\*\\shpinst\\shpleft0\\shptop2000\\shpright3000"
-      "\\shpbottom4000\\shpwr2{\\shptxt box}}}\\par ";
-  constexpr int kRows = 60;
-  for (int i = 0; i < kRows; ++i)
-    rtf += "\\trowd\\cellx2000\\cellx4000\\intbl r" + std::to_string(i) + "\\cell x\\cell\\row ";
-  rtf += "after\\par}";
-  UseModel(ReadRtfDocument(rtf));
-  LayOut();
-  std::vector<int> seen;
-  PageCollection& pages = view_->DocumentLayout().Pages();
-  auto& story = static_cast<SimplePieceTable&>(*Model().MainPieceTable());
-  for (int32_t p = 0; p < pages.Count(); ++p) {
-    const RowCollection& rows = pages.GetItem(p)->Areas().First()->Columns().First()->Rows();
-    for (int32_t r = 0; r < rows.Count(); ++r) {
-      std::u16string text;
-      const BoxCollection& boxes = rows.GetItem(r)->Boxes();
-      for (int32_t b = 0; b < boxes.Count(); ++b) text += boxes.GetItem(b)->GetText(story);
-      const std::string row = Utf16ToUtf8(text);
-      if (row.size() > 1 && row[0] == 'r' && std::isdigit(static_cast<unsigned char>(row[1])))
-        seen.push_back(std::stoi(row.substr(1)));
+  // Below the text it is anchored in, and reaching above it (the view moves it down to its row).
+  for (const char* top : {"\\shptop2000\\shpbottom4000", "\\shptop-500\\shpbottom1200"}) {
+    SCOPED_TRACE(top);
+    std::string rtf = std::string("{\\rtf1\\ansi before{\\shp{\\*\\shpinst\\shpleft0") + top +
+                      "\\shpright3000\\shpwr2{\\shptxt box}}}\\par ";
+    constexpr int kRows = 60;
+    for (int i = 0; i < kRows; ++i)
+      rtf += "\\trowd\\cellx2000\\cellx4000\\intbl r" + std::to_string(i) + "\\cell x\\cell\\row ";
+    rtf += "after\\par}";
+    UseModel(ReadRtfDocument(rtf));
+    LayOut();
+    std::vector<int> seen;
+    int befores = 0;
+    PageCollection& pages = view_->DocumentLayout().Pages();
+    auto& story = static_cast<SimplePieceTable&>(*Model().MainPieceTable());
+    for (int32_t p = 0; p < pages.Count(); ++p) {
+      const RowCollection& rows = pages.GetItem(p)->Areas().First()->Columns().First()->Rows();
+      for (int32_t r = 0; r < rows.Count(); ++r) {
+        std::u16string text;
+        const BoxCollection& boxes = rows.GetItem(r)->Boxes();
+        for (int32_t b = 0; b < boxes.Count(); ++b) text += boxes.GetItem(b)->GetText(story);
+        const std::string row = Utf16ToUtf8(text);
+        if (row.rfind("before", 0) == 0) ++befores;
+        if (row.size() > 1 && row[0] == 'r' && std::isdigit(static_cast<unsigned char>(row[1])))
+          seen.push_back(std::stoi(row.substr(1)));
+      }
     }
+    EXPECT_EQ(befores, 1);
+    ASSERT_EQ(static_cast<int>(seen.size()), kRows);
+    for (int i = 0; i < kRows; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], i);
   }
-  ASSERT_EQ(static_cast<int>(seen.size()), kRows);
-  for (int i = 0; i < kRows; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], i);
 }
 
 TEST_F(SimpleViewTest, PaintsTheTextWithoutASheetAndHitTestsByColumnOnly) {
