@@ -146,9 +146,12 @@ int main(int argc, char** argv) {
       }
       view.ScrollToPage(page_number - 1);
     } else if (scroll >= 0) {
+      // The page rows are the worker's too: placed again with it suspended.
+      view.SuspendFormatting();
       view.ResetPages(qw::PageGenerationStrategyType::RunningHeight);
       view.PageViewInfoGenerator().SetTopInvisibleHeight(scroll);
       view.GeneratePages();
+      view.ResumeFormatting();
     }
     host.Render();
     if (select_from >= 0) {
