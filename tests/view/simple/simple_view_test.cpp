@@ -279,5 +279,30 @@ TEST_F(SimpleViewTest, AssignCopiesPaddingAndWordWrapOfAnotherSimpleView) {
   other->StopFormatting();
 }
 
+TEST_F(SimpleViewTest, EachPageIsPlacedOnceWhileTheWorkerLaysOut) {
+  UseModel(ReadRtfDocument("{\\rtf1\\ansi First\\page Second\\par}"));
+  view_ = RichEditView::Create<SimpleView>(*control_);
+  document_formatter_ = std::make_unique<DocumentFormatter>(view_->FormattingController());
+  engine_ = std::make_unique<DocumentFormatterLayoutEngine>(*document_formatter_,
+                                                            view_->DocumentLayout());
+  formatter_ = std::make_unique<BackgroundFormatter>(*engine_);
+  control_->SetFormatter(formatter_.get());
+  control_->SetActiveView(view_.get());
+  control_->SetUiUpdater(&queue_);
+  control_->SetRendering([this] { view_->BeginDocumentRendering(); },
+                         [this] { view_->EndDocumentRendering(); });
+  formatter_->Start();
+  view_->CorrectZoomFactor();
+  view_->Activate({0, 0, 3750, 2812});
+  Settle();
+  ASSERT_EQ(view_->DocumentLayout().Pages().Count(), 2);
+  EXPECT_EQ(view_->PageViewInfos().Count(), 2);
+  for (int32_t i = 0; i < view_->PageViewInfos().Count(); ++i)
+    EXPECT_EQ(view_->PageViewInfos().GetItem(i)->Index(), i)
+        << view_->PageViewInfos().GetItem(i)->Bounds().top << " "
+        << (view_->PageViewInfos().GetItem(i)->GetPage() ==
+            view_->DocumentLayout().Pages().GetItem(0));
+}
+
 }  // namespace
 }  // namespace qw
