@@ -7,13 +7,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
+#include "base/exception.h"
 #include "model/core/control_options.h"
+#include "model/core/document_format.h"
 
 namespace qw {
 
 class BackgroundFormatter;
 class DocumentModel;
+class Field;
 class IAITextControl;
 class IBoxMeasurerProvider;
 class IClipboard;
@@ -76,12 +80,33 @@ class IInnerControl {
   virtual IOfficeScrollbar* HorizontalScrollBar() const { return nullptr; }
   virtual IOfficeScrollbar* VerticalScrollBar() const { return nullptr; }
 
+  // What the editing commands ask. Typing replaces the characters after the caret while set
+  // (the Insert key switches it).
+  virtual bool Overtype() const { return false; }
+  virtual void SetOvertype(bool /*value*/) {}
+  // An error box with an OK button; nothing without a user interface.
+  virtual void ShowErrorMessage(std::u16string_view /*message*/) {}
+  // A question with Yes and No; No without a user interface.
+  virtual bool ShowQuestion(std::u16string_view /*question*/) { return false; }
+  // The hyperlink click event for the field with the current modifier keys; true when a handler
+  // marked it handled.
+  virtual bool RaiseHyperlinkClick(const Field& /*field*/) { return false; }
+  // Opens a link's target with the desktop's program for it; false when that failed or there is
+  // no desktop. Callers decide first whether the target may be opened.
+  virtual bool OpenExternalTarget(std::u16string_view /*target*/) { return false; }
+
   // What the editing commands stand on. The clipboard copies and pastes go through; null for a
   // control without one (copy does nothing, paste finds nothing).
   virtual IClipboard* Clipboard() const { return nullptr; }
   // The process's spell checker as the control took it from the checker's registry; null while
   // spelling is not set up.
   virtual ISpellChecker3* SpellChecker() const { return nullptr; }
+  // Loads the file in the format as the new document, as a dropped document does; a load that
+  // fails raises. A control without a document server cannot load and says so.
+  virtual void LoadDocumentFromFile(std::u16string_view /*file_name*/,
+                                    RichEditDocumentFormat /*format*/) {
+    ThrowNotImplementedException();
+  }
 };
 
 class IRichEditControl {

@@ -1,0 +1,73 @@
+// A control over a real model (with or without an active laid-out view), the keys of the
+// editing commands by name, and dumps of the story for tables of document, caret and key.
+//
+// Documents are written as text: "\r" splits paragraphs, other characters stay in them. The
+// selection is given as start and end. Keys are the names the keyboard binds ("Delete",
+// "Backspace", "Ctrl+Delete", "Enter", "Tab", ...) or "Type:abc" for typing "abc".
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "commands/core/command.h"
+#include "fake_control.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/story/selection.h"
+#include "view_fixture.h"
+
+namespace qw::testing {
+
+using CommandFactory = std::function<std::unique_ptr<Command>(IRichEditControl&)>;
+
+// The editing key's command, made for the control; raises for an unknown key name.
+std::unique_ptr<Command> MakeKeyCommand(IRichEditControl& control, const std::string& key);
+
+// The story's text with "¶" for every paragraph mark (the final one included).
+std::u16string StoryText(const PieceTable& story);
+// Runs separated by "|", a "*" before each bold run, marks as "¶".
+std::u16string RunsWithBold(const PieceTable& story);
+// Bolds [start, start + length) through the history.
+void MakeBold(PieceTable& story, int32_t start, int32_t length);
+
+// A model without a view.
+class EditingTest : public ::testing::Test {
+ protected:
+  EditingTest() : control_(std::make_unique<FakeControl>(DocumentModel::Create())) {}
+
+  void SetText(std::u16string_view text);
+  DocumentModel& Model() const { return control_->GetDocumentModel(); }
+  PieceTable& Story() const { return *Model().MainPieceTable(); }
+  Selection& GetSelection() const { return *Model().FullSelection(); }
+  void Select(int32_t start, int32_t end);
+  // The key's command, run as the keyboard runs it (source Keyboard) through Execute.
+  void Press(const std::string& key);
+  // "start" for a caret, "start-end" for a selection.
+  std::string SelectionText() const;
+
+  std::unique_ptr<FakeControl> control_;
+};
+
+// The same over a laid-out print layout view: the caret, its input position and the columns.
+class EditingViewTest : public ::testing::Test {
+ protected:
+  void Open(std::u16string_view text, RichEditViewType type = RichEditViewType::PrintLayout) {
+    fixture_ = std::make_unique<ViewFixture>(text, type);
+  }
+  FakeControl& Control() { return fixture_->Control(); }
+  DocumentModel& Model() const { return fixture_->Model(); }
+  PieceTable& Story() const { return fixture_->Story(); }
+  Selection& GetSelection() const { return *Model().FullSelection(); }
+  void Select(int32_t start, int32_t end) {
+    GetSelection().SetStart(start);
+    GetSelection().SetEnd(end);
+  }
+  void Press(const std::string& key);
+
+  std::unique_ptr<ViewFixture> fixture_;
+};
+
+}  // namespace qw::testing
