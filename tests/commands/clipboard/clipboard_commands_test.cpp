@@ -1,6 +1,7 @@
 // Copy, cut and paste over a clipboard held in memory: the formats a copy leaves, the order of the
 // paste candidates, the picture and file candidates, and what a failed paste leaves behind.
 #include "commands/clipboard/clipboard_commands.h"
+#include "commands/clipboard/drag_drop_commands.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,12 +15,15 @@
 #include "base/exception.h"
 #include "clipboard_test_support.h"
 #include "model/core/document_capabilities_options.h"
+#include "model/core/layout_unit_converters.h"
 #include "model/core/rich_edit_options.h"
 #include "model/editing/run_property_modifiers.h"
+#include "model/formatting/range_permission_properties.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
 #include "platform/images/picture.h"
 #include "platform/input/drag_data_objects.h"
+#include "view/core/caret_position.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -236,6 +240,63 @@ TEST_F(ClipboardCommandsTest, ProtectionRefusesThePasteAndAPermittedRangeTakesIt
   EXPECT_FALSE(StateOf(refused).Enabled());
   refused.Execute();
   EXPECT_EQ(StoryText(Story()), u"abc def\u00B6");
+
+  Open(u"abc def");
+  PutOnClipboard({{u"UnicodeText", ZeroTerminatedUtf16(u"X")}});
+  RangePermissionInfo everyone;
+  everyone.SetGroup(u"Everyone");
+  Story().ApplyDocumentPermission(4, 7, everyone);
+  Model().EnforceDocumentProtection(u"pw");
+  Select(5, 5);
+  PasteSelectionCommand allowed(*control_);
+  EXPECT_TRUE(StateOf(allowed).Enabled());
+  allowed.Execute();
+  EXPECT_EQ(StoryText(Story()), u"abc dXef\u00B6");
+  // A drop into the protected part is refused too.
+  Select(0, 0);
+  auto data = std::make_shared<DragAndDropDataObject>();
+  data->SetData(u"UnicodeText", std::u16string(u"Y"));
+  DocumentModelPosition target = DocumentModelPosition::FromLogPosition(&Story(), 1);
+  DragCopyExternalContentCommand(*control_, target, data).Execute();
+  EXPECT_EQ(StoryText(Story()), u"abc dXef\u00B6");
+}
+
+class PastePictureViewTest : public testing::EditingViewTest {
+ protected:
+  // Pastes a bitmap of the size inside "text" and answers the picture's scale.
+  std::pair<float, float> PasteBitmap(int32_t width, int32_t height) {
+    Open(u"text");
+    MemoryClipboard clipboard;
+    clipboard.SetData(kClipboardFormatBitmap, PngOf(width, height));
+    Control().SetClipboard(&clipboard);
+    Select(2, 2);
+    CaretPosition& caret = fixture_->View().CaretPosition();
+    column_width_ = caret.Update(DocumentLayoutDetailsLevel::Column)
+                        ? GetColumnBoundsAtCaret(&caret).Width()
+                        : -1;
+    PasteSelectionCommand paste(Control());
+    paste.Execute();
+    fixture_->Render();
+    Control().SetClipboard(nullptr);
+    for (int32_t i = 0; i < Story().Runs().Count(); ++i)
+      if (const auto* picture = RunAs<InlinePictureRun>(Story().Run(i)))
+        return {picture->ScaleX(), picture->ScaleY()};
+    return {-1, -1};
+  }
+  int32_t column_width_ = -1;
+};
+
+TEST_F(PastePictureViewTest, ABitmapWiderThanTheColumnIsScaledDownByOnePercentageSmallOnesNot) {
+  const auto [wide_x, wide_y] = PasteBitmap(4000, 100);
+  EXPECT_GT(wide_x, 0);
+  EXPECT_LT(wide_x, 100);
+  EXPECT_EQ(wide_x, wide_y);
+  ASSERT_GT(column_width_, 0);
+  // 4000 pixels at 96 dpi, scaled, fit the column; one percent more would not.
+  const int32_t width = Model().LayoutUnitConverter().PixelsToLayoutUnits(4000, 96.0F);
+  EXPECT_LE(int64_t{width} * static_cast<int32_t>(wide_x) / 100, column_width_);
+  EXPECT_GT(int64_t{width} * (static_cast<int32_t>(wide_x) + 1) / 100, column_width_);
+  EXPECT_EQ(PasteBitmap(20, 20), (std::pair<float, float>{100, 100}));
 }
 
 TEST_F(ClipboardCommandsTest, DroppedPicturesGoInAndOtherFilesAreSkipped) {
