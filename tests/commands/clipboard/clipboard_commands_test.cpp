@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -375,6 +376,55 @@ TEST_F(ClipboardCommandsTest, FileListsFromTheClipboardAreCheckedBeforeUse) {
   PasteSelectionCommand paste(*control_);
   paste.Execute();  // the file candidate finds no name and inserts nothing
   EXPECT_EQ(StoryText(Story()), u"abc\u00B6");
+}
+
+// Seeded walk: copy, cut and paste at random places with undo and redo, against a string and a
+// string clipboard.
+TEST_F(ClipboardCommandsTest, RandomCopyCutPasteAgreeWithAStringAndUndo) {
+  Open(u"Pack my box with five dozen liquor jugs");
+  std::u16string expected = u"Pack my box with five dozen liquor jugs";
+  std::u16string copied;
+  std::vector<std::u16string> undo;
+  std::mt19937 random(5612);
+  for (int step = 0; step < 80; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const auto length = static_cast<int32_t>(expected.size());
+    const int32_t start = length == 0 ? 0 : static_cast<int32_t>(random() % length);
+    const int32_t end = start + static_cast<int32_t>(random() % (std::min(6, length - start) + 1));
+    Select(start, end);
+    switch (random() % 4) {
+      case 0:
+        if (end > start) {
+          CopySelectionCommand(*control_).Execute();
+          copied = expected.substr(start, end - start);
+        }
+        break;
+      case 1:
+        if (end > start) {
+          CutSelectionCommand(*control_).Execute();
+          copied = expected.substr(start, end - start);
+          undo.push_back(expected);
+          expected.erase(start, end - start);
+        }
+        break;
+      case 2:
+        if (!copied.empty()) {
+          PasteSelectionCommand(*control_).Execute();
+          undo.push_back(expected);
+          expected.replace(start, end - start, copied);
+        }
+        break;
+      default:
+        if (!undo.empty()) {
+          Model().History().Undo();
+          const std::u16string redone = expected;
+          ASSERT_EQ(StoryText(Story()), undo.back() + u"\u00B6");
+          Model().History().Redo();
+          ASSERT_EQ(StoryText(Story()), redone + u"\u00B6");
+        }
+    }
+    ASSERT_EQ(StoryText(Story()), expected + u"\u00B6");
+  }
 }
 
 }  // namespace
