@@ -171,7 +171,8 @@ void DeleteNonEmptySelectionCommand::AfterUpdate() {
   CloseOuterUpdate();
   if (restore_input_position_formatting_ && initial_input_position_ != nullptr) {
     if (CaretPosition* caret = GetCaretPosition())
-      caret->GetInputPosition().CopyFormattingFrom(*initial_input_position_);
+      CaretInputPositionAt(*caret, GetSelection().End())
+          .CopyFormattingFrom(*initial_input_position_);
   }
 }
 

@@ -4,8 +4,11 @@
 
 #include "model/document/piece_table.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/story/input_position.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "view/core/caret_position.h"
+#include "view/core/page_view_info_generator.h"
 
 namespace qw {
 
@@ -50,6 +53,12 @@ bool HasIndent(const Paragraph& paragraph) {
   return paragraph.LeftIndent() != 0 ||
          (paragraph.FirstLineIndentType() != ParagraphFirstLineIndent::None &&
           paragraph.FirstLineIndent() != 0);
+}
+
+InputPosition& CaretInputPositionAt(CaretPosition& caret, int32_t log_position) {
+  const InputPosition* current = caret.TryGetInputPosition();
+  if (current != nullptr && current->LogPosition() != log_position) caret.InvalidateInputPosition();
+  return caret.GetInputPosition();
 }
 
 bool IsParagraphNotEmpty(const Paragraph& paragraph) { return paragraph.Length() > 1; }

@@ -5,6 +5,8 @@
 
 namespace qw {
 
+class CaretPosition;
+class InputPosition;
 class Paragraph;
 class PieceTable;
 
@@ -16,6 +18,9 @@ void WidenToWholeCodePoints(const PieceTable& story, int32_t& from, int32_t& len
 void ResetStoryFinalFormatting(PieceTable& story);
 // A left indent or a first-line indent or hanging of its own or from its style.
 bool HasIndent(const Paragraph& paragraph);
+// The caret's input position at `log_position`: one left behind where the caret was before is
+// made again there first.
+InputPosition& CaretInputPositionAt(CaretPosition& caret, int32_t log_position);
 // The caret's paragraph holds more than its mark.
 bool IsParagraphNotEmpty(const Paragraph& paragraph);
 

@@ -39,11 +39,14 @@ DocumentCapability CapabilityOf(const RichEditCommand& command, DocumentCapabili
 
 // The input position typing uses: the caret's own for keys (made when missing), only one the
 // caret already has otherwise.
-InputPosition* CaretInputPosition(const RichEditCaretBasedCommand& command) {
+InputPosition* CaretInputPosition(const RichEditSelectionCommand& command, int32_t log_position) {
   CaretPosition* caret = command.GetCaretPosition();
   if (caret == nullptr) return nullptr;
-  if (command.CommandSourceType() == CommandSourceType::Keyboard) return &caret->GetInputPosition();
-  return caret->TryGetInputPosition();
+  if (command.CommandSourceType() == CommandSourceType::Keyboard)
+    return &CaretInputPositionAt(*caret, log_position);
+  InputPosition* input = caret->TryGetInputPosition();
+  // One left behind where the caret was before is not typed into.
+  return input != nullptr && input->LogPosition() == log_position ? input : nullptr;
 }
 
 }  // namespace
@@ -78,9 +81,7 @@ void InsertTextCoreBaseCommand::InsertTextAtCaret() {
     return;
   }
   if (ShouldResetMerging()) model.ResetMerging();
-  InputPosition* input = CaretInputPosition(*this);
-  // A stale input position (the caret moved without telling it) is not typed into.
-  if (input != nullptr && input->LogPosition() != selection.End()) input = nullptr;
+  InputPosition* input = CaretInputPosition(*this, selection.End());
   if (input != nullptr) {
     const int32_t position = input->LogPosition();
     PieceTableInsertTextAtInputPositionCommand(story, *input, text, force_visible).Execute();
@@ -122,6 +123,7 @@ int32_t OvertypeTextCoreCommand::GetOvertypeLength(int32_t log_position, int32_t
 }
 
 void OvertypeTextCoreCommand::AfterInsertText(int32_t log_position, int32_t length) {
+  if (!types_over_) return;
   int32_t from = log_position + length;
   int32_t count = GetOvertypeLength(from, length);
   if (count <= 0) return;
@@ -282,7 +284,7 @@ void InsertParagraphCoreCommand::BeforeUpdate() {
   InsertObjectCommandBase::BeforeUpdate();
   if (CaretPosition* caret = GetCaretPosition()) {
     old_input_position_ = std::make_unique<InputPosition>(&GetActivePieceTable());
-    old_input_position_->CopyFrom(caret->GetInputPosition());
+    old_input_position_->CopyFrom(CaretInputPositionAt(*caret, GetSelection().End()));
   }
 }
 
@@ -291,7 +293,7 @@ void InsertParagraphCoreCommand::AfterUpdate() {
   UpdateCaretPosition(DocumentLayoutDetailsLevel::Character);
   CaretPosition* caret = GetCaretPosition();
   if (caret != nullptr && old_input_position_ != nullptr)
-    caret->GetInputPosition().CopyFormattingFrom(*old_input_position_);
+    CaretInputPositionAt(*caret, GetSelection().End()).CopyFormattingFrom(*old_input_position_);
 }
 
 void InsertParagraphCoreCommand::ModifyModelAtCaret() {
@@ -305,9 +307,8 @@ void InsertParagraphCoreCommand::ModifyModelAtCaret() {
       filter.GetPrevVisibleLogPosition(position, false) == 0)
     position = 0;
   const bool force_visible = ShouldHideHiddenText();
-  InputPosition* input = CaretInputPosition(*this);
+  InputPosition* input = CaretInputPosition(*this, position);
   if (input != nullptr && selection.Length() == 0) {
-    input->SetLogPosition(position);
     PieceTableInsertParagraphAtInputPositionCommand(story, position, force_visible, *input)
         .Execute();
   } else {
@@ -458,6 +459,13 @@ OvertypeTextCommand::OvertypeTextCommand(IRichEditControl& control, std::u16stri
     : InsertTextCommand(control, DeferCommands{}) {
   CreateCommands();
   SetText(std::move(text));
+}
+
+void OvertypeTextCommand::ForceExecute(ICommandUIState& state) {
+  // The insert child of overtyping is always the overtype core.
+  if (auto* core = static_cast<OvertypeTextCoreCommand*>(GetInsertCommand()))
+    core->SetTypesOver(GetDocumentModel().FullSelection()->Length() == 0);
+  InsertTextCommand::ForceExecute(state);
 }
 
 std::unique_ptr<Command> OvertypeTextCommand::CreateInsertChildCommand() {

@@ -65,9 +65,14 @@ class OvertypeTextCoreCommand final : public InsertTextCoreCommand {
   bool CanEditSelection() const override;
   // How many of `length` characters from the position may be typed over.
   int32_t GetOvertypeLength(int32_t log_position, int32_t length) const;
+  // Off while the text replaces a selection: it then takes the selection's place alone.
+  void SetTypesOver(bool value) { types_over_ = value; }
 
  protected:
   void AfterInsertText(int32_t log_position, int32_t length) override;
+
+ private:
+  bool types_over_ = true;
 };
 
 // One character.
@@ -256,6 +261,8 @@ class OvertypeTextCommand final : public InsertTextCommand {
  public:
   explicit OvertypeTextCommand(IRichEditControl& control, std::u16string text = {});
   RichEditCommandId Id() const override { return RichEditCommandId::OvertypeText; }
+  // Text typed over a selection replaces the selection and no character after it.
+  void ForceExecute(ICommandUIState& state) override;
 
  protected:
   std::unique_ptr<Command> CreateInsertChildCommand() override;

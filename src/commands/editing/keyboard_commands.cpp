@@ -220,7 +220,7 @@ void TabKeyCommand::ChangeIndent() {
   CaretPosition* caret = GetCaretPosition();
   if (GetSelection().Length() == 0 && caret != nullptr) {
     kept = std::make_unique<InputPosition>(&GetActivePieceTable());
-    kept->CopyFrom(caret->GetInputPosition());
+    kept->CopyFrom(CaretInputPositionAt(*caret, GetSelection().End()));
   }
   if (std::unique_ptr<Command> indent = CreateIndentCommand()) {
     const std::unique_ptr<ICommandUIState> state = CreateDefaultCommandUIState();
@@ -228,7 +228,8 @@ void TabKeyCommand::ChangeIndent() {
   }
   if (kept != nullptr) {
     UpdateCaretPosition(DocumentLayoutDetailsLevel::Character);
-    if (CaretPosition* now = GetCaretPosition()) now->GetInputPosition().CopyFormattingFrom(*kept);
+    if (CaretPosition* now = GetCaretPosition())
+      CaretInputPositionAt(*now, GetSelection().End()).CopyFormattingFrom(*kept);
   }
 }
 

@@ -173,6 +173,9 @@ class TextSearchProvider {
   // context then names the next state) or the search is finished.
   virtual std::unique_ptr<RunInfo> FindNextPosition();
   std::unique_ptr<SearchResult> FindInInterval(int32_t start, int32_t end);
+  // The last match found is left as it is (protected, or empty): the next step goes on after
+  // it instead of after the replacement it would have had.
+  void SkipMatch(const RunInfo& match);
 
   // The next visible position after (before) a log position.
   int32_t NextVisiblePosition(int32_t log_position) const;
@@ -187,6 +190,9 @@ class TextSearchProvider {
                      SearchContext& context);
   virtual std::unique_ptr<SearchStrategy> CreateSearchStrategy();
   virtual int32_t GetNextStartPosition(const RunInfo& match) = 0;
+  // Where the next step starts after a match that stays: past it (one visible position past
+  // an empty one) in the search direction.
+  virtual int32_t GetNextStartPositionAfterSkip(const RunInfo& match) const = 0;
   virtual std::unique_ptr<SearchStrategy> CreateStringSearchStrategy() = 0;
   virtual std::unique_ptr<SearchStrategy> CreateRegexSearchStrategy() = 0;
   // Raises "An internal error occurred" for a value outside the states.
@@ -209,6 +215,7 @@ class TextSearchForwardProvider final : public TextSearchProvider {
 
  protected:
   int32_t GetNextStartPosition(const RunInfo& match) override;
+  int32_t GetNextStartPositionAfterSkip(const RunInfo& match) const override;
   std::unique_ptr<SearchStrategy> CreateStringSearchStrategy() override;
   std::unique_ptr<SearchStrategy> CreateRegexSearchStrategy() override;
   void SetState(SearchState type) override;
@@ -221,6 +228,7 @@ class TextSearchBackwardProvider final : public TextSearchProvider {
 
  protected:
   int32_t GetNextStartPosition(const RunInfo& match) override;
+  int32_t GetNextStartPositionAfterSkip(const RunInfo& match) const override;
   std::unique_ptr<SearchStrategy> CreateStringSearchStrategy() override;
   std::unique_ptr<SearchStrategy> CreateRegexSearchStrategy() override;
   void SetState(SearchState type) override;

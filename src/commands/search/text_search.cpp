@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "base/character_classes.h"
-#include "base/culture.h"
 #include "base/exception.h"
 #include "commands/search/regex_search.h"
 #include "model/core/chunked_string_builder.h"
@@ -23,6 +22,15 @@ namespace {
 }
 
 constexpr char16_t kObjectReplacement = u'\uFFFC';
+
+// The one case folding of case-insensitive search, per UTF-16 code unit: the tables, the skips
+// and the comparison all use it, so a character whose whole-string mapping changes length (the
+// German sharp s) or that folds onto another letter (the Kelvin sign onto k) cannot misalign a
+// shift. A code unit whose lower case lies outside the BMP stays itself.
+char16_t FoldCase(char16_t c) {
+  const UChar32 lower = u_tolower(c);
+  return lower <= 0xFFFF ? static_cast<char16_t>(lower) : c;
+}
 constexpr char16_t kObjectBackspace = u'\u0008';
 
 }  // namespace
@@ -119,6 +127,12 @@ DocumentModelPosition BufferedDocumentCharacterIterator::GetBackwardPosition(
   ThrowInternalError();
 }
 
+DocumentModelPosition BufferedDocumentCharacterIterator::GetMatchEnd(
+    const DocumentModelPosition& start, int32_t count) const {
+  if (count <= 0) return start;
+  return DocumentModelPosition::MoveForward(GetForwardPosition(start, count - 1));
+}
+
 void BufferedDocumentCharacterIterator::AppendBuffer(int32_t min_length) {
   if (BufferLength() >= min_length) return;
   if (!buffer_.empty()) CompactBuffer();
@@ -139,7 +153,7 @@ void BufferedDocumentCharacterIterator::UpdateStartPosition() {
 
 bool BufferedDocumentCharacterIterator::Compare(char16_t a, char16_t b, bool ignore_case) {
   if (a == b) return true;
-  return ignore_case && u_tolower(a) == u_tolower(b);
+  return ignore_case && FoldCase(a) == FoldCase(b);
 }
 
 bool BufferedDocumentCharacterIterator::Compare(int32_t offset, char16_t character,
@@ -213,16 +227,15 @@ void BMTextSearchBase::FillBadCharacterShifts(const std::u16string& pattern) {
 
 void BMTextSearchBase::CalculateBadCharacterShiftTable() {
   bad_character_shift_table_ = CreateShiftTable(65536, static_cast<int32_t>(pattern_.size()));
-  if (case_sensitive_) {
-    FillBadCharacterShifts(pattern_);
-    return;
-  }
-  // Both cases of a letter shift alike. A whole-string mapping may change the length (German
-  // sharp s): only mappings that keep it are used, so positions stay the pattern's.
-  const std::shared_ptr<const Culture> culture = CurrentCulture();
-  for (const std::u16string& form : {culture->ToLower(pattern_), culture->ToUpper(pattern_)}) {
-    FillBadCharacterShifts(form.size() == pattern_.size() ? form : pattern_);
-  }
+  // Without case sensitivity the table is keyed by the folded code unit, and the search looks
+  // a text character up folded, so every case of a letter shifts alike.
+  FillBadCharacterShifts(case_sensitive_ ? pattern_ : FoldedPattern());
+}
+
+std::u16string BMTextSearchBase::FoldedPattern() const {
+  std::u16string folded = pattern_;
+  for (char16_t& c : folded) c = FoldCase(c);
+  return folded;
 }
 
 std::vector<int32_t> BMTextSearchBase::CalculateSuffixes(const std::u16string& x) const {
@@ -246,10 +259,7 @@ std::vector<int32_t> BMTextSearchBase::CalculateSuffixes(const std::u16string& x
 
 void BMTextSearchBase::CalculateGoodSuffixShiftTable() {
   const auto m = static_cast<int32_t>(pattern_.size());
-  std::u16string x = pattern_;
-  if (!case_sensitive_) {
-    for (char16_t& c : x) c = static_cast<char16_t>(u_tolower(c));
-  }
+  const std::u16string x = case_sensitive_ ? pattern_ : FoldedPattern();
   const std::vector<int32_t> suffixes = CalculateSuffixes(x);
   good_suffix_shift_table_ = CreateShiftTable(x.size(), m);
   int32_t j = 0;
@@ -281,7 +291,10 @@ bool BMTextSearchBase::FindOnIterator(BufferedDocumentCharacterIterator& iterato
     if (i < 0) return true;
     const int32_t v = m - 1 - i;
     const int32_t turbo = u - v;
-    const int32_t bad_character = bad_character_shift_table_[iterator.GetCharacters(i)] - m + 1 + i;
+    const char16_t text_character = iterator.GetCharacters(i);
+    const int32_t bad_character =
+        bad_character_shift_table_[ignore_case ? FoldCase(text_character) : text_character] - m +
+        1 + i;
     const int32_t previous_u = u;
     shift = std::max({turbo, bad_character, good_suffix_shift_table_[i]});
     if (shift == good_suffix_shift_table_[i]) {
@@ -354,9 +367,16 @@ std::unique_ptr<SearchResult> TextSearchStrategyBase<Searcher>::Match(std::u16st
   const std::unique_ptr<Searcher> searcher = CreateSearch(prepared, options);
   const std::unique_ptr<SearchIntervalCalculator> calculator = CreateIntervalCalculator();
   std::unique_ptr<SearchResult> previous;
+  int32_t last_start = -1;
+  int32_t last_end = -1;
   for (;;) {
     const int32_t a = calculator->CalculateStartPosition(start, end, previous.get());
     const int32_t b = calculator->CalculateEndPosition(start, end, previous.get());
+    // An interval that did not move (an empty match at the story's edge that is no whole word)
+    // would give the same match for ever.
+    if (a == last_start && b == last_end) return std::make_unique<SearchResult>();
+    last_start = a;
+    last_end = b;
     std::unique_ptr<SearchResult> result = FindCore(*searcher, a, b);
     previous = std::move(result);
     if (!previous->Success() || !options.Contains(RichEditSearchOption::WholeWord) ||
@@ -424,8 +444,9 @@ std::unique_ptr<SearchResult> TextSearchByStringStrategy::FindCore(BMTextSearchB
   if (!found) return std::make_unique<SearchResult>();
   auto range = std::make_unique<RunInfo>(&PieceTable());
   range->Start().CopyFrom(*found);
-  BufferedDocumentCharacterIteratorForward iterator(*found);
-  range->End().CopyFrom(iterator.GetPosition(static_cast<int32_t>(searcher.Pattern().size())));
+  const BufferedDocumentCharacterIteratorForward iterator(*found);
+  range->End().CopyFrom(
+      iterator.GetMatchEnd(*found, static_cast<int32_t>(searcher.Pattern().size())));
   return std::make_unique<SearchResult>(std::move(range));
 }
 

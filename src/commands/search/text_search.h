@@ -58,6 +58,10 @@ class BufferedDocumentCharacterIterator {
                                            int32_t count) const;
   DocumentModelPosition GetBackwardPosition(const DocumentModelPosition& position,
                                             int32_t count) const;
+  // Where a match of `count` visible characters from `start` ends: right after its last
+  // character. Hidden text after the match stays outside it (the position `count` visible
+  // characters on would lie past that text, and replacing the match would delete it).
+  DocumentModelPosition GetMatchEnd(const DocumentModelPosition& start, int32_t count) const;
   // `offset` visible characters from the position in the iterator's direction.
   virtual DocumentModelPosition GetPosition(const DocumentModelPosition& position,
                                             int32_t offset) const = 0;
@@ -164,6 +168,8 @@ class BMTextSearchBase {
   }
   void FillBadCharacterShifts(const std::u16string& pattern);
   void CalculateBadCharacterShiftTable();
+  // The pattern folded code unit by code unit, as case-insensitive search compares it.
+  std::u16string FoldedPattern() const;
   std::vector<int32_t> CalculateSuffixes(const std::u16string& pattern) const;
   void CalculateGoodSuffixShiftTable();
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "base/exception.h"
@@ -18,6 +19,7 @@ namespace qw {
 class BackgroundFormatter;
 class DocumentModel;
 class Field;
+class IFileDialogs;
 class IAITextControl;
 class IBoxMeasurerProvider;
 class IClipboard;
@@ -27,6 +29,7 @@ class ISpellChecker3;
 class IUiDispatcher;
 class RichEditControlOptionsBase;
 class RichEditView;
+class SearchCompleteEventArgs;
 
 // What a view asks the control to redraw for.
 enum class RefreshAction : uint8_t { AllDocument, Zoom, Transforms, Selection };
@@ -94,6 +97,11 @@ class IInnerControl {
   // Opens a link's target with the desktop's program for it; false when that failed or there is
   // no desktop. Callers decide first whether the target may be opened.
   virtual bool OpenExternalTarget(std::u16string_view /*target*/) { return false; }
+  // The open and save dialogs, owned by the control's window; null without a user interface.
+  virtual IFileDialogs* FileDialogs() const { return nullptr; }
+  // Find and replace: calls the control's search-complete handler (the find dialog), if one is
+  // set, between two search intervals; the handler may set the argument's Continue.
+  virtual void RaiseSearchComplete(SearchCompleteEventArgs& /*args*/) {}
 
   // What the editing commands stand on. The clipboard copies and pastes go through; null for a
   // control without one (copy does nothing, paste finds nothing).
@@ -124,6 +132,8 @@ class IRichEditControl {
   virtual void EnsureCaretVisible(bool check_caret_visibility) = 0;
   // The AI assistant's view of the control; null when the control offers none.
   virtual IAITextControl* AITextControl() { return nullptr; }
+  // An error message box with one OK button; nothing for a control without a window.
+  virtual void ShowErrorMessage(const std::u16string& /*text*/) {}
 
   // What the views stand on. Pixels per logical pixel of the screen (1 at 96 dpi).
   virtual float DpiScaleFactor() const { return 1.0F; }
@@ -136,6 +146,8 @@ class IRichEditControl {
   virtual void Refresh(RefreshAction /*action*/) {}
   // Recomputes the control's layout for its size and redraws.
   virtual void RequestResize() {}
+  // In auto-size mode, fits the control to the document's content (nothing while it resizes).
+  virtual void UpdateControlAutoSize() {}
   // The caret is shown only in an enabled, focused control (read-only: when it shows one).
   virtual void ShowCaret() {}
   virtual void HideCaret() {}

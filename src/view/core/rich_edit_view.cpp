@@ -240,8 +240,11 @@ void RichEditView::SetZoomFactor(float value) {
 
 Rect RichEditView::ActualPadding() const {
   if (!padding_) return {};
+  return ScaleByDpi(padding_->Value());
+}
+
+Rect RichEditView::ScaleByDpi(const Rect& p) const {
   const float scale = control_.DpiScaleFactor();
-  const Rect& p = padding_->Value();
   return {RoundToInt(static_cast<float>(p.left) * scale),
           RoundToInt(static_cast<float>(p.top) * scale),
           RoundToInt(static_cast<float>(p.right) * scale),

@@ -47,6 +47,8 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
     edit_log_ += u"open: " + std::u16string(target) + u"\n";
     return true;
   }
+  IFileDialogs* FileDialogs() const override { return file_dialogs_; }
+  void SetFileDialogs(IFileDialogs* value) { file_dialogs_ = value; }
   const std::u16string& EditLog() const { return edit_log_; }
   void SetQuestionAnswer(bool value) { question_answer_ = value; }
   void SetHyperlinkClickHandled(bool value) { hyperlink_click_handled_ = value; }
@@ -159,6 +161,7 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   bool question_answer_ = false;
   bool hyperlink_click_handled_ = false;
   std::u16string edit_log_;
+  IFileDialogs* file_dialogs_ = nullptr;
   IClipboard* clipboard_ = nullptr;
   ISpellChecker3* spell_checker_ = nullptr;
   std::u16string load_error_;

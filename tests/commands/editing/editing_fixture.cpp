@@ -8,6 +8,10 @@
 #include "commands/editing/keyboard_commands.h"
 #include "formatter_support.h"
 #include "model/editing/run_property_modifiers.h"
+#include "model/formatting/styles.h"
+#include "model/numbering/numbering_list.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
 namespace qw::testing {
@@ -122,6 +126,75 @@ std::u16string RunsWithBold(const PieceTable& story) {
 void MakeBold(PieceTable& story, int32_t start, int32_t length) {
   RunFontBoldModifier bold(true);
   story.ApplyCharacterFormatting(start, length, bold);
+}
+
+std::u16string Describe(const PieceTable& story) {
+  std::u16string out;
+  const ParagraphCollection& paragraphs = story.Paragraphs();
+  for (int32_t p = 0; p < paragraphs.Count(); ++p) {
+    const Paragraph& paragraph = *paragraphs[p];
+    if (paragraph.IsInCell()) out += u"|";
+    if (paragraph.IsInList()) out += u"#";
+    if (paragraph.LeftIndent() > 0) out += u">";
+    if (paragraph.FirstLineIndentType() == ParagraphFirstLineIndent::Indented &&
+        paragraph.FirstLineIndent() > 0)
+      out += u"~";
+    for (int32_t r = paragraph.FirstRunIndex(); r <= paragraph.LastRunIndex(); ++r) {
+      const TextRunBase* run = story.Run(r);
+      if (dynamic_cast<const ParagraphRun*>(run)) {
+        out += u"\u00B6";
+      } else if (dynamic_cast<const FieldCodeStartRun*>(run)) {
+        out += u"{";
+      } else if (dynamic_cast<const FieldCodeEndRun*>(run)) {
+        out += u"|";
+      } else if (dynamic_cast<const FieldResultEndRun*>(run)) {
+        out += u"}";
+      } else if (dynamic_cast<const InlinePictureRun*>(run)) {
+        out += u"P";
+      } else {
+        out += run->GetRawText(story.TextBuffer());
+      }
+    }
+  }
+  return out;
+}
+
+int32_t AddList(DocumentModel& model) {
+  model.AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(model));
+  model.AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(model, model.AbstractNumberingLists().Count() - 1));
+  return model.NumberingLists().Count() - 1;
+}
+
+int32_t AddHeadingStyle(DocumentModel& model) {
+  ParagraphStyleCollection& styles = model.ParagraphStyles();
+  auto heading = std::make_unique<ParagraphStyle>(&model, nullptr, u"Heading 1");
+  ParagraphStyle* raw = heading.get();
+  const int32_t index = styles.Add(std::move(heading));
+  raw->SetNextParagraphStyle(styles.GetItem(0));
+  return index;
+}
+
+std::string EditingTest::PressAndCheckUndo(const std::string& keys) {
+  const std::u16string before = Describe(Story());
+  int32_t steps = 0;
+  size_t from = 0;
+  while (from <= keys.size()) {
+    size_t end = keys.find(';', from);
+    if (end == std::string::npos) end = keys.size();
+    const std::u16string previous = Describe(Story());
+    Press(keys.substr(from, end - from));
+    Story().CheckInvariants();
+    if (Describe(Story()) != previous) ++steps;
+    from = end + 1;
+  }
+  const std::u16string after = Describe(Story());
+  const std::string selection = SelectionText();
+  for (int32_t i = 0; i < steps; ++i) Model().History().Undo();
+  EXPECT_EQ(Describe(Story()), before) << "undo of " << keys;
+  for (int32_t i = 0; i < steps; ++i) Model().History().Redo();
+  EXPECT_EQ(Describe(Story()), after) << "redo of " << keys;
+  return selection;
 }
 
 void EditingTest::SetText(std::u16string_view text) {

@@ -32,6 +32,14 @@ std::u16string StoryText(const PieceTable& story);
 std::u16string RunsWithBold(const PieceTable& story);
 // Bolds [start, start + length) through the history.
 void MakeBold(PieceTable& story, int32_t start, int32_t length);
+// Each paragraph as its text and "¶", after its marks: "|" in a table cell, "#" in a list, ">"
+// with a left indent, "~" with an indented first line; a field's code and result between "{",
+// "|" and "}", a picture as "P".
+std::u16string Describe(const PieceTable& story);
+// A new list of nine default levels, added with undo; its index.
+int32_t AddList(DocumentModel& model);
+// A paragraph style "Heading 1" whose next style is the default one; its index.
+int32_t AddHeadingStyle(DocumentModel& model);
 
 // A model without a view.
 class EditingTest : public ::testing::Test {
@@ -47,6 +55,11 @@ class EditingTest : public ::testing::Test {
   void Press(const std::string& key);
   // "start" for a caret, "start-end" for a selection.
   std::string SelectionText() const;
+  // Runs the keys separated by ";" and checks that every key that changed the document is one
+  // undo step: undoing them all gives back the document before, redoing them all the one after.
+  // Answers the selection (SelectionText) right after the keys; the document stays as the keys
+  // left it.
+  std::string PressAndCheckUndo(const std::string& keys);
 
   std::unique_ptr<FakeControl> control_;
 };

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "../../commands/core/fake_control.h"
+#include "../../support/rtf_document.h"
+#include "../core/fake_scroll_bar.h"
 #include "base/ui_dispatcher.h"
 #include "formatter_support.h"
 #include "layout/boxes/document_layout.h"
@@ -19,6 +21,8 @@
 #include "plain_controllers.h"
 #include "view/core/background_formatter.h"
 #include "view/core/formatter_layout_engine.h"
+#include "view/core/scroll_bar_adapter.h"
+#include "view/core/view_scroll_controllers.h"
 
 namespace qw {
 namespace {
@@ -38,6 +42,10 @@ class DraftViewTest : public ::testing::Test {
   explicit DraftViewTest(std::u16string_view text = u"one line") {
     std::unique_ptr<DocumentModel> model = MakeLayoutModel();
     SetStoryText(*model, text);
+    UseModel(std::move(model));
+  }
+  // Before the view is made.
+  void UseModel(std::unique_ptr<DocumentModel> model) {
     control_ = std::make_unique<RulerControl>(std::move(model));
     plain_ = std::make_unique<PlainLayout>(Model());
     control_->SetMeasurerProvider(std::make_shared<FixedMeasurerProvider>(plain_->Measurer()));
@@ -75,6 +83,8 @@ class DraftViewTest : public ::testing::Test {
     return Model().ToDocumentLayoutUnitConverter().ToLayoutUnits(twips);
   }
 
+  testing::FakeScrollbar vertical_bar_;
+  testing::FakeScrollbar horizontal_bar_;
   std::unique_ptr<RulerControl> control_;
   std::unique_ptr<PlainLayout> plain_;
   std::unique_ptr<DraftView> view_;
@@ -144,6 +154,37 @@ TEST_F(DraftViewTest, APageColourOfTransparentWhitePaintsTheViewsBackColour) {
     settings.SetPageBackColor(color);
     EXPECT_EQ(background->ActualPageBackColor(), expected) << std::hex << color;
   }
+}
+
+// A table wider than the text area: the content reaches its right edge, and so does the scroll
+// range, past what the window shows.
+TEST_F(DraftViewTest, ATableWiderThanTheTextAreaWidensTheHorizontalScrollRange) {
+  UseModel(
+      ReadRtfDocument("{\\rtf1\\ansi\\paperw12240\\margl1440\\margr1440 before\\par "
+                      "\\trowd\\cellx6000\\cellx20000\\intbl a\\cell b\\cell\\row after\\par}"));
+  control_->SetScrollBars(&vertical_bar_, &horizontal_bar_);
+  LayOut();
+  Page& page = FirstPage();
+  const int32_t text_width = LU(12240 - 2 * 1440);
+  ASSERT_EQ(page.Bounds().Width(), text_width);
+  EXPECT_GE(page.CalculateContentRight(), LU(20000) - LU(200)) << "the table's right edge";
+  const PageViewInfoGenerator& generator = view_->PageViewInfoGenerator();
+  EXPECT_EQ(generator.TotalWidth(), page.CalculateContentRight());
+  EXPECT_GT(generator.TotalWidth(), generator.VisibleWidth());
+  EXPECT_TRUE(horizontal_bar_.enabled);
+  EXPECT_EQ(horizontal_bar_.maximum, generator.TotalWidth() - 1);
+  // The scroll bar that appeared has the control lay itself out again, on the interface thread.
+  EXPECT_NE(control_->ViewLog().find("resize"), std::string::npos) << control_->ViewLog();
+}
+
+// A section restarting its line numbers on each page restarts them on each page here too.
+TEST_F(DraftViewTest, LineNumberingKeepsItsPageRestart) {
+  LayOut();
+  Section& section = *Model().Sections().First();
+  section.LineNumbering().SetNumberingRestartType(RichEditLineNumberingRestart::NewPage);
+  EXPECT_EQ(view_->FormattingController().GetRowsController().GetEffectiveLineNumberingRestartType(
+                section),
+            RichEditLineNumberingRestart::NewPage);
 }
 
 }  // namespace
