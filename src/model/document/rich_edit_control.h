@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/exception.h"
 #include "model/core/control_options.h"
+#include "model/core/document_format.h"
 
 namespace qw {
 
@@ -100,12 +102,19 @@ class IInnerControl {
   // Find and replace: calls the control's search-complete handler (the find dialog), if one is
   // set, between two search intervals; the handler may set the argument's Continue.
   virtual void RaiseSearchComplete(SearchCompleteEventArgs& /*args*/) {}
+
   // What the editing commands stand on. The clipboard copies and pastes go through; null for a
   // control without one (copy does nothing, paste finds nothing).
   virtual IClipboard* Clipboard() const { return nullptr; }
   // The process's spell checker as the control took it from the checker's registry; null while
   // spelling is not set up.
   virtual ISpellChecker3* SpellChecker() const { return nullptr; }
+  // Loads the file in the format as the new document, as a dropped document does; a load that
+  // fails raises. A control without a document server cannot load and says so.
+  virtual void LoadDocumentFromFile(std::u16string_view /*file_name*/,
+                                    RichEditDocumentFormat /*format*/) {
+    ThrowNotImplementedException();
+  }
 };
 
 class IRichEditControl {
