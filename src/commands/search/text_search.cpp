@@ -213,20 +213,45 @@ BMTextSearchBase::BMTextSearchBase(SimplePieceTable& piece_table, std::u16string
       case_sensitive_(case_sensitive),
       piece_table_(piece_table) {}
 
+namespace {
+
+// The tables of the last pattern this thread searched for.
+struct ShiftTablesCache {
+  std::u16string pattern;
+  bool case_sensitive = false;
+  std::shared_ptr<std::vector<int32_t>> bad_character;
+  std::shared_ptr<std::vector<int32_t>> good_suffix;
+};
+
+ShiftTablesCache& LastShiftTables() {
+  thread_local ShiftTablesCache cache;
+  return cache;
+}
+
+}  // namespace
+
 void BMTextSearchBase::Initialize() {
   pattern_ = GetPattern();
+  ShiftTablesCache& cache = LastShiftTables();
+  if (cache.bad_character && cache.pattern == pattern_ && cache.case_sensitive == case_sensitive_) {
+    bad_character_shift_table_ = cache.bad_character;
+    good_suffix_shift_table_ = cache.good_suffix;
+    return;
+  }
   CalculateBadCharacterShiftTable();
   CalculateGoodSuffixShiftTable();
+  cache = {pattern_, case_sensitive_, bad_character_shift_table_, good_suffix_shift_table_};
 }
 
 void BMTextSearchBase::FillBadCharacterShifts(const std::u16string& pattern) {
   const auto m = static_cast<int32_t>(pattern.size());
   for (int32_t i = 0; i + 1 < m && i < static_cast<int32_t>(pattern.size()); ++i)
-    bad_character_shift_table_[pattern[i]] = m - 1 - i;
+    (*bad_character_shift_table_)[pattern[i]] = m - 1 - i;
 }
 
 void BMTextSearchBase::CalculateBadCharacterShiftTable() {
-  bad_character_shift_table_ = CreateShiftTable(65536, static_cast<int32_t>(pattern_.size()));
+  bad_character_shift_table_ = std::make_shared<std::vector<int32_t>>(
+      CreateShiftTable(65536, static_cast<int32_t>(pattern_.size())));
   // Without case sensitivity the table is keyed by the folded code unit, and the search looks
   // a text character up folded, so every case of a letter shifts alike.
   FillBadCharacterShifts(case_sensitive_ ? pattern_ : FoldedPattern());
@@ -261,21 +286,24 @@ void BMTextSearchBase::CalculateGoodSuffixShiftTable() {
   const auto m = static_cast<int32_t>(pattern_.size());
   const std::u16string x = case_sensitive_ ? pattern_ : FoldedPattern();
   const std::vector<int32_t> suffixes = CalculateSuffixes(x);
-  good_suffix_shift_table_ = CreateShiftTable(x.size(), m);
+  good_suffix_shift_table_ = std::make_shared<std::vector<int32_t>>(CreateShiftTable(x.size(), m));
+  std::vector<int32_t>& good_suffix = *good_suffix_shift_table_;
   int32_t j = 0;
   for (int32_t i = m - 1; i >= 0; --i) {
     if (suffixes[i] != i + 1) continue;
     for (; j < m - 1 - i; ++j) {
-      if (good_suffix_shift_table_[j] == m) good_suffix_shift_table_[j] = m - 1 - i;
+      if (good_suffix[j] == m) good_suffix[j] = m - 1 - i;
     }
   }
-  for (int32_t i = 0; i + 1 < m; ++i) good_suffix_shift_table_[m - 1 - suffixes[i]] = m - 1 - i;
+  for (int32_t i = 0; i + 1 < m; ++i) good_suffix[m - 1 - suffixes[i]] = m - 1 - i;
 }
 
 bool BMTextSearchBase::FindOnIterator(BufferedDocumentCharacterIterator& iterator,
                                       int32_t stop_log_position, bool forward) {
   const auto m = static_cast<int32_t>(pattern_.size());
   const bool ignore_case = !case_sensitive_;
+  const std::vector<int32_t>& bad_character = *bad_character_shift_table_;
+  const std::vector<int32_t>& good_suffix = *good_suffix_shift_table_;
   int32_t shift = m;
   int32_t u = 0;
   for (;;) {
@@ -292,16 +320,15 @@ bool BMTextSearchBase::FindOnIterator(BufferedDocumentCharacterIterator& iterato
     const int32_t v = m - 1 - i;
     const int32_t turbo = u - v;
     const char16_t text_character = iterator.GetCharacters(i);
-    const int32_t bad_character =
-        bad_character_shift_table_[ignore_case ? FoldCase(text_character) : text_character] - m +
-        1 + i;
+    const int32_t bad_character_shift =
+        bad_character[ignore_case ? FoldCase(text_character) : text_character] - m + 1 + i;
     const int32_t previous_u = u;
-    shift = std::max({turbo, bad_character, good_suffix_shift_table_[i]});
-    if (shift == good_suffix_shift_table_[i]) {
+    shift = std::max({turbo, bad_character_shift, good_suffix[i]});
+    if (shift == good_suffix[i]) {
       u = std::min(m - shift, v);
     } else {
       u = 0;
-      if (turbo < bad_character) shift = std::max(shift, previous_u + 1);
+      if (turbo < bad_character_shift) shift = std::max(shift, previous_u + 1);
     }
     iterator.ShiftBuffer(shift);
   }

@@ -173,8 +173,10 @@ class BMTextSearchBase {
   std::vector<int32_t> CalculateSuffixes(const std::u16string& pattern) const;
   void CalculateGoodSuffixShiftTable();
 
-  std::vector<int32_t> bad_character_shift_table_;
-  std::vector<int32_t> good_suffix_shift_table_;
+  // Shared with the thread's cache of the last pattern's tables, and never changed once built:
+  // a find-all runs one search per step with the same pattern.
+  std::shared_ptr<std::vector<int32_t>> bad_character_shift_table_;
+  std::shared_ptr<std::vector<int32_t>> good_suffix_shift_table_;
   std::u16string original_pattern_;
   std::u16string pattern_;
   bool case_sensitive_;
