@@ -50,9 +50,15 @@ bool BufferedDocumentCharacterIterator::IsRunVisible(int32_t run_index) const {
 }
 
 std::u16string BufferedDocumentCharacterIterator::GetRunText(int32_t run_index) const {
+  return GetRunText(run_index, 0, PieceTable().Runs()[run_index]->Length());
+}
+
+std::u16string BufferedDocumentCharacterIterator::GetRunText(int32_t run_index, int32_t offset,
+                                                             int32_t count) const {
   const RunBase* run = PieceTable().Runs()[run_index];
+  if (count <= 0) return {};
   if (RunIs<ParagraphRun>(run)) return u"\r";
-  return PieceTable().TextBuffer().ToString(run->StartIndex(), run->Length());
+  return PieceTable().TextBuffer().ToString(run->StartIndex() + offset, count);
 }
 
 DocumentModelPosition BufferedDocumentCharacterIterator::RunStart(
@@ -170,13 +176,17 @@ void BufferedDocumentCharacterIteratorForward::PopulateBuffer(int32_t min_length
   while (static_cast<int32_t>(buffer_.size()) < min_length &&
          end_position_.RunIndex() < runs.Count() - 1) {
     const int32_t run_index = end_position_.RunIndex();
-    const int32_t offset = end_position_.GetRunOffset();
+    const int32_t length = runs[run_index]->Length();
+    const int32_t offset = std::clamp(end_position_.GetRunOffset(), 0, length);
     if (IsRunVisible(run_index)) {
-      const std::u16string text = GetRunText(run_index);
-      buffer_.append(text, static_cast<size_t>(std::clamp<int32_t>(offset, 0, text.size())));
+      const int32_t take = std::min(length - offset, ReadLength(min_length));
+      buffer_ += GetRunText(run_index, offset, take);
+      if (offset + take < length) {
+        end_position_.SetLogPosition(end_position_.LogPosition() + take);
+        continue;
+      }
     }
-    const int32_t next_start = end_position_.RunStartLogPosition() + runs[run_index]->Length();
-    end_position_ = RunStart(run_index + 1, next_start);
+    end_position_ = RunStart(run_index + 1, end_position_.RunStartLogPosition() + length);
   }
 }
 
@@ -189,15 +199,22 @@ void BufferedDocumentCharacterIteratorBackward::PopulateBuffer(int32_t min_lengt
   const auto& runs = PieceTable().Runs();
   int32_t run_index = start_position_.RunIndex();
   int32_t run_start = start_position_.RunStartLogPosition();
-  const int32_t offset = start_position_.GetRunOffset();
-  if (offset > 0 && IsRunVisible(run_index))
-    buffer_.insert(0, GetRunText(run_index).substr(0, static_cast<size_t>(offset)));
-  while (static_cast<int32_t>(buffer_.size()) < min_length && run_index > 0) {
+  int32_t offset = std::clamp(start_position_.GetRunOffset(), 0, runs[run_index]->Length());
+  for (;;) {
+    if (offset > 0 && IsRunVisible(run_index)) {
+      const int32_t take = std::min(offset, ReadLength(min_length));
+      buffer_.insert(0, GetRunText(run_index, offset - take, take));
+      offset -= take;
+    } else {
+      offset = 0;  // a hidden run is stepped over whole
+    }
+    if (offset > 0 || static_cast<int32_t>(buffer_.size()) >= min_length || run_index == 0) break;
     --run_index;
-    run_start -= runs[run_index]->Length();
-    if (IsRunVisible(run_index)) buffer_.insert(0, GetRunText(run_index));
+    offset = runs[run_index]->Length();
+    run_start -= offset;
   }
   start_position_ = RunStart(run_index, run_start);
+  start_position_.SetLogPosition(run_start + offset);
 }
 
 void BufferedDocumentCharacterIteratorBackward::CompactBuffer() {
