@@ -49,7 +49,7 @@ std::u16string Text(int64_t megabytes) {
 std::unique_ptr<qw::DocumentModel> Document(int64_t megabytes) {
   auto model = qw::DocumentModel::Create();
   model->SwitchToEmptyHistory(true);
-  model->MainPieceTable()->InsertText(0, Text(megabytes));
+  model->MainPieceTable()->InsertPlainText(0, Text(megabytes));
   return model;
 }
 

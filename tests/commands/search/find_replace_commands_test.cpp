@@ -224,6 +224,20 @@ TEST_F(FindReplaceTest, ReplaceAllLeavesProtectedMatchesAndCountsThem) {
   ReplaceAll();
   EXPECT_EQ(Text(), u"cat dog cat");
   EXPECT_EQ(Boxes().information.back(), u"The search is complete. 1 replacements were made.");
+
+  // A single Replace asks too: refused on the protected match, done on the permitted one.
+  Find();  // a new search from the caret: the first match
+  EXPECT_EQ(Selected(), (Sel{0, 3}));
+  Replace();
+  EXPECT_EQ(Text(), u"cat dog cat");
+  EXPECT_EQ(Selected(), (Sel{8, 11}));  // not replaced, and on to the next match
+  Select(4, 7);
+  Replace();  // at the start of a search: the selection reads as the search string
+  EXPECT_EQ(Text(), u"cat dog cat");  // "dog" is not "cat"
+  Search(u"dog", u"cow");
+  Select(4, 7);
+  Replace();
+  EXPECT_EQ(Text(), u"cat cow cat");
 }
 
 TEST_F(FindReplaceTest, EmptyReplacementsDeleteAndEmptyMatchesAreSkipped) {
