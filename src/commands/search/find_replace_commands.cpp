@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "commands/search/regex_replacement.h"
 #include "model/core/history.h"
+#include "model/core/history_rollback.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
@@ -302,10 +303,19 @@ void ReplaceAllCoreCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   if (GetDocumentModel().SearchParameters().SearchString().empty()) return;
   // Every replacement of the command is one undo step.
-  HistoryTransaction transaction(&GetDocumentModel().History());
-  for (;;) {
-    ReplaceAllInInterval();
-    if (!RaiseSearchComplete()) break;
+  DocumentModel& model = GetDocumentModel();
+  HistoryTransaction transaction(&model.History());
+  HistoryRollbackPoint start(model.History());
+  try {
+    for (;;) {
+      ReplaceAllInInterval();
+      if (!RaiseSearchComplete()) break;
+    }
+  } catch (...) {
+    // A pattern that runs out of the engine's limits half-way leaves no half-done replace all.
+    DocumentModelUpdateScope update(model);
+    start.Rollback();
+    throw;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "search_test_control.h"
@@ -402,6 +403,17 @@ TEST_F(FindReplaceTest, AnIncorrectPatternIsReportedAndChangesNothing) {
     EXPECT_EQ(control_->ControlErrors().size(), 2U);
     EXPECT_EQ(Selected(), (Sel{0, 0}));
   }
+  // The limits are reached only after a first replacement: nothing stays replaced, and there is
+  // no undo step.
+  const std::u16string text = u"aaa\r" + std::u16string(40, u'a') + u"1";
+  Load(text);
+  Select(0, 0);
+  Search(u"(a+)+$", u"x", true);
+  const int32_t undo_steps = Model().History().Count();
+  ReplaceAll();
+  EXPECT_EQ(Model().MainPieceTable()->GetPlainText(0, 4), u"aaa\r");  // the first line matched
+  EXPECT_EQ(control_->ControlErrors().back(), u"Incorrect pattern.");
+  EXPECT_EQ(Model().History().Count(), undo_steps);
 }
 
 TEST_F(FindReplaceTest, CommandsAreDisabledWithoutASearchStringOrOnAReadOnlyControl) {
