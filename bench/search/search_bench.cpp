@@ -107,9 +107,12 @@ void BM_ReplaceAll(benchmark::State& state) {
     qw::DocumentModel& model = control.GetDocumentModel();
     SetSearch(model.SearchParameters(), state.range(1) != 0);
     Select(model, 0);
+    const int32_t length_before = model.MainPieceTable()->DocumentEndLogPosition();
     state.ResumeTiming();
     qw::ReplaceAllForwardCommand(control).Execute();
-    state.counters["replacements"] = static_cast<double>(model.SearchContext().ReplaceCount());
+    // The finished search has cleared its counters: each replacement is three characters shorter.
+    state.counters["replacements"] =
+        (length_before - model.MainPieceTable()->DocumentEndLogPosition()) / 3.0;
   }
 }
 BENCHMARK(BM_ReplaceAll)

@@ -264,8 +264,19 @@ bool ReplaceCoreCommand::SelectionEqualsSearchString() const {
 
 void ReplaceCoreCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  const SimpleSelection& selection = GetDocumentModel().Selection();
-  Replace(selection.NormalizedStart(), selection.Length());
+  DocumentModel& model = GetDocumentModel();
+  const SimpleSelection& selection = model.Selection();
+  const int32_t start = selection.NormalizedStart();
+  const int32_t replaced = selection.Length();
+  const int32_t end_before = GetActivePieceTable().DocumentEndLogPosition();
+  Replace(start, replaced);
+  // The find that selected the match set the next start as if the text stayed; it did not. Go on
+  // after the replacement (before it, backward), as the find of a replace sets it: else a find
+  // goes on inside the new text, or past the end of a story that got shorter.
+  SearchContext& context = model.SearchContext();
+  const int32_t length = replaced + GetActivePieceTable().DocumentEndLogPosition() - end_before;
+  context.SetStartAt(context.Direction() == RichEditSearchDirection::Forward ? start + length
+                                                                             : start);
   RichEditControl().EnsureCaretVisible(false);
 }
 

@@ -138,6 +138,29 @@ TEST_F(FindReplaceTest, ReplaceAfterAFindReplacesAndSelectsTheNext) {
   EXPECT_EQ(Model().SearchContext().ReplaceCount(), 1);
 }
 
+TEST_F(FindReplaceTest, AReplaceAfterAFindGoesOnPastTheReplacement) {
+  // The find set the next start one character after the match; the replacement holds the
+  // search string again, and is not searched.
+  Load(u"cat dog cat");
+  Select(0, 0);
+  Search(u"cat", u"cacat");
+  Find();
+  Replace();
+  EXPECT_EQ(Text(), u"cacat dog cat");
+  EXPECT_EQ(Selected(), (Sel{10, 13}));
+
+  // Backward, a shorter replacement at the end: the next start is not left past the story's end.
+  Load(u"abc dog abc");
+  Select(11, 11);
+  control_->Handler().SetDirection(TextSearchDirection::Up);
+  Search(u"abc", u"");
+  Find();
+  EXPECT_EQ(Selected(), (Sel{8, 11}));
+  Replace();
+  EXPECT_EQ(Text(), u"abc dog ");
+  EXPECT_EQ(Selected(), (Sel{0, 3}));
+}
+
 TEST_F(FindReplaceTest, ReplaceFirstReplacesASelectionThatReadsAsTheSearchString) {
   // A plain search: another letter case still counts as the search string.
   Load(u"CAT cat");
