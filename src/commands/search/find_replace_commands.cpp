@@ -23,7 +23,8 @@ void SearchCommandBase::ForceExecute(ICommandUIState& state) {
   try {
     MultiCommand::ForceExecute(state);
   } catch (const IncorrectRegularExpressionException& e) {
-    RichEditControl().ShowErrorMessage(e.Message());
+    if (IInnerControl* inner = RichEditControl().InnerControl())
+      inner->ShowErrorMessage(e.Message());
   }
 }
 
