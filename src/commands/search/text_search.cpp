@@ -73,9 +73,11 @@ DocumentModelPosition BufferedDocumentCharacterIterator::RunStart(
 
 DocumentModelPosition BufferedDocumentCharacterIterator::GetForwardPosition(
     const DocumentModelPosition& position, int32_t count) const {
-  if (count == 0) return position;
   const auto& runs = PieceTable().Runs();
   int32_t run_index = position.RunIndex();
+  // Counting starts at the first visible character: from a hidden position, step 0 is the next
+  // visible one (a match at the start of the visible text of a story that begins hidden).
+  if (count == 0 && IsRunVisible(run_index)) return position;
   int64_t remaining = count;
   if (IsRunVisible(run_index)) {
     const int32_t left = runs[run_index]->Length() - position.GetRunOffset();
@@ -99,6 +101,7 @@ DocumentModelPosition BufferedDocumentCharacterIterator::GetForwardPosition(
     }
     run_start += length;
   }
+  if (count == 0) return position;
   ThrowInternalError();
 }
 
