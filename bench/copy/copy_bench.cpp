@@ -1,7 +1,7 @@
-// The clipboard's side of copy and paste: a 500-page document copied whole to the clipboard
-// formats (rich text twice, plain text), and 1 MB of rich text pasted from the clipboard into a
-// new document. Peak memory is a counter (kilobytes, the process's high-water mark) beside the
-// time.
+// The clipboard's side of copy and paste: documents of 125, 250 and 500 pages copied whole to the
+// clipboard formats (rich text twice, plain text), and 1 MB of rich text pasted from the clipboard
+// into a new document. Peak memory is a counter (kilobytes, the process's high-water mark) beside
+// the time.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -64,7 +64,12 @@ void BM_CopyPagesToClipboard(benchmark::State& state) {
       static_cast<double>(clipboard.GetData(ClipboardFormatNumber(u"Rich Text Format")).size());
   state.counters["peak_kb"] = PeakRssKilobytes();
 }
-BENCHMARK(BM_CopyPagesToClipboard)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyPagesToClipboard)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_PasteRichTextFromClipboard(benchmark::State& state) {
   // About 1 MB of rich text: plain paragraphs, every fifth word bold.
