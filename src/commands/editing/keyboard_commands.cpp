@@ -145,16 +145,8 @@ Selection& TabKeyCommand::GetSelection() const { return *GetDocumentModel().Full
 
 void TabKeyCommand::ExecuteCore() {
   Selection& selection = GetSelection();
-  if (IsWholeSelectionInOneTable(selection)) {
-    const std::unique_ptr<SelectedCellsCollection> cells = GetSelectedCells();
-    TableCell* cell = cells != nullptr ? cells->TopLeftCell() : nullptr;
-    if (cell == nullptr) {
-      const Paragraph& paragraph =
-          *GetActivePieceTable()
-               .Paragraphs()[selection.Interval().NormalizedStart().ParagraphIndex()];
-      cell = static_cast<TableCell*>(const_cast<CustomTableCell*>(paragraph.GetCellCore()));
-    }
-    if (cell != nullptr) MoveToNeighbourCell(*cell);
+  if (TableCell* cell = WholeSelectionCell()) {
+    MoveToNeighbourCell(*cell);
     DocumentModelUpdateScope update(GetDocumentModel());
     selection.ClearMultiSelection();
     SetStartCell(selection, selection.NormalizedStart());
@@ -172,6 +164,24 @@ void TabKeyCommand::ExecuteCore() {
   insert_tab->SetCommandSourceType(CommandSourceType());
   const std::unique_ptr<ICommandUIState> state = CreateDefaultCommandUIState();
   insert_tab->ForceExecute(*state);
+}
+
+TableCell* TabKeyCommand::WholeSelectionCell() const {
+  const Selection& selection = GetSelection();
+  if (IsWholeSelectionInOneTable(selection)) {
+    const std::unique_ptr<SelectedCellsCollection> cells = GetSelectedCells();
+    if (cells != nullptr && cells->TopLeftCell() != nullptr) return cells->TopLeftCell();
+  }
+  // A caret or a selection inside one table's cells, before any cell selection was made.
+  PieceTable& story = GetActivePieceTable();
+  const int32_t start = selection.NormalizedStart();
+  const int32_t end =
+      std::max(start, std::min(selection.NormalizedEnd() - 1, story.DocumentEndLogPosition()));
+  auto* first = static_cast<TableCell*>(
+      const_cast<CustomTableCell*>(story.FindParagraph(start)->GetCellCore()));
+  const auto* last = static_cast<const TableCell*>(story.FindParagraph(end)->GetCellCore());
+  if (first == nullptr || last == nullptr || first->Table() != last->Table()) return nullptr;
+  return first;
 }
 
 bool TabKeyCommand::IsSelectionStartFromBeginRow() {

@@ -93,6 +93,8 @@ class TabKeyCommand : public RichEditCaretBasedCommand {
   virtual bool ShouldAppendTableRow(const TableCell& cell) const;
 
   Selection& GetSelection() const;
+  // The top left cell when the whole selection lies in one table (a caret in a cell too).
+  TableCell* WholeSelectionCell() const;
   // The selection starts at the first character of a laid-out row.
   bool IsSelectionStartFromBeginRow();
   // Whether Tab at a row's start indents rather than inserting a tab (see the class comment).

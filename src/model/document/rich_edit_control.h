@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "base/exception.h"
@@ -132,8 +131,6 @@ class IRichEditControl {
   virtual void EnsureCaretVisible(bool check_caret_visibility) = 0;
   // The AI assistant's view of the control; null when the control offers none.
   virtual IAITextControl* AITextControl() { return nullptr; }
-  // An error message box with one OK button; nothing for a control without a window.
-  virtual void ShowErrorMessage(const std::u16string& /*text*/) {}
 
   // What the views stand on. Pixels per logical pixel of the screen (1 at 96 dpi).
   virtual float DpiScaleFactor() const { return 1.0F; }

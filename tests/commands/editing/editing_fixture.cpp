@@ -7,12 +7,17 @@
 #include "commands/editing/insert_commands.h"
 #include "commands/editing/keyboard_commands.h"
 #include "formatter_support.h"
+#include "model/document/document_model_deferred_changes.h"
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/styles.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/input_position.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "view/core/background_formatter.h"
+#include "view/core/caret_position.h"
+#include "view/core/page_view_info_generator.h"
 
 namespace qw::testing {
 
@@ -224,6 +229,21 @@ void EditingViewTest::Press(const std::string& key) {
   std::unique_ptr<Command> command = MakeKeyCommand(Control(), key);
   command->SetCommandSourceType(CommandSourceType::Keyboard);
   command->Execute();
+  fixture_->Render();
+}
+
+void EditingViewTest::Open(std::u16string_view text, RichEditViewType type) {
+  fixture_.reset();
+  fixture_ = std::make_unique<ViewFixture>(text, type);
+}
+
+void EditingViewTest::Relayout() {
+  PieceTable& story = Story();
+  story.ResetParagraphs(0, story.Paragraphs().Count() - 1);
+  RichEditView& view = fixture_->View();
+  view.OnLayoutUnitChanging();
+  view.OnLayoutUnitChanged();
+  Control().Formatter()->WaitForPrimaryLayoutComplete();
   fixture_->Render();
 }
 

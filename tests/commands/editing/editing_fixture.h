@@ -67,9 +67,10 @@ class EditingTest : public ::testing::Test {
 // The same over a laid-out print layout view: the caret, its input position and the columns.
 class EditingViewTest : public ::testing::Test {
  protected:
-  void Open(std::u16string_view text, RichEditViewType type = RichEditViewType::PrintLayout) {
-    fixture_ = std::make_unique<ViewFixture>(text, type);
-  }
+  // A new control and view over the text, laid out. The layout does not follow later edits by
+  // itself: the editing control that tells its views what an edit changed comes later, so tests
+  // that edit and then ask the layout call Relayout.
+  void Open(std::u16string_view text, RichEditViewType type = RichEditViewType::PrintLayout);
   FakeControl& Control() { return fixture_->Control(); }
   DocumentModel& Model() const { return fixture_->Model(); }
   PieceTable& Story() const { return fixture_->Story(); }
@@ -78,7 +79,10 @@ class EditingViewTest : public ::testing::Test {
     GetSelection().SetStart(start);
     GetSelection().SetEnd(end);
   }
+  // The key's command as the keyboard runs it.
   void Press(const std::string& key);
+  // Lays the whole document out again after an edit (the caret's input position goes too).
+  void Relayout();
 
   std::unique_ptr<ViewFixture> fixture_;
 };
