@@ -35,8 +35,6 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   void ShowErrorMessage(std::u16string_view message) override {
     edit_log_ += u"error: " + std::u16string(message) + u"\n";
   }
-  // The control's own error box (the find commands' messages) shows nothing here.
-  using IRichEditControl::ShowErrorMessage;
   bool ShowQuestion(std::u16string_view question) override {
     edit_log_ += u"question: " + std::u16string(question) + u"\n";
     return question_answer_;
