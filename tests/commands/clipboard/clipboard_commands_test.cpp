@@ -18,10 +18,13 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/rich_edit_options.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/range_permission_properties.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/story_tables.h"
 #include "platform/images/picture.h"
 #include "platform/input/drag_data_objects.h"
 #include "view/core/caret_position.h"
@@ -376,6 +379,33 @@ TEST_F(ClipboardCommandsTest, FileListsFromTheClipboardAreCheckedBeforeUse) {
   PasteSelectionCommand paste(*control_);
   paste.Execute();  // the file candidate finds no name and inserts nothing
   EXPECT_EQ(StoryText(Story()), u"abc\u00B6");
+}
+
+// A text box copied through the clipboard keeps the table and the field it holds: whole stories
+// copy through the section copy once the engine is initialised.
+TEST_F(ClipboardCommandsTest, ATextBoxWithAFieldAndATableSurvivesTheClipboard) {
+  Open(u"ab");
+  FloatingObjectAnchorRun* anchor = InsertFloatingObjectAnchor(Story(), 1);
+  TextBoxContentType* box = TextBoxContentType::Create(Model());
+  PieceTable& inside = box->PieceTable();
+  inside.InsertText(0, u"xCODERESy");
+  inside.CreateFieldWithResult(1, 5, 3)->SetIsCodeView(false);
+  InsertTable(inside, inside.DocumentEndLogPosition(), 2, 2);
+  anchor->SetContent(std::make_unique<TextBoxFloatingObjectContent>(*anchor, box));
+  Select(0, Story().DocumentEndLogPosition());
+  CopySelectionCommand(*control_).Execute();
+
+  Open(u"[]");
+  Select(1, 1);
+  PasteSelectionCommand(*control_).Execute();
+  TextBoxContentType* pasted = nullptr;
+  for (int32_t i = 0; i < Story().Runs().Count(); ++i)
+    if (auto* run = RunAs<FloatingObjectAnchorRun>(Story().Run(i)))
+      pasted = run->Content().TextBox();
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(pasted->PieceTable().Fields().Count(), 1);
+  EXPECT_EQ(TablesOf(pasted->PieceTable()).Count(), 1);
+  pasted->PieceTable().CheckInvariants();
 }
 
 // Seeded walk: copy, cut and paste at random places with undo and redo, against a string and a

@@ -9,9 +9,7 @@
 
 #include "editing_fixture.h"
 #include "formats/core/document_content.h"
-#include "formats/core/plain_text_format.h"
-#include "formats/rtf/export/rtf_export_format.h"
-#include "formats/rtf/import/rtf_format.h"
+#include "formats/startup/document_engine_startup.h"
 #include "model/core/rich_edit_options.h"
 #include "platform/input/clipboard.h"
 #include "platform/input/clipboard_formats.h"
@@ -22,11 +20,7 @@ namespace qw::testing {
 
 class ClipboardTest : public EditingTest {
  protected:
-  static void SetUpTestSuite() {
-    RegisterRtfImportFileFormat();
-    RegisterRtfExportFormat();
-    RegisterPlainTextFileFormats();
-  }
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
   // The document, with the clipboard given to the control.
   void Open(std::u16string_view text) {
     SetText(text);
