@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -302,6 +305,66 @@ TEST_F(SimpleViewTest, EachPageIsPlacedOnceWhileTheWorkerLaysOut) {
         << view_->PageViewInfos().GetItem(i)->Bounds().top << " "
         << (view_->PageViewInfos().GetItem(i)->GetPage() ==
             view_->DocumentLayout().Pages().GetItem(0));
+}
+
+// Seeded random resizes, zooms, word-wrap switches and best-size measurements: after each the page
+// is as wide as the window asks, each page is placed once, and rows wrap as the setting says.
+TEST_F(SimpleViewTest, RandomResizesZoomsAndWrapsKeepTheLayoutConsistent) {
+  SetStoryText(Model(), Words(40) + u"\r" + Words(25) + u"\r" + Words(60));
+  LayOut();
+  // QW_RANDOM_FIRST_SEED and QW_RANDOM_SEEDS widen the walk.
+  const char* first = std::getenv("QW_RANDOM_FIRST_SEED");
+  const char* count = std::getenv("QW_RANDOM_SEEDS");
+  const uint32_t first_seed =
+      first ? static_cast<uint32_t>(std::strtoul(first, nullptr, 10)) : 46128;
+  const uint32_t seeds = count ? static_cast<uint32_t>(std::strtoul(count, nullptr, 10)) : 1;
+  for (uint32_t seed = first_seed; seed < first_seed + seeds; ++seed) {
+    view_->SetZoomFactor(1);
+    view_->SetWordWrap(true);
+    std::mt19937 random(seed);
+    auto next = [&random](uint32_t bound) { return static_cast<int32_t>(random() % bound); };
+    for (int step = 0; step < 40; ++step) {
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << " step " << step);
+      switch (next(4)) {
+        case 0:
+          view_->OnResize({0, 0, 5 + next(8000), 5 + next(4000)}, next(2) == 0);
+          break;
+        case 1:
+          view_->SetZoomFactor(std::array<float, 4>{0.5F, 1.0F, 2.0F, 3.0F}[next(4)]);
+          break;
+        case 2:
+          view_->SetWordWrap(next(2) == 0);
+          break;
+        default: {
+          const bool wrap = view_->WordWrap();
+          const int64_t top = view_->PageViewInfoGenerator().TopInvisibleHeight();
+          view_->CalcBestSize(next(2) == 0);
+          EXPECT_EQ(view_->WordWrap(), wrap);
+          EXPECT_EQ(view_->InternalWordWrap(), wrap);
+          EXPECT_EQ(view_->PageViewInfoGenerator().TopInvisibleHeight(), top);
+        }
+      }
+      Settle();
+      ASSERT_EQ(VirtualPageWidth(), view_->RequiredVirtualPageWidth());
+      PageCollection& pages = view_->DocumentLayout().Pages();
+      int32_t rows = 0;
+      for (int32_t p = 0; p < pages.Count(); ++p) {
+        const Page& page = *pages.GetItem(p);
+        EXPECT_EQ(page.Bounds().Width(), VirtualPageWidth()) << p;
+        const RowCollection& page_rows = page.Areas().First()->Columns().First()->Rows();
+        rows += page_rows.Count();
+        for (int32_t r = 0; view_->WordWrap() && VirtualPageWidth() > 2000 && r < page_rows.Count();
+             ++r)
+          EXPECT_LE(page_rows.GetItem(r)->Boxes().First()->Bounds().left, VirtualPageWidth());
+      }
+      if (!view_->WordWrap()) {
+        EXPECT_EQ(rows, 3);
+      }
+      const RichEditViewPageViewInfoCollection& shown = view_->PageViewInfos();
+      for (int32_t i = 1; i < shown.Count(); ++i)
+        EXPECT_LT(shown.GetItem(i - 1)->Index(), shown.GetItem(i)->Index());
+    }
+  }
 }
 
 }  // namespace
