@@ -287,6 +287,7 @@ CompleteFormattingResult DocumentPageController::CompleteCurrentPageFormatting()
 }
 
 bool DocumentPageController::AppendFloatingObjectsToPage(Page& page) {
+  orphaned_run_index_ = INT32_MAX;
   if (floating_objects_layout_->Count() == 0 && paragraph_frames_layout_->Items().IsEmpty()) {
     ClearFloatingObjectsLayout();
     ClearParagraphFramesLayout();
