@@ -13,6 +13,8 @@ packages=(
   # black-box oracles for tests
   hunspell python3-olefile python3-msoffcrypto-tool gnutls-bin ghostscript mupdf-tools bc pcre2-utils
   python3-roman python3-num2words python3-pil libxml2-utils python3-docx unrtf
+  # another program reading our clipboard under xvfb
+  xclip
   # OpenType fonts with CFF outlines for the PDF font tests
   fonts-urw-base35
   # shaped text in PDF: a Devanagari font, and hb-shape as the oracle of its glyph ids

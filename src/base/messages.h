@@ -176,9 +176,13 @@ namespace qw {
   X(RichEditUnitsPicas, u" pi")                                                                    \
   X(RichEditUnitsPercent, u"%")                                                                    \
   X(RichEditToolTipFooter_ClickToFollowHyperlink, u"Click to follow link")                         \
+  X(RichEditConfirmOpenHyperlinkTarget,                                                            \
+    u"The link leads to \"%s\", which may start a program. Do you want to open it?")               \
   X(RichEditConfirmSaveDocumentWithPasswordProtection,                                             \
     u"This document is password protected. Saving it in a format other than a Word document "      \
     u"will result in the loss of this protection. Do you want to continue?")                       \
+  /* The caption and description of the replace-misspelling command without a suggestion. */       \
+  X(RichEditNoSpellingSuggestions, u"(no spelling suggestions)")                                   \
   /* Command captions: "MenuCaption" and "Description" of each command, and their kin. */          \
   QW_COMMAND_CAPTION_STRINGS(X)
 

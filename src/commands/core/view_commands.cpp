@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "base/messages.h"
+#include "base/rounding.h"
 #include "model/core/document_capabilities_options.h"
+#include "model/core/layout_unit_converters.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/ruler_options.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
@@ -13,6 +16,8 @@
 #include "model/story/simple_paragraph.h"
 #include "model/story/visible_text_filter.h"
 #include "view/core/rich_edit_view.h"
+#include "view/core/scroll_bar_adapter.h"
+#include "view/core/view_scroll_controllers.h"
 #include "view/options/rich_edit_control.h"
 #include "view/options/rich_edit_control_options_base.h"
 
@@ -388,6 +393,119 @@ std::u16string ChangePageColorCommand::GetDescription() const {
 }
 std::u16string ChangePageColorCommand::GetMenuCaption() const {
   return Str(StringId::RichEditCommandChangePageColorMenuCaption);
+}
+
+// Scrolling ------------------------------------------------------------------------------------
+
+namespace {
+
+void EnableAlways(ICommandUIState& state) {
+  state.SetEnabled(true);
+  state.SetVisible(true);
+}
+
+int64_t Sign(int64_t value) { return (value > 0) - (value < 0); }
+
+}  // namespace
+
+ScrollVerticallyByPhysicalOffsetCommandBase::ScrollVerticallyByPhysicalOffsetCommandBase(
+    IRichEditControl& control)
+    : RichEditMenuItemSimpleCommand(control) {}
+
+ScrollVerticallyByPhysicalOffsetCommandBase::~ScrollVerticallyByPhysicalOffsetCommandBase() =
+    default;
+
+// Never shown.
+std::u16string ScrollVerticallyByPhysicalOffsetCommandBase::GetDescription() const {
+  return Str(StringId::RichEditExceptionThrowInternalException);
+}
+std::u16string ScrollVerticallyByPhysicalOffsetCommandBase::GetMenuCaption() const {
+  return Str(StringId::RichEditExceptionThrowInternalException);
+}
+
+void ScrollVerticallyByPhysicalOffsetCommandBase::UpdateUIStateCore(ICommandUIState& state) {
+  EnableAlways(state);
+}
+
+std::unique_ptr<ScrollByPhysicalHeightCalculator>
+ScrollVerticallyByPhysicalOffsetCommandBase::CreateScrollCalculator(bool up) {
+  RichEditView& view = *GetActiveView();
+  if (up) return std::make_unique<ScrollUpByPhysicalHeightCalculator>(view);
+  return std::make_unique<ScrollDownByPhysicalHeightCalculator>(view);
+}
+
+void ScrollVerticallyByPhysicalOffsetCommandBase::ExecuteCore() {
+  RichEditView* view = GetActiveView();
+  if (view == nullptr) return;
+  if (update_scroll_bar_before_execution_) view->UpdateVerticalScrollBar();
+  const int32_t offset = AbsolutePhysicalVerticalOffset();
+  std::unique_ptr<ScrollByPhysicalHeightCalculator> calculator = CreateScrollCalculator(offset < 0);
+  // |INT32_MIN| does not fit 32 bits: the calculator takes at most INT32_MAX pixels.
+  const int64_t magnitude = std::min<int64_t>(std::abs(int64_t{offset}), INT32_MAX);
+  const int64_t distance = calculator->CalculateScrollDelta(static_cast<int32_t>(magnitude));
+  if (distance == 0) return;
+  RichEditViewVerticalScrollController& controller = view->VerticalScrollController();
+  const int64_t before = controller.ScrollBarAdapter().Value();
+  const int64_t delta = Sign(offset) * distance;
+  PrepareScroll(delta);
+  // Pages placed again from the new top already moved the bar there: the delta counts from where
+  // the view stood before, not twice.
+  controller.ScrollByTopInvisibleHeightDelta(before + delta -
+                                             controller.ScrollBarAdapter().Value());
+  view->OnVerticalScroll();
+  executed_successfully_ = controller.ScrollBarAdapter().Value() != before;
+}
+
+ScrollVerticallyByPhysicalOffsetCommand::ScrollVerticallyByPhysicalOffsetCommand(
+    IRichEditControl& control)
+    : ScrollVerticallyByPhysicalOffsetCommandBase(control),
+      physical_offset_(GetDocumentModel().LayoutUnitConverter().DocumentsToLayoutUnits(50)) {}
+
+ScrollVerticallyByLogicalOffsetCommand::ScrollVerticallyByLogicalOffsetCommand(
+    IRichEditControl& control)
+    : ScrollVerticallyByPhysicalOffsetCommandBase(control),
+      logical_offset_(GetDocumentModel().UnitConverter().DocumentsToModelUnits(150)) {}
+
+int32_t ScrollVerticallyByLogicalOffsetCommand::AbsolutePhysicalVerticalOffset() const {
+  const RichEditView* view = GetActiveView();
+  const double scale = view != nullptr ? view->ScaleFactor() : 1.0;
+  return RoundHalfEvenToInt32(static_cast<double>(logical_offset_) * scale);
+}
+
+void ScrollVerticallyByPhysicalOffsetEnsurePageGenerationCommand::PrepareScroll(int64_t delta) {
+  RichEditView& view = *GetActiveView();
+  PageViewInfoGenerator& generator = view.PageViewInfoGenerator();
+  const int64_t top = delta + generator.TopInvisibleHeight();
+  if (top <= generator.TotalHeight() - generator.VisibleHeight() + 1) return;
+  view.ResetPages(PageGenerationStrategyType::RunningHeight);
+  generator.SetTopInvisibleHeight(top);
+  view.GeneratePages();
+}
+
+ScrollHorizontallyByPhysicalOffsetCommand::ScrollHorizontallyByPhysicalOffsetCommand(
+    IRichEditControl& control)
+    : RichEditMenuItemSimpleCommand(control),
+      physical_offset_(GetDocumentModel().LayoutUnitConverter().DocumentsToLayoutUnits(50)) {}
+
+std::u16string ScrollHorizontallyByPhysicalOffsetCommand::GetDescription() const {
+  return Str(StringId::RichEditExceptionThrowInternalException);
+}
+std::u16string ScrollHorizontallyByPhysicalOffsetCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditExceptionThrowInternalException);
+}
+
+void ScrollHorizontallyByPhysicalOffsetCommand::UpdateUIStateCore(ICommandUIState& state) {
+  EnableAlways(state);
+}
+
+void ScrollHorizontallyByPhysicalOffsetCommand::ExecuteCore() {
+  RichEditView* view = GetActiveView();
+  if (view == nullptr) return;
+  RichEditViewHorizontalScrollController& controller = view->HorizontalScrollController();
+  const int64_t before = controller.ScrollBarAdapter().Value();
+  controller.ScrollByLeftInvisibleWidthDelta(physical_offset_);
+  executed_successfully_ = controller.ScrollBarAdapter().Value() != before;
+  view->OnHorizontalScroll();
 }
 
 }  // namespace qw

@@ -13,6 +13,7 @@
 namespace qw {
 
 class RulerOptions;
+class ScrollByPhysicalHeightCalculator;
 
 // A UI state that also carries the command's value (a zoom factor, a colour). A command that
 // makes one reads the value into it, and takes the value from a state that has one.
@@ -295,6 +296,92 @@ class ChangePageColorCommand final : public RichEditMenuItemSimpleCommand {
 
  private:
   AlphaColor color_ = 0;  // no colour
+};
+
+// The scroll commands of the mouse wheel, the auto-scroll zones, the scroll bars' line steps and
+// the caret visibility commands. Never shown, always open. ExecutedSuccessfully tells whether the
+// scroll position changed, which auto-scrolling reads to stop.
+class ScrollVerticallyByPhysicalOffsetCommandBase : public RichEditMenuItemSimpleCommand {
+ public:
+  explicit ScrollVerticallyByPhysicalOffsetCommandBase(IRichEditControl& control);
+  ~ScrollVerticallyByPhysicalOffsetCommandBase() override;
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+  bool UpdateScrollBarBeforeExecution() const { return update_scroll_bar_before_execution_; }
+  void SetUpdateScrollBarBeforeExecution(bool value) {
+    update_scroll_bar_before_execution_ = value;
+  }
+  bool ExecutedSuccessfully() const { return executed_successfully_; }
+
+  // Pixels, negative upwards.
+  virtual int32_t AbsolutePhysicalVerticalOffset() const = 0;
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  // Runs just before the view moves by `delta` layout units (signed).
+  virtual void PrepareScroll(int64_t /*delta*/) {}
+  virtual std::unique_ptr<ScrollByPhysicalHeightCalculator> CreateScrollCalculator(bool up);
+
+ private:
+  bool update_scroll_bar_before_execution_ = true;
+  bool executed_successfully_ = false;
+};
+
+class ScrollVerticallyByPhysicalOffsetCommand : public ScrollVerticallyByPhysicalOffsetCommandBase {
+ public:
+  // Fifty documents (a sixth of an inch) in layout units.
+  explicit ScrollVerticallyByPhysicalOffsetCommand(IRichEditControl& control);
+  int32_t PhysicalOffset() const { return physical_offset_; }
+  void SetPhysicalOffset(int32_t value) { physical_offset_ = value; }
+  int32_t AbsolutePhysicalVerticalOffset() const override { return physical_offset_; }
+
+ private:
+  int32_t physical_offset_;
+};
+
+// The offset in model units, scaled by the view into pixels.
+class ScrollVerticallyByLogicalOffsetCommand final
+    : public ScrollVerticallyByPhysicalOffsetCommandBase {
+ public:
+  // 150 documents in model units; the mouse wheel sets its own.
+  explicit ScrollVerticallyByLogicalOffsetCommand(IRichEditControl& control);
+  int32_t LogicalOffset() const { return logical_offset_; }
+  void SetLogicalOffset(int32_t value) { logical_offset_ = value; }
+  int32_t AbsolutePhysicalVerticalOffset() const override;
+
+ private:
+  int32_t logical_offset_;
+};
+
+// A scroll whose new top lies past the pages placed on screen first places the pages from there.
+class ScrollVerticallyByPhysicalOffsetEnsurePageGenerationCommand final
+    : public ScrollVerticallyByPhysicalOffsetCommand {
+ public:
+  using ScrollVerticallyByPhysicalOffsetCommand::ScrollVerticallyByPhysicalOffsetCommand;
+
+ protected:
+  void PrepareScroll(int64_t delta) override;
+};
+
+class ScrollHorizontallyByPhysicalOffsetCommand final : public RichEditMenuItemSimpleCommand {
+ public:
+  // Fifty documents in layout units.
+  explicit ScrollHorizontallyByPhysicalOffsetCommand(IRichEditControl& control);
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+  int32_t PhysicalOffset() const { return physical_offset_; }
+  void SetPhysicalOffset(int32_t value) { physical_offset_ = value; }
+  bool ExecutedSuccessfully() const { return executed_successfully_; }
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+
+ private:
+  int32_t physical_offset_;
+  bool executed_successfully_ = false;
 };
 
 }  // namespace qw

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include "base/messages.h"
+#include "base/rounding.h"
+#include "commands/core/view_commands.h"
+#include "commands/navigation/caret_visibility_commands.h"
+#include "commands/navigation/place_caret_commands.h"
 #include "commands/navigation/vertical_caret_calculators.h"
 
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
+#include "model/core/layout_unit_converters.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -16,7 +21,10 @@
 #include "model/story/visible_text_filter.h"
 #include "model/tables/table_selection.h"
 #include "view/core/caret_position.h"
+#include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
+#include "view/core/scroll_bar_adapter.h"
+#include "view/core/view_scroll_controllers.h"
 
 namespace qw {
 
@@ -213,6 +221,16 @@ int32_t PageMoveCommandBase::CaretPageIndex() const {
   return -1;
 }
 
+std::unique_ptr<Command> PageMoveCommandBase::CreateEnsureCaretVisibleVerticallyCommand() {
+  auto command =
+      std::make_unique<EnsureCaretVisibleVerticallyForMovePrevNextPageCommand>(RichEditControl());
+  const RichEditView* view = GetActiveView();
+  const float scale = view != nullptr ? view->ScaleFactor() : 1.0F;
+  const float inch = GetDocumentModel().LayoutUnitConverter().PointsToFontUnitsF(72.0F);
+  command->SetPhysicalOffsetAboveTargetRow(RoundHalfEvenToInt32(inch / scale));
+  return command;
+}
+
 int32_t PageMoveCommandBase::PageStart(int32_t page_index) const {
   PieceTable& story = GetActivePieceTable();
   Page& page = *GetActiveView()->DocumentLayout().Pages().GetItem(page_index);
@@ -323,6 +341,112 @@ std::u16string NextLineCommand::GetDescription() const {
 std::u16string NextLineCommand::GetMenuCaption() const {
   return Str(StringId::RichEditCommandMoveLineDownMenuCaption);
 }
+// Page Up and Page Down ------------------------------------------------------------------------
+
+int32_t ScreenMoveCommandBase::CalculateNewPosition(const DocumentModelPosition& /*current*/) {
+  const PieceTable& story = GetActivePieceTable();
+  return IsUp() ? story.DocumentStartLogPosition() : story.DocumentEndLogPosition();
+}
+
+bool ScreenMoveCommandBase::ScrollScreen() {
+  RichEditView& view = *GetActiveView();
+  RichEditViewVerticalScrollController& controller = view.VerticalScrollController();
+  const int64_t before = controller.ScrollBarAdapter().Value();
+  if (IsUp())
+    controller.ScrollPageUp();
+  else
+    controller.ScrollPageDown();
+  if (controller.ScrollBarAdapter().Value() != before) {
+    view.OnVerticalScroll();
+    return true;
+  }
+  // A view without the control's bar pages by its own height.
+  ScrollVerticallyByPhysicalOffsetCommand by_window(RichEditControl());
+  by_window.SetPhysicalOffset(IsUp() ? -view.Bounds().Height() : view.Bounds().Height());
+  by_window.Execute();
+  return by_window.ExecutedSuccessfully();
+}
+
+void ScreenMoveCommandBase::ChangeSelection(Selection& selection) {
+  RichEditView* view = GetActiveView();
+  CaretPosition* caret = GetCaretPosition();
+  if (view == nullptr || caret == nullptr) return;
+  if (!caret->Update(DocumentLayoutDetailsLevel::Character) || caret->GetPageViewInfo() == nullptr)
+    return;  // no place on screen to keep
+  const Rect bounds = caret->CalculateCaretBounds();
+  const Point point =
+      view->CreatePhysicalPoint(*caret->GetPageViewInfo(), {bounds.left, bounds.top});
+  if (!ScrollScreen()) {
+    // At the top or bottom of the document: the story's start or end.
+    RichEditSelectionCommand::ChangeSelection(selection);
+    return;
+  }
+  const int32_t remembered_end = selection.End();
+  std::unique_ptr<PlaceCaretToPhysicalPointCommand> place;
+  if (ExtendsSelection())
+    place = std::make_unique<ExtendSelectionToPhysicalPointCommand>(RichEditControl());
+  else
+    place = std::make_unique<PlaceCaretToPhysicalPointCommand>(RichEditControl());
+  place->SetPhysicalPoint(point);
+  place->SetUpdateCaretX(false);
+  place->Execute();
+  if (selection.End() != remembered_end || (IsUp() && selection.End() == 0)) return;
+  const std::optional<int32_t> position = PositionAtPoint(point, remembered_end);
+  if (!position) return;
+  selection.SetEnd(*position);
+  if (!ExtendsSelection()) selection.SetStart(*position);
+}
+
+std::optional<int32_t> ScreenMoveCommandBase::PositionAtPoint(Point physical,
+                                                              int32_t remembered_end) {
+  RichEditView& view = *GetActiveView();
+  PieceTable& story = GetActivePieceTable();
+  PageViewInfoRow* page_row = view.PageViewInfoGenerator().GetPageRowAtPoint(physical, false);
+  PageViewInfo* page_view_info = page_row ? page_row->GetPageAtPoint(physical, false) : nullptr;
+  if (page_view_info == nullptr || page_view_info->GetPage() == nullptr) return std::nullopt;
+  const Point logical = view.CreateLogicalPoint(page_view_info->ClientBounds(), physical);
+  std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> calculator;
+  if (IsUp())
+    calculator = std::make_unique<NextCaretPositionLineUpCalculator>(RichEditControl());
+  else
+    calculator = std::make_unique<NextCaretPositionLineDownCalculator>(RichEditControl());
+  Column* column = calculator->GetTargetColumn(*page_view_info->GetPage(), logical.x);
+  if (column == nullptr || column->Rows().Count() == 0) return std::nullopt;
+  int32_t x = logical.x;
+  Row* row = nullptr;
+  const bool beyond_column = IsUp() ? logical.y < column->Rows().First()->Bounds().bottom
+                                    : logical.y > column->Rows().Last()->Bounds().top;
+  if (beyond_column) {
+    row = calculator->ObtainTargetRowFromCurrentPageViewInfoAndCaretX(*page_view_info, nullptr, x);
+    if (row == nullptr) return CalculateNewPosition(DocumentModelPosition::Null());
+  } else {
+    row = IsUp() ? column->Rows().Last() : column->Rows().First();
+  }
+  int32_t position = row->GetFirstPosition(story).LogPosition();
+  if (const Ref<CharacterBox> character = calculator->GetTargetCharacter(*row, x))
+    position = character->GetFirstPosition(story).LogPosition();
+  const bool in_direction = IsUp() ? position < remembered_end : position > remembered_end;
+  if (in_direction) return position;
+  CaretPosition& caret = *GetCaretPosition();
+  if (!caret.Update(DocumentLayoutDetailsLevel::Row)) return std::nullopt;
+  const DocumentModelPosition next = calculator->CalculateNextPosition(caret);
+  if (!next.IsValid()) return position;
+  return next.LogPosition();
+}
+
+std::u16string PreviousScreenCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveScreenUpDescription);
+}
+std::u16string PreviousScreenCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveScreenUpMenuCaption);
+}
+std::u16string NextScreenCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandMoveScreenDownDescription);
+}
+std::u16string NextScreenCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandMoveScreenDownMenuCaption);
+}
+
 std::u16string PreviousPageCommand::GetDescription() const {
   return Str(StringId::RichEditCommandMovePreviousPageDescription);
 }

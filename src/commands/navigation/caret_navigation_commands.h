@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "commands/navigation/selection_command.h"
 
@@ -256,6 +257,8 @@ class PageMoveCommandBase : public ModelCaretMoveCommand {
   int32_t CaretPageIndex() const;
   // The page's first position in the active story, made visible.
   int32_t PageStart(int32_t page_index) const;
+  // The target row is shown an inch below the top of the window.
+  std::unique_ptr<Command> CreateEnsureCaretVisibleVerticallyCommand() override;
 };
 
 class PreviousPageCommand : public PageMoveCommandBase {
@@ -296,6 +299,72 @@ class ExtendNextPageCommand final : public NextPageCommand {
  public:
   using NextPageCommand::NextPageCommand;
   RichEditCommandId Id() const override { return RichEditCommandId::ExtendNextPage; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+};
+
+// Page Up and Page Down: the view scrolls by one window and the caret goes to the place on screen
+// where it stood before; at the top or bottom of the document, to the story's start or end.
+class ScreenMoveCommandBase : public LineEndMoveCommandBase {
+ public:
+  using LineEndMoveCommandBase::LineEndMoveCommandBase;
+
+ protected:
+  bool ShouldKeepCaretX() const override { return true; }
+  DocumentLayoutDetailsLevel RequiredDetailsLevel() const override {
+    return DocumentLayoutDetailsLevel::Character;
+  }
+  void ChangeSelection(Selection& selection) override;
+  // Used when the view cannot scroll: the story's start or end.
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
+  virtual bool IsUp() const = 0;
+
+ private:
+  // True when the view moved by a window.
+  bool ScrollScreen();
+  // The position at the physical point when the click placement found none there; nullopt when
+  // no page lies under it.
+  std::optional<int32_t> PositionAtPoint(Point physical, int32_t remembered_end);
+};
+
+class PreviousScreenCommand : public ScreenMoveCommandBase {
+ public:
+  using ScreenMoveCommandBase::ScreenMoveCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::PreviousScreen; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return true; }
+  bool IsUp() const override { return true; }
+};
+
+class NextScreenCommand : public ScreenMoveCommandBase {
+ public:
+  using ScreenMoveCommandBase::ScreenMoveCommandBase;
+  RichEditCommandId Id() const override { return RichEditCommandId::NextScreen; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  bool UseSelectionStartAsCurrent() const override { return false; }
+  bool IsUp() const override { return false; }
+};
+
+class ExtendPreviousScreenCommand final : public PreviousScreenCommand {
+ public:
+  using PreviousScreenCommand::PreviousScreenCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendPreviousScreen; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+};
+
+class ExtendNextScreenCommand final : public NextScreenCommand {
+ public:
+  using NextScreenCommand::NextScreenCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::ExtendNextScreen; }
 
  protected:
   bool ExtendsSelection() const override { return true; }

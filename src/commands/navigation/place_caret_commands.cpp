@@ -1,5 +1,7 @@
 #include "commands/navigation/place_caret_commands.h"
 
+#include <utility>
+
 #include "base/messages.h"
 #include "commands/navigation/selection_validators.h"
 #include "layout/boxes/box.h"
@@ -13,7 +15,10 @@
 #include "model/story/piece_table_iterators.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
+#include "model/tables/selected_table_cells.h"
+#include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 #include "model/tables/table_selection.h"
 #include "view/core/caret_position.h"
 #include "view/core/rich_edit_view.h"
@@ -201,6 +206,128 @@ std::u16string PlaceCaretToPhysicalPointCommand::GetDescription() const {
 }
 std::u16string PlaceCaretToPhysicalPointCommand::GetMenuCaption() const {
   return Str(StringId::RichEditCommandPlaceCaretToPhysicalPointMenuCaption);
+}
+
+// Drags by lines and table elements ---------------------------------------------------------
+
+namespace {
+
+TableCell* CellByNestingLevel(const PieceTable& story, int32_t log_position, int32_t level) {
+  const StoryTables* tables = FindStoryTables(story);
+  if (tables == nullptr) return nullptr;
+  const int32_t paragraph = story.FindParagraphIndex(log_position, true);
+  if (paragraph < 0 || paragraph >= story.Paragraphs().Count()) return nullptr;
+  return tables->TableCellsManager().GetCellByNestingLevel(paragraph, level);
+}
+
+int32_t HitCharacterPosition(const BoxHitTestResult& result) {
+  if (result.Character() == nullptr) return 0;
+  return result.Character()->GetFirstPosition(*result.PieceTable()).LogPosition();
+}
+
+}  // namespace
+
+bool ExtendSelectionByLinesCommand::ChangeSelectionEndAtPoint(Selection& selection,
+                                                              int32_t /*log_position*/,
+                                                              const BoxHitTestResult& result) {
+  const Row* row = result.GetRow();
+  if (row == nullptr) return false;
+  const int32_t hit = HitCharacterPosition(result);
+  if (hit >= InitialLogPosition()) return SelectToTheEndOfRow(selection, *row, true);
+  selection.SetEnd(row->GetFirstPosition(GetActivePieceTable()).LogPosition());
+  return false;
+}
+
+void ExtendSelectionByLinesCommand::ChangeSelectionStartAtPoint(Selection& selection,
+                                                                int32_t /*log_position*/,
+                                                                const BoxHitTestResult& result,
+                                                                int32_t /*items_before*/) {
+  if (HitCharacterPosition(result) >= InitialLogPosition() || InitialBox() == nullptr) {
+    selection.SetStart(InitialLogPosition());
+    return;
+  }
+  selection.SetStart(InitialBox()->GetLastPosition(GetActivePieceTable()).LogPosition() + 1);
+}
+
+void SelectLineCommand::ChangeSelectionAtPoint(Selection& selection, int32_t log_position,
+                                               const BoxHitTestResult& result) {
+  const Row* row = result.GetRow();
+  if (row == nullptr) return;
+  selection.ClearMultiSelection();
+  const bool after_previous_box = SelectToTheEndOfRow(selection, *row, true);
+  selection.ClearMultiSelection();
+  SetStartCell(selection, log_position);
+  selection.SetStart(row->GetFirstPosition(GetActivePieceTable()).LogPosition());
+  selection.SetUsePreviousBoxBounds(after_previous_box);
+  ValidateSelection();
+}
+
+TableCell* ExtendSelectionByTableRowsCommand::CellAt(int32_t log_position) const {
+  return CellByNestingLevel(GetActivePieceTable(), log_position, nesting_level_);
+}
+
+bool ExtendSelectionByTableRowsCommand::ChangeSelectionEndAtPoint(Selection& selection,
+                                                                  int32_t log_position,
+                                                                  const BoxHitTestResult& /*r*/) {
+  const TableCell* cell = CellAt(log_position);
+  if (cell == nullptr) return false;
+  const TableRow& row = *cell->Row();
+  const PieceTable& story = GetActivePieceTable();
+  if (log_position < start_log_position_) {
+    selection.SetEnd(story.Paragraphs()[row.FirstCell()->StartParagraphIndex()]->LogPosition());
+  } else {
+    const auto& last = *story.Paragraphs()[row.LastCell()->EndParagraphIndex()];
+    selection.SetEnd(last.EndLogPosition() + 1);
+  }
+  return true;
+}
+
+void ExtendSelectionByStartTableRowsCommand::ChangeSelectionAtPoint(
+    Selection& selection, int32_t log_position, const BoxHitTestResult& /*result*/) {
+  const TableCell* cell = CellAt(log_position);
+  if (cell == nullptr || start_row_index_ < 0) return;
+  const Table& table = *cell->Table();
+  // Only within the table the drag began in.
+  if (start_table_ != nullptr && start_table_ != &table) return;
+  if (start_row_index_ >= table.Rows().Count()) return;
+  SelectTableRows(selection, table.Rows(), start_row_index_, cell->Row()->IndexInTable());
+  if (selection.SelectedCells())
+    selection.SelectedCells()->SetOriginalStartLogPosition(StartLogPosition());
+}
+
+void ExtendSelectionByTableColumnsCommand::ChangeSelectionAtPoint(
+    Selection& selection, int32_t log_position, const BoxHitTestResult& /*result*/) {
+  const TableCell* cell = CellByNestingLevel(GetActivePieceTable(), log_position, nested_level_);
+  if (cell == nullptr) return;
+  int32_t start = start_column_index_;
+  int32_t end = cell->GetEndColumnIndexConsiderRowGrid();
+  if (end < start) std::swap(start, end);
+  SelectTableColumns(selection, cell->Table()->Rows(), start, end);
+  FieldIsSelectValidator(GetActivePieceTable()).ValidateSelection(selection);
+}
+
+void ExtendSelectionByCellsCommand::ChangeSelectionAtPoint(Selection& selection,
+                                                           int32_t log_position,
+                                                           const BoxHitTestResult& /*result*/) {
+  PieceTable& story = GetActivePieceTable();
+  if (start_cell_ == nullptr) return;
+  const int32_t level = start_cell_->Table()->NestedLevel();
+  TableCell* end = CellByNestingLevel(story, log_position, level);
+  TableCell* start = start_cell_;
+  if (end != nullptr && end->Table()->NestedLevel() != level) {
+    const int32_t first = story.Paragraphs()[start->StartParagraphIndex()]->LogPosition();
+    start = CellByNestingLevel(story, first, end->Table()->NestedLevel());
+  }
+  // Out to the parent cells until both lie in one table.
+  for (int32_t depth = 0; start != nullptr && end != nullptr && depth < 64; ++depth) {
+    if (start->Table() == end->Table()) {
+      ManuallySetTableSelectionStructureAndChangeSelection(selection, start, end);
+      break;
+    }
+    start = start->Table()->ParentCell();
+    end = end->Table()->ParentCell();
+  }
+  FieldIsSelectValidator(story).ValidateSelection(selection);
 }
 
 }  // namespace qw

@@ -129,4 +129,105 @@ class ExtendSelectionByParagraphsCommand final : public ExtendSelectionByRangesC
   std::unique_ptr<PieceTableIterator> CreateRangeIterator() const override;
 };
 
+class Table;
+class TableCell;
+
+// A drag from the left margin: whole rows from the one first clicked to the one under the pointer.
+class ExtendSelectionByLinesCommand final : public ExtendSelectionByRangesCommandBase {
+ public:
+  using ExtendSelectionByRangesCommandBase::ExtendSelectionByRangesCommandBase;
+
+ protected:
+  bool ChangeSelectionEndAtPoint(Selection& selection, int32_t log_position,
+                                 const BoxHitTestResult& result) override;
+  void ChangeSelectionStartAtPoint(Selection& selection, int32_t log_position,
+                                   const BoxHitTestResult& result, int32_t items_before) override;
+};
+
+// A click in the left margin selects the row, fields it cuts whole.
+class SelectLineCommand final : public PlaceCaretToPhysicalPointCommand {
+ public:
+  using PlaceCaretToPhysicalPointCommand::PlaceCaretToPhysicalPointCommand;
+
+ protected:
+  bool UseStrictPageHitTest() const override { return false; }
+  void ChangeSelectionAtPoint(Selection& selection, int32_t log_position,
+                              const BoxHitTestResult& result) override;
+};
+
+// A drag over table rows at one nesting level: whole rows from the row of the start position.
+class ExtendSelectionByTableRowsCommand : public ExtendSelectionByRangesCommandBase {
+ public:
+  ExtendSelectionByTableRowsCommand(IRichEditControl& control, int32_t nesting_level)
+      : ExtendSelectionByRangesCommandBase(control), nesting_level_(nesting_level) {}
+  int32_t NestingLevel() const { return nesting_level_; }
+  int32_t StartLogPosition() const { return start_log_position_; }
+  void SetStartLogPosition(int32_t value) { start_log_position_ = value; }
+  int32_t EndLogPosition() const { return end_log_position_; }
+  void SetEndLogPosition(int32_t value) { end_log_position_ = value; }
+
+ protected:
+  bool ChangeSelectionEndAtPoint(Selection& selection, int32_t log_position,
+                                 const BoxHitTestResult& result) override;
+  // The cell at the command's nesting level that holds the position's paragraph.
+  TableCell* CellAt(int32_t log_position) const;
+
+ private:
+  int32_t nesting_level_;
+  int32_t start_log_position_ = 0;
+  int32_t end_log_position_ = 0;
+};
+
+// A drag that began on a row's selection bar: the rows from the start row to the row under the
+// pointer, in the start row's table only, keeping the anchor.
+class ExtendSelectionByStartTableRowsCommand final : public ExtendSelectionByTableRowsCommand {
+ public:
+  using ExtendSelectionByTableRowsCommand::ExtendSelectionByTableRowsCommand;
+  int32_t StartRowIndex() const { return start_row_index_; }
+  void SetStartRowIndex(int32_t value) { start_row_index_ = value; }
+  // The table whose row the drag began on; the drag selects only in it.
+  void SetStartTable(const Table* value) { start_table_ = value; }
+
+ protected:
+  void ChangeSelectionAtPoint(Selection& selection, int32_t log_position,
+                              const BoxHitTestResult& result) override;
+
+ private:
+  int32_t start_row_index_ = -1;
+  const Table* start_table_ = nullptr;
+};
+
+// A drag over table columns: whole grid columns between the start column and the pointer's.
+class ExtendSelectionByTableColumnsCommand final : public ExtendSelectionByRangesCommandBase {
+ public:
+  ExtendSelectionByTableColumnsCommand(IRichEditControl& control, int32_t start_column_index,
+                                       int32_t nested_level)
+      : ExtendSelectionByRangesCommandBase(control),
+        nested_level_(nested_level),
+        start_column_index_(start_column_index) {}
+
+ protected:
+  void ChangeSelectionAtPoint(Selection& selection, int32_t log_position,
+                              const BoxHitTestResult& result) override;
+
+ private:
+  int32_t nested_level_;
+  int32_t start_column_index_;
+};
+
+// A drag over cells: the rectangle of cells from the start cell to the pointer's, in the tables
+// both lie in at one level (a drag from a nested cell into its outer table selects outer cells).
+class ExtendSelectionByCellsCommand final : public ExtendSelectionByRangesCommandBase {
+ public:
+  ExtendSelectionByCellsCommand(IRichEditControl& control, TableCell* start_cell)
+      : ExtendSelectionByRangesCommandBase(control), start_cell_(start_cell) {}
+
+ protected:
+  void ChangeSelectionAtPoint(Selection& selection, int32_t log_position,
+                              const BoxHitTestResult& result) override;
+
+ private:
+  TableCell* start_cell_;  // not owned
+};
+
 }  // namespace qw

@@ -5,6 +5,7 @@
 
 #include "base/finally.h"
 #include "base/messages.h"
+#include "commands/navigation/caret_visibility_commands.h"
 #include "commands/navigation/selection_validators.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/floating_object_boxes.h"
@@ -381,11 +382,11 @@ const CustomTableCell* RichEditSelectionCommand::GetSelectionEndTableCell() cons
 }
 
 std::unique_ptr<Command> RichEditSelectionCommand::CreateEnsureCaretVisibleVerticallyCommand() {
-  return nullptr;
+  return std::make_unique<EnsureCaretVisibleVerticallyCommand>(RichEditControl());
 }
 
 std::unique_ptr<Command> RichEditSelectionCommand::CreateEnsureCaretVisibleHorizontallyCommand() {
-  return nullptr;
+  return std::make_unique<EnsureCaretVisibleHorizontallyCommand>(RichEditControl());
 }
 
 bool RichEditSelectionCommand::UpdateCaretPositionToRequiredLevel() {

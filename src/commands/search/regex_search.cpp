@@ -2,11 +2,115 @@
 
 #include <algorithm>
 
+#include "base/messages.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/story/simple_piece_table.h"
 
 namespace qw {
+
+void ThrowIncorrectPattern() {
+  throw IncorrectRegularExpressionException(Str(StringId::RichEditExceptionIncorrectPattern));
+}
+
+std::shared_ptr<const Regex> CompileSearchPattern(std::u16string_view pattern,
+                                                  const RegexOptions& options) {
+  // The last pattern this thread compiled: a find-all or replace-all compiles once, not once
+  // per step. A compiled expression is never changed, so the steps can share it.
+  struct Compiled {
+    std::u16string pattern;
+    RegexOptions options;
+    std::shared_ptr<const Regex> regex;
+  };
+  thread_local Compiled last;
+  const auto same_options = [](const RegexOptions& a, const RegexOptions& b) {
+    return a.ignore_case == b.ignore_case && a.multiline == b.multiline &&
+           a.unicode_classes == b.unicode_classes && a.match_limit == b.match_limit &&
+           a.depth_limit == b.depth_limit && a.heap_limit_kib == b.heap_limit_kib;
+  };
+  if (last.regex && last.pattern == pattern && same_options(last.options, options))
+    return last.regex;
+  try {
+    last = {std::u16string(pattern), options, std::make_shared<const Regex>(pattern, options)};
+  } catch (const RegexError&) {
+    ThrowIncorrectPattern();
+  }
+  return last.regex;
+}
+
+namespace {
+
+// The number written at `at` (one or two digits, the longest that names a group of the match),
+// or -1; `at` moves past it.
+int32_t ReadGroupNumber(std::u16string_view text, size_t& at, size_t group_count) {
+  if (at >= text.size() || text[at] < u'0' || text[at] > u'9') return -1;
+  int32_t number = text[at] - u'0';
+  size_t end = at + 1;
+  if (end < text.size() && text[end] >= u'0' && text[end] <= u'9') {
+    const int32_t two = number * 10 + (text[end] - u'0');
+    if (static_cast<size_t>(two) < group_count) {
+      number = two;
+      ++end;
+    }
+  }
+  if (static_cast<size_t>(number) >= group_count) return -1;
+  at = end;
+  return number;
+}
+
+}  // namespace
+
+std::u16string ExpandReplacement(const RegexMatch& match, std::u16string_view replacement) {
+  std::u16string result;
+  result.reserve(replacement.size());
+  const size_t count = match.GroupCount();
+  for (size_t i = 0; i < replacement.size();) {
+    const char16_t c = replacement[i];
+    if ((c != u'$' && c != u'\\') || i + 1 == replacement.size()) {
+      result += c;
+      ++i;
+      continue;
+    }
+    const char16_t next = replacement[i + 1];
+    if (next == c) {  // $$ and \\ stand for themselves
+      result += c;
+      i += 2;
+      continue;
+    }
+    if (c == u'$' && next == u'&') {
+      result += match.Value();
+      i += 2;
+      continue;
+    }
+    size_t at = i + 1;
+    if (c == u'$' && next == u'{') {
+      const size_t close = replacement.find(u'}', i + 2);
+      if (close != std::u16string_view::npos) {
+        const std::u16string_view name = replacement.substr(i + 2, close - i - 2);
+        size_t digits = 0;
+        const int32_t number = ReadGroupNumber(name, digits, count);
+        // A number names a group by its place, anything else by its name (an unknown name,
+        // like a group that took no part, stands for nothing).
+        const RegexGroup& group = number >= 0 && digits == name.size()
+                                      ? match.Group(static_cast<size_t>(number))
+                                      : match.Group(name);
+        if (!name.empty()) {
+          if (group.success) result += group.value;
+          i = close + 1;
+          continue;
+        }
+      }
+    } else if (const int32_t number = ReadGroupNumber(replacement, at, count); number >= 0) {
+      const RegexGroup& group = match.Group(static_cast<size_t>(number));
+      if (group.success) result += group.value;  // a group that took no part stands for nothing
+      i = at;
+      continue;
+    }
+    result += c;  // not a reference: the character stands for itself
+    ++i;
+  }
+  return result;
+}
 
 BufferedRegexSearchBase::BufferedRegexSearchBase(SimplePieceTable& piece_table,
                                                  std::shared_ptr<const Regex> regex,
@@ -150,7 +254,7 @@ BufferedRegexSearchResultCollection BufferedRegexSearchBase::Matches(int32_t sta
       shift = std::max(shift, GetShiftAfterMatch(list.back()->Match()) - 1);
     ShiftSearchBuffer(*iterator, shift);
   }
-  return list;
+  return CopyResults(list);
 }
 
 // --- forward ---
@@ -236,14 +340,22 @@ void BufferedRegexSearchBackward::ShiftSearchBuffer(BufferedDocumentCharacterIte
 RegexMatch BufferedRegexSearchBackward::MatchInBuffer(const SearchConditions& conditions) const {
   const size_t window_end = static_cast<size_t>(conditions.start_index + conditions.length);
   const std::u16string_view subject = conditions.input.substr(0, window_end);
+  RegexMatch previous;
   RegexMatch last;
   RegexMatch match = GetRegex().Match(subject, static_cast<size_t>(conditions.start_index));
   while (match.Success()) {
     const auto next = static_cast<size_t>(match.Index() + std::max(1, match.Length()));
+    previous = std::move(last);
     last = std::move(match);
     if (next > subject.size()) break;
     match = GetRegex().Match(subject, next);
   }
+  // An empty match right where the one before it ended is the scan's leftover, not a match of
+  // its own: going back, the text before it comes first (else a step back from the empty match
+  // would cut that text off, and "x*" would never reach an "x").
+  if (last.Success() && last.Length() == 0 && previous.Success() &&
+      previous.Index() + previous.Length() == last.Index())
+    return previous;
   return last;
 }
 
@@ -295,12 +407,19 @@ int32_t TextSearchByRegexStrategy::MaxGuaranteedSearchResultLength() const {
 
 std::unique_ptr<SearchResult> TextSearchByRegexStrategy::FindCore(BufferedRegexSearchBase& searcher,
                                                                   int32_t start, int32_t end) {
-  std::unique_ptr<BufferedRegexSearchResult> found = searcher.Match(start, end);
+  std::unique_ptr<BufferedRegexSearchResult> found;
+  try {
+    found = searcher.Match(start, end);
+  } catch (const RegexError&) {
+    // A pattern that backtracks past the engine's limits is as unusable as one that does not
+    // compile.
+    ThrowIncorrectPattern();
+  }
   if (!found) return std::make_unique<SearchResult>();
   const BufferedDocumentCharacterIteratorForward steps(found->Offset());
   auto range = std::make_unique<RunInfo>(&PieceTable());
   range->Start().CopyFrom(steps.GetForwardPosition(found->Offset(), found->Match().Index()));
-  range->End().CopyFrom(steps.GetForwardPosition(range->Start(), found->Match().Length()));
+  range->End().CopyFrom(steps.GetMatchEnd(range->Start(), found->Match().Length()));
   return std::make_unique<RegexSearchResult>(std::move(range), std::move(found));
 }
 
@@ -309,18 +428,18 @@ std::unique_ptr<BufferedRegexSearchBase> TextSearchByRegexForwardStrategy::Creat
   RegexOptions regex_options;
   regex_options.multiline = true;
   regex_options.ignore_case = !options.Contains(RichEditSearchOption::CaseSensitive);
-  return std::make_unique<BufferedRegexSearchForward>(
-      PieceTable(), std::make_shared<const Regex>(pattern, regex_options),
-      MaxGuaranteedSearchResultLength());
+  return std::make_unique<BufferedRegexSearchForward>(PieceTable(),
+                                                      CompileSearchPattern(pattern, regex_options),
+                                                      MaxGuaranteedSearchResultLength());
 }
 
 std::unique_ptr<BufferedRegexSearchBase> TextSearchByRegexBackwardStrategy::CreateSearch(
     const std::u16string& pattern, RichEditSearchOptions options) {
   RegexOptions regex_options;
   regex_options.ignore_case = !options.Contains(RichEditSearchOption::CaseSensitive);
-  return std::make_unique<BufferedRegexSearchBackward>(
-      PieceTable(), std::make_shared<const Regex>(pattern, regex_options),
-      MaxGuaranteedSearchResultLength());
+  return std::make_unique<BufferedRegexSearchBackward>(PieceTable(),
+                                                       CompileSearchPattern(pattern, regex_options),
+                                                       MaxGuaranteedSearchResultLength());
 }
 
 }  // namespace qw

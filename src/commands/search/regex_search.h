@@ -15,15 +15,10 @@
 
 #include "base/enum_set.h"
 #include "base/regex.h"
+#include "commands/search/regex_replacement.h"
 #include "commands/search/text_search.h"
 
 namespace qw {
-
-// The pattern could not be compiled; the search commands catch it.
-class IncorrectRegularExpressionException : public Exception {
- public:
-  using Exception::Exception;
-};
 
 enum class RegexSearchInfo : uint8_t { StartExtended, EndExtended };
 using RegexSearchInfos = EnumSet<RegexSearchInfo>;
@@ -89,6 +84,11 @@ class BufferedRegexSearchBase {
   virtual int32_t GetAbsolutePosition(const RegexMatch& match) const = 0;
 
   void Initialize(const DocumentModelPosition& position);
+  // The collected matches handed to the caller; the list is left empty.
+  static BufferedRegexSearchResultCollection CopyResults(
+      BufferedRegexSearchResultCollection& list) {
+    return std::move(list);
+  }
   std::unique_ptr<BufferedRegexSearchResult> CreateResult(const RegexMatch& match) const;
   bool MatchStartsAtBufferStart(const RegexMatch& match) const { return match.Index() == 0; }
   bool MatchEndsAtBufferEnd(const RegexMatch& match) const {

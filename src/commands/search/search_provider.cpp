@@ -246,6 +246,11 @@ std::unique_ptr<SearchStrategy> TextSearchProvider::CreateSearchStrategy() {
 }
 
 std::unique_ptr<SearchResult> TextSearchProvider::FindInInterval(int32_t start, int32_t end) {
+  // Within the story, whatever the anchors and the next start say after edits.
+  const int32_t document_end = DocumentEnd();
+  start = std::clamp(start, 0, document_end);
+  end = std::clamp(end, 0, document_end);
+  if (start > end) return std::make_unique<SearchResult>();
   const std::unique_ptr<SearchStrategy> strategy = CreateSearchStrategy();
   return strategy->Match(parameters_.SearchString(), parameters_.SearchOptions(), start, end);
 }
@@ -317,10 +322,9 @@ int32_t TextSearchProvider::ReplacementLength() const {
   const BufferedRegexSearchResult* match = context_.MatchInfo();
   if (!parameters_.UseRegularExpression() || !match)
     return static_cast<int32_t>(replacement.size());
-  // The template expanded by the match's own groups.
-  const std::u16string expanded =
-      match->RegEx().Replace(match->Match().Value(), replacement, false);
-  return static_cast<int32_t>(expanded.size());
+  // The template expanded by the match's own groups (the pattern is not run again: on the
+  // match's text alone its anchors and look-arounds would see other context).
+  return static_cast<int32_t>(ExpandReplacement(match->Match(), replacement).size());
 }
 
 TextSearchForwardProvider::TextSearchForwardProvider(qw::PieceTable& piece_table,
@@ -401,11 +405,29 @@ void TextSearchBackwardProvider::SetState(SearchState type) {
 }
 
 int32_t TextSearchBackwardProvider::GetNextStartPosition(const RunInfo& match) {
+  if (Context().Action() == SearchAction::Find && !Parameters().UseRegularExpression())
+    return PreviousVisiblePosition(match.End().LogPosition());
+  // A replacement stands at and after the match's start, so the next match may end right there:
+  // one before it would miss a match just in front ("aa" replaced backward a letter at a time).
+  return GetNextStartPositionAfterSkip(match);
+}
+
+int32_t TextSearchBackwardProvider::GetNextStartPositionAfterSkip(const RunInfo& match) const {
+  const int32_t start = match.Start().LogPosition();
+  if (start < match.End().LogPosition()) return start;
+  // An empty match at the document's start cannot be stepped back from: nothing lies before
+  // it, and searching up to it again would find it again for ever.
+  return start > 0 ? PreviousVisiblePosition(start) : -1;
+}
+
+int32_t TextSearchForwardProvider::GetNextStartPositionAfterSkip(const RunInfo& match) const {
   const int32_t start = match.Start().LogPosition();
   const int32_t end = match.End().LogPosition();
-  if (Context().Action() != SearchAction::Find) return PreviousVisiblePosition(start);
-  if (!Parameters().UseRegularExpression()) return PreviousVisiblePosition(end);
-  return start < end ? start : PreviousVisiblePosition(start);
+  return start < end ? end : NextVisiblePosition(end);
+}
+
+void TextSearchProvider::SkipMatch(const RunInfo& match) {
+  context_.SetStartAt(GetNextStartPositionAfterSkip(match));
 }
 
 }  // namespace qw

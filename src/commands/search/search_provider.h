@@ -18,23 +18,30 @@ namespace qw {
 class PieceTable;
 class TextSearchProvider;
 
-class TextSearchStateBase {
+// One state of the find state machine, as the provider asks it.
+class ITextSearchStateBase {
  public:
-  explicit TextSearchStateBase(TextSearchProvider& provider) : provider_(provider) {}
-  virtual ~TextSearchStateBase() = default;
-  TextSearchStateBase(const TextSearchStateBase&) = delete;
-  TextSearchStateBase& operator=(const TextSearchStateBase&) = delete;
-
+  virtual ~ITextSearchStateBase() = default;
   virtual qw::SearchScope SearchScope() const = 0;
   virtual SearchState Type() const = 0;
   virtual bool ShouldSearch() const = 0;
-  // The interval has not been searched yet, or the position lies in it.
-  virtual bool CanSearch(int32_t position) const;
+  virtual bool CanSearch(int32_t position) const = 0;
   virtual std::unique_ptr<SearchResult> SearchInInterval(int32_t position) = 0;
   virtual bool IsPositionInInterval(int32_t position) const = 0;
   // Never nullptr: an unsuccessful result when nothing is found or nothing is to be searched.
-  virtual std::unique_ptr<SearchResult> FindNext(int32_t position);
+  virtual std::unique_ptr<SearchResult> FindNext(int32_t position) = 0;
   virtual SearchState GetNextStateType() const = 0;
+};
+
+class TextSearchStateBase : public ITextSearchStateBase {
+ public:
+  explicit TextSearchStateBase(TextSearchProvider& provider) : provider_(provider) {}
+  TextSearchStateBase(const TextSearchStateBase&) = delete;
+  TextSearchStateBase& operator=(const TextSearchStateBase&) = delete;
+
+  // The interval has not been searched yet, or the position lies in it.
+  bool CanSearch(int32_t position) const override;
+  std::unique_ptr<SearchResult> FindNext(int32_t position) override;
 
  protected:
   TextSearchProvider& Provider() const { return provider_; }
@@ -173,6 +180,9 @@ class TextSearchProvider {
   // context then names the next state) or the search is finished.
   virtual std::unique_ptr<RunInfo> FindNextPosition();
   std::unique_ptr<SearchResult> FindInInterval(int32_t start, int32_t end);
+  // The last match found is left as it is (protected, or empty): the next step goes on after
+  // it instead of after the replacement it would have had.
+  void SkipMatch(const RunInfo& match);
 
   // The next visible position after (before) a log position.
   int32_t NextVisiblePosition(int32_t log_position) const;
@@ -187,6 +197,9 @@ class TextSearchProvider {
                      SearchContext& context);
   virtual std::unique_ptr<SearchStrategy> CreateSearchStrategy();
   virtual int32_t GetNextStartPosition(const RunInfo& match) = 0;
+  // Where the next step starts after a match that stays: past it (one visible position past
+  // an empty one) in the search direction.
+  virtual int32_t GetNextStartPositionAfterSkip(const RunInfo& match) const = 0;
   virtual std::unique_ptr<SearchStrategy> CreateStringSearchStrategy() = 0;
   virtual std::unique_ptr<SearchStrategy> CreateRegexSearchStrategy() = 0;
   // Raises "An internal error occurred" for a value outside the states.
@@ -209,6 +222,7 @@ class TextSearchForwardProvider final : public TextSearchProvider {
 
  protected:
   int32_t GetNextStartPosition(const RunInfo& match) override;
+  int32_t GetNextStartPositionAfterSkip(const RunInfo& match) const override;
   std::unique_ptr<SearchStrategy> CreateStringSearchStrategy() override;
   std::unique_ptr<SearchStrategy> CreateRegexSearchStrategy() override;
   void SetState(SearchState type) override;
@@ -221,6 +235,7 @@ class TextSearchBackwardProvider final : public TextSearchProvider {
 
  protected:
   int32_t GetNextStartPosition(const RunInfo& match) override;
+  int32_t GetNextStartPositionAfterSkip(const RunInfo& match) const override;
   std::unique_ptr<SearchStrategy> CreateStringSearchStrategy() override;
   std::unique_ptr<SearchStrategy> CreateRegexSearchStrategy() override;
   void SetState(SearchState type) override;

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "base/character_classes.h"
-#include "base/culture.h"
 #include "base/exception.h"
 #include "commands/search/regex_search.h"
 #include "model/core/chunked_string_builder.h"
@@ -23,6 +22,15 @@ namespace {
 }
 
 constexpr char16_t kObjectReplacement = u'\uFFFC';
+
+// The one case folding of case-insensitive search, per UTF-16 code unit: the tables, the skips
+// and the comparison all use it, so a character whose whole-string mapping changes length (the
+// German sharp s) or that folds onto another letter (the Kelvin sign onto k) cannot misalign a
+// shift. A code unit whose lower case lies outside the BMP stays itself.
+char16_t FoldCase(char16_t c) {
+  const UChar32 lower = u_tolower(c);
+  return lower <= 0xFFFF ? static_cast<char16_t>(lower) : c;
+}
 constexpr char16_t kObjectBackspace = u'\u0008';
 
 }  // namespace
@@ -42,9 +50,15 @@ bool BufferedDocumentCharacterIterator::IsRunVisible(int32_t run_index) const {
 }
 
 std::u16string BufferedDocumentCharacterIterator::GetRunText(int32_t run_index) const {
+  return GetRunText(run_index, 0, PieceTable().Runs()[run_index]->Length());
+}
+
+std::u16string BufferedDocumentCharacterIterator::GetRunText(int32_t run_index, int32_t offset,
+                                                             int32_t count) const {
   const RunBase* run = PieceTable().Runs()[run_index];
+  if (count <= 0) return {};
   if (RunIs<ParagraphRun>(run)) return u"\r";
-  return PieceTable().TextBuffer().ToString(run->StartIndex(), run->Length());
+  return PieceTable().TextBuffer().ToString(run->StartIndex() + offset, count);
 }
 
 DocumentModelPosition BufferedDocumentCharacterIterator::RunStart(
@@ -119,6 +133,12 @@ DocumentModelPosition BufferedDocumentCharacterIterator::GetBackwardPosition(
   ThrowInternalError();
 }
 
+DocumentModelPosition BufferedDocumentCharacterIterator::GetMatchEnd(
+    const DocumentModelPosition& start, int32_t count) const {
+  if (count <= 0) return start;
+  return DocumentModelPosition::MoveForward(GetForwardPosition(start, count - 1));
+}
+
 void BufferedDocumentCharacterIterator::AppendBuffer(int32_t min_length) {
   if (BufferLength() >= min_length) return;
   if (!buffer_.empty()) CompactBuffer();
@@ -139,7 +159,7 @@ void BufferedDocumentCharacterIterator::UpdateStartPosition() {
 
 bool BufferedDocumentCharacterIterator::Compare(char16_t a, char16_t b, bool ignore_case) {
   if (a == b) return true;
-  return ignore_case && u_tolower(a) == u_tolower(b);
+  return ignore_case && FoldCase(a) == FoldCase(b);
 }
 
 bool BufferedDocumentCharacterIterator::Compare(int32_t offset, char16_t character,
@@ -156,13 +176,17 @@ void BufferedDocumentCharacterIteratorForward::PopulateBuffer(int32_t min_length
   while (static_cast<int32_t>(buffer_.size()) < min_length &&
          end_position_.RunIndex() < runs.Count() - 1) {
     const int32_t run_index = end_position_.RunIndex();
-    const int32_t offset = end_position_.GetRunOffset();
+    const int32_t length = runs[run_index]->Length();
+    const int32_t offset = std::clamp(end_position_.GetRunOffset(), 0, length);
     if (IsRunVisible(run_index)) {
-      const std::u16string text = GetRunText(run_index);
-      buffer_.append(text, static_cast<size_t>(std::clamp<int32_t>(offset, 0, text.size())));
+      const int32_t take = std::min(length - offset, ReadLength(min_length));
+      buffer_ += GetRunText(run_index, offset, take);
+      if (offset + take < length) {
+        end_position_.SetLogPosition(end_position_.LogPosition() + take);
+        continue;
+      }
     }
-    const int32_t next_start = end_position_.RunStartLogPosition() + runs[run_index]->Length();
-    end_position_ = RunStart(run_index + 1, next_start);
+    end_position_ = RunStart(run_index + 1, end_position_.RunStartLogPosition() + length);
   }
 }
 
@@ -175,15 +199,22 @@ void BufferedDocumentCharacterIteratorBackward::PopulateBuffer(int32_t min_lengt
   const auto& runs = PieceTable().Runs();
   int32_t run_index = start_position_.RunIndex();
   int32_t run_start = start_position_.RunStartLogPosition();
-  const int32_t offset = start_position_.GetRunOffset();
-  if (offset > 0 && IsRunVisible(run_index))
-    buffer_.insert(0, GetRunText(run_index).substr(0, static_cast<size_t>(offset)));
-  while (static_cast<int32_t>(buffer_.size()) < min_length && run_index > 0) {
+  int32_t offset = std::clamp(start_position_.GetRunOffset(), 0, runs[run_index]->Length());
+  for (;;) {
+    if (offset > 0 && IsRunVisible(run_index)) {
+      const int32_t take = std::min(offset, ReadLength(min_length));
+      buffer_.insert(0, GetRunText(run_index, offset - take, take));
+      offset -= take;
+    } else {
+      offset = 0;  // a hidden run is stepped over whole
+    }
+    if (offset > 0 || static_cast<int32_t>(buffer_.size()) >= min_length || run_index == 0) break;
     --run_index;
-    run_start -= runs[run_index]->Length();
-    if (IsRunVisible(run_index)) buffer_.insert(0, GetRunText(run_index));
+    offset = runs[run_index]->Length();
+    run_start -= offset;
   }
   start_position_ = RunStart(run_index, run_start);
+  start_position_.SetLogPosition(run_start + offset);
 }
 
 void BufferedDocumentCharacterIteratorBackward::CompactBuffer() {
@@ -199,30 +230,54 @@ BMTextSearchBase::BMTextSearchBase(SimplePieceTable& piece_table, std::u16string
       case_sensitive_(case_sensitive),
       piece_table_(piece_table) {}
 
+namespace {
+
+// The tables of the last pattern this thread searched for.
+struct ShiftTablesCache {
+  std::u16string pattern;
+  bool case_sensitive = false;
+  std::shared_ptr<std::vector<int32_t>> bad_character;
+  std::shared_ptr<std::vector<int32_t>> good_suffix;
+};
+
+ShiftTablesCache& LastShiftTables() {
+  thread_local ShiftTablesCache cache;
+  return cache;
+}
+
+}  // namespace
+
 void BMTextSearchBase::Initialize() {
   pattern_ = GetPattern();
+  ShiftTablesCache& cache = LastShiftTables();
+  if (cache.bad_character && cache.pattern == pattern_ && cache.case_sensitive == case_sensitive_) {
+    bad_character_shift_table_ = cache.bad_character;
+    good_suffix_shift_table_ = cache.good_suffix;
+    return;
+  }
   CalculateBadCharacterShiftTable();
   CalculateGoodSuffixShiftTable();
+  cache = {pattern_, case_sensitive_, bad_character_shift_table_, good_suffix_shift_table_};
 }
 
 void BMTextSearchBase::FillBadCharacterShifts(const std::u16string& pattern) {
   const auto m = static_cast<int32_t>(pattern.size());
   for (int32_t i = 0; i + 1 < m && i < static_cast<int32_t>(pattern.size()); ++i)
-    bad_character_shift_table_[pattern[i]] = m - 1 - i;
+    (*bad_character_shift_table_)[pattern[i]] = m - 1 - i;
 }
 
 void BMTextSearchBase::CalculateBadCharacterShiftTable() {
-  bad_character_shift_table_ = CreateShiftTable(65536, static_cast<int32_t>(pattern_.size()));
-  if (case_sensitive_) {
-    FillBadCharacterShifts(pattern_);
-    return;
-  }
-  // Both cases of a letter shift alike. A whole-string mapping may change the length (German
-  // sharp s): only mappings that keep it are used, so positions stay the pattern's.
-  const std::shared_ptr<const Culture> culture = CurrentCulture();
-  for (const std::u16string& form : {culture->ToLower(pattern_), culture->ToUpper(pattern_)}) {
-    FillBadCharacterShifts(form.size() == pattern_.size() ? form : pattern_);
-  }
+  bad_character_shift_table_ = std::make_shared<std::vector<int32_t>>(
+      CreateShiftTable(65536, static_cast<int32_t>(pattern_.size())));
+  // Without case sensitivity the table is keyed by the folded code unit, and the search looks
+  // a text character up folded, so every case of a letter shifts alike.
+  FillBadCharacterShifts(case_sensitive_ ? pattern_ : FoldedPattern());
+}
+
+std::u16string BMTextSearchBase::FoldedPattern() const {
+  std::u16string folded = pattern_;
+  for (char16_t& c : folded) c = FoldCase(c);
+  return folded;
 }
 
 std::vector<int32_t> BMTextSearchBase::CalculateSuffixes(const std::u16string& x) const {
@@ -246,26 +301,26 @@ std::vector<int32_t> BMTextSearchBase::CalculateSuffixes(const std::u16string& x
 
 void BMTextSearchBase::CalculateGoodSuffixShiftTable() {
   const auto m = static_cast<int32_t>(pattern_.size());
-  std::u16string x = pattern_;
-  if (!case_sensitive_) {
-    for (char16_t& c : x) c = static_cast<char16_t>(u_tolower(c));
-  }
+  const std::u16string x = case_sensitive_ ? pattern_ : FoldedPattern();
   const std::vector<int32_t> suffixes = CalculateSuffixes(x);
-  good_suffix_shift_table_ = CreateShiftTable(x.size(), m);
+  good_suffix_shift_table_ = std::make_shared<std::vector<int32_t>>(CreateShiftTable(x.size(), m));
+  std::vector<int32_t>& good_suffix = *good_suffix_shift_table_;
   int32_t j = 0;
   for (int32_t i = m - 1; i >= 0; --i) {
     if (suffixes[i] != i + 1) continue;
     for (; j < m - 1 - i; ++j) {
-      if (good_suffix_shift_table_[j] == m) good_suffix_shift_table_[j] = m - 1 - i;
+      if (good_suffix[j] == m) good_suffix[j] = m - 1 - i;
     }
   }
-  for (int32_t i = 0; i + 1 < m; ++i) good_suffix_shift_table_[m - 1 - suffixes[i]] = m - 1 - i;
+  for (int32_t i = 0; i + 1 < m; ++i) good_suffix[m - 1 - suffixes[i]] = m - 1 - i;
 }
 
 bool BMTextSearchBase::FindOnIterator(BufferedDocumentCharacterIterator& iterator,
                                       int32_t stop_log_position, bool forward) {
   const auto m = static_cast<int32_t>(pattern_.size());
   const bool ignore_case = !case_sensitive_;
+  const std::vector<int32_t>& bad_character = *bad_character_shift_table_;
+  const std::vector<int32_t>& good_suffix = *good_suffix_shift_table_;
   int32_t shift = m;
   int32_t u = 0;
   for (;;) {
@@ -281,14 +336,16 @@ bool BMTextSearchBase::FindOnIterator(BufferedDocumentCharacterIterator& iterato
     if (i < 0) return true;
     const int32_t v = m - 1 - i;
     const int32_t turbo = u - v;
-    const int32_t bad_character = bad_character_shift_table_[iterator.GetCharacters(i)] - m + 1 + i;
+    const char16_t text_character = iterator.GetCharacters(i);
+    const int32_t bad_character_shift =
+        bad_character[ignore_case ? FoldCase(text_character) : text_character] - m + 1 + i;
     const int32_t previous_u = u;
-    shift = std::max({turbo, bad_character, good_suffix_shift_table_[i]});
-    if (shift == good_suffix_shift_table_[i]) {
+    shift = std::max({turbo, bad_character_shift, good_suffix[i]});
+    if (shift == good_suffix[i]) {
       u = std::min(m - shift, v);
     } else {
       u = 0;
-      if (turbo < bad_character) shift = std::max(shift, previous_u + 1);
+      if (turbo < bad_character_shift) shift = std::max(shift, previous_u + 1);
     }
     iterator.ShiftBuffer(shift);
   }
@@ -354,9 +411,16 @@ std::unique_ptr<SearchResult> TextSearchStrategyBase<Searcher>::Match(std::u16st
   const std::unique_ptr<Searcher> searcher = CreateSearch(prepared, options);
   const std::unique_ptr<SearchIntervalCalculator> calculator = CreateIntervalCalculator();
   std::unique_ptr<SearchResult> previous;
+  int32_t last_start = -1;
+  int32_t last_end = -1;
   for (;;) {
     const int32_t a = calculator->CalculateStartPosition(start, end, previous.get());
     const int32_t b = calculator->CalculateEndPosition(start, end, previous.get());
+    // An interval that did not move (an empty match at the story's edge that is no whole word)
+    // would give the same match for ever.
+    if (a == last_start && b == last_end) return std::make_unique<SearchResult>();
+    last_start = a;
+    last_end = b;
     std::unique_ptr<SearchResult> result = FindCore(*searcher, a, b);
     previous = std::move(result);
     if (!previous->Success() || !options.Contains(RichEditSearchOption::WholeWord) ||
@@ -424,8 +488,9 @@ std::unique_ptr<SearchResult> TextSearchByStringStrategy::FindCore(BMTextSearchB
   if (!found) return std::make_unique<SearchResult>();
   auto range = std::make_unique<RunInfo>(&PieceTable());
   range->Start().CopyFrom(*found);
-  BufferedDocumentCharacterIteratorForward iterator(*found);
-  range->End().CopyFrom(iterator.GetPosition(static_cast<int32_t>(searcher.Pattern().size())));
+  const BufferedDocumentCharacterIteratorForward iterator(*found);
+  range->End().CopyFrom(
+      iterator.GetMatchEnd(*found, static_cast<int32_t>(searcher.Pattern().size())));
   return std::make_unique<SearchResult>(std::move(range));
 }
 

@@ -12,6 +12,8 @@ class ColumnTables {
   virtual ~ColumnTables() = default;
   virtual int32_t Count() const = 0;
   virtual void MoveVertically(int32_t delta_y) = 0;
+  // The right edge of the widest table row; INT32_MIN without rows.
+  virtual int32_t GetMaxRight() const = 0;
 
  protected:
   ColumnTables() = default;

@@ -294,6 +294,10 @@ int32_t Page::CalculateContentRight() const {
     // An area without columns holds no content.
     if (area.Columns().IsEmpty()) continue;
     result = std::max(result, RowsRight(*area.Columns().First()));
+    // Tables may reach past the text: their rows count in every column.
+    for (int32_t c = 0; c < area.Columns().Count(); ++c)
+      if (const ColumnTables* tables = area.Columns().GetItem(c)->InnerTables())
+        result = std::max(result, tables->GetMaxRight());
   }
   if (floating_objects_)
     for (int32_t i = 0; i < floating_objects_->Count(); ++i)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/exception.h"
 #include "layout/formatter/line_number_boxes.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -59,19 +60,22 @@ DocumentFormattingController::DocumentFormattingController(
       piece_table_(piece_table),
       floating_objects_layout_(floating_objects_layout),
       paragraph_frames_layout_(paragraph_frames_layout) {
-  if (const auto* filter =
-          dynamic_cast<const VisibleTextFilterBase*>(&piece_table.GetVisibleTextFilter())) {
-    visible_text_filter_ = filter;
-  } else {
+  if (!dynamic_cast<const VisibleTextFilterBase*>(&piece_table.GetVisibleTextFilter()))
     own_visible_text_filter_ = std::make_unique<qw::VisibleTextFilter>(piece_table);
-    visible_text_filter_ = own_visible_text_filter_.get();
-  }
+}
+
+const VisibleTextFilterBase& DocumentFormattingController::VisibleTextFilter() const {
+  if (own_visible_text_filter_) return *own_visible_text_filter_;
+  if (const auto* filter =
+          dynamic_cast<const VisibleTextFilterBase*>(&piece_table_.GetVisibleTextFilter()))
+    return *filter;
+  // The story's filters are all of the base's kind (the constructor checked the first).
+  ThrowInternalException();
 }
 
 void DocumentFormattingController::SetVisibleTextFilter(
     std::unique_ptr<VisibleTextFilterBase> filter) {
   own_visible_text_filter_ = std::move(filter);
-  visible_text_filter_ = own_visible_text_filter_.get();
 }
 
 DocumentFormattingController::~DocumentFormattingController() {
@@ -182,7 +186,7 @@ bool DocumentFormattingController::PositionSectionBreakAfterParagraphBreak(
 
 DocumentModelPosition DocumentFormattingController::EnsureRunVisible(
     const DocumentModelPosition& pos) const {
-  const VisibleTextFilterBase& filter = *visible_text_filter_;
+  const VisibleTextFilterBase& filter = VisibleTextFilter();
   if (filter.IsRunVisible(pos.RunIndex())) return pos;
   const auto& paragraphs = piece_table_.Paragraphs();
   int32_t run = pos.RunIndex();
@@ -232,7 +236,7 @@ DocumentModelPosition DocumentFormattingController::EnsureParagraphVisible(
   const int32_t limit = CellStartLimit(*paragraphs[i]);
   const bool in_table = CellOf(*paragraphs[i]) != nullptr;
   while (i > limit) {
-    if (visible_text_filter_->IsRunVisible(paragraphs[i - 1]->LastRunIndex())) break;
+    if (VisibleTextFilter().IsRunVisible(paragraphs[i - 1]->LastRunIndex())) break;
     if (!in_table && paragraphs[i - 1]->IsInCell()) break;
     --i;
   }

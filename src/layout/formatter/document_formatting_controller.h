@@ -51,7 +51,9 @@ class DocumentFormattingController {
   int32_t PageCount() const { return page_controller_->PageCount(); }
   // The page count of the whole story as last stored: read by other threads, so atomic.
   int32_t StoredPageCount() const { return stored_page_count_.load(std::memory_order_acquire); }
-  const VisibleTextFilterBase& VisibleTextFilter() const { return *visible_text_filter_; }
+  // The controller's own filter, else the story's current one (asked each time: showing hidden
+  // text switches the story's filter).
+  const VisibleTextFilterBase& VisibleTextFilter() const;
   void SetEnsureTopLevelParagraph(EnsureTopLevelParagraphFunction function) {
     ensure_top_level_paragraph_ = std::move(function);
   }
@@ -138,7 +140,6 @@ class DocumentFormattingController {
   int32_t page_count_since_last_reset_secondary_formatting_ = 0;
   std::atomic<int32_t> stored_page_count_{0};
   std::unique_ptr<VisibleTextFilterBase> own_visible_text_filter_;
-  const VisibleTextFilterBase* visible_text_filter_ = nullptr;
   EnsureTopLevelParagraphFunction ensure_top_level_paragraph_ = &qw::EnsureTopLevelParagraph;
   MulticastEvent<DocumentFormattingController*> on_page_count_changed_;
   MulticastEvent<DocumentFormattingController*, const ResetSecondaryFormattingForPageArgs&>

@@ -10,14 +10,17 @@
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/fonts/font_info.h"
+#include "layout/formatter/floating_object_size_controller.h"
 #include "layout/formatter/floating_objects_layout.h"
 #include "layout/formatter/paragraph_box_formatter.h"
+#include "model/core/display_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
+#include "model/tables/table_grid_calculator.h"
 
 namespace qw {
 
@@ -105,6 +108,22 @@ RowsController::CreateCurrentHorizontalPositionController(int32_t position) {
 std::unique_ptr<TablesController> RowsController::CreateTablesController() {
   return std::make_unique<TablesController>(
       &column_controller_->GetPageAreaController().GetPageController(), *this);
+}
+
+std::unique_ptr<FloatingObjectSizeAndPositionController>
+RowsController::CreateFloatingObjectSizeAndPositionController() {
+  return std::make_unique<FloatingObjectSizeAndPositionController>(*this);
+}
+
+std::unique_ptr<TableGridCalculator> RowsController::CreateTableGridCalculator(
+    TableWidthsCalculatorBase& widths_calculator, int32_t max_table_width) const {
+  const bool allow = piece_table_.DocumentModel()
+                         ->LayoutOptions()
+                         .PrintLayoutView()
+                         .AllowTablesToExtendIntoMargins();
+  return std::make_unique<TableGridCalculator>(
+      &widths_calculator, max_table_width,
+      TableGridCalculatorOptions{.allow_tables_to_extend_into_margins = allow});
 }
 
 std::unique_ptr<LineSpacingCalculatorBase> RowsController::CreateLineSpacingCalculator() {

@@ -29,6 +29,7 @@ namespace qw {
 
 class BoxMeasurer;
 class FloatingObjectAnchorBox;
+class FloatingObjectSizeAndPositionController;
 class FloatingObjectAnchorRun;
 class FloatingObjectBox;
 class FloatingObjectContent;
@@ -43,6 +44,8 @@ class ParagraphFrameBox;
 class PieceTable;
 class RunBase;
 class Section;
+class TableGridCalculator;
+class TableWidthsCalculatorBase;
 
 using BoxFactory = Ref<Box> (*)();
 template <typename T>
@@ -131,6 +134,13 @@ class RowsController {
   virtual void RestartFormattingFromTheStartOfRowAtCurrentPage(Section& section, Column* column);
   virtual void CreateNewCurrentRowAfterRestart(Section& section, Column* column);
   virtual std::unique_ptr<TablesController> CreateTablesController();
+  // Places the floating objects and frames of the rows.
+  virtual std::unique_ptr<FloatingObjectSizeAndPositionController>
+  CreateFloatingObjectSizeAndPositionController();
+  // The grid calculator of a table laid out here; tables may reach into the margins as the print
+  // layout view's options say.
+  virtual std::unique_ptr<TableGridCalculator> CreateTableGridCalculator(
+      TableWidthsCalculatorBase& widths_calculator, int32_t max_table_width) const;
   virtual Box& AddBox(BoxFactory box_type, BoxInfo& box_info);
   virtual void AddNumberingListBox(NumberingListBox& box, const ListLevelProperties& properties,
                                    ParagraphBoxFormatter& formatter);

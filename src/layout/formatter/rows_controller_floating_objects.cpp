@@ -172,7 +172,7 @@ RowsController::FloatingObjectAnchorProcessResult RowsController::ProcessFloatin
     if (existing->LockPosition()) return FloatingObjectAnchorProcessResult::NothingToDo;
     existing->SetWasRestart(false);
   }
-  FloatingObjectSizeAndPositionController(*this).UpdateFloatingObjectBox(anchor_box);
+  CreateFloatingObjectSizeAndPositionController()->UpdateFloatingObjectBox(anchor_box);
   if (run->ExcludeFromLayout()) return FloatingObjectAnchorProcessResult::NothingToDo;
   Ref<FloatingObjectBox> box(existing);
   if (!box) box = CreateFloatingObjectBox(anchor_box, *run);
@@ -228,7 +228,7 @@ bool RowsController::AddFloatingObjectToLayout(FloatingObjectAnchorBox& anchor_b
     RefreshFloatingObjectBox(anchor_box, *run, *box);
   } else {
     // An anchor that reached the row without a fit test has not been placed yet.
-    FloatingObjectSizeAndPositionController(*this).UpdateFloatingObjectBox(anchor_box);
+    CreateFloatingObjectSizeAndPositionController()->UpdateFloatingObjectBox(anchor_box);
     box = CreateFloatingObjectBox(anchor_box, *run);
   }
   floating_objects_layout_->Add(*run, *box);
@@ -292,7 +292,7 @@ bool RowsController::ProcessParagraphFrameBox(const BoxInfo& box_info, bool is_f
       frame = existing;
     }
   }
-  FloatingObjectSizeAndPositionController(*this).UpdateParagraphFrameBox(*frame);
+  CreateFloatingObjectSizeAndPositionController()->UpdateParagraphFrameBox(*frame);
   if (is_first || !WrapsText(*frame)) return true;
   const DocumentModelPosition restart = CalculateRestartPositionDueParagraphFrame(*frame);
   if (!IsRestartOnCurrentPage(restart, box_info)) return true;

@@ -145,8 +145,9 @@ TableViewInfo* TableViewInfoManager::StartNewTable(Table& table, int32_t left_of
   std::unique_ptr<ParagraphContentBoxes> boxes;
   if (measurer) boxes = std::make_unique<ParagraphContentBoxes>(piece_table, *measurer, filter);
   TableWidthsCalculator widths(converter, std::max(0, max_width), boxes.get());
-  TableGridCalculator grid(&widths, std::max(0, max_width), {});
-  table_grid_ = grid.CalculateTableGrid(table, std::max(0, percent_base));
+  const std::unique_ptr<TableGridCalculator> grid =
+      rows_controller_.CreateTableGridCalculator(widths, std::max(0, max_width));
+  table_grid_ = grid->CalculateTableGrid(table, std::max(0, percent_base));
   table_ = &table;
   TableViewInfo* piece = CreateTableViewInfo(table, 0, first_content_in_parent_cell, nullptr);
   current_table_view_info_index_ = AddTableViewInfo(piece);

@@ -98,7 +98,7 @@ class TableViewInfoCollection : public ColumnTables, public RefList<TableViewInf
   // Every piece's background, nested or not: a cell's own tables, exported with their cell.
   void ExportInnerTablesBackground(IDocumentLayoutExporter& exporter) const;
   // The right edge of the widest row of any piece; INT32_MIN for no rows.
-  int32_t GetMaxRight() const;
+  int32_t GetMaxRight() const override;
 };
 
 class TableCellViewInfo : public RefCounted {

@@ -12,27 +12,13 @@
 #include "model/core/document_format.h"
 #include "model/core/rich_edit_options.h"
 #include "model/story/piece_table_commands.h"
+#include "platform/input/paste_source.h"  // IWYU pragma: export
 
 namespace qw {
 
 class DocumentModel;
 class DocumentModelCopyManager;
 class PieceTable;
-
-// Where pasted data comes from (the clipboard, a drop). Format names are the data formats'.
-class IPasteSource {
- public:
-  virtual ~IPasteSource() = default;
-  virtual bool ContainsData(std::u16string_view format, bool auto_convert) const = 0;
-  virtual std::u16string GetDataAsText(std::u16string_view format, bool auto_convert) const = 0;
-};
-
-// Offers nothing.
-class EmptyPasteSource final : public IPasteSource {
- public:
-  bool ContainsData(std::u16string_view, bool) const override { return false; }
-  std::u16string GetDataAsText(std::u16string_view, bool) const override { return {}; }
-};
 
 // Text data taken from a paste source.
 class ClipboardStringContent {

@@ -55,7 +55,8 @@ PieceTable::PieceTable(CreationKey key, qw::DocumentModel* document_model,
       custom_marks_subscription_(AddStructureListener(*custom_marks_)) {
   CreateIntervalCollections();
   // The lower tier made its own filter while this tier was not there yet.
-  navigation_visible_text_filter_ = CreateNavigationVisibleTextFilter(false);
+  hidden_text_hidden_navigation_filter_ = CreateNavigationVisibleTextFilter(false);
+  navigation_visible_text_filter_ = hidden_text_hidden_navigation_filter_.get();
 }
 
 PieceTable::~PieceTable() = default;
@@ -68,7 +69,10 @@ std::unique_ptr<VisibleTextFilterBase> PieceTable::CreateNavigationVisibleTextFi
 
 void PieceTable::SetShowHiddenText(bool value) {
   SimplePieceTable::SetShowHiddenText(value);
-  navigation_visible_text_filter_ = CreateNavigationVisibleTextFilter(value);
+  std::unique_ptr<VisibleTextFilterBase>& filter =
+      value ? hidden_text_shown_navigation_filter_ : hidden_text_hidden_navigation_filter_;
+  if (!filter) filter = CreateNavigationVisibleTextFilter(value);
+  navigation_visible_text_filter_ = filter.get();
 }
 
 std::unique_ptr<ParagraphBaseCollection> PieceTable::CreateParagraphCollection() {
@@ -244,6 +248,10 @@ DocumentModel::~DocumentModel() {
 
 MainContentType::MainContentType(qw::DocumentModel& document_model)
     : SimpleMainContentType(document_model), document_model_(&document_model) {}
+
+void MainContentType::SetPageCount(int32_t page_count) {
+  document_model_->ExtendedDocumentProperties().pages = page_count;
+}
 
 std::unique_ptr<ContentTypeBase> DocumentModel::CreateMainContentType() {
   return std::make_unique<MainContentType>(*this);

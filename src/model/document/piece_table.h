@@ -481,7 +481,10 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   StructureChangedListenerList listeners_;
   std::unique_ptr<CustomMarkCollection> custom_marks_;
   std::unique_ptr<CommentCollection> comments_;
-  std::unique_ptr<VisibleTextFilterBase> navigation_visible_text_filter_;
+  // As the story's visible text filters: both kept once made, the current one pointed at.
+  std::unique_ptr<VisibleTextFilterBase> hidden_text_shown_navigation_filter_;
+  std::unique_ptr<VisibleTextFilterBase> hidden_text_hidden_navigation_filter_;
+  const VisibleTextFilterBase* navigation_visible_text_filter_ = nullptr;
   std::unique_ptr<qw::NumberingListCalculatorCache> numbering_list_calculator_cache_;
   std::unique_ptr<IFieldUpdater> field_updater_;
   std::unique_ptr<PreCalculatedNumberingListTextMap> pre_calculated_numbering_list_texts_;

@@ -7,20 +7,28 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
+#include "base/exception.h"
 #include "model/core/control_options.h"
+#include "model/core/document_format.h"
 
 namespace qw {
 
 class BackgroundFormatter;
 class DocumentModel;
+class Field;
+class IFileDialogs;
 class IAITextControl;
 class IBoxMeasurerProvider;
+class IClipboard;
 class IOfficeScrollbar;
 class IRichEditView;
+class ISpellChecker3;
 class IUiDispatcher;
 class RichEditControlOptionsBase;
 class RichEditView;
+class SearchCompleteEventArgs;
 
 // What a view asks the control to redraw for.
 enum class RefreshAction : uint8_t { AllDocument, Zoom, Transforms, Selection };
@@ -73,6 +81,39 @@ class IInnerControl {
   // The control's window scroll bars, driven by the active view; null for a control without.
   virtual IOfficeScrollbar* HorizontalScrollBar() const { return nullptr; }
   virtual IOfficeScrollbar* VerticalScrollBar() const { return nullptr; }
+
+  // What the editing commands ask. Typing replaces the characters after the caret while set
+  // (the Insert key switches it).
+  virtual bool Overtype() const { return false; }
+  virtual void SetOvertype(bool /*value*/) {}
+  // An error box with an OK button; nothing without a user interface.
+  virtual void ShowErrorMessage(std::u16string_view /*message*/) {}
+  // A question with Yes and No; No without a user interface.
+  virtual bool ShowQuestion(std::u16string_view /*question*/) { return false; }
+  // The hyperlink click event for the field with the current modifier keys; true when a handler
+  // marked it handled.
+  virtual bool RaiseHyperlinkClick(const Field& /*field*/) { return false; }
+  // Opens a link's target with the desktop's program for it; false when that failed or there is
+  // no desktop. Callers decide first whether the target may be opened.
+  virtual bool OpenExternalTarget(std::u16string_view /*target*/) { return false; }
+  // The open and save dialogs, owned by the control's window; null without a user interface.
+  virtual IFileDialogs* FileDialogs() const { return nullptr; }
+  // Find and replace: calls the control's search-complete handler (the find dialog), if one is
+  // set, between two search intervals; the handler may set the argument's Continue.
+  virtual void RaiseSearchComplete(SearchCompleteEventArgs& /*args*/) {}
+
+  // What the editing commands stand on. The clipboard copies and pastes go through; null for a
+  // control without one (copy does nothing, paste finds nothing).
+  virtual IClipboard* Clipboard() const { return nullptr; }
+  // The process's spell checker as the control took it from the checker's registry; null while
+  // spelling is not set up.
+  virtual ISpellChecker3* SpellChecker() const { return nullptr; }
+  // Loads the file in the format as the new document, as a dropped document does; a load that
+  // fails raises. A control without a document server cannot load and says so.
+  virtual void LoadDocumentFromFile(std::u16string_view /*file_name*/,
+                                    RichEditDocumentFormat /*format*/) {
+    ThrowNotImplementedException();
+  }
 };
 
 class IRichEditControl {
@@ -102,6 +143,8 @@ class IRichEditControl {
   virtual void Refresh(RefreshAction /*action*/) {}
   // Recomputes the control's layout for its size and redraws.
   virtual void RequestResize() {}
+  // In auto-size mode, fits the control to the document's content (nothing while it resizes).
+  virtual void UpdateControlAutoSize() {}
   // The caret is shown only in an enabled, focused control (read-only: when it shows one).
   virtual void ShowCaret() {}
   virtual void HideCaret() {}

@@ -166,6 +166,9 @@ std::vector<UncheckedInterval*> UncheckedIntervalCollection::ObtainIntervals(
 }
 
 void UncheckedIntervalCollection::Add(std::unique_ptr<UncheckedInterval> interval) {
+  // Nothing to check. Inside a queued interval an empty one would also find the piece that
+  // ObtainIntervals split off at its position still there.
+  if (interval->End() <= interval->Start()) return;
   ExtractRange(ObtainIntervals(interval->Interval().Start(), interval->Interval().End()));
   int32_t index = BinarySearch(interval->Start());
   if (index >= 0) ThrowInternalException();

@@ -115,7 +115,8 @@ class MisspelledIntervalCollection : public SpellCheckerIntervalCollection<Missp
 class UncheckedIntervalCollection : public SpellCheckerIntervalCollection<UncheckedInterval> {
  public:
   using SpellCheckerIntervalCollection::SpellCheckerIntervalCollection;
-  // Takes out what lies in the new interval's range, then merges it with touching neighbours.
+  // Takes out what lies in the new interval's range, then merges it with touching neighbours; an
+  // empty interval is dropped.
   void Add(std::unique_ptr<UncheckedInterval> interval) override;
   // Splits the intervals at both ends, so the result lies exactly within [start, end].
   std::vector<UncheckedInterval*> ObtainIntervals(const DocumentModelPosition& start,

@@ -12,6 +12,7 @@
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/input_position.h"
 #include "model/story/last_inserted_run_info.h"
+#include "model/story/paragraph_box_collection.h"
 #include "model/story/run_history_items.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
@@ -30,10 +31,15 @@ SimplePieceTable::SimplePieceTable(CreationKey key, SimpleDocumentModel* documen
 SimplePieceTable::~SimplePieceTable() = default;
 
 void SimplePieceTable::SetShowHiddenText(bool value) {
-  if (value)
-    visible_text_filter_ = std::make_unique<EmptyTextFilter>(this);
-  else
-    visible_text_filter_ = std::make_unique<VisibleTextFilter>(*this);
+  if (value) {
+    if (!hidden_text_shown_filter_)
+      hidden_text_shown_filter_ = std::make_unique<EmptyTextFilter>(this);
+    visible_text_filter_ = hidden_text_shown_filter_.get();
+  } else {
+    if (!hidden_text_hidden_filter_)
+      hidden_text_hidden_filter_ = std::make_unique<VisibleTextFilter>(*this);
+    visible_text_filter_ = hidden_text_hidden_filter_.get();
+  }
 }
 
 SimpleParagraphCollection& SimplePieceTable::Paragraphs() const {
@@ -117,7 +123,17 @@ void SimplePieceTable::AddPieceTables(std::vector<CustomPieceTable*>& result, bo
   result.push_back(this);
 }
 
-void SimplePieceTable::ResetParagraphs(int32_t, int32_t) {}
+void SimplePieceTable::ResetParagraphs(int32_t from, int32_t to) {
+  const SimpleParagraphCollection& paragraphs = Paragraphs();
+  int32_t first = std::max(from, 0);
+  const int32_t last = std::min(to, paragraphs.Count() - 1);
+  if (first > last) return;
+  // A paragraph joined to the one before by a hidden mark is laid out with it.
+  while (first > 0 && !GetVisibleTextFilter().IsRunVisible(paragraphs[first - 1]->LastRunIndex()))
+    --first;
+  for (int32_t i = first; i <= last; ++i)
+    if (IParagraphBoxCollection* boxes = paragraphs[i]->BoxCollection()) boxes->InvalidateBoxes();
+}
 
 DocumentModelPosition SimplePieceTable::RunStartPosition(int32_t run_index) const {
   auto* self = const_cast<SimplePieceTable*>(this);

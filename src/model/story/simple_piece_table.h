@@ -316,7 +316,11 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   int32_t last_delta_run_index_ = 0;
   int32_t last_shifted_paragraph_index_ = -1;
   int32_t multiple_run_split_count_ = 0;
-  std::unique_ptr<IVisibleTextFilter> visible_text_filter_;
+  // Both filters live as long as the story once made: a layout that began under the other
+  // setting may hold its filter until the reset that follows the switch reaches it.
+  std::unique_ptr<IVisibleTextFilter> hidden_text_shown_filter_;
+  std::unique_ptr<IVisibleTextFilter> hidden_text_hidden_filter_;
+  const IVisibleTextFilter* visible_text_filter_ = nullptr;
   std::unique_ptr<FieldCollection> fields_;
   std::unique_ptr<HyperlinkInfoCollection> hyperlink_infos_;
 };

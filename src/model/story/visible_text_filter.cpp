@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/core/custom_table.h"
+#include "model/story/field.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
@@ -43,8 +44,14 @@ bool VisibleTextFilterBase::IsRunVisible(int32_t run_index) const {
   return IsRunVisibleCore(run_index) != RunVisibility::Hidden;
 }
 
-RunVisibility VisibleTextFilterBase::GetRunVisibilityInField(int32_t) const {
-  // No field collection yet: every run lies outside any field.
+RunVisibility VisibleTextFilterBase::GetRunVisibilityInField(int32_t run_index) const {
+  // Every enclosing field must show the run: its code in code view, else its result. The chain
+  // of parents is as deep as the story's nesting of fields.
+  const Field* field = piece_table_ ? piece_table_->FindFieldByRunIndex(run_index) : nullptr;
+  for (; field != nullptr; field = field->Parent()) {
+    const FieldRunInterval& shown = field->IsCodeView() ? field->Code() : field->Result();
+    if (!shown.Contains(run_index)) return RunVisibility::Hidden;
+  }
   return RunVisibility::Visible;
 }
 

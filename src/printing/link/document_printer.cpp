@@ -198,7 +198,7 @@ class PrintLayoutColumnController final : public ColumnController {
 std::unique_ptr<DocumentPageController>
 PrintLayoutDocumentFormattingController::CreatePageController() {
   auto controller = std::make_unique<PrintLayoutPageController>(GetDocumentLayout());
-  controller->SetTextFilter(&VisibleTextFilter());
+  controller->SetTextFilterSource(this);
   controller->Initialize();
   return controller;
 }

@@ -77,16 +77,6 @@ std::u16string FormatScale(float value) {
   return std::u16string(buffer, end);
 }
 
-std::vector<uint8_t> Utf16LittleEndian(std::u16string_view text) {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(text.size() * 2);
-  for (const char16_t c : text) {
-    bytes.push_back(static_cast<uint8_t>(c & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(c >> 8));
-  }
-  return bytes;
-}
-
 }  // namespace
 
 SelectionRangeCollection CopySelectionManager::TrimRangesToFields(
@@ -250,7 +240,7 @@ std::u16string CopySelectionManager::GetSuppressStoreImageSizeCollection(
 
 void CopySelectionManager::CopyDocumentRange(PieceTable& piece_table,
                                              const SelectionRangeCollection& ranges,
-                                             DataObject& data_object) {
+                                             IDataObject& data_object) {
   if (ranges.Count() == 0 || ranges.First()->length <= 0) return;
   const qw::DefaultPropertiesCopyOptions saved = default_properties_copy_options_;
   Finally restore([this, saved] { default_properties_copy_options_ = saved; });
@@ -267,7 +257,7 @@ void CopySelectionManager::CopyDocumentRange(PieceTable& piece_table,
     data_object.SetData(u"Rich Text Format Without Objects", std::move(bytes));
   }
   const std::u16string text = GetPlainText(piece_table, ranges, nullptr);
-  if (!text.empty()) data_object.SetData(u"UnicodeText", Utf16LittleEndian(text));
+  if (!text.empty()) data_object.SetData(u"UnicodeText", text);
   const std::u16string sizes = GetSuppressStoreImageSizeCollection(piece_table, ranges);
   if (!sizes.empty())
     data_object.SetData(u"SuppressStoreImageSize",

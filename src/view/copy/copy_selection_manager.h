@@ -18,8 +18,8 @@
 
 namespace qw {
 
-class DataObject;
 class DocumentModel;
+class IDataObject;
 class IExporterOptions;
 class IRichEditDocumentServer;
 class PieceTable;
@@ -74,7 +74,7 @@ class CopySelectionManager {
                                                      const SelectionRangeCollection& ranges);
   // Puts the selection on the clipboard through `data_object`, unless the first range is empty.
   void CopyDocumentRange(PieceTable& piece_table, const SelectionRangeCollection& ranges,
-                         DataObject& data_object);
+                         IDataObject& data_object);
 
   // The ranges copied into a new model made by the source's model.
   virtual std::unique_ptr<DocumentModel> CreateSelectionDocumentModel(

@@ -351,11 +351,11 @@ class PageViewInfoGenerator : public PageGeneratorLayoutManager {
                         PageViewInfoCollection& pages, int32_t page_gap);
   ~PageViewInfoGenerator() override;
 
-  void Reset(PageGenerationStrategyType strategy);
+  virtual void Reset(PageGenerationStrategyType strategy);
   bool PreProcessPage(Page& page, int32_t page_index);
-  ProcessPageResult ProcessPage(Page& page, int32_t page_index);
-  void CalculateWidthParameters();
-  int64_t GetVerticalScrollBarLargeChange() const { return VisibleHeight(); }
+  virtual ProcessPageResult ProcessPage(Page& page, int32_t page_index);
+  virtual void CalculateWidthParameters();
+  virtual int64_t GetVerticalScrollBarLargeChange() const { return VisibleHeight(); }
   PageViewInfoRow* GetPageRowAtPoint(Point point, bool strict_search = true) const {
     return active_generator_->GetPageRowAtPoint(point, strict_search);
   }
@@ -373,6 +373,10 @@ class PageViewInfoGenerator : public PageGeneratorLayoutManager {
   void SetLeftInvisibleWidth(int64_t value) { left_invisible_width_ = value; }
   int64_t MaxPageWidth() const { return max_page_width_; }
   void SetMaxPageWidth(int64_t value) { max_page_width_ = value; }
+
+ protected:
+  void SetTotalWidth(int64_t value) { total_width_ = value; }
+  void SetVisibleWidth(int64_t value) { visible_width_ = value; }
 
  private:
   void ConvertToTopInvisibleHeight();

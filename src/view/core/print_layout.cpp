@@ -552,25 +552,25 @@ std::unique_ptr<PageBoundsCalculator> PrintLayoutViewPageController::CreatePageB
 
 void PrintLayoutViewPageController::FormatHeader(Page& page, bool first_page_of_section) {
   PageHeaderFormatter(GetDocumentLayout(), GetFloatingObjectsLayout(), GetParagraphFramesLayout(),
-                      page, CurrentSectionIndex(), text_filter_)
+                      page, CurrentSectionIndex(), TextFilter())
       .Format(first_page_of_section);
 }
 
 void PrintLayoutViewPageController::FormatFooter(Page& page, bool first_page_of_section) {
   PageFooterFormatter(GetDocumentLayout(), GetFloatingObjectsLayout(), GetParagraphFramesLayout(),
-                      page, CurrentSectionIndex(), text_filter_)
+                      page, CurrentSectionIndex(), TextFilter())
       .Format(first_page_of_section);
 }
 
 void PrintLayoutViewPageController::ApplyExistingHeaderAreaBounds(Page& page) {
   PageHeaderFormatter(GetDocumentLayout(), GetFloatingObjectsLayout(), GetParagraphFramesLayout(),
-                      page, CurrentSectionIndex(), text_filter_)
+                      page, CurrentSectionIndex(), TextFilter())
       .ApplyExistingAreaBounds();
 }
 
 void PrintLayoutViewPageController::ApplyExistingFooterAreaBounds(Page& page) {
   PageFooterFormatter(GetDocumentLayout(), GetFloatingObjectsLayout(), GetParagraphFramesLayout(),
-                      page, CurrentSectionIndex(), text_filter_)
+                      page, CurrentSectionIndex(), TextFilter())
       .ApplyExistingAreaBounds();
 }
 
@@ -581,10 +581,14 @@ Rect PrintLayoutViewColumnController::CalculateColumnBoundsCore(int32_t column_i
   return bounds[static_cast<size_t>(column_index)];
 }
 
+const VisibleTextFilterBase* PrintLayoutViewPageController::TextFilter() const {
+  return text_filter_source_ ? &text_filter_source_->VisibleTextFilter() : nullptr;
+}
+
 std::unique_ptr<DocumentPageController>
 PrintLayoutViewDocumentFormattingController::CreatePageController() {
   auto controller = std::make_unique<PrintLayoutViewPageController>(GetDocumentLayout());
-  controller->SetTextFilter(&VisibleTextFilter());
+  controller->SetTextFilterSource(this);
   controller->Initialize();
   return controller;
 }

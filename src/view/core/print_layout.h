@@ -242,8 +242,11 @@ class PrintLayoutViewPageController : public DocumentPageController {
                                 ParagraphFramesLayout* paragraph_frames_layout = nullptr)
       : DocumentPageController(layout, floating_objects_layout, paragraph_frames_layout) {}
 
-  // What the body's formatting shows of a story; headers and footers show the same.
-  void SetTextFilter(const VisibleTextFilterBase* value) { text_filter_ = value; }
+  // The body's formatting controller, whose filter says what headers and footers show too (asked
+  // when each is formatted: showing hidden text switches it).
+  void SetTextFilterSource(const DocumentFormattingController* value) {
+    text_filter_source_ = value;
+  }
 
   std::unique_ptr<PageBoundsCalculator> CreatePageBoundsCalculator() override;
   void FormatHeader(Page& page, bool first_page_of_section) override;
@@ -252,7 +255,8 @@ class PrintLayoutViewPageController : public DocumentPageController {
   void ApplyExistingFooterAreaBounds(Page& page) override;
 
  private:
-  const VisibleTextFilterBase* text_filter_ = nullptr;  // the formatting controller's
+  const VisibleTextFilterBase* TextFilter() const;
+  const DocumentFormattingController* text_filter_source_ = nullptr;  // not owned
 };
 
 // Column i at the section's column rectangle i.

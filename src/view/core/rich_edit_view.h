@@ -348,12 +348,14 @@ class RichEditView : public IPageGeneratorView, public IRichEditView {
   // background-thread updater, dropped once formatting stopped.
   void QueueOnUiThread(std::function<void()> work);
   void SetZoomFactorField(float value) { zoom_factor_ = value; }
+  // A padding of pixels scaled by the control's DPI scale factor.
+  Rect ScaleByDpi(const Rect& value) const;
+  // The secondary range of the whole main story, then the formatter told from its start.
+  void NotifyWholeDocumentChanged(DocumentLayoutResetType reset_type);
 
  private:
   // The first or last position of the story that the page shows, read with the token held.
   int32_t PageLogPosition(int32_t page_index, const CustomPieceTable& piece_table, bool last) const;
-  // The secondary range of the whole main story, then the formatter told from its start.
-  void NotifyWholeDocumentChanged(DocumentLayoutResetType reset_type);
   int32_t LayoutUnitsOfPixels(int32_t pixels) const;
   // The page gaps for the current scale.
   void UpdatePageGaps();

@@ -197,7 +197,7 @@ void RichEditViewVerticalScrollController::UpdateScrollBarAdapterValues() {
     Finally end([&a] { a.EndUpdate(); });
     a.SetMinimum(0);
     a.SetMaximum(generator.TotalHeight() - 1);
-    a.SetLargeChange(generator.VisibleHeight());
+    a.SetLargeChange(generator.GetVerticalScrollBarLargeChange());
     a.SetValue(std::max<int64_t>(
         0, std::min(generator.TopInvisibleHeight(), a.Maximum() - a.LargeChange() + 1)));
     a.SetEnabled(IsScrollPossible());

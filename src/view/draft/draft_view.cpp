@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/rounding.h"
+#include "base/ui_dispatcher.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
@@ -17,13 +18,28 @@
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/section_infos.h"
+#include "model/tables/table_grid_calculator.h"
 #include "platform/painting/canvas.h"
+#include "view/core/scroll_bar_adapter.h"
+#include "view/core/view_scroll_controllers.h"
 #include "view/options/rich_edit_control_options_base.h"
 #include "view/painting/document_layout_exporter.h"
 #include "view/painting/graphics_exporter.h"
 #include "view/selection/selection_layout.h"
 
 namespace qw {
+
+Rect PaddingBesideRulers(Rect padding, int32_t horizontal_ruler, int32_t vertical_ruler) {
+  const int32_t a = horizontal_ruler;
+  if (a <= 0) return padding;
+  const int32_t width = padding.Width();
+  if (vertical_ruler > 0)
+    padding.left = std::max(padding.left - a, a / 3);
+  else
+    padding.left = std::max(padding.left, a * 4 / 3);
+  padding.right = padding.left + width;
+  return padding;
+}
 
 // The controller of the views without pages ---------------------------------------------------
 
@@ -130,44 +146,61 @@ Ref<qw::ColumnController> DraftViewDocumentFormattingController::CreateColumnCon
 std::unique_ptr<RowsController> DraftViewDocumentFormattingController::CreateRowController() {
   const bool match =
       GetDocumentModel().LayoutOptions().DraftView().MatchHorizontalTableIndentsToTextEdge();
-  return RowsController::Create(GetPieceTable(), ColumnController(), match);
+  return RowsController::Create<DraftViewRowsController>(GetPieceTable(), ColumnController(),
+                                                         match);
+}
+
+RichEditLineNumberingRestart SimpleViewRowsControllerBase::GetEffectiveLineNumberingRestartType(
+    Section& section) {
+  const RichEditLineNumberingRestart restart =
+      RowsController::GetEffectiveLineNumberingRestartType(section);
+  return restart == RichEditLineNumberingRestart::NewPage ? RichEditLineNumberingRestart::NewSection
+                                                          : restart;
+}
+
+std::unique_ptr<TableGridCalculator> DraftViewRowsController::CreateTableGridCalculator(
+    TableWidthsCalculatorBase& widths_calculator, int32_t max_table_width) const {
+  const bool allow =
+      GetPieceTable().DocumentModel()->LayoutOptions().DraftView().AllowTablesToExtendIntoMargins();
+  return std::make_unique<TableGridCalculator>(
+      &widths_calculator, max_table_width,
+      TableGridCalculatorOptions{.allow_tables_to_extend_into_margins = allow});
+}
+
+void DraftViewBoxHitTestCalculator::ProcessColumnCollection(ColumnCollection& columns) {
+  FastHitTestAssumingArrangedVertically(columns, (HitTestRequest().accuracy & kExactColumn) != 0);
 }
 
 // Page rows -------------------------------------------------------------------------------------
 
-namespace {
+Rect NonPrintPageRowLayoutManager::CalculateInitialPageRowBounds(int32_t top) const {
+  if (left_aligned_) return {0, top, 0, top};
+  return PageGeneratorLayoutManager::CalculateInitialPageRowBounds(top);
+}
 
-class DraftPageRowLayoutManager final : public PageGeneratorLayoutManager {
- public:
-  DraftPageRowLayoutManager() : PageGeneratorLayoutManager(0) {}
-  std::unique_ptr<PageGeneratorLayoutManager> CreateEmptyClone() const override {
-    return std::make_unique<DraftPageRowLayoutManager>();
-  }
-  int32_t HorizontalPageGap() const override { return 0; }
-  void SetHorizontalPageGap(int32_t /*value*/) override {}
-  int32_t VerticalPageGap() const override { return 0; }
-  void SetVerticalPageGap(int32_t /*value*/) override {}
-  Rect CalculateInitialPageRowBounds(int32_t top) const override { return {0, top, 0, top}; }
-  int32_t CalculateFirstPageLeft(int32_t /*row_width*/) const override { return 0; }
-  bool CanFitPageToPageRow(const Page& /*page*/, const PageViewInfoRow& /*row*/) const override {
-    return false;
-  }
-  int32_t CalculatePageLogicalTotalWidth(const Page& page) const override {
-    return std::max(PageGeneratorLayoutManager::CalculatePageLogicalTotalWidth(page),
-                    page.CalculateContentRight());
-  }
-};
+int32_t NonPrintPageRowLayoutManager::CalculateFirstPageLeft(int32_t row_width) const {
+  return left_aligned_ ? 0 : PageGeneratorLayoutManager::CalculateFirstPageLeft(row_width);
+}
 
-}  // namespace
+int32_t NonPrintPageRowLayoutManager::CalculatePageLogicalTotalWidth(const Page& page) const {
+  return std::max(PageGeneratorLayoutManager::CalculatePageLogicalTotalWidth(page),
+                  page.CalculateContentRight());
+}
+
+int32_t NonPrintViewPageViewInfoGenerator::CalculatePageLogicalTotalWidth(const Page& page) const {
+  return std::max(PageViewInfoGenerator::CalculatePageLogicalTotalWidth(page),
+                  page.CalculateContentRight());
+}
+
+ProcessPageResult NonPrintViewPageViewInfoGenerator::ProcessPage(Page& page, int32_t page_index) {
+  const ProcessPageResult result = PageViewInfoGenerator::ProcessPage(page, page_index);
+  SetTotalWidth(std::max<int64_t>(TotalWidth(), CalculatePageLogicalTotalWidth(page)));
+  return result;
+}
 
 std::unique_ptr<PageGeneratorLayoutManager> DraftViewPageViewInfoGenerator::CreateEmptyClone()
     const {
-  return std::make_unique<DraftPageRowLayoutManager>();
-}
-
-int32_t DraftViewPageViewInfoGenerator::CalculatePageLogicalTotalWidth(const Page& page) const {
-  return std::max(PageViewInfoGenerator::CalculatePageLogicalTotalWidth(page),
-                  page.CalculateContentRight());
+  return std::make_unique<NonPrintPageRowLayoutManager>(/*left_aligned=*/true);
 }
 
 int32_t DraftViewPageViewInfoGenerator::CalculatePageVisibleLogicalWidth(
@@ -208,48 +241,66 @@ std::unique_ptr<RichEditControlPadding> DraftView::CreatePadding() const {
 }
 
 Rect DraftView::ActualPadding() const {
-  Rect padding = RichEditView::ActualPadding();
-  const int32_t a = Control().HorizontalRulerHeight();
-  if (a <= 0) return padding;
-  const int32_t width = padding.Width();
-  if (Control().VerticalRulerWidth() > 0)
-    padding.left = std::max(padding.left - a, a / 3);
-  else
-    padding.left = std::max(padding.left, a * 4 / 3);
-  padding.right = padding.left + width;
-  return padding;
+  return PaddingBesideRulers(RichEditView::ActualPadding(), Control().HorizontalRulerHeight(),
+                             Control().VerticalRulerWidth());
 }
 
-Rect DraftView::CalculatePageContentClipBounds(const PageViewInfo& page_view_info) const {
-  Rect clip = RichEditView::CalculatePageContentClipBounds(page_view_info);
+// The views without sheets -------------------------------------------------------------------
+
+template <class Base>
+Rect NonPrintView<Base>::CalculatePageContentClipBounds(const PageViewInfo& page_view_info) const {
+  Rect clip = Base::CalculatePageContentClipBounds(page_view_info);
   clip.left = std::min(clip.left, 0);
   clip.right = clip.left + 0x3FFFFFFF;
   clip.bottom = clip.top + 0x3FFFFFFF;
   return clip;
 }
 
-PageViewInfoRow* DraftView::GetPageViewInfoRowFromPoint(Point point, bool /*strict*/) const {
-  return RichEditView::GetPageViewInfoRowFromPoint(point, false);
+template <class Base>
+PageViewInfoRow* NonPrintView<Base>::GetPageViewInfoRowFromPoint(Point point,
+                                                                 bool /*strict*/) const {
+  return Base::GetPageViewInfoRowFromPoint(point, false);
 }
 
-bool DraftView::PerformStrictPageViewInfoHitTest(const PageViewInfo& page_view_info,
-                                                 Point point) const {
+template <class Base>
+bool NonPrintView<Base>::PerformStrictPageViewInfoHitTest(const PageViewInfo& page_view_info,
+                                                          Point point) const {
   const Rect& client = page_view_info.ClientBounds();
   return point.x >= client.left && point.x <= client.right;
 }
 
-std::unique_ptr<DocumentLayoutExporter> DraftView::CreateDocumentLayoutExporter(
+template <class Base>
+void NonPrintView<Base>::HitTestPage(Page& page, const BoxHitTestRequest& request,
+                                     BoxHitTestResult& result) {
+  DraftViewBoxHitTestCalculator calculator(request, result);
+  calculator.HitTest(page);
+}
+
+template <class Base>
+void NonPrintView<Base>::UpdateHorizontalScrollBar() {
+  const bool was_possible = this->HorizontalScrollController().IsScrollPossible();
+  Base::UpdateHorizontalScrollBar();
+  if (this->HorizontalScrollController().IsScrollPossible() == was_possible) return;
+  // Later, on the interface thread: the control is in the middle of laying itself out now.
+  this->QueueOnUiThread([this] { this->Control().RequestResize(); });
+}
+
+template <class Base>
+std::unique_ptr<DocumentLayoutExporter> NonPrintView<Base>::CreateDocumentLayoutExporter(
     Painter& painter, const PageViewInfo& page_view_info, const Rect& bounds) {
   std::unique_ptr<ScreenOptimizedGraphicsDocumentLayoutExporter> exporter;
-  if (AllowDisplayLineNumbers())
+  if (this->AllowDisplayLineNumbers())
     exporter = std::make_unique<ScreenOptimizedGraphicsDocumentLayoutExporter>(
-        DocumentModel(), painter, bounds, DefaultTextColors(), ScaleFactor());
+        this->DocumentModel(), painter, bounds, DefaultTextColors(), this->ScaleFactor());
   else
     exporter = std::make_unique<ScreenOptimizedGraphicsDocumentLayoutExporterNoLineNumbers>(
-        DocumentModel(), painter, bounds, DefaultTextColors(), ScaleFactor());
-  exporter->SetVisibleBounds(MapVisibleFragment(bounds, page_view_info));
+        this->DocumentModel(), painter, bounds, DefaultTextColors(), this->ScaleFactor());
+  exporter->SetVisibleBounds(this->MapVisibleFragment(bounds, page_view_info));
   return exporter;
 }
+
+template class NonPrintView<PageBasedRichEditView>;
+template class NonPrintView<RichEditView>;
 
 std::unique_ptr<RichEditViewPainter> DraftView::CreatePainter(const ViewTheme& theme) {
   return std::make_unique<DraftViewPainter>(

@@ -25,6 +25,7 @@ class GraphicsDocumentLayoutExporter : public BoundedDocumentLayoutExporter {
 
   Painter& GetPainter() override { return painter_; }
   bool HidePartiallyVisibleRow() const { return hide_partially_visible_row_; }
+  void SetHidePartiallyVisibleRow(bool value) { hide_partially_visible_row_ = value; }
   bool DrawInactivePieceTableWithDifferentColor() const {
     return draw_inactive_piece_table_with_different_color_;
   }

@@ -86,7 +86,10 @@ TEST_F(AIMenuCommandsTest, RunsTheAICommandAndFreesOnlyTheOnesMadeForTheMenu) {
     command.Execute();
     RichEditMenuAICommand title(control_, std::make_unique<CountingCommand>(u"", alive_, runs_),
                                 true);
-    EXPECT_EQ(alive_, 2);
+    // A category's submenu title: a text command over an AI command made for the menu.
+    RichEditMenuAITextCommand category(control_,
+                                       std::make_unique<CountingCommand>(u"", alive_, runs_), true);
+    EXPECT_EQ(alive_, 3);
   }
   EXPECT_EQ(alive_, 1);
   EXPECT_EQ(runs_, 1);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "model/document/document_model.h"
 #include "view/core/rich_edit_view.h"
@@ -28,6 +29,30 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   void EnsureCaretVisible(bool) override { ++caret_scrolls_; }
   IAITextControl* AITextControl() override { return ai_text_control_; }
 
+  // What the editing commands ask; the messages, questions and links shown go to EditLog().
+  bool Overtype() const override { return overtype_; }
+  void SetOvertype(bool value) override { overtype_ = value; }
+  void ShowErrorMessage(std::u16string_view message) override {
+    edit_log_ += u"error: " + std::u16string(message) + u"\n";
+  }
+  bool ShowQuestion(std::u16string_view question) override {
+    edit_log_ += u"question: " + std::u16string(question) + u"\n";
+    return question_answer_;
+  }
+  bool RaiseHyperlinkClick(const Field& /*field*/) override {
+    edit_log_ += u"click\n";
+    return hyperlink_click_handled_;
+  }
+  bool OpenExternalTarget(std::u16string_view target) override {
+    edit_log_ += u"open: " + std::u16string(target) + u"\n";
+    return true;
+  }
+  IFileDialogs* FileDialogs() const override { return file_dialogs_; }
+  void SetFileDialogs(IFileDialogs* value) { file_dialogs_ = value; }
+  const std::u16string& EditLog() const { return edit_log_; }
+  void SetQuestionAnswer(bool value) { question_answer_ = value; }
+  void SetHyperlinkClickHandled(bool value) { hyperlink_click_handled_ = value; }
+
   // IInnerControl, and IRichEditControl's view for the model
   RichEditView* ActiveView() const override { return active_view_; }
   RichEditViewType ActiveViewType() const override { return view_type_; }
@@ -44,6 +69,10 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
     return may_close_;
   }
   void LoadDocument() override { log_ += "open dialog "; }
+  void LoadDocumentFromFile(std::u16string_view file_name, RichEditDocumentFormat) override {
+    log_ += "load " + std::string(file_name.begin(), file_name.end()) + " ";
+    if (!load_error_.empty()) ThrowInvalidOperationException(load_error_);
+  }
   bool SaveDocument() override {
     log_ += "save ";
     return save_answer_;
@@ -75,6 +104,8 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   void RaiseUpdateUI() override { view_log_ += "update ui "; }
   IOfficeScrollbar* HorizontalScrollBar() const override { return horizontal_bar_; }
   IOfficeScrollbar* VerticalScrollBar() const override { return vertical_bar_; }
+  IClipboard* Clipboard() const override { return clipboard_; }
+  ISpellChecker3* SpellChecker() const override { return spell_checker_; }
 
   void SetActiveView(RichEditView* value) { active_view_ = value; }
   void SetDpiScaleFactor(float value) { dpi_scale_factor_ = value; }
@@ -107,6 +138,10 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   void SetMayClose(bool value) { may_close_ = value; }
   void SetSaveAnswer(bool value) { save_answer_ = value; }
   void SetAITextControl(IAITextControl* value) { ai_text_control_ = value; }
+  void SetClipboard(IClipboard* value) { clipboard_ = value; }
+  void SetSpellChecker(ISpellChecker3* value) { spell_checker_ = value; }
+  // A load of a dropped file then raises with this message.
+  void SetLoadError(std::u16string value) { load_error_ = std::move(value); }
 
  private:
   std::unique_ptr<DocumentModel> model_;
@@ -122,6 +157,14 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   bool may_close_ = true;
   bool save_answer_ = true;
   IAITextControl* ai_text_control_ = nullptr;
+  bool overtype_ = false;
+  bool question_answer_ = false;
+  bool hyperlink_click_handled_ = false;
+  std::u16string edit_log_;
+  IFileDialogs* file_dialogs_ = nullptr;
+  IClipboard* clipboard_ = nullptr;
+  ISpellChecker3* spell_checker_ = nullptr;
+  std::u16string load_error_;
   RichEditView* active_view_ = nullptr;
   float dpi_scale_factor_ = 1.0F;
   IUiDispatcher* ui_updater_ = nullptr;

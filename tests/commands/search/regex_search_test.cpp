@@ -65,7 +65,8 @@ TEST(RegexSearch, HiddenTextIsSkippedAndABadPatternRaises) {
   auto model = ReadRtf("ab{\\v XX}cd\\par");
   EXPECT_EQ(Find(*model, u"bc", kCase, true), (Found{1, 5}));
   EXPECT_EQ(Find(*model, u"bc", kCase, false), (Found{1, 5}));
-  EXPECT_THROW(Find(*model, u"(", kCase, true), RegexError);
+  EXPECT_EQ(Find(*model, u"ab", kCase, true), (Found{0, 2}));  // the hidden XX stays outside
+  EXPECT_THROW(Find(*model, u"(", kCase, true), IncorrectRegularExpressionException);
 }
 
 // Forward search and find-all through a small buffer agree with the engine over the whole text,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ struct Found {
   int32_t start = -1;
   int32_t end = -1;
   friend bool operator==(const Found&, const Found&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Found& found) {
+    return out << "[" << found.start << ", " << found.end << ")";
+  }
 };
 
 // The match of the direction's strategy over [start, end] of the main story (an end of -1 is the

@@ -30,6 +30,7 @@ class MapPasteSource final : public IPasteSource {
   bool ContainsData(std::u16string_view format, bool) const override {
     return data_.contains(std::u16string(format));
   }
+  std::vector<uint8_t> GetData(std::u16string_view, bool) const override { return {}; }
   std::u16string GetDataAsText(std::u16string_view format, bool) const override {
     auto it = data_.find(std::u16string(format));
     return it == data_.end() ? std::u16string() : it->second;

@@ -65,6 +65,19 @@ TEST_F(SpellCheckStateTest, TouchingUncheckedRangesMerge) {
   EXPECT_EQ(RangesOf(Manager().UncheckedIntervals()), (Ranges{{0, 7}}));
 }
 
+// A deletion that leaves nothing to check at a place inside text still queued (the space between
+// two words) used to raise an internal error: the empty range found the queued text split there.
+TEST_F(SpellCheckStateTest, AnEmptyRangeInsideQueuedTextQueuesNothing) {
+  Manager().Initialize();
+  story_.DeleteContent(3, 4);  // " two"
+  EXPECT_EQ(story_.GetPlainText(0, 14), u"one three four");
+  // Everything is still queued for checking.
+  const Ranges queued = RangesOf(Manager().UncheckedIntervals());
+  ASSERT_FALSE(queued.empty());
+  EXPECT_EQ(queued.front().first, 0);
+  EXPECT_EQ(queued.back().second, 14);
+}
+
 TEST_F(SpellCheckStateTest, AddIfNotExistsKeepsOneOfEqualIntervals) {
   Manager().CreateMisspelledInterval(At(4), At(7), SpellingError::Misspelling);
   Manager().CreateMisspelledInterval(At(4), At(7), SpellingError::Misspelling);

@@ -38,12 +38,27 @@ class Server : public IRichEditDocumentServer {
   DocumentModel& model_;
 };
 
-class RecordingDataObject : public DataObject {
+class RecordingDataObject : public IDataObject {
  public:
+  using IDataObject::SetData;
+  bool ContainsData(std::u16string_view, bool) const override { return false; }
+  std::vector<uint8_t> GetData(std::u16string_view, bool) const override { return {}; }
+  std::vector<std::u16string> GetFormats(bool) const override { return {}; }
   void Open() override { log.push_back("open"); }
-  void SetData(std::u16string_view format, std::vector<uint8_t> data) override {
+  // Text is kept as UTF-16LE.
+  void SetData(std::u16string_view format, bool, const DataObjectValue& data) override {
     log.push_back(Utf16ToUtf8(format));
-    formats.emplace_back(Utf16ToUtf8(format), std::string(data.begin(), data.end()));
+    std::string bytes;
+    if (const auto* text = std::get_if<std::u16string>(&data)) {
+      for (char16_t c : *text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+      }
+    } else {
+      const auto& raw = std::get<std::vector<uint8_t>>(data);
+      bytes.assign(raw.begin(), raw.end());
+    }
+    formats.emplace_back(Utf16ToUtf8(format), bytes);
   }
   void Close() override { log.push_back("close"); }
   std::string Data(const std::string& format) const {

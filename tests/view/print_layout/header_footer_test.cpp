@@ -14,8 +14,10 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/core/api_enums.h"
+#include "model/core/formatting_mark_visibility_options.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
+#include "model/fields/field_calculator_service.h"
 #include "model/formatting/document_settings.h"
 #include "print_layout_fixture.h"
 
@@ -65,6 +67,22 @@ class HeaderFooterTest : public testing::PrintLayoutFixture {
     for (const std::string& line : lines)
       if (line.find(part) != std::string::npos) return true;
     return false;
+  }
+  std::string BodyText(int32_t page) {
+    return Trimmed(AreaText(*Pages().GetItem(page)->Areas().First()));
+  }
+  // The whole story laid out again, as the control does on the model's reset of all layout.
+  void LayOutAgain() {
+    view_->OnBeginDocumentUpdate();
+    view_->FormattingController().Reset(false);
+    PieceTable& story = Story();
+    formatter_->NotifyDocumentChanged(
+        DocumentModelPosition::FromLogPosition(&story, 0),
+        DocumentModelPosition::FromLogPosition(&story, story.DocumentEndLogPosition()),
+        DocumentLayoutResetType::AllPrimaryLayout);
+    view_->OnEndDocumentUpdate();
+    formatter_->WaitForPrimaryLayoutComplete();
+    Render();
   }
   void EditFirstHeader() {
     Section& section = *Model().Sections().First();
@@ -147,6 +165,62 @@ TEST_F(HeaderFooterTest, CaptionsNameTheKindAndTheSectionAndALinkedHeader) {
   // The second section uses the first one's headers.
   EXPECT_TRUE(Has(drawn, "-Section 2- at"));
   EXPECT_TRUE(Has(drawn, "DrawText Same as Previous at"));
+}
+
+// Showing hidden text once the view exists switches the filter the layout reads; the switch used to
+// free the filter the view's formatting controller still held.
+TEST_F(HeaderFooterTest, ShowingHiddenTextAfterTheViewExistsLaysItOut) {
+  Read(
+      "{\\rtf1\\ansi\\paperw12240\\paperh15840{\\header Head {\\v secret}\\par}"
+      "Body {\\v hidden} end\\par}");
+  ASSERT_NE(Pages().First()->Header(), nullptr);
+  EXPECT_EQ(BodyText(0), "Body  end");
+  EXPECT_EQ(Trimmed(AreaText(*Pages().First()->Header())), "Head");
+  for (const bool shown : {true, false, true}) {
+    SCOPED_TRACE(shown);
+    Model().FormattingMarkVisibilityOptions().SetShowHiddenText(shown);
+    LayOutAgain();
+    EXPECT_EQ(BodyText(0), shown ? "Body hidden end" : "Body  end");
+    ASSERT_NE(Pages().First()->Header(), nullptr);
+    EXPECT_EQ(Trimmed(AreaText(*Pages().First()->Header())), shown ? "Head secret" : "Head");
+  }
+}
+
+// A footer's PAGE shows the number of each page it is laid out for, NUMPAGES the page count.
+TEST_F(HeaderFooterTest, FooterPageFieldsShowEachPagesNumberAndThePageCount) {
+  DropView();
+  UseModel(ReadRtfDocument(
+      "{\\rtf1\\ansi\\paperw12240\\paperh15840{\\footer Page {\\field{\\*\\fldinst PAGE}"
+      "{\\fldrslt 9}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 9}}\\par}" +
+      Body(150) + "}"));
+  AddFieldServices(Model());
+  Model().UpdateFields(UpdateFieldOperationType::Load, nullptr);
+  ActivateAndLayOut({0, 0, 4000, 12000});
+  const int32_t count = Pages().Count();
+  ASSERT_GE(count, 3);
+  for (int32_t i = 0; i < count; ++i)
+    view_->EnsurePageSecondaryFormattingComplete(*Pages().GetItem(i));
+  for (int32_t i = 0; i < count; ++i) {
+    Page& page = *Pages().GetItem(i);
+    ASSERT_NE(page.Footer(), nullptr) << i;
+    EXPECT_EQ(Trimmed(AreaText(*page.Footer())),
+              "Page " + std::to_string(i + 1) + " of " + std::to_string(count))
+        << i;
+  }
+  // Fewer pages: the count on every footer follows.
+  PieceTable& story = Story();
+  view_->OnBeginDocumentUpdate();
+  story.DeleteContent(0, story.Paragraphs()[100]->LogPosition(), {});
+  view_->OnEndDocumentUpdate();
+  LayOutAgain();
+  const int32_t fewer = Pages().Count();
+  ASSERT_LT(fewer, count);
+  for (int32_t i = 0; i < fewer; ++i)
+    view_->EnsurePageSecondaryFormattingComplete(*Pages().GetItem(i));
+  for (int32_t i = 0; i < fewer; ++i)
+    EXPECT_EQ(Trimmed(AreaText(*Pages().GetItem(i)->Footer())),
+              "Page " + std::to_string(i + 1) + " of " + std::to_string(fewer))
+        << i;
 }
 
 }  // namespace

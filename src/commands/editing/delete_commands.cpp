@@ -1,0 +1,543 @@
+#include "commands/editing/delete_commands.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/finally.h"
+#include "base/messages.h"
+#include "commands/core/view_commands.h"
+#include "commands/editing/editing_helpers.h"
+#include "commands/editing/indent_commands.h"
+#include "commands/navigation/select_commands.h"
+#include "model/core/history.h"
+#include "model/core/selection_ranges.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/tab_properties.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/input_position.h"
+#include "model/story/piece_table_iterators.h"
+#include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/selected_table_cells.h"
+#include "model/tables/table.h"
+#include "view/core/caret_position.h"
+#include "view/core/page_view_info_generator.h"
+#include "view/core/rich_edit_view.h"
+#include "view/options/rich_edit_control_options_base.h"
+
+namespace qw {
+
+// The common base ------------------------------------------------------------------------------
+
+bool DeleteCommandBase::CanChangePosition(const DocumentModelPosition& /*current*/) const {
+  return IsControlEditable() && CanEditSelection();
+}
+
+void DeleteCommandBase::PerformModifyModel() {
+  {
+    DocumentModelUpdateScope update(GetDocumentModel());
+    DeleteSelectedContent();
+  }
+  if (RichEditView* view = GetActiveView()) view->EnforceFormattingCompleteForVisibleArea();
+}
+
+void DeleteCommandBase::DeleteContentRange(int32_t log_position, int32_t length,
+                                           bool document_last_paragraph_selected) {
+  DeleteContentRangeCore(log_position, length, document_last_paragraph_selected, false);
+}
+
+void DeleteCommandBase::DeleteContentRangeCore(int32_t log_position, int32_t length,
+                                               bool document_last_paragraph_selected,
+                                               bool backward) {
+  PieceTable& story = GetActivePieceTable();
+  if (backward)
+    story.DeleteBackContent(log_position, length, document_last_paragraph_selected);
+  else
+    story.DeleteContent(log_position, length,
+                        {.document_last_paragraph_selected = document_last_paragraph_selected});
+  Selection& selection = GetSelection();
+  selection.SetStart(log_position);
+  selection.SetEnd(log_position);
+}
+
+void DeleteCommandBase::FinishDeletion() {
+  Selection& selection = GetSelection();
+  selection.ClearMultiSelection();
+  const int32_t run_index = selection.Interval().NormalizedStart().RunIndex();
+  GetActivePieceTable().ApplyChangesCore({DocumentModelChangeAction::ValidateSelectionInterval},
+                                         run_index, run_index);
+}
+
+// The Delete key -------------------------------------------------------------------------------
+
+bool DeleteCoreCommand::CanChangePosition(const DocumentModelPosition& current) const {
+  const Selection& selection = GetSelection();
+  if (selection.Count() == 1 && selection.Length() == 0)
+    return IsControlEditable() && GetActivePieceTable().CanEditRangeLength(selection.Start(), 1);
+  return DeleteCommandBase::CanChangePosition(current);
+}
+
+void DeleteCoreCommand::DeleteSelectedContent() {
+  PieceTable& story = GetActivePieceTable();
+  const SelectionRangeCollection ranges = GetSelection().GetSortedSelectionCollection();
+  if (!ValidateSelectionRanges(ranges)) return;
+  const int32_t story_start = story.DocumentStartLogPosition();
+  const int32_t story_end = story.DocumentEndLogPosition();
+  for (int32_t i = ranges.Count() - 1; i >= 0; --i) {
+    const SelectionRange& range = ranges.GetItem(i);
+    int32_t from = range.from;
+    int32_t length = std::max(1, std::abs(range.length));
+    const bool whole_story = (from == story_start && range.End() == int64_t{story_end} + 1) ||
+                             (range.length == 0 && story.IsEmpty());
+    bool last_paragraph_selected = false;
+    // A character and its pair partner go together: neither end may split a surrogate pair.
+    WidenToWholeCodePoints(story, from, length);
+    if (story_end < from + length) {
+      length = story_end - from;
+      last_paragraph_selected = true;
+    }
+    if (length > 0) DeleteContentRange(from, length, last_paragraph_selected);
+    if (whole_story) ResetStoryFinalFormatting(story);
+  }
+  FinishDeletion();
+}
+
+std::u16string DeleteCoreCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandDeleteDescription);
+}
+std::u16string DeleteCoreCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandDeleteMenuCaption);
+}
+
+// The deletion child of insertions -------------------------------------------------------------
+
+DeleteNonEmptySelectionCommand::~DeleteNonEmptySelectionCommand() = default;
+
+void DeleteNonEmptySelectionCommand::BeforeUpdate() {
+  DocumentModel& model = GetDocumentModel();
+  model.BeginUpdate();
+  update_open_ = true;
+  DeleteCoreCommand::BeforeUpdate();
+  if (restore_input_position_formatting_) {
+    if (CaretPosition* caret = GetCaretPosition()) {
+      const int32_t position = std::min(GetSelection().NormalizedStart() + 1,
+                                        GetActivePieceTable().DocumentEndLogPosition());
+      initial_input_position_ = caret->CreateInputPosition(position);
+    }
+  }
+  selected_table_ = FindWholeSelectedTable();
+}
+
+Table* DeleteNonEmptySelectionCommand::FindWholeSelectedTable() const {
+  const std::shared_ptr<SelectedTableStructureBase>& structure = GetSelection().SelectedCells();
+  if (structure == nullptr || !structure->IsSelectedCellsCollection() || !structure->IsNotEmpty())
+    return nullptr;
+  // IsSelectedCellsCollection answers for exactly this class.
+  const auto& cells = static_cast<const SelectedCellsCollection&>(*structure);
+  const SelectedCellsIntervalInRow* first = cells.NormalizedFirst();
+  const SelectedCellsIntervalInRow* last = cells.NormalizedLast();
+  if (first == nullptr || last == nullptr) return nullptr;
+  TableCell* first_cell = first->NormalizedStartCell();
+  TableCell* last_cell = last->NormalizedEndCell();
+  if (first_cell == nullptr || last_cell == nullptr) return nullptr;
+  Table* table = first_cell->Table();
+  if (table == nullptr || last_cell->Table() != table) return nullptr;
+  if (first_cell != table->FirstRow()->Cells().First() ||
+      last_cell != table->LastRow()->Cells().Last())
+    return nullptr;
+  return table;
+}
+
+void DeleteNonEmptySelectionCommand::DeleteContentRange(int32_t log_position, int32_t length,
+                                                        bool document_last_paragraph_selected) {
+  DeleteContentRangeCore(log_position, length, document_last_paragraph_selected,
+                         selected_table_ != nullptr);
+}
+
+void DeleteNonEmptySelectionCommand::AfterUpdate() {
+  try {
+    DeleteCoreCommand::AfterUpdate();
+    if (selected_table_ != nullptr && selected_table_->Rows().Count() == 0)
+      DeleteTableFromTableCollection(GetActivePieceTable(), *selected_table_);
+  } catch (...) {
+    CloseOuterUpdate();
+    throw;
+  }
+  selected_table_ = nullptr;
+  CloseOuterUpdate();
+  if (restore_input_position_formatting_ && initial_input_position_ != nullptr) {
+    if (CaretPosition* caret = GetCaretPosition())
+      CaretInputPositionAt(*caret, GetSelection().End())
+          .CopyFormattingFrom(*initial_input_position_);
+  }
+}
+
+void DeleteNonEmptySelectionCommand::CloseOuterUpdate() {
+  if (!update_open_) return;
+  update_open_ = false;
+  GetDocumentModel().EndUpdate();
+}
+
+void DeleteNonEmptySelectionCommand::ExecuteCore() {
+  try {
+    DeleteCoreCommand::ExecuteCore();
+  } catch (...) {
+    // A failure between BeforeUpdate and AfterUpdate must not leave the outer update open.
+    CloseOuterUpdate();
+    throw;
+  }
+}
+
+void DeleteNonEmptySelectionCommand::UpdateUIStateCore(ICommandUIState& state) {
+  state.SetEnabled(IsControlEditable() && GetSelection().Length() > 0);
+  state.SetVisible(true);
+  ApplyCharacterProtectionToUIState(state);
+}
+
+void DeleteNonEmptySelectionCommandKeepSingleImage::ExecuteCore() {
+  if (!IsSingleImageSelected()) {
+    DeleteNonEmptySelectionCommand::ExecuteCore();
+    return;
+  }
+  ShrinkSelectionToStartCommand shrink(RichEditControl());
+  DefaultCommandUIState state;
+  shrink.UpdateUIState(state);
+  if (state.Enabled()) shrink.ForceExecute(state);
+}
+
+bool DeleteNonEmptySelectionCommandKeepSingleImage::IsSingleImageSelected() const {
+  const Selection& selection = GetSelection();
+  if (selection.Count() != 1 || selection.Length() != 1) return false;
+  const PieceTable& story = GetActivePieceTable();
+  const RunBase* run = story.Runs()[selection.Interval().NormalizedStart().RunIndex()];
+  if (RunIs<InlinePictureRun>(run)) return true;
+  const auto* anchor = RunAs<FloatingObjectAnchorRun>(run);
+  return anchor != nullptr && anchor->PictureContent() != nullptr;
+}
+
+void DeleteSelectionKeepLastParagraphCommand::DeleteContentRange(
+    int32_t log_position, int32_t length, bool document_last_paragraph_selected) {
+  PieceTable& story = GetActivePieceTable();
+  const Paragraph& paragraph = *story.FindParagraph(log_position + length - 1);
+  const ParagraphCollection& paragraphs = story.Paragraphs();
+  const bool last_is_empty = paragraphs.Last()->Length() <= 1;
+  if (log_position + length == paragraph.EndLogPosition() + 1 && !paragraph.IsInCell() &&
+      (!document_last_paragraph_selected || !last_is_empty))
+    length = std::max(0, length - 1);
+  DeleteNonEmptySelectionCommandKeepSingleImage::DeleteContentRange(
+      log_position, length, document_last_paragraph_selected);
+}
+
+// Backspace ------------------------------------------------------------------------------------
+
+bool DeleteBackCoreCommand::CanChangePosition(const DocumentModelPosition& current) const {
+  const Selection& selection = GetSelection();
+  if (selection.Count() == 1 && selection.Length() == 0) {
+    PieceTable& story = GetActivePieceTable();
+    const int32_t from = std::max(story.DocumentStartLogPosition(), selection.Start() - 1);
+    return IsControlEditable() && story.CanEditRangeLength(from, 1);
+  }
+  return DeleteCommandBase::CanChangePosition(current);
+}
+
+bool DeleteBackCoreCommand::IsAtListParagraphStart(int32_t log_position,
+                                                   const Paragraph& paragraph) const {
+  return paragraph.IsInList() && log_position == paragraph.LogPosition();
+}
+
+void DeleteBackCoreCommand::DeleteSelectedContent() {
+  PieceTable& story = GetActivePieceTable();
+  Selection& selection = GetSelection();
+  const SelectionRangeCollection ranges = selection.GetSortedSelectionCollection();
+  if (!ValidateSelectionRanges(ranges)) return;
+  const int32_t story_end = story.DocumentEndLogPosition();
+  for (int32_t i = ranges.Count() - 1; i >= 0; --i) {
+    const SelectionRange& range = ranges.GetItem(i);
+    int32_t from = range.from;
+    int32_t length = range.length;
+    bool last_paragraph_selected = false;
+    if (length > 0) WidenToWholeCodePoints(story, from, length);
+    if (story_end < from + length) {
+      length = story_end - from;
+      last_paragraph_selected = true;
+    }
+    if (length > 0) {
+      DeleteContentRangeCore(from, length, last_paragraph_selected, true);
+      continue;
+    }
+    const SelectionItem* item = nullptr;
+    for (int32_t k = 0; k < selection.Count() && item == nullptr; ++k) {
+      const SelectionItem* candidate = selection.GetItem(k);
+      if (candidate->NormalizedStart() == from && candidate->Length() == range.length)
+        item = candidate;
+    }
+    if (item == nullptr) continue;
+    const int32_t position = item->NormalizedStart();
+    Paragraph& paragraph = *story.FindParagraph(position);
+    if (from >= 1) {
+      if (IsAtListParagraphStart(position, paragraph)) {
+        story.RemoveNumberingFromParagraph(paragraph);
+      } else {
+        // The character before the caret, with its pair partner.
+        int32_t start = from - 1;
+        int32_t one = 1;
+        WidenToWholeCodePoints(story, start, one);
+        DeleteContentRange(start, one, false);
+      }
+    } else if (paragraph.IsInList()) {
+      story.RemoveNumberingFromParagraph(paragraph);
+    }
+  }
+  FinishDeletion();
+}
+
+std::u16string DeleteBackCoreCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandDeleteBackDescription);
+}
+std::u16string DeleteBackCoreCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandDeleteBackMenuCaption);
+}
+
+// Word deletes ---------------------------------------------------------------------------------
+
+namespace {
+
+// The word moves of editing, with the skip loops the word deletes need.
+class WordSkipper final : public WordsDocumentModelIterator {
+ public:
+  using WordsDocumentModelIterator::WordsDocumentModelIterator;
+
+  void Skip(DocumentModelPosition& position, const Predicate& predicate) {
+    CharactersDocumentModelIterator characters(PieceTable());
+    SkipForward(characters, position, predicate);
+  }
+};
+
+// The character before the position, 0 at the story's start.
+char16_t PreviousCharacter(const PieceTable& story, int32_t log_position) {
+  if (log_position <= story.DocumentStartLogPosition()) return 0;
+  const std::u16string text = story.GetPlainText(log_position - 1, 1);
+  return text.empty() ? 0 : text.front();
+}
+
+// Where Ctrl+Delete stops, from the start of the selection.
+int32_t FindDeleteWordEnd(PieceTable& story, const DocumentModelPosition& start) {
+  WordSkipper words(&story);
+  const int32_t log_position = start.LogPosition();
+  const bool inside_story = log_position > story.DocumentStartLogPosition() &&
+                            log_position < story.DocumentEndLogPosition();
+  if (inside_story) {
+    DocumentModelPosition end = start;
+    if (words.IsInsideWord(start)) {
+      words.Skip(end, WordsDocumentModelIterator::IsNotNonWordsSymbols);
+      return end.LogPosition();
+    }
+    if (WordsDocumentModelIterator::IsSpace(words.GetCharacter(start)) &&
+        WordsDocumentModelIterator::IsNotNonWordsSymbols(PreviousCharacter(story, log_position))) {
+      words.Skip(end, WordsDocumentModelIterator::IsSpace);
+      words.Skip(end, WordsDocumentModelIterator::IsNotNonWordsSymbols);
+      return end.LogPosition();
+    }
+  }
+  return words.MoveForward(start).LogPosition();
+}
+
+}  // namespace
+
+void DeleteWordCoreCommand::DeleteSelectedContent() {
+  PieceTable& story = GetActivePieceTable();
+  const DocumentModelPosition start = GetSelection().Interval().NormalizedStart();
+  const int32_t end = FindDeleteWordEnd(story, start);
+  const int32_t length = end - start.LogPosition();
+  if (length > 0 && IsControlEditable() && story.CanEditRange(start.LogPosition(), end))
+    DeleteContentRange(start.LogPosition(), length, false);
+}
+
+void DeleteWordBackCoreCommand::DeleteSelectedContent() {
+  PieceTable& story = GetActivePieceTable();
+  const DocumentModelPosition end = GetSelection().Interval().NormalizedStart();
+  WordsDocumentModelIterator words(&story);
+  const int32_t start = words.MoveBack(end).LogPosition();
+  const int32_t length = end.LogPosition() - start;
+  if (length > 0 && IsControlEditable() && story.CanEditRange(start, end.LogPosition()))
+    DeleteContentRange(start, length, false);
+}
+
+std::u16string DeleteWordCoreCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandDeleteWordCoreDescription);
+}
+std::u16string DeleteWordCoreCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandDeleteWordCoreMenuCaption);
+}
+std::u16string DeleteWordBackCoreCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandDeleteWordBackCoreDescription);
+}
+std::u16string DeleteWordBackCoreCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandDeleteWordBackCoreMenuCaption);
+}
+
+// The key commands -----------------------------------------------------------------------------
+
+DeleteCommand::DeleteCommand(IRichEditControl& control) : DeleteKeyCommandBase(control) {
+  CreateCommands();
+}
+void DeleteCommand::CreateCommands() {
+  AddCommand(std::make_unique<SelectFieldNextToCaretCommand>(RichEditControl()));
+  AddCommand(std::make_unique<DeleteCoreCommand>(RichEditControl()));
+}
+std::u16string DeleteCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandDeleteDescription);
+}
+std::u16string DeleteCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandDeleteMenuCaption);
+}
+
+DeleteBackCommand::DeleteBackCommand(IRichEditControl& control) : DeleteKeyCommandBase(control) {
+  CreateCommands();
+}
+void DeleteBackCommand::CreateCommands() {
+  AddCommand(std::make_unique<SelectFieldPrevToCaretCommand>(RichEditControl()));
+  AddCommand(std::make_unique<DeleteBackCoreCommand>(RichEditControl()));
+}
+std::u16string DeleteBackCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandDeleteBackDescription);
+}
+std::u16string DeleteBackCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandDeleteBackMenuCaption);
+}
+
+DeleteWordCommand::DeleteWordCommand(IRichEditControl& control) : DeleteKeyCommandBase(control) {
+  CreateCommands();
+}
+void DeleteWordCommand::CreateCommands() {
+  AddCommand(std::make_unique<SelectFieldNextToCaretCommand>(RichEditControl()));
+  AddCommand(std::make_unique<DeleteWordCoreCommand>(RichEditControl()));
+}
+std::u16string DeleteWordCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandDeleteWordDescription);
+}
+std::u16string DeleteWordCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandDeleteWordMenuCaption);
+}
+
+DeleteWordBackCommand::DeleteWordBackCommand(IRichEditControl& control)
+    : DeleteKeyCommandBase(control) {
+  CreateCommands();
+}
+void DeleteWordBackCommand::CreateCommands() {
+  AddCommand(std::make_unique<SelectFieldPrevToCaretCommand>(RichEditControl()));
+  AddCommand(std::make_unique<DeleteWordBackCoreCommand>(RichEditControl()));
+}
+std::u16string DeleteWordBackCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandDeleteWordBackDescription);
+}
+std::u16string DeleteWordBackCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandDeleteWordBackMenuCaption);
+}
+
+// Backspace key --------------------------------------------------------------------------------
+
+void BackSpaceKeyCommand::ExecuteCore() {
+  DecrementIndentCommand probe(RichEditControl());
+  if (probe.SelectionBeginFirstRowStartPos()) {
+    const Selection& selection = GetSelection();
+    const Paragraph& paragraph =
+        *GetActivePieceTable()
+             .Paragraphs()[selection.Interval().NormalizedStart().ParagraphIndex()];
+    if (!paragraph.IsInList() && HasIndent(paragraph)) {
+      if (std::unique_ptr<Command> decrement = CreateDecrementIndentCommand()) {
+        const std::unique_ptr<ICommandUIState> state = decrement->CreateDefaultCommandUIState();
+        decrement->ForceExecute(*state);
+      }
+      return;
+    }
+  }
+  if (IsCaretAtTableCellBoundary()) return;
+  std::unique_ptr<Command> delete_back = CreateDeleteBackCommand();
+  delete_back->SetCommandSourceType(CommandSourceType());
+  const std::unique_ptr<ICommandUIState> state = CreateDefaultCommandUIState();
+  delete_back->ForceExecute(*state);
+}
+
+Selection& BackSpaceKeyCommand::GetSelection() const { return *GetDocumentModel().FullSelection(); }
+
+bool BackSpaceKeyCommand::IsCaretAtTableCellBoundary() const {
+  const Selection& selection = GetSelection();
+  if (selection.Length() != 0) return false;
+  PieceTable& story = GetActivePieceTable();
+  const ParagraphCollection& paragraphs = story.Paragraphs();
+  const DocumentModelPosition& start = selection.Interval().NormalizedStart();
+  const Paragraph& paragraph = *paragraphs[start.ParagraphIndex()];
+  const auto* cell = static_cast<const TableCell*>(paragraph.GetCellCore());
+  if (cell != nullptr &&
+      start.LogPosition() == paragraphs[cell->StartParagraphIndex()]->LogPosition())
+    return true;
+  const int32_t before = std::max(story.DocumentStartLogPosition(), start.LogPosition() - 1);
+  const Paragraph& previous = *story.FindParagraph(before);
+  return previous.GetCellCore() != paragraph.GetCellCore();
+}
+
+void BackSpaceKeyCommand::UpdateUIStateCore(ICommandUIState& state) {
+  state.SetEnabled(IsControlEditable());
+  state.SetVisible(true);
+}
+
+std::unique_ptr<Command> BackSpaceKeyCommand::CreateDeleteBackCommand() {
+  return std::make_unique<DeleteBackCommand>(RichEditControl());
+}
+
+std::unique_ptr<Command> BackSpaceKeyCommand::CreateDecrementIndentCommand() {
+  return std::make_unique<DecrementParagraphIndentCommand>(RichEditControl());
+}
+
+std::u16string BackSpaceKeyCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandBackSpaceKeyDescription);
+}
+std::u16string BackSpaceKeyCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandBackSpaceKeyMenuCaption);
+}
+
+// Removing a tab stop --------------------------------------------------------------------------
+
+void DeleteTabAtParagraphCommand::ForceExecute(ICommandUIState& /*state*/) {
+  DocumentModel& model = GetDocumentModel();
+  DocumentModelUpdateScope update(model);
+  HistoryTransaction transaction(&model.History());
+  for (ParagraphBase* base : model.FullSelection()->GetSelectedParagraphs()) {
+    // Every paragraph of a story of the full model is a Paragraph.
+    auto& paragraph = static_cast<Paragraph&>(*base);
+    if (!paragraph.GetTabs()->Contains(tab_)) continue;
+    std::unique_ptr<TabFormattingInfo> own = paragraph.GetOwnTabs();
+    own->Remove(tab_);
+    const std::unique_ptr<TabFormattingInfo> style_tabs = paragraph.GetParentTabs();
+    if (style_tabs != nullptr && style_tabs->Contains(tab_)) {
+      TabInfo deleted = tab_;
+      deleted.deleted = true;
+      deleted.is_default = false;
+      own->Add(deleted);
+    }
+    paragraph.SetOwnTabs(*own);
+  }
+}
+
+void DeleteTabAtParagraphCommand::UpdateUIStateCore(ICommandUIState& state) {
+  const DocumentCapabilitiesOptions* capabilities = Options().DocumentCapabilities();
+  ApplyEditableCapabilityToUIState(
+      state, capabilities != nullptr
+                 ? capabilities->Get(DocumentCapabilityOption::ParagraphFormatting)
+                 : DocumentCapability::Default);
+  ApplyDocumentProtectionToUIState(state);
+}
+
+std::u16string DeleteTabAtParagraphCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandInsertTabToParagraphDescription);
+}
+std::u16string DeleteTabAtParagraphCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandInsertTabToParagraphMenuCaption);
+}
+
+}  // namespace qw

@@ -1,0 +1,100 @@
+#include "commands/editing/hyperlink_navigation.h"
+
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/format.h"
+#include "base/messages.h"
+#include "base/utf.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/rich_edit_control.h"
+#include "model/marks/bookmark.h"
+#include "model/story/field.h"
+#include "model/story/field_hyperlink_info.h"
+#include "model/story/selection.h"
+
+extern char** environ;
+
+namespace qw {
+
+namespace {
+
+char16_t ToLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (ToLower(text[i]) != prefix[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+HyperlinkTargetKind ClassifyHyperlinkTarget(std::u16string_view target) {
+  if (target.empty() || target.front() == u'-') return HyperlinkTargetKind::Refused;
+  if (std::any_of(target.begin(), target.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; }))
+    return HyperlinkTargetKind::Refused;
+  if (target.front() == u'#') return HyperlinkTargetKind::InDocument;
+  for (std::u16string_view scheme : {u"http://", u"https://", u"mailto:"})
+    if (StartsWithNoCase(target, scheme)) return HyperlinkTargetKind::OpenWithoutAsking;
+  return HyperlinkTargetKind::AskFirst;
+}
+
+std::u16string GetHyperlinkTarget(const PieceTable& story, const Field& field) {
+  const HyperlinkInfo& info = story.GetHyperlinkInfo(field);
+  std::u16string target = info.NavigateUri();
+  if (!info.Anchor().empty()) target += u"#" + info.Anchor();
+  return target;
+}
+
+bool FollowHyperlink(IInnerControl& control, PieceTable& story, const Field& field) {
+  const std::u16string target = GetHyperlinkTarget(story, field);
+  switch (ClassifyHyperlinkTarget(target)) {
+    case HyperlinkTargetKind::InDocument: {
+      const Bookmark* bookmark =
+          story.Bookmarks().FindByName(std::u16string_view(target).substr(1));
+      if (bookmark == nullptr) return false;
+      Selection& selection = *story.DocumentModel()->FullSelection();
+      DocumentModelUpdateScope update(*story.DocumentModel());
+      selection.ClearMultiSelection();
+      selection.SetStart(bookmark->Start());
+      selection.SetEnd(bookmark->Start());
+      return true;
+    }
+    case HyperlinkTargetKind::OpenWithoutAsking:
+      return control.OpenExternalTarget(target);
+    case HyperlinkTargetKind::AskFirst:
+      if (!control.ShowQuestion(Format(Str(StringId::RichEditConfirmOpenHyperlinkTarget), target)))
+        return false;
+      return control.OpenExternalTarget(target);
+    case HyperlinkTargetKind::Refused:
+      return false;
+  }
+  return false;
+}
+
+std::vector<std::string> DesktopOpenArguments(std::u16string_view target) {
+  return {"xdg-open", Utf16ToUtf8(target)};
+}
+
+bool StartProgram(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return false;
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  // xdg-open hands the target to the desktop's program and ends at once; reaping it here keeps
+  // no zombie behind.
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace qw

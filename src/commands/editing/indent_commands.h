@@ -1,0 +1,56 @@
+// The indent steps that Tab, Shift+Tab and Backspace run at the start of a paragraph. The
+// formatting commands of the ribbon have richer forms of these; the keys need only one step of
+// the default tab width over the selected paragraphs, each step one undo step.
+//
+// A list paragraph moves one list level (Tab down, Shift+Tab up). Any other paragraph: Tab
+// indents the first line by a tab width when it does not yet have one, else the whole paragraph;
+// the decrements take back the left indent first and then the first-line indent.
+#pragma once
+
+#include "commands/core/simple_command.h"
+
+namespace qw {
+
+enum class IndentStep : uint8_t { Increment, Decrement };
+
+class ParagraphIndentStepCommandBase : public RichEditMenuItemSimpleCommand {
+ public:
+  ParagraphIndentStepCommandBase(IRichEditControl& control, IndentStep step)
+      : RichEditMenuItemSimpleCommand(control), step_(step) {}
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+
+ private:
+  const IndentStep step_;
+};
+
+// Tab at a paragraph's start.
+class IncrementIndentByTheTabCommand final : public ParagraphIndentStepCommandBase {
+ public:
+  explicit IncrementIndentByTheTabCommand(IRichEditControl& control)
+      : ParagraphIndentStepCommandBase(control, IndentStep::Increment) {}
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+};
+
+// Shift+Tab at a paragraph's start.
+class DecrementIndentByTheTabCommand final : public ParagraphIndentStepCommandBase {
+ public:
+  explicit DecrementIndentByTheTabCommand(IRichEditControl& control)
+      : ParagraphIndentStepCommandBase(control, IndentStep::Decrement) {}
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+};
+
+// Backspace at the start of an indented paragraph.
+class DecrementParagraphIndentCommand final : public ParagraphIndentStepCommandBase {
+ public:
+  explicit DecrementParagraphIndentCommand(IRichEditControl& control)
+      : ParagraphIndentStepCommandBase(control, IndentStep::Decrement) {}
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+};
+
+}  // namespace qw

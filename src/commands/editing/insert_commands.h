@@ -1,0 +1,379 @@
+// Typing and the insertion of characters, paragraphs and breaks at the caret. Each user-level
+// command is a TransactedInsertObjectCommand (the selection goes first, then the core, one undo
+// step); the cores change the model in ModifyModelAtCaret.
+//
+// Text goes in at the caret's input position, with the character formatting the user chose at a
+// collapsed caret; without one (no view, or a call through the API) at the selection's end.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "commands/core/command.h"
+#include "commands/editing/insert_object_command.h"
+#include "model/formatting/tab_formatting_info.h"
+#include "model/story/input_position.h"
+
+namespace qw {
+
+class Paragraph;
+
+// Text cores -----------------------------------------------------------------------------------
+
+class InsertTextCoreBaseCommand : public InsertObjectCommandBase {
+ public:
+  using InsertObjectCommandBase::InsertObjectCommandBase;
+  // Nothing goes in before a run that the caret may not stand before.
+  void ModifyModelAtCaret() override;
+
+ protected:
+  // Autocorrect runs for what the user typed, not for calls through the API.
+  virtual bool ShouldApplyAutoCorrect() const;
+  virtual std::u16string GetInsertedText() const = 0;
+  virtual void InsertTextAtCaret();
+  // Breaks end the typing merge on both sides, so they stay runs of their own.
+  virtual bool ShouldResetMerging() const { return false; }
+  virtual void AfterInsertText(int32_t /*log_position*/, int32_t /*length*/) {}
+};
+
+class InsertTextCoreCommand : public InsertTextCoreBaseCommand {
+ public:
+  InsertTextCoreCommand(IRichEditControl& control, std::u16string text = {})
+      : InsertTextCoreBaseCommand(control), text_(std::move(text)) {}
+  const std::u16string& Text() const { return text_; }
+  void SetText(std::u16string value) { text_ = std::move(value); }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  std::u16string GetInsertedText() const override { return text_; }
+  // Enabled with a text to insert, on an editable control, where the selection may be edited.
+  void UpdateUIStateCore(ICommandUIState& state) override;
+
+ private:
+  std::u16string text_;
+};
+
+// Typing in overtype mode: the inserted text replaces as many characters after it, within the
+// same run of text and inline objects (never past a paragraph end or a field boundary).
+class OvertypeTextCoreCommand final : public InsertTextCoreCommand {
+ public:
+  using InsertTextCoreCommand::InsertTextCoreCommand;
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+  bool CanEditSelection() const override;
+  // How many of `length` characters from the position may be typed over.
+  int32_t GetOvertypeLength(int32_t log_position, int32_t length) const;
+  // Off while the text replaces a selection: it then takes the selection's place alone.
+  void SetTypesOver(bool value) { types_over_ = value; }
+
+ protected:
+  void AfterInsertText(int32_t log_position, int32_t length) override;
+
+ private:
+  bool types_over_ = true;
+};
+
+// One character.
+class InsertSpecialCharacterCommandBase : public InsertTextCoreBaseCommand {
+ public:
+  using InsertTextCoreBaseCommand::InsertTextCoreBaseCommand;
+  virtual char16_t GetSpecialCharacter() const = 0;
+
+ protected:
+  std::u16string GetInsertedText() const override {
+    return std::u16string(1, GetSpecialCharacter());
+  }
+};
+
+// The character cores; each names its character and its texts.
+#define QW_SPECIAL_CHARACTER_CORE(Name, Character, ResetsMerging)               \
+  class Name final : public InsertSpecialCharacterCommandBase {                 \
+   public:                                                                      \
+    using InsertSpecialCharacterCommandBase::InsertSpecialCharacterCommandBase; \
+    char16_t GetSpecialCharacter() const override { return Character; }         \
+    std::u16string GetDescription() const override;                             \
+    std::u16string GetMenuCaption() const override;                             \
+    std::u16string GetImageName() const override;                               \
+                                                                                \
+   protected:                                                                   \
+    bool ShouldResetMerging() const override { return ResetsMerging; }          \
+    void UpdateUIStateCore(ICommandUIState& state) override;                    \
+  };
+QW_SPECIAL_CHARACTER_CORE(InsertLineBreakCoreCommand, u'\u000B', false)
+QW_SPECIAL_CHARACTER_CORE(InsertPageBreakCoreCommand, u'\u000C', true)
+QW_SPECIAL_CHARACTER_CORE(InsertColumnBreakCoreCommand, u'\u000E', true)
+QW_SPECIAL_CHARACTER_CORE(InsertNonBreakingSpaceCoreCommand, u'\u00A0', false)
+QW_SPECIAL_CHARACTER_CORE(InsertEnDashCoreCommand, u'\u2013', false)
+QW_SPECIAL_CHARACTER_CORE(InsertEmDashCoreCommand, u'\u2014', false)
+QW_SPECIAL_CHARACTER_CORE(InsertCopyrightSymbolCoreCommand, u'\u00A9', false)
+QW_SPECIAL_CHARACTER_CORE(InsertRegisteredTrademarkSymbolCoreCommand, u'\u00AE', false)
+QW_SPECIAL_CHARACTER_CORE(InsertTrademarkSymbolCoreCommand, u'\u2122', false)
+QW_SPECIAL_CHARACTER_CORE(InsertEllipsisCoreCommand, u'\u2026', false)
+#undef QW_SPECIAL_CHARACTER_CORE
+
+// Ctrl+Tab and the Tab key outside tables: the options' tab marker (a tab character by default).
+class InsertTabCoreCommand final : public InsertSpecialCharacterCommandBase {
+ public:
+  using InsertSpecialCharacterCommandBase::InsertSpecialCharacterCommandBase;
+  char16_t GetSpecialCharacter() const override { return u'\t'; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+  std::u16string GetImageName() const override;
+
+ protected:
+  std::u16string GetInsertedText() const override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+};
+
+// A symbol from the symbol dialog: its character, and a font for that character alone.
+struct SymbolProperties {
+  char16_t unicode_char = 0;
+  std::u16string font_name;
+  friend bool operator==(const SymbolProperties&, const SymbolProperties&) = default;
+};
+
+// The state through which the symbol dialog hands its choice to the command.
+class InsertSymbolCommandUIState final : public DefaultCommandUIState {
+ public:
+  const SymbolProperties& Value() const { return value_; }
+  void SetValue(const SymbolProperties& value) { value_ = value; }
+
+ private:
+  SymbolProperties value_;
+};
+
+class InsertSymbolCoreCommand final : public InsertTextCoreBaseCommand {
+ public:
+  using InsertTextCoreBaseCommand::InsertTextCoreBaseCommand;
+  std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
+  // Only a symbol state carries a symbol; any other state does nothing.
+  void ForceExecute(ICommandUIState& state) override;
+  void ModifyModelAtCaret() override;
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  std::u16string GetInsertedText() const override;
+  bool ShouldApplyAutoCorrect() const override { return false; }
+  void UpdateUIStateCore(ICommandUIState& state) override;
+
+ private:
+  SymbolProperties symbol_info_;
+};
+
+// Paragraph cores ------------------------------------------------------------------------------
+
+class InsertParagraphCoreCommand : public InsertObjectCommandBase {
+ public:
+  using InsertObjectCommandBase::InsertObjectCommandBase;
+  ~InsertParagraphCoreCommand() override;
+  void ModifyModelAtCaret() override;
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  // The caret's input position is kept across the Enter: the formatting chosen at the caret
+  // survives it.
+  void BeforeUpdate() override;
+  void AfterUpdate() override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  virtual bool ShouldApplyAutoCorrect() const;
+
+ private:
+  // A paragraph opened at the very start of a table goes in front of the table.
+  void MoveParagraphOutOfTable(int32_t position, Paragraph& paragraph);
+
+  std::unique_ptr<InputPosition> old_input_position_;
+};
+
+// Before a page or column break: a paragraph only when the caret's paragraph holds text.
+class InsertParagraphIntoNonEmptyParagraphCoreCommand final : public InsertParagraphCoreCommand {
+ public:
+  using InsertParagraphCoreCommand::InsertParagraphCoreCommand;
+
+ protected:
+  void UpdateUIStateCore(ICommandUIState& state) override;
+};
+
+class InsertSectionBreakCoreCommand : public InsertParagraphCoreCommand {
+ public:
+  using InsertParagraphCoreCommand::InsertParagraphCoreCommand;
+  void ModifyModelAtCaret() override;
+
+ protected:
+  // The main story only, outside table cells.
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  virtual int32_t GetSectionStartType() const = 0;
+};
+
+#define QW_SECTION_BREAK_CORE(Name, StartType)                          \
+  class Name final : public InsertSectionBreakCoreCommand {             \
+   public:                                                              \
+    using InsertSectionBreakCoreCommand::InsertSectionBreakCoreCommand; \
+    std::u16string GetDescription() const override;                     \
+    std::u16string GetMenuCaption() const override;                     \
+    std::u16string GetImageName() const override;                       \
+                                                                        \
+   protected:                                                           \
+    int32_t GetSectionStartType() const override { return StartType; }  \
+  };
+QW_SECTION_BREAK_CORE(InsertSectionBreakNextPageCoreCommand, 0)
+QW_SECTION_BREAK_CORE(InsertSectionBreakOddPageCoreCommand, 1)
+QW_SECTION_BREAK_CORE(InsertSectionBreakEvenPageCoreCommand, 2)
+QW_SECTION_BREAK_CORE(InsertSectionBreakContinuousCoreCommand, 3)
+#undef QW_SECTION_BREAK_CORE
+
+// The user-level commands ----------------------------------------------------------------------
+
+// A transacted insertion whose insert child is a new `Core`.
+template <class Core>
+class TransactedInsertCommandOf : public TransactedInsertObjectCommand {
+ public:
+  explicit TransactedInsertCommandOf(IRichEditControl& control)
+      : TransactedInsertObjectCommand(control) {
+    CreateCommands();
+  }
+
+ protected:
+  std::unique_ptr<Command> CreateInsertChildCommand() override {
+    return std::make_unique<Core>(RichEditControl());
+  }
+};
+
+// Typing. The caller sets Text and executes.
+class InsertTextCommand : public TransactedInsertObjectCommand {
+ public:
+  explicit InsertTextCommand(IRichEditControl& control, std::u16string text = {});
+  RichEditCommandId Id() const override { return RichEditCommandId::InsertText; }
+  std::u16string Text() const;
+  void SetText(std::u16string value);
+
+ protected:
+  struct DeferCommands {};
+  InsertTextCommand(IRichEditControl& control, DeferCommands)
+      : TransactedInsertObjectCommand(control) {}
+  std::unique_ptr<Command> CreateInsertChildCommand() override;
+};
+
+class OvertypeTextCommand final : public InsertTextCommand {
+ public:
+  explicit OvertypeTextCommand(IRichEditControl& control, std::u16string text = {});
+  RichEditCommandId Id() const override { return RichEditCommandId::OvertypeText; }
+  // Text typed over a selection replaces the selection and no character after it.
+  void ForceExecute(ICommandUIState& state) override;
+
+ protected:
+  std::unique_ptr<Command> CreateInsertChildCommand() override;
+};
+
+#define QW_TRANSACTED_INSERT(Name, Core, CommandId)                                \
+  class Name final : public TransactedInsertCommandOf<Core> {                      \
+   public:                                                                         \
+    using TransactedInsertCommandOf<Core>::TransactedInsertCommandOf;              \
+    RichEditCommandId Id() const override { return RichEditCommandId::CommandId; } \
+  };
+QW_TRANSACTED_INSERT(InsertParagraphCommand, InsertParagraphCoreCommand, InsertParagraph)
+QW_TRANSACTED_INSERT(InsertLineBreakCommand, InsertLineBreakCoreCommand, InsertLineBreak)
+QW_TRANSACTED_INSERT(InsertSectionBreakNextPageCommand, InsertSectionBreakNextPageCoreCommand,
+                     InsertSectionBreakNextPage)
+QW_TRANSACTED_INSERT(InsertSectionBreakOddPageCommand, InsertSectionBreakOddPageCoreCommand,
+                     InsertSectionBreakOddPage)
+QW_TRANSACTED_INSERT(InsertSectionBreakEvenPageCommand, InsertSectionBreakEvenPageCoreCommand,
+                     InsertSectionBreakEvenPage)
+QW_TRANSACTED_INSERT(InsertSectionBreakContinuousCommand, InsertSectionBreakContinuousCoreCommand,
+                     InsertSectionBreakContinuous)
+QW_TRANSACTED_INSERT(InsertNonBreakingSpaceCommand, InsertNonBreakingSpaceCoreCommand,
+                     InsertNonBreakingSpace)
+QW_TRANSACTED_INSERT(InsertEnDashCommand, InsertEnDashCoreCommand, InsertEnDash)
+QW_TRANSACTED_INSERT(InsertEmDashCommand, InsertEmDashCoreCommand, InsertEmDash)
+QW_TRANSACTED_INSERT(InsertCopyrightSymbolCommand, InsertCopyrightSymbolCoreCommand,
+                     InsertCopyrightSymbol)
+QW_TRANSACTED_INSERT(InsertRegisteredTrademarkSymbolCommand,
+                     InsertRegisteredTrademarkSymbolCoreCommand, InsertRegisteredTrademarkSymbol)
+QW_TRANSACTED_INSERT(InsertTrademarkSymbolCommand, InsertTrademarkSymbolCoreCommand,
+                     InsertTrademarkSymbol)
+QW_TRANSACTED_INSERT(InsertEllipsisCommand, InsertEllipsisCoreCommand, InsertEllipsis)
+QW_TRANSACTED_INSERT(InsertTabCommand, InsertTabCoreCommand, InsertTab)
+#undef QW_TRANSACTED_INSERT
+
+// A page or column break: a paragraph first when the caret's paragraph holds text, then the
+// break character. The break core is the insert command.
+template <class Core>
+class InsertBreakCommandOf : public TransactedInsertObjectCommand {
+ public:
+  explicit InsertBreakCommandOf(IRichEditControl& control)
+      : TransactedInsertObjectCommand(control) {
+    CreateCommands();
+  }
+  Command* GetInsertCommand() const override {
+    return Commands().size() < 3 ? nullptr : Commands()[2].get();
+  }
+
+ protected:
+  std::unique_ptr<Command> CreateInsertChildCommand() override {
+    return std::make_unique<Core>(RichEditControl());
+  }
+  void AddInsertCommand() override {
+    AddCommand(
+        std::make_unique<InsertParagraphIntoNonEmptyParagraphCoreCommand>(RichEditControl()));
+    TransactedInsertObjectCommand::AddInsertCommand();
+  }
+};
+
+class InsertPageBreakCommand final : public InsertBreakCommandOf<InsertPageBreakCoreCommand> {
+ public:
+  using InsertBreakCommandOf<InsertPageBreakCoreCommand>::InsertBreakCommandOf;
+  RichEditCommandId Id() const override { return RichEditCommandId::InsertPageBreak; }
+};
+
+class InsertColumnBreakCommand final : public InsertBreakCommandOf<InsertColumnBreakCoreCommand> {
+ public:
+  using InsertBreakCommandOf<InsertColumnBreakCoreCommand>::InsertBreakCommandOf;
+  RichEditCommandId Id() const override { return RichEditCommandId::InsertColumnBreak; }
+};
+
+// The symbol dialog's command: its state carries the symbol to the core.
+class InsertSymbolCommand final : public TransactedInsertCommandOf<InsertSymbolCoreCommand> {
+ public:
+  using TransactedInsertCommandOf<InsertSymbolCoreCommand>::TransactedInsertCommandOf;
+  std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
+};
+
+// The drop-down that holds the break commands; it does nothing itself.
+class InsertBreakCommand final : public RichEditMenuItemSimpleCommand {
+ public:
+  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  RichEditCommandId Id() const override { return RichEditCommandId::InsertBreak; }
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  void ExecuteCore() override {}
+  void UpdateUIStateCore(ICommandUIState& state) override;
+};
+
+// Adds a tab stop to every selected paragraph (the ruler's click).
+class InsertTabToParagraphCommand final : public SelectionBasedPropertyChangeCommandBase {
+ public:
+  InsertTabToParagraphCommand(IRichEditControl& control, const TabInfo& tab)
+      : SelectionBasedPropertyChangeCommandBase(control), tab_(tab) {}
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+
+ protected:
+  DocumentModelPosition CalculateStartPosition(const SelectionItem& item,
+                                               bool allow_expanding) const override;
+  DocumentModelPosition CalculateEndPosition(const SelectionItem& item,
+                                             bool allow_expanding) const override;
+  DocumentModelChangeActions ModifyDocumentModel(const DocumentModelPosition& start,
+                                                 const DocumentModelPosition& end,
+                                                 ICommandUIState& state) override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+
+ private:
+  const TabInfo tab_;
+};
+
+}  // namespace qw

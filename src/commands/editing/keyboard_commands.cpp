@@ -1,0 +1,389 @@
+#include "commands/editing/keyboard_commands.h"
+
+#include <algorithm>
+
+#include "base/messages.h"
+#include "commands/editing/editing_helpers.h"
+#include "commands/editing/hyperlink_navigation.h"
+#include "commands/editing/indent_commands.h"
+#include "commands/editing/insert_commands.h"
+#include "layout/boxes/box.h"
+#include "layout/boxes/document_layout.h"
+#include "layout/boxes/row.h"
+#include "layout/position/document_layout_position.h"
+#include "model/core/rich_edit_options.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/story/field.h"
+#include "model/story/input_position.h"
+#include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
+#include "model/tables/selected_table_cells.h"
+#include "model/tables/table.h"
+#include "model/tables/table_command_operations.h"
+#include "model/tables/table_selection.h"
+#include "view/core/caret_position.h"
+#include "view/core/page_view_info_generator.h"
+#include "view/core/rich_edit_view.h"
+#include "view/options/rich_edit_control_options_base.h"
+
+namespace qw {
+
+// Hyperlinks -----------------------------------------------------------------------------------
+
+Field* OpenHyperlinkAtCaretPositionCommand::HyperlinkField() {
+  if (!searched_) {
+    hyperlink_field_ = FindHyperlinkField();
+    searched_ = true;
+  }
+  return hyperlink_field_;
+}
+
+Field* OpenHyperlinkAtCaretPositionCommand::FindHyperlinkField() const {
+  RichEditView* view = GetActiveView();
+  if (view == nullptr) return nullptr;
+  CaretPosition& caret = view->CaretPosition();
+  if (!caret.Update(DocumentLayoutDetailsLevel::Character)) return nullptr;
+  const DocumentLayoutPosition& layout = caret.LayoutPosition();
+  if (layout.Character() == nullptr) return nullptr;
+  PieceTable& story = GetActivePieceTable();
+  Field* field = story.GetHyperlinkField(layout.Character()->StartPos().run_index);
+  if (field == nullptr || field->IsCodeView()) return nullptr;
+  const DocumentModelPosition position =
+      DocumentModelPosition::FromLogPosition(&story, layout.LogPosition());
+  // The caret just before the field does not open it.
+  if (position.RunIndex() == field->FirstRunIndex() && position.GetRunOffset() == 0) return nullptr;
+  return field;
+}
+
+void OpenHyperlinkAtCaretPositionCommand::UpdateUIStateCore(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  state.SetEnabled(HyperlinkField() != nullptr);
+  state.SetVisible(true);
+}
+
+void OpenHyperlinkAtCaretPositionCommand::ExecuteCore() {
+  const Field* field = HyperlinkField();
+  if (field == nullptr) return;
+  IInnerControl& control = GetInnerControl();
+  if (control.RaiseHyperlinkClick(*field)) return;
+  FollowHyperlink(control, GetActivePieceTable(), *field);
+}
+
+std::u16string OpenHyperlinkAtCaretPositionCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandOpenHyperlinkAtCaretPositionDescription);
+}
+std::u16string OpenHyperlinkAtCaretPositionCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandOpenHyperlinkAtCaretPositionMenuCaption);
+}
+
+// Enter ----------------------------------------------------------------------------------------
+
+EnterKeyCommand::EnterKeyCommand(IRichEditControl& control) : MultiCommand(control) {
+  CreateCommands();
+}
+
+void EnterKeyCommand::CreateCommands() {
+  AddCommand(std::make_unique<OpenHyperlinkAtCaretPositionCommand>(RichEditControl()));
+  AddCommand(std::make_unique<InsertParagraphCommand>(RichEditControl()));
+}
+
+std::u16string EnterKeyCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandEnterKeyDescription);
+}
+std::u16string EnterKeyCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandEnterKeyMenuCaption);
+}
+
+// Insert ---------------------------------------------------------------------------------------
+
+void ToggleOvertypeCommand::ExecuteCore() {
+  IInnerControl& control = GetInnerControl();
+  control.SetOvertype(!control.Overtype());
+}
+
+void ToggleOvertypeCommand::UpdateUIStateCore(ICommandUIState& state) {
+  const RichEditBehaviorOptions* behavior = Options().Behavior();
+  state.SetEnabled(behavior == nullptr || behavior->OvertypeAllowed());
+  state.SetVisible(true);
+  state.SetChecked(GetInnerControl().Overtype());
+}
+
+std::u16string ToggleOvertypeCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandToggleOvertypeDescription);
+}
+std::u16string ToggleOvertypeCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandToggleOvertypeMenuCaption);
+}
+
+// Tab ------------------------------------------------------------------------------------------
+
+namespace {
+
+// The laid-out row that holds the character at the position; null without a view or a layout
+// down to the character.
+struct RowAt {
+  std::unique_ptr<DocumentLayoutPosition> position;
+  const Row* row = nullptr;
+};
+
+RowAt FindRow(RichEditView* view, int32_t log_position) {
+  RowAt result;
+  if (view == nullptr) return result;
+  result.position = view->CaretPosition().CreateCaretDocumentLayoutPosition();
+  result.position->SetLogPosition(log_position);
+  if (!result.position->Update(view->DocumentLayout().Pages(),
+                               DocumentLayoutDetailsLevel::Character))
+    return result;
+  result.row = result.position->GetRow();
+  return result;
+}
+
+}  // namespace
+
+Selection& TabKeyCommand::GetSelection() const { return *GetDocumentModel().FullSelection(); }
+
+void TabKeyCommand::ExecuteCore() {
+  Selection& selection = GetSelection();
+  if (TableCell* cell = WholeSelectionCell()) {
+    MoveToNeighbourCell(*cell);
+    DocumentModelUpdateScope update(GetDocumentModel());
+    selection.ClearMultiSelection();
+    SetStartCell(selection, selection.NormalizedStart());
+    return;
+  }
+  const DocumentCapabilitiesOptions* capabilities = Options().DocumentCapabilities();
+  const bool formatting_allowed =
+      capabilities == nullptr || capabilities->ParagraphFormattingAllowed();
+  if (IsSelectionStartFromBeginRow() && ShouldChangeIndent() && !ParagraphHasOwnTabs() &&
+      formatting_allowed) {
+    ChangeIndent();
+    return;
+  }
+  std::unique_ptr<Command> insert_tab = CreateInsertTabCommand();
+  insert_tab->SetCommandSourceType(CommandSourceType());
+  const std::unique_ptr<ICommandUIState> state = CreateDefaultCommandUIState();
+  insert_tab->ForceExecute(*state);
+}
+
+TableCell* TabKeyCommand::WholeSelectionCell() const {
+  const Selection& selection = GetSelection();
+  if (IsWholeSelectionInOneTable(selection)) {
+    const std::unique_ptr<SelectedCellsCollection> cells = GetSelectedCells();
+    if (cells != nullptr && cells->TopLeftCell() != nullptr) return cells->TopLeftCell();
+  }
+  // A caret or a selection inside one table's cells, before any cell selection was made.
+  PieceTable& story = GetActivePieceTable();
+  const int32_t start = selection.NormalizedStart();
+  const int32_t end =
+      std::max(start, std::min(selection.NormalizedEnd() - 1, story.DocumentEndLogPosition()));
+  auto* first = static_cast<TableCell*>(
+      const_cast<CustomTableCell*>(story.FindParagraph(start)->GetCellCore()));
+  const auto* last = static_cast<const TableCell*>(story.FindParagraph(end)->GetCellCore());
+  if (first == nullptr || last == nullptr || first->Table() != last->Table()) return nullptr;
+  return first;
+}
+
+bool TabKeyCommand::IsSelectionStartFromBeginRow() {
+  const Selection& selection = GetSelection();
+  const int32_t start = selection.NormalizedStart();
+  const RowAt found = FindRow(GetActiveView(), start);
+  if (found.row == nullptr || found.position->Character() == nullptr) {
+    // Without a layout, rows are taken as paragraphs.
+    return GetActivePieceTable().FindParagraph(start)->LogPosition() == start;
+  }
+  const Row& row = *found.row;
+  if (row.Boxes().Count() == 0) return false;
+  return found.position->Character()->StartPos() == row.Boxes().GetItem(0)->StartPos();
+}
+
+bool TabKeyCommand::ShouldChangeIndent() {
+  const Selection& selection = GetSelection();
+  PieceTable& story = GetActivePieceTable();
+  const int32_t start = selection.NormalizedStart();
+  const Paragraph& paragraph = *story.FindParagraph(start);
+  if (selection.Length() == 0) return IsParagraphNotEmpty(paragraph) || paragraph.IsInList();
+  const int32_t end = std::min(selection.NormalizedEnd(), story.DocumentEndLogPosition());
+  const RowAt start_row = FindRow(GetActiveView(), start);
+  const RowAt end_row = FindRow(GetActiveView(), end);
+  if (start_row.row == nullptr || end_row.row == nullptr) {
+    // Without a layout: a selection reaching its paragraph's end or beyond.
+    return end >= paragraph.EndLogPosition();
+  }
+  // The selection ends on another row (it spans rows, or reaches exactly the row's end) or at the
+  // mark that ends its row.
+  return end_row.row != start_row.row || end == story.FindParagraph(end)->EndLogPosition();
+}
+
+bool TabKeyCommand::ParagraphHasOwnTabs() const {
+  const Selection& selection = GetSelection();
+  PieceTable& story = GetActivePieceTable();
+  const Paragraph* first = story.FindParagraph(selection.NormalizedStart());
+  const int32_t end = std::min(std::max(selection.NormalizedStart(), selection.NormalizedEnd() - 1),
+                               story.DocumentEndLogPosition());
+  if (story.FindParagraph(end) != first) return false;
+  return first->GetOwnTabs()->Count() > 0 && !first->IsInList();
+}
+
+void TabKeyCommand::ChangeIndent() {
+  std::unique_ptr<InputPosition> kept;
+  CaretPosition* caret = GetCaretPosition();
+  if (GetSelection().Length() == 0 && caret != nullptr) {
+    kept = std::make_unique<InputPosition>(&GetActivePieceTable());
+    kept->CopyFrom(CaretInputPositionAt(*caret, GetSelection().End()));
+  }
+  if (std::unique_ptr<Command> indent = CreateIndentCommand()) {
+    const std::unique_ptr<ICommandUIState> state = CreateDefaultCommandUIState();
+    indent->ForceExecute(*state);
+  }
+  if (kept != nullptr) {
+    UpdateCaretPosition(DocumentLayoutDetailsLevel::Character);
+    if (CaretPosition* now = GetCaretPosition())
+      CaretInputPositionAt(*now, GetSelection().End()).CopyFormattingFrom(*kept);
+  }
+}
+
+std::unique_ptr<Command> TabKeyCommand::CreateIndentCommand() {
+  return std::make_unique<IncrementIndentByTheTabCommand>(RichEditControl());
+}
+
+std::unique_ptr<Command> TabKeyCommand::CreateInsertTabCommand() {
+  return std::make_unique<InsertTabCommand>(RichEditControl());
+}
+
+TableCell* TabKeyCommand::GetNeighbourCell(TableCell& cell) const { return cell.Next(); }
+
+bool TabKeyCommand::IsRowEndCell(const TableCell& cell) const { return cell.IsLastCellInRow(); }
+
+void TabKeyCommand::StepCaretTableAnchor() {
+  CaretPosition* caret = GetCaretPosition();
+  if (caret == nullptr) return;
+  TableCellTopAnchorIndex anchor = caret->TableCellTopAnchorIndex();
+  ++anchor.row_index;
+  caret->SetTableCellTopAnchorIndex(anchor);
+}
+
+bool TabKeyCommand::ShouldAppendTableRow(const TableCell& cell) const {
+  return cell.IsLastCellInTable();
+}
+
+TableCell* TabKeyCommand::CellInCaretRow(TableCell& cell, bool clamp_to_rows) const {
+  Table& table = *cell.Table();
+  const int32_t row_count = table.Rows().Count();
+  CaretPosition* caret = GetCaretPosition();
+  const int32_t anchor = caret != nullptr ? caret->TableCellTopAnchorIndex().row_index : -1;
+  const TableRow* row = cell.Row();
+  if (anchor >= 0)
+    row = table.Rows().GetItem(clamp_to_rows ? std::min(anchor, row_count - 1) : anchor);
+  else if (clamp_to_rows && -anchor >= row_count)
+    row = table.LastRow();
+  if (row == nullptr || row->CellCount() == 0) return &cell;
+  const int32_t index =
+      Table::GetAbsoluteCellIndexInRow(*row, cell.GetStartColumnIndexConsiderRowGrid(), false);
+  return row->GetCell(std::min(index, row->CellCount() - 1));
+}
+
+void TabKeyCommand::MoveToNeighbourCell(TableCell& start_cell) {
+  TableCell* cell = &start_cell;
+  if (IsRowEndCell(*cell) && cell->VerticalMerging() == MergingState::Restart)
+    cell = CellInCaretRow(*cell, false);
+  if (ShouldAppendTableRow(*cell)) {
+    AppendTableRow(*cell->Table());
+    return;
+  }
+  TableCell* next = GetNeighbourCell(*cell);
+  if (next == nullptr) return;
+  bool move_to_next_row = next->Row() != cell->Row();
+  if (cell->VerticalMerging() == MergingState::Continue ||
+      (cell->VerticalMerging() == MergingState::Restart &&
+       next->VerticalMerging() == MergingState::None)) {
+    TableCell* in_row = CellInCaretRow(*cell, true);
+    next = GetNeighbourCell(*in_row);
+    if (next == nullptr) return;
+  }
+  if (next->VerticalMerging() == MergingState::Continue) {
+    next = next->Table()->GetFirstCellInVerticalMergingGroup(next);
+    if (move_to_next_row && next->IsFirstCellInRow()) {
+      StepCaretTableAnchor();
+      move_to_next_row = false;
+    }
+  }
+  if (move_to_next_row && cell->IsFirstCellInRow()) {
+    StepCaretTableAnchor();
+    move_to_next_row = false;
+  }
+  SelectCell(*next, move_to_next_row);
+}
+
+void TabKeyCommand::SelectCell(TableCell& cell, bool /*move_to_next_row*/) {
+  DocumentModelUpdateScope update(GetDocumentModel());
+  Selection& selection = GetSelection();
+  selection.BeginUpdate();
+  ManuallySetTableSelectionStructureAndChangeSelection(selection, &cell, &cell);
+  selection.EndUpdate();
+}
+
+void TabKeyCommand::AppendTableRow(Table& table) {
+  PieceTable& story = GetActivePieceTable();
+  if (!IsControlEditable() || !CanEditTable(table)) return;
+  TableRow& last = *table.LastRow();
+  InsertTableRowBelow(story, last, ShouldHideHiddenText());
+  TableRow* added = table.LastRow();
+  if (added == nullptr || added == &last || added->CellCount() == 0) return;
+  const int32_t start = story.Paragraphs()[added->GetCell(0)->StartParagraphIndex()]->LogPosition();
+  DocumentModelUpdateScope update(GetDocumentModel());
+  Selection& selection = GetSelection();
+  selection.ClearMultiSelection();
+  selection.SetStart(start);
+  selection.SetEnd(start);
+}
+
+void TabKeyCommand::UpdateUIStateCore(ICommandUIState& state) {
+  state.SetEnabled(IsControlEditable());
+  state.SetVisible(true);
+}
+
+std::u16string TabKeyCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandTabKeyDescription);
+}
+std::u16string TabKeyCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandTabKeyMenuCaption);
+}
+
+void ShiftTabKeyCommand::ChangeIndent() {
+  if (std::unique_ptr<Command> outdent = CreateDecrementIndentCommand()) {
+    const std::unique_ptr<ICommandUIState> state = CreateDefaultCommandUIState();
+    outdent->ForceExecute(*state);
+  }
+}
+
+std::unique_ptr<Command> ShiftTabKeyCommand::CreateIndentCommand() {
+  return std::make_unique<DecrementIndentByTheTabCommand>(RichEditControl());
+}
+
+std::unique_ptr<Command> ShiftTabKeyCommand::CreateDecrementIndentCommand() {
+  return CreateIndentCommand();
+}
+
+TableCell* ShiftTabKeyCommand::GetNeighbourCell(TableCell& cell) const { return cell.Previous(); }
+
+bool ShiftTabKeyCommand::IsRowEndCell(const TableCell& cell) const {
+  return cell.IsFirstCellInRow();
+}
+
+void ShiftTabKeyCommand::StepCaretTableAnchor() {
+  CaretPosition* caret = GetCaretPosition();
+  if (caret == nullptr) return;
+  TableCellTopAnchorIndex anchor = caret->TableCellTopAnchorIndex();
+  --anchor.row_index;
+  caret->SetTableCellTopAnchorIndex(anchor);
+}
+
+void ShiftTabKeyCommand::MoveToNeighbourCell(TableCell& cell) {
+  CaretPosition* caret = GetCaretPosition();
+  const int32_t anchor = caret != nullptr ? caret->TableCellTopAnchorIndex().row_index : 0;
+  if (cell.IsFirstCellInTable() && anchor <= 0) return;
+  TabKeyCommand::MoveToNeighbourCell(cell);
+}
+
+}  // namespace qw

@@ -1,0 +1,377 @@
+#include "commands/search/find_replace_commands.h"
+
+#include <utility>
+
+#include "base/finally.h"
+#include "base/messages.h"
+#include "commands/search/regex_replacement.h"
+#include "model/core/history.h"
+#include "model/core/history_rollback.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/story/selection.h"
+#include "view/options/rich_edit_control.h"
+
+namespace qw {
+
+// --- the user's commands ---
+
+void SearchCommandBase::ForceExecute(ICommandUIState& state) {
+  SearchContext& context = GetDocumentModel().SearchContext();
+  context.BeginSearch(SearchAction(), SearchDirection());
+  Finally end_search([&context] { context.EndSearch(); });
+  try {
+    MultiCommand::ForceExecute(state);
+  } catch (const IncorrectRegularExpressionException& e) {
+    if (IInnerControl* inner = RichEditControl().InnerControl())
+      inner->ShowErrorMessage(e.Message());
+  }
+}
+
+std::unique_ptr<Command> SearchCommandBase::CreateEndSearchCommand() {
+  return std::make_unique<EndSearchCoreCommand>(RichEditControl());
+}
+
+void SearchCommandBase::CreateCommands() {
+  CommandCollection commands;
+  CreateSearchCommands(commands);
+  for (std::unique_ptr<Command>& command : commands) AddCommand(std::move(command));
+  AddCommand(CreateEndSearchCommand());
+}
+
+void FindNextAndSelectCommandBase::CreateSearchCommands(CommandCollection& commands) {
+  commands.push_back(CreateFindCommand());
+}
+
+void ReplaceCommandBase::CreateSearchCommands(CommandCollection& commands) {
+  commands.push_back(std::make_unique<ReplaceCoreCommand>(RichEditControl()));
+  commands.push_back(CreateFindCommand());
+}
+
+void ReplaceAllCommandBase::CreateSearchCommands(CommandCollection& commands) {
+  commands.push_back(std::make_unique<BeginReplaceAllCoreCommand>(RichEditControl()));
+  commands.push_back(CreateReplaceAllCommand());
+}
+
+FindAndSelectForwardCommand::FindAndSelectForwardCommand(IRichEditControl& control)
+    : FindNextAndSelectCommandBase(control) {
+  CreateCommands();
+}
+std::unique_ptr<Command> FindAndSelectForwardCommand::CreateFindCommand() {
+  return std::make_unique<FindAndSelectForwardCoreCommand>(RichEditControl());
+}
+std::u16string FindAndSelectForwardCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandFindAndSelectForwardDescription);
+}
+std::u16string FindAndSelectForwardCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandFindAndSelectForwardMenuCaption);
+}
+
+FindAndSelectBackwardCommand::FindAndSelectBackwardCommand(IRichEditControl& control)
+    : FindNextAndSelectCommandBase(control) {
+  CreateCommands();
+}
+std::unique_ptr<Command> FindAndSelectBackwardCommand::CreateFindCommand() {
+  return std::make_unique<FindAndSelectBackwardCoreCommand>(RichEditControl());
+}
+std::u16string FindAndSelectBackwardCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandFindAndSelectBackwardDescription);
+}
+std::u16string FindAndSelectBackwardCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandFindAndSelectBackwardMenuCaption);
+}
+
+ReplaceForwardCommand::ReplaceForwardCommand(IRichEditControl& control)
+    : ReplaceCommandBase(control) {
+  CreateCommands();
+}
+std::unique_ptr<Command> ReplaceForwardCommand::CreateFindCommand() {
+  return std::make_unique<FindAndSelectForwardCoreCommand>(RichEditControl());
+}
+std::u16string ReplaceForwardCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandReplaceForwardDescription);
+}
+std::u16string ReplaceForwardCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandReplaceForwardMenuCaption);
+}
+
+ReplaceBackwardCommand::ReplaceBackwardCommand(IRichEditControl& control)
+    : ReplaceCommandBase(control) {
+  CreateCommands();
+}
+std::unique_ptr<Command> ReplaceBackwardCommand::CreateFindCommand() {
+  return std::make_unique<FindAndSelectBackwardCoreCommand>(RichEditControl());
+}
+std::u16string ReplaceBackwardCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandReplaceBackwardDescription);
+}
+std::u16string ReplaceBackwardCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandReplaceBackwardMenuCaption);
+}
+
+ReplaceAllForwardCommand::ReplaceAllForwardCommand(IRichEditControl& control)
+    : ReplaceAllCommandBase(control) {
+  CreateCommands();
+}
+std::unique_ptr<Command> ReplaceAllForwardCommand::CreateFindCommand() {
+  return std::make_unique<FindAndSelectForwardCoreCommand>(RichEditControl());
+}
+std::unique_ptr<Command> ReplaceAllForwardCommand::CreateReplaceAllCommand() {
+  return std::make_unique<ReplaceAllForwardCoreCommand>(RichEditControl());
+}
+std::u16string ReplaceAllForwardCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandReplaceAllForwardDescription);
+}
+std::u16string ReplaceAllForwardCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandReplaceAllForwardDescription);
+}
+
+ReplaceAllBackwardCommand::ReplaceAllBackwardCommand(IRichEditControl& control)
+    : ReplaceAllCommandBase(control) {
+  CreateCommands();
+}
+std::unique_ptr<Command> ReplaceAllBackwardCommand::CreateFindCommand() {
+  return std::make_unique<FindAndSelectBackwardCoreCommand>(RichEditControl());
+}
+std::unique_ptr<Command> ReplaceAllBackwardCommand::CreateReplaceAllCommand() {
+  return std::make_unique<ReplaceAllBackwardCoreCommand>(RichEditControl());
+}
+std::u16string ReplaceAllBackwardCommand::GetDescription() const {
+  return Str(StringId::RichEditCommandReplaceAllBackwardDescription);
+}
+std::u16string ReplaceAllBackwardCommand::GetMenuCaption() const {
+  return Str(StringId::RichEditCommandReplaceAllBackwardMenuCaption);
+}
+
+// --- selection core commands ---
+
+SearchContext& SearchSelectionCoreCommand::Context() const {
+  return GetDocumentModel().SearchContext();
+}
+
+const SearchParameters& SearchSelectionCoreCommand::Parameters() const {
+  return GetDocumentModel().SearchParameters();
+}
+
+namespace {
+
+// The context's event argument through the inner control; true when the handler asks for the
+// next interval of a search that is not finished.
+bool RaiseSearchCompleteOf(IInnerControl& inner, const SearchContext& context,
+                           const SearchParameters& parameters) {
+  const std::unique_ptr<SearchCompleteEventArgs> args =
+      context.CreateEventArgs(parameters.SearchString(), parameters.ReplaceString());
+  inner.RaiseSearchComplete(*args);
+  return args->Continue() && !args->EntireDocument();
+}
+
+}  // namespace
+
+bool SearchSelectionCoreCommand::RaiseSearchComplete() {
+  return RaiseSearchCompleteOf(GetInnerControl(), Context(), Parameters());
+}
+
+void FindAndSelectCoreCommandBase::UpdateUIStateCore(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  state.SetEnabled(!Parameters().SearchString().empty());
+  state.SetVisible(true);
+  state.SetChecked(false);
+}
+
+std::unique_ptr<RunInfo> FindAndSelectCoreCommandBase::FindNextRange() {
+  const TextSearchProviderPtr provider = CreateSearchProvider();
+  return FindNextPosition(*provider);
+}
+
+void FindAndSelectCoreCommandBase::ChangeSelection(Selection& selection) {
+  if (Parameters().SearchString().empty()) return;
+  for (;;) {
+    if (const std::unique_ptr<RunInfo> range = FindNextRange()) {
+      selection.SetStart(range->Start().LogPosition());
+      selection.SetEnd(range->End().LogPosition());
+      break;
+    }
+    // The provider has moved the context on to the next interval already.
+    if (!RaiseSearchComplete()) break;
+  }
+  SearchSelectionCoreCommand::ChangeSelection(selection);
+}
+
+TextSearchProviderPtr FindAndSelectForwardCoreCommand::CreateSearchProvider() {
+  return CreateTextSearchProvider(GetActivePieceTable(), Parameters(), Context(),
+                                  RichEditSearchDirection::Forward);
+}
+
+TextSearchProviderPtr FindAndSelectBackwardCoreCommand::CreateSearchProvider() {
+  return CreateTextSearchProvider(GetActivePieceTable(), Parameters(), Context(),
+                                  RichEditSearchDirection::Backward);
+}
+
+void EndSearchCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  state.SetEnabled(Context().EndOfSearch());
+  state.SetVisible(true);
+  state.SetChecked(false);
+}
+
+void EndSearchCoreCommand::ChangeSelection(Selection& selection) {
+  const SearchContext& context = Context();
+  if (context.StartSelectionAnchor() != nullptr && context.EndSelectionAnchor() != nullptr) {
+    selection.SetStart(context.StartSelection());
+    selection.SetEnd(context.EndSelection());
+  }
+  SearchSelectionCoreCommand::ChangeSelection(selection);
+}
+
+void BeginReplaceAllCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  state.SetEnabled(Context().StartOfSearch());
+  state.SetVisible(true);
+  state.SetChecked(false);
+}
+
+void BeginReplaceAllCoreCommand::ChangeSelection(Selection& selection) {
+  selection.SetStart(selection.End());
+  SearchSelectionCoreCommand::ChangeSelection(selection);
+}
+
+// --- replace ---
+
+void ReplaceCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  state.SetEnabled(GetInnerControl().IsEditable() && CanReplace());
+  state.SetVisible(true);
+  state.SetChecked(false);
+}
+
+bool ReplaceCoreCommand::CanReplace() const {
+  const DocumentModel& model = GetDocumentModel();
+  const SearchParameters& parameters = model.SearchParameters();
+  if (model.Selection().Length() == 0 || parameters.SearchString().empty()) return false;
+  if (!CanEditSelection()) return false;
+  if (!model.SearchContext().StartOfSearch()) return true;
+  // At the start of a search only a selection that already is the plain search string.
+  return !parameters.UseRegularExpression() && SelectionEqualsSearchString();
+}
+
+bool ReplaceCoreCommand::SelectionEqualsSearchString() const {
+  const DocumentModel& model = GetDocumentModel();
+  const SimpleSelection& selection = model.Selection();
+  // The letter case never matters here, whatever the search options say.
+  return VisibleTextEqualsIgnoringCase(GetActivePieceTable(), selection.NormalizedStart(),
+                                       selection.NormalizedEnd(),
+                                       model.SearchParameters().SearchString());
+}
+
+void ReplaceCoreCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  DocumentModel& model = GetDocumentModel();
+  const SimpleSelection& selection = model.Selection();
+  const int32_t start = selection.NormalizedStart();
+  const int32_t replaced = selection.Length();
+  const int32_t end_before = GetActivePieceTable().DocumentEndLogPosition();
+  Replace(start, replaced);
+  // The find that selected the match set the next start as if the text stayed; it did not. Go on
+  // after the replacement (before it, backward), as the find of a replace sets it: else a find
+  // goes on inside the new text, or past the end of a story that got shorter.
+  SearchContext& context = model.SearchContext();
+  const int32_t length = replaced + GetActivePieceTable().DocumentEndLogPosition() - end_before;
+  context.SetStartAt(context.Direction() == RichEditSearchDirection::Forward ? start + length
+                                                                             : start);
+  RichEditControl().EnsureCaretVisible(false);
+}
+
+void ReplaceCoreCommand::Replace(int32_t position, int32_t length) {
+  const DocumentModel& model = GetDocumentModel();
+  const SearchParameters& parameters = model.SearchParameters();
+  SearchContext& context = model.SearchContext();
+  std::u16string text = parameters.ReplaceString();
+  if (parameters.UseRegularExpression() && context.MatchInfo() != nullptr)
+    text = ExpandReplacement(context.MatchInfo()->Match(), text);
+  GetActivePieceTable().ReplaceText(position, length, text);
+  context.SetReplaceCount(context.ReplaceCount() + 1);
+}
+
+// --- replace all ---
+
+ReplaceAllCoreCommand::ReplaceAllCoreCommand(IRichEditControl& control)
+    : RichEditMenuItemSimpleCommand(control),
+      inner_replace_command_(ReplaceAllCoreCommand::CreateReplaceCommand()) {}
+
+ReplaceAllCoreCommand::~ReplaceAllCoreCommand() = default;
+
+std::unique_ptr<ReplaceCoreCommand> ReplaceAllCoreCommand::CreateReplaceCommand() {
+  return std::make_unique<ReplaceCoreCommand>(RichEditControl());
+}
+
+void ReplaceAllCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  state.SetEnabled(GetInnerControl().IsEditable());
+  state.SetVisible(true);
+  state.SetChecked(false);
+}
+
+void ReplaceAllCoreCommand::ExecuteCore() {
+  CheckExecutedAtUIThread();
+  if (GetDocumentModel().SearchParameters().SearchString().empty()) return;
+  // Every replacement of the command is one undo step.
+  DocumentModel& model = GetDocumentModel();
+  HistoryTransaction transaction(&model.History());
+  HistoryRollbackPoint start(model.History());
+  try {
+    for (;;) {
+      ReplaceAllInInterval();
+      if (!RaiseSearchComplete()) break;
+    }
+  } catch (...) {
+    // A pattern that runs out of the engine's limits half-way leaves no half-done replace all.
+    DocumentModelUpdateScope update(model);
+    start.Rollback();
+    throw;
+  }
+}
+
+bool ReplaceAllCoreCommand::RaiseSearchComplete() {
+  const DocumentModel& model = GetDocumentModel();
+  return RaiseSearchCompleteOf(GetInnerControl(), model.SearchContext(), model.SearchParameters());
+}
+
+bool ReplaceAllCoreCommand::CanReplaceRange(int32_t start, int32_t length) const {
+  DocumentModel& model = GetDocumentModel();
+  if (!model.IsDocumentProtectionEnabled()) return true;
+  return GetActivePieceTable().CanEditRangeLength(start, length);
+}
+
+void ReplaceAllCoreCommand::ReplaceAllInInterval() {
+  IRichEditControl& control = RichEditControl();
+  control.BeginUpdate();
+  Finally end_control_update([&control] { control.EndUpdate(); });
+  DocumentModelUpdateScope update(GetDocumentModel());
+  const TextSearchProviderPtr provider = CreateSearchProvider();
+  while (const std::unique_ptr<RunInfo> range = FindNextPosition(*provider)) {
+    const int32_t start = range->Start().LogPosition();
+    const int32_t length = range->End().LogPosition() - start;
+    // An empty match (a regular expression may make one) has nothing to replace; a protected
+    // one is counted and left alone. The search goes on after either: going on as if it had
+    // been replaced would step over the text the replacement never took.
+    if (length == 0 || !CanReplaceRange(start, length)) {
+      SkipMatch(*provider, *range);
+      continue;
+    }
+    inner_replace_command_->Replace(start, length);
+  }
+}
+
+TextSearchProviderPtr ReplaceAllForwardCoreCommand::CreateSearchProvider() {
+  const DocumentModel& model = GetDocumentModel();
+  return CreateTextSearchProvider(GetActivePieceTable(), model.SearchParameters(),
+                                  model.SearchContext(), RichEditSearchDirection::Forward);
+}
+
+TextSearchProviderPtr ReplaceAllBackwardCoreCommand::CreateSearchProvider() {
+  const DocumentModel& model = GetDocumentModel();
+  return CreateTextSearchProvider(GetActivePieceTable(), model.SearchParameters(),
+                                  model.SearchContext(), RichEditSearchDirection::Backward);
+}
+
+}  // namespace qw

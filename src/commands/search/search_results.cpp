@@ -1,0 +1,257 @@
+#include "commands/search/search_results.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "commands/search/regex_search.h"
+#include "commands/search/text_search.h"
+#include "model/document/piece_table.h"
+
+namespace qw {
+namespace {
+
+// The log position `count` visible characters after `log_position`; one further than the story's
+// end when the visible text ends first.
+int32_t VisibleCharactersAfter(PieceTable& piece_table, const DocumentModelPosition& from,
+                               int32_t count) {
+  const BufferedDocumentCharacterIteratorForward steps(from);
+  try {
+    return steps.GetForwardPosition(from, count).LogPosition();
+  } catch (const RichEditException&) {
+    return DocumentModelPosition::FromDocumentEnd(&piece_table).LogPosition() + 1;
+  }
+}
+
+}  // namespace
+
+// --- the story ---
+
+int32_t SearchSubDocument::DocumentEnd() const {
+  return DocumentModelPosition::FromDocumentEnd(&piece_table_).LogPosition();
+}
+
+int32_t SearchSubDocument::Replace(const SearchRange& range, std::u16string_view text) {
+  const int32_t end_before = DocumentEnd();
+  // The final paragraph mark is never replaced.
+  const int32_t start = std::clamp(range.start, 0, end_before);
+  const int32_t length = std::max(0, std::min(range.End(), end_before) - start);
+  piece_table_.ReplaceText(start, length, text);
+  return DocumentEnd() - end_before;
+}
+
+// --- plain text ---
+
+NativeSearchResultBase::NativeSearchResultBase(SearchSubDocument& document,
+                                               std::u16string find_text,
+                                               RichEditSearchOptions options, SearchRange range)
+    : document_(document), find_text_(std::move(find_text)), options_(options), range_(range) {}
+
+NativeSearchResultBase::~NativeSearchResultBase() = default;
+
+std::shared_ptr<NativeSearchResultBase> NativeSearchResultBase::CreateNativeSearchResultForward(
+    SearchSubDocument& document, std::u16string find_text, RichEditSearchOptions options,
+    SearchRange range) {
+  std::shared_ptr<NativeSearchResultBase> result =
+      std::make_shared<NativeSearchResultForward>(document, std::move(find_text), options, range);
+  result->text_search_ = result->CreateTextSearch();
+  result->Reset();
+  return result;
+}
+
+std::shared_ptr<NativeSearchResultBase> NativeSearchResultBase::CreateNativeSearchResultBackward(
+    SearchSubDocument& document, std::u16string find_text, RichEditSearchOptions options,
+    SearchRange range) {
+  std::shared_ptr<NativeSearchResultBase> result =
+      std::make_shared<NativeSearchResultBackward>(document, std::move(find_text), options, range);
+  result->text_search_ = result->CreateTextSearch();
+  result->Reset();
+  return result;
+}
+
+void NativeSearchResultBase::Reset() {
+  current_result_.reset();
+  start_position_ = 0;
+  end_position_ = INT32_MAX;
+}
+
+SearchRange NativeSearchResultBase::CreateResultRange(const RunInfo& match) const {
+  const int32_t start = match.Start().LogPosition();
+  return {start, match.End().LogPosition() - start};
+}
+
+bool NativeSearchResultBase::FindNext() {
+  UpdateBoundsFromRange();
+  if (end_position_ < start_position_) return false;
+  const std::unique_ptr<SearchResult> result =
+      text_search_->Match(find_text_, options_, start_position_, end_position_);
+  if (!result->Success()) return false;
+  current_result_ = CreateResultRange(*result->Value());
+  UpdateBoundsAfterMatch();
+  return true;
+}
+
+void NativeSearchResultBase::Replace(std::u16string_view text) {
+  if (!current_result_ || current_result_->length == 0) return;
+  const int32_t delta = document_.Replace(*current_result_, text);
+  range_.length += delta;  // the replacement lies inside the range searched
+  UpdateBoundsAfterReplace(delta);
+  current_result_ = SearchRange{current_result_->start, static_cast<int32_t>(text.size())};
+}
+
+NativeSearchResultForward::NativeSearchResultForward(SearchSubDocument& document,
+                                                     std::u16string find_text,
+                                                     RichEditSearchOptions options,
+                                                     SearchRange range)
+    : NativeSearchResultBase(document, std::move(find_text), options, range) {}
+
+std::unique_ptr<SearchStrategy> NativeSearchResultForward::CreateTextSearch() const {
+  return std::make_unique<TextSearchByStringForwardStrategy>(document_.PieceTable());
+}
+
+void NativeSearchResultForward::UpdateBoundsAfterMatch() {
+  start_position_ = current_result_->start + 1;
+}
+
+void NativeSearchResultForward::UpdateBoundsFromRange() {
+  start_position_ = std::max(start_position_, range_.start);
+  end_position_ = std::min(range_.End(), document_.DocumentEnd());
+}
+
+NativeSearchResultBackward::NativeSearchResultBackward(SearchSubDocument& document,
+                                                       std::u16string find_text,
+                                                       RichEditSearchOptions options,
+                                                       SearchRange range)
+    : NativeSearchResultBase(document, std::move(find_text), options, range) {}
+
+std::unique_ptr<SearchStrategy> NativeSearchResultBackward::CreateTextSearch() const {
+  return std::make_unique<TextSearchByStringBackwardStrategy>(document_.PieceTable());
+}
+
+void NativeSearchResultBackward::UpdateBoundsAfterMatch() {
+  end_position_ = current_result_->End() - 1;
+}
+
+void NativeSearchResultBackward::UpdateBoundsAfterReplace(int32_t /*delta*/) {
+  end_position_ = current_result_->start;
+}
+
+void NativeSearchResultBackward::UpdateBoundsFromRange() {
+  start_position_ = range_.start;
+  end_position_ = std::min({end_position_, range_.End(), document_.DocumentEnd()});
+}
+
+// --- regular expressions ---
+
+std::shared_ptr<NativeMatch> NativeRegexSearch::FindFirst(const SearchRange& range) const {
+  if (range.length <= 0) return nullptr;
+  PieceTable& piece_table = document_.PieceTable();
+  BufferedRegexSearchForward searcher(piece_table, regex_, max_guaranteed_search_result_length_);
+  std::unique_ptr<BufferedRegexSearchResult> found;
+  try {
+    found = searcher.Match(range.start, std::min(range.End(), document_.DocumentEnd()));
+  } catch (const RegexError&) {
+    ThrowIncorrectPattern();
+  }
+  if (!found) return nullptr;
+  return std::make_shared<NativeMatch>(document_, found->Match(), found->Offset());
+}
+
+NativeMatch::NativeMatch(SearchSubDocument& document, RegexMatch match,
+                         const DocumentModelPosition& offset)
+    : match_(std::move(match)), offset_(offset) {
+  PieceTable& piece_table = document.PieceTable();
+  const auto span = [&](int32_t index, int32_t length) {
+    const int32_t start = VisibleCharactersAfter(piece_table, offset_, index);
+    if (length == 0) return SearchRange{start, 0};
+    // The end is where the last character ends, not where the next visible one starts.
+    const int32_t last = VisibleCharactersAfter(piece_table, offset_, index + length - 1);
+    return SearchRange{start, last + 1 - start};
+  };
+  const SearchRange whole = span(match_.Index(), match_.Length());
+  log_position_ = whole.start;
+  log_end_ = whole.End();
+  // The groups' places are taken now, while the text is still the text that was matched.
+  const size_t count = match_.GroupCount();
+  group_ranges_.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const RegexGroup& group = match_.Group(i);
+    group_ranges_.push_back(group.success ? span(group.index, group.length)
+                                          : SearchRange{log_position_, 0});
+  }
+}
+
+std::shared_ptr<IRichEditRegexSearchGroupCollection> NativeMatch::Groups() const {
+  return std::make_shared<NativeGroupCollection>(shared_from_this());
+}
+
+std::u16string NativeMatch::Result(std::u16string_view replacement) const {
+  return ExpandReplacement(match_, replacement);
+}
+
+std::shared_ptr<NativeGroup> NativeMatch::CreateGroup(int32_t index) const {
+  if (index < 0 || index >= static_cast<int32_t>(group_ranges_.size())) return nullptr;
+  return std::make_shared<NativeGroup>(group_ranges_[static_cast<size_t>(index)],
+                                       match_.Group(static_cast<size_t>(index)));
+}
+
+std::shared_ptr<IRichEditRegexSearchGroup> NativeGroupCollection::GetItem(int32_t index) const {
+  return match_->CreateGroup(index);
+}
+
+int32_t NativeGroupCollection::Count() const {
+  return static_cast<int32_t>(match_->PlatformMatch().GroupCount());
+}
+
+NativeRegexSearchResult::NativeRegexSearchResult(SearchSubDocument& document,
+                                                 std::shared_ptr<const Regex> regex,
+                                                 SearchRange range,
+                                                 int32_t max_guaranteed_search_result_length)
+    : regex_search_(std::make_unique<NativeRegexSearch>(document, std::move(regex),
+                                                        max_guaranteed_search_result_length)),
+      document_(document),
+      range_(range),
+      max_guaranteed_search_result_length_(max_guaranteed_search_result_length),
+      next_start_(range.start) {}
+
+std::optional<SearchRange> NativeRegexSearchResult::CurrentResult() const { return current_; }
+
+void NativeRegexSearchResult::Reset() {
+  match_.reset();
+  current_.reset();
+  next_start_ = range_.start;
+}
+
+bool NativeRegexSearchResult::FindNext() {
+  const int32_t from = std::max(next_start_, range_.start);
+  std::shared_ptr<NativeMatch> found = regex_search_->FindFirst({from, range_.End() - from});
+  if (!found) return false;
+  match_ = std::move(found);
+  current_ = match_->Range();
+  // Past the match; past one more visible character after an empty one, so that find-all ends.
+  next_start_ = match_->Length() > 0
+                    ? current_->End()
+                    : VisibleCharactersAfter(document_.PieceTable(),
+                                             DocumentModelPosition::FromLogPosition(
+                                                 &document_.PieceTable(), current_->start),
+                                             1);
+  return true;
+}
+
+void NativeRegexSearchResult::Replace(std::u16string_view replacement) {
+  if (!match_ || !current_) return;
+  const std::u16string text = match_->Result(replacement);
+  const int32_t delta = document_.Replace(*current_, text);
+  range_.length += delta;
+  const auto length = static_cast<int32_t>(text.size());
+  // After the text the replacement occupies; after an empty match one visible position further,
+  // or the same empty match would stand right after the replacement again.
+  next_start_ = current_->start + length;
+  if (current_->length == 0) {
+    PieceTable& piece_table = document_.PieceTable();
+    next_start_ = VisibleCharactersAfter(
+        piece_table, DocumentModelPosition::FromLogPosition(&piece_table, next_start_), 1);
+  }
+  current_ = SearchRange{current_->start, length};
+}
+
+}  // namespace qw

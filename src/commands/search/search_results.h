@@ -1,0 +1,254 @@
+// The search results of the document object API: a search over one range of a story that the
+// API's caller drives match by match (FindNext, Replace), without the find state machine. Plain
+// text goes through the string strategies, regular expressions through the forward buffered
+// searcher; a regular-expression match offers its groups with their positions.
+//
+// Bounds: a forward result searches [start, end] and, after a match, goes on one character after
+// the match's start (overlapping matches are found); after a replacement the start moves by the
+// change in length. A backward result searches back from one character before the previous
+// match's end; after a replacement it goes on only before the replaced text. A regular-expression
+// result goes on from the current match's end, one visible position further after an empty match,
+// and after a replacement from the replacement's end, so find-all and replace-all always end.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/regex.h"
+#include "model/core/document_model_position.h"
+#include "model/document/search_context.h"
+
+namespace qw {
+
+class PieceTable;
+class SearchStrategy;
+
+// A range of a story: its start log position and length.
+struct SearchRange {
+  int32_t start = 0;
+  int32_t length = 0;
+  int32_t End() const { return start + length; }
+  friend bool operator==(const SearchRange&, const SearchRange&) = default;
+};
+
+// The story a search result runs over, as the document API's sub-document offers it.
+class SearchSubDocument {
+ public:
+  explicit SearchSubDocument(qw::PieceTable& piece_table) : piece_table_(piece_table) {}
+  qw::PieceTable& PieceTable() const { return piece_table_; }
+  // The log position of the story's final paragraph mark.
+  int32_t DocumentEnd() const;
+  // The range's text replaced by `text` as one undo step (the final paragraph mark stays when
+  // the range reaches it); the change of the story's end position (new minus old).
+  int32_t Replace(const SearchRange& range, std::u16string_view text);
+
+ private:
+  qw::PieceTable& piece_table_;
+};
+
+class IRichEditSearchResult {
+ public:
+  virtual ~IRichEditSearchResult() = default;
+  // The last match; nothing before the first one or after Reset.
+  virtual std::optional<SearchRange> CurrentResult() const = 0;
+  virtual void Reset() = 0;
+  // False when no further match lies in the range; the current result then stays.
+  virtual bool FindNext() = 0;
+  // The current match replaced by the text; nothing without one.
+  virtual void Replace(std::u16string_view text) = 0;
+};
+
+class IRichEditRegexSearchGroup {
+ public:
+  virtual ~IRichEditRegexSearchGroup() = default;
+  virtual int32_t Length() const = 0;
+  // The log position of the group's first character.
+  virtual int32_t Position() const = 0;
+  virtual std::u16string Value() const = 0;
+  virtual SearchRange Range() const = 0;
+};
+
+class IRichEditRegexSearchGroupCollection {
+ public:
+  virtual ~IRichEditRegexSearchGroupCollection() = default;
+  // Group 0 is the whole match.
+  virtual std::shared_ptr<IRichEditRegexSearchGroup> GetItem(int32_t index) const = 0;
+  virtual int32_t Count() const = 0;
+};
+
+class IRichEditRegexSearchMatch {
+ public:
+  virtual ~IRichEditRegexSearchMatch() = default;
+  virtual int32_t Length() const = 0;
+  virtual int32_t Position() const = 0;
+  virtual std::u16string Value() const = 0;
+  virtual SearchRange Range() const = 0;
+  virtual std::shared_ptr<IRichEditRegexSearchGroupCollection> Groups() const = 0;
+};
+
+class IRichEditRegexSearchResult : public IRichEditSearchResult {
+ public:
+  // The current match; null before the first one.
+  virtual std::shared_ptr<IRichEditRegexSearchMatch> Match() const = 0;
+};
+
+// Plain-text search over a range, forward or backward.
+class NativeSearchResultBase : public IRichEditSearchResult {
+ public:
+  static std::shared_ptr<NativeSearchResultBase> CreateNativeSearchResultForward(
+      SearchSubDocument& document, std::u16string find_text, RichEditSearchOptions options,
+      SearchRange range);
+  static std::shared_ptr<NativeSearchResultBase> CreateNativeSearchResultBackward(
+      SearchSubDocument& document, std::u16string find_text, RichEditSearchOptions options,
+      SearchRange range);
+  ~NativeSearchResultBase() override;
+
+  std::optional<SearchRange> CurrentResult() const override { return current_result_; }
+  void Reset() override;
+  bool FindNext() override;
+  void Replace(std::u16string_view text) override;
+
+ protected:
+  NativeSearchResultBase(SearchSubDocument& document, std::u16string find_text,
+                         RichEditSearchOptions options, SearchRange range);
+  virtual SearchRange CreateResultRange(const RunInfo& match) const;
+  virtual std::unique_ptr<SearchStrategy> CreateTextSearch() const = 0;
+  virtual void UpdateBoundsAfterMatch() = 0;
+  virtual void UpdateBoundsAfterReplace(int32_t delta) = 0;
+  virtual void UpdateBoundsFromRange() = 0;
+
+  std::optional<SearchRange> current_result_;
+  SearchSubDocument& document_;  // not owned
+  int32_t end_position_ = INT32_MAX;
+  std::u16string find_text_;
+  RichEditSearchOptions options_;
+  SearchRange range_;  // grows and shrinks with the replacements made inside it
+  int32_t start_position_ = 0;
+  std::unique_ptr<SearchStrategy> text_search_;
+};
+
+class NativeSearchResultForward final : public NativeSearchResultBase {
+ public:
+  NativeSearchResultForward(SearchSubDocument& document, std::u16string find_text,
+                            RichEditSearchOptions options, SearchRange range);
+
+ protected:
+  std::unique_ptr<SearchStrategy> CreateTextSearch() const override;
+  void UpdateBoundsAfterMatch() override;
+  void UpdateBoundsAfterReplace(int32_t delta) override { start_position_ += delta; }
+  void UpdateBoundsFromRange() override;
+};
+
+class NativeSearchResultBackward final : public NativeSearchResultBase {
+ public:
+  NativeSearchResultBackward(SearchSubDocument& document, std::u16string find_text,
+                             RichEditSearchOptions options, SearchRange range);
+
+ protected:
+  std::unique_ptr<SearchStrategy> CreateTextSearch() const override;
+  void UpdateBoundsAfterMatch() override;
+  // The next match must lie wholly before the replaced text, which is unchanged before it.
+  void UpdateBoundsAfterReplace(int32_t delta) override;
+  void UpdateBoundsFromRange() override;
+};
+
+class NativeMatch;
+
+// The first match of a compiled expression in a range.
+class NativeRegexSearch {
+ public:
+  NativeRegexSearch(SearchSubDocument& document, std::shared_ptr<const Regex> regex,
+                    int32_t max_guaranteed_search_result_length)
+      : document_(document),
+        regex_(std::move(regex)),
+        max_guaranteed_search_result_length_(max_guaranteed_search_result_length) {}
+  // Null when the range is empty or holds no match.
+  std::shared_ptr<NativeMatch> FindFirst(const SearchRange& range) const;
+
+ private:
+  SearchSubDocument& document_;
+  std::shared_ptr<const Regex> regex_;
+  int32_t max_guaranteed_search_result_length_;
+};
+
+class NativeGroup final : public IRichEditRegexSearchGroup {
+ public:
+  NativeGroup(SearchRange range, RegexGroup group) : range_(range), group_(std::move(group)) {}
+  int32_t Length() const override { return group_.length; }
+  int32_t Position() const override { return range_.start; }
+  std::u16string Value() const override { return group_.value; }
+  SearchRange Range() const override { return range_; }
+  std::u16string ToString() const { return Value(); }
+
+ private:
+  SearchRange range_;
+  RegexGroup group_;
+};
+
+class NativeGroupCollection final : public IRichEditRegexSearchGroupCollection {
+ public:
+  explicit NativeGroupCollection(std::shared_ptr<const NativeMatch> match)
+      : match_(std::move(match)) {}
+  // Null for an index outside the pattern's groups.
+  std::shared_ptr<IRichEditRegexSearchGroup> GetItem(int32_t index) const override;
+  int32_t Count() const override;
+
+ private:
+  std::shared_ptr<const NativeMatch> match_;
+};
+
+// Always owned by a shared pointer: its group collections keep it alive.
+class NativeMatch final : public IRichEditRegexSearchMatch,
+                          public std::enable_shared_from_this<NativeMatch> {
+ public:
+  // `offset` is where the searched buffer began: the match's and the groups' indexes count
+  // visible characters from there.
+  NativeMatch(SearchSubDocument& document, RegexMatch match, const DocumentModelPosition& offset);
+  int32_t Length() const override { return match_.Length(); }
+  int32_t Position() const override { return log_position_; }
+  std::u16string Value() const override { return match_.Value(); }
+  // From the match's start to its end in the story: hidden text inside the match is spanned.
+  SearchRange Range() const override { return {log_position_, log_end_ - log_position_}; }
+  std::shared_ptr<IRichEditRegexSearchGroupCollection> Groups() const override;
+  // The replacement template with its group references expanded by this match.
+  std::u16string Result(std::u16string_view replacement) const;
+  const RegexMatch& PlatformMatch() const { return match_; }
+  // The group of that number; a group that took no part lies at the match's start, empty.
+  std::shared_ptr<NativeGroup> CreateGroup(int32_t index) const;
+
+ private:
+  int32_t log_position_;
+  int32_t log_end_;
+  RegexMatch match_;
+  DocumentModelPosition offset_;
+  // By group number: where each group starts and ends in the story.
+  std::vector<SearchRange> group_ranges_;
+};
+
+class NativeRegexSearchResult final : public IRichEditRegexSearchResult {
+ public:
+  NativeRegexSearchResult(SearchSubDocument& document, std::shared_ptr<const Regex> regex,
+                          SearchRange range, int32_t max_guaranteed_search_result_length);
+
+  std::optional<SearchRange> CurrentResult() const override;
+  void Reset() override;
+  bool FindNext() override;
+  // The current match replaced by the template expanded by it.
+  void Replace(std::u16string_view replacement) override;
+  std::shared_ptr<IRichEditRegexSearchMatch> Match() const override { return match_; }
+
+ private:
+  std::unique_ptr<NativeRegexSearch> regex_search_;
+  SearchSubDocument& document_;
+  SearchRange range_;
+  int32_t max_guaranteed_search_result_length_;
+  std::shared_ptr<NativeMatch> match_;
+  std::optional<SearchRange> current_;  // the match, or the replacement made for it
+  int32_t next_start_ = 0;              // where FindNext goes on after the current match
+};
+
+}  // namespace qw
