@@ -69,6 +69,11 @@ PieceTable& DocumentPageController::GetPieceTable() const {
 }
 
 void DocumentPageController::SetPageLastRunIndex(int32_t run_index) {
+  // The page ends before the first object that restarted it but whose anchor the page no longer
+  // reaches (an object anchored in a table row that moved on to the next page can come before
+  // the last restart's paragraph).
+  if (orphaned_run_index_ < INT32_MAX) run_index = std::min(run_index, orphaned_run_index_ - 1);
+  orphaned_run_index_ = INT32_MAX;
   page_last_run_index_ = run_index;
   // An object that restarted the page but whose anchor goes to the next page leaves with it, or
   // the page would be held open for it again and again.
@@ -192,6 +197,17 @@ void DocumentPageController::RemoveLastPage() {
   if (!Pages().IsEmpty()) Pages().Delete(Pages().Count() - 1);
   ClearFloatingObjectsLayout();
   ClearParagraphFramesLayout();
+  // A table laid out again from a row on an earlier page goes back to that page: it is the
+  // current page again, with the objects placed on it and the end it had when it was left.
+  // Forgotten, they would be placed anew and push the page's text again on every such return.
+  const auto count = static_cast<size_t>(Pages().Count());
+  page_last_run_index_ = count > 0 && count <= left_pages_last_run_indices_.size()
+                             ? left_pages_last_run_indices_[count - 1]
+                             : INT32_MAX;
+  if (!Pages().IsEmpty() && !Pages().Last()->IsEmpty()) {
+    PopulateFloatingObjectsLayout(*Pages().Last());
+    PopulateParagraphFramesLayout(*Pages().Last());
+  }
 }
 
 ClearInvalidatedContentResult
@@ -271,14 +287,15 @@ CompleteFormattingResult DocumentPageController::CompleteCurrentPageFormatting()
 }
 
 bool DocumentPageController::AppendFloatingObjectsToPage(Page& page) {
+  orphaned_run_index_ = INT32_MAX;
   if (floating_objects_layout_->Count() == 0 && paragraph_frames_layout_->Items().IsEmpty()) {
     ClearFloatingObjectsLayout();
     ClearParagraphFramesLayout();
     return true;
   }
   const int32_t last_run = page.IsEmpty() ? INT32_MAX : page.GetLastFormatterPosition().run_index;
-  if (HasRestartedFloatingObjectsAfter(last_run) ||
-      HasRestartedParagraphFramesAfter(page_last_run_index_))
+  orphaned_run_index_ = FirstRestartedFloatingObjectAfter(last_run);
+  if (orphaned_run_index_ < INT32_MAX || HasRestartedParagraphFramesAfter(page_last_run_index_))
     return false;
   CopyFloatingObjectsToPage(floating_objects_layout_->Items(), page.FloatingObjects(), last_run);
   CopyFloatingObjectsToPage(floating_objects_layout_->ForegroundItems(),
@@ -312,18 +329,19 @@ void DocumentPageController::CopyParagraphFramesToPage(const ParagraphFrameBoxLi
   target.SortByParagraphIndex();
 }
 
-bool DocumentPageController::HasRestartedFloatingObjectsAfter(int32_t run_index) const {
+int32_t DocumentPageController::FirstRestartedFloatingObjectAfter(int32_t run_index) const {
   const CustomPieceTable* main = &GetPieceTable();
+  int32_t first = INT32_MAX;
   for (const FloatingObjectBoxList* list :
        {&floating_objects_layout_->Items(), &floating_objects_layout_->ForegroundItems(),
         &floating_objects_layout_->BackgroundItems()}) {
     for (int32_t i = 0; i < list->Count(); ++i) {
       const FloatingObjectBox* box = list->GetItem(i);
       if (box->PieceTable() == main && box->WasRestart() && box->StartPos().run_index > run_index)
-        return true;
+        first = std::min(first, box->StartPos().run_index);
     }
   }
-  return false;
+  return first;
 }
 
 void DocumentPageController::CorrectLastPageOrdinal(int32_t paragraph_index,
@@ -389,6 +407,10 @@ Page* DocumentPageController::GetNextPage(bool keep_floating_objects) {
   if (!Pages().IsEmpty() && !table_started_) PageContentFormattingComplete(*Pages().Last());
   if (!keep_floating_objects) ClearFloatingObjectsLayout();
   ClearParagraphFramesLayout();
+  if (!Pages().IsEmpty()) {
+    left_pages_last_run_indices_.resize(static_cast<size_t>(Pages().Count()));
+    left_pages_last_run_indices_.back() = page_last_run_index_;
+  }
   Ref<Page> page = GetNextPageCore();
   page->SetPageIndex(Pages().Count());
   const CalculatePageOrdinalResult ordinal = CalculatePageOrdinal(first_page_of_section_);

@@ -175,7 +175,8 @@ class DocumentPageController : public PageController {
  private:
   int32_t FindFirstMergedSectionIndex(int32_t section_index) const;
   bool HasRestartedParagraphFramesAfter(int32_t run_index) const;
-  bool HasRestartedFloatingObjectsAfter(int32_t run_index) const;
+  // The first anchor run after `run_index` of an object that restarted the page, or INT32_MAX.
+  int32_t FirstRestartedFloatingObjectAfter(int32_t run_index) const;
 
   Section* current_section_ = nullptr;  // not owned
   DocumentLayout& document_layout_;
@@ -197,6 +198,10 @@ class DocumentPageController : public PageController {
   MulticastEvent<DocumentPageController*> on_page_count_changed_;
   MulticastEvent<DocumentPageController*> on_paragraph_frames_layout_changed_;
   int32_t page_last_run_index_ = INT32_MAX;
+  // Per page left for the next one: the last run it could take then.
+  std::vector<int32_t> left_pages_last_run_indices_;
+  // The first anchor run of an object that restarted the page the page no longer reaches.
+  int32_t orphaned_run_index_ = INT32_MAX;
   int32_t pages_before_table_ = 0;
   bool next_section_ = false;
   std::unique_ptr<ParagraphFramesLayout> owned_paragraph_frames_layout_;

@@ -537,9 +537,7 @@ DocumentModelPosition RowsController::CalculateRestartPositionDueFloatingObject(
   // formatter rolls the table back there); text before the tables from where it is hit.
   const int32_t row_start =
       tables_controller_->GetRestartParagraphDueFloatingObject(position.ParagraphIndex());
-  // Text before the open tables stays: going back there lays the page (or the section's first
-  // page) out again in ways that can drop the objects placed so far, which then push again.
-  if (row_start < 0) return DocumentModelPosition::Null();
+  if (row_start < 0) return position;
   return DocumentModelPosition::FromParagraphStart(&piece_table_, row_start);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -31,6 +32,14 @@ std::u16string Paragraphs(int32_t count) {
     result += u"cell text";
   }
   return result;
+}
+
+// CTest runs the seeded rounds below; QW_RANDOM_FIRST_SEED and QW_RANDOM_SEEDS (the number of
+// rounds) run others without a rebuild.
+uint32_t FromEnvironment(const char* name, uint32_t fallback) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return fallback;
+  return static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
 }
 
 int32_t CountPieces(PageCollection& pages) {
@@ -121,9 +130,10 @@ TEST(BrokenTables, TablesNestedAHundredDeepAreLaidOut) {
 // Each restart places an object that stays on its page and goes back no further than the
 // page's start, so a page restarts at most once per object on it.
 TEST(BrokenTables, ObjectsInNestedCellsOverEverythingStillFinish) {
-  std::mt19937 random(20261219);
+  std::mt19937 random(FromEnvironment("QW_RANDOM_FIRST_SEED", 20261219));
+  const uint32_t rounds = FromEnvironment("QW_RANDOM_SEEDS", 24);
   int32_t restarts = 0;
-  for (int32_t round = 0; round < 24; ++round) {
+  for (uint32_t round = 0; round < rounds; ++round) {
     SCOPED_TRACE(round);
 
     std::unique_ptr<DocumentModel> model = MakeLayoutModel();

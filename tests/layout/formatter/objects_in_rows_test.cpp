@@ -173,9 +173,12 @@ void ExpectNoBoxCrosses(Page& page, const Rect& object) {
           if (box.IsParagraphMarkBox() || box.IsFloatingObjectAnchorBox() ||
               box.Bounds().Width() == 0)
             continue;
+          // A box's top and bottom are relative to its row.
           const Rect& bounds = box.Bounds();
+          const int32_t top = row.Bounds().top + bounds.top;
+          const int32_t bottom = row.Bounds().top + bounds.bottom;
           EXPECT_FALSE(bounds.left < object.right && object.left < bounds.right &&
-                       bounds.top < object.bottom && object.top < bounds.bottom)
+                       top < object.bottom && object.top < bottom)
               << "row " << r << " box " << b;
         }
       }
@@ -184,32 +187,50 @@ void ExpectNoBoxCrosses(Page& page, const Rect& object) {
   EXPECT_GT(rows_checked, 0);
 }
 
-// An object anchored in a table cell that falls on earlier rows of its table moves them: they
-// are laid out again around it from the start of their table row. One that falls on the text
-// above the table, or on nothing laid out, restarts nothing.
-TEST_F(ObjectsInRowsTest, AnObjectAnchoredInACellRestartsTheRowsOfItsTable) {
-  enum class Over { TextAboveTheTable, EarlierRowsOfItsTable, Nothing };
-  for (const Over over : {Over::TextAboveTheTable, Over::EarlierRowsOfItsTable, Over::Nothing}) {
+// An object anchored in a table cell that falls on rows already laid out moves them: text above
+// the table (the section's first paragraph, or one after it) is laid out again from the row it
+// covers, earlier rows of its own table from the start of their table row; no box of any row
+// crosses the object then. One that falls on nothing laid out restarts nothing.
+TEST_F(ObjectsInRowsTest, AnObjectAnchoredInACellRestartsTheRowsItCovers) {
+  enum class Over {
+    TheSectionsFirstParagraph,
+    ALaterParagraphAboveTheTable,
+    EarlierRowsOfItsTable,
+    Nothing
+  };
+  for (const Over over : {Over::TheSectionsFirstParagraph, Over::ALaterParagraphAboveTheTable,
+                          Over::EarlierRowsOfItsTable, Over::Nothing}) {
     SCOPED_TRACE(static_cast<int>(over));
     layout_.reset();
     model_ = MakeLayoutModel();
-    std::u16string text = Words(80);
+    // A short paragraph first when the object is to cover a later one.
+    const bool later = over == Over::ALaterParagraphAboveTheTable;
+    std::u16string text = later ? Words(20) + u"\r" + Words(80) : Words(80);
     for (int32_t i = 0; i < 6; ++i) text += u"\r" + Words(12);
     text += u"\rafter";
     SetStoryText(*model_, text);
     PieceTable& story = *model_->MainPieceTable();
-    ConvertParagraphsToTable(story, 1, 3, 2);
+    const int32_t first_cell = later ? 2 : 1;
+    ConvertParagraphsToTable(story, first_cell, 3, 2);
     // The first cell of the last row.
-    const int32_t anchor = story.Paragraphs()[5]->LogPosition();
+    const int32_t anchor = story.Paragraphs()[first_cell + 4]->LogPosition();
+    const int32_t top = model_->Sections().First()->Margins().Top();
     FloatingObjectAnchorRun& run =
-        over == Over::TextAboveTheTable
-            ? AddObject(anchor, VPos::Page, 1440)
+        over == Over::TheSectionsFirstParagraph ? AddObject(anchor, VPos::Page, top)
+        : over == Over::ALaterParagraphAboveTheTable
+            ? AddObject(anchor, VPos::Page, top + 720)
             : AddObject(anchor, VPos::Paragraph, over == Over::Nothing ? 0 : -900);
     run.FloatingObjectProperties().SetHorizontalPositionType(HPos::Margin);
     Format();
     const FloatingObjectBox& object = OnlyObject();
-    EXPECT_EQ(object.WasRestart(), over == Over::EarlierRowsOfItsTable);
-    if (over != Over::TextAboveTheTable) ExpectNoBoxCrosses(FirstPage(), object.ExtendedBounds());
+    EXPECT_EQ(object.WasRestart(), over != Over::Nothing);
+    ExpectNoBoxCrosses(FirstPage(), object.ExtendedBounds());
+    if (later) {
+      // The first paragraph lies above the object and keeps the full width.
+      const Row& first = *FirstColumn().Rows().First();
+      EXPECT_LT(first.Bounds().bottom, object.ExtendedBounds().top);
+      EXPECT_EQ(first.Boxes().First()->Bounds().left, ColumnLeft());
+    }
   }
 }
 
