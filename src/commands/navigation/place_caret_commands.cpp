@@ -41,10 +41,7 @@ void PlaceCaretToPhysicalPointCommand::ExecuteCore() {
   {
     DocumentModelUpdateScope update(GetDocumentModel());
     ChangeSelectionAtPoint(*GetDocumentModel().FullSelection(), log_position, *result);
-    if (update_caret_x_) {
-      if (CaretPosition* caret = GetCaretPosition())
-        caret->SetPreferredPageIndex(PageIndexOf(*result));
-    }
+    if (update_caret_x_) ApplyPreferredPageIndex(PageIndexOf(*result));
   }
   if (!update_caret_x_) return;
   UpdateCaretPosition(DocumentLayoutDetailsLevel::Character);

@@ -11,6 +11,7 @@
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
 #include "layout/hittest/box_hit_test_calculator.h"
+#include "layout/position/document_layout_position.h"
 #include "layout/tables/table_cell_vertical_anchor.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/layout_unit_converters.h"
@@ -42,6 +43,29 @@ bool RichEditCaretBasedCommand::UpdateCaretPosition(DocumentLayoutDetailsLevel l
   if (level == DocumentLayoutDetailsLevel::None) return true;
   CaretPosition* caret = GetCaretPosition();
   return caret != nullptr && caret->Update(level);
+}
+
+void RichEditCaretBasedCommand::ApplyPreferredPageIndex(int32_t page_index) {
+  if (page_index < 0) return;
+  RichEditView* view = GetActiveView();
+  if (view == nullptr) return;
+  CaretPosition& caret = view->CaretPosition();
+  caret.SetPreferredPageIndex(page_index);
+  // Inside an update the header or footer of the new page is drawn and laid out again when the
+  // update ends; outside one the caret's own update does it.
+  DocumentModel& model = GetDocumentModel();
+  if (dynamic_cast<HeaderFooterCaretPosition*>(&caret) != nullptr &&
+      model.IsUpdateLockedOrOverlapped()) {
+    if (CustomPieceTable* story = caret.LayoutPosition().PieceTable()) {
+      model.ApplyChangesCore(
+          *story,
+          {DocumentModelChangeAction::Redraw, DocumentModelChangeAction::ResetSelectionLayout,
+           DocumentModelChangeAction::ResetCaretInputPositionFormatting,
+           DocumentModelChangeAction::RaiseSelectionChanged, DocumentModelChangeAction::ResetRuler},
+          -1, -1);
+    }
+  }
+  view->SelectionLayout().SetPreferredPageIndex(page_index);
 }
 
 // The enhanced selection manager ---------------------------------------------------------------

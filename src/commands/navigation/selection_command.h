@@ -46,6 +46,9 @@ class RichEditCaretBasedCommand : public RichEditMenuItemSimpleCommand {
   // Lays the caret's place out down to `level`; false when it could not get there (or there is
   // no view). None asks for nothing and succeeds.
   virtual bool UpdateCaretPosition(DocumentLayoutDetailsLevel level);
+  // Puts the caret and the selection layout on page `page_index` (a header, footer or text box
+  // repeated on many pages is edited on one of them); nothing for a negative index.
+  void ApplyPreferredPageIndex(int32_t page_index);
 };
 
 // Selection decisions that depend on the selection or on a hit test, for one story.

@@ -56,6 +56,8 @@ class ViewSelectionLayout {
   virtual std::unique_ptr<SelectionLayoutItemList> GetPageSelection(const Page& /*page*/) {
     return nullptr;
   }
+  // The page of the header, footer or text box being edited; -1 none.
+  virtual void SetPreferredPageIndex(int32_t /*value*/) {}
 };
 
 // Space between the view's edge and its pages, pixels; a change raises OnChange.

@@ -128,7 +128,7 @@ class SelectionLayout : public ViewSelectionLayout, public ISelectionLayoutView 
 
   RichEditView& View() const { return view_; }
   int32_t PreferredPageIndex() const { return preferred_page_index_; }
-  void SetPreferredPageIndex(int32_t value) { preferred_page_index_ = value; }
+  void SetPreferredPageIndex(int32_t value) override { preferred_page_index_ = value; }
   bool IsValid() const { return document_selection_layouts_.has_value(); }
   int32_t Count() const {
     return document_selection_layouts_ ? static_cast<int32_t>(document_selection_layouts_->size())

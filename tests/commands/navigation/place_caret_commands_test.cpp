@@ -128,5 +128,14 @@ TEST_F(DragByWordsTest, ABackwardDragSelectsFromTheWordUnderThePointerToTheEndOf
   EXPECT_EQ(GetSelection().End(), 13);
 }
 
+TEST_F(PlaceCaretTest, APreferredPageGoesToTheCaretAndANegativeOneChangesNothing) {
+  PlaceCaretToPhysicalPointCommand command(fixture_.Control());
+  CaretPosition& caret = fixture_.View().CaretPosition();
+  command.ApplyPreferredPageIndex(2);
+  EXPECT_EQ(caret.PreferredPageIndex(), 2);
+  command.ApplyPreferredPageIndex(-1);
+  EXPECT_EQ(caret.PreferredPageIndex(), 2);
+}
+
 }  // namespace
 }  // namespace qw
