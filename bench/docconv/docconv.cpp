@@ -42,6 +42,7 @@
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/export/rtf_export_format.h"
 #include "formats/rtf/import/rtf_format.h"
+#include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
 
 namespace {
@@ -68,13 +69,7 @@ long PeakRssKb() {
   return usage.ru_maxrss;  // kilobytes on Linux
 }
 
-void RegisterFormats() {
-  qw::RegisterPlainTextFileFormats();
-  qw::RegisterOpenXmlImportFormat();
-  qw::RegisterRtfImportFileFormat();
-  qw::RegisterOpenXmlExportFormat();
-  qw::RegisterRtfExportFormat();
-}
+void RegisterFormats() { qw::InitializeDocumentEngine(); }
 
 // Loads one file; the error message on failure, nothing on success.
 std::string LoadOne(const std::filesystem::path& file, double& load_ms) {

@@ -1,7 +1,7 @@
 // Caret moves over a document of about 500 pages: Down 1,000 times from the top, Ctrl+Page Down
-// 100 times from the top and 100 times from near the end (the cost of a step should not grow with
-// the page number), and Ctrl+End in a freshly loaded document, which lays the whole story out
-// on this thread. Figures go to standard error as key=value lines.
+// and Page Down 100 times each from the top and from near the end (the cost of a step should not
+// grow with the page number), and Ctrl+End in a freshly loaded document, which lays the whole story
+// out on this thread. Figures go to standard error as key=value lines.
 //
 //   navigate [PARAGRAPHS]   (default 13500, about 500 pages of the plain layout)
 #include <sys/resource.h>
@@ -81,6 +81,14 @@ int main(int argc, char** argv) {
   const double page_down_end_ms = Run<qw::NextPageCommand>(fixture, 100);
   std::fprintf(stderr, "ctrl_page_down_100_from_top_ms=%.1f\n", page_down_top_ms);
   std::fprintf(stderr, "ctrl_page_down_100_near_end_ms=%.1f\n", page_down_end_ms);
+
+  // Page Down: a window at a time, scrolling the view; from the top and from near the end.
+  Select(fixture, 0);
+  const double screen_top_ms = Run<qw::NextScreenCommand>(fixture, 100);
+  Select(fixture, near_end);
+  const double screen_end_ms = Run<qw::NextScreenCommand>(fixture, 100);
+  std::fprintf(stderr, "page_down_100_from_top_ms=%.1f\n", screen_top_ms);
+  std::fprintf(stderr, "page_down_100_near_end_ms=%.1f\n", screen_end_ms);
   std::fprintf(stderr, "peak_kb=%ld\n", PeakKilobytes());
   return 0;
 }

@@ -1,6 +1,6 @@
 // A view on a document for the measuring tools: the editing control's stand-in with a print
-// layout view, its background formatter and its painters, the pages placed for a window of the
-// given size in layout units.
+// layout, draft or simple view, its background formatter and its painters, the pages placed for a
+// window of the given size in layout units.
 #pragma once
 
 #include <memory>
@@ -17,13 +17,14 @@
 #include "view/core/formatter_layout_engine.h"
 #include "view/draft/draft_view.h"
 #include "view/print_layout/print_layout_view.h"
+#include "view/simple/simple_view.h"
 
 namespace qw::bench {
 
 class ViewHost {
  public:
   ViewHost(std::unique_ptr<DocumentModel> model, const std::string& view_kind) {
-    if (view_kind != "print" && view_kind != "draft")
+    if (view_kind != "print" && view_kind != "draft" && view_kind != "simple")
       throw std::runtime_error("the " + view_kind + " view is not available");
     control_ = std::make_unique<testing::FakeControl>(std::move(model));
     plain_ = std::make_unique<PlainLayout>(Model());
@@ -31,6 +32,10 @@ class ViewHost {
     IPaintedView* painted = nullptr;
     if (view_kind == "draft") {
       auto view = RichEditView::Create<DraftView>(*control_);
+      painted = view.get();
+      view_ = std::move(view);
+    } else if (view_kind == "simple") {
+      auto view = RichEditView::Create<SimpleView>(*control_);
       painted = view.get();
       view_ = std::move(view);
     } else {

@@ -1,5 +1,5 @@
 // viewshot FILE [--view print|draft|simple] [--zoom Z] [--scroll Y | --page N]
-//          [--select FROM TO] [--caret POS] [--marks] --png OUT
+//          [--select FROM TO] [--caret POS] [--marks] [--update-fields] --png OUT
 //
 // Opens a document, lays it out in a view on the background formatter's worker, scrolls to the
 // height Y (layout units hidden above the window) or to the top of page N (from 1), and draws the
@@ -26,6 +26,7 @@
 #include "layout/position/document_layout_position.h"
 #include "model/core/formatting_mark_visibility_options.h"
 #include "model/core/layout_unit_converters.h"
+#include "model/fields/field_calculator_service.h"
 #include "model/story/selection.h"
 #include "platform/qt/qt_canvas.h"
 #include "printing/link/document_printer.h"
@@ -45,7 +46,7 @@ double MillisecondsSince(Clock::time_point start) {
 int Usage() {
   std::fprintf(stderr,
                "usage: viewshot FILE [--view print|draft|simple] [--zoom Z] [--scroll Y | --page N]"
-               " [--select FROM TO] [--caret POS] [--marks] --png OUT\n");
+               " [--select FROM TO] [--caret POS] [--marks] [--update-fields] --png OUT\n");
   return 2;
 }
 
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
   int32_t select_from = -1;
   int32_t select_to = -1;
   bool marks = false;
+  bool update_fields = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool has_value = i + 1 < argc;
@@ -95,6 +97,8 @@ int main(int argc, char** argv) {
       select_to = std::atoi(argv[++i]);
     } else if (arg == "--marks") {
       marks = true;
+    } else if (arg == "--update-fields") {
+      update_fields = true;
     } else if (arg == "--png" && has_value) {
       out = argv[++i];
     } else if (file.empty() && !arg.starts_with("--")) {
@@ -118,6 +122,11 @@ int main(int argc, char** argv) {
     qw::LoadDocument(*model, std::filesystem::path(file), qw::RichEditDocumentFormat::Undefined);
     // Before the view exists: the option replaces the stories' text filters its layout reads.
     if (marks) model->FormattingMarkVisibilityOptions().SetShowHiddenText(true);
+    // As after opening: page numbers and counts in headers and footers become the layout's.
+    if (update_fields) {
+      qw::AddFieldServices(*model);
+      model->UpdateFields(qw::UpdateFieldOperationType::Load, nullptr);
+    }
     qw::bench::ViewHost host(std::move(model), view_kind);
     qw::RichEditView& view = host.View();
     qw::DocumentModel& document = host.Model();
@@ -137,9 +146,12 @@ int main(int argc, char** argv) {
       }
       view.ScrollToPage(page_number - 1);
     } else if (scroll >= 0) {
+      // The page rows are the worker's too: placed again with it suspended.
+      view.SuspendFormatting();
       view.ResetPages(qw::PageGenerationStrategyType::RunningHeight);
       view.PageViewInfoGenerator().SetTopInvisibleHeight(scroll);
       view.GeneratePages();
+      view.ResumeFormatting();
     }
     host.Render();
     if (select_from >= 0) {

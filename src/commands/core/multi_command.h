@@ -33,6 +33,8 @@ class MultiCommand : public RichEditMenuItemSimpleCommand {
   // Fills Commands(); concrete classes call it from their constructor.
   virtual void CreateCommands() = 0;
   void AddCommand(std::unique_ptr<Command> command) { commands_.push_back(std::move(command)); }
+  // For a list built again (another format asked for).
+  void ClearCommands() { commands_.clear(); }
   // Runs the child with this command's state.
   virtual bool ExecuteChildCommand(Command& child, ICommandUIState& state);
   virtual void ExecuteAvailableCommands(ICommandUIState& state);

@@ -318,6 +318,13 @@ void EnsureCaretVisibleVerticallyCommand::ScrollBy(int32_t offset) {
   ScrollVerticallyByPhysicalOffsetEnsurePageGenerationCommand command(RichEditControl());
   command.SetPhysicalOffset(offset);
   command.Execute();
+  if (command.ExecutedSuccessfully()) return;
+  // Less than one layout unit at this zoom moves nothing: one layout unit then.
+  const int32_t unit = static_cast<int32_t>(std::ceil(View().ScaleFactor()));
+  if (unit <= std::abs(offset)) return;
+  ScrollVerticallyByPhysicalOffsetEnsurePageGenerationCommand at_least(RichEditControl());
+  at_least.SetPhysicalOffset(offset < 0 ? -unit : unit);
+  at_least.Execute();
 }
 
 int32_t EnsureCaretVisibleVerticallyCommand::CalculateScrollOffset(const Rect& view_bounds,
@@ -340,6 +347,8 @@ Rect EnsureCaretVisibleVerticallyCommand::CalculateTargetRowBounds(
 
 int32_t EnsureCaretVisibleVerticallyForMovePrevNextPageCommand::CalculateScrollOffset(
     const Rect& view_bounds, const Rect& target) const {
+  // The row lies at the target's bottom: a target taller than the view shows its bottom.
+  if (target.Height() > view_bounds.Height()) return target.bottom - view_bounds.bottom;
   if (target.top < view_bounds.top || view_bounds.bottom < target.bottom)
     return target.top - view_bounds.top;
   return 0;

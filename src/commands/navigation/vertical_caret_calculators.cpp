@@ -101,7 +101,6 @@ DocumentModelPosition NextCaretPositionVerticalDirectionCalculator::CalculateNex
   // repeated Up and Down return to the column they started in.
   int32_t x = caret.X();
   if (!caret.Update(DocumentLayoutDetailsLevel::Row)) return GetDefaultTargetPosition();
-  target_page_ = Ref<Page>(caret.LayoutPosition().GetPageValue());
   Row* target = GetTargetRow(caret, x);
   if (target == nullptr) return GetDefaultTargetPosition();
   const CustomParagraph* paragraph = target->Paragraph();
@@ -220,7 +219,6 @@ Row* NextCaretPositionVerticalDirectionCalculator::LeaveColumn(CaretPosition& ca
   if (page_index >= pages.Count()) View().EnsureFormattingCompleteForPreferredPage(page_index);
   if (page_index >= pages.Count()) return nullptr;
   Page& next_page = *pages.GetItem(page_index);
-  target_page_ = Ref<Page>(&next_page);
   Column* next_column = GetTargetColumn(next_page, x);
   return next_column ? EnterColumn(*next_column, cell, x) : nullptr;
 }
@@ -504,7 +502,6 @@ Row* NextCaretPositionVerticalDirectionCalculator::ObtainTargetRowFromCurrentPag
   PageViewInfo* target = GetTargetPageViewInfo(page_view_info, physical_x);
   if (target == nullptr || target->GetPage() == nullptr) return nullptr;
   x = view.CreateLogicalPoint(target->ClientBounds(), {physical_x, 0}).x;
-  target_page_ = Ref<Page>(target->GetPage());
   Column* column = GetTargetColumn(*target->GetPage(), x);
   if (column == nullptr) return nullptr;
   return EnterColumn(*column, cell, x);

@@ -72,8 +72,6 @@ class NextCaretPositionVerticalDirectionCalculator {
                                                        TableCellViewInfo* cell, int32_t& caret_x);
   // The rows of pages not on screen, from the first invisible page in this direction.
   std::unique_ptr<InvisiblePageRowsGenerator> CreateInvisiblePageRowsGenerator() const;
-  // The page the last target row lies on.
-  Page* TargetPage() const { return target_page_.Get(); }
 
  protected:
   virtual int32_t GetFirstInvisiblePageIndex() const = 0;
@@ -157,7 +155,6 @@ class NextCaretPositionVerticalDirectionCalculator {
   IRichEditControl& control_;
   bool fixed_direction_ = true;
   Ref<PageViewInfoRow> current_page_row_;
-  Ref<Page> target_page_;
 };
 
 class NextCaretPositionUpDirectionCalculator : public NextCaretPositionVerticalDirectionCalculator {

@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "commands/search/regex_replacement.h"
 #include "model/core/history.h"
+#include "model/core/history_rollback.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
@@ -22,7 +23,8 @@ void SearchCommandBase::ForceExecute(ICommandUIState& state) {
   try {
     MultiCommand::ForceExecute(state);
   } catch (const IncorrectRegularExpressionException& e) {
-    RichEditControl().ShowErrorMessage(e.Message());
+    if (IInnerControl* inner = RichEditControl().InnerControl())
+      inner->ShowErrorMessage(e.Message());
   }
 }
 
@@ -263,8 +265,19 @@ bool ReplaceCoreCommand::SelectionEqualsSearchString() const {
 
 void ReplaceCoreCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  const SimpleSelection& selection = GetDocumentModel().Selection();
-  Replace(selection.NormalizedStart(), selection.Length());
+  DocumentModel& model = GetDocumentModel();
+  const SimpleSelection& selection = model.Selection();
+  const int32_t start = selection.NormalizedStart();
+  const int32_t replaced = selection.Length();
+  const int32_t end_before = GetActivePieceTable().DocumentEndLogPosition();
+  Replace(start, replaced);
+  // The find that selected the match set the next start as if the text stayed; it did not. Go on
+  // after the replacement (before it, backward), as the find of a replace sets it: else a find
+  // goes on inside the new text, or past the end of a story that got shorter.
+  SearchContext& context = model.SearchContext();
+  const int32_t length = replaced + GetActivePieceTable().DocumentEndLogPosition() - end_before;
+  context.SetStartAt(context.Direction() == RichEditSearchDirection::Forward ? start + length
+                                                                             : start);
   RichEditControl().EnsureCaretVisible(false);
 }
 
@@ -302,10 +315,19 @@ void ReplaceAllCoreCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   if (GetDocumentModel().SearchParameters().SearchString().empty()) return;
   // Every replacement of the command is one undo step.
-  HistoryTransaction transaction(&GetDocumentModel().History());
-  for (;;) {
-    ReplaceAllInInterval();
-    if (!RaiseSearchComplete()) break;
+  DocumentModel& model = GetDocumentModel();
+  HistoryTransaction transaction(&model.History());
+  HistoryRollbackPoint start(model.History());
+  try {
+    for (;;) {
+      ReplaceAllInInterval();
+      if (!RaiseSearchComplete()) break;
+    }
+  } catch (...) {
+    // A pattern that runs out of the engine's limits half-way leaves no half-done replace all.
+    DocumentModelUpdateScope update(model);
+    start.Rollback();
+    throw;
   }
 }
 

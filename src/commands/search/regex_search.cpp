@@ -15,11 +15,27 @@ void ThrowIncorrectPattern() {
 
 std::shared_ptr<const Regex> CompileSearchPattern(std::u16string_view pattern,
                                                   const RegexOptions& options) {
+  // The last pattern this thread compiled: a find-all or replace-all compiles once, not once
+  // per step. A compiled expression is never changed, so the steps can share it.
+  struct Compiled {
+    std::u16string pattern;
+    RegexOptions options;
+    std::shared_ptr<const Regex> regex;
+  };
+  thread_local Compiled last;
+  const auto same_options = [](const RegexOptions& a, const RegexOptions& b) {
+    return a.ignore_case == b.ignore_case && a.multiline == b.multiline &&
+           a.unicode_classes == b.unicode_classes && a.match_limit == b.match_limit &&
+           a.depth_limit == b.depth_limit && a.heap_limit_kib == b.heap_limit_kib;
+  };
+  if (last.regex && last.pattern == pattern && same_options(last.options, options))
+    return last.regex;
   try {
-    return std::make_shared<const Regex>(pattern, options);
+    last = {std::u16string(pattern), options, std::make_shared<const Regex>(pattern, options)};
   } catch (const RegexError&) {
     ThrowIncorrectPattern();
   }
+  return last.regex;
 }
 
 namespace {

@@ -246,6 +246,11 @@ std::unique_ptr<SearchStrategy> TextSearchProvider::CreateSearchStrategy() {
 }
 
 std::unique_ptr<SearchResult> TextSearchProvider::FindInInterval(int32_t start, int32_t end) {
+  // Within the story, whatever the anchors and the next start say after edits.
+  const int32_t document_end = DocumentEnd();
+  start = std::clamp(start, 0, document_end);
+  end = std::clamp(end, 0, document_end);
+  if (start > end) return std::make_unique<SearchResult>();
   const std::unique_ptr<SearchStrategy> strategy = CreateSearchStrategy();
   return strategy->Match(parameters_.SearchString(), parameters_.SearchOptions(), start, end);
 }

@@ -18,23 +18,30 @@ namespace qw {
 class PieceTable;
 class TextSearchProvider;
 
-class TextSearchStateBase {
+// One state of the find state machine, as the provider asks it.
+class ITextSearchStateBase {
  public:
-  explicit TextSearchStateBase(TextSearchProvider& provider) : provider_(provider) {}
-  virtual ~TextSearchStateBase() = default;
-  TextSearchStateBase(const TextSearchStateBase&) = delete;
-  TextSearchStateBase& operator=(const TextSearchStateBase&) = delete;
-
+  virtual ~ITextSearchStateBase() = default;
   virtual qw::SearchScope SearchScope() const = 0;
   virtual SearchState Type() const = 0;
   virtual bool ShouldSearch() const = 0;
-  // The interval has not been searched yet, or the position lies in it.
-  virtual bool CanSearch(int32_t position) const;
+  virtual bool CanSearch(int32_t position) const = 0;
   virtual std::unique_ptr<SearchResult> SearchInInterval(int32_t position) = 0;
   virtual bool IsPositionInInterval(int32_t position) const = 0;
   // Never nullptr: an unsuccessful result when nothing is found or nothing is to be searched.
-  virtual std::unique_ptr<SearchResult> FindNext(int32_t position);
+  virtual std::unique_ptr<SearchResult> FindNext(int32_t position) = 0;
   virtual SearchState GetNextStateType() const = 0;
+};
+
+class TextSearchStateBase : public ITextSearchStateBase {
+ public:
+  explicit TextSearchStateBase(TextSearchProvider& provider) : provider_(provider) {}
+  TextSearchStateBase(const TextSearchStateBase&) = delete;
+  TextSearchStateBase& operator=(const TextSearchStateBase&) = delete;
+
+  // The interval has not been searched yet, or the position lies in it.
+  bool CanSearch(int32_t position) const override;
+  std::unique_ptr<SearchResult> FindNext(int32_t position) override;
 
  protected:
   TextSearchProvider& Provider() const { return provider_; }

@@ -50,9 +50,15 @@ bool BufferedDocumentCharacterIterator::IsRunVisible(int32_t run_index) const {
 }
 
 std::u16string BufferedDocumentCharacterIterator::GetRunText(int32_t run_index) const {
+  return GetRunText(run_index, 0, PieceTable().Runs()[run_index]->Length());
+}
+
+std::u16string BufferedDocumentCharacterIterator::GetRunText(int32_t run_index, int32_t offset,
+                                                             int32_t count) const {
   const RunBase* run = PieceTable().Runs()[run_index];
+  if (count <= 0) return {};
   if (RunIs<ParagraphRun>(run)) return u"\r";
-  return PieceTable().TextBuffer().ToString(run->StartIndex(), run->Length());
+  return PieceTable().TextBuffer().ToString(run->StartIndex() + offset, count);
 }
 
 DocumentModelPosition BufferedDocumentCharacterIterator::RunStart(
@@ -67,9 +73,11 @@ DocumentModelPosition BufferedDocumentCharacterIterator::RunStart(
 
 DocumentModelPosition BufferedDocumentCharacterIterator::GetForwardPosition(
     const DocumentModelPosition& position, int32_t count) const {
-  if (count == 0) return position;
   const auto& runs = PieceTable().Runs();
   int32_t run_index = position.RunIndex();
+  // Counting starts at the first visible character: from a hidden position, step 0 is the next
+  // visible one (a match at the start of the visible text of a story that begins hidden).
+  if (count == 0 && IsRunVisible(run_index)) return position;
   int64_t remaining = count;
   if (IsRunVisible(run_index)) {
     const int32_t left = runs[run_index]->Length() - position.GetRunOffset();
@@ -93,6 +101,7 @@ DocumentModelPosition BufferedDocumentCharacterIterator::GetForwardPosition(
     }
     run_start += length;
   }
+  if (count == 0) return position;
   ThrowInternalError();
 }
 
@@ -170,13 +179,17 @@ void BufferedDocumentCharacterIteratorForward::PopulateBuffer(int32_t min_length
   while (static_cast<int32_t>(buffer_.size()) < min_length &&
          end_position_.RunIndex() < runs.Count() - 1) {
     const int32_t run_index = end_position_.RunIndex();
-    const int32_t offset = end_position_.GetRunOffset();
+    const int32_t length = runs[run_index]->Length();
+    const int32_t offset = std::clamp(end_position_.GetRunOffset(), 0, length);
     if (IsRunVisible(run_index)) {
-      const std::u16string text = GetRunText(run_index);
-      buffer_.append(text, static_cast<size_t>(std::clamp<int32_t>(offset, 0, text.size())));
+      const int32_t take = std::min(length - offset, ReadLength(min_length));
+      buffer_ += GetRunText(run_index, offset, take);
+      if (offset + take < length) {
+        end_position_.SetLogPosition(end_position_.LogPosition() + take);
+        continue;
+      }
     }
-    const int32_t next_start = end_position_.RunStartLogPosition() + runs[run_index]->Length();
-    end_position_ = RunStart(run_index + 1, next_start);
+    end_position_ = RunStart(run_index + 1, end_position_.RunStartLogPosition() + length);
   }
 }
 
@@ -189,15 +202,22 @@ void BufferedDocumentCharacterIteratorBackward::PopulateBuffer(int32_t min_lengt
   const auto& runs = PieceTable().Runs();
   int32_t run_index = start_position_.RunIndex();
   int32_t run_start = start_position_.RunStartLogPosition();
-  const int32_t offset = start_position_.GetRunOffset();
-  if (offset > 0 && IsRunVisible(run_index))
-    buffer_.insert(0, GetRunText(run_index).substr(0, static_cast<size_t>(offset)));
-  while (static_cast<int32_t>(buffer_.size()) < min_length && run_index > 0) {
+  int32_t offset = std::clamp(start_position_.GetRunOffset(), 0, runs[run_index]->Length());
+  for (;;) {
+    if (offset > 0 && IsRunVisible(run_index)) {
+      const int32_t take = std::min(offset, ReadLength(min_length));
+      buffer_.insert(0, GetRunText(run_index, offset - take, take));
+      offset -= take;
+    } else {
+      offset = 0;  // a hidden run is stepped over whole
+    }
+    if (offset > 0 || static_cast<int32_t>(buffer_.size()) >= min_length || run_index == 0) break;
     --run_index;
-    run_start -= runs[run_index]->Length();
-    if (IsRunVisible(run_index)) buffer_.insert(0, GetRunText(run_index));
+    offset = runs[run_index]->Length();
+    run_start -= offset;
   }
   start_position_ = RunStart(run_index, run_start);
+  start_position_.SetLogPosition(run_start + offset);
 }
 
 void BufferedDocumentCharacterIteratorBackward::CompactBuffer() {
@@ -213,20 +233,45 @@ BMTextSearchBase::BMTextSearchBase(SimplePieceTable& piece_table, std::u16string
       case_sensitive_(case_sensitive),
       piece_table_(piece_table) {}
 
+namespace {
+
+// The tables of the last pattern this thread searched for.
+struct ShiftTablesCache {
+  std::u16string pattern;
+  bool case_sensitive = false;
+  std::shared_ptr<std::vector<int32_t>> bad_character;
+  std::shared_ptr<std::vector<int32_t>> good_suffix;
+};
+
+ShiftTablesCache& LastShiftTables() {
+  thread_local ShiftTablesCache cache;
+  return cache;
+}
+
+}  // namespace
+
 void BMTextSearchBase::Initialize() {
   pattern_ = GetPattern();
+  ShiftTablesCache& cache = LastShiftTables();
+  if (cache.bad_character && cache.pattern == pattern_ && cache.case_sensitive == case_sensitive_) {
+    bad_character_shift_table_ = cache.bad_character;
+    good_suffix_shift_table_ = cache.good_suffix;
+    return;
+  }
   CalculateBadCharacterShiftTable();
   CalculateGoodSuffixShiftTable();
+  cache = {pattern_, case_sensitive_, bad_character_shift_table_, good_suffix_shift_table_};
 }
 
 void BMTextSearchBase::FillBadCharacterShifts(const std::u16string& pattern) {
   const auto m = static_cast<int32_t>(pattern.size());
   for (int32_t i = 0; i + 1 < m && i < static_cast<int32_t>(pattern.size()); ++i)
-    bad_character_shift_table_[pattern[i]] = m - 1 - i;
+    (*bad_character_shift_table_)[pattern[i]] = m - 1 - i;
 }
 
 void BMTextSearchBase::CalculateBadCharacterShiftTable() {
-  bad_character_shift_table_ = CreateShiftTable(65536, static_cast<int32_t>(pattern_.size()));
+  bad_character_shift_table_ = std::make_shared<std::vector<int32_t>>(
+      CreateShiftTable(65536, static_cast<int32_t>(pattern_.size())));
   // Without case sensitivity the table is keyed by the folded code unit, and the search looks
   // a text character up folded, so every case of a letter shifts alike.
   FillBadCharacterShifts(case_sensitive_ ? pattern_ : FoldedPattern());
@@ -261,21 +306,24 @@ void BMTextSearchBase::CalculateGoodSuffixShiftTable() {
   const auto m = static_cast<int32_t>(pattern_.size());
   const std::u16string x = case_sensitive_ ? pattern_ : FoldedPattern();
   const std::vector<int32_t> suffixes = CalculateSuffixes(x);
-  good_suffix_shift_table_ = CreateShiftTable(x.size(), m);
+  good_suffix_shift_table_ = std::make_shared<std::vector<int32_t>>(CreateShiftTable(x.size(), m));
+  std::vector<int32_t>& good_suffix = *good_suffix_shift_table_;
   int32_t j = 0;
   for (int32_t i = m - 1; i >= 0; --i) {
     if (suffixes[i] != i + 1) continue;
     for (; j < m - 1 - i; ++j) {
-      if (good_suffix_shift_table_[j] == m) good_suffix_shift_table_[j] = m - 1 - i;
+      if (good_suffix[j] == m) good_suffix[j] = m - 1 - i;
     }
   }
-  for (int32_t i = 0; i + 1 < m; ++i) good_suffix_shift_table_[m - 1 - suffixes[i]] = m - 1 - i;
+  for (int32_t i = 0; i + 1 < m; ++i) good_suffix[m - 1 - suffixes[i]] = m - 1 - i;
 }
 
 bool BMTextSearchBase::FindOnIterator(BufferedDocumentCharacterIterator& iterator,
                                       int32_t stop_log_position, bool forward) {
   const auto m = static_cast<int32_t>(pattern_.size());
   const bool ignore_case = !case_sensitive_;
+  const std::vector<int32_t>& bad_character = *bad_character_shift_table_;
+  const std::vector<int32_t>& good_suffix = *good_suffix_shift_table_;
   int32_t shift = m;
   int32_t u = 0;
   for (;;) {
@@ -292,16 +340,15 @@ bool BMTextSearchBase::FindOnIterator(BufferedDocumentCharacterIterator& iterato
     const int32_t v = m - 1 - i;
     const int32_t turbo = u - v;
     const char16_t text_character = iterator.GetCharacters(i);
-    const int32_t bad_character =
-        bad_character_shift_table_[ignore_case ? FoldCase(text_character) : text_character] - m +
-        1 + i;
+    const int32_t bad_character_shift =
+        bad_character[ignore_case ? FoldCase(text_character) : text_character] - m + 1 + i;
     const int32_t previous_u = u;
-    shift = std::max({turbo, bad_character, good_suffix_shift_table_[i]});
-    if (shift == good_suffix_shift_table_[i]) {
+    shift = std::max({turbo, bad_character_shift, good_suffix[i]});
+    if (shift == good_suffix[i]) {
       u = std::min(m - shift, v);
     } else {
       u = 0;
-      if (turbo < bad_character) shift = std::max(shift, previous_u + 1);
+      if (turbo < bad_character_shift) shift = std::max(shift, previous_u + 1);
     }
     iterator.ShiftBuffer(shift);
   }

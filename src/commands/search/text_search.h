@@ -8,6 +8,7 @@
 // them is adjacent. Everything lives for one search on the UI thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,6 +53,8 @@ class BufferedDocumentCharacterIterator {
   bool IsRunVisible(int32_t run_index) const;
   // A paragraph mark is a carriage return; every other run its characters.
   std::u16string GetRunText(int32_t run_index) const;
+  // `count` characters of the run's text from `offset`.
+  std::u16string GetRunText(int32_t run_index, int32_t offset, int32_t count) const;
   // `count` visible characters after (before) the position; raises "An internal error occurred"
   // when the story ends first.
   DocumentModelPosition GetForwardPosition(const DocumentModelPosition& position,
@@ -78,6 +81,12 @@ class BufferedDocumentCharacterIterator {
   virtual int32_t RunIndexOfCharacter(int32_t index) const = 0;
   // The position at the start of a run, its paragraph included.
   DocumentModelPosition RunStart(int32_t run_index, int32_t run_start_log_position) const;
+  // How much of a run to read while the buffer is to hold `min_length` characters: what is
+  // missing, and not less than a few thousand, so that a long run is read a piece at a time
+  // (a search step must not copy a whole story of one run) without many small reads.
+  int32_t ReadLength(int32_t min_length) const {
+    return std::max(min_length - static_cast<int32_t>(buffer_.size()), 4096);
+  }
 
   int32_t offset_ = 0;  // characters at the consumed end of the buffer, behind the position
   std::u16string buffer_;
@@ -173,8 +182,10 @@ class BMTextSearchBase {
   std::vector<int32_t> CalculateSuffixes(const std::u16string& pattern) const;
   void CalculateGoodSuffixShiftTable();
 
-  std::vector<int32_t> bad_character_shift_table_;
-  std::vector<int32_t> good_suffix_shift_table_;
+  // Shared with the thread's cache of the last pattern's tables, and never changed once built:
+  // a find-all runs one search per step with the same pattern.
+  std::shared_ptr<std::vector<int32_t>> bad_character_shift_table_;
+  std::shared_ptr<std::vector<int32_t>> good_suffix_shift_table_;
   std::u16string original_pattern_;
   std::u16string pattern_;
   bool case_sensitive_;

@@ -7,10 +7,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
+#include "base/exception.h"
 #include "model/core/control_options.h"
+#include "model/core/document_format.h"
 
 namespace qw {
 
@@ -98,12 +99,19 @@ class IInnerControl {
   // Find and replace: calls the control's search-complete handler (the find dialog), if one is
   // set, between two search intervals; the handler may set the argument's Continue.
   virtual void RaiseSearchComplete(SearchCompleteEventArgs& /*args*/) {}
+
   // What the editing commands stand on. The clipboard copies and pastes go through; null for a
   // control without one (copy does nothing, paste finds nothing).
   virtual IClipboard* Clipboard() const { return nullptr; }
   // The process's spell checker as the control took it from the checker's registry; null while
   // spelling is not set up.
   virtual ISpellChecker3* SpellChecker() const { return nullptr; }
+  // Loads the file in the format as the new document, as a dropped document does; a load that
+  // fails raises. A control without a document server cannot load and says so.
+  virtual void LoadDocumentFromFile(std::u16string_view /*file_name*/,
+                                    RichEditDocumentFormat /*format*/) {
+    ThrowNotImplementedException();
+  }
 };
 
 class IRichEditControl {
@@ -121,8 +129,6 @@ class IRichEditControl {
   virtual void EnsureCaretVisible(bool check_caret_visibility) = 0;
   // The AI assistant's view of the control; null when the control offers none.
   virtual IAITextControl* AITextControl() { return nullptr; }
-  // An error message box with one OK button; nothing for a control without a window.
-  virtual void ShowErrorMessage(const std::u16string& /*text*/) {}
 
   // What the views stand on. Pixels per logical pixel of the screen (1 at 96 dpi).
   virtual float DpiScaleFactor() const { return 1.0F; }

@@ -318,6 +318,10 @@ void RichEditView::NotifyWholeDocumentChanged(DocumentLayoutResetType reset_type
   } else if (reset_type == DocumentLayoutResetType::AllPrimaryLayout) {
     ResetPieceTableLayout(main);
   }
+  // Every page is laid out again and placed as it completes: the rows of the pages placed so far
+  // go (the scroll position stays), or a page done before the reset would be placed twice.
+  if (reset_type == DocumentLayoutResetType::AllPrimaryLayout)
+    ResetPages(PageGenerationStrategyType::RunningHeight);
 }
 
 void RichEditView::ResetPieceTableLayout(CustomPieceTable& piece_table) {
@@ -421,15 +425,12 @@ void RichEditView::Activate(const Rect& view_bounds) {
   caret_position_->Invalidate();
   caret_position_->InvalidateInputPosition();
   selection_layout_->Invalidate();
+  // A running worker waits until the view is set up: pages it finished between the reset and the
+  // restart below would be placed, then laid out and placed again.
   SuspendFormatting();
-  try {
-    ResetPages(PageGenerationStrategyType::RunningHeight);
-    formatting_controller_->Reset(false);
-  } catch (...) {
-    ResumeFormatting();
-    throw;
-  }
-  ResumeFormatting();
+  Finally resume([this] { ResumeFormatting(); });
+  ResetPages(PageGenerationStrategyType::RunningHeight);
+  formatting_controller_->Reset(false);
   ActivateScrollBars();
   SubscribeDocumentLayoutEvents();
   SubscribePageFormattingComplete();

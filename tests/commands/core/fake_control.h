@@ -69,6 +69,10 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
     return may_close_;
   }
   void LoadDocument() override { log_ += "open dialog "; }
+  void LoadDocumentFromFile(std::u16string_view file_name, RichEditDocumentFormat) override {
+    log_ += "load " + std::string(file_name.begin(), file_name.end()) + " ";
+    if (!load_error_.empty()) ThrowInvalidOperationException(load_error_);
+  }
   bool SaveDocument() override {
     log_ += "save ";
     return save_answer_;
@@ -136,6 +140,8 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   void SetAITextControl(IAITextControl* value) { ai_text_control_ = value; }
   void SetClipboard(IClipboard* value) { clipboard_ = value; }
   void SetSpellChecker(ISpellChecker3* value) { spell_checker_ = value; }
+  // A load of a dropped file then raises with this message.
+  void SetLoadError(std::u16string value) { load_error_ = std::move(value); }
 
  private:
   std::unique_ptr<DocumentModel> model_;
@@ -158,6 +164,7 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   IFileDialogs* file_dialogs_ = nullptr;
   IClipboard* clipboard_ = nullptr;
   ISpellChecker3* spell_checker_ = nullptr;
+  std::u16string load_error_;
   RichEditView* active_view_ = nullptr;
   float dpi_scale_factor_ = 1.0F;
   IUiDispatcher* ui_updater_ = nullptr;

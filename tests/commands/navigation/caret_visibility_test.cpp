@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/core/view_commands.h"
+#include "commands/navigation/caret_navigation_commands.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/core/unit_converters.h"
@@ -85,6 +86,38 @@ TEST_F(CaretVisibilityTest, ARelativePositionPlacesTheRowAtThatShareOfTheFreeHei
   ASSERT_TRUE(row);
   EXPECT_NEAR(row->top, (View().Bounds().Height() - row->Height()) / 2, 1);
   EXPECT_NE(fixture_.Control().ViewLog().find("refresh all"), std::string::npos);
+}
+
+TEST_F(CaretVisibilityTest, ScrollToCaretPutsTheRowAtTheRelativeHeightInsideOneUpdate) {
+  const int32_t paragraph = 60;
+  Select(ParagraphStart(paragraph), ParagraphStart(paragraph));
+  int max_depth = 0;
+  fixture_.Control().SetRendering(
+      [&] {
+        max_depth = std::max(max_depth, fixture_.Control().UpdateDepth());
+        View().BeginDocumentRendering();
+      },
+      [&] { View().EndDocumentRendering(); });
+  ScrollToCaret(fixture_.Control(), 0.0F);
+  const std::optional<Rect> row = RowOnScreen(ParagraphStart(paragraph));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->top, View().Bounds().top) << "0 is the top of the view";
+  EXPECT_EQ(max_depth, 1) << "the commands run inside the control's update";
+  EXPECT_EQ(fixture_.Control().UpdateDepth(), 0);
+}
+
+TEST(EnsureCaretVisibleVertically, CtrlEndInAFreshlyLoadedDocumentShowsTheStorysEnd) {
+  ViewFixture fixture(testing::Paragraphs(300), RichEditViewType::PrintLayout, false);
+  EndOfDocumentCommand(fixture.Control()).Execute();
+  RichEditView& view = fixture.View();
+  CaretPosition& caret = view.CaretPosition();
+  caret.Invalidate();
+  ASSERT_TRUE(caret.Update(DocumentLayoutDetailsLevel::Row));
+  ASSERT_NE(caret.GetPageViewInfo(), nullptr) << "the caret's page is on screen";
+  const Rect row = view.CreatePhysicalRectangle(*caret.GetPageViewInfo(),
+                                                caret.LayoutPosition().GetRow()->Bounds());
+  EXPECT_GE(row.top, view.Bounds().top);
+  EXPECT_LE(row.bottom, view.Bounds().bottom);
 }
 
 TEST(EnsureCaretVisibleVertically, TheRelativePositionIsCappedAtOneAndANegativeOneMeansNone) {

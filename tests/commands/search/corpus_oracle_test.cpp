@@ -3,6 +3,7 @@
 // plain text. The visible text goes to a file with one paragraph a line; the tools' offsets
 // (bytes, or code points) become UTF-16 positions of the visible text, as ours do.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -133,7 +134,9 @@ class CorpusOracleTest : public ::testing::Test {
       std::replace(lines.begin(), lines.end(), u'\r', u'\n');
       const std::string utf8 = Utf16ToUtf8(lines);
       document.byte_index = Utf16IndexOfBytes(utf8);
-      document.path = ::testing::TempDir() + "find56-visible-" + document.name + ".txt";
+      // Per process: CTest may run the two tests of this suite at once.
+      document.path = ::testing::TempDir() + "search-visible-" + std::to_string(getpid()) + "-" +
+                      document.name + ".txt";
       std::ofstream(document.path, std::ios::binary) << utf8;
       documents_->push_back(std::move(document));
     }

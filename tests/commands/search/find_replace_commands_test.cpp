@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "search_test_control.h"
@@ -137,6 +138,29 @@ TEST_F(FindReplaceTest, ReplaceAfterAFindReplacesAndSelectsTheNext) {
   EXPECT_EQ(Model().SearchContext().ReplaceCount(), 1);
 }
 
+TEST_F(FindReplaceTest, AReplaceAfterAFindGoesOnPastTheReplacement) {
+  // The find set the next start one character after the match; the replacement holds the
+  // search string again, and is not searched.
+  Load(u"cat dog cat");
+  Select(0, 0);
+  Search(u"cat", u"cacat");
+  Find();
+  Replace();
+  EXPECT_EQ(Text(), u"cacat dog cat");
+  EXPECT_EQ(Selected(), (Sel{10, 13}));
+
+  // Backward, a shorter replacement at the end: the next start is not left past the story's end.
+  Load(u"abc dog abc");
+  Select(11, 11);
+  control_->Handler().SetDirection(TextSearchDirection::Up);
+  Search(u"abc", u"");
+  Find();
+  EXPECT_EQ(Selected(), (Sel{8, 11}));
+  Replace();
+  EXPECT_EQ(Text(), u"abc dog ");
+  EXPECT_EQ(Selected(), (Sel{0, 3}));
+}
+
 TEST_F(FindReplaceTest, ReplaceFirstReplacesASelectionThatReadsAsTheSearchString) {
   // A plain search: another letter case still counts as the search string.
   Load(u"CAT cat");
@@ -224,6 +248,20 @@ TEST_F(FindReplaceTest, ReplaceAllLeavesProtectedMatchesAndCountsThem) {
   ReplaceAll();
   EXPECT_EQ(Text(), u"cat dog cat");
   EXPECT_EQ(Boxes().information.back(), u"The search is complete. 1 replacements were made.");
+
+  // A single Replace asks too: refused on the protected match, done on the permitted one.
+  Find();  // a new search from the caret: the first match
+  EXPECT_EQ(Selected(), (Sel{0, 3}));
+  Replace();
+  EXPECT_EQ(Text(), u"cat dog cat");
+  EXPECT_EQ(Selected(), (Sel{8, 11}));  // not replaced, and on to the next match
+  Select(4, 7);
+  Replace();  // at the start of a search: the selection reads as the search string
+  EXPECT_EQ(Text(), u"cat dog cat");  // "dog" is not "cat"
+  Search(u"dog", u"cow");
+  Select(4, 7);
+  Replace();
+  EXPECT_EQ(Text(), u"cat cow cat");
 }
 
 TEST_F(FindReplaceTest, EmptyReplacementsDeleteAndEmptyMatchesAreSkipped) {
@@ -388,6 +426,17 @@ TEST_F(FindReplaceTest, AnIncorrectPatternIsReportedAndChangesNothing) {
     EXPECT_EQ(control_->ControlErrors().size(), 2U);
     EXPECT_EQ(Selected(), (Sel{0, 0}));
   }
+  // The limits are reached only after a first replacement: nothing stays replaced, and there is
+  // no undo step.
+  const std::u16string text = u"aaa\r" + std::u16string(40, u'a') + u"1";
+  Load(text);
+  Select(0, 0);
+  Search(u"(a+)+$", u"x", true);
+  const int32_t undo_steps = Model().History().Count();
+  ReplaceAll();
+  EXPECT_EQ(Model().MainPieceTable()->GetPlainText(0, 4), u"aaa\r");  // the first line matched
+  EXPECT_EQ(control_->ControlErrors().back(), u"Incorrect pattern.");
+  EXPECT_EQ(Model().History().Count(), undo_steps);
 }
 
 TEST_F(FindReplaceTest, CommandsAreDisabledWithoutASearchStringOrOnAReadOnlyControl) {

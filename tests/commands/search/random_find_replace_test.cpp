@@ -227,7 +227,12 @@ TEST(RandomFindReplace, EveryStepUndoesAndRedoesExactly) {
   for (uint32_t seed = first; seed < first + seeds && failures < 10; ++seed) {
     Walk walk(seed, trace != 0);
     for (uint32_t step = 1; step <= steps; ++step) {
-      const std::string fault = walk.Step();
+      std::string fault;
+      try {
+        fault = walk.Step();
+      } catch (const std::exception& e) {
+        fault = std::string("raised: ") + e.what();
+      }
       if (trace) std::cout << seed << "." << step << ": " << walk.LastStep() << std::endl;
       if (fault.empty()) continue;
       ADD_FAILURE() << "seed " << seed << ", step " << step << " (" << walk.LastStep()

@@ -44,7 +44,7 @@ class SearchTestControl final : public FakeControl {
     ++search_completes_;
     if (has_handler_) handler_.OnSearchComplete(args);
   }
-  void ShowErrorMessage(const std::u16string& text) override { control_errors_.push_back(text); }
+  void ShowErrorMessage(std::u16string_view text) override { control_errors_.emplace_back(text); }
 
   SearchCompleteHandler& Handler() { return handler_; }
   RecordingMessageBoxes& Boxes() { return boxes_; }

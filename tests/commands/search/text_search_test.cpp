@@ -2,6 +2,9 @@
 // and around hidden text and objects, and a seeded comparison with a naive search.
 #include "commands/search/text_search.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
@@ -11,6 +14,7 @@
 
 #include "base/exception.h"
 #include "base/utf.h"
+#include "commands/search/regex_search.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/inline_picture_run.h"
@@ -215,6 +219,37 @@ TEST(TextSearch, CaseFoldingNeverMisalignsTheShifts) {
         << Utf16ToUtf8(text) << " / " << Utf16ToUtf8(pattern);
     EXPECT_EQ(Find(*model, pattern, kNone, false), as_found(last))
         << Utf16ToUtf8(text) << " / " << Utf16ToUtf8(pattern);
+  }
+}
+
+// A run is read a few thousand characters at a time: matches across the pieces' edges are found
+// in both directions, plain and regular, as a naive search over the text finds them.
+TEST(TextSearch, ALongRunIsReadAPieceAtATime) {
+  std::u16string text(20000, u'x');
+  const std::vector<size_t> at = {0, 4093, 4100, 8190, 12000, 19994};
+  for (const size_t start : at) text.replace(start, 6, u"needle");
+  auto model = DocumentModel::Create();
+  model->MainPieceTable()->InsertText(0, text);
+  for (const bool regex : {false, true}) {
+    for (const bool forward : {true, false}) {
+      std::vector<size_t> found;
+      int32_t start = 0;
+      int32_t end = static_cast<int32_t>(text.size());
+      for (;;) {
+        const Found match = regex ? testing::FindWith<TextSearchByRegexForwardStrategy,
+                                                      TextSearchByRegexBackwardStrategy>(
+                                        *model, u"ne+dle", kCase, forward, start, end)
+                                  : Find(*model, u"needle", kCase, forward, start, end);
+        if (match.start < 0) break;
+        found.push_back(static_cast<size_t>(match.start));
+        if (forward)
+          start = match.end;
+        else
+          end = match.start;
+      }
+      if (!forward) std::reverse(found.begin(), found.end());
+      EXPECT_EQ(found, at) << (regex ? "regex " : "plain ") << (forward ? "forward" : "backward");
+    }
   }
 }
 

@@ -6,92 +6,23 @@
 
 #include <memory>
 
-#include "../../commands/core/fake_control.h"
 #include "../../support/rtf_document.h"
-#include "../core/fake_scroll_bar.h"
-#include "base/ui_dispatcher.h"
-#include "formatter_support.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
-#include "layout/formatter/document_formatter.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/formatting/document_settings.h"
-#include "plain_controllers.h"
-#include "view/core/background_formatter.h"
-#include "view/core/formatter_layout_engine.h"
+#include "non_print_view_fixture.h"
 #include "view/core/scroll_bar_adapter.h"
 #include "view/core/view_scroll_controllers.h"
 
 namespace qw {
 namespace {
 
-// A control with rulers of the test's thickness.
-class RulerControl final : public testing::FakeControl {
- public:
-  using FakeControl::FakeControl;
-  int32_t VerticalRulerWidth() const override { return vertical; }
-  int32_t HorizontalRulerHeight() const override { return horizontal; }
-  int32_t vertical = 0;
-  int32_t horizontal = 0;
-};
-
-class DraftViewTest : public ::testing::Test {
+class DraftViewTest : public testing::NonPrintViewFixture<DraftView> {
  protected:
-  explicit DraftViewTest(std::u16string_view text = u"one line") {
-    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
-    SetStoryText(*model, text);
-    UseModel(std::move(model));
-  }
-  // Before the view is made.
-  void UseModel(std::unique_ptr<DocumentModel> model) {
-    control_ = std::make_unique<RulerControl>(std::move(model));
-    plain_ = std::make_unique<PlainLayout>(Model());
-    control_->SetMeasurerProvider(std::make_shared<FixedMeasurerProvider>(plain_->Measurer()));
-  }
-  ~DraftViewTest() override {
-    if (!view_) return;
-    view_->StopFormatting();
-    formatter_.reset();
-    control_->SetFormatter(nullptr);
-    engine_.reset();
-    document_formatter_.reset();
-    view_.reset();
-  }
-  DocumentModel& Model() const { return control_->GetDocumentModel(); }
-  void LayOut() {
-    view_ = RichEditView::Create<DraftView>(*control_);
-    document_formatter_ = std::make_unique<DocumentFormatter>(view_->FormattingController());
-    engine_ = std::make_unique<DocumentFormatterLayoutEngine>(*document_formatter_,
-                                                              view_->DocumentLayout());
-    formatter_ = std::make_unique<BackgroundFormatter>(*engine_);
-    control_->SetFormatter(formatter_.get());
-    control_->SetActiveView(view_.get());
-    control_->SetUiUpdater(&queue_);
-    control_->SetRendering([this] { view_->BeginDocumentRendering(); },
-                           [this] { view_->EndDocumentRendering(); });
-    view_->CorrectZoomFactor();
-    view_->Activate({0, 0, 4000, 3000});
-    formatter_->WaitForPrimaryLayoutComplete();
-    view_->BeginDocumentRendering();
-    view_->EndDocumentRendering();
-    queue_.RunPending();
-  }
-  Page& FirstPage() const { return *view_->DocumentLayout().Pages().GetItem(0); }
-  int32_t LU(int32_t twips) const {
-    return Model().ToDocumentLayoutUnitConverter().ToLayoutUnits(twips);
-  }
-
-  testing::FakeScrollbar vertical_bar_;
-  testing::FakeScrollbar horizontal_bar_;
-  std::unique_ptr<RulerControl> control_;
-  std::unique_ptr<PlainLayout> plain_;
-  std::unique_ptr<DraftView> view_;
-  std::unique_ptr<DocumentFormatter> document_formatter_;
-  std::unique_ptr<DocumentFormatterLayoutEngine> engine_;
-  std::unique_ptr<BackgroundFormatter> formatter_;
-  QueueUiDispatcher queue_;
+  DraftViewTest() { SetStoryText(Model(), u"one line"); }
 };
 
 TEST_F(DraftViewTest, AOneLinePageIsOneLineTallAtTheOrigin) {

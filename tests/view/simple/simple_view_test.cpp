@@ -6,40 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "../../commands/core/fake_control.h"
 #include "../../support/rtf_document.h"
-#include "base/ui_dispatcher.h"
+#include "../draft/non_print_view_fixture.h"
 #include "base/utf.h"
-#include "formatter_support.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
-#include "layout/formatter/document_formatter.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/formatting/document_settings.h"
-#include "plain_controllers.h"
 #include "platform/painting/recording_canvas.h"
-#include "view/core/background_formatter.h"
-#include "view/core/formatter_layout_engine.h"
 
 namespace qw {
 namespace {
-
-// A control with rulers of the test's thickness.
-class RulerControl final : public testing::FakeControl {
- public:
-  using FakeControl::FakeControl;
-  int32_t VerticalRulerWidth() const override { return vertical; }
-  int32_t HorizontalRulerHeight() const override { return horizontal; }
-  int32_t vertical = 0;
-  int32_t horizontal = 0;
-};
 
 std::u16string Words(int32_t count) {
   std::u16string text;
@@ -47,49 +34,8 @@ std::u16string Words(int32_t count) {
   return text;
 }
 
-class SimpleViewTest : public ::testing::Test {
+class SimpleViewTest : public testing::NonPrintViewFixture<SimpleView> {
  protected:
-  SimpleViewTest() { UseModel(MakeLayoutModel()); }
-  ~SimpleViewTest() override { DropView(); }
-  void UseModel(std::unique_ptr<DocumentModel> model) {
-    DropView();
-    control_ = std::make_unique<RulerControl>(std::move(model));
-    plain_ = std::make_unique<PlainLayout>(Model());
-    control_->SetMeasurerProvider(std::make_shared<FixedMeasurerProvider>(plain_->Measurer()));
-  }
-  void DropView() {
-    if (!view_) return;
-    view_->StopFormatting();
-    formatter_.reset();
-    control_->SetFormatter(nullptr);
-    engine_.reset();
-    document_formatter_.reset();
-    view_.reset();
-  }
-  DocumentModel& Model() const { return control_->GetDocumentModel(); }
-  void LayOut(Rect bounds = {0, 0, 4000, 3000}) {
-    view_ = RichEditView::Create<SimpleView>(*control_);
-    document_formatter_ = std::make_unique<DocumentFormatter>(view_->FormattingController());
-    engine_ = std::make_unique<DocumentFormatterLayoutEngine>(*document_formatter_,
-                                                              view_->DocumentLayout());
-    formatter_ = std::make_unique<BackgroundFormatter>(*engine_);
-    control_->SetFormatter(formatter_.get());
-    control_->SetActiveView(view_.get());
-    control_->SetUiUpdater(&queue_);
-    control_->SetRendering([this] { view_->BeginDocumentRendering(); },
-                           [this] { view_->EndDocumentRendering(); });
-    view_->CorrectZoomFactor();
-    view_->Activate(bounds);
-    Settle();
-  }
-  // Laid out to the end, the pages placed and the queued interface work run.
-  void Settle() {
-    formatter_->WaitForPrimaryLayoutComplete();
-    view_->BeginDocumentRendering();
-    view_->EndDocumentRendering();
-    queue_.RunPending();
-  }
-  Page& FirstPage() const { return *view_->DocumentLayout().Pages().GetItem(0); }
   Column& FirstColumn() const { return *FirstPage().Areas().First()->Columns().First(); }
   int32_t RowCount() const { return FirstColumn().Rows().Count(); }
   int32_t Documents(int32_t value) const {
@@ -98,14 +44,6 @@ class SimpleViewTest : public ::testing::Test {
   int32_t VirtualPageWidth() const {
     return view_->SimpleFormattingController().SimplePageController().VirtualPageWidth();
   }
-
-  std::unique_ptr<RulerControl> control_;
-  std::unique_ptr<PlainLayout> plain_;
-  std::unique_ptr<SimpleView> view_;
-  std::unique_ptr<DocumentFormatter> document_formatter_;
-  std::unique_ptr<DocumentFormatterLayoutEngine> engine_;
-  std::unique_ptr<BackgroundFormatter> formatter_;
-  QueueUiDispatcher queue_;
 };
 
 TEST_F(SimpleViewTest, ThePageIsAsWideAsTheWindowAndAsTallAsItsContent) {
@@ -224,31 +162,37 @@ TEST_F(SimpleViewTest, LineNumberingRestartingPerPageRestartsPerSection) {
 // A table that would meet a floating object lower on the page in another view: here the one page
 // is endless, so every row stays, once and in order.
 TEST_F(SimpleViewTest, ALongTableBesideAFloatingObjectKeepsEveryRowOnceInOrder) {
-  std::string rtf =
-      "{\\rtf1\\ansi before{\\shp{\\*\\shpinst\\shpleft0\\shptop2000\\shpright3000"
-      "\\shpbottom4000\\shpwr2{\\shptxt box}}}\\par ";
-  constexpr int kRows = 60;
-  for (int i = 0; i < kRows; ++i)
-    rtf += "\\trowd\\cellx2000\\cellx4000\\intbl r" + std::to_string(i) + "\\cell x\\cell\\row ";
-  rtf += "after\\par}";
-  UseModel(ReadRtfDocument(rtf));
-  LayOut();
-  std::vector<int> seen;
-  PageCollection& pages = view_->DocumentLayout().Pages();
-  auto& story = static_cast<SimplePieceTable&>(*Model().MainPieceTable());
-  for (int32_t p = 0; p < pages.Count(); ++p) {
-    const RowCollection& rows = pages.GetItem(p)->Areas().First()->Columns().First()->Rows();
-    for (int32_t r = 0; r < rows.Count(); ++r) {
-      std::u16string text;
-      const BoxCollection& boxes = rows.GetItem(r)->Boxes();
-      for (int32_t b = 0; b < boxes.Count(); ++b) text += boxes.GetItem(b)->GetText(story);
-      const std::string row = Utf16ToUtf8(text);
-      if (row.size() > 1 && row[0] == 'r' && std::isdigit(static_cast<unsigned char>(row[1])))
-        seen.push_back(std::stoi(row.substr(1)));
+  // Below the text it is anchored in, and reaching above it (the view moves it down to its row).
+  for (const char* top : {"\\shptop2000\\shpbottom4000", "\\shptop-500\\shpbottom1200"}) {
+    SCOPED_TRACE(top);
+    std::string rtf = std::string("{\\rtf1\\ansi before{\\shp{\\*\\shpinst\\shpleft0") + top +
+                      "\\shpright3000\\shpwr2{\\shptxt box}}}\\par ";
+    constexpr int kRows = 60;
+    for (int i = 0; i < kRows; ++i)
+      rtf += "\\trowd\\cellx2000\\cellx4000\\intbl r" + std::to_string(i) + "\\cell x\\cell\\row ";
+    rtf += "after\\par}";
+    UseModel(ReadRtfDocument(rtf));
+    LayOut();
+    std::vector<int> seen;
+    int befores = 0;
+    PageCollection& pages = view_->DocumentLayout().Pages();
+    auto& story = static_cast<SimplePieceTable&>(*Model().MainPieceTable());
+    for (int32_t p = 0; p < pages.Count(); ++p) {
+      const RowCollection& rows = pages.GetItem(p)->Areas().First()->Columns().First()->Rows();
+      for (int32_t r = 0; r < rows.Count(); ++r) {
+        std::u16string text;
+        const BoxCollection& boxes = rows.GetItem(r)->Boxes();
+        for (int32_t b = 0; b < boxes.Count(); ++b) text += boxes.GetItem(b)->GetText(story);
+        const std::string row = Utf16ToUtf8(text);
+        if (row.rfind("before", 0) == 0) ++befores;
+        if (row.size() > 1 && row[0] == 'r' && std::isdigit(static_cast<unsigned char>(row[1])))
+          seen.push_back(std::stoi(row.substr(1)));
+      }
     }
+    EXPECT_EQ(befores, 1);
+    ASSERT_EQ(static_cast<int>(seen.size()), kRows);
+    for (int i = 0; i < kRows; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], i);
   }
-  ASSERT_EQ(static_cast<int>(seen.size()), kRows);
-  for (int i = 0; i < kRows; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], i);
 }
 
 TEST_F(SimpleViewTest, PaintsTheTextWithoutASheetAndHitTestsByColumnOnly) {
@@ -326,7 +270,7 @@ TEST_F(SimpleViewTest, PaddingFollowsTheRulersBeforeTheDpiScale) {
 TEST_F(SimpleViewTest, AssignCopiesPaddingAndWordWrapOfAnotherSimpleView) {
   SetStoryText(Model(), Words(100));
   LayOut();
-  RulerControl other_control(MakeLayoutModel());
+  testing::RulerControl other_control(MakeLayoutModel());
   std::unique_ptr<SimpleView> other = RichEditView::Create<SimpleView>(other_control);
   other->SetPadding({1, 2, 3, 4});
   other->SetWordWrap(false);
@@ -336,6 +280,91 @@ TEST_F(SimpleViewTest, AssignCopiesPaddingAndWordWrapOfAnotherSimpleView) {
   EXPECT_FALSE(view_->WordWrap());
   EXPECT_EQ(RowCount(), 1);
   other->StopFormatting();
+}
+
+TEST_F(SimpleViewTest, EachPageIsPlacedOnceWhileTheWorkerLaysOut) {
+  UseModel(ReadRtfDocument("{\\rtf1\\ansi First\\page Second\\par}"));
+  view_ = RichEditView::Create<SimpleView>(*control_);
+  document_formatter_ = std::make_unique<DocumentFormatter>(view_->FormattingController());
+  engine_ = std::make_unique<DocumentFormatterLayoutEngine>(*document_formatter_,
+                                                            view_->DocumentLayout());
+  formatter_ = std::make_unique<BackgroundFormatter>(*engine_);
+  control_->SetFormatter(formatter_.get());
+  control_->SetActiveView(view_.get());
+  control_->SetUiUpdater(&queue_);
+  control_->SetRendering([this] { view_->BeginDocumentRendering(); },
+                         [this] { view_->EndDocumentRendering(); });
+  formatter_->Start();
+  view_->CorrectZoomFactor();
+  view_->Activate({0, 0, 3750, 2812});
+  Settle();
+  ASSERT_EQ(view_->DocumentLayout().Pages().Count(), 2);
+  EXPECT_EQ(view_->PageViewInfos().Count(), 2);
+  for (int32_t i = 0; i < view_->PageViewInfos().Count(); ++i)
+    EXPECT_EQ(view_->PageViewInfos().GetItem(i)->Index(), i)
+        << view_->PageViewInfos().GetItem(i)->Bounds().top << " "
+        << (view_->PageViewInfos().GetItem(i)->GetPage() ==
+            view_->DocumentLayout().Pages().GetItem(0));
+}
+
+// Seeded random resizes, zooms, word-wrap switches and best-size measurements: after each the page
+// is as wide as the window asks, each page is placed once, and rows wrap as the setting says.
+TEST_F(SimpleViewTest, RandomResizesZoomsAndWrapsKeepTheLayoutConsistent) {
+  SetStoryText(Model(), Words(40) + u"\r" + Words(25) + u"\r" + Words(60));
+  LayOut();
+  // QW_RANDOM_FIRST_SEED and QW_RANDOM_SEEDS widen the walk.
+  const char* first = std::getenv("QW_RANDOM_FIRST_SEED");
+  const char* count = std::getenv("QW_RANDOM_SEEDS");
+  const uint32_t first_seed =
+      first ? static_cast<uint32_t>(std::strtoul(first, nullptr, 10)) : 46128;
+  const uint32_t seeds = count ? static_cast<uint32_t>(std::strtoul(count, nullptr, 10)) : 1;
+  for (uint32_t seed = first_seed; seed < first_seed + seeds; ++seed) {
+    view_->SetZoomFactor(1);
+    view_->SetWordWrap(true);
+    std::mt19937 random(seed);
+    auto next = [&random](uint32_t bound) { return static_cast<int32_t>(random() % bound); };
+    for (int step = 0; step < 40; ++step) {
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << " step " << step);
+      switch (next(4)) {
+        case 0:
+          view_->OnResize({0, 0, 5 + next(8000), 5 + next(4000)}, next(2) == 0);
+          break;
+        case 1:
+          view_->SetZoomFactor(std::array<float, 4>{0.5F, 1.0F, 2.0F, 3.0F}[next(4)]);
+          break;
+        case 2:
+          view_->SetWordWrap(next(2) == 0);
+          break;
+        default: {
+          const bool wrap = view_->WordWrap();
+          const int64_t top = view_->PageViewInfoGenerator().TopInvisibleHeight();
+          view_->CalcBestSize(next(2) == 0);
+          EXPECT_EQ(view_->WordWrap(), wrap);
+          EXPECT_EQ(view_->InternalWordWrap(), wrap);
+          EXPECT_EQ(view_->PageViewInfoGenerator().TopInvisibleHeight(), top);
+        }
+      }
+      Settle();
+      ASSERT_EQ(VirtualPageWidth(), view_->RequiredVirtualPageWidth());
+      PageCollection& pages = view_->DocumentLayout().Pages();
+      int32_t rows = 0;
+      for (int32_t p = 0; p < pages.Count(); ++p) {
+        const Page& page = *pages.GetItem(p);
+        EXPECT_EQ(page.Bounds().Width(), VirtualPageWidth()) << p;
+        const RowCollection& page_rows = page.Areas().First()->Columns().First()->Rows();
+        rows += page_rows.Count();
+        for (int32_t r = 0; view_->WordWrap() && VirtualPageWidth() > 2000 && r < page_rows.Count();
+             ++r)
+          EXPECT_LE(page_rows.GetItem(r)->Boxes().First()->Bounds().left, VirtualPageWidth());
+      }
+      if (!view_->WordWrap()) {
+        EXPECT_EQ(rows, 3);
+      }
+      const RichEditViewPageViewInfoCollection& shown = view_->PageViewInfos();
+      for (int32_t i = 1; i < shown.Count(); ++i)
+        EXPECT_LT(shown.GetItem(i - 1)->Index(), shown.GetItem(i)->Index());
+    }
+  }
 }
 
 }  // namespace

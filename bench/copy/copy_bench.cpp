@@ -1,0 +1,102 @@
+// The clipboard's side of copy and paste: documents of 125, 250 and 500 pages copied whole to the
+// clipboard formats (rich text twice, plain text), and 1 MB of rich text pasted from the clipboard
+// into a new document. Peak memory is a counter (kilobytes, the process's high-water mark) beside
+// the time.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <memory>
+#include <string>
+
+#include "formats/core/document_content.h"
+#include "formats/core/paste_rtf_text_command.h"
+#include "formats/startup/document_engine_startup.h"
+#include "model/core/selection_ranges.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/rich_edit_control.h"
+#include "model/document/text_manipulator_helper.h"
+#include "platform/input/clipboard.h"
+#include "platform/input/clipboard_formats.h"
+#include "platform/input/paste_source.h"
+#include "story_text.h"
+#include "view/copy/copy_selection_manager.h"
+
+namespace qw {
+namespace {
+
+double PeakRssKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss);
+}
+
+class Server final : public IRichEditDocumentServer {
+ public:
+  explicit Server(DocumentModel& model) : model_(model) {}
+  DocumentModel& GetDocumentModel() const override { return model_; }
+
+ private:
+  DocumentModel& model_;
+};
+
+std::unique_ptr<DocumentModel> NewModel() {
+  InitializeDocumentEngine();
+  auto model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  return model;
+}
+
+void BM_CopyPagesToClipboard(benchmark::State& state) {
+  std::unique_ptr<DocumentModel> model = NewModel();
+  SetDocumentPlainText(*model, PagesOfText(static_cast<int>(state.range(0))),
+                       DocumentModelChangeType::LoadNewDocument);
+  PieceTable& story = *model->MainPieceTable();
+  Server server(*model);
+  CopySelectionManager manager(server);
+  MemoryClipboard clipboard;
+  for (auto _ : state) {
+    DataObject data(clipboard);
+    manager.CopyDocumentRange(story, SelectionRangeCollection(0, story.DocumentEndLogPosition()),
+                              data);
+  }
+  state.counters["rtf_bytes"] =
+      static_cast<double>(clipboard.GetData(ClipboardFormatNumber(u"Rich Text Format")).size());
+  state.counters["peak_kb"] = PeakRssKilobytes();
+}
+BENCHMARK(BM_CopyPagesToClipboard)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_PasteRichTextFromClipboard(benchmark::State& state) {
+  // About 1 MB of rich text: plain paragraphs, every fifth word bold.
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}";
+  while (rtf.size() < static_cast<size_t>(state.range(0)))
+    rtf += "Pack my {\\b box} with five dozen liquor jugs; the quick brown fox.\\par\n";
+  rtf += "}";
+  MemoryClipboard clipboard;
+  clipboard.SetData(ClipboardFormatNumber(u"Rich Text Format"), {rtf.begin(), rtf.end()});
+  auto source = std::make_shared<ClipboardPasteSource>(clipboard);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<DocumentModel> model = NewModel();
+    state.ResumeTiming();
+    PieceTablePasteRtfTextCommand paste(*model->MainPieceTable());
+    paste.SetPasteSource(source);
+    paste.Execute();
+    benchmark::DoNotOptimize(model->MainPieceTable()->DocumentEndLogPosition());
+  }
+  state.counters["peak_kb"] = PeakRssKilobytes();
+}
+BENCHMARK(BM_PasteRichTextFromClipboard)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
+}  // namespace qw
+
+BENCHMARK_MAIN();

@@ -1,0 +1,25 @@
+#include "formats/startup/document_engine_startup.h"
+
+#include "formats/core/plain_text_format.h"
+#include "formats/docx/export/open_xml_export_format.h"
+#include "formats/docx/import/open_xml_format.h"
+#include "formats/rtf/export/rtf_export_format.h"
+#include "formats/rtf/import/rtf_format.h"
+#include "model/copy/copy_section_operation.h"
+
+namespace qw {
+
+void InitializeDocumentEngine() {
+  static const bool initialized = [] {
+    RegisterPlainTextFileFormats();
+    RegisterRtfImportFileFormat();
+    RegisterRtfExportFormat();
+    RegisterOpenXmlImportFormat();
+    RegisterOpenXmlExportFormat();
+    InstallStoryCopier();
+    return true;
+  }();
+  (void)initialized;
+}
+
+}  // namespace qw
