@@ -87,7 +87,7 @@ void InsertPictureCommand::ExecuteAvailableCommands(ICommandUIState& state) {
   auto* core = static_cast<InsertPictureCoreCommand*>(GetInsertCommand());
   core->SetImportSource(std::move(import_source_));
   if (!core->LoadImageFromSource()) {
-    RichEditControl().ShowErrorMessage(Str(StringId::RichEditExceptionInvalidImageFile));
+    GetInnerControl().ShowErrorMessage(Str(StringId::RichEditExceptionInvalidImageFile));
     return;
   }
   InsertDialogCommand::ExecuteAvailableCommands(state);

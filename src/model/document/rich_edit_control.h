@@ -86,6 +86,8 @@ class IInnerControl {
   // (the Insert key switches it).
   virtual bool Overtype() const { return false; }
   virtual void SetOvertype(bool /*value*/) {}
+  // An error box with an OK button; nothing without a user interface.
+  virtual void ShowErrorMessage(std::u16string_view /*message*/) {}
   // A question with Yes and No; No without a user interface.
   virtual bool ShowQuestion(std::u16string_view /*question*/) { return false; }
   // The hyperlink click event for the field with the current modifier keys; true when a handler

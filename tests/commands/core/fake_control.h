@@ -32,8 +32,8 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   // What the editing commands ask; the messages, questions and links shown go to EditLog().
   bool Overtype() const override { return overtype_; }
   void SetOvertype(bool value) override { overtype_ = value; }
-  void ShowErrorMessage(const std::u16string& message) override {
-    edit_log_ += u"error: " + message + u"\n";
+  void ShowErrorMessage(std::u16string_view message) override {
+    edit_log_ += u"error: " + std::u16string(message) + u"\n";
   }
   bool ShowQuestion(std::u16string_view question) override {
     edit_log_ += u"question: " + std::u16string(question) + u"\n";
