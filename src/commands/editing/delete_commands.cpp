@@ -86,9 +86,14 @@ void DeleteCoreCommand::DeleteSelectedContent() {
   const SelectionRangeCollection ranges = GetSelection().GetSortedSelectionCollection();
   if (!ValidateSelectionRanges(ranges)) return;
   const int32_t story_start = story.DocumentStartLogPosition();
-  const int32_t story_end = story.DocumentEndLogPosition();
   for (int32_t i = ranges.Count() - 1; i >= 0; --i) {
     const SelectionRange& range = ranges.GetItem(i);
+    // A caret among the ranges of a multiple selection marks no character to delete.
+    if (range.length == 0 && ranges.Count() > 1) continue;
+    // Read again for every range: a deletion may take more than its range (a whole field or
+    // table), so a range found before may now reach past the story or lie beyond it.
+    const int32_t story_end = story.DocumentEndLogPosition();
+    if (range.from > story_end) continue;
     int32_t from = range.from;
     int32_t length = std::max(1, std::abs(range.length));
     const bool whole_story = (from == story_start && range.End() == int64_t{story_end} + 1) ||
@@ -254,9 +259,11 @@ void DeleteBackCoreCommand::DeleteSelectedContent() {
   Selection& selection = GetSelection();
   const SelectionRangeCollection ranges = selection.GetSortedSelectionCollection();
   if (!ValidateSelectionRanges(ranges)) return;
-  const int32_t story_end = story.DocumentEndLogPosition();
   for (int32_t i = ranges.Count() - 1; i >= 0; --i) {
     const SelectionRange& range = ranges.GetItem(i);
+    // As for the Delete key: the story is read again for every range.
+    const int32_t story_end = story.DocumentEndLogPosition();
+    if (range.from > story_end) continue;
     int32_t from = range.from;
     int32_t length = range.length;
     bool last_paragraph_selected = false;

@@ -15,6 +15,7 @@
 #include "model/formatting/styles.h"
 #include "model/formatting/tab_properties.h"
 #include "model/story/field.h"
+#include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 
@@ -221,6 +222,20 @@ TEST_F(EditingTest, RemovingAStyleTabLeavesADeletedTabInTheParagraph) {
   Model().History().Undo();
   EXPECT_EQ(Story().Paragraphs()[0]->GetOwnTabs()->Count(), 0) << "one undo step";
   EXPECT_EQ(Story().Paragraphs()[1]->GetOwnTabs()->Count(), 1);
+}
+
+TEST_F(EditingTest, DeleteTakesEveryItemOfAMultipleSelectionAsOneStep) {
+  SetText(u"abcdefgh");
+  Select(1, 3);
+  auto second = std::make_unique<SelectionItem>(&Story());
+  second->SetStart(5);
+  second->SetEnd(7);
+  GetSelection().AddSelection(std::move(second));
+  Press("Delete");
+  EXPECT_EQ(Describe(Story()), u"adeh\u00B6");
+  EXPECT_EQ(GetSelection().Count(), 1);
+  Model().History().Undo();
+  EXPECT_EQ(Describe(Story()), u"abcdefgh\u00B6");
 }
 
 }  // namespace

@@ -340,5 +340,25 @@ TEST_F(InsertPictureTest, ACancelledDialogDoesNothing) {
   EXPECT_EQ(Control().EditLog(), u"");
 }
 
+TEST_F(EditingTest, ASectionBreakForcedInATableOnlySplitsTheTable) {
+  SetText(u"x");
+  InsertTable(Story(), 0, 2, 1);
+  Model().History().Clear();
+  const int32_t sections = Model().Sections().Count();
+  Select(Story().Paragraphs()[1]->LogPosition(), Story().Paragraphs()[1]->LogPosition());
+  InsertSectionBreakNextPageCommand command(*control_);
+  EXPECT_FALSE(command.CanExecute()) << "disabled in a cell";
+  DefaultCommandUIState state;
+  command.ForceExecute(state);
+  EXPECT_EQ(Story().Paragraphs().Count(), 3) << "the transacted command skips its disabled core";
+  InsertSectionBreakNextPageCoreCommand core(*control_);
+  core.ForceExecute(state);
+  EXPECT_EQ(Model().Sections().Count(), sections) << "no section break inside a cell";
+  EXPECT_EQ(Story().Paragraphs().Count(), 4) << "the split leaves a paragraph between the tables";
+  EXPECT_FALSE(Story().Paragraphs()[1]->IsInCell());
+  Model().History().Undo();
+  EXPECT_EQ(Story().Paragraphs().Count(), 3);
+}
+
 }  // namespace
 }  // namespace qw

@@ -6,10 +6,12 @@
 // rebuild, QW_RANDOM_TRACE=1 prints every step and QW_RANDOM_TRACE=2 the story after each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,9 +19,13 @@
 #include "editing_fixture.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/office_image.h"
+#include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 #include "model_dump.h"
+#include "platform/images/picture.h"
 
 namespace qw {
 namespace {
@@ -58,7 +64,8 @@ const char* const kKeys[] = {
 
 class RandomCommandsWalk : public testing::EditingTest {
  protected:
-  // Three paragraphs with a list, a field, a hyperlink and an astral character, then a table.
+  // Four paragraphs with a picture, a field, a list, a hyperlink and an astral character, then a
+  // table.
   void BuildDocument() {
     SetText(u"alpha beta gamma\rdelta \U0001F600 epsilon\r\rzeta eta");
     PieceTable& story = Story();
@@ -72,6 +79,8 @@ class RandomCommandsWalk : public testing::EditingTest {
     const int32_t third = story.Paragraphs()[3]->LogPosition();
     story.CreateHyperlink(third, 4, info);
     InsertTable(story, story.Paragraphs()[story.Paragraphs().Count() - 1]->LogPosition(), 2, 2);
+    InsertInlinePicture(
+        story, 2, OfficeImage::CreateImage(EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24))));
     Model().History().Clear();
   }
 
@@ -108,8 +117,20 @@ class RandomCommandsWalk : public testing::EditingTest {
       if (below(3) == 0) finish = static_cast<int32_t>(below(static_cast<uint32_t>(last) + 2));
       if (start == finish && start > last) start = finish = last;
       Select(start, finish);
+      // Now and then a second range, as a Ctrl+drag adds one.
+      std::string second;
+      if (below(8) == 0) {
+        const auto from = static_cast<int32_t>(below(static_cast<uint32_t>(last) + 1));
+        const auto to = std::min(last + 1, from + static_cast<int32_t>(below(4)) + 1);
+        auto item = std::make_unique<SelectionItem>(&Story());
+        item->SetStart(from);
+        item->SetEnd(to);
+        GetSelection().AddSelection(std::move(item));
+        second = " and " + std::to_string(from) + "-" + std::to_string(to);
+      }
       const char* key = kKeys[below(sizeof(kKeys) / sizeof(kKeys[0]))];
-      done = std::string(key) + " at " + std::to_string(start) + "-" + std::to_string(finish);
+      done =
+          std::string(key) + " at " + std::to_string(start) + "-" + std::to_string(finish) + second;
       try {
         Press(key);
       } catch (const std::exception& e) {
@@ -155,6 +176,24 @@ class RandomCommandsWalk : public testing::EditingTest {
 
   std::vector<std::u16string> states_;
 };
+
+// Seeds past the default range that once found faults, replayed on every run: 188 and 291 typed
+// over a multiple selection holding a caret, whose delete took a character at the caret; 170 and
+// 265 deleted two ranges where the later deletion took a whole field or table, so the earlier
+// range reached past the shortened story.
+TEST_F(RandomCommandsWalk, SeedsThatFoundFaultsPass) {
+  for (const uint32_t seed : {170u, 188u, 265u, 291u}) {
+    BuildDocument();
+    states_ = {Take()};
+    std::mt19937 engine(seed);
+    for (uint32_t step = 1; step <= 100; ++step) {
+      std::string done;
+      const std::string fault = Step(engine, done);
+      ASSERT_TRUE(fault.empty()) << "seed " << seed << ", step " << step << " (" << done
+                                 << "): " << fault;
+    }
+  }
+}
 
 TEST_F(RandomCommandsWalk, UndoAndRedoGiveBackEveryStateExactly) {
   const uint32_t first = FromEnvironment("QW_RANDOM_FIRST_SEED", 1);
