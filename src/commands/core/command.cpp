@@ -10,6 +10,7 @@
 #include "model/story/selection.h"
 #include "model/tables/table.h"
 #include "view/options/rich_edit_control.h"
+#include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
 
@@ -67,6 +68,11 @@ RichEditViewType RichEditCommand::GetActiveViewType() const {
 }
 
 RichEditControlOptionsBase& RichEditCommand::Options() const { return GetInnerControl().Options(); }
+
+DocumentCapability RichEditCommand::Capability(DocumentCapabilityOption option) const {
+  const DocumentCapabilitiesOptions* capabilities = Options().DocumentCapabilities();
+  return capabilities != nullptr ? capabilities->Get(option) : DocumentCapability::Default;
+}
 
 bool RichEditCommand::IsControlEditable() const {
   const IInnerControl* inner = RichEditControl().InnerControl();

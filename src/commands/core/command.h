@@ -142,6 +142,8 @@ class RichEditCommand : public ControlCommand {
   RichEditView* GetActiveView() const;
   RichEditViewType GetActiveViewType() const;
   RichEditControlOptionsBase& Options() const;
+  // What the control's capabilities allow for `option`; Default when the control sets none.
+  DocumentCapability Capability(DocumentCapabilityOption option) const;
 
   // Not read-only and enabled.
   virtual bool IsControlEditable() const;

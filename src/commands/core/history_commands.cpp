@@ -69,10 +69,7 @@ std::u16string RedoCommand::GetMenuCaption() const {
 
 void ClearUndoCommand::PerformHistoryOperation(DocumentHistory& history) { history.SmartClear(); }
 void ClearUndoCommand::UpdateUIStateCore(ICommandUIState& state) {
-  const DocumentCapabilitiesOptions* capabilities = Options().DocumentCapabilities();
-  ApplyUndoCapability(state, capabilities != nullptr
-                                 ? capabilities->Get(DocumentCapabilityOption::Undo)
-                                 : DocumentCapability::Default);
+  ApplyUndoCapability(state, Capability(DocumentCapabilityOption::Undo));
 }
 std::u16string ClearUndoCommand::GetDescription() const {
   return Str(StringId::RichEditCommandClearUndoDescription);

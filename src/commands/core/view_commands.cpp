@@ -118,11 +118,8 @@ void ChangeIndentCommand::ChangeListIndent() {
 }
 
 void ChangeIndentCommand::UpdateUIStateCore(ICommandUIState& state) {
-  const DocumentCapabilitiesOptions* capabilities = Options().DocumentCapabilities();
-  ApplyEditableCapabilityToUIState(
-      state, capabilities != nullptr
-                 ? capabilities->Get(DocumentCapabilityOption::ParagraphFormatting)
-                 : DocumentCapability::Default);
+  ApplyEditableCapabilityToUIState(state,
+                                   Capability(DocumentCapabilityOption::ParagraphFormatting));
   ApplyDocumentProtectionToUIState(state);
 }
 

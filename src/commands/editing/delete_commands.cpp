@@ -532,11 +532,8 @@ void DeleteTabAtParagraphCommand::ForceExecute(ICommandUIState& /*state*/) {
 }
 
 void DeleteTabAtParagraphCommand::UpdateUIStateCore(ICommandUIState& state) {
-  const DocumentCapabilitiesOptions* capabilities = Options().DocumentCapabilities();
-  ApplyEditableCapabilityToUIState(
-      state, capabilities != nullptr
-                 ? capabilities->Get(DocumentCapabilityOption::ParagraphFormatting)
-                 : DocumentCapability::Default);
+  ApplyEditableCapabilityToUIState(state,
+                                   Capability(DocumentCapabilityOption::ParagraphFormatting));
   ApplyDocumentProtectionToUIState(state);
 }
 

@@ -83,11 +83,8 @@ void ParagraphIndentStepCommandBase::ExecuteCore() {
 }
 
 void ParagraphIndentStepCommandBase::UpdateUIStateCore(ICommandUIState& state) {
-  const DocumentCapabilitiesOptions* capabilities = Options().DocumentCapabilities();
-  ApplyEditableCapabilityToUIState(
-      state, capabilities != nullptr
-                 ? capabilities->Get(DocumentCapabilityOption::ParagraphFormatting)
-                 : DocumentCapability::Default);
+  ApplyEditableCapabilityToUIState(state,
+                                   Capability(DocumentCapabilityOption::ParagraphFormatting));
   ApplyDocumentProtectionToUIState(state);
 }
 

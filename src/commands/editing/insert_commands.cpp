@@ -32,11 +32,6 @@ namespace qw {
 
 namespace {
 
-DocumentCapability CapabilityOf(const RichEditCommand& command, DocumentCapabilityOption option) {
-  const DocumentCapabilitiesOptions* capabilities = command.Options().DocumentCapabilities();
-  return capabilities != nullptr ? capabilities->Get(option) : DocumentCapability::Default;
-}
-
 // The input position typing uses: the caret's own for keys (made when missing), only one the
 // caret already has otherwise.
 InputPosition* CaretInputPosition(const RichEditSelectionCommand& command, int32_t log_position) {
@@ -209,8 +204,8 @@ void InsertColumnBreakCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void InsertTabCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   InsertSpecialCharacterCommandBase::UpdateUIStateCore(state);
-  ApplyEditableCapabilityWithCondition(
-      state, CapabilityOf(*this, DocumentCapabilityOption::TabSymbol), state.Enabled());
+  ApplyEditableCapabilityWithCondition(state, Capability(DocumentCapabilityOption::TabSymbol),
+                                       state.Enabled());
   ApplyCharacterProtectionToUIState(state);
 }
 
@@ -357,8 +352,8 @@ void InsertParagraphCoreCommand::MoveParagraphOutOfTable(int32_t position, Parag
 
 void InsertParagraphCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   InsertObjectCommandBase::UpdateUIStateCore(state);
-  ApplyEditableCapabilityWithCondition(
-      state, CapabilityOf(*this, DocumentCapabilityOption::Paragraphs), state.Enabled());
+  ApplyEditableCapabilityWithCondition(state, Capability(DocumentCapabilityOption::Paragraphs),
+                                       state.Enabled());
   ApplyCharacterProtectionToUIState(state);
 }
 
@@ -410,8 +405,8 @@ void InsertSectionBreakCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   InsertParagraphCoreCommand::UpdateUIStateCore(state);
   if (state.Enabled())
     state.SetEnabled(GetActivePieceTable().IsMain() && !IsSelectionEndInTableCell());
-  ApplyEditableCapabilityWithCondition(
-      state, CapabilityOf(*this, DocumentCapabilityOption::Sections), state.Enabled());
+  ApplyEditableCapabilityWithCondition(state, Capability(DocumentCapabilityOption::Sections),
+                                       state.Enabled());
   ApplySectionProtectionToUIState(state);
 }
 
@@ -473,7 +468,7 @@ std::unique_ptr<Command> OvertypeTextCommand::CreateInsertChildCommand() {
 }
 
 void InsertBreakCommand::UpdateUIStateCore(ICommandUIState& state) {
-  ApplyEditableCapabilityToUIState(state, CapabilityOf(*this, DocumentCapabilityOption::Sections));
+  ApplyEditableCapabilityToUIState(state, Capability(DocumentCapabilityOption::Sections));
   ApplySectionProtectionToUIState(state);
 }
 
@@ -514,8 +509,8 @@ DocumentModelChangeActions InsertTabToParagraphCommand::ModifyDocumentModel(
 }
 
 void InsertTabToParagraphCommand::UpdateUIStateCore(ICommandUIState& state) {
-  ApplyEditableCapabilityToUIState(
-      state, CapabilityOf(*this, DocumentCapabilityOption::ParagraphFormatting));
+  ApplyEditableCapabilityToUIState(state,
+                                   Capability(DocumentCapabilityOption::ParagraphFormatting));
   ApplyDocumentProtectionToUIState(state);
 }
 

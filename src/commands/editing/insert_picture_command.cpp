@@ -95,12 +95,8 @@ void InsertPictureCommand::ExecuteAvailableCommands(ICommandUIState& state) {
 
 void InsertPictureCommand::UpdateUIState(ICommandUIState& state) {
   InsertDialogCommand::UpdateUIState(state);
-  const DocumentCapabilitiesOptions* capabilities = Options().DocumentCapabilities();
-  ApplyEditableCapabilityWithCondition(
-      state,
-      capabilities != nullptr ? capabilities->Get(DocumentCapabilityOption::InlinePictures)
-                              : DocumentCapability::Default,
-      state.Enabled());
+  ApplyEditableCapabilityWithCondition(state, Capability(DocumentCapabilityOption::InlinePictures),
+                                       state.Enabled());
   ApplyCharacterProtectionToUIState(state);
 }
 

@@ -97,10 +97,7 @@ void ChangeActivePieceTableCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetVisible(true);
   state.SetChecked(true);
   if (new_active_piece_table_ == nullptr) return;
-  const DocumentCapabilitiesOptions* capabilities = Options().DocumentCapabilities();
-  auto capability = [capabilities](DocumentCapabilityOption option) {
-    return capabilities != nullptr ? capabilities->Get(option) : DocumentCapability::Default;
-  };
+  auto capability = [this](DocumentCapabilityOption option) { return Capability(option); };
   const ContentTypeBase* kind = new_active_piece_table_->ContentType();
   if (kind != nullptr && kind->IsHeaderFooter()) {
     state.SetEnabled(GetActiveViewType() == RichEditViewType::PrintLayout);
