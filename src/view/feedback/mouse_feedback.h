@@ -141,71 +141,54 @@ uint32_t ShadowColorTruncated(uint32_t color);
 // A copy of the image with every pixel's alpha multiplied by `alpha`.
 std::shared_ptr<const OfficeImage> MakeTransparentImage(const OfficeImage& image, float alpha);
 
-// The bases the mouse states hold; each gesture's state calls them.
-class ResizeTableRowMouseHandlerStateStrategy {
+// What every strategy holds: the mouse state it draws for.
+class MouseHandlerStateStrategyBase {
  public:
-  explicit ResizeTableRowMouseHandlerStateStrategy(IMouseHandlerFeedbackState& state)
-      : state_(state) {}
-  virtual ~ResizeTableRowMouseHandlerStateStrategy() = default;
-  virtual void DrawReversibleLine(int32_t position) = 0;
-  virtual void BeginVisualFeedback() = 0;
-  virtual void ShowVisualFeedback() = 0;
-  virtual void EndVisualFeedback() = 0;
-  virtual void HideVisualFeedback() { state_.DrawReversibleLineCore(); }
+  explicit MouseHandlerStateStrategyBase(IMouseHandlerFeedbackState& state) : state_(state) {}
+  virtual ~MouseHandlerStateStrategyBase() = default;
+  MouseHandlerStateStrategyBase(const MouseHandlerStateStrategyBase&) = delete;
+  MouseHandlerStateStrategyBase& operator=(const MouseHandlerStateStrategyBase&) = delete;
   IMouseHandlerFeedbackState& State() const { return state_; }
+  virtual void BeginVisualFeedback() = 0;
+  virtual void EndVisualFeedback() = 0;
 
  private:
   IMouseHandlerFeedbackState& state_;
 };
 
-class ResizeTableVirtualColumnMouseHandlerStateStrategy {
+// The bases the mouse states hold; each gesture's state calls them.
+class ResizeTableRowMouseHandlerStateStrategy : public MouseHandlerStateStrategyBase {
  public:
-  explicit ResizeTableVirtualColumnMouseHandlerStateStrategy(IMouseHandlerFeedbackState& state)
-      : state_(state) {}
-  virtual ~ResizeTableVirtualColumnMouseHandlerStateStrategy() = default;
+  using MouseHandlerStateStrategyBase::MouseHandlerStateStrategyBase;
   virtual void DrawReversibleLine(int32_t position) = 0;
-  virtual void BeginVisualFeedback() = 0;
+  virtual void ShowVisualFeedback() = 0;
+  virtual void HideVisualFeedback() { State().DrawReversibleLineCore(); }
+};
+
+class ResizeTableVirtualColumnMouseHandlerStateStrategy : public MouseHandlerStateStrategyBase {
+ public:
+  using MouseHandlerStateStrategyBase::MouseHandlerStateStrategyBase;
+  virtual void DrawReversibleLine(int32_t position) = 0;
   virtual void ShowVisualFeedback() = 0;
   virtual void HideVisualFeedback() = 0;
-  virtual void EndVisualFeedback() = 0;
-  IMouseHandlerFeedbackState& State() const { return state_; }
-
- private:
-  IMouseHandlerFeedbackState& state_;
 };
 
-class DragFloatingObjectManuallyMouseHandlerStateStrategy {
+class DragFloatingObjectManuallyMouseHandlerStateStrategy : public MouseHandlerStateStrategyBase {
  public:
-  explicit DragFloatingObjectManuallyMouseHandlerStateStrategy(IMouseHandlerFeedbackState& state)
-      : state_(state) {}
-  virtual ~DragFloatingObjectManuallyMouseHandlerStateStrategy() = default;
+  using MouseHandlerStateStrategyBase::MouseHandlerStateStrategyBase;
   virtual void ShowVisualFeedbackCore(const Rect& bounds, const PageViewInfo& page_view_info,
                                       std::shared_ptr<const OfficeImage> image) = 0;
   virtual void HideVisualFeedbackCore() = 0;
   virtual std::shared_ptr<const OfficeImage> CreateVisualFeedbackImage(
       const OfficeImage* graphic) = 0;
-  virtual void BeginVisualFeedback() = 0;
-  virtual void EndVisualFeedback() = 0;
-  IMouseHandlerFeedbackState& State() const { return state_; }
-
- private:
-  IMouseHandlerFeedbackState& state_;
 };
 
-class RichEditRectangularObjectResizeMouseHandlerStateStrategy {
+class RichEditRectangularObjectResizeMouseHandlerStateStrategy
+    : public MouseHandlerStateStrategyBase {
  public:
-  explicit RichEditRectangularObjectResizeMouseHandlerStateStrategy(
-      IMouseHandlerFeedbackState& state)
-      : state_(state) {}
-  virtual ~RichEditRectangularObjectResizeMouseHandlerStateStrategy() = default;
-  virtual void BeginVisualFeedback() = 0;
+  using MouseHandlerStateStrategyBase::MouseHandlerStateStrategyBase;
   virtual void ShowVisualFeedback() = 0;
   virtual void HideVisualFeedback() = 0;
-  virtual void EndVisualFeedback() = 0;
-  IMouseHandlerFeedbackState& State() const { return state_; }
-
- private:
-  IMouseHandlerFeedbackState& state_;
 };
 
 // The control's strategies.
