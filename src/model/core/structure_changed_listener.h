@@ -23,110 +23,22 @@ namespace qw {
 class CustomPieceTable;
 class CustomTableCell;
 
-struct ParagraphInserted {
-  CustomPieceTable* piece_table = nullptr;
-  int32_t section_index = 0;
-  int32_t paragraph_index = 0;
-  int32_t run_index = 0;
-  CustomTableCell* cell = nullptr;
-  bool is_paragraph_merged = false;
-  int32_t actual_paragraph_index = 0;
-  int32_t history_notification_id = 0;
-  // The paragraph lies in no table cell, whatever its neighbours do: an undone deletion puts a
-  // paragraph back where it was, which a table may now start or end beside. For a merge undone,
-  // the first of the two paragraphs.
-  bool outside_cells = false;
-  // Set by an undone deletion (a table index of 0 or more): the cell the paragraph lay in, named
-  // by its place, since a neighbouring cell of a nested table may now start or end beside it.
-  TableCellAddress cell_address;
-};
+struct ParagraphInserted;
+struct ParagraphRemoved;
+struct ParagraphMerged;
+struct RunInserted;
+struct RunRemoved;
+struct RunSplit;
+struct RunJoined;
+struct RunMerged;
+struct RunUnmerged;
+struct FieldRemoved;
+struct FieldInserted;
+struct BeginMultipleRunSplit;
+struct EndMultipleRunSplit;
 
-struct ParagraphRemoved {
-  CustomPieceTable* piece_table = nullptr;
-  int32_t section_index = 0;
-  int32_t paragraph_index = 0;
-  int32_t run_index = 0;
-  int32_t history_notification_id = 0;
-};
-
-// The paragraph at `paragraph_index` joined the one before it.
-struct ParagraphMerged {
-  CustomPieceTable* piece_table = nullptr;
-  int32_t section_index = 0;
-  int32_t paragraph_index = 0;
-  int32_t run_index = 0;
-  int32_t history_notification_id = 0;
-};
-
-struct RunInserted {
-  CustomPieceTable* piece_table = nullptr;
-  int32_t paragraph_index = 0;
-  int32_t new_run_index = 0;
-  int32_t length = 0;
-  int32_t history_notification_id = 0;
-};
-
-struct RunRemoved {
-  CustomPieceTable* piece_table = nullptr;
-  int32_t paragraph_index = 0;
-  int32_t run_index = 0;
-  int32_t length = 0;
-  int32_t history_notification_id = 0;
-};
-
-struct RunSplit {
-  CustomPieceTable* piece_table = nullptr;
-  int32_t paragraph_index = 0;
-  int32_t run_index = 0;
-  int32_t split_offset = 0;
-};
-
-// The run after `joined_run_index` was joined onto it; it had `tail_run_length` characters.
-struct RunJoined {
-  CustomPieceTable* piece_table = nullptr;
-  int32_t paragraph_index = 0;
-  int32_t joined_run_index = 0;
-  int32_t split_offset = 0;
-  int32_t tail_run_length = 0;
-};
-
-struct RunMerged {
-  CustomPieceTable* piece_table = nullptr;
-  int32_t paragraph_index = 0;
-  int32_t run_index = 0;
-  int32_t delta_run_length = 0;
-  // Where the text was appended: the run's end before it grew. The sender knows it, and a
-  // listener that had to sum the paragraph's runs for it would make each keystroke cost as much
-  // as the paragraph has runs.
-  int32_t append_log_position = 0;
-};
-
-struct RunUnmerged {
-  CustomPieceTable* piece_table = nullptr;
-  int32_t paragraph_index = 0;
-  int32_t run_index = 0;
-  int32_t delta_run_length = 0;
-};
-
-struct FieldRemoved {
-  CustomPieceTable* piece_table = nullptr;
-  int32_t field_index = 0;
-};
-
-struct FieldInserted {
-  CustomPieceTable* piece_table = nullptr;
-  int32_t field_index = 0;
-};
-
-struct BeginMultipleRunSplit {
-  CustomPieceTable* piece_table = nullptr;
-};
-
-struct EndMultipleRunSplit {
-  CustomPieceTable* piece_table = nullptr;
-};
-
-// A receiver overrides the notifications it cares about; the others do nothing.
+// A receiver overrides the notifications it cares about; the others do nothing. Each record
+// below names its handler (`kHandler`), so that one Notify delivers a record of any kind.
 class IDocumentModelStructureChangedListener {
  public:
   virtual void OnParagraphInserted(const ParagraphInserted&) {}
@@ -151,46 +63,127 @@ class IDocumentModelStructureChangedListener {
   ~IDocumentModelStructureChangedListener() = default;
 };
 
+struct ParagraphInserted {
+  static constexpr auto kHandler = &IDocumentModelStructureChangedListener::OnParagraphInserted;
+  CustomPieceTable* piece_table = nullptr;
+  int32_t section_index = 0;
+  int32_t paragraph_index = 0;
+  int32_t run_index = 0;
+  CustomTableCell* cell = nullptr;
+  bool is_paragraph_merged = false;
+  int32_t actual_paragraph_index = 0;
+  int32_t history_notification_id = 0;
+  // The paragraph lies in no table cell, whatever its neighbours do: an undone deletion puts a
+  // paragraph back where it was, which a table may now start or end beside. For a merge undone,
+  // the first of the two paragraphs.
+  bool outside_cells = false;
+  // Set by an undone deletion (a table index of 0 or more): the cell the paragraph lay in, named
+  // by its place, since a neighbouring cell of a nested table may now start or end beside it.
+  TableCellAddress cell_address;
+};
+
+struct ParagraphRemoved {
+  static constexpr auto kHandler = &IDocumentModelStructureChangedListener::OnParagraphRemoved;
+  CustomPieceTable* piece_table = nullptr;
+  int32_t section_index = 0;
+  int32_t paragraph_index = 0;
+  int32_t run_index = 0;
+  int32_t history_notification_id = 0;
+};
+
+// The paragraph at `paragraph_index` joined the one before it.
+struct ParagraphMerged {
+  static constexpr auto kHandler = &IDocumentModelStructureChangedListener::OnParagraphMerged;
+  CustomPieceTable* piece_table = nullptr;
+  int32_t section_index = 0;
+  int32_t paragraph_index = 0;
+  int32_t run_index = 0;
+  int32_t history_notification_id = 0;
+};
+
+struct RunInserted {
+  static constexpr auto kHandler = &IDocumentModelStructureChangedListener::OnRunInserted;
+  CustomPieceTable* piece_table = nullptr;
+  int32_t paragraph_index = 0;
+  int32_t new_run_index = 0;
+  int32_t length = 0;
+  int32_t history_notification_id = 0;
+};
+
+struct RunRemoved {
+  static constexpr auto kHandler = &IDocumentModelStructureChangedListener::OnRunRemoved;
+  CustomPieceTable* piece_table = nullptr;
+  int32_t paragraph_index = 0;
+  int32_t run_index = 0;
+  int32_t length = 0;
+  int32_t history_notification_id = 0;
+};
+
+struct RunSplit {
+  static constexpr auto kHandler = &IDocumentModelStructureChangedListener::OnRunSplit;
+  CustomPieceTable* piece_table = nullptr;
+  int32_t paragraph_index = 0;
+  int32_t run_index = 0;
+  int32_t split_offset = 0;
+};
+
+// The run after `joined_run_index` was joined onto it; it had `tail_run_length` characters.
+struct RunJoined {
+  static constexpr auto kHandler = &IDocumentModelStructureChangedListener::OnRunJoined;
+  CustomPieceTable* piece_table = nullptr;
+  int32_t paragraph_index = 0;
+  int32_t joined_run_index = 0;
+  int32_t split_offset = 0;
+  int32_t tail_run_length = 0;
+};
+
+struct RunMerged {
+  static constexpr auto kHandler = &IDocumentModelStructureChangedListener::OnRunMerged;
+  CustomPieceTable* piece_table = nullptr;
+  int32_t paragraph_index = 0;
+  int32_t run_index = 0;
+  int32_t delta_run_length = 0;
+  // Where the text was appended: the run's end before it grew. The sender knows it, and a
+  // listener that had to sum the paragraph's runs for it would make each keystroke cost as much
+  // as the paragraph has runs.
+  int32_t append_log_position = 0;
+};
+
+struct RunUnmerged {
+  static constexpr auto kHandler = &IDocumentModelStructureChangedListener::OnRunUnmerged;
+  CustomPieceTable* piece_table = nullptr;
+  int32_t paragraph_index = 0;
+  int32_t run_index = 0;
+  int32_t delta_run_length = 0;
+};
+
+struct FieldRemoved {
+  static constexpr auto kHandler = &IDocumentModelStructureChangedListener::OnFieldRemoved;
+  CustomPieceTable* piece_table = nullptr;
+  int32_t field_index = 0;
+};
+
+struct FieldInserted {
+  static constexpr auto kHandler = &IDocumentModelStructureChangedListener::OnFieldInserted;
+  CustomPieceTable* piece_table = nullptr;
+  int32_t field_index = 0;
+};
+
+struct BeginMultipleRunSplit {
+  static constexpr auto kHandler = &IDocumentModelStructureChangedListener::OnBeginMultipleRunSplit;
+  CustomPieceTable* piece_table = nullptr;
+};
+
+struct EndMultipleRunSplit {
+  static constexpr auto kHandler = &IDocumentModelStructureChangedListener::OnEndMultipleRunSplit;
+  CustomPieceTable* piece_table = nullptr;
+};
+
 // Calls the listener's handler for the record's type: the generic deliveries (listener lists, the
-// anchors of marks) pass notifications of any kind through these.
-inline void Notify(IDocumentModelStructureChangedListener& l, const ParagraphInserted& n) {
-  l.OnParagraphInserted(n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const ParagraphRemoved& n) {
-  l.OnParagraphRemoved(n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const ParagraphMerged& n) {
-  l.OnParagraphMerged(n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const RunInserted& n) {
-  l.OnRunInserted(n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const RunRemoved& n) {
-  l.OnRunRemoved(n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const RunSplit& n) {
-  l.OnRunSplit(n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const RunJoined& n) {
-  l.OnRunJoined(n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const RunMerged& n) {
-  l.OnRunMerged(n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const RunUnmerged& n) {
-  l.OnRunUnmerged(n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const FieldRemoved& n) {
-  l.OnFieldRemoved(n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const FieldInserted& n) {
-  l.OnFieldInserted(n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const BeginMultipleRunSplit& n) {
-  l.OnBeginMultipleRunSplit(n);
-}
-inline void Notify(IDocumentModelStructureChangedListener& l, const EndMultipleRunSplit& n) {
-  l.OnEndMultipleRunSplit(n);
+// anchors of marks) pass notifications of any kind through this.
+template <typename N>
+void Notify(IDocumentModelStructureChangedListener& listener, const N& notification) {
+  (listener.*N::kHandler)(notification);
 }
 
 // The nine notifications that move text: what anchors, intervals and their collections follow.
