@@ -140,7 +140,7 @@ Exporter::~Exporter() = default;
 
 void Exporter::Export(Stream& stream) {
   std::vector<uint8_t> package = ExportPackage();
-  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  auto& model = DocumentModel();
   if (model.EncryptionProperties().IsEncrypted()) {
     const SecretText password(model.EncryptionProperties().Password());
     package = OLECryptoContainer::Encrypt(package, password);
@@ -157,7 +157,7 @@ std::vector<uint8_t> Exporter::ExportPackage() {
   AddXmlPart("word/settings.xml", [this] { ExportSettingsCore(); });
   ExportFootNotes();
   ExportEndNotes();
-  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  auto& model = DocumentModel();
   const bool web_settings = model.WebSettings().IsBodyMarginsSet();
   if (web_settings) {
     AddXmlPart("word/webSettings.xml", [this] { CreateWebSettingsContent(); });
@@ -234,7 +234,7 @@ void Exporter::InitializeExport() {
   bookmark_ids_.clear();
   bookmark_ids_story_ = nullptr;
   for (const Bookmark* bookmark :
-       static_cast<qw::DocumentModel&>(DocumentModel()).GetBookmarks(true)) {
+       DocumentModel().GetBookmarks(true)) {
     bookmark_names_.insert(bookmark->Name());
   }
 }
@@ -257,7 +257,7 @@ void Exporter::RegisterNamespaces() {
 void Exporter::ExportDocumentContent() {
   WriteWpStartElement("document");
   RegisterNamespaces();
-  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  auto& model = DocumentModel();
   const AlphaColor background = model.DocumentSettings().PageBackColor();
   if (background != 0) {
     WriteWpStartElement("background");
@@ -356,7 +356,7 @@ void Exporter::ExportFootNotes() { ExportNotesPart(true); }
 void Exporter::ExportEndNotes() { ExportNotesPart(false); }
 
 void Exporter::ExportNotesPart(bool foot_notes) {
-  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  auto& model = DocumentModel();
   const FootNoteBaseCollection& notes =
       foot_notes ? static_cast<const FootNoteBaseCollection&>(model.FootNotes())
                  : static_cast<const FootNoteBaseCollection&>(model.EndNotes());
@@ -484,7 +484,7 @@ void WordProcessingMLBaseExporter::ExportTableConditionalStyles(TableStyle& styl
 }
 
 void Exporter::ExportStylesCore() {
-  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  auto& model = DocumentModel();
   WriteWpStartElement("styles");
   WriteWpStartElement("docDefaults");
   WriteWpStartElement("rPrDefault");
@@ -610,7 +610,7 @@ void Exporter::ExportStyleFlags(const StyleBase& style) {
 // Settings.
 
 void Exporter::ExportSettingsCore() {
-  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  auto& model = DocumentModel();
   const qw::DocumentSettings& settings = model.DocumentSettings();
   WriteWpStartElement("settings");
   WriteWpBoolValue("displayBackgroundShape", settings.DisplayBackgroundShape());
@@ -624,7 +624,7 @@ void Exporter::ExportSettingsCore() {
 }
 
 void Exporter::ExportDocumentProtectionSettings() {
-  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  auto& model = DocumentModel();
   const DocumentProtectionProperties& protection = model.ProtectionProperties();
   WriteWpStartElement("documentProtection");
   if (protection.ProtectionType() == DocumentProtectionType::ReadOnly)
@@ -646,7 +646,7 @@ void Exporter::ExportDocumentProtectionSettings() {
 
 void Exporter::ExportDocumentVariablesSettings() {
   DocumentVariableCollection& variables =
-      static_cast<qw::DocumentModel&>(DocumentModel()).Variables();
+      DocumentModel().Variables();
   WriteWpStartElement("docVars");
   for (const std::u16string& name : variables.GetVariableNames()) {
     WriteWpStartElement("docVar");
@@ -658,7 +658,7 @@ void Exporter::ExportDocumentVariablesSettings() {
 }
 
 void Exporter::CreateWebSettingsContent() {
-  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  auto& model = DocumentModel();
   const WebSettings& web = model.WebSettings();
   WriteWpStartElement("webSettings");
   WriteWpStartElement("divs");

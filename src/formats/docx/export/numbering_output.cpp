@@ -67,7 +67,7 @@ void Exporter::ExportListLevelProperties(const AbstractListLevel& level, int32_t
   } else if (info.RelativeRestartLevel() != 0) {
     WriteWpIntValue("lvlRestart", position - info.RelativeRestartLevel());
   }
-  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  auto& model = DocumentModel();
   if (const auto* plain = dynamic_cast<const ListLevel*>(&level)) {
     const int32_t style = plain->ParagraphStyleIndex();
     if (style >= 0 && style < model.ParagraphStyles().Count())
@@ -94,7 +94,7 @@ void Exporter::ExportListLevelProperties(const AbstractListLevel& level, int32_t
 }
 
 void Exporter::ExportNumberingCore() {
-  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  auto& model = DocumentModel();
   WriteWpStartElement("numbering");
   AbstractNumberingListCollection& abstract_lists = model.AbstractNumberingLists();
   for (int32_t i = 0; i < abstract_lists.Count(); ++i) {

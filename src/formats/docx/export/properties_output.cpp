@@ -181,7 +181,7 @@ void WordProcessingMLBaseExporter::ExportParagraphProperties(const Paragraph& pa
     frame = [this, properties] { ExportParagraphFrame(*properties); };
   ExportParagraphPropertiesCore(paragraph.ParagraphPropertiesInfo(), false, frame, numbering,
                                 [&] { ExportTabs(*paragraph.GetOwnTabs()); });
-  if (static_cast<qw::DocumentModel&>(DocumentModel()).WebSettings().IsBodyMarginsSet())
+  if (DocumentModel().WebSettings().IsBodyMarginsSet())
     WriteWpIntValue("divId", kWebSettingsDivId);
   const TextRunBase& mark = *PieceTable().Run(paragraph.LastRunIndex());
   ExportRunProperties(mark);

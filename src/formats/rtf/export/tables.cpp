@@ -263,10 +263,10 @@ class TableExportHelper {
 class TableExporterStateBase : public PropertiesExporter {
  public:
   TableExporterStateBase(ContentExporter& content, qw::Table& table, int32_t nesting_level)
-      : PropertiesExporter(static_cast<qw::DocumentModel&>(content.DocumentModel()),
+      : PropertiesExporter(content.DocumentModel(),
                            content.RtfBuilder(), content.Helper()),
         content_(&content),
-        table_helper_(table, static_cast<qw::DocumentModel&>(content.DocumentModel())),
+        table_helper_(table, content.DocumentModel()),
         nesting_level_(nesting_level),
         table_row_properties_exporter_(DocumentModel(), RtfBuilder(), Helper()),
         table_cell_properties_exporter_(DocumentModel(), RtfBuilder(), Helper()),
