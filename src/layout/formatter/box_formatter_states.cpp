@@ -139,8 +139,7 @@ void BoxFormatterStateBase::MeasureLayoutDependentTextBox(LayoutDependentTextBox
   if (run && run->FieldResultFormatting()) {
     LayoutDependentTextFormatter adapter(Rows(), box.GetFirstPosition(piece_table).LogPosition(),
                                          formatter_.PageNumberSource());
-    text = run->FieldResultFormatting()->GetValue(
-        adapter, static_cast<DocumentModel&>(*piece_table.DocumentModel()));
+    text = run->FieldResultFormatting()->GetValue(adapter, *piece_table.DocumentModel());
   }
   box.SetCalculatedText(text);
   if (run) {

@@ -66,7 +66,7 @@ ParagraphFinalFormatter::ParagraphFinalFormatter(DocumentLayout& document_layout
 ParagraphFinalFormatter::~ParagraphFinalFormatter() = default;
 
 DocumentModel& ParagraphFinalFormatter::GetDocumentModel() const {
-  return *static_cast<DocumentModel*>(piece_table_->DocumentModel());
+  return *piece_table_->DocumentModel();
 }
 
 void ParagraphFinalFormatter::SetPieceTable(PieceTable& piece_table) {

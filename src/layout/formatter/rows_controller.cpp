@@ -389,7 +389,7 @@ void RowsController::EndSection() {
   EndParagraph();
   const int32_t next = paragraph_->Index() + 1;
   if (next < piece_table_.Paragraphs().Count()) {
-    auto* model = static_cast<DocumentModel*>(piece_table_.DocumentModel());
+    auto* model = piece_table_.DocumentModel();
     RaiseBeginNextSectionFormatting(model->LookupSectionIndexByParagraphIndex(next));
   }
   column_controller_->GetPageAreaController().GetPageController().SetNextSection(true);

@@ -245,7 +245,7 @@ namespace {
 SimpleParagraph* FrameParagraphOf(PieceTable& piece_table, const BoxInfo& box_info) {
   const int32_t run_index = box_info.start_pos.run_index;
   if (run_index < 0 || run_index >= piece_table.Runs().Count()) return nullptr;
-  return static_cast<SimpleParagraph*>(piece_table.Runs()[run_index]->Paragraph());
+  return piece_table.Runs()[run_index]->Paragraph();
 }
 
 bool WrapsText(const ParagraphFrameBox& frame) {

@@ -48,7 +48,7 @@ int32_t TabsController::TabLayoutX(const TabInfo& tab) const {
 void TabsController::BeginParagraph(Paragraph& paragraph) {
   paragraph_ = &paragraph;
   piece_table_ = static_cast<PieceTable*>(paragraph.PieceTable());
-  document_model_ = static_cast<DocumentModel*>(piece_table_->DocumentModel());
+  document_model_ = piece_table_->DocumentModel();
   ClearLastTabPosition();
   ObtainTabs();
 }
