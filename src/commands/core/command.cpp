@@ -5,6 +5,7 @@
 #include "base/exception.h"
 
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/story/selection.h"
@@ -58,7 +59,7 @@ DocumentModel& RichEditCommand::GetDocumentModel() const {
 
 PieceTable& RichEditCommand::GetActivePieceTable() const {
   // Every story of the full model is a PieceTable (DocumentModel::CreatePieceTable).
-  return static_cast<PieceTable&>(*GetDocumentModel().ActivePieceTable());
+  return AsPieceTable(*GetDocumentModel().ActivePieceTable());
 }
 
 RichEditView* RichEditCommand::GetActiveView() const { return GetInnerControl().ActiveView(); }
@@ -153,7 +154,7 @@ void RichEditCommand::ApplyTableProtectionToUIState(ICommandUIState& state,
 std::unique_ptr<SelectionItem> RichEditCommand::ExpandToParagraphs(
     const SelectionItem& item) const {
   // Items live in a story of the full model, which are all PieceTables.
-  PieceTable& story = static_cast<PieceTable&>(*item.PieceTable());
+  PieceTable& story = AsPieceTable(*item.PieceTable());
   const auto& paragraphs = story.Paragraphs();
   const int32_t start_index = story.FindParagraphIndex(item.NormalizedStart());
   int32_t end_index = story.FindParagraphIndex(item.NormalizedEnd());

@@ -4,6 +4,7 @@
 
 #include "model/core/formatting_mark_visibility_options.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/tables/selected_table_cells.h"
@@ -49,7 +50,7 @@ std::unique_ptr<SelectedCellsCollection> RichEditMenuItemSimpleCommand::GetSelec
     return result;
   }
   // Every story of the full model is a PieceTable.
-  PieceTable& story = static_cast<PieceTable&>(*selection->PieceTable());
+  PieceTable& story = AsPieceTable(*selection->PieceTable());
   const TableCellsManager& cells = TableCellsManagerOf(story);
   for (int32_t i = 0; i < selection->Count(); ++i) {
     const SelectionItem& item = *selection->GetItem(i);

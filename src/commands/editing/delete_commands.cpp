@@ -12,6 +12,7 @@
 #include "model/core/history.h"
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/tab_properties.h"
@@ -479,7 +480,7 @@ bool BackSpaceKeyCommand::IsCaretAtTableCellBoundary() const {
   const ParagraphCollection& paragraphs = story.Paragraphs();
   const DocumentModelPosition& start = selection.Interval().NormalizedStart();
   const Paragraph& paragraph = *paragraphs[start.ParagraphIndex()];
-  const auto* cell = static_cast<const TableCell*>(paragraph.GetCellCore());
+  const auto* cell = AsTableCell(paragraph.GetCellCore());
   if (cell != nullptr &&
       start.LogPosition() == paragraphs[cell->StartParagraphIndex()]->LogPosition())
     return true;
@@ -516,7 +517,7 @@ void DeleteTabAtParagraphCommand::ForceExecute(ICommandUIState& /*state*/) {
   HistoryTransaction transaction(&model.History());
   for (ParagraphBase* base : model.FullSelection()->GetSelectedParagraphs()) {
     // Every paragraph of a story of the full model is a Paragraph.
-    auto& paragraph = static_cast<Paragraph&>(*base);
+    auto& paragraph = AsParagraph(*base);
     if (!paragraph.GetTabs()->Contains(tab_)) continue;
     std::unique_ptr<TabFormattingInfo> own = paragraph.GetOwnTabs();
     own->Remove(tab_);

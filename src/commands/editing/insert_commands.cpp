@@ -327,7 +327,7 @@ void InsertParagraphCoreCommand::ModifyModelAtCaret() {
 
 void InsertParagraphCoreCommand::MoveParagraphOutOfTable(int32_t position, Paragraph& paragraph) {
   if (position != paragraph.LogPosition()) return;
-  auto* cell = static_cast<TableCell*>(const_cast<CustomTableCell*>(paragraph.GetCellCore()));
+  auto* cell = AsTableCell(const_cast<CustomTableCell*>(paragraph.GetCellCore()));
   if (cell == nullptr) return;
   PieceTable& story = GetActivePieceTable();
   const int32_t index = paragraph.Index();
@@ -337,8 +337,7 @@ void InsertParagraphCoreCommand::MoveParagraphOutOfTable(int32_t position, Parag
     at_table_start = table.StartParagraphIndex() == table.ParentCell()->StartParagraphIndex() &&
                      table.StartParagraphIndex() == index;
   if (!at_table_start && index > 0 && table.StartParagraphIndex() == index) {
-    const auto* before =
-        static_cast<const TableCell*>(story.Paragraphs()[index - 1]->GetCellCore());
+    const auto* before = AsTableCell(story.Paragraphs()[index - 1]->GetCellCore());
     at_table_start = before != nullptr && before->Table() != &table &&
                      before->Table()->NestedLevel() == table.NestedLevel();
   }
@@ -380,7 +379,7 @@ void InsertSectionBreakCoreCommand::ModifyModelAtCaret() {
   const Selection& selection = GetSelection();
   const Paragraph& start_paragraph =
       *story.Paragraphs()[selection.Interval().NormalizedStart().ParagraphIndex()];
-  if (const auto* cell = static_cast<const TableCell*>(start_paragraph.GetCellCore())) {
+  if (const auto* cell = AsTableCell(start_paragraph.GetCellCore())) {
     // Forced inside a table: the table splits at the selection's row, and that is all.
     const Table& table = *cell->Table();
     if (cell->Row()->IndexInTable() > 0)

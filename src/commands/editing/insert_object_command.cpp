@@ -10,6 +10,7 @@
 #include "layout/position/document_layout_position.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/story/office_image.h"
 #include "view/core/caret_position.h"
@@ -120,7 +121,7 @@ int32_t CalculateImageScale(const OfficeImageReference& image,
   if (story != nullptr && !story->IsMain() && position.GetPageValue() != nullptr)
     height = std::max<int64_t>(height, position.GetPageValue()->ClientBounds().Height() / 3);
   // The story of a laid-out position belongs to the full model.
-  const auto& model = *static_cast<const PieceTable*>(story)->DocumentModel();
+  const auto& model = *AsPieceTable(story)->DocumentModel();
   const DocumentModelUnitToLayoutUnitConverter& to_layout = model.ToDocumentLayoutUnitConverter();
   const int64_t width_in_model = to_layout.ToModelUnits(column.Width());
   const int64_t height_in_model = to_layout.ToModelUnits(static_cast<int32_t>(height));

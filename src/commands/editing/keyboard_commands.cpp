@@ -177,9 +177,9 @@ TableCell* TabKeyCommand::WholeSelectionCell() const {
   const int32_t start = selection.NormalizedStart();
   const int32_t end =
       std::max(start, std::min(selection.NormalizedEnd() - 1, story.DocumentEndLogPosition()));
-  auto* first = static_cast<TableCell*>(
-      const_cast<CustomTableCell*>(story.FindParagraph(start)->GetCellCore()));
-  const auto* last = static_cast<const TableCell*>(story.FindParagraph(end)->GetCellCore());
+  auto* first =
+      AsTableCell(const_cast<CustomTableCell*>(story.FindParagraph(start)->GetCellCore()));
+  const auto* last = AsTableCell(story.FindParagraph(end)->GetCellCore());
   if (first == nullptr || last == nullptr || first->Table() != last->Table()) return nullptr;
   return first;
 }

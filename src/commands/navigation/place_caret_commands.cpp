@@ -11,6 +11,7 @@
 #include "layout/tables/table_view_infos.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/story/piece_table_iterators.h"
 #include "model/story/selection.h"
@@ -140,7 +141,7 @@ void PlaceCaretToPhysicalPointCommand::ValidateSelection() {
 bool PlaceCaretToPhysicalPointCommand2::ChangeSelectionEndAtPoint(Selection& selection,
                                                                   int32_t log_position,
                                                                   const BoxHitTestResult& result) {
-  auto* story = static_cast<PieceTable*>(result.PieceTable());
+  auto* story = AsPieceTable(result.PieceTable());
   if (story != nullptr && result.GetRow() != nullptr &&
       EnhancedSelectionManager(*story).ShouldSelectEntireRow(result) &&
       SelectToTheEndOfRow(selection, *result.GetRow(), true))

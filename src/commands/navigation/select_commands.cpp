@@ -4,6 +4,7 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -170,7 +171,7 @@ bool SelectUpperLevelObjectCommand::ChangeSelectionInUpdate() {
   PieceTable& story = GetActivePieceTable();
   if (auto* text_box = dynamic_cast<TextBoxContentType*>(story.ContentType())) {
     FloatingObjectAnchorRun* anchor = text_box->AnchorRun();
-    auto* parent = static_cast<PieceTable*>(anchor->PieceTable());
+    auto* parent = AsPieceTable(anchor->PieceTable());
     const int32_t anchor_position = parent->GetRunLogPosition(parent->Runs().IndexOf(anchor));
     GetDocumentModel().SetActivePieceTable(parent, nullptr);
     SelectStoryRange(anchor_position, 1);

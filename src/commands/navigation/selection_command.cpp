@@ -18,6 +18,7 @@
 #include "model/core/run_base.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/text_box_properties.h"
@@ -126,7 +127,7 @@ int32_t EnhancedSelectionManager::GetTableRowSelectionStart(const Selection& sel
       *piece_table_.Paragraphs()[selection.Interval().NormalizedStart().ParagraphIndex()];
   const CustomTableCell* cell = paragraph.GetCellCore();
   if (cell == nullptr) return selection.Start();
-  const TableCell& first = *static_cast<const TableCell*>(cell)->Row()->Cells().First();
+  const TableCell& first = *AsTableCell(cell)->Row()->Cells().First();
   return piece_table_.Paragraphs()[first.StartParagraphIndex()]->LogPosition();
 }
 
@@ -135,7 +136,7 @@ int32_t EnhancedSelectionManager::GetTableRowSelectionEnd(const Selection& selec
       std::min(selection.NormalizedVirtualEnd(), piece_table_.DocumentEndLogPosition()));
   const CustomTableCell* cell = piece_table_.Paragraphs()[paragraph_index]->GetCellCore();
   if (cell == nullptr) return selection.End();
-  const TableCell& last = *static_cast<const TableCell*>(cell)->Row()->Cells().Last();
+  const TableCell& last = *AsTableCell(cell)->Row()->Cells().Last();
   return piece_table_.Paragraphs()[last.EndParagraphIndex()]->EndLogPosition() + 1;
 }
 
@@ -319,7 +320,7 @@ void RichEditSelectionCommand::ChangeSelection(Selection& selection) {
   if (!ExtendsSelection()) selection.ClearMultiSelection();
 
   auto cell_of_run = [&story](int32_t run_index) {
-    return static_cast<const Paragraph*>(story.Runs()[run_index]->Paragraph())->GetCellCore();
+    return AsParagraph(story.Runs()[run_index]->Paragraph())->GetCellCore();
   };
   const CustomTableCell* old_cell = cell_of_run(old_end_run);
   const CustomTableCell* new_cell = cell_of_run(selection.Interval().End().RunIndex());

@@ -7,6 +7,7 @@
 #include "layout/hittest/box_hit_test_calculator.h"
 #include "layout/tables/table_cell_vertical_anchor.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_row_properties.h"
@@ -55,7 +56,7 @@ void TableCellAccessor::SetPreferredWidth(const WidthUnitInfo& value) {
 bool TableCellAccessor::IsElementSelected(const Selection& selection) const {
   const auto* cells = dynamic_cast<const SelectedCellsCollection*>(selection.SelectedCells().get());
   if (cells == nullptr) return false;
-  const auto* story = static_cast<const PieceTable*>(selection.PieceTable());
+  const auto* story = AsPieceTable(selection.PieceTable());
   return cells->IsWholeCellSelected(cell_, *story, selection.NormalizedStart(), selection.Length());
 }
 

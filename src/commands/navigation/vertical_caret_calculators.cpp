@@ -9,6 +9,7 @@
 #include "layout/tables/table_view_infos.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/tables/selected_table_cells.h"
@@ -79,7 +80,7 @@ NextCaretPositionVerticalDirectionCalculator::~NextCaretPositionVerticalDirectio
     default;
 
 PieceTable& NextCaretPositionVerticalDirectionCalculator::ActivePieceTable() const {
-  return *static_cast<PieceTable*>(control_.InnerControl()->GetDocumentModel().ActivePieceTable());
+  return *AsPieceTable(control_.InnerControl()->GetDocumentModel().ActivePieceTable());
 }
 
 RichEditView& NextCaretPositionVerticalDirectionCalculator::View() const {

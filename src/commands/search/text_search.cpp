@@ -9,6 +9,7 @@
 #include "commands/search/regex_search.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/run_base.h"
+#include "model/document/model_tiers.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"
@@ -42,7 +43,7 @@ BufferedDocumentCharacterIterator::BufferedDocumentCharacterIterator(
     : start_position_(start), end_position_(start) {}
 
 SimplePieceTable& BufferedDocumentCharacterIterator::PieceTable() const {
-  return static_cast<SimplePieceTable&>(*start_position_.PieceTable());
+  return AsSimplePieceTable(*start_position_.PieceTable());
 }
 
 bool BufferedDocumentCharacterIterator::IsRunVisible(int32_t run_index) const {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -26,7 +27,7 @@ bool ImportBookmarkInfoCore::Validate(const SimplePieceTable& piece_table) {
 
 bool ImportBookmarkInfo::Validate(const SimplePieceTable& piece_table) {
   if (name_.empty()) return false;
-  const auto& story = static_cast<const PieceTable&>(piece_table);
+  const auto& story = AsPieceTable(piece_table);
   if (story.Bookmarks().FindByName(name_)) return false;
   return ImportBookmarkInfoCore::Validate(piece_table);
 }

@@ -4,6 +4,7 @@
 #include "layout/fonts/font_info.h"
 #include "model/core/custom_piece_table.h"
 #include "model/core/text_colors.h"
+#include "model/document/model_tiers.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/story/simple_paragraph.h"
@@ -85,7 +86,7 @@ MergedCharacterProperties NumberingListBox::GetNumerationCharacterProperties(
   // Every run a story holds is a text run; numbers stand only in document stories, whose
   // paragraphs are list paragraphs.
   const auto& run = static_cast<const TextRunBase&>(*GetRun(piece_table));
-  return static_cast<const Paragraph&>(*run.Paragraph()).GetNumerationCharacterProperties();
+  return AsParagraph(*run.Paragraph()).GetNumerationCharacterProperties();
 }
 
 const FontInfo& NumberingListBox::GetFontInfo(CustomPieceTable& piece_table) const {

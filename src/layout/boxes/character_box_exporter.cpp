@@ -7,6 +7,7 @@
 #include "layout/boxes/box_lists.h"
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/row.h"
+#include "model/document/model_tiers.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
 
@@ -49,7 +50,7 @@ void CharacterBoxLevelDocumentLayoutExporter::ExportRowBox(Row& row, Box& box) {
     return;
   }
   // Rows of a story hold the story's own paragraphs.
-  SimplePieceTable& story = *static_cast<SimpleParagraph*>(row.Paragraph())->PieceTable();
+  SimplePieceTable& story = *AsSimpleParagraph(row.Paragraph())->PieceTable();
   const std::u16string text = box.GetText(story);
   const std::vector<Rect> bounds =
       measurer_.MeasureCharactersBounds(text, box.GetFontInfo(story), box.Bounds());

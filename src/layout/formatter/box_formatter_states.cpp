@@ -11,6 +11,7 @@
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/syllable_box_iterator.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/layout_dependent_runs.h"
 #include "model/numbering/numbering_list_level.h"
@@ -993,7 +994,7 @@ class StateFloatingObject : public BoxFormatterStateBase {
                                          box_info);
       return;
     }
-    auto* paragraph = static_cast<SimpleParagraph*>(run->Paragraph());
+    auto* paragraph = AsSimpleParagraph(run->Paragraph());
     if (!paragraph->HasFrameProperties() || !box_info.box || !box_info.box->IsParagraphFrameBox())
       return;
     Rows().SetFrameParagraphIndex(paragraph->Index());

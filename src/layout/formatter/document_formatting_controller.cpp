@@ -5,6 +5,7 @@
 #include "base/exception.h"
 #include "layout/formatter/line_number_boxes.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
@@ -16,9 +17,7 @@ namespace qw {
 
 namespace {
 
-const TableCell* CellOf(const Paragraph& paragraph) {
-  return static_cast<const TableCell*>(paragraph.GetCellCore());
-}
+const TableCell* CellOf(const Paragraph& paragraph) { return AsTableCell(paragraph.GetCellCore()); }
 
 // The start paragraph of the cell holding the paragraph, or 0 outside tables.
 int32_t CellStartLimit(const Paragraph& paragraph) {
@@ -33,7 +32,7 @@ bool IsSectionRun(PieceTable& piece_table, int32_t run_index) {
 }  // namespace
 
 DocumentModelPosition EnsureTopLevelParagraph(const DocumentModelPosition& position) {
-  auto* piece_table = static_cast<PieceTable*>(position.PieceTable());
+  auto* piece_table = AsPieceTable(position.PieceTable());
   if (!piece_table) return position;
   int32_t index = position.ParagraphIndex();
   const auto& paragraphs = piece_table->Paragraphs();
@@ -115,7 +114,7 @@ void DocumentFormattingController::Initialize() {
 }
 
 DocumentModel& DocumentFormattingController::GetDocumentModel() const {
-  return *static_cast<DocumentModel*>(document_layout_.DocumentModel());
+  return *AsDocumentModel(document_layout_.DocumentModel());
 }
 
 void DocumentFormattingController::SetColumnController(qw::ColumnController* value) {

@@ -9,6 +9,7 @@
 #include "layout/formatter/text_areas.h"
 #include "model/core/exceptions.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
@@ -61,7 +62,7 @@ void DocumentPageController::Initialize() {
 }
 
 DocumentModel& DocumentPageController::GetDocumentModel() const {
-  return *static_cast<DocumentModel*>(document_layout_.DocumentModel());
+  return *AsDocumentModel(document_layout_.DocumentModel());
 }
 
 PieceTable& DocumentPageController::GetPieceTable() const {

@@ -8,6 +8,7 @@
 #include "layout/formatter/syllable_box_iterator.h"
 #include "model/core/custom_table.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/frame_properties.h"
 #include "model/story/text_runs.h"
@@ -67,7 +68,7 @@ ParagraphBoxFormatter::ParagraphBoxFormatter(PieceTable& piece_table, BoxMeasure
     : ParagraphFormatterBase(piece_table, measurer), rows_controller_(rows_controller) {
   if (!rows_controller) ThrowArgumentExceptionForObjectValue(u"rowsController", nullptr);
   CreateStates();
-  const auto* model = static_cast<const DocumentModel*>(piece_table.DocumentModel());
+  const auto* model = AsDocumentModel(piece_table.DocumentModel());
   if (model && model->DocumentSettings().HyphenateDocument())
     hyphenation_service_ = std::move(service);
   table_state_ = std::make_unique<ParagraphBoxFormatterTextState>(*this);
@@ -127,7 +128,7 @@ void ParagraphBoxFormatter::BeginParagraph(bool begin_from_paragraph_start,
                           CanBreakPageBefore(paragraph);
   if (page_break) rows.AddPageBreakBeforeRow();
   rows.BeginParagraph(paragraph, begin_from_paragraph_start, paragraph_frame_started);
-  const auto* model = static_cast<const DocumentModel*>(GetPieceTable().DocumentModel());
+  const auto* model = AsDocumentModel(GetPieceTable().DocumentModel());
   suppress_hyphenation_ = !(hyphenation_service_ && !paragraph.SuppressHyphenation() &&
                             model->DocumentSettings().HyphenateDocument());
   if (page_break) rows.OnPageBreakBeforeParagraph();
@@ -409,8 +410,7 @@ bool ParagraphBoxFormatter::CanBreakPageBefore(const Paragraph& paragraph) const
     cell = parent;
   }
   // Every cell of a story is a table cell of the model.
-  return cell->GetIndexCore() == 0 &&
-         static_cast<const TableCell*>(cell)->StartParagraphIndex() == paragraph.Index();
+  return cell->GetIndexCore() == 0 && AsTableCell(cell)->StartParagraphIndex() == paragraph.Index();
 }
 
 bool ParagraphBoxFormatter::ShouldPageBreakBeforeParagraph(const Paragraph& paragraph) {
@@ -426,7 +426,7 @@ ParagraphBoxFormatterState ParagraphBoxFormatter::GetInitialStateType(
   if (run_index <= 0 || !RunIs<SectionRun>(iterator_->CurrentRun())) return plain;
   const RunBase* before = GetPieceTable().Runs()[run_index - 1];
   if (before->Kind() != RunKind::Paragraph) return plain;
-  const auto* previous = static_cast<const Paragraph*>(before->Paragraph());
+  const auto* previous = AsParagraph(before->Paragraph());
   if (previous->IsInCell() || HasActualParagraphFrameProperties(*previous)) return plain;
   return S::SectionBreakAfterParagraphMark;
 }

@@ -38,7 +38,7 @@ std::span<const ParagraphContentBox> ParagraphContentBoxes::Boxes(int32_t paragr
 
 const TableCell* ParagraphContentBoxes::GetCell(int32_t paragraph_index) const {
   // Every cell of a story is a table cell of the model.
-  return static_cast<const TableCell*>(piece_table_.Paragraphs()[paragraph_index]->GetCellCore());
+  return AsTableCell(piece_table_.Paragraphs()[paragraph_index]->GetCellCore());
 }
 
 }  // namespace qw

@@ -19,6 +19,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/layout_dependent_runs.h"
@@ -51,7 +52,7 @@ int32_t RowParagraphComparer::CompareTo(const Row& row) const {
 }
 
 ParagraphFinalFormatter::ParagraphFinalFormatter(DocumentLayout& document_layout)
-    : piece_table_(static_cast<DocumentModel*>(document_layout.DocumentModel())->MainPieceTable()),
+    : piece_table_(AsDocumentModel(document_layout.DocumentModel())->MainPieceTable()),
       underline_calculator_(std::make_unique<UnderlineCalculator>(*piece_table_)),
       strikeout_calculator_(std::make_unique<StrikeoutCalculator>(*piece_table_)),
       bookmark_measurer_(document_layout),
@@ -100,7 +101,7 @@ void ParagraphFinalFormatter::FormatPage(Page& page) {
   for (PageArea* area :
        {static_cast<PageArea*>(page.Header()), static_cast<PageArea*>(page.Footer())}) {
     if (!area || !area->PieceTable()) continue;
-    SetPieceTable(*static_cast<PieceTable*>(area->PieceTable()));
+    SetPieceTable(*AsPieceTable(area->PieceTable()));
     FormatPageArea(*area);
   }
   SetPieceTable(saved);
@@ -150,7 +151,7 @@ void ParagraphFinalFormatter::FormatFloatingObjectTextBox(FloatingObjectBox& flo
   for (int32_t i = 0; i < rows.Count(); ++i) {
     Row& row = *rows.GetItem(i);
     if (!row.ShouldProcessLayoutDependentText()) continue;
-    auto* paragraph = static_cast<SimpleParagraph*>(row.Paragraph());
+    auto* paragraph = AsSimpleParagraph(row.Paragraph());
     if (!paragraph) continue;
     if (paragraph != current_paragraph_) UpdateCurrentParagraph(*paragraph);
     UpdateLayoutDependentBox(row);
@@ -236,7 +237,7 @@ void ParagraphFinalFormatter::Format(RowCollection& rows) {
 }
 
 void ParagraphFinalFormatter::Format(Row& row) {
-  auto* paragraph = static_cast<SimpleParagraph*>(row.Paragraph());
+  auto* paragraph = AsSimpleParagraph(row.Paragraph());
   if (!paragraph) return;
   if (paragraph != current_paragraph_) UpdateCurrentParagraph(*paragraph);
   if (row.ShouldProcessLayoutDependentText()) UpdateLayoutDependentBox(row);
@@ -245,7 +246,7 @@ void ParagraphFinalFormatter::Format(Row& row) {
 
 void ParagraphFinalFormatter::UpdateCurrentParagraph(SimpleParagraph& paragraph) {
   current_paragraph_ = &paragraph;
-  auto& full = static_cast<Paragraph&>(paragraph);
+  auto& full = AsParagraph(paragraph);
   line_spacing_calculator_ = LineSpacingCalculatorBase::GetLineSpacingCalculator(full);
   alignment_calculator_ =
       &ParagraphAlignmentCalculatorBase::GetAlignmentCalculator(full.Alignment());
@@ -525,8 +526,8 @@ void ParagraphFinalFormatter::FormatParagraphFrames(Column& column) {
 bool ParagraphFinalFormatter::ShouldMergeParagraphFrameBoxes(const ParagraphFrameBox& frame,
                                                              const ParagraphFrameBox* next) {
   if (!next || next->ParagraphIndex() != frame.ParagraphIndex() + 1) return false;
-  const auto* paragraph = static_cast<const Paragraph*>(frame.GetParagraph());
-  const auto* following = static_cast<const Paragraph*>(next->GetParagraph());
+  const auto* paragraph = AsParagraph(frame.GetParagraph());
+  const auto* following = AsParagraph(next->GetParagraph());
   if (!paragraph || !following) return false;
   // The last paragraph of a cell closes its frame there.
   if (const CustomTableCell* cell = paragraph->GetCellCore();
@@ -557,7 +558,7 @@ void ParagraphFinalFormatter::FormatParagraphFrame(Column& column, ParagraphFram
   const int32_t top = CalculateRowBoxesTop(*rows.GetItem(first));
   const int32_t bottom =
       CalculateBottomPosition(frame, next, CalculateBottomRow(rows, frame.ParagraphIndex() + 1));
-  auto& paragraph = *static_cast<Paragraph*>(frame.GetParagraph());
+  auto& paragraph = *AsParagraph(frame.GetParagraph());
   const DocumentModel& model = GetDocumentModel();
   int64_t left = int64_t{column.Bounds().left} + ToLayoutUnits(model, paragraph.LeftIndent());
   if (paragraph.FirstLineIndentType() == ParagraphFirstLineIndent::Hanging &&

@@ -3,6 +3,7 @@
 #include "layout/boxes/row.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/frame_properties.h"
 #include "model/story/inline_picture_run.h"
@@ -45,7 +46,7 @@ bool ParagraphIteratorBase::IsFloatingObjectAnchorRun() const {
 }
 
 bool ParagraphIteratorBase::IsParagraphFrame() const {
-  const auto* paragraph = static_cast<const SimpleParagraph*>(CurrentRun()->Paragraph());
+  const auto* paragraph = AsSimpleParagraph(CurrentRun()->Paragraph());
   const std::unique_ptr<MergedFrameProperties> frame = paragraph->GetMergedFrameProperties();
   return frame && frame->IsParagraphFrame();
 }

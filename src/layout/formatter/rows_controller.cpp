@@ -16,6 +16,7 @@
 #include "model/core/display_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/section.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/story/inline_picture_run.h"
@@ -826,7 +827,7 @@ void RowsController::EnsureSpacingAfterPrevParagraphValid(const Paragraph& curre
 }
 
 bool RowsController::ShouldIgnoreParagraphHeight(const Paragraph& paragraph) const {
-  const auto& model = static_cast<const DocumentModel&>(*piece_table_.DocumentModel());
+  const auto& model = AsDocumentModel(*piece_table_.DocumentModel());
   return DocumentModel::IsSpecialEmptyParagraphAfterInnerTable(paragraph,
                                                                tables_controller_->CurrentCell()) &&
          !model.IsCursorInParagraph(paragraph);

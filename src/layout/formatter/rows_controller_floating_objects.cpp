@@ -16,6 +16,7 @@
 #include "layout/formatter/tabs_controller.h"
 #include "layout/formatter/text_box_content_formatter.h"
 #include "model/core/unit_converters.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/frame_properties.h"
@@ -512,9 +513,8 @@ DocumentModelPosition RowsController::CalculateRestartPositionDueFloatingObject(
   const bool restart = row != column->Rows().Last() || row->Bounds().bottom >= bounds.top ||
                        Intersects(row->Bounds(), bounds);
   if (!restart) return DocumentModelPosition::Null();
-  const auto* paragraph = static_cast<const Paragraph*>(row->Paragraph());
-  const auto* hit_cell =
-      paragraph ? static_cast<const TableCell*>(paragraph->GetCellCore()) : nullptr;
+  const auto* paragraph = AsParagraph(row->Paragraph());
+  const auto* hit_cell = paragraph ? AsTableCell(paragraph->GetCellCore()) : nullptr;
   DocumentModelPosition position = row->GetFirstPosition(piece_table_);
   if (hit_cell && !tables_controller_->IsTableOpen(hit_cell->Table())) {
     // A row of a table laid out before (above, or nested in an earlier cell of an open table):

@@ -101,7 +101,7 @@ bool TablesController::FindRestartRow(int32_t paragraph_index, int32_t& state_in
                                       int32_t& row_index) const {
   const ParagraphCollection& paragraphs = rows_controller_.GetPieceTable().Paragraphs();
   if (paragraph_index < 0 || paragraph_index >= paragraphs.Count()) return false;
-  const auto* cell = static_cast<const TableCell*>(paragraphs[paragraph_index]->GetCellCore());
+  const auto* cell = AsTableCell(paragraphs[paragraph_index]->GetCellCore());
   // The innermost cell of the paragraph in an open table.
   state_index = -1;
   for (int32_t depth = 0; cell && depth < kMaxCellClimb && state_index < 0; ++depth) {

@@ -13,6 +13,7 @@
 #include "layout/fonts/font_info.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/formatting/document_settings.h"
 
 namespace qw {
@@ -47,7 +48,7 @@ int32_t TabsController::TabLayoutX(const TabInfo& tab) const {
 
 void TabsController::BeginParagraph(Paragraph& paragraph) {
   paragraph_ = &paragraph;
-  piece_table_ = static_cast<PieceTable*>(paragraph.PieceTable());
+  piece_table_ = AsPieceTable(paragraph.PieceTable());
   document_model_ = piece_table_->DocumentModel();
   ClearLastTabPosition();
   ObtainTabs();

@@ -7,6 +7,7 @@
 #include "model/core/custom_piece_table.h"
 #include "model/core/paragraph_base.h"
 #include "model/core/run_base.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/simple_paragraph.h"
@@ -380,8 +381,8 @@ TableCellViewInfo* DocumentLayoutPosition::BinarySearchTableCell(
   const ParagraphBaseCollection& paragraphs = piece_table->Paragraphs();
   const int32_t index = paragraphs.SearchByLogPosition(log_position);
   if (index < 0 || index >= paragraphs.Count()) return nullptr;
-  const auto* paragraph = static_cast<const SimpleParagraph*>(paragraphs.GetItemBase(index));
-  const auto* cell = static_cast<const qw::TableCell*>(paragraph->GetCellCore());
+  const auto* paragraph = AsSimpleParagraph(paragraphs.GetItemBase(index));
+  const auto* cell = AsTableCell(paragraph->GetCellCore());
   if (!cell) return nullptr;
   const qw::TableCell* first =
       cell->Table()->GetFirstCellInVerticalMergingGroup(const_cast<qw::TableCell*>(cell));

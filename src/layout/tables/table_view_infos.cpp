@@ -9,6 +9,7 @@
 #include "layout/tables/table_border_view_infos.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/unit_properties.h"
@@ -36,8 +37,8 @@ int32_t ParagraphEndLogPosition(const TableCell& cell, int32_t paragraph_index) 
 }
 
 const TableCell* CellOfRow(const Row& row) {
-  const auto* paragraph = static_cast<const SimpleParagraph*>(row.Paragraph());
-  return paragraph ? static_cast<const TableCell*>(paragraph->GetCellCore()) : nullptr;
+  const auto* paragraph = AsSimpleParagraph(row.Paragraph());
+  return paragraph ? AsTableCell(paragraph->GetCellCore()) : nullptr;
 }
 
 // A position kept inside a sorted list: hostile tables may ask past either end.

@@ -752,4 +752,11 @@ class TableCollection {
   std::vector<std::unique_ptr<Table>> tables_;
 };
 
+// The cell a story's lower tiers hand out (`GetCellCore`, `StoryTables::GetCell`): the tables
+// library makes every cell, and makes each one a TableCell.
+inline TableCell* AsTableCell(CustomTableCell* cell) { return static_cast<TableCell*>(cell); }
+inline const TableCell* AsTableCell(const CustomTableCell* cell) {
+  return static_cast<const TableCell*>(cell);
+}
+
 }  // namespace qw

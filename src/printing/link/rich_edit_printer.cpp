@@ -9,6 +9,7 @@
 #include "model/core/layout_unit_converters.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/editing/copy_fields_operation.h"
 #include "printing/link/document_printer.h"
@@ -85,7 +86,7 @@ void RichEditPrinter::Initialize(RichEditControlReportLink& link) {
 
 void RichEditPrinter::CreateArea(RichEditControlReportLink& link) {
   if (!document_layout_) return;
-  auto* model = static_cast<DocumentModel*>(document_layout_->DocumentModel());
+  auto* model = AsDocumentModel(document_layout_->DocumentModel());
   std::unique_ptr<PrintingDocumentExporter> exporter = CreateDocumentExporter(*model);
   exporter->SetMeasurer(Measurer());
   if (RasterizerFactory()) exporter->SetRotatedObjectRasterizer(RasterizerFactory()(Measurer()));

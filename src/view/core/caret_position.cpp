@@ -9,6 +9,7 @@
 #include "model/core/layout_unit_converters.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/field.h"
@@ -37,10 +38,6 @@ Rect CharacterBoundsInRow(const DocumentLayoutPosition& position) {
   const Row* row = position.GetRow();
   if (character == nullptr || row == nullptr) return {};
   return Intersect(character->TightBounds(), row->Bounds());
-}
-
-PieceTable& AsPieceTable(CustomPieceTable* piece_table) {
-  return *static_cast<PieceTable*>(piece_table);
 }
 
 void SetLayoutPreferredPage(DocumentLayoutPosition& position, int32_t page_index) {
@@ -273,7 +270,7 @@ DocumentLayoutPosition* CaretPosition::GetCaretBoundsLayoutPosition(
   if (model_position_.LogPosition() == paragraph->LogPosition()) return position_.get();
   const int32_t caret = GetCaretLogPosition();
   // Back over at least one visible character (a run boundary alone is no step).
-  const int32_t previous = AsPieceTable(piece_table)
+  const int32_t previous = AsPieceTable(*piece_table)
                                .NavigationVisibleTextFilter()
                                .GetPrevVisibleLogPosition(caret, true);
   if (previous >= caret) return position_.get();
@@ -353,7 +350,7 @@ std::unique_ptr<InputPosition> CaretPosition::CreateInputPosition() {
 }
 
 std::unique_ptr<InputPosition> CaretPosition::CreateInputPosition(int32_t log_position) {
-  PieceTable& piece_table = AsPieceTable(DocumentModel().ActivePieceTable());
+  PieceTable& piece_table = *AsPieceTable(DocumentModel().ActivePieceTable());
   const DocumentModelPosition source = GetFormattingSourcePosition(log_position);
   const int32_t run_index = source.RunIndex();
   const RunCollection& runs = piece_table.Runs();

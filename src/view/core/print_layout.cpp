@@ -12,6 +12,7 @@
 #include "layout/formatter/text_areas.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
@@ -210,13 +211,12 @@ PageHeaderFooterFormatterBase::PageHeaderFooterFormatterBase(
       paragraph_frames_layout_(paragraph_frames_layout),
       page_(page),
       section_index_(section_index),
-      section_(*static_cast<DocumentModel*>(document_layout.DocumentModel())
-                    ->Sections()
-                    .GetItem(section_index)),
+      section_(
+          *AsDocumentModel(document_layout.DocumentModel())->Sections().GetItem(section_index)),
       text_filter_(text_filter) {}
 
 int32_t PageHeaderFooterFormatterBase::ToLayoutUnits(int32_t model_value) const {
-  return static_cast<DocumentModel*>(document_layout_.DocumentModel())
+  return AsDocumentModel(document_layout_.DocumentModel())
       ->ToDocumentLayoutUnitConverter()
       .ToLayoutUnits(model_value);
 }
@@ -290,7 +290,7 @@ bool PageHeaderFooterFormatterBase::ShouldMoveWithArea(const FloatingObjectBox& 
 
 int32_t PageHeaderFooterFormatterBase::FormatContent(SectionHeaderFooterBase& model_object,
                                                      PageArea& area, const Rect& bounds) {
-  auto& piece_table = static_cast<PieceTable&>(*model_object.PieceTable());
+  auto& piece_table = AsPieceTable(*model_object.PieceTable());
   BoxMeasurer* measurer = document_layout_.Measurer();
   if (!measurer) return bounds.top;
   struct RestoreMeasurer {

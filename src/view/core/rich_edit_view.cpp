@@ -19,6 +19,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/story/story_tables.h"
@@ -1127,7 +1128,7 @@ void RichEditView::ProcessSelectionChanges(DocumentModelChangeActions change_act
 
 int32_t RichEditView::GetVisibleCaretLogPosition() const {
   qw::DocumentModel& model = DocumentModel();
-  PieceTable& piece_table = *static_cast<PieceTable*>(model.ActivePieceTable());
+  PieceTable& piece_table = *AsPieceTable(model.ActivePieceTable());
   const int32_t start = model.Selection().Start();
   const DocumentModelPosition pos = DocumentModelPosition::FromLogPosition(&piece_table, start);
   const VisibleTextFilterBase& filter = piece_table.NavigationVisibleTextFilter();
@@ -1146,7 +1147,7 @@ void RichEditView::ValidateSelectionToVisibleText() {
     selection.SetEnd(pos);
     return;
   }
-  PieceTable& piece_table = *static_cast<PieceTable*>(model.ActivePieceTable());
+  PieceTable& piece_table = *AsPieceTable(model.ActivePieceTable());
   const VisibleTextFilterBase& filter = piece_table.NavigationVisibleTextFilter();
   const int32_t start = selection.Start();
   const int32_t end = selection.End();
@@ -1177,9 +1178,9 @@ DocumentModelPosition RichEditView::GetBlockStartPosition(
     const DocumentModelPosition& position) const {
   int32_t paragraph_index = position.ParagraphIndex();
   if (paragraph_index <= 0) return position;
-  auto* piece_table = static_cast<PieceTable*>(position.PieceTable());
+  auto* piece_table = AsPieceTable(position.PieceTable());
   StoryTablesBase* tables = piece_table->StoryTables();
-  if (auto* cell = static_cast<TableCell*>(tables ? tables->GetCell(paragraph_index) : nullptr)) {
+  if (auto* cell = AsTableCell(tables ? tables->GetCell(paragraph_index) : nullptr)) {
     Table* table = cell->Table();
     while (table->ParentCell() != nullptr) table = table->ParentCell()->Table();
     paragraph_index = table->FirstRow()->StartParagraphIndex();
@@ -1194,7 +1195,7 @@ DocumentModelPosition RichEditView::GetBlockStartPosition(
 
 DocumentModelPosition RichEditView::EnsurePositionVisibleWhenHiddenTextNotShown(
     qw::DocumentModel& /*document_model*/, const DocumentModelPosition& position) {
-  auto* piece_table = static_cast<PieceTable*>(position.PieceTable());
+  auto* piece_table = AsPieceTable(position.PieceTable());
   const IVisibleTextFilter& filter = piece_table->GetVisibleTextFilter();
   const auto& paragraphs = piece_table->Paragraphs();
   int32_t paragraph_index = position.ParagraphIndex();

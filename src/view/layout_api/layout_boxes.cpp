@@ -4,6 +4,7 @@
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
 #include "model/core/custom_piece_table.h"
+#include "model/document/model_tiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/floating_object_properties.h"
 #include "model/story/simple_paragraph.h"
@@ -356,7 +357,7 @@ void RichEditLayoutRowExporter::ExportRow(Row& row) {
 void RichEditLayoutRowExporter::AddAnchorsBefore(Row& row, Box& box) {
   CustomParagraph* paragraph = row.Paragraph();
   SimpleParagraphBoxCollection* paragraph_boxes =
-      paragraph ? BoxCollectionOf(static_cast<SimpleParagraph&>(*paragraph)) : nullptr;
+      paragraph ? BoxCollectionOf(AsSimpleParagraph(*paragraph)) : nullptr;
   if (!paragraph_boxes || !paragraph_boxes->ContainsFloatingObjectAnchorBox()) return;
   BoxCollection& all = paragraph_boxes->InnerCollection();
   const auto matches = [&box](Box* candidate) {

@@ -9,6 +9,7 @@
 #include "model/core/custom_document_model.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/unit_converters.h"
+#include "model/document/model_tiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/paragraph_formatting_info.h"
 #include "model/formatting/text_box_properties.h"
@@ -442,7 +443,7 @@ std::vector<ParagraphFrameShapePart> CalculateParagraphFrameShape(const Paragrap
   RowCollection& rows = column->Rows();
   for (int32_t i = 0; i < rows.Count(); ++i) {
     const Row& row = *rows.GetItem(i);
-    const auto* row_paragraph = static_cast<const SimpleParagraph*>(row.Paragraph());
+    const auto* row_paragraph = AsSimpleParagraph(row.Paragraph());
     if (!row_paragraph || row_paragraph->IsInCell()) continue;
     const uint32_t color = row_paragraph->MergedParagraphFormatting().BackColor();
     if (IsNoColor(color)) continue;

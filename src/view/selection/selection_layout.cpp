@@ -12,6 +12,7 @@
 #include "model/core/document_model_position.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/selection.h"
@@ -42,7 +43,7 @@ SelectionLayoutPosition ToItemPosition(const DocumentLayoutPosition& position) {
 
 const VisibleTextFilterBase* FilterOf(CustomPieceTable& piece_table) {
   return dynamic_cast<const VisibleTextFilterBase*>(
-      &static_cast<SimplePieceTable&>(piece_table).GetVisibleTextFilter());
+      &AsSimplePieceTable(piece_table).GetVisibleTextFilter());
 }
 
 int32_t CellStart(CustomPieceTable& piece_table, const TableCell& cell) {

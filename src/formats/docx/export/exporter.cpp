@@ -17,6 +17,7 @@
 #include "model/core/web_settings.h"
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/foot_notes.h"
@@ -233,8 +234,7 @@ void Exporter::InitializeExport() {
   written_bookmark_names_.clear();
   bookmark_ids_.clear();
   bookmark_ids_story_ = nullptr;
-  for (const Bookmark* bookmark :
-       DocumentModel().GetBookmarks(true)) {
+  for (const Bookmark* bookmark : DocumentModel().GetBookmarks(true)) {
     bookmark_names_.insert(bookmark->Name());
   }
 }
@@ -308,32 +308,31 @@ std::string Exporter::ExportFooter(qw::PieceTable& story) {
 }
 
 void Exporter::ExportFirstPageHeader(SectionHeader& header, bool linked_to_previous) {
-  ExportHeaderFooterReference(*static_cast<qw::PieceTable*>(header.PieceTable()), true, "first",
+  ExportHeaderFooterReference(*AsPieceTable(header.PieceTable()), true, "first",
                               linked_to_previous);
 }
 
 void Exporter::ExportOddPageHeader(SectionHeader& header, bool linked_to_previous) {
-  ExportHeaderFooterReference(*static_cast<qw::PieceTable*>(header.PieceTable()), true, "default",
+  ExportHeaderFooterReference(*AsPieceTable(header.PieceTable()), true, "default",
                               linked_to_previous);
 }
 
 void Exporter::ExportEvenPageHeader(SectionHeader& header, bool linked_to_previous) {
-  ExportHeaderFooterReference(*static_cast<qw::PieceTable*>(header.PieceTable()), true, "even",
-                              linked_to_previous);
+  ExportHeaderFooterReference(*AsPieceTable(header.PieceTable()), true, "even", linked_to_previous);
 }
 
 void Exporter::ExportFirstPageFooter(SectionFooter& footer, bool linked_to_previous) {
-  ExportHeaderFooterReference(*static_cast<qw::PieceTable*>(footer.PieceTable()), false, "first",
+  ExportHeaderFooterReference(*AsPieceTable(footer.PieceTable()), false, "first",
                               linked_to_previous);
 }
 
 void Exporter::ExportOddPageFooter(SectionFooter& footer, bool linked_to_previous) {
-  ExportHeaderFooterReference(*static_cast<qw::PieceTable*>(footer.PieceTable()), false, "default",
+  ExportHeaderFooterReference(*AsPieceTable(footer.PieceTable()), false, "default",
                               linked_to_previous);
 }
 
 void Exporter::ExportEvenPageFooter(SectionFooter& footer, bool linked_to_previous) {
-  ExportHeaderFooterReference(*static_cast<qw::PieceTable*>(footer.PieceTable()), false, "even",
+  ExportHeaderFooterReference(*AsPieceTable(footer.PieceTable()), false, "even",
                               linked_to_previous);
 }
 
@@ -645,8 +644,7 @@ void Exporter::ExportDocumentProtectionSettings() {
 }
 
 void Exporter::ExportDocumentVariablesSettings() {
-  DocumentVariableCollection& variables =
-      DocumentModel().Variables();
+  DocumentVariableCollection& variables = DocumentModel().Variables();
   WriteWpStartElement("docVars");
   for (const std::u16string& name : variables.GetVariableNames()) {
     WriteWpStartElement("docVar");

@@ -8,6 +8,7 @@
 #include "formats/docx/export/value_forms.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/drawing/foot_notes.h"
@@ -239,7 +240,7 @@ void WordProcessingMLBaseExporter::ExportNoteContent(const FootNoteBase& note, i
                                                      std::string_view element_name) {
   WriteWpStartElement(element_name);
   if (id >= 0) WriteWpIntAttribute("id", id);
-  auto* story = static_cast<qw::PieceTable*>(note.PieceTable());
+  auto* story = AsPieceTable(note.PieceTable());
   PerformExportPieceTable(*story, [this] { ExportPieceTableContent(); });
   WriteWpEndElement();
 }

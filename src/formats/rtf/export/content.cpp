@@ -10,6 +10,7 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
@@ -192,8 +193,7 @@ void ContentExporter::CollectRangePermissionUsers() {
   std::vector<std::u16string>& users = helper_->UserCollection();
   users.clear();
   for (CustomPieceTable* custom : DocumentModel().GetPieceTables(false)) {
-    const RangePermissionCollection& permissions =
-        static_cast<qw::PieceTable*>(custom)->RangePermissions();
+    const RangePermissionCollection& permissions = AsPieceTable(custom)->RangePermissions();
     for (int32_t i = 0; i < permissions.Count(); ++i) {
       const std::u16string& name = permissions.GetItem(i)->UserName();
       if (!name.empty() && std::find(users.begin(), users.end(), name) == users.end())
@@ -539,7 +539,7 @@ void ContentExporter::ExportHeaderFooter(SectionHeaderFooterBase& story, std::st
   builder_->OpenGroup();
   builder_->WriteCommand(keyword);
   try {
-    PerformExportPieceTable(*static_cast<qw::PieceTable*>(story.PieceTable()),
+    PerformExportPieceTable(*AsPieceTable(story.PieceTable()),
                             [this] { ExportPieceTableContent(); });
   } catch (...) {
     builder_->CloseGroup();
@@ -638,7 +638,7 @@ void ContentExporter::WriteCharacterStyle(const TextRunBase& run) {
   const auto& map = helper_->CharacterStylesCollectionIndex();
   const auto found = map.find(style.StyleName());
   if (found == map.end()) return;
-  const auto& paragraph = static_cast<const Paragraph&>(*run.Paragraph());
+  const auto& paragraph = AsParagraph(*run.Paragraph());
   const ParagraphStyle* paragraph_style =
       paragraph.ParagraphStyleIndex() > 0
           ? DocumentModel().ParagraphStyles().GetItem(paragraph.ParagraphStyleIndex())
@@ -699,7 +699,7 @@ void ContentExporter::ExportNoteReference(const FootNoteRunBase& run, bool end_n
     builder_->WriteCommand("\\footnote");
     if (end_note) builder_->WriteCommand("\\ftnalt");
     try {
-      PerformExportPieceTable(*static_cast<qw::PieceTable*>(run.Note()->PieceTable()),
+      PerformExportPieceTable(*AsPieceTable(run.Note()->PieceTable()),
                               [this] { ExportPieceTableContent(); });
     } catch (...) {
       builder_->CloseGroup();

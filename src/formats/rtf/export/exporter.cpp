@@ -8,6 +8,7 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
+#include "model/document/model_tiers.h"
 #include "model/formatting/document_settings.h"
 
 namespace qw::rtf {
@@ -198,7 +199,7 @@ void Exporter::WriteColorTable() {
 }
 
 void Exporter::WriteDocumentVariables() {
-  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  auto& model = AsDocumentModel(DocumentModel());
   DocumentVariableCollection& variables = model.Variables();
   const UpdateDocVariablesBeforePrint update =
       model.DocumentSettings().UpdateDocVariablesBeforePrint();

@@ -6,6 +6,7 @@
 
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/paragraph_properties.h"
@@ -58,7 +59,7 @@ CharacterFormattingOptions DifferingCharacterValues(const CharacterFormattingInf
 // The run's character style chain, then what its paragraph gives with the table style.
 MergedCharacterProperties ParentCharacterProperties(const TextRunBase& run,
                                                     SpecialTableStyle table_style) {
-  const auto& paragraph = static_cast<const Paragraph&>(*run.Paragraph());
+  const auto& paragraph = AsParagraph(*run.Paragraph());
   const CharacterStyleCollection& styles = run.PieceTable()->DocumentModel()->CharacterStyles();
   const int32_t index = run.CharacterStyleIndex();
   MergedCharacterProperties merged;

@@ -107,8 +107,7 @@ InputPosition::InputPosition(qw::PieceTable& piece_table, int32_t default_code_p
   formatting.SetFontName(u"Times New Roman");
   formatting.SetDoubleFontSize(24);
   formatting.ResetUse(CharacterFormattingOptions::kAll);
-  section_formatting_info_.InitializeDefault(
-      *static_cast<DocumentModel*>(static_cast<SimplePieceTable&>(piece_table).DocumentModel()));
+  section_formatting_info_.InitializeDefault(*piece_table.DocumentModel());
 }
 
 void InputPosition::ResetUseAssociatedProperties() {
