@@ -9,6 +9,7 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/section_headers_footers.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/editing/run_inserters.h"
@@ -114,7 +115,7 @@ int32_t EndParagraph(const RunInfo& r) { return r.NormalizedEnd().ParagraphIndex
 // The paragraph's look, its tab stops, its style mapped by name into the target document, its
 // own numbering (the list mapped into the target) and its frame.
 void CopyParagraphFormatting(const Paragraph& source, Paragraph& target) {
-  auto& target_story = static_cast<qw::PieceTable&>(*target.PieceTable());
+  auto& target_story = AsPieceTable(*target.PieceTable());
   DocumentModel& target_model = *target_story.DocumentModel();
   const CustomDocumentCapabilitiesOptions& allowed = target_model.DocumentCapabilities();
   if (allowed.ParagraphFormattingAllowed()) {

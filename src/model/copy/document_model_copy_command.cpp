@@ -2,6 +2,7 @@
 
 #include "model/copy/document_model_copy_manager.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/marks/bookmark.h"
 #include "model/tables/story_tables.h"
@@ -90,8 +91,7 @@ void RangePermissionCopyOperation::InsertBookmark(qw::PieceTable& target, int32_
                                                   int32_t length,
                                                   const BookmarkBase& source) const {
   const qw::DocumentModel& target_model = *target.DocumentModel();
-  const auto& source_model =
-      *static_cast<const qw::PieceTable*>(source.PieceTable())->DocumentModel();
+  const auto& source_model = *AsPieceTable(source.PieceTable())->DocumentModel();
   if (!target_model.ModelForExport() && !target_model.IntermediateModel() &&
       source_model.IsDocumentProtectionEnabled())
     return;
@@ -116,7 +116,7 @@ DocumentModelCopyCommand::DocumentModelCopyCommand(qw::PieceTable& source_piece_
       options_(&options) {}
 
 qw::PieceTable* DocumentModelCopyCommand::SourcePieceTable() const {
-  return static_cast<qw::PieceTable*>(CustomPieceTableCommand::PieceTable());
+  return AsPieceTable(CustomPieceTableCommand::PieceTable());
 }
 
 std::unique_ptr<CopyBookmarksOperation> DocumentModelCopyCommand::CreateCopyBookmarksOperation(
@@ -185,7 +185,7 @@ void DocumentModelCopyCommand::PerformChange() {
   }
   if (update_intervals_)
     for (CustomPieceTable* story : target_model.GetPieceTables(true))
-      static_cast<qw::PieceTable*>(story)->UpdateIntervals();
+      AsPieceTable(story)->UpdateIntervals();
   {
     FlagScope notify([&] { return target_model.ForceNotifyStructureChanged(); },
                      [&](bool value) { target_model.SetForceNotifyStructureChanged(value); }, true);

@@ -4,6 +4,7 @@
 
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_history_items.h"
 #include "model/tables/table_styles.h"
@@ -157,11 +158,11 @@ DocumentModelCopyManager::DocumentModelCopyManager(
       table_copy_helper_(*this) {}
 
 qw::PieceTable* DocumentModelCopyManager::SourcePieceTable() const {
-  return static_cast<qw::PieceTable*>(SimpleDocumentModelCopyManager::SourcePieceTable());
+  return AsPieceTable(SimpleDocumentModelCopyManager::SourcePieceTable());
 }
 
 qw::PieceTable* DocumentModelCopyManager::TargetPieceTable() const {
-  return static_cast<qw::PieceTable*>(SimpleDocumentModelCopyManager::TargetPieceTable());
+  return AsPieceTable(SimpleDocumentModelCopyManager::TargetPieceTable());
 }
 
 DocumentModel* DocumentModelCopyManager::SourceModel() const {

@@ -10,6 +10,7 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/inline_picture_run.h"
 
@@ -125,7 +126,7 @@ void PieceTableInsertContentConvertedToDocumentModelCommand::PerformChange() {
   qw::DocumentModel& source = *source_model_;
   const int32_t length = GetDocumentLength(source);
   if (source.MailMergeOptions().KeepLastParagraph()) copy_last_paragraph_ = true;
-  auto& target = static_cast<qw::PieceTable&>(*PieceTable());
+  auto& target = AsPieceTable(*PieceTable());
   source.Selection().SetStart(0);
   source.Selection().SetEnd(copy_last_paragraph_ ? length : length - 1);
   std::unique_ptr<DocumentModelCopyManager> copy_manager =
@@ -165,7 +166,7 @@ PieceTablePasteContentCommand::PieceTablePasteContentCommand(qw::PieceTable& pie
     : CustomPieceTableCommand(piece_table), paste_source_(std::make_shared<EmptyPasteSource>()) {}
 
 qw::PieceTable* PieceTablePasteContentCommand::TargetPieceTable() const {
-  return static_cast<qw::PieceTable*>(CustomPieceTableCommand::PieceTable());
+  return AsPieceTable(CustomPieceTableCommand::PieceTable());
 }
 
 PieceTablePasteContentConvertedToDocumentModelCommandBase::

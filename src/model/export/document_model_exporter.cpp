@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "model/core/history_rollback.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -111,7 +112,7 @@ DocumentModelExporter::~DocumentModelExporter() = default;
 
 qw::DocumentModel& DocumentModelExporter::DocumentModel() const {
   // Only a full document model is handed to the walk's constructor.
-  return static_cast<qw::DocumentModel&>(CustomDocumentModelExporter::DocumentModel());
+  return AsDocumentModel(CustomDocumentModelExporter::DocumentModel());
 }
 
 void DocumentModelExporter::Export() {

@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "base/utf.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/fields/date_time_field_formatter.h"
 #include "model/fields/general_field_formatter.h"
 
@@ -122,8 +123,8 @@ CalculatedFieldValue CalculatedFieldBase::Update(SimplePieceTable& source_piece_
   if (NeedsPlaceholder(source_piece_table, mail_merge_data_mode, document_field))
     return Placeholder();
   // Every calculated story is a full story: the fields live in documents, not in bare tables.
-  CoreValue core = GetCalculatedValueCore(static_cast<PieceTable&>(source_piece_table),
-                                          mail_merge_data_mode, document_field);
+  CoreValue core = GetCalculatedValueCore(AsPieceTable(source_piece_table), mail_merge_data_mode,
+                                          document_field);
   if (core.IsInvalid()) return Placeholder();
   CalculatedFieldValue value = core.Take();
   ApplyFieldFormatting(value, MailMergeCustomSeparators{});

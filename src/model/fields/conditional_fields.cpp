@@ -7,6 +7,7 @@
 #include "base/culture.h"
 #include "model/copy/document_model_copy_command.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/fields/field_calculator_service.h"
@@ -132,7 +133,7 @@ HyperlinkInfo HyperlinkField::CreateHyperlinkInfo() const {
 
 CalculatedFieldValue HyperlinkField::Update(SimplePieceTable& source_piece_table, MailMergeDataMode,
                                             Field& document_field) {
-  auto& story = static_cast<PieceTable&>(source_piece_table);
+  auto& story = AsPieceTable(source_piece_table);
   if (!story.DocumentModel()->IsHyperlinksAllowed())
     return CalculatedFieldValue(CalculatedFieldValue::RawValue(),
                                 {FieldResultOption::KeepOldResult});

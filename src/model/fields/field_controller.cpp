@@ -4,6 +4,7 @@
 
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/story/field.h"
 
 namespace qw {
@@ -16,7 +17,7 @@ Field* FieldController::FindFieldByHitTestResult(const FieldHitTestResult& hit_t
 FieldController::SelectionFields FieldController::FieldsAtSelectionEnds(
     const SimpleSelection& selection) {
   // The selection's story is always a full one.
-  auto& story = static_cast<PieceTable&>(*selection.PieceTable());
+  auto& story = AsPieceTable(*selection.PieceTable());
   const int32_t story_end = story.DocumentEndLogPosition();
   const int32_t start = std::clamp(selection.NormalizedStart(), 0, story_end);
   const int32_t end = std::clamp(selection.NormalizedEnd(), 0, story_end);

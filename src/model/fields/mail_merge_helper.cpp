@@ -9,6 +9,7 @@
 #include "model/core/document_model_position.h"
 #include "model/core/progress_indication.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/editing/copy_fields_operation.h"
@@ -159,7 +160,7 @@ void MailMergeHelperBase::UpdateFields(DocumentModel& model) {
 
 void MailMergeHelperBase::UpdateFieldsCore(DocumentModel& model) {
   for (CustomPieceTable* story : model.GetPieceTables(false))
-    UpdatePieceTableFields(*static_cast<PieceTable*>(story));
+    UpdatePieceTableFields(*AsPieceTable(story));
 }
 
 void MailMergeHelperBase::UpdatePieceTableFields(PieceTable& piece_table) {

@@ -659,7 +659,7 @@ bool TableCellsManager::InsertMergedFromOtherCell(const ParagraphInserted& n) {
 const TableCell* TableCellsManager::CellOfInserted(const ParagraphInserted& n,
                                                    int32_t index) const {
   if (n.outside_cells) return nullptr;
-  if (n.cell) return static_cast<const TableCell*>(n.cell);
+  if (n.cell) return AsTableCell(n.cell);
   const std::optional<const TableCell*> named = CellAt(n.cell_address);
   if (named && *named) return *named;
   // Nothing names the cell: the paragraph went into the cell that held the paragraph it was

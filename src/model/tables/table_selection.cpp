@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/story/selection.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
@@ -15,7 +16,7 @@ namespace {
 
 PieceTable& StoryOf(const Selection& selection) {
   // Every story of the model is a piece table of the full tier.
-  return *static_cast<PieceTable*>(selection.PieceTable());
+  return *AsPieceTable(selection.PieceTable());
 }
 
 const TableCellsManager* CellsManagerOf(const PieceTable& piece_table) {
