@@ -19,49 +19,38 @@ namespace detail {
 template <typename Tier, typename Base>
 requires std::is_base_of_v<std::remove_const_t<Base>, Tier>
 using TierLike = std::conditional_t<std::is_const_v<Base>, const Tier, Tier>;
+
+template <typename Tier, typename Base>
+TierLike<Tier, Base>* AtTier(Base* object) {
+  return static_cast<TierLike<Tier, Base>*>(object);
+}
+template <typename Tier, typename Base>
+TierLike<Tier, Base>& AtTier(Base& object) {
+  return static_cast<TierLike<Tier, Base>&>(object);
+}
 }  // namespace detail
 
-template <typename Base>
-detail::TierLike<PieceTable, Base>* AsPieceTable(Base* story) {
-  return static_cast<detail::TierLike<PieceTable, Base>*>(story);
+// Each takes a pointer or a reference and gives the same back at the tier, const as it was.
+template <typename T>
+decltype(auto) AsDocumentModel(T&& model) {
+  return detail::AtTier<DocumentModel>(model);
 }
-template <typename Base>
-detail::TierLike<PieceTable, Base>& AsPieceTable(Base& story) {
-  return static_cast<detail::TierLike<PieceTable, Base>&>(story);
+template <typename T>
+decltype(auto) AsPieceTable(T&& story) {
+  return detail::AtTier<PieceTable>(story);
 }
-
-// Every story is at least a simple one: the program makes no other kind.
-template <typename Base>
-detail::TierLike<SimplePieceTable, Base>& AsSimplePieceTable(Base& story) {
-  return static_cast<detail::TierLike<SimplePieceTable, Base>&>(story);
+template <typename T>
+decltype(auto) AsParagraph(T&& paragraph) {
+  return detail::AtTier<Paragraph>(paragraph);
 }
-
-template <typename Base>
-detail::TierLike<DocumentModel, Base>* AsDocumentModel(Base* model) {
-  return static_cast<detail::TierLike<DocumentModel, Base>*>(model);
+// Every story and paragraph is at least a simple one: the program makes no other kind.
+template <typename T>
+decltype(auto) AsSimplePieceTable(T&& story) {
+  return detail::AtTier<SimplePieceTable>(story);
 }
-template <typename Base>
-detail::TierLike<DocumentModel, Base>& AsDocumentModel(Base& model) {
-  return static_cast<detail::TierLike<DocumentModel, Base>&>(model);
-}
-
-template <typename Base>
-detail::TierLike<Paragraph, Base>* AsParagraph(Base* paragraph) {
-  return static_cast<detail::TierLike<Paragraph, Base>*>(paragraph);
-}
-template <typename Base>
-detail::TierLike<Paragraph, Base>& AsParagraph(Base& paragraph) {
-  return static_cast<detail::TierLike<Paragraph, Base>&>(paragraph);
-}
-
-// Every paragraph is at least a simple one: the program makes no other kind.
-template <typename Base>
-detail::TierLike<SimpleParagraph, Base>* AsSimpleParagraph(Base* paragraph) {
-  return static_cast<detail::TierLike<SimpleParagraph, Base>*>(paragraph);
-}
-template <typename Base>
-detail::TierLike<SimpleParagraph, Base>& AsSimpleParagraph(Base& paragraph) {
-  return static_cast<detail::TierLike<SimpleParagraph, Base>&>(paragraph);
+template <typename T>
+decltype(auto) AsSimpleParagraph(T&& paragraph) {
+  return detail::AtTier<SimpleParagraph>(paragraph);
 }
 
 }  // namespace qw
