@@ -349,28 +349,6 @@ void ParagraphFramePropertiesSwapHistoryItem::Swap() {
     pt->ApplyChangesCore(FrameChangeActions(), paragraph.FirstRunIndex(), paragraph.LastRunIndex());
 }
 
-MergedParagraphProperties Paragraph::GetParentMergedParagraphProperties() const {
-  return GetParentMergedWithTableStyleParagraphProperties({});
-}
-
-// A style index from a damaged file that names no style counts as no style.
-MergedParagraphProperties Paragraph::GetParentMergedWithTableStyleParagraphProperties(
-    SpecialTableStyle special) const {
-  const ParagraphStyle* style = Style();
-  const qw::ParagraphProperties* level = GetListLevelParagraphProperties();
-  // A list of the paragraph's own outranks its style; a list that comes from the style ranks below
-  // the style.
-  const bool own_list = level && IsInNonStyleList();
-  MergedParagraphProperties merged;
-  if (own_list) merged.Merge(*level);
-  if (style) merged.Merge(style->GetMergedParagraphProperties());
-  if (level && !own_list) merged.Merge(*level);
-  if (const CustomTableCell* cell = GetCellCore())
-    cell->MergeTableParagraphProperties(merged, special);
-  merged.Merge(SimpleParagraph::GetParentMergedParagraphProperties());
-  return merged;
-}
-
 const Paragraph* Paragraph::Neighbour(int32_t delta) const {
   const int32_t index = Index() + delta;
   const SimpleParagraphCollection& paragraphs = PieceTable()->Paragraphs();
@@ -390,14 +368,6 @@ int32_t Paragraph::ContextualSpacingAfter() const {
   const Paragraph* next = Neighbour(1);
   if (next && ContextualSpacing() && next->ParagraphStyleIndex() == ParagraphStyleIndex()) return 0;
   return SpacingAfter();
-}
-
-bool Paragraph::TryUseParentMergedCachedResult(
-    ParagraphMergedParagraphPropertiesCachedResult& cached_result,
-    int32_t table_style_paragraph_properties_index) const {
-  return TryUseParentMergedCachedResultCore(cached_result,
-                                            GetOwnListLevelParagraphPropertiesIndex(),
-                                            table_style_paragraph_properties_index);
 }
 
 bool Paragraph::TryUseParentMergedCachedResultCore(

@@ -9,6 +9,7 @@
 #include "model/core/font_cache_interface.h"
 #include "model/document/document_model.h"
 #include "model/formatting/number_converters.h"
+#include "model/formatting/styles.h"
 #include "model/numbering/numbering_counters.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/simple_paragraph.h"
@@ -228,6 +229,36 @@ void Paragraph::CopyNumberingListProperties(Paragraph& target) const {
   target_story.AddNumberingListToParagraph(target, list_index, GetOwnListLevelIndex());
   if (PreCalculatedNumberingListTextMap* texts = target_story.PreCalculatedNumberingListTexts())
     (*texts)[&target] = GetNumberingListText();
+}
+
+MergedParagraphProperties Paragraph::GetParentMergedParagraphProperties() const {
+  return GetParentMergedWithTableStyleParagraphProperties({});
+}
+
+// A style index from a damaged file that names no style counts as no style.
+MergedParagraphProperties Paragraph::GetParentMergedWithTableStyleParagraphProperties(
+    SpecialTableStyle special) const {
+  const ParagraphStyle* style = Style();
+  const qw::ParagraphProperties* level = GetListLevelParagraphProperties();
+  // A list of the paragraph's own outranks its style; a list that comes from the style ranks below
+  // the style.
+  const bool own_list = level && IsInNonStyleList();
+  MergedParagraphProperties merged;
+  if (own_list) merged.Merge(*level);
+  if (style) merged.Merge(style->GetMergedParagraphProperties());
+  if (level && !own_list) merged.Merge(*level);
+  if (const CustomTableCell* cell = GetCellCore())
+    cell->MergeTableParagraphProperties(merged, special);
+  merged.Merge(SimpleParagraph::GetParentMergedParagraphProperties());
+  return merged;
+}
+
+bool Paragraph::TryUseParentMergedCachedResult(
+    ParagraphMergedParagraphPropertiesCachedResult& cached_result,
+    int32_t table_style_paragraph_properties_index) const {
+  return TryUseParentMergedCachedResultCore(cached_result,
+                                            GetOwnListLevelParagraphPropertiesIndex(),
+                                            table_style_paragraph_properties_index);
 }
 
 void PieceTable::SetPreCalculatedNumberingListTexts(
