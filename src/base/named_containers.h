@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -95,10 +96,8 @@ class NamedObjectDictionary : public NamedDictionary<std::unique_ptr<T>> {
     const std::unique_ptr<T>* slot = Base::Find(name);
     return slot ? slot->get() : nullptr;
   }
-  bool TryGetValue(std::u16string_view name, T*& value) const {
-    value = GetItem(name);
-    return value != nullptr;
-  }
+  // The same lookup under the dictionary's Try name: a pointer is the record's optional form.
+  [[nodiscard]] T* TryGetValue(std::u16string_view name) const { return GetItem(name); }
 };
 
 // A dictionary of values it does not own (streams handed out elsewhere, ordinals).
@@ -114,11 +113,10 @@ class NamedOrdinalDictionary : public NamedDictionary<V> {
     if (!slot) throw ListIndexError(std::u16string(u"Item not found"));
     return *slot;
   }
-  bool TryGetValue(std::u16string_view name, V& value) const {
+  [[nodiscard]] std::optional<V> TryGetValue(std::u16string_view name) const {
     const V* slot = Base::Find(name);
-    if (!slot) return false;
-    value = *slot;
-    return true;
+    if (!slot) return std::nullopt;
+    return *slot;
   }
   V GetValueDef(std::u16string_view name, V default_value) const {
     const V* slot = Base::Find(name);

@@ -190,17 +190,16 @@ std::u16string BufferedRegexSearchBase::TakeCharacters(BufferedDocumentCharacter
   return taken;
 }
 
-bool BufferedRegexSearchBase::TryExcludeStartContext(SearchConditions& conditions) const {
-  if (!search_info_.Contains(RegexSearchInfo::StartExtended)) return false;
-  ++conditions.start_index;
-  --conditions.length;
-  return true;
+std::optional<SearchConditions> BufferedRegexSearchBase::TryExcludeStartContext(
+    const SearchConditions& conditions) const {
+  if (!search_info_.Contains(RegexSearchInfo::StartExtended)) return std::nullopt;
+  return SearchConditions{conditions.input, conditions.start_index + 1, conditions.length - 1};
 }
 
-bool BufferedRegexSearchBase::TryExcludeEndContext(SearchConditions& conditions) const {
-  if (!search_info_.Contains(RegexSearchInfo::EndExtended)) return false;
-  --conditions.length;
-  return true;
+std::optional<SearchConditions> BufferedRegexSearchBase::TryExcludeEndContext(
+    const SearchConditions& conditions) const {
+  if (!search_info_.Contains(RegexSearchInfo::EndExtended)) return std::nullopt;
+  return SearchConditions{conditions.input, conditions.start_index, conditions.length - 1};
 }
 
 std::unique_ptr<BufferedRegexSearchResult> BufferedRegexSearchBase::Match(int32_t start,
@@ -312,7 +311,10 @@ RegexMatch BufferedRegexSearchForward::FindMatch(SearchConditions& conditions) {
     }
     if (MatchEndsAtBufferEnd(match)) {
       if (CanFillBuffer()) return {};  // more text may make it longer
-      if (TryExcludeEndContext(conditions)) continue;
+      if (const std::optional<SearchConditions> narrowed = TryExcludeEndContext(conditions)) {
+        conditions = *narrowed;
+        continue;
+      }
     }
     if (MatchExceedsBuffer(match)) return {};
     return match;
@@ -381,7 +383,10 @@ RegexMatch BufferedRegexSearchBackward::FindMatch(SearchConditions& conditions) 
     if (!match.Success()) return match;
     if (MatchStartsAtBufferStart(match)) {
       if (CanFillBuffer()) return {};  // more text before may make it longer
-      if (TryExcludeStartContext(conditions)) continue;
+      if (const std::optional<SearchConditions> narrowed = TryExcludeStartContext(conditions)) {
+        conditions = *narrowed;
+        continue;
+      }
     }
     if (MatchEndsAtBufferEnd(match)) {
       // The buffer's right context is gone, or the match ended in the extra character after the

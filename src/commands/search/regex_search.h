@@ -76,8 +76,11 @@ class BufferedRegexSearchBase {
   virtual void FindAllInBuffer(BufferedRegexSearchResultCollection& list);
   virtual void ShiftSearchBuffer(BufferedDocumentCharacterIterator& iterator, int32_t delta) = 0;
   virtual RegexMatch MatchInBuffer(const SearchConditions& conditions) const = 0;
-  virtual bool TryExcludeStartContext(SearchConditions& conditions) const;
-  virtual bool TryExcludeEndContext(SearchConditions& conditions) const;
+  // The conditions without the extra character of context at that end, when the search took one.
+  [[nodiscard]] virtual std::optional<SearchConditions> TryExcludeStartContext(
+      const SearchConditions& conditions) const;
+  [[nodiscard]] virtual std::optional<SearchConditions> TryExcludeEndContext(
+      const SearchConditions& conditions) const;
   virtual void ExcludeMatch(const RegexMatch& match, SearchConditions& conditions) const = 0;
   virtual void FillBuffer(BufferedDocumentCharacterIterator& iterator) = 0;
   virtual RegexMatch FindMatch(SearchConditions& conditions) = 0;

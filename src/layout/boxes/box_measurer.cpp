@@ -61,18 +61,19 @@ Size BoxMeasurer::MeasureRectangularObject(const IRectangularObject& object) {
           std::max(1, converter.ToLayoutUnits(size.cy))};
 }
 
-bool BoxMeasurer::TryAdjustEndPositionToFit(BoxInfo& box_info, std::u16string_view text,
-                                            const FontInfo& font_info, int32_t max_width) {
+std::optional<FormatterPosition> BoxMeasurer::TryAdjustEndPositionToFit(const BoxInfo& box_info,
+                                                                        std::u16string_view text,
+                                                                        const FontInfo& font_info,
+                                                                        int32_t max_width) {
   return AdjustEndPosition(box_info, FindLengthToFit(text, font_info, max_width));
 }
 
-bool BoxMeasurer::AdjustEndPosition(BoxInfo& box_info, int32_t fit) {
-  if (fit <= 0) return false;
+std::optional<FormatterPosition> BoxMeasurer::AdjustEndPosition(const BoxInfo& box_info,
+                                                                int32_t fit) {
+  if (fit <= 0) return std::nullopt;
   const int32_t end_offset = box_info.start_pos.offset + fit - 1;
-  if (box_info.end_pos.offset < end_offset) return false;
-  box_info.end_pos =
-      FormatterPosition(box_info.end_pos.run_index, end_offset, box_info.end_pos.box_index);
-  return true;
+  if (box_info.end_pos.offset < end_offset) return std::nullopt;
+  return FormatterPosition(box_info.end_pos.run_index, end_offset, box_info.end_pos.box_index);
 }
 
 namespace {
@@ -122,8 +123,9 @@ std::vector<Rect> SurfaceBoxMeasurer::MeasureCharactersBounds(std::u16string_vie
   return CustomBoxMeasurer::MeasureCharactersBounds(dc, text, font_info, bounds);
 }
 
-bool SurfaceBoxMeasurer::TryAdjustEndPositionToFit(BoxInfo& box_info, std::u16string_view text,
-                                                   const FontInfo& font_info, int32_t max_width) {
+std::optional<FormatterPosition> SurfaceBoxMeasurer::TryAdjustEndPositionToFit(
+    const BoxInfo& box_info, std::u16string_view text, const FontInfo& font_info,
+    int32_t max_width) {
   const ContextLease lease(*this);
   const int32_t fit = FindLengthToFit(lease.Dc(), text, font_info, max_width, false);
   return AdjustEndPosition(box_info, fit);

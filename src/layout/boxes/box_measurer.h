@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -52,13 +53,15 @@ class BoxMeasurer : public CustomBoxMeasurer, public IObjectMeasurer {
   Size MeasureRectangularObject(const IRectangularObject& object) override;
   void BeginTextMeasure() override {}
   void EndTextMeasure() override {}
-  bool TryAdjustEndPositionToFit(BoxInfo& box_info, std::u16string_view text,
-                                 const FontInfo& font_info, int32_t max_width) override;
+  [[nodiscard]] std::optional<FormatterPosition> TryAdjustEndPositionToFit(
+      const BoxInfo& box_info, std::u16string_view text, const FontInfo& font_info,
+      int32_t max_width) override;
 
  protected:
-  // Ends the box after the first `fit` characters when that is before its end; false when
-  // nothing fits or everything does, and the box info is left as it was.
-  static bool AdjustEndPosition(BoxInfo& box_info, int32_t fit);
+  // The end after the first `fit` characters when that is not beyond the box's end; nothing
+  // when nothing fits or more than the box does.
+  [[nodiscard]] static std::optional<FormatterPosition> AdjustEndPosition(const BoxInfo& box_info,
+                                                                          int32_t fit);
 
  private:
   Size MarkSize(const BoxInfo& box_info) const;
@@ -84,8 +87,9 @@ class SurfaceBoxMeasurer : public BoxMeasurer {
   // font is restored afterwards.
   std::vector<Rect> MeasureCharactersBounds(std::u16string_view text, const FontInfo& font_info,
                                             const Rect& bounds) const override;
-  bool TryAdjustEndPositionToFit(BoxInfo& box_info, std::u16string_view text,
-                                 const FontInfo& font_info, int32_t max_width) override;
+  [[nodiscard]] std::optional<FormatterPosition> TryAdjustEndPositionToFit(
+      const BoxInfo& box_info, std::u16string_view text, const FontInfo& font_info,
+      int32_t max_width) override;
   // The painters' rounding of a layout value to whole pixels.
   int32_t SnapToPixels(int32_t value, float dpi) const;
 

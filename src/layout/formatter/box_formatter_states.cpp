@@ -248,7 +248,9 @@ AdjustEndPositionResult BoxFormatterStateBase::AdjustEndPositionToFit(BoxInfo& b
   RunBase* run = piece_table.Runs()[box_info.start_pos.run_index];
   if (!RunIs<InlineObjectRun>(run) && !RunIs<LayoutDependentTextRun>(run)) {
     const std::u16string text = BoxInfoText(piece_table, box_info);
-    if (Measurer().TryAdjustEndPositionToFit(box_info, text, GetRunFontInfo(*run), max_width)) {
+    if (const std::optional<FormatterPosition> fitted =
+            Measurer().TryAdjustEndPositionToFit(box_info, text, GetRunFontInfo(*run), max_width)) {
+      box_info.end_pos = *fitted;
       MeasureProbe(box_info);
       if (CanAddBoxWithoutHyphen(box_info) == AddBoxResult::Success)
         return AdjustEndPositionResult::Success;

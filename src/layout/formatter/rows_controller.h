@@ -248,7 +248,7 @@ class RowsController {
   void ExpandLastTab(ParagraphBoxFormatter& formatter);
   TabInfo GetNextTab(ParagraphBoxFormatter& formatter);
   TabInfo GetActualTabInfo(const TabInfo& tab_info, const Paragraph& paragraph) const;
-  bool TryToRemoveLastTabBox();
+  [[nodiscard]] bool TryToRemoveLastTabBox();
   Rect CalculateNumberingListBoxBounds(NumberingListBox& box, const ListLevelProperties& properties,
                                        ParagraphBoxFormatter& formatter);
   Rect CalculateNumberingListBoxBoundsCore(NumberingListBox& box,

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "model/core/document_model_position.h"
 #include "model/core/size.h"
 
 namespace qw {
@@ -22,10 +24,11 @@ class IObjectMeasurer {
   // Bracket a batch of text measurements.
   virtual void BeginTextMeasure() = 0;
   virtual void EndTextMeasure() = 0;
-  // Moves the box info's end back to the last character that fits into `max_width`; false when
-  // nothing fits and the box info is left as it was.
-  virtual bool TryAdjustEndPositionToFit(BoxInfo& box_info, std::u16string_view text,
-                                         const FontInfo& font_info, int32_t max_width) = 0;
+  // The box info's end moved back to the last character that fits into `max_width`; nothing
+  // when nothing fits.
+  [[nodiscard]] virtual std::optional<FormatterPosition> TryAdjustEndPositionToFit(
+      const BoxInfo& box_info, std::u16string_view text, const FontInfo& font_info,
+      int32_t max_width) = 0;
 
  protected:
   ~IObjectMeasurer() = default;

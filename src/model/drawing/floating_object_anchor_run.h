@@ -244,7 +244,7 @@ class FloatingObjectAnchorRun : public TextRunBase, public IRectangularScalableO
   void Select();
   // The anchor takes no room in its line.
   Size Measure(IObjectMeasurer&) const { return {0, 0}; }
-  bool TryAdjustEndPositionToFit() const { return false; }
+  [[nodiscard]] bool TryAdjustEndPositionToFit() const { return false; }
 
   void AfterRunInserted() override { floating_object_->AttachToAnchor(); }
   void BeforeRunRemoved() override { floating_object_->DetachFromAnchor(); }

@@ -61,7 +61,7 @@ class FloatingObjectLayoutModifier {
   bool IsPageContainsLogPosition(int32_t page_index, const CustomPieceTable& piece_table,
                                  int32_t log_position) const;
   int32_t GetPositionAfterPreviousPage(int32_t page_index) const;
-  bool TryMoveAnchorTo(int32_t log_position);
+  [[nodiscard]] bool TryMoveAnchorTo(int32_t log_position);
   std::unique_ptr<FloatingObjectAnchorRunMovedHistoryItem> CreateAnchorMovedHistoryItem(
       int32_t log_position);
   bool MoveAnchorAndUpdateOffsets(std::unique_ptr<FloatingObjectAnchorRunMovedHistoryItem>& item,
@@ -69,8 +69,8 @@ class FloatingObjectLayoutModifier {
   void ExecuteAnchorMove(std::unique_ptr<FloatingObjectAnchorRunMovedHistoryItem> item);
   void JoinRunsAtOldAnchorPosition(int32_t run_index, int32_t paragraph_index);
   bool UpdateOffsetsInPlace(int32_t log_position);
-  bool TryResetHorizontalAlignment();
-  bool TryResetVerticalAlignment(int32_t log_position);
+  [[nodiscard]] bool TryResetHorizontalAlignment();
+  [[nodiscard]] bool TryResetVerticalAlignment(int32_t log_position);
   FloatingObjectTargetPlacementInfo CreatePlacementInfo(int32_t origin_x, int32_t origin_y) const;
   // The row-level layout position of the log position when it lies on the hit page.
   [[nodiscard]] std::optional<LayoutRowPosition> LayoutPositionOnHitPage(int32_t log_position);

@@ -167,7 +167,7 @@ class LayoutDependentTextRun : public TextRun {
                const FontInfo& font_info) const {
     measurer.MeasureText(box_info, shown_text, font_info);
   }
-  bool TryAdjustEndPositionToFit() const { return false; }
+  [[nodiscard]] bool TryAdjustEndPositionToFit() const { return false; }
   TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
   // A new run of the same kind at the copy manager's target position.
   virtual TextRunBase* CopyContent(SimpleDocumentModelCopyManager& copy_manager) const;

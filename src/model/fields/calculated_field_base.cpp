@@ -183,26 +183,24 @@ std::optional<double> CalculatedFieldBase::TryGetNumber(const CalculatedFieldVal
   return std::nullopt;
 }
 
-bool CalculatedFieldBase::TryApplyDateTimeFormatting(CalculatedFieldValue& value) const {
-  if (!date_and_time_formatting_ && !value.IsDateTimeValue()) return false;
+std::optional<std::u16string> CalculatedFieldBase::TryApplyDateTimeFormatting(
+    const CalculatedFieldValue& value) const {
+  if (!date_and_time_formatting_ && !value.IsDateTimeValue()) return std::nullopt;
   std::optional<DateTimeValue> date = TryGetDateTime(value);
-  if (!date) return false;
+  if (!date) return std::nullopt;
   std::unique_ptr<DateTimeFieldFormatter> formatter = CreateDateTimeFormatter();
-  value.SetValueConvertedToString(date_and_time_formatting_
-                                      ? formatter->Format(*date, *date_and_time_formatting_, true)
-                                      : formatter->FormatByDefault(*date, {}));
-  return true;
+  return date_and_time_formatting_ ? formatter->Format(*date, *date_and_time_formatting_, true)
+                                   : formatter->FormatByDefault(*date, {});
 }
 
-bool CalculatedFieldBase::TryApplyNumericFormatting(
-    CalculatedFieldValue& value, const MailMergeCustomSeparators& separators) const {
-  if (!numeric_formatting_) return false;
+std::optional<std::u16string> CalculatedFieldBase::TryApplyNumericFormatting(
+    const CalculatedFieldValue& value, const MailMergeCustomSeparators& separators) const {
+  if (!numeric_formatting_) return std::nullopt;
   std::optional<double> number = TryGetNumber(value);
-  if (!number) return false;
+  if (!number) return std::nullopt;
   NumericFieldFormatter formatter(CurrentCulture());
   formatter.CustomSeparators() = separators;
-  value.SetValueConvertedToString(formatter.Format(*number, *numeric_formatting_, true));
-  return true;
+  return formatter.Format(*number, *numeric_formatting_, true);
 }
 
 void CalculatedFieldBase::TryApplyFormatting(CalculatedFieldValue& value,
@@ -211,7 +209,9 @@ void CalculatedFieldBase::TryApplyFormatting(CalculatedFieldValue& value,
       (common_string_format_ && !IsEmptyRaw(value.GetRawValue())))
     return;
   // A date-time picture, where it applies, wins over a numeric one.
-  if (!TryApplyDateTimeFormatting(value)) TryApplyNumericFormatting(value, separators);
+  std::optional<std::u16string> text = TryApplyDateTimeFormatting(value);
+  if (!text) text = TryApplyNumericFormatting(value, separators);
+  if (text) value.SetValueConvertedToString(std::move(*text));
 }
 
 void CalculatedFieldBase::ApplyFieldFormatting(CalculatedFieldValue& value,

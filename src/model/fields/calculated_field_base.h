@@ -102,9 +102,12 @@ class CalculatedFieldBase : public CustomCalculatedField, public IFieldSwitchDec
   }
   virtual std::unique_ptr<DateTimeFieldFormatter> CreateDateTimeFormatter() const;
   virtual std::u16string GetDocumentModelText(const CustomDocumentModel& document_model) const;
-  virtual bool TryApplyDateTimeFormatting(CalculatedFieldValue& value) const;
-  virtual bool TryApplyNumericFormatting(CalculatedFieldValue& value,
-                                         const MailMergeCustomSeparators& separators) const;
+  // The value's text under the field's date-time or numeric picture; nothing where it does not
+  // apply.
+  [[nodiscard]] virtual std::optional<std::u16string> TryApplyDateTimeFormatting(
+      const CalculatedFieldValue& value) const;
+  [[nodiscard]] virtual std::optional<std::u16string> TryApplyNumericFormatting(
+      const CalculatedFieldValue& value, const MailMergeCustomSeparators& separators) const;
   [[nodiscard]] virtual std::optional<DateTimeValue> TryGetDateTime(
       const CalculatedFieldValue& value) const;
   [[nodiscard]] virtual std::optional<double> TryGetNumber(const CalculatedFieldValue& value) const;

@@ -182,7 +182,7 @@ class SimpleParagraph : public CustomParagraph {
       const ParagraphMergedCharacterPropertiesCachedResult& cached_result) const;
   virtual void StoreMergedCharacterCachedResult(
       ParagraphMergedCharacterPropertiesCachedResult& cached_result) const;
-  bool TryUseMergedCharacterCachedResult(
+  [[nodiscard]] bool TryUseMergedCharacterCachedResult(
       ParagraphMergedCharacterPropertiesCachedResult& cached_result) const;
 
   // The simple tier's cache of boxes.
@@ -384,9 +384,10 @@ class Paragraph : public SimpleParagraph {
 
   // A cached merge of the parents' paragraph formatting stays valid while it was made for the
   // same style, list-level properties and table style properties; an invalid one is claimed.
-  bool TryUseParentMergedCachedResult(ParagraphMergedParagraphPropertiesCachedResult& cached_result,
-                                      int32_t table_style_paragraph_properties_index) const;
-  bool TryUseParentMergedCachedResultCore(
+  [[nodiscard]] bool TryUseParentMergedCachedResult(
+      ParagraphMergedParagraphPropertiesCachedResult& cached_result,
+      int32_t table_style_paragraph_properties_index) const;
+  [[nodiscard]] bool TryUseParentMergedCachedResultCore(
       ParagraphMergedParagraphPropertiesCachedResult& cached_result,
       int32_t own_list_level_paragraph_properties_index,
       int32_t table_style_paragraph_properties_index) const;

@@ -317,8 +317,8 @@ int64_t ScrollByPhysicalHeightCalculator::CalculateDeltaToRow(
 
 int64_t ScrollByPhysicalHeightCalculator::CalculateScrollDelta(int32_t physical_offset) {
   if (physical_offset <= 0) return 0;
-  int64_t delta = 0;
-  if (TryCalculateDeltaInVisibleRows(physical_offset, delta)) return delta;
+  if (const std::optional<int64_t> delta = TryCalculateDeltaInVisibleRows(physical_offset))
+    return *delta;
   const int32_t offset = GetOffsetBeyondVisibleRows(physical_offset);
   const int32_t first = GetFirstInvisiblePageIndex();
   if (first < 0) return 0;
@@ -336,20 +336,18 @@ int64_t ScrollByPhysicalHeightCalculator::CalculateScrollDelta(int32_t physical_
   return GetDeltaWhenRowsRunOut();
 }
 
-bool ScrollUpByPhysicalHeightCalculator::TryCalculateDeltaInVisibleRows(int32_t offset,
-                                                                        int64_t& delta) {
+std::optional<int64_t> ScrollUpByPhysicalHeightCalculator::TryCalculateDeltaInVisibleRows(
+    int32_t offset) {
   const PageViewInfoRowCollection& rows = VisibleRows();
-  if (rows.Count() == 0 || rows.First()->Count() == 0) return false;
+  if (rows.Count() == 0 || rows.First()->Count() == 0) return std::nullopt;
   const PageViewInfoRow& first = *rows.First();
   if (!first.IntersectsWithHorizontalLine(-offset) && int64_t{offset} + first.Bounds().top != 0) {
     // The target lies above the rows on screen: only the document's first row has a known answer.
-    if (first.First()->Index() != 0) return false;
-    delta = VisibleLayout().CalculatePagesTotalLogicalHeightAbove(first, 0);
-    return true;
+    if (first.First()->Index() != 0) return std::nullopt;
+    return VisibleLayout().CalculatePagesTotalLogicalHeightAbove(first, 0);
   }
   const Rect view_port{0, -offset, VisibleLayout().ViewPortBounds().Width(), 0};
-  delta = VisibleLayout().CalculatePagesTotalVisibleLogicalHeight(first, view_port);
-  return true;
+  return VisibleLayout().CalculatePagesTotalVisibleLogicalHeight(first, view_port);
 }
 
 int32_t ScrollUpByPhysicalHeightCalculator::GetFirstInvisiblePageIndex() const {
@@ -379,12 +377,11 @@ int32_t ScrollDownByPhysicalHeightCalculator::FindVisibleRowAtLine(int32_t y) co
   return -1;
 }
 
-bool ScrollDownByPhysicalHeightCalculator::TryCalculateDeltaInVisibleRows(int32_t offset,
-                                                                          int64_t& delta) {
+std::optional<int64_t> ScrollDownByPhysicalHeightCalculator::TryCalculateDeltaInVisibleRows(
+    int32_t offset) {
   const int32_t i = FindVisibleRowAtLine(offset);
-  if (i < 0) return false;
-  delta = CalculateDeltaToRow(VisibleLayout(), VisibleRows(), i, offset);
-  return true;
+  if (i < 0) return std::nullopt;
+  return CalculateDeltaToRow(VisibleLayout(), VisibleRows(), i, offset);
 }
 
 int32_t ScrollDownByPhysicalHeightCalculator::GetFirstInvisiblePageIndex() const {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "base/multicast_event.h"
 #include "platform/input/scroll_bar.h"
@@ -150,8 +151,8 @@ class ScrollByPhysicalHeightCalculator {
   int64_t CalculateScrollDelta(int32_t physical_offset);
 
  protected:
-  // Within the rows on screen; false when the target lies beyond them.
-  virtual bool TryCalculateDeltaInVisibleRows(int32_t offset, int64_t& delta) = 0;
+  // Within the rows on screen; nothing when the target lies beyond them.
+  [[nodiscard]] virtual std::optional<int64_t> TryCalculateDeltaInVisibleRows(int32_t offset) = 0;
   virtual int32_t GetFirstInvisiblePageIndex() const = 0;
   virtual int32_t GetFirstInvalidPageIndex(int32_t first_index) const = 0;
   virtual int32_t GetOffsetBeyondVisibleRows(int32_t offset) const = 0;
@@ -173,7 +174,7 @@ class ScrollUpByPhysicalHeightCalculator final : public ScrollByPhysicalHeightCa
   using ScrollByPhysicalHeightCalculator::ScrollByPhysicalHeightCalculator;
 
  protected:
-  bool TryCalculateDeltaInVisibleRows(int32_t offset, int64_t& delta) override;
+  [[nodiscard]] std::optional<int64_t> TryCalculateDeltaInVisibleRows(int32_t offset) override;
   int32_t GetFirstInvisiblePageIndex() const override;
   int32_t GetFirstInvalidPageIndex(int32_t /*first_index*/) const override { return -1; }
   int32_t GetOffsetBeyondVisibleRows(int32_t offset) const override;
@@ -186,7 +187,7 @@ class ScrollDownByPhysicalHeightCalculator final : public ScrollByPhysicalHeight
   using ScrollByPhysicalHeightCalculator::ScrollByPhysicalHeightCalculator;
 
  protected:
-  bool TryCalculateDeltaInVisibleRows(int32_t offset, int64_t& delta) override;
+  [[nodiscard]] std::optional<int64_t> TryCalculateDeltaInVisibleRows(int32_t offset) override;
   int32_t GetFirstInvisiblePageIndex() const override;
   int32_t GetFirstInvalidPageIndex(int32_t first_index) const override;
   int32_t GetOffsetBeyondVisibleRows(int32_t offset) const override;

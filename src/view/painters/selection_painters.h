@@ -59,7 +59,7 @@ class OfficeSelectionPainter {
   virtual void DrawLine(Point from, Point to) = 0;
 
   // Nothing is pushed (false) for a whole number of turns.
-  bool TryPushRotationTransform(Point center, float angle_in_degrees);
+  [[nodiscard]] bool TryPushRotationTransform(Point center, float angle_in_degrees);
   void PushRotationTransform(Point center, float angle_in_degrees);
   void PopTransform();
   // High-quality smoothing around the call; restored also when it throws.

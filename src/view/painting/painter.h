@@ -136,7 +136,7 @@ class Painter : public IPatternLinePaintingSupport {
   virtual void PushPixelOffsetMode(bool high_quality) = 0;
   virtual void PopPixelOffsetMode() = 0;
   // Nothing is pushed (false) for a whole number of turns.
-  bool TryPushRotationTransform(PointF center, float angle_in_degrees);
+  [[nodiscard]] bool TryPushRotationTransform(PointF center, float angle_in_degrees);
   // A rotation about the centre of the bounds and the smoothing it needs; true when a transform
   // was pushed. PopRotatedBox takes both back.
   bool PushRotatedBox(const Rect& bounds, float angle_in_degrees);

@@ -87,7 +87,7 @@ class DocumentSelectionLayout : public ISelectionLayoutItem {
 
  private:
   struct Walk;
-  bool TryAddObjectSelection();
+  [[nodiscard]] bool TryAddObjectSelection();
   void AddFloatingObjectAnchors();
   // One row of the walk; false when the layout does not reach the position yet.
   bool AdvanceRow(Walk& walk);

@@ -94,8 +94,8 @@ TEST_F(ImportRecordsTest, PieceTableInfoHoldsRecordsByExactNameAndReturnsEveryVa
   ASSERT_EQ(info.Bookmarks().Values().size(), 5u);
   EXPECT_EQ(info.Bookmarks().Values()[1]->Name(), u"A");
   EXPECT_EQ(info.Bookmarks().GetItem(u"missing"), nullptr);
-  ImportBookmarkInfo* found = nullptr;
-  EXPECT_TRUE(info.Bookmarks().TryGetValue(u"zeta", found));
+  const ImportBookmarkInfo* found = info.Bookmarks().TryGetValue(u"zeta");
+  ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->Name(), u"zeta");
   info.Bookmarks().AddOrSetValue(u"zeta", std::make_unique<ImportBookmarkInfo>());
   EXPECT_EQ(info.Bookmarks().Count(), 5);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "support/zip_test_archive.h"
 
 namespace qw {
@@ -60,8 +62,8 @@ TEST(PackageStreamTable, LooksUpByExactIdentifier) {
   table.AddOrSetValue(u"rId2", &b);
   EXPECT_EQ(table.GetItem(u"rId2"), &b);
   EXPECT_THROW((void)table.GetItem(u"RID2"), ListIndexError);
-  Stream* found = nullptr;
-  EXPECT_FALSE(table.TryGetValue(u"rId3", found));
+  EXPECT_EQ(table.TryGetValue(u"rId3"), std::nullopt);
+  EXPECT_EQ(table.TryGetValue(u"rId2"), &b);
   EXPECT_EQ(table.GetValueDef(u"rId3", &a), &a);
   EXPECT_TRUE(table.ContainsValue(&b));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "layout/boxes/box.h"
 #include "layout/fonts/font_cache.h"
@@ -71,13 +72,12 @@ TEST(BoxMeasurer, AdjustingTheEndKeepsWhatFits) {
     int32_t end_offset;
   } cases[] = {{10, false, 7}, {26, true, 2}, {67, true, 5}, {1000, true, 7}};
   for (const auto& c : cases) {
-    BoxInfo info = InfoFor(2, 7);
-    EXPECT_EQ(
-        measurer.TryAdjustEndPositionToFit(info, u"office", CarlitoMeasurer::Font(), c.max_width),
-        c.adjusted)
-        << c.max_width;
-    EXPECT_EQ(info.end_pos.offset, c.end_offset) << c.max_width;
-    EXPECT_EQ(info.start_pos.offset, 2);
+    const BoxInfo info = InfoFor(2, 7);
+    const std::optional<FormatterPosition> end =
+        measurer.TryAdjustEndPositionToFit(info, u"office", CarlitoMeasurer::Font(), c.max_width);
+    EXPECT_EQ(end.has_value(), c.adjusted) << c.max_width;
+    EXPECT_EQ(end.value_or(info.end_pos).offset, c.end_offset) << c.max_width;
+    EXPECT_EQ(end.value_or(info.end_pos).run_index, 0) << c.max_width;
   }
 }
 
@@ -86,12 +86,12 @@ TEST(SurfaceBoxMeasurer, MeasuresOnTheSurfacesContextAndGivesItBack) {
   SurfaceBoxMeasurer measurer(nullptr, graphics);
   const FontInfo& font = CarlitoMeasurer::Font();
   EXPECT_EQ(measurer.GetTextViewInfo(u"office", font).GetSize().cx, 113);
-  BoxInfo info = InfoFor(2, 7);
-  EXPECT_TRUE(measurer.TryAdjustEndPositionToFit(info, u"office", font, 26));
-  EXPECT_EQ(info.end_pos.offset, 2);
-  info = InfoFor(2, 7);
-  EXPECT_FALSE(measurer.TryAdjustEndPositionToFit(info, u"office", font, 10));
-  EXPECT_EQ(info.end_pos.offset, 7);
+  const BoxInfo info = InfoFor(2, 7);
+  const std::optional<FormatterPosition> fitted =
+      measurer.TryAdjustEndPositionToFit(info, u"office", font, 26);
+  ASSERT_TRUE(fitted.has_value());
+  EXPECT_EQ(fitted->offset, 2);
+  EXPECT_EQ(measurer.TryAdjustEndPositionToFit(info, u"office", font, 10), std::nullopt);
   EXPECT_EQ(measurer.MeasureCharactersBounds(u"fi", font, {0, 0, 26, 10}).size(), 2u);
   EXPECT_EQ(graphics.LentContextCount(), 0);
   // The measured font stays selected on the surface's context.

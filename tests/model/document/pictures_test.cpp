@@ -190,8 +190,9 @@ class DoublingMeasurer : public IObjectMeasurer {
   void MeasureText(BoxInfo&, std::u16string_view, const FontInfo&) override {}
   void BeginTextMeasure() override {}
   void EndTextMeasure() override {}
-  bool TryAdjustEndPositionToFit(BoxInfo&, std::u16string_view, const FontInfo&, int32_t) override {
-    return false;
+  std::optional<FormatterPosition> TryAdjustEndPositionToFit(const BoxInfo&, std::u16string_view,
+                                                             const FontInfo&, int32_t) override {
+    return std::nullopt;
   }
 };
 

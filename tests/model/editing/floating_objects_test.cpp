@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,9 @@ TEST_F(FloatingObjectsTest, AnAnchorMeasuresEmptyAndReportsItsLayoutActions) {
     Size MeasureRectangularObject(const IRectangularObject&) override { return {5, 5}; }
     void BeginTextMeasure() override {}
     void EndTextMeasure() override {}
-    bool TryAdjustEndPositionToFit(BoxInfo&, std::u16string_view, const FontInfo&,
-                                   int32_t) override {
-      return true;
+    std::optional<FormatterPosition> TryAdjustEndPositionToFit(const BoxInfo&, std::u16string_view,
+                                                               const FontInfo&, int32_t) override {
+      return FormatterPosition();
     }
   } measurer;
   EXPECT_EQ(run->Measure(measurer), (Size{0, 0}));

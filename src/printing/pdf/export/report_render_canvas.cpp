@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/exception.h"
 #include "base/rounding.h"
@@ -782,16 +783,13 @@ int32_t ReportRenderCanvas::CalculateTextRect(std::u16string_view text, Rect& r,
 
 namespace {
 
-bool TryMerge(Rect& into, const Rect& r) {
-  if (into.top == r.top && into.bottom == r.bottom && into.right == r.left) {
-    into.right = r.right;
-    return true;
-  }
-  if (into.left == r.left && into.right == r.right && into.bottom == r.top) {
-    into.bottom = r.bottom;
-    return true;
-  }
-  return false;
+// The one rectangle covering both when `r` continues `into` to the right or downwards.
+[[nodiscard]] std::optional<Rect> TryMerge(const Rect& into, const Rect& r) {
+  if (into.top == r.top && into.bottom == r.bottom && into.right == r.left)
+    return Rect{into.left, into.top, r.right, into.bottom};
+  if (into.left == r.left && into.right == r.right && into.bottom == r.top)
+    return Rect{into.left, into.top, into.right, r.bottom};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -807,11 +805,18 @@ EdgePattern::EdgePattern(pdf::PatternList& owner, CanvasColor color,
     for (int32_t y = 0; y < rows; ++y) {
       if ((pattern.rows[static_cast<size_t>(y)] & (1u << x)) == 0) continue;
       const Rect cell = vertical ? Rect{y, x, y + 1, x + 1} : Rect{x, y, x + 1, y + 1};
-      if (lines_.empty() || !TryMerge(lines_.back(), cell)) lines_.push_back(cell);
+      std::optional<Rect> merged = lines_.empty() ? std::nullopt : TryMerge(lines_.back(), cell);
+      if (merged)
+        lines_.back() = *merged;
+      else
+        lines_.push_back(cell);
     }
   }
   for (size_t i = lines_.size(); i-- > 1;) {
-    if (TryMerge(lines_[i - 1], lines_[i])) lines_.erase(lines_.begin() + static_cast<long>(i));
+    if (const std::optional<Rect> merged = TryMerge(lines_[i - 1], lines_[i])) {
+      lines_[i - 1] = *merged;
+      lines_.erase(lines_.begin() + static_cast<long>(i));
+    }
   }
 }
 
