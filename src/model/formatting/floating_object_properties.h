@@ -276,26 +276,26 @@ class FloatingObjectProperties : public FormattingProperties<FloatingObjectTrait
   }
   bool UseRelativeVerticalSize() const { return GetUse(Option::UseRelativeHeight); }
   DrawingObjectTextWrapType TextWrapType() const { return Info().Info().text_wrap_type; }
-  void SetTextWrapType(const DrawingObjectTextWrapType& value) {
+  void SetTextWrapType(DrawingObjectTextWrapType value) {
     Set(&FloatingObjectInfo::text_wrap_type, value, Option::UseTextWrapType);
   }
   bool UseTextWrapType() const { return GetUse(Option::UseTextWrapType); }
   DrawingObjectTextWrapSide TextWrapSide() const { return Info().Info().text_wrap_side; }
-  void SetTextWrapSide(const DrawingObjectTextWrapSide& value) {
+  void SetTextWrapSide(DrawingObjectTextWrapSide value) {
     Set(&FloatingObjectInfo::text_wrap_side, value, Option::UseTextWrapSide);
   }
   bool UseTextWrapSide() const { return GetUse(Option::UseTextWrapSide); }
   RichEditShapeRelativeHorizontalPosition HorizontalPositionType() const {
     return Info().Info().horizontal_position_type;
   }
-  void SetHorizontalPositionType(const RichEditShapeRelativeHorizontalPosition& value) {
+  void SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition value) {
     Set(&FloatingObjectInfo::horizontal_position_type, value, Option::UseHorizontalPositionType);
   }
   bool UseHorizontalPositionType() const { return GetUse(Option::UseHorizontalPositionType); }
   RichEditShapeHorizontalAlignment HorizontalPositionAlignment() const {
     return Info().Info().horizontal_position_alignment;
   }
-  void SetHorizontalPositionAlignment(const RichEditShapeHorizontalAlignment& value) {
+  void SetHorizontalPositionAlignment(RichEditShapeHorizontalAlignment value) {
     Set(&FloatingObjectInfo::horizontal_position_alignment, value,
         Option::UseHorizontalPositionAlignment);
   }
@@ -305,14 +305,14 @@ class FloatingObjectProperties : public FormattingProperties<FloatingObjectTrait
   RichEditShapeRelativeVerticalPosition VerticalPositionType() const {
     return Info().Info().vertical_position_type;
   }
-  void SetVerticalPositionType(const RichEditShapeRelativeVerticalPosition& value) {
+  void SetVerticalPositionType(RichEditShapeRelativeVerticalPosition value) {
     Set(&FloatingObjectInfo::vertical_position_type, value, Option::UseVerticalPositionType);
   }
   bool UseVerticalPositionType() const { return GetUse(Option::UseVerticalPositionType); }
   RichEditShapeVerticalAlignment VerticalPositionAlignment() const {
     return Info().Info().vertical_position_alignment;
   }
-  void SetVerticalPositionAlignment(const RichEditShapeVerticalAlignment& value) {
+  void SetVerticalPositionAlignment(RichEditShapeVerticalAlignment value) {
     Set(&FloatingObjectInfo::vertical_position_alignment, value,
         Option::UseVerticalPositionAlignment);
   }
@@ -365,7 +365,6 @@ class FloatingObjectProperties : public FormattingProperties<FloatingObjectTrait
   IZOrderedObject& ZOrdered() { return view_; }
 
  private:
-  using Option = UsedFloatingObjectOption;
   // Stacking order and the behind-text layer set their flags only through a real change.
   static constexpr bool FlagOnlyByChange(Option option) {
     return option == Option::UseZOrder || option == Option::UseIsBehindDoc;
