@@ -68,22 +68,4 @@ bool FloatingObjectImportInfo::InsertFloatingObjectCore(InputPosition& position)
 
 CustomPieceTable* FloatingObjectImportInfo::GetPieceTable() const { return piece_table_; }
 
-std::unique_ptr<IndexChangedHistoryItemCore>
-FloatingObjectImportInfo::CreateFloatingObjectPropertiesChangedHistoryItem(
-    const IndexBasedObjectHandle& object, const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(piece_table_, object, change);
-}
-
-std::unique_ptr<IndexChangedHistoryItemCore>
-FloatingObjectImportInfo::CreateShapeChangedHistoryItem(const IndexBasedObjectHandle& object,
-                                                        const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(piece_table_, object, change);
-}
-
-std::unique_ptr<IndexChangedHistoryItemCore>
-FloatingObjectImportInfo::CreateTextBoxChangedHistoryItem(const IndexBasedObjectHandle& object,
-                                                          const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(piece_table_, object, change);
-}
-
 }  // namespace qw

@@ -17,9 +17,9 @@ class OfficeImageReference;
 class PieceTable;
 class TextBoxContentType;
 
-class FloatingObjectImportInfo : public IFloatingObjectPropertiesContainer,
-                                 public IShapeContainer,
-                                 public ITextBoxPropertiesContainer {
+class FloatingObjectImportInfo : public IPropertiesOwner<qw::FloatingObjectProperties>,
+                                 public IPropertiesOwner<qw::Shape>,
+                                 public IPropertiesOwner<qw::TextBoxProperties> {
  public:
   static constexpr int32_t kNotGiven = std::numeric_limits<int32_t>::min();
   static constexpr int16_t kTextBoxShapeType = 202;
@@ -60,15 +60,6 @@ class FloatingObjectImportInfo : public IFloatingObjectPropertiesContainer,
   bool InsertFloatingObject(InputPosition& position);
 
   CustomPieceTable* GetPieceTable() const override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateFloatingObjectPropertiesChangedHistoryItem(
-      const IndexBasedObjectHandle& object, const IndexChange& change) override;
-  void OnFloatingObjectChanged() override {}
-  void OnShapeChanged() override {}
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateShapeChangedHistoryItem(
-      const IndexBasedObjectHandle& object, const IndexChange& change) override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateTextBoxChangedHistoryItem(
-      const IndexBasedObjectHandle& object, const IndexChange& change) override;
-  void OnTextBoxChanged() override {}
 
  private:
   bool InsertFloatingObjectCore(InputPosition& position);

@@ -54,7 +54,7 @@ struct Interval {
 bool IsOdd(int32_t value) { return value % 2 != 0; }
 
 bool HasVisibleOutline(const ShapeInfo& shape) {
-  const AlphaColor color = shape.OutlineColor();
+  const AlphaColor color = shape.outline_color;
   return color != 0 && color != 0x00FFFFFF;
 }
 
@@ -488,7 +488,7 @@ Rect FloatingObjectSizeController::CalculateObjectBounds(
   int64_t width = rect.Width();
   int64_t height = rect.Height();
   if (HasVisibleOutline(shape)) {
-    const int32_t outline = shape.OutlineWidth();
+    const int32_t outline = shape.outline_width;
     if (is_text_box) {
       height += outline;
     } else {
@@ -511,7 +511,7 @@ Rect FloatingObjectSizeController::CalculateContentBounds(
     const IFloatingDrawingObjectPlacement& /*placement*/, const ShapeInfo& shape,
     const Rect& shape_bounds) {
   if (!HasVisibleOutline(shape)) return shape_bounds;
-  const int32_t outline = ToLayoutUnits(shape.OutlineWidth());
+  const int32_t outline = ToLayoutUnits(shape.outline_width);
   return {Clamp(int64_t{shape_bounds.left} + outline), Clamp(int64_t{shape_bounds.top} + outline),
           Clamp(int64_t{shape_bounds.right} - outline),
           Clamp(int64_t{shape_bounds.bottom} - outline)};
@@ -519,13 +519,12 @@ Rect FloatingObjectSizeController::CalculateContentBounds(
 
 Rect FloatingObjectSizeController::CalculateActualBounds(const FloatingObjectInfo& properties,
                                                          const Rect& bounds) {
-  const int32_t left = Clamp(int64_t{bounds.left} - ToLayoutUnits(properties.LeftDistance()));
-  const int32_t top = Clamp(int64_t{bounds.top} - ToLayoutUnits(properties.TopDistance()));
-  const int64_t width = int64_t{bounds.Width()} + ToLayoutUnits(int64_t{properties.LeftDistance()} +
-                                                                properties.RightDistance());
-  const int64_t height =
-      int64_t{bounds.Height()} +
-      ToLayoutUnits(int64_t{properties.TopDistance()} + properties.BottomDistance());
+  const int32_t left = Clamp(int64_t{bounds.left} - ToLayoutUnits(properties.left_distance));
+  const int32_t top = Clamp(int64_t{bounds.top} - ToLayoutUnits(properties.top_distance));
+  const int64_t width = int64_t{bounds.Width()} + ToLayoutUnits(int64_t{properties.left_distance} +
+                                                                properties.right_distance);
+  const int64_t height = int64_t{bounds.Height()} + ToLayoutUnits(int64_t{properties.top_distance} +
+                                                                  properties.bottom_distance);
   return FromSize(left, top, width, height);
 }
 
@@ -539,7 +538,7 @@ void FloatingObjectSizeController::UpdateFloatingObjectBox(FloatingObjectAnchorB
   const IFloatingDrawingObjectPlacement& placement = run->FloatingObjectProperties().Placement();
   const ShapeInfo& shape = run->Shape().Info().Info();
   const bool is_text_box = text_box != nullptr;
-  Rect rotated = CalculateObjectBounds(CreateRotatedPlacement(placement, shape.Rotation(), resize),
+  Rect rotated = CalculateObjectBounds(CreateRotatedPlacement(placement, shape.rotation, resize),
                                        shape, is_text_box);
   Rect plain = CalculateObjectBounds(GetPlacement(placement, resize), shape, is_text_box);
   // An object placed by an offset turns about its centre; an aligned one keeps its turned
@@ -555,7 +554,7 @@ void FloatingObjectSizeController::UpdateFloatingObjectBox(FloatingObjectAnchorB
   anchor_box.SetActualBounds(
       CalculateActualBounds(run->FloatingObjectProperties().Info().Info(), rotated));
   if (is_text_box) {
-    const int32_t outline = HasVisibleOutline(shape) ? ToLayoutUnits(shape.OutlineWidth()) : 0;
+    const int32_t outline = HasVisibleOutline(shape) ? ToLayoutUnits(shape.outline_width) : 0;
     anchor_box.SetActualSizeBounds(
         FromSize(plain.left, Clamp(int64_t{plain.top} + outline / 2), plain.Width(),
                  std::max<int64_t>(0, int64_t{plain.Height()} - outline)));

@@ -118,12 +118,6 @@ CustomPieceTable* TextBoxFloatingObjectContent::GetPieceTable() const {
   return Run()->PieceTable();
 }
 
-std::unique_ptr<IndexChangedHistoryItemCore>
-TextBoxFloatingObjectContent::CreateTextBoxChangedHistoryItem(const IndexBasedObjectHandle& object,
-                                                              const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(GetPieceTable(), object, change);
-}
-
 std::unique_ptr<FloatingObjectContent> TextBoxFloatingObjectContent::Clone(
     FloatingObjectAnchorRun& run, SimpleDocumentModelCopyManager& copy_manager) const {
   auto& target_model = static_cast<qw::DocumentModel&>(*run.PieceTable()->DocumentModel());
@@ -167,17 +161,6 @@ SimpleDocumentModel* FloatingObject::DocumentModel() const {
 }
 
 CustomPieceTable* FloatingObject::GetPieceTable() const { return PieceTable(); }
-
-std::unique_ptr<IndexChangedHistoryItemCore>
-FloatingObject::CreateFloatingObjectPropertiesChangedHistoryItem(
-    const IndexBasedObjectHandle& object, const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), object, change);
-}
-
-std::unique_ptr<IndexChangedHistoryItemCore> FloatingObject::CreateShapeChangedHistoryItem(
-    const IndexBasedObjectHandle& object, const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), object, change);
-}
 
 void FloatingObject::SetContent(std::unique_ptr<FloatingObjectContent> content) {
   DetachTextBox();

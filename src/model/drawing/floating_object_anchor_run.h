@@ -128,7 +128,7 @@ class TextBoxContentType : public ContentTypeBase {
 using TextBoxContentTypeList = std::vector<TextBoxContentType*>;
 
 class TextBoxFloatingObjectContent final : public FloatingObjectContent,
-                                           public ITextBoxPropertiesContainer {
+                                           public IPropertiesOwner<qw::TextBoxProperties> {
  public:
   TextBoxFloatingObjectContent(FloatingObjectAnchorRun& run, TextBoxContentType* text_box);
   ~TextBoxFloatingObjectContent() override;
@@ -144,9 +144,6 @@ class TextBoxFloatingObjectContent final : public FloatingObjectContent,
       FloatingObjectAnchorRun& run, SimpleDocumentModelCopyManager& copy_manager) const override;
 
   CustomPieceTable* GetPieceTable() const override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateTextBoxChangedHistoryItem(
-      const IndexBasedObjectHandle& object, const IndexChange& change) override;
-  void OnTextBoxChanged() override {}
 
  private:
   TextBoxContentType* text_box_;  // not owned
@@ -154,7 +151,8 @@ class TextBoxFloatingObjectContent final : public FloatingObjectContent,
 };
 
 // The object an anchor run owns: placement, shape and content.
-class FloatingObject : public IFloatingObjectPropertiesContainer, public IShapeContainer {
+class FloatingObject : public IPropertiesOwner<FloatingObjectProperties>,
+                       public IPropertiesOwner<qw::Shape> {
  public:
   explicit FloatingObject(FloatingObjectAnchorRun& anchor_run);
   virtual ~FloatingObject();
@@ -178,12 +176,6 @@ class FloatingObject : public IFloatingObjectPropertiesContainer, public IShapeC
   virtual void CopyFrom(const FloatingObject& source, SimpleDocumentModelCopyManager& copy_manager);
 
   CustomPieceTable* GetPieceTable() const override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateFloatingObjectPropertiesChangedHistoryItem(
-      const IndexBasedObjectHandle& object, const IndexChange& change) override;
-  void OnFloatingObjectChanged() override {}
-  void OnShapeChanged() override {}
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateShapeChangedHistoryItem(
-      const IndexBasedObjectHandle& object, const IndexChange& change) override;
 
  private:
   void DetachTextBox();

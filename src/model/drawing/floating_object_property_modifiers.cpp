@@ -1,42 +1,86 @@
 #include "model/drawing/floating_object_property_modifiers.h"
 
+#include <type_traits>
+
 #include "model/drawing/floating_object_anchor_run.h"
 
 namespace qw {
 
-#define QW_PLACEMENT_MODIFIER(Name, Property, Type)                             \
-  void Name::ModifyFloatingObjectRun(FloatingObjectAnchorRun& run, int32_t) {   \
-    run.FloatingObjectProperties().Set##Property(NewValue());                   \
-  }                                                                             \
-  Type Name::GetFloatingObjectValue(const FloatingObjectAnchorRun& run) const { \
-    return run.FloatingObjectProperties().Property();                           \
-  }                                                                             \
-  std::unique_ptr<Name> Create##Name(Type value) { return std::make_unique<Name>(value); }
+namespace {
 
-QW_PLACEMENT_MODIFIER(FloatingObjectRunTextWrapTypeModifier, TextWrapType,
-                      DrawingObjectTextWrapType)
-QW_PLACEMENT_MODIFIER(FloatingObjectRunHorizontalPositionAlignmentModifier,
-                      HorizontalPositionAlignment, RichEditShapeHorizontalAlignment)
-QW_PLACEMENT_MODIFIER(FloatingObjectRunVerticalPositionAlignmentModifier, VerticalPositionAlignment,
-                      RichEditShapeVerticalAlignment)
-QW_PLACEMENT_MODIFIER(FloatingObjectRunHorizontalPositionTypeModifier, HorizontalPositionType,
-                      RichEditShapeRelativeHorizontalPosition)
-QW_PLACEMENT_MODIFIER(FloatingObjectRunVerticalPositionTypeModifier, VerticalPositionType,
-                      RichEditShapeRelativeVerticalPosition)
-#undef QW_PLACEMENT_MODIFIER
+template <typename P>
+P& PartOf(const FloatingObjectAnchorRun& run) {
+  if constexpr (std::is_same_v<P, Shape>)
+    return run.Shape();
+  else
+    return run.FloatingObjectProperties();
+}
 
-#define QW_SHAPE_MODIFIER(Name, Property, Type)                                 \
-  void Name::ModifyFloatingObjectRun(FloatingObjectAnchorRun& run, int32_t) {   \
-    run.Shape().Set##Property(NewValue());                                      \
-  }                                                                             \
-  Type Name::GetFloatingObjectValue(const FloatingObjectAnchorRun& run) const { \
-    return run.Shape().Property();                                              \
-  }
+}  // namespace
 
-QW_SHAPE_MODIFIER(FloatingObjectRunFillColorModifier, FillColor, AlphaColor)
-QW_SHAPE_MODIFIER(FloatingObjectRunOutlineColorModifier, OutlineColor, AlphaColor)
-QW_SHAPE_MODIFIER(FloatingObjectRunOutlineWidthModifier, OutlineWidth, int32_t)
-#undef QW_SHAPE_MODIFIER
+template <typename P, typename T, T (P::*Get)() const, void (P::*Set)(T)>
+void FloatingObjectRunValueModifier<P, T, Get, Set>::ModifyFloatingObjectRun(
+    FloatingObjectAnchorRun& run, int32_t /*run_index*/) {
+  (PartOf<P>(run).*Set)(this->NewValue());
+}
+
+template <typename P, typename T, T (P::*Get)() const, void (P::*Set)(T)>
+T FloatingObjectRunValueModifier<P, T, Get, Set>::GetFloatingObjectValue(
+    const FloatingObjectAnchorRun& run) const {
+  return (PartOf<P>(run).*Get)();
+}
+
+template class FloatingObjectRunValueModifier<FloatingObjectProperties, DrawingObjectTextWrapType,
+                                              &FloatingObjectProperties::TextWrapType,
+                                              &FloatingObjectProperties::SetTextWrapType>;
+template class FloatingObjectRunValueModifier<
+    FloatingObjectProperties, RichEditShapeHorizontalAlignment,
+    &FloatingObjectProperties::HorizontalPositionAlignment,
+    &FloatingObjectProperties::SetHorizontalPositionAlignment>;
+template class FloatingObjectRunValueModifier<
+    FloatingObjectProperties, RichEditShapeVerticalAlignment,
+    &FloatingObjectProperties::VerticalPositionAlignment,
+    &FloatingObjectProperties::SetVerticalPositionAlignment>;
+template class FloatingObjectRunValueModifier<FloatingObjectProperties,
+                                              RichEditShapeRelativeHorizontalPosition,
+                                              &FloatingObjectProperties::HorizontalPositionType,
+                                              &FloatingObjectProperties::SetHorizontalPositionType>;
+template class FloatingObjectRunValueModifier<FloatingObjectProperties,
+                                              RichEditShapeRelativeVerticalPosition,
+                                              &FloatingObjectProperties::VerticalPositionType,
+                                              &FloatingObjectProperties::SetVerticalPositionType>;
+template class FloatingObjectRunValueModifier<Shape, AlphaColor, &Shape::FillColor,
+                                              &Shape::SetFillColor>;
+template class FloatingObjectRunValueModifier<Shape, AlphaColor, &Shape::OutlineColor,
+                                              &Shape::SetOutlineColor>;
+template class FloatingObjectRunValueModifier<Shape, int32_t, &Shape::OutlineWidth,
+                                              &Shape::SetOutlineWidth>;
+
+std::unique_ptr<FloatingObjectRunTextWrapTypeModifier> CreateFloatingObjectRunTextWrapTypeModifier(
+    DrawingObjectTextWrapType value) {
+  return std::make_unique<FloatingObjectRunTextWrapTypeModifier>(value);
+}
+
+std::unique_ptr<FloatingObjectRunHorizontalPositionAlignmentModifier>
+CreateFloatingObjectRunHorizontalPositionAlignmentModifier(RichEditShapeHorizontalAlignment value) {
+  return std::make_unique<FloatingObjectRunHorizontalPositionAlignmentModifier>(value);
+}
+
+std::unique_ptr<FloatingObjectRunVerticalPositionAlignmentModifier>
+CreateFloatingObjectRunVerticalPositionAlignmentModifier(RichEditShapeVerticalAlignment value) {
+  return std::make_unique<FloatingObjectRunVerticalPositionAlignmentModifier>(value);
+}
+
+std::unique_ptr<FloatingObjectRunHorizontalPositionTypeModifier>
+CreateFloatingObjectRunHorizontalPositionTypeModifier(
+    RichEditShapeRelativeHorizontalPosition value) {
+  return std::make_unique<FloatingObjectRunHorizontalPositionTypeModifier>(value);
+}
+
+std::unique_ptr<FloatingObjectRunVerticalPositionTypeModifier>
+CreateFloatingObjectRunVerticalPositionTypeModifier(RichEditShapeRelativeVerticalPosition value) {
+  return std::make_unique<FloatingObjectRunVerticalPositionTypeModifier>(value);
+}
 
 void FloatingObjectRunOutlineWidthAndColorModifier::ModifyFloatingObjectRun(
     FloatingObjectAnchorRun& run, int32_t run_index) {

@@ -8,6 +8,7 @@
 
 #include "model/core/utils_types.h"
 #include "model/formatting/floating_object_properties.h"
+#include "model/formatting/shape_properties.h"
 
 namespace qw {
 
@@ -33,29 +34,53 @@ class FloatingObjectRunPropertyModifier : public FloatingObjectRunPropertyModifi
   T new_value_;
 };
 
-#define QW_FLOATING_OBJECT_RUN_MODIFIER(Name, Type)                                 \
-  class Name : public FloatingObjectRunPropertyModifier<Type> {                     \
-   public:                                                                          \
-    using FloatingObjectRunPropertyModifier::FloatingObjectRunPropertyModifier;     \
-    void ModifyFloatingObjectRun(FloatingObjectAnchorRun& run, int32_t) override;   \
-    Type GetFloatingObjectValue(const FloatingObjectAnchorRun& run) const override; \
-  };
+// Writes one value of the run's placement properties (P = FloatingObjectProperties) or of its
+// shape (P = Shape) through that property's getter and setter.
+template <typename P, typename T, T (P::*Get)() const, void (P::*Set)(T)>
+class FloatingObjectRunValueModifier : public FloatingObjectRunPropertyModifier<T> {
+ public:
+  using FloatingObjectRunPropertyModifier<T>::FloatingObjectRunPropertyModifier;
+  void ModifyFloatingObjectRun(FloatingObjectAnchorRun& run, int32_t run_index) override;
+  T GetFloatingObjectValue(const FloatingObjectAnchorRun& run) const override;
+};
 
-QW_FLOATING_OBJECT_RUN_MODIFIER(FloatingObjectRunTextWrapTypeModifier, DrawingObjectTextWrapType)
-QW_FLOATING_OBJECT_RUN_MODIFIER(FloatingObjectRunHorizontalPositionAlignmentModifier,
-                                RichEditShapeHorizontalAlignment)
-QW_FLOATING_OBJECT_RUN_MODIFIER(FloatingObjectRunVerticalPositionAlignmentModifier,
-                                RichEditShapeVerticalAlignment)
-QW_FLOATING_OBJECT_RUN_MODIFIER(FloatingObjectRunHorizontalPositionTypeModifier,
-                                RichEditShapeRelativeHorizontalPosition)
-QW_FLOATING_OBJECT_RUN_MODIFIER(FloatingObjectRunVerticalPositionTypeModifier,
-                                RichEditShapeRelativeVerticalPosition)
-QW_FLOATING_OBJECT_RUN_MODIFIER(FloatingObjectRunFillColorModifier, AlphaColor)
-QW_FLOATING_OBJECT_RUN_MODIFIER(FloatingObjectRunOutlineColorModifier, AlphaColor)
-QW_FLOATING_OBJECT_RUN_MODIFIER(FloatingObjectRunOutlineWidthModifier, int32_t)
+using FloatingObjectRunTextWrapTypeModifier =
+    FloatingObjectRunValueModifier<FloatingObjectProperties, DrawingObjectTextWrapType,
+                                   &FloatingObjectProperties::TextWrapType,
+                                   &FloatingObjectProperties::SetTextWrapType>;
+using FloatingObjectRunHorizontalPositionAlignmentModifier =
+    FloatingObjectRunValueModifier<FloatingObjectProperties, RichEditShapeHorizontalAlignment,
+                                   &FloatingObjectProperties::HorizontalPositionAlignment,
+                                   &FloatingObjectProperties::SetHorizontalPositionAlignment>;
+using FloatingObjectRunVerticalPositionAlignmentModifier =
+    FloatingObjectRunValueModifier<FloatingObjectProperties, RichEditShapeVerticalAlignment,
+                                   &FloatingObjectProperties::VerticalPositionAlignment,
+                                   &FloatingObjectProperties::SetVerticalPositionAlignment>;
+using FloatingObjectRunHorizontalPositionTypeModifier =
+    FloatingObjectRunValueModifier<FloatingObjectProperties,
+                                   RichEditShapeRelativeHorizontalPosition,
+                                   &FloatingObjectProperties::HorizontalPositionType,
+                                   &FloatingObjectProperties::SetHorizontalPositionType>;
+using FloatingObjectRunVerticalPositionTypeModifier =
+    FloatingObjectRunValueModifier<FloatingObjectProperties, RichEditShapeRelativeVerticalPosition,
+                                   &FloatingObjectProperties::VerticalPositionType,
+                                   &FloatingObjectProperties::SetVerticalPositionType>;
+using FloatingObjectRunFillColorModifier =
+    FloatingObjectRunValueModifier<Shape, AlphaColor, &Shape::FillColor, &Shape::SetFillColor>;
+using FloatingObjectRunOutlineColorModifier =
+    FloatingObjectRunValueModifier<Shape, AlphaColor, &Shape::OutlineColor,
+                                   &Shape::SetOutlineColor>;
+using FloatingObjectRunOutlineWidthModifier =
+    FloatingObjectRunValueModifier<Shape, int32_t, &Shape::OutlineWidth, &Shape::SetOutlineWidth>;
+
 // Writes IsBehindDoc, then always takes the wrapping to None.
-QW_FLOATING_OBJECT_RUN_MODIFIER(FloatingObjectRunIsBehindDocTextWrapTypeNoneModifier, bool)
-#undef QW_FLOATING_OBJECT_RUN_MODIFIER
+class FloatingObjectRunIsBehindDocTextWrapTypeNoneModifier
+    : public FloatingObjectRunPropertyModifier<bool> {
+ public:
+  using FloatingObjectRunPropertyModifier::FloatingObjectRunPropertyModifier;
+  void ModifyFloatingObjectRun(FloatingObjectAnchorRun& run, int32_t run_index) override;
+  bool GetFloatingObjectValue(const FloatingObjectAnchorRun& run) const override;
+};
 
 // Writes the outline width; an outline without colour (0 or 0x00FFFFFF, both with alpha 0) then
 // becomes opaque black so that it shows.

@@ -28,6 +28,10 @@ class DrawingOptions {
     const auto mask = static_cast<TValue>(TValue{1} << bit);
     value_ = static_cast<TValue>(on ? (value_ | mask) : (value_ & ~mask));
   }
+  // Clears the flags set in `mask`.
+  constexpr void ResetUse(DrawingOptions mask) {
+    value_ = static_cast<TValue>(value_ & ~mask.value_);
+  }
   friend constexpr bool operator==(DrawingOptions, DrawingOptions) = default;
 
  private:

@@ -19,43 +19,36 @@ size_t HashPart(const DrawingObjectRelativeVerticalSize& value) {
   return HashFields(value.height, value.from);
 }
 
-// Locks change what the user may do with the object, not where it lies.
-DocumentModelChangeActions ChangeActionsOf(UseFloatingObjectOption option) {
-  if (option == UseFloatingObjectOption::UseLocked ||
-      option == UseFloatingObjectOption::UseLockAspectRatio)
-    return {DocumentModelChangeAction::RaiseContentChanged};
-  return DrawingObjectLayoutActions();
-}
-
-// Stacking order and the behind-text layer set their flags only through a real change.
-constexpr bool FlagOnlyByChange(UseFloatingObjectOption option) {
-  return option == UseFloatingObjectOption::UseZOrder ||
-         option == UseFloatingObjectOption::UseIsBehindDoc;
-}
-
 }  // namespace
 
 size_t FloatingObjectInfo::Hash() const {
   size_t seed = 0;
-#define QW_HASH(Name, Type, Flag) seed = HashCombine(seed, HashPart(Name##_));
-  QW_FLOATING_VALUES(QW_HASH)
-#undef QW_HASH
+  for (size_t part : {HashPart(allow_overlap),
+                      HashPart(hidden),
+                      HashPart(layout_in_table_cell),
+                      HashPart(locked),
+                      HashPart(lock_aspect_ratio),
+                      HashPart(left_distance),
+                      HashPart(right_distance),
+                      HashPart(top_distance),
+                      HashPart(bottom_distance),
+                      HashPart(z_order),
+                      HashPart(actual_size),
+                      HashPart(relative_horizontal_size),
+                      HashPart(relative_vertical_size),
+                      HashPart(text_wrap_type),
+                      HashPart(text_wrap_side),
+                      HashPart(horizontal_position_type),
+                      HashPart(horizontal_position_alignment),
+                      HashPart(vertical_position_type),
+                      HashPart(vertical_position_alignment),
+                      HashPart(offset),
+                      HashPart(percent_offset),
+                      HashPart(is_behind_doc),
+                      HashPart(pseudo_inline)})
+    seed = HashCombine(seed, part);
   return seed;
 }
-
-// The flag is set even when the document keeps the old value, as every drawing record does.
-#define QW_DEFINE(Name, Type, Flag)                                               \
-  void FloatingObjectFormatting::Set##Name(const Type& value) {                   \
-    constexpr auto option = UseFloatingObjectOption::Use##Flag;                   \
-    if (Info().Name() == value && Options().GetValue(option)) return;             \
-    if (IsChangeAllowed()) MutableInfo().Set##Name(value);                        \
-    MutableOptions().SetValue(option, true);                                      \
-    if (option != UseFloatingObjectOption::UseActualSize) return;                 \
-    MutableOptions().SetValue(UseFloatingObjectOption::UseRelativeWidth, false);  \
-    MutableOptions().SetValue(UseFloatingObjectOption::UseRelativeHeight, false); \
-  }
-QW_FLOATING_VALUES(QW_DEFINE)
-#undef QW_DEFINE
 
 bool FloatingObjectFormatting::IsChangeAllowed() const {
   return DocumentModel()->DocumentCapabilities().FloatingObjectsAllowed();
@@ -67,33 +60,6 @@ FloatingObjectFormattingCache::FloatingObjectFormattingCache(CustomDocumentModel
   AppendDefaultItem(FloatingObjectFormatting(main_piece_table, document_model, &defaults,
                                              FloatingObjectOptions()));
 }
-
-FloatingObjectProperties::FloatingObjectProperties(IFloatingObjectPropertiesContainer* owner)
-    : RichEditIndexBasedObject(owner ? owner->GetPieceTable() : nullptr), owner_(owner) {}
-
-template <typename Modifier>
-void FloatingObjectProperties::Write(Modifier&& modifier) {
-  if (!disable_history_ || IsUpdateLocked()) {
-    SetPropertyValue(modifier);
-    return;
-  }
-  FloatingObjectFormatting record = InfoCore();
-  modifier(record);
-  SetIndexInitial(GetInfoIndex(record));
-}
-
-#define QW_DEFINE(Name, Type, Flag)                                                      \
-  void FloatingObjectProperties::Set##Name(Type value) {                                 \
-    constexpr auto option = UseFloatingObjectOption::Use##Flag;                          \
-    const bool same = Info().Info().Name() == value;                                     \
-    if (same && (FlagOnlyByChange(option) || Info().Options().GetValue(option))) return; \
-    Write([&](FloatingObjectFormatting& record) {                                        \
-      record.Set##Name(value);                                                           \
-      return ChangeActionsOf(option);                                                    \
-    });                                                                                  \
-  }
-QW_FLOATING_VALUES(QW_DEFINE)
-#undef QW_DEFINE
 
 void FloatingObjectProperties::SetActualWidth(int32_t value) {
   if (ActualWidth() == value && UseActualSize()) return;
@@ -143,20 +109,12 @@ bool FloatingObjectProperties::PutTextAtLargestSide() const {
   return WrapsAtSides() && TextWrapSide() == DrawingObjectTextWrapSide::Largest;
 }
 
-FloatingObjectProperties::Cache& FloatingObjectProperties::GetCache() const {
-  return DocumentModel()->Cache().FloatingObjectFormattingCache();
+UniqueItemsCache<FloatingObjectFormatting>& FloatingObjectTraits::GetCache(
+    CustomDocumentModel& document_model) {
+  return document_model.Cache().FloatingObjectFormattingCache();
 }
 
-DocumentModelChangeActions FloatingObjectProperties::GetBatchUpdateChangeActions() const {
-  return DrawingObjectLayoutActions();
-}
-
-std::unique_ptr<IndexChangedHistoryItemCore>
-FloatingObjectProperties::CreateIndexChangedHistoryItem(const IndexChange& change) {
-  return owner_->CreateFloatingObjectPropertiesChangedHistoryItem(Handle(), change);
-}
-
-void FloatingObjectProperties::OnIndexChanged() { owner_->OnFloatingObjectChanged(); }
+template class FormattingProperties<FloatingObjectTraits>;
 
 void FloatingObjectProperties::Reset() {
   Write([this](FloatingObjectFormatting& record) {
@@ -164,11 +122,6 @@ void FloatingObjectProperties::Reset() {
     record.ReplaceInfo(reset.Info(), reset.Options());
     return DrawingObjectLayoutActions();
   });
-}
-
-bool FloatingObjectProperties::Equals(const FloatingObjectProperties& other) const {
-  if (DocumentModel() == other.DocumentModel()) return Index() == other.Index();
-  return Info().PropertyEquals(other.Info());
 }
 
 }  // namespace qw

@@ -10,8 +10,8 @@
 #include "model/core/size.h"
 #include "model/core/utils_types.h"
 #include "model/formatting/drawing_options.h"
+#include "model/formatting/formatting_properties.h"
 #include "model/formatting/formatting_record.h"
-#include "model/formatting/index_based_object.h"
 
 namespace qw {
 
@@ -82,40 +82,31 @@ struct DrawingObjectRelativeVerticalSize {
   bool operator==(const DrawingObjectRelativeVerticalSize&) const = default;
 };
 
-// Name, type, use flag; every value here is written through the generic setter.
-#define QW_FLOATING_VALUES(V)                                                                   \
-  V(AllowOverlap, bool, AllowOverlap)                                                           \
-  V(Hidden, bool, Hidden)                                                                       \
-  V(LayoutInTableCell, bool, LayoutInTableCell)                                                 \
-  V(Locked, bool, Locked)                                                                       \
-  V(LockAspectRatio, bool, LockAspectRatio)                                                     \
-  V(LeftDistance, int32_t, LeftDistance)                                                        \
-  V(RightDistance, int32_t, RightDistance)                                                      \
-  V(TopDistance, int32_t, TopDistance)                                                          \
-  V(BottomDistance, int32_t, BottomDistance)                                                    \
-  V(ZOrder, int32_t, ZOrder)                                                                    \
-  V(ActualSize, Size, ActualSize)                                                               \
-  V(RelativeHorizontalSize, DrawingObjectRelativeHorizontalSize, RelativeWidth)                 \
-  V(RelativeVerticalSize, DrawingObjectRelativeVerticalSize, RelativeHeight)                    \
-  V(TextWrapType, DrawingObjectTextWrapType, TextWrapType)                                      \
-  V(TextWrapSide, DrawingObjectTextWrapSide, TextWrapSide)                                      \
-  V(HorizontalPositionType, RichEditShapeRelativeHorizontalPosition, HorizontalPositionType)    \
-  V(HorizontalPositionAlignment, RichEditShapeHorizontalAlignment, HorizontalPositionAlignment) \
-  V(VerticalPositionType, RichEditShapeRelativeVerticalPosition, VerticalPositionType)          \
-  V(VerticalPositionAlignment, RichEditShapeVerticalAlignment, VerticalPositionAlignment)       \
-  V(Offset, Point, Offset)                                                                      \
-  V(PercentOffset, Point, PercentOffset)                                                        \
-  V(IsBehindDoc, bool, IsBehindDoc)                                                             \
-  V(PseudoInline, bool, PseudoInline)
-
 // Every field zero, false or the first enumeration member: what a new floating object reads.
 struct FloatingObjectInfo {
-#define QW_FIELD(Name, Type, Flag)      \
-  Type Name##_{};                       \
-  Type Name() const { return Name##_; } \
-  void Set##Name(const Type& v) { Name##_ = v; }
-  QW_FLOATING_VALUES(QW_FIELD)
-#undef QW_FIELD
+  bool allow_overlap{};
+  bool hidden{};
+  bool layout_in_table_cell{};
+  bool locked{};
+  bool lock_aspect_ratio{};
+  int32_t left_distance{};
+  int32_t right_distance{};
+  int32_t top_distance{};
+  int32_t bottom_distance{};
+  int32_t z_order{};
+  Size actual_size{};
+  DrawingObjectRelativeHorizontalSize relative_horizontal_size{};
+  DrawingObjectRelativeVerticalSize relative_vertical_size{};
+  DrawingObjectTextWrapType text_wrap_type{};
+  DrawingObjectTextWrapSide text_wrap_side{};
+  RichEditShapeRelativeHorizontalPosition horizontal_position_type{};
+  RichEditShapeHorizontalAlignment horizontal_position_alignment{};
+  RichEditShapeRelativeVerticalPosition vertical_position_type{};
+  RichEditShapeVerticalAlignment vertical_position_alignment{};
+  Point offset{};
+  Point percent_offset{};
+  bool is_behind_doc{};
+  bool pseudo_inline{};
 
   void CopyFrom(const FloatingObjectInfo& source) { *this = source; }
   bool operator==(const FloatingObjectInfo&) const = default;
@@ -123,7 +114,7 @@ struct FloatingObjectInfo {
 };
 
 // Bit numbers of the use flags.
-enum class UseFloatingObjectOption : uint8_t {
+enum class UsedFloatingObjectOption : uint8_t {
   UseAllowOverlap,
   UseHidden,
   UseLayoutInTableCell,
@@ -148,18 +139,23 @@ enum class UseFloatingObjectOption : uint8_t {
   UseRelativeHeight,
   UsePercentOffset
 };
-using FloatingObjectOptions = DrawingOptions<UseFloatingObjectOption, uint32_t>;
+using FloatingObjectOptions = DrawingOptions<UsedFloatingObjectOption, uint32_t>;
 
 class FloatingObjectFormatting
     : public FormattingRecord<FloatingObjectInfo, FloatingObjectOptions> {
  public:
   using FormattingRecord::FormattingRecord;
 
-#define QW_DECLARE(Name, Type, Flag)          \
-  Type Name() const { return Info().Name(); } \
-  void Set##Name(const Type& value);
-  QW_FLOATING_VALUES(QW_DECLARE)
-#undef QW_DECLARE
+  // The setter of one value: as every drawing record's, and a new actual size clears the
+  // relative-size flags.
+  template <typename V>
+  void SetValue(V FloatingObjectInfo::*field, const V& value, UsedFloatingObjectOption option) {
+    if (Info().*field == value && Options().GetValue(option)) return;
+    SetFlaggedValue(field, value, option);
+    if (option != UsedFloatingObjectOption::UseActualSize) return;
+    MutableOptions().SetValue(UsedFloatingObjectOption::UseRelativeWidth, false);
+    MutableOptions().SetValue(UsedFloatingObjectOption::UseRelativeHeight, false);
+  }
 
   bool IsChangeAllowed() const override;
 };
@@ -176,17 +172,16 @@ class FloatingObjectFormattingCache : public UniqueItemsCache<FloatingObjectForm
                                 CustomPieceTable* main_piece_table);
 };
 
-class IFloatingObjectPropertiesContainer {
- public:
-  virtual CustomPieceTable* GetPieceTable() const = 0;
-  // The undo item of an index change of `object`.
-  virtual std::unique_ptr<IndexChangedHistoryItemCore>
-  CreateFloatingObjectPropertiesChangedHistoryItem(const IndexBasedObjectHandle& object,
-                                                   const IndexChange& change) = 0;
-  virtual void OnFloatingObjectChanged() = 0;
-
- protected:
-  ~IFloatingObjectPropertiesContainer() = default;
+class FloatingObjectProperties;
+struct FloatingObjectTraits {
+  using Properties = FloatingObjectProperties;
+  using Record = FloatingObjectFormatting;
+  using Option = UsedFloatingObjectOption;
+  using Mask = FloatingObjectOptions;
+  static UniqueItemsCache<FloatingObjectFormatting>& GetCache(CustomDocumentModel& document_model);
+  static DocumentModelChangeActions BatchUpdateChangeActions() {
+    return DrawingObjectLayoutActions();
+  }
 };
 
 // The placement that the size and position calculations of a floating object read.
@@ -213,17 +208,133 @@ class IFloatingDrawingObjectPlacement {
   ~IFloatingDrawingObjectPlacement() = default;
 };
 
-class FloatingObjectProperties : public RichEditIndexBasedObject<FloatingObjectFormatting> {
+class FloatingObjectProperties : public FormattingProperties<FloatingObjectTraits> {
  public:
-  // Throws ArgumentException("DocumentModelPart") without an owner or its piece table.
-  explicit FloatingObjectProperties(IFloatingObjectPropertiesContainer* owner);
+  using FormattingProperties::FormattingProperties;
 
-#define QW_DECLARE(Name, Type, Flag)                 \
-  Type Name() const { return Info().Info().Name(); } \
-  void Set##Name(Type value);                        \
-  bool Use##Name() const { return Info().Options().GetValue(UseFloatingObjectOption::Use##Flag); }
-  QW_FLOATING_VALUES(QW_DECLARE)
-#undef QW_DECLARE
+  bool AllowOverlap() const { return Info().Info().allow_overlap; }
+  void SetAllowOverlap(bool value) {
+    Set(&FloatingObjectInfo::allow_overlap, value, Option::UseAllowOverlap);
+  }
+  bool UseAllowOverlap() const { return GetUse(Option::UseAllowOverlap); }
+  bool Hidden() const { return Info().Info().hidden; }
+  void SetHidden(bool value) { Set(&FloatingObjectInfo::hidden, value, Option::UseHidden); }
+  bool UseHidden() const { return GetUse(Option::UseHidden); }
+  bool LayoutInTableCell() const { return Info().Info().layout_in_table_cell; }
+  void SetLayoutInTableCell(bool value) {
+    Set(&FloatingObjectInfo::layout_in_table_cell, value, Option::UseLayoutInTableCell);
+  }
+  bool UseLayoutInTableCell() const { return GetUse(Option::UseLayoutInTableCell); }
+  bool Locked() const { return Info().Info().locked; }
+  void SetLocked(bool value) { Set(&FloatingObjectInfo::locked, value, Option::UseLocked); }
+  bool UseLocked() const { return GetUse(Option::UseLocked); }
+  bool LockAspectRatio() const { return Info().Info().lock_aspect_ratio; }
+  void SetLockAspectRatio(bool value) {
+    Set(&FloatingObjectInfo::lock_aspect_ratio, value, Option::UseLockAspectRatio);
+  }
+  bool UseLockAspectRatio() const { return GetUse(Option::UseLockAspectRatio); }
+  int32_t LeftDistance() const { return Info().Info().left_distance; }
+  void SetLeftDistance(int32_t value) {
+    Set(&FloatingObjectInfo::left_distance, value, Option::UseLeftDistance);
+  }
+  bool UseLeftDistance() const { return GetUse(Option::UseLeftDistance); }
+  int32_t RightDistance() const { return Info().Info().right_distance; }
+  void SetRightDistance(int32_t value) {
+    Set(&FloatingObjectInfo::right_distance, value, Option::UseRightDistance);
+  }
+  bool UseRightDistance() const { return GetUse(Option::UseRightDistance); }
+  int32_t TopDistance() const { return Info().Info().top_distance; }
+  void SetTopDistance(int32_t value) {
+    Set(&FloatingObjectInfo::top_distance, value, Option::UseTopDistance);
+  }
+  bool UseTopDistance() const { return GetUse(Option::UseTopDistance); }
+  int32_t BottomDistance() const { return Info().Info().bottom_distance; }
+  void SetBottomDistance(int32_t value) {
+    Set(&FloatingObjectInfo::bottom_distance, value, Option::UseBottomDistance);
+  }
+  bool UseBottomDistance() const { return GetUse(Option::UseBottomDistance); }
+  int32_t ZOrder() const { return Info().Info().z_order; }
+  void SetZOrder(int32_t value) { Set(&FloatingObjectInfo::z_order, value, Option::UseZOrder); }
+  bool UseZOrder() const { return GetUse(Option::UseZOrder); }
+  Size ActualSize() const { return Info().Info().actual_size; }
+  void SetActualSize(const Size& value) {
+    Set(&FloatingObjectInfo::actual_size, value, Option::UseActualSize);
+  }
+  bool UseActualSize() const { return GetUse(Option::UseActualSize); }
+  DrawingObjectRelativeHorizontalSize RelativeHorizontalSize() const {
+    return Info().Info().relative_horizontal_size;
+  }
+  void SetRelativeHorizontalSize(const DrawingObjectRelativeHorizontalSize& value) {
+    Set(&FloatingObjectInfo::relative_horizontal_size, value, Option::UseRelativeWidth);
+  }
+  bool UseRelativeHorizontalSize() const { return GetUse(Option::UseRelativeWidth); }
+  DrawingObjectRelativeVerticalSize RelativeVerticalSize() const {
+    return Info().Info().relative_vertical_size;
+  }
+  void SetRelativeVerticalSize(const DrawingObjectRelativeVerticalSize& value) {
+    Set(&FloatingObjectInfo::relative_vertical_size, value, Option::UseRelativeHeight);
+  }
+  bool UseRelativeVerticalSize() const { return GetUse(Option::UseRelativeHeight); }
+  DrawingObjectTextWrapType TextWrapType() const { return Info().Info().text_wrap_type; }
+  void SetTextWrapType(DrawingObjectTextWrapType value) {
+    Set(&FloatingObjectInfo::text_wrap_type, value, Option::UseTextWrapType);
+  }
+  bool UseTextWrapType() const { return GetUse(Option::UseTextWrapType); }
+  DrawingObjectTextWrapSide TextWrapSide() const { return Info().Info().text_wrap_side; }
+  void SetTextWrapSide(DrawingObjectTextWrapSide value) {
+    Set(&FloatingObjectInfo::text_wrap_side, value, Option::UseTextWrapSide);
+  }
+  bool UseTextWrapSide() const { return GetUse(Option::UseTextWrapSide); }
+  RichEditShapeRelativeHorizontalPosition HorizontalPositionType() const {
+    return Info().Info().horizontal_position_type;
+  }
+  void SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition value) {
+    Set(&FloatingObjectInfo::horizontal_position_type, value, Option::UseHorizontalPositionType);
+  }
+  bool UseHorizontalPositionType() const { return GetUse(Option::UseHorizontalPositionType); }
+  RichEditShapeHorizontalAlignment HorizontalPositionAlignment() const {
+    return Info().Info().horizontal_position_alignment;
+  }
+  void SetHorizontalPositionAlignment(RichEditShapeHorizontalAlignment value) {
+    Set(&FloatingObjectInfo::horizontal_position_alignment, value,
+        Option::UseHorizontalPositionAlignment);
+  }
+  bool UseHorizontalPositionAlignment() const {
+    return GetUse(Option::UseHorizontalPositionAlignment);
+  }
+  RichEditShapeRelativeVerticalPosition VerticalPositionType() const {
+    return Info().Info().vertical_position_type;
+  }
+  void SetVerticalPositionType(RichEditShapeRelativeVerticalPosition value) {
+    Set(&FloatingObjectInfo::vertical_position_type, value, Option::UseVerticalPositionType);
+  }
+  bool UseVerticalPositionType() const { return GetUse(Option::UseVerticalPositionType); }
+  RichEditShapeVerticalAlignment VerticalPositionAlignment() const {
+    return Info().Info().vertical_position_alignment;
+  }
+  void SetVerticalPositionAlignment(RichEditShapeVerticalAlignment value) {
+    Set(&FloatingObjectInfo::vertical_position_alignment, value,
+        Option::UseVerticalPositionAlignment);
+  }
+  bool UseVerticalPositionAlignment() const { return GetUse(Option::UseVerticalPositionAlignment); }
+  Point Offset() const { return Info().Info().offset; }
+  void SetOffset(const Point& value) { Set(&FloatingObjectInfo::offset, value, Option::UseOffset); }
+  bool UseOffset() const { return GetUse(Option::UseOffset); }
+  Point PercentOffset() const { return Info().Info().percent_offset; }
+  void SetPercentOffset(const Point& value) {
+    Set(&FloatingObjectInfo::percent_offset, value, Option::UsePercentOffset);
+  }
+  bool UsePercentOffset() const { return GetUse(Option::UsePercentOffset); }
+  bool IsBehindDoc() const { return Info().Info().is_behind_doc; }
+  void SetIsBehindDoc(bool value) {
+    Set(&FloatingObjectInfo::is_behind_doc, value, Option::UseIsBehindDoc);
+  }
+  bool UseIsBehindDoc() const { return GetUse(Option::UseIsBehindDoc); }
+  bool PseudoInline() const { return Info().Info().pseudo_inline; }
+  void SetPseudoInline(bool value) {
+    Set(&FloatingObjectInfo::pseudo_inline, value, Option::UsePseudoInline);
+  }
+  bool UsePseudoInline() const { return GetUse(Option::UsePseudoInline); }
 
   int32_t ActualWidth() const { return ActualSize().cx; }
   int32_t ActualHeight() const { return ActualSize().cy; }
@@ -245,27 +356,44 @@ class FloatingObjectProperties : public RichEditIndexBasedObject<FloatingObjectF
   // While set, index changes are stored without undo item, change actions or notification.
   bool DisableHistory() const { return disable_history_; }
   void SetDisableHistory(bool value) { disable_history_ = value; }
-  IFloatingObjectPropertiesContainer* Owner() const { return owner_; }
+  // Outside a batch, also while history is disabled.
   void Reset();
-  // Same model: same index; across models: equal records.
-  bool Equals(const FloatingObjectProperties& other) const;
-  size_t Hash() const { return static_cast<size_t>(Index()); }
 
   // The object as the size and position calculations read it.
   const IFloatingDrawingObjectPlacement& Placement() const { return view_; }
   // Its place in the stacking order, which the z-order manager rearranges by undoable writes.
   IZOrderedObject& ZOrdered() { return view_; }
 
- protected:
-  Cache& GetCache() const override;
-  DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnIndexChanged() override;
-
  private:
+  // Stacking order and the behind-text layer set their flags only through a real change.
+  static constexpr bool FlagOnlyByChange(Option option) {
+    return option == Option::UseZOrder || option == Option::UseIsBehindDoc;
+  }
+  // Locks change what the user may do with the object, not where it lies.
+  static DocumentModelChangeActions ChangeActionsOf(Option option) {
+    if (option == Option::UseLocked || option == Option::UseLockAspectRatio)
+      return {DocumentModelChangeAction::RaiseContentChanged};
+    return DrawingObjectLayoutActions();
+  }
+  template <typename V>
+  void Set(V FloatingObjectInfo::*field, const V& value, Option option) {
+    if (Info().Info().*field == value && (FlagOnlyByChange(option) || GetUse(option))) return;
+    Write([&](FloatingObjectFormatting& record) {
+      record.SetValue(field, value, option);
+      return ChangeActionsOf(option);
+    });
+  }
+  // While history is disabled outside a batch, the new index is stored without undo item.
   template <typename Modifier>
-  void Write(Modifier&& modifier);
+  void Write(Modifier&& modifier) {
+    if (!disable_history_ || IsUpdateLocked()) {
+      SetPropertyValue(modifier);
+      return;
+    }
+    FloatingObjectFormatting record = InfoCore();
+    modifier(record);
+    SetIndexInitial(GetInfoIndex(record));
+  }
   bool WrapsAtSides() const;
 
   class View final : public IFloatingDrawingObjectPlacement, public IZOrderedObject {
@@ -312,9 +440,10 @@ class FloatingObjectProperties : public RichEditIndexBasedObject<FloatingObjectF
     FloatingObjectProperties& properties_;
   };
 
-  IFloatingObjectPropertiesContainer* owner_;  // not owned
   bool disable_history_ = false;
   View view_{*this};
 };
+
+extern template class FormattingProperties<FloatingObjectTraits>;
 
 }  // namespace qw

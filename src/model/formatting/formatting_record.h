@@ -49,6 +49,14 @@ class FormattingRecord {
   size_t Hash() const { return HashFields(info_, options_.Value()); }
   // Whether the document lets this kind of formatting change.
   virtual bool IsChangeAllowed() const { return true; }
+  // The setter of a drawing record: an equal value whose flag is set changes nothing; the flag is
+  // set even where the document refuses the value.
+  template <typename V, typename TOption>
+  void SetFlaggedValue(V TInfo::*field, const V& value, TOption option) {
+    if (info_.*field == value && options_.GetValue(option)) return;
+    if (IsChangeAllowed()) info_.*field = value;
+    options_.SetValue(option, true);
+  }
 
  protected:
   TInfo& MutableInfo() { return info_; }

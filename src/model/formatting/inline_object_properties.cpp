@@ -15,7 +15,7 @@ DocumentModelChangeActions InlineObjectLayoutChangeActions() {
           A::ResetRuler};
 }
 
-InlinePictureProperties::InlinePictureProperties(IInlinePicturePropertiesContainer* owner)
+InlinePictureProperties::InlinePictureProperties(IPropertiesOwner<InlinePictureProperties>* owner)
     : InlineObjectProperties(owner ? owner->GetPieceTable() : nullptr), owner_(owner) {}
 
 #define QW_DEFINE(Name, Type, Layout)                                                     \
@@ -39,10 +39,10 @@ InlinePictureProperties::Cache& InlinePictureProperties::GetCache() const {
 
 std::unique_ptr<IndexChangedHistoryItemCore> InlinePictureProperties::CreateIndexChangedHistoryItem(
     const IndexChange& change) {
-  return owner_->CreateInlinePicturePropertiesChangedHistoryItem(change);
+  return owner_->CreatePropertiesChangedHistoryItem(*this, change);
 }
 
-void InlinePictureProperties::OnIndexChanged() { owner_->OnInlinePicturePropertiesChanged(); }
+void InlinePictureProperties::OnIndexChanged() { owner_->OnPropertiesChanged(*this); }
 
 InlineCustomObjectProperties::Cache& InlineCustomObjectProperties::GetCache() const {
   return DocumentModel()->Cache().InlineCustomObjectInfoCache();

@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 
+#include "model/formatting/formatting_properties.h"
 #include "model/formatting/index_based_object.h"
 #include "model/formatting/inline_object_info.h"
 
@@ -38,21 +39,10 @@ class InlineObjectProperties : public RichEditIndexBasedObject<T> {
   }
 };
 
-// The inline picture run implements it.
-class IInlinePicturePropertiesContainer {
- public:
-  virtual CustomPieceTable* GetPieceTable() = 0;
-  virtual std::unique_ptr<IndexChangedHistoryItemCore>
-  CreateInlinePicturePropertiesChangedHistoryItem(const IndexChange& change) = 0;
-  virtual void OnInlinePicturePropertiesChanged() = 0;
-
- protected:
-  ~IInlinePicturePropertiesContainer() = default;
-};
-
 class InlinePictureProperties : public InlineObjectProperties<InlinePictureInfo> {
  public:
-  explicit InlinePictureProperties(IInlinePicturePropertiesContainer* owner);
+  // The inline picture run owns it.
+  explicit InlinePictureProperties(IPropertiesOwner<InlinePictureProperties>* owner);
 
   AlphaColor FillColor() const { return Info().FillColor(); }
   void SetFillColor(AlphaColor value);
@@ -74,7 +64,7 @@ class InlinePictureProperties : public InlineObjectProperties<InlinePictureInfo>
   void OnIndexChanged() override;
 
  private:
-  IInlinePicturePropertiesContainer* owner_;  // not owned
+  IPropertiesOwner<InlinePictureProperties>* owner_;  // not owned
 };
 
 class InlineCustomObjectProperties : public InlineObjectProperties<InlineCustomObjectInfo> {

@@ -70,42 +70,15 @@ class IPropertiesContainer {
   virtual void RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) = 0;
   virtual void ResetPropertyUse(Properties property) = 0;
   virtual void ApplyChanges(DocumentModelChangeActions actions) = 0;
+  // Whether the owner's options mark used a flag of `mask`, in the owner's own masks: the border
+  // collections ask with theirs, which differ between tables and cells.
+  virtual bool GetUse(int32_t mask) const = 0;
+  // Whether `property` is used; false for a property the owner does not map (the cell margins
+  // ask for their sides).
+  virtual bool IsPropertyUsed(Properties property) const = 0;
 
  protected:
   ~IPropertiesContainer() = default;
-};
-
-// The owner of cell margins: which margins its options mark as used. The containers below share
-// one IPropertiesContainer base, so a table's or cell's properties implement it once.
-class ICellMarginsContainer : public virtual IPropertiesContainer {
- public:
-  virtual bool UseLeftMargin() const = 0;
-  virtual bool UseRightMargin() const = 0;
-  virtual bool UseTopMargin() const = 0;
-  virtual bool UseBottomMargin() const = 0;
-
- protected:
-  ~ICellMarginsContainer() = default;
-};
-
-// An owner that answers use flags by mask: the border collections ask it with their own masks,
-// which differ between tables and cells.
-class IPropertiesContainerWithMask : public virtual IPropertiesContainer {
- public:
-  virtual bool GetUse(int32_t mask) const = 0;
-
- protected:
-  ~IPropertiesContainerWithMask() = default;
-};
-
-class ITablePropertiesContainer : public IPropertiesContainerWithMask {
- protected:
-  ~ITablePropertiesContainer() = default;
-};
-
-class ICellPropertiesContainer : public IPropertiesContainerWithMask {
- protected:
-  ~ICellPropertiesContainer() = default;
 };
 
 // Holds an owner's properties update open for a scope and closes it on every path out of it.

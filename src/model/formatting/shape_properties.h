@@ -7,16 +7,10 @@
 #include "base/hash.h"
 #include "model/core/utils_types.h"
 #include "model/formatting/drawing_options.h"
+#include "model/formatting/formatting_properties.h"
 #include "model/formatting/formatting_record.h"
-#include "model/formatting/index_based_object.h"
 
 namespace qw {
-
-#define QW_SHAPE_VALUES(V)    \
-  V(FillColor, AlphaColor)    \
-  V(OutlineColor, AlphaColor) \
-  V(OutlineWidth, int32_t)    \
-  V(Rotation, int32_t)
 
 // All zero by default: no fill, no outline, no rotation. Rotation is in 1/60000 degree.
 struct ShapeInfo {
@@ -24,15 +18,6 @@ struct ShapeInfo {
   AlphaColor outline_color = 0;
   int32_t outline_width = 0;
   int32_t rotation = 0;
-
-  AlphaColor FillColor() const { return fill_color; }
-  void SetFillColor(AlphaColor v) { fill_color = v; }
-  AlphaColor OutlineColor() const { return outline_color; }
-  void SetOutlineColor(AlphaColor v) { outline_color = v; }
-  int32_t OutlineWidth() const { return outline_width; }
-  void SetOutlineWidth(int32_t v) { outline_width = v; }
-  int32_t Rotation() const { return rotation; }
-  void SetRotation(int32_t v) { rotation = v; }
 
   void CopyFrom(const ShapeInfo& source) { *this = source; }
   bool operator==(const ShapeInfo&) const = default;
@@ -51,12 +36,6 @@ class ShapeFormatting : public FormattingRecord<ShapeInfo, ShapeOptions> {
  public:
   using FormattingRecord::FormattingRecord;
 
-#define QW_DECLARE(Name, Type)                \
-  Type Name() const { return Info().Name(); } \
-  void Set##Name(Type value);
-  QW_SHAPE_VALUES(QW_DECLARE)
-#undef QW_DECLARE
-
   bool IsChangeAllowed() const override;
 };
 
@@ -71,48 +50,46 @@ class ShapeFormattingCache : public UniqueItemsCache<ShapeFormatting> {
   ShapeFormattingCache(CustomDocumentModel* document_model, CustomPieceTable* main_piece_table);
 };
 
-class IShapeContainer {
- public:
-  virtual CustomPieceTable* GetPieceTable() const = 0;
-  virtual void OnShapeChanged() = 0;
-  // The undo item of an index change of `object`.
-  virtual std::unique_ptr<IndexChangedHistoryItemCore> CreateShapeChangedHistoryItem(
-      const IndexBasedObjectHandle& object, const IndexChange& change) = 0;
-
- protected:
-  ~IShapeContainer() = default;
+class Shape;
+struct ShapeTraits {
+  using Properties = Shape;
+  using Record = ShapeFormatting;
+  using Option = UsedShapeOption;
+  using Mask = ShapeOptions;
+  static UniqueItemsCache<ShapeFormatting>& GetCache(CustomDocumentModel& document_model);
+  static DocumentModelChangeActions BatchUpdateChangeActions() {
+    return DrawingObjectLayoutActions();
+  }
 };
 
-class Shape : public RichEditIndexBasedObject<ShapeFormatting> {
+class Shape : public FormattingProperties<ShapeTraits> {
  public:
-  // Throws ArgumentException("DocumentModelPart") without an owner or its piece table.
-  explicit Shape(IShapeContainer* owner);
+  using FormattingProperties::FormattingProperties;
 
-#define QW_DECLARE(Name, Type)                       \
-  Type Name() const { return Info().Info().Name(); } \
-  void Set##Name(Type value);                        \
-  bool Use##Name() const { return Info().Options().GetValue(UsedShapeOption::Use##Name); }
-  QW_SHAPE_VALUES(QW_DECLARE)
-#undef QW_DECLARE
-
-  IShapeContainer* Owner() const { return owner_; }
-  void Reset();
-  // Clears the flags in `options`; the values stay.
-  void ResetUse(ShapeOptions options);
-  void ResetAllUse();
-  // Same model: same index; across models: equal records.
-  bool Equals(const Shape& other) const;
-  size_t Hash() const { return static_cast<size_t>(Index()); }
-
- protected:
-  Cache& GetCache() const override;
-  DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnIndexChanged() override;
+  AlphaColor FillColor() const { return Info().Info().fill_color; }
+  void SetFillColor(AlphaColor value) { Set(&ShapeInfo::fill_color, value, Option::UseFillColor); }
+  bool UseFillColor() const { return GetUse(Option::UseFillColor); }
+  AlphaColor OutlineColor() const { return Info().Info().outline_color; }
+  void SetOutlineColor(AlphaColor value) {
+    Set(&ShapeInfo::outline_color, value, Option::UseOutlineColor);
+  }
+  bool UseOutlineColor() const { return GetUse(Option::UseOutlineColor); }
+  int32_t OutlineWidth() const { return Info().Info().outline_width; }
+  void SetOutlineWidth(int32_t value) {
+    Set(&ShapeInfo::outline_width, value, Option::UseOutlineWidth);
+  }
+  bool UseOutlineWidth() const { return GetUse(Option::UseOutlineWidth); }
+  int32_t Rotation() const { return Info().Info().rotation; }
+  void SetRotation(int32_t value) { Set(&ShapeInfo::rotation, value, Option::UseRotation); }
+  bool UseRotation() const { return GetUse(Option::UseRotation); }
 
  private:
-  IShapeContainer* owner_;  // not owned
+  template <typename V>
+  void Set(V ShapeInfo::*field, V value, Option option) {
+    SetFlaggedValue(field, value, option, DrawingObjectLayoutActions());
+  }
 };
+
+extern template class FormattingProperties<ShapeTraits>;
 
 }  // namespace qw

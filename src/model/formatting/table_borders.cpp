@@ -22,7 +22,7 @@ void MergeIfMissing(Border& target, bool used_here, const Border& source, bool u
 
 }  // namespace
 
-BordersBase::BordersBase(CustomPieceTable* piece_table, IPropertiesContainerWithMask& owner)
+BordersBase::BordersBase(CustomPieceTable* piece_table, IPropertiesContainer& owner)
     : owner_(owner),
       top_(piece_table, &owner),
       left_(piece_table, &owner),
@@ -84,7 +84,7 @@ int32_t TableBorders::InsideVerticalBorderMask() const {
 
 // ---- TableCellBorders ----
 
-TableCellBorders::TableCellBorders(CustomPieceTable* piece_table, ICellPropertiesContainer& owner)
+TableCellBorders::TableCellBorders(CustomPieceTable* piece_table, IPropertiesContainer& owner)
     : BordersBase(piece_table, owner),
       top_left_diagonal_(piece_table, &owner),
       top_right_diagonal_(piece_table, &owner) {}

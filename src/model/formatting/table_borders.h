@@ -13,7 +13,7 @@ struct CombinedCellBordersInfo;
 
 class BordersBase {
  public:
-  BordersBase(CustomPieceTable* piece_table, IPropertiesContainerWithMask& owner);
+  BordersBase(CustomPieceTable* piece_table, IPropertiesContainer& owner);
   virtual ~BordersBase() = default;
   BordersBase(const BordersBase&) = delete;
   BordersBase& operator=(const BordersBase&) = delete;
@@ -39,7 +39,7 @@ class BordersBase {
   bool UseInsideVerticalBorder() const { return owner_.GetUse(InsideVerticalBorderMask()); }
 
  protected:
-  IPropertiesContainerWithMask& Owner() const { return owner_; }
+  IPropertiesContainer& Owner() const { return owner_; }
   // Copies the borders `borders` uses (indexes in one document, records across documents); the
   // others keep their values and flags.
   void CopyFromCore(const BordersBase& borders);
@@ -54,7 +54,7 @@ class BordersBase {
   virtual int32_t InsideVerticalBorderMask() const = 0;
 
  private:
-  IPropertiesContainerWithMask& owner_;
+  IPropertiesContainer& owner_;
   qw::TopBorder top_;
   qw::LeftBorder left_;
   qw::RightBorder right_;
@@ -65,7 +65,7 @@ class BordersBase {
 
 class TableBorders : public BordersBase {
  public:
-  TableBorders(CustomPieceTable* piece_table, ITablePropertiesContainer& owner)
+  TableBorders(CustomPieceTable* piece_table, IPropertiesContainer& owner)
       : BordersBase(piece_table, owner) {}
 
   // Every border at the same cache index.
@@ -85,7 +85,7 @@ class TableBorders : public BordersBase {
 
 class TableCellBorders : public BordersBase {
  public:
-  TableCellBorders(CustomPieceTable* piece_table, ICellPropertiesContainer& owner);
+  TableCellBorders(CustomPieceTable* piece_table, IPropertiesContainer& owner);
 
   qw::TopLeftDiagonalBorder& TopLeftDiagonalBorder() { return top_left_diagonal_; }
   const qw::TopLeftDiagonalBorder& TopLeftDiagonalBorder() const { return top_left_diagonal_; }

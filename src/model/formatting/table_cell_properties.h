@@ -26,9 +26,7 @@ class ICellPropertiesOwner {
   ~ICellPropertiesOwner() = default;
 };
 
-class TableCellProperties : public PropertiesBase<TableCellPropertiesOptions>,
-                            public ICellMarginsContainer,
-                            public ICellPropertiesContainer {
+class TableCellProperties : public PropertiesBase<TableCellPropertiesOptions> {
  public:
   using Options = TableCellPropertiesOptions;
 
@@ -76,11 +74,10 @@ class TableCellProperties : public PropertiesBase<TableCellPropertiesOptions>,
   qw::ShadingPattern Shading() const { return general_settings_.Shading(); }
   void SetShading(qw::ShadingPattern value) { general_settings_.SetShading(value); }
 
-  bool GetUse(int32_t mask) const override { return PropertiesBase::GetUse(mask); }
-  bool UseLeftMargin() const override { return GetUse(Options::kMaskUseLeftMargin); }
-  bool UseRightMargin() const override { return GetUse(Options::kMaskUseRightMargin); }
-  bool UseTopMargin() const override { return GetUse(Options::kMaskUseTopMargin); }
-  bool UseBottomMargin() const override { return GetUse(Options::kMaskUseBottomMargin); }
+  bool UseLeftMargin() const { return GetUse(Options::kMaskUseLeftMargin); }
+  bool UseRightMargin() const { return GetUse(Options::kMaskUseRightMargin); }
+  bool UseTopMargin() const { return GetUse(Options::kMaskUseTopMargin); }
+  bool UseBottomMargin() const { return GetUse(Options::kMaskUseBottomMargin); }
   bool UsePreferredWidth() const { return GetUse(Options::kMaskUsePreferredWidth); }
   bool UseHideCellMark() const { return GetUse(Options::kMaskUseHideCellMark); }
   bool UseNoWrap() const { return GetUse(Options::kMaskUseNoWrap); }

@@ -12,9 +12,7 @@
 
 namespace qw {
 
-class TableProperties : public PropertiesBase<TablePropertiesOptions>,
-                        public ICellMarginsContainer,
-                        public ITablePropertiesContainer {
+class TableProperties : public PropertiesBase<TablePropertiesOptions> {
  public:
   using Options = TablePropertiesOptions;
 
@@ -59,11 +57,10 @@ class TableProperties : public PropertiesBase<TablePropertiesOptions>,
     general_settings_.SetTableAlignment(value);
   }
 
-  bool GetUse(int32_t mask) const override { return PropertiesBase::GetUse(mask); }
-  bool UseLeftMargin() const override { return GetUse(Options::kMaskUseLeftMargin); }
-  bool UseRightMargin() const override { return GetUse(Options::kMaskUseRightMargin); }
-  bool UseTopMargin() const override { return GetUse(Options::kMaskUseTopMargin); }
-  bool UseBottomMargin() const override { return GetUse(Options::kMaskUseBottomMargin); }
+  bool UseLeftMargin() const { return GetUse(Options::kMaskUseLeftMargin); }
+  bool UseRightMargin() const { return GetUse(Options::kMaskUseRightMargin); }
+  bool UseTopMargin() const { return GetUse(Options::kMaskUseTopMargin); }
+  bool UseBottomMargin() const { return GetUse(Options::kMaskUseBottomMargin); }
   bool UseCellSpacing() const { return GetUse(Options::kMaskUseCellSpacing); }
   bool UseTableIndent() const { return GetUse(Options::kMaskUseTableIndent); }
   bool UsePreferredWidth() const { return GetUse(Options::kMaskUsePreferredWidth); }

@@ -56,7 +56,11 @@ class PropertiesBase : public RichEditIndexBasedObject<Options>,
   explicit PropertiesBase(CustomPieceTable* piece_table);
 
   CustomPieceTable* PieceTable() const { return this->DocumentModelPart(); }
-  bool GetUse(int32_t mask) const { return this->Info().GetValue(mask); }
+  bool GetUse(int32_t mask) const override { return this->Info().GetValue(mask); }
+  bool IsPropertyUsed(Properties property) const override {
+    const std::optional<Accessor> accessor = GetAccessor(property);
+    return accessor && accessor->Get(this->Info());
+  }
   int32_t UseValue() const { return this->Info().Value(); }
   // Clears the bits of `mask`; the values stay.
   void ResetUse(int32_t mask);

@@ -6,23 +6,13 @@
 
 #include "base/hash.h"
 #include "model/formatting/drawing_options.h"
+#include "model/formatting/formatting_properties.h"
 #include "model/formatting/formatting_record.h"
-#include "model/formatting/index_based_object.h"
 #include "model/formatting/section_infos.h"
 
 namespace qw {
 
 class DocumentModelUnitConverter;
-
-#define QW_TEXT_BOX_VALUES(V)                 \
-  V(LeftMargin, int32_t)                      \
-  V(RightMargin, int32_t)                     \
-  V(TopMargin, int32_t)                       \
-  V(BottomMargin, int32_t)                    \
-  V(ResizeShapeToFitText, bool)               \
-  V(WrapText, bool)                           \
-  V(VerticalAlignment, qw::VerticalAlignment) \
-  V(Upright, bool)
 
 struct TextBoxInfo {
   int32_t left_margin = 0;
@@ -37,23 +27,6 @@ struct TextBoxInfo {
   // What a new text box starts from: wrapped text and margins of 30 and 15 documents.
   static TextBoxInfo CreateDefault(const DocumentModelUnitConverter& unit_converter);
 
-  int32_t LeftMargin() const { return left_margin; }
-  void SetLeftMargin(int32_t v) { left_margin = v; }
-  int32_t RightMargin() const { return right_margin; }
-  void SetRightMargin(int32_t v) { right_margin = v; }
-  int32_t TopMargin() const { return top_margin; }
-  void SetTopMargin(int32_t v) { top_margin = v; }
-  int32_t BottomMargin() const { return bottom_margin; }
-  void SetBottomMargin(int32_t v) { bottom_margin = v; }
-  bool ResizeShapeToFitText() const { return resize_shape_to_fit_text; }
-  void SetResizeShapeToFitText(bool v) { resize_shape_to_fit_text = v; }
-  bool WrapText() const { return wrap_text; }
-  void SetWrapText(bool v) { wrap_text = v; }
-  qw::VerticalAlignment VerticalAlignment() const { return vertical_alignment; }
-  void SetVerticalAlignment(qw::VerticalAlignment v) { vertical_alignment = v; }
-  bool Upright() const { return upright; }
-  void SetUpright(bool v) { upright = v; }
-
   void CopyFrom(const TextBoxInfo& source) { *this = source; }
   bool operator==(const TextBoxInfo&) const = default;
   size_t Hash() const {
@@ -64,7 +37,7 @@ struct TextBoxInfo {
 };
 
 // Bit numbers of the text-box use flags.
-enum class UseTextBoxOption : uint8_t {
+enum class UsedTextBoxOption : uint8_t {
   UseLeftMargin,
   UseRightMargin,
   UseTopMargin,
@@ -74,17 +47,11 @@ enum class UseTextBoxOption : uint8_t {
   UseVerticalAlignment,
   UseUpright
 };
-using TextBoxOptions = DrawingOptions<UseTextBoxOption, uint8_t>;
+using TextBoxOptions = DrawingOptions<UsedTextBoxOption, uint8_t>;
 
 class TextBoxFormatting : public FormattingRecord<TextBoxInfo, TextBoxOptions> {
  public:
   using FormattingRecord::FormattingRecord;
-
-#define QW_DECLARE(Name, Type)                \
-  Type Name() const { return Info().Name(); } \
-  void Set##Name(Type value);
-  QW_TEXT_BOX_VALUES(QW_DECLARE)
-#undef QW_DECLARE
 
   bool IsChangeAllowed() const override;
 };
@@ -103,48 +70,72 @@ class TextBoxFormattingCache : public UniqueItemsCache<TextBoxFormatting> {
                          const DocumentModelUnitConverter& unit_converter);
 };
 
-class ITextBoxPropertiesContainer {
- public:
-  virtual CustomPieceTable* GetPieceTable() const = 0;
-  // The undo item of an index change of `object`.
-  virtual std::unique_ptr<IndexChangedHistoryItemCore> CreateTextBoxChangedHistoryItem(
-      const IndexBasedObjectHandle& object, const IndexChange& change) = 0;
-  virtual void OnTextBoxChanged() = 0;
-
- protected:
-  ~ITextBoxPropertiesContainer() = default;
+class TextBoxProperties;
+struct TextBoxTraits {
+  using Properties = TextBoxProperties;
+  using Record = TextBoxFormatting;
+  using Option = UsedTextBoxOption;
+  using Mask = TextBoxOptions;
+  static UniqueItemsCache<TextBoxFormatting>& GetCache(CustomDocumentModel& document_model);
+  static DocumentModelChangeActions BatchUpdateChangeActions() {
+    return DrawingObjectLayoutActions();
+  }
 };
 
-class TextBoxProperties : public RichEditIndexBasedObject<TextBoxFormatting> {
+class TextBoxProperties : public FormattingProperties<TextBoxTraits> {
  public:
-  // Throws ArgumentException("DocumentModelPart") without an owner or its piece table.
-  explicit TextBoxProperties(ITextBoxPropertiesContainer* owner);
+  using FormattingProperties::FormattingProperties;
 
-#define QW_DECLARE(Name, Type)                       \
-  Type Name() const { return Info().Info().Name(); } \
-  void Set##Name(Type value);                        \
-  bool Use##Name() const { return Info().Options().GetValue(UseTextBoxOption::Use##Name); }
-  QW_TEXT_BOX_VALUES(QW_DECLARE)
-#undef QW_DECLARE
+  int32_t LeftMargin() const { return Info().Info().left_margin; }
+  void SetLeftMargin(int32_t value) {
+    Set(&TextBoxInfo::left_margin, value, Option::UseLeftMargin);
+  }
+  bool UseLeftMargin() const { return GetUse(Option::UseLeftMargin); }
+  int32_t RightMargin() const { return Info().Info().right_margin; }
+  void SetRightMargin(int32_t value) {
+    Set(&TextBoxInfo::right_margin, value, Option::UseRightMargin);
+  }
+  bool UseRightMargin() const { return GetUse(Option::UseRightMargin); }
+  int32_t TopMargin() const { return Info().Info().top_margin; }
+  void SetTopMargin(int32_t value) { Set(&TextBoxInfo::top_margin, value, Option::UseTopMargin); }
+  bool UseTopMargin() const { return GetUse(Option::UseTopMargin); }
+  int32_t BottomMargin() const { return Info().Info().bottom_margin; }
+  void SetBottomMargin(int32_t value) {
+    Set(&TextBoxInfo::bottom_margin, value, Option::UseBottomMargin);
+  }
+  bool UseBottomMargin() const { return GetUse(Option::UseBottomMargin); }
+  bool ResizeShapeToFitText() const { return Info().Info().resize_shape_to_fit_text; }
+  void SetResizeShapeToFitText(bool value) {
+    Set(&TextBoxInfo::resize_shape_to_fit_text, value, Option::UseResizeShapeToFitText);
+  }
+  bool UseResizeShapeToFitText() const { return GetUse(Option::UseResizeShapeToFitText); }
+  bool WrapText() const { return Info().Info().wrap_text; }
+  void SetWrapText(bool value) { Set(&TextBoxInfo::wrap_text, value, Option::UseWrapText); }
+  bool UseWrapText() const { return GetUse(Option::UseWrapText); }
+  qw::VerticalAlignment VerticalAlignment() const { return Info().Info().vertical_alignment; }
+  void SetVerticalAlignment(qw::VerticalAlignment value) {
+    Set(&TextBoxInfo::vertical_alignment, value, Option::UseVerticalAlignment);
+  }
+  bool UseVerticalAlignment() const { return GetUse(Option::UseVerticalAlignment); }
+  bool Upright() const { return Info().Info().upright; }
+  void SetUpright(bool value) { Set(&TextBoxInfo::upright, value, Option::UseUpright); }
+  bool UseUpright() const { return GetUse(Option::UseUpright); }
 
-  ITextBoxPropertiesContainer* Owner() const { return owner_; }
-  void Reset();
-  // The flags become exactly `options`; the values stay.
-  void ResetUse(TextBoxOptions options);
-  void ResetAllUse() { ResetUse(TextBoxOptions()); }
-  // Same model: same index; across models: equal records.
-  bool Equals(const TextBoxProperties& other) const;
-  size_t Hash() const { return static_cast<size_t>(Index()); }
-
- protected:
-  Cache& GetCache() const override;
-  DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnIndexChanged() override;
+  // The flags become exactly `options` (those outside it are cleared, those in it set); the
+  // values stay. A text box has no ResetUse: the other kinds clear only the given flags, and a
+  // caller that meant that here would silently set flags.
+  void ReplaceUse(TextBoxOptions options) {
+    ReplaceRecord([options](TextBoxFormatting& record) { record.SetOptions(options); });
+  }
+  void ResetUse(Mask) = delete;
 
  private:
-  ITextBoxPropertiesContainer* owner_;  // not owned
+  template <typename V>
+  void Set(V TextBoxInfo::*field, V value, Option option) {
+    SetFlaggedValue(field, value, option, DrawingObjectLayoutActions());
+  }
 };
+
+extern template class FormattingProperties<TextBoxTraits>;
 
 }  // namespace qw

@@ -162,7 +162,7 @@ const MarginUnitBase::MarginPropertyAccessorBase& BottomMarginUnit::SharedAccess
 
 // ---- CellMargins ----
 
-CellMargins::CellMargins(CustomPieceTable* piece_table, ICellMarginsContainer* owner)
+CellMargins::CellMargins(CustomPieceTable* piece_table, IPropertiesContainer* owner)
     : owner_(owner),
       top_(std::make_unique<TopMarginUnit>(piece_table, owner)),
       left_(std::make_unique<LeftMarginUnit>(piece_table, owner)),

@@ -107,7 +107,7 @@ QW_MARGIN_UNIT(BottomMarginUnit, BottomMargin)
 
 class CellMargins {
  public:
-  CellMargins(CustomPieceTable* piece_table, ICellMarginsContainer* owner);
+  CellMargins(CustomPieceTable* piece_table, IPropertiesContainer* owner);
   CellMargins(const CellMargins&) = delete;
   CellMargins& operator=(const CellMargins&) = delete;
 
@@ -119,10 +119,10 @@ class CellMargins {
   const LeftMarginUnit& Left() const { return *left_; }
   const RightMarginUnit& Right() const { return *right_; }
   const BottomMarginUnit& Bottom() const { return *bottom_; }
-  bool UseLeftMargin() const { return owner_->UseLeftMargin(); }
-  bool UseRightMargin() const { return owner_->UseRightMargin(); }
-  bool UseTopMargin() const { return owner_->UseTopMargin(); }
-  bool UseBottomMargin() const { return owner_->UseBottomMargin(); }
+  bool UseLeftMargin() const { return owner_->IsPropertyUsed(Properties::LeftMargin); }
+  bool UseRightMargin() const { return owner_->IsPropertyUsed(Properties::RightMargin); }
+  bool UseTopMargin() const { return owner_->IsPropertyUsed(Properties::TopMargin); }
+  bool UseBottomMargin() const { return owner_->IsPropertyUsed(Properties::BottomMargin); }
 
   bool AreSame(const CellMargins& other) const;
   // One batch of the owner; indexes within one document, values across documents.
@@ -133,7 +133,7 @@ class CellMargins {
   std::unique_ptr<CombinedCellMarginsInfo> ToCombinedInfo() const;
 
  private:
-  ICellMarginsContainer* owner_;  // not owned
+  IPropertiesContainer* owner_;  // not owned
   std::unique_ptr<TopMarginUnit> top_;
   std::unique_ptr<LeftMarginUnit> left_;
   std::unique_ptr<RightMarginUnit> right_;

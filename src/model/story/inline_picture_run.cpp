@@ -243,10 +243,10 @@ void InlinePictureRun::BeforeRunRemoved() {
   content_->UnsubscribeImageEvents();
 }
 
-CustomPieceTable* InlinePictureRun::GetPieceTable() { return PieceTable(); }
+CustomPieceTable* InlinePictureRun::GetPieceTable() const { return PieceTable(); }
 
-std::unique_ptr<IndexChangedHistoryItemCore>
-InlinePictureRun::CreateInlinePicturePropertiesChangedHistoryItem(const IndexChange& change) {
+std::unique_ptr<IndexChangedHistoryItemCore> InlinePictureRun::CreatePropertiesChangedHistoryItem(
+    InlinePictureProperties& /*properties*/, const IndexChange& change) {
   return std::make_unique<RunInlinePicturePropertiesChangedHistoryItem>(PieceTable(), GetRunIndex(),
                                                                         change);
 }

@@ -108,7 +108,7 @@ class CustomObjectContent {
 class PictureFloatingObjectContent;
 
 class InlinePictureRun : public InlineObjectRunBase<InlinePictureProperties>,
-                         public IInlinePicturePropertiesContainer,
+                         public IPropertiesOwner<InlinePictureProperties>,
                          public IPictureContainerRun {
  public:
   static constexpr bool IsKind(RunKind kind) { return kind == RunKind::InlinePicture; }
@@ -161,11 +161,10 @@ class InlinePictureRun : public InlineObjectRunBase<InlinePictureProperties>,
   // formatting, style and original size.
   InlinePictureRun* InsertCopy(SimpleDocumentModelCopyManager& copy_manager) const;
 
-  // The properties' container.
-  CustomPieceTable* GetPieceTable() override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateInlinePicturePropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnInlinePicturePropertiesChanged() override {}
+  // The owner of the picture properties: undo finds them again through the run's index.
+  CustomPieceTable* GetPieceTable() const override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreatePropertiesChangedHistoryItem(
+      InlinePictureProperties& properties, const IndexChange& change) override;
 
  private:
   std::unique_ptr<PictureFloatingObjectContent> CreatePictureContent(

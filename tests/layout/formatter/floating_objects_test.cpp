@@ -117,13 +117,13 @@ TEST_F(FloatingPlacementTest, OnlyAVisibleOutlineWidensTheObject) {
   placement.SetActualHeightF(720);
   for (const AlphaColor colour : {AlphaColor{0}, AlphaColor{16777215}}) {
     ShapeInfo shape;
-    shape.SetOutlineColor(colour);
-    shape.SetOutlineWidth(48);
+    shape.outline_color = colour;
+    shape.outline_width = 48;
     EXPECT_EQ(sizes.CalculateObjectBounds(placement, shape, false), (Rect{0, 0, 300, 150}));
   }
   ShapeInfo shape;
-  shape.SetOutlineColor(0xFFFF0000);
-  shape.SetOutlineWidth(48);  // 10 layout units
+  shape.outline_color = 0xFFFF0000;
+  shape.outline_width = 48;  // 10 layout units
   EXPECT_EQ(sizes.CalculateObjectBounds(placement, shape, false), (Rect{-10, -10, 310, 160}));
   EXPECT_EQ(sizes.CalculateObjectBounds(placement, shape, true), (Rect{0, 0, 300, 160}));
   EXPECT_EQ(sizes.CalculateContentBounds(placement, shape, {0, 0, 300, 150}),

@@ -353,7 +353,7 @@ TEST_F(FormattingPropertiesTest, MakeDefaultMeansNoFrame) {
 }
 
 // A table property set in miniature: records what borders and units report.
-class RecordingContainer : public ICellMarginsContainer {
+class RecordingContainer : public IPropertiesContainer {
  public:
   void BeginChanging(Properties property) override { began.push_back(property); }
   void EndChanging() override { ++ended; }
@@ -362,10 +362,10 @@ class RecordingContainer : public ICellMarginsContainer {
   void RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs&) override {}
   void ResetPropertyUse(Properties property) override { cleared.push_back(property); }
   void ApplyChanges(DocumentModelChangeActions actions) override { applied.push_back(actions); }
-  bool UseLeftMargin() const override { return false; }
-  bool UseRightMargin() const override { return false; }
-  bool UseTopMargin() const override { return true; }
-  bool UseBottomMargin() const override { return false; }
+  bool GetUse(int32_t) const override { return false; }
+  bool IsPropertyUsed(Properties property) const override {
+    return property == Properties::TopMargin;
+  }
 
   std::vector<Properties> began, cleared;
   std::vector<DocumentModelChangeActions> applied;
@@ -445,16 +445,16 @@ TEST_F(FormattingPropertiesTest, EmptyTabListsRecordNothing) {
   EXPECT_EQ(tabs.GetItem(0).alignment, TabAlignmentType::Center);
 }
 
-class PictureOwner : public IInlinePicturePropertiesContainer {
+class PictureOwner : public IPropertiesOwner<InlinePictureProperties> {
  public:
   explicit PictureOwner(DocumentModel& model) : model_(model) {}
-  CustomPieceTable* GetPieceTable() override { return model_.MainPieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateInlinePicturePropertiesChangedHistoryItem(
-      const IndexChange& change) override {
+  CustomPieceTable* GetPieceTable() const override { return model_.MainPieceTable(); }
+  std::unique_ptr<IndexChangedHistoryItemCore> CreatePropertiesChangedHistoryItem(
+      InlinePictureProperties& /*picture*/, const IndexChange& change) override {
     return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), properties->Handle(),
                                                      change);
   }
-  void OnInlinePicturePropertiesChanged() override { ++changes; }
+  void OnPropertiesChanged(InlinePictureProperties& /*picture*/) override { ++changes; }
   InlinePictureProperties* properties = nullptr;
   int changes = 0;
 

@@ -5,24 +5,24 @@
 
 #include <memory>
 
-#include "model/formatting/index_based_object.h"
+#include "model/formatting/formatting_properties.h"
 #include "section_test_model.h"
 
 namespace qw::testing_support {
 
-class DrawingTestOwner {
+template <typename TProperties>
+class DrawingTestOwner : public IPropertiesOwner<TProperties> {
  public:
   explicit DrawingTestOwner(CustomPieceTable* piece_table) : piece_table_(piece_table) {}
 
   int ChangedCount() const { return changed_count_; }
 
- protected:
-  CustomPieceTable* PieceTableOrNull() const { return piece_table_; }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateItem(const IndexBasedObjectHandle& object,
-                                                          const IndexChange& change) {
-    return std::make_unique<IndexChangedHistoryItem>(piece_table_, object, change);
+  CustomPieceTable* GetPieceTable() const override { return piece_table_; }
+  std::unique_ptr<IndexChangedHistoryItemCore> CreatePropertiesChangedHistoryItem(
+      TProperties& properties, const IndexChange& change) override {
+    return std::make_unique<IndexChangedHistoryItem>(piece_table_, properties.Handle(), change);
   }
-  void CountChange() { ++changed_count_; }
+  void OnPropertiesChanged(TProperties& /*properties*/) override { ++changed_count_; }
 
  private:
   CustomPieceTable* piece_table_;

@@ -17,16 +17,7 @@ namespace {
 using testing_support::DrawingTestOwner;
 using testing_support::SectionTestModel;
 
-class FloatingOwner : public DrawingTestOwner, public IFloatingObjectPropertiesContainer {
- public:
-  using DrawingTestOwner::DrawingTestOwner;
-  CustomPieceTable* GetPieceTable() const override { return PieceTableOrNull(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateFloatingObjectPropertiesChangedHistoryItem(
-      const IndexBasedObjectHandle& object, const IndexChange& change) override {
-    return CreateItem(object, change);
-  }
-  void OnFloatingObjectChanged() override { CountChange(); }
-};
+using FloatingOwner = DrawingTestOwner<FloatingObjectProperties>;
 
 class FloatingObjectPropertiesTest : public testing_support::DrawingPropertiesTest {
  protected:

@@ -1,0 +1,128 @@
+// The one shape of every undoable property object that holds an index into a cache of records
+// with use flags (shape, text box, floating object, …): the owner that supplies the story, the
+// undo item and the change notification, the resets of values and flags, equality and hash, and
+// the setter of one value.
+//
+// A kind is described by its traits:
+//   using Properties = the property class (derived from FormattingProperties<Traits>);
+//   using Record = the cached record (a FormattingRecord of info and options);
+//   using Option = the enumeration of the use flags;
+//   using Mask = what ResetUse takes (an options value, or the options' raw bits);
+//   static UniqueItemsCache<Record>& GetCache(CustomDocumentModel&);
+//   static DocumentModelChangeActions BatchUpdateChangeActions();
+#pragma once
+#include <cstddef>
+#include <memory>
+
+#include "model/formatting/index_based_object.h"
+
+namespace qw {
+
+// What owns a property object: a run, a paragraph, a style, a floating object or a reader's
+// holder. An owner of several kinds derives once per kind; the overloads tell them apart.
+template <typename TProperties>
+class IPropertiesOwner {
+ public:
+  virtual CustomPieceTable* GetPieceTable() const = 0;
+  // The undo item of an index change; by default one that finds the object through its handle,
+  // so that an undo after the object is gone does nothing.
+  virtual std::unique_ptr<IndexChangedHistoryItemCore> CreatePropertiesChangedHistoryItem(
+      TProperties& properties, const IndexChange& change) {
+    return std::make_unique<IndexChangedHistoryItem>(GetPieceTable(), properties.Handle(), change);
+  }
+  virtual void OnPropertiesChanged(TProperties& /*properties*/) {}
+  // The listener that tells which runs a change affects, when the owner has one.
+  virtual IObtainAffectedRangeListener* ObtainAffectedRangeListener() const { return nullptr; }
+
+ protected:
+  ~IPropertiesOwner() = default;
+};
+
+template <typename Traits>
+class FormattingProperties : public RichEditIndexBasedObject<typename Traits::Record> {
+  using Base = RichEditIndexBasedObject<typename Traits::Record>;
+
+ public:
+  using Properties = typename Traits::Properties;
+  using Record = typename Traits::Record;
+  using Option = typename Traits::Option;
+  using Mask = typename Traits::Mask;
+  using PropertiesOwner = IPropertiesOwner<Properties>;
+  using typename Base::Cache;
+  using typename Base::Holder;
+
+  // Throws ArgumentException("DocumentModelPart") without an owner or its piece table.
+  explicit FormattingProperties(PropertiesOwner* owner)
+      : Base(owner ? owner->GetPieceTable() : nullptr), owner_(owner) {}
+
+  PropertiesOwner* Owner() const { return owner_; }
+  bool GetUse(Option option) const { return this->Info().Options().GetValue(option); }
+  // The values and flags of cache item 0, in one index change.
+  void Reset() {
+    ReplaceRecord([this](Record& record) {
+      const Record& reset = GetCache().GetItem(0);
+      record.ReplaceInfo(reset.Info(), reset.Options());
+    });
+  }
+  // Clears the flags in `mask`; the values stay.
+  void ResetUse(Mask mask) {
+    ReplaceRecord([mask](Record& record) {
+      auto options = record.Options();
+      options.ResetUse(mask);
+      record.SetOptions(options);
+    });
+  }
+  // Clears every flag; the values stay.
+  void ResetAllUse() {
+    ReplaceRecord([](Record& record) { record.SetOptions({}); });
+  }
+  // Same model: same index; across models: equal records.
+  bool Equals(const FormattingProperties& other) const {
+    if (this->DocumentModel() == other.DocumentModel()) return this->Index() == other.Index();
+    return this->Info().PropertyEquals(other.Info());
+  }
+  size_t Hash() const { return static_cast<size_t>(this->Index()); }
+
+ protected:
+  Cache& GetCache() const override { return Traits::GetCache(*this->DocumentModel()); }
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override {
+    return Traits::BatchUpdateChangeActions();
+  }
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
+      const IndexChange& change) override {
+    return owner_->CreatePropertiesChangedHistoryItem(Self(), change);
+  }
+  void OnIndexChanged() override { owner_->OnPropertiesChanged(Self()); }
+  IObtainAffectedRangeListener* GetObtainAffectedRangeListener() const override {
+    return owner_->ObtainAffectedRangeListener();
+  }
+
+  // `modify` changes the record to write (the batch's deferred one, or a copy); the result is
+  // installed with the batch-update change actions.
+  template <typename Modify>
+  void ReplaceRecord(Modify&& modify) {
+    Holder holder;
+    Record& record = this->GetInfoForModification(holder);
+    modify(record);
+    this->ReplaceInfo(record, this->BatchUpdateChangeActions());
+  }
+  // The setter of one value of a drawing record: an equal value whose flag is set changes
+  // nothing; otherwise one undoable change through the record's setter.
+  template <typename Field, typename V>
+  void SetFlaggedValue(Field field, const V& value, Option option,
+                       DocumentModelChangeActions actions) {
+    if (this->Info().Info().*field == value && this->Info().Options().GetValue(option)) return;
+    this->SetPropertyValue([&](Record& record) {
+      record.SetFlaggedValue(field, value, option);
+      return actions;
+    });
+  }
+
+ private:
+  // The traits name the derived class, so the owner is told about the object it knows.
+  Properties& Self() { return static_cast<Properties&>(*this); }
+
+  PropertiesOwner* owner_;  // not owned
+};
+
+}  // namespace qw
