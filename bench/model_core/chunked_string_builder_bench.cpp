@@ -16,7 +16,7 @@ void AppendCharacters(benchmark::State& state) {
   const auto count = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
     Builder b;
-    for (int32_t i = 0; i < count; ++i) b.push_back(static_cast<char16_t>(u'a' + i % 26));
+    for (int32_t i = 0; i < count; ++i) b.Append(static_cast<char16_t>(u'a' + i % 26));
     benchmark::DoNotOptimize(b);
   }
   state.SetItemsProcessed(state.iterations() * count);
@@ -28,7 +28,7 @@ void AppendStrings(benchmark::State& state, const std::u16string& piece) {
   for (auto _ : state) {
     Builder b;
     for (int32_t written = 0; written < count; written += static_cast<int32_t>(piece.size()))
-      b.append(piece);
+      b.Append(piece);
     benchmark::DoNotOptimize(b);
   }
   state.SetItemsProcessed(state.iterations() * count);
@@ -37,13 +37,13 @@ void AppendStrings(benchmark::State& state, const std::u16string& piece) {
 // The two containers behind one interface, so each benchmark runs the same loop on both.
 struct Chunked {
   qw::ChunkedStringBuilder builder;
-  void push_back(char16_t c) { builder.Append(c); }
-  void append(const std::u16string& s) { builder.Append(s); }
+  void Append(char16_t c) { builder.Append(c); }
+  void Append(const std::u16string& s) { builder.Append(s); }
 };
 struct Plain {
   std::u16string text;
-  void push_back(char16_t c) { text.push_back(c); }
-  void append(const std::u16string& s) { text.append(s); }
+  void Append(char16_t c) { text.push_back(c); }
+  void Append(const std::u16string& s) { text.append(s); }
 };
 
 void BM_ChunkedAppendChar(benchmark::State& s) { AppendCharacters<Chunked>(s); }

@@ -40,8 +40,8 @@ std::filesystem::path ProgramDataFolder() {
   DataFolderState& state = State();
   std::lock_guard lock(state.mutex);
   if (!state.injected.empty()) return state.injected;
-  static const std::filesystem::path found = FindDataFolder();
-  return found;
+  static const std::filesystem::path kFound = FindDataFolder();
+  return kFound;
 }
 
 void SetProgramDataFolder(std::filesystem::path folder) {

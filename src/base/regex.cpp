@@ -18,8 +18,8 @@ std::string ErrorText(int code) {
 PCRE2_SPTR16 Units(std::u16string_view s) { return reinterpret_cast<PCRE2_SPTR16>(s.data()); }
 
 const RegexGroup& NoGroup() {
-  static const RegexGroup group;
-  return group;
+  static const RegexGroup kGroup;
+  return kGroup;
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ RichEditDocumentFormat DetectFormat(DocumentModel& document_model,
 }  // namespace
 
 const DocumentServiceFactories& DocumentFormatServiceFactories() {
-  static const DocumentServiceFactories factories = [] {
+  static const DocumentServiceFactories kFactories = [] {
     DocumentServiceFactories result;
     result.import_manager = []() -> std::shared_ptr<IDocumentImportManagerService> {
       return DocumentImportManagerService::Create();
@@ -67,7 +67,7 @@ const DocumentServiceFactories& DocumentFormatServiceFactories() {
     };
     return result;
   }();
-  return factories;
+  return kFactories;
 }
 
 void AddDocumentFormatServices(DocumentModel& document_model) {

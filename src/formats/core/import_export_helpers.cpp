@@ -37,14 +37,14 @@ bool ListsExtension(const FileDialogFilter& filter, const std::u16string& extens
 }  // namespace
 
 const FileDialogFilter& FileDialogFilter::AllFiles() {
-  static const FileDialogFilter filter(Str(StringId::RichEditFileFilterDescription_AllFiles),
-                                       {u"*"});
-  return filter;
+  static const FileDialogFilter kFilter(Str(StringId::RichEditFileFilterDescription_AllFiles),
+                                        {u"*"});
+  return kFilter;
 }
 
 const FileDialogFilter& FileDialogFilter::Empty() {
-  static const FileDialogFilter filter;
-  return filter;
+  static const FileDialogFilter kFilter;
+  return kFilter;
 }
 
 void FileDialogFilter::AppendExtensions(std::u16string& text) const {

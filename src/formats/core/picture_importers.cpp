@@ -14,38 +14,38 @@ PictureImporterResult PictureImporter::LoadDocument(CustomDocumentModel& documen
 
 // The filters live as long as the program: registered importers hand out references to them.
 const FileDialogFilter& BitmapPictureImporter::Filter() const {
-  static const FileDialogFilter filter(u"Windows Bitmap", {u"bmp", u"dib"});
-  return filter;
+  static const FileDialogFilter kFilter(u"Windows Bitmap", {u"bmp", u"dib"});
+  return kFilter;
 }
 
 const FileDialogFilter& JPEGPictureImporter::Filter() const {
-  static const FileDialogFilter filter(u"JPEG File Interchange Format", {u"jpg", u"jpeg"});
-  return filter;
+  static const FileDialogFilter kFilter(u"JPEG File Interchange Format", {u"jpg", u"jpeg"});
+  return kFilter;
 }
 
 const FileDialogFilter& PNGPictureImporter::Filter() const {
-  static const FileDialogFilter filter(u"Portable Network Graphics", {u"png"});
-  return filter;
+  static const FileDialogFilter kFilter(u"Portable Network Graphics", {u"png"});
+  return kFilter;
 }
 
 const FileDialogFilter& GifPictureImporter::Filter() const {
-  static const FileDialogFilter filter(u"Graphics Interchange Format", {u"gif"});
-  return filter;
+  static const FileDialogFilter kFilter(u"Graphics Interchange Format", {u"gif"});
+  return kFilter;
 }
 
 const FileDialogFilter& TiffPictureImporter::Filter() const {
-  static const FileDialogFilter filter(u"Tag Image File Format", {u"tif", u"tiff"});
-  return filter;
+  static const FileDialogFilter kFilter(u"Tag Image File Format", {u"tif", u"tiff"});
+  return kFilter;
 }
 
 const FileDialogFilter& EmfPictureImporter::Filter() const {
-  static const FileDialogFilter filter(u"Microsoft Enhanced Metafile", {u"emf"});
-  return filter;
+  static const FileDialogFilter kFilter(u"Microsoft Enhanced Metafile", {u"emf"});
+  return kFilter;
 }
 
 const FileDialogFilter& WmfPictureImporter::Filter() const {
-  static const FileDialogFilter filter(u"Windows Metafile", {u"wmf"});
-  return filter;
+  static const FileDialogFilter kFilter(u"Windows Metafile", {u"wmf"});
+  return kFilter;
 }
 
 std::shared_ptr<PictureFormatsManagerService> PictureFormatsManagerService::Create() {

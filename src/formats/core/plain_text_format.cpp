@@ -38,9 +38,9 @@ std::shared_ptr<PlainTextDocumentExporterOptions> AsFormatOptions(
 }  // namespace
 
 const FileDialogFilter& PlainTextFileFilter() {
-  static const FileDialogFilter filter(Str(StringId::RichEditFileFilterDescription_TextFiles),
-                                       {u"txt"});
-  return filter;
+  static const FileDialogFilter kFilter(Str(StringId::RichEditFileFilterDescription_TextFiles),
+                                        {u"txt"});
+  return kFilter;
 }
 
 std::unique_ptr<IImporterOptions> PlainTextDocumentImporter::SetupLoading() const {

@@ -10,7 +10,7 @@
 namespace qw {
 
 void InitializeDocumentEngine() {
-  static const bool initialized = [] {
+  static const bool kInitialized = [] {
     RegisterPlainTextFileFormats();
     RegisterRtfImportFileFormat();
     RegisterRtfExportFormat();
@@ -19,7 +19,7 @@ void InitializeDocumentEngine() {
     InstallStoryCopier();
     return true;
   }();
-  (void)initialized;
+  (void)kInitialized;
 }
 
 }  // namespace qw

@@ -200,8 +200,8 @@ int32_t ZOrderComparer::Compare(const BoxBase& left, const BoxBase& right) const
 }
 
 const ZOrderComparer& ZOrderComparer::Instance() {
-  static const ZOrderComparer comparer;
-  return comparer;
+  static const ZOrderComparer kComparer;
+  return kComparer;
 }
 
 int32_t IndexComparer::Compare(const BoxBase& left, const BoxBase& right) const {
@@ -210,8 +210,8 @@ int32_t IndexComparer::Compare(const BoxBase& left, const BoxBase& right) const 
 }
 
 const IndexComparer& IndexComparer::Instance() {
-  static const IndexComparer comparer;
-  return comparer;
+  static const IndexComparer kComparer;
+  return kComparer;
 }
 
 void FloatingObjectBoxList::SortByZOrder() { Sort(ZOrderComparer::Instance()); }

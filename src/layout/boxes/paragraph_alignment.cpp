@@ -25,19 +25,19 @@ void PlaceAt(Box& box, int32_t x, int32_t width) {
 
 const ParagraphAlignmentCalculatorBase& ParagraphAlignmentCalculatorBase::GetAlignmentCalculator(
     ParagraphAlignment alignment) {
-  static const ParagraphLeftAlignmentCalculator left;
-  static const ParagraphRightAlignmentCalculator right;
-  static const ParagraphCenterAlignmentCalculator center;
-  static const ParagraphJustifyAlignmentCalculator justify;
+  static const ParagraphLeftAlignmentCalculator kLeft;
+  static const ParagraphRightAlignmentCalculator kRight;
+  static const ParagraphCenterAlignmentCalculator kCenter;
+  static const ParagraphJustifyAlignmentCalculator kJustify;
   switch (alignment) {
     case ParagraphAlignment::Left:
-      return left;
+      return kLeft;
     case ParagraphAlignment::Right:
-      return right;
+      return kRight;
     case ParagraphAlignment::Center:
-      return center;
+      return kCenter;
     default:
-      return justify;
+      return kJustify;
   }
 }
 

@@ -56,8 +56,8 @@ constexpr size_t kInitialCapacity = 135;
 UnicodeRangeInfo::UnicodeRangeInfo() { PopulateRanges(); }
 
 const UnicodeRangeInfo& UnicodeRangeInfo::Shared() {
-  static const UnicodeRangeInfo info;
-  return info;
+  static const UnicodeRangeInfo kInfo;
+  return kInfo;
 }
 
 void UnicodeRangeInfo::PopulateRanges() {

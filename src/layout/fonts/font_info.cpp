@@ -235,12 +235,12 @@ float FontInfoMeasurer::MeasureMaxDigitWidthF(const FontInfo& font_info) const {
 }
 
 const std::map<std::u16string, std::u16string>& CreateFontNameSubstitutes() {
-  static const std::map<std::u16string, std::u16string> substitutes = {
+  static const std::map<std::u16string, std::u16string> kSubstitutes = {
       {u"MS SANS SERIF", u"MICROSOFT SANS SERIF"},
       {u"MS SERIF", u"CAMBRIA"},
       {u"COURIER", u"COURIER NEW"},
   };
-  return substitutes;
+  return kSubstitutes;
 }
 
 FontHandle CreateFontWithFaceCheck(FontRequest& request, const FontCatalog& catalog) {

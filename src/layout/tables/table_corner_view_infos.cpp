@@ -53,13 +53,13 @@ struct TriplePatterns {
 };
 
 const DoublePatterns& Doubles() {
-  static const DoublePatterns patterns;
-  return patterns;
+  static const DoublePatterns kPatterns;
+  return kPatterns;
 }
 
 const TriplePatterns& Triples() {
-  static const TriplePatterns patterns;
-  return patterns;
+  static const TriplePatterns kPatterns;
+  return kPatterns;
 }
 
 AlphaColor FirstKeptColor(const CornerBorders& borders) {

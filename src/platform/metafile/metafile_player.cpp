@@ -26,69 +26,71 @@ int32_t ScaledToInt32(double value) {
 }
 
 // EMF record types the replay acts on.
+namespace record {
 enum : uint32_t {
-  kPolyBezier = 2,
-  kPolygon = 3,
-  kPolyline = 4,
-  kPolyBezierTo = 5,
-  kPolylineTo = 6,
-  kPolyPolyline = 7,
-  kPolyPolygon = 8,
-  kSetWindowExtEx = 9,
-  kSetWindowOrgEx = 10,
-  kSetViewportExtEx = 11,
-  kSetViewportOrgEx = 12,
-  kEof = 14,
-  kSetPixelV = 15,
-  kSetMapMode = 17,
-  kSetBkMode = 18,
-  kSetPolyFillMode = 19,
-  kSetTextAlign = 22,
-  kSetTextColor = 24,
-  kSetBkColor = 25,
-  kMoveToEx = 27,
-  kExcludeClipRect = 29,
-  kIntersectClipRect = 30,
-  kSaveDc = 33,
-  kRestoreDc = 34,
-  kSetWorldTransform = 35,
-  kModifyWorldTransform = 36,
-  kSelectObject = 37,
-  kCreatePen = 38,
-  kCreateBrushIndirect = 39,
-  kDeleteObject = 40,
-  kEllipse = 42,
-  kRectangle = 43,
-  kRoundRect = 44,
-  kPie = 47,
-  kLineTo = 54,
-  kBeginPath = 59,
-  kEndPath = 60,
-  kCloseFigure = 61,
-  kFillPath = 62,
-  kStrokePath = 64,
-  kSelectClipPath = 67,
-  kAbortPath = 68,
-  kFillRgn = 71,
-  kPaintRgn = 74,
-  kExtSelectClipRgn = 75,
-  kBitBlt = 76,
-  kStretchBlt = 77,
-  kMaskBlt = 78,
-  kStretchDiBits = 81,
-  kExtCreateFontIndirectW = 82,
-  kExtTextOutA = 83,
-  kExtTextOutW = 84,
-  kPolyBezier16 = 85,
-  kPolygon16 = 86,
-  kPolyline16 = 87,
-  kPolyBezierTo16 = 88,
-  kPolylineTo16 = 89,
-  kPolyPolyline16 = 90,
-  kPolyPolygon16 = 91,
-  kExtCreatePen = 95,
-  kAlphaBlend = 114,
+  PolyBezier = 2,
+  Polygon = 3,
+  Polyline = 4,
+  PolyBezierTo = 5,
+  PolylineTo = 6,
+  PolyPolyline = 7,
+  PolyPolygon = 8,
+  SetWindowExtEx = 9,
+  SetWindowOrgEx = 10,
+  SetViewportExtEx = 11,
+  SetViewportOrgEx = 12,
+  Eof = 14,
+  SetPixelV = 15,
+  SetMapMode = 17,
+  SetBkMode = 18,
+  SetPolyFillMode = 19,
+  SetTextAlign = 22,
+  SetTextColor = 24,
+  SetBkColor = 25,
+  MoveToEx = 27,
+  ExcludeClipRect = 29,
+  IntersectClipRect = 30,
+  SaveDc = 33,
+  RestoreDc = 34,
+  SetWorldTransform = 35,
+  ModifyWorldTransform = 36,
+  SelectObject = 37,
+  CreatePen = 38,
+  CreateBrushIndirect = 39,
+  DeleteObject = 40,
+  Ellipse = 42,
+  Rectangle = 43,
+  RoundRect = 44,
+  Pie = 47,
+  LineTo = 54,
+  BeginPath = 59,
+  EndPath = 60,
+  CloseFigure = 61,
+  FillPath = 62,
+  StrokePath = 64,
+  SelectClipPath = 67,
+  AbortPath = 68,
+  FillRgn = 71,
+  PaintRgn = 74,
+  ExtSelectClipRgn = 75,
+  BitBlt = 76,
+  StretchBlt = 77,
+  MaskBlt = 78,
+  StretchDiBits = 81,
+  ExtCreateFontIndirectW = 82,
+  ExtTextOutA = 83,
+  ExtTextOutW = 84,
+  PolyBezier16 = 85,
+  Polygon16 = 86,
+  Polyline16 = 87,
+  PolyBezierTo16 = 88,
+  PolylineTo16 = 89,
+  PolyPolyline16 = 90,
+  PolyPolygon16 = 91,
+  ExtCreatePen = 95,
+  AlphaBlend = 114,
 };
+}  // namespace record
 
 constexpr uint32_t kRopLeavesDestination = 0x00AA0029;
 constexpr uint32_t kMaxPoints = 1u << 20;
@@ -662,13 +664,13 @@ void MetaFileExportProvider::PlayText(std::span<const uint8_t> data, bool unicod
 }
 
 void MetaFileExportProvider::PlayPolyRecord(uint32_t type, std::span<const uint8_t> data) {
-  const bool small = type >= kPolyBezier16;
-  const uint32_t base = small ? type - (kPolyBezier16 - kPolyBezier) : type;
+  const bool small = type >= record::PolyBezier16;
+  const uint32_t base = small ? type - (record::PolyBezier16 - record::PolyBezier) : type;
   const std::vector<Point> points = MapPoints(data, 20, U32(data, 16), small);
   if (points.empty()) return;
   const CanvasColor pen = state_.pen.color;
   switch (base) {
-    case kPolyBezier:
+    case record::PolyBezier:
       if (InPath() && BrushFillColor() == kCanvasColorNone) {
         for (size_t i = 0; i + 3 < points.size(); i += 3) {
           path_->MoveTo(points[i]);
@@ -679,7 +681,7 @@ void MetaFileExportProvider::PlayPolyRecord(uint32_t type, std::span<const uint8
         pdf_canvas_.PolyBezier(points, pen, MappedPenWidth(), BrushFillColor());
       }
       break;
-    case kPolygon:
+    case record::Polygon:
       if (InPath()) {
         path_->AddPolygon(points);
       } else {
@@ -687,7 +689,7 @@ void MetaFileExportProvider::PlayPolyRecord(uint32_t type, std::span<const uint8
         pdf_canvas_.Polygon(points, pen, BrushFillColor(), MappedPenWidth(), state_.poly_fill_mode);
       }
       break;
-    case kPolyline:
+    case record::Polyline:
       if (InPath()) {
         path_->AddPolyline(points);
       } else {
@@ -695,7 +697,7 @@ void MetaFileExportProvider::PlayPolyRecord(uint32_t type, std::span<const uint8
         pdf_canvas_.Polyline(points, pen, MappedPenWidth());
       }
       break;
-    case kPolyBezierTo:
+    case record::PolyBezierTo:
       if (InPath()) {
         for (size_t i = 0; i + 2 < points.size(); i += 3) {
           path_->BezierTo(move_to_point_, points[i], points[i + 1], points[i + 2]);
@@ -703,7 +705,7 @@ void MetaFileExportProvider::PlayPolyRecord(uint32_t type, std::span<const uint8
         }
       }
       break;
-    case kPolylineTo: {
+    case record::PolylineTo: {
       std::vector<Point> line{move_to_point_};
       line.insert(line.end(), points.begin(), points.end());
       if (InPath()) {
@@ -721,8 +723,8 @@ void MetaFileExportProvider::PlayPolyRecord(uint32_t type, std::span<const uint8
 }
 
 void MetaFileExportProvider::PlayPolyPolyRecord(uint32_t type, std::span<const uint8_t> data) {
-  const bool small = type >= kPolyBezier16;
-  const bool polygon = type == kPolyPolygon || type == kPolyPolygon16;
+  const bool small = type >= record::PolyBezier16;
+  const bool polygon = type == record::PolyPolygon || type == record::PolyPolygon16;
   const uint32_t polys = U32(data, 16);
   const uint32_t total = U32(data, 20);
   if (polys == 0 || polys > kMaxPoints || !Has(data, 24, size_t{polys} * 4)) return;
@@ -811,7 +813,7 @@ void MetaFileExportProvider::PlayBitmapRecord(uint32_t type, std::span<const uin
         x, y, static_cast<int32_t>(std::clamp<int64_t>(int64_t{x} + cx, INT32_MIN, INT32_MAX)),
         static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} + cy, INT32_MIN, INT32_MAX))};
   };
-  if (type == kStretchDiBits) {
+  if (type == record::StretchDiBits) {
     if (!Has(record, 0, 72) || U32(record, 52) == 0 || !RopPasses(U32(record, 60))) return;
     PlaceBitmap(record, U32(record, 40), U32(record, 44), U32(record, 48), U32(record, 52),
                 rect(I32(record, 24), I32(record, 28), I32(record, 32), I32(record, 36)),
@@ -824,10 +826,10 @@ void MetaFileExportProvider::PlayBitmapRecord(uint32_t type, std::span<const uin
   const uint32_t rop = U32(record, 32);
   const uint32_t cb_bits = U32(record, 88);
   MetafileRect source = rect(I32(record, 36), I32(record, 40), I32(record, 24), I32(record, 28));
-  if ((type == kStretchBlt || type == kAlphaBlend) && Has(record, 0, 100)) {
+  if ((type == record::StretchBlt || type == record::AlphaBlend) && Has(record, 0, 100)) {
     source = rect(I32(record, 36), I32(record, 40), I32(record, 92), I32(record, 96));
   }
-  if (type == kAlphaBlend) {
+  if (type == record::AlphaBlend) {
     if (cb_bits == 0) return;
     // The picture keeps its own alpha: blending it onto the record's background colour (black in
     // most files) would paint a box the picture does not have.
@@ -837,7 +839,7 @@ void MetaFileExportProvider::PlayBitmapRecord(uint32_t type, std::span<const uin
   }
   if (!RopPasses(rop)) return;
   if (cb_bits == 0) {
-    if (type != kBitBlt) return;
+    if (type != record::BitBlt) return;
     StateScope scope(*this);
     const CanvasColor fill =
         state_.brush.style == CanvasBrushStyle::Clear ? state_.text_color : BrushFillColor();
@@ -850,8 +852,9 @@ void MetaFileExportProvider::PlayBitmapRecord(uint32_t type, std::span<const uin
 }
 
 void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> d) {
-  if (type != kSelectObject && type != kDeleteObject && type != kExtCreateFontIndirectW &&
-      type != kExtTextOutA && type != kExtTextOutW) {
+  if (type != record::SelectObject && type != record::DeleteObject &&
+      type != record::ExtCreateFontIndirectW && type != record::ExtTextOutA &&
+      type != record::ExtTextOutW) {
     FlushText();
   }
   const CanvasColor pen = state_.pen.color;
@@ -862,37 +865,37 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
     handle_table_[index] = handle;
   };
   switch (type) {
-    case kPolyBezier:
-    case kPolygon:
-    case kPolyline:
-    case kPolyBezierTo:
-    case kPolylineTo:
-    case kPolyBezier16:
-    case kPolygon16:
-    case kPolyline16:
-    case kPolyBezierTo16:
-    case kPolylineTo16:
+    case record::PolyBezier:
+    case record::Polygon:
+    case record::Polyline:
+    case record::PolyBezierTo:
+    case record::PolylineTo:
+    case record::PolyBezier16:
+    case record::Polygon16:
+    case record::Polyline16:
+    case record::PolyBezierTo16:
+    case record::PolylineTo16:
       PlayPolyRecord(type, d);
       break;
-    case kPolyPolyline:
-    case kPolyPolygon:
-    case kPolyPolyline16:
-    case kPolyPolygon16:
+    case record::PolyPolyline:
+    case record::PolyPolygon:
+    case record::PolyPolyline16:
+    case record::PolyPolygon16:
       PlayPolyPolyRecord(type, d);
       break;
-    case kSetWindowExtEx:
+    case record::SetWindowExtEx:
       state_.window_ext = {I32(d, 0), I32(d, 4)};
       break;
-    case kSetWindowOrgEx:
+    case record::SetWindowOrgEx:
       state_.window_org = MapPoint({I32(d, 0), I32(d, 4)});
       break;
-    case kSetViewportExtEx:
+    case record::SetViewportExtEx:
       state_.view_port_ext = {I32(d, 0), I32(d, 4)};
       break;
-    case kSetViewportOrgEx:
+    case record::SetViewportOrgEx:
       state_.view_port_org = MapPoint({I32(d, 0), I32(d, 4)});
       break;
-    case kSetPixelV: {
+    case record::SetPixelV: {
       const Rect r = MapRect({I32(d, 0), I32(d, 4), I32(d, 0) + 1, I32(d, 4) + 1});
       if (InPath()) {
         path_->AddRect(r);
@@ -902,50 +905,50 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       }
       break;
     }
-    case kSetMapMode:
+    case record::SetMapMode:
       state_.map_mode = I32(d, 0);
       break;
-    case kSetBkMode:
+    case record::SetBkMode:
       state_.background_mode = I32(d, 0);
       break;
-    case kSetPolyFillMode:
+    case record::SetPolyFillMode:
       state_.poly_fill_mode = I32(d, 0);
       break;
-    case kSetTextAlign:
+    case record::SetTextAlign:
       state_.text_align = I32(d, 0);
       break;
-    case kSetTextColor:
+    case record::SetTextColor:
       state_.text_color = ColorRef(U32(d, 0));
       break;
-    case kSetBkColor:
+    case record::SetBkColor:
       state_.background_color = ColorRef(U32(d, 0));
       break;
-    case kMoveToEx:
+    case record::MoveToEx:
       move_to_point_ = MapPoint({I32(d, 0), I32(d, 4)});
       if (InPath()) path_->MoveTo(move_to_point_);
       break;
-    case kExcludeClipRect:
+    case record::ExcludeClipRect:
       if (!InPath()) pdf_canvas_.ExcludeClipRect(Normalized(MapRect(ReadRect(d, 0))));
       break;
-    case kIntersectClipRect:
+    case record::IntersectClipRect:
       if (!InPath()) pdf_canvas_.IntersectClipRgn(Normalized(MapRect(ReadRect(d, 0))));
       break;
-    case kSaveDc:
+    case record::SaveDc:
       if (saved_states_.size() >= kMaxSavedStates) break;
       pdf_canvas_.SaveState();
       saved_states_.push_back(state_);
       break;
-    case kRestoreDc:
+    case record::RestoreDc:
       // Nothing saved: nothing to restore.
       if (saved_states_.empty()) break;
       pdf_canvas_.RestoreState();
       state_ = saved_states_.back();
       saved_states_.pop_back();
       break;
-    case kSetWorldTransform:
+    case record::SetWorldTransform:
       if (Has(d, 0, 24)) state_.transform = ReadXForm(d, 0);
       break;
-    case kModifyWorldTransform: {
+    case record::ModifyWorldTransform: {
       if (!Has(d, 0, 28)) break;
       const painting::Matrix x = ReadXForm(d, 0);
       switch (I32(d, 24)) {
@@ -964,32 +967,32 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       }
       break;
     }
-    case kSelectObject:
+    case record::SelectObject:
       SelectObject(U32(d, 0));
       break;
-    case kCreatePen:
+    case record::CreatePen:
       if (Has(d, 0, 20)) {
         slot(U32(d, 0),
              gdi_object_list_.CreatePen(ColorRef(U32(d, 16)), I32(d, 8), (U32(d, 4) & 0xF) == 5));
       }
       break;
-    case kExtCreatePen:
+    case record::ExtCreatePen:
       if (Has(d, 0, 36)) {
         slot(U32(d, 0),
              gdi_object_list_.CreatePen(ColorRef(U32(d, 32)), I32(d, 24), (U32(d, 20) & 0xF) == 5));
       }
       break;
-    case kCreateBrushIndirect:
+    case record::CreateBrushIndirect:
       if (Has(d, 0, 16)) {
         slot(U32(d, 0), gdi_object_list_.CreateBrush(U32(d, 4), ColorRef(U32(d, 8)), U32(d, 12)));
       }
       break;
-    case kDeleteObject: {
+    case record::DeleteObject: {
       const uint32_t index = U32(d, 0);
       if (index < handle_table_.size()) gdi_object_list_.Remove(handle_table_[index]);
       break;
     }
-    case kExtCreateFontIndirectW: {
+    case record::ExtCreateFontIndirectW: {
       if (!Has(d, 0, 4 + 92)) break;
       painting::CanvasFont f;
       const int32_t height = I32(d, 4);
@@ -1010,7 +1013,7 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       slot(U32(d, 0), gdi_object_list_.CreateFont(f, height));
       break;
     }
-    case kEllipse: {
+    case record::Ellipse: {
       const Rect r = Normalized(MapRect(ReadRect(d, 0)));
       if (InPath()) {
         path_->AddEllipse(r);
@@ -1021,7 +1024,7 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       if (pen != kCanvasColorNone) pdf_canvas_.DrawEllipseFrame(r, pen, MappedPenWidth());
       break;
     }
-    case kRectangle: {
+    case record::Rectangle: {
       const Rect r = Normalized(MapRect(ReadRect(d, 0)));
       if (InPath()) {
         path_->AddRect(r);
@@ -1036,7 +1039,7 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       }
       break;
     }
-    case kRoundRect: {
+    case record::RoundRect: {
       const Rect r = Normalized(MapRect(ReadRect(d, 0)));
       const int32_t w = MapX(I32(d, 16) / 2), h = MapY(I32(d, 20) / 2);
       if (InPath()) {
@@ -1048,14 +1051,14 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       if (pen != kCanvasColorNone) pdf_canvas_.DrawRoundFrame(r, w, h, pen, MappedPenWidth());
       break;
     }
-    case kPie:
+    case record::Pie:
       if (!InPath()) {
         StateScope scope(*this);
         pdf_canvas_.Pie(Normalized(MapRect(ReadRect(d, 0))), MapPoint({I32(d, 16), I32(d, 20)}),
                         MapPoint({I32(d, 24), I32(d, 28)}), BrushFillColor());
       }
       break;
-    case kLineTo: {
+    case record::LineTo: {
       const Point p = MapPoint({I32(d, 0), I32(d, 4)});
       if (InPath()) {
         path_->LineTo(move_to_point_, p);
@@ -1067,21 +1070,21 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       move_to_point_ = p;
       break;
     }
-    case kBeginPath:
+    case record::BeginPath:
       if (path_level_++ == 0) path_ = std::make_unique<Path>();
       break;
-    case kEndPath:
+    case record::EndPath:
       if (path_level_ > 0) --path_level_;
       break;
-    case kCloseFigure:
+    case record::CloseFigure:
       if (path_ != nullptr) path_->Close();
       break;
-    case kFillPath:
-    case kStrokePath:
+    case record::FillPath:
+    case record::StrokePath:
       if (path_ != nullptr && !path_->points.empty()) {
         StateScope scope(*this);
         const Rect bounds = path_->Bounds();
-        if (type == kFillPath) {
+        if (type == record::FillPath) {
           pdf_canvas_.DrawPath(path_->points, bounds, kCanvasColorNone, 0, BrushFillColor());
         } else {
           pdf_canvas_.DrawPath(path_->points, bounds, pen, MappedPenWidth(), kCanvasColorNone);
@@ -1090,7 +1093,7 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       path_.reset();
       path_level_ = 0;
       break;
-    case kSelectClipPath:
+    case record::SelectClipPath:
       if (path_ != nullptr) {
         const std::vector<Rect> area{path_->Bounds()};
         SetClipToBase(&area);
@@ -1098,14 +1101,14 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       path_.reset();
       path_level_ = 0;
       break;
-    case kAbortPath:
+    case record::AbortPath:
       if (path_ != nullptr) path_->points.clear();
       if (path_level_ > 0) --path_level_;
       break;
-    case kFillRgn:
-    case kPaintRgn: {
+    case record::FillRgn:
+    case record::PaintRgn: {
       if (InPath()) break;
-      const bool fill = type == kFillRgn;
+      const bool fill = type == record::FillRgn;
       const uint32_t size = U32(d, 16);
       const auto region = RegionFromData(d, fill ? 24 : 20, size);
       if (!region) break;
@@ -1129,7 +1132,7 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       pdf_canvas_.RestoreClipRgn();
       break;
     }
-    case kExtSelectClipRgn: {
+    case record::ExtSelectClipRgn: {
       if (InPath()) break;
       const uint32_t size = U32(d, 0);
       if (size == 0) {
@@ -1140,16 +1143,16 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       if (region) SetClipToBase(&*region);
       break;
     }
-    case kBitBlt:
-    case kStretchBlt:
-    case kMaskBlt:
-    case kStretchDiBits:
-    case kAlphaBlend:
+    case record::BitBlt:
+    case record::StretchBlt:
+    case record::MaskBlt:
+    case record::StretchDiBits:
+    case record::AlphaBlend:
       PlayBitmapRecord(type, d);
       break;
-    case kExtTextOutA:
-    case kExtTextOutW:
-      PlayText(d, type == kExtTextOutW);
+    case record::ExtTextOutA:
+    case record::ExtTextOutW:
+      PlayText(d, type == record::ExtTextOutW);
       break;
     default:
       break;

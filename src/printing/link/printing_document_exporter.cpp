@@ -50,13 +50,13 @@ Rect RoundRect(const LineRectF& r) {
 LineRect ToLineRect(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 const UnderlineRepository& Underlines() {
-  static const UnderlineRepository repository;
-  return repository;
+  static const UnderlineRepository kRepository;
+  return kRepository;
 }
 
 const StrikeoutRepository& Strikeouts() {
-  static const StrikeoutRepository repository;
-  return repository;
+  static const StrikeoutRepository kRepository;
+  return kRepository;
 }
 
 FloatingObjectAnchorRun* AnchorRunOf(FloatingObjectBox& box) {

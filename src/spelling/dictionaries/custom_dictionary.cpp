@@ -38,11 +38,11 @@ namespace {
 
 TypeRegistry& Registry() {
   static TypeRegistry registry;
-  static const bool built_in = [] {
+  static const bool kBuiltIn = [] {
     RegisterBuiltInSpellCheckerDictionaryTypes(registry.types);
     return true;
   }();
-  (void)built_in;
+  (void)kBuiltIn;
   return registry;
 }
 

@@ -139,13 +139,13 @@ void AffixManager::BuildLookupList(std::vector<Affix>& affixes, std::vector<int3
 void AffixManager::BuildLookup() {
   auto mark = [this](Affix& affix) {
     auto has = [&](Flag flag) { return affix.HasCompatibleFlag(flag); };
-    if (has(compound_middle_)) affix.options |= kAoCompoundMiddle;
-    if (has(compound_end_)) affix.options |= kAoCompoundEnd;
-    if (has(in_compound_only_)) affix.options |= kAoInCompoundOnly;
-    if (has(need_affix_)) affix.options |= kAoNeedAffix;
-    if (has(compound_forbid_)) affix.options |= kAoCompoundForbid;
-    if (has(compound_permit_)) affix.options |= kAoCompoundPermit;
-    if (has(circumfix_)) affix.options |= kAoCircumfix;
+    if (has(compound_middle_)) affix.options |= AffixOption::CompoundMiddle;
+    if (has(compound_end_)) affix.options |= AffixOption::CompoundEnd;
+    if (has(in_compound_only_)) affix.options |= AffixOption::InCompoundOnly;
+    if (has(need_affix_)) affix.options |= AffixOption::NeedAffix;
+    if (has(compound_forbid_)) affix.options |= AffixOption::CompoundForbid;
+    if (has(compound_permit_)) affix.options |= AffixOption::CompoundPermit;
+    if (has(circumfix_)) affix.options |= AffixOption::Circumfix;
   };
   for (Affix& affix : prefixes_) mark(affix);
   for (Affix& affix : suffixes_) mark(affix);
@@ -158,15 +158,15 @@ void AffixManager::UpdateWordStemOptions() {
     Flag flag;
     WordStemOptions option;
   };
-  const Mark marks[] = {{need_affix_, kWsoNeedAffix},
-                        {no_suggest_, kWsoNoSuggest},
-                        {compound_flag_, kWsoCompound},
-                        {compound_begin_, kWsoCompoundBegin},
-                        {compound_middle_, kWsoCompoundMiddle},
-                        {compound_end_, kWsoCompoundEnd},
-                        {compound_root_, kWsoCompoundRoot},
-                        {in_compound_only_, kWsoInCompoundOnly},
-                        {keep_case_, kWsoKeepCase}};
+  const Mark marks[] = {{need_affix_, WordStemOption::NeedAffix},
+                        {no_suggest_, WordStemOption::NoSuggest},
+                        {compound_flag_, WordStemOption::Compound},
+                        {compound_begin_, WordStemOption::CompoundBegin},
+                        {compound_middle_, WordStemOption::CompoundMiddle},
+                        {compound_end_, WordStemOption::CompoundEnd},
+                        {compound_root_, WordStemOption::CompoundRoot},
+                        {in_compound_only_, WordStemOption::InCompoundOnly},
+                        {keep_case_, WordStemOption::KeepCase}};
   for (WordStem& stem : words_.MutableStems()) {
     FlagSpan flags = words_.AffixFlags(stem);
     if (flags.empty()) continue;
@@ -241,7 +241,8 @@ const WordStem* AffixManager::PrefixCheckWord(const Affix& prefix, std::u16strin
       return he;
   }
   if (prefix.PrefixSuffixUnion()) {
-    return ProcessSuffixCheck(stem, kAoPrefixSuffixUnion, &prefix, state, 0, compound_flag, part);
+    return ProcessSuffixCheck(stem, AffixOption::PrefixSuffixUnion, &prefix, state, 0,
+                              compound_flag, part);
   }
   return nullptr;
 }
@@ -278,7 +279,7 @@ const WordStem* AffixManager::SuffixCheckWord(const Affix& suffix, std::u16strin
                                               AffixOptions options, const Affix* prefix,
                                               Flag compatible_flag, Flag compound_flag,
                                               Flag incompatible_flag) const {
-  const bool cross = (options & kAoPrefixSuffixUnion) != 0;
+  const bool cross = (options & AffixOption::PrefixSuffixUnion) != 0;
   if (cross && (!suffix.PrefixSuffixUnion() || prefix == nullptr)) return nullptr;
   // The inner suffix of two must name the outer one; most suffixes do not, and need no lookup.
   if (compatible_flag != 0 && !suffix.HasCompatibleFlag(compatible_flag)) return nullptr;
@@ -354,7 +355,8 @@ const WordStem* AffixManager::ProcessSuffixCheck(std::u16string_view word, Affix
 const WordStem* AffixManager::MakeInitialWordFormAndProcessSuffixCheck(
     const Affix& suffix, std::u16string_view word, AffixOptions options, const Affix* prefix,
     CheckState& state, Flag compound_flag) const {
-  if ((options & kAoPrefixSuffixUnion) != 0 && !suffix.PrefixSuffixUnion()) return nullptr;
+  if ((options & AffixOption::PrefixSuffixUnion) != 0 && !suffix.PrefixSuffixUnion())
+    return nullptr;
   if (!LengthFits(suffix, word.size(), full_strip_)) return nullptr;
   StemBuffer buffer;
   if (!buffer.Assign(word.substr(0, word.size() - suffix.append.size()), suffix.strip))
@@ -412,7 +414,7 @@ const WordStem* AffixManager::MakeInitialWordFormAndProcessTwoSuffixCheck(
   std::u16string_view stem = buffer.View();
   if (!IsWordSuitableForCondition(prefix, stem)) return nullptr;
   if (!prefix.PrefixSuffixUnion() || part == CompoundWordPart::First) return nullptr;
-  return ProcessTwoSuffixCheck(stem, kAoPrefixSuffixUnion, &prefix, state, compound_flag);
+  return ProcessTwoSuffixCheck(stem, AffixOption::PrefixSuffixUnion, &prefix, state, compound_flag);
 }
 
 const WordStem* AffixManager::ProcessPrefixWithSuffixesCheck(std::u16string_view word,

@@ -427,9 +427,9 @@ bool AffixItemTable::ReadCondition(Affix& entry, std::u16string_view field) cons
 
 void AffixItemTable::BuildAffixes() {
   for (Affix& entry : data_) {
-    if (prefix_suffix_union_) entry.options |= kAoPrefixSuffixUnion;
-    if (Words().HasAffixFlagAliases()) entry.options |= kAoAffixFlagAliasTable;
-    if (Words().HasAffixMorphologicAliases()) entry.options |= kAoAffixMorphologyTable;
+    if (prefix_suffix_union_) entry.options |= AffixOption::PrefixSuffixUnion;
+    if (Words().HasAffixFlagAliases()) entry.options |= AffixOption::AffixFlagAliasTable;
+    if (Words().HasAffixMorphologicAliases()) entry.options |= AffixOption::AffixMorphologyTable;
     AddAffix(std::move(entry));
   }
   data_.clear();

@@ -19,17 +19,19 @@ class AffixManager;
 
 enum class CompoundWordPart : uint8_t { None, First, Last, Other };
 
-enum AffixOption : uint16_t {
-  kAoPrefixSuffixUnion = 1 << 0,
-  kAoAffixFlagAliasTable = 1 << 1,
-  kAoAffixMorphologyTable = 1 << 2,
-  kAoCompoundMiddle = 1 << 3,
-  kAoCompoundEnd = 1 << 4,
-  kAoInCompoundOnly = 1 << 5,
-  kAoNeedAffix = 1 << 6,
-  kAoCompoundForbid = 1 << 7,
-  kAoCompoundPermit = 1 << 8,
-  kAoCircumfix = 1 << 9,
+struct AffixOption {
+  enum : uint16_t {
+    PrefixSuffixUnion = 1 << 0,
+    AffixFlagAliasTable = 1 << 1,
+    AffixMorphologyTable = 1 << 2,
+    CompoundMiddle = 1 << 3,
+    CompoundEnd = 1 << 4,
+    InCompoundOnly = 1 << 5,
+    NeedAffix = 1 << 6,
+    CompoundForbid = 1 << 7,
+    CompoundPermit = 1 << 8,
+    Circumfix = 1 << 9,
+  };
 };
 
 // A set of AffixOption bits.
@@ -55,14 +57,14 @@ struct Affix {
   bool Has(AffixOptions option) const { return (options & option) != 0; }
   // The lookup key: the append text of a prefix, reversed for a suffix.
   std::u16string_view GetAppendString() const { return key; }
-  bool PrefixSuffixUnion() const { return Has(kAoPrefixSuffixUnion); }
-  bool NeedAffix() const { return Has(kAoNeedAffix); }
-  bool InCompoundOnly() const { return Has(kAoInCompoundOnly); }
-  bool Circumfix() const { return Has(kAoCircumfix); }
-  bool CompoundForbid() const { return Has(kAoCompoundForbid); }
-  bool CompoundEnd() const { return Has(kAoCompoundEnd); }
-  bool CompoundMiddle() const { return Has(kAoCompoundMiddle); }
-  bool CompoundPermit() const { return Has(kAoCompoundPermit); }
+  bool PrefixSuffixUnion() const { return Has(AffixOption::PrefixSuffixUnion); }
+  bool NeedAffix() const { return Has(AffixOption::NeedAffix); }
+  bool InCompoundOnly() const { return Has(AffixOption::InCompoundOnly); }
+  bool Circumfix() const { return Has(AffixOption::Circumfix); }
+  bool CompoundForbid() const { return Has(AffixOption::CompoundForbid); }
+  bool CompoundEnd() const { return Has(AffixOption::CompoundEnd); }
+  bool CompoundMiddle() const { return Has(AffixOption::CompoundMiddle); }
+  bool CompoundPermit() const { return Has(AffixOption::CompoundPermit); }
   // Whether the continuation flags contain `flag`; `if_none` for flag 0.
   bool HasCompatibleFlag(Flag flag, bool if_none = false) const {
     return flag == 0 ? if_none : ContainsFlag(continuation, flag);

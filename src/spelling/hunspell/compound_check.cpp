@@ -372,11 +372,11 @@ const WordStem* AffixManager::CompoundCheckSplits(std::u16string_view word, int3
             return (state.prefix && state.prefix->Has(option)) ||
                    (state.suffix && state.suffix->Has(option));
           };
-          if (taken(kAoCompoundForbid)) {
+          if (taken(AffixOption::CompoundForbid)) {
             he = nullptr;
-          } else if (!found &&
-                     ((compound_end_ != 0 && taken(kAoCompoundEnd)) ||
-                      (wordnum == 0 && compound_middle_ != 0 && taken(kAoCompoundMiddle)))) {
+          } else if (!found && ((compound_end_ != 0 && taken(AffixOption::CompoundEnd)) ||
+                                (wordnum == 0 && compound_middle_ != 0 &&
+                                 taken(AffixOption::CompoundMiddle)))) {
             // An affix that was itself asked for the begin flag (found) may carry the middle flag
             // too, as Dutch linking suffixes do ("tijd" + "s" begins "tijdslimiet").
             he = nullptr;

@@ -67,21 +67,21 @@ const WordStem* HunspellContent::CheckEntry(std::u16string_view word, uint8_t& i
   }
   const WordStem* he = words_.Lookup(word);
   if (he && he->Forbidden()) {
-    info |= kInfoForbidden;
-    if (affixes_.IsHungarian() && he->Compound()) info |= kInfoCompound;
+    info |= CheckInfo::Forbidden;
+    if (affixes_.IsHungarian() && he->Compound()) info |= CheckInfo::Compound;
     return nullptr;
   }
   while (he && (he->NeedAffix() || he->InCompoundOnly() ||
-                (he->UpcaseOnly() && (info & kInfoInitialCapital) != 0)))
+                (he->UpcaseOnly() && (info & CheckInfo::InitialCapital) != 0)))
     he = words_.NextHomonym(*he);
   if (he) return he;
 
   CheckState state;
   he = affixes_.AffixCheck(word, state, 0, CompoundWordPart::None);
-  if (he && (he->InCompoundOnly() || (he->UpcaseOnly() && (info & kInfoInitialCapital) != 0)))
+  if (he && (he->InCompoundOnly() || (he->UpcaseOnly() && (info & CheckInfo::InitialCapital) != 0)))
     he = nullptr;
   if (he && he->Forbidden()) {
-    info |= kInfoForbidden;
+    info |= CheckInfo::Forbidden;
     return nullptr;
   }
   if (he) return he;
@@ -92,7 +92,7 @@ const WordStem* HunspellContent::CheckEntry(std::u16string_view word, uint8_t& i
       he = affixes_.CompoundCheck(word.substr(0, word.size() - 1), -5, 0, 100, 0, nullptr,
                                   {.hungarian_move_rule = true});
     }
-    if (he) info |= kInfoCompound;
+    if (he) info |= CheckInfo::Compound;
   }
   return he;
 }
@@ -167,7 +167,7 @@ bool HunspellContent::CheckWordAtDepth(std::u16string_view given, uint8_t& info,
         }
       }
       const bool upper = type == CapitalizationType::Upper;
-      const uint8_t initial_bit = upper ? 0 : kInfoInitialCapital;
+      const uint8_t initial_bit = upper ? 0 : CheckInfo::InitialCapital;
       std::u16string lower = ToLower(word, language);
       std::u16string initial = lower;
       UpperCaseFirstInPlace(initial, language);
@@ -175,7 +175,7 @@ bool HunspellContent::CheckWordAtDepth(std::u16string_view given, uint8_t& info,
       info |= initial_bit;
       found = CheckEntry(initial, info);
       info &= static_cast<uint8_t>(~initial_bit);
-      if ((info & kInfoForbidden) != 0) {
+      if ((info & CheckInfo::Forbidden) != 0) {
         found = nullptr;
         break;
       }
@@ -198,7 +198,7 @@ bool HunspellContent::CheckWordAtDepth(std::u16string_view given, uint8_t& info,
   }
   if (found) return true;
   // A word the dictionary lists as forbidden stays misspelt, whatever its parts are.
-  if ((info & kInfoForbidden) != 0) return false;
+  if ((info & CheckInfo::Forbidden) != 0) return false;
   return BreakCheck(word, depth, budget);
 }
 

@@ -18,10 +18,12 @@
 namespace qw::hunspell {
 
 // Bits of the info byte one check carries between its steps.
-enum CheckInfo : uint8_t {
-  kInfoCompound = 1,        // accepted as a compound
-  kInfoForbidden = 2,       // a forbidden entry was met
-  kInfoInitialCapital = 4,  // the initial-capital form is being checked: hidden forms do not count
+struct CheckInfo {
+  enum : uint8_t {
+    Compound = 1,        // accepted as a compound
+    Forbidden = 2,       // a forbidden entry was met
+    InitialCapital = 4,  // the initial-capital form is being checked: hidden forms do not count
+  };
 };
 
 class HunspellContent {

@@ -389,10 +389,10 @@ const WordStem* WordStemManager::Lookup(std::u16string_view word) const {
 
 void WordStemManager::ProcessFlags(WordStem& stem) const {
   FlagSpan flags = AffixFlags(stem);
-  stem.options &= static_cast<uint16_t>(~(kWsoUpcaseOnly | kWsoForbidden));
-  if (ContainsFlag(flags, kHiddenCapitalizedFlag)) stem.options |= kWsoUpcaseOnly;
+  stem.options &= static_cast<uint16_t>(~(WordStemOption::UpcaseOnly | WordStemOption::Forbidden));
+  if (ContainsFlag(flags, kHiddenCapitalizedFlag)) stem.options |= WordStemOption::UpcaseOnly;
   if (forbidden_word_flag_ != 0 && ContainsFlag(flags, forbidden_word_flag_))
-    stem.options |= kWsoForbidden;
+    stem.options |= WordStemOption::Forbidden;
 }
 
 ReadResult WordStemManager::Load(std::span<const uint8_t> bytes) {
@@ -489,17 +489,17 @@ WordStemManager::MorphologyRef WordStemManager::SetMorphology(std::u16string_vie
   std::u16string text(description);
   if (complex_prefixes_) ReverseInPlace(text);
   const bool phone = text.find(u"ph:") != std::u16string::npos;
-  return {
-      StoreMorphology(std::move(text)),
-      static_cast<WordStemOptions>(kWsoMorphologyDescription | (phone ? kWsoMorphologyPhone : 0))};
+  return {StoreMorphology(std::move(text)),
+          static_cast<WordStemOptions>(WordStemOption::MorphologyDescription |
+                                       (phone ? WordStemOption::MorphologyPhone : 0))};
 }
 
 WordStemManager::MorphologyRef WordStemManager::SetMorphologyByAlias(int32_t alias) const {
   const int32_t index = GetAffixMorphologyByAlias(alias);
   if (index < 0) return {};
   const bool phone = MorphologyText(index).find(u"ph:") != std::u16string_view::npos;
-  return {index,
-          static_cast<WordStemOptions>(kWsoMorphologyAliases | (phone ? kWsoMorphologyPhone : 0))};
+  return {index, static_cast<WordStemOptions>(WordStemOption::MorphologyAliases |
+                                              (phone ? WordStemOption::MorphologyPhone : 0))};
 }
 
 void WordStemManager::AddWord(std::u16string_view word, uint16_t read_length, FlagSpan flags,
@@ -531,7 +531,7 @@ void WordStemManager::AddWord(std::u16string_view word, uint16_t read_length, Fl
   stem.flags_length = static_cast<uint16_t>(std::min<size_t>(flags.size(), 65535));
   stem.morphology = morphology;
   stem.options = morphology_options;
-  if (complex_prefixes_) stem.options |= kWsoReverse;
+  if (complex_prefixes_) stem.options |= WordStemOption::Reverse;
   ProcessFlags(stem);
   int32_t index = static_cast<int32_t>(stems_.size());
   int32_t previous = -1;

@@ -91,22 +91,24 @@ Flag DecodeFlag(std::u16string_view text, FlagFormat format);
 void DecodeFlags(std::u16string_view text, FlagFormat format, AffixFlagsData& out);
 
 // Option bits of a word stem.
-enum WordStemOption : uint16_t {
-  kWsoMorphologyDescription = 1 << 0,
-  kWsoMorphologyAliases = 1 << 1,
-  kWsoMorphologyPhone = 1 << 2,
-  kWsoReverse = 1 << 3,
-  kWsoUpcaseOnly = 1 << 4,
-  kWsoForbidden = 1 << 5,
-  kWsoNoSuggest = 1 << 6,
-  kWsoCompound = 1 << 7,
-  kWsoCompoundBegin = 1 << 8,
-  kWsoCompoundMiddle = 1 << 9,
-  kWsoCompoundEnd = 1 << 10,
-  kWsoCompoundRoot = 1 << 11,
-  kWsoInCompoundOnly = 1 << 12,
-  kWsoNeedAffix = 1 << 13,
-  kWsoKeepCase = 1 << 14,
+struct WordStemOption {
+  enum : uint16_t {
+    MorphologyDescription = 1 << 0,
+    MorphologyAliases = 1 << 1,
+    MorphologyPhone = 1 << 2,
+    Reverse = 1 << 3,
+    UpcaseOnly = 1 << 4,
+    Forbidden = 1 << 5,
+    NoSuggest = 1 << 6,
+    Compound = 1 << 7,
+    CompoundBegin = 1 << 8,
+    CompoundMiddle = 1 << 9,
+    CompoundEnd = 1 << 10,
+    CompoundRoot = 1 << 11,
+    InCompoundOnly = 1 << 12,
+    NeedAffix = 1 << 13,
+    KeepCase = 1 << 14,
+  };
 };
 // A set of WordStemOption bits.
 using WordStemOptions = uint16_t;
@@ -124,19 +126,19 @@ struct WordStem {
   int32_t morphology = -1;    // index in the manager's morphology texts
 
   bool Has(uint16_t option) const { return (options & option) != 0; }
-  bool Forbidden() const { return Has(kWsoForbidden); }
-  bool NoSuggest() const { return Has(kWsoNoSuggest); }
-  bool UpcaseOnly() const { return Has(kWsoUpcaseOnly); }
-  bool NeedAffix() const { return Has(kWsoNeedAffix); }
-  bool InCompoundOnly() const { return Has(kWsoInCompoundOnly); }
-  bool Compound() const { return Has(kWsoCompound); }
-  bool CompoundBegin() const { return Has(kWsoCompoundBegin); }
-  bool CompoundMiddle() const { return Has(kWsoCompoundMiddle); }
-  bool CompoundEnd() const { return Has(kWsoCompoundEnd); }
-  bool CompoundRoot() const { return Has(kWsoCompoundRoot); }
-  bool KeepCase() const { return Has(kWsoKeepCase); }
-  bool MorphologyAliases() const { return Has(kWsoMorphologyAliases); }
-  bool MorphologyPhone() const { return Has(kWsoMorphologyPhone); }
+  bool Forbidden() const { return Has(WordStemOption::Forbidden); }
+  bool NoSuggest() const { return Has(WordStemOption::NoSuggest); }
+  bool UpcaseOnly() const { return Has(WordStemOption::UpcaseOnly); }
+  bool NeedAffix() const { return Has(WordStemOption::NeedAffix); }
+  bool InCompoundOnly() const { return Has(WordStemOption::InCompoundOnly); }
+  bool Compound() const { return Has(WordStemOption::Compound); }
+  bool CompoundBegin() const { return Has(WordStemOption::CompoundBegin); }
+  bool CompoundMiddle() const { return Has(WordStemOption::CompoundMiddle); }
+  bool CompoundEnd() const { return Has(WordStemOption::CompoundEnd); }
+  bool CompoundRoot() const { return Has(WordStemOption::CompoundRoot); }
+  bool KeepCase() const { return Has(WordStemOption::KeepCase); }
+  bool MorphologyAliases() const { return Has(WordStemOption::MorphologyAliases); }
+  bool MorphologyPhone() const { return Has(WordStemOption::MorphologyPhone); }
   void UpdateOptions(WordStemOptions added) { options |= added; }
 };
 

@@ -776,7 +776,7 @@ void HunspellSuggestionBuilder::FixHungarianDashes() {
     joined.erase(dash, 1);
     uint8_t info = 0;
     content_->CheckWord(joined, info);
-    if ((info & kInfoCompound) != 0 && (info & kInfoForbidden) != 0) text[dash] = u' ';
+    if ((info & CheckInfo::Compound) != 0 && (info & CheckInfo::Forbidden) != 0) text[dash] = u' ';
   }
 }
 

@@ -62,14 +62,14 @@ void OfficeSelectionPainter::DrawRectangularHotZone(const Rect& bounds, uint32_t
   FillInHighQuality([&](Painter& graphics) {
     for (const GradientBand& band : CreateFillBrush(bounds, color))
       graphics.FillRectangle(band.color, band.bounds);
-    graphics.DrawRectangle(graphics.GetPen(SelectionPainterColors::HotZoneBorderColor, 1), bounds);
+    graphics.DrawRectangle(graphics.GetPen(SelectionPainterColors::kHotZoneBorderColor, 1), bounds);
   });
 }
 
 void OfficeSelectionPainter::DrawEllipticHotZone(const Rect& bounds, uint32_t color) {
   FillInHighQuality([&](Painter& graphics) {
     // The outline is the border colour under a fill one device pixel smaller each way.
-    graphics.FillEllipse(graphics.GetBrush(SelectionPainterColors::HotZoneBorderColor), bounds);
+    graphics.FillEllipse(graphics.GetBrush(SelectionPainterColors::kHotZoneBorderColor), bounds);
     std::vector<PointF> corners = {{static_cast<float>(bounds.left), 0},
                                    {static_cast<float>(bounds.left) + 1, 0}};
     graphics.TransformToPixels(corners);
@@ -193,63 +193,63 @@ void RichEditSelectionPainter::DrawAnchorIcon(const Rect& bounds) {
 }
 
 void RichEditSelectionPainter::Visit(const RectangularObjectTopLeftHotZone& zone) {
-  DrawEllipticHotZone(zone.Bounds(), SelectionPainterColors::HotZoneGradientColor);
+  DrawEllipticHotZone(zone.Bounds(), SelectionPainterColors::kHotZoneGradientColor);
 }
 void RichEditSelectionPainter::Visit(const RectangularObjectTopRightHotZone& zone) {
-  DrawEllipticHotZone(zone.Bounds(), SelectionPainterColors::HotZoneGradientColor);
+  DrawEllipticHotZone(zone.Bounds(), SelectionPainterColors::kHotZoneGradientColor);
 }
 void RichEditSelectionPainter::Visit(const RectangularObjectBottomLeftHotZone& zone) {
-  DrawEllipticHotZone(zone.Bounds(), SelectionPainterColors::HotZoneGradientColor);
+  DrawEllipticHotZone(zone.Bounds(), SelectionPainterColors::kHotZoneGradientColor);
 }
 void RichEditSelectionPainter::Visit(const RectangularObjectBottomRightHotZone& zone) {
-  DrawEllipticHotZone(zone.Bounds(), SelectionPainterColors::HotZoneGradientColor);
+  DrawEllipticHotZone(zone.Bounds(), SelectionPainterColors::kHotZoneGradientColor);
 }
 void RichEditSelectionPainter::Visit(const RectangularObjectTopMiddleHotZone& zone) {
-  DrawRectangularHotZone(zone.Bounds(), SelectionPainterColors::HotZoneGradientColor);
+  DrawRectangularHotZone(zone.Bounds(), SelectionPainterColors::kHotZoneGradientColor);
 }
 void RichEditSelectionPainter::Visit(const RectangularObjectBottomMiddleHotZone& zone) {
-  DrawRectangularHotZone(zone.Bounds(), SelectionPainterColors::HotZoneGradientColor);
+  DrawRectangularHotZone(zone.Bounds(), SelectionPainterColors::kHotZoneGradientColor);
 }
 void RichEditSelectionPainter::Visit(const RectangularObjectMiddleLeftHotZone& zone) {
-  DrawRectangularHotZone(zone.Bounds(), SelectionPainterColors::HotZoneGradientColor);
+  DrawRectangularHotZone(zone.Bounds(), SelectionPainterColors::kHotZoneGradientColor);
 }
 void RichEditSelectionPainter::Visit(const RectangularObjectMiddleRightHotZone& zone) {
-  DrawRectangularHotZone(zone.Bounds(), SelectionPainterColors::HotZoneGradientColor);
+  DrawRectangularHotZone(zone.Bounds(), SelectionPainterColors::kHotZoneGradientColor);
 }
 void RichEditSelectionPainter::Visit(const RectangularObjectRotationHotZone& zone) {
   DrawLine(Center(zone.Bounds()), zone.LineEnd());
-  DrawEllipticHotZone(zone.Bounds(), SelectionPainterColors::RotationHotZoneGradientColor);
+  DrawEllipticHotZone(zone.Bounds(), SelectionPainterColors::kRotationHotZoneGradientColor);
 }
 
 // The two painters ----------------------------------------------------------------------------
 
 void SemitransparentSelectionPainter::FillRectangle(const Rect& bounds) {
-  Graphics().FillRectangle(SelectionPainterColors::SelectionColor, bounds);
+  Graphics().FillRectangle(SelectionPainterColors::kSelectionColor, bounds);
 }
 
 void SemitransparentSelectionPainter::DrawRectangle(const Rect& bounds) {
-  Graphics().DrawRectangle(Graphics().GetPen(SelectionPainterColors::SelectionColor, 1), bounds);
+  Graphics().DrawRectangle(Graphics().GetPen(SelectionPainterColors::kSelectionColor, 1), bounds);
 }
 
 void SemitransparentSelectionPainter::DrawLine(Point from, Point to) {
-  Graphics().DrawLine(Graphics().GetPen(SelectionPainterColors::SelectionColor, 1),
+  Graphics().DrawLine(Graphics().GetPen(SelectionPainterColors::kSelectionColor, 1),
                       static_cast<float>(from.x), static_cast<float>(from.y),
                       static_cast<float>(to.x), static_cast<float>(to.y));
 }
 
 void RectangularObjectSelectionPainter::FillRectangle(const Rect& bounds) {
-  Graphics().FillRectangle(SelectionPainterColors::SelectionColor, bounds);
+  Graphics().FillRectangle(SelectionPainterColors::kSelectionColor, bounds);
 }
 
 void RectangularObjectSelectionPainter::DrawRectangle(const Rect& bounds) {
-  Graphics().DrawRectangle(Graphics().GetPen(SelectionPainterColors::RectangularObjectBorderColor,
-                                             SelectionPainterColors::RectangularObjectBorderWidth),
+  Graphics().DrawRectangle(Graphics().GetPen(SelectionPainterColors::kRectangularObjectBorderColor,
+                                             SelectionPainterColors::kRectangularObjectBorderWidth),
                            bounds);
 }
 
 void RectangularObjectSelectionPainter::DrawLine(Point from, Point to) {
-  Graphics().DrawLine(Graphics().GetPen(SelectionPainterColors::RectangularObjectBorderColor,
-                                        SelectionPainterColors::RectangularObjectBorderWidth),
+  Graphics().DrawLine(Graphics().GetPen(SelectionPainterColors::kRectangularObjectBorderColor,
+                                        SelectionPainterColors::kRectangularObjectBorderWidth),
                       static_cast<float>(from.x), static_cast<float>(from.y),
                       static_cast<float>(to.x), static_cast<float>(to.y));
 }

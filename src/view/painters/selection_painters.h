@@ -24,13 +24,13 @@ class Painter;
 // Colours of the handles and frames, ARGB.
 struct SelectionPainterColors {
   // The fill of the eight resize handles runs from white to this at their middle.
-  static constexpr uint32_t HotZoneGradientColor = 0xFFCAEAED;
-  static constexpr uint32_t RotationHotZoneGradientColor = 0xFF88E43A;
-  static constexpr uint32_t HotZoneBorderColor = 0xFF808080;
-  static constexpr uint32_t RectangularObjectBorderColor = 0xFF5A93D3;
-  static constexpr int32_t RectangularObjectBorderWidth = 1;
+  static constexpr uint32_t kHotZoneGradientColor = 0xFFCAEAED;
+  static constexpr uint32_t kRotationHotZoneGradientColor = 0xFF88E43A;
+  static constexpr uint32_t kHotZoneBorderColor = 0xFF808080;
+  static constexpr uint32_t kRectangularObjectBorderColor = 0xFF5A93D3;
+  static constexpr int32_t kRectangularObjectBorderWidth = 1;
   // The fill of selected text, half transparent.
-  static constexpr uint32_t SelectionColor = 0x7F5097E3;
+  static constexpr uint32_t kSelectionColor = 0x7F5097E3;
 };
 
 // One band of a handle's gradient fill: the canvas has solid fills only, so the vertical

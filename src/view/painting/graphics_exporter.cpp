@@ -51,13 +51,13 @@ FloatingObjectAnchorRun* AnchorRunOf(FloatingObjectBox& box) {
 }
 
 const UnderlineRepository& Underlines() {
-  static const UnderlineRepository repository;
-  return repository;
+  static const UnderlineRepository kRepository;
+  return kRepository;
 }
 
 const StrikeoutRepository& Strikeouts() {
-  static const StrikeoutRepository repository;
-  return repository;
+  static const StrikeoutRepository kRepository;
+  return kRepository;
 }
 
 }  // namespace

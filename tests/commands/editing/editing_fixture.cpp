@@ -29,7 +29,7 @@ CommandFactory Make() {
 }
 
 const std::map<std::string, CommandFactory>& Keys() {
-  static const std::map<std::string, CommandFactory> keys = {
+  static const std::map<std::string, CommandFactory> kKeys = {
       {"Delete", Make<DeleteCommand>()},
       {"Backspace", Make<BackSpaceKeyCommand>()},
       {"Ctrl+Delete", Make<DeleteWordCommand>()},
@@ -52,7 +52,7 @@ const std::map<std::string, CommandFactory>& Keys() {
       {"Paragraph", Make<InsertParagraphCommand>()},
       {"SectionBreak", Make<InsertSectionBreakNextPageCommand>()},
   };
-  return keys;
+  return kKeys;
 }
 
 }  // namespace

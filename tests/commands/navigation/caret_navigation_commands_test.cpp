@@ -30,7 +30,7 @@ Factory Make() {
 }
 
 const std::map<std::string, Factory>& Keys() {
-  static const std::map<std::string, Factory> keys = {
+  static const std::map<std::string, Factory> kKeys = {
       {"Left", Make<PreviousCharacterCommand>()},
       {"Right", Make<NextCharacterCommand>()},
       {"Shift+Left", Make<ExtendPreviousCharacterCommand>()},
@@ -50,7 +50,7 @@ const std::map<std::string, Factory>& Keys() {
       {"Ctrl+A", Make<SelectAllCommand>()},
       {"Deselect", Make<DeselectAllCommand>()},
   };
-  return keys;
+  return kKeys;
 }
 
 struct HideModifier : RunPropertyModifierBase {

@@ -29,23 +29,23 @@ class EditingControlLike final : public VCLControl {
   explicit EditingControlLike(QWidget* parent = nullptr) : VCLControl(parent) {
     SetWantedKeys(static_cast<uint32_t>(ControlKey::Arrows) |
                   static_cast<uint32_t>(ControlKey::Tab));
-    scroll_bar_ = new QScrollBar(Qt::Vertical, this);
+    scroll_bar = new QScrollBar(Qt::Vertical, this);
   }
   std::vector<int> keys;
   float zoom = 1.0F;
   float min_zoom = 0.1F;
   float max_zoom = 5.0F;
   int menus = 0;
-  QScrollBar* scroll_bar_;
+  QScrollBar* scroll_bar;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
   void resizeEvent(QResizeEvent* event) override {
     VCLControl::resizeEvent(event);
-    scroll_bar_->setGeometry(width() - 16, 0, 16, height());
+    scroll_bar->setGeometry(width() - 16, 0, 16, height());
   }
   bool IsPointOverChildControls(Point point) const override {
-    if (scroll_bar_->isVisible() && scroll_bar_->geometry().contains(point.x, point.y)) return true;
+    if (scroll_bar->isVisible() && scroll_bar->geometry().contains(point.x, point.y)) return true;
     return VCLControl::IsPointOverChildControls(point);
   }
   void GestureZoom(int32_t delta, bool& handled) override {

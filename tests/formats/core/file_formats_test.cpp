@@ -24,8 +24,8 @@ template <DF F, int32_t (*Rate)(Stream&)>
 class RatedImporter final : public IDocumentImporter, public IFormatRatingCalculator {
  public:
   const FileDialogFilter& Filter() const override {
-    static const FileDialogFilter filter(u"Test", {u"tst"});
-    return filter;
+    static const FileDialogFilter kFilter(u"Test", {u"tst"});
+    return kFilter;
   }
   std::unique_ptr<IImporterOptions> SetupLoading() const override {
     return std::make_unique<PlainTextDocumentImporterOptions>();

@@ -51,8 +51,8 @@ class CountingHtmlImporter final : public IDocumentImporter {
  public:
   static inline int loads = 0;
   const FileDialogFilter& Filter() const override {
-    static const FileDialogFilter filter(u"Test", {u"htm"});
-    return filter;
+    static const FileDialogFilter kFilter(u"Test", {u"htm"});
+    return kFilter;
   }
   std::unique_ptr<IImporterOptions> SetupLoading() const override {
     return std::make_unique<PlainTextDocumentImporterOptions>();

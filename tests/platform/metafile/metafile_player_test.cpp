@@ -15,23 +15,25 @@ using testing::EmfBuilder;
 using testing::RecordingCanvas;
 
 // EMF record types used below.
+namespace record {
 enum : uint32_t {
-  kPolyBezier = 2,
-  kSetMapMode = 17,
-  kSetViewportExtEx = 11,
-  kSelectObject = 37,
-  kCreatePen = 38,
-  kCreateBrushIndirect = 39,
-  kRectangle = 43,
-  kBeginPath = 59,
-  kEndPath = 60,
-  kStrokePath = 64,
-  kExtSelectClipRgn = 75,
-  kIntersectClipRect = 30,
-  kBitBlt = 76,
-  kExtCreateFontIndirectW = 82,
-  kExtTextOutW = 84,
+  PolyBezier = 2,
+  SetMapMode = 17,
+  SetViewportExtEx = 11,
+  SelectObject = 37,
+  CreatePen = 38,
+  CreateBrushIndirect = 39,
+  Rectangle = 43,
+  BeginPath = 59,
+  EndPath = 60,
+  StrokePath = 64,
+  ExtSelectClipRgn = 75,
+  IntersectClipRect = 30,
+  BitBlt = 76,
+  ExtCreateFontIndirectW = 82,
+  ExtTextOutW = 84,
 };
+}  // namespace record
 constexpr int32_t kNullBrush = static_cast<int32_t>(0x80000005);
 
 // A 96 x 48 pixel picture (25.4 x 12.7 mm on the builder's reference device).
@@ -98,9 +100,9 @@ TEST(MetaFilePlayer, MappingAndPens) {
     RecordingCanvas canvas;
     MetaFileExportProvider provider(canvas);
     const auto emf = Picture96()
-                         .Record(kSetMapMode, {c.map_mode})
+                         .Record(record::SetMapMode, {c.map_mode})
                          .WindowExtEx(1000, 1000)
-                         .Record(kSetViewportExtEx, {500, 500})
+                         .Record(record::SetViewportExtEx, {500, 500})
                          .Bytes();
     provider.Render(emf, {0, 0, 192, 96}, 2);
     EXPECT_EQ(provider.MapX(100), c.mapped_x) << c.map_mode;
@@ -114,9 +116,9 @@ TEST(MetaFilePlayer, MappingAndPens) {
     RecordingCanvas canvas;
     MetaFileExportProvider provider(canvas);
     provider.Render(Picture96()
-                        .Record(kSetMapMode, {1})
-                        .Record(kCreatePen, {1, 0, c.width, 0, 0})
-                        .Record(kSelectObject, {1})
+                        .Record(record::SetMapMode, {1})
+                        .Record(record::CreatePen, {1, 0, c.width, 0, 0})
+                        .Record(record::SelectObject, {1})
                         .Bytes(),
                     {0, 0, 192, 96}, 2);
     EXPECT_EQ(provider.MappedPenWidth(), c.mapped) << c.width;
@@ -135,16 +137,16 @@ TEST(MetaFilePlayer, TextRunsOnOneLineBecomeOneText) {
   RecordingCanvas canvas;
   ExportMetaFile(canvas,
                  Picture96()
-                     .Record(kExtCreateFontIndirectW, FontRecord(1, -10))
-                     .Record(kSelectObject, {1})
-                     .Record(kExtTextOutW, TextRecord(u"Hel", 0, 0, {0, 0, 15, 10}, 5))
-                     .Record(kSelectObject, {1})
-                     .Record(kExtTextOutW, TextRecord(u"lo", 15, 0, {15, 0, 25, 10}, 5))
+                     .Record(record::ExtCreateFontIndirectW, FontRecord(1, -10))
+                     .Record(record::SelectObject, {1})
+                     .Record(record::ExtTextOutW, TextRecord(u"Hel", 0, 0, {0, 0, 15, 10}, 5))
+                     .Record(record::SelectObject, {1})
+                     .Record(record::ExtTextOutW, TextRecord(u"lo", 15, 0, {15, 0, 25, 10}, 5))
                      // Drawn right to left: stays apart.
-                     .Record(kExtTextOutW, TextRecord(u"ab", 40, 20, {40, 20, 50, 30}, 5))
-                     .Record(kExtTextOutW, TextRecord(u"cd", 30, 20, {30, 20, 40, 30}, 5))
+                     .Record(record::ExtTextOutW, TextRecord(u"ab", 40, 20, {40, 20, 50, 30}, 5))
+                     .Record(record::ExtTextOutW, TextRecord(u"cd", 30, 20, {30, 20, 40, 30}, 5))
                      // Bounds not recorded: at the reference point, the advances wide.
-                     .Record(kExtTextOutW, TextRecord(u"xyz", 60, 30, {0, 0, -1, -1}, 4))
+                     .Record(record::ExtTextOutW, TextRecord(u"xyz", 60, 30, {0, 0, -1, -1}, 4))
                      .Bytes(),
                  {0, 0, 96, 48});
   EXPECT_EQ(Only(canvas.log, "DrawTextLine"),
@@ -155,15 +157,16 @@ TEST(MetaFilePlayer, TextRunsOnOneLineBecomeOneText) {
 
   // Glyph indexes are turned back into characters.
   RecordingCanvas glyphs;
-  ExportMetaFile(glyphs,
-                 Picture96()
-                     .Record(kExtTextOutW, TextRecord(u"\x0024\x0025", 0, 0, {0, 0, 10, 10}, 5, 16))
-                     .Bytes(),
-                 {0, 0, 96, 48}, [](const painting::CanvasFont&, std::span<const uint16_t> g) {
-                   std::u16string s;
-                   for (uint16_t id : g) s += static_cast<char16_t>(id + 29);
-                   return s;
-                 });
+  ExportMetaFile(
+      glyphs,
+      Picture96()
+          .Record(record::ExtTextOutW, TextRecord(u"\x0024\x0025", 0, 0, {0, 0, 10, 10}, 5, 16))
+          .Bytes(),
+      {0, 0, 96, 48}, [](const painting::CanvasFont&, std::span<const uint16_t> g) {
+        std::u16string s;
+        for (uint16_t id : g) s += static_cast<char16_t>(id + 29);
+        return s;
+      });
   EXPECT_EQ(Only(glyphs.log, "DrawTextLine").at(0).rfind("DrawTextLine AB ", 0), 0u);
 }
 
@@ -176,11 +179,11 @@ TEST(MetaFilePlayer, PathsRectanglesAndBlits) {
   }
   ExportMetaFile(canvas,
                  Picture96()
-                     .Record(kSelectObject, {kNullBrush})
-                     .Record(kBeginPath, {})
-                     .Record(kPolyBezier, bezier)
-                     .Record(kEndPath, {})
-                     .Record(kStrokePath, {0, 0, 60, 60})
+                     .Record(record::SelectObject, {kNullBrush})
+                     .Record(record::BeginPath, {})
+                     .Record(record::PolyBezier, bezier)
+                     .Record(record::EndPath, {})
+                     .Record(record::StrokePath, {0, 0, 60, 60})
                      .Bytes(),
                  {0, 0, 96, 48});
   ASSERT_EQ(canvas.paths.size(), 1u);
@@ -199,9 +202,9 @@ TEST(MetaFilePlayer, PathsRectanglesAndBlits) {
     RecordingCanvas boxes;
     ExportMetaFile(boxes,
                    Picture96()
-                       .Record(kCreatePen, c.pen)
-                       .Record(kSelectObject, {1})
-                       .Record(kRectangle, {10, 10, 40, 30})
+                       .Record(record::CreatePen, c.pen)
+                       .Record(record::SelectObject, {1})
+                       .Record(record::Rectangle, {10, 10, 40, 30})
                        .Bytes(),
                    {0, 0, 96, 48});
     EXPECT_EQ(Only(boxes.log, "FillRect").size(), 1u);
@@ -217,9 +220,9 @@ TEST(MetaFilePlayer, PathsRectanglesAndBlits) {
   bitblt[8] = 0x00F00021;  // pattern copy
   ExportMetaFile(blit,
                  Picture96()
-                     .Record(kCreateBrushIndirect, {1, 0, 0x0000FF, 0})
-                     .Record(kSelectObject, {1})
-                     .Record(kBitBlt, bitblt)
+                     .Record(record::CreateBrushIndirect, {1, 0, 0x0000FF, 0})
+                     .Record(record::SelectObject, {1})
+                     .Record(record::BitBlt, bitblt)
                      .Bytes(),
                  {0, 0, 96, 48});
   EXPECT_EQ(Only(blit.log, "FillRect"), (std::vector<std::string>{"FillRect 5,6,25,16 255"}));
@@ -229,10 +232,10 @@ TEST(MetaFilePlayer, ClipsObjectsAndFailures) {
   RecordingCanvas canvas;
   ExportMetaFile(canvas,
                  Picture96()
-                     .Record(kIntersectClipRect, {0, 0, 10, 10})
-                     .Record(kExtSelectClipRgn, {0, 5})
-                     .Record(kSelectObject, {77})
-                     .Record(kSelectObject, {-1})
+                     .Record(record::IntersectClipRect, {0, 0, 10, 10})
+                     .Record(record::ExtSelectClipRgn, {0, 5})
+                     .Record(record::SelectObject, {77})
+                     .Record(record::SelectObject, {-1})
                      .Bytes(),
                  {0, 0, 96, 48});
   // The metafile's clip goes, the caller's (set at the start) comes back.
@@ -247,9 +250,9 @@ TEST(MetaFilePlayer, ClipsObjectsAndFailures) {
   } failing;
   EXPECT_THROW(ExportMetaFile(failing,
                               Picture96()
-                                  .Record(kSelectObject, {static_cast<int32_t>(0x80000000)})
+                                  .Record(record::SelectObject, {static_cast<int32_t>(0x80000000)})
                                   .Record(0x21, {})  // SAVEDC
-                                  .Record(kRectangle, {1, 1, 5, 5})
+                                  .Record(record::Rectangle, {1, 1, 5, 5})
                                   .Bytes(),
                               {0, 0, 96, 48}),
                Exception);

@@ -397,8 +397,8 @@ class NumberingPropertiesDestination final : public ElementDestination {
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
-    static const ElementHandlerTable table({{"ilvl", OnListLevel}, {"numId", OnNumberingId}});
-    return table;
+    static const ElementHandlerTable kTable({{"ilvl", OnListLevel}, {"numId", OnNumberingId}});
+    return kTable;
   }
 };
 
@@ -483,13 +483,13 @@ class ParagraphBordersDestination final : public ElementDestination {
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
     using P = IParagraphProperties;
-    static const ElementHandlerTable table({
+    static const ElementHandlerTable kTable({
         {"top", OnParagraphBorder<&P::SetTopBorder, &P::TopBorder>},
         {"left", OnParagraphBorder<&P::SetLeftBorder, &P::LeftBorder>},
         {"bottom", OnParagraphBorder<&P::SetBottomBorder, &P::BottomBorder>},
         {"right", OnParagraphBorder<&P::SetRightBorder, &P::RightBorder>},
     });
-    return table;
+    return kTable;
   }
 };
 
@@ -522,8 +522,8 @@ class TabsDestination final : public ElementDestination {
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
-    static const ElementHandlerTable table({{"tab", OnTabStop}});
-    return table;
+    static const ElementHandlerTable kTable({{"tab", OnTabStop}});
+    return kTable;
   }
 };
 
@@ -612,22 +612,22 @@ class MarkRunPropertiesDestination final : public RunPropertiesDestination {
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
-    static const ElementHandlerTable table =
+    static const ElementHandlerTable kTable =
         SharedRunPropertiesTable().With({{"rStyle", OnMarkRunStyle}});
-    return table;
+    return kTable;
   }
 };
 
 }  // namespace
 
 const ElementHandlerTable& DocumentDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table(
+  static const ElementHandlerTable kTable(
       {{"body", Make<BodyDestination>}, {"background", OnDocumentBackground}});
-  return table;
+  return kTable;
 }
 
 const ElementHandlerTable& BodyDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"p", Make<ParagraphDestination>},
       {"tbl", Make<TableDestination>},
       {"sdt", MakeStructuredDocument},
@@ -639,11 +639,11 @@ const ElementHandlerTable& BodyDestination::GetElementHandlerTable() const {
       {"permStart", OnRangePermissionStart},
       {"permEnd", OnRangePermissionEnd},
   });
-  return table;
+  return kTable;
 }
 
 const ElementHandlerTable& ParagraphContentDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"r", Make<RunDestination>},
       {"hyperlink", OnHyperlink},
       {"fldSimple", OnFieldSimple},
@@ -662,7 +662,7 @@ const ElementHandlerTable& ParagraphContentDestination::GetElementHandlerTable()
       {"sdt", MakeStructuredDocument},
       {"customXml", MakeCustomXml},
   });
-  return table;
+  return kTable;
 }
 
 void ParagraphDestination::ProcessElementOpen(XmlReader&) { GetImporter().BeginParagraph(); }
@@ -670,7 +670,7 @@ void ParagraphDestination::ProcessElementOpen(XmlReader&) { GetImporter().BeginP
 void ParagraphDestination::ProcessElementClose(XmlReader&) { GetImporter().EndParagraph(); }
 
 const ElementHandlerTable& ParagraphDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"pPr", Make<ParagraphPropertiesDestination>},
       {"r", Make<RunDestination>},
       {"hyperlink", OnHyperlink},
@@ -689,7 +689,7 @@ const ElementHandlerTable& ParagraphDestination::GetElementHandlerTable() const 
       {"sdt", MakeStructuredDocument},
       {"customXml", MakeCustomXml},
   });
-  return table;
+  return kTable;
 }
 
 void ParagraphPropertiesDestination::ProcessElementOpen(XmlReader&) {
@@ -697,7 +697,7 @@ void ParagraphPropertiesDestination::ProcessElementOpen(XmlReader&) {
 }
 
 const ElementHandlerTable& ParagraphPropertiesDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"rPr", Make<MarkRunPropertiesDestination>},
       {"tabs", Make<TabsDestination>},
       {"framePr", OnFrame},
@@ -719,11 +719,11 @@ const ElementHandlerTable& ParagraphPropertiesDestination::GetElementHandlerTabl
       {"shd", OnShading},
       {"sectPr", OnParagraphSection},
   });
-  return table;
+  return kTable;
 }
 
 const ElementHandlerTable& RunDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"rPr", Make<RunPropertiesDestination>},
       {"t", Make<TextDestination>},
       {"delText", Make<TextDestination>},
@@ -745,7 +745,7 @@ const ElementHandlerTable& RunDestination::GetElementHandlerTable() const {
       {"footnoteRef", OnFootNoteSelfReference},
       {"endnoteRef", OnEndNoteSelfReference},
   });
-  return table;
+  return kTable;
 }
 
 void RunDestination::ProcessElementOpen(XmlReader&) { GetImporter().ResetRunFormatting(); }
@@ -760,7 +760,7 @@ bool RunDestination::IsChoiceNamespaceSupported(std::string_view namespace_uri) 
 }
 
 const ElementHandlerTable& SharedRunPropertiesTable() {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"b", OnBold},
       {"i", OnItalic},
       {"caps", OnCaps},
@@ -776,19 +776,19 @@ const ElementHandlerTable& SharedRunPropertiesTable() {
       {"rFonts", OnFonts<false>},
       {"noProof", OnNoProof},
   });
-  return table;
+  return kTable;
 }
 
 const ElementHandlerTable& RunPropertiesDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table =
+  static const ElementHandlerTable kTable =
       SharedRunPropertiesTable().With({{"rStyle", OnRunStyle}});
-  return table;
+  return kTable;
 }
 
 const ElementHandlerTable& TargetRunPropertiesDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable defaults =
+  static const ElementHandlerTable kDefaults =
       SharedRunPropertiesTable().With({{"rFonts", OnFonts<true>}});
-  return defaults_ ? defaults : SharedRunPropertiesTable();
+  return defaults_ ? kDefaults : SharedRunPropertiesTable();
 }
 
 void TargetParagraphPropertiesDestination::ProcessElementOpen(XmlReader&) {

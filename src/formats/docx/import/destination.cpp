@@ -8,8 +8,8 @@
 namespace qw::docx {
 
 const ElementHandlerTable& ElementHandlerTable::Empty() {
-  static const ElementHandlerTable table({});
-  return table;
+  static const ElementHandlerTable kTable({});
+  return kTable;
 }
 
 bool Destination::Process(XmlReader& reader) {

@@ -311,7 +311,7 @@ struct ColorScheme {
 };
 
 uint32_t ColorScheme::GetColorByName(std::string_view name) {
-  static const std::unordered_map<std::string_view, uint32_t> scheme = {
+  static const std::unordered_map<std::string_view, uint32_t> kScheme = {
       {"accent1", 0xFF4F81BD}, {"accent2", 0xFFC0504D},  {"accent3", 0xFF9BBB59},
       {"accent4", 0xFF8064A2}, {"accent5", 0xFF4BACC6},  {"accent6", 0xFFF79646},
       {"bg1", 0xFFFFFFFF},     {"bg2", 0xFFFFFFFF},      {"dk1", 0xFF000000},
@@ -319,8 +319,8 @@ uint32_t ColorScheme::GetColorByName(std::string_view name) {
       {"lt1", 0xFFFFFFFF},     {"lt2", 0xFFEEECE1},      {"phClr", 0xFF000000},
       {"tx1", 0xFF000000},     {"tx2", 0xFF000000},
   };
-  const auto found = scheme.find(name);
-  return found == scheme.end() ? 0 : found->second;
+  const auto found = kScheme.find(name);
+  return found == kScheme.end() ? 0 : found->second;
 }
 
 // A colour given as six hexadecimal digits, opaque; none for "auto" or what is no colour.

@@ -37,7 +37,7 @@ DestinationPtr MakeCustomXml(Importer& importer, XmlReader&) {
 
 // The runs and the rest a field result or a hyperlink holds.
 const ElementHandlerTable& FieldContentTable() {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"r", Make<RunDestination>},
       {"fldSimple", OnFieldSimple},
       {"hyperlink", OnHyperlink},
@@ -51,7 +51,7 @@ const ElementHandlerTable& FieldContentTable() {
       {"sdt", MakeStructuredDocument},
       {"customXml", MakeCustomXml},
   });
-  return table;
+  return kTable;
 }
 
 class FieldSimpleDestination final : public ElementDestination {

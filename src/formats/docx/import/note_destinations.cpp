@@ -69,9 +69,9 @@ DestinationPtr OnSelfReference(Importer& importer, bool endnote) {
 }  // namespace
 
 const ElementHandlerTable& NotesDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable footnotes({{"footnote", OnNote<false>}});
-  static const ElementHandlerTable endnotes({{"endnote", OnNote<true>}});
-  return endnotes_ ? endnotes : footnotes;
+  static const ElementHandlerTable kFootnotes({{"footnote", OnNote<false>}});
+  static const ElementHandlerTable kEndnotes({{"endnote", OnNote<true>}});
+  return endnotes_ ? kEndnotes : kFootnotes;
 }
 
 DestinationPtr OnFootNoteReference(Importer& importer, XmlReader& reader) {
@@ -91,13 +91,13 @@ DestinationPtr OnEndNoteSelfReference(Importer& importer, XmlReader&) {
 }
 
 const ElementHandlerTable& CommentsDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"comment",
        [](Importer& importer, XmlReader&) -> DestinationPtr {
          return std::make_shared<EmptyDestination>(importer);
        }},
   });
-  return table;
+  return kTable;
 }
 
 }  // namespace qw::docx

@@ -277,11 +277,11 @@ std::u16string ConvertDisplayFormat(std::u16string_view text) {
 }
 
 const ElementHandlerTable& NumberingsDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"abstractNum", Make<AbstractNumberingListDestination>},
       {"num", Make<NumberingListDestination>},
   });
-  return table;
+  return kTable;
 }
 
 AbstractNumberingListDestination::AbstractNumberingListDestination(Importer& importer)
@@ -291,13 +291,13 @@ AbstractNumberingListDestination::AbstractNumberingListDestination(Importer& imp
 AbstractNumberingListDestination::~AbstractNumberingListDestination() = default;
 
 const ElementHandlerTable& AbstractNumberingListDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"lvl", OnAbstractLevel},
       {"nsid", OnUniqueId},
       {"multiLevelType", OnMultiLevelType},
       {"numStyleLink", OnNumberingStyleLink},
   });
-  return table;
+  return kTable;
 }
 
 void AbstractNumberingListDestination::ProcessElementOpen(XmlReader& reader) {
@@ -323,7 +323,7 @@ ListLevelDestination::ListLevelDestination(Importer& importer, AbstractNumbering
 ListLevelDestination::~ListLevelDestination() = default;
 
 const ElementHandlerTable& ListLevelDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"start", OnStart},
       {"numFmt", OnNumberingFormat},
       {"lvlRestart", OnRestart},
@@ -336,7 +336,7 @@ const ElementHandlerTable& ListLevelDestination::GetElementHandlerTable() const 
       {"rPr", OnLevelRunProperties},
       {"pStyle", OnLevelParagraphStyle},
   });
-  return table;
+  return kTable;
 }
 
 void ListLevelDestination::ProcessElementOpen(XmlReader& reader) {
@@ -364,11 +364,11 @@ void ListLevelDestination::ProcessElementClose(XmlReader&) {
 }
 
 const ElementHandlerTable& NumberingListDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"abstractNumId", OnAbstractReference},
       {"lvlOverride", Make<ListLevelOverrideDestination>},
   });
-  return table;
+  return kTable;
 }
 
 void NumberingListDestination::ProcessElementOpen(XmlReader& reader) {
@@ -381,11 +381,11 @@ void NumberingListDestination::ProcessElementClose(XmlReader&) {
 }
 
 const ElementHandlerTable& ListLevelOverrideDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"startOverride", OnStartOverride},
       {"lvl", OnOverrideLevel},
   });
-  return table;
+  return kTable;
 }
 
 void ListLevelOverrideDestination::ProcessElementOpen(XmlReader& reader) {

@@ -13,9 +13,9 @@
 namespace qw {
 
 const FileDialogFilter& OpenXmlFileFilter() {
-  static const FileDialogFilter filter(Str(StringId::RichEditFileFilterDescription_OpenXmlFiles),
-                                       {u"docx"});
-  return filter;
+  static const FileDialogFilter kFilter(Str(StringId::RichEditFileFilterDescription_OpenXmlFiles),
+                                        {u"docx"});
+  return kFilter;
 }
 
 std::unique_ptr<IImporterOptions> OpenXmlDocumentImporter::SetupLoading() const {

@@ -169,7 +169,7 @@ RichEditHeaderFooterType HeaderFooterType(const std::string& type) {
 }  // namespace
 
 const ElementHandlerTable& SectionDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"pgSz", OnPageSize},
       {"pgMar", OnPageMargins},
       {"cols",
@@ -190,7 +190,7 @@ const ElementHandlerTable& SectionDestination::GetElementHandlerTable() const {
       {"footnotePr", OnSectionNoteProperties<false>},
       {"endnotePr", OnSectionNoteProperties<true>},
   });
-  return table;
+  return kTable;
 }
 
 DestinationPtr NotePropertiesDestination::CreateElementDestination(XmlReader& reader) {
@@ -249,8 +249,8 @@ void SectionDestination::ProcessElementClose(XmlReader&) {
 }
 
 const ElementHandlerTable& ColumnsDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({{"col", OnColumn}});
-  return table;
+  static const ElementHandlerTable kTable({{"col", OnColumn}});
+  return kTable;
 }
 
 void ColumnsDestination::ProcessElementOpen(XmlReader& reader) {

@@ -119,8 +119,8 @@ class DocumentVariablesDestination final : public ElementDestination {
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
-    static const ElementHandlerTable table({{"docVar", OnDocumentVariable}});
-    return table;
+    static const ElementHandlerTable kTable({{"docVar", OnDocumentVariable}});
+    return kTable;
   }
 };
 
@@ -175,14 +175,14 @@ DestinationPtr OnDivProperty(Importer& importer, XmlReader& reader) {
 }
 
 const ElementHandlerTable& DivDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"bodyDiv", OnDivProperty<-1>},
       {"marLeft", OnDivProperty<0>},
       {"marTop", OnDivProperty<1>},
       {"marRight", OnDivProperty<2>},
       {"marBottom", OnDivProperty<3>},
   });
-  return table;
+  return kTable;
 }
 
 DestinationPtr OnDiv(Importer& importer, XmlReader&) {
@@ -195,8 +195,8 @@ class DivsDestination final : public ElementDestination {
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
-    static const ElementHandlerTable table({{"div", OnDiv}});
-    return table;
+    static const ElementHandlerTable kTable({{"div", OnDiv}});
+    return kTable;
   }
 };
 
@@ -230,7 +230,7 @@ std::u16string DecodeVariableValue(std::u16string_view text) {
 }
 
 const ElementHandlerTable& DocumentSettingsDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"autoHyphenation", OnAutoHyphenation},
       {"defaultTabStop", OnDefaultTabStop},
       {"evenAndOddHeaders", OnEvenAndOddHeaders},
@@ -246,12 +246,12 @@ const ElementHandlerTable& DocumentSettingsDestination::GetElementHandlerTable()
          return std::make_shared<NotePropertiesDestination>(importer, true, nullptr);
        }},
   });
-  return table;
+  return kTable;
 }
 
 const ElementHandlerTable& DocumentWebSettingsDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({{"divs", OnDivs}});
-  return table;
+  static const ElementHandlerTable kTable({{"divs", OnDivs}});
+  return kTable;
 }
 
 }  // namespace qw::docx

@@ -150,7 +150,7 @@ class ConditionalTableFormattingDestination final : public ElementDestination {
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
-    static const ElementHandlerTable table({
+    static const ElementHandlerTable kTable({
         {"pPr",
          [](Importer& importer, XmlReader&) -> DestinationPtr {
            auto* condition = Condition(importer);
@@ -188,7 +188,7 @@ class ConditionalTableFormattingDestination final : public ElementDestination {
                condition == nullptr ? nullptr : &condition->Formatting().TableCellProperties());
          }},
     });
-    return table;
+    return kTable;
   }
 
  private:
@@ -209,41 +209,41 @@ DestinationPtr OnConditionalTableFormatting(Importer& importer, XmlReader&) {
 }  // namespace
 
 const ElementHandlerTable& StylesDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"docDefaults", Make<DocumentDefaultsDestination>},
       {"style", Make<StyleDestination>},
   });
-  return table;
+  return kTable;
 }
 
 const ElementHandlerTable& DocumentDefaultsDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"rPrDefault", OnDefaultRunProperties},
       {"pPrDefault", OnDefaultParagraphProperties},
   });
-  return table;
+  return kTable;
 }
 
 const ElementHandlerTable& DefaultRunPropertiesDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"rPr",
        [](Importer& importer, XmlReader&) -> DestinationPtr {
          return std::make_shared<TargetRunPropertiesDestination>(
              importer, importer.Model().DefaultCharacterProperties(), true);
        }},
   });
-  return table;
+  return kTable;
 }
 
 const ElementHandlerTable& DefaultParagraphPropertiesDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"pPr",
        [](Importer& importer, XmlReader&) -> DestinationPtr {
          return std::make_shared<TargetParagraphPropertiesDestination>(
              importer, importer.Model().DefaultParagraphProperties());
        }},
   });
-  return table;
+  return kTable;
 }
 
 void StyleParagraphPropertiesDestination::ProcessElementOpen(XmlReader&) {
@@ -279,7 +279,7 @@ StyleDestination::StyleDestination(Importer& importer)
 StyleDestination::~StyleDestination() = default;
 
 const ElementHandlerTable& StyleDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"pPr", OnStyleParagraphProperties},
       {"rPr", OnStyleRunProperties},
       {"tblPr", OnStyleTableProperties},
@@ -294,7 +294,7 @@ const ElementHandlerTable& StyleDestination::GetElementHandlerTable() const {
       {"link", OnLink},
       {"next", OnNext},
   });
-  return table;
+  return kTable;
 }
 
 void StyleDestination::TakeNumbering() {

@@ -220,7 +220,7 @@ class BordersDestination final : public ElementDestination {
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
-    static const ElementHandlerTable table = [] {
+    static const ElementHandlerTable kTable = [] {
       ElementHandlerTable sides({
           {"top", OnBorder<Side::Top>},
           {"left", OnBorder<Side::Left>},
@@ -235,7 +235,7 @@ class BordersDestination final : public ElementDestination {
       return sides.With({{"tl2br", OnBorder<Side::TopLeftDiagonal>},
                          {"tr2bl", OnBorder<Side::TopRightDiagonal>}});
     }();
-    return table;
+    return kTable;
   }
 
  private:
@@ -265,14 +265,14 @@ class CellMarginsDestination final : public ElementDestination {
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
-    static const ElementHandlerTable table({
+    static const ElementHandlerTable kTable({
         {"top", OnMargin<static_cast<TopMarginUnit& (CellMargins::*)()>(&CellMargins::Top)>},
         {"left", OnMargin<static_cast<LeftMarginUnit& (CellMargins::*)()>(&CellMargins::Left)>},
         {"bottom",
          OnMargin<static_cast<BottomMarginUnit& (CellMargins::*)()>(&CellMargins::Bottom)>},
         {"right", OnMargin<static_cast<RightMarginUnit& (CellMargins::*)()>(&CellMargins::Right)>},
     });
-    return table;
+    return kTable;
   }
 
  private:
@@ -450,7 +450,7 @@ DestinationPtr OnTableCellMargins(Importer& importer, XmlReader&) {
 
 const ElementHandlerTable& TablePropertiesDestination::GetElementHandlerTable() const {
   using P = TableProperties;
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"tblStyle", OnTableStyle},
       {"tblW", OnTableWidthUnit<static_cast<PreferredWidth& (P::*)()>(&P::PreferredWidth), true>},
       {"tblInd", OnTableWidthUnit<static_cast<TableIndent& (P::*)()>(&P::TableIndent), false>},
@@ -468,7 +468,7 @@ const ElementHandlerTable& TablePropertiesDestination::GetElementHandlerTable() 
       {"jc", OnTableAlignment},
       {"adb", OnAvoidDoubleBorders},
   });
-  return table;
+  return kTable;
 }
 
 DestinationPtr OnGridColumn(Importer& importer, XmlReader& reader) {
@@ -485,8 +485,8 @@ class TableGridDestination final : public ElementDestination {
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
-    static const ElementHandlerTable table({{"gridCol", OnGridColumn}});
-    return table;
+    static const ElementHandlerTable kTable({{"gridCol", OnGridColumn}});
+    return kTable;
   }
 };
 
@@ -552,7 +552,7 @@ DestinationPtr OnRowHeight(Importer& importer, XmlReader& reader) {
 
 const ElementHandlerTable& TableRowPropertiesDestination::GetElementHandlerTable() const {
   using P = TableRowProperties;
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"cantSplit", OnRowFlag<&P::SetCantSplit>},
       {"gridAfter", OnRowGrid<&P::SetGridAfter>},
       {"gridBefore", OnRowGrid<&P::SetGridBefore>},
@@ -564,7 +564,7 @@ const ElementHandlerTable& TableRowPropertiesDestination::GetElementHandlerTable
       {"wAfter", OnRowWidthUnit<static_cast<WidthAfter& (P::*)()>(&P::WidthAfter)>},
       {"wBefore", OnRowWidthUnit<static_cast<WidthBefore& (P::*)()>(&P::WidthBefore)>},
   });
-  return table;
+  return kTable;
 }
 
 // Cell properties (tcPr), of a cell or a table or table-cell style; spans, merges and widths
@@ -707,7 +707,7 @@ DestinationPtr OnTableCellStyle(Importer& importer, XmlReader& reader) {
 
 const ElementHandlerTable& TableCellPropertiesDestination::GetElementHandlerTable() const {
   using P = TableCellProperties;
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"tcW", OnCellWidth},
       {"tcBorders", OnCellBorders},
       {"vMerge", OnVerticalMerge},
@@ -722,7 +722,7 @@ const ElementHandlerTable& TableCellPropertiesDestination::GetElementHandlerTabl
       {"cnfStyle", OnCellConditionalFormatting},
       {"tblCStyle", OnTableCellStyle},
   });
-  return table;
+  return kTable;
 }
 
 }  // namespace
@@ -740,7 +740,7 @@ DestinationPtr MakeTableCellPropertiesDestination(Importer& importer, TableCellP
 }
 
 const ElementHandlerTable& TableDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"tblPr",
        [](Importer& importer, XmlReader&) -> DestinationPtr {
          Table* table = CurrentTableObject(importer);
@@ -752,7 +752,7 @@ const ElementHandlerTable& TableDestination::GetElementHandlerTable() const {
       {"sdt", MakeStructuredDocument},
       {"customXml", MakeCustomXml},
   });
-  return table;
+  return kTable;
 }
 
 void TableDestination::ProcessElementOpen(XmlReader&) {
@@ -774,7 +774,7 @@ void TableDestination::ProcessElementOpen(XmlReader&) {
 void TableDestination::ProcessElementClose(XmlReader&) { GetImporter().LeaveTable(); }
 
 const ElementHandlerTable& TableRowDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       // The row's exceptions to its table's properties; a table style there is left alone.
       {"tblPrEx",
        [](Importer& importer, XmlReader&) -> DestinationPtr {
@@ -792,7 +792,7 @@ const ElementHandlerTable& TableRowDestination::GetElementHandlerTable() const {
       {"sdt", MakeStructuredDocument},
       {"customXml", MakeCustomXml},
   });
-  return table;
+  return kTable;
 }
 
 void TableRowDestination::ProcessElementOpen(XmlReader&) {
@@ -804,7 +804,7 @@ void TableRowDestination::ProcessElementOpen(XmlReader&) {
 }
 
 const ElementHandlerTable& TableCellDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
+  static const ElementHandlerTable kTable({
       {"tcPr",
        [](Importer& importer, XmlReader&) -> DestinationPtr {
          TableCell* cell = CurrentCell(importer);
@@ -820,7 +820,7 @@ const ElementHandlerTable& TableCellDestination::GetElementHandlerTable() const 
          return std::make_shared<SectionDestination>(importer, false);
        }},
   });
-  return table;
+  return kTable;
 }
 
 void TableCellDestination::ProcessElementOpen(XmlReader&) {

@@ -75,51 +75,51 @@ std::unordered_map<char16_t, WordProcessingMLValue> CharacterTable(
 
 const MLDictionary<UnderlineType>& UnderlineTable() {
   // DashSmallGap has no entry: the writer writes it as "single".
-  static const auto table = InMemberOrder<UnderlineType, 17>(
+  static const auto kTable = InMemberOrder<UnderlineType, 17>(
       {"none", "single", "dotted", "dash", "dotDash", "dotDotDash", "double", "wavyHeavy",
        "dashLong", "thick", "dottedHeavy", "dashedHeavy", "dashDotHeavy", "dashDotDotHeavy",
        "dashLongHeavy", "wavyDouble", "wave"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<ParagraphAlignment>& ParagraphAlignmentTable() {
-  static const auto table =
+  static const auto kTable =
       InMemberOrder<ParagraphAlignment, 4>({"left", "right", "center", "both"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<ParagraphLineSpacing>& LineSpacingTable() {
-  static const auto table =
+  static const auto kTable =
       InMemberOrder<ParagraphLineSpacing, 6>({"auto", "auto", "auto", "auto", "exact", "atLeast"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<TabAlignmentType>& TabAlignmentTable() {
-  static const auto table =
+  static const auto kTable =
       InMemberOrder<TabAlignmentType, 4>({"left", "center", "right", "decimal"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<TabLeaderType>& TabLeaderTable() {
-  static const auto table = InMemberOrder<TabLeaderType, 7>(
+  static const auto kTable = InMemberOrder<TabLeaderType, 7>(
       {"none", "dot", "middleDot", "hyphen", "underscore", "heavy", "hyphen"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<TextDirection>& TextDirectionTable() {
-  static const auto table =
+  static const auto kTable =
       InMemberOrder<TextDirection, 6>({"lrTb", "tbRl", "tbLrV", "btLr", "lrTbV", "tbRlV"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<VerticalAlignment>& VerticalAlignmentTable() {
-  static const auto table =
+  static const auto kTable =
       InMemberOrder<VerticalAlignment, 4>({"top", "both", "center", "bottom"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<ShadingPattern>& ShadingPatternTable() {
-  static const auto table = InMemberOrder<ShadingPattern, 38>(
+  static const auto kTable = InMemberOrder<ShadingPattern, 38>(
       {"clear",          "diagCross",      "diagStripe",
        "horzCross",      "horzStripe",     "nil",
        "pct5",           "pct10",          "pct12",
@@ -133,29 +133,29 @@ const MLDictionary<ShadingPattern>& ShadingPatternTable() {
        "solid",          "thinDiagCross",  "thinDiagStripe",
        "thinHorzCross",  "thinHorzStripe", "thinReverseDiagStripe",
        "thinVertStripe", "vertStripe"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<RichEditSectionStartType>& SectionStartTypeTable() {
-  static const auto table = InMemberOrder<RichEditSectionStartType, 5>(
+  static const auto kTable = InMemberOrder<RichEditSectionStartType, 5>(
       {"nextPage", "oddPage", "evenPage", "continuous", "nextColumn"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<RichEditLineNumberingRestart>& LineNumberingRestartTable() {
-  static const auto table =
+  static const auto kTable =
       InMemberOrder<RichEditLineNumberingRestart, 3>({"newPage", "newSection", "continuous"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<FootNotePosition>& FootNotePositionTable() {
-  static const auto table =
+  static const auto kTable =
       InMemberOrder<FootNotePosition, 4>({"pageBottom", "beneathText", "docEnd", "sectEnd"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<NumberingFormat>& NumberingFormatTable() {
-  static const auto table = InMemberOrder<NumberingFormat, 60>({
+  static const auto kTable = InMemberOrder<NumberingFormat, 60>({
       "decimal",
       "aiueo",
       "aiueoFullWidth",
@@ -217,99 +217,99 @@ const MLDictionary<NumberingFormat>& NumberingFormatTable() {
       "upperRoman",
       "vietnameseCounting",
   });
-  return table;
+  return kTable;
 }
 
 const std::unordered_map<char16_t, WordProcessingMLValue>& ChapterSeparatorTable() {
-  static const auto table = CharacterTable({{u':', "colon"},
-                                            {u'\x2014', "emDash"},
-                                            {u'\x2013', "enDash"},
-                                            {u'\x1F', "hyphen"},
-                                            {u'.', "period"}});
-  return table;
+  static const auto kTable = CharacterTable({{u':', "colon"},
+                                             {u'\x2014', "emDash"},
+                                             {u'\x2013', "enDash"},
+                                             {u'\x1F', "hyphen"},
+                                             {u'.', "period"}});
+  return kTable;
 }
 
 const MLDictionary<NumberingType>& NumberingListTypeTable() {
-  static const auto table = Build<NumberingType>({
+  static const auto kTable = Build<NumberingType>({
       {NumberingType::MultiLevel, "multilevel", "Multilevel"},
       {NumberingType::Simple, "hybridMultilevel", "HybridMultilevel"},
       {NumberingType::Bullet, "hybridMultilevel", "HybridMultilevel"},
   });
-  return table;
+  return kTable;
 }
 
 const MLDictionary<ListNumberAlignment>& ListNumberAlignmentTable() {
-  static const auto table = InMemberOrder<ListNumberAlignment, 3>({"left", "center", "right"});
-  return table;
+  static const auto kTable = InMemberOrder<ListNumberAlignment, 3>({"left", "center", "right"});
+  return kTable;
 }
 
 const std::unordered_map<char16_t, WordProcessingMLValue>& LevelSeparatorTable() {
-  static const auto table = CharacterTable({{u'\0', "nothing"}, {u' ', "space"}, {u'\t', "tab"}});
-  return table;
+  static const auto kTable = CharacterTable({{u'\0', "nothing"}, {u' ', "space"}, {u'\t', "tab"}});
+  return kTable;
 }
 
 const MLDictionary<WidthUnitType>& WidthUnitTypeTable() {
-  static const auto table = InMemberOrder<WidthUnitType, 4>({"nil", "auto", "pct", "dxa"});
-  return table;
+  static const auto kTable = InMemberOrder<WidthUnitType, 4>({"nil", "auto", "pct", "dxa"});
+  return kTable;
 }
 
 const MLDictionary<RichEditTableLayoutType>& TableLayoutTypeTable() {
-  static const auto table = InMemberOrder<RichEditTableLayoutType, 2>({"fixed", "autofit"});
-  return table;
+  static const auto kTable = InMemberOrder<RichEditTableLayoutType, 2>({"fixed", "autofit"});
+  return kTable;
 }
 
 const MLDictionary<HeightUnitType>& HeightUnitTypeTable() {
-  static const auto table = InMemberOrder<HeightUnitType, 3>({"atLeast", "auto", "exact"});
-  return table;
+  static const auto kTable = InMemberOrder<HeightUnitType, 3>({"atLeast", "auto", "exact"});
+  return kTable;
 }
 
 const MLDictionary<MergingState>& MergingStateTable() {
-  static const auto table = Build<MergingState>(
+  static const auto kTable = Build<MergingState>(
       {{MergingState::Continue, "continue"}, {MergingState::Restart, "restart"}});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<RichEditTableRowAlignment>& TableRowAlignmentTable() {
-  static const auto table = InMemberOrder<RichEditTableRowAlignment, 6>(
+  static const auto kTable = InMemberOrder<RichEditTableRowAlignment, 6>(
       {"both", "center", "distribute", "left", "numTab", "right"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<HorizontalAlignMode>& HorizontalAlignModeTable() {
   using M = HorizontalAlignMode;
-  static const auto table = Build<M>({{M::Center, "center"},
-                                      {M::Inside, "inside"},
-                                      {M::Left, "left"},
-                                      {M::Outside, "outside"},
-                                      {M::Right, "right"}});
-  return table;
+  static const auto kTable = Build<M>({{M::Center, "center"},
+                                       {M::Inside, "inside"},
+                                       {M::Left, "left"},
+                                       {M::Outside, "outside"},
+                                       {M::Right, "right"}});
+  return kTable;
 }
 
 const MLDictionary<VerticalAlignMode>& VerticalAlignModeTable() {
   using M = VerticalAlignMode;
-  static const auto table = Build<M>({{M::Bottom, "bottom"},
-                                      {M::Center, "center"},
-                                      {M::Inline, "inline"},
-                                      {M::Inside, "inside"},
-                                      {M::Outside, "outside"},
-                                      {M::Top, "top"}});
-  return table;
+  static const auto kTable = Build<M>({{M::Bottom, "bottom"},
+                                       {M::Center, "center"},
+                                       {M::Inline, "inline"},
+                                       {M::Inside, "inside"},
+                                       {M::Outside, "outside"},
+                                       {M::Top, "top"}});
+  return kTable;
 }
 
 const MLDictionary<HorizontalAnchorTypes>& HorizontalAnchorTypeTable() {
-  static const auto table = InMemberOrder<HorizontalAnchorTypes, 3>({"margin", "page", "text"});
-  return table;
+  static const auto kTable = InMemberOrder<HorizontalAnchorTypes, 3>({"margin", "page", "text"});
+  return kTable;
 }
 
 const MLDictionary<VerticalAnchorTypes>& VerticalAnchorTypeTable() {
-  static const auto table = InMemberOrder<VerticalAnchorTypes, 3>({"margin", "page", "text"});
-  return table;
+  static const auto kTable = InMemberOrder<VerticalAnchorTypes, 3>({"margin", "page", "text"});
+  return kTable;
 }
 
 const MLDictionary<RichEditConditionalTableStyleFormattingType>&
 ConditionalTableStyleFormattingTypeTable() {
   using T = RichEditConditionalTableStyleFormattingType;
-  static const auto table = [] {
+  static const auto kTable = [] {
     constexpr std::array<std::string_view, 13> forms = {
         "swCell",    "seCell",  "nwCell",   "neCell",  "band2Horz", "band1Horz", "band2Vert",
         "band1Vert", "lastCol", "firstCol", "lastRow", "firstRow",  "wholeTable"};
@@ -318,11 +318,11 @@ ConditionalTableStyleFormattingTypeTable() {
     for (size_t i = 0; i < forms.size(); ++i) built.AddValue(static_cast<T>(i), forms[i], forms[i]);
     return built;
   }();
-  return table;
+  return kTable;
 }
 
 const MLDictionary<BorderLineStyle>& BorderLineStyleTable() {
-  static const auto table = InMemberOrder<BorderLineStyle, 192>({
+  static const auto kTable = InMemberOrder<BorderLineStyle, 192>({
       "nil",
       "none",
       "single",
@@ -516,113 +516,113 @@ const MLDictionary<BorderLineStyle>& BorderLineStyleTable() {
       "zigZagStitch",
       "disabled",
   });
-  return table;
+  return kTable;
 }
 
 const MLDictionary<RichEditShapeHorizontalAlignment>& ShapeHorizontalAlignmentTable() {
   using A = RichEditShapeHorizontalAlignment;
-  static const auto table = Build<A>({{A::Left, "left"},
-                                      {A::Center, "center"},
-                                      {A::Right, "right"},
-                                      {A::Inside, "inside"},
-                                      {A::Outside, "outside"}});
-  return table;
+  static const auto kTable = Build<A>({{A::Left, "left"},
+                                       {A::Center, "center"},
+                                       {A::Right, "right"},
+                                       {A::Inside, "inside"},
+                                       {A::Outside, "outside"}});
+  return kTable;
 }
 
 const MLDictionary<RichEditShapeVerticalAlignment>& ShapeVerticalAlignmentTable() {
   using A = RichEditShapeVerticalAlignment;
-  static const auto table = Build<A>({{A::Top, "top"},
-                                      {A::Center, "center"},
-                                      {A::Bottom, "bottom"},
-                                      {A::Inside, "inside"},
-                                      {A::Outside, "outside"}});
-  return table;
+  static const auto kTable = Build<A>({{A::Top, "top"},
+                                       {A::Center, "center"},
+                                       {A::Bottom, "bottom"},
+                                       {A::Inside, "inside"},
+                                       {A::Outside, "outside"}});
+  return kTable;
 }
 
 const MLDictionary<RichEditShapeRelativeHorizontalPosition>&
 ShapeRelativeHorizontalPositionTable() {
   using P = RichEditShapeRelativeHorizontalPosition;
-  static const auto table = Build<P>({{P::Page, "page"},
-                                      {P::Character, "character", "char"},
-                                      {P::Column, "column", "text"},
-                                      {P::Margin, "margin"},
-                                      {P::LeftMargin, "leftMargin", "page"},
-                                      {P::RightMargin, "rightMargin", "page"},
-                                      {P::InsideMargin, "insideMargin", "page"},
-                                      {P::OutsideMargin, "outsideMargin", "page"}});
-  return table;
+  static const auto kTable = Build<P>({{P::Page, "page"},
+                                       {P::Character, "character", "char"},
+                                       {P::Column, "column", "text"},
+                                       {P::Margin, "margin"},
+                                       {P::LeftMargin, "leftMargin", "page"},
+                                       {P::RightMargin, "rightMargin", "page"},
+                                       {P::InsideMargin, "insideMargin", "page"},
+                                       {P::OutsideMargin, "outsideMargin", "page"}});
+  return kTable;
 }
 
 const MLDictionary<RichEditShapeRelativeVerticalPosition>& ShapeRelativeVerticalPositionTable() {
   using P = RichEditShapeRelativeVerticalPosition;
-  static const auto table = Build<P>({{P::Page, "page", "margin"},
-                                      {P::Line, "line"},
-                                      {P::Paragraph, "paragraph", "text"},
-                                      {P::Margin, "margin"},
-                                      {P::TopMargin, "topMargin", "page"},
-                                      {P::BottomMargin, "bottomMargin", "page"},
-                                      {P::InsideMargin, "insideMargin", "page"},
-                                      {P::OutsideMargin, "outsideMargin", "page"}});
-  return table;
+  static const auto kTable = Build<P>({{P::Page, "page", "margin"},
+                                       {P::Line, "line"},
+                                       {P::Paragraph, "paragraph", "text"},
+                                       {P::Margin, "margin"},
+                                       {P::TopMargin, "topMargin", "page"},
+                                       {P::BottomMargin, "bottomMargin", "page"},
+                                       {P::InsideMargin, "insideMargin", "page"},
+                                       {P::OutsideMargin, "outsideMargin", "page"}});
+  return kTable;
 }
 
 const MLDictionary<DrawingObjectRelativeFromHorizontal>&
 DrawingObjectRelativeFromHorizontalTable() {
-  static const auto table = InMemberOrder<DrawingObjectRelativeFromHorizontal, 6>(
+  static const auto kTable = InMemberOrder<DrawingObjectRelativeFromHorizontal, 6>(
       {"margin", "page", "leftMargin", "rightMargin", "insideMargin", "outsideMargin"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<DrawingObjectRelativeFromVertical>& DrawingObjectRelativeFromVerticalTable() {
-  static const auto table = InMemberOrder<DrawingObjectRelativeFromVertical, 6>(
+  static const auto kTable = InMemberOrder<DrawingObjectRelativeFromVertical, 6>(
       {"margin", "page", "topMargin", "bottomMargin", "insideMargin", "outsideMargin"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<DrawingObjectRelativeFromHorizontal>& VmlRelativeFromHorizontalTable() {
-  static const auto table = InMemberOrder<DrawingObjectRelativeFromHorizontal, 6>(
+  static const auto kTable = InMemberOrder<DrawingObjectRelativeFromHorizontal, 6>(
       {"margin", "page", "left-margin-area", "right-margin-area", "inner-margin-area",
        "outer-margin-area"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<DrawingObjectRelativeFromVertical>& VmlRelativeFromVerticalTable() {
-  static const auto table = InMemberOrder<DrawingObjectRelativeFromVertical, 6>(
+  static const auto kTable = InMemberOrder<DrawingObjectRelativeFromVertical, 6>(
       {"margin", "page", "top-margin-area", "bottom-margin-area", "inner-margin-area",
        "outer-margin-area"});
-  return table;
+  return kTable;
 }
 
 const MLDictionary<DrawingObjectTextWrapSide>& TextWrapSideTable() {
   using S = DrawingObjectTextWrapSide;
-  static const auto table = Build<S>({{S::Both, "bothSides", "both-sides"},
-                                      {S::Left, "left"},
-                                      {S::Right, "right"},
-                                      {S::Largest, "largest"}});
-  return table;
+  static const auto kTable = Build<S>({{S::Both, "bothSides", "both-sides"},
+                                       {S::Left, "left"},
+                                       {S::Right, "right"},
+                                       {S::Largest, "largest"}});
+  return kTable;
 }
 
 const MLDictionary<DrawingObjectTextWrapType>& TextWrapTypeTable() {
   using W = DrawingObjectTextWrapType;
-  static const auto table = Build<W>({{W::None, "wrapNone", "none"},
-                                      {W::TopAndBottom, "wrapTopAndBottom", "topAndBottom"},
-                                      {W::Tight, "wrapTight", "tight"},
-                                      {W::Through, "wrapThrough", "through"},
-                                      {W::Square, "wrapSquare", "square"}});
-  return table;
+  static const auto kTable = Build<W>({{W::None, "wrapNone", "none"},
+                                       {W::TopAndBottom, "wrapTopAndBottom", "topAndBottom"},
+                                       {W::Tight, "wrapTight", "tight"},
+                                       {W::Through, "wrapThrough", "through"},
+                                       {W::Square, "wrapSquare", "square"}});
+  return kTable;
 }
 
 const MLDictionary<VerticalAlignment>& TextBoxVerticalAlignmentTable() {
   using A = VerticalAlignment;
-  static const auto table = Build<A>({{A::Top, "t", "top"},
-                                      {A::Both, "just"},
-                                      {A::Center, "ctr", "middle"},
-                                      {A::Bottom, "b", "bottom"}});
-  return table;
+  static const auto kTable = Build<A>({{A::Top, "t", "top"},
+                                       {A::Both, "just"},
+                                       {A::Center, "ctr", "middle"},
+                                       {A::Bottom, "b", "bottom"}});
+  return kTable;
 }
 
 const std::unordered_map<uint32_t, WordProcessingMLValue>& HighlightColorTable() {
-  static const auto table = [] {
+  static const auto kTable = [] {
     std::unordered_map<uint32_t, WordProcessingMLValue> built;
     const std::pair<uint32_t, std::string_view> entries[] = {
         {0, "none"},
@@ -647,26 +647,26 @@ const std::unordered_map<uint32_t, WordProcessingMLValue>& HighlightColorTable()
       built.emplace(color, WordProcessingMLValue::Create(form));
     return built;
   }();
-  return table;
+  return kTable;
 }
 
 const std::unordered_map<char16_t, WordProcessingMLValue>& RunBreakTable() {
-  static const auto table =
+  static const auto kTable =
       CharacterTable({{u'\v', "textWrapping"}, {u'\f', "page"}, {u'\x0E', "column"}});
-  return table;
+  return kTable;
 }
 
 const std::unordered_map<std::u16string, std::u16string>& RangePermissionGroupTable() {
-  static const std::unordered_map<std::u16string, std::u16string> table = {
+  static const std::unordered_map<std::u16string, std::u16string> kTable = {
       {u"Everyone", u"everyone"},         {u"Current User", u"current"},
       {u"Editors", u"editors"},           {u"Owners", u"owners"},
       {u"Contributors", u"contributors"}, {u"Administrators", u"administrators"},
   };
-  return table;
+  return kTable;
 }
 
 const std::unordered_map<std::string, uint32_t>& PresetColorTable() {
-  static const std::unordered_map<std::string, uint32_t> table = {
+  static const std::unordered_map<std::string, uint32_t> kTable = {
       {"aliceBlue", 0xFFF0F8FF},      {"antiqueWhite", 0xFFFAEBD7},
       {"aqua", 0xFF00FFFF},           {"aquamarine", 0xFF7FFFD4},
       {"azure", 0xFFF0FFFF},          {"beige", 0xFFF5F5DC},
@@ -738,7 +738,7 @@ const std::unordered_map<std::string, uint32_t>& PresetColorTable() {
       {"white", 0xFFFFFFFF},          {"whiteSmoke", 0xFFF5F5F5},
       {"yellow", 0xFFFFFF00},         {"yellowGreen", 0xFF9ACD32},
   };
-  return table;
+  return kTable;
 }
 
 std::optional<uint32_t> PresetColor(std::string_view name) {

@@ -537,7 +537,7 @@ void DefaultDestination::AddCommentKeywords(KeywordTranslatorTable& t) {
 }
 
 const KeywordTranslatorTable& DefaultDestination::BodyKeywordTable() {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add(
         "rtf", +[](Importer&, int32_t, bool) {});
@@ -595,7 +595,7 @@ const KeywordTranslatorTable& DefaultDestination::BodyKeywordTable() {
     AddCommentKeywords(t);
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 std::unique_ptr<DestinationBase> DefaultDestination::CreateClone() {

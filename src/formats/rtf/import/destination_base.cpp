@@ -92,7 +92,7 @@ DestinationBase::DestinationBase(Importer& importer)
 DestinationBase::~DestinationBase() = default;
 
 const KeywordTranslatorTable& DestinationBase::DefaultKeywordHT() {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("bin", BinKeywordHandler);
     t.Add("colortbl", ColorTableKeywordHandler);
@@ -106,17 +106,17 @@ const KeywordTranslatorTable& DestinationBase::DefaultKeywordHT() {
     t.Add("hyphauto", HyphAutoKeywordHandler);
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 const ControlCharTranslatorTable& DestinationBase::DefaultControlCharHT() {
-  static const ControlCharTranslatorTable table = [] {
+  static const ControlCharTranslatorTable kTable = [] {
     ControlCharTranslatorTable t;
     t.Add(u'\'', HexCharHandler);
     t.Add(u'*', OptionalGroupHandler);
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 void DestinationBase::ProcessBinChar(uint8_t byte) {
@@ -183,22 +183,22 @@ std::u16string StringValueDestination::Value() const {
 }
 
 const ControlCharTranslatorTable* StringValueDestination::ControlCharHT() const {
-  static const ControlCharTranslatorTable table = [] {
+  static const ControlCharTranslatorTable kTable = [] {
     ControlCharTranslatorTable t;
     t.Add(u'\'', HexCharHandler);
     t.Add(u'\\', EscapedBackslashHandler);
     return t;
   }();
-  return &table;
+  return &kTable;
 }
 
 const KeywordTranslatorTable* StringValueDestination::KeywordHT() const {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("u", UnicodeKeywordHandler);
     return t;
   }();
-  return &table;
+  return &kTable;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -230,12 +230,12 @@ bool SkipDestination::ProcessKeywordCore(std::string_view keyword, int32_t param
 }
 
 const KeywordTranslatorTable* SkipDestination::KeywordHT() const {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("bin", BinKeywordHandler);
     return t;
   }();
-  return &table;
+  return &kTable;
 }
 
 namespace {
@@ -251,12 +251,12 @@ std::unique_ptr<DestinationBase> SkipNestedTableDestination::CreateClone() {
 }
 
 const KeywordTranslatorTable* SkipNestedTableDestination::KeywordHT() const {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("par", SkipNestedTableParHandler);
     return t;
   }();
-  return &table;
+  return &kTable;
 }
 
 // ---------------------------------------------------------------------------------------------

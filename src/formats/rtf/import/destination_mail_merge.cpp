@@ -55,7 +55,7 @@ std::unique_ptr<DestinationBase> MailMergeDestination::CreateClone() {
 }
 
 const KeywordTranslatorTable& MailMergeDestination::CreateKeywordTable() {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("mmconnectstr", MailMergeStringHandler<&qw::MailMergeProperties::SetConnectionString>);
     t.Add("mmquery", MailMergeStringHandler<&qw::MailMergeProperties::SetQuery>);
@@ -66,7 +66,7 @@ const KeywordTranslatorTable& MailMergeDestination::CreateKeywordTable() {
         });
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 std::unique_ptr<DestinationBase> FieldMapDataDestination::CreateClone() {
@@ -74,7 +74,7 @@ std::unique_ptr<DestinationBase> FieldMapDataDestination::CreateClone() {
 }
 
 const KeywordTranslatorTable& FieldMapDataDestination::CreateKeywordTable() {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("mmfttypenull", FieldTypeHandler<MailMergeFieldType::Null>);
     t.Add("mmfttypedbcolumn", FieldTypeHandler<MailMergeFieldType::DbColumn>);
@@ -95,7 +95,7 @@ const KeywordTranslatorTable& FieldMapDataDestination::CreateKeywordTable() {
         });
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 StringPropertyBaseDestination::StringPropertyBaseDestination(Importer& importer,
@@ -115,12 +115,12 @@ void StringPropertyBaseDestination::AfterPopRtfState() {
 }
 
 const ControlCharTranslatorTable* StringPropertyBaseDestination::ControlCharHT() const {
-  static const ControlCharTranslatorTable table = [] {
+  static const ControlCharTranslatorTable kTable = [] {
     ControlCharTranslatorTable t;
     t.Add(u'\\', EscapedBackslashHandler);
     return t;
   }();
-  return &table;
+  return &kTable;
 }
 
 }  // namespace qw::rtf

@@ -264,7 +264,7 @@ void PictureDestination::SizeMetafile(ImageInfo& image, const RtfPictureUnitsCon
 
 const KeywordTranslatorTable& PictureDestination::PictureKeywordTable() {
   using I = PictureDestinationInfo;
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("emfblip", SourceHandler<PictureSourceType::Emf>);
     t.Add("pngblip", SourceHandler<PictureSourceType::Png>);
@@ -294,7 +294,7 @@ const KeywordTranslatorTable& PictureDestination::PictureKeywordTable() {
         });
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 // ---------------------------------------------------------------------------------------------

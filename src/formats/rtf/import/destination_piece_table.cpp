@@ -705,7 +705,7 @@ int32_t DestinationPieceTable::GetShadingValue(ShadingPattern pattern) {
 }
 
 const KeywordTranslatorTable& DestinationPieceTable::ClassKeywordTable() {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     AddCommonCharacterKeywords(t);
     AddCommonParagraphKeywords(t);
@@ -715,11 +715,11 @@ const KeywordTranslatorTable& DestinationPieceTable::ClassKeywordTable() {
     AppendTableKeywords(t);
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 const ControlCharTranslatorTable& DestinationPieceTable::ClassControlCharTable() {
-  static const ControlCharTranslatorTable table = [] {
+  static const ControlCharTranslatorTable kTable = [] {
     ControlCharTranslatorTable t;
     t.Add(u'\n', ParagraphControlCharHandler);
     t.Add(u'\r', ParagraphControlCharHandler);
@@ -731,7 +731,7 @@ const ControlCharTranslatorTable& DestinationPieceTable::ClassControlCharTable()
     t.Add(u'-', OptionalHyphenHandler);
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -430,22 +430,22 @@ void ShapeInstanceDestination::PlaceObject() {
 }
 
 const KeywordTranslatorTable& ShapeInstanceDestination::InstanceKeywordTable() {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     AddInstanceKeywords(t);
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 const KeywordTranslatorTable& ShapeDestination::ShapeKeywordTable() {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     AddInstanceKeywords(t);
     t.Add("shpinst", InstanceHandler);
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -482,7 +482,7 @@ void ShapePropertyDestination::NestedGroupFinished(DestinationBase& nested) {
 }
 
 const KeywordTranslatorTable& ShapePropertyDestination::PropertyKeywordTable() {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("bin", BinHandler());
     t.Add(
@@ -503,7 +503,7 @@ const KeywordTranslatorTable& ShapePropertyDestination::PropertyKeywordTable() {
         });
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 std::unique_ptr<StringValueDestination> ShapePropertyNameDestination::CreateEmptyClone() {
@@ -565,7 +565,7 @@ std::unique_ptr<DestinationBase> ShapeTextDestination::CreateClone() {
 }
 
 const KeywordTranslatorTable& ShapeTextDestination::ShapeTextKeywordTable() {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     AddCommonCharacterKeywords(t);
     AddCommonParagraphKeywords(t);
@@ -575,7 +575,7 @@ const KeywordTranslatorTable& ShapeTextDestination::ShapeTextKeywordTable() {
     AppendTableKeywords(t);
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 }  // namespace qw::rtf

@@ -131,7 +131,7 @@ void FieldSubDestination::EnsureField(RtfFieldInfo& info) {
 // ---------------------------------------------------------------------------------------------
 
 const KeywordTranslatorTable& FieldDestination::CreateFieldKeywords() {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("fldinst", InstructionHandler);
     t.Add("fldrslt", ResultHandler);
@@ -142,7 +142,7 @@ const KeywordTranslatorTable& FieldDestination::CreateFieldKeywords() {
     t.Add("dxfldcodeview", CodeViewHandler);
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 void FieldDestination::FinishFieldPart() {

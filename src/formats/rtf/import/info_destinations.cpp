@@ -37,7 +37,7 @@ std::unique_ptr<DestinationBase> InfoDestination::CreateClone() {
 }
 
 const KeywordTranslatorTable& InfoDestination::InfoKeywordTable() {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add(
         "password", +[](Importer& i, int32_t, bool) {
@@ -49,7 +49,7 @@ const KeywordTranslatorTable& InfoDestination::InfoKeywordTable() {
         });
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 void HexContentDestination::ProcessCharCore(char16_t ch) {

@@ -322,7 +322,7 @@ void ListTableDestination::NestedGroupFinished(DestinationBase& nested) {
 }
 
 const KeywordTranslatorTable* ListTableDestination::KeywordHT() const {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("list", ListHandler);
     t.Add("listid", ListIdHandler);
@@ -336,7 +336,7 @@ const KeywordTranslatorTable* ListTableDestination::KeywordHT() const {
     t.Add("listlevel", ListLevelHandler);
     return t;
   }();
-  return &table;
+  return &kTable;
 }
 
 // --- List override table ----------------------------------------------------------------------
@@ -351,7 +351,7 @@ void ListOverrideTableDestination::StartOverride() {
 }
 
 const KeywordTranslatorTable* ListOverrideTableDestination::KeywordHT() const {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("listoverride", ListOverrideHandler);
     t.Add("listid", OverrideListIdHandler);
@@ -360,7 +360,7 @@ const KeywordTranslatorTable* ListOverrideTableDestination::KeywordHT() const {
     t.Add("lfolevel", OverrideLevelHandler);
     return t;
   }();
-  return &table;
+  return &kTable;
 }
 
 std::unique_ptr<DestinationBase> ListOverrideLevelDestination::CreateClone() {
@@ -368,7 +368,7 @@ std::unique_ptr<DestinationBase> ListOverrideLevelDestination::CreateClone() {
 }
 
 const KeywordTranslatorTable* ListOverrideLevelDestination::KeywordHT() const {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("listoverrideformat", OverrideFormatHandler);
     t.Add("listoverridestartat", OverrideStartAtHandler);
@@ -376,7 +376,7 @@ const KeywordTranslatorTable* ListOverrideLevelDestination::KeywordHT() const {
     t.Add("listlevel", OverrideListLevelHandler);
     return t;
   }();
-  return &table;
+  return &kTable;
 }
 
 // --- Level text -------------------------------------------------------------------------------
@@ -388,14 +388,14 @@ std::unique_ptr<DestinationBase> ListLevelTextDestination::CreateClone() {
 }
 
 const KeywordTranslatorTable* ListLevelTextDestination::KeywordHT() const {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("leveltemplateid", LevelTemplateIdHandler);
     t.Add(
         "u", +[](Importer& i, int32_t v, bool) { i.ParseUnicodeKeyword(v); });
     return t;
   }();
-  return &table;
+  return &kTable;
 }
 
 // --- Levels -----------------------------------------------------------------------------------
@@ -440,7 +440,7 @@ bool ListLevelDestination::ProcessKeywordCore(std::string_view keyword, int32_t 
 }
 
 const KeywordTranslatorTable* ListLevelDestination::KeywordHT() const {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("levelstartat", LevelStartAtHandler);
     t.Add("levelnfc", LevelFormatHandler);
@@ -465,7 +465,7 @@ const KeywordTranslatorTable* ListLevelDestination::KeywordHT() const {
     DestinationPieceTable::AddCharacterPropertiesKeywords(t);
     return t;
   }();
-  return &table;
+  return &kTable;
 }
 
 // --- Conversion -------------------------------------------------------------------------------

@@ -216,12 +216,12 @@ void DestinationOldParagraphNumberingBase::AppendParagraphNumberingDescKeywords(
 }
 
 const KeywordTranslatorTable* DestinationOldParagraphNumberingBase::KeywordHT() const {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     AppendParagraphNumberingDescKeywords(t);
     return t;
   }();
-  return &table;
+  return &kTable;
 }
 
 void DestinationOldParagraphNumberingBase::NestedGroupFinished(DestinationBase& nested) {
@@ -266,7 +266,7 @@ std::unique_ptr<DestinationBase> DestinationOldParagraphNumbering::CreateClone()
 }
 
 const KeywordTranslatorTable* DestinationOldParagraphNumbering::KeywordHT() const {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     AppendParagraphNumberingDescKeywords(t);
     t.Add("pnlvl", LevelHandler);
@@ -277,7 +277,7 @@ const KeywordTranslatorTable* DestinationOldParagraphNumbering::KeywordHT() cons
     t.Add("ls", ListOverrideHandler);
     return t;
   }();
-  return &table;
+  return &kTable;
 }
 
 void DestinationOldParagraphNumbering::SetOldLevelNumber(int32_t value) {

@@ -12,9 +12,9 @@
 namespace qw {
 
 const FileDialogFilter& RtfFileFilter() {
-  static const FileDialogFilter filter(Str(StringId::RichEditFileFilterDescription_RtfFiles),
-                                       {u"rtf"});
-  return filter;
+  static const FileDialogFilter kFilter(Str(StringId::RichEditFileFilterDescription_RtfFiles),
+                                        {u"rtf"});
+  return kFilter;
 }
 
 std::unique_ptr<IImporterOptions> RtfDocumentImporter::SetupLoading() const {

@@ -123,7 +123,7 @@ FootNoteRunBase* EndNoteDestination::InsertNoteRun(PieceTable& piece_table, Inpu
 }
 
 const KeywordTranslatorTable* FootNoteDestinationBase::KeywordHT() const {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     AddCommonCharacterKeywords(t);
     AddCommonParagraphKeywords(t);
@@ -135,7 +135,7 @@ const KeywordTranslatorTable* FootNoteDestinationBase::KeywordHT() const {
     t.Add("ftnalt", EndNoteHandler);
     return t;
   }();
-  return &table;
+  return &kTable;
 }
 
 std::unique_ptr<DestinationBase> FootNoteDestination::CreateClone() {
@@ -164,12 +164,12 @@ DefaultCharacterPropertiesDestination::DefaultCharacterPropertiesDestination(Imp
 }
 
 const KeywordTranslatorTable* DefaultCharacterPropertiesDestination::KeywordHT() const {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     AddCharacterPropertiesKeywords(t);
     return t;
   }();
-  return &table;
+  return &kTable;
 }
 
 void DefaultCharacterPropertiesDestination::BeforePopRtfState() {
@@ -188,12 +188,12 @@ DefaultParagraphPropertiesDestination::DefaultParagraphPropertiesDestination(Imp
     : DestinationPieceTable(importer, importer.PieceTable()) {}
 
 const KeywordTranslatorTable* DefaultParagraphPropertiesDestination::KeywordHT() const {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     AddParagraphPropertiesKeywords(t);
     return t;
   }();
-  return &table;
+  return &kTable;
 }
 
 void DefaultParagraphPropertiesDestination::BeforePopRtfState() {

@@ -83,7 +83,7 @@ void AppendNameChar(std::u16string& name, char16_t ch) {
 }  // namespace
 
 const ControlCharTranslatorTable& StyleNameControlCharTable() {
-  static const ControlCharTranslatorTable table = [] {
+  static const ControlCharTranslatorTable kTable = [] {
     ControlCharTranslatorTable t;
     const TranslateControlCharEvent escaped =
         +[](Importer& i, char16_t ch) { i.ParseEscapedChar(ch); };
@@ -92,7 +92,7 @@ const ControlCharTranslatorTable& StyleNameControlCharTable() {
     t.Add(u'}', escaped);
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 std::u16string StyleNameOf(const std::u16string& text) {
@@ -177,7 +177,7 @@ void StyleSheetDestination::DefineParagraphStyle(const StyleSheetDestination& st
 }
 
 const KeywordTranslatorTable& StyleSheetDestination::StyleSheetKeywordTable() {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("s", ParagraphStyleNumberHandler);
     t.Add("sqformat", StyleSheetQFormatHandler);
@@ -193,7 +193,7 @@ const KeywordTranslatorTable& StyleSheetDestination::StyleSheetKeywordTable() {
     AddCommonTabKeywords(t);
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -249,7 +249,7 @@ void DestinationCharacterStyle::BeforePopRtfState() {
 }
 
 const KeywordTranslatorTable& DestinationCharacterStyle::CharacterStyleKeywordTable() {
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("sbasedon", FormattingParentHandler);
     t.Add("slink", StyleLinkHandler);
@@ -257,7 +257,7 @@ const KeywordTranslatorTable& DestinationCharacterStyle::CharacterStyleKeywordTa
     AddCharacterPropertiesKeywords(t);
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -354,7 +354,7 @@ void DestinationTableStyle::BeforePopRtfState() {
 
 const KeywordTranslatorTable& DestinationTableStyle::TableStyleKeywordTable() {
   using Type = RichEditConditionalTableStyleFormattingType;
-  static const KeywordTranslatorTable table = [] {
+  static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
     t.Add("sbasedon", FormattingParentHandler);
     t.Add("sqformat", TableStyleQFormatHandler);
@@ -375,7 +375,7 @@ const KeywordTranslatorTable& DestinationTableStyle::TableStyleKeywordTable() {
     AppendTablePropertiesKeywords(t);
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 }  // namespace qw::rtf

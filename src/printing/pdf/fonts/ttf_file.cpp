@@ -361,30 +361,30 @@ std::vector<uint16_t> TTFGlyfSection::ReadData(uint32_t index, uint32_t offset, 
 }
 
 void TTFGlyfSection::CheckComposites(uint32_t glyph_count) const {
-  enum : uint8_t { kNew, kOpen, kDone };
-  std::vector<uint8_t> state(glyph_count, kNew);
+  enum : uint8_t { New, Open, Done };
+  std::vector<uint8_t> state(glyph_count, New);
   for (const TTFGlyphInfo& root : glyph_list_) {
-    if (root.ComponentCount() == 0 || state[root.Index()] == kDone) continue;
+    if (root.ComponentCount() == 0 || state[root.Index()] == Done) continue;
     // Explicit stack of (glyph, next component to visit).
     std::vector<std::pair<const TTFGlyphInfo*, size_t>> stack{{&root, 0}};
-    state[root.Index()] = kOpen;
+    state[root.Index()] = Open;
     while (!stack.empty()) {
       auto& [glyph, next] = stack.back();
       if (next == glyph->ComponentGlyphs().size()) {
-        state[glyph->Index()] = kDone;
+        state[glyph->Index()] = Done;
         stack.pop_back();
         continue;
       }
       const uint16_t component = glyph->ComponentGlyphs()[next++];
-      if (state[component] == kOpen) Fail("A composite glyph refers to itself");
-      if (state[component] == kDone) continue;
+      if (state[component] == Open) Fail("A composite glyph refers to itself");
+      if (state[component] == Done) continue;
       const TTFGlyphInfo* info = FindGlyphInfo(component);
       if (!info || info->ComponentCount() == 0) {
-        state[component] = kDone;
+        state[component] = Done;
         continue;
       }
       if (stack.size() >= kMaxComponentDepth) Fail("Composite glyphs nest too deep");
-      state[component] = kOpen;
+      state[component] = Open;
       stack.emplace_back(info, 0);
     }
   }

@@ -50,18 +50,18 @@ std::string ColorSpaceToString(int32_t color_space) {
 }
 
 const DecodeRanges& DecodeColorRanges::CMYKInverted() {
-  static const DecodeRanges ranges(4, DoubleRange::Make(1, 0));
-  return ranges;
+  static const DecodeRanges kRanges(4, DoubleRange::Make(1, 0));
+  return kRanges;
 }
 
 const DecodeRanges& DecodeColorRanges::RGB() {
-  static const DecodeRanges ranges(3, DoubleRange::Make(0, 1));
-  return ranges;
+  static const DecodeRanges kRanges(3, DoubleRange::Make(0, 1));
+  return kRanges;
 }
 
 const DecodeRanges& DecodeColorRanges::Gray() {
-  static const DecodeRanges ranges(1, DoubleRange::Make(0, 1));
-  return ranges;
+  static const DecodeRanges kRanges(1, DoubleRange::Make(0, 1));
+  return kRanges;
 }
 
 std::string DecodeColorRanges::ConvertToString(const DecodeRanges& ranges) {
