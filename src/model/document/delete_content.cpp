@@ -1,14 +1,14 @@
-#include "model/editing/delete_content.h"
+#include "model/document/delete_content.h"
 
 #include <algorithm>
 
 #include "base/exception.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history.h"
+#include "model/document/delete_text_command.h"
+#include "model/document/deletion_history_items.h"
 #include "model/document/document_model.h"
 #include "model/document/main_content_type.h"
-#include "model/editing/delete_text_command.h"
-#include "model/editing/deletion_history_items.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 

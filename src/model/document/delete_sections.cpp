@@ -10,8 +10,8 @@
 
 #include "model/core/custom_table.h"
 #include "model/core/rich_edit_options.h"
+#include "model/document/delete_content.h"
 #include "model/document/document_model.h"
-#include "model/editing/delete_content.h"
 #include "model/story/story_tables.h"
 #include "model/story/text_runs.h"
 

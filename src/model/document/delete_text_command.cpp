@@ -1,11 +1,11 @@
-#include "model/editing/delete_text_command.h"
+#include "model/document/delete_text_command.h"
 
 #include <algorithm>
 
 #include "model/core/exceptions.h"
 #include "model/core/utils_types.h"
+#include "model/document/delete_content.h"
 #include "model/document/document_model.h"
-#include "model/editing/delete_content.h"
 
 namespace qw {
 

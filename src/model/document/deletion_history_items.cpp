@@ -1,4 +1,4 @@
-#include "model/editing/deletion_history_items.h"
+#include "model/document/deletion_history_items.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "model/editing/model_commands.h"
+#include "model/document/model_commands.h"
 
 #include <utility>
 
@@ -8,9 +8,9 @@
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"
 #include "model/document/document_model.h"
+#include "model/document/run_inserters.h"
 #include "model/document/spell_check_state.h"
 #include "model/drawing/floating_object_anchor_run.h"
-#include "model/editing/run_inserters.h"
 
 namespace qw {
 

@@ -1,4 +1,4 @@
-#include "model/editing/property_modifiers.h"
+#include "model/document/property_modifiers.h"
 
 #include <algorithm>
 #include <limits>

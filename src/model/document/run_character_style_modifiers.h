@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "model/core/custom_document_model.h"
-#include "model/editing/property_modifiers.h"
+#include "model/document/property_modifiers.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/character_properties.h"
 

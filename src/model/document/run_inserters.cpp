@@ -1,4 +1,4 @@
-#include "model/editing/run_inserters.h"
+#include "model/document/run_inserters.h"
 
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"

@@ -1,4 +1,4 @@
-#include "model/editing/section_inserter.h"
+#include "model/document/section_inserter.h"
 
 #include "model/core/chunked_string_builder.h"
 #include "model/core/exceptions.h"

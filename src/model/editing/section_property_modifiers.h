@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "model/core/ui_property_records.h"
-#include "model/editing/property_modifiers.h"
+#include "model/document/property_modifiers.h"
 #include "model/formatting/section_infos.h"
 
 namespace qw {
