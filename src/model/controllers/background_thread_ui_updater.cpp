@@ -1,8 +1,8 @@
-#include "model/core/background_thread_ui_updater.h"
+#include "model/controllers/background_thread_ui_updater.h"
 
 #include <algorithm>
 
-#include "model/core/ui_thread_sync_service.h"
+#include "model/controllers/ui_thread_sync_service.h"
 
 namespace qw {
 

@@ -1,4 +1,4 @@
-#include "model/core/keyboard_controller.h"
+#include "model/controllers/keyboard_controller.h"
 
 #include <algorithm>
 #include <string_view>

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "base/clock_random.h"
-#include "model/core/progress_indication_service.h"
+#include "model/controllers/progress_indication_service.h"
 #include "model/core/utils_types.h"
 
 namespace qw {

@@ -1,7 +1,7 @@
-#include "model/core/tool_tip_service.h"
+#include "model/controllers/tool_tip_service.h"
 
 #include "base/messages.h"
-#include "model/core/keyboard_controller.h"
+#include "model/controllers/keyboard_controller.h"
 
 namespace qw {
 

@@ -1,4 +1,4 @@
-#include "model/core/ui_thread_sync_service.h"
+#include "model/controllers/ui_thread_sync_service.h"
 
 #include <algorithm>
 #include <deque>

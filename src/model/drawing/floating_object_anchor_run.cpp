@@ -13,8 +13,8 @@
 #include "model/document/run_inserters.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/spell_check_state.h"
+#include "model/images/office_image.h"
 #include "model/story/copy_manager.h"
-#include "model/story/office_image.h"
 
 namespace qw {
 

@@ -1,4 +1,4 @@
-#include "model/core/document_intervals.h"
+#include "model/intervals/document_intervals.h"
 
 #include <algorithm>
 #include <type_traits>

@@ -1,4 +1,4 @@
-#include "model/core/background_task_controller.h"
+#include "model/controllers/background_task_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/core/progress_indication.h"
+#include "model/controllers/progress_indication.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

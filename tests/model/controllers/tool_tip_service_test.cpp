@@ -1,4 +1,4 @@
-#include "model/core/tool_tip_service.h"
+#include "model/controllers/tool_tip_service.h"
 
 #include <gtest/gtest.h>
 

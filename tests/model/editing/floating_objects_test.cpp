@@ -11,9 +11,9 @@
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/floating_object_property_modifiers.h"
+#include "model/images/office_image.h"
 #include "model/story/copy_manager.h"
 #include "model/story/field.h"
-#include "model/story/office_image.h"
 #include "platform/images/picture.h"
 #include "support/message_of.h"
 

@@ -1,4 +1,4 @@
-#include "model/core/ui_length.h"
+#include "model/ui_values/ui_length.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/core/ui_property_records.h"
+#include "model/ui_values/ui_property_records.h"
 
 #include <gtest/gtest.h>
 
