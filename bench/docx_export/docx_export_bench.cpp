@@ -18,8 +18,8 @@
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/styles.h"
+#include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
-#include "model/story/office_image.h"
 #include "platform/images/picture.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "model/document/document_model.h"
+#include "model/document/run_inserters.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/drawing/floating_object_anchor_run.h"
-#include "model/editing/run_inserters.h"
 #include "story_text.h"
 
 namespace qw {

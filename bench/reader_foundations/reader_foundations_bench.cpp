@@ -7,7 +7,7 @@
 #include "base/crc32_stream.h"
 #include "formats/import/tables_import_helper.h"
 #include "model/document/document_model.h"
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 #include "model/tables/table.h"
 #include "platform/metafile/metafile_reader.h"
 

@@ -9,7 +9,7 @@
 
 #include "base/exception.h"
 #include "model/core/number_parser.h"
-#include "model/core/ui_length.h"
+#include "model/ui_values/ui_length.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);

@@ -10,12 +10,12 @@
 #include "formats/core/importer_options.h"
 #include "formats/core/internal_api.h"
 #include "formats/core/paste_rtf_text_command.h"
-#include "model/core/document_intervals.h"
 #include "model/core/history_rollback.h"
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/rich_edit_control.h"
+#include "model/intervals/document_intervals.h"
 #include "model/story/selection.h"
 #include "view/copy/copy_selection_manager.h"
 

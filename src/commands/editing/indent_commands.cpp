@@ -7,7 +7,7 @@
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
-#include "model/editing/property_modifiers.h"
+#include "model/document/property_modifiers.h"
 #include "model/formatting/document_settings.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"

@@ -12,7 +12,7 @@
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 #include "view/core/caret_position.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"

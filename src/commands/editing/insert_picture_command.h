@@ -8,7 +8,7 @@
 
 #include "commands/editing/insert_object_command.h"
 #include "formats/core/import_export_helpers.h"
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 
 namespace qw {
 

@@ -6,9 +6,9 @@
 #include "base/format.h"
 #include "base/messages.h"
 #include "base/stream.h"
+#include "model/controllers/progress_indication_service.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/custom_document_model.h"
-#include "model/core/progress_indication_service.h"
 
 namespace qw {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "formats/core/importer_options.h"
-#include "model/core/progress_indication.h"
+#include "model/controllers/progress_indication.h"
 #include "model/export/custom_document_model_exporter.h"
 
 namespace qw {

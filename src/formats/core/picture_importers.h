@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "formats/core/import_manager_service.h"
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 
 namespace qw {
 

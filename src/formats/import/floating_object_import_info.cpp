@@ -3,8 +3,8 @@
 #include "model/document/document_model.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/index_based_object.h"
+#include "model/images/office_image.h"
 #include "model/story/input_position.h"
-#include "model/story/office_image.h"
 
 namespace qw {
 

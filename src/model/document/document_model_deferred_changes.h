@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "model/core/document_intervals.h"
 #include "model/core/document_model_change_actions.h"
 #include "model/core/events.h"
 #include "model/core/structure_changed_listener.h"
+#include "model/intervals/document_intervals.h"
 #include "model/story/simple_document_model.h"
 
 namespace qw {

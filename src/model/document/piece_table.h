@@ -17,7 +17,7 @@
 
 #include "model/core/debug_visualizer.h"
 #include "model/document/field_calculator_service.h"
-#include "model/editing/property_modifiers.h"
+#include "model/document/property_modifiers.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/z_order_manager.h"
 #include "model/marks/bookmark.h"

@@ -9,7 +9,7 @@
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"
 #include "model/document/document_model.h"
-#include "model/editing/run_character_style_modifiers.h"
+#include "model/document/run_character_style_modifiers.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

@@ -8,7 +8,7 @@
 #include "model/core/exceptions.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
-#include "model/editing/section_inserter.h"
+#include "model/document/section_inserter.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/input_position.h"
 #include "model/story/piece_table_commands.h"

@@ -16,10 +16,10 @@
 #include "base/enum_set.h"
 #include "base/multicast_event.h"
 #include "base/regex.h"
-#include "model/core/document_intervals.h"
 #include "model/core/document_model_position.h"
 #include "model/core/events.h"
 #include "model/core/structure_changed_listener.h"
+#include "model/intervals/document_intervals.h"
 
 namespace qw {
 

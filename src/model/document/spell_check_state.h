@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "model/core/document_intervals.h"
 #include "model/core/events.h"
 #include "model/core/spell_check_interfaces.h"
+#include "model/intervals/document_intervals.h"
 
 namespace qw {
 

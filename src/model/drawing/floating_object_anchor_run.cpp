@@ -10,11 +10,11 @@
 #include "model/core/exceptions.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/run_inserters.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/spell_check_state.h"
-#include "model/editing/run_inserters.h"
+#include "model/images/office_image.h"
 #include "model/story/copy_manager.h"
-#include "model/story/office_image.h"
 
 namespace qw {
 

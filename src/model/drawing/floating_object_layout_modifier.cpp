@@ -6,8 +6,8 @@
 #include "model/core/history_rollback.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/run_inserters.h"
 #include "model/drawing/floating_object_anchor_run.h"
-#include "model/editing/run_inserters.h"
 
 namespace qw {
 

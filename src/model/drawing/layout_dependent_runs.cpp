@@ -4,8 +4,8 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/document/run_inserters.h"
 #include "model/document/section.h"
-#include "model/editing/run_inserters.h"
 #include "model/story/copy_manager.h"
 
 namespace qw {

@@ -2,7 +2,7 @@
 // tier and the character styles of this one.
 #include "model/core/history.h"
 #include "model/document/document_model.h"
-#include "model/editing/run_character_style_modifiers.h"
+#include "model/document/run_character_style_modifiers.h"
 #include "model/story/field.h"
 #include "model/story/field_commands.h"
 #include "model/story/field_hyperlink.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/editing/property_modifiers.h"
+#include "model/document/property_modifiers.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/story/simple_paragraph.h"

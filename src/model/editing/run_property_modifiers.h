@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/core/predefined_font_sizes.h"
-#include "model/editing/property_modifiers.h"
+#include "model/document/property_modifiers.h"
 #include "model/formatting/character_properties.h"
 #include "model/story/input_position.h"
 #include "model/story/text_run_case_history_items.h"

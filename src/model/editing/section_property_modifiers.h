@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/core/ui_property_records.h"
-#include "model/editing/property_modifiers.h"
+#include "model/document/property_modifiers.h"
 #include "model/formatting/section_infos.h"
+#include "model/ui_values/ui_property_records.h"
 
 namespace qw {
 

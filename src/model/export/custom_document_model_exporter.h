@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "model/core/progress_indication.h"
+#include "model/controllers/progress_indication.h"
 
 namespace qw {
 

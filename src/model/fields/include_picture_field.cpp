@@ -8,8 +8,8 @@
 #include "base/utf.h"
 #include "model/document/document_model.h"
 #include "model/fields/uri_stream_service.h"
+#include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
-#include "model/story/office_image.h"
 
 namespace qw {
 

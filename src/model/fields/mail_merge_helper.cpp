@@ -2,12 +2,12 @@
 
 #include "base/exception.h"
 #include "base/messages.h"
+#include "model/controllers/progress_indication.h"
 #include "model/copy/copy_section_operation.h"
 #include "model/copy/document_model_copy_command.h"
 #include "model/copy/document_model_copy_manager.h"
 #include "model/core/control_event_args.h"
 #include "model/core/document_model_position.h"
-#include "model/core/progress_indication.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/document/section.h"

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "base/ui_dispatcher.h"
-#include "model/core/background_task_controller.h"
+#include "model/controllers/background_task_controller.h"
 #include "model/fields/uri_stream_service.h"
 
 namespace qw {

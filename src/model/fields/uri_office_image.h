@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 
 namespace qw {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 
 namespace qw {
 

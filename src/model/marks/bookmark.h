@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/core/document_intervals.h"
 #include "model/formatting/range_permission_properties.h"
+#include "model/intervals/document_intervals.h"
 
 namespace qw {
 

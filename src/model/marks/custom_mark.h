@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
-#include "model/core/document_intervals.h"
 #include "model/core/document_model_position.h"
 #include "model/core/structure_changed_listener.h"
+#include "model/intervals/document_intervals.h"
 
 namespace qw {
 

@@ -10,7 +10,7 @@
 #include "model/core/size.h"
 #include "model/core/utils_types.h"
 #include "model/formatting/inline_object_properties.h"
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 #include "model/story/picture_container_run.h"
 #include "model/story/run_history_items.h"
 #include "model/story/text_runs.h"

@@ -9,8 +9,8 @@
 
 #include "base/exception.h"
 #include "model/core/batch_update_helper.h"
-#include "model/core/document_intervals.h"
 #include "model/core/selection_ranges.h"
+#include "model/intervals/document_intervals.h"
 
 namespace qw {
 

@@ -17,8 +17,8 @@
 #include "model/core/structure_changed_listener.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/images/office_image.h"
 #include "model/story/last_inserted_run_info.h"
-#include "model/story/office_image.h"
 #include "model/story/simple_piece_table.h"
 
 namespace qw {

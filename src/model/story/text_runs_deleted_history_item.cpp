@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/core/document_intervals.h"
+#include "model/intervals/document_intervals.h"
 #include "model/story/simple_document_model.h"
 
 namespace qw {

@@ -5,7 +5,7 @@
 #include "base/exception.h"
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"
-#include "model/editing/run_inserters.h"
+#include "model/document/run_inserters.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_delete_commands.h"

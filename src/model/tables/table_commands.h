@@ -12,7 +12,7 @@
 
 #include "model/core/history.h"
 #include "model/document/document_model.h"
-#include "model/editing/model_commands.h"
+#include "model/document/model_commands.h"
 #include "model/story/piece_table_commands.h"
 #include "model/tables/table.h"
 #include "model/tables/table_column_width_calculators.h"

@@ -4,8 +4,8 @@
 
 #include "base/exception.h"
 #include "model/core/document_model_position.h"
+#include "model/document/run_inserters.h"
 #include "model/editing/copy_fields_operation.h"
-#include "model/editing/run_inserters.h"
 #include "model/story/copy_manager.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"

@@ -23,7 +23,7 @@
 #include "model/document/section.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/shape_properties.h"
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 #include "model/story/simple_piece_table.h"
 #include "model/tables/table.h"
 #include "model/tables/table_border_calculator.h"

@@ -15,9 +15,9 @@
 #include "model/document/piece_table.h"
 #include "model/document/rich_edit_control.h"
 #include "model/editing/copy_fields_operation.h"
+#include "model/images/office_image.h"
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
-#include "model/story/office_image.h"
 #include "platform/input/data_object.h"
 
 namespace qw {

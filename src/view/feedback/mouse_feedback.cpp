@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/core/layout_unit_converters.h"
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 #include "platform/images/picture.h"
 #include "view/painters/view_painter.h"
 #include "view/painting/document_layout_exporter.h"

@@ -13,7 +13,7 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/paragraph_formatting_info.h"
 #include "model/formatting/text_box_properties.h"
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"

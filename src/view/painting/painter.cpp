@@ -7,7 +7,7 @@
 
 #include "layout/fonts/font_info.h"
 #include "layout/fonts/text_measurer.h"
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 #include "platform/fonts/font_face.h"
 #include "platform/images/picture.h"
 

@@ -11,8 +11,8 @@
 #include "clipboard_test_support.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
+#include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
-#include "model/story/office_image.h"
 #include "platform/images/picture.h"
 #include "platform/input/drag_data_objects.h"
 

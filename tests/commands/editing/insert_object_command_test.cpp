@@ -11,8 +11,8 @@
 #include "commands/editing/insert_commands.h"
 #include "editing_fixture.h"
 #include "model/core/unit_converters.h"
+#include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
-#include "model/story/office_image.h"
 #include "platform/images/picture.h"
 #include "view/core/caret_position.h"
 

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "editing_fixture.h"
+#include "model/images/office_image.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/inline_picture_run.h"
-#include "model/story/office_image.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"

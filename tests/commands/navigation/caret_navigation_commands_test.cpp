@@ -12,9 +12,9 @@
 #include "commands/navigation/select_commands.h"
 #include "fake_control.h"
 #include "model/core/api_enums.h"
+#include "model/document/property_modifiers.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
-#include "model/editing/property_modifiers.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
 

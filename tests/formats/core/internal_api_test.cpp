@@ -12,10 +12,10 @@
 #include "formats/core/document_content.h"
 #include "formats/core/document_model_importer.h"
 #include "formats/core/plain_text_format.h"
-#include "model/core/document_intervals.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/character_properties.h"
+#include "model/intervals/document_intervals.h"
 #include "model/story/input_position.h"
 #include "model/story/text_runs.h"
 

@@ -15,8 +15,8 @@
 #include "formats/core/file_formats.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
+#include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
-#include "model/story/office_image.h"
 #include "support/message_of.h"
 
 namespace qw {

@@ -10,7 +10,7 @@
 
 #include "base/utf.h"
 #include "formats/import/package_file.h"
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 
 namespace qw {
 namespace {

@@ -5,9 +5,9 @@
 #include "formats/import/floating_object_import_info.h"
 #include "model/document/document_model.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/images/office_image.h"
 #include "model/marks/bookmark.h"
 #include "model/story/field.h"
-#include "model/story/office_image.h"
 #include "platform/images/picture.h"
 
 namespace qw {

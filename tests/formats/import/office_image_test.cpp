@@ -1,4 +1,4 @@
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "base/ui_dispatcher.h"
 #include "formats/import/table_uri_streams.h"
-#include "model/core/background_task_controller.h"
+#include "model/controllers/background_task_controller.h"
 #include "model/fields/uri_stream_service.h"
 
 namespace qw {

@@ -11,8 +11,8 @@
 #include "model/document/document_model.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
-#include "model/story/office_image.h"
 
 namespace qw {
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/core/document_intervals.h"
 #include "model/document/document_model.h"
+#include "model/intervals/document_intervals.h"
 
 namespace qw {
 namespace {

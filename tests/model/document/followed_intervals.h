@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/core/document_intervals.h"
 #include "model/document/document_model.h"
+#include "model/intervals/document_intervals.h"
 
 namespace qw::testing_dump {
 

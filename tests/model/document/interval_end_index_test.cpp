@@ -13,8 +13,8 @@
 
 #include "base/utf.h"
 #include "followed_intervals.h"
-#include "model/core/document_intervals.h"
 #include "model/document/document_model.h"
+#include "model/intervals/document_intervals.h"
 #include "model_dump.h"
 
 namespace qw {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "model/core/document_intervals.h"
 #include "model/document/document_model.h"
+#include "model/intervals/document_intervals.h"
 #include "model/story/text_runs.h"
 
 namespace qw::testing_dump {

@@ -13,9 +13,9 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/formatting/styles.h"
+#include "model/images/office_image.h"
 #include "model/story/copy_manager.h"
 #include "model/story/inline_picture_run.h"
-#include "model/story/office_image.h"
 #include "platform/images/picture.h"
 
 namespace qw {

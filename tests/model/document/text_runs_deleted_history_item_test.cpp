@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "model/core/document_intervals.h"
 #include "model/document/document_model.h"
+#include "model/intervals/document_intervals.h"
 #include "model/story/text_runs_deleted_history_item.h"
 #include "model_dump.h"
 

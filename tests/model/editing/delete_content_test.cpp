@@ -1,4 +1,4 @@
-#include "model/editing/delete_content.h"
+#include "model/document/delete_content.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/document/delete_text_command.h"
 #include "model/document/document_model.h"
 #include "model/document/model_dump.h"
-#include "model/editing/delete_text_command.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

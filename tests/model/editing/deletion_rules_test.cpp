@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "model/document/delete_content.h"
 #include "model/document/document_model.h"
 #include "model/document/model_dump.h"
 #include "model/document/numbering_test_support.h"
-#include "model/editing/delete_content.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 

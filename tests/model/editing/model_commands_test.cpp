@@ -1,4 +1,4 @@
-#include "model/editing/model_commands.h"
+#include "model/document/model_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <type_traits>
 
 #include "base/utf.h"
+#include "model/document/run_character_style_modifiers.h"
 #include "model/document/text_manipulator_helper.h"
-#include "model/editing/run_character_style_modifiers.h"
 #include "model/formatting/styles.h"
 #include "model/story/text_runs.h"
 #include "random_editing_impl.h"

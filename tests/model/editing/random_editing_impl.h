@@ -14,7 +14,7 @@
 
 #include "model/document/document_model.h"
 #include "model/document/followed_intervals.h"
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 #include "model/story/selection.h"
 #include "random_editing_driver.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "model/document/document_model.h"
+#include "model/document/property_modifiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
-#include "model/editing/property_modifiers.h"
+#include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
-#include "model/story/office_image.h"
 #include "model/story/visible_text_filter.h"
 #include "platform/images/picture.h"
 

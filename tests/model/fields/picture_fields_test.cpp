@@ -19,8 +19,8 @@
 #include "model/fields/field_updater.h"
 #include "model/fields/update_field_operation.h"
 #include "model/fields/uri_stream_service.h"
+#include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
-#include "model/story/office_image.h"
 
 namespace qw {
 namespace {

@@ -7,7 +7,7 @@
 #include <QMetaEnum>
 #include <QWheelEvent>
 
-#include "model/core/keyboard_controller.h"
+#include "model/controllers/keyboard_controller.h"
 
 namespace qw::qt {
 namespace {

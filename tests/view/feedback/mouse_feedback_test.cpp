@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/document/document_model.h"
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 #include "platform/images/picture.h"
 #include "platform/painting/recording_canvas.h"
 #include "view/core/page_view_info_generator.h"

@@ -7,7 +7,7 @@
 
 #include "layout/fonts/font_cache.h"
 #include "layout/fonts/text_measurer.h"
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 #include "platform/images/picture.h"
 #include "platform/painting/recording_canvas.h"
 

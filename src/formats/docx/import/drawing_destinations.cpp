@@ -20,9 +20,9 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/text_box_properties.h"
+#include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/input_position.h"
-#include "model/story/office_image.h"
 #include "platform/xml/xml_reader.h"
 
 namespace qw::docx {

@@ -17,8 +17,8 @@
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/text_box_properties.h"
+#include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
-#include "model/story/office_image.h"
 
 namespace qw::rtf {
 namespace {

@@ -12,7 +12,7 @@
 #include "formats/rtf/import/importer.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 
 namespace qw::rtf {
 namespace {

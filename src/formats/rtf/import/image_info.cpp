@@ -7,7 +7,7 @@
 #include "base/exception.h"
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
-#include "model/story/office_image.h"
+#include "model/images/office_image.h"
 
 namespace qw::rtf {
 namespace {

@@ -8,8 +8,8 @@
 #include "formats/rtf/import/image_info.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
-#include "model/story/office_image.h"
 #include "platform/images/picture.h"
 #include "rtf_test_support.h"
 
