@@ -92,19 +92,18 @@ void DocumentModel::ForceRemoveDocumentProtection() {
 bool DocumentModel::CheckDocumentProtectionPassword(std::u16string_view password) const {
   const DocumentProtectionInfo& info = protection_properties_->Info();
   auto open_xml_check = [&] {
-    const int32_t spins = info.HashIterationCount();
-    if (!info.PasswordHash().empty() && (spins < 0 || spins > kMaxSpinCount)) return false;
+    const int32_t spins = info.hash_iteration_count;
+    if (!info.password_hash.empty() && (spins < 0 || spins > kMaxSpinCount)) return false;
     return CheckPasswordHash(
         PasswordHashCodeCalculator::CalculateRichEditPasswordHash(
-            password, info.PasswordPrefix(), info.HashIterationCount(), info.HashAlgorithmType()),
-        info.PasswordHash());
+            password, info.password_prefix, info.hash_iteration_count, info.hash_algorithm_type),
+        info.password_hash);
   };
   auto rtf_check = [&] {
     // The salted hash is the stronger one: the legacy key decides only when it is all there is.
-    if (!info.PasswordHash().empty() || info.Word2003PasswordHash().empty())
-      return open_xml_check();
+    if (!info.password_hash.empty() || info.word2003_password_hash.empty()) return open_xml_check();
     return CheckPasswordHash(PasswordHashCodeCalculator::CalculateLegacyPasswordHash(password),
-                             info.Word2003PasswordHash());
+                             info.word2003_password_hash);
   };
   switch (DocumentFormat()) {
     case RichEditDocumentFormat::Rtf:
@@ -114,9 +113,9 @@ bool DocumentModel::CheckDocumentProtectionPassword(std::u16string_view password
     default:
       break;
   }
-  if (info.OpenOfficePasswordHash().empty()) return rtf_check();
+  if (info.open_office_password_hash.empty()) return rtf_check();
   return CheckPasswordHash(PasswordHashCodeCalculator::CalculateOpenOfficePasswordHash(password),
-                           info.OpenOfficePasswordHash());
+                           info.open_office_password_hash);
 }
 
 bool DocumentModel::CheckPasswordHash(std::span<const uint8_t> hash,

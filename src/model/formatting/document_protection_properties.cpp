@@ -17,9 +17,9 @@ size_t HashBytes(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 size_t DocumentProtectionInfo::Hash() const {
-  return HashFields(enforce_protection_, protection_type_, hash_algorithm_type_,
-                    hash_iteration_count_, HashBytes(password_hash_), HashBytes(password_prefix_),
-                    HashBytes(word2003_password_hash_), HashBytes(open_office_password_hash_));
+  return HashFields(enforce_protection, protection_type, hash_algorithm_type, hash_iteration_count,
+                    HashBytes(password_hash), HashBytes(password_prefix),
+                    HashBytes(word2003_password_hash), HashBytes(open_office_password_hash));
 }
 
 DocumentProtectionProperties::DocumentProtectionProperties(CustomDocumentModel& document_model)
@@ -34,23 +34,5 @@ DocumentModelChangeActions DocumentProtectionProperties::GetBatchUpdateChangeAct
   return {A::Redraw, A::ResetSecondaryLayout, A::RaiseContentChanged, A::RaiseModifiedChanged,
           A::RaiseDocumentProtectionChanged};
 }
-
-#define QW_DEFINE(Name, Type)                                \
-  void DocumentProtectionProperties::Set##Name(Type value) { \
-    if (Info().Name() == value) return;                      \
-    SetPropertyValue([&](DocumentProtectionInfo& info) {     \
-      info.Set##Name(std::move(value));                      \
-      return GetBatchUpdateChangeActions();                  \
-    });                                                      \
-  }
-QW_DEFINE(EnforceProtection, bool)
-QW_DEFINE(ProtectionType, DocumentProtectionType)
-QW_DEFINE(HashAlgorithmType, qw::HashAlgorithmType)
-QW_DEFINE(HashIterationCount, int32_t)
-QW_DEFINE(PasswordHash, Bytes)
-QW_DEFINE(PasswordPrefix, Bytes)
-QW_DEFINE(Word2003PasswordHash, Bytes)
-QW_DEFINE(OpenOfficePasswordHash, Bytes)
-#undef QW_DEFINE
 
 }  // namespace qw

@@ -3,6 +3,7 @@
 // and writers change it through. The hashes come from PasswordHashCodeCalculator.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "model/formatting/index_based_object.h"
@@ -15,42 +16,23 @@ enum class DocumentProtectionType : uint8_t { None, ReadOnly };
 
 // Byte arrays are stored once and never changed; equal arrays (both empty, or the same bytes)
 // make equal records.
-class DocumentProtectionInfo {
- public:
+struct DocumentProtectionInfo {
   using Bytes = std::vector<uint8_t>;
 
   void CopyFrom(const DocumentProtectionInfo& source) { *this = source; }
   bool operator==(const DocumentProtectionInfo&) const = default;
   size_t Hash() const;
 
-  bool EnforceProtection() const { return enforce_protection_; }
-  void SetEnforceProtection(bool v) { enforce_protection_ = v; }
-  DocumentProtectionType ProtectionType() const { return protection_type_; }
-  void SetProtectionType(DocumentProtectionType v) { protection_type_ = v; }
-  qw::HashAlgorithmType HashAlgorithmType() const { return hash_algorithm_type_; }
-  void SetHashAlgorithmType(qw::HashAlgorithmType v) { hash_algorithm_type_ = v; }
-  int32_t HashIterationCount() const { return hash_iteration_count_; }
-  void SetHashIterationCount(int32_t v) { hash_iteration_count_ = v; }
+  bool enforce_protection = false;
+  DocumentProtectionType protection_type = DocumentProtectionType::None;
+  qw::HashAlgorithmType hash_algorithm_type = qw::HashAlgorithmType::None;
+  int32_t hash_iteration_count = 0;
   // The Office Open XML hash of the password; empty when the protection has no password.
-  const Bytes& PasswordHash() const { return password_hash_; }
-  void SetPasswordHash(Bytes v) { password_hash_ = std::move(v); }
-  // The salt put before the password for PasswordHash.
-  const Bytes& PasswordPrefix() const { return password_prefix_; }
-  void SetPasswordPrefix(Bytes v) { password_prefix_ = std::move(v); }
-  const Bytes& Word2003PasswordHash() const { return word2003_password_hash_; }
-  void SetWord2003PasswordHash(Bytes v) { word2003_password_hash_ = std::move(v); }
-  const Bytes& OpenOfficePasswordHash() const { return open_office_password_hash_; }
-  void SetOpenOfficePasswordHash(Bytes v) { open_office_password_hash_ = std::move(v); }
-
- private:
-  bool enforce_protection_ = false;
-  DocumentProtectionType protection_type_ = DocumentProtectionType::None;
-  qw::HashAlgorithmType hash_algorithm_type_ = qw::HashAlgorithmType::None;
-  int32_t hash_iteration_count_ = 0;
-  Bytes password_hash_;
-  Bytes password_prefix_;
-  Bytes word2003_password_hash_;
-  Bytes open_office_password_hash_;
+  Bytes password_hash;
+  // The salt put before the password for password_hash.
+  Bytes password_prefix;
+  Bytes word2003_password_hash;
+  Bytes open_office_password_hash;
 };
 
 // Index 0: every field at its default (not protected, no password).
@@ -67,26 +49,46 @@ class DocumentProtectionProperties : public RichEditIndexBasedObject<DocumentPro
   using Bytes = DocumentProtectionInfo::Bytes;
   explicit DocumentProtectionProperties(CustomDocumentModel& document_model);
 
-  bool EnforceProtection() const { return Info().EnforceProtection(); }
-  void SetEnforceProtection(bool value);
-  DocumentProtectionType ProtectionType() const { return Info().ProtectionType(); }
-  void SetProtectionType(DocumentProtectionType value);
-  qw::HashAlgorithmType HashAlgorithmType() const { return Info().HashAlgorithmType(); }
-  void SetHashAlgorithmType(qw::HashAlgorithmType value);
-  int32_t HashIterationCount() const { return Info().HashIterationCount(); }
-  void SetHashIterationCount(int32_t value);
-  Bytes PasswordHash() const { return Info().PasswordHash(); }
-  void SetPasswordHash(Bytes value);
-  Bytes PasswordPrefix() const { return Info().PasswordPrefix(); }
-  void SetPasswordPrefix(Bytes value);
-  Bytes Word2003PasswordHash() const { return Info().Word2003PasswordHash(); }
-  void SetWord2003PasswordHash(Bytes value);
-  Bytes OpenOfficePasswordHash() const { return Info().OpenOfficePasswordHash(); }
-  void SetOpenOfficePasswordHash(Bytes value);
+  bool EnforceProtection() const { return Info().enforce_protection; }
+  void SetEnforceProtection(bool value) { Set(&DocumentProtectionInfo::enforce_protection, value); }
+  DocumentProtectionType ProtectionType() const { return Info().protection_type; }
+  void SetProtectionType(DocumentProtectionType value) {
+    Set(&DocumentProtectionInfo::protection_type, value);
+  }
+  qw::HashAlgorithmType HashAlgorithmType() const { return Info().hash_algorithm_type; }
+  void SetHashAlgorithmType(qw::HashAlgorithmType value) {
+    Set(&DocumentProtectionInfo::hash_algorithm_type, value);
+  }
+  int32_t HashIterationCount() const { return Info().hash_iteration_count; }
+  void SetHashIterationCount(int32_t value) {
+    Set(&DocumentProtectionInfo::hash_iteration_count, value);
+  }
+  Bytes PasswordHash() const { return Info().password_hash; }
+  void SetPasswordHash(Bytes value) { Set(&DocumentProtectionInfo::password_hash, value); }
+  Bytes PasswordPrefix() const { return Info().password_prefix; }
+  void SetPasswordPrefix(Bytes value) { Set(&DocumentProtectionInfo::password_prefix, value); }
+  Bytes Word2003PasswordHash() const { return Info().word2003_password_hash; }
+  void SetWord2003PasswordHash(Bytes value) {
+    Set(&DocumentProtectionInfo::word2003_password_hash, value);
+  }
+  Bytes OpenOfficePasswordHash() const { return Info().open_office_password_hash; }
+  void SetOpenOfficePasswordHash(Bytes value) {
+    Set(&DocumentProtectionInfo::open_office_password_hash, value);
+  }
 
  protected:
   Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
+
+ private:
+  template <typename V>
+  void Set(V DocumentProtectionInfo::*field, V& value) {
+    if (Info().*field == value) return;
+    SetPropertyValue([&](DocumentProtectionInfo& info) {
+      info.*field = std::move(value);
+      return GetBatchUpdateChangeActions();
+    });
+  }
 };
 
 }  // namespace qw

@@ -29,41 +29,82 @@ class PropertiesOptionsBase {
   int32_t value_ = 0;
 };
 
-// One named flag: a mask constant and its Boolean property.
-#define QW_USE_FLAG(Name, Mask)                             \
-  static constexpr int32_t kMask##Name = Mask;              \
-  bool Name() const { return this->GetValue(kMask##Name); } \
-  void Set##Name(bool value) { this->SetValue(kMask##Name, value); }
-
+// Each flag of the three masks below: its mask constant, its getter and its setter.
 class TablePropertiesOptions : public PropertiesOptionsBase<TablePropertiesOptions> {
  public:
   using PropertiesOptionsBase::PropertiesOptionsBase;
   static constexpr int32_t kAllFlags = 0x7FFFFFFF;
 
-  QW_USE_FLAG(UseLeftMargin, 0x1)
-  QW_USE_FLAG(UseRightMargin, 0x2)
-  QW_USE_FLAG(UseTopMargin, 0x4)
-  QW_USE_FLAG(UseBottomMargin, 0x8)
-  QW_USE_FLAG(UseCellSpacing, 0x10)
-  QW_USE_FLAG(UseTableIndent, 0x20)
-  QW_USE_FLAG(UseTableLayout, 0x40)
-  QW_USE_FLAG(UseTableLook, 0x80)
-  QW_USE_FLAG(UsePreferredWidth, 0x100)
-  QW_USE_FLAG(UseTableStyleColBandSize, 0x200)
-  QW_USE_FLAG(UseTableStyleRowBandSize, 0x400)
-  QW_USE_FLAG(UseIsTableOverlap, 0x800)
-  QW_USE_FLAG(UseFloatingPosition, 0x1000)
-  QW_USE_FLAG(UseLeftBorder, 0x2000)
-  QW_USE_FLAG(UseRightBorder, 0x4000)
-  QW_USE_FLAG(UseTopBorder, 0x8000)
-  QW_USE_FLAG(UseBottomBorder, 0x10000)
-  QW_USE_FLAG(UseInsideHorizontalBorder, 0x20000)
-  QW_USE_FLAG(UseInsideVerticalBorder, 0x40000)
-  QW_USE_FLAG(UseBackgroundColor, 0x80000)
-  QW_USE_FLAG(UseTableAlignment, 0x100000)
-  QW_USE_FLAG(UseAvoidDoubleBorders, 0x200000)
+  static constexpr int32_t kMaskUseLeftMargin = 0x1;
+  bool UseLeftMargin() const { return GetValue(kMaskUseLeftMargin); }
+  void SetUseLeftMargin(bool value) { SetValue(kMaskUseLeftMargin, value); }
+  static constexpr int32_t kMaskUseRightMargin = 0x2;
+  bool UseRightMargin() const { return GetValue(kMaskUseRightMargin); }
+  void SetUseRightMargin(bool value) { SetValue(kMaskUseRightMargin, value); }
+  static constexpr int32_t kMaskUseTopMargin = 0x4;
+  bool UseTopMargin() const { return GetValue(kMaskUseTopMargin); }
+  void SetUseTopMargin(bool value) { SetValue(kMaskUseTopMargin, value); }
+  static constexpr int32_t kMaskUseBottomMargin = 0x8;
+  bool UseBottomMargin() const { return GetValue(kMaskUseBottomMargin); }
+  void SetUseBottomMargin(bool value) { SetValue(kMaskUseBottomMargin, value); }
+  static constexpr int32_t kMaskUseCellSpacing = 0x10;
+  bool UseCellSpacing() const { return GetValue(kMaskUseCellSpacing); }
+  void SetUseCellSpacing(bool value) { SetValue(kMaskUseCellSpacing, value); }
+  static constexpr int32_t kMaskUseTableIndent = 0x20;
+  bool UseTableIndent() const { return GetValue(kMaskUseTableIndent); }
+  void SetUseTableIndent(bool value) { SetValue(kMaskUseTableIndent, value); }
+  static constexpr int32_t kMaskUseTableLayout = 0x40;
+  bool UseTableLayout() const { return GetValue(kMaskUseTableLayout); }
+  void SetUseTableLayout(bool value) { SetValue(kMaskUseTableLayout, value); }
+  static constexpr int32_t kMaskUseTableLook = 0x80;
+  bool UseTableLook() const { return GetValue(kMaskUseTableLook); }
+  void SetUseTableLook(bool value) { SetValue(kMaskUseTableLook, value); }
+  static constexpr int32_t kMaskUsePreferredWidth = 0x100;
+  bool UsePreferredWidth() const { return GetValue(kMaskUsePreferredWidth); }
+  void SetUsePreferredWidth(bool value) { SetValue(kMaskUsePreferredWidth, value); }
+  static constexpr int32_t kMaskUseTableStyleColBandSize = 0x200;
+  bool UseTableStyleColBandSize() const { return GetValue(kMaskUseTableStyleColBandSize); }
+  void SetUseTableStyleColBandSize(bool value) { SetValue(kMaskUseTableStyleColBandSize, value); }
+  static constexpr int32_t kMaskUseTableStyleRowBandSize = 0x400;
+  bool UseTableStyleRowBandSize() const { return GetValue(kMaskUseTableStyleRowBandSize); }
+  void SetUseTableStyleRowBandSize(bool value) { SetValue(kMaskUseTableStyleRowBandSize, value); }
+  static constexpr int32_t kMaskUseIsTableOverlap = 0x800;
+  bool UseIsTableOverlap() const { return GetValue(kMaskUseIsTableOverlap); }
+  void SetUseIsTableOverlap(bool value) { SetValue(kMaskUseIsTableOverlap, value); }
+  static constexpr int32_t kMaskUseFloatingPosition = 0x1000;
+  bool UseFloatingPosition() const { return GetValue(kMaskUseFloatingPosition); }
+  void SetUseFloatingPosition(bool value) { SetValue(kMaskUseFloatingPosition, value); }
+  static constexpr int32_t kMaskUseLeftBorder = 0x2000;
+  bool UseLeftBorder() const { return GetValue(kMaskUseLeftBorder); }
+  void SetUseLeftBorder(bool value) { SetValue(kMaskUseLeftBorder, value); }
+  static constexpr int32_t kMaskUseRightBorder = 0x4000;
+  bool UseRightBorder() const { return GetValue(kMaskUseRightBorder); }
+  void SetUseRightBorder(bool value) { SetValue(kMaskUseRightBorder, value); }
+  static constexpr int32_t kMaskUseTopBorder = 0x8000;
+  bool UseTopBorder() const { return GetValue(kMaskUseTopBorder); }
+  void SetUseTopBorder(bool value) { SetValue(kMaskUseTopBorder, value); }
+  static constexpr int32_t kMaskUseBottomBorder = 0x10000;
+  bool UseBottomBorder() const { return GetValue(kMaskUseBottomBorder); }
+  void SetUseBottomBorder(bool value) { SetValue(kMaskUseBottomBorder, value); }
+  static constexpr int32_t kMaskUseInsideHorizontalBorder = 0x20000;
+  bool UseInsideHorizontalBorder() const { return GetValue(kMaskUseInsideHorizontalBorder); }
+  void SetUseInsideHorizontalBorder(bool value) { SetValue(kMaskUseInsideHorizontalBorder, value); }
+  static constexpr int32_t kMaskUseInsideVerticalBorder = 0x40000;
+  bool UseInsideVerticalBorder() const { return GetValue(kMaskUseInsideVerticalBorder); }
+  void SetUseInsideVerticalBorder(bool value) { SetValue(kMaskUseInsideVerticalBorder, value); }
+  static constexpr int32_t kMaskUseBackgroundColor = 0x80000;
+  bool UseBackgroundColor() const { return GetValue(kMaskUseBackgroundColor); }
+  void SetUseBackgroundColor(bool value) { SetValue(kMaskUseBackgroundColor, value); }
+  static constexpr int32_t kMaskUseTableAlignment = 0x100000;
+  bool UseTableAlignment() const { return GetValue(kMaskUseTableAlignment); }
+  void SetUseTableAlignment(bool value) { SetValue(kMaskUseTableAlignment, value); }
+  static constexpr int32_t kMaskUseAvoidDoubleBorders = 0x200000;
+  bool UseAvoidDoubleBorders() const { return GetValue(kMaskUseAvoidDoubleBorders); }
+  void SetUseAvoidDoubleBorders(bool value) { SetValue(kMaskUseAvoidDoubleBorders, value); }
   // Any of the six border flags.
-  QW_USE_FLAG(UseBorders, 0x7E000)
+  static constexpr int32_t kMaskUseBorders = 0x7E000;
+  bool UseBorders() const { return GetValue(kMaskUseBorders); }
+  void SetUseBorders(bool value) { SetValue(kMaskUseBorders, value); }
 
   // The mask a table style applies to a cell: for a cell inside the table the outer borders
   // stand for the inside borders they face.
@@ -78,17 +119,37 @@ class TableRowPropertiesOptions : public PropertiesOptionsBase<TableRowPropertie
   bool GetVal(int32_t mask) const { return GetValue(mask); }
   void SetVal(int32_t mask, bool value) { SetValue(mask, value); }
 
-  QW_USE_FLAG(UseHeight, 0x1)
-  QW_USE_FLAG(UseCantSplit, 0x2)
-  QW_USE_FLAG(UseHideCellMark, 0x4)
-  QW_USE_FLAG(UseGridBefore, 0x8)
-  QW_USE_FLAG(UseGridAfter, 0x10)
-  QW_USE_FLAG(UseWidthBefore, 0x20)
-  QW_USE_FLAG(UseWidthAfter, 0x40)
-  QW_USE_FLAG(UseCellSpacing, 0x80)
-  QW_USE_FLAG(UseTableRowAlignment, 0x100)
+  static constexpr int32_t kMaskUseHeight = 0x1;
+  bool UseHeight() const { return GetValue(kMaskUseHeight); }
+  void SetUseHeight(bool value) { SetValue(kMaskUseHeight, value); }
+  static constexpr int32_t kMaskUseCantSplit = 0x2;
+  bool UseCantSplit() const { return GetValue(kMaskUseCantSplit); }
+  void SetUseCantSplit(bool value) { SetValue(kMaskUseCantSplit, value); }
+  static constexpr int32_t kMaskUseHideCellMark = 0x4;
+  bool UseHideCellMark() const { return GetValue(kMaskUseHideCellMark); }
+  void SetUseHideCellMark(bool value) { SetValue(kMaskUseHideCellMark, value); }
+  static constexpr int32_t kMaskUseGridBefore = 0x8;
+  bool UseGridBefore() const { return GetValue(kMaskUseGridBefore); }
+  void SetUseGridBefore(bool value) { SetValue(kMaskUseGridBefore, value); }
+  static constexpr int32_t kMaskUseGridAfter = 0x10;
+  bool UseGridAfter() const { return GetValue(kMaskUseGridAfter); }
+  void SetUseGridAfter(bool value) { SetValue(kMaskUseGridAfter, value); }
+  static constexpr int32_t kMaskUseWidthBefore = 0x20;
+  bool UseWidthBefore() const { return GetValue(kMaskUseWidthBefore); }
+  void SetUseWidthBefore(bool value) { SetValue(kMaskUseWidthBefore, value); }
+  static constexpr int32_t kMaskUseWidthAfter = 0x40;
+  bool UseWidthAfter() const { return GetValue(kMaskUseWidthAfter); }
+  void SetUseWidthAfter(bool value) { SetValue(kMaskUseWidthAfter, value); }
+  static constexpr int32_t kMaskUseCellSpacing = 0x80;
+  bool UseCellSpacing() const { return GetValue(kMaskUseCellSpacing); }
+  void SetUseCellSpacing(bool value) { SetValue(kMaskUseCellSpacing, value); }
+  static constexpr int32_t kMaskUseTableRowAlignment = 0x100;
+  bool UseTableRowAlignment() const { return GetValue(kMaskUseTableRowAlignment); }
+  void SetUseTableRowAlignment(bool value) { SetValue(kMaskUseTableRowAlignment, value); }
   // 0x200 is not a flag.
-  QW_USE_FLAG(UseHeader, 0x400)
+  static constexpr int32_t kMaskUseHeader = 0x400;
+  bool UseHeader() const { return GetValue(kMaskUseHeader); }
+  void SetUseHeader(bool value) { SetValue(kMaskUseHeader, value); }
 };
 
 class TableCellPropertiesOptions : public PropertiesOptionsBase<TableCellPropertiesOptions> {
@@ -99,32 +160,76 @@ class TableCellPropertiesOptions : public PropertiesOptionsBase<TableCellPropert
   bool GetVal(int32_t mask) const { return GetValue(mask); }
   void SetVal(int32_t mask, bool value) { SetValue(mask, value); }
 
-  QW_USE_FLAG(UsePreferredWidth, 0x1)
-  QW_USE_FLAG(UseHideCellMark, 0x2)
-  QW_USE_FLAG(UseNoWrap, 0x4)
-  QW_USE_FLAG(UseFitText, 0x8)
-  QW_USE_FLAG(UseLeftMargin, 0x10)
-  QW_USE_FLAG(UseRightMargin, 0x20)
-  QW_USE_FLAG(UseTopMargin, 0x40)
-  QW_USE_FLAG(UseBottomMargin, 0x80)
-  QW_USE_FLAG(UseTextDirection, 0x100)
-  QW_USE_FLAG(UseVerticalAlignment, 0x200)
+  static constexpr int32_t kMaskUsePreferredWidth = 0x1;
+  bool UsePreferredWidth() const { return GetValue(kMaskUsePreferredWidth); }
+  void SetUsePreferredWidth(bool value) { SetValue(kMaskUsePreferredWidth, value); }
+  static constexpr int32_t kMaskUseHideCellMark = 0x2;
+  bool UseHideCellMark() const { return GetValue(kMaskUseHideCellMark); }
+  void SetUseHideCellMark(bool value) { SetValue(kMaskUseHideCellMark, value); }
+  static constexpr int32_t kMaskUseNoWrap = 0x4;
+  bool UseNoWrap() const { return GetValue(kMaskUseNoWrap); }
+  void SetUseNoWrap(bool value) { SetValue(kMaskUseNoWrap, value); }
+  static constexpr int32_t kMaskUseFitText = 0x8;
+  bool UseFitText() const { return GetValue(kMaskUseFitText); }
+  void SetUseFitText(bool value) { SetValue(kMaskUseFitText, value); }
+  static constexpr int32_t kMaskUseLeftMargin = 0x10;
+  bool UseLeftMargin() const { return GetValue(kMaskUseLeftMargin); }
+  void SetUseLeftMargin(bool value) { SetValue(kMaskUseLeftMargin, value); }
+  static constexpr int32_t kMaskUseRightMargin = 0x20;
+  bool UseRightMargin() const { return GetValue(kMaskUseRightMargin); }
+  void SetUseRightMargin(bool value) { SetValue(kMaskUseRightMargin, value); }
+  static constexpr int32_t kMaskUseTopMargin = 0x40;
+  bool UseTopMargin() const { return GetValue(kMaskUseTopMargin); }
+  void SetUseTopMargin(bool value) { SetValue(kMaskUseTopMargin, value); }
+  static constexpr int32_t kMaskUseBottomMargin = 0x80;
+  bool UseBottomMargin() const { return GetValue(kMaskUseBottomMargin); }
+  void SetUseBottomMargin(bool value) { SetValue(kMaskUseBottomMargin, value); }
+  static constexpr int32_t kMaskUseTextDirection = 0x100;
+  bool UseTextDirection() const { return GetValue(kMaskUseTextDirection); }
+  void SetUseTextDirection(bool value) { SetValue(kMaskUseTextDirection, value); }
+  static constexpr int32_t kMaskUseVerticalAlignment = 0x200;
+  bool UseVerticalAlignment() const { return GetValue(kMaskUseVerticalAlignment); }
+  void SetUseVerticalAlignment(bool value) { SetValue(kMaskUseVerticalAlignment, value); }
   // 0x400 is not a flag.
-  QW_USE_FLAG(UseCellConditionalFormatting, 0x800)
-  QW_USE_FLAG(UseLeftBorder, 0x1000)
-  QW_USE_FLAG(UseRightBorder, 0x2000)
-  QW_USE_FLAG(UseTopBorder, 0x4000)
-  QW_USE_FLAG(UseBottomBorder, 0x8000)
-  QW_USE_FLAG(UseInsideHorizontalBorder, 0x10000)
-  QW_USE_FLAG(UseInsideVerticalBorder, 0x20000)
-  QW_USE_FLAG(UseTopLeftDiagonalBorder, 0x40000)
-  QW_USE_FLAG(UseTopRightDiagonalBorder, 0x80000)
-  QW_USE_FLAG(UseBackgroundColor, 0x100000)
-  QW_USE_FLAG(UseForegroundColor, 0x200000)
-  QW_USE_FLAG(UseShading, 0x400000)
+  static constexpr int32_t kMaskUseCellConditionalFormatting = 0x800;
+  bool UseCellConditionalFormatting() const { return GetValue(kMaskUseCellConditionalFormatting); }
+  void SetUseCellConditionalFormatting(bool value) {
+    SetValue(kMaskUseCellConditionalFormatting, value);
+  }
+  static constexpr int32_t kMaskUseLeftBorder = 0x1000;
+  bool UseLeftBorder() const { return GetValue(kMaskUseLeftBorder); }
+  void SetUseLeftBorder(bool value) { SetValue(kMaskUseLeftBorder, value); }
+  static constexpr int32_t kMaskUseRightBorder = 0x2000;
+  bool UseRightBorder() const { return GetValue(kMaskUseRightBorder); }
+  void SetUseRightBorder(bool value) { SetValue(kMaskUseRightBorder, value); }
+  static constexpr int32_t kMaskUseTopBorder = 0x4000;
+  bool UseTopBorder() const { return GetValue(kMaskUseTopBorder); }
+  void SetUseTopBorder(bool value) { SetValue(kMaskUseTopBorder, value); }
+  static constexpr int32_t kMaskUseBottomBorder = 0x8000;
+  bool UseBottomBorder() const { return GetValue(kMaskUseBottomBorder); }
+  void SetUseBottomBorder(bool value) { SetValue(kMaskUseBottomBorder, value); }
+  static constexpr int32_t kMaskUseInsideHorizontalBorder = 0x10000;
+  bool UseInsideHorizontalBorder() const { return GetValue(kMaskUseInsideHorizontalBorder); }
+  void SetUseInsideHorizontalBorder(bool value) { SetValue(kMaskUseInsideHorizontalBorder, value); }
+  static constexpr int32_t kMaskUseInsideVerticalBorder = 0x20000;
+  bool UseInsideVerticalBorder() const { return GetValue(kMaskUseInsideVerticalBorder); }
+  void SetUseInsideVerticalBorder(bool value) { SetValue(kMaskUseInsideVerticalBorder, value); }
+  static constexpr int32_t kMaskUseTopLeftDiagonalBorder = 0x40000;
+  bool UseTopLeftDiagonalBorder() const { return GetValue(kMaskUseTopLeftDiagonalBorder); }
+  void SetUseTopLeftDiagonalBorder(bool value) { SetValue(kMaskUseTopLeftDiagonalBorder, value); }
+  static constexpr int32_t kMaskUseTopRightDiagonalBorder = 0x80000;
+  bool UseTopRightDiagonalBorder() const { return GetValue(kMaskUseTopRightDiagonalBorder); }
+  void SetUseTopRightDiagonalBorder(bool value) { SetValue(kMaskUseTopRightDiagonalBorder, value); }
+  static constexpr int32_t kMaskUseBackgroundColor = 0x100000;
+  bool UseBackgroundColor() const { return GetValue(kMaskUseBackgroundColor); }
+  void SetUseBackgroundColor(bool value) { SetValue(kMaskUseBackgroundColor, value); }
+  static constexpr int32_t kMaskUseForegroundColor = 0x200000;
+  bool UseForegroundColor() const { return GetValue(kMaskUseForegroundColor); }
+  void SetUseForegroundColor(bool value) { SetValue(kMaskUseForegroundColor, value); }
+  static constexpr int32_t kMaskUseShading = 0x400000;
+  bool UseShading() const { return GetValue(kMaskUseShading); }
+  void SetUseShading(bool value) { SetValue(kMaskUseShading, value); }
 };
-
-#undef QW_USE_FLAG
 
 // Index 0 uses nothing; index 1, appended without a look-up, uses every flag of `Options`.
 template <typename Options>

@@ -141,16 +141,16 @@ TEST_F(DocumentProtectionTest, EnforcingWithAPasswordStoresEveryHashForm) {
   EXPECT_FALSE(model_.IsDocumentProtectionEnabled());
   model_.EnforceDocumentProtection(u"secret");
   EXPECT_TRUE(model_.IsDocumentProtectionEnabled());
-  EXPECT_EQ(Info().HashAlgorithmType(), HashAlgorithmType::SHA1);
-  EXPECT_EQ(Info().HashIterationCount(), 100000);
-  ASSERT_EQ(Info().PasswordPrefix().size(), 16u);
-  EXPECT_EQ(std::count(Info().PasswordPrefix().begin(), Info().PasswordPrefix().end(), 0), 0);
-  EXPECT_EQ(Info().PasswordHash(),
+  EXPECT_EQ(Info().hash_algorithm_type, HashAlgorithmType::SHA1);
+  EXPECT_EQ(Info().hash_iteration_count, 100000);
+  ASSERT_EQ(Info().password_prefix.size(), 16u);
+  EXPECT_EQ(std::count(Info().password_prefix.begin(), Info().password_prefix.end(), 0), 0);
+  EXPECT_EQ(Info().password_hash,
             PasswordHashCodeCalculator::CalculateRichEditPasswordHash(
-                u"secret", Info().PasswordPrefix(), 100000, HashAlgorithmType::SHA1));
-  EXPECT_EQ(Info().Word2003PasswordHash(),
+                u"secret", Info().password_prefix, 100000, HashAlgorithmType::SHA1));
+  EXPECT_EQ(Info().word2003_password_hash,
             PasswordHashCodeCalculator::CalculateLegacyPasswordHash(u"secret"));
-  EXPECT_EQ(Info().OpenOfficePasswordHash(),
+  EXPECT_EQ(Info().open_office_password_hash,
             PasswordHashCodeCalculator::CalculateOpenOfficePasswordHash(u"secret"));
 }
 
@@ -172,21 +172,21 @@ TEST_F(DocumentProtectionTest, WithoutPasswordAnyPasswordLiftsIt) {
   model_.EnforceDocumentProtection(u"first");
   model_.EnforceDocumentProtection(u"");
   EXPECT_TRUE(model_.IsDocumentProtectionEnabled());
-  EXPECT_EQ(Info().HashAlgorithmType(), HashAlgorithmType::None);
-  EXPECT_TRUE(Info().PasswordPrefix().empty());
-  EXPECT_TRUE(Info().Word2003PasswordHash().empty());
+  EXPECT_EQ(Info().hash_algorithm_type, HashAlgorithmType::None);
+  EXPECT_TRUE(Info().password_prefix.empty());
+  EXPECT_TRUE(Info().word2003_password_hash.empty());
   EXPECT_TRUE(model_.RemoveDocumentProtection(u"anything"));
 }
 
 TEST_F(DocumentProtectionTest, ForcedRemovalKeepsTheHashesUntilProtectedAgain) {
   model_.EnforceDocumentProtection(u"secret");
-  const std::vector<uint8_t> hash = Info().PasswordHash();
+  const std::vector<uint8_t> hash = Info().password_hash;
   model_.ForceRemoveDocumentProtection();
   EXPECT_FALSE(model_.IsDocumentProtectionEnabled());
-  EXPECT_EQ(Info().PasswordHash(), hash);
-  EXPECT_EQ(Info().ProtectionType(), DocumentProtectionType::ReadOnly);
+  EXPECT_EQ(Info().password_hash, hash);
+  EXPECT_EQ(Info().protection_type, DocumentProtectionType::ReadOnly);
   model_.EnforceDocumentProtection(u"secret");
-  EXPECT_NE(Info().PasswordHash(), hash);  // a new salt
+  EXPECT_NE(Info().password_hash, hash);  // a new salt
 }
 
 // Documents from other programs often carry one hash form only; each is checked against the
