@@ -25,7 +25,7 @@ constexpr std::array<int8_t, 128> MakeTable() {
 constexpr std::array<int8_t, 128> kTable = MakeTable();
 
 template <typename Char>
-std::optional<std::vector<uint8_t>> Decode(std::basic_string_view<Char> text) {
+[[nodiscard]] std::optional<std::vector<uint8_t>> Decode(std::basic_string_view<Char> text) {
   std::vector<uint8_t> out;
   out.reserve(text.size() / 4 * 3 + 3);
   uint32_t bits = 0;

@@ -40,7 +40,7 @@ Registry& GetRegistry() {
   return registry;
 }
 
-std::optional<size_t> IndexOfName(std::u16string_view name) {
+[[nodiscard]] std::optional<size_t> IndexOfName(std::u16string_view name) {
   // Registration is rare, so a linear search keeps the table free of a second, sorted copy.
   for (size_t i = 0; i < kStrings.size(); ++i)
     if (kStrings[i].name == name) return i;

@@ -48,7 +48,8 @@ class DeleteCommandBase : public RichEditSelectionCommand {
   virtual void DeleteContentRangeCore(int32_t log_position, int32_t length,
                                       bool document_last_paragraph_selected, bool backward);
   virtual void DeleteSelectedContent() = 0;
-  virtual bool ValidateSelectionRanges(const SelectionRangeCollection& /*ranges*/) const {
+  [[nodiscard]] virtual bool ValidateSelectionRanges(
+      const SelectionRangeCollection& /*ranges*/) const {
     return true;
   }
   // One selection item left, and the selection interval checked against the runs.

@@ -27,7 +27,7 @@ class InsertPictureCoreCommand final : public InsertObjectCommandBase {
     import_source_ = std::move(source);
   }
   // True once the picture is loaded; any failure of the importer or the file gives false.
-  bool LoadImageFromSource();
+  [[nodiscard]] bool LoadImageFromSource();
   void ModifyModelAtCaret() override;
   // The scale a picture gets at a laid-out position (insert_object_command.h).
   static int32_t CalculateImageScale(const OfficeImageReference& image,

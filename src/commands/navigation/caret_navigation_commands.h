@@ -325,7 +325,7 @@ class ScreenMoveCommandBase : public LineEndMoveCommandBase {
   bool ScrollScreen();
   // The position at the physical point when the click placement found none there; nullopt when
   // no page lies under it.
-  std::optional<int32_t> PositionAtPoint(Point physical, int32_t remembered_end);
+  [[nodiscard]] std::optional<int32_t> PositionAtPoint(Point physical, int32_t remembered_end);
 };
 
 class PreviousScreenCommand : public ScreenMoveCommandBase {

@@ -71,7 +71,7 @@ class EnsureCaretVisibleVerticallyCommand : public RichEditCaretBasedCommand {
   void MakeTargetRowVisible();
   int32_t OffsetFor(const PageViewInfo& page_view_info) const;
   // Places the target's page off screen to learn its offset; nothing when it cannot be placed.
-  std::optional<int32_t> OffsetForInvisiblePage();
+  [[nodiscard]] std::optional<int32_t> OffsetForInvisiblePage();
   void ScrollBy(int32_t offset);
 
   CurrentRowInfo current_row_;

@@ -122,7 +122,7 @@ class ChangeActivePieceTableCommand : public WholeSelectionCommandBase {
   void SelectStoryRange(int32_t start, int32_t length);
   virtual void ActivatePieceTable(PieceTable* new_piece_table, Section* section);
   // The main story's first position on the caret's page, when the caret has found its page.
-  virtual std::optional<int32_t> CaretPageStartInMainStory() const;
+  [[nodiscard]] virtual std::optional<int32_t> CaretPageStartInMainStory() const;
 
   PieceTable* NewActivePieceTable() const { return new_active_piece_table_; }
 

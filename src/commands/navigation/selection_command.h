@@ -225,7 +225,9 @@ class SelectionBasedPropertyChangeCommandBase : public SelectionBasedCommandBase
   virtual void ModifyDocumentModelInUpdate(ICommandUIState& state);
   virtual void ModifyDocumentModelCore(ICommandUIState& state);
   virtual bool ShouldModifySelectionItem(const SelectionItem& /*item*/) const { return true; }
-  virtual bool ValidateUIState(const ICommandUIState& /*state*/) const { return true; }
+  [[nodiscard]] virtual bool ValidateUIState(const ICommandUIState& /*state*/) const {
+    return true;
+  }
 };
 
 // Sets the selection to a position its creator keeps and sets before running it.

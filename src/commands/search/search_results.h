@@ -54,7 +54,7 @@ class IRichEditSearchResult {
  public:
   virtual ~IRichEditSearchResult() = default;
   // The last match; nothing before the first one or after Reset.
-  virtual std::optional<SearchRange> CurrentResult() const = 0;
+  [[nodiscard]] virtual std::optional<SearchRange> CurrentResult() const = 0;
   virtual void Reset() = 0;
   // False when no further match lies in the range; the current result then stays.
   virtual bool FindNext() = 0;
@@ -107,7 +107,9 @@ class NativeSearchResultBase : public IRichEditSearchResult {
       SearchRange range);
   ~NativeSearchResultBase() override;
 
-  std::optional<SearchRange> CurrentResult() const override { return current_result_; }
+  [[nodiscard]] std::optional<SearchRange> CurrentResult() const override {
+    return current_result_;
+  }
   void Reset() override;
   bool FindNext() override;
   void Replace(std::u16string_view text) override;
@@ -234,7 +236,7 @@ class NativeRegexSearchResult final : public IRichEditRegexSearchResult {
   NativeRegexSearchResult(SearchSubDocument& document, std::shared_ptr<const Regex> regex,
                           SearchRange range, int32_t max_guaranteed_search_result_length);
 
-  std::optional<SearchRange> CurrentResult() const override;
+  [[nodiscard]] std::optional<SearchRange> CurrentResult() const override;
   void Reset() override;
   bool FindNext() override;
   // The current match replaced by the template expanded by it.

@@ -254,7 +254,7 @@ std::string NarrowUtf16(std::span<const uint8_t> bytes) {
   return narrow;
 }
 
-std::optional<RecognizedContent> RecognizeMarkup(std::string_view text) {
+[[nodiscard]] std::optional<RecognizedContent> RecognizeMarkup(std::string_view text) {
   if (LooksLikeRtf(text)) return RecognizedContent{RichEditDocumentFormat::Rtf};
   if (LooksLikeXml(text) && LooksLikeWordMl(text)) return RecognizedContent{};
   if (LooksLikeHtml(text)) return RecognizedContent{RichEditDocumentFormat::Html};
@@ -262,7 +262,7 @@ std::optional<RecognizedContent> RecognizeMarkup(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<RecognizedContent> RecognizeText(std::span<const uint8_t> prefix) {
+[[nodiscard]] std::optional<RecognizedContent> RecognizeText(std::span<const uint8_t> prefix) {
   if (StartsWith(prefix, kUtf8Mark)) prefix = prefix.subspan(std::size(kUtf8Mark));
   if (std::optional<RecognizedContent> markup = RecognizeMarkup(AsText(prefix))) return markup;
   const std::string narrow = NarrowUtf16(prefix);
@@ -270,7 +270,8 @@ std::optional<RecognizedContent> RecognizeText(std::span<const uint8_t> prefix) 
   return std::nullopt;
 }
 
-std::optional<RecognizedContent> Recognize(Stream& stream, std::span<const uint8_t> prefix) {
+[[nodiscard]] std::optional<RecognizedContent> Recognize(Stream& stream,
+                                                         std::span<const uint8_t> prefix) {
   if (StartsWith(prefix, kZipEntry) || StartsWith(prefix, kEmptyZip))
     return RecognizedContent{RichEditDocumentFormat::OpenXml};
   if (StartsWith(prefix, kCompoundFileSignature)) return CompoundFile(stream).Recognize();

@@ -69,8 +69,8 @@ template <typename TFormat, typename TResult>
 class IImporter : public ICustomImporter {
  public:
   virtual TFormat Format() const = 0;
-  virtual TResult LoadDocument(CustomDocumentModel& document_model, Stream& stream,
-                               IImporterOptions& options) = 0;
+  [[nodiscard]] virtual TResult LoadDocument(CustomDocumentModel& document_model, Stream& stream,
+                                             IImporterOptions& options) = 0;
 };
 
 using IDocumentImporter = IImporter<RichEditDocumentFormat, bool>;

@@ -279,6 +279,7 @@ class BeforeImportEventArgs : public EventArgs {
   IImporterOptions* options_;  // not owned
 };
 
-using BeforeImportEvent = MulticastEvent<void* /*sender*/, const BeforeImportEventArgs&>;
+class InternalAPI;
+using BeforeImportEvent = MulticastEvent<InternalAPI* /*sender*/, const BeforeImportEventArgs&>;
 
 }  // namespace qw

@@ -83,11 +83,12 @@ void InternalAPI::SubscribeDocumentModelEvents() {
   DocumentModel& model = *document_model_;
   // While content is set through a property, the set-content-mode handler takes the place of the
   // normal one.
-  inner_content_changed_token_ = model.InnerContentChanged().Add([this](void*, const EventArgs&) {
-    if (!setting_content_) OnDocumentModelContentChanged();
-  });
+  inner_content_changed_token_ =
+      model.InnerContentChanged().Add([this](DocumentModel*, const EventArgs&) {
+        if (!setting_content_) OnDocumentModelContentChanged();
+      });
   auto on_end = [this](bool after_end) {
-    return [this, after_end](void*, const DocumentUpdateCompleteEventArgs& args) {
+    return [this, after_end](DocumentModel*, const DocumentUpdateCompleteEventArgs& args) {
       if (setting_content_)
         OnEndDocumentUpdateSetContentMode(args, after_end);
       else
@@ -97,9 +98,9 @@ void InternalAPI::SubscribeDocumentModelEvents() {
   before_end_update_token_ = model.BeforeEndDocumentUpdate().Add(on_end(false));
   after_end_update_token_ = model.AfterEndDocumentUpdate().Add(on_end(true));
   section_inserted_token_ = model.SectionInserted().Add(
-      [this](void*, const SectionEventArgs& args) { OnSectionInserted(args); });
+      [this](DocumentModel*, const SectionEventArgs& args) { OnSectionInserted(args); });
   section_removed_token_ = model.SectionRemoved().Add(
-      [this](void*, const SectionEventArgs& args) { OnSectionRemoved(args); });
+      [this](DocumentModel*, const SectionEventArgs& args) { OnSectionRemoved(args); });
 }
 
 void InternalAPI::UnsubscribeDocumentModelEvents() {
@@ -159,9 +160,11 @@ void InternalAPI::RaiseBeforeImport(RichEditDocumentFormat format, IImporterOpti
     before_import_.Invoke(this, BeforeImportEventArgs(format, options));
 }
 
-BeforeExportEvent& InternalAPI::BeforeExport() { return document_model_->BeforeExport(); }
+BeforeExportEvent<DocumentModel>& InternalAPI::BeforeExport() {
+  return document_model_->BeforeExport();
+}
 
-Event& InternalAPI::AfterExport() { return document_model_->AfterExport(); }
+Event<DocumentModel>& InternalAPI::AfterExport() { return document_model_->AfterExport(); }
 
 void InternalAPI::RaiseBeforeExport(RichEditDocumentFormat format, IExporterOptions& options) {
   document_model_->RaiseBeforeExport(format, options);

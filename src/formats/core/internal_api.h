@@ -169,9 +169,9 @@ class InternalAPI final : public CustomInternalAPI,
   void SaveDocumentDocContent(Stream& stream, IExporterOptions& options) override;
 
   BeforeImportEvent& BeforeImport() { return before_import_; }
-  BeforeExportEvent& BeforeExport();
-  Event& AfterExport();
-  RichEditInvalidFormatExceptionEvent& InvalidFormatException() {
+  BeforeExportEvent<DocumentModel>& BeforeExport();
+  Event<DocumentModel>& AfterExport();
+  RichEditInvalidFormatExceptionEvent<InternalAPI>& InvalidFormatException() {
     return invalid_format_exception_;
   }
   // Each raise makes its arguments only when somebody listens.
@@ -181,14 +181,18 @@ class InternalAPI final : public CustomInternalAPI,
   // False when nobody listens: the caller then passes the failure on itself.
   [[nodiscard]] bool RaiseInvalidFormatException(const std::exception& exception);
 
-  Event& DocumentReplaced() { return document_replaced_; }
-  ParagraphEvent& ParagraphInserted() { return paragraph_inserted_; }
-  ParagraphEvent& ParagraphRemoved() { return paragraph_removed_; }
-  ParagraphEvent& ParagraphMerged() { return paragraph_merged_; }
-  MulticastEvent<void*, const SectionEventArgs&>& SectionInserted() { return section_inserted_; }
-  MulticastEvent<void*, const SectionEventArgs&>& SectionRemoved() { return section_removed_; }
-  FieldEvent& FieldInserted() { return field_inserted_; }
-  FieldEvent& FieldRemoved() { return field_removed_; }
+  Event<InternalAPI>& DocumentReplaced() { return document_replaced_; }
+  ParagraphEvent<InternalAPI>& ParagraphInserted() { return paragraph_inserted_; }
+  ParagraphEvent<InternalAPI>& ParagraphRemoved() { return paragraph_removed_; }
+  ParagraphEvent<InternalAPI>& ParagraphMerged() { return paragraph_merged_; }
+  MulticastEvent<InternalAPI*, const SectionEventArgs&>& SectionInserted() {
+    return section_inserted_;
+  }
+  MulticastEvent<InternalAPI*, const SectionEventArgs&>& SectionRemoved() {
+    return section_removed_;
+  }
+  FieldEvent<InternalAPI>& FieldInserted() { return field_inserted_; }
+  FieldEvent<InternalAPI>& FieldRemoved() { return field_removed_; }
 
   // Structure notifications: the anchors hear them, the last registered first; paragraphs and
   // fields are then raised as events.
@@ -254,15 +258,15 @@ class InternalAPI final : public CustomInternalAPI,
   PlainTextFileForm plain_text_form_;
 
   BeforeImportEvent before_import_;
-  RichEditInvalidFormatExceptionEvent invalid_format_exception_;
-  Event document_replaced_;
-  ParagraphEvent paragraph_inserted_;
-  ParagraphEvent paragraph_removed_;
-  ParagraphEvent paragraph_merged_;
-  MulticastEvent<void*, const SectionEventArgs&> section_inserted_;
-  MulticastEvent<void*, const SectionEventArgs&> section_removed_;
-  FieldEvent field_inserted_;
-  FieldEvent field_removed_;
+  RichEditInvalidFormatExceptionEvent<InternalAPI> invalid_format_exception_;
+  Event<InternalAPI> document_replaced_;
+  ParagraphEvent<InternalAPI> paragraph_inserted_;
+  ParagraphEvent<InternalAPI> paragraph_removed_;
+  ParagraphEvent<InternalAPI> paragraph_merged_;
+  MulticastEvent<InternalAPI*, const SectionEventArgs&> section_inserted_;
+  MulticastEvent<InternalAPI*, const SectionEventArgs&> section_removed_;
+  FieldEvent<InternalAPI> field_inserted_;
+  FieldEvent<InternalAPI> field_removed_;
 
   EventToken inner_content_changed_token_ = kNoEventToken;
   EventToken before_end_update_token_ = kNoEventToken;

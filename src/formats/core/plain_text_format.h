@@ -19,8 +19,8 @@ class PlainTextDocumentImporter final : public IDocumentImporter, public IFormat
   const FileDialogFilter& Filter() const override { return PlainTextFileFilter(); }
   std::unique_ptr<IImporterOptions> SetupLoading() const override;
   RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::PlainText; }
-  bool LoadDocument(CustomDocumentModel& document_model, Stream& stream,
-                    IImporterOptions& options) override;
+  [[nodiscard]] bool LoadDocument(CustomDocumentModel& document_model, Stream& stream,
+                                  IImporterOptions& options) override;
   // Certain for a file stream whose name ends in ".txt" exactly as written; 0 for anything else,
   // memory streams included.
   int32_t Calculate(Stream& stream) override;

@@ -40,7 +40,7 @@ class ImportBookmarkInfoCore {
 
   // False (and nothing changes) while either end is missing; otherwise the ends are put in order
   // and clamped to the story's end plus one.
-  virtual bool Validate(const SimplePieceTable& piece_table);
+  [[nodiscard]] virtual bool Validate(const SimplePieceTable& piece_table);
 
  private:
   int32_t end_ = -1;
@@ -52,7 +52,7 @@ class ImportBookmarkInfo : public ImportBookmarkInfoCore {
   const std::u16string& Name() const { return name_; }
   void SetName(std::u16string value) { name_ = std::move(value); }
   // Also refuses an empty name and a name the story has a bookmark of already.
-  bool Validate(const SimplePieceTable& piece_table) override;
+  [[nodiscard]] bool Validate(const SimplePieceTable& piece_table) override;
 
  private:
   std::u16string name_;
@@ -63,7 +63,7 @@ class ImportRangePermissionInfo : public ImportBookmarkInfoCore {
   RangePermissionInfo& PermissionInfo() { return permission_info_; }
   const RangePermissionInfo& PermissionInfo() const { return permission_info_; }
   // Also refuses a permission without user and group, and an empty or reversed range.
-  bool Validate(const SimplePieceTable& piece_table) override;
+  [[nodiscard]] bool Validate(const SimplePieceTable& piece_table) override;
 
  private:
   RangePermissionInfo permission_info_;

@@ -88,8 +88,9 @@ struct FontInfoMetrics {
 
 // Fills the table values from the raw 'hhea' and 'OS/2' tables; false when the font tables do
 // not give usable metrics (then the text metrics stand in).
-bool ReadFontTableMetrics(std::optional<std::span<const uint8_t>> hhea,
-                          std::optional<std::span<const uint8_t>> os2, FontInfoMetrics& metrics);
+[[nodiscard]] bool ReadFontTableMetrics(std::optional<std::span<const uint8_t>> hhea,
+                                        std::optional<std::span<const uint8_t>> os2,
+                                        FontInfoMetrics& metrics);
 
 struct FontParameterOptions {
   bool allow_cjk_correction = true;

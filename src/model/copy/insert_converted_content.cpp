@@ -49,7 +49,7 @@ std::vector<std::string> SplitSizeItems(std::u16string_view text) {
   return items;
 }
 
-std::optional<float> ParseScale(const std::string& item) {
+[[nodiscard]] std::optional<float> ParseScale(const std::string& item) {
   float value = 0;
   const char* end = item.data() + item.size();
   const auto [stop, error] = std::from_chars(item.data(), end, value);

@@ -21,6 +21,7 @@
 
 namespace qw {
 
+class IRichEditControl;
 class IRichEditMergeFieldName;
 // The command identifiers; the commands define the members.
 enum class RichEditCommandId : uint16_t;
@@ -205,19 +206,25 @@ class CalculateDocumentVariableEventArgs : public EventArgs {
   bool keep_last_paragraph_ = false;
 };
 
-// The events, sender first. Shortcut and close-query events have one handler, the others any
-// number.
-using PageFormattedEvent = MulticastEvent<void*, const PageFormattedEventArgs&>;
-using DocumentLayoutInvalidatedEvent = MulticastEvent<void*, const PageFormattedEventArgs&>;
-using RichEditShortCutEvent = std::function<void(void*, RichEditShortCutEventArgs&)>;
-using RichEditHyperlinkClickEvent = MulticastEvent<void*, RichEditHyperlinkClickEventArgs&>;
-using CloseQueryEvent = std::function<void(void*, bool& can_close)>;
-using CustomizeMergeFieldsEvent = MulticastEvent<void*, CustomizeMergeFieldsEventArgs&>;
-using MailMergeStartedEvent = MulticastEvent<void*, MailMergeStartedEventArgs&>;
-using MailMergeFinishedEvent = MulticastEvent<void*, MailMergeFinishedEventArgs&>;
-using MailMergeGetTargetDocumentEvent = MulticastEvent<void*, MailMergeGetTargetDocumentEventArgs&>;
-using MailMergeRecordStartedEvent = MulticastEvent<void*, MailMergeRecordStartedEventArgs&>;
-using MailMergeRecordFinishedEvent = MulticastEvent<void*, MailMergeRecordFinishedEventArgs&>;
-using CalculateDocumentVariableEvent = MulticastEvent<void*, CalculateDocumentVariableEventArgs&>;
+// The control's events, the control first as their sender. Shortcut and close-query events have one
+// handler, the others any number.
+using PageFormattedEvent = MulticastEvent<IRichEditControl*, const PageFormattedEventArgs&>;
+using DocumentLayoutInvalidatedEvent =
+    MulticastEvent<IRichEditControl*, const PageFormattedEventArgs&>;
+using RichEditShortCutEvent = std::function<void(IRichEditControl*, RichEditShortCutEventArgs&)>;
+using RichEditHyperlinkClickEvent =
+    MulticastEvent<IRichEditControl*, RichEditHyperlinkClickEventArgs&>;
+using CloseQueryEvent = std::function<void(IRichEditControl*, bool& can_close)>;
+using CustomizeMergeFieldsEvent = MulticastEvent<IRichEditControl*, CustomizeMergeFieldsEventArgs&>;
+using MailMergeStartedEvent = MulticastEvent<IRichEditControl*, MailMergeStartedEventArgs&>;
+using MailMergeFinishedEvent = MulticastEvent<IRichEditControl*, MailMergeFinishedEventArgs&>;
+using MailMergeGetTargetDocumentEvent =
+    MulticastEvent<IRichEditControl*, MailMergeGetTargetDocumentEventArgs&>;
+using MailMergeRecordStartedEvent =
+    MulticastEvent<IRichEditControl*, MailMergeRecordStartedEventArgs&>;
+using MailMergeRecordFinishedEvent =
+    MulticastEvent<IRichEditControl*, MailMergeRecordFinishedEventArgs&>;
+using CalculateDocumentVariableEvent =
+    MulticastEvent<IRichEditControl*, CalculateDocumentVariableEventArgs&>;
 
 }  // namespace qw

@@ -184,9 +184,9 @@ void CustomDocumentModel::DisposeHistory() {
 
 void CustomDocumentModel::SubscribeHistoryEvents() {
   operation_completed_token_ = history_->OperationCompleted().Add(
-      [this](void*, const EventArgs&) { OnHistoryOperationCompleted(); });
+      [this](DocumentHistory*, const EventArgs&) { OnHistoryOperationCompleted(); });
   modified_changed_token_ = history_->ModifiedChanged().Add(
-      [this](void*, const EventArgs&) { OnHistoryModifiedChanged(); });
+      [this](DocumentHistory*, const EventArgs&) { OnHistoryModifiedChanged(); });
 }
 
 void CustomDocumentModel::UnsubscribeHistoryEvents() {

@@ -155,7 +155,7 @@ class CustomDocumentModel : public DpiSupport,
   DocumentLayoutUnit LayoutUnit() const { return layout_unit_; }
   // A new unit recreates both layout converters, then raises LayoutUnitChanged.
   void SetLayoutUnit(DocumentLayoutUnit value);
-  Event& LayoutUnitChanged() { return layout_unit_changed_; }
+  Event<CustomDocumentModel>& LayoutUnitChanged() { return layout_unit_changed_; }
   CustomDocumentCapabilitiesOptions& DocumentCapabilities() const {
     return *document_capabilities_;
   }
@@ -284,7 +284,7 @@ class CustomDocumentModel : public DpiSupport,
   std::unique_ptr<DocumentModelUnitToLayoutUnitConverter> to_document_layout_unit_converter_;
   std::unique_ptr<DocumentLayoutUnitConverter> layout_unit_converter_;
   DocumentLayoutUnit layout_unit_ = DocumentLayoutUnit::Document;
-  Event layout_unit_changed_;
+  Event<CustomDocumentModel> layout_unit_changed_;
   std::unique_ptr<DocumentHistory> history_;
   EventToken operation_completed_token_ = kNoEventToken;
   EventToken modified_changed_token_ = kNoEventToken;

@@ -39,6 +39,7 @@ class BeginNextSectionFormattingEventArgs : public EventArgs {
 class OptionChangedEventArgs : public EventArgs {};
 
 // `sender` is the object that raises the event; handlers compare it, they do not own it.
-using Event = MulticastEvent<void* /*sender*/, const EventArgs& /*args*/>;
+template <typename Sender>
+using Event = MulticastEvent<Sender* /*sender*/, const EventArgs& /*args*/>;
 
 }  // namespace qw

@@ -36,9 +36,11 @@ class RichEditUnhandledExceptionEventArgs : public EventArgs {
   bool handled_ = false;
 };
 
+template <typename Sender>
 using RichEditInvalidFormatExceptionEvent =
-    MulticastEvent<void* /*sender*/, const RichEditInvalidFormatExceptionEventArgs&>;
+    MulticastEvent<Sender* /*sender*/, const RichEditInvalidFormatExceptionEventArgs&>;
+template <typename Sender>
 using RichEditUnhandledExceptionEvent =
-    MulticastEvent<void* /*sender*/, RichEditUnhandledExceptionEventArgs&>;
+    MulticastEvent<Sender* /*sender*/, RichEditUnhandledExceptionEventArgs&>;
 
 }  // namespace qw

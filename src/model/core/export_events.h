@@ -21,6 +21,7 @@ class BeforeExportEventArgs : public EventArgs {
   IExporterOptions* options_;  // not owned
 };
 
-using BeforeExportEvent = MulticastEvent<void* /*sender*/, const BeforeExportEventArgs&>;
+template <typename Sender>
+using BeforeExportEvent = MulticastEvent<Sender* /*sender*/, const BeforeExportEventArgs&>;
 
 }  // namespace qw

@@ -375,7 +375,7 @@ bool DisabledHistory::HasChangesInCurrentTransaction() const {
 HistoryTransaction::HistoryTransaction(DocumentHistory* history)
     : history_(history), uncaught_exceptions_(std::uncaught_exceptions()) {
   history_->BeginTransaction();
-  destroying_token_ = history_->Destroying().Add([this](void* sender, const EventArgs&) {
+  destroying_token_ = history_->Destroying().Add([this](DocumentHistory* sender, const EventArgs&) {
     if (sender == history_) history_ = nullptr;
   });
 }

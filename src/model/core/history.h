@@ -192,9 +192,9 @@ class DocumentHistory {
   bool SuppressRaiseOperationComplete() const { return suppress_raise_operation_complete_; }
   void SetSuppressRaiseOperationComplete(bool value) { suppress_raise_operation_complete_ = value; }
 
-  Event& OperationCompleted() { return operation_completed_; }
-  Event& ModifiedChanged() { return modified_changed_; }
-  Event& Destroying() { return destroying_; }
+  Event<DocumentHistory>& OperationCompleted() { return operation_completed_; }
+  Event<DocumentHistory>& ModifiedChanged() { return modified_changed_; }
+  Event<DocumentHistory>& Destroying() { return destroying_; }
 
  protected:
   virtual std::unique_ptr<NotificationIdGenerator> CreateIdGenerator();
@@ -237,9 +237,9 @@ class DocumentHistory {
   // Kept alive so that the caller can execute it after Add; freed by the next such item or when
   // the history is enabled again.
   std::unique_ptr<HistoryItem> last_disabled_history_item_;
-  Event operation_completed_;
-  Event modified_changed_;
-  Event destroying_;
+  Event<DocumentHistory> operation_completed_;
+  Event<DocumentHistory> modified_changed_;
+  Event<DocumentHistory> destroying_;
 };
 
 // The history of a document without undo: records nothing and raises nothing; notification ids

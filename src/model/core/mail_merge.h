@@ -51,7 +51,7 @@ class FieldMapData {
   int32_t MergeFieldNameLanguageId() const { return merge_field_name_language_id_; }
   void SetMergeFieldNameLanguageId(int32_t value);
 
-  Event& Changed() { return changed_; }
+  Event<FieldMapData>& Changed() { return changed_; }
 
  private:
   template <typename T>
@@ -63,7 +63,7 @@ class FieldMapData {
   std::u16string column_name_;
   MailMergeFieldType field_type_ = MailMergeFieldType::Null;
   int32_t merge_field_name_language_id_ = 0;
-  Event changed_;
+  Event<FieldMapData> changed_;
 };
 
 // The column mappings in order; Changed is raised after every change of the list.
@@ -76,11 +76,11 @@ class FieldMapDataCollection {
   FieldMapData& operator[](size_t index) const { return *items_.at(index); }
   const std::shared_ptr<FieldMapData>& Item(size_t index) const { return items_.at(index); }
 
-  Event& Changed() { return changed_; }
+  Event<FieldMapDataCollection>& Changed() { return changed_; }
 
  private:
   std::vector<std::shared_ptr<FieldMapData>> items_;
-  Event changed_;
+  Event<FieldMapDataCollection> changed_;
 };
 
 // Properties of the data source object. The setters only store; callers that want listeners to
@@ -102,12 +102,14 @@ class DataSourceObjectProperties {
   const std::u16string& UdlConnectionString() const { return udl_connection_string_; }
   void SetUdlConnectionString(const std::u16string& value) { udl_connection_string_ = value; }
 
-  Event& ColumnDelimiterChanged() { return column_delimiter_changed_; }
-  Event& FieldsMapDataChanged() { return fields_map_data_changed_; }
-  Event& UdlConnectionStringChanged() { return udl_connection_string_changed_; }
-  Event& DataSourceTypeChanged() { return data_source_type_changed_; }
-  Event& FirstRowHeaderChanged() { return first_row_header_changed_; }
-  Event& TableNameChanged() { return table_name_changed_; }
+  Event<DataSourceObjectProperties>& ColumnDelimiterChanged() { return column_delimiter_changed_; }
+  Event<DataSourceObjectProperties>& FieldsMapDataChanged() { return fields_map_data_changed_; }
+  Event<DataSourceObjectProperties>& UdlConnectionStringChanged() {
+    return udl_connection_string_changed_;
+  }
+  Event<DataSourceObjectProperties>& DataSourceTypeChanged() { return data_source_type_changed_; }
+  Event<DataSourceObjectProperties>& FirstRowHeaderChanged() { return first_row_header_changed_; }
+  Event<DataSourceObjectProperties>& TableNameChanged() { return table_name_changed_; }
 
   virtual void RaiseColumnDelimiterChanged();
   virtual void RaiseFirstRowHeaderChanged();
@@ -140,12 +142,12 @@ class DataSourceObjectProperties {
   std::u16string table_name_;
   MailMergeSourceType data_source_type_ = MailMergeSourceType::AddressBook;
   std::u16string udl_connection_string_;
-  Event column_delimiter_changed_;
-  Event fields_map_data_changed_;
-  Event udl_connection_string_changed_;
-  Event data_source_type_changed_;
-  Event first_row_header_changed_;
-  Event table_name_changed_;
+  Event<DataSourceObjectProperties> column_delimiter_changed_;
+  Event<DataSourceObjectProperties> fields_map_data_changed_;
+  Event<DataSourceObjectProperties> udl_connection_string_changed_;
+  Event<DataSourceObjectProperties> data_source_type_changed_;
+  Event<DataSourceObjectProperties> first_row_header_changed_;
+  Event<DataSourceObjectProperties> table_name_changed_;
 };
 
 class MailMergeProperties {
@@ -172,14 +174,16 @@ class MailMergeProperties {
     return data_source_object_properties_;
   }
 
-  Event& DestinationChanged() { return destination_changed_; }
-  Event& DataSourceChanged() { return data_source_changed_; }
-  Event& ConnectionStringChanged() { return connection_string_changed_; }
-  Event& QueryChanged() { return query_changed_; }
-  Event& LeaveBlankLinesChanged() { return leave_blank_lines_changed_; }
-  Event& DataTypeChanged() { return data_type_changed_; }
-  Event& ViewMergedDataChanged() { return view_merged_data_changed_; }
-  Event& EMailAddressColumnNameChanged() { return email_address_column_name_changed_; }
+  Event<MailMergeProperties>& DestinationChanged() { return destination_changed_; }
+  Event<MailMergeProperties>& DataSourceChanged() { return data_source_changed_; }
+  Event<MailMergeProperties>& ConnectionStringChanged() { return connection_string_changed_; }
+  Event<MailMergeProperties>& QueryChanged() { return query_changed_; }
+  Event<MailMergeProperties>& LeaveBlankLinesChanged() { return leave_blank_lines_changed_; }
+  Event<MailMergeProperties>& DataTypeChanged() { return data_type_changed_; }
+  Event<MailMergeProperties>& ViewMergedDataChanged() { return view_merged_data_changed_; }
+  Event<MailMergeProperties>& EMailAddressColumnNameChanged() {
+    return email_address_column_name_changed_;
+  }
 
  protected:
   virtual void RaiseEMailAddressColumnNameChanged();
@@ -201,14 +205,14 @@ class MailMergeProperties {
   bool view_merged_data_ = false;
   std::u16string email_address_column_name_;
   qw::DataSourceObjectProperties data_source_object_properties_;
-  Event destination_changed_;
-  Event data_source_changed_;
-  Event connection_string_changed_;
-  Event query_changed_;
-  Event leave_blank_lines_changed_;
-  Event data_type_changed_;
-  Event view_merged_data_changed_;
-  Event email_address_column_name_changed_;
+  Event<MailMergeProperties> destination_changed_;
+  Event<MailMergeProperties> data_source_changed_;
+  Event<MailMergeProperties> connection_string_changed_;
+  Event<MailMergeProperties> query_changed_;
+  Event<MailMergeProperties> leave_blank_lines_changed_;
+  Event<MailMergeProperties> data_type_changed_;
+  Event<MailMergeProperties> view_merged_data_changed_;
+  Event<MailMergeProperties> email_address_column_name_changed_;
 };
 
 // One entry of the merge-field list that the user chooses from.

@@ -17,7 +17,7 @@ constexpr bool IsWhite(char16_t c) { return (c >= 9 && c <= 13) || c == 32; }
 // "0x" and hexadecimal digits. Decimal values must fit the signed type; hexadecimal ones may use
 // the full unsigned range (their bit pattern is the value).
 template <typename T>
-std::optional<T> ParseIntegerText(std::u16string_view text) {
+[[nodiscard]] std::optional<T> ParseIntegerText(std::u16string_view text) {
   using U = std::make_unsigned_t<T>;
   size_t i = 0;
   bool negative = false;
@@ -49,7 +49,7 @@ std::optional<T> ParseIntegerText(std::u16string_view text) {
 }
 
 template <typename T>
-std::optional<T> ParseWithStyles(std::u16string_view text, NumberStyles styles) {
+[[nodiscard]] std::optional<T> ParseWithStyles(std::u16string_view text, NumberStyles styles) {
   if (styles.Contains(NumberStyle::AllowLeadingWhite))
     while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
   if (styles.Contains(NumberStyle::AllowTrailingWhite))
@@ -62,7 +62,7 @@ std::optional<T> ParseWithStyles(std::u16string_view text, NumberStyles styles) 
 
 // One hex pair of a colour. " 0" converts to 0 but is not "00", and the colour then fails: that
 // is how stored documents have always been read.
-std::optional<uint32_t> ReadHexPair(std::u16string_view pair) {
+[[nodiscard]] std::optional<uint32_t> ReadHexPair(std::u16string_view pair) {
   const NumberStyles styles{NumberStyle::AllowLeadingWhite, NumberStyle::AllowTrailingWhite,
                             NumberStyle::AllowHexSpecifier};
   const std::optional<int32_t> v = TryParseIntegerWithStyles(pair, styles);

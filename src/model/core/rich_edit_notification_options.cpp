@@ -23,9 +23,10 @@ void RichEditNotificationOptions::DoChanged(RichEditOptionsActions actions) {
 
 void RichEditNotificationOptions::SubscribeInnerOptions(RichEditNotificationOptions& inner) {
   // The nested object lives and dies with this one, so the handler needs no removal.
-  inner.Changed().Add([this](void*, const RichEditNotificationOptionsChangedArgs& args) {
-    DoChanged(args.Actions());
-  });
+  inner.Changed().Add(
+      [this](RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs& args) {
+        DoChanged(args.Actions());
+      });
 }
 
 }  // namespace qw

@@ -201,8 +201,9 @@ class RichEditNotificationOptionsChangedArgs : public EventArgs {
   const RichEditOptionsActions actions_;
 };
 
+class RichEditNotificationOptions;
 using RichEditNotificationOptionsChangedEvent =
-    MulticastEvent<void*, const RichEditNotificationOptionsChangedArgs&>;
+    MulticastEvent<RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs&>;
 
 class RichEditNotificationOptions {
  public:

@@ -76,7 +76,7 @@ class CustomSelection : public IBatchUpdateHandler {
   void CancelUpdate() { helper_.CancelUpdate(); }
   bool IsUpdateLocked() const { return helper_.IsUpdateLocked(); }
   BatchUpdateHelper& GetBatchUpdateHelper() { return helper_; }
-  Event& Changed() { return changed_; }
+  Event<CustomSelection>& Changed() { return changed_; }
 
   virtual bool IsSelectionChanged() const = 0;
   virtual void SetIsSelectionChanged(bool value) = 0;
@@ -97,7 +97,7 @@ class CustomSelection : public IBatchUpdateHandler {
  private:
   bool active_selection_changed_ = false;
   BatchUpdateHelper helper_{this};
-  Event changed_;
+  Event<CustomSelection> changed_;
   CustomPieceTable* piece_table_;
 };
 

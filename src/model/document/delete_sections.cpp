@@ -20,8 +20,8 @@ namespace qw {
 namespace {
 
 // The range without the story's final paragraph mark; nothing when that mark was all of it.
-std::optional<RunInfo> WithoutFinalMark(const SimplePieceTable& piece_table,
-                                        const RunInfo& run_info) {
+[[nodiscard]] std::optional<RunInfo> WithoutFinalMark(const SimplePieceTable& piece_table,
+                                                      const RunInfo& run_info) {
   const int32_t start = run_info.NormalizedStart().LogPosition();
   int32_t last = run_info.NormalizedEnd().LogPosition();
   const int32_t final_mark = piece_table.DocumentEndLogPosition();

@@ -238,7 +238,8 @@ class DocumentModel : public SimpleDocumentModel,
   int32_t GetAbstractNumberingListIndex(DocumentModel& target, int32_t source_list_index);
   void CreateAbstractNumberingList(DocumentModel& target, AbstractNumberingList* target_list,
                                    int32_t id, int32_t source_list_index);
-  static bool CheckIsOverrideEquals(const NumberingList& target, const NumberingList& source);
+  [[nodiscard]] static bool CheckIsOverrideEquals(const NumberingList& target,
+                                                  const NumberingList& source);
   // Takes the first list of `collection` out of this document's lists, without undo.
   void DeleteDefaultNumberingList(const NumberingListCollection& collection);
   // Made by CreateCommandCreationStrategy on first use, for the model's life.
@@ -305,21 +306,26 @@ class DocumentModel : public SimpleDocumentModel,
       TableCellProperties& properties, const IndexChange& change) override;
 
   // Events: raising one without handlers creates no arguments.
-  Event& BeginDocumentUpdate() { return begin_document_update_; }
+  Event<DocumentModel>& BeginDocumentUpdate() { return begin_document_update_; }
   DocumentUpdateCompleteEvent& BeforeEndDocumentUpdate() { return before_end_document_update_; }
   DocumentUpdateCompleteEvent& EndDocumentUpdate() { return end_document_update_; }
   DocumentUpdateCompleteEvent& AfterEndDocumentUpdate() { return after_end_document_update_; }
-  Event& InnerContentChanged() { return inner_content_changed_; }
-  Event& ContentChanged() { return content_changed_; }
-  Event& InnerDocumentCleared() { return inner_document_cleared_; }
-  Event& DocumentCleared() { return document_cleared_; }
-  Event& ModifiedChanged() { return modified_changed_; }
-  MulticastEvent<void*, const SectionEventArgs&>& SectionInserted() { return section_inserted_; }
-  MulticastEvent<void*, const SectionEventArgs&>& SectionRemoved() { return section_removed_; }
+  Event<DocumentModel>& InnerContentChanged() { return inner_content_changed_; }
+  Event<DocumentModel>& ContentChanged() { return content_changed_; }
+  Event<DocumentModel>& InnerDocumentCleared() { return inner_document_cleared_; }
+  Event<DocumentModel>& DocumentCleared() { return document_cleared_; }
+  Event<DocumentModel>& ModifiedChanged() { return modified_changed_; }
+  MulticastEvent<DocumentModel*, const SectionEventArgs&>& SectionInserted() {
+    return section_inserted_;
+  }
+  MulticastEvent<DocumentModel*, const SectionEventArgs&>& SectionRemoved() {
+    return section_removed_;
+  }
   // The document's variables, emptied with the document; a DOCVARIABLE field asks the event
   // first (field_document_variables.h).
   DocumentVariableCollection& Variables() const { return *variables_; }
-  using CalculateDocumentVariableEvent = MulticastEvent<void*, CalculateDocumentVariableEventArgs&>;
+  using CalculateDocumentVariableEvent =
+      MulticastEvent<DocumentModel*, CalculateDocumentVariableEventArgs&>;
   CalculateDocumentVariableEvent& CalculateDocumentVariable() {
     return calculate_document_variable_;
   }
@@ -329,12 +335,14 @@ class DocumentModel : public SimpleDocumentModel,
   // The events of a mail merge run with this document as its template
   // (document_model_mail_merge.cpp). The started and record raisers answer true without a
   // handler, else whether no handler cancelled.
-  using MailMergeStartedEvent = MulticastEvent<void*, MailMergeStartedEventArgs&>;
-  using MailMergeRecordStartedEvent = MulticastEvent<void*, MailMergeRecordStartedEventArgs&>;
-  using MailMergeRecordFinishedEvent = MulticastEvent<void*, MailMergeRecordFinishedEventArgs&>;
-  using MailMergeFinishedEvent = MulticastEvent<void*, MailMergeFinishedEventArgs&>;
+  using MailMergeStartedEvent = MulticastEvent<DocumentModel*, MailMergeStartedEventArgs&>;
+  using MailMergeRecordStartedEvent =
+      MulticastEvent<DocumentModel*, MailMergeRecordStartedEventArgs&>;
+  using MailMergeRecordFinishedEvent =
+      MulticastEvent<DocumentModel*, MailMergeRecordFinishedEventArgs&>;
+  using MailMergeFinishedEvent = MulticastEvent<DocumentModel*, MailMergeFinishedEventArgs&>;
   using MailMergeGetTargetDocumentEvent =
-      MulticastEvent<void*, MailMergeGetTargetDocumentEventArgs&>;
+      MulticastEvent<DocumentModel*, MailMergeGetTargetDocumentEventArgs&>;
   MailMergeStartedEvent& MailMergeStarted() { return mail_merge_started_; }
   MailMergeRecordStartedEvent& MailMergeRecordStarted() { return mail_merge_record_started_; }
   MailMergeRecordFinishedEvent& MailMergeRecordFinished() { return mail_merge_record_finished_; }
@@ -359,8 +367,8 @@ class DocumentModel : public SimpleDocumentModel,
   void PreprocessContentBeforeInsert(PieceTable& destination, int32_t log_position);
   // Raised around every save by one of the document's exporters; the copy made for export passes
   // its own on to the document it was made from.
-  BeforeExportEvent& BeforeExport() { return before_export_; }
-  Event& AfterExport() { return after_export_; }
+  BeforeExportEvent<DocumentModel>& BeforeExport() { return before_export_; }
+  Event<DocumentModel>& AfterExport() { return after_export_; }
   void RaiseBeforeExport(RichEditDocumentFormat format, IExporterOptions& options) {
     if (!before_export_.IsEmpty())
       before_export_.Invoke(this, BeforeExportEventArgs(format, options));
@@ -468,7 +476,7 @@ class DocumentModel : public SimpleDocumentModel,
     table_styles_ = std::move(value);
   }
   // Raised when the document settings change the page background.
-  Event& PageBackgroundChanged() { return page_background_changed_; }
+  Event<DocumentModel>& PageBackgroundChanged() { return page_background_changed_; }
   void RaisePageBackgroundChanged();
 
   // The file the document was loaded from or saved to, and its format.
@@ -625,18 +633,18 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<qw::MailMergeProperties> mail_merge_properties_ =
       std::make_unique<qw::MailMergeProperties>();
   std::unique_ptr<qw::WebSettings> web_settings_ = std::make_unique<qw::WebSettings>();
-  Event begin_document_update_;
+  Event<DocumentModel> begin_document_update_;
   LastInsertedFloatingObjectAnchorRunInfo last_inserted_floating_object_anchor_run_info_;
   DocumentUpdateCompleteEvent before_end_document_update_;
   DocumentUpdateCompleteEvent end_document_update_;
   DocumentUpdateCompleteEvent after_end_document_update_;
-  Event inner_content_changed_;
-  Event content_changed_;
-  Event modified_changed_;
-  Event inner_document_cleared_;
-  Event document_cleared_;
-  MulticastEvent<void*, const SectionEventArgs&> section_inserted_;
-  MulticastEvent<void*, const SectionEventArgs&> section_removed_;
+  Event<DocumentModel> inner_content_changed_;
+  Event<DocumentModel> content_changed_;
+  Event<DocumentModel> modified_changed_;
+  Event<DocumentModel> inner_document_cleared_;
+  Event<DocumentModel> document_cleared_;
+  MulticastEvent<DocumentModel*, const SectionEventArgs&> section_inserted_;
+  MulticastEvent<DocumentModel*, const SectionEventArgs&> section_removed_;
   std::unique_ptr<DocumentVariableCollection> variables_ =
       std::make_unique<DocumentVariableCollection>(*this);
   CalculateDocumentVariableEvent calculate_document_variable_;
@@ -645,8 +653,8 @@ class DocumentModel : public SimpleDocumentModel,
   MailMergeRecordFinishedEvent mail_merge_record_finished_;
   MailMergeFinishedEvent mail_merge_finished_;
   MailMergeGetTargetDocumentEvent mail_merge_get_target_document_;
-  BeforeExportEvent before_export_;
-  Event after_export_;
+  BeforeExportEvent<DocumentModel> before_export_;
+  Event<DocumentModel> after_export_;
   DocumentEncryptionProperties encryption_properties_;
   EncryptionPasswordQueryHandler encryption_password_query_;
   std::u16string document_file_name_;
@@ -682,7 +690,7 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<BorderInfoRepository> table_border_info_repository_;
   std::unique_ptr<BorderInfoRepository> floating_object_border_info_repository_;
   std::unique_ptr<LineNumberCommonRun> line_number_run_;
-  Event page_background_changed_;
+  Event<DocumentModel> page_background_changed_;
   std::unique_ptr<SafeDocumentModelEditor> safe_editor_ =
       std::make_unique<SafeDocumentModelEditor>(*this);
   std::unique_ptr<qw::SearchParameters> search_parameters_;

@@ -29,7 +29,8 @@ class DocumentUpdateCompleteEventArgs : public EventArgs {
 };
 
 // Raised before, at and after the end of every update, with what the update changed.
-using DocumentUpdateCompleteEvent = MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&>;
+using DocumentUpdateCompleteEvent =
+    MulticastEvent<DocumentModel*, const DocumentUpdateCompleteEventArgs&>;
 
 class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
                                      public TextNotificationForwarder {

@@ -90,14 +90,15 @@ std::unique_ptr<DocumentModel> DocumentModel::CreateDocumentModelForExport(
   result->SetLayoutUnit(DocumentLayoutUnit::Document);
   if (initializer) initializer(*result);
   // The forwarders stay attached for the copy's life, which ends before this model's.
-  result->CalculateDocumentVariable().Add([this](void*, CalculateDocumentVariableEventArgs& args) {
-    RaiseCalculateDocumentVariableForExport(*this, args);
-  });
-  result->BeforeExport().Add([this](void*, const BeforeExportEventArgs& args) {
+  result->CalculateDocumentVariable().Add(
+      [this](DocumentModel*, CalculateDocumentVariableEventArgs& args) {
+        RaiseCalculateDocumentVariableForExport(*this, args);
+      });
+  result->BeforeExport().Add([this](DocumentModel*, const BeforeExportEventArgs& args) {
     RaiseBeforeExportFromExportModel(*this, args);
   });
   result->AfterExport().Add(
-      [this](void*, const EventArgs&) { RaiseAfterExportFromExportModel(*this); });
+      [this](DocumentModel*, const EventArgs&) { RaiseAfterExportFromExportModel(*this); });
   result->LayoutOptions().PrintLayoutView().SetAllowTablesToExtendIntoMargins(
       LayoutOptions().PrintLayoutView().AllowTablesToExtendIntoMargins());
   result->BookmarkOptions().SetAllowNameResolution(BookmarkOptions().AllowNameResolution());

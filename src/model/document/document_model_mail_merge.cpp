@@ -7,7 +7,8 @@ namespace qw {
 namespace {
 
 template <typename Args>
-bool RaiseCancelable(DocumentModel* sender, MulticastEvent<void*, Args&>& event, Args& args) {
+bool RaiseCancelable(DocumentModel* sender, MulticastEvent<DocumentModel*, Args&>& event,
+                     Args& args) {
   if (event.IsEmpty()) return true;
   event.Invoke(sender, args);
   return !args.Cancel();

@@ -27,12 +27,14 @@ void DocumentModel::CreateOwnOptions() {
   printing_options_ = std::make_unique<qw::PrintingOptions>();
   spell_checker_options_ = std::make_unique<qw::SpellCheckerOptions>();
   // The options live exactly as long as this model, so the handlers need no removal.
-  layout_options_->Changed().Add([this](void*, const RichEditNotificationOptionsChangedArgs& args) {
-    OnLayoutOptionsChanged(args);
-  });
-  table_options_->Changed().Add([this](void*, const RichEditNotificationOptionsChangedArgs& args) {
-    OnTableOptionsChanged(args);
-  });
+  layout_options_->Changed().Add(
+      [this](RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs& args) {
+        OnLayoutOptionsChanged(args);
+      });
+  table_options_->Changed().Add(
+      [this](RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs& args) {
+        OnTableOptionsChanged(args);
+      });
 }
 
 void DocumentModel::OnLayoutOptionsChanged(const RichEditNotificationOptionsChangedArgs& args) {

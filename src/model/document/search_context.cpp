@@ -91,11 +91,12 @@ void SearchContext::StartSeries(SearchLogicalAction logical_action) {
 
 void SearchContext::ListenToSelection() {
   if (selection_token_ != kNoEventToken) return;
-  selection_token_ = DocumentModel().InnerSelectionChanged().Add([this](void*, const EventArgs&) {
-    // The user moved the selection between two commands: the next one starts afresh.
-    Clear();
-    StopListeningToSelection();
-  });
+  selection_token_ =
+      DocumentModel().InnerSelectionChanged().Add([this](SimpleDocumentModel*, const EventArgs&) {
+        // The user moved the selection between two commands: the next one starts afresh.
+        Clear();
+        StopListeningToSelection();
+      });
 }
 
 void SearchContext::StopListeningToSelection() {

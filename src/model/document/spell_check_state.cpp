@@ -272,7 +272,7 @@ void RichEditSpellCheckerManager::ResetModifiedWord() {
 void RichEditSpellCheckerManager::SubscribeSelection() {
   UnsubscribeSelection();
   selection_token_ = piece_table_->DocumentModel()->InnerSelectionChanged().Add(
-      [this](void*, const EventArgs&) { OnInnerSelectionChanged(); });
+      [this](SimpleDocumentModel*, const EventArgs&) { OnInnerSelectionChanged(); });
 }
 
 void RichEditSpellCheckerManager::UnsubscribeSelection() {

@@ -39,7 +39,9 @@ class FieldEventArgs : public EventArgs {
   int32_t field_index_;
 };
 
-using ParagraphEvent = MulticastEvent<void* /*sender*/, const ParagraphEventArgs&>;
-using FieldEvent = MulticastEvent<void* /*sender*/, const FieldEventArgs&>;
+template <typename Sender>
+using ParagraphEvent = MulticastEvent<Sender* /*sender*/, const ParagraphEventArgs&>;
+template <typename Sender>
+using FieldEvent = MulticastEvent<Sender* /*sender*/, const FieldEventArgs&>;
 
 }  // namespace qw

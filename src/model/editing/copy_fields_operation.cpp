@@ -168,7 +168,7 @@ DocumentVariablesEventRouter::DocumentVariablesEventRouter(DocumentModel& source
                                                            DocumentModel& target_model)
     : source_model_(&source_model), target_model_(&target_model) {
   token_ = target_model.CalculateDocumentVariable().Add(
-      [this](void* sender, CalculateDocumentVariableEventArgs& args) {
+      [this](DocumentModel* sender, CalculateDocumentVariableEventArgs& args) {
         OnCalculateDocumentVariable(sender, args);
       });
 }
@@ -178,7 +178,7 @@ DocumentVariablesEventRouter::~DocumentVariablesEventRouter() {
 }
 
 void DocumentVariablesEventRouter::OnCalculateDocumentVariable(
-    void*, CalculateDocumentVariableEventArgs& args) {
+    DocumentModel*, CalculateDocumentVariableEventArgs& args) {
   args.SetValue(source_model_->Variables().GetVariableValue(args.VariableName(), args.Arguments()));
   args.SetHandled(true);
 }

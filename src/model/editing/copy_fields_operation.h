@@ -141,7 +141,7 @@ class DocumentVariablesEventRouter {
   DocumentVariablesEventRouter& operator=(const DocumentVariablesEventRouter&) = delete;
 
  private:
-  void OnCalculateDocumentVariable(void* sender, CalculateDocumentVariableEventArgs& args);
+  void OnCalculateDocumentVariable(DocumentModel* sender, CalculateDocumentVariableEventArgs& args);
 
   DocumentModel* source_model_;  // not owned
   DocumentModel* target_model_;  // not owned

@@ -225,7 +225,7 @@ void AddMailMergeDataServices(DocumentModel& document_model) {
   // controller live as long as the document, so the handler never outlives what it reaches.
   DocumentModel* model = &document_model;
   document_model.MailMergeOptions().Changed().Add(
-      [model](void*, const RichEditNotificationOptionsChangedArgs& args) {
+      [model](RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs& args) {
         const RichEditOptionsActions actions = args.Actions();
         const bool source = actions.Contains(RichEditOptionsAction::DataSource);
         if (!source && !actions.Contains(RichEditOptionsAction::ViewMergedData)) return;

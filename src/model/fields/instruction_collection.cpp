@@ -24,7 +24,7 @@ bool IsFormattingSwitch(TokenKind kind) {
 }
 
 // A decimal integer, optionally signed, and nothing else.
-std::optional<int32_t> ParseDecimal(std::u16string_view text) {
+[[nodiscard]] std::optional<int32_t> ParseDecimal(std::u16string_view text) {
   std::string ascii;
   for (char16_t ch : text) {
     if (ch > 0x7F) return std::nullopt;

@@ -33,7 +33,7 @@ class VariablesFromTarget {
   VariablesFromTarget(DocumentModel& record_model, DocumentModel& target_model)
       : record_model_(record_model) {
     token_ = record_model.CalculateDocumentVariable().Add(
-        [&target_model, &record_model](void*, CalculateDocumentVariableEventArgs& args) {
+        [&target_model, &record_model](DocumentModel*, CalculateDocumentVariableEventArgs& args) {
           args.SetValue(target_model.Variables().GetItem(args.VariableName()));
           if (args.KeepLastParagraph()) record_model.MailMergeOptions().SetKeepLastParagraph(true);
           args.SetHandled(true);

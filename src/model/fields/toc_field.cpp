@@ -58,7 +58,7 @@ bool Contains(const std::vector<int32_t>& levels, int32_t level) {
 bool IsSet(const std::optional<std::u16string>& value) { return value && !value->empty(); }
 
 // An integer made of digits only (an optional sign first), within the 32-bit range.
-std::optional<int32_t> ParseInteger(std::u16string_view text) {
+[[nodiscard]] std::optional<int32_t> ParseInteger(std::u16string_view text) {
   if (text.empty()) return std::nullopt;
   bool negative = false;
   if (text.front() == u'-' || text.front() == u'+') {

@@ -33,7 +33,7 @@ std::string DecodePercent(std::u16string_view text) {
   return decoded;
 }
 
-std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path) {
+[[nodiscard]] std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path) {
   // Only plain files: a device or a pipe could block the program or never end.
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
@@ -158,7 +158,8 @@ std::optional<std::vector<uint8_t>> DataStringUriStreamProvider::GetStream(std::
 
 namespace {
 
-std::optional<std::vector<uint8_t>> DecodeBase64OrEscaped(const std::u16string& text) {
+[[nodiscard]] std::optional<std::vector<uint8_t>> DecodeBase64OrEscaped(
+    const std::u16string& text) {
   if (auto bytes = DecodeBase64(text)) return bytes;
   // Base64 written into an address may have its "+", "/" and "=" percent-encoded.
   return DecodeBase64(DecodePercent(text));

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "base/hash.h"
-#include "base/multicast_event.h"
 #include "model/formatting/character_formatting_info.h"
 
 namespace qw {
@@ -76,10 +75,6 @@ class DocumentEncryptionProperties {
   std::u16string password_;
   int32_t try_count_ = 1;
 };
-
-// How the model asks the application for a password: the handler fills the string, and whoever
-// raised the event wipes it (SecureWipe) once the document is decrypted.
-using EncryptionPasswordQueryEvent = MulticastEvent<void* /*sender*/, std::u16string& /*password*/>;
 
 // What a model offers to reach its encryption properties.
 class IDocumentEncryptionPropertiesContainer {

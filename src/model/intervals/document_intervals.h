@@ -387,7 +387,9 @@ class DocumentIntervalEventArgs : public EventArgs {
 };
 
 // Handlers take the collection as sender and the index of the interval that came or went.
-using DocumentIntervalEvent = MulticastEvent<void* /*sender*/, const DocumentIntervalEventArgs&>;
+class DocumentIntervalCollection;
+using DocumentIntervalEvent =
+    MulticastEvent<DocumentIntervalCollection* /*sender*/, const DocumentIntervalEventArgs&>;
 // A collection's intervals in index order; the collection owns them. The gap at the last edit
 // lets intervals removed or added one after another in story order move only the ones between.
 using DocumentIntervalList = GapVector<std::unique_ptr<CustomDocumentInterval>>;

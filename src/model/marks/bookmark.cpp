@@ -217,7 +217,7 @@ BookmarkBaseList BookmarkBaseCollection::GetEntireBookmarksCore(int32_t start,
 
 BookmarkCollection::BookmarkCollection(CustomPieceTable* piece_table)
     : BookmarkBaseCollection(piece_table) {
-  Inserted().Add([this](void*, const DocumentIntervalEventArgs& args) {
+  Inserted().Add([this](DocumentIntervalCollection*, const DocumentIntervalEventArgs& args) {
     Bookmark& bookmark = *GetItem(args.Index());
     bookmark.SetOwner(this);
     if (folded_names_) folded_names_->insert(CaseFolded(bookmark.Name()));
@@ -226,7 +226,8 @@ BookmarkCollection::BookmarkCollection(CustomPieceTable* piece_table)
       if (!added) it->second = nullptr;
     }
   });
-  Removed().Add([this](void*, const DocumentIntervalEventArgs&) { DropNameIndex(); });
+  Removed().Add(
+      [this](DocumentIntervalCollection*, const DocumentIntervalEventArgs&) { DropNameIndex(); });
 }
 
 bool BookmarkCollection::ContainsFoldedName(const std::u16string& folded_name) const {

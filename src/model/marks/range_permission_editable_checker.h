@@ -16,13 +16,14 @@ class RangeEditableChecker {
   // Unprotected, always; protected, when a permission granted to the current user holds the
   // range (cut at the story's end).
   bool CanEditRange(int32_t start, int32_t end) const;
-  bool CheckPermissionsForDocument(const RangePermissionCollection& permissions, int32_t start,
-                                   int32_t end) const;
+  [[nodiscard]] bool CheckPermissionsForDocument(const RangePermissionCollection& permissions,
+                                                 int32_t start, int32_t end) const;
   using Check = std::function<bool(const RangePermission&, int32_t, int32_t)>;
   // Whether any permission, in collection order, passes `check` for the range.
-  static bool CheckPermissionsCore(const RangePermissionCollection& permissions, int32_t start,
-                                   int32_t end, const Check& check);
-  bool CheckInsidePermission(const RangePermission& permission, int32_t start, int32_t end) const;
+  [[nodiscard]] static bool CheckPermissionsCore(const RangePermissionCollection& permissions,
+                                                 int32_t start, int32_t end, const Check& check);
+  [[nodiscard]] bool CheckInsidePermission(const RangePermission& permission, int32_t start,
+                                           int32_t end) const;
 
  private:
   PieceTable* piece_table_;  // not owned; the story owns the checker

@@ -114,7 +114,7 @@ std::unique_ptr<SelectionItem> Selection::CreateSelectionItem(CustomPieceTable* 
 }
 
 void Selection::Subscribe(SelectionItem& item) {
-  tokens_.push_back(item.Changed().Add([this](void*, const EventArgs& args) {
+  tokens_.push_back(item.Changed().Add([this](SelectionItem*, const EventArgs& args) {
     if (!Changed().IsEmpty()) Changed().Invoke(this, args);
   }));
 }

@@ -52,7 +52,7 @@ class SelectionItem : public ChangeableDocumentInterval, public IBatchUpdateHand
   void SetIsChanged(bool value) { changed_ = value; }
   bool UsePreviousBoxBounds() const { return use_previous_box_bounds_; }
   void SetUsePreviousBoxBounds(bool value) { use_previous_box_bounds_ = value; }
-  Event& Changed() { return changed_event_; }
+  Event<SelectionItem>& Changed() { return changed_event_; }
 
   int32_t GetStartParagraphIndex() const;
   int32_t GetEndParagraphIndex() const;
@@ -95,7 +95,7 @@ class SelectionItem : public ChangeableDocumentInterval, public IBatchUpdateHand
   int32_t generation_ = 0;
   bool changed_ = false;
   bool use_previous_box_bounds_ = false;
-  Event changed_event_;
+  Event<SelectionItem> changed_event_;
 };
 
 // Always the empty interval at 0, deaf to text changes, never notifying.

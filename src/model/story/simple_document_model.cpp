@@ -290,8 +290,8 @@ void SimpleDocumentModel::UpdateHiddenTextVisibility() {
 void SimpleDocumentModel::SwitchToSelectionCore(std::unique_ptr<SimpleSelection> selection) {
   if (selection_) selection_->Changed().Remove(selection_changed_token_);
   selection_ = std::move(selection);
-  selection_changed_token_ =
-      selection_->Changed().Add([this](void*, const EventArgs&) { OnSelectionChanged(); });
+  selection_changed_token_ = selection_->Changed().Add(
+      [this](CustomSelection*, const EventArgs&) { OnSelectionChanged(); });
 }
 
 void SimpleDocumentModel::OnSelectionChanged() {

@@ -117,10 +117,10 @@ class SimpleDocumentModel : public CustomDocumentModel,
   void SetModelForExport(bool value) { model_for_export_ = value; }
   SimpleSelection& Selection() const { return *selection_; }
   UnsafeDocumentModelEditor& UnsafeEditor() const { return *unsafe_editor_; }
-  Event& InnerSelectionChanged() { return inner_selection_changed_; }
-  Event& SelectionChanged() { return selection_changed_; }
+  Event<SimpleDocumentModel>& InnerSelectionChanged() { return inner_selection_changed_; }
+  Event<SimpleDocumentModel>& SelectionChanged() { return selection_changed_; }
   // A hyperlink field of a story gained or lost its info.
-  using HyperlinkInfoEvent = MulticastEvent<void*, const HyperlinkInfoEventArgs&>;
+  using HyperlinkInfoEvent = MulticastEvent<SimpleDocumentModel*, const HyperlinkInfoEventArgs&>;
   HyperlinkInfoEvent& HyperlinkInfoInserted() { return hyperlink_info_inserted_; }
   HyperlinkInfoEvent& HyperlinkInfoDeleted() { return hyperlink_info_deleted_; }
   void RaiseHyperlinkInfoInserted(SimplePieceTable* piece_table, int32_t field_index) {
@@ -159,7 +159,7 @@ class SimpleDocumentModel : public CustomDocumentModel,
   void ResetCharacterFormatting(CharacterFormattingBase& character_formatting);
   void ResetParagraphFormatting(ParagraphFormattingBase& paragraph_formatting);
   // The active story is one of the document's referenced stories.
-  bool ValidateActivePieceTable();
+  [[nodiscard]] bool ValidateActivePieceTable();
   // Lays the runs out and redraws them again; without `formatting_only` their text is also to be
   // spell-checked again. The overload without a story acts on the active one.
   void ResetSpellCheck(CustomPieceTable& piece_table, int32_t start_run_index,
@@ -240,8 +240,8 @@ class SimpleDocumentModel : public CustomDocumentModel,
   std::unique_ptr<LastInsertedInlinePictureRunInfo> last_inserted_inline_picture_run_info_;
   std::unique_ptr<LastInsertedSeparatorRunInfo> last_inserted_separator_run_info_;
   std::unique_ptr<qw::ImageCache> image_cache_;
-  Event inner_selection_changed_;
-  Event selection_changed_;
+  Event<SimpleDocumentModel> inner_selection_changed_;
+  Event<SimpleDocumentModel> selection_changed_;
   HyperlinkInfoEvent hyperlink_info_inserted_;
   HyperlinkInfoEvent hyperlink_info_deleted_;
 };

@@ -36,7 +36,7 @@ std::u16string StringOf(FcPattern* pattern, const char* object) {
   return Utf8ToUtf16(reinterpret_cast<const char*>(value));
 }
 
-std::optional<InstalledFont> ToInstalledFont(FcPattern* pattern) {
+[[nodiscard]] std::optional<InstalledFont> ToInstalledFont(FcPattern* pattern) {
   FcChar8* file = nullptr;
   if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
   InstalledFont font;

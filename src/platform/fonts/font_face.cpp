@@ -62,7 +62,7 @@ struct FontFace::Impl {
     if (library) FT_Done_FreeType(library);
   }
 
-  std::optional<std::vector<uint8_t>> LoadTable(uint32_t tag) const {
+  [[nodiscard]] std::optional<std::vector<uint8_t>> LoadTable(uint32_t tag) const {
     FT_ULong length = 0;
     if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0) return std::nullopt;
     std::vector<uint8_t> data(length);

@@ -16,12 +16,12 @@ uint16_t Be16(std::span<const uint8_t> d, size_t at) {
   return static_cast<uint16_t>(d[at] << 8 | d[at + 1]);
 }
 
-std::optional<ImageResolution> Make(double x, double y) {
+[[nodiscard]] std::optional<ImageResolution> Make(double x, double y) {
   if (!(x > 0) || !(y > 0)) return std::nullopt;
   return ImageResolution{static_cast<float>(x), static_cast<float>(y)};
 }
 
-std::optional<ImageResolution> FromPng(std::span<const uint8_t> d) {
+[[nodiscard]] std::optional<ImageResolution> FromPng(std::span<const uint8_t> d) {
   size_t at = 8;
   while (at + 12 <= d.size()) {
     const uint32_t length = Be32(d, at);
@@ -41,7 +41,7 @@ class TiffReader {
  public:
   TiffReader(std::span<const uint8_t> d, size_t base) : d_(d), base_(base) {}
 
-  std::optional<ImageResolution> Resolution() const {
+  [[nodiscard]] std::optional<ImageResolution> Resolution() const {
     if (base_ + 8 > d_.size()) return std::nullopt;
     if (d_[base_] == 'I' && d_[base_ + 1] == 'I') {
       little_ = true;
@@ -95,7 +95,7 @@ class TiffReader {
   mutable bool little_ = false;
 };
 
-std::optional<ImageResolution> FromJpeg(std::span<const uint8_t> d) {
+[[nodiscard]] std::optional<ImageResolution> FromJpeg(std::span<const uint8_t> d) {
   size_t at = 2;
   std::optional<ImageResolution> exif;
   while (at + 4 <= d.size() && d[at] == 0xFF) {
@@ -120,7 +120,7 @@ std::optional<ImageResolution> FromJpeg(std::span<const uint8_t> d) {
   return exif;
 }
 
-std::optional<ImageResolution> FromBmp(std::span<const uint8_t> d) {
+[[nodiscard]] std::optional<ImageResolution> FromBmp(std::span<const uint8_t> d) {
   if (d.size() < 14 + 32) return std::nullopt;
   const uint32_t header =
       uint32_t{d[14]} | uint32_t{d[15]} << 8 | uint32_t{d[16]} << 16 | uint32_t{d[17]} << 24;

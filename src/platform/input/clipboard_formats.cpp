@@ -141,7 +141,7 @@ int PercentEscape(std::string_view text, size_t index) {
 }
 
 // The path of one file URI, or nothing.
-std::optional<std::u16string> LocalPathOfUri(std::string_view uri) {
+[[nodiscard]] std::optional<std::u16string> LocalPathOfUri(std::string_view uri) {
   constexpr std::string_view kScheme = "file://";
   if (uri.size() < kScheme.size() ||
       !EqualsIgnoringAsciiCase(AsciiToUtf16(uri.substr(0, kScheme.size())), u"file://"))

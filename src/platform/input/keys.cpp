@@ -56,7 +56,7 @@ constexpr std::array kModifierNames = {
 };
 
 // "F1" to "F24".
-std::optional<uint16_t> FunctionKey(std::u16string_view name) {
+[[nodiscard]] std::optional<uint16_t> FunctionKey(std::u16string_view name) {
   if (name.size() < 2 || name.size() > 3 || FoldAscii(name[0]) != u'F') return std::nullopt;
   int number = 0;
   for (char16_t c : name.substr(1)) {
@@ -68,7 +68,7 @@ std::optional<uint16_t> FunctionKey(std::u16string_view name) {
 }
 
 // Letters (either case), digits, or a named key.
-std::optional<uint16_t> KeyOfName(std::u16string_view name) {
+[[nodiscard]] std::optional<uint16_t> KeyOfName(std::u16string_view name) {
   if (name.size() == 1) {
     const char16_t c = FoldAscii(name[0]);
     if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) return static_cast<uint16_t>(c);

@@ -136,7 +136,8 @@ Rect Normalized(Rect r) {
 }
 
 // A DIB (BITMAPINFO and bits) as a BMP file the image decoder reads, with its checks.
-std::optional<Bitmap> DecodeDib(std::span<const uint8_t> bmi, std::span<const uint8_t> bits) {
+[[nodiscard]] std::optional<Bitmap> DecodeDib(std::span<const uint8_t> bmi,
+                                              std::span<const uint8_t> bits) {
   if (bmi.size() < 40) return std::nullopt;
   std::vector<uint8_t> file(14);
   const size_t total = 14 + bmi.size() + bits.size();

@@ -23,7 +23,7 @@ std::string_view View(const xmlChar* text) {
                          : std::string_view(reinterpret_cast<const char*>(text));
 }
 
-std::optional<std::string> Take(xmlChar* text) {
+[[nodiscard]] std::optional<std::string> Take(xmlChar* text) {
   if (text == nullptr) return std::nullopt;
   std::string result(reinterpret_cast<const char*>(text));
   xmlFree(text);

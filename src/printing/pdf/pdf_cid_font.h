@@ -153,7 +153,7 @@ class CIDFont : public CustomFont {
     std::vector<double> advances;
   };
   // nullopt when the face cannot shape, or a glyph lies beyond two-byte CIDs.
-  std::optional<ShapedRun> Shape(std::u16string_view text) const;
+  [[nodiscard]] std::optional<ShapedRun> Shape(std::u16string_view text) const;
   // The glyphs as a hex string of CIDs, each cached (subset, widths, ToUnicode) with its text:
   // its cluster's text on a cluster's first glyph, nothing on the others. `exact` says whether
   // the ToUnicode map gives back exactly these texts (otherwise the run needs ActualText).

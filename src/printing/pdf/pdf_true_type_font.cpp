@@ -48,8 +48,8 @@ std::u16string Normalized(const UNormalizer2* normalizer, std::u16string_view te
 // has no byte for a precomposed letter but builds it from a base and combining marks (1258 writes
 // "ế" as "ê" and a combining acute), the character's canonical decomposition is written, with as
 // much of its start recomposed as the code page has; nullopt when neither way has bytes.
-std::optional<std::string> EncodeCharacter(const CodePageEncoder& encoder,
-                                           std::u16string_view character) {
+[[nodiscard]] std::optional<std::string> EncodeCharacter(const CodePageEncoder& encoder,
+                                                         std::u16string_view character) {
   if (auto exact = encoder.EncodeExact(character)) return exact;
   UErrorCode status = U_ZERO_ERROR;
   const UNormalizer2* nfd = unorm2_getNFDInstance(&status);

@@ -26,7 +26,8 @@ struct ConditionElement {
 };
 
 // Splits a condition into elements; nothing when a group is not closed.
-std::optional<std::vector<ConditionElement>> ParseCondition(std::u16string_view condition) {
+[[nodiscard]] std::optional<std::vector<ConditionElement>> ParseCondition(
+    std::u16string_view condition) {
   std::vector<ConditionElement> elements;
   for (size_t i = 0; i < condition.size();) {
     ConditionElement element;

@@ -99,7 +99,7 @@ class CustomHunspellDataTable {
   // Reads a whole block from its header `line` and the entry lines of `reader`. False when the
   // header has no count, a line has too few fields or the last line failed; the entries are then
   // freed.
-  bool ReadData(std::u16string_view line, HunspellReader& reader);
+  [[nodiscard]] bool ReadData(std::u16string_view line, HunspellReader& reader);
   int32_t Count() const { return GetCount(); }
 
  protected:
@@ -116,7 +116,7 @@ class CustomHunspellDataTable {
   virtual int32_t GetMinTokenCount() const = 0;
   // Starts the entry of line `index`.
   virtual void InitializeItem(int32_t index) = 0;
-  virtual bool ReadHeader(std::u16string_view line);
+  [[nodiscard]] virtual bool ReadHeader(std::u16string_view line);
   // The count of the header (the leading digits of its second field), or nothing.
   [[nodiscard]] virtual std::optional<int32_t> ParseHeader(std::u16string_view line);
   // Frees the entries; entries are then added as their lines are read, so that a count no file
@@ -307,7 +307,7 @@ class AffixFlagAliasesTable : public CustomHunspellDataTable, private HunspellDa
   std::u16string_view GetIdentifier() const override { return u"AF"; }
   int32_t GetMinTokenCount() const override { return 2; }
   void InitializeItem(int32_t) override {}
-  bool ReadHeader(std::u16string_view line) override;
+  [[nodiscard]] bool ReadHeader(std::u16string_view line) override;
   void AllocateData(int32_t size) override { count_ = size; }
 
  private:
@@ -327,7 +327,7 @@ class MorphologicAliasesTable : public CustomHunspellDataTable, private Hunspell
   std::u16string_view GetIdentifier() const override { return u"AM"; }
   int32_t GetMinTokenCount() const override { return 2; }
   void InitializeItem(int32_t) override {}
-  bool ReadHeader(std::u16string_view line) override;
+  [[nodiscard]] bool ReadHeader(std::u16string_view line) override;
   void AllocateData(int32_t size) override;
 
  private:
@@ -360,8 +360,8 @@ class AffixItemTable : public HunspellItemTable<AffixItem>, private HunspellData
   bool ComplexPrefixes() const;
 
  private:
-  bool ReadAppend(Affix& entry, std::u16string_view field) const;
-  bool ReadCondition(Affix& entry, std::u16string_view field) const;
+  [[nodiscard]] bool ReadAppend(Affix& entry, std::u16string_view field) const;
+  [[nodiscard]] bool ReadCondition(Affix& entry, std::u16string_view field) const;
 
   Flag decoded_flag_ = 0;
   std::u16string flag_;

@@ -162,7 +162,7 @@ class HunspellReader {
 
  private:
   // Decodes the next block of whole lines into text_; false at the end of the file.
-  bool DecodeNextBlock();
+  [[nodiscard]] bool DecodeNextBlock();
 
   std::span<const uint8_t> bytes_;
   uint32_t code_page_;

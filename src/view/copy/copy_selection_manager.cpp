@@ -30,11 +30,12 @@ class ExportEventsForwarder {
  public:
   ExportEventsForwarder(DocumentModel& temporary, DocumentModel& source)
       : temporary_(temporary), variables_(source, temporary) {
-    before_ = temporary_.BeforeExport().Add([&source](void*, const BeforeExportEventArgs& e) {
-      source.RaiseBeforeExport(e.Format(), e.Options());
-    });
+    before_ =
+        temporary_.BeforeExport().Add([&source](DocumentModel*, const BeforeExportEventArgs& e) {
+          source.RaiseBeforeExport(e.Format(), e.Options());
+        });
     after_ = temporary_.AfterExport().Add(
-        [&source](void*, const EventArgs&) { source.RaiseAfterExport(); });
+        [&source](DocumentModel*, const EventArgs&) { source.RaiseAfterExport(); });
   }
   ~ExportEventsForwarder() {
     temporary_.BeforeExport().Remove(before_);

@@ -115,7 +115,8 @@ void RichEditView::Initialize() {
           static_cast<RichEditNotificationOptions*>(&layout->SimpleView()),
           static_cast<RichEditNotificationOptions*>(&layout->PrintLayoutView())}) {
       EventToken token = options->Changed().Add(
-          [this, options](void*, const RichEditNotificationOptionsChangedArgs& args) {
+          [this, options](RichEditNotificationOptions*,
+                          const RichEditNotificationOptionsChangedArgs& args) {
             OnLayoutOptionsChanged(*options, args);
           });
       layout_options_tokens_.emplace_back(options, token);

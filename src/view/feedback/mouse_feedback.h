@@ -59,7 +59,7 @@ class IMouseHandlerFeedbackState {
   // The table row and column states: the line at the state's current position.
   virtual void DrawReversibleLineCore() = 0;
   // The object's rotation, or nothing.
-  virtual std::optional<FeedbackTransform> CreateVisualFeedbackTransform() const = 0;
+  [[nodiscard]] virtual std::optional<FeedbackTransform> CreateVisualFeedbackTransform() const = 0;
   // The object's bounds at the current mouse position.
   virtual Rect CalculateBoxBounds() const = 0;
   // The object's bounds, and without its border, when the gesture started.

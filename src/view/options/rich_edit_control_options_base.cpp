@@ -248,8 +248,8 @@ void RichEditControlOptionsBase::Assign(const RichEditControlOptionsBase& source
 
 void RichEditControlOptionsBase::Subscribe(RichEditNotificationOptions* group) {
   if (group == nullptr) return;
-  const EventToken token =
-      group->Changed().Add([this](void*, const RichEditNotificationOptionsChangedArgs& args) {
+  const EventToken token = group->Changed().Add(
+      [this](RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs& args) {
         DoChanged(args.Actions());
       });
   unsubscribers_.emplace_back([group, token] { group->Changed().Remove(token); });

@@ -170,8 +170,10 @@ TEST_F(DragDropCommandsTest, RandomMovesAndCopiesAgreeWithAStringAndUndo) {
 // When the rich text cannot be saved (the export fails), the move must not delete the source.
 TEST_F(DragDropCommandsTest, AMoveWithNothingSavedIsRefused) {
   Open(u"abc def");
-  const EventToken failing = Model().BeforeExport().Add(
-      [](void*, const BeforeExportEventArgs&) { ThrowInvalidOperationException(u"no export"); });
+  const EventToken failing =
+      Model().BeforeExport().Add([](DocumentModel*, const BeforeExportEventArgs&) {
+        ThrowInvalidOperationException(u"no export");
+      });
   Drag(0, 3, 7, false);
   EXPECT_EQ(StoryText(Story()), u"abc def\u00B6");
   EXPECT_EQ(SelectionText(), "0-3");

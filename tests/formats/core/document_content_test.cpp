@@ -260,7 +260,7 @@ TEST_F(DocumentContentTest, UndecodableFileLeavesTheDocumentAndReportsTheError) 
 
   int reported = 0;
   InternalAPIOf(model_).InvalidFormatException().Add(
-      [&](void*, const RichEditInvalidFormatExceptionEventArgs&) { ++reported; });
+      [&](InternalAPI*, const RichEditInvalidFormatExceptionEventArgs&) { ++reported; });
   EXPECT_NO_THROW(LoadBytes(odd_utf16));
   EXPECT_EQ(reported, 1);
   EXPECT_EQ(Paragraphs(model_), (std::vector<std::u16string>{u"kept", u"text"}));
@@ -273,7 +273,7 @@ TEST_F(DocumentContentTest, FailedSaveLeavesTheExistingFile) {
   const fs::path target = Write("doc.txt", "old content");
   LoadBytes("new content");
   InternalAPIOf(model_).AfterExport().Add(
-      [](void*, const EventArgs&) { throw StreamException("disk full"); });
+      [](DocumentModel*, const EventArgs&) { throw StreamException("disk full"); });
   EXPECT_THROW(SaveDocument(model_, target, RichEditDocumentFormat::PlainText), StreamException);
   EXPECT_EQ(ReadBytes(target), "old content");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
@@ -325,12 +325,12 @@ TEST_F(DocumentContentTest, WithoutAManagerServiceLoadAndSaveFailAndKeepTheDocum
 TEST_F(DocumentContentTest, TheExportCopysSavesAreHeardOnTheDocument) {
   LoadBytes("text");
   std::string log;
-  model_.BeforeExport().Add([&](void* sender, const BeforeExportEventArgs& args) {
+  model_.BeforeExport().Add([&](DocumentModel* sender, const BeforeExportEventArgs& args) {
     EXPECT_EQ(sender, &model_);
     log += "before " + std::to_string(static_cast<int>(args.Format())) + " " +
            Utf16ToUtf8(args.Options().TargetUri()) + ";";
   });
-  model_.AfterExport().Add([&](void* sender, const EventArgs&) {
+  model_.AfterExport().Add([&](DocumentModel* sender, const EventArgs&) {
     EXPECT_EQ(sender, &model_);
     log += "after;";
   });

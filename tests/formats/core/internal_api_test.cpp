@@ -29,9 +29,11 @@ class InternalAPITest : public ::testing::Test {
     RegisterPlainTextFileFormats();
     AddDocumentFormatServices(*model_);
     api_ = &InternalAPIOf(*model_);
-    api_->BeforeExport().Add([this](void*, const BeforeExportEventArgs&) { log_ += "export;"; });
-    api_->AfterExport().Add([this](void*, const EventArgs&) { log_ += "after-export;"; });
-    api_->BeforeImport().Add([this](void*, const BeforeImportEventArgs&) { log_ += "import;"; });
+    api_->BeforeExport().Add(
+        [this](DocumentModel*, const BeforeExportEventArgs&) { log_ += "export;"; });
+    api_->AfterExport().Add([this](DocumentModel*, const EventArgs&) { log_ += "after-export;"; });
+    api_->BeforeImport().Add(
+        [this](InternalAPI*, const BeforeImportEventArgs&) { log_ += "import;"; });
   }
   void TearDown() override {
     UnregisterPlainTextFileFormats();
@@ -61,7 +63,7 @@ TEST_F(InternalAPITest, SettingTheSameTextDoesNothingUnlessItEmptiesTheDocument)
   api_->SetText(u"same");
   EXPECT_EQ(api_->Text(), u"same");
   int replaced = 0;
-  api_->DocumentReplaced().Add([&](void*, const EventArgs&) { ++replaced; });
+  api_->DocumentReplaced().Add([&](InternalAPI*, const EventArgs&) { ++replaced; });
   log_.clear();
   api_->SetText(u"same");
   EXPECT_EQ(replaced, 0);
@@ -98,10 +100,10 @@ TEST_F(InternalAPITest, AnchorsFollowEditsUntilTheDocumentIsReplaced) {
 TEST_F(InternalAPITest, ParagraphAndSectionEventsFollowTheModelInOrder) {
   api_->SetText(u"ab");
   std::vector<std::string> events;
-  api_->ParagraphInserted().Add([&](void*, const ParagraphEventArgs& args) {
+  api_->ParagraphInserted().Add([&](InternalAPI*, const ParagraphEventArgs& args) {
     events.push_back("inserted " + std::to_string(args.ParagraphIndex()));
   });
-  api_->ParagraphMerged().Add([&](void*, const ParagraphEventArgs& args) {
+  api_->ParagraphMerged().Add([&](InternalAPI*, const ParagraphEventArgs& args) {
     events.push_back("merged " + std::to_string(args.ParagraphIndex()));
   });
   PieceTable* main = model_->MainPieceTable();
@@ -121,7 +123,7 @@ TEST_F(InternalAPITest, FormatsWithoutAReaderFailAndLeaveAnEmptyDocument) {
 
   int reported = 0;
   api_->InvalidFormatException().Add(
-      [&](void*, const RichEditInvalidFormatExceptionEventArgs&) { ++reported; });
+      [&](InternalAPI*, const RichEditInvalidFormatExceptionEventArgs&) { ++reported; });
   api_->SetText(u"kept");
   log_.clear();
   EXPECT_NO_THROW(api_->SetOpenXmlBytes({'P', 'K', 3, 4}));
@@ -153,7 +155,7 @@ TEST_F(InternalAPITest, ModifiedChangedIsRaisedWhenALoadChangesIt) {
   model_->MainPieceTable()->InsertText(0, u"b");
   ASSERT_TRUE(model_->Modified());
   int changed = 0;
-  model_->ModifiedChanged().Add([&](void*, const EventArgs&) { ++changed; });
+  model_->ModifiedChanged().Add([&](DocumentModel*, const EventArgs&) { ++changed; });
   MemoryStream text(std::string("loaded"));
   LoadDocument(*model_, text, RichEditDocumentFormat::PlainText, u"");
   EXPECT_FALSE(model_->Modified());
@@ -276,7 +278,7 @@ TEST_F(InternalAPITest, ReaderFailuresLeaveAnEmptyDocumentExceptPasswordsAndAbor
   };
   int reported = 0;
   api_->InvalidFormatException().Add(
-      [&](void*, const RichEditInvalidFormatExceptionEventArgs&) { ++reported; });
+      [&](InternalAPI*, const RichEditInvalidFormatExceptionEventArgs&) { ++reported; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     api_->SetText(u"kept");

@@ -126,7 +126,7 @@ TEST(MailMergeRecordCustomEventArgs, KeepsSeparateContainersForTargetAndRecord) 
 TEST(CustomizeMergeFieldsEventArgs, HandlerMayReplaceTheList) {
   CustomizeMergeFieldsEventArgs args({std::make_shared<MergeFieldName>(u"City")});
   CustomizeMergeFieldsEvent event;
-  event.Add([](void*, CustomizeMergeFieldsEventArgs& e) {
+  event.Add([](IRichEditControl*, CustomizeMergeFieldsEventArgs& e) {
     e.SetMergeFieldsNames({std::make_shared<MergeFieldName>(u"Zip", u"Postal code"),
                            std::make_shared<MergeFieldName>(u"Name")});
   });
@@ -141,7 +141,7 @@ TEST(CalculateDocumentVariableEventArgs, StartsEmptyAndTakesTheHandlersValue) {
   EXPECT_FALSE(args.Handled());
   EXPECT_FALSE(args.KeepLastParagraph());
   CalculateDocumentVariableEvent event;
-  event.Add([](void*, CalculateDocumentVariableEventArgs& e) {
+  event.Add([](IRichEditControl*, CalculateDocumentVariableEventArgs& e) {
     if (e.VariableName() != u"Client") return;
     e.SetValue(std::u16string(u"Acme"));
     e.SetHandled(true);

@@ -61,8 +61,9 @@ class HistoryFixture : public ::testing::Test {
  protected:
   HistoryFixture() {
     document_.history = &history_;
-    history_.OperationCompleted().Add([this](void*, const EventArgs&) { ++completed_; });
-    history_.ModifiedChanged().Add([this](void*, const EventArgs&) { ++modified_changed_; });
+    history_.OperationCompleted().Add([this](DocumentHistory*, const EventArgs&) { ++completed_; });
+    history_.ModifiedChanged().Add(
+        [this](DocumentHistory*, const EventArgs&) { ++modified_changed_; });
   }
 
   HistoryItem* Add(char name, bool change_modified = true) {

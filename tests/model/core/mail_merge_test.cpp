@@ -12,8 +12,9 @@ namespace {
 // Counts the raises of one event and checks that the sender is the object itself.
 class RaiseCounter {
  public:
-  RaiseCounter(Event& event, const void* sender) {
-    event.Add([this, sender](void* actual, const EventArgs&) {
+  template <typename Sender>
+  RaiseCounter(Event<Sender>& event, const Sender* sender) {
+    event.Add([this, sender](Sender* actual, const EventArgs&) {
       EXPECT_EQ(actual, sender);
       ++count;
     });
@@ -23,7 +24,7 @@ class RaiseCounter {
 
 struct PropertyCase {
   const char* name;
-  std::function<Event&(MailMergeProperties&)> event;
+  std::function<Event<MailMergeProperties>&(MailMergeProperties&)> event;
   std::function<void(MailMergeProperties&)> set_non_default;
 };
 

@@ -15,9 +15,10 @@ using Action = RichEditOptionsAction;
 class EventLog {
  public:
   explicit EventLog(RichEditNotificationOptions& options) {
-    options.Changed().Add([this](void*, const RichEditNotificationOptionsChangedArgs& args) {
-      events_.push_back(args.Actions());
-    });
+    options.Changed().Add(
+        [this](RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs& args) {
+          events_.push_back(args.Actions());
+        });
   }
   const std::vector<RichEditOptionsActions>& Events() const { return events_; }
 

@@ -309,7 +309,7 @@ TEST_F(BookmarksTest, APermissionChangeIsReportedWhereItHappened) {
   story_.ApplyDocumentPermission(5, 8, User(u"alice"));
   int32_t changed_from = -1;
   int32_t changed_to = -1;
-  model_.EndDocumentUpdate().Add([&](void*, const DocumentUpdateCompleteEventArgs& e) {
+  model_.EndDocumentUpdate().Add([&](DocumentModel*, const DocumentUpdateCompleteEventArgs& e) {
     auto* changes = static_cast<DocumentModelDeferredChanges*>(e.DeferredChanges());
     changed_from = changes->ChangeStart().LogPosition();
     changed_to = changes->ChangeEnd().LogPosition();

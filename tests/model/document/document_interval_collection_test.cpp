@@ -27,13 +27,13 @@ class DocumentIntervalCollectionTest : public ::testing::Test {
  protected:
   DocumentIntervalCollectionTest() : model_(DocumentModel::Create()), collection_(Story()) {
     Story()->InsertText(0, u"abcdefghij");
-    inserted_token_ =
-        collection_.Inserted().Add([this](void* sender, const DocumentIntervalEventArgs& args) {
+    inserted_token_ = collection_.Inserted().Add(
+        [this](DocumentIntervalCollection* sender, const DocumentIntervalEventArgs& args) {
           EXPECT_EQ(sender, &collection_);
           events_.push_back({'+', args.Index()});
         });
-    removed_token_ =
-        collection_.Removed().Add([this](void* sender, const DocumentIntervalEventArgs& args) {
+    removed_token_ = collection_.Removed().Add(
+        [this](DocumentIntervalCollection* sender, const DocumentIntervalEventArgs& args) {
           EXPECT_EQ(sender, &collection_);
           events_.push_back({'-', args.Index()});
         });

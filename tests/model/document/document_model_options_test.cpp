@@ -19,7 +19,7 @@ class DocumentModelOptionsTest : public ::testing::Test {
   DocumentModelChangeActions ActionsOf(const std::function<void()>& change) {
     DocumentModelChangeActions actions;
     const EventToken token = model_->EndDocumentUpdate().Add(
-        [&actions](void*, const DocumentUpdateCompleteEventArgs& args) {
+        [&actions](DocumentModel*, const DocumentUpdateCompleteEventArgs& args) {
           actions |=
               static_cast<DocumentModelDeferredChanges*>(args.DeferredChanges())->ChangeActions();
         });
@@ -97,7 +97,7 @@ TEST_F(DocumentModelOptionsTest, TheEmptyBordersAreNeverMade) {
 
 TEST_F(DocumentModelOptionsTest, APageBackgroundChangeIsRaisedByTheModel) {
   int raised = 0;
-  model_->PageBackgroundChanged().Add([&raised](void*, const EventArgs&) { ++raised; });
+  model_->PageBackgroundChanged().Add([&raised](DocumentModel*, const EventArgs&) { ++raised; });
   model_->DocumentSettings().SetPageBackColor(0xFF102030);
   EXPECT_EQ(raised, 1);
 }
@@ -116,7 +116,8 @@ TEST_F(DocumentModelOptionsTest, AFieldResultModelTakesTheFieldDisplaySettings) 
 
 TEST_F(DocumentModelOptionsTest, ForcedSyntaxHighlightRaisesNoContentChange) {
   int content_changed = 0;
-  model_->ContentChanged().Add([&content_changed](void*, const EventArgs&) { ++content_changed; });
+  model_->ContentChanged().Add(
+      [&content_changed](DocumentModel*, const EventArgs&) { ++content_changed; });
   const DocumentModelChangeActions actions = ActionsOf([&] { model_->ForceSyntaxHighlight(); });
   EXPECT_TRUE(actions.Contains(A::ForceSyntaxHighlight));
   EXPECT_EQ(content_changed, 0);

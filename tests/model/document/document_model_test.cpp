@@ -303,10 +303,11 @@ TEST(DocumentModel, UpdateEventsFireOnceForNestedUpdates) {
   auto model = DocumentModel::Create();
   PieceTable* pt = model->MainPieceTable();
   std::vector<std::string> log;
-  model->BeginDocumentUpdate().Add([&](void*, const EventArgs&) { log.push_back("begin"); });
+  model->BeginDocumentUpdate().Add(
+      [&](DocumentModel*, const EventArgs&) { log.push_back("begin"); });
   model->BeforeEndDocumentUpdate().Add(
-      [&](void*, const DocumentUpdateCompleteEventArgs&) { log.push_back("before-end"); });
-  model->EndDocumentUpdate().Add([&](void*, const DocumentUpdateCompleteEventArgs& e) {
+      [&](DocumentModel*, const DocumentUpdateCompleteEventArgs&) { log.push_back("before-end"); });
+  model->EndDocumentUpdate().Add([&](DocumentModel*, const DocumentUpdateCompleteEventArgs& e) {
     log.push_back("end");
     auto* d = static_cast<DocumentModelDeferredChanges*>(e.DeferredChanges());
     EXPECT_TRUE(d->ChangeActions().Contains(DocumentModelChangeAction::RaiseContentChanged));
@@ -314,7 +315,7 @@ TEST(DocumentModel, UpdateEventsFireOnceForNestedUpdates) {
     model->EndUpdate();
   });
   model->AfterEndDocumentUpdate().Add(
-      [&](void*, const DocumentUpdateCompleteEventArgs&) { log.push_back("after-end"); });
+      [&](DocumentModel*, const DocumentUpdateCompleteEventArgs&) { log.push_back("after-end"); });
   model->BeginUpdate();
   model->BeginUpdate();
   pt->InsertText(0, u"abc");
@@ -711,7 +712,7 @@ TEST(DocumentModel, ReinitializeGivesAFreshDocument) {
 // runs, paragraphs and sections they took out.
 TEST(DocumentModel, ADocumentInFullUseGoesWithoutReportingAnything) {
   int reported = 0;
-  auto count = [&reported](void*, const auto&) { ++reported; };
+  auto count = [&reported](auto*, const auto&) { ++reported; };
   {
     auto model = DocumentModel::Create();
     PieceTable& main = *model->MainPieceTable();

@@ -54,10 +54,11 @@ TEST(ExportModel, IsAnIndependentCopyOfTheTextSectionsAndSettings) {
 TEST(ExportModel, TheCopysVariableQuestionsReachTheDocumentsHandlers) {
   const std::unique_ptr<DocumentModel> source = SourceWithTwoSections();
   std::u16string asked;
-  source->CalculateDocumentVariable().Add([&](void*, CalculateDocumentVariableEventArgs& args) {
-    asked = args.VariableName();
-    args.SetHandled(true);
-  });
+  source->CalculateDocumentVariable().Add(
+      [&](DocumentModel*, CalculateDocumentVariableEventArgs& args) {
+        asked = args.VariableName();
+        args.SetHandled(true);
+      });
   const std::unique_ptr<DocumentModel> copy = source->CreateDocumentModelForExport();
   CalculateDocumentVariableEventArgs args(u"client", {});
   copy->RaiseCalculateDocumentVariable(args);

@@ -42,10 +42,14 @@ TEST_P(SectionInsertionCases, SplitsTheSectionAndUndoRestoresItExactly) {
   const std::u16string before = DumpWithStructure(*model_);
   std::vector<int32_t> inserted;
   std::vector<int32_t> removed;
-  EventToken on_insert = model_->SectionInserted().Add(
-      [&](void*, const SectionEventArgs& args) { inserted.push_back(args.SectionIndex()); });
-  EventToken on_remove = model_->SectionRemoved().Add(
-      [&](void*, const SectionEventArgs& args) { removed.push_back(args.SectionIndex()); });
+  EventToken on_insert =
+      model_->SectionInserted().Add([&](DocumentModel*, const SectionEventArgs& args) {
+        inserted.push_back(args.SectionIndex());
+      });
+  EventToken on_remove =
+      model_->SectionRemoved().Add([&](DocumentModel*, const SectionEventArgs& args) {
+        removed.push_back(args.SectionIndex());
+      });
   Main().InsertSectionParagraph(GetParam().log_position);
   const std::u16string after = DumpWithStructure(*model_);
   EXPECT_EQ(after, GetParam().after);

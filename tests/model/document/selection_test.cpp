@@ -78,7 +78,7 @@ TEST_F(SelectionTest, FollowsTypingEnterAndDeletionAndUndoRedoRestoreIt) {
 
 TEST_F(SelectionTest, RaisesOneChangedPerUpdateAndNoneForAnotherStory) {
   int changed = 0;
-  Sel().Changed().Add([&](void*, const EventArgs&) { ++changed; });
+  Sel().Changed().Add([&](CustomSelection*, const EventArgs&) { ++changed; });
   Sel().BeginUpdate();
   Sel().SetStart(1);
   Sel().SetEnd(3);
@@ -204,7 +204,7 @@ TEST_F(SelectionTest, AnUpdateUnlocksTheItemItLockedEvenAfterAnItemWasAdded) {
   EXPECT_FALSE(first->IsUpdateLocked());
   EXPECT_FALSE(Sel().ActiveSelection()->IsUpdateLocked());
   int changed = 0;
-  Sel().Changed().Add([&](void*, const EventArgs&) { ++changed; });
+  Sel().Changed().Add([&](CustomSelection*, const EventArgs&) { ++changed; });
   first->SetEnd(2);
   EXPECT_EQ(changed, 1);
 }
@@ -234,7 +234,7 @@ TEST_F(SelectionTest, EmptySelectionStaysAtZeroAndIsSilent) {
   model_->SwitchToEmptySelection();
   auto& empty = dynamic_cast<qw::Selection&>(model_->Selection());
   int changed = 0;
-  empty.Changed().Add([&](void*, const EventArgs&) { ++changed; });
+  empty.Changed().Add([&](CustomSelection*, const EventArgs&) { ++changed; });
   empty.SetStart(3);
   empty.SetEnd(5);
   Main().InsertText(0, u"abc");

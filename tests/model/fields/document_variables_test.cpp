@@ -49,7 +49,9 @@ TEST_F(DocumentVariablesTest, AHandlingProgramOverridesTheStoredValueEvenWithNot
   EXPECT_EQ(Variables().GetVariableValue(u"v"), Value(std::u16string(u"stored")));
   bool handle = true;
   EventToken token = model_->CalculateDocumentVariable().Add(
-      [&handle](void*, CalculateDocumentVariableEventArgs& args) { args.SetHandled(handle); });
+      [&handle](DocumentModel*, CalculateDocumentVariableEventArgs& args) {
+        args.SetHandled(handle);
+      });
   EXPECT_EQ(Variables().GetVariableValue(u"v"), Value());
   handle = false;
   EXPECT_EQ(Variables().GetVariableValue(u"v"), Value(std::u16string(u"stored")));

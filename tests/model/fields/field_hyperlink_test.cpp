@@ -200,7 +200,7 @@ TEST_F(HyperlinkStoryTest, CreateHyperlinkWritesTheInstructionAndShowsTheResult)
 TEST_F(HyperlinkStoryTest, TheDocumentTellsOfHyperlinkInfosWithTheirStoryAndField) {
   std::vector<std::string> heard;
   auto listen = [&heard, this](const char* what) {
-    return [&heard, this, what](void* sender, const HyperlinkInfoEventArgs& args) {
+    return [&heard, this, what](SimpleDocumentModel* sender, const HyperlinkInfoEventArgs& args) {
       EXPECT_EQ(sender, model_.get());
       EXPECT_EQ(args.PieceTable(), &Story());
       heard.push_back(std::string(what) + " " + std::to_string(args.FieldIndex()));

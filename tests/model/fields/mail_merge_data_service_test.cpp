@@ -135,11 +135,12 @@ TEST_P(MailMergeDataServiceTest, SwitchingMergedDataUpdatesEveryFieldOnce) {
   Field& merge = *story.CreateField(0, 15);
   story.CreateField(18, 13);
   int32_t asked = 0;
-  model->CalculateDocumentVariable().Add([&asked](void*, CalculateDocumentVariableEventArgs& args) {
-    ++asked;
-    args.SetValue(std::u16string(u"x"));
-    args.SetHandled(true);
-  });
+  model->CalculateDocumentVariable().Add(
+      [&asked](DocumentModel*, CalculateDocumentVariableEventArgs& args) {
+        ++asked;
+        args.SetValue(std::u16string(u"x"));
+        args.SetHandled(true);
+      });
   auto shown = [&] {
     return story.GetPlainText(story.GetRunLogPosition(merge.Result().Start()),
                               merge.GetResultLength(story));
@@ -180,11 +181,12 @@ TEST(DocumentServices, TheFieldServicesAreRegisteredOnceOverTheDocumentsControll
   story.InsertText(0, u"DOCVARIABLE v");
   story.CreateField(0, 13);
   int32_t asked = 0;
-  model->CalculateDocumentVariable().Add([&asked](void*, CalculateDocumentVariableEventArgs& args) {
-    ++asked;
-    args.SetValue(std::u16string(u"x"));
-    args.SetHandled(true);
-  });
+  model->CalculateDocumentVariable().Add(
+      [&asked](DocumentModel*, CalculateDocumentVariableEventArgs& args) {
+        ++asked;
+        args.SetValue(std::u16string(u"x"));
+        args.SetHandled(true);
+      });
   model->MailMergeOptions().SetViewMergedData(true);
   EXPECT_EQ(asked, 1);
 }

@@ -131,7 +131,7 @@ TEST_P(MailMergeHelperTest, AMappedNameTakesItsColumnAndOthersTheColumnOfTheirNa
 TEST_P(MailMergeHelperTest, WithoutADataSourceNothingIsMergedAndNoEventRaised) {
   Letter();
   int32_t events = 0;
-  auto count = [&events](void*, auto&) { ++events; };
+  auto count = [&events](auto*, auto&) { ++events; };
   template_->MailMergeStarted().Add(count);
   template_->MailMergeFinished().Add(count);
   options_.SetDataSource(nullptr);
@@ -149,15 +149,16 @@ TEST_P(MailMergeHelperTest, EventsRunInOrderAndACancelledRecordEndsTheMerge) {
   Letter();
   std::vector<std::u16string> seen;
   template_->MailMergeStarted().Add(
-      [&](void*, MailMergeStartedEventArgs&) { seen.push_back(u"started"); });
-  template_->MailMergeRecordStarted().Add([&](void*, MailMergeRecordStartedEventArgs& args) {
-    seen.push_back(u"record");
-    if (seen.size() > 3) args.SetCancel(true);  // the second record
-  });
+      [&](DocumentModel*, MailMergeStartedEventArgs&) { seen.push_back(u"started"); });
+  template_->MailMergeRecordStarted().Add(
+      [&](DocumentModel*, MailMergeRecordStartedEventArgs& args) {
+        seen.push_back(u"record");
+        if (seen.size() > 3) args.SetCancel(true);  // the second record
+      });
   template_->MailMergeRecordFinished().Add(
-      [&](void*, MailMergeRecordFinishedEventArgs&) { seen.push_back(u"done"); });
+      [&](DocumentModel*, MailMergeRecordFinishedEventArgs&) { seen.push_back(u"done"); });
   template_->MailMergeFinished().Add(
-      [&](void*, MailMergeFinishedEventArgs&) { seen.push_back(u"finished"); });
+      [&](DocumentModel*, MailMergeFinishedEventArgs&) { seen.push_back(u"finished"); });
   Merge();
   EXPECT_EQ(seen,
             (std::vector<std::u16string>{u"started", u"record", u"done", u"record", u"finished"}));
@@ -167,7 +168,7 @@ TEST_P(MailMergeHelperTest, EventsRunInOrderAndACancelledRecordEndsTheMerge) {
   target_ = DocumentModel::Create();
   seen.clear();
   template_->MailMergeStarted().Add(
-      [](void*, MailMergeStartedEventArgs& args) { args.SetCancel(true); });
+      [](DocumentModel*, MailMergeStartedEventArgs& args) { args.SetCancel(true); });
   Merge();
   EXPECT_EQ(seen, std::vector<std::u16string>{u"started"});
   EXPECT_EQ(TargetText(), u"");
@@ -182,10 +183,10 @@ TEST(DocumentMailMergeEvents, RaisersAnswerTrueWithoutHandlersAndFalseWhenOneCan
   auto model = DocumentModel::Create();
   MailMergeStartedEventArgs started(nullptr, model.get());
   EXPECT_TRUE(model->RaiseMailMergeStarted(started));
-  model->MailMergeStarted().Add([](void*, MailMergeStartedEventArgs&) {});
+  model->MailMergeStarted().Add([](DocumentModel*, MailMergeStartedEventArgs&) {});
   EXPECT_TRUE(model->RaiseMailMergeStarted(started));
   model->MailMergeStarted().Add(
-      [](void*, MailMergeStartedEventArgs& args) { args.SetCancel(true); });
+      [](DocumentModel*, MailMergeStartedEventArgs& args) { args.SetCancel(true); });
   EXPECT_FALSE(model->RaiseMailMergeStarted(started));
   MailMergeRecordFinishedEventArgs finished(nullptr, model.get(), model.get());
   EXPECT_TRUE(model->RaiseMailMergeRecordFinished(finished));

@@ -26,7 +26,8 @@ class ModelServer : public IRichEditDocumentServer {
 class ControlOptionsTest : public ::testing::Test {
  protected:
   ControlOptionsTest() {
-    options_.Changed().Add([this](void* sender, const RichEditNotificationOptionsChangedArgs& a) {
+    options_.Changed().Add([this](RichEditNotificationOptions* sender,
+                                  const RichEditNotificationOptionsChangedArgs& a) {
       EXPECT_EQ(sender, &options_);
       raised_.push_back(a.Actions());
     });
@@ -110,7 +111,8 @@ TEST(ControlOptionsWithoutServerTest, ModelGroupsAreNullAndTheOwnGroupsStay) {
   EXPECT_EQ(options.Hyperlinks().ModifierKeys(), HyperlinkOptions::kCtrlKey);
 
   int raised = 0;
-  options.Changed().Add([&](void*, const RichEditNotificationOptionsChangedArgs&) { ++raised; });
+  options.Changed().Add([&](RichEditNotificationOptions*,
+                            const RichEditNotificationOptionsChangedArgs&) { ++raised; });
   options.VerticalRuler().SetVisibility(RichEditRulerVisibility::Visible);
   EXPECT_EQ(raised, 1);
 }
@@ -119,7 +121,8 @@ TEST(ControlOptionsLifetimeTest, OptionsGoneBeforeTheModelLeaveNoHandlerBehind) 
   ModelServer server;
   {
     RichEditControlOptionsBase options(&server);
-    options.Changed().Add([](void*, const RichEditNotificationOptionsChangedArgs&) {});
+    options.Changed().Add(
+        [](RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs&) {});
   }
   // A change after the options are gone reaches no freed object (ASan would say so).
   server.GetDocumentModel().BehaviorOptions().SetMaxZoomFactor(3);

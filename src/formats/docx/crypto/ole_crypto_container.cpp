@@ -401,7 +401,7 @@ std::unique_ptr<OLECryptoContainerEncryptor> OLECryptoContainer::GetByID(uint32_
 namespace {
 
 // The whole stream when it is a compound file (longer than 1024 bytes, with the signature).
-std::optional<std::vector<uint8_t>> ReadCompoundFile(Stream& stream) {
+[[nodiscard]] std::optional<std::vector<uint8_t>> ReadCompoundFile(Stream& stream) {
   const int64_t position = stream.Position();
   if (stream.Size() - position <= 1024) return std::nullopt;
   uint8_t signature[8] = {};

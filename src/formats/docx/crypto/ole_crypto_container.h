@@ -51,7 +51,7 @@ class OLECryptoContainerEncryptorStandard final : public OLECryptoContainerEncry
   OLECryptoContainerEncryptorStandard();
   uint32_t ID() const override { return kID; }
   void ReadEncryptionInfo(std::span<const uint8_t> info) override;
-  bool CheckPassword(const SecretText& password) override;
+  [[nodiscard]] bool CheckPassword(const SecretText& password) override;
   std::vector<uint8_t> DecryptCore(std::span<const uint8_t> data, uint64_t plain_size) override;
   void PrepareEncryption(const SecretText& password) override;
   std::vector<uint8_t> WriteEncryptionInfo() const override;
@@ -80,7 +80,7 @@ class OLECryptoContainerEncryptorAgile final : public OLECryptoContainerEncrypto
   static constexpr uint32_t kID = 0x00040004;
   uint32_t ID() const override { return kID; }
   void ReadEncryptionInfo(std::span<const uint8_t> info) override;
-  bool CheckPassword(const SecretText& password) override;
+  [[nodiscard]] bool CheckPassword(const SecretText& password) override;
   std::vector<uint8_t> DecryptCore(std::span<const uint8_t> data, uint64_t plain_size) override;
 
   struct KeyParameters {

@@ -528,8 +528,8 @@ class TabsDestination final : public ElementDestination {
 };
 
 template <typename T, size_t N>
-std::optional<T> FrameValue(const std::optional<std::string>& text,
-                            const std::pair<std::string_view, T> (&names)[N]) {
+[[nodiscard]] std::optional<T> FrameValue(const std::optional<std::string>& text,
+                                          const std::pair<std::string_view, T> (&names)[N]) {
   if (!text) return std::nullopt;
   for (const auto& [name, value] : names) {
     if (name == *text) return value;

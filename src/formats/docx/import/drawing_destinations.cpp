@@ -34,7 +34,7 @@ constexpr std::string_view kVmlOfficeNamespace = "urn:schemas-microsoft-com:offi
 // No object is larger than this many twips (about 22 m): sizes from files are held below it.
 constexpr int64_t kMaxTwips = 31680 * 40;
 
-std::optional<int64_t> ParseInteger(std::string_view text) {
+[[nodiscard]] std::optional<int64_t> ParseInteger(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   int64_t value = 0;
@@ -58,7 +58,7 @@ RichEditShapeRelativeVerticalPosition VerticalFrom(std::string_view value) {
       RichEditShapeRelativeVerticalPosition::Page);
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
+[[nodiscard]] std::optional<double> ParseNumber(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   double value = 0;
@@ -70,7 +70,7 @@ std::optional<double> ParseNumber(std::string_view text) {
 
 // A VML colour as Word writes it ("#RRGGBB", "#RGB", "red", "#FF0000 [3]"); none when it reads
 // as no colour.
-std::optional<uint32_t> ParseVmlColor(std::string_view text) {
+[[nodiscard]] std::optional<uint32_t> ParseVmlColor(std::string_view text) {
   const uint32_t color = Importer::ParseMSWordColor(text);
   if (color == 0) return std::nullopt;
   return color;
@@ -80,7 +80,7 @@ std::optional<uint32_t> ParseVmlColor(std::string_view text) {
 constexpr double kVmlPercentNotSet = -10001;
 
 // A VML rotation: whole degrees, or 65536ths of a degree with "fd"; in sixty-thousandths.
-std::optional<int32_t> ParseVmlRotation(std::string_view text) {
+[[nodiscard]] std::optional<int32_t> ParseVmlRotation(std::string_view text) {
   const bool fixed = text.size() > 2 && text.substr(text.size() - 2) == "fd";
   if (fixed) text.remove_suffix(2);
   const std::optional<double> value = ParseNumber(text);
@@ -324,7 +324,7 @@ uint32_t ColorScheme::GetColorByName(std::string_view name) {
 }
 
 // A colour given as six hexadecimal digits, opaque; none for "auto" or what is no colour.
-std::optional<uint32_t> ParseHexColor(const std::optional<std::string>& text) {
+[[nodiscard]] std::optional<uint32_t> ParseHexColor(const std::optional<std::string>& text) {
   if (!text || text->size() != 6) return std::nullopt;
   uint32_t rgb = 0;
   for (const char c : *text) {
@@ -335,7 +335,8 @@ std::optional<uint32_t> ParseHexColor(const std::optional<std::string>& text) {
   return 0xFF000000U | rgb;
 }
 
-std::optional<int32_t> ParseIntegerAttribute(XmlReader& reader, std::string_view name) {
+[[nodiscard]] std::optional<int32_t> ParseIntegerAttribute(XmlReader& reader,
+                                                           std::string_view name) {
   const std::optional<int64_t> value = ParseInteger(reader.GetAttribute(name).value_or(""));
   if (!value) return std::nullopt;
   return static_cast<int32_t>(std::clamp<int64_t>(*value, INT32_MIN, INT32_MAX));

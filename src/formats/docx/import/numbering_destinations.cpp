@@ -37,7 +37,7 @@ std::string Value(Importer& importer, XmlReader& reader) {
   return importer.ReadAttribute(reader, "val").value_or("");
 }
 
-std::optional<int64_t> ParseHex(std::string_view text) {
+[[nodiscard]] std::optional<int64_t> ParseHex(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.empty() || text.size() > 8) return std::nullopt;
@@ -51,7 +51,7 @@ std::optional<int64_t> ParseHex(std::string_view text) {
   return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
-std::optional<NumberingFormat> NumberingFormatByName(std::string_view name) {
+[[nodiscard]] std::optional<NumberingFormat> NumberingFormatByName(std::string_view name) {
   return NumberingFormatTable().TryGetKeyByOpenXmlString(name);
 }
 

@@ -16,8 +16,8 @@ class OpenXmlDocumentImporter final : public IDocumentImporter, public IFormatRa
   const FileDialogFilter& Filter() const override { return OpenXmlFileFilter(); }
   std::unique_ptr<IImporterOptions> SetupLoading() const override;
   RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::OpenXml; }
-  bool LoadDocument(CustomDocumentModel& document_model, Stream& stream,
-                    IImporterOptions& options) override;
+  [[nodiscard]] bool LoadDocument(CustomDocumentModel& document_model, Stream& stream,
+                                  IImporterOptions& options) override;
   int32_t Calculate(Stream& stream) override;
 };
 

@@ -32,7 +32,8 @@ SectionSettings* SettingsOf(Importer& importer) {
   return nullptr;
 }
 
-std::optional<int32_t> Integer(Importer& importer, XmlReader& reader, std::string_view name) {
+[[nodiscard]] std::optional<int32_t> Integer(Importer& importer, XmlReader& reader,
+                                             std::string_view name) {
   const int32_t value = importer.GetWpSTIntegerValue(reader, name, kNone);
   if (value == kNone) return std::nullopt;
   return value;

@@ -50,7 +50,7 @@ DestinationPtr OnDisplayBackgroundShape(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
-std::optional<std::array<uint8_t, 4>> ParseLegacyHash(std::string text) {
+[[nodiscard]] std::optional<std::array<uint8_t, 4>> ParseLegacyHash(std::string text) {
   const size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return std::nullopt;
   text = text.substr(first, text.find_last_not_of(" \t") - first + 1);

@@ -33,7 +33,7 @@ void AppendHexByte(std::u16string& out, int32_t value) {
 }
 
 // Reads "%N:s" or "%Ns" at `i`; the level number, or nothing when there is no placeholder.
-std::optional<int32_t> ReadPlaceholder(std::u16string_view text, size_t& i) {
+[[nodiscard]] std::optional<int32_t> ReadPlaceholder(std::u16string_view text, size_t& i) {
   size_t k = i + 1;
   int64_t number = 0;
   const size_t digits_start = k;

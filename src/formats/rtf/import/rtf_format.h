@@ -18,8 +18,8 @@ class RtfDocumentImporter final : public IDocumentImporter, public IFormatRating
   const FileDialogFilter& Filter() const override { return RtfFileFilter(); }
   std::unique_ptr<IImporterOptions> SetupLoading() const override;
   RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Rtf; }
-  bool LoadDocument(CustomDocumentModel& document_model, Stream& stream,
-                    IImporterOptions& options) override;
+  [[nodiscard]] bool LoadDocument(CustomDocumentModel& document_model, Stream& stream,
+                                  IImporterOptions& options) override;
   // Certain when the stream starts with "{\rtf" exactly (case counts); 0 otherwise. The
   // stream's position is kept.
   int32_t Calculate(Stream& stream) override;

@@ -23,7 +23,7 @@ int32_t Saturated(int64_t value) {
 }
 
 // The sum of the cells' widths when all are in model units; nothing otherwise.
-std::optional<int64_t> TotalCellWidth(const TableRow& row) {
+[[nodiscard]] std::optional<int64_t> TotalCellWidth(const TableRow& row) {
   int64_t total = 0;
   for (const TableCell* cell : row.Cells()) {
     const qw::PreferredWidth& width = cell->Properties().PreferredWidth();

@@ -16,7 +16,7 @@ constexpr int32_t kPointsPerInch = 72;
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // A page number of the range text; nothing past the largest page a report can have.
-std::optional<int32_t> ReadNumber(std::u16string_view s, size_t& at) {
+[[nodiscard]] std::optional<int32_t> ReadNumber(std::u16string_view s, size_t& at) {
   while (at < s.size() && s[at] == u' ') ++at;
   if (at >= s.size() || !IsDigit(s[at])) return std::nullopt;
   int64_t value = 0;

@@ -897,7 +897,8 @@ TEST_F(DocxImport, LoadOptionsAsTable) {
     std::u16string error;
     try {
       MemoryStream stream(MakeDocx(c.body));
-      importer.LoadDocument(*model, stream, *options);
+      // Each case tells how the load went by its error and the text it left.
+      static_cast<void>(importer.LoadDocument(*model, stream, *options));
     } catch (const Exception& e) {
       error = e.Message();
     }
