@@ -216,7 +216,7 @@ class DocumentHistory {
   // Records an item outside any transaction.
   HistoryItem* AddCore(std::unique_ptr<HistoryItem> item);
   void CutOffHistory();
-  virtual void ClearCore(bool cut_off_redo_tail);
+  virtual void ClearItems(bool cut_off_redo_tail);
   // Tells the document before items that it may still refer to are freed.
   void ReleasingItems();
 
@@ -260,7 +260,7 @@ class EmptyHistory : public DocumentHistory {
  protected:
   std::unique_ptr<NotificationIdGenerator> CreateIdGenerator() override;
   // Clearing happens when the document drops its content: the kept items may refer to it.
-  void ClearCore(bool cut_off_redo_tail) override;
+  void ClearItems(bool cut_off_redo_tail) override;
   HistoryItem* Keep(std::unique_ptr<HistoryItem> item);
   void ReleaseKeptItems();
 
