@@ -58,7 +58,7 @@ Exporter::~Exporter() = default;
 std::u16string Exporter::ExportToText() { return ExportSaveMemory()->ToString(); }
 
 std::unique_ptr<ChunkedStringBuilder> Exporter::ExportSaveMemory() {
-  ExportCore();
+  WriteDocument();
   return builder_->ExtractRtfContent();
 }
 
@@ -67,7 +67,7 @@ void Exporter::Export(Stream& stream) {
   stream.Write(content->GetBytes(rtf_options_->ActualEncoding()));
 }
 
-void Exporter::ExportCore() {
+void Exporter::WriteDocument() {
   content_exporter_->SetLastParagraphRunNotSelected(LastParagraphRunNotSelected());
   content_exporter_->SetKeepFieldCodeViewState(KeepFieldCodeViewState());
   content_exporter_->Export();

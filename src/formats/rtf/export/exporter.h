@@ -430,7 +430,7 @@ class Exporter : public CustomDocumentModelExporter {
   std::u16string ClassName() const override { return u"RtfExporter"; }
 
  private:
-  void ExportCore();
+  void WriteDocument();
   void WriteFontTable();
   void WriteFontEntry(int32_t index, const std::u16string& name);
   void WriteColorTable();
