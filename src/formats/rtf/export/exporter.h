@@ -268,8 +268,8 @@ class CharacterPropertiesExporter : public PropertiesExporter {
   void ExportParagraphMarkProperties(const CharacterFormattingInfo& info);
 
  private:
-  void ExportCore(const CharacterFormattingInfo& info, const CharacterFormattingOptions* used,
-                  Checks checks);
+  void ExportCommonProperties(const CharacterFormattingInfo& info,
+                              const CharacterFormattingOptions* used, Checks checks);
   const RtfDocumentExporterOptions* options_;
 };
 
