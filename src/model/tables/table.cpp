@@ -306,7 +306,7 @@ TableCell* TableCellCollection::AddCellCore(int32_t index, std::unique_ptr<Table
 std::unique_ptr<TableCell> TableCellCollection::ExtractInternal(TableCell* cell) {
   const int32_t index = IndexOf(cell);
   if (index < 0) return nullptr;
-  return ExtractCore(index);
+  return ExtractItem(index);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -361,7 +361,7 @@ class TableItemCollectionCore {
     return items_.insert(items_.begin() + index, std::move(item))->get();
   }
   // Removes without freeing: the caller owns the item.
-  std::unique_ptr<Item> ExtractCore(int32_t index) {
+  std::unique_ptr<Item> ExtractItem(int32_t index) {
     CheckListIndex(index, items_.size());
     std::unique_ptr<Item> result = std::move(items_[static_cast<size_t>(index)]);
     items_.erase(items_.begin() + index);
@@ -495,7 +495,7 @@ class TableRowCollection : public TableItemCollectionCore<TableRow, qw::Table> {
   }
   void DeleteRowCore(int32_t index) { ExtractRowCore(index).reset(); }
   // Removes without freeing: the caller owns the row.
-  std::unique_ptr<TableRow> ExtractRowCore(int32_t index) { return ExtractCore(index); }
+  std::unique_ptr<TableRow> ExtractRowCore(int32_t index) { return ExtractItem(index); }
   // Removes and frees the row; nothing when it is not here.
   void RemoveInternal(const TableRow* row);
 
