@@ -350,7 +350,7 @@ class TableItemCollectionCore {
   }
 
  protected:
-  Owner* OwnerCore() const { return owner_; }
+  Owner* GetOwner() const { return owner_; }
   int32_t IndexOfCore(const Item* item) const {
     for (size_t i = 0; i < items_.size(); ++i)
       if (items_[i].get() == item) return static_cast<int32_t>(i);
@@ -377,7 +377,7 @@ class TableItemCollectionCore {
 class TableCellCollection : public TableItemCollectionCore<TableCell, TableRow> {
  public:
   explicit TableCellCollection(TableRow* row) : TableItemCollectionCore(row) {}
-  TableRow* Row() const { return OwnerCore(); }
+  TableRow* Row() const { return GetOwner(); }
   int32_t IndexOf(const TableCell* cell) const { return IndexOfCore(cell); }
   // The cell joins this collection's row.
   TableCell* AddInternal(std::unique_ptr<TableCell> cell) {
@@ -480,7 +480,7 @@ class TableRow : public CustomTableRow {
 class TableRowCollection : public TableItemCollectionCore<TableRow, qw::Table> {
  public:
   explicit TableRowCollection(qw::Table* table) : TableItemCollectionCore(table) {}
-  qw::Table* Table() const { return OwnerCore(); }
+  qw::Table* Table() const { return GetOwner(); }
   qw::DocumentModel* DocumentModel() const;
   // Linear below kBinarySearchThreshold rows; from there a binary search on the first cells'
   // start paragraphs, falling back to the linear scan for a row without cells.
