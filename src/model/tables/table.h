@@ -194,7 +194,7 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
                                      SpecialTableStyle special) const override;
   void MergeTableCharacterProperties(MergedCharacterProperties& merged,
                                      SpecialTableStyle special) const override;
-  int32_t GetTableStyleIndexCore() const override;
+  int32_t GetTableStyleIndex() const override;
   int32_t GetTableStyleCharacterPropertiesIndexCore() const override;
 
   TableRow* Row() const { return row_; }

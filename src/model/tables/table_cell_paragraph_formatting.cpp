@@ -49,7 +49,7 @@ void TableCell::MergeTableCharacterProperties(MergedCharacterProperties& merged,
                  });
 }
 
-int32_t TableCell::GetTableStyleIndexCore() const {
+int32_t TableCell::GetTableStyleIndex() const {
   return TableStyleOf(*this) ? Table()->StyleIndex() : -1;
 }
 
