@@ -68,7 +68,7 @@ class CustomTableCell {
   // The style index of the cell's table, and the cache index of that style's character
   // properties; -1 when the table has no style.
   virtual int32_t GetTableStyleIndex() const { return -1; }
-  virtual int32_t GetTableStyleCharacterPropertiesIndexCore() const { return -1; }
+  virtual int32_t GetTableStyleCharacterPropertiesIndex() const { return -1; }
 };
 
 }  // namespace qw

@@ -437,7 +437,7 @@ int32_t Paragraph::GetTableStyleIndex() const {
 
 int32_t Paragraph::GetTableStyleCharacterPropertiesIndex() const {
   const CustomTableCell* cell = GetCellCore();
-  return cell ? cell->GetTableStyleCharacterPropertiesIndexCore() : -1;
+  return cell ? cell->GetTableStyleCharacterPropertiesIndex() : -1;
 }
 
 }  // namespace qw

@@ -195,7 +195,7 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
   void MergeTableCharacterProperties(MergedCharacterProperties& merged,
                                      SpecialTableStyle special) const override;
   int32_t GetTableStyleIndex() const override;
-  int32_t GetTableStyleCharacterPropertiesIndexCore() const override;
+  int32_t GetTableStyleCharacterPropertiesIndex() const override;
 
   TableRow* Row() const { return row_; }
   void SetRow(TableRow* row) { row_ = row; }
