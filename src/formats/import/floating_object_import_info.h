@@ -71,7 +71,7 @@ class FloatingObjectImportInfo : public IFloatingObjectPropertiesContainer,
   void OnTextBoxChanged() override {}
 
  private:
-  bool InsertFloatingObjectCore(InputPosition& position);
+  bool InsertAnchorAndContent(InputPosition& position);
 
   // First: the property objects ask their container for it while they are made.
   qw::PieceTable* piece_table_;  // not owned
