@@ -531,7 +531,7 @@ class Table : public CustomTable {
   int32_t Index() const { return index_; }
   // A negative index raises the argument error.
   void SetIndex(int32_t value);
-  void SetIndexCore(int32_t value) { index_ = value; }
+  void SetIndexUnchecked(int32_t value) { index_ = value; }
   TableCell* ParentCell() const { return parent_cell_; }
   void SetParentCell(TableCell* cell);
   int32_t NestedLevel() const { return nested_level_; }
