@@ -463,7 +463,7 @@ class DocumentModel : public SimpleDocumentModel,
     if (table_styles_) table_styles_->ResetAllTablesConditionalStyles();
   }
   // The table and table cell styles (model/tables installs them on first use). Null until then.
-  DocumentTableStylesBase* TableStylesCore() const { return table_styles_.get(); }
+  DocumentTableStylesBase* InstalledTableStyles() const { return table_styles_.get(); }
   void SetTableStylesCore(std::unique_ptr<DocumentTableStylesBase> value) {
     table_styles_ = std::move(value);
   }
