@@ -464,7 +464,7 @@ class DocumentModel : public SimpleDocumentModel,
   }
   // The table and table cell styles (model/tables installs them on first use). Null until then.
   DocumentTableStylesBase* InstalledTableStyles() const { return table_styles_.get(); }
-  void SetTableStylesCore(std::unique_ptr<DocumentTableStylesBase> value) {
+  void InstallTableStyles(std::unique_ptr<DocumentTableStylesBase> value) {
     table_styles_ = std::move(value);
   }
   // Raised when the document settings change the page background.
