@@ -204,7 +204,6 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
   TableCellProperties& Properties() { return *properties_; }
   const TableCellProperties& Properties() const { return *properties_; }
   int32_t StyleIndex() const { return style_index_; }
-  void SetStyleIndexCore(int32_t value) { style_index_ = value; }
   // One undo step in the model's update; a negative index raises the argument error, the same
   // index changes nothing.
   void SetStyleIndex(int32_t value);
