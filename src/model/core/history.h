@@ -64,6 +64,7 @@ class HistoryItem {
   virtual bool NeedStoreSelection() const { return true; }
 
  protected:
+  // Undo and Redo are what callers call; UndoCore and RedoCore are the steps each item changes.
   virtual void UndoCore() = 0;
   virtual void RedoCore() = 0;
 
@@ -202,6 +203,7 @@ class DocumentHistory {
   virtual void BeginModifiedTracking();
   virtual void EndModifiedTracking();
   virtual void RaiseModifiedChanged();
+  // Undo and Redo check and bracket the step (history off, model in update); these move it.
   virtual void UndoCore();
   virtual void RedoCore();
   virtual void OnBeginUndoCore() {}
