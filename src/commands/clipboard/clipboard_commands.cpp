@@ -427,7 +427,8 @@ void PasteSelectionCoreCommand::SetFormat(RichEditDocumentFormat value) {
   BuildCandidates();
 }
 
-void PasteSelectionCoreCommand::SetPasteSourceCore(std::shared_ptr<const IPasteSource> source) {
+void PasteSelectionCoreCommand::SetPasteSourceWithoutRebuild(
+    std::shared_ptr<const IPasteSource> source) {
   paste_source_ = source ? std::move(source) : std::make_shared<EmptyPasteSource>();
 }
 
@@ -485,7 +486,7 @@ PasteDataObjectCoreCommand::PasteDataObjectCoreCommand(IRichEditControl& control
                                                        std::shared_ptr<IDataObject> data_object)
     : PasteSelectionCoreCommand(control, nullptr, DeferCandidates{}),
       source_(std::make_shared<DataObjectPasteSource>(std::move(data_object))) {
-  SetPasteSourceCore(source_);
+  SetPasteSourceWithoutRebuild(source_);
   BuildCandidates();
 }
 

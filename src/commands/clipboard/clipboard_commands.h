@@ -274,7 +274,7 @@ class PasteSelectionCoreCommand : public MultiCommand {
   MultiCommandUpdateUIStateMode UpdateUIStateMode() const override {
     return MultiCommandUpdateUIStateMode::EnableIfAnyAvailable;
   }
-  void SetPasteSourceCore(std::shared_ptr<const IPasteSource> source);
+  void SetPasteSourceWithoutRebuild(std::shared_ptr<const IPasteSource> source);
 
  private:
   RichEditDocumentFormat format_ = RichEditDocumentFormat::Undefined;

@@ -98,6 +98,7 @@ class Command {
   virtual std::u16string GetMenuCaption() const = 0;
 
  protected:
+  // UpdateUIState adds the outside rules and the hiding; UpdateUIStateCore is the own state.
   virtual void UpdateUIStateCore(ICommandUIState& state) = 0;
   // A hook for rules from outside the command; nothing supplies any here.
   virtual void ApplyExternalUIStateRules(ICommandUIState& /*state*/) {}

@@ -26,6 +26,7 @@ class RichEditMenuItemSimpleCommand : public RichEditCommand {
   std::unique_ptr<SelectedCellsCollection> GetSelectedCells() const;
 
  protected:
+  // ForceExecute brackets the run with the execution notifications; ExecuteCore does the work.
   virtual void ExecuteCore() = 0;
 };
 

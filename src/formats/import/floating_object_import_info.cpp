@@ -35,7 +35,7 @@ bool FloatingObjectImportInfo::IsFloatingObject() const {
 }
 
 bool FloatingObjectImportInfo::InsertFloatingObject(InputPosition& position) {
-  const bool result = InsertFloatingObjectCore(position);
+  const bool result = InsertAnchorAndContent(position);
   if (in_batch_update_) {
     in_batch_update_ = false;
     text_box_properties_->CancelUpdate();
@@ -45,7 +45,7 @@ bool FloatingObjectImportInfo::InsertFloatingObject(InputPosition& position) {
   return result;
 }
 
-bool FloatingObjectImportInfo::InsertFloatingObjectCore(InputPosition& position) {
+bool FloatingObjectImportInfo::InsertAnchorAndContent(InputPosition& position) {
   if (!IsFloatingObject()) return false;
   const bool is_text_box = shape_type_ == kTextBoxShapeType;
   if (is_text_box ? text_box_content_ == nullptr : image_ == nullptr) return false;

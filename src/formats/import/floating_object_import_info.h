@@ -62,7 +62,7 @@ class FloatingObjectImportInfo : public IPropertiesOwner<qw::FloatingObjectPrope
   CustomPieceTable* GetPieceTable() const override;
 
  private:
-  bool InsertFloatingObjectCore(InputPosition& position);
+  bool InsertAnchorAndContent(InputPosition& position);
 
   // First: the property objects ask their container for it while they are made.
   qw::PieceTable* piece_table_;  // not owned

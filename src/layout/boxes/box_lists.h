@@ -18,7 +18,7 @@ namespace qw {
 
 class CustomPieceTable;
 
-struct SearchResult {
+struct BinarySearchResult {
   bool found = false;
   int32_t index = 0;  // the match, or where the key would be inserted
 };
@@ -26,7 +26,7 @@ struct SearchResult {
 // Binary search over [0, count): `compare(i)` answers 0 when item i holds the key, a positive value
 // when the item lies after it and a negative one when it lies before.
 template <typename Compare>
-SearchResult BinarySearchIndex(int32_t count, Compare&& compare) {
+BinarySearchResult BinarySearchIndex(int32_t count, Compare&& compare) {
   int32_t low = 0;
   int32_t high = count - 1;
   while (low <= high) {

@@ -11,7 +11,7 @@ int32_t CounterItemComparable::CompareTo(const CounterItem& item) const {
 
 namespace {
 
-SearchResult FindItem(const std::vector<CounterItem>& items, int32_t log_position) {
+BinarySearchResult FindItem(const std::vector<CounterItem>& items, int32_t log_position) {
   const CounterItemComparable key{log_position};
   return BinarySearchIndex(static_cast<int32_t>(items.size()),
                            [&](int32_t i) { return key.CompareTo(items[i]); });
@@ -25,7 +25,7 @@ void Counter::Reset() {
 }
 
 int32_t Counter::Increment(int32_t log_position) {
-  const SearchResult found = FindItem(items_, log_position);
+  const BinarySearchResult found = FindItem(items_, log_position);
   if (found.found) return items_[found.index].value;
   items_.push_back({log_position, last_value_});
   ++last_value_;
@@ -33,7 +33,7 @@ int32_t Counter::Increment(int32_t log_position) {
 }
 
 void Counter::ResetFrom(int32_t log_position) {
-  const SearchResult found = FindItem(items_, log_position);
+  const BinarySearchResult found = FindItem(items_, log_position);
   if (found.index >= Count()) return;
   items_.erase(items_.begin() + found.index, items_.end());
   last_value_ = items_.empty() ? 1 : items_.back().value + 1;

@@ -233,7 +233,7 @@ int32_t ParagraphIndexComparer::CompareTo(const BoxBase& frame) const {
 
 void ParagraphFrameBoxCollection::ClearInvalidatedParagraphFrames(int32_t from, int32_t to) {
   const ParagraphIndexComparer at_from{from};
-  const SearchResult start =
+  const BinarySearchResult start =
       BinarySearchIndex(Count(), [&](int32_t i) { return at_from.CompareTo(*GetItem(i)); });
   if (!start.found && (start.index >= Count() || GetItem(start.index)->ParagraphIndex() > to))
     return;

@@ -838,9 +838,9 @@ class StateRowTabBase : public FitCheckedFinishing, public ISupportsChangeStateM
     ChangeState(NextState(ch));
   }
   virtual ParagraphBoxFormatterState NextState(char16_t ch) const = 0;
-  ParagraphBoxFormatterState NextStateCore(char16_t ch, ParagraphBoxFormatterState after_space,
-                                           ParagraphBoxFormatterState after_dash,
-                                           ParagraphBoxFormatterState other) const {
+  ParagraphBoxFormatterState StateForChar(char16_t ch, ParagraphBoxFormatterState after_space,
+                                          ParagraphBoxFormatterState after_dash,
+                                          ParagraphBoxFormatterState other) const {
     if (IsSpace(ch)) return after_space;
     if (IsDash(ch)) return after_dash;
     switch (ch) {
@@ -909,7 +909,7 @@ class StateRowTab : public StateRowTabBase {
 
  protected:
   ParagraphBoxFormatterState NextState(char16_t ch) const override {
-    return NextStateCore(ch, S::RowSpaces, S::RowText, S::RowText);
+    return StateForChar(ch, S::RowSpaces, S::RowText, S::RowText);
   }
 };
 
@@ -943,7 +943,7 @@ class StateRowLeadingTab : public StateRowTabBase {
 
  protected:
   ParagraphBoxFormatterState NextState(char16_t ch) const override {
-    return NextStateCore(ch, S::RowWithSpacesOnly, S::RowText, S::RowText);
+    return StateForChar(ch, S::RowWithSpacesOnly, S::RowText, S::RowText);
   }
 };
 
@@ -966,8 +966,8 @@ class StateRowFirstLeadingTab : public StateRowLeadingTab {
     ChangeState(ch == kTab ? S::RowLeadingTab : NextState(ch));
   }
   ParagraphBoxFormatterState NextState(char16_t ch) const override {
-    return NextStateCore(ch, S::RowWithSpacesOnly, S::RowWithDashOnly,
-                         S::RowWithTextOnlyAfterFirstLeadingTab);
+    return StateForChar(ch, S::RowWithSpacesOnly, S::RowWithDashOnly,
+                        S::RowWithTextOnlyAfterFirstLeadingTab);
   }
 };
 

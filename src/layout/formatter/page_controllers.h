@@ -111,10 +111,12 @@ class DocumentPageController : public PageController {
   virtual void RestartFormattingFromTheMiddleOfSection(Section& section);
   virtual void RestartFormattingFromTheStartOfRowAtCurrentPage() {}
   virtual Page* GetNextPage(bool keep_floating_objects);
+  // CalculatePageOrdinal reads the last page's ordinal and skipped pages; the …Core step computes.
   virtual CalculatePageOrdinalResult CalculatePageOrdinal(bool first_page_of_section) const;
   virtual CalculatePageOrdinalResult CalculatePageOrdinalCore(int32_t previous_page_ordinal,
                                                               int32_t num_skipped_pages,
                                                               bool first_page_of_section) const;
+  // GetNextPage keeps the layouts, counts and events around a new page; this one makes the page.
   virtual Ref<Page> GetNextPageCore();
   virtual void ApplySectionStart(Section& section);
   virtual RichEditSectionStartType CalculateNextPageOrdinalType(const Section& section) const;

@@ -492,7 +492,7 @@ void ParagraphFinalFormatter::CalculateSpecialTextBoxes(Row& row) {
 int32_t ParagraphFinalFormatter::FindRowByParagraphIndex(const RowCollection& rows,
                                                          int32_t paragraph_index) {
   const RowParagraphComparer key{paragraph_index};
-  const SearchResult found =
+  const BinarySearchResult found =
       BinarySearchIndex(rows.Count(), [&](int32_t i) { return key.CompareTo(*rows.GetItem(i)); });
   if (!found.found) return -1;
   int32_t index = found.index;

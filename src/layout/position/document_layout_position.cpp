@@ -21,7 +21,7 @@ using Level = DocumentLayoutDetailsLevel;
 // Binary search over [start, end] with `compare(i)` (0 found, negative: the key lies after the
 // item); the insertion index when not found.
 template <typename Compare>
-SearchResult SearchRange(int32_t start, int32_t end, Compare&& compare) {
+BinarySearchResult SearchRange(int32_t start, int32_t end, Compare&& compare) {
   int32_t low = start;
   int32_t high = end;
   while (low <= high) {
@@ -59,7 +59,7 @@ int32_t CompareCell(const TableCellViewInfo& cell, int32_t log_position) {
 
 TableCellViewInfo* SearchCells(const TableViewInfo& table, int32_t log_position) {
   const TableCellViewInfoCollection& cells = table.Cells();
-  const SearchResult found = SearchRange(0, cells.Count() - 1, [&](int32_t i) {
+  const BinarySearchResult found = SearchRange(0, cells.Count() - 1, [&](int32_t i) {
     return CompareCell(*cells.GetItem(i), log_position);
   });
   return found.found ? cells.GetItem(found.index) : nullptr;
@@ -256,7 +256,7 @@ int32_t DocumentLayoutPosition::FindBoxIndex(const Collection& list, CustomPiece
                                              int32_t log_position, Exact exact, Continues continues,
                                              int32_t start, int32_t end) const {
   const BoxLogPositionComparable starts{&piece_table, log_position};
-  const SearchResult found = SearchRange(start, end, [&](int32_t i) {
+  const BinarySearchResult found = SearchRange(start, end, [&](int32_t i) {
     return starts.BoxStartAndLogPositionCompare(*list.GetItem(i));
   });
   if (found.found) return found.index;
@@ -265,7 +265,7 @@ int32_t DocumentLayoutPosition::FindBoxIndex(const Collection& list, CustomPiece
   int32_t i = last;
   while (i > 0 && continues(*list.GetItem(i))) --i;
   const ExactPageComparable comparable{&piece_table, log_position};
-  const SearchResult exact_found =
+  const BinarySearchResult exact_found =
       SearchRange(i, last, [&](int32_t k) { return exact(comparable, *list.GetItem(k)); });
   if (exact_found.found) return exact_found.index;
   if (exact_found.index < list.Count()) return exact_found.index;
@@ -325,7 +325,7 @@ bool DocumentLayoutPosition::IsTableCellMergeStart() const {
 int32_t DocumentLayoutPosition::GetRowIndex(const std::vector<Row*>& rows, int32_t start,
                                             int32_t end) const {
   const BoxLogPositionComparable key{PieceTable(), LogPosition()};
-  const SearchResult found = SearchRange(start, end, [&](int32_t i) {
+  const BinarySearchResult found = SearchRange(start, end, [&](int32_t i) {
     return key.BoxAndLogPositionCompare(*rows[static_cast<size_t>(i)]);
   });
   const int32_t count = static_cast<int32_t>(rows.size());

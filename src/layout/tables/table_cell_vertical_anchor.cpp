@@ -49,7 +49,7 @@ void TableCellVerticalAnchorCollection::ShiftForward(int32_t from, int32_t delta
 
 int32_t TableCellVerticalAnchorCollection::GetAnchorIndex(int32_t logical_vertical_point) const {
   const TableCellVerticalAnchorYComparable comparable{logical_vertical_point};
-  const SearchResult result = BinarySearchIndex(Count(), [&](int32_t i) {
+  const BinarySearchResult result = BinarySearchIndex(Count(), [&](int32_t i) {
     const TableCellVerticalAnchor* anchor = anchors_[static_cast<size_t>(i)].get();
     // Empty entries only exist while rows are being laid out; they sort as the place before.
     return anchor ? comparable.CompareTo(*anchor) : -1;

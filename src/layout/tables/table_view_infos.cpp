@@ -198,7 +198,7 @@ std::vector<Row*> TableCellViewInfo::GetRows(RowCollection& rows, const TableCel
         rows.Count(), [&](int32_t i) { return key.BoxAndLogPositionCompare(*rows.GetItem(i)); });
   };
   const int32_t first = search(start_key).index;
-  const SearchResult last_found = search(end_key);
+  const BinarySearchResult last_found = search(end_key);
   const int32_t last = last_found.found ? last_found.index : last_found.index - 1;
   std::vector<Row*> result;
   for (int32_t i = first; i <= last && i < rows.Count(); ++i) result.push_back(rows.GetItem(i));
@@ -213,7 +213,7 @@ int32_t TableCellViewInfo::GetFirstRowIndex(Column& column) const {
   RowCollection& rows = column.Rows();
   const BoxLogPositionComparable key{cell_.PieceTable(),
                                      ParagraphLogPosition(cell_, cell_.StartParagraphIndex())};
-  const SearchResult found = BinarySearchIndex(
+  const BinarySearchResult found = BinarySearchIndex(
       rows.Count(), [&](int32_t i) { return key.BoxAndLogPositionCompare(*rows.GetItem(i)); });
   if (found.found) return found.index;
   if (found.index >= rows.Count()) return -1;
@@ -235,7 +235,7 @@ int32_t TableCellViewInfo::GetLastRowIndex(Column& column) const {
   RowCollection& rows = column.Rows();
   const BoxLogPositionComparable key{cell_.PieceTable(),
                                      ParagraphEndLogPosition(cell_, cell_.EndParagraphIndex())};
-  const SearchResult found = BinarySearchIndex(
+  const BinarySearchResult found = BinarySearchIndex(
       rows.Count(), [&](int32_t i) { return key.BoxAndLogPositionCompare(*rows.GetItem(i)); });
   if (found.found) return found.index;
   return found.index - 1 < 0 ? -1 : found.index - 1;
@@ -337,7 +337,7 @@ void TableRowViewInfoNoCellSpacing::CreateVerticalBorders() {
 
 int32_t TableRowViewInfoNoCellSpacing::GetBorderIndexByColumnIndex(int32_t layout_border_index) {
   auto& borders = VerticalBorders();
-  const SearchResult result =
+  const BinarySearchResult result =
       BinarySearchIndex(static_cast<int32_t>(borders.size()), [&](int32_t i) {
         return LayoutBorderIndexComparable{layout_border_index}.CompareTo(
             *borders[static_cast<size_t>(i)]);

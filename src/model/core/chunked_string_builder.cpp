@@ -57,7 +57,7 @@ void ChunkedStringBuilder::CheckRoom(int64_t count) const {
     throw Exception(u"The text is too long: it can hold at most 2,147,483,647 characters");
 }
 
-void ChunkedStringBuilder::AppendCore(const char16_t* data, int64_t count) {
+void ChunkedStringBuilder::AppendChars(const char16_t* data, int64_t count) {
   if (count <= 0) return;
   CheckRoom(count);
   total_length_ += static_cast<int32_t>(count);
@@ -78,7 +78,7 @@ ChunkedStringBuilder& ChunkedStringBuilder::Append(std::u16string_view value, in
                                                    int32_t count) {
   if (count <= 0) return *this;
   assert(start_index >= 0 && static_cast<size_t>(start_index) + count <= value.size());
-  AppendCore(value.data() + start_index, count);
+  AppendChars(value.data() + start_index, count);
   return *this;
 }
 
@@ -86,7 +86,7 @@ void ChunkedStringBuilder::AppendAscii(std::string_view text) {
   char16_t wide[64];  // numbers only: at most 24 characters
   assert(text.size() <= std::size(wide));
   for (size_t i = 0; i < text.size(); ++i) wide[i] = static_cast<unsigned char>(text[i]);
-  AppendCore(wide, static_cast<int64_t>(text.size()));
+  AppendChars(wide, static_cast<int64_t>(text.size()));
 }
 
 ChunkedStringBuilder& ChunkedStringBuilder::Append(uint8_t value) {
@@ -175,7 +175,7 @@ void ChunkedStringBuilder::AppendExistingBuffersUnsafe(ChunkedStringBuilder* oth
     total_length_ += other->total_length_;
   } else {
     // Taking the chunks over would leave a partly used chunk inside the text.
-    for (const Chunk& chunk : other->chunks_) AppendCore(chunk.buffer.get(), chunk.length);
+    for (const Chunk& chunk : other->chunks_) AppendChars(chunk.buffer.get(), chunk.length);
   }
   other->Clear();
 }

@@ -42,7 +42,7 @@ class ChunkedStringBuilder {
   int64_t Capacity() const;
 
   ChunkedStringBuilder& Append(std::u16string_view value) {
-    AppendCore(value.data(), static_cast<int64_t>(value.size()));
+    AppendChars(value.data(), static_cast<int64_t>(value.size()));
     return *this;
   }
   // The slice of `count` characters from `startIndex`; nothing for a count of 0 or less.
@@ -50,7 +50,7 @@ class ChunkedStringBuilder {
   ChunkedStringBuilder& Append(char16_t c) {
     Chunk& last = chunks_.back();
     if (last.length == last.capacity) {
-      AppendCore(&c, 1);
+      AppendChars(&c, 1);
     } else {
       CheckRoom(1);
       last.buffer[last.length++] = c;
@@ -112,7 +112,7 @@ class ChunkedStringBuilder {
 
   // Room for at least `count` more characters in the last chunk, which must not be full.
   void Reserve(Chunk& chunk, int32_t count);
-  void AppendCore(const char16_t* data, int64_t count);
+  void AppendChars(const char16_t* data, int64_t count);
   void AppendAscii(std::string_view text);
   // Positions are 32-bit: refuse text that would not fit.
   void CheckRoom(int64_t count) const;

@@ -236,6 +236,7 @@ class CustomDocumentModel : public DpiSupport,
   virtual void SubscribeDocumentObjectsEvents() {}
   virtual void UnsubscribeDefaultPropertiesEvents() {}
   virtual void SubscribeDefaultPropertiesEvents() {}
+  // ClearDocument unsubscribes the default properties around ClearDocumentCore, which tiers extend.
   virtual void ClearDocumentCore();
   virtual void ClearDocumentContent();
 
@@ -248,6 +249,7 @@ class CustomDocumentModel : public DpiSupport,
   virtual DocumentLayoutUnit GetDefaultLayoutUnit() const;
   virtual std::unique_ptr<DocumentModelUnitConverter> CreateDocumentModelUnitConverter() const;
   virtual std::unique_ptr<DocumentHistory> CreateDocumentHistory();
+  // ActivePieceTable answers this; a tier that can edit other stories overrides it.
   virtual CustomPieceTable* GetActivePieceTableCore() { return MainPieceTable(); }
   virtual void OnLayoutUnitChanged();
 
@@ -265,6 +267,7 @@ class CustomDocumentModel : public DpiSupport,
   void OnLastEndUpdate() override { OnLastEndUpdateCore(); }
   void OnCancelUpdate() override;
   void OnLastCancelUpdate() override { OnLastEndUpdateCore(); }
+  // The last end and the last cancel of an update both come here; each tier extends it.
   virtual void OnLastEndUpdateCore();
   void FreeDeferredChanges() { deferred_changes_.reset(); }
 

@@ -67,8 +67,8 @@ class CustomTableCell {
                                              SpecialTableStyle /*special*/) const {}
   // The style index of the cell's table, and the cache index of that style's character
   // properties; -1 when the table has no style.
-  virtual int32_t GetTableStyleIndexCore() const { return -1; }
-  virtual int32_t GetTableStyleCharacterPropertiesIndexCore() const { return -1; }
+  virtual int32_t GetTableStyleIndex() const { return -1; }
+  virtual int32_t GetTableStyleCharacterPropertiesIndex() const { return -1; }
 };
 
 }  // namespace qw

@@ -279,11 +279,11 @@ void DocumentHistory::RaiseOperationCompleted() {
   operation_completed_.Invoke(this, EventArgs::Empty());
 }
 
-void DocumentHistory::Clear() { ClearCore(false); }
+void DocumentHistory::Clear() { ClearItems(false); }
 
-void DocumentHistory::SmartClear() { ClearCore(true); }
+void DocumentHistory::SmartClear() { ClearItems(true); }
 
-void DocumentHistory::ClearCore(bool cut_off_redo_tail) {
+void DocumentHistory::ClearItems(bool cut_off_redo_tail) {
   ReleasingItems();
   // An open transaction stays open, empty: the items added before its end must land in a live
   // composite, and the level still has to be matched by its ends.
@@ -304,8 +304,8 @@ std::unique_ptr<NotificationIdGenerator> EmptyHistory::CreateIdGenerator() {
   return std::make_unique<EmptyNotificationIdGenerator>();
 }
 
-void EmptyHistory::ClearCore(bool cut_off_redo_tail) {
-  DocumentHistory::ClearCore(cut_off_redo_tail);
+void EmptyHistory::ClearItems(bool cut_off_redo_tail) {
+  DocumentHistory::ClearItems(cut_off_redo_tail);
   ReleaseKeptItems();
 }
 

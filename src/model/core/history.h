@@ -64,6 +64,7 @@ class HistoryItem {
   virtual bool NeedStoreSelection() const { return true; }
 
  protected:
+  // Undo and Redo are what callers call; UndoCore and RedoCore are the steps each item changes.
   virtual void UndoCore() = 0;
   virtual void RedoCore() = 0;
 
@@ -202,6 +203,7 @@ class DocumentHistory {
   virtual void BeginModifiedTracking();
   virtual void EndModifiedTracking();
   virtual void RaiseModifiedChanged();
+  // Undo and Redo check and bracket the step (history off, model in update); these move it.
   virtual void UndoCore();
   virtual void RedoCore();
   virtual void OnBeginUndoCore() {}
@@ -216,7 +218,7 @@ class DocumentHistory {
   // Records an item outside any transaction.
   HistoryItem* AddCore(std::unique_ptr<HistoryItem> item);
   void CutOffHistory();
-  virtual void ClearCore(bool cut_off_redo_tail);
+  virtual void ClearItems(bool cut_off_redo_tail);
   // Tells the document before items that it may still refer to are freed.
   void ReleasingItems();
 
@@ -260,7 +262,7 @@ class EmptyHistory : public DocumentHistory {
  protected:
   std::unique_ptr<NotificationIdGenerator> CreateIdGenerator() override;
   // Clearing happens when the document drops its content: the kept items may refer to it.
-  void ClearCore(bool cut_off_redo_tail) override;
+  void ClearItems(bool cut_off_redo_tail) override;
   HistoryItem* Keep(std::unique_ptr<HistoryItem> item);
   void ReleaseKeptItems();
 

@@ -471,8 +471,8 @@ class DocumentModel : public SimpleDocumentModel,
     if (table_styles_) table_styles_->ResetAllTablesConditionalStyles();
   }
   // The table and table cell styles (model/tables installs them on first use). Null until then.
-  DocumentTableStylesBase* TableStylesCore() const { return table_styles_.get(); }
-  void SetTableStylesCore(std::unique_ptr<DocumentTableStylesBase> value) {
+  DocumentTableStylesBase* InstalledTableStyles() const { return table_styles_.get(); }
+  void InstallTableStyles(std::unique_ptr<DocumentTableStylesBase> value) {
     table_styles_ = std::move(value);
   }
   // Raised when the document settings change the page background.

@@ -180,7 +180,7 @@ class SectionPropertyModifier : public SectionPropertyModifierBase {
 
  protected:
   // The document's sections are all full sections.
-  virtual void ModifySectionCore(Section& section, int32_t section_index) = 0;
+  virtual void ModifyFullSection(Section& section, int32_t section_index) = 0;
 
  private:
   const T new_value_;
@@ -191,7 +191,7 @@ Section& AsSection(CustomSection& section);
 
 template <typename T>
 void SectionPropertyModifier<T>::ModifySection(CustomSection& section, int32_t section_index) {
-  ModifySectionCore(AsSection(section), section_index);
+  ModifyFullSection(AsSection(section), section_index);
 }
 
 template <typename T>

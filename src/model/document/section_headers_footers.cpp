@@ -305,12 +305,12 @@ void SectionHeadersFootersBase::PerformLink(RichEditHeaderFooterType type, bool 
   // The copy of a story, the index change and the relinking down the chain are one undo step.
   qw::DocumentModel& model = section_->GetDocumentModel();
   DocumentModelUpdateScope update(model);
-  PerformLinkCore(type, link, direction, *neighbour);
+  LinkWithNeighbour(type, link, direction, *neighbour);
 }
 
-void SectionHeadersFootersBase::PerformLinkCore(RichEditHeaderFooterType type, bool link,
-                                                LinkDirection direction,
-                                                qw::Section& neighbour_section) {
+void SectionHeadersFootersBase::LinkWithNeighbour(RichEditHeaderFooterType type, bool link,
+                                                  LinkDirection direction,
+                                                  qw::Section& neighbour_section) {
   qw::Section* neighbour = &neighbour_section;
   const int32_t neighbour_index = GetContainer(*neighbour).GetObjectIndex(type);
   if ((neighbour_index == GetObjectIndex(type)) == link) return;

@@ -255,8 +255,8 @@ class SectionHeadersFootersBase {
   enum class LinkDirection : uint8_t { ToPrevious, ToNext };
   qw::Section* Neighbour(LinkDirection direction) const;
   void PerformLink(RichEditHeaderFooterType type, bool link, LinkDirection direction);
-  void PerformLinkCore(RichEditHeaderFooterType type, bool link, LinkDirection direction,
-                       qw::Section& neighbour);
+  void LinkWithNeighbour(RichEditHeaderFooterType type, bool link, LinkDirection direction,
+                         qw::Section& neighbour);
   void OnRequestSectionIndex(RequestSectionIndexEventArgs& args) const;
 
   qw::Section* section_;  // not owned: the section owns this holder

@@ -48,8 +48,8 @@ void ApplyFont(DocumentModel& document_model, const PlainTextFontOptions& font) 
   if (font.double_font_size > 0) defaults.SetDoubleFontSize(font.double_font_size);
 }
 
-void SetPlainTextCore(DocumentModel& document_model, std::u16string_view text,
-                      DocumentModelChangeType change_type, NoBreakSpaces no_break_spaces) {
+void ReplaceWithPlainText(DocumentModel& document_model, std::u16string_view text,
+                          DocumentModelChangeType change_type, NoBreakSpaces no_break_spaces) {
   SetContent(document_model, change_type, [&] {
     PieceTable& main = *document_model.MainPieceTable();
     if (!document_model.DocumentCapabilities().ParagraphsAllowed())
@@ -222,11 +222,11 @@ void TextManipulatorHelper::SetTextCore(PieceTable& piece_table, std::u16string_
 void SetDocumentPlainText(DocumentModel& document_model, std::u16string_view text,
                           DocumentModelChangeType change_type, NoBreakSpaces no_break_spaces) {
   if (change_type != DocumentModelChangeType::LoadNewDocument) {
-    SetPlainTextCore(document_model, text, change_type, no_break_spaces);
+    ReplaceWithPlainText(document_model, text, change_type, no_break_spaces);
     return;
   }
   PlainTextParagraphSettingsScope plain_paragraphs;
-  SetPlainTextCore(document_model, text, change_type, no_break_spaces);
+  ReplaceWithPlainText(document_model, text, change_type, no_break_spaces);
 }
 
 }  // namespace qw

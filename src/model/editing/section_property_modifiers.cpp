@@ -17,7 +17,7 @@ bool SectionPageOrientationLandscapeModifier::GetSectionPropertyValue(
   return section.Page().Landscape();
 }
 
-void SectionPageOrientationLandscapeModifier::ModifySectionCore(Section& section, int32_t) {
+void SectionPageOrientationLandscapeModifier::ModifyFullSection(Section& section, int32_t) {
   SectionPage& page = section.Page();
   if (page.Landscape() == NewValue()) return;
   const int32_t width = page.Width();
@@ -41,7 +41,7 @@ int32_t SectionLineNumberingStepAndRestartModifier::GetSectionPropertyValue(
   return static_cast<int32_t>(numbering.NumberingRestartType());
 }
 
-void SectionLineNumberingStepAndRestartModifier::ModifySectionCore(Section& section, int32_t) {
+void SectionLineNumberingStepAndRestartModifier::ModifyFullSection(Section& section, int32_t) {
   SectionLineNumbering& numbering = section.LineNumbering();
   // "No numbers" is not a restart kind: storing it as one would hand the writers a value no
   // format has.
@@ -65,7 +65,7 @@ LineNumberingInfo SectionLineNumberingModifier::GetSectionPropertyValue(
   return section.LineNumbering().Info();
 }
 
-void SectionLineNumberingModifier::ModifySectionCore(Section& section, int32_t) {
+void SectionLineNumberingModifier::ModifyFullSection(Section& section, int32_t) {
   section.LineNumbering().CopyFrom(NewValue());
 }
 
@@ -133,7 +133,7 @@ PageSetupInfo SectionPageSetupModifier::Merge(const PageSetupInfo& left,
   return result;
 }
 
-void SectionPageSetupModifier::ModifySectionCore(Section& section, int32_t) {
+void SectionPageSetupModifier::ModifyFullSection(Section& section, int32_t) {
   const PageSetupInfo& info = NewValue();
   SectionPage& page = section.Page();
   SectionMargins& margins = section.Margins();
@@ -230,7 +230,7 @@ ColumnsInfoUI SectionColumnsSetupModifier::Merge(const ColumnsInfoUI& left,
   return result;
 }
 
-void SectionColumnsSetupModifier::ModifySectionCore(Section& section, int32_t) {
+void SectionColumnsSetupModifier::ModifyFullSection(Section& section, int32_t) {
   SectionColumns& columns = section.Columns();
   std::vector<ColumnInfo> old_entries;
   for (const ColumnInfo* entry : columns.GetColumns()) old_entries.push_back(*entry);

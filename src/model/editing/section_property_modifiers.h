@@ -20,7 +20,7 @@ class SectionPageOrientationLandscapeModifier final : public SectionPropertyModi
   bool GetSectionPropertyValue(const Section& section) const override;
 
  protected:
-  void ModifySectionCore(Section& section, int32_t section_index) override;
+  void ModifyFullSection(Section& section, int32_t section_index) override;
 };
 std::unique_ptr<SectionPageOrientationLandscapeModifier>
 CreateSectionPageOrientationLandscapeModifier(bool landscape);
@@ -35,7 +35,7 @@ class SectionLineNumberingStepAndRestartModifier final : public SectionPropertyM
   int32_t GetSectionPropertyValue(const Section& section) const override;
 
  protected:
-  void ModifySectionCore(Section& section, int32_t section_index) override;
+  void ModifyFullSection(Section& section, int32_t section_index) override;
 };
 std::unique_ptr<SectionLineNumberingStepAndRestartModifier>
 CreateSectionLineNumberingStepAndRestartModifier(int32_t choice);
@@ -47,7 +47,7 @@ class SectionLineNumberingModifier final : public MergedSectionPropertyModifier<
   LineNumberingInfo GetSectionPropertyValue(const Section& section) const override;
 
  protected:
-  void ModifySectionCore(Section& section, int32_t section_index) override;
+  void ModifyFullSection(Section& section, int32_t section_index) override;
   LineNumberingInfo Merge(const LineNumberingInfo& left,
                           const LineNumberingInfo& right) const override;
 };
@@ -62,7 +62,7 @@ class SectionPageSetupModifier : public MergedSectionPropertyModifier<PageSetupI
   PageSetupInfo GetSectionPropertyValue(const Section& section) const override;
 
  protected:
-  void ModifySectionCore(Section& section, int32_t section_index) override;
+  void ModifyFullSection(Section& section, int32_t section_index) override;
   // Each value stays where both records hold the same, else it becomes empty.
   PageSetupInfo Merge(const PageSetupInfo& left, const PageSetupInfo& right) const override;
   virtual void RotateMargins(Section& section, bool landscape);
@@ -76,7 +76,7 @@ class SectionColumnsSetupModifier final : public MergedSectionPropertyModifier<C
   ColumnsInfoUI GetSectionPropertyValue(const Section& section) const override;
 
  protected:
-  void ModifySectionCore(Section& section, int32_t section_index) override;
+  void ModifyFullSection(Section& section, int32_t section_index) override;
   ColumnsInfoUI Merge(const ColumnsInfoUI& left, const ColumnsInfoUI& right) const override;
 };
 std::unique_ptr<SectionColumnsSetupModifier> CreateSectionColumnsSetupModifier(

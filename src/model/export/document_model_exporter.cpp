@@ -126,8 +126,8 @@ void DocumentModelExporter::Export() {
   Progress().End();
 }
 
-void DocumentModelExporter::PerformExportPieceTableCore(qw::PieceTable& piece_table,
-                                                        const std::function<void()>& action) {
+void DocumentModelExporter::PerformExportPieceTable(qw::PieceTable& piece_table,
+                                                    const std::function<void()>& action) {
   qw::PieceTable* outer_piece_table = piece_table_;
   std::unique_ptr<PieceTableNumberingListCountersManager> outer_counters =
       std::move(piece_table_numbering_list_counters_);

@@ -129,10 +129,7 @@ class DocumentModelExporter : public CustomDocumentModelExporter, public IDocume
   using CustomDocumentModelExporter::Export;
   // Walks another story with `action`; the outer story, its counters and its boundaries come
   // back afterwards, also when the action fails.
-  template <typename Action>
-  void PerformExportPieceTable(qw::PieceTable& piece_table, Action&& action) {
-    PerformExportPieceTableCore(piece_table, [&] { action(); });
-  }
+  void PerformExportPieceTable(qw::PieceTable& piece_table, const std::function<void()>& action);
   PieceTableNumberingListCountersManager& GetPieceTableNumberingListCounters();
   // The colour of the innermost open table or cell; 0 outside tables.
   AlphaColor GetCurrentTableBackgroundColor() const;
@@ -212,8 +209,6 @@ class DocumentModelExporter : public CustomDocumentModelExporter, public IDocume
   void PopTableBackgroundColor();
 
  private:
-  void PerformExportPieceTableCore(qw::PieceTable& piece_table,
-                                   const std::function<void()>& action);
   void RunWithBoundaries(const std::function<void()>& action);
   // Exports paragraph `index` (or the top table it lies in); answers the last index it covered.
   int32_t ExportParagraphOrTable(int32_t index);

@@ -40,8 +40,8 @@ class ParagraphStyleChangeAutoUpdateHistoryItem : public HistoryItem {
       : HistoryItem(style->PieceTable()), style_(style) {}
 
  protected:
-  void UndoCore() override { style_->ToggleAutoUpdateCore(); }
-  void RedoCore() override { style_->ToggleAutoUpdateCore(); }
+  void UndoCore() override { style_->FlipAutoUpdate(); }
+  void RedoCore() override { style_->FlipAutoUpdate(); }
 
  private:
   ParagraphStyle* const style_;

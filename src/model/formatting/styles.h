@@ -110,7 +110,7 @@ class ParagraphStyle : public ParagraphPropertiesBasedStyle, public ICharacterPr
 
   bool AutoUpdate() const { return auto_update_; }
   void SetAutoUpdate(bool value);  // undoable
-  void ToggleAutoUpdateCore() { auto_update_ = !auto_update_; }
+  void FlipAutoUpdate() { auto_update_ = !auto_update_; }
   ParagraphStyle* NextParagraphStyle() const { return next_paragraph_style_; }
   void SetNextParagraphStyle(ParagraphStyle* style);  // undoable
   void SetNextParagraphStyleCore(ParagraphStyle* style) { next_paragraph_style_ = style; }

@@ -286,11 +286,13 @@ class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
   void OnChanged(ChangedEnds changed) {
     if (changed.start_changed || changed.end_changed) OnChangedCore();
   }
+  // OnChanged drops edits that moved neither end; OnChangedCore reacts to a real change.
   virtual void OnChangedCore() = 0;
   virtual void UpdateStartPosition();
   virtual void UpdateEndPosition();
 
-  // The change handlers, called only for the interval's own story; empty here.
+  // The change handlers: On… (the listener's) passes only the interval's own story to its
+  // On…Core, the step a kind of interval changes; empty here.
   virtual void OnParagraphInsertedCore(const ParagraphInserted&) {}
   virtual void OnParagraphRemovedCore(const ParagraphRemoved&) {}
   virtual void OnParagraphMergedCore(const ParagraphMerged&) {}
@@ -433,6 +435,7 @@ class DocumentIntervalCollection : public TextNotificationForwarder {
  protected:
   // The list starts empty and grows with the intervals added.
   static DocumentIntervalList CreateInnerList() { return {}; }
+  // The public operations forward to these …Core steps, which a kind of collection changes.
   virtual int32_t AddCore(std::unique_ptr<CustomDocumentInterval> value);
   virtual std::unique_ptr<DocumentIntervalComparer> CreateComparer() const {
     return std::make_unique<DocumentIntervalComparer>();

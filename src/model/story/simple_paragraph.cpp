@@ -402,12 +402,12 @@ MergedCharacterProperties Paragraph::GetMergedCharacterProperties(SpecialTableSt
 
 int32_t Paragraph::GetTableStyleIndex() const {
   const CustomTableCell* cell = GetCellCore();
-  return cell ? cell->GetTableStyleIndexCore() : -1;
+  return cell ? cell->GetTableStyleIndex() : -1;
 }
 
 int32_t Paragraph::GetTableStyleCharacterPropertiesIndex() const {
   const CustomTableCell* cell = GetCellCore();
-  return cell ? cell->GetTableStyleCharacterPropertiesIndexCore() : -1;
+  return cell ? cell->GetTableStyleCharacterPropertiesIndex() : -1;
 }
 
 }  // namespace qw

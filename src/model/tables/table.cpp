@@ -306,7 +306,7 @@ TableCell* TableCellCollection::AddCellCore(int32_t index, std::unique_ptr<Table
 std::unique_ptr<TableCell> TableCellCollection::ExtractInternal(TableCell* cell) {
   const int32_t index = IndexOf(cell);
   if (index < 0) return nullptr;
-  return ExtractCore(index);
+  return ExtractItem(index);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -692,9 +692,9 @@ Table* TableCollection::Add(std::unique_ptr<Table> table) {
   table->SetStyleProvider(style_provider_);
   // A table without an index goes last.
   const int32_t index = table->Index() < 0 ? Count() : std::min(table->Index(), Count());
-  table->SetIndexCore(index);
+  table->SetIndexUnchecked(index);
   for (size_t i = static_cast<size_t>(index); i < tables_.size(); ++i)
-    tables_[i]->SetIndexCore(tables_[i]->Index() + 1);
+    tables_[i]->SetIndexUnchecked(tables_[i]->Index() + 1);
   Table* added = tables_.insert(tables_.begin() + index, std::move(table))->get();
   RaiseCollectionChanged(*added, TableCollectionChangedAction::Added);
   return added;
@@ -703,7 +703,7 @@ Table* TableCollection::Add(std::unique_ptr<Table> table) {
 std::unique_ptr<Table> TableCollection::Remove(int32_t index) {
   CheckListIndex(index, tables_.size());
   for (size_t i = static_cast<size_t>(index) + 1; i < tables_.size(); ++i)
-    tables_[i]->SetIndexCore(tables_[i]->Index() - 1);
+    tables_[i]->SetIndexUnchecked(tables_[i]->Index() - 1);
   std::unique_ptr<Table> result = std::move(tables_[static_cast<size_t>(index)]);
   tables_.erase(tables_.begin() + index);
   RaiseCollectionChanged(*result, TableCollectionChangedAction::Extracted);

@@ -194,8 +194,8 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
                                      SpecialTableStyle special) const override;
   void MergeTableCharacterProperties(MergedCharacterProperties& merged,
                                      SpecialTableStyle special) const override;
-  int32_t GetTableStyleIndexCore() const override;
-  int32_t GetTableStyleCharacterPropertiesIndexCore() const override;
+  int32_t GetTableStyleIndex() const override;
+  int32_t GetTableStyleCharacterPropertiesIndex() const override;
 
   TableRow* Row() const { return row_; }
   void SetRow(TableRow* row) { row_ = row; }
@@ -204,7 +204,6 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
   TableCellProperties& Properties() { return *properties_; }
   const TableCellProperties& Properties() const { return *properties_; }
   int32_t StyleIndex() const { return style_index_; }
-  void SetStyleIndexCore(int32_t value) { style_index_ = value; }
   // One undo step in the model's update; a negative index raises the argument error, the same
   // index changes nothing.
   void SetStyleIndex(int32_t value);
@@ -350,7 +349,7 @@ class TableItemCollectionCore {
   }
 
  protected:
-  Owner* OwnerCore() const { return owner_; }
+  Owner* GetOwner() const { return owner_; }
   int32_t IndexOfCore(const Item* item) const {
     for (size_t i = 0; i < items_.size(); ++i)
       if (items_[i].get() == item) return static_cast<int32_t>(i);
@@ -361,7 +360,7 @@ class TableItemCollectionCore {
     return items_.insert(items_.begin() + index, std::move(item))->get();
   }
   // Removes without freeing: the caller owns the item.
-  std::unique_ptr<Item> ExtractCore(int32_t index) {
+  std::unique_ptr<Item> ExtractItem(int32_t index) {
     CheckListIndex(index, items_.size());
     std::unique_ptr<Item> result = std::move(items_[static_cast<size_t>(index)]);
     items_.erase(items_.begin() + index);
@@ -377,7 +376,7 @@ class TableItemCollectionCore {
 class TableCellCollection : public TableItemCollectionCore<TableCell, TableRow> {
  public:
   explicit TableCellCollection(TableRow* row) : TableItemCollectionCore(row) {}
-  TableRow* Row() const { return OwnerCore(); }
+  TableRow* Row() const { return GetOwner(); }
   int32_t IndexOf(const TableCell* cell) const { return IndexOfCore(cell); }
   // The cell joins this collection's row.
   TableCell* AddInternal(std::unique_ptr<TableCell> cell) {
@@ -480,7 +479,7 @@ class TableRow : public CustomTableRow {
 class TableRowCollection : public TableItemCollectionCore<TableRow, qw::Table> {
  public:
   explicit TableRowCollection(qw::Table* table) : TableItemCollectionCore(table) {}
-  qw::Table* Table() const { return OwnerCore(); }
+  qw::Table* Table() const { return GetOwner(); }
   qw::DocumentModel* DocumentModel() const;
   // Linear below kBinarySearchThreshold rows; from there a binary search on the first cells'
   // start paragraphs, falling back to the linear scan for a row without cells.
@@ -495,7 +494,7 @@ class TableRowCollection : public TableItemCollectionCore<TableRow, qw::Table> {
   }
   void DeleteRowCore(int32_t index) { ExtractRowCore(index).reset(); }
   // Removes without freeing: the caller owns the row.
-  std::unique_ptr<TableRow> ExtractRowCore(int32_t index) { return ExtractCore(index); }
+  std::unique_ptr<TableRow> ExtractRowCore(int32_t index) { return ExtractItem(index); }
   // Removes and frees the row; nothing when it is not here.
   void RemoveInternal(const TableRow* row);
 
@@ -531,7 +530,7 @@ class Table : public CustomTable {
   int32_t Index() const { return index_; }
   // A negative index raises the argument error.
   void SetIndex(int32_t value);
-  void SetIndexCore(int32_t value) { index_ = value; }
+  void SetIndexUnchecked(int32_t value) { index_ = value; }
   TableCell* ParentCell() const { return parent_cell_; }
   void SetParentCell(TableCell* cell);
   int32_t NestedLevel() const { return nested_level_; }

@@ -49,11 +49,11 @@ void TableCell::MergeTableCharacterProperties(MergedCharacterProperties& merged,
                  });
 }
 
-int32_t TableCell::GetTableStyleIndexCore() const {
+int32_t TableCell::GetTableStyleIndex() const {
   return TableStyleOf(*this) ? Table()->StyleIndex() : -1;
 }
 
-int32_t TableCell::GetTableStyleCharacterPropertiesIndexCore() const {
+int32_t TableCell::GetTableStyleCharacterPropertiesIndex() const {
   TableStyle* style = TableStyleOf(*this);
   return style ? style->CharacterProperties().Index() : -1;
 }

@@ -65,7 +65,7 @@ CreateEmptyTableHistoryItem::CreateEmptyTableHistoryItem(qw::PieceTable* piece_t
 CreateEmptyTableHistoryItem::~CreateEmptyTableHistoryItem() = default;
 
 void CreateEmptyTableHistoryItem::RedoCore() {
-  table_->SetIndexCore(-1);
+  table_->SetIndexUnchecked(-1);
   Tables().Add(std::move(table_));
   inserted_table_index_ = Tables().Count() - 1;
 }

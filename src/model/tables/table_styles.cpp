@@ -1046,10 +1046,10 @@ void DocumentTableStyles::ResetAllTablesConditionalStyles() {
 }
 
 DocumentTableStyles& GetTableStylesContainer(DocumentModel& document_model) {
-  if (!document_model.TableStylesCore())
-    document_model.SetTableStylesCore(std::make_unique<DocumentTableStyles>(document_model));
+  if (!document_model.InstalledTableStyles())
+    document_model.InstallTableStyles(std::make_unique<DocumentTableStyles>(document_model));
   // Only this function installs the model's table styles.
-  return static_cast<DocumentTableStyles&>(*document_model.TableStylesCore());
+  return static_cast<DocumentTableStyles&>(*document_model.InstalledTableStyles());
 }
 
 void ResetTableAllUse(PieceTable& piece_table, Table& table) {

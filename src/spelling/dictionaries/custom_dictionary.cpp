@@ -284,10 +284,10 @@ bool CustomSpellCheckerDictionary::HasWord(std::u16string_view word) {
   std::shared_lock lock(content_mutex_);
   // Content that is still being loaded (on a load thread) is never read.
   if (!Loaded()) return false;
-  return DoHasWord(word);
+  return HasWordLocked(word);
 }
 
-bool CustomSpellCheckerDictionary::DoHasWord(std::u16string_view) { return false; }
+bool CustomSpellCheckerDictionary::HasWordLocked(std::u16string_view) { return false; }
 
 void CustomSpellCheckerDictionary::SetCodePage(uint32_t code_page) {
   if (code_page == code_page_) return;

@@ -3,7 +3,7 @@
 // A dictionary owns its life cycle: loading on the calling thread or on a load thread, the loading
 // and loaded events, enabling, its language, code page and alphabet, unloading, and telling the
 // spell checker that its word set changed. Concrete dictionaries supply only the content
-// operations (DoLoad, DoUnload, DoHasWord, ClearContent, FreeContent, the suggestion hooks).
+// operations (DoLoad, DoUnload, HasWordLocked, ClearContent, FreeContent, the suggestion hooks).
 //
 // Threads. Checks may run on a worker thread while the interface thread loads, unloads, changes
 // words or asks for suggestions. The rules that keep that safe:
@@ -11,7 +11,7 @@
 //   read only while it is set;
 // - HasWord and suggestion searches hold the content lock shared; Unload and the end of a load
 //   hold it exclusively, so content is never freed under a reader. Derived classes override
-//   DoHasWord, which runs with the lock held, and must not take the lock again;
+//   HasWordLocked, which runs with the lock held, and must not take the lock again;
 // - the stop flag and a load thread's flags are atomics.
 //
 // Life cycle: virtual calls do not reach a derived class from a constructor or destructor. Each
@@ -184,10 +184,10 @@ class CustomSpellCheckerDictionary : public SpellCheckerPersistent {
   virtual void AppendMeaningfulCharacters(std::u16string& chars) const;
 
   // The lock a suggestion search holds (shared) while it asks the content. HasWord takes it
-  // itself; code that already holds it calls DoHasWord.
+  // itself; code that already holds it calls HasWordLocked.
   std::shared_mutex& ContentMutex() const { return content_mutex_; }
   // The unlocked check; only with ContentMutex held (or on the loading thread).
-  virtual bool DoHasWord(std::u16string_view word);
+  virtual bool HasWordLocked(std::u16string_view word);
 
   // Clock of suggestion time budgets; steady, so elapsed time is always measured correctly.
   using SteadyClockFunction = std::function<std::chrono::steady_clock::time_point()>;

@@ -232,7 +232,7 @@ void SpellCheckerSuggestionBuilder::AddSimilarWord(std::u16string_view word,
 }
 
 bool SpellCheckerSuggestionBuilder::IsValidCandidate(std::u16string_view word) {
-  bool valid = dictionary_.DoHasWord(word);
+  bool valid = dictionary_.HasWordLocked(word);
   // The candidate being looked up when time runs out is not added.
   if (TimedOut()) AbortSearch();
   return valid;

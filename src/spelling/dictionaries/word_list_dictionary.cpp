@@ -45,7 +45,7 @@ void SpellCheckerDictionary::SetCheckCapitalization(bool value) {
   Reload();
 }
 
-bool SpellCheckerDictionary::DoHasWord(std::u16string_view word) {
+bool SpellCheckerDictionary::HasWordLocked(std::u16string_view word) {
   std::optional<std::u16string> stored = word_list_->FindWord(word);
   if (!stored) return false;
   if (!check_capitalization_) return true;

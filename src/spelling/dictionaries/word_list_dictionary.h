@@ -31,7 +31,7 @@ class SpellCheckerDictionary : public CustomSpellCheckerDictionary {
   int32_t WordCount() const { return word_list_->Count(); }
   SpellCheckerWordList& WordList() const { return *word_list_; }
 
-  bool DoHasWord(std::u16string_view word) override;
+  bool HasWordLocked(std::u16string_view word) override;
   bool UsesMetaphoneSuggestions() const override { return word_list_->UseDoubleMetaphone(); }
   void AddCapitalizationSuggestion(SpellCheckerSuggestionBuilder& builder,
                                    std::u16string_view word) override;

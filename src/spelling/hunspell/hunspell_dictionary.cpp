@@ -115,7 +115,7 @@ bool HunspellDictionary::DoUnload() {
 
 void HunspellDictionary::FreeContent() { content_.reset(); }
 
-bool HunspellDictionary::DoHasWord(std::u16string_view word) {
+bool HunspellDictionary::HasWordLocked(std::u16string_view word) {
   if (!Loaded() || !content_) return false;
   return content_->HasWord(word);
 }

@@ -43,7 +43,7 @@ class HunspellDictionary : public CustomSpellCheckerDictionary {
   std::u16string GetActiveAlphabet() const override { return grammar_alphabet_; }
   std::u16string GetDisplayName() const override;
   void AppendMeaningfulCharacters(std::u16string& chars) const override;
-  bool DoHasWord(std::u16string_view word) override;
+  bool HasWordLocked(std::u16string_view word) override;
 
   // The loaded content (only while Loaded(), under ContentMutex()).
   const HunspellContent* Content() const { return content_.get(); }

@@ -189,7 +189,7 @@ void BackgroundFormatter::PerformPrimaryLayoutCore() {
 }
 
 int32_t BackgroundFormatter::FindPageIndex(const PageCollection& pages, int32_t log_position) {
-  const SearchResult found = BinarySearchIndex(pages.Count(), [&](int32_t index) {
+  const BinarySearchResult found = BinarySearchIndex(pages.Count(), [&](int32_t index) {
     Page& page = *pages.GetItem(index);
     const int32_t first = engine_.GetPageFirstPosition(page).LogPosition();
     if (log_position < first) return 1;

@@ -156,6 +156,8 @@ class BackgroundFormatter {
   virtual void SetCommand(Command command);
   virtual void ResetCommand(Command command);
   virtual void WaitForSecondaryLayoutComplete();
+  // PerformSecondaryLayout first brings the primary layout up to the current position (outside
+  // a table), then runs its …Core step; PerformPrimaryLayout runs its own directly.
   virtual void PerformSecondaryLayout();
   virtual void PerformSecondaryLayoutCore();
   virtual void PerformPrimaryLayout();

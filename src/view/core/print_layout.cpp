@@ -351,12 +351,12 @@ int32_t PageHeaderFooterFormatterBase::CalculateContentLimit(PageArea& area,
 
 void PageHeaderFooterFormatterBase::MoveMarginObjects(const CustomPieceTable& piece_table,
                                                       int32_t delta) {
-  MoveMarginObjectsCore(piece_table, delta, [this](const FloatingObjectBox& object) {
+  MoveMarginObjectsWhere(piece_table, delta, [this](const FloatingObjectBox& object) {
     return IsMarginAnchored(object);
   });
 }
 
-void PageHeaderFooterFormatterBase::MoveMarginObjectsCore(
+void PageHeaderFooterFormatterBase::MoveMarginObjectsWhere(
     const CustomPieceTable& piece_table, int32_t delta,
     const std::function<bool(const FloatingObjectBox&)>& anchored) {
   if (!floating_objects_layout_) return;
@@ -539,9 +539,9 @@ Rect PageFooterFormatter::AdjustContentBounds(const CustomPieceTable& piece_tabl
 }
 
 void PageFooterFormatter::MoveMarginObjects(const CustomPieceTable& piece_table, int32_t delta) {
-  MoveMarginObjectsCore(piece_table, delta, &IsFooterMarginAnchored);
+  MoveMarginObjectsWhere(piece_table, delta, &IsFooterMarginAnchored);
   if (HeaderPageArea* header = GetPage().Header(); header && header->PieceTable())
-    MoveMarginObjectsCore(*header->PieceTable(), delta, &IsFooterMarginAnchored);
+    MoveMarginObjectsWhere(*header->PieceTable(), delta, &IsFooterMarginAnchored);
 }
 
 // --- the print layout's page controller ---

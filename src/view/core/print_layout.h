@@ -182,8 +182,8 @@ class PageHeaderFooterFormatterBase {
   // that crosses the area's bottom (that row stays whole); else the content bottom itself.
   int32_t CalculateContentLimit(PageArea& area, int32_t content_bottom) const;
   // Moves the story's margin-anchored objects as `anchored` decides.
-  void MoveMarginObjectsCore(const CustomPieceTable& piece_table, int32_t delta,
-                             const std::function<bool(const FloatingObjectBox&)>& anchored);
+  void MoveMarginObjectsWhere(const CustomPieceTable& piece_table, int32_t delta,
+                              const std::function<bool(const FloatingObjectBox&)>& anchored);
   int32_t ToLayoutUnits(int32_t model_value) const;
   FloatingObjectsLayout* FloatingObjects() const { return floating_objects_layout_; }
 

@@ -198,6 +198,7 @@ class RichEditView : public IPageGeneratorView, public IRichEditView {
     OnResize(bounds, ensure_caret_visible_on_resize, true);
   }
   virtual void PerformResize(const Rect& bounds);
+  // PerformResize calls this with formatting suspended, between resetting and making the pages.
   virtual void OnResizeCore() {}
   virtual void EnsureCaretVisibleOnResize() {}
   virtual void OnAutoSizeModeChanged() = 0;
@@ -335,6 +336,8 @@ class RichEditView : public IPageGeneratorView, public IRichEditView {
   virtual void OnZoomFactorChanging();
   virtual void OnZoomFactorChanged(float old_value, float new_value);
   virtual void PerformZoomFactorChanged();
+  // PerformZoomFactorChanged calls this with formatting suspended, between resetting and making
+  // the pages.
   virtual void OnZoomFactorChangedCore() {}
   virtual void SubscribeDocumentLayoutEvents();
   virtual void UnsubscribeDocumentLayoutEvents();

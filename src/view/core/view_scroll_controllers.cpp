@@ -46,7 +46,7 @@ class DetachedScrollBar final : public IOfficeScrollbar {
   ScrollEvent scroll_;
 };
 
-IInnerControl* InnerOf(const RichEditView& view) { return view.Control().InnerControl(); }
+IInnerControl* InnerControlOf(const RichEditView& view) { return view.Control().InnerControl(); }
 
 int32_t LayoutUnitsOfDocuments(const RichEditView& view, int32_t documents) {
   return view.DocumentModel().LayoutUnitConverter().DocumentsToLayoutUnits(documents);
@@ -103,7 +103,7 @@ void OfficeScrollControllerBase::SynchronizeScrollBar() {
 }
 
 void OfficeScrollControllerBase::UpdateScrollBar() {
-  IInnerControl* inner = InnerOf(view_);
+  IInnerControl* inner = InnerControlOf(view_);
   if (GetScrollBar() == nullptr || inner == nullptr || inner->ActiveView() != &view_) return;
   UpdateScrollBarAdapterValues();
   SynchronizeScrollBar();
@@ -120,7 +120,7 @@ void OfficeScrollControllerBase::EnsureSynchronized() { scroll_bar_adapter_->Ens
 // Horizontal ------------------------------------------------------------------------------------
 
 IOfficeScrollbar* RichEditViewHorizontalScrollController::GetScrollBar() const {
-  IInnerControl* inner = InnerOf(View());
+  IInnerControl* inner = InnerControlOf(View());
   return inner ? inner->HorizontalScrollBar() : nullptr;
 }
 
@@ -179,7 +179,7 @@ int32_t RichEditViewHorizontalScrollController::GetPhysicalLeftInvisibleWidth() 
 // Vertical --------------------------------------------------------------------------------------
 
 IOfficeScrollbar* RichEditViewVerticalScrollController::GetScrollBar() const {
-  IInnerControl* inner = InnerOf(View());
+  IInnerControl* inner = InnerControlOf(View());
   return inner ? inner->VerticalScrollBar() : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,11 +18,51 @@
 namespace qw {
 namespace {
 
+// The questions callers branch on before they act on a box, one flag each. A kind lists the
+// questions it answers yes to and answers no to every other.
+enum Answer : uint32_t {
+  kLineBreak = 1u << 0,
+  kSpace = 1u << 1,
+  kNotWhiteSpace = 1u << 2,
+  kVisible = 1u << 3,
+  kHasSpaceBox = 1u << 4,
+  kColumnBreak = 1u << 5,
+  kPageBreak = 1u << 6,
+  kSectionMark = 1u << 7,
+  kTab = 1u << 8,
+  kParagraphMark = 1u << 9,
+  kInlinePicture = 1u << 10,
+  kLayoutDependent = 1u << 11,
+  kAnchor = 1u << 12,
+  kCharacterDetail = 1u << 13,  // details level 7 and character hit-test accuracy
+};
+
+struct Question {
+  Answer answer;
+  const char* name;
+  bool (Box::*ask)() const;
+};
+
+const Question kQuestions[] = {
+    {kLineBreak, "IsLineBreak", &Box::IsLineBreak},
+    {kSpace, "IsSpaceBox", &Box::IsSpaceBox},
+    {kNotWhiteSpace, "IsNotWhiteSpaceBox", &Box::IsNotWhiteSpaceBox},
+    {kVisible, "IsVisible", &Box::IsVisible},
+    {kHasSpaceBox, "HasSpaceBox", &Box::HasSpaceBox},
+    {kColumnBreak, "IsColumnBreakBox", &Box::IsColumnBreakBox},
+    {kPageBreak, "IsPageBreakBox", &Box::IsPageBreakBox},
+    {kSectionMark, "IsSectionMarkBox", &Box::IsSectionMarkBox},
+    {kTab, "IsTabSpaceBox", &Box::IsTabSpaceBox},
+    {kParagraphMark, "IsParagraphMarkBox", &Box::IsParagraphMarkBox},
+    {kInlinePicture, "IsInlinePicture", &Box::IsInlinePicture},
+    {kLayoutDependent, "IsLayoutDependentTextBox", &Box::IsLayoutDependentTextBox},
+    {kAnchor, "IsFloatingObjectAnchorBox", &Box::IsFloatingObjectAnchorBox},
+};
+
 struct KindCase {
   const char* name;
   std::function<Ref<Box>()> make;
-  bool line_break, space, not_white_space, visible;
-  bool has_space_box, column_break, page_break, section_mark, tab;
+  uint32_t yes;
 };
 
 template <typename T>
@@ -30,56 +71,38 @@ Ref<Box> Make() {
 }
 
 const std::vector<KindCase>& KindCases() {
+  constexpr uint32_t kInk = kNotWhiteSpace | kVisible;
+  constexpr uint32_t kBreak = kLineBreak | kNotWhiteSpace;
   static const std::vector<KindCase> cases = {
-      // name                  make                        LB     SP     NW     VI     HS    CB PB
-      // SM     TAB
-      {"text", Make<TextBox>, false, false, true, true, false, false, false, false, false},
-      {"special text", Make<SpecialTextBox>, false, false, true, true, false, false, false, false,
-       false},
-      {"layout dependent", Make<LayoutDependentTextBox>, false, false, true, true, false, false,
-       false, false, false},
-      {"hyphen", Make<HyphenBox>, false, false, true, true, false, false, false, false, false},
-      {"character", Make<CharacterBox>, false, false, true, true, false, false, false, false,
-       false},
-      {"spaces", Make<SpaceBoxa>, false, true, false, false, true, false, false, false, false},
-      {"single space", Make<SingleSpaceBox>, false, true, false, false, true, false, false, false,
-       false},
-      {"tab", Make<TabSpaceBox>, false, false, false, true, false, false, false, false, true},
-      {"line break", Make<LineBreakBox>, true, true, true, false, false, false, false, false,
-       false},
-      {"paragraph mark", Make<ParagraphMarkBox>, true, true, true, false, false, false, false,
-       false, false},
-      {"separator", Make<SeparatorBox>, false, false, false, false, false, false, false, false,
-       false},
-      {"inline picture", Make<InlinePictureBox>, false, false, true, true, false, false, false,
-       false, false},
-      {"page break", Make<PageBreakBox>, true, true, true, false, false, false, true, false, false},
-      {"column break", Make<ColumnBreakBox>, true, false, true, false, false, true, false, false,
-       false},
-      {"section mark", Make<SectionMarkBox>, true, false, true, false, false, false, false, true,
-       false},
-      {"numbering", Make<NumberingListBox>, false, false, true, true, false, false, false, false,
-       false},
-      {"floating object anchor", Make<FloatingObjectAnchorBox>, false, false, true, true, false,
-       false, false, false, false},
+      {"text", Make<TextBox>, kInk},
+      {"special text", Make<SpecialTextBox>, kInk},
+      {"layout dependent", Make<LayoutDependentTextBox>, kInk | kLayoutDependent},
+      {"hyphen", Make<HyphenBox>, kInk},
+      {"character", Make<CharacterBox>, kInk | kCharacterDetail},
+      {"spaces", Make<SpaceBoxa>, kSpace | kHasSpaceBox},
+      {"single space", Make<SingleSpaceBox>, kSpace | kHasSpaceBox},
+      {"tab", Make<TabSpaceBox>, kVisible | kTab},
+      {"line break", Make<LineBreakBox>, kBreak | kSpace},
+      {"paragraph mark", Make<ParagraphMarkBox>, kBreak | kSpace | kParagraphMark},
+      {"separator", Make<SeparatorBox>, 0},
+      {"inline picture", Make<InlinePictureBox>, kInk | kInlinePicture},
+      {"page break", Make<PageBreakBox>, kBreak | kSpace | kPageBreak},
+      {"column break", Make<ColumnBreakBox>, kBreak | kColumnBreak},
+      {"section mark", Make<SectionMarkBox>, kBreak | kSectionMark},
+      {"numbering", Make<NumberingListBox>, kInk},
+      {"floating object anchor", Make<FloatingObjectAnchorBox>, kInk | kAnchor},
   };
   return cases;
 }
 
-TEST(BoxKinds, EveryKindAnswersItsPredicates) {
+TEST(BoxKinds, EveryKindAnswersTheQuestionsCallersBranchOn) {
   for (const KindCase& c : KindCases()) {
     const Ref<Box> box = c.make();
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(box->IsLineBreak(), c.line_break);
-    EXPECT_EQ(box->IsSpaceBox(), c.space);
-    EXPECT_EQ(box->IsNotWhiteSpaceBox(), c.not_white_space);
-    EXPECT_EQ(box->IsVisible(), c.visible);
-    EXPECT_EQ(box->HasSpaceBox(), c.has_space_box);
-    EXPECT_EQ(box->IsColumnBreakBox(), c.column_break);
-    EXPECT_EQ(box->IsPageBreakBox(), c.page_break);
-    EXPECT_EQ(box->IsSectionMarkBox(), c.section_mark);
-    EXPECT_EQ(box->IsTabSpaceBox(), c.tab);
-    EXPECT_EQ(box->GetDetailsLevel(), dynamic_cast<CharacterBox*>(box.Get()) ? 7 : 6);
+    for (const Question& q : kQuestions)
+      EXPECT_EQ(((*box).*q.ask)(), (c.yes & q.answer) != 0) << c.name << ": " << q.name;
+    const bool character = (c.yes & kCharacterDetail) != 0;
+    EXPECT_EQ(box->GetDetailsLevel(), character ? 7 : 6) << c.name;
+    EXPECT_EQ(box->HitTestAccuracy(), character ? 32 : 16) << c.name;
   }
 }
 

@@ -145,7 +145,7 @@ TEST_F(TableCellsManagerTest, AReinsertedTableTakesTheNestedCellsBelowIt) {
   std::unique_ptr<Table> removed = Manager().RemoveTable(*outer_);
   EXPECT_EQ(inner_->NestedLevel(), 0);
   EXPECT_EQ(inner_->Index(), 0);
-  removed->SetIndexCore(0);
+  removed->SetIndexUnchecked(0);
   Manager().InsertTable(std::move(removed));
   EXPECT_EQ(inner_->ParentCell(), Cell(outer_, 0, 0));
   EXPECT_EQ(inner_->NestedLevel(), 1);

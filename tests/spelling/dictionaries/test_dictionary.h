@@ -33,7 +33,7 @@ class SetDictionaryBase : public CustomSpellCheckerDictionary {
 
   std::atomic<int> lookups{0};
 
-  bool DoHasWord(std::u16string_view word) override {
+  bool HasWordLocked(std::u16string_view word) override {
     ++lookups;
     return words_ != nullptr && words_->count(std::u16string(word)) != 0;
   }

@@ -59,7 +59,7 @@ Exporter::~Exporter() = default;
 std::u16string Exporter::ExportToText() { return ExportSaveMemory()->ToString(); }
 
 std::unique_ptr<ChunkedStringBuilder> Exporter::ExportSaveMemory() {
-  ExportCore();
+  WriteDocument();
   return builder_->ExtractRtfContent();
 }
 
@@ -68,7 +68,7 @@ void Exporter::Export(Stream& stream) {
   stream.Write(content->GetBytes(rtf_options_->ActualEncoding()));
 }
 
-void Exporter::ExportCore() {
+void Exporter::WriteDocument() {
   content_exporter_->SetLastParagraphRunNotSelected(LastParagraphRunNotSelected());
   content_exporter_->SetKeepFieldCodeViewState(KeepFieldCodeViewState());
   content_exporter_->Export();

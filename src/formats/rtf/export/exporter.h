@@ -268,8 +268,8 @@ class CharacterPropertiesExporter : public PropertiesExporter {
   void ExportParagraphMarkProperties(const CharacterFormattingInfo& info);
 
  private:
-  void ExportCore(const CharacterFormattingInfo& info, const CharacterFormattingOptions* used,
-                  Checks checks);
+  void ExportCommonProperties(const CharacterFormattingInfo& info,
+                              const CharacterFormattingOptions* used, Checks checks);
   const RtfDocumentExporterOptions* options_;
 };
 
@@ -430,7 +430,7 @@ class Exporter : public CustomDocumentModelExporter {
   std::u16string ClassName() const override { return u"RtfExporter"; }
 
  private:
-  void ExportCore();
+  void WriteDocument();
   void WriteFontTable();
   void WriteFontEntry(int32_t index, const std::u16string& name);
   void WriteColorTable();

@@ -282,7 +282,7 @@ void PropertiesExporter::WriteBoolKeyword(std::string_view keyword, bool value) 
 void CharacterPropertiesExporter::ExportCharacterProperties(const CharacterFormattingInfo& info,
                                                             const CharacterFormattingOptions& used,
                                                             Checks checks) {
-  ExportCore(info, &used, checks);
+  ExportCommonProperties(info, &used, checks);
   Builder& builder = RtfBuilder();
   AlphaColor fore = info.ForeColor() == kTransparentWhite ? 0 : info.ForeColor();
   if (fore != 0) fore = ExportHelper::BlendWithWhite(fore);
@@ -311,15 +311,15 @@ void CharacterPropertiesExporter::ExportCharacterProperties(const CharacterForma
 
 void CharacterPropertiesExporter::ExportParagraphMarkProperties(
     const CharacterFormattingInfo& info) {
-  ExportCore(info, nullptr, {});
+  ExportCommonProperties(info, nullptr, {});
   if (info.ForeColor() != 0 && info.ForeColor() != kTransparentWhite)
     RtfBuilder().WriteCommand(
         "\\cf", Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.ForeColor())));
 }
 
-void CharacterPropertiesExporter::ExportCore(const CharacterFormattingInfo& info,
-                                             const CharacterFormattingOptions* used,
-                                             Checks checks) {
+void CharacterPropertiesExporter::ExportCommonProperties(const CharacterFormattingInfo& info,
+                                                         const CharacterFormattingOptions* used,
+                                                         Checks checks) {
   Builder& builder = RtfBuilder();
   if (info.NoProof()) builder.WriteCommand("\\noproof");
   if (info.AllCaps()) builder.WriteCommand("\\caps");

@@ -189,7 +189,7 @@ void ColumnNumberHandler(Importer& i, int32_t v, bool) {
 }
 
 template <typename Destination>
-void HeaderFooterHandlerCore(Importer& i, RichEditHeaderFooterType type, bool header) {
+void OpenHeaderFooterDestination(Importer& i, RichEditHeaderFooterType type, bool header) {
   DocumentModel& model = i.GetDocumentModel();
   if (!model.DocumentCapabilities().HeadersFootersAllowed()) {
     i.SetDestination(std::make_unique<SkipDestination>(i));
@@ -209,11 +209,11 @@ void HeaderFooterHandlerCore(Importer& i, RichEditHeaderFooterType type, bool he
 
 template <RichEditHeaderFooterType kType>
 void HeaderHandler(Importer& i, int32_t, bool) {
-  HeaderFooterHandlerCore<SectionPageHeaderDestination>(i, kType, true);
+  OpenHeaderFooterDestination<SectionPageHeaderDestination>(i, kType, true);
 }
 template <RichEditHeaderFooterType kType>
 void FooterHandler(Importer& i, int32_t, bool) {
-  HeaderFooterHandlerCore<SectionPageFooterDestination>(i, kType, false);
+  OpenHeaderFooterDestination<SectionPageFooterDestination>(i, kType, false);
 }
 
 void SkipGroupHandler(Importer& i, int32_t, bool) {

@@ -53,6 +53,7 @@ class DestinationBase {
   static const ControlCharTranslatorTable& DefaultControlCharHT();
 
  protected:
+  // Each Process… call marks the destination non-empty; its …Core is what a destination reads.
   virtual void ProcessBinCharCore(uint8_t) {}
   virtual void ProcessCharCore(char16_t) {}
   virtual void ProcessControlCharCore(char16_t ch);

@@ -71,7 +71,7 @@ FootNoteDestinationBase::FootNoteDestinationBase(Importer& importer, FootNoteBas
     : DestinationPieceTable(importer, DocumentModel::PieceTableOf(note)),
       state_(std::move(state)) {}
 
-void FootNoteDestinationBase::InsertSelfReferenceRunCore() {
+void FootNoteDestinationBase::InsertSelfReferenceRun() {
   Importer& importer = GetImporter();
   InputPosition& position = importer.Position();
   if (FootNoteRunBase* run = InsertNoteRun(importer.PieceTable(), position, -1))

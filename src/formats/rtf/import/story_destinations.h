@@ -44,8 +44,8 @@ class FootNoteDestinationBase : public DestinationPieceTable {
  public:
   FootNoteDestinationBase(Importer& importer, FootNoteBase& note,
                           std::shared_ptr<NoteReadState> state);
-  // "\chftn" inside the note: the note's own number.
-  virtual void InsertSelfReferenceRun() = 0;
+  // "\chftn" inside the note: the note's own number, a run of the note's kind (InsertNoteRun).
+  void InsertSelfReferenceRun();
   virtual const FootNoteBaseCollection& GetNoteCollection() const = 0;
   // Finishes the note's story, numbers its own marks and puts its reference in the story it
   // came from.
@@ -59,7 +59,6 @@ class FootNoteDestinationBase : public DestinationPieceTable {
   const KeywordTranslatorTable* KeywordHT() const override;
   virtual FootNoteRunBase* InsertNoteRun(PieceTable& piece_table, InputPosition& position,
                                          int32_t note_index) = 0;
-  void InsertSelfReferenceRunCore();
 
  private:
   std::shared_ptr<NoteReadState> state_;
@@ -69,7 +68,6 @@ class FootNoteDestination : public FootNoteDestinationBase {
  public:
   using FootNoteDestinationBase::FootNoteDestinationBase;
   std::unique_ptr<DestinationBase> CreateClone() override;
-  void InsertSelfReferenceRun() override { InsertSelfReferenceRunCore(); }
   const FootNoteBaseCollection& GetNoteCollection() const override;
 
  protected:
@@ -81,7 +79,6 @@ class EndNoteDestination : public FootNoteDestinationBase {
  public:
   using FootNoteDestinationBase::FootNoteDestinationBase;
   std::unique_ptr<DestinationBase> CreateClone() override;
-  void InsertSelfReferenceRun() override { InsertSelfReferenceRunCore(); }
   const FootNoteBaseCollection& GetNoteCollection() const override;
 
  protected:
