@@ -145,6 +145,8 @@ TEST(BoxKinds, NumberingSeparatorIsSharedAndShiftedWithIt) {
   struct Watched : TabSpaceBox {
     explicit Watched(bool& alive) : alive_(alive) {}
     ~Watched() override { alive_ = false; }
+
+   private:
     bool& alive_;
   };
   auto numbering = MakeRef<NumberingListBoxWithSeparator>();
@@ -222,6 +224,8 @@ TEST(BoxHitTest, ManagerKeepsItsBoxAliveAfterTheRowDropsIt) {
   struct Watched : TextBox {
     explicit Watched(bool& freed) : freed_(freed) {}
     ~Watched() override { freed_ = true; }
+
+   private:
     bool& freed_;
   };
   Row row;
