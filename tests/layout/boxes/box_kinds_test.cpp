@@ -30,7 +30,7 @@ Ref<Box> Make() {
 }
 
 const std::vector<KindCase>& KindCases() {
-  static const std::vector<KindCase> cases = {
+  static const std::vector<KindCase> kCases = {
       // name                  make                        LB     SP     NW     VI     HS    CB PB
       // SM     TAB
       {"text", Make<TextBox>, false, false, true, true, false, false, false, false, false},
@@ -63,7 +63,7 @@ const std::vector<KindCase>& KindCases() {
       {"floating object anchor", Make<FloatingObjectAnchorBox>, false, false, true, true, false,
        false, false, false, false},
   };
-  return cases;
+  return kCases;
 }
 
 TEST(BoxKinds, EveryKindAnswersItsPredicates) {
