@@ -21,14 +21,14 @@ struct Request {
 
 // The fonts a document of a few styles uses; created once so that the loop measures lookups.
 const std::vector<Request>& Requests() {
-  static const std::vector<Request> requests = [] {
+  static const std::vector<Request> kRequests = [] {
     std::vector<Request> made;
     for (const char16_t* name : {u"Arial", u"Calibri", u"Cambria", u"Times New Roman"}) {
       for (int32_t size = 16; size <= 32; size += 4) made.push_back({name, size});
     }
     return made;
   }();
-  return requests;
+  return kRequests;
 }
 
 qw::FontCache& PreparedCache() {

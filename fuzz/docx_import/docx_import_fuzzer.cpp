@@ -11,11 +11,11 @@
 #include "model/document/document_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool registered = [] {
+  static const bool kRegistered = [] {
     qw::RegisterOpenXmlImportFormat();
     return true;
   }();
-  (void)registered;
+  (void)kRegistered;
   const std::unique_ptr<qw::DocumentModel> model = qw::DocumentModel::Create();
   qw::AddDocumentFormatServices(*model);
   model->EncryptionProperties().SetPassword(u"password");

@@ -9,11 +9,11 @@
 #include "formats/docx/import/open_xml_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool registered = [] {
+  static const bool kRegistered = [] {
     qw::RegisterOpenXmlImportFormat();
     qw::RegisterOpenXmlExportFormat();
     return true;
   }();
-  (void)registered;
+  (void)kRegistered;
   return qw::fuzzing::RoundTripOneInput(data, size, qw::RichEditDocumentFormat::OpenXml);
 }

@@ -25,13 +25,13 @@ namespace {
 // One model for every input: a load replaces its content, and making a model per input would
 // spend the fuzzer's time on set-up.
 qw::DocumentModel& Model() {
-  static const std::unique_ptr<qw::DocumentModel> model = [] {
+  static const std::unique_ptr<qw::DocumentModel> kModel = [] {
     qw::RegisterPlainTextFileFormats();
     std::unique_ptr<qw::DocumentModel> made = qw::DocumentModel::Create();
     qw::AddDocumentFormatServices(*made);
     return made;
   }();
-  return *model;
+  return *kModel;
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include "formats/rtf/import/rtf_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool registered = [] {
+  static const bool kRegistered = [] {
     qw::RegisterRtfImportFileFormat();
     qw::RegisterRtfExportFormat();
     return true;
   }();
-  (void)registered;
+  (void)kRegistered;
   return qw::fuzzing::RoundTripOneInput(data, size, qw::RichEditDocumentFormat::Rtf);
 }

@@ -73,7 +73,7 @@ Ref<Box> Make() {
 const std::vector<KindCase>& KindCases() {
   constexpr uint32_t kInk = kNotWhiteSpace | kVisible;
   constexpr uint32_t kBreak = kLineBreak | kNotWhiteSpace;
-  static const std::vector<KindCase> cases = {
+  static const std::vector<KindCase> kCases = {
       {"text", Make<TextBox>, kInk},
       {"special text", Make<SpecialTextBox>, kInk},
       {"layout dependent", Make<LayoutDependentTextBox>, kInk | kLayoutDependent},
@@ -92,7 +92,7 @@ const std::vector<KindCase>& KindCases() {
       {"numbering", Make<NumberingListBox>, kInk},
       {"floating object anchor", Make<FloatingObjectAnchorBox>, kInk | kAnchor},
   };
-  return cases;
+  return kCases;
 }
 
 TEST(BoxKinds, EveryKindAnswersTheQuestionsCallersBranchOn) {

@@ -71,6 +71,8 @@ TEST(Page, SharedHeaderLivesWhileAPageHoldsIt) {
   struct Watched : HeaderPageArea {
     explicit Watched(bool& freed) : HeaderPageArea(nullptr, nullptr), freed_(freed) {}
     ~Watched() override { freed_ = true; }
+
+   private:
     bool& freed_;
   };
   auto first = std::make_unique<Page>();

@@ -7,8 +7,8 @@
 namespace qw {
 
 CustomPieceTable& AnyStory() {
-  static const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
-  return *model->MainPieceTable();
+  static const std::unique_ptr<DocumentModel> kModel = DocumentModel::Create();
+  return *kModel->MainPieceTable();
 }
 
 }  // namespace qw

@@ -35,16 +35,16 @@ class Generator {
   bool Chance(int percent) { return static_cast<int>(Index(100)) < percent; }
 
   std::u16string Text() {
-    static const std::u16string pieces[] = {u"word", u"a",      u"longerword", u" ",         u"   ",
-                                            u"\t",   u"\v",     u"\f",         u"\x0E",      u"-",
-                                            u"--",   u"\u2013", u"\u2002",     u"12,345.67", u"W"};
+    static const std::u16string kPieces[] = {
+        u"word", u"a", u"longerword", u" ",      u"   ",    u"\t",        u"\v", u"\f",
+        u"\x0E", u"-", u"--",         u"\u2013", u"\u2002", u"12,345.67", u"W"};
     std::u16string text;
     const size_t count = Index(40);
     for (size_t i = 0; i < count; ++i) {
       if (Chance(3)) {
         text += std::u16string(200 + Index(1000), u'x');
       } else {
-        text += pieces[Index(std::size(pieces))];
+        text += kPieces[Index(std::size(kPieces))];
       }
     }
     return text;

@@ -58,12 +58,12 @@ std::vector<FontRow> FontsOf(const std::filesystem::path& path) {
   const auto fonts = RunTool({"pdffonts", path.string()});
   EXPECT_EQ(fonts.exit_code, 0) << fonts.output;
   std::vector<FontRow> rows;
-  static const std::regex row(
+  static const std::regex kRow(
       R"(^(\S+(?: \S+)*?)\s+(CID TrueType|TrueType|Type 1|Type 3|CID Type 0C|Type 1C)\s+(\S+(?: \S+)?)\s+(yes|no)\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*$)");
   std::istringstream in(fonts.output);
   for (std::string line; std::getline(in, line);) {
     std::smatch m;
-    if (std::regex_match(line, m, row)) rows.push_back({m[1], m[2], m[4], m[5], m[6]});
+    if (std::regex_match(line, m, kRow)) rows.push_back({m[1], m[2], m[4], m[5], m[6]});
   }
   return rows;
 }
@@ -500,9 +500,9 @@ TEST(PDFFonts, CidTextIsGlyphIndexesAndEveryCharacterReachesToUnicode) {
   ExpectValidPdf(path);
   const std::string pdf = testing::ReadFileBytes(path);
   EXPECT_NE(pdf.find("<D834DF06>"), std::string::npos) << "the character as its UTF-16 pair";
-  static const std::regex block(R"((\d+) beginbfchar)");
+  static const std::regex kBlock(R"((\d+) beginbfchar)");
   int32_t total = 0;
-  for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), block); it != std::sregex_iterator();
+  for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), kBlock); it != std::sregex_iterator();
        ++it) {
     const int32_t count = std::stoi((*it)[1]);
     EXPECT_LE(count, 100);

@@ -252,11 +252,11 @@ TEST(RichEditLayoutPage, ARowWithoutBoxesShowsAnEmptyRangeAndTheSearchesGoOn) {
 // A provider whose formatter runs on another thread: the count waits for it.
 class WorkerProvider final : public IRichEditDocumentLayoutProvider {
  public:
-  explicit WorkerProvider(DocumentLayout& layout) : layout_(layout) {}
+  explicit WorkerProvider(DocumentLayout& layout) : layout(layout) {}
   IRichEditDocument* GetDocument() override { return nullptr; }
   CalculationModeType GetLayoutCalculationMode() override { return CalculationModeType::Automatic; }
-  DocumentLayout* GetDocumentLayout() override { return &layout_; }
-  DocumentLayout* GetDocumentLayoutAsync() override { return &layout_; }
+  DocumentLayout* GetDocumentLayout() override { return &layout; }
+  DocumentLayout* GetDocumentLayoutAsync() override { return &layout; }
   EventToken AddDocumentLayoutInvalidatedHandler(PageFormattedHandler) override { return 1; }
   EventToken AddPageFormattedHandler(PageFormattedHandler) override { return 2; }
   EventToken AddDocumentFormattedHandler(DocumentFormattedHandler handler) override {
@@ -269,7 +269,7 @@ class WorkerProvider final : public IRichEditDocumentLayoutProvider {
   void PerformPageSecondaryFormatting(Page&) override {}
   bool FormatRestOnCallingThread() override { return holds_formatter; }
 
-  DocumentLayout& layout_;
+  DocumentLayout& layout;
   DocumentFormattedHandler formatted;
   bool holds_formatter = false;
 };

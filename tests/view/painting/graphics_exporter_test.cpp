@@ -131,6 +131,8 @@ TEST_F(PageFixture, BoundsValidityFollowsThePageAndTheTransform) {
       return std::make_unique<RichEditVerticalPatternLinePainter>(
           support, DocumentModel().LayoutUnitConverter());
     }
+
+   private:
     Painter& painter_;
   } bounded(*model_, painter_);
   EXPECT_FALSE(bounded.IsValidBounds({10, 10, 10, 20}));    // no width

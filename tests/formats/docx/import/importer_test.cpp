@@ -432,8 +432,8 @@ class StandInHtmlOptions final : public DocumentImporterOptions {
 class StandInHtmlDocumentImporter final : public IDocumentImporter {
  public:
   const FileDialogFilter& Filter() const override {
-    static const FileDialogFilter filter(u"HTML", {u"html"});
-    return filter;
+    static const FileDialogFilter kFilter(u"HTML", {u"html"});
+    return kFilter;
   }
   std::unique_ptr<IImporterOptions> SetupLoading() const override {
     return std::make_unique<StandInHtmlOptions>();

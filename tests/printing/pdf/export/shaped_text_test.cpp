@@ -59,8 +59,8 @@ std::vector<uint16_t> HbShapeGlyphs(const std::string& font_file, std::u16string
                                font_file, Utf16ToUtf8(text)});
   EXPECT_EQ(result.exit_code, 0) << result.output;
   std::vector<uint16_t> glyphs;
-  static const std::regex id(R"(\d+)");
-  for (auto it = std::sregex_iterator(result.output.begin(), result.output.end(), id);
+  static const std::regex kId(R"(\d+)");
+  for (auto it = std::sregex_iterator(result.output.begin(), result.output.end(), kId);
        it != std::sregex_iterator(); ++it) {
     glyphs.push_back(static_cast<uint16_t>(std::stoul(it->str())));
   }
@@ -70,12 +70,12 @@ std::vector<uint16_t> HbShapeGlyphs(const std::string& font_file, std::u16string
 // The glyph ids of every TJ hex string of an uncompressed content stream, in order.
 std::vector<uint16_t> WrittenGlyphs(const std::string& ops) {
   std::vector<uint16_t> glyphs;
-  static const std::regex array(R"(\[([^\]]*)\] TJ)");
-  static const std::regex hex(R"(<([0-9A-F]+)>)");
-  for (auto a = std::sregex_iterator(ops.begin(), ops.end(), array); a != std::sregex_iterator();
+  static const std::regex kArray(R"(\[([^\]]*)\] TJ)");
+  static const std::regex kHex(R"(<([0-9A-F]+)>)");
+  for (auto a = std::sregex_iterator(ops.begin(), ops.end(), kArray); a != std::sregex_iterator();
        ++a) {
     const std::string inner = (*a)[1];
-    for (auto h = std::sregex_iterator(inner.begin(), inner.end(), hex);
+    for (auto h = std::sregex_iterator(inner.begin(), inner.end(), kHex);
          h != std::sregex_iterator(); ++h) {
       const std::string digits = (*h)[1];
       for (size_t i = 0; i + 4 <= digits.size(); i += 4)
@@ -179,14 +179,14 @@ TEST(ShapedPdfText, LigaturesGiveTheirCharactersAndGlyphsSitAtTheLayoutsAdvances
   ASSERT_NE(cid, nullptr);
   const std::string& ops = content.Operators();
   std::vector<std::vector<double>> placed;
-  static const std::regex array(R"(\[([^\]]*)\] TJ)");
-  static const std::regex token(R"(<([0-9A-F]+)>|(-?[0-9]+))");
-  for (auto a = std::sregex_iterator(ops.begin(), ops.end(), array); a != std::sregex_iterator();
+  static const std::regex kArray(R"(\[([^\]]*)\] TJ)");
+  static const std::regex kToken(R"(<([0-9A-F]+)>|(-?[0-9]+))");
+  for (auto a = std::sregex_iterator(ops.begin(), ops.end(), kArray); a != std::sregex_iterator();
        ++a) {
     const std::string inner = (*a)[1];
     std::vector<double>& x = placed.emplace_back();
     double at = 0;
-    for (auto t = std::sregex_iterator(inner.begin(), inner.end(), token);
+    for (auto t = std::sregex_iterator(inner.begin(), inner.end(), kToken);
          t != std::sregex_iterator(); ++t) {
       if ((*t)[2].matched) {
         at -= std::stod((*t)[2]) * 20 / 1000;
