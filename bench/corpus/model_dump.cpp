@@ -45,7 +45,7 @@ requires std::is_enum_v<E> std::string Text(E value) {
 
 std::string CharacterFormatting(const TextRunBase& run) {
   std::string out;
-#define QW_DUMP_VALUE(Name, Type, Param, Use, Kind) out += " " #Name "=" + Text(run.Name());
+#define QW_DUMP_VALUE(Name, Type, Param, Use, Kind, field) out += " " #Name "=" + Text(run.Name());
   QW_CHARACTER_VALUES(QW_DUMP_VALUE)
 #undef QW_DUMP_VALUE
   return out;
@@ -53,7 +53,8 @@ std::string CharacterFormatting(const TextRunBase& run) {
 
 std::string ParagraphFormatting(const Paragraph& paragraph) {
   std::string out;
-#define QW_DUMP_VALUE(Name, Type, Param, Use, Kind) out += " " #Name "=" + Text(paragraph.Name());
+#define QW_DUMP_VALUE(Name, Type, Param, Use, Kind, field) \
+  out += " " #Name "=" + Text(paragraph.Name());
   QW_PARAGRAPH_VALUES(QW_DUMP_VALUE)
 #undef QW_DUMP_VALUE
   return out;

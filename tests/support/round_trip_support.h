@@ -32,12 +32,12 @@ inline std::string FirstDifference(const std::string& read_back, const std::stri
 // The character formatting a round trip must keep, as one line of a model dump.
 inline std::string DescribeRunFormatting(const CharacterFormattingInfo& cf) {
   std::ostringstream f;
-  f << " font=" << Utf16ToUtf8(cf.FontName()) << " size=" << cf.DoubleFontSize()
-    << " b=" << cf.FontBold() << " i=" << cf.FontItalic()
-    << " u=" << int{static_cast<uint8_t>(cf.FontUnderlineType())}
-    << " s=" << int{static_cast<uint8_t>(cf.FontStrikeoutType())} << " caps=" << cf.AllCaps()
-    << " hidden=" << cf.Hidden() << " color=" << cf.ForeColor()
-    << " script=" << int{static_cast<uint8_t>(cf.Script())};
+  f << " font=" << Utf16ToUtf8(cf.font_name) << " size=" << cf.double_font_size
+    << " b=" << cf.font_bold << " i=" << cf.font_italic
+    << " u=" << int{static_cast<uint8_t>(cf.font_underline_type)}
+    << " s=" << int{static_cast<uint8_t>(cf.font_strikeout_type)} << " caps=" << cf.all_caps
+    << " hidden=" << cf.hidden << " color=" << cf.fore_color
+    << " script=" << int{static_cast<uint8_t>(cf.script)};
   return f.str();
 }
 

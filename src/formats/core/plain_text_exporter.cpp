@@ -38,12 +38,12 @@ std::u16string CutFinalLineBreak(std::u16string text) {
   return text;
 }
 
-bool IsHidden(const TextRunBase& run) { return run.MergedCharacterFormatting().Hidden(); }
+bool IsHidden(const TextRunBase& run) { return run.MergedCharacterFormatting().hidden; }
 
 // All-caps text is shown in capitals; plain text has no other way to show it.
 std::u16string TextAsShown(const TextRunBase& run, const ChunkedStringBuilder& buffer) {
   std::u16string text = run.GetPlainText(buffer);
-  if (!run.MergedCharacterFormatting().AllCaps()) return text;
+  if (!run.MergedCharacterFormatting().all_caps) return text;
   return ToAllCapsText(text, *CurrentCulture());
 }
 

@@ -29,29 +29,29 @@ const CharacterFormattingInfo* Box::RunFormatting(CustomPieceTable& piece_table)
 
 AlphaColor Box::GetUnderlineColorCore(CustomPieceTable& piece_table) const {
   const CharacterFormattingInfo* formatting = RunFormatting(piece_table);
-  return formatting ? formatting->UnderlineColor() : 0;
+  return formatting ? formatting->underline_color : 0;
 }
 
 AlphaColor Box::GetStrikeoutColorCore(CustomPieceTable& piece_table) const {
   const CharacterFormattingInfo* formatting = RunFormatting(piece_table);
-  return formatting ? formatting->StrikeoutColor() : 0;
+  return formatting ? formatting->strikeout_color : 0;
 }
 
 UnderlineType Box::GetFontUnderlineType(CustomPieceTable& piece_table) const {
   const CharacterFormattingInfo* formatting = RunFormatting(piece_table);
-  return formatting ? formatting->FontUnderlineType() : UnderlineType{};
+  return formatting ? formatting->font_underline_type : UnderlineType{};
 }
 
 StrikeoutType Box::GetFontStrikeoutType(CustomPieceTable& piece_table) const {
   const CharacterFormattingInfo* formatting = RunFormatting(piece_table);
-  return formatting ? formatting->FontStrikeoutType() : StrikeoutType::None;
+  return formatting ? formatting->font_strikeout_type : StrikeoutType::None;
 }
 
 AlphaColor Box::GetActualForeColor(CustomPieceTable& piece_table, const TextColors& text_colors,
                                    AlphaColor back_color) const {
   const CharacterFormattingInfo* formatting = RunFormatting(piece_table);
   if (!formatting) return ResolveAutomaticForeColor(back_color, 0, text_colors);
-  return ActualForeColor(formatting->ForeColor(), formatting->BackColor(), text_colors, back_color);
+  return ActualForeColor(formatting->fore_color, formatting->back_color, text_colors, back_color);
 }
 
 AlphaColor Box::GetActualUnderlineColor(CustomPieceTable& piece_table,
@@ -72,10 +72,10 @@ namespace {
 
 FontStyles FontStylesOf(const CharacterFormattingInfo& info) {
   FontStyles style;
-  if (info.FontBold()) style.Include(FontStyle::Bold);
-  if (info.FontItalic()) style.Include(FontStyle::Italic);
-  if (info.FontUnderlineType() != UnderlineType::None) style.Include(FontStyle::Underline);
-  if (info.FontStrikeoutType() != StrikeoutType::None) style.Include(FontStyle::Strikeout);
+  if (info.font_bold) style.Include(FontStyle::Bold);
+  if (info.font_italic) style.Include(FontStyle::Italic);
+  if (info.font_underline_type != UnderlineType::None) style.Include(FontStyle::Underline);
+  if (info.font_strikeout_type != StrikeoutType::None) style.Include(FontStyle::Strikeout);
   return style;
 }
 
@@ -92,30 +92,30 @@ MergedCharacterProperties NumberingListBox::GetNumerationCharacterProperties(
 const FontInfo& NumberingListBox::GetFontInfo(CustomPieceTable& piece_table) const {
   const CharacterFormattingInfo info = GetNumerationCharacterProperties(piece_table).Info();
   FontCache& cache = CurrentFontCache(piece_table);
-  return cache.GetItem(cache.CalcFontIndex(info.FontName(), info.DoubleFontSize(),
-                                           FontStylesOf(info), info.Script()));
+  return cache.GetItem(
+      cache.CalcFontIndex(info.font_name, info.double_font_size, FontStylesOf(info), info.script));
 }
 
 AlphaColor NumberingListBox::GetUnderlineColorCore(CustomPieceTable& piece_table) const {
-  return GetNumerationCharacterProperties(piece_table).Info().UnderlineColor();
+  return GetNumerationCharacterProperties(piece_table).Info().underline_color;
 }
 
 AlphaColor NumberingListBox::GetStrikeoutColorCore(CustomPieceTable& piece_table) const {
-  return GetNumerationCharacterProperties(piece_table).Info().StrikeoutColor();
+  return GetNumerationCharacterProperties(piece_table).Info().strikeout_color;
 }
 
 UnderlineType NumberingListBox::GetFontUnderlineType(CustomPieceTable& piece_table) const {
-  return GetNumerationCharacterProperties(piece_table).Info().FontUnderlineType();
+  return GetNumerationCharacterProperties(piece_table).Info().font_underline_type;
 }
 
 StrikeoutType NumberingListBox::GetFontStrikeoutType(CustomPieceTable& piece_table) const {
-  return GetNumerationCharacterProperties(piece_table).Info().FontStrikeoutType();
+  return GetNumerationCharacterProperties(piece_table).Info().font_strikeout_type;
 }
 
 AlphaColor NumberingListBox::GetActualForeColor(CustomPieceTable& piece_table,
                                                 const TextColors& text_colors,
                                                 AlphaColor back_color) const {
-  const AlphaColor fore_color = GetNumerationCharacterProperties(piece_table).Info().ForeColor();
+  const AlphaColor fore_color = GetNumerationCharacterProperties(piece_table).Info().fore_color;
   return ResolveAutomaticForeColor(back_color, fore_color, text_colors);
 }
 

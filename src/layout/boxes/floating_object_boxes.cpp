@@ -178,9 +178,9 @@ void ParagraphFrameBox::MoveVertically(int32_t delta_y) {
     return;
   }
   const ParagraphFrameFormattingInfo& info = properties->Info();
-  const ParagraphFrameVerticalPositionAlignment alignment = info.VerticalPositionAlignment();
-  const bool moves = info.VerticalPositionType() == ParagraphFrameVerticalPositionType::Paragraph &&
-                     (info.Y() != 0 || alignment == ParagraphFrameVerticalPositionAlignment::None ||
+  const ParagraphFrameVerticalPositionAlignment alignment = info.vertical_position_alignment;
+  const bool moves = info.vertical_position_type == ParagraphFrameVerticalPositionType::Paragraph &&
+                     (info.y != 0 || alignment == ParagraphFrameVerticalPositionAlignment::None ||
                       alignment == ParagraphFrameVerticalPositionAlignment::Inline);
   if (!moves) return;
   Box::MoveVertically(delta_y);

@@ -94,7 +94,7 @@ template <typename T>
 CharacterFormattingScript CharacterLineCalculator<T>::GetBoxScript(int32_t index) const {
   if (index < numbering_list_boxes_count_) return CharacterFormattingScript::Normal;
   const CharacterFormattingInfo* run = RunFormatting(*piece_table_, BoxAt(index));
-  return run ? run->Script() : CharacterFormattingScript::Normal;
+  return run ? run->script : CharacterFormattingScript::Normal;
 }
 
 template <typename T>

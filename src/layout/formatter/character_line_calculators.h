@@ -97,10 +97,10 @@ class UnderlineCalculator : public CharacterLineCalculator<UnderlineType> {
   void BeginCalculation(Row& row) override;
   void OnBoxWithCharacterLine(Box& box) override;
   UnderlineType GetRunCharacterLineType(const CharacterFormattingInfo& run) const override {
-    return run.FontUnderlineType();
+    return run.font_underline_type;
   }
   bool GetRunUseForWordsOnly(const CharacterFormattingInfo& run) const override {
-    return run.UnderlineWordsOnly();
+    return run.underline_words_only;
   }
   UnderlineType GetNumberingListBoxCharacterLineType(Box& box) override;
   CharacterFormattingScript GetActualScript(CharacterFormattingScript script) override;
@@ -130,10 +130,10 @@ class StrikeoutCalculator : public CharacterLineCalculator<StrikeoutType> {
   }
   void BeginCalculation(Row& row) override;
   StrikeoutType GetRunCharacterLineType(const CharacterFormattingInfo& run) const override {
-    return run.FontStrikeoutType();
+    return run.font_strikeout_type;
   }
   bool GetRunUseForWordsOnly(const CharacterFormattingInfo& run) const override {
-    return run.StrikeoutWordsOnly();
+    return run.strikeout_words_only;
   }
   StrikeoutType GetNumberingListBoxCharacterLineType(Box& box) override;
   virtual int32_t CalculateStrikeoutTop(const FontInfo& font_info,

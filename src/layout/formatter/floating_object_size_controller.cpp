@@ -71,14 +71,14 @@ Rect FromSize(int32_t left, int32_t top, int64_t width, int64_t height) {
 
 ParagraphFrameLocation::ParagraphFrameLocation(const MergedFrameProperties& properties) {
   const ParagraphFrameFormattingInfo& info = properties.Info();
-  x = info.X();
-  y = info.Y();
-  horizontal_alignment = info.HorizontalPositionAlignment();
-  vertical_alignment = info.VerticalPositionAlignment();
-  horizontal_type = info.HorizontalPositionType();
-  vertical_type = info.VerticalPositionType();
-  width = info.Width();
-  height = info.Height();
+  x = info.x;
+  y = info.y;
+  horizontal_alignment = info.horizontal_position_alignment;
+  vertical_alignment = info.vertical_position_alignment;
+  horizontal_type = info.horizontal_position_type;
+  vertical_type = info.vertical_position_type;
+  width = info.width;
+  height = info.height;
 }
 
 // --- floating object calculators ---
@@ -571,17 +571,17 @@ void FloatingObjectSizeController::UpdateParagraphFrameBox(ParagraphFrameBox& pa
   const Rect bounds = CalculateFrameBounds(ParagraphFrameLocation(*properties));
   const ParagraphFormattingInfo& formatting = paragraph->MergedParagraphFormatting();
   const auto border = [&](const BorderInfo& info) -> int32_t {
-    if (info.Style() == BorderLineStyle::None || info.Style() == BorderLineStyle::Nil) return 0;
-    return std::max(0, ToLayoutUnits(int64_t{info.Width()} + info.Offset()));
+    if (info.style == BorderLineStyle::None || info.style == BorderLineStyle::Nil) return 0;
+    return std::max(0, ToLayoutUnits(int64_t{info.width} + info.offset));
   };
-  const bool has_left = border(formatting.LeftBorder()) > 0;
-  const bool has_right = border(formatting.RightBorder()) > 0;
-  const int32_t padding = properties->Info().HorizontalPadding() != 0 ? ToLayoutUnits(30) : 0;
+  const bool has_left = border(formatting.left_border) > 0;
+  const bool has_right = border(formatting.right_border) > 0;
+  const int32_t padding = properties->Info().horizontal_padding != 0 ? ToLayoutUnits(30) : 0;
   const int64_t side = int64_t{ToLayoutUnits(15)} + padding;
-  const int64_t left = has_left ? side + border(formatting.LeftBorder()) : 0;
-  const int64_t right = has_right ? side + border(formatting.RightBorder()) : 0;
-  const int32_t top = border(formatting.TopBorder());
-  const int32_t bottom = border(formatting.BottomBorder());
+  const int64_t left = has_left ? side + border(formatting.left_border) : 0;
+  const int64_t right = has_right ? side + border(formatting.right_border) : 0;
+  const int32_t top = border(formatting.top_border);
+  const int32_t bottom = border(formatting.bottom_border);
   const Rect shape{Clamp(bounds.left - left), bounds.top, Clamp(bounds.right + right),
                    bounds.bottom};
   paragraph_frame_box.SetBounds(shape);

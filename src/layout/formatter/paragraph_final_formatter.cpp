@@ -196,7 +196,7 @@ void ParagraphFinalFormatter::SubstituteLayoutDependentTextFont(LayoutDependentT
   auto* run = RunAs<TextRunBase>(box.GetRun(*piece_table_));
   IFontCache* cache = GetDocumentModel().FontCache();
   if (text.empty() || !run || !cache) return;
-  const std::u16string font_name = run->MergedCharacterFormatting().FontName();
+  const std::u16string font_name = run->MergedCharacterFormatting().font_name;
   const IFontCharacterSet* characters = &cache->GetFontCharacterSet(font_name);
   if (characters->ContainsChar(text[0])) return;
   const std::u16string substitute = cache->FindSubstituteFont(font_name, text[0], characters);
@@ -376,7 +376,7 @@ void ParagraphFinalFormatter::CalculateBackgroundHighlight(Row& row, const Rect&
   if (boxes.IsEmpty()) return;
   auto color_of = [&](const Box& box) {
     const CharacterFormattingInfo* run = RunFormatting(*piece_table_, box);
-    return run ? run->BackColor() : AlphaColor{0};
+    return run ? run->back_color : AlphaColor{0};
   };
   auto add = [&](int32_t first, int32_t last, AlphaColor color) {
     row.HighlightAreas().Add(
@@ -468,7 +468,7 @@ void ParagraphFinalFormatter::CalculateHiddenTextBoxes(Row& row) {
   int32_t first_hidden = -1;
   for (int32_t i = 0; i < boxes.Count(); ++i) {
     const CharacterFormattingInfo* run = RunFormatting(*piece_table_, *boxes.GetItem(i));
-    const bool hidden = i < boxes.Count() - 1 && run && run->Hidden();
+    const bool hidden = i < boxes.Count() - 1 && run && run->hidden;
     if (hidden) {
       if (first_hidden < 0) first_hidden = i;
       continue;
@@ -591,7 +591,7 @@ int32_t ParagraphFinalFormatter::CalcBoxAscentAndFree(Box& box) {
 int32_t ParagraphFinalFormatter::GetScriptOffset(Box& box) {
   const CharacterFormattingInfo* run = RunFormatting(*piece_table_, box);
   if (!run) return 0;
-  return GetFontScriptOffset(box.GetFontInfo(*piece_table_), run->Script());
+  return GetFontScriptOffset(box.GetFontInfo(*piece_table_), run->script);
 }
 
 }  // namespace qw

@@ -251,7 +251,7 @@ SimpleParagraph* FrameParagraphOf(PieceTable& piece_table, const BoxInfo& box_in
 
 bool WrapsText(const ParagraphFrameBox& frame) {
   const std::unique_ptr<MergedFrameProperties> properties = frame.GetFrameProperties();
-  return properties && properties->Info().TextWrapType() != ParagraphFrameTextWrapType::None;
+  return properties && properties->Info().text_wrap_type != ParagraphFrameTextWrapType::None;
 }
 
 Rect WithHeight(const Rect& r, int32_t height) {
@@ -344,11 +344,11 @@ Size RowsController::CalculateParagraphFrameColumnSize(const ParagraphFrameBox& 
   const std::unique_ptr<MergedFrameProperties> properties = frame_box.GetFrameProperties();
   const Rect& content = frame_box.ContentBounds();
   int32_t width = content.Width();
-  if (!properties || properties->Info().Width() == 0)
+  if (!properties || properties->Info().width == 0)
     width = current_column_ ? current_column_->Bounds().Width() : content.Width();
   // Only an exact height cuts the text off; a frame of automatic or least height grows to it.
   const bool exact = properties &&
-                     properties->Info().HorizontalRule() == ParagraphFrameHorizontalRule::Exact &&
+                     properties->Info().horizontal_rule == ParagraphFrameHorizontalRule::Exact &&
                      content.Height() > 0;
   return {std::max(1, width), exact ? content.Height() : kUnboundedHeight};
 }
@@ -361,9 +361,9 @@ void RowsController::SetParagraphFrameBoxHeight(ParagraphFrameBox& frame_box,
   int64_t below = 0;
   if (const SimpleParagraph* paragraph =
           frame_box.PieceTable() ? frame_box.GetParagraph() : nullptr) {
-    const BorderInfo& border = paragraph->MergedParagraphFormatting().BottomBorder();
-    if (border.Style() != BorderLineStyle::None && border.Style() != BorderLineStyle::Nil)
-      below = std::max(0, ToLayoutUnits(int64_t{border.Width()} + border.Offset()));
+    const BorderInfo& border = paragraph->MergedParagraphFormatting().bottom_border;
+    if (border.style != BorderLineStyle::None && border.style != BorderLineStyle::Nil)
+      below = std::max(0, ToLayoutUnits(int64_t{border.width} + border.offset));
   }
   const int32_t outer = ClampLayoutCoordinate(above + height + below);
   frame_box.SetBounds(WithHeight(frame_box.Bounds(), outer));
@@ -444,16 +444,16 @@ void RowsController::FormatParagraphFrameTextBox(ParagraphFrameBox& frame_box) {
                                                column->Rows().First()->Bounds().top));
   }
   const ParagraphFrameFormattingInfo& info = properties->Info();
-  if (info.HorizontalRule() == ParagraphFrameHorizontalRule::Auto ||
-      (info.HorizontalRule() == ParagraphFrameHorizontalRule::AtLeast &&
+  if (info.horizontal_rule == ParagraphFrameHorizontalRule::Auto ||
+      (info.horizontal_rule == ParagraphFrameHorizontalRule::AtLeast &&
        frame_box.Bounds().Height() < height))
     SetParagraphFrameBoxHeight(frame_box, height);
-  if (info.Width() == 0) {
+  if (info.width == 0) {
     const int32_t column_left = column->Bounds().left;
     const int32_t width = std::max(
         0, ClampLayoutCoordinate(int64_t{std::max(TextRight(*column), column_left)} - column_left));
     const int32_t shift =
-        AlignParagraphFrameBoxHorizontally(frame_box, info.HorizontalPositionAlignment(), width);
+        AlignParagraphFrameBoxHorizontally(frame_box, info.horizontal_position_alignment, width);
     // The text keeps its rows: laid out again further left, it ends where the frame now does.
     if (shift != 0) {
       frame_box.SetDocumentLayout(format(ClampLayoutCoordinate(int64_t{content.left} - shift)));

@@ -138,7 +138,7 @@ void ParagraphFramesLayout::ProcessParagraphFrame(
   processed_objects.push_back(&paragraph_frame);
   const std::unique_ptr<MergedFrameProperties> properties = paragraph_frame.GetFrameProperties();
   const ParagraphFrameTextWrapType wrap =
-      properties ? properties->Info().TextWrapType() : ParagraphFrameTextWrapType::Auto;
+      properties ? properties->Info().text_wrap_type : ParagraphFrameTextWrapType::Auto;
   if (wrap == ParagraphFrameTextWrapType::None) return;
   result.Remove({extended.left, extended.right});
   if (wrap == ParagraphFrameTextWrapType::NotBeside) result.Remove({left, right});

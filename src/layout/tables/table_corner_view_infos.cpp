@@ -64,7 +64,7 @@ const TriplePatterns& Triples() {
 
 AlphaColor FirstKeptColor(const CornerBorders& borders) {
   for (const BorderInfo* border : {borders.left, borders.top, borders.right, borders.bottom})
-    if (border) return border->Color();
+    if (border) return border->color;
   return 0;
 }
 

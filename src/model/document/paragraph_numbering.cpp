@@ -128,8 +128,8 @@ std::u16string Paragraph::GetNumberingListText(std::span<const int32_t> counters
   const ListLevelInfo& info = level->ListLevelProperties().Info();
   const ListLevelCollection& levels =
       ModelOf(*this).NumberingLists()[GetNumberingListIndex()]->Levels();
-  std::u16string text = Format(info.DisplayFormatString(), counters, levels, kEnglishLanguageId,
-                               info.ConvertPreviousLevelNumberingToDecimal());
+  std::u16string text = Format(info.display_format_string, counters, levels, kEnglishLanguageId,
+                               info.convert_previous_level_numbering_to_decimal);
   if (level->BulletLevel() && text.size() > 1) text.resize(1);
   return text;
 }
@@ -168,7 +168,7 @@ MergedCharacterProperties Paragraph::GetNumerationCharacterProperties() const {
 
 int32_t Paragraph::GetNumerationFontCacheIndex() const {
   const MergedCharacterProperties properties = GetNumerationCharacterProperties();
-  return CalculateFontIndex(*PieceTable()->DocumentModel(), properties.Info().FontName(),
+  return CalculateFontIndex(*PieceTable()->DocumentModel(), properties.Info().font_name,
                             properties.Info());
 }
 

@@ -80,37 +80,37 @@ void ParagraphPropertiesModifier::ModifyParagraph(Paragraph& paragraph, int32_t)
   const ParagraphFormattingInfo& info = NewValue().Info();
   const ParagraphFormattingOptions use = NewValue().Options();
   ParagraphProperties& target = paragraph.ParagraphProperties();
-  if (use.GetValue(Option::UseRightIndent)) target.SetRightIndent(info.RightIndent());
-  if (use.GetValue(Option::UseLeftIndent)) target.SetLeftIndent(info.LeftIndent());
+  if (use.GetValue(Option::UseRightIndent)) target.SetRightIndent(info.right_indent);
+  if (use.GetValue(Option::UseLeftIndent)) target.SetLeftIndent(info.left_indent);
   if (use.GetValue(Option::UseFirstLineIndent)) {
-    target.SetFirstLineIndentType(info.FirstLineIndentType());
-    target.SetFirstLineIndent(info.FirstLineIndent());
+    target.SetFirstLineIndentType(info.first_line_indent_type);
+    target.SetFirstLineIndent(info.first_line_indent);
   }
-  if (use.GetValue(Option::UseAlignment)) target.SetAlignment(info.Alignment());
-  if (use.GetValue(Option::UseSpacingAfter)) target.SetSpacingAfter(info.SpacingAfter());
-  if (use.GetValue(Option::UseSpacingBefore)) target.SetSpacingBefore(info.SpacingBefore());
+  if (use.GetValue(Option::UseAlignment)) target.SetAlignment(info.alignment);
+  if (use.GetValue(Option::UseSpacingAfter)) target.SetSpacingAfter(info.spacing_after);
+  if (use.GetValue(Option::UseSpacingBefore)) target.SetSpacingBefore(info.spacing_before);
   if (use.GetValue(Option::UseLineSpacing)) {
-    target.SetLineSpacingType(info.LineSpacingType());
-    target.SetLineSpacing(info.LineSpacing());
+    target.SetLineSpacingType(info.line_spacing_type);
+    target.SetLineSpacing(info.line_spacing);
   }
   if (use.GetValue(Option::UseSuppressHyphenation))
-    target.SetSuppressHyphenation(info.SuppressHyphenation());
+    target.SetSuppressHyphenation(info.suppress_hyphenation);
   if (use.GetValue(Option::UseSuppressLineNumbers))
-    target.SetSuppressLineNumbers(info.SuppressLineNumbers());
+    target.SetSuppressLineNumbers(info.suppress_line_numbers);
   if (use.GetValue(Option::UseContextualSpacing))
-    target.SetContextualSpacing(info.ContextualSpacing());
-  if (use.GetValue(Option::UsePageBreakBefore)) target.SetPageBreakBefore(info.PageBreakBefore());
+    target.SetContextualSpacing(info.contextual_spacing);
+  if (use.GetValue(Option::UsePageBreakBefore)) target.SetPageBreakBefore(info.page_break_before);
   if (use.GetValue(Option::UseBeforeAutoSpacing))
-    target.SetBeforeAutoSpacing(info.BeforeAutoSpacing());
+    target.SetBeforeAutoSpacing(info.before_auto_spacing);
   if (use.GetValue(Option::UseAfterAutoSpacing))
-    target.SetAfterAutoSpacing(info.AfterAutoSpacing());
-  if (use.GetValue(Option::UseKeepWithNext)) target.SetKeepWithNext(info.KeepWithNext());
+    target.SetAfterAutoSpacing(info.after_auto_spacing);
+  if (use.GetValue(Option::UseKeepWithNext)) target.SetKeepWithNext(info.keep_with_next);
   if (use.GetValue(Option::UseKeepLinesTogether))
-    target.SetKeepLinesTogether(info.KeepLinesTogether());
+    target.SetKeepLinesTogether(info.keep_lines_together);
   if (use.GetValue(Option::UseWidowOrphanControl))
-    target.SetWidowOrphanControl(info.WidowOrphanControl());
-  if (use.GetValue(Option::UseOutlineLevel)) target.SetOutlineLevel(info.OutlineLevel());
-  if (use.GetValue(Option::UseBackColor)) target.SetBackColor(info.BackColor());
+    target.SetWidowOrphanControl(info.widow_orphan_control);
+  if (use.GetValue(Option::UseOutlineLevel)) target.SetOutlineLevel(info.outline_level);
+  if (use.GetValue(Option::UseBackColor)) target.SetBackColor(info.back_color);
 }
 
 MergedParagraphProperties ParagraphPropertiesModifier::GetParagraphPropertyValue(
@@ -126,26 +126,26 @@ void ParagraphPropertiesModifier::Merge(MergedParagraphProperties& left,
   auto keep_if = [&options](Option option, bool equal) {
     if (!equal) options.SetValue(option, false);
   };
-  keep_if(Option::UseLeftIndent, a.LeftIndent() == b.LeftIndent());
-  keep_if(Option::UseRightIndent, a.RightIndent() == b.RightIndent());
-  keep_if(Option::UseFirstLineIndent, a.FirstLineIndent() == b.FirstLineIndent() &&
-                                          a.FirstLineIndentType() == b.FirstLineIndentType());
-  keep_if(Option::UseAlignment, a.Alignment() == b.Alignment());
-  keep_if(Option::UseSpacingBefore, a.SpacingBefore() == b.SpacingBefore());
-  keep_if(Option::UseSpacingAfter, a.SpacingAfter() == b.SpacingAfter());
+  keep_if(Option::UseLeftIndent, a.left_indent == b.left_indent);
+  keep_if(Option::UseRightIndent, a.right_indent == b.right_indent);
+  keep_if(Option::UseFirstLineIndent, a.first_line_indent == b.first_line_indent &&
+                                          a.first_line_indent_type == b.first_line_indent_type);
+  keep_if(Option::UseAlignment, a.alignment == b.alignment);
+  keep_if(Option::UseSpacingBefore, a.spacing_before == b.spacing_before);
+  keep_if(Option::UseSpacingAfter, a.spacing_after == b.spacing_after);
   keep_if(Option::UseLineSpacing,
-          a.LineSpacing() == b.LineSpacing() && a.LineSpacingType() == b.LineSpacingType());
-  keep_if(Option::UseSuppressHyphenation, a.SuppressHyphenation() == b.SuppressHyphenation());
-  keep_if(Option::UseSuppressLineNumbers, a.SuppressLineNumbers() == b.SuppressLineNumbers());
-  keep_if(Option::UseContextualSpacing, a.ContextualSpacing() == b.ContextualSpacing());
-  keep_if(Option::UsePageBreakBefore, a.PageBreakBefore() == b.PageBreakBefore());
-  keep_if(Option::UseBeforeAutoSpacing, a.BeforeAutoSpacing() == b.BeforeAutoSpacing());
-  keep_if(Option::UseAfterAutoSpacing, a.AfterAutoSpacing() == b.AfterAutoSpacing());
-  keep_if(Option::UseKeepWithNext, a.KeepWithNext() == b.KeepWithNext());
-  keep_if(Option::UseKeepLinesTogether, a.KeepLinesTogether() == b.KeepLinesTogether());
-  keep_if(Option::UseWidowOrphanControl, a.WidowOrphanControl() == b.WidowOrphanControl());
-  keep_if(Option::UseOutlineLevel, a.OutlineLevel() == b.OutlineLevel());
-  keep_if(Option::UseBackColor, a.BackColor() == b.BackColor());
+          a.line_spacing == b.line_spacing && a.line_spacing_type == b.line_spacing_type);
+  keep_if(Option::UseSuppressHyphenation, a.suppress_hyphenation == b.suppress_hyphenation);
+  keep_if(Option::UseSuppressLineNumbers, a.suppress_line_numbers == b.suppress_line_numbers);
+  keep_if(Option::UseContextualSpacing, a.contextual_spacing == b.contextual_spacing);
+  keep_if(Option::UsePageBreakBefore, a.page_break_before == b.page_break_before);
+  keep_if(Option::UseBeforeAutoSpacing, a.before_auto_spacing == b.before_auto_spacing);
+  keep_if(Option::UseAfterAutoSpacing, a.after_auto_spacing == b.after_auto_spacing);
+  keep_if(Option::UseKeepWithNext, a.keep_with_next == b.keep_with_next);
+  keep_if(Option::UseKeepLinesTogether, a.keep_lines_together == b.keep_lines_together);
+  keep_if(Option::UseWidowOrphanControl, a.widow_orphan_control == b.widow_orphan_control);
+  keep_if(Option::UseOutlineLevel, a.outline_level == b.outline_level);
+  keep_if(Option::UseBackColor, a.back_color == b.back_color);
   left.SetOptions(options);
 }
 

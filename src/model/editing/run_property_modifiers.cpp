@@ -1,5 +1,7 @@
 #include "model/editing/run_property_modifiers.h"
 
+#include <type_traits>
+
 #include "base/rounding.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
@@ -72,7 +74,7 @@ float RunFontSizePropertyModifier::GetRunPropertyValue(const TextRunBase& run) c
 
 float RunFontSizePropertyModifier::GetInputPositionPropertyValue(
     const InputPosition& position) const {
-  return static_cast<float>(position.MergedCharacterFormatting().DoubleFontSize()) / 2.0f;
+  return static_cast<float>(position.MergedCharacterFormatting().double_font_size) / 2.0f;
 }
 
 void RunFontSizePropertyModifier::ModifyInputPositionCore(InputPosition& position) {
@@ -95,7 +97,7 @@ int32_t RunFontSizeStepModifier::GetRunPropertyValue(const TextRunBase& run) con
 
 int32_t RunFontSizeStepModifier::GetInputPositionPropertyValue(
     const InputPosition& position) const {
-  return position.MergedCharacterFormatting().DoubleFontSize();
+  return position.MergedCharacterFormatting().double_font_size;
 }
 
 void RunFontSizeStepModifier::ModifyInputPositionCore(InputPosition& position) {
@@ -161,26 +163,41 @@ namespace {
 
 using Option = UsedCharacterFormattingOption;
 
-// Writes into an undoable properties object or a plain record alike, in the dialog's order.
+// Writes into an undoable properties object or a plain record alike, in the dialog's order:
+// the properties object through its setters, the record into its fields or through its checked
+// setters.
 template <typename Target>
 void WriteCharacterProperties(const MergedCharacterProperties& source, Target& target) {
-  const CharacterFormattingInfo& info = source.Info();
+  using Info = CharacterFormattingInfo;
+  using Properties = ICharacterProperties;
+  const Info& info = source.Info();
   const CharacterFormattingOptions use = source.Options();
-  if (use.GetValue(Option::UseFontName)) target.SetFontName(info.FontName());
-  if (use.GetValue(Option::UseFontBold)) target.SetFontBold(info.FontBold());
-  if (use.GetValue(Option::UseFontItalic)) target.SetFontItalic(info.FontItalic());
-  if (use.GetValue(Option::UseDoubleFontSize)) target.SetDoubleFontSize(info.DoubleFontSize());
-  if (use.GetValue(Option::UseForeColor)) target.SetForeColor(info.ForeColor());
-  if (use.GetValue(Option::UseFontUnderlineType))
-    target.SetFontUnderlineType(info.FontUnderlineType());
-  if (use.GetValue(Option::UseUnderlineColor)) target.SetUnderlineColor(info.UnderlineColor());
-  if (use.GetValue(Option::UseFontStrikeoutType))
-    target.SetFontStrikeoutType(info.FontStrikeoutType());
-  if (use.GetValue(Option::UseScript)) target.SetScript(info.Script());
-  if (use.GetValue(Option::UseAllCaps)) target.SetAllCaps(info.AllCaps());
-  if (use.GetValue(Option::UseUnderlineWordsOnly))
-    target.SetUnderlineWordsOnly(info.UnderlineWordsOnly());
-  if (use.GetValue(Option::UseHidden)) target.SetHidden(info.Hidden());
+  auto put = [&](Option option, auto field, auto setter, auto store) {
+    if (!use.GetValue(option)) return;
+    if constexpr (!std::is_same_v<Target, Info>)
+      (target.*setter)(info.*field);
+    else if constexpr (std::is_member_function_pointer_v<decltype(store)>)
+      (target.*store)(info.*field);
+    else
+      target.*store = info.*field;
+  };
+  put(Option::UseFontName, &Info::font_name, &Properties::SetFontName, &Info::font_name);
+  put(Option::UseFontBold, &Info::font_bold, &Properties::SetFontBold, &Info::font_bold);
+  put(Option::UseFontItalic, &Info::font_italic, &Properties::SetFontItalic, &Info::font_italic);
+  put(Option::UseDoubleFontSize, &Info::double_font_size, &Properties::SetDoubleFontSize,
+      &Info::SetDoubleFontSize);
+  put(Option::UseForeColor, &Info::fore_color, &Properties::SetForeColor, &Info::fore_color);
+  put(Option::UseFontUnderlineType, &Info::font_underline_type, &Properties::SetFontUnderlineType,
+      &Info::SetFontUnderlineType);
+  put(Option::UseUnderlineColor, &Info::underline_color, &Properties::SetUnderlineColor,
+      &Info::underline_color);
+  put(Option::UseFontStrikeoutType, &Info::font_strikeout_type, &Properties::SetFontStrikeoutType,
+      &Info::SetFontStrikeoutType);
+  put(Option::UseScript, &Info::script, &Properties::SetScript, &Info::SetScript);
+  put(Option::UseAllCaps, &Info::all_caps, &Properties::SetAllCaps, &Info::all_caps);
+  put(Option::UseUnderlineWordsOnly, &Info::underline_words_only,
+      &Properties::SetUnderlineWordsOnly, &Info::underline_words_only);
+  put(Option::UseHidden, &Info::hidden, &Properties::SetHidden, &Info::hidden);
 }
 
 // Font names compare exactly here, unlike the records' own equality.
@@ -190,21 +207,21 @@ CharacterFormattingOptions AgreeingOptions(const CharacterFormattingInfo& left,
   auto keep_if = [&options](Option option, bool equal) {
     if (!equal) options.SetValue(option, false);
   };
-  keep_if(Option::UseAllCaps, left.AllCaps() == right.AllCaps());
-  keep_if(Option::UseBackColor, left.BackColor() == right.BackColor());
-  keep_if(Option::UseFontBold, left.FontBold() == right.FontBold());
-  keep_if(Option::UseFontItalic, left.FontItalic() == right.FontItalic());
-  keep_if(Option::UseFontName, left.FontName() == right.FontName());
-  keep_if(Option::UseDoubleFontSize, left.DoubleFontSize() == right.DoubleFontSize());
-  keep_if(Option::UseFontStrikeoutType, left.FontStrikeoutType() == right.FontStrikeoutType());
-  keep_if(Option::UseFontUnderlineType, left.FontUnderlineType() == right.FontUnderlineType());
-  keep_if(Option::UseForeColor, left.ForeColor() == right.ForeColor());
-  keep_if(Option::UseScript, left.Script() == right.Script());
-  keep_if(Option::UseStrikeoutColor, left.StrikeoutColor() == right.StrikeoutColor());
-  keep_if(Option::UseStrikeoutWordsOnly, left.StrikeoutWordsOnly() == right.StrikeoutWordsOnly());
-  keep_if(Option::UseUnderlineColor, left.UnderlineColor() == right.UnderlineColor());
-  keep_if(Option::UseUnderlineWordsOnly, left.UnderlineWordsOnly() == right.UnderlineWordsOnly());
-  keep_if(Option::UseHidden, left.Hidden() == right.Hidden());
+  keep_if(Option::UseAllCaps, left.all_caps == right.all_caps);
+  keep_if(Option::UseBackColor, left.back_color == right.back_color);
+  keep_if(Option::UseFontBold, left.font_bold == right.font_bold);
+  keep_if(Option::UseFontItalic, left.font_italic == right.font_italic);
+  keep_if(Option::UseFontName, left.font_name == right.font_name);
+  keep_if(Option::UseDoubleFontSize, left.double_font_size == right.double_font_size);
+  keep_if(Option::UseFontStrikeoutType, left.font_strikeout_type == right.font_strikeout_type);
+  keep_if(Option::UseFontUnderlineType, left.font_underline_type == right.font_underline_type);
+  keep_if(Option::UseForeColor, left.fore_color == right.fore_color);
+  keep_if(Option::UseScript, left.script == right.script);
+  keep_if(Option::UseStrikeoutColor, left.strikeout_color == right.strikeout_color);
+  keep_if(Option::UseStrikeoutWordsOnly, left.strikeout_words_only == right.strikeout_words_only);
+  keep_if(Option::UseUnderlineColor, left.underline_color == right.underline_color);
+  keep_if(Option::UseUnderlineWordsOnly, left.underline_words_only == right.underline_words_only);
+  keep_if(Option::UseHidden, left.hidden == right.hidden);
   return options;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "model/core/predefined_font_sizes.h"
@@ -20,7 +21,8 @@ namespace qw {
 
 // Reads and writes one character value: a run's resolved value is read, its own formatting
 // written (one undoable change); the input position gets the value in both its formattings.
-template <typename T, auto Get, auto Set, auto SetInfo>
+// `Store` is the record's field, or its checked setter where the record has one.
+template <typename T, auto Field, auto Set, auto Store>
 class RunCharacterValueModifier final : public RunPropertyModifier<T> {
  public:
   explicit RunCharacterValueModifier(T new_value) : RunPropertyModifier<T>(std::move(new_value)) {}
@@ -29,33 +31,44 @@ class RunCharacterValueModifier final : public RunPropertyModifier<T> {
     (AsTextRun(run).CharacterProperties().*Set)(this->NewValue());
   }
   T GetRunPropertyValue(const TextRunBase& run) const override {
-    return (run.MergedCharacterFormatting().*Get)();
+    return run.MergedCharacterFormatting().*Field;
   }
   T GetInputPositionPropertyValue(const InputPosition& position) const override {
-    return (position.MergedCharacterFormatting().*Get)();
+    return position.MergedCharacterFormatting().*Field;
   }
 
  protected:
   void ModifyInputPositionCore(InputPosition& position) override {
     (position.CharacterFormatting().*Set)(this->NewValue());
-    (position.MergedCharacterFormatting().*SetInfo)(this->NewValue());
+    CharacterFormattingInfo& merged = position.MergedCharacterFormatting();
+    if constexpr (std::is_member_function_pointer_v<decltype(Store)>)
+      (merged.*Store)(this->NewValue());
+    else
+      merged.*Store = this->NewValue();
   }
 };
 
-#define QW_RUN_VALUE_MODIFIER(Type, Name)                         \
-  RunCharacterValueModifier<Type, &CharacterFormattingInfo::Name, \
-                            &ICharacterProperties::Set##Name, &CharacterFormattingInfo::Set##Name>
+#define QW_RUN_VALUE_MODIFIER(Type, Name, field, store)            \
+  RunCharacterValueModifier<Type, &CharacterFormattingInfo::field, \
+                            &ICharacterProperties::Set##Name, &CharacterFormattingInfo::store>
 // Font names compare exactly here, letter case included.
-using RunFontNamePropertyModifier = QW_RUN_VALUE_MODIFIER(std::u16string, FontName);
-using RunFontBoldModifier = QW_RUN_VALUE_MODIFIER(bool, FontBold);
-using RunFontItalicModifier = QW_RUN_VALUE_MODIFIER(bool, FontItalic);
-using RunFontUnderlineTypeModifier = QW_RUN_VALUE_MODIFIER(UnderlineType, FontUnderlineType);
-using RunFontStrikeoutTypeModifier = QW_RUN_VALUE_MODIFIER(StrikeoutType, FontStrikeoutType);
-using RunBackColorModifier = QW_RUN_VALUE_MODIFIER(AlphaColor, BackColor);
-using RunForeColorModifier = QW_RUN_VALUE_MODIFIER(AlphaColor, ForeColor);
+using RunFontNamePropertyModifier = QW_RUN_VALUE_MODIFIER(std::u16string, FontName, font_name,
+                                                          font_name);
+using RunFontBoldModifier = QW_RUN_VALUE_MODIFIER(bool, FontBold, font_bold, font_bold);
+using RunFontItalicModifier = QW_RUN_VALUE_MODIFIER(bool, FontItalic, font_italic, font_italic);
+using RunFontUnderlineTypeModifier = QW_RUN_VALUE_MODIFIER(UnderlineType, FontUnderlineType,
+                                                           font_underline_type,
+                                                           SetFontUnderlineType);
+using RunFontStrikeoutTypeModifier = QW_RUN_VALUE_MODIFIER(StrikeoutType, FontStrikeoutType,
+                                                           font_strikeout_type,
+                                                           SetFontStrikeoutType);
+using RunBackColorModifier = QW_RUN_VALUE_MODIFIER(AlphaColor, BackColor, back_color, back_color);
+using RunForeColorModifier = QW_RUN_VALUE_MODIFIER(AlphaColor, ForeColor, fore_color, fore_color);
 using RunFontColorPropertyModifier = RunForeColorModifier;
-using RunUnderlineColorModifier = QW_RUN_VALUE_MODIFIER(AlphaColor, UnderlineColor);
-using RunScriptModifier = QW_RUN_VALUE_MODIFIER(CharacterFormattingScript, Script);
+using RunUnderlineColorModifier = QW_RUN_VALUE_MODIFIER(AlphaColor, UnderlineColor, underline_color,
+                                                        underline_color);
+using RunScriptModifier = QW_RUN_VALUE_MODIFIER(CharacterFormattingScript, Script, script,
+                                                SetScript);
 #undef QW_RUN_VALUE_MODIFIER
 
 std::unique_ptr<RunFontNamePropertyModifier> CreateRunFontNamePropertyModifier(

@@ -304,7 +304,7 @@ int32_t TocGenerator::GetOutlineLevel(const Paragraph& paragraph) const {
     }
   }
   const int32_t style_level =
-      style ? style->GetMergedParagraphProperties().Info().OutlineLevel() : 0;
+      style ? style->GetMergedParagraphProperties().Info().outline_level : 0;
   if (!options_.UseParagraphOutlineLevel()) return style_level;
   return style_level > 0 ? style_level : paragraph.OutlineLevel();
 }

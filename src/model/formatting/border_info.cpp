@@ -7,10 +7,10 @@ namespace qw {
 uint32_t BorderInfo::GetHashCode() const {
   // 32-bit shifts with the overflow discarded: computed unsigned.
   const uint32_t mixed =
-      (static_cast<uint32_t>(style_) << 20) | (static_cast<uint32_t>(width_) << 15) |
-      (static_cast<uint32_t>(offset_) << 10) | (static_cast<uint32_t>(frame_ ? 1 : 0) << 5) |
-      (static_cast<uint32_t>(shadow_ ? 1 : 0) << 4);
-  return mixed ^ color_;
+      (static_cast<uint32_t>(style) << 20) | (static_cast<uint32_t>(width) << 15) |
+      (static_cast<uint32_t>(offset) << 10) | (static_cast<uint32_t>(frame ? 1 : 0) << 5) |
+      (static_cast<uint32_t>(shadow ? 1 : 0) << 4);
+  return mixed ^ color;
 }
 
 const BorderInfo& BorderInfo::NoneBorderInfo() {
@@ -89,8 +89,8 @@ BorderInfoRepository::BorderInfoRepository(
     const std::function<int32_t(int32_t)>& twips_to_model_units) {
   items_.reserve(kPresets.size());
   for (const Preset& preset : kPresets)
-    items_.push_back(std::make_unique<BorderInfo>(preset.style, 0xFF000000u,
-                                                  twips_to_model_units(preset.width_twips)));
+    items_.push_back(std::make_unique<BorderInfo>(
+        BorderInfo{preset.style, 0xFF000000u, twips_to_model_units(preset.width_twips)}));
 }
 
 const BorderInfo& BorderInfoRepository::CurrentItem() const {
@@ -107,7 +107,7 @@ void BorderInfoRepository::SetCurrentItemIndex(int32_t value) {
 
 int32_t BorderInfoRepository::GetItemIndexByLineStyle(BorderLineStyle style) const {
   for (int32_t i = 0; i < Count(); ++i)
-    if (items_[static_cast<size_t>(i)]->Style() == style) return i;
+    if (items_[static_cast<size_t>(i)]->style == style) return i;
   return -1;
 }
 

@@ -15,46 +15,27 @@
 
 namespace qw {
 
-class BorderInfo {
- public:
-  BorderInfo() = default;
-  BorderInfo(BorderLineStyle style, AlphaColor color, int32_t width)
-      : style_(style), color_(color), width_(width) {}
-
+struct BorderInfo {
   void CopyFrom(const BorderInfo& source) { *this = source; }
   bool operator==(const BorderInfo&) const = default;
   // False for null.
   bool IsEqual(const BorderInfo* other) const { return other && *this == *other; }
-  size_t Hash() const { return HashFields(style_, color_, width_, offset_, frame_, shadow_); }
+  size_t Hash() const { return HashFields(style, color, width, offset, frame, shadow); }
   // A compact 32-bit code of the value that keeps its historic bit layout, where fields overlap;
   // the caches use Hash().
   uint32_t GetHashCode() const;
-
-  BorderLineStyle Style() const { return style_; }
-  void SetStyle(BorderLineStyle value) { style_ = value; }
-  AlphaColor Color() const { return color_; }
-  void SetColor(AlphaColor value) { color_ = value; }
-  int32_t Width() const { return width_; }
-  void SetWidth(int32_t value) { width_ = value; }
-  int32_t Offset() const { return offset_; }
-  void SetOffset(int32_t value) { offset_ = value; }
-  bool Frame() const { return frame_; }
-  void SetFrame(bool value) { frame_ = value; }
-  bool Shadow() const { return shadow_; }
-  void SetShadow(bool value) { shadow_ = value; }
 
   // "No border" as readers, writers and the toggle-border commands use it. Never changed.
   static const BorderInfo& NoneBorderInfo();
   // Index 0 of the border cache: style Nil, opaque black.
   static BorderInfo CreateDefaultItem();
 
- private:
-  BorderLineStyle style_ = BorderLineStyle::None;
-  AlphaColor color_ = 0;
-  int32_t width_ = 0;
-  int32_t offset_ = 0;
-  bool frame_ = false;
-  bool shadow_ = false;
+  BorderLineStyle style = BorderLineStyle::None;
+  AlphaColor color = 0;
+  int32_t width = 0;
+  int32_t offset = 0;
+  bool frame = false;
+  bool shadow = false;
 };
 
 // The 26 preset borders offered by the border galleries.

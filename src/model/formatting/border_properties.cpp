@@ -23,37 +23,37 @@ BorderBase::BorderBase(CustomPieceTable* piece_table, IPropertiesContainer* owne
 
 template <typename T>
 void BorderBase::SetValue(const T& current, const T& value, BorderChangeKind kind,
-                          void (BorderInfo::*setter)(T)) {
+                          T BorderInfo::*field) {
   // An unchanged value still marks the property as used in the owner.
   if (current == value) {
     NotifyFakeAssign();
     return;
   }
   SetPropertyValue([&](BorderInfo& info) {
-    (info.*setter)(value);
+    info.*field = value;
     return BorderChangeActions(kind);
   });
 }
 
 void BorderBase::SetStyle(BorderLineStyle value) {
-  SetValue(Style(), value, BorderChangeKind::Style, &BorderInfo::SetStyle);
+  SetValue(Style(), value, BorderChangeKind::Style, &BorderInfo::style);
 }
 void BorderBase::SetColor(AlphaColor value) {
-  SetValue(Color(), value, BorderChangeKind::Color, &BorderInfo::SetColor);
+  SetValue(Color(), value, BorderChangeKind::Color, &BorderInfo::color);
 }
 void BorderBase::SetWidth(int32_t value) {
   if (value < 0) ThrowArgumentExceptionForIntegerValue(u"Width", value);
-  SetValue(Width(), value, BorderChangeKind::Width, &BorderInfo::SetWidth);
+  SetValue(Width(), value, BorderChangeKind::Width, &BorderInfo::width);
 }
 void BorderBase::SetOffset(int32_t value) {
   if (value < 0) ThrowArgumentExceptionForIntegerValue(u"Offset", value);
-  SetValue(Offset(), value, BorderChangeKind::Offset, &BorderInfo::SetOffset);
+  SetValue(Offset(), value, BorderChangeKind::Offset, &BorderInfo::offset);
 }
 void BorderBase::SetFrame(bool value) {
-  SetValue(Frame(), value, BorderChangeKind::Frame, &BorderInfo::SetFrame);
+  SetValue(Frame(), value, BorderChangeKind::Frame, &BorderInfo::frame);
 }
 void BorderBase::SetShadow(bool value) {
-  SetValue(Shadow(), value, BorderChangeKind::Shadow, &BorderInfo::SetShadow);
+  SetValue(Shadow(), value, BorderChangeKind::Shadow, &BorderInfo::shadow);
 }
 
 void BorderBase::ResetBorder() {

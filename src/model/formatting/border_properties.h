@@ -25,17 +25,17 @@ class BorderBase : public RichEditIndexBasedObject<BorderInfo> {
   // `owner` may be null; ResetBorder needs one.
   BorderBase(CustomPieceTable* piece_table, IPropertiesContainer* owner);
 
-  BorderLineStyle Style() const { return Info().Style(); }
+  BorderLineStyle Style() const { return Info().style; }
   void SetStyle(BorderLineStyle value);
-  AlphaColor Color() const { return Info().Color(); }
+  AlphaColor Color() const { return Info().color; }
   void SetColor(AlphaColor value);
-  int32_t Width() const { return Info().Width(); }
+  int32_t Width() const { return Info().width; }
   void SetWidth(int32_t value);  // refuses negative values
-  int32_t Offset() const { return Info().Offset(); }
+  int32_t Offset() const { return Info().offset; }
   void SetOffset(int32_t value);  // refuses negative values
-  bool Frame() const { return Info().Frame(); }
+  bool Frame() const { return Info().frame; }
   void SetFrame(bool value);
-  bool Shadow() const { return Info().Shadow(); }
+  bool Shadow() const { return Info().shadow; }
   void SetShadow(bool value);
 
   virtual Properties Property() const = 0;
@@ -53,8 +53,7 @@ class BorderBase : public RichEditIndexBasedObject<BorderInfo> {
 
  private:
   template <typename T>
-  void SetValue(const T& current, const T& value, BorderChangeKind kind,
-                void (BorderInfo::*setter)(T));
+  void SetValue(const T& current, const T& value, BorderChangeKind kind, T BorderInfo::*field);
 
   IPropertiesContainer* owner_;  // not owned
 };

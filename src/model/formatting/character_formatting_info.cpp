@@ -12,43 +12,52 @@ namespace qw {
 
 CharacterFormattingInfo CharacterFormattingInfo::CreateDefaultItem() {
   CharacterFormattingInfo info;
-  info.SetFontName(kDefaultFontName);
+  info.font_name = kDefaultFontName;
   info.SetDoubleFontSize(kDefaultDoubleFontSize);
   return info;
 }
 
+uint32_t CharacterFormattingInfo::PackedValues() const {
+  auto bits = [](auto value, unsigned bit_count, unsigned shift) {
+    return (static_cast<uint32_t>(value) & ((1u << bit_count) - 1u)) << shift;
+  };
+  return bits(font_underline_type, 5, 0) | bits(font_strikeout_type, 2, 5) | bits(script, 2, 7) |
+         bits(font_bold, 1, 9) | bits(font_italic, 1, 10) | bits(all_caps, 1, 11) |
+         bits(underline_words_only, 1, 12) | bits(strikeout_words_only, 1, 13) |
+         bits(hidden, 1, 14) | bits(no_proof, 1, 15) | bits(double_font_size, 16, 16);
+}
+
 bool CharacterFormattingInfo::operator==(const CharacterFormattingInfo& other) const {
-  return packed_values_ == other.packed_values_ && fore_color_ == other.fore_color_ &&
-         back_color_ == other.back_color_ && underline_color_ == other.underline_color_ &&
-         strikeout_color_ == other.strikeout_color_ && FontNamesEqual(font_name_, other.font_name_);
+  return PackedValues() == other.PackedValues() && fore_color == other.fore_color &&
+         back_color == other.back_color && underline_color == other.underline_color &&
+         strikeout_color == other.strikeout_color && FontNamesEqual(font_name, other.font_name);
 }
 
 size_t CharacterFormattingInfo::Hash() const {
-  return HashFields(packed_values_, back_color_, fore_color_, strikeout_color_, underline_color_,
-                    FontNameHash(font_name_));
+  return HashFields(PackedValues(), back_color, fore_color, strikeout_color, underline_color,
+                    FontNameHash(font_name));
 }
 
 void CharacterFormattingInfo::SetFontUnderlineType(UnderlineType value) {
   if (static_cast<int>(value) >= kUnderlineTypeCount)
     ThrowArgumentExceptionForIntegerValue(u"FontUnderlineType", static_cast<int>(value));
-  SetBits(0, 5, static_cast<uint32_t>(value));
+  font_underline_type = value;
 }
 
 void CharacterFormattingInfo::SetFontStrikeoutType(StrikeoutType value) {
   if (static_cast<int>(value) >= kStrikeoutTypeCount)
     ThrowArgumentExceptionForIntegerValue(u"FontStrikeoutType", static_cast<int>(value));
-  SetBits(5, 2, static_cast<uint32_t>(value));
+  font_strikeout_type = value;
 }
 
 void CharacterFormattingInfo::SetScript(CharacterFormattingScript value) {
   if (static_cast<int>(value) >= kCharacterFormattingScriptCount)
     ThrowArgumentExceptionForIntegerValue(u"Script", static_cast<int>(value));
-  SetBits(7, 2, static_cast<uint32_t>(value));
+  script = value;
 }
 
 void CharacterFormattingInfo::SetDoubleFontSize(int32_t value) {
-  const int32_t clamped = std::clamp(value, 0, kMaxDoubleFontSize);
-  packed_values_ = (packed_values_ & 0xFFFFu) | (static_cast<uint32_t>(clamped) << 16);
+  double_font_size = std::clamp(value, 0, kMaxDoubleFontSize);
 }
 
 namespace {

@@ -85,13 +85,11 @@ class CharacterFormattingOptions {
   uint16_t value_ = 0;
 };
 
-class CharacterFormattingInfo {
- public:
+struct CharacterFormattingInfo {
   static constexpr int32_t kMaxDoubleFontSize = 0xFFFF;
   static constexpr const char16_t* kDefaultFontName = u"Calibri";
   static constexpr int32_t kDefaultDoubleFontSize = 22;  // 11 points
 
-  CharacterFormattingInfo() = default;
   // Calibri, 22 half points, everything else as constructed: index 0 of the value cache.
   static CharacterFormattingInfo CreateDefaultItem();
 
@@ -100,61 +98,35 @@ class CharacterFormattingInfo {
   bool operator==(const CharacterFormattingInfo& other) const;
   size_t Hash() const;
 
-  uint32_t PackedValues() const { return packed_values_; }
+  // The two kinds, the script, the seven flags and the size in one word, bit 0 first: underline
+  // 5 bits, strikeout 2, script 2, bold, italic, all caps, underline words only, strikeout words
+  // only, hidden, no proof, then the size in the high 16 bits. Equality and the hash read it.
+  uint32_t PackedValues() const;
 
-  UnderlineType FontUnderlineType() const { return static_cast<UnderlineType>(Bits(0, 5)); }
-  // Refuses a value outside the eighteen kinds: painting would otherwise index past the table.
+  // Refuse a value outside the eighteen underline kinds, the three strikeout kinds and the three
+  // scripts: painting would otherwise index past its tables.
   void SetFontUnderlineType(UnderlineType value);
-  StrikeoutType FontStrikeoutType() const { return static_cast<StrikeoutType>(Bits(5, 2)); }
   void SetFontStrikeoutType(StrikeoutType value);
-  CharacterFormattingScript Script() const {
-    return static_cast<CharacterFormattingScript>(Bits(7, 2));
-  }
   void SetScript(CharacterFormattingScript value);
-  bool FontBold() const { return Bits(9, 1) != 0; }
-  void SetFontBold(bool value) { SetBits(9, 1, value); }
-  bool FontItalic() const { return Bits(10, 1) != 0; }
-  void SetFontItalic(bool value) { SetBits(10, 1, value); }
-  bool AllCaps() const { return Bits(11, 1) != 0; }
-  void SetAllCaps(bool value) { SetBits(11, 1, value); }
-  bool UnderlineWordsOnly() const { return Bits(12, 1) != 0; }
-  void SetUnderlineWordsOnly(bool value) { SetBits(12, 1, value); }
-  bool StrikeoutWordsOnly() const { return Bits(13, 1) != 0; }
-  void SetStrikeoutWordsOnly(bool value) { SetBits(13, 1, value); }
-  bool Hidden() const { return Bits(14, 1) != 0; }
-  void SetHidden(bool value) { SetBits(14, 1, value); }
-  bool NoProof() const { return Bits(15, 1) != 0; }
-  void SetNoProof(bool value) { SetBits(15, 1, value); }
-  int32_t DoubleFontSize() const { return static_cast<int32_t>(packed_values_ >> 16); }
   // Clamps to 0..65535: keeping only the low 16 bits would turn 65536 half points into 0.
   void SetDoubleFontSize(int32_t value);
 
-  AlphaColor BackColor() const { return back_color_; }
-  void SetBackColor(AlphaColor value) { back_color_ = value; }
-  AlphaColor ForeColor() const { return fore_color_; }
-  void SetForeColor(AlphaColor value) { fore_color_ = value; }
-  AlphaColor StrikeoutColor() const { return strikeout_color_; }
-  void SetStrikeoutColor(AlphaColor value) { strikeout_color_ = value; }
-  AlphaColor UnderlineColor() const { return underline_color_; }
-  void SetUnderlineColor(AlphaColor value) { underline_color_ = value; }
-  const std::u16string& FontName() const { return font_name_; }
-  void SetFontName(std::u16string value) { font_name_ = std::move(value); }
-
- private:
-  uint32_t Bits(unsigned shift, unsigned width) const {
-    return (packed_values_ >> shift) & ((1u << width) - 1u);
-  }
-  void SetBits(unsigned shift, unsigned width, uint32_t value) {
-    const uint32_t mask = ((1u << width) - 1u) << shift;
-    packed_values_ = (packed_values_ & ~mask) | ((value << shift) & mask);
-  }
-
-  uint32_t packed_values_ = 0;
-  AlphaColor back_color_ = 0x00FFFFFF;  // no highlight
-  AlphaColor fore_color_ = 0;
-  AlphaColor strikeout_color_ = 0;
-  AlphaColor underline_color_ = 0;
-  std::u16string font_name_;
+  UnderlineType font_underline_type = UnderlineType::None;
+  StrikeoutType font_strikeout_type = StrikeoutType::None;
+  CharacterFormattingScript script = CharacterFormattingScript::Normal;
+  bool font_bold = false;
+  bool font_italic = false;
+  bool all_caps = false;
+  bool underline_words_only = false;
+  bool strikeout_words_only = false;
+  bool hidden = false;
+  bool no_proof = false;
+  int32_t double_font_size = 0;
+  AlphaColor back_color = 0x00FFFFFF;  // no highlight
+  AlphaColor fore_color = 0;
+  AlphaColor strikeout_color = 0;
+  AlphaColor underline_color = 0;
+  std::u16string font_name;
 };
 
 // Case-insensitive font-name comparison and hash shared by the character records.

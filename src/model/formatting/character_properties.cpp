@@ -1,6 +1,7 @@
 #include "model/formatting/character_properties.h"
 
 #include <array>
+#include <type_traits>
 
 #include "base/exception.h"
 #include "model/core/custom_document_model.h"
@@ -43,6 +44,23 @@ void CheckPropertyValue(CharacterChangeKind kind, int32_t value) {
   if (kind == CharacterChangeKind::DoubleFontSize && value < 0) ThrowInternalException();
 }
 
+// Writes one value into a record, through the record's checked setter for the two kinds, the
+// script and the size.
+template <typename T>
+void StoreValue(CharacterFormattingInfo& info, [[maybe_unused]] T CharacterFormattingInfo::*field,
+                const T& value) {
+  if constexpr (std::is_same_v<T, UnderlineType>)
+    info.SetFontUnderlineType(value);
+  else if constexpr (std::is_same_v<T, StrikeoutType>)
+    info.SetFontStrikeoutType(value);
+  else if constexpr (std::is_same_v<T, CharacterFormattingScript>)
+    info.SetScript(value);
+  else if constexpr (std::is_same_v<T, int32_t>)
+    info.SetDoubleFontSize(value);
+  else
+    info.*field = value;
+}
+
 }  // namespace
 
 DocumentModelChangeActions CharacterChangeActions(CharacterChangeKind kind) {
@@ -52,13 +70,13 @@ DocumentModelChangeActions CharacterChangeActions(CharacterChangeKind kind) {
 
 // ---- the record ----
 
-#define QW_DEFINE(Name, Type, Param, Use, Kind)                       \
-  void CharacterFormattingBase::Set##Name(Param value) {              \
-    if (!IsChangeAllowed()) return;                                   \
-    constexpr auto option = UsedCharacterFormattingOption::Use;       \
-    if (Info().Name() == value && Options().GetValue(option)) return; \
-    MutableInfo().Set##Name(value);                                   \
-    MutableOptions().SetValue(option, true);                          \
+#define QW_DEFINE(Name, Type, Param, Use, Kind, field)                 \
+  void CharacterFormattingBase::Set##Name(Param value) {               \
+    if (!IsChangeAllowed()) return;                                    \
+    constexpr auto option = UsedCharacterFormattingOption::Use;        \
+    if (Info().field == value && Options().GetValue(option)) return;   \
+    StoreValue(MutableInfo(), &CharacterFormattingInfo::field, value); \
+    MutableOptions().SetValue(option, true);                           \
   }
 QW_CHARACTER_VALUES(QW_DEFINE)
 #undef QW_DEFINE
@@ -72,7 +90,7 @@ bool CharacterFormattingBase::IsChangeAllowed() const {
 CharacterProperties::CharacterProperties(ICharacterPropertiesContainer* owner)
     : RichEditIndexBasedObject(owner ? owner->GetPieceTable() : nullptr), owner_(owner) {}
 
-#define QW_DEFINE(Name, Type, Param, Use, Kind)                 \
+#define QW_DEFINE(Name, Type, Param, Use, Kind, field)          \
   void CharacterProperties::Set##Name(Param value) {            \
     CheckPropertyValue(CharacterChangeKind::Kind, value);       \
     SetPropertyValue([&](CharacterFormattingBase& record) {     \
@@ -136,24 +154,24 @@ void CharacterProperties::ApplyPropertiesDiff(CharacterProperties& target,
                                               const CharacterFormattingInfo& target_merged,
                                               const CharacterFormattingInfo& source_merged) {
   // The order is the order writers and tests expect the changes in.
-#define QW_DIFF(Name) \
-  if (target_merged.Name() != source_merged.Name()) target.Set##Name(source_merged.Name());
-  QW_DIFF(AllCaps)
-  QW_DIFF(BackColor)
-  QW_DIFF(FontBold)
-  QW_DIFF(FontItalic)
-  QW_DIFF(FontName)  // case-sensitive here, unlike record equality
-  QW_DIFF(DoubleFontSize)
-  QW_DIFF(FontStrikeoutType)
-  QW_DIFF(FontUnderlineType)
-  QW_DIFF(ForeColor)
-  QW_DIFF(Hidden)
-  QW_DIFF(Script)
-  QW_DIFF(StrikeoutColor)
-  QW_DIFF(StrikeoutWordsOnly)
-  QW_DIFF(UnderlineColor)
-  QW_DIFF(UnderlineWordsOnly)
-  QW_DIFF(NoProof)
+#define QW_DIFF(Name, field) \
+  if (target_merged.field != source_merged.field) target.Set##Name(source_merged.field);
+  QW_DIFF(AllCaps, all_caps)
+  QW_DIFF(BackColor, back_color)
+  QW_DIFF(FontBold, font_bold)
+  QW_DIFF(FontItalic, font_italic)
+  QW_DIFF(FontName, font_name)  // case-sensitive here, unlike record equality
+  QW_DIFF(DoubleFontSize, double_font_size)
+  QW_DIFF(FontStrikeoutType, font_strikeout_type)
+  QW_DIFF(FontUnderlineType, font_underline_type)
+  QW_DIFF(ForeColor, fore_color)
+  QW_DIFF(Hidden, hidden)
+  QW_DIFF(Script, script)
+  QW_DIFF(StrikeoutColor, strikeout_color)
+  QW_DIFF(StrikeoutWordsOnly, strikeout_words_only)
+  QW_DIFF(UnderlineColor, underline_color)
+  QW_DIFF(UnderlineWordsOnly, underline_words_only)
+  QW_DIFF(NoProof, no_proof)
 #undef QW_DIFF
 }
 
@@ -173,30 +191,30 @@ MergedCharacterProperties::MergedCharacterProperties(const MergedCharacterProper
 
 void MergedCharacterProperties::Merge(const CharacterFormattingInfo& info,
                                       CharacterFormattingOptions options) {
-#define QW_MERGE(Name)                                                \
+#define QW_MERGE(Name, field)                                         \
   do {                                                                \
     constexpr auto option = UsedCharacterFormattingOption::Use##Name; \
     if (!options_.GetValue(option) && options.GetValue(option)) {     \
-      info_.Set##Name(info.Name());                                   \
+      StoreValue(info_, &CharacterFormattingInfo::field, info.field); \
       options_.SetValue(option, true);                                \
     }                                                                 \
   } while (false)
-  QW_MERGE(AllCaps);
-  QW_MERGE(BackColor);
-  QW_MERGE(FontBold);
-  QW_MERGE(FontItalic);
-  QW_MERGE(FontName);
-  QW_MERGE(DoubleFontSize);
-  QW_MERGE(FontStrikeoutType);
-  QW_MERGE(FontUnderlineType);
-  QW_MERGE(ForeColor);
-  QW_MERGE(Script);
-  QW_MERGE(StrikeoutColor);
-  QW_MERGE(StrikeoutWordsOnly);
-  QW_MERGE(UnderlineColor);
-  QW_MERGE(UnderlineWordsOnly);
-  QW_MERGE(Hidden);
-  QW_MERGE(NoProof);
+  QW_MERGE(AllCaps, all_caps);
+  QW_MERGE(BackColor, back_color);
+  QW_MERGE(FontBold, font_bold);
+  QW_MERGE(FontItalic, font_italic);
+  QW_MERGE(FontName, font_name);
+  QW_MERGE(DoubleFontSize, double_font_size);
+  QW_MERGE(FontStrikeoutType, font_strikeout_type);
+  QW_MERGE(FontUnderlineType, font_underline_type);
+  QW_MERGE(ForeColor, fore_color);
+  QW_MERGE(Script, script);
+  QW_MERGE(StrikeoutColor, strikeout_color);
+  QW_MERGE(StrikeoutWordsOnly, strikeout_words_only);
+  QW_MERGE(UnderlineColor, underline_color);
+  QW_MERGE(UnderlineWordsOnly, underline_words_only);
+  QW_MERGE(Hidden, hidden);
+  QW_MERGE(NoProof, no_proof);
 #undef QW_MERGE
 }
 

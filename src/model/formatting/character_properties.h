@@ -14,24 +14,27 @@ namespace qw {
 
 class DocumentModelUnitConverter;
 
-// The sixteen values: name, value type, parameter type, use flag, change kind.
-#define QW_CHARACTER_VALUES(X)                                                                \
-  X(AllCaps, bool, bool, UseAllCaps, AllCaps)                                                 \
-  X(BackColor, AlphaColor, AlphaColor, UseBackColor, BackColor)                               \
-  X(DoubleFontSize, int32_t, int32_t, UseDoubleFontSize, DoubleFontSize)                      \
-  X(FontBold, bool, bool, UseFontBold, FontBold)                                              \
-  X(ForeColor, AlphaColor, AlphaColor, UseForeColor, ForeColor)                               \
-  X(FontItalic, bool, bool, UseFontItalic, FontItalic)                                        \
-  X(FontName, std::u16string, const std::u16string&, UseFontName, FontName)                   \
-  X(FontUnderlineType, UnderlineType, UnderlineType, UseFontUnderlineType, FontUnderlineType) \
-  X(FontStrikeoutType, StrikeoutType, StrikeoutType, UseFontStrikeoutType, FontStrikeoutType) \
-  X(Hidden, bool, bool, UseHidden, Hidden)                                                    \
-  X(NoProof, bool, bool, UseNoProof, NoProof)                                                 \
-  X(Script, CharacterFormattingScript, CharacterFormattingScript, UseScript, Script)          \
-  X(StrikeoutColor, AlphaColor, AlphaColor, UseStrikeoutColor, StrikeoutColor)                \
-  X(StrikeoutWordsOnly, bool, bool, UseStrikeoutWordsOnly, StrikeoutWordsOnly)                \
-  X(UnderlineColor, AlphaColor, AlphaColor, UseUnderlineColor, UnderlineColor)                \
-  X(UnderlineWordsOnly, bool, bool, UseUnderlineWordsOnly, UnderlineWordsOnly)
+// The sixteen values: name, value type, parameter type, use flag, change kind, record field.
+#define QW_CHARACTER_VALUES(X)                                                                  \
+  X(AllCaps, bool, bool, UseAllCaps, AllCaps, all_caps)                                         \
+  X(BackColor, AlphaColor, AlphaColor, UseBackColor, BackColor, back_color)                     \
+  X(DoubleFontSize, int32_t, int32_t, UseDoubleFontSize, DoubleFontSize, double_font_size)      \
+  X(FontBold, bool, bool, UseFontBold, FontBold, font_bold)                                     \
+  X(ForeColor, AlphaColor, AlphaColor, UseForeColor, ForeColor, fore_color)                     \
+  X(FontItalic, bool, bool, UseFontItalic, FontItalic, font_italic)                             \
+  X(FontName, std::u16string, const std::u16string&, UseFontName, FontName, font_name)          \
+  X(FontUnderlineType, UnderlineType, UnderlineType, UseFontUnderlineType, FontUnderlineType,   \
+    font_underline_type)                                                                        \
+  X(FontStrikeoutType, StrikeoutType, StrikeoutType, UseFontStrikeoutType, FontStrikeoutType,   \
+    font_strikeout_type)                                                                        \
+  X(Hidden, bool, bool, UseHidden, Hidden, hidden)                                              \
+  X(NoProof, bool, bool, UseNoProof, NoProof, no_proof)                                         \
+  X(Script, CharacterFormattingScript, CharacterFormattingScript, UseScript, Script, script)    \
+  X(StrikeoutColor, AlphaColor, AlphaColor, UseStrikeoutColor, StrikeoutColor, strikeout_color) \
+  X(StrikeoutWordsOnly, bool, bool, UseStrikeoutWordsOnly, StrikeoutWordsOnly,                  \
+    strikeout_words_only)                                                                       \
+  X(UnderlineColor, AlphaColor, AlphaColor, UseUnderlineColor, UnderlineColor, underline_color) \
+  X(UnderlineWordsOnly, bool, bool, UseUnderlineWordsOnly, UnderlineWordsOnly, underline_words_only)
 
 enum class CharacterChangeKind : uint8_t {
   None,
@@ -59,8 +62,8 @@ DocumentModelChangeActions CharacterChangeActions(CharacterChangeKind kind);
 // Importers and commands write a record or an undoable properties object through one face.
 class ICharacterProperties {
  public:
-#define QW_DECLARE(Name, Type, Param, Flag, Kind) \
-  virtual Type Name() const = 0;                  \
+#define QW_DECLARE(Name, Type, Param, Flag, Kind, field) \
+  virtual Type Name() const = 0;                         \
   virtual void Set##Name(Param value) = 0;
   QW_CHARACTER_VALUES(QW_DECLARE)
 #undef QW_DECLARE
@@ -77,8 +80,8 @@ class CharacterFormattingBase
   using FormattingRecord::CopyFrom;
   using FormattingRecord::FormattingRecord;
 
-#define QW_DECLARE(Name, Type, Param, Flag, Kind)      \
-  Type Name() const override { return Info().Name(); } \
+#define QW_DECLARE(Name, Type, Param, Flag, Kind, field) \
+  Type Name() const override { return Info().field; }    \
   void Set##Name(Param value) override;
   QW_CHARACTER_VALUES(QW_DECLARE)
 #undef QW_DECLARE
@@ -109,9 +112,9 @@ class CharacterProperties : public RichEditIndexBasedObject<CharacterFormattingB
  public:
   explicit CharacterProperties(ICharacterPropertiesContainer* owner);
 
-#define QW_DECLARE(Name, Type, Param, Flag, Kind)             \
-  Type Name() const override { return Info().Info().Name(); } \
-  void Set##Name(Param value) override;                       \
+#define QW_DECLARE(Name, Type, Param, Flag, Kind, field)     \
+  Type Name() const override { return Info().Info().field; } \
+  void Set##Name(Param value) override;                      \
   bool Use##Name() const { return Info().Options().GetValue(UsedCharacterFormattingOption::Flag); }
   QW_CHARACTER_VALUES(QW_DECLARE)
 #undef QW_DECLARE

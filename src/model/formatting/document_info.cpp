@@ -4,7 +4,7 @@ namespace qw {
 
 DocumentInfo DocumentInfo::CreateDefault(int32_t default_tab_width_model_units) {
   DocumentInfo info;
-  info.SetDefaultTabWidth(default_tab_width_model_units);
+  info.default_tab_width = default_tab_width_model_units;
   return info;
 }
 

@@ -12,31 +12,15 @@ namespace qw {
 
 enum class UpdateDocVariablesBeforePrint : uint8_t { Auto, Always, Never };
 
-class DocumentInfo {
- public:
-  DocumentInfo() = default;
+struct DocumentInfo {
   // The cache's default item: a 720-twip default tab width, given in model units.
   static DocumentInfo CreateDefault(int32_t default_tab_width_model_units);
-
   void CopyFrom(const DocumentInfo& source) { *this = source; }
   bool operator==(const DocumentInfo&) const = default;
   size_t Hash() const {
-    return HashFields(default_tab_width_, hyphenate_document_, different_odd_and_even_pages_,
-                      page_back_color_, display_background_shape_, update_);
+    return HashFields(default_tab_width, hyphenate_document, different_odd_and_even_pages,
+                      page_back_color, display_background_shape, update_doc_variables_before_print);
   }
-
-  int32_t DefaultTabWidth() const { return default_tab_width_; }
-  void SetDefaultTabWidth(int32_t v) { default_tab_width_ = v; }
-  bool HyphenateDocument() const { return hyphenate_document_; }
-  void SetHyphenateDocument(bool v) { hyphenate_document_ = v; }
-  bool DifferentOddAndEvenPages() const { return different_odd_and_even_pages_; }
-  void SetDifferentOddAndEvenPages(bool v) { different_odd_and_even_pages_ = v; }
-  AlphaColor PageBackColor() const { return page_back_color_; }
-  void SetPageBackColor(AlphaColor v) { page_back_color_ = v; }
-  bool DisplayBackgroundShape() const { return display_background_shape_; }
-  void SetDisplayBackgroundShape(bool v) { display_background_shape_ = v; }
-  qw::UpdateDocVariablesBeforePrint UpdateDocVariablesBeforePrint() const { return update_; }
-  void SetUpdateDocVariablesBeforePrint(qw::UpdateDocVariablesBeforePrint v) { update_ = v; }
 
   // The text of a document variable that carries UpdateDocVariablesBeforePrint.
   static std::u16string UpdateDocVariablesBeforePrintText(qw::UpdateDocVariablesBeforePrint v);
@@ -44,13 +28,13 @@ class DocumentInfo {
   static qw::UpdateDocVariablesBeforePrint ParseUpdateDocVariablesBeforePrint(
       std::u16string_view text);
 
- private:
-  int32_t default_tab_width_ = 0;
-  bool hyphenate_document_ = false;
-  bool different_odd_and_even_pages_ = false;
-  AlphaColor page_back_color_ = 0;
-  bool display_background_shape_ = false;
-  qw::UpdateDocVariablesBeforePrint update_ = qw::UpdateDocVariablesBeforePrint::Auto;
+  int32_t default_tab_width = 0;
+  bool hyphenate_document = false;
+  bool different_odd_and_even_pages = false;
+  AlphaColor page_back_color = 0;
+  bool display_background_shape = false;
+  qw::UpdateDocVariablesBeforePrint update_doc_variables_before_print =
+      qw::UpdateDocVariablesBeforePrint::Auto;
 };
 
 // The password of an encrypted document. The password is held in memory that is wiped when it

@@ -13,18 +13,18 @@ class DocumentSettings : public RichEditIndexBasedObject<DocumentInfo> {
   // On the model's main story.
   explicit DocumentSettings(CustomDocumentModel& document_model);
 
-  int32_t DefaultTabWidth() const { return Info().DefaultTabWidth(); }
+  int32_t DefaultTabWidth() const { return Info().default_tab_width; }
   void SetDefaultTabWidth(int32_t value);
-  bool HyphenateDocument() const { return Info().HyphenateDocument(); }
+  bool HyphenateDocument() const { return Info().hyphenate_document; }
   void SetHyphenateDocument(bool value);
-  bool DifferentOddAndEvenPages() const { return Info().DifferentOddAndEvenPages(); }
+  bool DifferentOddAndEvenPages() const { return Info().different_odd_and_even_pages; }
   void SetDifferentOddAndEvenPages(bool value);
-  AlphaColor PageBackColor() const { return Info().PageBackColor(); }
+  AlphaColor PageBackColor() const { return Info().page_back_color; }
   void SetPageBackColor(AlphaColor value);
-  bool DisplayBackgroundShape() const { return Info().DisplayBackgroundShape(); }
+  bool DisplayBackgroundShape() const { return Info().display_background_shape; }
   void SetDisplayBackgroundShape(bool value);
   qw::UpdateDocVariablesBeforePrint UpdateDocVariablesBeforePrint() const {
-    return Info().UpdateDocVariablesBeforePrint();
+    return Info().update_doc_variables_before_print;
   }
   void SetUpdateDocVariablesBeforePrint(qw::UpdateDocVariablesBeforePrint value);
 

@@ -2,16 +2,21 @@
 
 namespace qw {
 
-ParagraphFrameFormattingInfo::ParagraphFrameFormattingInfo() {
-  SetHorizontalPositionType(ParagraphFrameHorizontalPositionType::Column);
-  SetVerticalPositionType(ParagraphFrameVerticalPositionType::Margin);
+uint32_t ParagraphFrameFormattingInfo::PackedValues() const {
+  auto bits = [](auto value, unsigned bit_count, unsigned shift) {
+    return (static_cast<uint32_t>(value) & ((1u << bit_count) - 1u)) << shift;
+  };
+  return bits(horizontal_rule, 2, 0) | bits(text_wrap_type, 3, 2) |
+         bits(horizontal_position_type, 2, 5) | bits(vertical_position_type, 2, 7) |
+         bits(horizontal_position_alignment, 3, 9) | bits(vertical_position_alignment, 4, 12) |
+         bits(drop_cap, 2, 16) | bits(lock_frame_anchor_to_paragraph, 1, 18);
 }
 
 ParagraphFrameFormattingInfo ParagraphFrameFormattingInfo::CreateDefaultInfo() {
   ParagraphFrameFormattingInfo info;
-  info.SetTextWrapType(ParagraphFrameTextWrapType::Auto);
-  info.SetHorizontalPositionAlignment(ParagraphFrameHorizontalPositionAlignment::Left);
-  info.SetVerticalPositionAlignment(ParagraphFrameVerticalPositionAlignment::Inline);
+  info.text_wrap_type = ParagraphFrameTextWrapType::Auto;
+  info.horizontal_position_alignment = ParagraphFrameHorizontalPositionAlignment::Left;
+  info.vertical_position_alignment = ParagraphFrameVerticalPositionAlignment::Inline;
   return info;
 }
 
@@ -20,55 +25,55 @@ void ParagraphFrameFormattingInfo::CopyValue(ParagraphFrameOption option,
   using O = ParagraphFrameOption;
   switch (option) {
     case O::UseHorizontalPosition:
-      horizontal_position_ = s.horizontal_position_;
+      horizontal_position = s.horizontal_position;
       break;
     case O::UseVerticalPosition:
-      vertical_position_ = s.vertical_position_;
+      vertical_position = s.vertical_position;
       break;
     case O::UseHorizontalPadding:
-      horizontal_padding_ = s.horizontal_padding_;
+      horizontal_padding = s.horizontal_padding;
       break;
     case O::UseVerticalPadding:
-      vertical_padding_ = s.vertical_padding_;
+      vertical_padding = s.vertical_padding;
       break;
     case O::UseHorizontalRule:
-      SetHorizontalRule(s.HorizontalRule());
+      horizontal_rule = s.horizontal_rule;
       break;
     case O::UseTextWrapType:
-      SetTextWrapType(s.TextWrapType());
+      text_wrap_type = s.text_wrap_type;
       break;
     case O::UseX:
-      x_ = s.x_;
+      x = s.x;
       break;
     case O::UseY:
-      y_ = s.y_;
+      y = s.y;
       break;
     case O::UseWidth:
-      width_ = s.width_;
+      width = s.width;
       break;
     case O::UseHeight:
-      height_ = s.height_;
+      height = s.height;
       break;
     case O::UseHorizontalPositionAlignment:
-      SetHorizontalPositionAlignment(s.HorizontalPositionAlignment());
+      horizontal_position_alignment = s.horizontal_position_alignment;
       break;
     case O::UseVerticalPositionAlignment:
-      SetVerticalPositionAlignment(s.VerticalPositionAlignment());
+      vertical_position_alignment = s.vertical_position_alignment;
       break;
     case O::UseHorizontalPositionType:
-      SetHorizontalPositionType(s.HorizontalPositionType());
+      horizontal_position_type = s.horizontal_position_type;
       break;
     case O::UseVerticalPositionType:
-      SetVerticalPositionType(s.VerticalPositionType());
+      vertical_position_type = s.vertical_position_type;
       break;
     case O::UseDropCap:
-      SetDropCap(s.DropCap());
+      drop_cap = s.drop_cap;
       break;
     case O::UseDropCapVerticalHeightInLines:
-      drop_cap_lines_ = s.drop_cap_lines_;
+      drop_cap_vertical_height_in_lines = s.drop_cap_vertical_height_in_lines;
       break;
     case O::UseLockFrameAnchorToParagraph:
-      SetLockFrameAnchorToParagraph(s.LockFrameAnchorToParagraph());
+      lock_frame_anchor_to_paragraph = s.lock_frame_anchor_to_paragraph;
       break;
   }
 }
@@ -89,22 +94,22 @@ bool CanMergeFrames(const ParagraphFrameFormattingInfo& a,
                     ParagraphFrameFormattingOptions a_options,
                     const ParagraphFrameFormattingInfo& b,
                     ParagraphFrameFormattingOptions b_options) {
-  bool result = a.TextWrapType() == b.TextWrapType() &&
-                a.HorizontalPositionType() == b.HorizontalPositionType() &&
-                a.VerticalPositionType() == b.VerticalPositionType() &&
-                a.VerticalPosition() == b.VerticalPosition() &&
-                a.HorizontalPosition() == b.HorizontalPosition() &&
-                a.HorizontalPadding() == b.HorizontalPadding() &&
-                a.VerticalPadding() == b.VerticalPadding() && a.Width() == b.Width() &&
-                a.X() == b.X() && a.Y() == b.Y();
-  if (a.HorizontalRule() != b.HorizontalRule()) return false;
-  if (a.HorizontalRule() != ParagraphFrameHorizontalRule::Auto)
-    result = result && a.Height() == b.Height();
+  bool result = a.text_wrap_type == b.text_wrap_type &&
+                a.horizontal_position_type == b.horizontal_position_type &&
+                a.vertical_position_type == b.vertical_position_type &&
+                a.vertical_position == b.vertical_position &&
+                a.horizontal_position == b.horizontal_position &&
+                a.horizontal_padding == b.horizontal_padding &&
+                a.vertical_padding == b.vertical_padding && a.width == b.width && a.x == b.x &&
+                a.y == b.y;
+  if (a.horizontal_rule != b.horizontal_rule) return false;
+  if (a.horizontal_rule != ParagraphFrameHorizontalRule::Auto)
+    result = result && a.height == b.height;
   using O = ParagraphFrameOption;
   if (!a_options.GetValue(O::UseX) && !b_options.GetValue(O::UseX))
-    result = result && a.HorizontalPositionAlignment() == b.HorizontalPositionAlignment();
+    result = result && a.horizontal_position_alignment == b.horizontal_position_alignment;
   if (!a_options.GetValue(O::UseY) && !b_options.GetValue(O::UseY))
-    result = result && a.VerticalPositionAlignment() == b.VerticalPositionAlignment();
+    result = result && a.vertical_position_alignment == b.vertical_position_alignment;
   return result;
 }
 
@@ -112,16 +117,16 @@ bool IsParagraphFrame(const ParagraphFrameFormattingInfo& info,
                       ParagraphFrameFormattingOptions options) {
   using O = ParagraphFrameOption;
   const bool no_frame =
-      info.Width() == 0 &&
-      (info.Height() == 0 || info.HorizontalRule() == ParagraphFrameHorizontalRule::Auto) &&
-      info.X() == 0 && info.Y() == 0 &&
-      info.HorizontalPositionType() == ParagraphFrameHorizontalPositionType::Column &&
-      info.VerticalPositionType() != ParagraphFrameVerticalPositionType::Paragraph &&
+      info.width == 0 &&
+      (info.height == 0 || info.horizontal_rule == ParagraphFrameHorizontalRule::Auto) &&
+      info.x == 0 && info.y == 0 &&
+      info.horizontal_position_type == ParagraphFrameHorizontalPositionType::Column &&
+      info.vertical_position_type != ParagraphFrameVerticalPositionType::Paragraph &&
       (!options.GetValue(O::UseHorizontalPositionAlignment) ||
-       info.HorizontalPositionAlignment() == ParagraphFrameHorizontalPositionAlignment::Left) &&
+       info.horizontal_position_alignment == ParagraphFrameHorizontalPositionAlignment::Left) &&
       (!options.GetValue(O::UseVerticalPositionAlignment) ||
-       info.VerticalPositionAlignment() == ParagraphFrameVerticalPositionAlignment::Inline) &&
-      info.TextWrapType() == ParagraphFrameTextWrapType::Auto;
+       info.vertical_position_alignment == ParagraphFrameVerticalPositionAlignment::Inline) &&
+      info.text_wrap_type == ParagraphFrameTextWrapType::Auto;
   return !no_frame;
 }
 

@@ -78,76 +78,46 @@ class ParagraphFrameFormattingOptions {
   uint32_t value_ = 0;
 };
 
-class ParagraphFrameFormattingInfo {
- public:
-  // Zeroes, then Column and Margin anchors.
-  ParagraphFrameFormattingInfo();
+struct ParagraphFrameFormattingInfo {
   // What importers start a frame from: also Left and Inline alignment.
   static ParagraphFrameFormattingInfo CreateDefaultInfo();
 
   void CopyFrom(const ParagraphFrameFormattingInfo& source) { *this = source; }
   bool operator==(const ParagraphFrameFormattingInfo&) const = default;
   size_t Hash() const {
-    return HashFields(packed_values_, vertical_position_, horizontal_position_, horizontal_padding_,
-                      vertical_padding_, height_, width_, x_, y_, drop_cap_lines_);
+    return HashFields(PackedValues(), vertical_position, horizontal_position, horizontal_padding,
+                      vertical_padding, height, width, x, y, drop_cap_vertical_height_in_lines);
   }
-
-  uint32_t PackedValues() const { return packed_values_; }
-
-#define QW_FRAME_PACKED(Type, Name, shift, width)                                   \
-  Type Name() const {                                                               \
-    return static_cast<Type>((packed_values_ >> (shift)) & ((1u << (width)) - 1u)); \
-  }                                                                                 \
-  void Set##Name(Type value) { SetBits(shift, width, static_cast<uint32_t>(value)); }
-  QW_FRAME_PACKED(ParagraphFrameHorizontalRule, HorizontalRule, 0, 2)
-  QW_FRAME_PACKED(ParagraphFrameTextWrapType, TextWrapType, 2, 3)
-  QW_FRAME_PACKED(ParagraphFrameHorizontalPositionType, HorizontalPositionType, 5, 2)
-  QW_FRAME_PACKED(ParagraphFrameVerticalPositionType, VerticalPositionType, 7, 2)
-  QW_FRAME_PACKED(ParagraphFrameHorizontalPositionAlignment, HorizontalPositionAlignment, 9, 3)
-  QW_FRAME_PACKED(ParagraphFrameVerticalPositionAlignment, VerticalPositionAlignment, 12, 4)
-  QW_FRAME_PACKED(DropCapLocation, DropCap, 16, 2)
-  QW_FRAME_PACKED(bool, LockFrameAnchorToParagraph, 18, 1)
-#undef QW_FRAME_PACKED
-
-  // Positions from a rich-text document in twips, written back unconverted.
-  int32_t VerticalPosition() const { return vertical_position_; }
-  void SetVerticalPosition(int32_t v) { vertical_position_ = v; }
-  int32_t HorizontalPosition() const { return horizontal_position_; }
-  void SetHorizontalPosition(int32_t v) { horizontal_position_ = v; }
-  int32_t HorizontalPadding() const { return horizontal_padding_; }
-  void SetHorizontalPadding(int32_t v) { horizontal_padding_ = v; }
-  int32_t VerticalPadding() const { return vertical_padding_; }
-  void SetVerticalPadding(int32_t v) { vertical_padding_ = v; }
-  int32_t Height() const { return height_; }
-  void SetHeight(int32_t v) { height_ = v; }
-  int32_t Width() const { return width_; }
-  void SetWidth(int32_t v) { width_ = v; }
-  int32_t X() const { return x_; }
-  void SetX(int32_t v) { x_ = v; }
-  int32_t Y() const { return y_; }
-  void SetY(int32_t v) { y_ = v; }
-  int32_t DropCapVerticalHeightInLines() const { return drop_cap_lines_; }
-  void SetDropCapVerticalHeightInLines(int32_t v) { drop_cap_lines_ = v; }
+  // The kinds and the lock in one word, bit 0 first: horizontal rule 2 bits, text wrap type 3,
+  // horizontal position type 2, vertical position type 2, horizontal alignment 3, vertical
+  // alignment 4, drop cap 2, lock frame anchor to paragraph 1. The hash reads it.
+  uint32_t PackedValues() const;
 
   // Copies the value of one flag's property from `source`.
   void CopyValue(ParagraphFrameOption option, const ParagraphFrameFormattingInfo& source);
 
- private:
-  void SetBits(unsigned shift, unsigned width, uint32_t value) {
-    const uint32_t mask = ((1u << width) - 1u) << shift;
-    packed_values_ = (packed_values_ & ~mask) | ((value << shift) & mask);
-  }
-
-  uint32_t packed_values_ = 0;
-  int32_t vertical_position_ = 0;
-  int32_t horizontal_position_ = 0;
-  int32_t horizontal_padding_ = 0;
-  int32_t vertical_padding_ = 0;
-  int32_t height_ = 0;
-  int32_t width_ = 0;
-  int32_t x_ = 0;
-  int32_t y_ = 0;
-  int32_t drop_cap_lines_ = 0;
+  ParagraphFrameHorizontalRule horizontal_rule = ParagraphFrameHorizontalRule::Auto;
+  ParagraphFrameTextWrapType text_wrap_type = ParagraphFrameTextWrapType::Auto;
+  ParagraphFrameHorizontalPositionType horizontal_position_type =
+      ParagraphFrameHorizontalPositionType::Column;
+  ParagraphFrameVerticalPositionType vertical_position_type =
+      ParagraphFrameVerticalPositionType::Margin;
+  ParagraphFrameHorizontalPositionAlignment horizontal_position_alignment =
+      ParagraphFrameHorizontalPositionAlignment::None;
+  ParagraphFrameVerticalPositionAlignment vertical_position_alignment =
+      ParagraphFrameVerticalPositionAlignment::None;
+  DropCapLocation drop_cap = DropCapLocation::None;
+  bool lock_frame_anchor_to_paragraph = false;
+  // Positions from a rich-text document in twips, written back unconverted.
+  int32_t vertical_position = 0;
+  int32_t horizontal_position = 0;
+  int32_t horizontal_padding = 0;
+  int32_t vertical_padding = 0;
+  int32_t height = 0;
+  int32_t width = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t drop_cap_vertical_height_in_lines = 0;
 };
 
 // Fills every property whose flag is clear in `target` and set in `source`; the first level wins.

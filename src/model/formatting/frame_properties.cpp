@@ -11,13 +11,13 @@ DocumentModelChangeActions FrameChangeActions() {
           A::ResetRuler};
 }
 
-#define QW_DEFINE(Name, Type)                                         \
-  void ParagraphFrameFormattingBase::Set##Name(Type value) {          \
-    constexpr auto option = ParagraphFrameOption::Use##Name;          \
-    if (Info().Name() == value && Options().GetValue(option)) return; \
-    if (!IsChangeAllowed()) return;                                   \
-    MutableInfo().Set##Name(value);                                   \
-    MutableOptions().SetValue(option, true);                          \
+#define QW_DEFINE(Name, Type, field)                                 \
+  void ParagraphFrameFormattingBase::Set##Name(Type value) {         \
+    constexpr auto option = ParagraphFrameOption::Use##Name;         \
+    if (Info().field == value && Options().GetValue(option)) return; \
+    if (!IsChangeAllowed()) return;                                  \
+    MutableInfo().field = value;                                     \
+    MutableOptions().SetValue(option, true);                         \
   }
 QW_FRAME_VALUES(QW_DEFINE)
 #undef QW_DEFINE
@@ -29,9 +29,9 @@ bool ParagraphFrameFormattingBase::IsChangeAllowed() const {
 FrameProperties::FrameProperties(IParagraphPropertiesContainer* owner)
     : RichEditIndexBasedObject(owner ? owner->GetPieceTable() : nullptr), owner_(owner) {}
 
-#define QW_DEFINE(Name, Type)                                    \
+#define QW_DEFINE(Name, Type, field)                             \
   void FrameProperties::Set##Name(Type value) {                  \
-    if (Info().Info().Name() == value && Use##Name()) return;    \
+    if (Info().Info().field == value && Use##Name()) return;     \
     SetPropertyValue([&](ParagraphFrameFormattingBase& record) { \
       record.Set##Name(value);                                   \
       return FrameChangeActions();                               \
@@ -112,8 +112,8 @@ bool FrameProperties::Equals(const FrameProperties& other) const {
 void FrameProperties::ApplyPropertiesDiff(FrameProperties& target,
                                           const ParagraphFrameFormattingInfo& target_merged,
                                           const ParagraphFrameFormattingInfo& source_merged) {
-#define QW_DIFF(Name, Type) \
-  if (target_merged.Name() != source_merged.Name()) target.Set##Name(source_merged.Name());
+#define QW_DIFF(Name, Type, field) \
+  if (target_merged.field != source_merged.field) target.Set##Name(source_merged.field);
   QW_FRAME_VALUES(QW_DIFF)
 #undef QW_DIFF
 }

@@ -10,24 +10,26 @@
 
 namespace qw {
 
-#define QW_FRAME_VALUES(V)                                                  \
-  V(HorizontalPosition, int32_t)                                            \
-  V(VerticalPosition, int32_t)                                              \
-  V(HorizontalPadding, int32_t)                                             \
-  V(VerticalPadding, int32_t)                                               \
-  V(HorizontalRule, ParagraphFrameHorizontalRule)                           \
-  V(TextWrapType, ParagraphFrameTextWrapType)                               \
-  V(X, int32_t)                                                             \
-  V(Y, int32_t)                                                             \
-  V(Width, int32_t)                                                         \
-  V(Height, int32_t)                                                        \
-  V(HorizontalPositionAlignment, ParagraphFrameHorizontalPositionAlignment) \
-  V(VerticalPositionAlignment, ParagraphFrameVerticalPositionAlignment)     \
-  V(HorizontalPositionType, ParagraphFrameHorizontalPositionType)           \
-  V(VerticalPositionType, ParagraphFrameVerticalPositionType)               \
-  V(DropCap, DropCapLocation)                                               \
-  V(DropCapVerticalHeightInLines, int32_t)                                  \
-  V(LockFrameAnchorToParagraph, bool)
+#define QW_FRAME_VALUES(V)                                                                  \
+  V(HorizontalPosition, int32_t, horizontal_position)                                       \
+  V(VerticalPosition, int32_t, vertical_position)                                           \
+  V(HorizontalPadding, int32_t, horizontal_padding)                                         \
+  V(VerticalPadding, int32_t, vertical_padding)                                             \
+  V(HorizontalRule, ParagraphFrameHorizontalRule, horizontal_rule)                          \
+  V(TextWrapType, ParagraphFrameTextWrapType, text_wrap_type)                               \
+  V(X, int32_t, x)                                                                          \
+  V(Y, int32_t, y)                                                                          \
+  V(Width, int32_t, width)                                                                  \
+  V(Height, int32_t, height)                                                                \
+  V(HorizontalPositionAlignment, ParagraphFrameHorizontalPositionAlignment,                 \
+    horizontal_position_alignment)                                                          \
+  V(VerticalPositionAlignment, ParagraphFrameVerticalPositionAlignment,                     \
+    vertical_position_alignment)                                                            \
+  V(HorizontalPositionType, ParagraphFrameHorizontalPositionType, horizontal_position_type) \
+  V(VerticalPositionType, ParagraphFrameVerticalPositionType, vertical_position_type)       \
+  V(DropCap, DropCapLocation, drop_cap)                                                     \
+  V(DropCapVerticalHeightInLines, int32_t, drop_cap_vertical_height_in_lines)               \
+  V(LockFrameAnchorToParagraph, bool, lock_frame_anchor_to_paragraph)
 
 // Every frame change re-lays-out the paragraph and its ruler.
 DocumentModelChangeActions FrameChangeActions();
@@ -38,8 +40,8 @@ class ParagraphFrameFormattingBase
   using FormattingRecord::CopyFrom;
   using FormattingRecord::FormattingRecord;
 
-#define QW_DECLARE(Name, Type)                \
-  Type Name() const { return Info().Name(); } \
+#define QW_DECLARE(Name, Type, field)        \
+  Type Name() const { return Info().field; } \
   void Set##Name(Type value);
   QW_FRAME_VALUES(QW_DECLARE)
 #undef QW_DECLARE
@@ -60,9 +62,9 @@ class FrameProperties : public RichEditIndexBasedObject<ParagraphFrameFormatting
 
   explicit FrameProperties(IParagraphPropertiesContainer* owner);
 
-#define QW_DECLARE(Name, Type)                       \
-  Type Name() const { return Info().Info().Name(); } \
-  void Set##Name(Type value);                        \
+#define QW_DECLARE(Name, Type, field)               \
+  Type Name() const { return Info().Info().field; } \
+  void Set##Name(Type value);                       \
   bool Use##Name() const { return Info().Options().GetValue(ParagraphFrameOption::Use##Name); }
   QW_FRAME_VALUES(QW_DECLARE)
 #undef QW_DECLARE

@@ -10,12 +10,12 @@ namespace qw {
 
 void InlineObjectInfo::SetScaleX(float value) {
   if (!std::isfinite(value)) ThrowArgumentException(u"ScaleX", Format(u"%g", value));
-  scale_x_ = value;
+  scale_x = value;
 }
 
 void InlineObjectInfo::SetScaleY(float value) {
   if (!std::isfinite(value)) ThrowArgumentException(u"ScaleY", Format(u"%g", value));
-  scale_y_ = value;
+  scale_y = value;
 }
 
 InlinePictureInfo InlinePictureInfo::CreateDefaultItem() {
@@ -26,8 +26,8 @@ InlinePictureInfo InlinePictureInfo::CreateDefaultItem() {
 }
 
 size_t InlinePictureInfo::Hash() const {
-  return HashFields(ScalesHash(), fill_color_, lock_aspect_ratio_, pseudo_inline_, shadow_mode_,
-                    sizing_);
+  return HashFields(ScalesHash(), fill_color, lock_aspect_ratio, pseudo_inline,
+                    resizing_shadow_display_mode, sizing);
 }
 
 InlineCustomObjectInfo InlineCustomObjectInfo::CreateDefaultItem() {
@@ -39,17 +39,17 @@ InlineCustomObjectInfo InlineCustomObjectInfo::CreateDefaultItem() {
 
 bool InlineCustomObjectInfo::operator==(const InlineCustomObjectInfo& other) const {
   if (!InlineObjectInfo::operator==(other)) return false;
-  if (state_ == other.state_) return true;
-  const bool empty = !state_ || state_->empty();
-  const bool other_empty = !other.state_ || other.state_->empty();
+  if (state == other.state) return true;
+  const bool empty = !state || state->empty();
+  const bool other_empty = !other.state || other.state->empty();
   if (empty || other_empty) return empty == other_empty;
-  return *state_ == *other.state_;
+  return *state == *other.state;
 }
 
 size_t InlineCustomObjectInfo::Hash() const {
   // Hashes the bytes, so that states equal by value hash alike; no state hashes as empty.
-  if (!state_) return HashCombine(ScalesHash(), HashValue(std::string_view()));
-  const std::string_view bytes(reinterpret_cast<const char*>(state_->data()), state_->size());
+  if (!state) return HashCombine(ScalesHash(), HashValue(std::string_view()));
+  const std::string_view bytes(reinterpret_cast<const char*>(state->data()), state->size());
   return HashCombine(ScalesHash(), HashValue(bytes));
 }
 

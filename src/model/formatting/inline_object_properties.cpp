@@ -18,19 +18,20 @@ DocumentModelChangeActions InlineObjectLayoutChangeActions() {
 InlinePictureProperties::InlinePictureProperties(IPropertiesOwner<InlinePictureProperties>* owner)
     : InlineObjectProperties(owner ? owner->GetPieceTable() : nullptr), owner_(owner) {}
 
-#define QW_DEFINE(Name, Type, Layout)                                                     \
+#define QW_DEFINE(Name, Type, Layout, field)                                              \
   void InlinePictureProperties::Set##Name(Type value) {                                   \
-    if (Info().Name() == value) return;                                                   \
+    if (Info().field == value) return;                                                    \
     SetPropertyValue([&](InlinePictureInfo& info) {                                       \
-      info.Set##Name(value);                                                              \
+      info.field = value;                                                                 \
       return (Layout) ? InlineObjectLayoutChangeActions() : DocumentModelChangeActions{}; \
     });                                                                                   \
   }
-QW_DEFINE(FillColor, AlphaColor, true)
-QW_DEFINE(Sizing, ImageSizeMode, true)
-QW_DEFINE(LockAspectRatio, bool, false)
-QW_DEFINE(PseudoInline, bool, false)
-QW_DEFINE(ResizingShadowDisplayMode, qw::ResizingShadowDisplayMode, false)
+QW_DEFINE(FillColor, AlphaColor, true, fill_color)
+QW_DEFINE(Sizing, ImageSizeMode, true, sizing)
+QW_DEFINE(LockAspectRatio, bool, false, lock_aspect_ratio)
+QW_DEFINE(PseudoInline, bool, false, pseudo_inline)
+QW_DEFINE(ResizingShadowDisplayMode, qw::ResizingShadowDisplayMode, false,
+          resizing_shadow_display_mode)
 #undef QW_DEFINE
 
 InlinePictureProperties::Cache& InlinePictureProperties::GetCache() const {

@@ -15,8 +15,8 @@ template <typename T>
 class InlineObjectProperties : public RichEditIndexBasedObject<T> {
  public:
   using RichEditIndexBasedObject<T>::RichEditIndexBasedObject;
-  float ScaleX() const { return this->Info().ScaleX(); }
-  float ScaleY() const { return this->Info().ScaleY(); }
+  float ScaleX() const { return this->Info().scale_x; }
+  float ScaleY() const { return this->Info().scale_y; }
   // Refuse NaN and infinities.
   void SetScaleX(float value) {
     if (ScaleX() == value) return;
@@ -44,17 +44,17 @@ class InlinePictureProperties : public InlineObjectProperties<InlinePictureInfo>
   // The inline picture run owns it.
   explicit InlinePictureProperties(IPropertiesOwner<InlinePictureProperties>* owner);
 
-  AlphaColor FillColor() const { return Info().FillColor(); }
+  AlphaColor FillColor() const { return Info().fill_color; }
   void SetFillColor(AlphaColor value);
-  bool LockAspectRatio() const { return Info().LockAspectRatio(); }
+  bool LockAspectRatio() const { return Info().lock_aspect_ratio; }
   void SetLockAspectRatio(bool value);
-  bool PseudoInline() const { return Info().PseudoInline(); }
+  bool PseudoInline() const { return Info().pseudo_inline; }
   void SetPseudoInline(bool value);
   qw::ResizingShadowDisplayMode ResizingShadowDisplayMode() const {
-    return Info().ResizingShadowDisplayMode();
+    return Info().resizing_shadow_display_mode;
   }
   void SetResizingShadowDisplayMode(qw::ResizingShadowDisplayMode value);
-  ImageSizeMode Sizing() const { return Info().Sizing(); }
+  ImageSizeMode Sizing() const { return Info().sizing; }
   void SetSizing(ImageSizeMode value);
 
  protected:

@@ -5,26 +5,27 @@
 namespace qw {
 
 void ListLevelInfo::InitializeAsDefault() {
-  start_ = 1;
-  separator_ = u'\t';
-  display_format_ = u"%0:s.";
-  relative_restart_level_ = 0;
+  start = 1;
+  separator = u'\t';
+  display_format_string = u"%0:s.";
+  relative_restart_level = 0;
 }
 
 size_t ListLevelInfo::Hash() const {
-  return HashFields(start_, format_, alignment_, convert_previous_, separator_, suppress_restart_,
-                    suppress_bullet_resize_, display_format_, relative_restart_level_,
-                    template_code_, original_left_indent_, legacy_, legacy_space_, legacy_indent_);
+  return HashFields(start, format, alignment, convert_previous_level_numbering_to_decimal,
+                    separator, suppress_restart, suppress_bullet_resize, display_format_string,
+                    relative_restart_level, template_code, original_left_indent, legacy,
+                    legacy_space, legacy_indent);
 }
 
 void ListLevelInfo::SetStart(int32_t v) {
   if (v < 0) ThrowArgumentExceptionForIntegerValue(u"Start", v);
-  start_ = v;
+  start = v;
 }
 
 void ListLevelInfo::SetRelativeRestartLevel(int32_t v) {
   if (v < 0) ThrowArgumentExceptionForIntegerValue(u"RestartLevel", v);
-  relative_restart_level_ = v;
+  relative_restart_level = v;
 }
 
 std::u16string ListLevelDisplayText(std::u16string_view pattern,

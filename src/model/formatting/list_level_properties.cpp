@@ -1,5 +1,7 @@
 #include "model/formatting/list_level_properties.h"
 
+#include <type_traits>
+
 #include "model/core/custom_document_model.h"
 #include "model/formatting/document_cache.h"
 
@@ -13,11 +15,26 @@ DocumentModelChangeActions ListLevelProperties::GetBatchUpdateChangeActions() co
   return {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout};
 }
 
-#define QW_DEFINE(Name, Type, Param, Layout)                                          \
+namespace {
+
+// Writes one value into a record, through the record's checked setter for the start and the
+// restart level.
+template <typename T>
+void StoreValue(ListLevelInfo& info, T ListLevelInfo::*field, const T& value) {
+  if constexpr (std::is_same_v<T, int32_t>) {
+    if (field == &ListLevelInfo::start) return info.SetStart(value);
+    if (field == &ListLevelInfo::relative_restart_level) return info.SetRelativeRestartLevel(value);
+  }
+  info.*field = value;
+}
+
+}  // namespace
+
+#define QW_DEFINE(Name, Type, Param, Layout, field)                                   \
   void ListLevelProperties::Set##Name(Param value) {                                  \
-    if (Info().Name() == value) return;                                               \
+    if (Info().field == value) return;                                                \
     SetPropertyValue([&](ListLevelInfo& info) {                                       \
-      info.Set##Name(value);                                                          \
+      StoreValue(info, &ListLevelInfo::field, value);                                 \
       return (Layout) ? GetBatchUpdateChangeActions() : DocumentModelChangeActions{}; \
     });                                                                               \
   }

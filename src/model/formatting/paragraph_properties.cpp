@@ -51,41 +51,41 @@ DocumentModelChangeActions ParagraphChangeActions(ParagraphChangeKind kind) {
 
 // ---- the record ----
 
-#define QW_DEFINE(Name, Type, Param, Use, Kind)                                \
-  void ParagraphFormattingBase::Set##Name(Param value) {                       \
-    if (!IsChangeAllowed()) return;                                            \
-    constexpr auto option = UsedParagraphFormattingOption::Use;                \
-    if (SameValue(Info().Name(), value) && Options().GetValue(option)) return; \
-    SetValueCore##Name(value);                                                 \
-    MutableOptions().SetValue(option, true);                                   \
+#define QW_DEFINE(Name, Type, Param, Use, Kind, field)                        \
+  void ParagraphFormattingBase::Set##Name(Param value) {                      \
+    if (!IsChangeAllowed()) return;                                           \
+    constexpr auto option = UsedParagraphFormattingOption::Use;               \
+    if (SameValue(Info().field, value) && Options().GetValue(option)) return; \
+    SetValueCore##Name(value);                                                \
+    MutableOptions().SetValue(option, true);                                  \
   }
 // Writing FirstLineIndentType or LineSpacingType also resets its twin value.
 #define SetValueCoreFirstLineIndentType(v) \
   (MutableInfo().SetFirstLineIndentType(v), MutableInfo().SetFirstLineIndent(0))
 #define SetValueCoreLineSpacingType(v) \
   (MutableInfo().SetLineSpacingType(v), MutableInfo().SetLineSpacing(0.0f))
-#define SetValueCoreAfterAutoSpacing(v) MutableInfo().SetAfterAutoSpacing(v)
-#define SetValueCoreAlignment(v) MutableInfo().SetAlignment(v)
-#define SetValueCoreBackColor(v) MutableInfo().SetBackColor(v)
-#define SetValueCoreBeforeAutoSpacing(v) MutableInfo().SetBeforeAutoSpacing(v)
-#define SetValueCoreContextualSpacing(v) MutableInfo().SetContextualSpacing(v)
+#define SetValueCoreAfterAutoSpacing(v) MutableInfo().after_auto_spacing = (v)
+#define SetValueCoreAlignment(v) MutableInfo().alignment = (v)
+#define SetValueCoreBackColor(v) MutableInfo().back_color = (v)
+#define SetValueCoreBeforeAutoSpacing(v) MutableInfo().before_auto_spacing = (v)
+#define SetValueCoreContextualSpacing(v) MutableInfo().contextual_spacing = (v)
 #define SetValueCoreFirstLineIndent(v) MutableInfo().SetFirstLineIndent(v)
-#define SetValueCoreKeepLinesTogether(v) MutableInfo().SetKeepLinesTogether(v)
-#define SetValueCoreKeepWithNext(v) MutableInfo().SetKeepWithNext(v)
-#define SetValueCoreLeftIndent(v) MutableInfo().SetLeftIndent(v)
+#define SetValueCoreKeepLinesTogether(v) MutableInfo().keep_lines_together = (v)
+#define SetValueCoreKeepWithNext(v) MutableInfo().keep_with_next = (v)
+#define SetValueCoreLeftIndent(v) MutableInfo().left_indent = (v)
 #define SetValueCoreLineSpacing(v) MutableInfo().SetLineSpacing(v)
 #define SetValueCoreOutlineLevel(v) MutableInfo().SetOutlineLevel(v)
-#define SetValueCorePageBreakBefore(v) MutableInfo().SetPageBreakBefore(v)
-#define SetValueCoreRightIndent(v) MutableInfo().SetRightIndent(v)
+#define SetValueCorePageBreakBefore(v) MutableInfo().page_break_before = (v)
+#define SetValueCoreRightIndent(v) MutableInfo().right_indent = (v)
 #define SetValueCoreSpacingAfter(v) MutableInfo().SetSpacingAfter(v)
 #define SetValueCoreSpacingBefore(v) MutableInfo().SetSpacingBefore(v)
-#define SetValueCoreSuppressHyphenation(v) MutableInfo().SetSuppressHyphenation(v)
-#define SetValueCoreSuppressLineNumbers(v) MutableInfo().SetSuppressLineNumbers(v)
-#define SetValueCoreWidowOrphanControl(v) MutableInfo().SetWidowOrphanControl(v)
-#define SetValueCoreLeftBorder(v) MutableInfo().SetLeftBorder(v)
-#define SetValueCoreRightBorder(v) MutableInfo().SetRightBorder(v)
-#define SetValueCoreTopBorder(v) MutableInfo().SetTopBorder(v)
-#define SetValueCoreBottomBorder(v) MutableInfo().SetBottomBorder(v)
+#define SetValueCoreSuppressHyphenation(v) MutableInfo().suppress_hyphenation = (v)
+#define SetValueCoreSuppressLineNumbers(v) MutableInfo().suppress_line_numbers = (v)
+#define SetValueCoreWidowOrphanControl(v) MutableInfo().widow_orphan_control = (v)
+#define SetValueCoreLeftBorder(v) MutableInfo().left_border = (v)
+#define SetValueCoreRightBorder(v) MutableInfo().right_border = (v)
+#define SetValueCoreTopBorder(v) MutableInfo().top_border = (v)
+#define SetValueCoreBottomBorder(v) MutableInfo().bottom_border = (v)
 QW_PARAGRAPH_VALUES(QW_DEFINE)
 #undef QW_DEFINE
 
@@ -110,7 +110,7 @@ void ParagraphFormattingBase::SetMultipleLineSpacing(float line_spacing) {
 ParagraphProperties::ParagraphProperties(IParagraphPropertiesContainer* owner)
     : RichEditIndexBasedObject(owner ? owner->GetPieceTable() : nullptr), owner_(owner) {}
 
-#define QW_DEFINE(Name, Type, Param, Use, Kind)                        \
+#define QW_DEFINE(Name, Type, Param, Use, Kind, field)                 \
   void ParagraphProperties::Set##Name(Param value) {                   \
     if (SameValue(Info().Name(), value) &&                             \
         Info().Options().GetValue(UsedParagraphFormattingOption::Use)) \
@@ -176,23 +176,23 @@ void ParagraphProperties::ApplyPropertiesDiff(ParagraphProperties& target,
                                               const ParagraphFormattingInfo& target_merged,
                                               const ParagraphFormattingInfo& source_merged) {
   // Automatic spacing, the keep and widow switches and the borders are not carried over.
-#define QW_DIFF(Name) \
-  if (target_merged.Name() != source_merged.Name()) target.Set##Name(source_merged.Name());
-  QW_DIFF(Alignment)
-  QW_DIFF(FirstLineIndent)
-  QW_DIFF(FirstLineIndentType)
-  QW_DIFF(LeftIndent)
-  QW_DIFF(LineSpacingType)
-  QW_DIFF(LineSpacing)
-  QW_DIFF(RightIndent)
-  QW_DIFF(SpacingAfter)
-  QW_DIFF(SpacingBefore)
-  QW_DIFF(SuppressHyphenation)
-  QW_DIFF(SuppressLineNumbers)
-  QW_DIFF(ContextualSpacing)
-  QW_DIFF(PageBreakBefore)
-  QW_DIFF(OutlineLevel)
-  QW_DIFF(BackColor)
+#define QW_DIFF(Name, field) \
+  if (target_merged.field != source_merged.field) target.Set##Name(source_merged.field);
+  QW_DIFF(Alignment, alignment)
+  QW_DIFF(FirstLineIndent, first_line_indent)
+  QW_DIFF(FirstLineIndentType, first_line_indent_type)
+  QW_DIFF(LeftIndent, left_indent)
+  QW_DIFF(LineSpacingType, line_spacing_type)
+  QW_DIFF(LineSpacing, line_spacing)
+  QW_DIFF(RightIndent, right_indent)
+  QW_DIFF(SpacingAfter, spacing_after)
+  QW_DIFF(SpacingBefore, spacing_before)
+  QW_DIFF(SuppressHyphenation, suppress_hyphenation)
+  QW_DIFF(SuppressLineNumbers, suppress_line_numbers)
+  QW_DIFF(ContextualSpacing, contextual_spacing)
+  QW_DIFF(PageBreakBefore, page_break_before)
+  QW_DIFF(OutlineLevel, outline_level)
+  QW_DIFF(BackColor, back_color)
 #undef QW_DIFF
 }
 
@@ -218,34 +218,34 @@ void MergedParagraphProperties::Merge(const ParagraphFormattingInfo& info,
     options_.SetValue(option, true);
     return true;
   };
-  if (take(O::UseAlignment)) info_.SetAlignment(info.Alignment());
+  if (take(O::UseAlignment)) info_.alignment = info.alignment;
   if (take(O::UseFirstLineIndent)) {
-    info_.SetFirstLineIndentType(info.FirstLineIndentType());
-    info_.SetFirstLineIndent(info.FirstLineIndent());
+    info_.SetFirstLineIndentType(info.first_line_indent_type);
+    info_.SetFirstLineIndent(info.first_line_indent);
   }
-  if (take(O::UseLeftIndent)) info_.SetLeftIndent(info.LeftIndent());
+  if (take(O::UseLeftIndent)) info_.left_indent = info.left_indent;
   if (take(O::UseLineSpacing)) {
-    info_.SetLineSpacing(info.LineSpacing());
-    info_.SetLineSpacingType(info.LineSpacingType());
+    info_.SetLineSpacing(info.line_spacing);
+    info_.SetLineSpacingType(info.line_spacing_type);
   }
-  if (take(O::UseRightIndent)) info_.SetRightIndent(info.RightIndent());
-  if (take(O::UseSpacingAfter)) info_.SetSpacingAfter(info.SpacingAfter());
-  if (take(O::UseSpacingBefore)) info_.SetSpacingBefore(info.SpacingBefore());
-  if (take(O::UseSuppressHyphenation)) info_.SetSuppressHyphenation(info.SuppressHyphenation());
-  if (take(O::UseSuppressLineNumbers)) info_.SetSuppressLineNumbers(info.SuppressLineNumbers());
-  if (take(O::UseContextualSpacing)) info_.SetContextualSpacing(info.ContextualSpacing());
-  if (take(O::UsePageBreakBefore)) info_.SetPageBreakBefore(info.PageBreakBefore());
-  if (take(O::UseBeforeAutoSpacing)) info_.SetBeforeAutoSpacing(info.BeforeAutoSpacing());
-  if (take(O::UseAfterAutoSpacing)) info_.SetAfterAutoSpacing(info.AfterAutoSpacing());
-  if (take(O::UseKeepWithNext)) info_.SetKeepWithNext(info.KeepWithNext());
-  if (take(O::UseKeepLinesTogether)) info_.SetKeepLinesTogether(info.KeepLinesTogether());
-  if (take(O::UseWidowOrphanControl)) info_.SetWidowOrphanControl(info.WidowOrphanControl());
-  if (take(O::UseOutlineLevel)) info_.SetOutlineLevel(info.OutlineLevel());
-  if (take(O::UseBackColor)) info_.SetBackColor(info.BackColor());
-  if (take(O::UseTopBorder)) info_.SetTopBorder(info.TopBorder());
-  if (take(O::UseBottomBorder)) info_.SetBottomBorder(info.BottomBorder());
-  if (take(O::UseLeftBorder)) info_.SetLeftBorder(info.LeftBorder());
-  if (take(O::UseRightBorder)) info_.SetRightBorder(info.RightBorder());
+  if (take(O::UseRightIndent)) info_.right_indent = info.right_indent;
+  if (take(O::UseSpacingAfter)) info_.SetSpacingAfter(info.spacing_after);
+  if (take(O::UseSpacingBefore)) info_.SetSpacingBefore(info.spacing_before);
+  if (take(O::UseSuppressHyphenation)) info_.suppress_hyphenation = info.suppress_hyphenation;
+  if (take(O::UseSuppressLineNumbers)) info_.suppress_line_numbers = info.suppress_line_numbers;
+  if (take(O::UseContextualSpacing)) info_.contextual_spacing = info.contextual_spacing;
+  if (take(O::UsePageBreakBefore)) info_.page_break_before = info.page_break_before;
+  if (take(O::UseBeforeAutoSpacing)) info_.before_auto_spacing = info.before_auto_spacing;
+  if (take(O::UseAfterAutoSpacing)) info_.after_auto_spacing = info.after_auto_spacing;
+  if (take(O::UseKeepWithNext)) info_.keep_with_next = info.keep_with_next;
+  if (take(O::UseKeepLinesTogether)) info_.keep_lines_together = info.keep_lines_together;
+  if (take(O::UseWidowOrphanControl)) info_.widow_orphan_control = info.widow_orphan_control;
+  if (take(O::UseOutlineLevel)) info_.outline_level = info.outline_level;
+  if (take(O::UseBackColor)) info_.back_color = info.back_color;
+  if (take(O::UseTopBorder)) info_.top_border = info.top_border;
+  if (take(O::UseBottomBorder)) info_.bottom_border = info.bottom_border;
+  if (take(O::UseLeftBorder)) info_.left_border = info.left_border;
+  if (take(O::UseRightBorder)) info_.right_border = info.right_border;
 }
 
 // ---- caches ----

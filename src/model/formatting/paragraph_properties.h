@@ -13,31 +13,36 @@ namespace qw {
 
 // The values: name, value type, parameter type, use flag, change kind.
 #define QW_PARAGRAPH_VALUES(X)                                                                    \
-  X(AfterAutoSpacing, bool, bool, UseAfterAutoSpacing, AfterAutoSpacing)                          \
-  X(Alignment, ParagraphAlignment, ParagraphAlignment, UseAlignment, Alignment)                   \
-  X(BackColor, AlphaColor, AlphaColor, UseBackColor, BackColor)                                   \
-  X(BeforeAutoSpacing, bool, bool, UseBeforeAutoSpacing, BeforeAutoSpacing)                       \
-  X(ContextualSpacing, bool, bool, UseContextualSpacing, ContextualSpacing)                       \
-  X(FirstLineIndent, int32_t, int32_t, UseFirstLineIndent, FirstLineIndent)                       \
+  X(AfterAutoSpacing, bool, bool, UseAfterAutoSpacing, AfterAutoSpacing, after_auto_spacing)      \
+  X(Alignment, ParagraphAlignment, ParagraphAlignment, UseAlignment, Alignment, alignment)        \
+  X(BackColor, AlphaColor, AlphaColor, UseBackColor, BackColor, back_color)                       \
+  X(BeforeAutoSpacing, bool, bool, UseBeforeAutoSpacing, BeforeAutoSpacing, before_auto_spacing)  \
+  X(ContextualSpacing, bool, bool, UseContextualSpacing, ContextualSpacing, contextual_spacing)   \
+  X(FirstLineIndent, int32_t, int32_t, UseFirstLineIndent, FirstLineIndent, first_line_indent)    \
   X(FirstLineIndentType, ParagraphFirstLineIndent, ParagraphFirstLineIndent, UseFirstLineIndent,  \
-    FirstLineIndentType)                                                                          \
-  X(KeepLinesTogether, bool, bool, UseKeepLinesTogether, KeepLinesTogether)                       \
-  X(KeepWithNext, bool, bool, UseKeepWithNext, KeepWithNext)                                      \
-  X(LeftIndent, int32_t, int32_t, UseLeftIndent, LeftIndent)                                      \
-  X(LineSpacing, float, float, UseLineSpacing, LineSpacing)                                       \
-  X(LineSpacingType, ParagraphLineSpacing, ParagraphLineSpacing, UseLineSpacing, LineSpacingType) \
-  X(OutlineLevel, int32_t, int32_t, UseOutlineLevel, OutlineLevel)                                \
-  X(PageBreakBefore, bool, bool, UsePageBreakBefore, PageBreakBefore)                             \
-  X(RightIndent, int32_t, int32_t, UseRightIndent, RightIndent)                                   \
-  X(SpacingAfter, int32_t, int32_t, UseSpacingAfter, SpacingAfter)                                \
-  X(SpacingBefore, int32_t, int32_t, UseSpacingBefore, SpacingBefore)                             \
-  X(SuppressHyphenation, bool, bool, UseSuppressHyphenation, SuppressHyphenation)                 \
-  X(SuppressLineNumbers, bool, bool, UseSuppressLineNumbers, SuppressLineNumbers)                 \
-  X(WidowOrphanControl, bool, bool, UseWidowOrphanControl, WidowOrphanControl)                    \
-  X(LeftBorder, const BorderInfo&, const BorderInfo&, UseLeftBorder, LeftBorder)                  \
-  X(RightBorder, const BorderInfo&, const BorderInfo&, UseRightBorder, RightBorder)               \
-  X(TopBorder, const BorderInfo&, const BorderInfo&, UseTopBorder, TopBorder)                     \
-  X(BottomBorder, const BorderInfo&, const BorderInfo&, UseBottomBorder, BottomBorder)
+    FirstLineIndentType, first_line_indent_type)                                                  \
+  X(KeepLinesTogether, bool, bool, UseKeepLinesTogether, KeepLinesTogether, keep_lines_together)  \
+  X(KeepWithNext, bool, bool, UseKeepWithNext, KeepWithNext, keep_with_next)                      \
+  X(LeftIndent, int32_t, int32_t, UseLeftIndent, LeftIndent, left_indent)                         \
+  X(LineSpacing, float, float, UseLineSpacing, LineSpacing, line_spacing)                         \
+  X(LineSpacingType, ParagraphLineSpacing, ParagraphLineSpacing, UseLineSpacing, LineSpacingType, \
+    line_spacing_type)                                                                            \
+  X(OutlineLevel, int32_t, int32_t, UseOutlineLevel, OutlineLevel, outline_level)                 \
+  X(PageBreakBefore, bool, bool, UsePageBreakBefore, PageBreakBefore, page_break_before)          \
+  X(RightIndent, int32_t, int32_t, UseRightIndent, RightIndent, right_indent)                     \
+  X(SpacingAfter, int32_t, int32_t, UseSpacingAfter, SpacingAfter, spacing_after)                 \
+  X(SpacingBefore, int32_t, int32_t, UseSpacingBefore, SpacingBefore, spacing_before)             \
+  X(SuppressHyphenation, bool, bool, UseSuppressHyphenation, SuppressHyphenation,                 \
+    suppress_hyphenation)                                                                         \
+  X(SuppressLineNumbers, bool, bool, UseSuppressLineNumbers, SuppressLineNumbers,                 \
+    suppress_line_numbers)                                                                        \
+  X(WidowOrphanControl, bool, bool, UseWidowOrphanControl, WidowOrphanControl,                    \
+    widow_orphan_control)                                                                         \
+  X(LeftBorder, const BorderInfo&, const BorderInfo&, UseLeftBorder, LeftBorder, left_border)     \
+  X(RightBorder, const BorderInfo&, const BorderInfo&, UseRightBorder, RightBorder, right_border) \
+  X(TopBorder, const BorderInfo&, const BorderInfo&, UseTopBorder, TopBorder, top_border)         \
+  X(BottomBorder, const BorderInfo&, const BorderInfo&, UseBottomBorder, BottomBorder,            \
+    bottom_border)
 
 enum class ParagraphChangeKind : uint8_t {
   None,
@@ -74,8 +79,8 @@ DocumentModelChangeActions ParagraphChangeActions(ParagraphChangeKind kind);
 // Importers and commands write a record or an undoable properties object through one face.
 class IParagraphProperties {
  public:
-#define QW_DECLARE(Name, Type, Param, Flag, Kind) \
-  virtual Type Name() const = 0;                  \
+#define QW_DECLARE(Name, Type, Param, Flag, Kind, field) \
+  virtual Type Name() const = 0;                         \
   virtual void Set##Name(Param value) = 0;
   QW_PARAGRAPH_VALUES(QW_DECLARE)
 #undef QW_DECLARE
@@ -91,8 +96,8 @@ class ParagraphFormattingBase
   using FormattingRecord::CopyFrom;
   using FormattingRecord::FormattingRecord;
 
-#define QW_DECLARE(Name, Type, Param, Flag, Kind)      \
-  Type Name() const override { return Info().Name(); } \
+#define QW_DECLARE(Name, Type, Param, Flag, Kind, field) \
+  Type Name() const override { return Info().field; }    \
   void Set##Name(Param value) override;
   QW_PARAGRAPH_VALUES(QW_DECLARE)
 #undef QW_DECLARE
@@ -126,9 +131,9 @@ class ParagraphProperties : public RichEditIndexBasedObject<ParagraphFormattingB
  public:
   explicit ParagraphProperties(IParagraphPropertiesContainer* owner);
 
-#define QW_DECLARE(Name, Type, Param, Flag, Kind)             \
-  Type Name() const override { return Info().Info().Name(); } \
-  void Set##Name(Param value) override;                       \
+#define QW_DECLARE(Name, Type, Param, Flag, Kind, field)     \
+  Type Name() const override { return Info().Info().field; } \
+  void Set##Name(Param value) override;                      \
   bool Use##Name() const { return Info().Options().GetValue(UsedParagraphFormattingOption::Flag); }
   QW_PARAGRAPH_VALUES(QW_DECLARE)
 #undef QW_DECLARE

@@ -84,11 +84,11 @@ void NumberingListCountersCalculator::RestartLowerLevels(int32_t list_level_inde
   touched[static_cast<size_t>(list_level_index)] = true;
   for (int32_t i = list_level_index + 1; i < count; ++i) {
     const ListLevelInfo& info = list_->Levels().GetItem(i).ListLevelProperties().Info();
-    if (info.SuppressRestart()) continue;
+    if (info.suppress_restart) continue;
     // 64 bits: the restart level comes from files.
-    const int64_t j = int64_t{i} - info.RelativeRestartLevel() - 1;
+    const int64_t j = int64_t{i} - info.relative_restart_level - 1;
     if (j < 0 || j >= count || !touched[static_cast<size_t>(j)]) continue;
-    counters_[static_cast<size_t>(i)] = info.Start() - 1;
+    counters_[static_cast<size_t>(i)] = info.start - 1;
     touched[static_cast<size_t>(i)] = true;
   }
 }

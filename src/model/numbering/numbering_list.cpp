@@ -268,7 +268,7 @@ bool TemplateCodeIndex::Contains(qw::DocumentModel& document_model, int32_t code
     records_seen_ = 0;
   }
   for (; records_seen_ < cache.Count(); ++records_seen_)
-    codes_.insert(cache.GetItem(records_seen_).TemplateCode());
+    codes_.insert(cache.GetItem(records_seen_).template_code);
   return codes_.contains(code);
 }
 

@@ -35,8 +35,8 @@ qw::DocumentModel* AbstractListLevel::DocumentModel() const {
 
 bool AbstractListLevel::BulletLevel() const {
   const ListLevelInfo& info = ListLevelProperties().Info();
-  if (info.Format() == NumberingFormat::Bullet) return true;
-  const std::u16string& pattern = info.DisplayFormatString();
+  if (info.format == NumberingFormat::Bullet) return true;
+  const std::u16string& pattern = info.display_format_string;
   return pattern.size() == 1 && DisplayFormatShowsNoNumber(pattern);
 }
 
@@ -46,7 +46,7 @@ const CharacterFormattingInfo& AbstractListLevel::MergedCharacterFormatting() co
 
 int32_t AbstractListLevel::FontCacheIndex() const {
   const CharacterFormattingInfo& formatting = MergedCharacterFormatting();
-  return CalculateFontIndex(*DocumentModel(), formatting.FontName(), formatting);
+  return CalculateFontIndex(*DocumentModel(), formatting.font_name, formatting);
 }
 
 const ParagraphFormattingInfo& AbstractListLevel::MergedParagraphFormatting() const {

@@ -30,30 +30,31 @@ class ParagraphStyle;
 
 // The paragraph values a level offers: all but BackColor, which on a level is the background of
 // the number's characters.
-#define QW_LIST_LEVEL_PARAGRAPH_VALUES(X)                                    \
-  X(AfterAutoSpacing, bool, bool)                                            \
-  X(Alignment, ParagraphAlignment, ParagraphAlignment)                       \
-  X(BeforeAutoSpacing, bool, bool)                                           \
-  X(ContextualSpacing, bool, bool)                                           \
-  X(FirstLineIndent, int32_t, int32_t)                                       \
-  X(FirstLineIndentType, ParagraphFirstLineIndent, ParagraphFirstLineIndent) \
-  X(KeepLinesTogether, bool, bool)                                           \
-  X(KeepWithNext, bool, bool)                                                \
-  X(LeftIndent, int32_t, int32_t)                                            \
-  X(LineSpacing, float, float)                                               \
-  X(LineSpacingType, ParagraphLineSpacing, ParagraphLineSpacing)             \
-  X(OutlineLevel, int32_t, int32_t)                                          \
-  X(PageBreakBefore, bool, bool)                                             \
-  X(RightIndent, int32_t, int32_t)                                           \
-  X(SpacingAfter, int32_t, int32_t)                                          \
-  X(SpacingBefore, int32_t, int32_t)                                         \
-  X(SuppressHyphenation, bool, bool)                                         \
-  X(SuppressLineNumbers, bool, bool)                                         \
-  X(WidowOrphanControl, bool, bool)                                          \
-  X(LeftBorder, const BorderInfo&, const BorderInfo&)                        \
-  X(RightBorder, const BorderInfo&, const BorderInfo&)                       \
-  X(TopBorder, const BorderInfo&, const BorderInfo&)                         \
-  X(BottomBorder, const BorderInfo&, const BorderInfo&)
+#define QW_LIST_LEVEL_PARAGRAPH_VALUES(X)                                           \
+  X(AfterAutoSpacing, bool, bool, after_auto_spacing)                               \
+  X(Alignment, ParagraphAlignment, ParagraphAlignment, alignment)                   \
+  X(BeforeAutoSpacing, bool, bool, before_auto_spacing)                             \
+  X(ContextualSpacing, bool, bool, contextual_spacing)                              \
+  X(FirstLineIndent, int32_t, int32_t, first_line_indent)                           \
+  X(FirstLineIndentType, ParagraphFirstLineIndent, ParagraphFirstLineIndent,        \
+    first_line_indent_type)                                                         \
+  X(KeepLinesTogether, bool, bool, keep_lines_together)                             \
+  X(KeepWithNext, bool, bool, keep_with_next)                                       \
+  X(LeftIndent, int32_t, int32_t, left_indent)                                      \
+  X(LineSpacing, float, float, line_spacing)                                        \
+  X(LineSpacingType, ParagraphLineSpacing, ParagraphLineSpacing, line_spacing_type) \
+  X(OutlineLevel, int32_t, int32_t, outline_level)                                  \
+  X(PageBreakBefore, bool, bool, page_break_before)                                 \
+  X(RightIndent, int32_t, int32_t, right_indent)                                    \
+  X(SpacingAfter, int32_t, int32_t, spacing_after)                                  \
+  X(SpacingBefore, int32_t, int32_t, spacing_before)                                \
+  X(SuppressHyphenation, bool, bool, suppress_hyphenation)                          \
+  X(SuppressLineNumbers, bool, bool, suppress_line_numbers)                         \
+  X(WidowOrphanControl, bool, bool, widow_orphan_control)                           \
+  X(LeftBorder, const BorderInfo&, const BorderInfo&, left_border)                  \
+  X(RightBorder, const BorderInfo&, const BorderInfo&, right_border)                \
+  X(TopBorder, const BorderInfo&, const BorderInfo&, top_border)                    \
+  X(BottomBorder, const BorderInfo&, const BorderInfo&, bottom_border)
 
 // What every level offers to read: the formatting that numbered paragraphs at its depth take.
 class IListLevel {
@@ -121,14 +122,14 @@ class AbstractListLevel : public IListLevel, public IOverrideListLevel, public I
   // Of the formatting level, so a reference level answers its abstract list's level.
   int32_t FontCacheIndex() const override;
 
-#define QW_DECLARE_LEVEL_CHARACTER(Name, Type, Param, Flag, Kind)  \
-  Type Name() const { return MergedCharacterFormatting().Name(); } \
+#define QW_DECLARE_LEVEL_CHARACTER(Name, Type, Param, Flag, Kind, field) \
+  Type Name() const { return MergedCharacterFormatting().field; }        \
   void Set##Name(Param value) { CharacterProperties().Set##Name(value); }
   QW_CHARACTER_VALUES(QW_DECLARE_LEVEL_CHARACTER)
 #undef QW_DECLARE_LEVEL_CHARACTER
 
-#define QW_DECLARE_LEVEL_PARAGRAPH(Name, Type, Param)              \
-  Type Name() const { return MergedParagraphFormatting().Name(); } \
+#define QW_DECLARE_LEVEL_PARAGRAPH(Name, Type, Param, field)      \
+  Type Name() const { return MergedParagraphFormatting().field; } \
   void Set##Name(Param value) { ParagraphProperties().Set##Name(value); }
   QW_LIST_LEVEL_PARAGRAPH_VALUES(QW_DECLARE_LEVEL_PARAGRAPH)
 #undef QW_DECLARE_LEVEL_PARAGRAPH

@@ -217,15 +217,15 @@ bool InlinePictureRun::ShouldExportInlinePictureRunCharacterProperties(
     const CharacterFormattingInfo& info, CharacterFormattingOptions options) {
   using Option = UsedCharacterFormattingOption;
   constexpr AlphaColor kTransparent = 0x00FFFFFF;
-  if (options.GetValue(Option::UseHidden) && info.Hidden()) return true;
+  if (options.GetValue(Option::UseHidden) && info.hidden) return true;
   if (options.GetValue(Option::UseFontUnderlineType) &&
-      info.FontUnderlineType() != UnderlineType::None)
+      info.font_underline_type != UnderlineType::None)
     return true;
   if (options.GetValue(Option::UseFontStrikeoutType) &&
-      info.FontStrikeoutType() != StrikeoutType::None)
+      info.font_strikeout_type != StrikeoutType::None)
     return true;
-  return options.GetValue(Option::UseBackColor) && info.BackColor() != 0 &&
-         info.BackColor() != kTransparent;
+  return options.GetValue(Option::UseBackColor) && info.back_color != 0 &&
+         info.back_color != kTransparent;
 }
 
 void InlinePictureRun::AfterRunInserted() {

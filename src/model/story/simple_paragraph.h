@@ -124,8 +124,8 @@ class SimpleParagraph : public CustomParagraph {
   // What the paragraph's runs complete their own formatting with: the document defaults.
   virtual MergedCharacterProperties GetMergedCharacterProperties() const;
 
-#define QW_DECLARE_PARAGRAPH_VALUE(Name, Type, Param, Flag, Kind) \
-  Type Name() const { return MergedParagraphFormatting().Name(); }
+#define QW_DECLARE_PARAGRAPH_VALUE(Name, Type, Param, Flag, Kind, field) \
+  Type Name() const { return MergedParagraphFormatting().field; }
   QW_PARAGRAPH_VALUES(QW_DECLARE_PARAGRAPH_VALUE)
 #undef QW_DECLARE_PARAGRAPH_VALUE
 

@@ -41,7 +41,7 @@ void TextRunChangeCaseHistoryItem::Execute() {
 void TextRunChangeCaseHistoryItem::RedoCore() {
   if (original_text_.empty()) return;
   SimplePieceTable& pt = *PieceTable();
-  const bool all_caps = pt.Run(run_index_)->MergedCharacterFormatting().AllCaps();
+  const bool all_caps = pt.Run(run_index_)->MergedCharacterFormatting().all_caps;
   std::u16string converted;
   converted.reserve(original_text_.size());
   for (size_t i = 0; i < original_text_.size();) {

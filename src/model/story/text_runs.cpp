@@ -172,11 +172,11 @@ RowProcessingFlags TextRunBase::UnpackRowProcessingFlags(uint16_t bits) {
 
 RowProcessingFlags TextRunBase::CalculateRowProcessingFlags(const CharacterFormattingInfo& info) {
   RowProcessingFlags flags;
-  if (info.FontUnderlineType() != UnderlineType::None ||
-      info.FontStrikeoutType() != StrikeoutType::None)
+  if (info.font_underline_type != UnderlineType::None ||
+      info.font_strikeout_type != StrikeoutType::None)
     flags.Include(RowProcessingFlag::ProcessCharacterLines);
-  if (info.Hidden()) flags.Include(RowProcessingFlag::ProcessHiddenText);
-  if (info.BackColor() != 0 && info.BackColor() != 0x00FFFFFF)
+  if (info.hidden) flags.Include(RowProcessingFlag::ProcessHiddenText);
+  if (info.back_color != 0 && info.back_color != 0x00FFFFFF)
     flags.Include(RowProcessingFlag::ProcessTextHighlight);
   return flags;
 }
@@ -313,7 +313,7 @@ void TextRunBase::InheritStyleAndFormattingFromCore(const TextRunBase& run, bool
   CopyRowProcessingFlags(run);
   const CharacterFormattingBase& own = CharacterPropertiesInfo();
   if (force_visible && own.Options().GetValue(UsedCharacterFormattingOption::UseHidden) &&
-      own.Info().Hidden()) {
+      own.Info().hidden) {
     CharacterProperties().ResetUse(
         CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseHidden));
     ResetMergedCharacterFormattingIndex();
@@ -394,10 +394,10 @@ int32_t CalculateFontIndex(const SimpleDocumentModel& document_model, std::u16st
   IFontCache* font_cache = document_model.FontCache();
   if (!font_cache) ThrowInvalidOperationException(u"The document has no font cache.");
   FontStyles style;
-  if (formatting.FontBold()) style.Include(FontStyle::Bold);
-  if (formatting.FontItalic()) style.Include(FontStyle::Italic);
-  return font_cache->CalcFontIndex(font_name, formatting.DoubleFontSize(), style,
-                                   formatting.Script());
+  if (formatting.font_bold) style.Include(FontStyle::Bold);
+  if (formatting.font_italic) style.Include(FontStyle::Italic);
+  return font_cache->CalcFontIndex(font_name, formatting.double_font_size, style,
+                                   formatting.script);
 }
 
 int32_t TextRunBase::CalculateFontIndexCore(std::u16string_view font_name) const {
@@ -427,8 +427,8 @@ bool TextRun::MatchFormatting(const CharacterFormattingInfo& info,
   const CharacterFormattingBase& own = CharacterPropertiesInfo();
   if (own.Options() != options) return false;
   const CharacterFormattingInfo& mine = own.Info();
-#define QW_MATCH(Name, Type, Param, Use, Kind)                                               \
-  if (options.GetValue(UsedCharacterFormattingOption::Use) && !(mine.Name() == info.Name())) \
+#define QW_MATCH(Name, Type, Param, Use, Kind, field)                                      \
+  if (options.GetValue(UsedCharacterFormattingOption::Use) && !(mine.field == info.field)) \
     return false;
   QW_CHARACTER_VALUES(QW_MATCH)
 #undef QW_MATCH

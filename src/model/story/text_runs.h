@@ -67,8 +67,8 @@ class TextRunBase : public RunBase {
   virtual bool MatchFormatting(const CharacterFormattingInfo& info,
                                CharacterFormattingOptions options, int32_t style_index) const;
 
-#define QW_DECLARE_RUN_VALUE(Name, Type, Param, Use, Kind) \
-  Type Name() const { return MergedCharacterFormatting().Name(); }
+#define QW_DECLARE_RUN_VALUE(Name, Type, Param, Use, Kind, field) \
+  Type Name() const { return MergedCharacterFormatting().field; }
   QW_CHARACTER_VALUES(QW_DECLARE_RUN_VALUE)
 #undef QW_DECLARE_RUN_VALUE
 

@@ -89,9 +89,9 @@ const TableBorderInfo* TableBorderCalculator::TryGetTableBorderInfo(BorderLineSt
 }
 
 int64_t TableBorderCalculator::GetBorderWeight(const BorderInfo& border) {
-  if (const TableBorderInfo* info = TryGetTableBorderInfo(GetActualBorderLineStyle(border.Style())))
-    return int64_t{info->LineCount()} * static_cast<int64_t>(border.Style());
-  return border.Style() == BorderLineStyle::Disabled ? std::numeric_limits<int32_t>::max() : 0;
+  if (const TableBorderInfo* info = TryGetTableBorderInfo(GetActualBorderLineStyle(border.style)))
+    return int64_t{info->LineCount()} * static_cast<int64_t>(border.style);
+  return border.style == BorderLineStyle::Disabled ? std::numeric_limits<int32_t>::max() : 0;
 }
 
 int32_t TableBorderCalculator::GetActualWidth(BorderLineStyle style, int32_t width) const {
@@ -100,7 +100,7 @@ int32_t TableBorderCalculator::GetActualWidth(BorderLineStyle style, int32_t wid
 }
 
 int32_t TableBorderCalculator::GetActualWidth(const BorderInfo& border) const {
-  return GetActualWidth(border.Style(), border.Width());
+  return GetActualWidth(border.style, border.width);
 }
 
 int32_t TableBorderCalculator::GetActualWidth(const BorderBase& border) const {
@@ -108,7 +108,7 @@ int32_t TableBorderCalculator::GetActualWidth(const BorderBase& border) const {
 }
 
 int32_t TableBorderCalculator::GetLineCount(const BorderInfo& border) const {
-  const TableBorderInfo* info = TryGetTableBorderInfo(GetActualBorderLineStyle(border.Style()));
+  const TableBorderInfo* info = TryGetTableBorderInfo(GetActualBorderLineStyle(border.style));
   return info ? info->LineCount() : 0;
 }
 
@@ -118,7 +118,7 @@ std::vector<float> TableBorderCalculator::GetDrawingCompoundArray(BorderLineStyl
 }
 
 std::vector<float> TableBorderCalculator::GetDrawingCompoundArray(const BorderInfo& border) const {
-  return GetDrawingCompoundArray(border.Style());
+  return GetDrawingCompoundArray(border.style);
 }
 
 std::vector<float> TableBorderCalculator::GetDrawingCompoundArray(const BorderBase& border) const {
@@ -130,13 +130,13 @@ bool TableBorderCalculator::IsVisuallyAdjacentBorder(const BorderInfo* border1,
                                                      bool same_direction) const {
   if (!border1 || !border2) return false;
   if (border1 == border2) return true;
-  const TableBorderInfo* info1 = TryGetTableBorderInfo(GetActualBorderLineStyle(border1->Style()));
-  const TableBorderInfo* info2 = TryGetTableBorderInfo(GetActualBorderLineStyle(border2->Style()));
+  const TableBorderInfo* info1 = TryGetTableBorderInfo(GetActualBorderLineStyle(border1->style));
+  const TableBorderInfo* info2 = TryGetTableBorderInfo(GetActualBorderLineStyle(border2->style));
   if (!info1 || !info2) return false;
-  if (info1->GetActualWidth(border1->Width()) != info2->GetActualWidth(border2->Width()) ||
+  if (info1->GetActualWidth(border1->width) != info2->GetActualWidth(border2->width) ||
       info1->LineCount() != info2->LineCount())
     return false;
-  return !same_direction || border1->Style() == border2->Style();
+  return !same_direction || border1->style == border2->style;
 }
 
 const BorderInfo* TableBorderCalculator::GetVerticalBorderSource(const Table* /*table*/,
@@ -147,9 +147,9 @@ const BorderInfo* TableBorderCalculator::GetVerticalBorderSource(const Table* /*
   const int64_t first_weight = GetBorderWeight(*first);
   const int64_t second_weight = GetBorderWeight(*second);
   if (first_weight != second_weight) return first_weight > second_weight ? first : second;
-  if (first->Style() != second->Style()) return first->Style() > second->Style() ? first : second;
-  const std::array<int32_t, 3> first_darkness = Darkness(first->Color());
-  const std::array<int32_t, 3> second_darkness = Darkness(second->Color());
+  if (first->style != second->style) return first->style > second->style ? first : second;
+  const std::array<int32_t, 3> first_darkness = Darkness(first->color);
+  const std::array<int32_t, 3> second_darkness = Darkness(second->color);
   if (second_darkness < first_darkness) return second;
   return first;
 }

@@ -466,7 +466,7 @@ std::unique_ptr<TableBorderPainter> PrintingDocumentExporter::CreateBorderPainte
     TableBorderViewInfoBase& border, IPainterWrapper& wrapper) {
   const BorderInfo* info = border.Border();
   if (!info) return nullptr;
-  const BorderLineStyle style = info->Style();
+  const BorderLineStyle style = info->style;
   if (style == BorderLineStyle::Nil || style == BorderLineStyle::None ||
       style == BorderLineStyle::Disabled) {
     return nullptr;
@@ -501,7 +501,7 @@ void PrintingDocumentExporter::ExportTableBorder(TableBorderViewInfoBase& border
   if (border.HasStartCorner()) start = ToBorderCorner(*border.StartCorner());
   if (border.HasEndCorner()) end = ToBorderCorner(*border.EndCorner());
   const BorderDrawing drawing{border.BorderType(), start ? &*start : nullptr, end ? &*end : nullptr,
-                              border.Border()->Color()};
+                              border.Border()->color};
   painter->DrawBorder(drawing, GetDrawingBounds(cell_bounds));
 }
 

@@ -40,8 +40,8 @@ int32_t BorderThickness(int32_t width, CustomPieceTable* piece_table) {
 }
 
 RichEditLayoutBorder MakeBorder(const BorderInfo& info, CustomPieceTable* piece_table) {
-  return RichEditLayoutBorder::Create(info.Color(), info.Style(),
-                                      BorderThickness(info.Width(), piece_table));
+  return RichEditLayoutBorder::Create(info.color, info.style,
+                                      BorderThickness(info.width, piece_table));
 }
 
 RichEditLayoutBorder MakeBorder(const BorderBase& border, CustomPieceTable* piece_table) {
@@ -566,9 +566,9 @@ RichEditParagraphFrameBox::RichEditParagraphFrameBox(ParagraphFrameBox& box,
   const ParagraphFormattingInfo& info = merged.Info();
   CustomPieceTable* piece_table = parent ? FindPieceTable(*parent) : nullptr;
   borders_ = RichEditBorders::Create(
-      MakeBorder(info.LeftBorder(), piece_table), MakeBorder(info.RightBorder(), piece_table),
-      MakeBorder(info.TopBorder(), piece_table), MakeBorder(info.BottomBorder(), piece_table));
-  back_color_ = info.BackColor();
+      MakeBorder(info.left_border, piece_table), MakeBorder(info.right_border, piece_table),
+      MakeBorder(info.top_border, piece_table), MakeBorder(info.bottom_border, piece_table));
+  back_color_ = info.back_color;
 }
 
 Rect RichEditParagraphFrameBox::GetLayoutBounds() { return box_.Bounds(); }

@@ -435,8 +435,7 @@ std::vector<ParagraphFrameShapePart> CalculateParagraphFrameShape(const Paragrap
   const ParagraphFormattingInfo& formatting = paragraph.MergedParagraphFormatting();
   Column* column = LastContentColumn(frame.GetDocumentLayout());
   if (!column || !frame.HasFrameProperties()) {
-    if (!IsNoColor(formatting.BackColor()))
-      parts.push_back({frame.Bounds(), formatting.BackColor()});
+    if (!IsNoColor(formatting.back_color)) parts.push_back({frame.Bounds(), formatting.back_color});
     return parts;
   }
   const Rect k = frame.ActualSizeBounds();
@@ -445,7 +444,7 @@ std::vector<ParagraphFrameShapePart> CalculateParagraphFrameShape(const Paragrap
     const Row& row = *rows.GetItem(i);
     const auto* row_paragraph = AsSimpleParagraph(row.Paragraph());
     if (!row_paragraph || row_paragraph->IsInCell()) continue;
-    const uint32_t color = row_paragraph->MergedParagraphFormatting().BackColor();
+    const uint32_t color = row_paragraph->MergedParagraphFormatting().back_color;
     if (IsNoColor(color)) continue;
     const int32_t top = i == 0 ? k.top : row.Bounds().top;
     const int32_t bottom = i + 1 == rows.Count() ? k.bottom : row.Bounds().bottom;
@@ -455,14 +454,14 @@ std::vector<ParagraphFrameShapePart> CalculateParagraphFrameShape(const Paragrap
       piece_table->DocumentModel()->ToDocumentLayoutUnitConverter();
   const TableBorderCalculator calculator;
   const auto width = [&](const BorderInfo& border) -> int32_t {
-    const BorderLineStyle style = border.Style();
+    const BorderLineStyle style = border.style;
     if (style == BorderLineStyle::None || style == BorderLineStyle::Nil ||
         style == BorderLineStyle::Disabled)
       return 0;
     return std::max(1, converter.ToLayoutUnits(calculator.GetActualWidth(border)));
   };
   const auto color = [](const BorderInfo& border) {
-    return border.Color() == 0 ? kAutomaticBorderColor : border.Color();
+    return border.color == 0 ? kAutomaticBorderColor : border.color;
   };
   const auto add = [&](const BorderInfo& border, int64_t left, int64_t top, int64_t right,
                        int64_t bottom) {
@@ -470,10 +469,10 @@ std::vector<ParagraphFrameShapePart> CalculateParagraphFrameShape(const Paragrap
     parts.push_back(
         {Rect{Clamped(left), Clamped(top), Clamped(right), Clamped(bottom)}, color(border)});
   };
-  const BorderInfo& left = formatting.LeftBorder();
-  const BorderInfo& right = formatting.RightBorder();
-  const BorderInfo& top = formatting.TopBorder();
-  const BorderInfo& bottom = formatting.BottomBorder();
+  const BorderInfo& left = formatting.left_border;
+  const BorderInfo& right = formatting.right_border;
+  const BorderInfo& top = formatting.top_border;
+  const BorderInfo& bottom = formatting.bottom_border;
   add(right, int64_t{k.right} - width(right), k.top, k.right, k.bottom);
   add(left, k.left, k.top, int64_t{k.left} + width(left), k.bottom);
   add(top, k.left, k.top, k.right, int64_t{k.top} + width(top));

@@ -475,7 +475,7 @@ void GraphicsDocumentLayoutExporter::ExportTableBorder(TableBorderViewInfoBase& 
                                                        const Rect& cell_bounds) {
   const BorderInfo* info = border.Border();
   if (!info) return;
-  const BorderLineStyle style = info->Style();
+  const BorderLineStyle style = info->style;
   if (style == BorderLineStyle::Nil || style == BorderLineStyle::None ||
       style == BorderLineStyle::Disabled) {
     return;
@@ -499,7 +499,7 @@ void GraphicsDocumentLayoutExporter::ExportTableBorder(TableBorderViewInfoBase& 
   if (border.HasStartCorner()) start = ToBorderCorner(*border.StartCorner());
   if (border.HasEndCorner()) end = ToBorderCorner(*border.EndCorner());
   const BorderDrawing drawing{border.BorderType(), start ? &*start : nullptr, end ? &*end : nullptr,
-                              GetDisplayColor(info->Color())};
+                              GetDisplayColor(info->color)};
   border_painter->DrawBorder(drawing, GetDrawingBounds(cell_bounds));
 }
 

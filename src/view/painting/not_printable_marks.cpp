@@ -23,7 +23,7 @@ constexpr uint32_t kGridLineColor = 0xFF1E90FF;  // ARGB (255, 30, 144, 255)
 
 bool IsInvisibleBorder(const BorderInfo* border) {
   if (!border) return true;
-  const BorderLineStyle style = border->Style();
+  const BorderLineStyle style = border->style;
   return style == BorderLineStyle::Nil || style == BorderLineStyle::None ||
          style == BorderLineStyle::Disabled;
 }

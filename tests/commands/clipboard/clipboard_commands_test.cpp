@@ -196,8 +196,8 @@ TEST_F(ClipboardCommandsTest, PasteNeedsAnEditableControlAndThePasteCapability) 
 
 TEST_F(ClipboardCommandsTest, PastedTextIsVisibleWhenTheUserPastesIntoHiddenText) {
   Open(u"abc");
-  RunCharacterValueModifier<bool, &CharacterFormattingInfo::Hidden,
-                            &ICharacterProperties::SetHidden, &CharacterFormattingInfo::SetHidden>
+  RunCharacterValueModifier<bool, &CharacterFormattingInfo::hidden,
+                            &ICharacterProperties::SetHidden, &CharacterFormattingInfo::hidden>
       hidden(true);
   Story().ApplyCharacterFormatting(0, 3, hidden);
   control_->Options().SetShowHiddenText(false);
@@ -209,7 +209,7 @@ TEST_F(ClipboardCommandsTest, PastedTextIsVisibleWhenTheUserPastesIntoHiddenText
     paste.SetCommandSourceType(source);
     paste.Execute();
     const DocumentModelPosition at = DocumentModelPosition::FromLogPosition(&Story(), 1);
-    const bool visible = !Story().Run(at.RunIndex())->MergedCharacterFormatting().Hidden();
+    const bool visible = !Story().Run(at.RunIndex())->MergedCharacterFormatting().hidden;
     EXPECT_EQ(visible, source != CommandSourceType::Unknown) << static_cast<int>(source);
     Model().History().Undo();
   }

@@ -189,9 +189,9 @@ TEST_F(InternalAPITest, ForeColorKeepsTheUndoHistory) {
   main->InsertText(0, u"x");
   TextManipulatorHelper::SetTextForeColor(*main, 0xFFFF0000u);
   for (int32_t i = 0; i < main->Runs().Count(); ++i)
-    EXPECT_EQ(main->Run(i)->MergedCharacterFormatting().ForeColor(), 0xFFFF0000u) << i;
+    EXPECT_EQ(main->Run(i)->MergedCharacterFormatting().fore_color, 0xFFFF0000u) << i;
   model_->Undo();
-  EXPECT_NE(main->Run(0)->MergedCharacterFormatting().ForeColor(), 0xFFFF0000u);
+  EXPECT_NE(main->Run(0)->MergedCharacterFormatting().fore_color, 0xFFFF0000u);
   EXPECT_EQ(api_->Text(), u"xab\r\ncd");
   model_->Undo();
   EXPECT_EQ(api_->Text(), u"ab\r\ncd") << "the typing before the colour is still undoable";
@@ -202,8 +202,8 @@ TEST_F(InternalAPITest, SetTextTakesTheDefaultFontAndIsNotUndoable) {
   TextManipulatorHelper::SetText(*main, u"a\u001Db\r\n\r\nc",
                                  {.font_name = u"Courier New", .double_font_size = 20});
   EXPECT_EQ(api_->Text(), u"a\r\nb\r\n\r\nc");
-  EXPECT_EQ(main->Run(0)->MergedCharacterFormatting().FontName(), u"Courier New");
-  EXPECT_EQ(main->Run(0)->MergedCharacterFormatting().DoubleFontSize(), 20);
+  EXPECT_EQ(main->Run(0)->MergedCharacterFormatting().font_name, u"Courier New");
+  EXPECT_EQ(main->Run(0)->MergedCharacterFormatting().double_font_size, 20);
   EXPECT_FALSE(model_->History().CanUndo());
 
   TextManipulatorHelper::SetTextLines(*main, {u"x", u"", u"y"});

@@ -141,7 +141,7 @@ TEST(PasteRtfText, TheRtfReaderPastesFormattedTextAsOneStep) {
     for (int32_t i = 0; i < story.Runs().Count(); ++i) {
       const int32_t start = story.GetRunLogPosition(i);
       if (position >= start && position < start + story.Run(i)->Length())
-        return story.Run(i)->GetMergedCharacterProperties().Info().FontBold();
+        return story.Run(i)->GetMergedCharacterProperties().Info().font_bold;
     }
     return false;
   };

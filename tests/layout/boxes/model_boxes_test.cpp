@@ -63,13 +63,13 @@ TEST_F(ModelBoxesTest, NumbersTakeTheLevelsFormattingOverTheParagraphMark) {
   EXPECT_EQ(&First().GetNumerationFontInfo(), &font);
   EXPECT_EQ(First().GetNumerationFontCacheIndex(),
             CurrentFontCache(Main()).CalcFontIndex(
-                u"Carlito", First().GetNumerationCharacterProperties().Info().DoubleFontSize(),
+                u"Carlito", First().GetNumerationCharacterProperties().Info().double_font_size,
                 FontStyles{FontStyle::Bold}, CharacterFormattingScript::Normal));
   // A level's own font, also when asked through the list instance's reference level.
   const CharacterFormattingInfo& level_formatting =
       model_->AbstractNumberingLists()[0]->Level(0).MergedCharacterFormatting();
   const int32_t level_font = CurrentFontCache(Main()).CalcFontIndex(
-      level_formatting.FontName(), level_formatting.DoubleFontSize(), FontStyles{FontStyle::Bold},
+      level_formatting.font_name, level_formatting.double_font_size, FontStyles{FontStyle::Bold},
       CharacterFormattingScript::Normal);
   EXPECT_EQ(model_->AbstractNumberingLists()[0]->Level(0).FontCacheIndex(), level_font);
   EXPECT_EQ(model_->NumberingLists()[0]->Levels().GetItem(0).FontCacheIndex(), level_font);

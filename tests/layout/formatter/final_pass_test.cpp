@@ -209,14 +209,14 @@ TEST(FinalPass, AreasWithoutColumnsAndRowsWithoutBoxesAreSkipped) {
 TEST(FinalPass, ASubstituteFontStaysOnTheBox) {
   Finished f(u"text", [](DocumentModel&) {});
   PieceTable& story = *f.model->MainPieceTable();
-  const std::u16string font = RunAt(*f.model, 0).MergedCharacterFormatting().FontName();
+  const std::u16string font = RunAt(*f.model, 0).MergedCharacterFormatting().font_name;
   auto box = MakeRef<LayoutDependentTextBox>();
   box->SetStartPos({0, 0, 0});
   box->SetEndPos({0, 0, 0});
   // A character of a script the run's font may lack.
   box->SetCalculatedText(u"\u0E01");
   f.layout->FinalFormatter().SubstituteLayoutDependentTextFont(*box);
-  EXPECT_EQ(RunAt(*f.model, 0).MergedCharacterFormatting().FontName(), font);
+  EXPECT_EQ(RunAt(*f.model, 0).MergedCharacterFormatting().font_name, font);
   EXPECT_EQ(box->SubstituteFontIndex() < 0,
             &box->GetFontInfo(story) == &GetRunFontInfo(RunAt(*f.model, 0)));
   box->SetCalculatedText(u"1");

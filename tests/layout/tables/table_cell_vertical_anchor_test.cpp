@@ -108,12 +108,12 @@ TEST_F(SeparatorBordersTest, RowsWithDifferentGridBeforeGiveOneSidedStretches) {
   // Column 0 has only the cell above: its own border.
   EXPECT_EQ(borders[0].AboveCell(), &above_first);
   EXPECT_EQ(borders[0].BelowCell(), nullptr);
-  EXPECT_EQ(borders[0].Border().Style(), BorderLineStyle::Double);
+  EXPECT_EQ(borders[0].Border().style, BorderLineStyle::Double);
   EXPECT_EQ(borders[0].StartColumnIndex(), 0);
   EXPECT_EQ(borders[0].EndColumnIndex(), 0);
   // Columns 1 and 2 each have the wide cell above and one cell below.
   EXPECT_EQ(borders[1].StartColumnIndex(), 1);
-  EXPECT_EQ(borders[1].Border().Style(), BorderLineStyle::Single);
+  EXPECT_EQ(borders[1].Border().style, BorderLineStyle::Single);
   EXPECT_EQ(borders[2].StartColumnIndex(), 2);
   EXPECT_EQ(borders[1].AboveCell(), borders[2].AboveCell());
   // The first separator has only cells below.

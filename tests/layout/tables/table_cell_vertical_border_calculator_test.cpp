@@ -48,9 +48,9 @@ TEST_F(VerticalBorderCalculatorTest, NeighboursShareTheHeavierBorderAndMergesTak
   SetLeft(a, BorderLineStyle::Single, 7);
   const TableBorderCalculator borders;
   const TableCellVerticalBorderCalculator calculator(*table);
-  EXPECT_EQ(calculator.GetLeftBorder(borders, b).Style(), BorderLineStyle::Double);
-  EXPECT_EQ(calculator.GetRightBorder(borders, a).Style(), BorderLineStyle::Double);
-  EXPECT_EQ(calculator.GetLeftBorder(borders, a).Width(), 7);  // the row's edge keeps its own
+  EXPECT_EQ(calculator.GetLeftBorder(borders, b).style, BorderLineStyle::Double);
+  EXPECT_EQ(calculator.GetRightBorder(borders, a).style, BorderLineStyle::Double);
+  EXPECT_EQ(calculator.GetLeftBorder(borders, a).width, 7);  // the row's edge keeps its own
   // A merge takes the widest left border of its cells.
   a.SetVerticalMerging(MergingState::Restart);
   c.SetVerticalMerging(MergingState::Continue);

@@ -28,13 +28,13 @@ TEST(CornerViewInfo, NoBorderGivesTheNoneCorner) {
   EXPECT_EQ(corner->CornerType(), CornerViewInfoType::Normal);
   EXPECT_EQ(corner->Color(), 0u);
   // A Nil border dominates nothing it could draw: still no lines.
-  const BorderInfo nil(BorderLineStyle::Nil, 0xFF000000, 10);
+  const BorderInfo nil{BorderLineStyle::Nil, 0xFF000000, 10};
   EXPECT_TRUE(CornerViewInfoBase::CreateCorner(kSameUnits, {.top = &nil}, 0)->IsNoneLine());
 }
 
 TEST(CornerViewInfo, ASideThatDoesNotJoinTheDominantBorderIsDropped) {
-  const BorderInfo single(BorderLineStyle::Single, 0xFFFF0000, 10);
-  const BorderInfo doubled(BorderLineStyle::Double, 0xFF0000FF, 10);
+  const BorderInfo single{BorderLineStyle::Single, 0xFFFF0000, 10};
+  const BorderInfo doubled{BorderLineStyle::Double, 0xFF0000FF, 10};
   auto corner = CornerViewInfoBase::CreateCorner(kSameUnits, {.left = &single, .top = &doubled}, 0);
   // Double weighs 8 against 1: the corner is a double one with only its top kept, so it takes the
   // top's colour and the vertical-only pattern, as wide as the double border (30).
@@ -47,7 +47,7 @@ TEST(CornerViewInfo, ASideThatDoesNotJoinTheDominantBorderIsDropped) {
 }
 
 TEST(CornerViewInfo, CellSpacingSizesACornerWithoutCrossingBorders) {
-  const BorderInfo single(BorderLineStyle::Single, 0xFF000000, 4);
+  const BorderInfo single{BorderLineStyle::Single, 0xFF000000, 4};
   struct Case {
     CornerBorders borders;
     CornerViewInfoType expected;
@@ -79,8 +79,8 @@ TEST(CornerViewInfo, WidthTruncatesTheFloatWidth) {
 }
 
 TEST(CornerViewInfo, CrossingsFillTheCellsThatJoinTheLines) {
-  const BorderInfo doubled(BorderLineStyle::Double, 0xFF000000, 4);
-  const BorderInfo triple(BorderLineStyle::Triple, 0xFF000000, 4);
+  const BorderInfo doubled{BorderLineStyle::Double, 0xFF000000, 4};
+  const BorderInfo triple{BorderLineStyle::Triple, 0xFF000000, 4};
   struct Case {
     const BorderInfo* border;
     bool left, top, right, bottom;
@@ -109,7 +109,7 @@ TEST(CornerViewInfo, CrossingsFillTheCellsThatJoinTheLines) {
 
 TEST(CornerViewInfo, ASingleLineCornerNeedsABorder) {
   EXPECT_THROW(SingleLineCornerViewInfo({}, 1, 1, CornerViewInfoType::Normal), Exception);
-  const BorderInfo single(BorderLineStyle::Single, 0xFF00FF00, 4);
+  const BorderInfo single{BorderLineStyle::Single, 0xFF00FF00, 4};
   SingleLineCornerViewInfo corner({.bottom = &single}, 1, 1, CornerViewInfoType::Normal);
   EXPECT_EQ(corner.Color(), 0xFF00FF00u);
   EXPECT_EQ(Dump(corner.Pattern()), "1");

@@ -258,10 +258,10 @@ TEST_F(FormattingPropertiesTest, MergedFormattingFillsUnsetValuesFirstLevelWins)
   MergedCharacterProperties merged(*character_);
   merged.Merge(style);
   merged.Merge(model_->DefaultCharacterProperties());
-  EXPECT_EQ(merged.Info().DoubleFontSize(), 30);  // the run's own value wins
-  EXPECT_TRUE(merged.Info().FontItalic());        // from the style
-  EXPECT_FALSE(merged.Info().FontBold());         // unset here: the defaults' false
-  EXPECT_EQ(merged.Info().FontName(), u"Calibri");
+  EXPECT_EQ(merged.Info().double_font_size, 30);  // the run's own value wins
+  EXPECT_TRUE(merged.Info().font_italic);         // from the style
+  EXPECT_FALSE(merged.Info().font_bold);          // unset here: the defaults' false
+  EXPECT_EQ(merged.Info().font_name, u"Calibri");
   EXPECT_EQ(merged.Options().Value(), CharacterFormattingOptions::kAll);
 }
 

@@ -181,7 +181,7 @@ TEST_F(NumberingListsTest, LevelEqualityComparesRecordsAndStyleNames) {
   there.SetParagraphStyleIndex(0);
   EXPECT_TRUE(here.Equals(there));  // both "Normal"
   EXPECT_EQ(here.SpacingAfter(), 120);
-  EXPECT_EQ(here.MergedParagraphFormatting().SpacingAfter(), 120);
+  EXPECT_EQ(here.MergedParagraphFormatting().spacing_after, 120);
 }
 
 TEST_F(NumberingListsTest, UndoTakesAddedListsOutAndRedoPutsThemBack) {

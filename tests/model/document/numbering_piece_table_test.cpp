@@ -28,7 +28,7 @@ TEST_F(NumberingPieceTableTest, EnterAtTheEndOfAListItemContinuesTheList) {
   Enter(3);
   ASSERT_EQ(Main().Paragraphs().Count(), 2);
   // The new item's mark looks like the one it was split from.
-  EXPECT_TRUE(Main().Run(At(0).LastRunIndex())->GetMergedCharacterProperties().Info().FontBold());
+  EXPECT_TRUE(Main().Run(At(0).LastRunIndex())->GetMergedCharacterProperties().Info().font_bold);
   for (int32_t i = 0; i < 2; ++i) {
     EXPECT_EQ(At(i).GetNumberingListIndex(), list) << i;
     EXPECT_EQ(At(i).GetListLevelIndex(), 1) << i;

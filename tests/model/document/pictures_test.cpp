@@ -156,17 +156,17 @@ TEST(InlinePictureRun, ExportsCharacterFormattingOnlyWhenItShowsOnThePicture) {
     bool expected;
   };
   const Case cases[] = {
-      {Option::UseHidden, [](CharacterFormattingInfo& i) { i.SetHidden(true); }, true},
-      {Option::UseHidden, [](CharacterFormattingInfo& i) { i.SetHidden(false); }, false},
+      {Option::UseHidden, [](CharacterFormattingInfo& i) { i.hidden = true; }, true},
+      {Option::UseHidden, [](CharacterFormattingInfo& i) { i.hidden = false; }, false},
       {Option::UseFontUnderlineType,
        [](CharacterFormattingInfo& i) { i.SetFontUnderlineType(UnderlineType::Single); }, true},
       {Option::UseFontStrikeoutType,
        [](CharacterFormattingInfo& i) { i.SetFontStrikeoutType(StrikeoutType::Double); }, true},
-      {Option::UseBackColor, [](CharacterFormattingInfo& i) { i.SetBackColor(0xFF00FF00); }, true},
-      {Option::UseBackColor, [](CharacterFormattingInfo& i) { i.SetBackColor(0); }, false},
-      {Option::UseBackColor, [](CharacterFormattingInfo& i) { i.SetBackColor(0x00FFFFFF); }, false},
+      {Option::UseBackColor, [](CharacterFormattingInfo& i) { i.back_color = 0xFF00FF00; }, true},
+      {Option::UseBackColor, [](CharacterFormattingInfo& i) { i.back_color = 0; }, false},
+      {Option::UseBackColor, [](CharacterFormattingInfo& i) { i.back_color = 0x00FFFFFF; }, false},
       // A value that is set but not used does not count.
-      {Option::UseFontBold, [](CharacterFormattingInfo& i) { i.SetHidden(true); }, false},
+      {Option::UseFontBold, [](CharacterFormattingInfo& i) { i.hidden = true; }, false},
   };
   for (const Case& c : cases) {
     CharacterFormattingInfo info;

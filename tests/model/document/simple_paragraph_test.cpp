@@ -75,7 +75,7 @@ TEST_F(SimpleParagraphTest, FramePropertiesComeAndGoAsUndoableSteps) {
   EXPECT_TRUE(p.HasFrameProperties());
   EXPECT_TRUE(p.HasParagraphFrame());
   ASSERT_NE(p.GetActualFrameProperties(false), nullptr);
-  EXPECT_EQ(p.GetActualFrameProperties(false)->Info().Width(), 2880);
+  EXPECT_EQ(p.GetActualFrameProperties(false)->Info().width, 2880);
 
   p.SetFrameProperties(nullptr);
   EXPECT_FALSE(p.HasFrameProperties());

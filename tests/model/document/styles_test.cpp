@@ -104,8 +104,8 @@ TEST_F(StylesTest, AParentCycleFromAFileCannotLoopForever) {
   b->ParagraphProperties().SetRightIndent(200);
   b->SetNumberingListIndex(-1);
   a->SetNumberingListIndex(-1);
-  EXPECT_EQ(b->GetMergedParagraphProperties().Info().LeftIndent(), 100);
-  EXPECT_EQ(a->GetMergedParagraphProperties().Info().RightIndent(), 200);
+  EXPECT_EQ(b->GetMergedParagraphProperties().Info().left_indent, 100);
+  EXPECT_EQ(a->GetMergedParagraphProperties().Info().right_indent, 200);
   EXPECT_EQ(a->GetNumberingListIndex(), -1);
   EXPECT_EQ(a->GetListLevelIndex(), 0);
   EXPECT_NE(a->GetTabs(), nullptr);
@@ -209,8 +209,8 @@ TEST_F(StylesTest, CopyingAStyleIntoAnotherDocumentIsIdempotentByName) {
   ParagraphStyle* copy = target->ParagraphStyles().GetItem(index);
   EXPECT_EQ(copy->StyleName(), u"Fancy");
   EXPECT_EQ(copy->Parent(), target->ParagraphStyles().DefaultItem());
-  EXPECT_TRUE(copy->GetMergedWithDefaultCharacterProperties().Info().FontBold());
-  EXPECT_EQ(copy->GetMergedWithDefaultParagraphProperties().Info().LeftIndent(), 300);
+  EXPECT_TRUE(copy->GetMergedWithDefaultCharacterProperties().Info().font_bold);
+  EXPECT_EQ(copy->GetMergedWithDefaultParagraphProperties().Info().left_indent, 300);
   EXPECT_EQ(copy->NextParagraphStyle(), copy);
   const int32_t count = target->ParagraphStyles().Count();
   EXPECT_EQ(fancy->Copy(*target), index);

@@ -729,7 +729,7 @@ TEST_F(TableLevelTest, MergedTablesTakeBordersMarginsAndFloatingPosition) {
   table_.Borders().InsideVerticalBorder().SetWidth(4);
   MergedTableProperties merged(table_);
   merged.Merge(style);
-  EXPECT_EQ(merged.Info().borders.inside_vertical_border.Width(), 4);
+  EXPECT_EQ(merged.Info().borders.inside_vertical_border.width, 4);
   EXPECT_EQ(merged.Info().cell_margins.Bottom().Value(), 33);
   EXPECT_EQ(merged.Info().floating_position.vertical_anchor, VerticalAnchorTypes::Paragraph);
 }

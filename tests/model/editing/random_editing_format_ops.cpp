@@ -87,7 +87,7 @@ int32_t LiveStyle(const StyleCollectionBase& styles, int32_t index) {
 using CharacterSetter = void (*)(CharacterProperties&, uint32_t);
 using ParagraphSetter = void (*)(ParagraphProperties&, uint32_t);
 
-#define QW_CHARACTER_SETTER(Name, Type, Param, Flag, Kind)          \
+#define QW_CHARACTER_SETTER(Name, Type, Param, Flag, Kind, field)   \
   std::pair<const char*, CharacterSetter>{                          \
       #Name, [](CharacterProperties& p, uint32_t c) {               \
         p.Set##Name(AnyValue<std::remove_cvref_t<Type>>(c, #Name)); \
@@ -95,7 +95,7 @@ using ParagraphSetter = void (*)(ParagraphProperties&, uint32_t);
 constexpr std::array kCharacterSetters = {QW_CHARACTER_VALUES(QW_CHARACTER_SETTER)};
 #undef QW_CHARACTER_SETTER
 
-#define QW_PARAGRAPH_SETTER(Name, Type, Param, Flag, Kind)          \
+#define QW_PARAGRAPH_SETTER(Name, Type, Param, Flag, Kind, field)   \
   std::pair<const char*, ParagraphSetter>{                          \
       #Name, [](ParagraphProperties& p, uint32_t c) {               \
         p.Set##Name(AnyValue<std::remove_cvref_t<Type>>(c, #Name)); \

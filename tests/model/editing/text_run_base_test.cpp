@@ -130,10 +130,10 @@ TEST(TextRunBase, SharedMergeResultIsReusedOnlyWhereItHolds) {
       cache.GetItem(pt->Run(1)->MergedCharacterFormattingCacheIndex());
   const CharacterFormattingInfo& third =
       cache.GetItem(pt->Run(3)->MergedCharacterFormattingCacheIndex());
-  EXPECT_FALSE(first.FontBold());
-  EXPECT_TRUE(second.FontBold());
-  EXPECT_TRUE(third.FontItalic());
-  EXPECT_FALSE(third.FontBold());
+  EXPECT_FALSE(first.font_bold);
+  EXPECT_TRUE(second.font_bold);
+  EXPECT_TRUE(third.font_italic);
+  EXPECT_FALSE(third.font_bold);
   // Each answer is what the run resolves on its own.
   for (int32_t i : {0, 1, 3}) {
     int32_t index = pt->Run(i)->MergedCharacterFormattingCacheIndex();

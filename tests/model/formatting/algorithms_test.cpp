@@ -221,11 +221,11 @@ TEST(BorderRepositories, PresetsAndStyleLookups) {
   BorderInfoRepository presets([](int32_t twips) { return twips * 2; });
   presets.OnUpdateUI().Add([&](BorderInfoRepository&) { ++events; });
   EXPECT_EQ(presets.Count(), 26);
-  EXPECT_EQ(presets.CurrentItem().Style(), BorderLineStyle::Single);
-  EXPECT_EQ(presets.CurrentItem().Width(), 20);
+  EXPECT_EQ(presets.CurrentItem().style, BorderLineStyle::Single);
+  EXPECT_EQ(presets.CurrentItem().width, 20);
   EXPECT_EQ(presets.GetItemIndexByLineStyle(BorderLineStyle::Thick), -1);
   EXPECT_EQ(presets.GetItemIndexByLineStyle(BorderLineStyle::Inset), 23);
-  EXPECT_EQ(presets.GetItemByLineStyle(BorderLineStyle::Disabled)->Width(), 0);
+  EXPECT_EQ(presets.GetItemByLineStyle(BorderLineStyle::Disabled)->width, 0);
   presets.SetCurrentItemIndex(1);
   EXPECT_EQ(events, 0);
   presets.SetCurrentItemIndex(2);
@@ -413,14 +413,14 @@ TEST(NumberConverters, SingleCharacterTable) {
 TEST(ListLevelInfo, DefaultsAndRefusals) {
   ListLevelInfo info;
   info.InitializeAsDefault();
-  EXPECT_EQ(info.Start(), 1);
-  EXPECT_EQ(info.Separator(), u'\t');
-  EXPECT_EQ(info.DisplayFormatString(), u"%0:s.");
+  EXPECT_EQ(info.start, 1);
+  EXPECT_EQ(info.separator, u'\t');
+  EXPECT_EQ(info.display_format_string, u"%0:s.");
   EXPECT_THROW(info.SetStart(-1), RichEditException);
   EXPECT_THROW(info.SetRelativeRestartLevel(-1), RichEditException);
   ListLevelInfo upper;
   upper.CopyFrom(info);
-  upper.SetDisplayFormatString(u"%0:S.");
+  upper.display_format_string = u"%0:S.";
   EXPECT_FALSE(upper == info);
 }
 

@@ -17,13 +17,13 @@ TEST(UniqueItemsCache, EqualRecordsShareOneIndex) {
   BorderCacheForTest cache;
   EXPECT_EQ(cache.Count(), 1);
   EXPECT_EQ(cache.GetItemIndex(BorderInfo::CreateDefaultItem()), 0);
-  BorderInfo single(BorderLineStyle::Single, 0xFF000000u, 10);
+  BorderInfo single{BorderLineStyle::Single, 0xFF000000u, 10};
   EXPECT_EQ(cache.AddItem(single), 1);
   EXPECT_EQ(cache.AddItem(single), 1);
   EXPECT_EQ(cache.Count(), 2);
   // The cache keeps its own copy: changing the caller's record changes nothing in it.
-  single.SetWidth(20);
-  EXPECT_EQ(cache[1].Width(), 10);
+  single.width = 20;
+  EXPECT_EQ(cache[1].width, 10);
 }
 
 TEST(UniqueItemsCache, NewestEqualRecordWins) {
@@ -37,8 +37,8 @@ TEST(UniqueItemsCache, NewestEqualRecordWins) {
 TEST(UniqueItemsCache, CollidingHashesStillCompareByValue) {
   // Width 1 and offset 32 shift onto the same hash bit (1 << 15 == 32 << 10).
   BorderCacheForTest cache;
-  BorderInfo a(BorderLineStyle::None, 0, 1), b(BorderLineStyle::None, 0, 0);
-  b.SetOffset(32);
+  BorderInfo a{BorderLineStyle::None, 0, 1}, b{BorderLineStyle::None, 0, 0};
+  b.offset = 32;
   ASSERT_EQ(a.GetHashCode(), b.GetHashCode());
   EXPECT_EQ(cache.AddItem(a), 1);
   EXPECT_EQ(cache.AddItem(b), 2);

@@ -23,13 +23,13 @@ using testing_support::MessageOf;
 
 TEST(CharacterFormattingInfo, DefaultItemIsCalibri11WithConstructorDefaults) {
   auto info = CharacterFormattingInfo::CreateDefaultItem();
-  EXPECT_EQ(info.FontName(), u"Calibri");
-  EXPECT_EQ(info.DoubleFontSize(), 22);
-  EXPECT_FALSE(info.FontBold());
-  EXPECT_EQ(info.FontUnderlineType(), UnderlineType::None);
-  EXPECT_EQ(info.Script(), CharacterFormattingScript::Normal);
-  EXPECT_EQ(info.ForeColor(), 0u);
-  EXPECT_EQ(info.BackColor(), 0x00FFFFFFu);
+  EXPECT_EQ(info.font_name, u"Calibri");
+  EXPECT_EQ(info.double_font_size, 22);
+  EXPECT_FALSE(info.font_bold);
+  EXPECT_EQ(info.font_underline_type, UnderlineType::None);
+  EXPECT_EQ(info.script, CharacterFormattingScript::Normal);
+  EXPECT_EQ(info.fore_color, 0u);
+  EXPECT_EQ(info.back_color, 0x00FFFFFFu);
 }
 
 TEST(CharacterFormattingInfo, PackedFieldsDoNotDisturbEachOther) {
@@ -37,23 +37,23 @@ TEST(CharacterFormattingInfo, PackedFieldsDoNotDisturbEachOther) {
   info.SetFontUnderlineType(UnderlineType::DashSmallGap);
   info.SetFontStrikeoutType(StrikeoutType::Double);
   info.SetScript(CharacterFormattingScript::Superscript);
-  info.SetNoProof(true);
+  info.no_proof = true;
   info.SetDoubleFontSize(65535);
-  EXPECT_EQ(info.FontUnderlineType(), UnderlineType::DashSmallGap);
-  EXPECT_EQ(info.FontStrikeoutType(), StrikeoutType::Double);
-  EXPECT_EQ(info.Script(), CharacterFormattingScript::Superscript);
-  EXPECT_TRUE(info.NoProof());
-  EXPECT_FALSE(info.Hidden());
-  EXPECT_EQ(info.DoubleFontSize(), 65535);
+  EXPECT_EQ(info.font_underline_type, UnderlineType::DashSmallGap);
+  EXPECT_EQ(info.font_strikeout_type, StrikeoutType::Double);
+  EXPECT_EQ(info.script, CharacterFormattingScript::Superscript);
+  EXPECT_TRUE(info.no_proof);
+  EXPECT_FALSE(info.hidden);
+  EXPECT_EQ(info.double_font_size, 65535);
   EXPECT_EQ(info.PackedValues(), 17u | (2u << 5) | (2u << 7) | (1u << 15) | (0xFFFFu << 16));
 }
 
 TEST(CharacterFormattingInfo, DoubleFontSizeClampsInsteadOfWrapping) {
   CharacterFormattingInfo info;
   info.SetDoubleFontSize(65536);  // the low 16 bits would be 0
-  EXPECT_EQ(info.DoubleFontSize(), 65535);
+  EXPECT_EQ(info.double_font_size, 65535);
   info.SetDoubleFontSize(-5);
-  EXPECT_EQ(info.DoubleFontSize(), 0);
+  EXPECT_EQ(info.double_font_size, 0);
 }
 
 TEST(CharacterFormattingInfo, OutOfRangeKindsAreRefusedInTheSetter) {
@@ -66,15 +66,15 @@ TEST(CharacterFormattingInfo, OutOfRangeKindsAreRefusedInTheSetter) {
 
 TEST(CharacterFormattingInfo, FontNamesCompareAndHashIgnoringCase) {
   CharacterFormattingInfo a, b;
-  a.SetFontName(u"Times New Roman");
-  b.SetFontName(u"TIMES new roman");
+  a.font_name = u"Times New Roman";
+  b.font_name = u"TIMES new roman";
   EXPECT_TRUE(a == b);
   EXPECT_EQ(a.Hash(), b.Hash());
-  b.SetFontName(u"Times New Roma");
+  b.font_name = u"Times New Roma";
   EXPECT_FALSE(a == b);
   const CharacterFormattingInfo clone = a;
   EXPECT_TRUE(clone == a);
-  EXPECT_EQ(clone.FontName(), u"Times New Roman");
+  EXPECT_EQ(clone.font_name, u"Times New Roman");
 }
 
 // Each case changes one field of a default record. A field missing from equality or from the hash
@@ -99,58 +99,58 @@ void ExpectEveryFieldTellsRecordsApart(const std::vector<FieldChange<Record>>& c
 TEST(RecordHash, EveryCharacterFieldTakesPartInEqualityAndHash) {
   using R = CharacterFormattingInfo;
   ExpectEveryFieldTellsRecordsApart<R>({
-      {"FontName", [](R& r) { r.SetFontName(u"Arial"); }},
+      {"FontName", [](R& r) { r.font_name = u"Arial"; }},
       {"DoubleFontSize", [](R& r) { r.SetDoubleFontSize(1); }},
-      {"FontBold", [](R& r) { r.SetFontBold(true); }},
-      {"FontItalic", [](R& r) { r.SetFontItalic(true); }},
+      {"FontBold", [](R& r) { r.font_bold = true; }},
+      {"FontItalic", [](R& r) { r.font_italic = true; }},
       {"FontUnderlineType", [](R& r) { r.SetFontUnderlineType(UnderlineType::Wave); }},
       {"FontStrikeoutType", [](R& r) { r.SetFontStrikeoutType(StrikeoutType::Double); }},
       {"Script", [](R& r) { r.SetScript(CharacterFormattingScript::Superscript); }},
-      {"AllCaps", [](R& r) { r.SetAllCaps(true); }},
-      {"UnderlineWordsOnly", [](R& r) { r.SetUnderlineWordsOnly(true); }},
-      {"StrikeoutWordsOnly", [](R& r) { r.SetStrikeoutWordsOnly(true); }},
-      {"Hidden", [](R& r) { r.SetHidden(true); }},
-      {"NoProof", [](R& r) { r.SetNoProof(true); }},
-      {"ForeColor", [](R& r) { r.SetForeColor(1); }},
-      {"BackColor", [](R& r) { r.SetBackColor(1); }},
-      {"UnderlineColor", [](R& r) { r.SetUnderlineColor(1); }},
-      {"StrikeoutColor", [](R& r) { r.SetStrikeoutColor(1); }},
+      {"AllCaps", [](R& r) { r.all_caps = true; }},
+      {"UnderlineWordsOnly", [](R& r) { r.underline_words_only = true; }},
+      {"StrikeoutWordsOnly", [](R& r) { r.strikeout_words_only = true; }},
+      {"Hidden", [](R& r) { r.hidden = true; }},
+      {"NoProof", [](R& r) { r.no_proof = true; }},
+      {"ForeColor", [](R& r) { r.fore_color = 1; }},
+      {"BackColor", [](R& r) { r.back_color = 1; }},
+      {"UnderlineColor", [](R& r) { r.underline_color = 1; }},
+      {"StrikeoutColor", [](R& r) { r.strikeout_color = 1; }},
   });
 }
 
 TEST(RecordHash, EveryParagraphFieldTakesPartInEqualityAndHash) {
   using R = ParagraphFormattingInfo;
-  const BorderInfo thin(BorderLineStyle::Single, 0xFF000000u, 1);
+  const BorderInfo thin{BorderLineStyle::Single, 0xFF000000u, 1};
   ExpectEveryFieldTellsRecordsApart<R>({
       {"LineSpacingType", [](R& r) { r.SetLineSpacingType(ParagraphLineSpacing::Double); }},
       {"FirstLineIndentType",
        [](R& r) { r.SetFirstLineIndentType(ParagraphFirstLineIndent::Hanging); }},
-      {"Alignment", [](R& r) { r.SetAlignment(ParagraphAlignment::Right); }},
-      {"OutlineLevel", [](R& r) { r.SetOutlineLevel(1); }},
-      {"WidowOrphanControl", [](R& r) { r.SetWidowOrphanControl(true); }},
-      {"LeftIndent", [](R& r) { r.SetLeftIndent(1); }},
-      {"RightIndent", [](R& r) { r.SetRightIndent(1); }},
+      {"Alignment", [](R& r) { r.alignment = ParagraphAlignment::Right; }},
+      {"OutlineLevel", [](R& r) { r.outline_level = 1; }},
+      {"WidowOrphanControl", [](R& r) { r.widow_orphan_control = true; }},
+      {"LeftIndent", [](R& r) { r.left_indent = 1; }},
+      {"RightIndent", [](R& r) { r.right_indent = 1; }},
       {"SpacingBefore", [](R& r) { r.SetSpacingBefore(1); }},
       {"SpacingAfter", [](R& r) { r.SetSpacingAfter(1); }},
       {"FirstLineIndent", [](R& r) { r.SetFirstLineIndent(1); }},
       {"LineSpacing", [](R& r) { r.SetLineSpacing(1.5f); }},
-      {"BackColor", [](R& r) { r.SetBackColor(1); }},
-      {"LeftBorder", [&](R& r) { r.SetLeftBorder(thin); }},
-      {"RightBorder", [&](R& r) { r.SetRightBorder(thin); }},
-      {"TopBorder", [&](R& r) { r.SetTopBorder(thin); }},
-      {"BottomBorder", [&](R& r) { r.SetBottomBorder(thin); }},
+      {"BackColor", [](R& r) { r.back_color = 1; }},
+      {"LeftBorder", [&](R& r) { r.left_border = thin; }},
+      {"RightBorder", [&](R& r) { r.right_border = thin; }},
+      {"TopBorder", [&](R& r) { r.top_border = thin; }},
+      {"BottomBorder", [&](R& r) { r.bottom_border = thin; }},
   });
 }
 
 TEST(RecordHash, EveryBorderFieldTakesPartInEqualityAndHash) {
   using R = BorderInfo;
   ExpectEveryFieldTellsRecordsApart<R>({
-      {"Style", [](R& r) { r.SetStyle(BorderLineStyle::Double); }},
-      {"Color", [](R& r) { r.SetColor(1); }},
-      {"Width", [](R& r) { r.SetWidth(1); }},
-      {"Offset", [](R& r) { r.SetOffset(1); }},
-      {"Frame", [](R& r) { r.SetFrame(true); }},
-      {"Shadow", [](R& r) { r.SetShadow(true); }},
+      {"Style", [](R& r) { r.style = BorderLineStyle::Double; }},
+      {"Color", [](R& r) { r.color = 1; }},
+      {"Width", [](R& r) { r.width = 1; }},
+      {"Offset", [](R& r) { r.offset = 1; }},
+      {"Frame", [](R& r) { r.frame = true; }},
+      {"Shadow", [](R& r) { r.shadow = true; }},
   });
 }
 
@@ -165,16 +165,16 @@ TEST(CharacterFormattingOptions, FlagsBeyondTheSixteenthAreIgnored) {
 
 TEST(ParagraphFormattingInfo, DefaultRecordFollowsThePlainTextSwitch) {
   auto normal = ParagraphFormattingInfo::CreateDefault(200);
-  EXPECT_EQ(normal.SpacingAfter(), 200);
-  EXPECT_EQ(normal.LineSpacingType(), ParagraphLineSpacing::Multiple);
-  EXPECT_EQ(std::bit_cast<uint32_t>(normal.LineSpacing()), 0x3F933333u);
-  EXPECT_TRUE(normal.WidowOrphanControl());
+  EXPECT_EQ(normal.spacing_after, 200);
+  EXPECT_EQ(normal.line_spacing_type, ParagraphLineSpacing::Multiple);
+  EXPECT_EQ(std::bit_cast<uint32_t>(normal.line_spacing), 0x3F933333u);
+  EXPECT_TRUE(normal.widow_orphan_control);
   ParagraphFormattingInfo::SetPlainTextParagraphSettings();
   auto plain = ParagraphFormattingInfo::CreateDefault(200);
   ParagraphFormattingInfo::RestoreDefaultParagraphSettings();
-  EXPECT_EQ(plain.SpacingAfter(), 0);
-  EXPECT_EQ(plain.LineSpacingType(), ParagraphLineSpacing::Single);
-  EXPECT_TRUE(plain.WidowOrphanControl());
+  EXPECT_EQ(plain.spacing_after, 0);
+  EXPECT_EQ(plain.line_spacing_type, ParagraphLineSpacing::Single);
+  EXPECT_TRUE(plain.widow_orphan_control);
 }
 
 TEST(ParagraphFormattingInfo, RefusedValuesNameTheProperty) {
@@ -199,15 +199,15 @@ TEST(ParagraphFormattingInfo, RefusedValuesNameTheProperty) {
 TEST(ParagraphFormattingInfo, OutlineLevelKeepsLowFourBits) {
   ParagraphFormattingInfo info;
   info.SetOutlineLevel(17);
-  EXPECT_EQ(info.OutlineLevel(), 1);
-  EXPECT_EQ(info.Alignment(), ParagraphAlignment::Left);
+  EXPECT_EQ(info.outline_level, 1);
+  EXPECT_EQ(info.alignment, ParagraphAlignment::Left);
 }
 
 TEST(ParagraphFormattingInfo, BordersTakePartInEqualityAndHash) {
   ParagraphFormattingInfo a, b;
-  b.SetTopBorder(BorderInfo(BorderLineStyle::Single, 0xFF000000u, 10));
+  b.top_border = BorderInfo(BorderLineStyle::Single, 0xFF000000u, 10);
   EXPECT_FALSE(a == b);
-  a.SetTopBorder(b.TopBorder());
+  a.top_border = b.top_border;
   EXPECT_TRUE(a == b);
   EXPECT_EQ(a.Hash(), b.Hash());
   // Zero of either sign is one line spacing value.
@@ -217,16 +217,16 @@ TEST(ParagraphFormattingInfo, BordersTakePartInEqualityAndHash) {
 }
 
 TEST(BorderInfo, EqualityHashAndDefaults) {
-  BorderInfo a(BorderLineStyle::Double, 0xFF112233u, 15),
-      b(BorderLineStyle::Double, 0xFF112233u, 15);
+  BorderInfo a{BorderLineStyle::Double, 0xFF112233u, 15},
+      b{BorderLineStyle::Double, 0xFF112233u, 15};
   EXPECT_TRUE(a.IsEqual(&b));
   EXPECT_EQ(a.Hash(), b.Hash());
   EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
   EXPECT_FALSE(a.IsEqual(nullptr));
   static_assert(!std::equality_comparable_with<BorderInfo, WidthUnitInfo>);
-  EXPECT_EQ(BorderInfo().Style(), BorderLineStyle::None);
-  EXPECT_EQ(BorderInfo::CreateDefaultItem().Style(), BorderLineStyle::Nil);
-  EXPECT_EQ(BorderInfo::CreateDefaultItem().Color(), 0xFF000000u);
+  EXPECT_EQ(BorderInfo().style, BorderLineStyle::None);
+  EXPECT_EQ(BorderInfo::CreateDefaultItem().style, BorderLineStyle::Nil);
+  EXPECT_EQ(BorderInfo::CreateDefaultItem().color, 0xFF000000u);
   // ((4 << 20) | (15 << 15)) xor colour
   EXPECT_EQ(a.GetHashCode(), ((4u << 20) | (15u << 15)) ^ 0xFF112233u);
 }
@@ -246,10 +246,10 @@ TEST(WidthAndHeightUnitInfo, ConstructorOrderEqualityAndHash) {
 TEST(FrameFormattingInfo, ConstructedPackedWordAndFieldIsolation) {
   ParagraphFrameFormattingInfo info;
   EXPECT_EQ(info.PackedValues(), 288u);
-  info.SetVerticalPositionAlignment(ParagraphFrameVerticalPositionAlignment::Outside);
-  info.SetHorizontalPositionAlignment(ParagraphFrameHorizontalPositionAlignment::Right);
-  EXPECT_EQ(info.VerticalPositionAlignment(), ParagraphFrameVerticalPositionAlignment::Outside);
-  EXPECT_EQ(info.HorizontalPositionAlignment(), ParagraphFrameHorizontalPositionAlignment::Right);
+  info.vertical_position_alignment = ParagraphFrameVerticalPositionAlignment::Outside;
+  info.horizontal_position_alignment = ParagraphFrameHorizontalPositionAlignment::Right;
+  EXPECT_EQ(info.vertical_position_alignment, ParagraphFrameVerticalPositionAlignment::Outside);
+  EXPECT_EQ(info.horizontal_position_alignment, ParagraphFrameHorizontalPositionAlignment::Right);
   EXPECT_EQ(info.PackedValues(), 288u | (3u << 9) | (6u << 12));
 }
 
@@ -258,34 +258,34 @@ TEST(FrameFormattingInfo, MergeRulesAndFrameDetection) {
   ParagraphFrameFormattingInfo a, b;
   ParagraphFrameFormattingOptions none, use_x;
   use_x.SetValue(O::UseX, true);
-  b.SetHeight(500);
+  b.height = 500;
   EXPECT_TRUE(CanMergeFrames(a, none, b, none));  // Auto rule: heights do not matter
-  a.SetHorizontalRule(ParagraphFrameHorizontalRule::Exact);
-  b.SetHorizontalRule(ParagraphFrameHorizontalRule::Exact);
+  a.horizontal_rule = ParagraphFrameHorizontalRule::Exact;
+  b.horizontal_rule = ParagraphFrameHorizontalRule::Exact;
   EXPECT_FALSE(CanMergeFrames(a, none, b, none));
-  b.SetHeight(0);
-  b.SetHorizontalPositionAlignment(ParagraphFrameHorizontalPositionAlignment::Center);
+  b.height = 0;
+  b.horizontal_position_alignment = ParagraphFrameHorizontalPositionAlignment::Center;
   EXPECT_FALSE(CanMergeFrames(a, none, b, none));
   EXPECT_TRUE(CanMergeFrames(a, use_x, b, none));
 
   ParagraphFrameFormattingInfo wrap;
-  wrap.SetTextWrapType(ParagraphFrameTextWrapType::Around);
+  wrap.text_wrap_type = ParagraphFrameTextWrapType::Around;
   EXPECT_TRUE(IsParagraphFrame(wrap, none));
   ParagraphFrameFormattingInfo page;
-  page.SetVerticalPositionType(ParagraphFrameVerticalPositionType::Page);
+  page.vertical_position_type = ParagraphFrameVerticalPositionType::Page;
   EXPECT_FALSE(IsParagraphFrame(page, none));
 
   // The first level that sets a value wins.
   ParagraphFrameFormattingInfo target, source;
   ParagraphFrameFormattingOptions target_options,
       source_options(ParagraphFrameFormattingOptions::kAll);
-  target.SetWidth(100);
+  target.width = 100;
   target_options.SetValue(O::UseWidth, true);
-  source.SetWidth(999);
-  source.SetX(50);
+  source.width = 999;
+  source.x = 50;
   MergeFrameValues(target, target_options, source, source_options);
-  EXPECT_EQ(target.Width(), 100);
-  EXPECT_EQ(target.X(), 50);
+  EXPECT_EQ(target.width, 100);
+  EXPECT_EQ(target.x, 50);
   EXPECT_EQ(target_options.Value(), ParagraphFrameFormattingOptions::kAll);
 }
 
@@ -294,7 +294,7 @@ TEST(InlineObjectInfo, ScalesRefuseNaNAndInfinity) {
   EXPECT_EQ(MessageOf([&] { info.SetScaleX(std::nanf("")); }),
             u"'nan' is not a valid value for 'ScaleX'");
   EXPECT_THROW(info.SetScaleY(-std::numeric_limits<float>::infinity()), RichEditException);
-  EXPECT_EQ(info.ScaleX(), 0.0f);
+  EXPECT_EQ(info.scale_x, 0.0f);
   auto defaults = InlinePictureInfo::CreateDefaultItem();
   InlinePictureInfo same;
   same.SetScaleX(100);
@@ -305,11 +305,11 @@ TEST(InlineObjectInfo, ScalesRefuseNaNAndInfinity) {
 
 TEST(InlineObjectInfo, CustomObjectStatesCompareByBytes) {
   InlineCustomObjectInfo a, b, empty;
-  a.SetState(std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{1, 2, 3}));
-  b.SetState(std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{1, 2, 3}));
+  a.state = std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{1, 2, 3});
+  b.state = std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{1, 2, 3});
   EXPECT_TRUE(a == b);
   EXPECT_FALSE(a == empty);
-  empty.SetState(std::make_shared<const std::vector<uint8_t>>());
+  empty.state = std::make_shared<const std::vector<uint8_t>>();
   EXPECT_TRUE(empty == InlineCustomObjectInfo());
 }
 
@@ -319,7 +319,7 @@ TEST(DocumentInfo, DocVariableTextRoundTripsExactly) {
   EXPECT_EQ(DocumentInfo::UpdateDocVariablesBeforePrintText(U::Auto), u"");
   EXPECT_EQ(DocumentInfo::ParseUpdateDocVariablesBeforePrint(u"never"), U::Never);
   EXPECT_EQ(DocumentInfo::ParseUpdateDocVariablesBeforePrint(u"Always"), U::Auto);
-  EXPECT_EQ(DocumentInfo::CreateDefault(720).DefaultTabWidth(), 720);
+  EXPECT_EQ(DocumentInfo::CreateDefault(720).default_tab_width, 720);
 }
 
 TEST(DocumentEncryptionProperties, PasswordIsWipedWhenCleared) {

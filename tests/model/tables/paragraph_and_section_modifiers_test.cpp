@@ -108,7 +108,7 @@ TEST_F(ModifiersTest, MergedParagraphPropertiesKeepOnlyWhatEveryParagraphShares)
   EXPECT_FALSE(both.Options().GetValue(UsedParagraphFormattingOption::UseLineSpacing));
   EXPECT_EQ(both.Options().GetValue(UsedParagraphFormattingOption::UseLeftIndent),
             one.Options().GetValue(UsedParagraphFormattingOption::UseLeftIndent));
-  EXPECT_EQ(both.Info().LeftIndent(), 360);
+  EXPECT_EQ(both.Info().left_indent, 360);
 }
 
 TEST_F(ModifiersTest, TabsThatLeaveOutAStyleTabStoreADeletedTabThere) {

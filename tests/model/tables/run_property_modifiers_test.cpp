@@ -157,7 +157,7 @@ TEST_F(RangeFormattingTest, MergedPropertiesSkipSeparatorsAndClearFlagsWhereRuns
   FontPropertiesModifier properties(MergedCharacterProperties{});
   const MergedCharacterProperties merged = properties.ObtainMergedRunsPropertyValue(Story(), 0, 5);
   EXPECT_TRUE(merged.Options().GetValue(UsedCharacterFormattingOption::UseFontBold));
-  EXPECT_TRUE(merged.Info().FontBold());
+  EXPECT_TRUE(merged.Info().font_bold);
   EXPECT_TRUE(merged.Options().GetValue(UsedCharacterFormattingOption::UseFontName));
 
   // A run that is not bold clears the flag; the values that agree keep theirs.
@@ -170,8 +170,8 @@ TEST_F(RangeFormattingTest, MergedPropertiesSkipSeparatorsAndClearFlagsWhereRuns
 TEST_F(RangeFormattingTest, PropertiesThatOnlySetBackColorChangeNothing) {
   SetText(u"abc");
   CharacterFormattingInfo info;
-  info.SetBackColor(0xFF00FF00);
-  info.SetFontBold(true);
+  info.back_color = 0xFF00FF00;
+  info.font_bold = true;
   CharacterFormattingOptions options;
   options.SetValue(UsedCharacterFormattingOption::UseBackColor, true);
   FontPropertiesModifier properties(MergedCharacterProperties(info, options));
@@ -235,7 +235,7 @@ TEST_F(RangeFormattingTest, IncreaseStepsEachRunFromItsOwnSize) {
   InputPosition position(&Story());
   position.CharacterFormatting().SetDoubleFontSize(144);
   increase.ModifyInputPosition(position);
-  EXPECT_EQ(position.MergedCharacterFormatting().DoubleFontSize(), 160);
+  EXPECT_EQ(position.MergedCharacterFormatting().double_font_size, 160);
 }
 
 TEST(RunChangeCaseModifierTest, HiddenFieldCodesKeepTheirCase) {

@@ -35,7 +35,7 @@ TEST(TableBorderCalculatorTest, ActualWidthsAndLinesFollowTheLineStyle) {
   };
   const TableBorderCalculator calculator;
   for (const Case& c : cases) {
-    const BorderInfo border(c.style, 0, c.width);
+    const BorderInfo border{c.style, 0, c.width};
     EXPECT_EQ(calculator.GetActualWidth(border), c.actual) << static_cast<int>(c.style);
     EXPECT_EQ(calculator.GetLineCount(border), c.lines) << static_cast<int>(c.style);
   }
@@ -75,17 +75,17 @@ TEST(TableBorderCalculatorTest, TheHeavierThenLaterThenDarkerBorderWins) {
     const BorderInfo* winner = calculator.GetVerticalBorderSource(nullptr, &c.first, &c.second);
     EXPECT_EQ(winner, c.first_wins ? &c.first : &c.second) << c.why;
   }
-  const BorderInfo single(S::Single, 0, 1);
+  const BorderInfo single{S::Single, 0, 1};
   EXPECT_EQ(calculator.GetVerticalBorderSource(nullptr, nullptr, &single), &single);
   EXPECT_EQ(calculator.GetVerticalBorderSource(nullptr, &single, nullptr), &single);
 }
 
 TEST(TableBorderCalculatorTest, AdjacentBordersMatchInWidthAndLines) {
   const TableBorderCalculator calculator;
-  const BorderInfo double4(S::Double, 0, 4);
-  const BorderInfo double_wave6(S::DoubleWave, 0, 6);  // both 12 wide with two lines
-  const BorderInfo single12(S::Single, 0, 12);
-  const BorderInfo none(S::None, 0, 12);
+  const BorderInfo double4{S::Double, 0, 4};
+  const BorderInfo double_wave6{S::DoubleWave, 0, 6};  // both 12 wide with two lines
+  const BorderInfo single12{S::Single, 0, 12};
+  const BorderInfo none{S::None, 0, 12};
   EXPECT_TRUE(calculator.IsVisuallyAdjacentBorder(&double4, &double_wave6, false));
   EXPECT_FALSE(calculator.IsVisuallyAdjacentBorder(&double4, &double_wave6, true));
   EXPECT_FALSE(calculator.IsVisuallyAdjacentBorder(&double4, &single12, false));

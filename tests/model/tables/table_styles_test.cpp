@@ -260,10 +260,10 @@ TEST_F(TableStylesTest, MergedFormattingTakesEachLevelInItsOrder) {
   table.SetStyleIndex(1);  // "Table Simple 1": margins from "Normal Table", single borders of 10
   table.TableProperties().Borders().TopBorder().SetWidth(40);
   const MergedTableProperties own_first = table.GetMergedWithStyleTableProperties();
-  EXPECT_EQ(own_first.Info().borders.top_border.Width(), 40);
-  EXPECT_EQ(own_first.Info().borders.bottom_border.Width(), 10);
+  EXPECT_EQ(own_first.Info().borders.top_border.width, 40);
+  EXPECT_EQ(own_first.Info().borders.bottom_border.width, 10);
   const MergedTableProperties parent = table.GetParentMergedTableProperties();
-  EXPECT_EQ(parent.Info().borders.top_border.Width(), 10);
+  EXPECT_EQ(parent.Info().borders.top_border.width, 10);
   EXPECT_EQ(parent.Info().cell_margins.Left().Value(), 108);
 
   TableCell& cell = *table.FirstRow()->FirstCell();
@@ -330,21 +330,21 @@ TEST_F(TableStylesTest, ParagraphsInACellTakeTheTableStylesFormatting) {
 
   EXPECT_EQ(outside.GetTableStyleIndex(), -1);
   EXPECT_EQ(outside.GetTableStyleCharacterPropertiesIndex(), -1);
-  EXPECT_EQ(outside.GetMergedParagraphProperties().Info().SpacingAfter(), 0);
+  EXPECT_EQ(outside.GetMergedParagraphProperties().Info().spacing_after, 0);
   EXPECT_EQ(inside.GetTableStyleIndex(), spaced_index);
   EXPECT_EQ(inside.GetTableStyleCharacterPropertiesIndex(), spaced.CharacterProperties().Index());
-  EXPECT_EQ(inside.GetMergedParagraphProperties().Info().SpacingAfter(), 240);
-  EXPECT_EQ(inside.GetMergedParagraphProperties().Info().LeftIndent(), 30);
-  EXPECT_TRUE(inside.GetMergedCharacterProperties().Info().FontBold());
-  EXPECT_FALSE(outside.GetMergedCharacterProperties().Info().FontBold());
+  EXPECT_EQ(inside.GetMergedParagraphProperties().Info().spacing_after, 240);
+  EXPECT_EQ(inside.GetMergedParagraphProperties().Info().left_indent, 30);
+  EXPECT_TRUE(inside.GetMergedCharacterProperties().Info().font_bold);
+  EXPECT_FALSE(outside.GetMergedCharacterProperties().Info().font_bold);
 
   const MergedParagraphProperties with_special =
       inside.GetParentMergedWithTableStyleParagraphProperties({.use = true, .style = &special});
-  EXPECT_EQ(with_special.Info().SpacingAfter(), 480);
+  EXPECT_EQ(with_special.Info().spacing_after, 480);
   const MergedParagraphProperties without_table =
       inside.GetParentMergedWithTableStyleParagraphProperties({.use = true});
-  EXPECT_EQ(without_table.Info().SpacingAfter(), 0);
-  EXPECT_FALSE(inside.GetMergedCharacterProperties({.use = true}).Info().FontBold());
+  EXPECT_EQ(without_table.Info().spacing_after, 0);
+  EXPECT_FALSE(inside.GetMergedCharacterProperties({.use = true}).Info().font_bold);
 }
 
 // The layout reads merged formatting on its own thread: reading a region must never make the
@@ -364,7 +364,7 @@ TEST_F(TableStylesTest, ReadingARegionsFormattingMakesNoPropertyObjects) {
     (void)style.GetMergedTableCellProperties(row, column);
     (void)style.GetMergedTableRowProperties(row);
     (void)inside.GetMergedCharacterProperties();
-    return style.GetMergedParagraphProperties(row, column).Info().SpacingAfter();
+    return style.GetMergedParagraphProperties(row, column).Info().spacing_after;
   };
   EXPECT_EQ(read(), 0);
   EXPECT_EQ(region.FindCharacterProperties(), nullptr);

@@ -48,7 +48,7 @@ class CaretTest : public testing::ViewTest {
   }
   CaretPosition& Caret() const { return view_->CaretPosition(); }
   int32_t TypedDoubleFontSize() {
-    return Caret().GetInputPosition().MergedCharacterFormatting().DoubleFontSize();
+    return Caret().GetInputPosition().MergedCharacterFormatting().double_font_size;
   }
   // The caret's rectangle with the caret at `position`.
   Rect BoundsAt(int32_t position) {

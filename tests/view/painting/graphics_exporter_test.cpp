@@ -200,7 +200,7 @@ TEST_F(PageFixture, TableBordersAreDrawnByTheirStylesPainter) {
                {BorderLineStyle::Dotted, 0, 1}};
   for (const auto& c : cases) {
     canvas_.ClearLog();
-    const BorderInfo info(c.style, 0, 20);
+    const BorderInfo info{c.style, 0, 20};
     ParagraphHorizontalBorderViewInfo border(info, converter, nullptr, nullptr);
     exporter.ExportTableBorder(border, Rect{100, 100, 500, 300});
     int bars = 0;

@@ -58,14 +58,14 @@ void Exporter::ExportListLevelProperties(const AbstractListLevel& level, int32_t
   const ListLevelInfo& info = properties.Info();
   WriteWpStartElement("lvl");
   WriteWpIntAttribute("ilvl", position);
-  if (info.TemplateCode() != 0) WriteWpStringAttribute("tplc", Hex8(info.TemplateCode()));
-  WriteWpIntValue("start", info.Start());
+  if (info.template_code != 0) WriteWpStringAttribute("tplc", Hex8(info.template_code));
+  WriteWpIntValue("start", info.start);
   WriteWpStringValue("numFmt",
-                     NumberingFormatTable().ToOpenXml(info.Format(), NumberingFormat::Decimal));
-  if (info.SuppressRestart()) {
+                     NumberingFormatTable().ToOpenXml(info.format, NumberingFormat::Decimal));
+  if (info.suppress_restart) {
     WriteWpIntValue("lvlRestart", 0);
-  } else if (info.RelativeRestartLevel() != 0) {
-    WriteWpIntValue("lvlRestart", position - info.RelativeRestartLevel());
+  } else if (info.relative_restart_level != 0) {
+    WriteWpIntValue("lvlRestart", position - info.relative_restart_level);
   }
   auto& model = DocumentModel();
   if (const auto* plain = dynamic_cast<const ListLevel*>(&level)) {
@@ -73,18 +73,18 @@ void Exporter::ExportListLevelProperties(const AbstractListLevel& level, int32_t
     if (style >= 0 && style < model.ParagraphStyles().Count())
       WriteWpStringValue("pStyle", StyleId("P", style));
   }
-  if (info.ConvertPreviousLevelNumberingToDecimal()) WriteWpBoolValue("isLgl", true);
-  WriteWpStringValue("suff", LevelSeparatorForm(info.Separator()));
-  WriteWpStringValue("lvlText", LevelTextFromDisplayFormat(info.DisplayFormatString()));
-  if (info.Legacy()) {
+  if (info.convert_previous_level_numbering_to_decimal) WriteWpBoolValue("isLgl", true);
+  WriteWpStringValue("suff", LevelSeparatorForm(info.separator));
+  WriteWpStringValue("lvlText", LevelTextFromDisplayFormat(info.display_format_string));
+  if (info.legacy) {
     WriteWpStartElement("legacy");
     WriteWpIntAttribute("legacy", 1);
-    WriteWpIntAttribute("legacySpace", Twips(info.LegacySpace()));
-    WriteWpIntAttribute("legacyIndent", Twips(info.LegacyIndent()));
+    WriteWpIntAttribute("legacySpace", Twips(info.legacy_space));
+    WriteWpIntAttribute("legacyIndent", Twips(info.legacy_indent));
     WriteWpEndElement();
   }
   WriteWpStringValue(
-      "lvlJc", ListNumberAlignmentTable().ToOpenXml(info.Alignment(), ListNumberAlignment::Left));
+      "lvlJc", ListNumberAlignmentTable().ToOpenXml(info.alignment, ListNumberAlignment::Left));
   WriteWpStartElement("pPr");
   ExportParagraphPropertiesCore(level.ParagraphProperties().Info(), false, nullptr, nullptr,
                                 [&] { ExportTabs(level.Tabs().Info()); });

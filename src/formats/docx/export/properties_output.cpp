@@ -244,7 +244,7 @@ void WordProcessingMLBaseExporter::ExportParagraphBorders(const ParagraphFormatt
                         {"right", ParaOption::UseRightBorder, properties.RightBorder()}};
   auto qualifies = [&](const Side& side) {
     if (!Uses(properties, side.option)) return false;
-    return !defaults || side.border.Style() != BorderLineStyle::None || side.border.Width() != 0;
+    return !defaults || side.border.style != BorderLineStyle::None || side.border.width != 0;
   };
   bool any_border = false;
   for (const Side& side : sides) any_border = any_border || qualifies(side);
@@ -377,14 +377,15 @@ void WordProcessingMLBaseExporter::ExportParagraphBorder(std::string_view name,
                                                          const BorderInfo& border) {
   WriteWpStartElement(name);
   WriteWpStringAttribute("val",
-                         BorderLineStyleTable().ToOpenXml(border.Style(), BorderLineStyle::None));
+                         BorderLineStyleTable().ToOpenXml(border.style, BorderLineStyle::None));
   WriteWpIntAttribute("sz", static_cast<int64_t>(UnitConverter().ModelUnitsToPointsF(
-                                static_cast<float>(border.Width()) * 8.0f)));
-  WriteWpIntAttribute("space", static_cast<int64_t>(UnitConverter().ModelUnitsToPointsF(
-                                   static_cast<float>(border.Offset()))));
-  WriteWpBoolAttribute("shadow", border.Shadow());
-  WriteWpBoolAttribute("frame", border.Frame());
-  WriteWpStringAttribute("color", ConvertColorToString(border.Color()));
+                                static_cast<float>(border.width) * 8.0f)));
+  WriteWpIntAttribute(
+      "space",
+      static_cast<int64_t>(UnitConverter().ModelUnitsToPointsF(static_cast<float>(border.offset))));
+  WriteWpBoolAttribute("shadow", border.shadow);
+  WriteWpBoolAttribute("frame", border.frame);
+  WriteWpStringAttribute("color", ConvertColorToString(border.color));
   WriteWpEndElement();
 }
 

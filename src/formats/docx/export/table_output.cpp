@@ -34,8 +34,8 @@ void WordProcessingMLBaseExporter::ExportWidthUnit(std::string_view name, WidthU
 
 void WordProcessingMLBaseExporter::ExportBorder(std::string_view name, const BorderInfo& border,
                                                 bool nil_when_none) {
-  if (border.Style() == BorderLineStyle::Nil) return;
-  if (nil_when_none && border.Style() == BorderLineStyle::None) {
+  if (border.style == BorderLineStyle::Nil) return;
+  if (nil_when_none && border.style == BorderLineStyle::None) {
     WriteWpStartElement(name);
     WriteWpStringAttribute("val", "nil");
     WriteWpEndElement();
@@ -60,7 +60,7 @@ void WordProcessingMLBaseExporter::ExportBorders(std::string_view name, const Bo
       {"insideV", borders.UseInsideVerticalBorder(), borders.InsideVerticalBorder().Info()}};
   bool any = false;
   for (const Side& side : sides)
-    any = any || (side.used && side.border.Style() != BorderLineStyle::Nil);
+    any = any || (side.used && side.border.style != BorderLineStyle::Nil);
   if (!any) return;
   WriteWpStartElement(name);
   for (const Side& side : sides) {

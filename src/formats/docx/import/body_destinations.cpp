@@ -455,13 +455,13 @@ DestinationPtr OnParagraphBorder(Importer& importer, XmlReader& reader) {
     BorderInfo border = (p.*Get)();
     // A border with only a width keeps the empty style.
     if (style != BorderLineStyle::None || color != 0 || frame || shadow) {
-      border.SetStyle(style);
-      border.SetColor(color);
-      border.SetFrame(frame);
-      border.SetShadow(shadow);
+      border.style = style;
+      border.color = color;
+      border.frame = frame;
+      border.shadow = shadow;
     }
-    if (offset) border.SetOffset(*offset);
-    if (width) border.SetWidth(*width);
+    if (offset) border.offset = *offset;
+    if (width) border.width = *width;
     (p.*Set)(border);
   });
   return nullptr;
@@ -472,7 +472,7 @@ class ParagraphBordersDestination final : public ElementDestination {
   using ElementDestination::ElementDestination;
   void ProcessElementOpen(XmlReader&) override {
     GetImporter().AddParagraphSetter([](IParagraphProperties& p) {
-      const BorderInfo empty(BorderLineStyle::None, 0, 0);
+      const BorderInfo empty{BorderLineStyle::None, 0, 0};
       p.SetTopBorder(empty);
       p.SetLeftBorder(empty);
       p.SetBottomBorder(empty);

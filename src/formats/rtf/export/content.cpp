@@ -148,13 +148,13 @@ void ContentExporter::ExportDefaultProperties() {
   if (!helper_->DefaultCharacterProperties()) {
     builder_->Clear();
     const CharacterFormattingBase& defaults = model.DefaultCharacterProperties().Info();
-    const AlphaColor color = defaults.Info().ForeColor();
+    const AlphaColor color = defaults.Info().fore_color;
     if (color != 0 && color != kTransparentWhite && color != 0xFF000000)
       helper_->GetColorIndex(0xFF000000);
     character_properties_exporter_.ExportCharacterProperties(
         defaults.Info(), defaults.Options(), {.color_only_when_not_automatic = true});
     // A reader takes a default group without a size as 10 points: 12 points must be said.
-    if (defaults.Info().DoubleFontSize() == 24) builder_->WriteCommand("\\fs", 24);
+    if (defaults.Info().double_font_size == 24) builder_->WriteCommand("\\fs", 24);
     helper_->SetDefaultCharacterProperties(builder_->RtfContent().ToString());
   }
   if (!helper_->DefaultParagraphProperties()) {
@@ -222,11 +222,11 @@ void ContentExporter::ExportDocumentSettings() {
   builder_->WriteCommand("\\htmautsp");
   const qw::DocumentSettings& settings = model.DocumentSettings();
   const DocumentInfo defaults;
-  if (settings.DefaultTabWidth() != defaults.DefaultTabWidth())
+  if (settings.DefaultTabWidth() != defaults.default_tab_width)
     builder_->WriteCommand("\\deftab",
                            UnitConverter().ModelUnitsToTwips(settings.DefaultTabWidth()));
   if (settings.HyphenateDocument()) builder_->WriteCommand("\\hyphauto", 1);
-  if (settings.DifferentOddAndEvenPages() != defaults.DifferentOddAndEvenPages())
+  if (settings.DifferentOddAndEvenPages() != defaults.different_odd_and_even_pages)
     builder_->WriteCommand("\\facingp");
   if (settings.DisplayBackgroundShape()) builder_->WriteCommand("\\viewbksp", 1);
   ExportPageBackground();

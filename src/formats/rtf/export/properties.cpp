@@ -209,15 +209,15 @@ int32_t PropertiesExporter::Twips(int32_t model_units) const {
 }
 
 void PropertiesExporter::WriteBorder(const BorderInfo& border) {
-  const auto style = static_cast<size_t>(border.Style());
+  const auto style = static_cast<size_t>(border.style);
   if (style < std::size(kBorderKeywords)) {
     if (!kBorderKeywords[style].empty()) builder_->WriteCommand(kBorderKeywords[style]);
-  } else if (const int32_t art = ArtBorderNumberFromStyle(border.Style()); art > 0) {
+  } else if (const int32_t art = ArtBorderNumberFromStyle(border.style); art > 0) {
     builder_->WriteCommand("\\brdrart", art);
   }
-  if (border.Style() == BorderLineStyle::Nil) return;
-  if (border.Width() != 0) {
-    const int32_t width = Twips(border.Width());
+  if (border.style == BorderLineStyle::Nil) return;
+  if (border.width != 0) {
+    const int32_t width = Twips(border.width);
     if (width < 256) {
       builder_->WriteCommand("\\brdrw", width);
     } else {
@@ -225,11 +225,11 @@ void PropertiesExporter::WriteBorder(const BorderInfo& border) {
       builder_->WriteCommand("\\brdrth");
     }
   }
-  if (border.Offset() != 0) builder_->WriteCommand("\\brsp", Twips(border.Offset()));
-  if (border.Color() != kOpaqueBlack && border.Color() != 0)
-    builder_->WriteCommand("\\brdrcf", helper_->GetColorIndex(border.Color()));
-  if (border.Frame()) builder_->WriteCommand("\\brdrframe");
-  if (border.Shadow()) builder_->WriteCommand("\\brdrsh");
+  if (border.offset != 0) builder_->WriteCommand("\\brsp", Twips(border.offset));
+  if (border.color != kOpaqueBlack && border.color != 0)
+    builder_->WriteCommand("\\brdrcf", helper_->GetColorIndex(border.color));
+  if (border.frame) builder_->WriteCommand("\\brdrframe");
+  if (border.shadow) builder_->WriteCommand("\\brdrsh");
 }
 
 void PropertiesExporter::WriteWidthUnit(const WidthUnitInfo& width, std::string_view type_keyword,
@@ -284,13 +284,13 @@ void CharacterPropertiesExporter::ExportCharacterProperties(const CharacterForma
                                                             Checks checks) {
   ExportCommonProperties(info, &used, checks);
   Builder& builder = RtfBuilder();
-  AlphaColor fore = info.ForeColor() == kTransparentWhite ? 0 : info.ForeColor();
+  AlphaColor fore = info.fore_color == kTransparentWhite ? 0 : info.fore_color;
   if (fore != 0) fore = ExportHelper::BlendWithWhite(fore);
   const int32_t fore_index = Helper().GetColorIndex(fore);
   if (!checks.color_only_when_not_automatic || fore_index != 0)
     builder.WriteCommand("\\cf", fore_index);
-  if (!IsEmptyOrTransparent(info.BackColor())) {
-    const int32_t index = Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.BackColor()));
+  if (!IsEmptyOrTransparent(info.back_color)) {
+    const int32_t index = Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.back_color));
     switch (options_->Compatibility().BackColorExportMode()) {
       case RtfRunBackColorExportMode::Chcbpat:
         builder.WriteCommand("\\chcbpat", index);
@@ -304,48 +304,48 @@ void CharacterPropertiesExporter::ExportCharacterProperties(const CharacterForma
         break;
     }
   }
-  if (!IsEmptyOrTransparent(info.UnderlineColor()))
+  if (!IsEmptyOrTransparent(info.underline_color))
     builder.WriteCommand(
-        "\\ulc", Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.UnderlineColor())));
+        "\\ulc", Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.underline_color)));
 }
 
 void CharacterPropertiesExporter::ExportParagraphMarkProperties(
     const CharacterFormattingInfo& info) {
   ExportCommonProperties(info, nullptr, {});
-  if (info.ForeColor() != 0 && info.ForeColor() != kTransparentWhite)
+  if (info.fore_color != 0 && info.fore_color != kTransparentWhite)
     RtfBuilder().WriteCommand(
-        "\\cf", Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.ForeColor())));
+        "\\cf", Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.fore_color)));
 }
 
 void CharacterPropertiesExporter::ExportCommonProperties(const CharacterFormattingInfo& info,
                                                          const CharacterFormattingOptions* used,
                                                          Checks checks) {
   Builder& builder = RtfBuilder();
-  if (info.NoProof()) builder.WriteCommand("\\noproof");
-  if (info.AllCaps()) builder.WriteCommand("\\caps");
-  if (info.Hidden()) builder.WriteCommand("\\v");
-  if (info.FontBold()) builder.WriteCommand("\\b");
-  if (info.FontItalic()) builder.WriteCommand("\\i");
-  if (info.FontStrikeoutType() == StrikeoutType::Single) builder.WriteCommand("\\strike");
-  if (info.FontStrikeoutType() == StrikeoutType::Double) builder.WriteCommand("\\striked1");
-  if (info.Script() == CharacterFormattingScript::Subscript) builder.WriteCommand("\\sub");
-  if (info.Script() == CharacterFormattingScript::Superscript) builder.WriteCommand("\\super");
-  if (info.UnderlineWordsOnly() && info.FontUnderlineType() == UnderlineType::Single) {
+  if (info.no_proof) builder.WriteCommand("\\noproof");
+  if (info.all_caps) builder.WriteCommand("\\caps");
+  if (info.hidden) builder.WriteCommand("\\v");
+  if (info.font_bold) builder.WriteCommand("\\b");
+  if (info.font_italic) builder.WriteCommand("\\i");
+  if (info.font_strikeout_type == StrikeoutType::Single) builder.WriteCommand("\\strike");
+  if (info.font_strikeout_type == StrikeoutType::Double) builder.WriteCommand("\\striked1");
+  if (info.script == CharacterFormattingScript::Subscript) builder.WriteCommand("\\sub");
+  if (info.script == CharacterFormattingScript::Superscript) builder.WriteCommand("\\super");
+  if (info.underline_words_only && info.font_underline_type == UnderlineType::Single) {
     builder.WriteCommand("\\ulw");
-  } else if (info.FontUnderlineType() != UnderlineType::None) {
-    const auto type = static_cast<size_t>(info.FontUnderlineType());
+  } else if (info.font_underline_type != UnderlineType::None) {
+    const auto type = static_cast<size_t>(info.font_underline_type);
     if (type < std::size(kUnderlineKeywords)) builder.WriteCommand(kUnderlineKeywords[type]);
   }
   const bool write_font = !checks.font_only_when_set || !used ||
                           used->GetValue(UsedCharacterFormattingOption::UseFontName);
   if (write_font) {
-    const int32_t font = Helper().GetFontNameIndex(info.FontName());
+    const int32_t font = Helper().GetFontNameIndex(info.font_name);
     if (font != Helper().DefaultFontIndex()) builder.WriteCommand("\\f", font);
   }
   const bool write_size = !checks.size_only_when_set || !used ||
                           used->GetValue(UsedCharacterFormattingOption::UseDoubleFontSize);
-  if (write_size && info.DoubleFontSize() != 24)
-    builder.WriteCommand("\\fs", info.DoubleFontSize());
+  if (write_size && info.double_font_size != 24)
+    builder.WriteCommand("\\fs", info.double_font_size);
 }
 
 // --- Tables -------------------------------------------------------------------------------------
@@ -394,12 +394,12 @@ void PropertiesExporter::WriteFloatingPosition(const TableFloatingPositionInfo& 
 
 void ParagraphPropertiesExporter::WriteBorders(const ParagraphFormattingInfo& info) {
   const BorderInfo default_border;
-  const std::pair<std::string_view, const BorderInfo*> sides[] = {{"\\brdrt", &info.TopBorder()},
-                                                                  {"\\brdrl", &info.LeftBorder()},
-                                                                  {"\\brdrb", &info.BottomBorder()},
-                                                                  {"\\brdrr", &info.RightBorder()}};
+  const std::pair<std::string_view, const BorderInfo*> sides[] = {{"\\brdrt", &info.top_border},
+                                                                  {"\\brdrl", &info.left_border},
+                                                                  {"\\brdrb", &info.bottom_border},
+                                                                  {"\\brdrr", &info.right_border}};
   for (const auto& [keyword, border] : sides) {
-    if (border->Style() == BorderLineStyle::None || *border == default_border) continue;
+    if (border->style == BorderLineStyle::None || *border == default_border) continue;
     RtfBuilder().WriteCommand(keyword);
     WriteBorder(*border);
   }
@@ -452,43 +452,43 @@ void ParagraphPropertiesExporter::WriteLineSpacing(ParagraphLineSpacing type, fl
 
 void ParagraphPropertiesExporter::WriteIndentsAndSpacing(const ParagraphFormattingInfo& info) {
   Builder& builder = RtfBuilder();
-  if (info.FirstLineIndent() != 0) {
-    if (info.FirstLineIndentType() == ParagraphFirstLineIndent::Indented)
-      builder.WriteCommand("\\fi", Twips(info.FirstLineIndent()));
-    if (info.FirstLineIndentType() == ParagraphFirstLineIndent::Hanging)
-      builder.WriteCommand("\\fi", -Twips(info.FirstLineIndent()));
+  if (info.first_line_indent != 0) {
+    if (info.first_line_indent_type == ParagraphFirstLineIndent::Indented)
+      builder.WriteCommand("\\fi", Twips(info.first_line_indent));
+    if (info.first_line_indent_type == ParagraphFirstLineIndent::Hanging)
+      builder.WriteCommand("\\fi", -Twips(info.first_line_indent));
   }
-  if (info.LeftIndent() != 0) {
-    builder.WriteCommand("\\li", Twips(info.LeftIndent()));
-    builder.WriteCommand("\\lin", Twips(info.LeftIndent()));
+  if (info.left_indent != 0) {
+    builder.WriteCommand("\\li", Twips(info.left_indent));
+    builder.WriteCommand("\\lin", Twips(info.left_indent));
   }
-  if (info.RightIndent() != 0) {
-    builder.WriteCommand("\\ri", Twips(info.RightIndent()));
-    builder.WriteCommand("\\rin", Twips(info.RightIndent()));
+  if (info.right_indent != 0) {
+    builder.WriteCommand("\\ri", Twips(info.right_indent));
+    builder.WriteCommand("\\rin", Twips(info.right_indent));
   }
-  if (info.SuppressHyphenation()) builder.WriteCommand("\\hyphpar", 0);
-  if (info.SuppressLineNumbers()) builder.WriteCommand("\\noline");
-  if (info.ContextualSpacing()) builder.WriteCommand("\\contextualspace");
-  if (info.PageBreakBefore()) builder.WriteCommand("\\pagebb", 1);
-  if (info.BeforeAutoSpacing()) builder.WriteCommand("\\sbauto", 1);
-  if (info.AfterAutoSpacing()) builder.WriteCommand("\\saauto", 1);
-  if (info.KeepWithNext()) builder.WriteCommand("\\keepn", 1);
-  if (info.KeepLinesTogether()) builder.WriteCommand("\\keep", 1);
-  if (!info.WidowOrphanControl()) builder.WriteCommand("\\nowidctlpar");
-  if (info.OutlineLevel() >= 1 && info.OutlineLevel() <= 9)
-    builder.WriteCommand("\\outlinelevel", info.OutlineLevel() - 1);
-  if (!IsEmptyOrTransparent(info.BackColor()))
-    builder.WriteCommand("\\cbpat", Helper().GetColorIndex(info.BackColor()));
-  WriteLineSpacing(info.LineSpacingType(), info.LineSpacing());
-  if (info.SpacingBefore() != 0) builder.WriteCommand("\\sb", Twips(info.SpacingBefore()));
-  if (info.SpacingAfter() != 0) builder.WriteCommand("\\sa", Twips(info.SpacingAfter()));
+  if (info.suppress_hyphenation) builder.WriteCommand("\\hyphpar", 0);
+  if (info.suppress_line_numbers) builder.WriteCommand("\\noline");
+  if (info.contextual_spacing) builder.WriteCommand("\\contextualspace");
+  if (info.page_break_before) builder.WriteCommand("\\pagebb", 1);
+  if (info.before_auto_spacing) builder.WriteCommand("\\sbauto", 1);
+  if (info.after_auto_spacing) builder.WriteCommand("\\saauto", 1);
+  if (info.keep_with_next) builder.WriteCommand("\\keepn", 1);
+  if (info.keep_lines_together) builder.WriteCommand("\\keep", 1);
+  if (!info.widow_orphan_control) builder.WriteCommand("\\nowidctlpar");
+  if (info.outline_level >= 1 && info.outline_level <= 9)
+    builder.WriteCommand("\\outlinelevel", info.outline_level - 1);
+  if (!IsEmptyOrTransparent(info.back_color))
+    builder.WriteCommand("\\cbpat", Helper().GetColorIndex(info.back_color));
+  WriteLineSpacing(info.line_spacing_type, info.line_spacing);
+  if (info.spacing_before != 0) builder.WriteCommand("\\sb", Twips(info.spacing_before));
+  if (info.spacing_after != 0) builder.WriteCommand("\\sa", Twips(info.spacing_after));
 }
 
 void ParagraphPropertiesExporter::ExportParagraphPropertiesCore(const ParagraphFormattingInfo& info,
                                                                 bool check_default_alignment) {
   WriteBorders(info);
-  if (!check_default_alignment || info.Alignment() != ParagraphAlignment::Left)
-    WriteAlignment(info.Alignment());
+  if (!check_default_alignment || info.alignment != ParagraphAlignment::Left)
+    WriteAlignment(info.alignment);
   WriteIndentsAndSpacing(info);
 }
 
@@ -511,7 +511,7 @@ void ParagraphPropertiesExporter::ExportParagraphProperties(const Paragraph& par
   }
   WriteBorders(info);
   if (const qw::FrameProperties* frame = paragraph.FrameProperties()) WriteFrameProperties(*frame);
-  WriteAlignment(info.Alignment());
+  WriteAlignment(info.alignment);
   if (DocumentModel().DocumentCapabilities().TablesAllowed()) {
     if (nesting_level >= 1) RtfBuilder().WriteCommand("\\intbl");
     if (nesting_level >= 2) RtfBuilder().WriteCommand("\\itap", nesting_level);

@@ -198,10 +198,10 @@ void TableCellPropertiesExporter::WriteCellBasicBorders(const BorderInfo& top,
                                                         const BorderInfo& bottom,
                                                         const BorderInfo& right) {
   const BorderInfo* const borders[] = {&top, &left, &bottom, &right};
-  const BorderInfo none(BorderLineStyle::None, 0xFF000000, 0);
+  const BorderInfo none{BorderLineStyle::None, 0xFF000000, 0};
   for (size_t i = 0; i < 4; ++i) {
     WriteCellBorder(GetKeywords().borders[i],
-                    borders[i]->Style() == BorderLineStyle::Nil ? none : *borders[i]);
+                    borders[i]->style == BorderLineStyle::Nil ? none : *borders[i]);
   }
 }
 
@@ -450,7 +450,7 @@ void TableExporterStateBase::WriteRowDefinition(const TableRow& row, int32_t row
     const TableCell* first = row.Cells().Count() > 0 ? row.Cells().GetItem(0) : nullptr;
     row_left_offset_ = 0;
     if (first) {
-      row_left_offset_ = std::max(Twips(first->GetActualLeftCellBorder().Info().Width()) / 2,
+      row_left_offset_ = std::max(Twips(first->GetActualLeftCellBorder().Info().width) / 2,
                                   margin_twips(first->GetActualLeftMargin().Info()));
     }
   }

@@ -15,8 +15,8 @@ void Importer::ApplyCharacterProperties(qw::CharacterProperties& target,
                                         const CharacterFormattingInfo& parent, bool reset_use) {
   target.BeginUpdate();
   if (reset_use) target.ResetAllUse();
-#define QW_APPLY(Name, Type, Param, Flag, Kind) \
-  if (!(values.Name() == parent.Name())) target.Set##Name(values.Name());
+#define QW_APPLY(Name, Type, Param, Flag, Kind, field) \
+  if (!(values.field == parent.field)) target.Set##Name(values.field);
   QW_CHARACTER_VALUES(QW_APPLY)
 #undef QW_APPLY
   target.EndUpdate();
@@ -27,15 +27,15 @@ void Importer::ApplyParagraphProperties(qw::ParagraphProperties& target,
                                         const qw::ParagraphFormattingInfo& parent, bool reset_use) {
   target.BeginUpdate();
   if (reset_use) target.ResetAllUse();
-#define QW_APPLY(Name, Type, Param, Flag, Kind) \
-  if (!(values.Name() == parent.Name())) target.Set##Name(values.Name());
+#define QW_APPLY(Name, Type, Param, Flag, Kind, field) \
+  if (!(values.field == parent.field)) target.Set##Name(values.field);
   QW_PARAGRAPH_VALUES(QW_APPLY)
 #undef QW_APPLY
   // Spacing type and amount go together: one without the other would mean another spacing.
-  if (values.LineSpacingType() != parent.LineSpacingType() ||
-      values.LineSpacing() != parent.LineSpacing()) {
-    target.SetLineSpacingType(values.LineSpacingType());
-    target.SetLineSpacing(values.LineSpacing());
+  if (values.line_spacing_type != parent.line_spacing_type ||
+      values.line_spacing != parent.line_spacing) {
+    target.SetLineSpacingType(values.line_spacing_type);
+    target.SetLineSpacing(values.line_spacing);
   }
   target.EndUpdate();
 }

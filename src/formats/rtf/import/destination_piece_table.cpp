@@ -133,19 +133,19 @@ void PlainHandler(Importer& i, int32_t, bool) {
   formatting.SetDoubleFontSize(24);
   const CharacterFormattingInfo& defaults =
       i.GetDocumentModel().Cache().CharacterFormattingCache()[0].Info();
-  formatting.SetFontBold(defaults.FontBold());
-  formatting.SetFontItalic(defaults.FontItalic());
-  formatting.SetFontStrikeoutType(defaults.FontStrikeoutType());
-  formatting.SetFontUnderlineType(defaults.FontUnderlineType());
-  formatting.SetAllCaps(defaults.AllCaps());
-  formatting.SetHidden(defaults.Hidden());
-  formatting.SetUnderlineWordsOnly(defaults.UnderlineWordsOnly());
-  formatting.SetStrikeoutWordsOnly(defaults.StrikeoutWordsOnly());
-  formatting.SetForeColor(defaults.ForeColor());
-  formatting.SetBackColor(defaults.BackColor());
-  formatting.SetStrikeoutColor(defaults.StrikeoutColor());
-  formatting.SetUnderlineColor(defaults.UnderlineColor());
-  formatting.SetScript(defaults.Script());
+  formatting.SetFontBold(defaults.font_bold);
+  formatting.SetFontItalic(defaults.font_italic);
+  formatting.SetFontStrikeoutType(defaults.font_strikeout_type);
+  formatting.SetFontUnderlineType(defaults.font_underline_type);
+  formatting.SetAllCaps(defaults.all_caps);
+  formatting.SetHidden(defaults.hidden);
+  formatting.SetUnderlineWordsOnly(defaults.underline_words_only);
+  formatting.SetStrikeoutWordsOnly(defaults.strikeout_words_only);
+  formatting.SetForeColor(defaults.fore_color);
+  formatting.SetBackColor(defaults.back_color);
+  formatting.SetStrikeoutColor(defaults.strikeout_color);
+  formatting.SetUnderlineColor(defaults.underline_color);
+  formatting.SetScript(defaults.script);
   i.SetCodePage(properties.DefaultCodePage());
 }
 
@@ -179,14 +179,14 @@ void TableStyleForRowHandler(Importer& i, int32_t v, bool) {
 
 template <ParagraphAlignment kAlignment>
 void AlignmentHandler(Importer& i, int32_t, bool) {
-  Gated(i, [](ParagraphFormattingInfo& p) { p.SetAlignment(kAlignment); });
+  Gated(i, [](ParagraphFormattingInfo& p) { p.alignment = kAlignment; });
 }
 
 void LeftIndentHandler(Importer& i, int32_t v, bool) {
-  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetLeftIndent(Twips(i, v)); });
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.left_indent = Twips(i, v); });
 }
 void RightIndentHandler(Importer& i, int32_t v, bool) {
-  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetRightIndent(Twips(i, v)); });
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.right_indent = Twips(i, v); });
 }
 
 void FirstIndentHandler(Importer& i, int32_t v, bool) {
@@ -224,64 +224,64 @@ void LineSpacingMultiplierHandler(Importer& i, int32_t v, bool) {
 }
 void BeforeAutoSpacingHandler(Importer& i, int32_t v, bool) {
   Gated(i, [&](ParagraphFormattingInfo& p) {
-    p.SetBeforeAutoSpacing(v != 0);
+    p.before_auto_spacing = v != 0;
     if (v != 0) p.SetSpacingBefore(0);
   });
 }
 void AfterAutoSpacingHandler(Importer& i, int32_t v, bool) {
   Gated(i, [&](ParagraphFormattingInfo& p) {
-    p.SetAfterAutoSpacing(v != 0);
+    p.after_auto_spacing = v != 0;
     if (v != 0) p.SetSpacingAfter(0);
   });
 }
 void HyphenationHandler(Importer& i, int32_t v, bool h) {
-  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetSuppressHyphenation(h && v == 0); });
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.suppress_hyphenation = h && v == 0; });
 }
 void NoLineNumbersHandler(Importer& i, int32_t, bool) {
-  Gated(i, [](ParagraphFormattingInfo& p) { p.SetSuppressLineNumbers(true); });
+  Gated(i, [](ParagraphFormattingInfo& p) { p.suppress_line_numbers = true; });
 }
 void ContextualSpacingHandler(Importer& i, int32_t, bool) {
-  Gated(i, [](ParagraphFormattingInfo& p) { p.SetContextualSpacing(true); });
+  Gated(i, [](ParagraphFormattingInfo& p) { p.contextual_spacing = true; });
 }
 void PageBreakBeforeHandler(Importer& i, int32_t v, bool h) {
-  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetPageBreakBefore(SwitchZ(v, h)); });
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.page_break_before = SwitchZ(v, h); });
 }
 void KeepWithNextHandler(Importer& i, int32_t v, bool h) {
-  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetKeepWithNext(SwitchZ(v, h)); });
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.keep_with_next = SwitchZ(v, h); });
 }
 void KeepLinesTogetherHandler(Importer& i, int32_t v, bool h) {
-  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetKeepLinesTogether(SwitchZ(v, h)); });
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.keep_lines_together = SwitchZ(v, h); });
 }
 void WidowControlHandler(Importer& i, int32_t, bool) {
-  Gated(i, [](ParagraphFormattingInfo& p) { p.SetWidowOrphanControl(true); });
+  Gated(i, [](ParagraphFormattingInfo& p) { p.widow_orphan_control = true; });
 }
 void NoWidowControlHandler(Importer& i, int32_t, bool) {
-  Gated(i, [](ParagraphFormattingInfo& p) { p.SetWidowOrphanControl(false); });
+  Gated(i, [](ParagraphFormattingInfo& p) { p.widow_orphan_control = false; });
 }
 void OutlineLevelHandler(Importer& i, int32_t v, bool h) {
   Gated(i,
         [&](ParagraphFormattingInfo& p) { p.SetOutlineLevel(h && v >= 0 && v <= 8 ? v + 1 : 0); });
 }
 void ParagraphBackColorHandler(Importer& i, int32_t v, bool) {
-  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetBackColor(Color(i, v)); });
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.back_color = Color(i, v); });
 }
 
 template <ProcessedBorderSide kSide>
 void ParagraphBorderHandler(Importer& i, int32_t, bool) {
   ParagraphFormattingInfo& p = Paragraph(i);
-  const BorderInfo empty(BorderLineStyle::None, 0, 0);
+  const BorderInfo empty{BorderLineStyle::None, 0, 0};
   switch (kSide) {
     case ProcessedBorderSide::Top:
-      p.SetTopBorder(empty);
+      p.top_border = empty;
       break;
     case ProcessedBorderSide::Bottom:
-      p.SetBottomBorder(empty);
+      p.bottom_border = empty;
       break;
     case ProcessedBorderSide::Left:
-      p.SetLeftBorder(empty);
+      p.left_border = empty;
       break;
     default:
-      p.SetRightBorder(empty);
+      p.right_border = empty;
       break;
   }
   p.SetProcessedBorder(kSide);
@@ -302,37 +302,37 @@ void Frame(Importer& i, F&& f) {
 
 void PosXHandler(Importer& i, int32_t v, bool) {
   Frame(i, [&](ParagraphFrameFormattingInfo& f) {
-    f.SetHorizontalPosition(v);
-    f.SetX(Twips(i, Magnitude(v)));
+    f.horizontal_position = v;
+    f.x = Twips(i, Magnitude(v));
   });
 }
 void PosYHandler(Importer& i, int32_t v, bool) {
   Frame(i, [&](ParagraphFrameFormattingInfo& f) {
-    f.SetVerticalPosition(v);
-    f.SetY(Twips(i, Magnitude(v)));
+    f.vertical_position = v;
+    f.y = Twips(i, Magnitude(v));
   });
 }
 void AbsWidthHandler(Importer& i, int32_t v, bool) {
-  Frame(i, [&](ParagraphFrameFormattingInfo& f) { f.SetWidth(Twips(i, Magnitude(v))); });
+  Frame(i, [&](ParagraphFrameFormattingInfo& f) { f.width = Twips(i, Magnitude(v)); });
 }
 void AbsHeightHandler(Importer& i, int32_t v, bool) {
   Frame(i, [&](ParagraphFrameFormattingInfo& f) {
-    f.SetHeight(Twips(i, Magnitude(v)));
-    if (v < 0) f.SetHorizontalRule(ParagraphFrameHorizontalRule::Exact);
-    if (v > 0) f.SetHorizontalRule(ParagraphFrameHorizontalRule::AtLeast);
+    f.height = Twips(i, Magnitude(v));
+    if (v < 0) f.horizontal_rule = ParagraphFrameHorizontalRule::Exact;
+    if (v > 0) f.horizontal_rule = ParagraphFrameHorizontalRule::AtLeast;
   });
 }
 template <ParagraphFrameHorizontalPositionType kType>
 void HorizontalAnchorHandler(Importer& i, int32_t, bool) {
-  Frame(i, [](ParagraphFrameFormattingInfo& f) { f.SetHorizontalPositionType(kType); });
+  Frame(i, [](ParagraphFrameFormattingInfo& f) { f.horizontal_position_type = kType; });
 }
 template <ParagraphFrameVerticalPositionType kType>
 void VerticalAnchorHandler(Importer& i, int32_t, bool) {
-  Frame(i, [](ParagraphFrameFormattingInfo& f) { f.SetVerticalPositionType(kType); });
+  Frame(i, [](ParagraphFrameFormattingInfo& f) { f.vertical_position_type = kType; });
 }
 template <ParagraphFrameTextWrapType kType>
 void WrapHandler(Importer& i, int32_t, bool) {
-  Frame(i, [](ParagraphFrameFormattingInfo& f) { f.SetTextWrapType(kType); });
+  Frame(i, [](ParagraphFrameFormattingInfo& f) { f.text_wrap_type = kType; });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -687,7 +687,7 @@ void DestinationPieceTable::ResetParagraphPropertiesKeywordHandler(Importer& imp
     p.SetListLevelIndex(0);
     p.SetFirstLineIndent(0);
     p.SetFirstLineIndentType(ParagraphFirstLineIndent::None);
-    p.SetLeftIndent(0);
+    p.left_indent = 0;
   }
   position.SetParagraphFrameFormattingInfo(nullptr);
 }

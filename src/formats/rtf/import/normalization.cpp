@@ -39,8 +39,8 @@ struct CustomMergedCharacterPropertiesCachedResult {
 ParagraphFormattingOptions DifferingParagraphValues(const qw::ParagraphFormattingInfo& own,
                                                     const qw::ParagraphFormattingInfo& parent) {
   ParagraphFormattingOptions options;
-#define QW_DIFFER(Name, Type, Param, Flag, Kind) \
-  if (!(own.Name() == parent.Name())) options.SetValue(UsedParagraphFormattingOption::Flag, true);
+#define QW_DIFFER(Name, Type, Param, Flag, Kind, field) \
+  if (!(own.field == parent.field)) options.SetValue(UsedParagraphFormattingOption::Flag, true);
   QW_PARAGRAPH_VALUES(QW_DIFFER)
 #undef QW_DIFFER
   return options;
@@ -49,8 +49,8 @@ ParagraphFormattingOptions DifferingParagraphValues(const qw::ParagraphFormattin
 CharacterFormattingOptions DifferingCharacterValues(const CharacterFormattingInfo& own,
                                                     const CharacterFormattingInfo& parent) {
   CharacterFormattingOptions options;
-#define QW_DIFFER(Name, Type, Param, Flag, Kind) \
-  if (!(own.Name() == parent.Name())) options.SetValue(UsedCharacterFormattingOption::Flag, true);
+#define QW_DIFFER(Name, Type, Param, Flag, Kind, field) \
+  if (!(own.field == parent.field)) options.SetValue(UsedCharacterFormattingOption::Flag, true);
   QW_CHARACTER_VALUES(QW_DIFFER)
 #undef QW_DIFFER
   return options;

@@ -137,7 +137,7 @@ std::unique_ptr<ListLevel> NewLevel(Importer& importer) {
 // line.
 std::unique_ptr<ListLevel> NewSteppedLevel(Importer& importer, int32_t level_index) {
   std::unique_ptr<ListLevel> level = NewLevel(importer);
-  const int32_t first_line = importer.Position().ParagraphFormattingInfo().FirstLineIndent();
+  const int32_t first_line = importer.Position().ParagraphFormattingInfo().first_line_indent;
   level->OwnParagraphProperties().SetLeftIndent(
       first_line +
       importer.GetDocumentModel().UnitConverter().DocumentsToModelUnits(150 * level_index));
@@ -249,7 +249,7 @@ std::unique_ptr<DestinationBase> DestinationOldSectionNumberingLevel::CreateClon
 void DestinationOldSectionNumberingLevel::BeforePopRtfState() {
   DestinationOldParagraphNumberingBase::BeforePopRtfState();
   OldListLevelInfo description = Info();
-  description.indent = GetImporter().Position().ParagraphFormattingInfo().FirstLineIndent();
+  description.indent = GetImporter().Position().ParagraphFormattingInfo().first_line_indent;
   GetImporter().GetOldListLevelInfo(level_number_) = description;
 }
 
@@ -426,7 +426,7 @@ void DestinationOldParagraphNumbering::ContinueSimpleList(int32_t list_index) {
   auto level = std::make_unique<OverrideListLevel>(model);
   level->OwnCharacterProperties().CopyFrom(importer.Position().CharacterFormatting());
   level->OwnParagraphProperties().SetLeftIndent(
-      importer.Position().ParagraphFormattingInfo().FirstLineIndent());
+      importer.Position().ParagraphFormattingInfo().first_line_indent);
   ListLevelProperties& properties = level->OwnListLevelProperties();
   properties.BeginUpdate();
   if (Info().start >= 0) properties.SetStart(Info().start);

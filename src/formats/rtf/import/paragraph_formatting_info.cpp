@@ -7,7 +7,7 @@
 
 namespace qw::rtf {
 
-ParagraphFormattingInfo::ParagraphFormattingInfo() { SetWidowOrphanControl(true); }
+ParagraphFormattingInfo::ParagraphFormattingInfo() { widow_orphan_control = true; }
 
 void ParagraphFormattingInfo::CopyFrom(const ParagraphFormattingInfo& source) {
   const ProcessedBorderSide border = processed_border_;

@@ -177,7 +177,7 @@ void DefaultCharacterPropertiesDestination::BeforePopRtfState() {
   const CharacterFormattingBase& read = importer.Position().CharacterFormatting();
   CharacterProperties& defaults = importer.GetDocumentModel().DefaultCharacterProperties();
   defaults.BeginUpdate();
-#define QW_APPLY(Name, Type, Param, Flag, Kind) \
+#define QW_APPLY(Name, Type, Param, Flag, Kind, field) \
   if (!(read.Name() == defaults.Name())) defaults.Set##Name(read.Name());
   QW_CHARACTER_VALUES(QW_APPLY)
 #undef QW_APPLY
@@ -203,8 +203,8 @@ void DefaultParagraphPropertiesDestination::BeforePopRtfState() {
   read.SetLineSpacing(read.CalcLineSpacing(importer.UnitConverter()));
   ParagraphProperties& defaults = importer.GetDocumentModel().DefaultParagraphProperties();
   defaults.BeginUpdate();
-#define QW_APPLY(Name, Type, Param, Flag, Kind) \
-  if (!(read.Name() == defaults.Name())) defaults.Set##Name(read.Name());
+#define QW_APPLY(Name, Type, Param, Flag, Kind, field) \
+  if (!(read.field == defaults.Name())) defaults.Set##Name(read.field);
   QW_PARAGRAPH_VALUES(QW_APPLY)
 #undef QW_APPLY
   defaults.EndUpdate();

@@ -233,12 +233,12 @@ void DestinationCharacterStyle::BeforePopRtfState() {
   } else if (model.ShouldApplyAppearanceProperties()) {
     qw::CharacterProperties& properties = style.CharacterProperties();
     properties.BeginUpdate();
-    if (properties.FontName() != own.FontName()) properties.SetFontName(own.FontName());
-    if (properties.DoubleFontSize() != own.DoubleFontSize())
-      properties.SetDoubleFontSize(own.DoubleFontSize());
+    if (properties.FontName() != own.font_name) properties.SetFontName(own.font_name);
+    if (properties.DoubleFontSize() != own.double_font_size)
+      properties.SetDoubleFontSize(own.double_font_size);
     // An empty colour table gives the automatic colour rather than an error.
-    properties.SetForeColor(properties.ForeColor() != own.ForeColor()
-                                ? own.ForeColor()
+    properties.SetForeColor(properties.ForeColor() != own.fore_color
+                                ? own.fore_color
                                 : importer.DocumentProperties().Colors().GetRtfColorById(0));
     properties.EndUpdate();
   }

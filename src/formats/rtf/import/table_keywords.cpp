@@ -281,27 +281,27 @@ void ChangeBorders(Importer& i, F&& change) {
     case ProcessedBorderSide::None:
       return;
     case ProcessedBorderSide::Top: {
-      BorderInfo info = paragraph.TopBorder();
+      BorderInfo info = paragraph.top_border;
       change(info);
-      paragraph.SetTopBorder(info);
+      paragraph.top_border = info;
       return;
     }
     case ProcessedBorderSide::Bottom: {
-      BorderInfo info = paragraph.BottomBorder();
+      BorderInfo info = paragraph.bottom_border;
       change(info);
-      paragraph.SetBottomBorder(info);
+      paragraph.bottom_border = info;
       return;
     }
     case ProcessedBorderSide::Left: {
-      BorderInfo info = paragraph.LeftBorder();
+      BorderInfo info = paragraph.left_border;
       change(info);
-      paragraph.SetLeftBorder(info);
+      paragraph.left_border = info;
       return;
     }
     case ProcessedBorderSide::Right: {
-      BorderInfo info = paragraph.RightBorder();
+      BorderInfo info = paragraph.right_border;
       change(info);
-      paragraph.SetRightBorder(info);
+      paragraph.right_border = info;
       return;
     }
   }
@@ -309,48 +309,48 @@ void ChangeBorders(Importer& i, F&& change) {
 
 template <BorderLineStyle kStyle>
 void BorderStyleHandler(Importer& i, int32_t, bool) {
-  ChangeBorders(i, [](BorderInfo& b) { b.SetStyle(kStyle); });
+  ChangeBorders(i, [](BorderInfo& b) { b.style = kStyle; });
 }
 void NilBorderHandler(Importer& i, int32_t, bool) {
-  ChangeBorders(i, [](BorderInfo& b) { b.SetStyle(BorderLineStyle::Nil); });
+  ChangeBorders(i, [](BorderInfo& b) { b.style = BorderLineStyle::Nil; });
   Reader(i).SetProcessedBorder(nullptr);
   i.Position().ParagraphFormattingInfo().SetProcessedBorder(ProcessedBorderSide::None);
 }
 void ThickBorderHandler(Importer& i, int32_t, bool) {
   ChangeBorders(i, [](BorderInfo& b) {
-    b.SetWidth(static_cast<int32_t>(std::min<int64_t>(int64_t{b.Width()} * 2, INT32_MAX)));
-    b.SetStyle(BorderLineStyle::Single);
+    b.width = static_cast<int32_t>(std::min<int64_t>(int64_t{b.width} * 2, INT32_MAX));
+    b.style = BorderLineStyle::Single;
   });
 }
 void HairlineBorderHandler(Importer& i, int32_t, bool) {
   ChangeBorders(i, [](BorderInfo& b) {
-    b.SetStyle(BorderLineStyle::Single);
-    b.SetWidth(1);
+    b.style = BorderLineStyle::Single;
+    b.width = 1;
   });
 }
 void ArtBorderHandler(Importer& i, int32_t v, bool) {
   const BorderLineStyle style = ArtBorderStyleFromNumber(v);
-  ChangeBorders(i, [style](BorderInfo& b) { b.SetStyle(style); });
+  ChangeBorders(i, [style](BorderInfo& b) { b.style = style; });
 }
 void BorderWidthHandler(Importer& i, int32_t v, bool) {
   const int32_t width = std::max(1, Twips(i, std::clamp(v, 0, 255)));
-  ChangeBorders(i, [width](BorderInfo& b) { b.SetWidth(width); });
+  ChangeBorders(i, [width](BorderInfo& b) { b.width = width; });
 }
 void BorderColorHandler(Importer& i, int32_t v, bool h) {
   if (!h || v < 0 || v > i.DocumentProperties().Colors().Count() - 1) return;
   const AlphaColor color = i.DocumentProperties().Colors().GetRtfColorById(v);
-  ChangeBorders(i, [color](BorderInfo& b) { b.SetColor(color); });
+  ChangeBorders(i, [color](BorderInfo& b) { b.color = color; });
 }
 void BorderFrameHandler(Importer& i, int32_t v, bool h) {
-  if (SwitchZ(v, h)) ChangeBorders(i, [](BorderInfo& b) { b.SetFrame(true); });
+  if (SwitchZ(v, h)) ChangeBorders(i, [](BorderInfo& b) { b.frame = true; });
 }
 void BorderShadowHandler(Importer& i, int32_t v, bool h) {
-  if (SwitchZ(v, h)) ChangeBorders(i, [](BorderInfo& b) { b.SetShadow(true); });
+  if (SwitchZ(v, h)) ChangeBorders(i, [](BorderInfo& b) { b.shadow = true; });
 }
 void BorderSpaceHandler(Importer& i, int32_t v, bool h) {
   if (!Guarded(v, h)) return;
   const int32_t offset = Twips(i, v);
-  ChangeBorders(i, [offset](BorderInfo& b) { b.SetOffset(offset); });
+  ChangeBorders(i, [offset](BorderInfo& b) { b.offset = offset; });
 }
 
 void RowDefaultsHandler(Importer& i, int32_t, bool) { Reader(i).OnTableRowDefaults(); }

@@ -60,9 +60,9 @@ uint32_t Colour(uint32_t color) { return color == 0x00FFFFFF ? 0 : color; }
 
 std::string Describe(const BorderInfo& border) {
   // A border that draws no line has no width or colour to show.
-  std::string text = std::to_string(int{static_cast<uint8_t>(border.Style())});
-  if (border.Style() != BorderLineStyle::None && border.Style() != BorderLineStyle::Nil)
-    text += "/" + std::to_string(border.Width()) + "/" + std::to_string(border.Color());
+  std::string text = std::to_string(int{static_cast<uint8_t>(border.style)});
+  if (border.style != BorderLineStyle::None && border.style != BorderLineStyle::Nil)
+    text += "/" + std::to_string(border.width) + "/" + std::to_string(border.color);
   return text + ",";
 }
 
@@ -156,19 +156,18 @@ void DumpStory(const PieceTable& story, std::ostringstream& out, int depth) {
   for (int32_t p = 0; p < story.Paragraphs().Count(); ++p) {
     const Paragraph& paragraph = *story.Paragraphs().GetItem(p);
     const ParagraphFormattingInfo& pf = paragraph.MergedParagraphFormatting();
-    out << indent << "P align=" << int{static_cast<uint8_t>(pf.Alignment())}
-        << " left=" << pf.LeftIndent() << " right=" << pf.RightIndent()
-        << " first=" << int{static_cast<uint8_t>(pf.FirstLineIndentType())} << "/"
-        << pf.FirstLineIndent() << " before=" << pf.SpacingBefore()
-        << " after=" << pf.SpacingAfter()
-        << " line=" << int{static_cast<uint8_t>(pf.LineSpacingType())}
+    out << indent << "P align=" << int{static_cast<uint8_t>(pf.alignment)}
+        << " left=" << pf.left_indent << " right=" << pf.right_indent
+        << " first=" << int{static_cast<uint8_t>(pf.first_line_indent_type)} << "/"
+        << pf.first_line_indent << " before=" << pf.spacing_before << " after=" << pf.spacing_after
+        << " line=" << int{static_cast<uint8_t>(pf.line_spacing_type)}
         << "/"
         // Single, one and a half and double lines ignore the stored value.
-        << (pf.LineSpacingType() >= ParagraphLineSpacing::Multiple ? pf.LineSpacing() : 0.0f)
-        << " keep=" << pf.KeepWithNext() << pf.KeepLinesTogether() << pf.PageBreakBefore()
-        << " outline=" << pf.OutlineLevel() << " back=" << Colour(pf.BackColor()) << " borders=";
+        << (pf.line_spacing_type >= ParagraphLineSpacing::Multiple ? pf.line_spacing : 0.0f)
+        << " keep=" << pf.keep_with_next << pf.keep_lines_together << pf.page_break_before
+        << " outline=" << pf.outline_level << " back=" << Colour(pf.back_color) << " borders=";
     for (const BorderInfo* border :
-         {&pf.TopBorder(), &pf.LeftBorder(), &pf.BottomBorder(), &pf.RightBorder()})
+         {&pf.top_border, &pf.left_border, &pf.bottom_border, &pf.right_border})
       out << Describe(*border);
     if (paragraph.IsInList()) {
       out << " list=" << paragraph.GetListLevelIndex() << " number='"
@@ -182,10 +181,10 @@ void DumpStory(const PieceTable& story, std::ostringstream& out, int depth) {
     }
     if (const std::unique_ptr<MergedFrameProperties> frame = paragraph.GetMergedFrameProperties()) {
       const ParagraphFrameFormattingInfo& f = frame->Info();
-      out << " frame=" << f.Width() << "x" << f.Height() << "@" << f.X() << "," << f.Y() << "/"
-          << int{static_cast<uint8_t>(f.HorizontalPositionType())}
-          << int{static_cast<uint8_t>(f.VerticalPositionType())}
-          << int{static_cast<uint8_t>(f.TextWrapType())};
+      out << " frame=" << f.width << "x" << f.height << "@" << f.x << "," << f.y << "/"
+          << int{static_cast<uint8_t>(f.horizontal_position_type)}
+          << int{static_cast<uint8_t>(f.vertical_position_type)}
+          << int{static_cast<uint8_t>(f.text_wrap_type)};
     }
     out << " mark"
         << testing::DescribeRunFormatting(
@@ -246,8 +245,8 @@ void DumpStory(const PieceTable& story, std::ostringstream& out, int depth) {
       }
       const CharacterFormattingInfo& cf = run.MergedCharacterFormatting();
       const std::string run_format = testing::DescribeRunFormatting(cf) +
-                                     " back=" + std::to_string(Colour(cf.BackColor())) +
-                                     " ucolor=" + std::to_string(Colour(cf.UnderlineColor()));
+                                     " back=" + std::to_string(Colour(cf.back_color)) +
+                                     " ucolor=" + std::to_string(Colour(cf.underline_color));
       if (run_format != format) {
         flush();
         format = run_format;

@@ -280,9 +280,9 @@ TEST_F(DocxExport, ParagraphPropertiesWriteWhatIsSetOnTheParagraph) {
     std::string ppr;
   };
   BorderInfo bottom;
-  bottom.SetStyle(BorderLineStyle::Single);
-  bottom.SetWidth(20);
-  bottom.SetColor(0xFF0000FF);
+  bottom.style = BorderLineStyle::Single;
+  bottom.width = 20;
+  bottom.color = 0xFF0000FF;
   const Case cases[] = {
       {"bottom border", [&](ParagraphProperties& p) { p.SetBottomBorder(bottom); },
        "<w:pPr><w:pBdr><w:bottom w:val=\"single\" w:sz=\"8\" w:space=\"0\" w:shadow=\"0\" "

@@ -516,7 +516,7 @@ TEST_F(DocxImport, RunPropertiesAsTable) {
   using CF = CharacterFormattingInfo;
   // Without a styles part runs are 11 pt Calibri on no background.
   const auto no_back_color = [](const CF& f) {
-    return f.BackColor() == 0 || f.BackColor() == 0x00FFFFFFU;
+    return f.back_color == 0 || f.back_color == 0x00FFFFFFU;
   };
   struct Case {
     const char* name;
@@ -524,53 +524,53 @@ TEST_F(DocxImport, RunPropertiesAsTable) {
     std::function<bool(const CF&)> check;
   };
   const Case cases[] = {
-      {"b bare", "<w:b/>", [](const CF& f) { return f.FontBold(); }},
-      {"b true", "<w:b w:val=\"true\"/>", [](const CF& f) { return f.FontBold(); }},
-      {"b off after on", "<w:b/><w:b w:val=\"off\"/>", [](const CF& f) { return !f.FontBold(); }},
+      {"b bare", "<w:b/>", [](const CF& f) { return f.font_bold; }},
+      {"b true", "<w:b w:val=\"true\"/>", [](const CF& f) { return f.font_bold; }},
+      {"b off after on", "<w:b/><w:b w:val=\"off\"/>", [](const CF& f) { return !f.font_bold; }},
       {"u without val", "<w:u/>",
-       [](const CF& f) { return f.FontUnderlineType() == UnderlineType::None; }},
+       [](const CF& f) { return f.font_underline_type == UnderlineType::None; }},
       {"u words", "<w:u w:val=\"words\"/>",
        [](const CF& f) {
-         return f.FontUnderlineType() == UnderlineType::Single && f.UnderlineWordsOnly();
+         return f.font_underline_type == UnderlineType::Single && f.underline_words_only;
        }},
       {"u double", "<w:u w:val=\"double\"/>",
-       [](const CF& f) { return f.FontUnderlineType() == UnderlineType::Double; }},
+       [](const CF& f) { return f.font_underline_type == UnderlineType::Double; }},
       {"u unknown", "<w:u w:val=\"sparkly\"/>",
-       [](const CF& f) { return f.FontUnderlineType() == UnderlineType::Single; }},
+       [](const CF& f) { return f.font_underline_type == UnderlineType::Single; }},
       {"u colour", "<w:u w:val=\"single\" w:color=\"00FF00\"/>",
-       [](const CF& f) { return f.UnderlineColor() == 0xFF00FF00U; }},
+       [](const CF& f) { return f.underline_color == 0xFF00FF00U; }},
       {"u colour auto keeps it", "<w:u w:val=\"single\" w:color=\"auto\"/>",
-       [](const CF& f) { return f.UnderlineColor() == 0; }},
+       [](const CF& f) { return f.underline_color == 0; }},
       {"color auto", "<w:color w:val=\"FF0000\"/><w:color w:val=\"auto\"/>",
-       [](const CF& f) { return f.ForeColor() == 0; }},
+       [](const CF& f) { return f.fore_color == 0; }},
       {"color without val", "<w:color w:val=\"FF0000\"/><w:color/>",
-       [](const CF& f) { return f.ForeColor() == 0xFFFF0000U; }},
+       [](const CF& f) { return f.fore_color == 0xFFFF0000U; }},
       {"color 000000 is opaque black", "<w:color w:val=\"000000\"/>",
-       [](const CF& f) { return f.ForeColor() == 0xFF000000U; }},
+       [](const CF& f) { return f.fore_color == 0xFF000000U; }},
       {"highlight beats a later shd",
        "<w:highlight w:val=\"yellow\"/><w:shd w:val=\"clear\" w:fill=\"FF0000\"/>",
-       [](const CF& f) { return f.BackColor() == 0xFFFFFF00U; }},
+       [](const CF& f) { return f.back_color == 0xFFFFFF00U; }},
       {"shd clear", "<w:shd w:val=\"clear\" w:fill=\"FF0000\"/>",
-       [](const CF& f) { return f.BackColor() == 0xFFFF0000U; }},
+       [](const CF& f) { return f.back_color == 0xFFFF0000U; }},
       {"shd with a pattern", "<w:shd w:val=\"pct10\" w:fill=\"FF0000\"/>", no_back_color},
       {"highlight none", "<w:highlight w:val=\"none\"/>", no_back_color},
-      {"sz 0 ignored", "<w:sz w:val=\"0\"/>", [](const CF& f) { return f.DoubleFontSize() == 22; }},
-      {"sz 21", "<w:sz w:val=\"21\"/>", [](const CF& f) { return f.DoubleFontSize() == 21; }},
+      {"sz 0 ignored", "<w:sz w:val=\"0\"/>", [](const CF& f) { return f.double_font_size == 22; }},
+      {"sz 21", "<w:sz w:val=\"21\"/>", [](const CF& f) { return f.double_font_size == 21; }},
       {"sz clamped", "<w:sz w:val=\"99999\"/>",
-       [](const CF& f) { return f.DoubleFontSize() == 3276; }},
+       [](const CF& f) { return f.double_font_size == 3276; }},
       {"rFonts hAnsi after empty ascii", "<w:rFonts w:ascii=\"\" w:hAnsi=\"Arial\"/>",
-       [](const CF& f) { return f.FontName() == u"Arial"; }},
+       [](const CF& f) { return f.font_name == u"Arial"; }},
       {"rFonts East Asian only", "<w:rFonts w:eastAsia=\"MS Mincho\"/>",
-       [](const CF& f) { return f.FontName() == u"Calibri"; }},
+       [](const CF& f) { return f.font_name == u"Calibri"; }},
       {"vertAlign", "<w:vertAlign w:val=\"superscript\"/>",
-       [](const CF& f) { return f.Script() == CharacterFormattingScript::Superscript; }},
+       [](const CF& f) { return f.script == CharacterFormattingScript::Superscript; }},
       {"vertAlign unknown", "<w:vertAlign w:val=\"sideways\"/>",
-       [](const CF& f) { return f.Script() == CharacterFormattingScript::Normal; }},
-      {"noProof", "<w:noProof/>", [](const CF& f) { return f.NoProof(); }},
+       [](const CF& f) { return f.script == CharacterFormattingScript::Normal; }},
+      {"noProof", "<w:noProof/>", [](const CF& f) { return f.no_proof; }},
       {"strike then dstrike", "<w:strike/><w:dstrike/>",
-       [](const CF& f) { return f.FontStrikeoutType() == StrikeoutType::Double; }},
+       [](const CF& f) { return f.font_strikeout_type == StrikeoutType::Double; }},
       {"rStyle unknown", "<w:rStyle w:val=\"Nope\"/><w:b/>",
-       [](const CF& f) { return f.FontBold(); }},
+       [](const CF& f) { return f.font_bold; }},
   };
   for (const Case& c : cases) {
     const auto model = DocumentModel::Create();
@@ -583,8 +583,8 @@ TEST_F(DocxImport, RunPropertiesAsTable) {
     EXPECT_TRUE(c.check(main.Run(0)->MergedCharacterFormatting())) << c.name;
     // The second run starts from the defaults again.
     const CF& next = main.Run(1)->MergedCharacterFormatting();
-    EXPECT_TRUE(!next.FontBold() && no_back_color(next) &&
-                next.FontUnderlineType() == UnderlineType::None)
+    EXPECT_TRUE(!next.font_bold && no_back_color(next) &&
+                next.font_underline_type == UnderlineType::None)
         << c.name;
   }
 }
@@ -603,12 +603,12 @@ TEST_F(DocxImport, AParagraphMarkTakesOnlyThePropertiesOfItsOwnRunProperties) {
     return main.Run(main.Paragraphs()[p]->LastRunIndex())->MergedCharacterFormatting();
   };
   // The bold mark leaves its run alone; the next paragraph's italic run does not reach it.
-  EXPECT_TRUE(mark(0).FontBold());
-  EXPECT_FALSE(mark(0).FontItalic());
-  EXPECT_FALSE(main.Run(0)->MergedCharacterFormatting().FontBold());
-  EXPECT_FALSE(mark(1).FontBold() || mark(1).FontItalic());
+  EXPECT_TRUE(mark(0).font_bold);
+  EXPECT_FALSE(mark(0).font_italic);
+  EXPECT_FALSE(main.Run(0)->MergedCharacterFormatting().font_bold);
+  EXPECT_FALSE(mark(1).font_bold || mark(1).font_italic);
   // The story's own last mark is the last paragraph's.
-  EXPECT_EQ(mark(2).DoubleFontSize(), 40);
+  EXPECT_EQ(mark(2).double_font_size, 40);
 }
 
 TEST_F(DocxImport, ParagraphProperties) {
@@ -679,25 +679,25 @@ TEST_F(DocxImport, ParagraphProperties) {
        [](const ParagraphProperties& p) { return p.BackColor() == 0xFF00FF00U; }},
       {"pBdr with an empty top", "<w:pBdr><w:top/></w:pBdr>",
        [](const ParagraphProperties& p) {
-         const BorderInfo empty(BorderLineStyle::None, 0, 0);
+         const BorderInfo empty{BorderLineStyle::None, 0, 0};
          return p.UseTopBorder() && p.UseLeftBorder() && p.UseBottomBorder() &&
                 p.UseRightBorder() && p.TopBorder() == empty && p.RightBorder() == empty;
        }},
       {"pBdr none with sz and space",
        "<w:pBdr><w:top w:val=\"none\" w:sz=\"4\" w:space=\"1\"/></w:pBdr>",
        [&](const ParagraphProperties& p) {
-         return p.TopBorder().Style() == BorderLineStyle::None &&
-                p.TopBorder().Width() ==
+         return p.TopBorder().style == BorderLineStyle::None &&
+                p.TopBorder().width ==
                     static_cast<int32_t>(units.PointsToModelUnitsF(4.0F) * 0.125F) &&
-                p.TopBorder().Offset() == units.PointsToModelUnits(1);
+                p.TopBorder().offset == units.PointsToModelUnits(1);
        }},
       {"pBdr single bottom",
        "<w:pBdr><w:bottom w:val=\"single\" w:sz=\"8\" w:color=\"0000FF\" "
        "w:shadow=\"1\"/></w:pBdr>",
        [&](const ParagraphProperties& p) {
-         return p.BottomBorder().Style() == BorderLineStyle::Single &&
-                p.BottomBorder().Color() == 0xFF0000FFU && p.BottomBorder().Shadow() &&
-                p.TopBorder().Style() == BorderLineStyle::None;
+         return p.BottomBorder().style == BorderLineStyle::Single &&
+                p.BottomBorder().color == 0xFF0000FFU && p.BottomBorder().shadow &&
+                p.TopBorder().style == BorderLineStyle::None;
        }},
   };
   for (const Case& c : cases) {

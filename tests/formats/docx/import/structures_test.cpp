@@ -250,7 +250,7 @@ TEST_F(DocxStructures, ParagraphStylesMatchByNameAndResolveLaterReferences) {
   ParagraphStyle* child = paragraph_styles.GetStyleByName(u"Child");
   ASSERT_NE(child->Parent(), nullptr);
   EXPECT_EQ(child->Parent()->StyleName(), u"Parent");
-  EXPECT_TRUE(ParagraphAt(0).GetMergedCharacterProperties().Info().FontBold());
+  EXPECT_TRUE(ParagraphAt(0).GetMergedCharacterProperties().Info().font_bold);
   EXPECT_EQ(StyleName(1), u"Normal");
   EXPECT_EQ(StyleName(2), u"u2");
   EXPECT_EQ(StyleName(3), u"Normal");

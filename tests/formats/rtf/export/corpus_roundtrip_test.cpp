@@ -47,17 +47,16 @@ void DumpStory(const PieceTable& main, std::ostringstream& out) {
   for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
     const Paragraph& paragraph = *main.Paragraphs().GetItem(p);
     const ParagraphFormattingInfo& pf = paragraph.MergedParagraphFormatting();
-    out << "P align=" << int{static_cast<uint8_t>(pf.Alignment())} << " left=" << pf.LeftIndent()
-        << " right=" << pf.RightIndent()
-        << " first=" << int{static_cast<uint8_t>(pf.FirstLineIndentType())} << "/"
-        << pf.FirstLineIndent() << " before=" << pf.SpacingBefore()
-        << " after=" << pf.SpacingAfter()
-        << " line=" << int{static_cast<uint8_t>(pf.LineSpacingType())}
+    out << "P align=" << int{static_cast<uint8_t>(pf.alignment)} << " left=" << pf.left_indent
+        << " right=" << pf.right_indent
+        << " first=" << int{static_cast<uint8_t>(pf.first_line_indent_type)} << "/"
+        << pf.first_line_indent << " before=" << pf.spacing_before << " after=" << pf.spacing_after
+        << " line=" << int{static_cast<uint8_t>(pf.line_spacing_type)}
         << "/"
         // Single, one and a half and double lines ignore the stored value.
-        << (pf.LineSpacingType() >= ParagraphLineSpacing::Multiple ? pf.LineSpacing() : 0.0f)
-        << " keep=" << pf.KeepWithNext() << pf.KeepLinesTogether() << pf.PageBreakBefore()
-        << " outline=" << pf.OutlineLevel();
+        << (pf.line_spacing_type >= ParagraphLineSpacing::Multiple ? pf.line_spacing : 0.0f)
+        << " keep=" << pf.keep_with_next << pf.keep_lines_together << pf.page_break_before
+        << " outline=" << pf.outline_level;
     if (paragraph.IsInList()) {
       out << " list=" << paragraph.GetListLevelIndex() << " number='"
           << Utf16ToUtf8(paragraph.GetNumberingListText()) << "'";

@@ -175,11 +175,11 @@ TEST_F(RtfWriter, RtfTextComesBackThroughSetRtfText) {
   for (int32_t r = 0; r < first.Runs().Count(); ++r) {
     EXPECT_EQ(second.Run(r)->GetPlainText(second.TextBuffer()),
               first.Run(r)->GetPlainText(first.TextBuffer()));
-    EXPECT_EQ(second.Run(r)->MergedCharacterFormatting().FontBold(),
-              first.Run(r)->MergedCharacterFormatting().FontBold());
+    EXPECT_EQ(second.Run(r)->MergedCharacterFormatting().font_bold,
+              first.Run(r)->MergedCharacterFormatting().font_bold);
   }
-  EXPECT_EQ(again->DefaultCharacterProperties().Info().Info().DoubleFontSize(),
-            model->DefaultCharacterProperties().Info().Info().DoubleFontSize());
+  EXPECT_EQ(again->DefaultCharacterProperties().Info().Info().double_font_size,
+            model->DefaultCharacterProperties().Info().Info().double_font_size);
 }
 
 // A list of one numbered level (override 1) and a second override of the same list.
@@ -415,8 +415,8 @@ TEST_F(RtfWriter, HeaderBodyAndKeywordCases) {
   const auto bottom_border = [](int32_t twips) {
     return [twips](DocumentModel& model) {
       BorderInfo border;
-      border.SetStyle(BorderLineStyle::Single);
-      border.SetWidth(model.UnitConverter().TwipsToModelUnits(twips));
+      border.style = BorderLineStyle::Single;
+      border.width = model.UnitConverter().TwipsToModelUnits(twips);
       model.MainPieceTable()->Paragraphs()[0]->ParagraphProperties().SetBottomBorder(border);
     };
   };

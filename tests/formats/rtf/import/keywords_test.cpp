@@ -39,55 +39,54 @@ TEST(RtfCharacterKeywords, SwitchesFollowTheirRule) {
   const std::pair<const char*, bool> bold[] = {
       {"\\b0", false}, {"\\b", true}, {"\\b1", true}, {"\\b2", true}, {"\\b-1", true}};
   for (const auto& [word, on] : bold)
-    EXPECT_EQ(FirstRunLook(std::string("{\\rtf1") + word + " x}").FontBold(), on) << word;
-  EXPECT_FALSE(FirstRunLook("{\\rtf1\\caps-1 x}").AllCaps());
-  EXPECT_TRUE(FirstRunLook("{\\rtf1\\caps x}").AllCaps());
-  EXPECT_EQ(FirstRunLook("{\\rtf1\\strike-1 x}").FontStrikeoutType(), StrikeoutType::None);
-  EXPECT_EQ(FirstRunLook("{\\rtf1\\striked x}").FontStrikeoutType(), StrikeoutType::Double);
-  EXPECT_EQ(FirstRunLook("{\\rtf1\\super x}").Script(), CharacterFormattingScript::Superscript);
-  EXPECT_EQ(FirstRunLook("{\\rtf1\\sub\\nosupersub x}").Script(),
-            CharacterFormattingScript::Normal);
+    EXPECT_EQ(FirstRunLook(std::string("{\\rtf1") + word + " x}").font_bold, on) << word;
+  EXPECT_FALSE(FirstRunLook("{\\rtf1\\caps-1 x}").all_caps);
+  EXPECT_TRUE(FirstRunLook("{\\rtf1\\caps x}").all_caps);
+  EXPECT_EQ(FirstRunLook("{\\rtf1\\strike-1 x}").font_strikeout_type, StrikeoutType::None);
+  EXPECT_EQ(FirstRunLook("{\\rtf1\\striked x}").font_strikeout_type, StrikeoutType::Double);
+  EXPECT_EQ(FirstRunLook("{\\rtf1\\super x}").script, CharacterFormattingScript::Superscript);
+  EXPECT_EQ(FirstRunLook("{\\rtf1\\sub\\nosupersub x}").script, CharacterFormattingScript::Normal);
 }
 
 TEST(RtfCharacterKeywords, SizesUnderlinesColours) {
-  EXPECT_EQ(FirstRunLook("{\\rtf1\\fs0 x}").DoubleFontSize(), 24);
-  EXPECT_EQ(FirstRunLook("{\\rtf1\\fs x}").DoubleFontSize(), 24);
-  EXPECT_EQ(FirstRunLook("{\\rtf1\\fs1 x}").DoubleFontSize(), 1);
-  EXPECT_EQ(FirstRunLook("{\\rtf1\\fs999999 x}").DoubleFontSize(),
+  EXPECT_EQ(FirstRunLook("{\\rtf1\\fs0 x}").double_font_size, 24);
+  EXPECT_EQ(FirstRunLook("{\\rtf1\\fs x}").double_font_size, 24);
+  EXPECT_EQ(FirstRunLook("{\\rtf1\\fs1 x}").double_font_size, 1);
+  EXPECT_EQ(FirstRunLook("{\\rtf1\\fs999999 x}").double_font_size,
             CharacterFormattingInfo::kMaxDoubleFontSize);
   const CharacterFormattingInfo words_off = FirstRunLook("{\\rtf1\\ulw\\ulw0 x}");
-  EXPECT_EQ(words_off.FontUnderlineType(), UnderlineType::None);
-  EXPECT_FALSE(words_off.UnderlineWordsOnly());
+  EXPECT_EQ(words_off.font_underline_type, UnderlineType::None);
+  EXPECT_FALSE(words_off.underline_words_only);
   const CharacterFormattingInfo ul_off = FirstRunLook("{\\rtf1\\ulw\\ul0 x}");
-  EXPECT_EQ(ul_off.FontUnderlineType(), UnderlineType::None);
-  EXPECT_TRUE(ul_off.UnderlineWordsOnly());
-  EXPECT_EQ(FirstRunLook("{\\rtf1\\ulthdashdd x}").FontUnderlineType(),
+  EXPECT_EQ(ul_off.font_underline_type, UnderlineType::None);
+  EXPECT_TRUE(ul_off.underline_words_only);
+  EXPECT_EQ(FirstRunLook("{\\rtf1\\ulthdashdd x}").font_underline_type,
             UnderlineType::ThickDashDotDotted);
   const std::string colours =
       "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
-  EXPECT_EQ(FirstRunLook(colours + "\\cf1 x}").ForeColor(), 0xFFFF0000u);
-  EXPECT_EQ(FirstRunLook(colours + "\\cf5 x}").ForeColor(), 0u);
-  EXPECT_EQ(FirstRunLook(colours + "\\highlight2 x}").BackColor(), 0xFF0000FFu);
+  EXPECT_EQ(FirstRunLook(colours + "\\cf1 x}").fore_color, 0xFFFF0000u);
+  EXPECT_EQ(FirstRunLook(colours + "\\cf5 x}").fore_color, 0u);
+  EXPECT_EQ(FirstRunLook(colours + "\\highlight2 x}").back_color, 0xFF0000FFu);
 }
 
 TEST(RtfCharacterKeywords, PlainKeepsNoProof) {
-  EXPECT_TRUE(FirstRunLook("{\\rtf1\\noproof\\b\\plain x}").NoProof());
-  EXPECT_FALSE(FirstRunLook("{\\rtf1\\noproof\\b\\plain x}").FontBold());
-  EXPECT_FALSE(FirstRunLook("{\\rtf1\\noproof\\lang1024 x}").NoProof());
+  EXPECT_TRUE(FirstRunLook("{\\rtf1\\noproof\\b\\plain x}").no_proof);
+  EXPECT_FALSE(FirstRunLook("{\\rtf1\\noproof\\b\\plain x}").font_bold);
+  EXPECT_FALSE(FirstRunLook("{\\rtf1\\noproof\\lang1024 x}").no_proof);
 }
 
 TEST(RtfCharacterKeywords, FontsByNumber) {
   const std::string table = "{\\rtf1{\\fonttbl{\\f0 A;}{\\f0 B;}{\\f2 Tahoma}}";
-  EXPECT_EQ(FirstRunLook(table + "\\f0 x}").FontName(), u"B");
-  EXPECT_EQ(FirstRunLook(table + "\\f2 x}").FontName(), u"Tahoma");
-  EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl\\f2 Tahoma}\\f2 x}").FontName(), u"Times New Roman");
-  EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl\\f0 Courier;\\f1 Symbol;}\\f1 x}").FontName(),
+  EXPECT_EQ(FirstRunLook(table + "\\f0 x}").font_name, u"B");
+  EXPECT_EQ(FirstRunLook(table + "\\f2 x}").font_name, u"Tahoma");
+  EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl\\f2 Tahoma}\\f2 x}").font_name, u"Times New Roman");
+  EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl\\f0 Courier;\\f1 Symbol;}\\f1 x}").font_name,
             u"Symbol");
-  EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl{\\f0{\\*\\unknownword 0202}Arial;}}\\f0 x}").FontName(),
+  EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl{\\f0{\\*\\unknownword 0202}Arial;}}\\f0 x}").font_name,
             u"Arial");
-  EXPECT_EQ(FirstRunLook("{\\rtf1\\deff1{\\fonttbl{\\f1 Arial;}} x}").FontName(), u"Arial");
+  EXPECT_EQ(FirstRunLook("{\\rtf1\\deff1{\\fonttbl{\\f1 Arial;}} x}").font_name, u"Arial");
   // An escaped ";" belongs to the name; only a plain one ends it.
-  EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl{\\f0 A;}{\\f1 Semi\\'3bcolon;}}\\f1 x}").FontName(),
+  EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl{\\f0 A;}{\\f1 Semi\\'3bcolon;}}\\f1 x}").font_name,
             u"Semi;colon");
 }
 
@@ -97,7 +96,7 @@ std::vector<std::u16string> CharacterFonts(const PieceTable& piece_table) {
   for (int32_t i = 0; i < piece_table.Runs().Count(); ++i) {
     const TextRunBase* run = piece_table.Run(i);
     if (dynamic_cast<const ParagraphRun*>(run)) continue;
-    const std::u16string font = run->GetMergedCharacterProperties().Info().FontName();
+    const std::u16string font = run->GetMergedCharacterProperties().Info().font_name;
     for (size_t k = 0; k < run->GetRawText(piece_table.TextBuffer()).size(); ++k)
       fonts.push_back(font);
   }
@@ -113,35 +112,34 @@ TEST(RtfCharacterKeywords, AssociatedFontsByCharacterClass) {
                                                 u"High", u"Double", u"Double"};
   EXPECT_EQ(CharacterFonts(*read.model->MainPieceTable()), expected);
   // "af" without a pending font type changes nothing; the main font stays.
-  EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl{\\f0 Main;}{\\f1 Low;}}\\f0\\af1 x}").FontName(),
+  EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl{\\f0 Main;}{\\f1 Low;}}\\f0\\af1 x}").font_name,
             u"Main");
 }
 
 TEST(RtfParagraphKeywords, IndentsOutlineAlignment) {
   const RtfRead hanging = ReadRtf("{\\rtf1\\fi-360\\li720\\qd x\\par}");
-  EXPECT_EQ(FirstParagraphLook(hanging).FirstLineIndentType(), ParagraphFirstLineIndent::Hanging);
-  EXPECT_EQ(FirstParagraphLook(hanging).FirstLineIndent(), 360);
-  EXPECT_EQ(FirstParagraphLook(hanging).LeftIndent(), 720);
-  EXPECT_EQ(FirstParagraphLook(hanging).Alignment(), ParagraphAlignment::Justify);
+  EXPECT_EQ(FirstParagraphLook(hanging).first_line_indent_type, ParagraphFirstLineIndent::Hanging);
+  EXPECT_EQ(FirstParagraphLook(hanging).first_line_indent, 360);
+  EXPECT_EQ(FirstParagraphLook(hanging).left_indent, 720);
+  EXPECT_EQ(FirstParagraphLook(hanging).alignment, ParagraphAlignment::Justify);
   const std::pair<const char*, int32_t> outline[] = {{"\\outlinelevel9", 0},
                                                      {"\\outlinelevel-1", 0},
                                                      {"\\outlinelevel0", 1},
                                                      {"\\outlinelevel", 0},
                                                      {"\\outlinelevel8", 9}};
   for (const auto& [word, level] : outline)
-    EXPECT_EQ(
-        FirstParagraphLook(ReadRtf(std::string("{\\rtf1") + word + " x\\par}")).OutlineLevel(),
-        level)
+    EXPECT_EQ(FirstParagraphLook(ReadRtf(std::string("{\\rtf1") + word + " x\\par}")).outline_level,
+              level)
         << word;
   const RtfRead reset = ReadRtf("{\\rtf1\\qc\\fi200\\pard x\\par}");
-  EXPECT_EQ(FirstParagraphLook(reset).Alignment(), ParagraphAlignment::Left);
-  EXPECT_EQ(FirstParagraphLook(reset).FirstLineIndentType(), ParagraphFirstLineIndent::None);
+  EXPECT_EQ(FirstParagraphLook(reset).alignment, ParagraphAlignment::Left);
+  EXPECT_EQ(FirstParagraphLook(reset).first_line_indent_type, ParagraphFirstLineIndent::None);
 }
 
 TEST(RtfParagraphKeywords, NegativeSpacingReadsAsNone) {
   const RtfRead read = ReadRtf("{\\rtf1\\sb-20\\sa-40 x\\par}");
   EXPECT_EQ(read.error, u"");
-  EXPECT_EQ(FirstParagraphLook(read).SpacingBefore(), 0);
+  EXPECT_EQ(FirstParagraphLook(read).spacing_before, 0);
 }
 
 TEST(RtfParagraphKeywords, TabStops) {
@@ -194,7 +192,7 @@ TEST(RtfLineSpacing, FromSlAndSlmult) {
   EXPECT_FLOAT_EQ(none.CalcLineSpacing(units), 0.0f);
   // \slmult before \sl is cancelled by the \sl.
   const RtfRead read = ReadRtf("{\\rtf1\\slmult1\\sl300 x\\par}");
-  EXPECT_EQ(FirstParagraphLook(read).LineSpacingType(), ParagraphLineSpacing::AtLeast);
+  EXPECT_EQ(FirstParagraphLook(read).line_spacing_type, ParagraphLineSpacing::AtLeast);
 }
 
 TEST(RtfTables, KeywordCounts) {
@@ -237,15 +235,15 @@ TEST(RtfTables, ShadingValues) {
 TEST(RtfColourTable, EntriesAndDefaults) {
   // ";" first: automatic; a partial entry keeps the previous green and blue.
   const std::string table = "{\\rtf1{\\colortbl;\\red10\\green20\\blue30;\\red40;}";
-  EXPECT_EQ(FirstRunLook(table + "\\cf0 x}").ForeColor(), 0u);
-  EXPECT_EQ(FirstRunLook(table + "\\cf2 x}").ForeColor(), 0xFF28141Eu);
+  EXPECT_EQ(FirstRunLook(table + "\\cf0 x}").fore_color, 0u);
+  EXPECT_EQ(FirstRunLook(table + "\\cf2 x}").fore_color, 0xFF28141Eu);
   // Empty entries stand for the default colours, past the eighteenth for the automatic one, so
   // the colour after them keeps its index.
   std::string many = "{\\rtf1{\\colortbl";
   for (int i = 0; i < 20; ++i) many += ";";
   many += "\\red1\\green2\\blue3;}";
-  EXPECT_EQ(FirstRunLook(many + "\\cf2 x}").ForeColor(), 0xFF0000FFu);
-  EXPECT_EQ(FirstRunLook(many + "\\cf20 x}").ForeColor(), 0xFF010203u);
+  EXPECT_EQ(FirstRunLook(many + "\\cf2 x}").fore_color, 0xFF0000FFu);
+  EXPECT_EQ(FirstRunLook(many + "\\cf20 x}").fore_color, 0xFF010203u);
 }
 
 TEST(RtfDocumentVariables, StoredByName) {
@@ -386,8 +384,8 @@ std::vector<std::string> NoteReferences(const PieceTable& piece_table) {
   for (int32_t i = 0; i < piece_table.Runs().Count(); ++i) {
     const auto* run = dynamic_cast<const FootNoteRunBase*>(piece_table.Run(i));
     if (!run) continue;
-    const bool super = run->GetMergedCharacterProperties().Info().Script() ==
-                       CharacterFormattingScript::Superscript;
+    const bool super =
+        run->GetMergedCharacterProperties().Info().script == CharacterFormattingScript::Superscript;
     result.push_back(std::string(dynamic_cast<const EndNoteRun*>(run) ? "e" : "f") +
                      std::to_string(run->NoteIndex()) + (super ? "^" : ""));
   }

@@ -63,8 +63,7 @@ TEST(RtfStyles, ParagraphStylesMapTheirNumbersAndKeepDifferences) {
   // The body's \s3 reaches the paragraph, and its repeated formatting is the style's.
   const Paragraph& first = *read.model->MainPieceTable()->Paragraphs()[0];
   EXPECT_EQ(read.model->ParagraphStyles().GetItem(first.ParagraphStyleIndex()), heading3);
-  EXPECT_TRUE(first.GetMergedParagraphProperties().Info().Alignment() ==
-              ParagraphAlignment::Center);
+  EXPECT_TRUE(first.GetMergedParagraphProperties().Info().alignment == ParagraphAlignment::Center);
   EXPECT_EQ(read.model->MainPieceTable()->Paragraphs()[1]->ParagraphStyleIndex(), 0);
 }
 

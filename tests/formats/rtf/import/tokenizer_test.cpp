@@ -132,8 +132,8 @@ TEST(RtfReader, DefaultFontIsTimesNewRomanTwelvePoints) {
   const RtfRead read = ReadRtf("{\\rtf1 Hello}");
   const PieceTable& main = *read.model->MainPieceTable();
   const CharacterFormattingInfo info = main.Run(0)->GetMergedCharacterProperties().Info();
-  EXPECT_EQ(Utf16ToUtf8(info.FontName()), "Times New Roman");
-  EXPECT_EQ(info.DoubleFontSize(), 24);
+  EXPECT_EQ(Utf16ToUtf8(info.font_name), "Times New Roman");
+  EXPECT_EQ(info.double_font_size, 24);
 }
 
 TEST(RtfReader, TabIsASpaceWhereTabsAreNotAllowed) {
@@ -148,8 +148,8 @@ TEST(RtfReader, GroupsRestoreFormatting) {
   const RtfRead read = ReadRtf("{\\rtf1 {\\b bold}plain}");
   const PieceTable& main = *read.model->MainPieceTable();
   ASSERT_EQ(read.text, u"boldplain");
-  EXPECT_TRUE(main.Run(0)->GetMergedCharacterProperties().Info().FontBold());
-  EXPECT_FALSE(main.Run(1)->GetMergedCharacterProperties().Info().FontBold());
+  EXPECT_TRUE(main.Run(0)->GetMergedCharacterProperties().Info().font_bold);
+  EXPECT_FALSE(main.Run(1)->GetMergedCharacterProperties().Info().font_bold);
 }
 
 TEST(RtfReader, DoubleByteCharacterCutByTheFullBufferStaysWhole) {
