@@ -81,7 +81,7 @@ struct ExtendedDocumentProperties {
 
 class DocumentModel;
 // Asked for the password of an encrypted document; may change it; false gives up the load.
-using EncryptionPasswordQueryHandler =
+using EncryptionPasswordQueryEvent =
     std::function<bool(DocumentModel& document_model, std::u16string& password)>;
 
 class DocumentModel : public SimpleDocumentModel,
@@ -552,10 +552,10 @@ class DocumentModel : public SimpleDocumentModel,
   }
 
   DocumentEncryptionProperties& EncryptionProperties() override { return encryption_properties_; }
-  const EncryptionPasswordQueryHandler& OnEncryptionPasswordQuery() const {
+  const EncryptionPasswordQueryEvent& OnEncryptionPasswordQuery() const {
     return encryption_password_query_;
   }
-  void SetOnEncryptionPasswordQuery(EncryptionPasswordQueryHandler handler) {
+  void SetOnEncryptionPasswordQuery(EncryptionPasswordQueryEvent handler) {
     encryption_password_query_ = std::move(handler);
   }
   // The password to open an encrypted package with: the stored one, unless a handler supplies
@@ -656,7 +656,7 @@ class DocumentModel : public SimpleDocumentModel,
   BeforeExportEvent<DocumentModel> before_export_;
   Event<DocumentModel> after_export_;
   DocumentEncryptionProperties encryption_properties_;
-  EncryptionPasswordQueryHandler encryption_password_query_;
+  EncryptionPasswordQueryEvent encryption_password_query_;
   std::u16string document_file_name_;
   RichEditDocumentFormat document_format_ = RichEditDocumentFormat::Undefined;
   std::u16string number_decimal_separator_;
