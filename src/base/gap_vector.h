@@ -35,7 +35,7 @@ class GapVector {
   }
   T& push_back(T value) { return insert(size(), std::move(value)); }
   // Hands the item back and closes its slot.
-  T take(size_t index) {
+  T Take(size_t index) {
     MoveGapTo(index + 1);
     --gap_start_;
     ++gap_size_;

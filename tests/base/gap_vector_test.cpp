@@ -25,7 +25,7 @@ TEST(GapVector, InsertsAndTakesAnywhereKeepTheOrderOfAPlainVector) {
       plain.insert(plain.begin() + static_cast<ptrdiff_t>(at), next++);
     } else {
       const size_t index = at == size ? size - 1 : at;
-      ASSERT_EQ(*gapped.take(index), plain[index]);
+      ASSERT_EQ(*gapped.Take(index), plain[index]);
       plain.erase(plain.begin() + static_cast<ptrdiff_t>(index));
     }
     ASSERT_EQ(gapped.size(), plain.size());

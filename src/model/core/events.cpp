@@ -3,8 +3,8 @@
 namespace qw {
 
 const EventArgs& EventArgs::Empty() {
-  static const EventArgs empty;
-  return empty;
+  static const EventArgs kEmpty;
+  return kEmpty;
 }
 
 }  // namespace qw

@@ -184,8 +184,8 @@ Rect UnitsConverter::FromLoMetric(const Rect& r) const {
 }
 
 const UnitsConverter& UnitsConverter::Instance() {
-  static const UnitsConverter instance;
-  return instance;
+  static const UnitsConverter kInstance;
+  return kInstance;
 }
 
 namespace {
@@ -214,8 +214,8 @@ int32_t InchesUnits::ToMM(int32_t v) const { return InchesToMillimeterSteps(v); 
 float InchesUnits::ToMM(float v) const { return F(v * 25.4); }
 
 const InchesUnits& InchesUnits::Instance() {
-  static const InchesUnits instance;
-  return instance;
+  static const InchesUnits kInstance;
+  return kInstance;
 }
 
 int32_t MillimetersUnits::FromInch(int32_t v) const { return InchesToMillimeterSteps(v); }
@@ -231,8 +231,8 @@ float MillimetersUnits::ToLoMetric(float v) const {
 }
 
 const MillimetersUnits& MillimetersUnits::Instance() {
-  static const MillimetersUnits instance;
-  return instance;
+  static const MillimetersUnits kInstance;
+  return kInstance;
 }
 
 }  // namespace qw

@@ -701,7 +701,7 @@ void ParagraphIndexedTree::RecalcParagraphsPositionsCore(int32_t from, int32_t t
                                                          int32_t delta_length,
                                                          int32_t delta_run_index) {
   if (to < from) return;
-  RecalcNode(root(), from, to, Count(), delta_length, delta_run_index);
+  RecalcNode(Root(), from, to, Count(), delta_length, delta_run_index);
 }
 
 void ParagraphIndexedTree::RecalcNode(int32_t node, int32_t from, int32_t to, int32_t total,
@@ -745,7 +745,7 @@ void ParagraphIndexedTree::RecalcNode(int32_t node, int32_t from, int32_t to, in
 
 int32_t ParagraphIndexedTree::SearchByLogPosition(int32_t log_position) const {
   if (log_position < 0 || Count() == 0) return -1;
-  int32_t node = root();
+  int32_t node = Root();
   int32_t q = log_position - N(node).relative_log_position;
   int32_t index = 0;
   bool last_path = true;

@@ -189,7 +189,7 @@ class IndexedTree : public ParagraphBaseCollection {
 
   Node& N(int32_t id) { return nodes_[static_cast<size_t>(id)]; }
   const Node& N(int32_t id) const { return nodes_[static_cast<size_t>(id)]; }
-  int32_t root() const { return root_; }
+  int32_t Root() const { return root_; }
 
   // Shift primitives: move an amount between a node and its children; no absolute value changes.
   void ShiftNodeFirstRunIndex(int32_t node, int32_t delta);
@@ -249,7 +249,7 @@ class CustomParagraphCollection : public ParagraphIndexedTree {
 
   void OnBeginMultipleRunSplit() {}
   // Restores the first-child invariants that deferred run shifts left open.
-  void OnEndMultipleRunSplit() { NormalizeAfterMultipleRunSplit(root()); }
+  void OnEndMultipleRunSplit() { NormalizeAfterMultipleRunSplit(Root()); }
 };
 
 }  // namespace qw

@@ -47,13 +47,13 @@ RunBase* RunCollection::Insert(int32_t index, std::unique_ptr<RunBase> run) {
 void RunCollection::Delete(int32_t index) {
   CheckIndex(index, Count());
   ForgetStartsFrom(index);
-  runs_.take(static_cast<size_t>(index));
+  runs_.Take(static_cast<size_t>(index));
 }
 
 std::unique_ptr<RunBase> RunCollection::Extract(int32_t index) {
   CheckIndex(index, Count());
   ForgetStartsFrom(index);
-  return runs_.take(static_cast<size_t>(index));
+  return runs_.Take(static_cast<size_t>(index));
 }
 
 void RunCollection::SetItem(int32_t index, std::unique_ptr<RunBase> run) {

@@ -70,8 +70,8 @@ constexpr bool kPooled = true;
 SmallObjectPool& StoryPool() {
   // Never destroyed: a story held by a static object may free its paragraphs after every other
   // static is gone.
-  static SmallObjectPool* const pool = new SmallObjectPool();
-  return *pool;
+  static SmallObjectPool* const kPool = new SmallObjectPool();
+  return *kPool;
 }
 
 }  // namespace

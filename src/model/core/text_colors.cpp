@@ -15,8 +15,8 @@ TextColors TextColors::FromSkinColors(AlphaColor background_color, AlphaColor te
 }
 
 const TextColors& DefaultTextColors() {
-  static const TextColors colors = TextColors::FromSkinColors(kOpaqueWhite, kOpaqueBlack);
-  return colors;
+  static const TextColors kColors = TextColors::FromSkinColors(kOpaqueWhite, kOpaqueBlack);
+  return kColors;
 }
 
 AlphaColor ResolveAutomaticForeColor(AlphaColor back_color, AlphaColor fore_color,

@@ -86,8 +86,8 @@ std::u16string FootNoteNumberResultFormattingBase::ApplyImplicitFormatting(
 }
 
 const FootNoteNumberResultFormatting& FootNoteNumberResultFormatting::Shared() {
-  static const FootNoteNumberResultFormatting shared;
-  return shared;
+  static const FootNoteNumberResultFormatting kShared;
+  return kShared;
 }
 
 std::u16string_view FootNoteNumberResultFormatting::GetCounterName() const {
@@ -100,8 +100,8 @@ const SectionFootNote& FootNoteNumberResultFormatting::GetSectionNoteSettings(
 }
 
 const EndNoteNumberResultFormatting& EndNoteNumberResultFormatting::Shared() {
-  static const EndNoteNumberResultFormatting shared;
-  return shared;
+  static const EndNoteNumberResultFormatting kShared;
+  return kShared;
 }
 
 std::u16string_view EndNoteNumberResultFormatting::GetCounterName() const {

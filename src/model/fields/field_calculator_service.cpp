@@ -245,13 +245,13 @@ void AddCalculationServices(DocumentModel& document_model) {
 }  // namespace
 
 const DocumentServiceFactories& FieldServiceFactories() {
-  static const DocumentServiceFactories factories = [] {
+  static const DocumentServiceFactories kFactories = [] {
     DocumentServiceFactories result;
     result.data_services = AddMailMergeDataServices;
     result.field_services = AddCalculationServices;
     return result;
   }();
-  return factories;
+  return kFactories;
 }
 
 void AddFieldServices(DocumentModel& document_model) {

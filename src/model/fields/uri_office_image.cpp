@@ -155,8 +155,8 @@ std::shared_ptr<OfficeImage> UriOfficeImage::CreatePlaceholderImage() {
 }
 
 std::shared_ptr<OfficeImage> UriOfficeImage::GetImagePlaceholder() {
-  static const std::shared_ptr<OfficeImage> placeholder = CreatePlaceholderImage();
-  return placeholder;
+  static const std::shared_ptr<OfficeImage> kPlaceholder = CreatePlaceholderImage();
+  return kPlaceholder;
 }
 
 std::shared_ptr<OfficeImage> UriOfficeImage::GetPlaceholder(ImageCache* cache, int32_t width,

@@ -14,8 +14,8 @@ uint32_t BorderInfo::GetHashCode() const {
 }
 
 const BorderInfo& BorderInfo::NoneBorderInfo() {
-  static const BorderInfo none;
-  return none;
+  static const BorderInfo kNone;
+  return kNone;
 }
 
 BorderInfo BorderInfo::CreateDefaultItem() { return {BorderLineStyle::Nil, 0xFF000000u, 0}; }
@@ -118,14 +118,14 @@ const BorderInfo* BorderInfoRepository::GetItemByLineStyle(BorderLineStyle style
 
 const Underline& BorderInfoRepository::GetUnderlineByBorderLineStyle(BorderLineStyle style) {
   // One sample line per class, made on first use and kept for the program's life.
-  static const auto samples = [] {
+  static const auto kSamples = [] {
     std::array<std::unique_ptr<Underline>, static_cast<size_t>(PatternLineClass::NoneUnderline) + 1>
         lines;
     for (size_t i = 0; i < lines.size(); ++i)
       lines[i] = Underline::Create(static_cast<PatternLineClass>(i));
     return lines;
   }();
-  return *samples[static_cast<size_t>(SampleLineClass(style))];
+  return *kSamples[static_cast<size_t>(SampleLineClass(style))];
 }
 
 BorderLineRepository::BorderLineRepository() {

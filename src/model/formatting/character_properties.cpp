@@ -64,8 +64,8 @@ void StoreValue(CharacterFormattingInfo& info, [[maybe_unused]] T CharacterForma
 }  // namespace
 
 DocumentModelChangeActions CharacterChangeActions(CharacterChangeKind kind) {
-  static const auto table = BuildCharacterActions();
-  return table[static_cast<size_t>(kind)];
+  static const auto kTable = BuildCharacterActions();
+  return kTable[static_cast<size_t>(kind)];
 }
 
 // ---- the record ----

@@ -36,17 +36,17 @@ NumericsWordTable MakeTable(INumericsProvider::Words singles, INumericsProvider:
 }
 
 const NumericsWordTable& CardinalTable() {
-  static const NumericsWordTable table = MakeTable(
+  static const NumericsWordTable kTable = MakeTable(
       {u"one", u"two", u"three", u"four", u"five", u"six", u"seven", u"eight", u"nine", u"zero"},
       {u"ten", u"eleven", u"twelve", u"thirteen", u"fourteen", u"fifteen", u"sixteen", u"seventeen",
        u"eighteen", u"nineteen"},
       {u"twenty", u"thirty", u"forty", u"fifty", u"sixty", u"seventy", u"eighty", u"ninety"},
       u"hundred", u"");
-  return table;
+  return kTable;
 }
 
 const NumericsWordTable& OrdinalTable() {
-  static const NumericsWordTable table =
+  static const NumericsWordTable kTable =
       MakeTable({u"first", u"second", u"third", u"fourth", u"fifth", u"sixth", u"seventh",
                  u"eighth", u"ninth", u"zeroth"},
                 {u"tenth", u"eleventh", u"twelfth", u"thirteenth", u"fourteenth", u"fifteenth",
@@ -54,7 +54,7 @@ const NumericsWordTable& OrdinalTable() {
                 {u"twentieth", u"thirtieth", u"fortieth", u"fiftieth", u"sixtieth", u"seventieth",
                  u"eightieth", u"ninetieth"},
                 u"hundredth", u"th");
-  return table;
+  return kTable;
 }
 
 constexpr int64_t kThousand = 1000;

@@ -232,12 +232,12 @@ OrdinalBasedNumberConverter::GetDescriptiveOrdinalNumberConverterByLanguage(int3
 
 const std::vector<NumberingFormat>& OrdinalBasedNumberConverter::GetSupportNumberingFormat() {
   using F = qw::NumberingFormat;
-  static const std::vector<F> formats{
+  static const std::vector<F> kFormats{
       F::Decimal,      F::UpperRoman,   F::LowerRoman,   F::UpperLetter,
       F::LowerLetter,  F::Ordinal,      F::CardinalText, F::OrdinalText,
       F::DecimalZero,  F::RussianUpper, F::RussianLower, F::DecimalEnclosedParentheses,
       F::NumberInDash, F::Chicago};
-  return formats;
+  return kFormats;
 }
 
 std::u16string OrdinalEnglishNumberConverter::ConvertNumberCore(int64_t value) const {

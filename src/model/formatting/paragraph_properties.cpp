@@ -45,8 +45,8 @@ bool SameDouble(double a, double b, double epsilon) {
 }  // namespace
 
 DocumentModelChangeActions ParagraphChangeActions(ParagraphChangeKind kind) {
-  static const auto table = BuildParagraphActions();
-  return table[static_cast<size_t>(kind)];
+  static const auto kTable = BuildParagraphActions();
+  return kTable[static_cast<size_t>(kind)];
 }
 
 // ---- the record ----

@@ -77,8 +77,8 @@ std::unique_ptr<Underline> Underline::Create(PatternLineClass line_class) {
 }
 
 const Underline& Underline::SharedNoneUnderline() {
-  static const Underline shared(PatternLineClass::NoneUnderline);
-  return shared;
+  static const Underline kShared(PatternLineClass::NoneUnderline);
+  return kShared;
 }
 
 StrikeoutType Strikeout::Id() const {

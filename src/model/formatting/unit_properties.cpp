@@ -144,20 +144,20 @@ class MarginAccessor final : public MarginUnitBase::MarginPropertyAccessorBase {
 }  // namespace
 
 const MarginUnitBase::MarginPropertyAccessorBase& LeftMarginUnit::SharedAccessor() {
-  static const MarginAccessor<16, 1, LeftMarginUnit, &CellMargins::Left> accessor;
-  return accessor;
+  static const MarginAccessor<16, 1, LeftMarginUnit, &CellMargins::Left> kAccessor;
+  return kAccessor;
 }
 const MarginUnitBase::MarginPropertyAccessorBase& RightMarginUnit::SharedAccessor() {
-  static const MarginAccessor<32, 2, RightMarginUnit, &CellMargins::Right> accessor;
-  return accessor;
+  static const MarginAccessor<32, 2, RightMarginUnit, &CellMargins::Right> kAccessor;
+  return kAccessor;
 }
 const MarginUnitBase::MarginPropertyAccessorBase& TopMarginUnit::SharedAccessor() {
-  static const MarginAccessor<64, 4, TopMarginUnit, &CellMargins::Top> accessor;
-  return accessor;
+  static const MarginAccessor<64, 4, TopMarginUnit, &CellMargins::Top> kAccessor;
+  return kAccessor;
 }
 const MarginUnitBase::MarginPropertyAccessorBase& BottomMarginUnit::SharedAccessor() {
-  static const MarginAccessor<128, 8, BottomMarginUnit, &CellMargins::Bottom> accessor;
-  return accessor;
+  static const MarginAccessor<128, 8, BottomMarginUnit, &CellMargins::Bottom> kAccessor;
+  return kAccessor;
 }
 
 // ---- CellMargins ----

@@ -873,7 +873,7 @@ std::unique_ptr<CustomDocumentInterval> DocumentIntervalCollection::Delete(int32
 std::unique_ptr<CustomDocumentInterval> DocumentIntervalCollection::DeleteCore(int32_t index,
                                                                                bool free) {
   CheckListIndex(index, items_.size());
-  std::unique_ptr<CustomDocumentInterval> item = items_.take(static_cast<size_t>(index));
+  std::unique_ptr<CustomDocumentInterval> item = items_.Take(static_cast<size_t>(index));
   end_index_.Detach(*item);
   if (free) item.reset();
   return item;

@@ -56,13 +56,13 @@ CalculatedFieldValue::CalculatedFieldValue(RawValue raw_value, FieldResultOption
 }
 
 const CalculatedFieldValue& CalculatedFieldValue::Null() {
-  static const CalculatedFieldValue value;
-  return value;
+  static const CalculatedFieldValue kValue;
+  return kValue;
 }
 
 const CalculatedFieldValue& CalculatedFieldValue::Invalid() {
-  static const CalculatedFieldValue value;
-  return value;
+  static const CalculatedFieldValue kValue;
+  return kValue;
 }
 
 void CalculatedFieldValue::SetRawValue(RawValue value) {

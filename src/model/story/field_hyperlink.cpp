@@ -14,36 +14,36 @@ namespace {
 
 // Every pattern is anchored, so a match is a match of the whole text.
 const Regex& FileUriRegex() {
-  static const Regex regex(hyperlink_patterns::kFileUri);
-  return regex;
+  static const Regex kRegex(hyperlink_patterns::kFileUri);
+  return kRegex;
 }
 const Regex& WebUrlRegex() {
-  static const Regex regex(hyperlink_patterns::kWebUrl);
-  return regex;
+  static const Regex kRegex(hyperlink_patterns::kWebUrl);
+  return kRegex;
 }
 const Regex& MailRegex() {
-  static const Regex regex(hyperlink_patterns::kMail);
-  return regex;
+  static const Regex kRegex(hyperlink_patterns::kMail);
+  return kRegex;
 }
 const Regex& DrivePathRegex() {
-  static const Regex regex(hyperlink_patterns::kDrivePath);
-  return regex;
+  static const Regex kRegex(hyperlink_patterns::kDrivePath);
+  return kRegex;
 }
 const Regex& UncPathRegex() {
-  static const Regex regex(hyperlink_patterns::kUncPath);
-  return regex;
+  static const Regex kRegex(hyperlink_patterns::kUncPath);
+  return kRegex;
 }
 const Regex& RelativePathRegex() {
-  static const Regex regex(hyperlink_patterns::kRelativePath);
-  return regex;
+  static const Regex kRegex(hyperlink_patterns::kRelativePath);
+  return kRegex;
 }
 const Regex& SeparatorsRegex() {
-  static const Regex regex(uR"([\\/]+)");
-  return regex;
+  static const Regex kRegex(uR"([\\/]+)");
+  return kRegex;
 }
 const Regex& BackslashesRegex() {
-  static const Regex regex(uR"(\\+)");
-  return regex;
+  static const Regex kRegex(uR"(\\+)");
+  return kRegex;
 }
 
 // Empty parts before a leading or after a trailing separator are kept.

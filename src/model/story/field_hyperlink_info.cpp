@@ -5,8 +5,8 @@
 namespace qw {
 
 const HyperlinkInfo& HyperlinkInfo::Empty() {
-  static const HyperlinkInfo info;
-  return info;
+  static const HyperlinkInfo kInfo;
+  return kInfo;
 }
 
 std::u16string HyperlinkInfo::CreateUrl() const {

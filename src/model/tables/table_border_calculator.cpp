@@ -22,7 +22,7 @@ bool IsArtBorder(BorderLineStyle style) {
 
 // Indexed by the style's ordinal from Single; built on first use.
 const std::array<TableBorderInfo, kDrawnStyleCount>& TableBorderInfos() {
-  static const std::array<TableBorderInfo, kDrawnStyleCount> infos = {
+  static const std::array<TableBorderInfo, kDrawnStyleCount> kInfos = {
       TableBorderInfo({0, 1}, 1),                 // Single
       TableBorderInfo({0, 1}, 1),                 // Thick
       TableBorderInfo({0, 1, 2, 3}, 1),           // Double
@@ -49,7 +49,7 @@ const std::array<TableBorderInfo, kDrawnStyleCount>& TableBorderInfos() {
       TableBorderInfo({0, 1}, 1),                 // Outset
       TableBorderInfo({0, 1}, 1),                 // Inset
   };
-  return infos;
+  return kInfos;
 }
 
 // Lower is darker: the eye weighs green twice.

@@ -71,33 +71,33 @@ int32_t TableMarginMask(CellMarginSide side) {
 const TableBorderAccessor& TableLeftBorderAccessor() {
   static const SideAccessor<TableMasks::kMaskUseLeftBorder, CellMasks::kMaskUseLeftBorder,
                             TableMasks::kMaskUseInsideVerticalBorder>
-  accessor([](const BordersBase& b) -> const BorderBase& { return b.LeftBorder(); },
-           InsideVertical);
-  return accessor;
+  kAccessor([](const BordersBase& b) -> const BorderBase& { return b.LeftBorder(); },
+            InsideVertical);
+  return kAccessor;
 }
 
 const TableBorderAccessor& TableRightBorderAccessor() {
   static const SideAccessor<TableMasks::kMaskUseRightBorder, CellMasks::kMaskUseRightBorder,
                             TableMasks::kMaskUseInsideVerticalBorder>
-  accessor([](const BordersBase& b) -> const BorderBase& { return b.RightBorder(); },
-           InsideVertical);
-  return accessor;
+  kAccessor([](const BordersBase& b) -> const BorderBase& { return b.RightBorder(); },
+            InsideVertical);
+  return kAccessor;
 }
 
 const TableBorderAccessor& TableTopBorderAccessor() {
   static const SideAccessor<TableMasks::kMaskUseTopBorder, CellMasks::kMaskUseTopBorder,
                             TableMasks::kMaskUseInsideHorizontalBorder>
-  accessor([](const BordersBase& b) -> const BorderBase& { return b.TopBorder(); },
-           InsideHorizontal);
-  return accessor;
+  kAccessor([](const BordersBase& b) -> const BorderBase& { return b.TopBorder(); },
+            InsideHorizontal);
+  return kAccessor;
 }
 
 const TableBorderAccessor& TableBottomBorderAccessor() {
   static const SideAccessor<TableMasks::kMaskUseBottomBorder, CellMasks::kMaskUseBottomBorder,
                             TableMasks::kMaskUseInsideHorizontalBorder>
-  accessor([](const BordersBase& b) -> const BorderBase& { return b.BottomBorder(); },
-           InsideHorizontal);
-  return accessor;
+  kAccessor([](const BordersBase& b) -> const BorderBase& { return b.BottomBorder(); },
+            InsideHorizontal);
+  return kAccessor;
 }
 
 // ---------------------------------------------------------------------------------------------

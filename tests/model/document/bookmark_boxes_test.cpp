@@ -30,11 +30,11 @@ class FakeRow final : public IBookmarkBoxRow {
   FormatterPosition BoxEndPos(int32_t i) const override { return boxes_[Index(i)].end; }
   int32_t BoxLeft(int32_t i) const override { return boxes_[Index(i)].left; }
   int32_t BoxRight(int32_t i) const override { return boxes_[Index(i)].right; }
-  std::vector<BookmarkBox>& GetBookmarkBoxesCore() override { return bookmark_boxes_; }
-  std::vector<BookmarkBox>& GetRangePermissionBoxesCore() override { return permission_boxes_; }
+  std::vector<BookmarkBox>& GetBookmarkBoxesCore() override { return bookmark_boxes; }
+  std::vector<BookmarkBox>& GetRangePermissionBoxesCore() override { return permission_boxes; }
 
-  std::vector<BookmarkBox> bookmark_boxes_;
-  std::vector<BookmarkBox> permission_boxes_;
+  std::vector<BookmarkBox> bookmark_boxes;
+  std::vector<BookmarkBox> permission_boxes;
 
  private:
   static size_t Index(int32_t i) { return static_cast<size_t>(i); }
@@ -108,11 +108,11 @@ TEST_F(BookmarkBoxesTest, AutoVisibilityGivesBoxesOnlyForPdfExport) {
   FakeRow row = WholeParagraph();
   BookmarkBoxCalculator calculator(story_, measurer_);
   calculator.Calculate(row);
-  EXPECT_TRUE(row.bookmark_boxes_.empty());
+  EXPECT_TRUE(row.bookmark_boxes.empty());
   calculator.SetExportToPdf(true);
   calculator.Reset();
   calculator.Calculate(row);
-  EXPECT_EQ(Describe(row.bookmark_boxes_), (Brackets{{'s', 20}, {'e', 50}}));
+  EXPECT_EQ(Describe(row.bookmark_boxes), (Brackets{{'s', 20}, {'e', 50}}));
 }
 
 TEST_F(BookmarkBoxesTest, AnEmptyBookmarkGivesItsStartBeforeItsEndAtOnePlace) {
@@ -120,7 +120,7 @@ TEST_F(BookmarkBoxesTest, AnEmptyBookmarkGivesItsStartBeforeItsEndAtOnePlace) {
   story_.CreateBookmark(4, 0, u"Here");
   FakeRow row = WholeParagraph();
   BookmarkBoxCalculator(story_, measurer_).Calculate(row);
-  EXPECT_EQ(Describe(row.bookmark_boxes_), (Brackets{{'s', 40}, {'e', 40}}));
+  EXPECT_EQ(Describe(row.bookmark_boxes), (Brackets{{'s', 40}, {'e', 40}}));
 }
 
 TEST_F(BookmarkBoxesTest, ARowWithoutBoundariesKeepsItsBoxesAndTheIterator) {
@@ -128,13 +128,13 @@ TEST_F(BookmarkBoxesTest, ARowWithoutBoundariesKeepsItsBoxesAndTheIterator) {
   story_.InsertParagraph(10);  // a second, empty paragraph
   story_.CreateBookmark(11, 0, u"Later");
   FakeRow first(story_, 0, 0);
-  first.bookmark_boxes_.push_back({});
+  first.bookmark_boxes.push_back({});
   BookmarkBoxCalculator calculator(story_, measurer_);
   calculator.Calculate(first);
-  EXPECT_EQ(first.bookmark_boxes_.size(), 1u) << "nothing of the row was cleared";
+  EXPECT_EQ(first.bookmark_boxes.size(), 1u) << "nothing of the row was cleared";
   FakeRow second(story_, 1, story_.Runs().Count() - 1);
   calculator.Calculate(second);
-  EXPECT_EQ(Describe(second.bookmark_boxes_).size(), 2u) << "the boundary waited for its row";
+  EXPECT_EQ(Describe(second.bookmark_boxes).size(), 2u) << "the boundary waited for its row";
 }
 
 TEST_F(BookmarkBoxesTest, ProtectedOnlyEditablePermissionsGetHighlightedBrackets) {
@@ -147,15 +147,14 @@ TEST_F(BookmarkBoxesTest, ProtectedOnlyEditablePermissionsGetHighlightedBrackets
   model_.AuthenticationOptions().SetUserName(u"Bob");
   FakeRow unprotected = WholeParagraph();
   RangePermissionBoxCalculator(story_, measurer_).Calculate(unprotected);
-  EXPECT_EQ(Describe(unprotected.permission_boxes_),
+  EXPECT_EQ(Describe(unprotected.permission_boxes),
             (Brackets{{'s', 10}, {'e', 30}, {'s', 60}, {'e', 80}}));
-  EXPECT_EQ(unprotected.permission_boxes_[0].color,
-            model_.RangePermissionOptions().BracketsColor());
+  EXPECT_EQ(unprotected.permission_boxes[0].color, model_.RangePermissionOptions().BracketsColor());
   model_.EnforceDocumentProtection(u"");
   FakeRow protected_row = WholeParagraph();
   RangePermissionBoxCalculator(story_, measurer_).Calculate(protected_row);
-  EXPECT_EQ(Describe(protected_row.permission_boxes_), (Brackets{{'s', 60}, {'e', 80}}));
-  EXPECT_EQ(protected_row.permission_boxes_[0].color,
+  EXPECT_EQ(Describe(protected_row.permission_boxes), (Brackets{{'s', 60}, {'e', 80}}));
+  EXPECT_EQ(protected_row.permission_boxes[0].color,
             model_.RangePermissionOptions().HighlightBracketsColor());
 }
 

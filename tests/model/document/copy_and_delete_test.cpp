@@ -137,13 +137,13 @@ TEST(RunCopy, TextGoesToTheTargetPositionAndPageBreaksLeaveTheMainStory) {
   from->InsertText(0, u"a\fb");
   from->Run(0)->CharacterProperties().SetFontBold(true);
   struct Case {
-    bool toNote;
+    bool to_note;
     std::u16string expected;
   };
   for (const Case& c : {Case{false, u"a\fb\r"}, Case{true, u"a\vb\r"}}) {
     auto target = DocumentModel::Create();
-    auto* to = static_cast<SimplePieceTable*>(c.toNote ? target->CreateFootNote()->PieceTable()
-                                                       : target->MainPieceTable());
+    auto* to = static_cast<SimplePieceTable*>(c.to_note ? target->CreateFootNote()->PieceTable()
+                                                        : target->MainPieceTable());
     SimpleDocumentModelCopyManager manager(from, to, ParagraphNumerationCopyOptions::CopyAlways,
                                            FormattingCopyOptions::KeepSourceFormatting);
     TextRunBase* run = from->Run(0)->Copy(manager);

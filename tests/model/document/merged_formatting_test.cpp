@@ -19,9 +19,9 @@ namespace {
 struct Levels {
   bool own;
   bool style;
-  bool styleParent;
-  bool paragraphStyle;
-  bool paragraphStyleParent;
+  bool style_parent;
+  bool paragraph_style;
+  bool paragraph_style_parent;
   const char16_t* expected;
   const char* name;
 };
@@ -51,15 +51,15 @@ TEST_P(MergedFormattingTest, FirstLevelThatSetsAValueWins) {
   // writes its own value so that the answer tells which level won.
   model->DefaultCharacterProperties().SetFontName(u"defaults");
   model->DefaultParagraphProperties().SetLeftIndent(1);
-  if (c.paragraphStyleParent) {
+  if (c.paragraph_style_parent) {
     para_parent->CharacterProperties().SetFontName(u"paragraph style parent");
     para_parent->ParagraphProperties().SetLeftIndent(2);
   }
-  if (c.paragraphStyle) {
+  if (c.paragraph_style) {
     para_style->CharacterProperties().SetFontName(u"paragraph style");
     para_style->ParagraphProperties().SetLeftIndent(3);
   }
-  if (c.styleParent) char_parent->CharacterProperties().SetFontName(u"style parent");
+  if (c.style_parent) char_parent->CharacterProperties().SetFontName(u"style parent");
   if (c.style) char_style->CharacterProperties().SetFontName(u"style");
 
   SimpleParagraph* paragraph = main.Paragraphs()[0];
@@ -72,12 +72,12 @@ TEST_P(MergedFormattingTest, FirstLevelThatSetsAValueWins) {
   }
 
   EXPECT_EQ(run->FontName(), c.expected);
-  const int32_t indent = c.own ? 4 : c.paragraphStyle ? 3 : c.paragraphStyleParent ? 2 : 1;
+  const int32_t indent = c.own ? 4 : c.paragraph_style ? 3 : c.paragraph_style_parent ? 2 : 1;
   EXPECT_EQ(paragraph->LeftIndent(), indent);
   // The paragraph mark has no character style of its own but follows the paragraph's chain.
-  const std::u16string mark_font = c.paragraphStyle         ? u"paragraph style"
-                                   : c.paragraphStyleParent ? u"paragraph style parent"
-                                                            : u"defaults";
+  const std::u16string mark_font = c.paragraph_style          ? u"paragraph style"
+                                   : c.paragraph_style_parent ? u"paragraph style parent"
+                                                              : u"defaults";
   EXPECT_EQ(main.Run(1)->FontName(), mark_font);
 }
 

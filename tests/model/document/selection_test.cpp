@@ -96,7 +96,7 @@ TEST_F(SelectionTest, SettingEndsMergesWithOlderItems) {
   struct Case {
     const char* what;
     Ranges before;
-    bool setEnd;
+    bool set_end;
     int32_t value;
     Ranges after;
   };
@@ -109,7 +109,7 @@ TEST_F(SelectionTest, SettingEndsMergesWithOlderItems) {
   };
   for (const Case& c : cases) {
     Select(c.before);
-    if (c.setEnd)
+    if (c.set_end)
       Sel().SetEnd(c.value);
     else
       Sel().SetStart(c.value);

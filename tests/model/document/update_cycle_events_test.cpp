@@ -54,13 +54,13 @@ class ExclaimingService : public IAutoCorrectService {
  public:
   explicit ExclaimingService(DocumentModel& model) : model_(&model) {}
   std::unique_ptr<AutoCorrectInfo> CalculateAutoCorrectInfo() override {
-    ++asked_;
-    return asked_ == 1 ? std::make_unique<AutoCorrectInfo>() : nullptr;
+    ++asked;
+    return asked == 1 ? std::make_unique<AutoCorrectInfo>() : nullptr;
   }
   void ApplyAutoCorrectInfo(const AutoCorrectInfo&) override {
     model_->MainPieceTable()->InsertText(0, u"!");
   }
-  int32_t asked_ = 0;
+  int32_t asked = 0;
 
  private:
   DocumentModel* model_;
@@ -72,14 +72,14 @@ TEST_F(UpdateCycleEventsTest, AnUpdateAsksForAutocorrectOnlyWhenItRecordedIt) {
   model_.Services()->AddService<IAutoCorrectService>(service);
   PieceTable& main = *model_.MainPieceTable();
   main.InsertText(2, u"c");
-  EXPECT_EQ(service->asked_, 0);
+  EXPECT_EQ(service->asked, 0);
   model_.BeginUpdate();
   main.InsertText(3, u"d");
   model_.ApplyChangesCore(main, {DocumentModelChangeAction::ApplyAutoCorrect}, 0, 0);
   model_.EndUpdate();
   // The correction runs after the typing's undo step is closed: it is a step of its own.
   EXPECT_EQ(main.GetPlainText(0, 5), u"!abcd");
-  EXPECT_EQ(service->asked_, 1);
+  EXPECT_EQ(service->asked, 1);
   model_.Undo();
   EXPECT_EQ(main.GetPlainText(0, 4), u"abcd");
 }

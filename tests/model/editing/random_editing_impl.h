@@ -213,6 +213,7 @@ class RandomEditingDriver::Impl {
   std::string CheckEdit(int32_t position_before, const Snapshot& before, const Snapshot& now);
   std::string Expect(const Snapshot& expected, const Snapshot& now, const char* what) const;
 
+ private:
   ChoiceSource& choices_;
   std::unique_ptr<qw::DocumentModel> model_holder_ = qw::DocumentModel::Create();
   qw::DocumentModel& model_ = *model_holder_;
