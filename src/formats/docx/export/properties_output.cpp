@@ -181,8 +181,7 @@ void WordProcessingMLBaseExporter::ExportParagraphProperties(const Paragraph& pa
     frame = [this, properties] { ExportParagraphFrame(*properties); };
   ExportParagraphPropertiesCore(paragraph.ParagraphPropertiesInfo(), false, frame, numbering,
                                 [&] { ExportTabs(*paragraph.GetOwnTabs()); });
-  if (DocumentModel().WebSettings().IsBodyMarginsSet())
-    WriteWpIntValue("divId", kWebSettingsDivId);
+  if (DocumentModel().WebSettings().IsBodyMarginsSet()) WriteWpIntValue("divId", kWebSettingsDivId);
   const TextRunBase& mark = *PieceTable().Run(paragraph.LastRunIndex());
   ExportRunProperties(mark);
   if (ShouldExportSectionProperties(paragraph)) ExportSectionProperties(*CurrentSection());

@@ -263,8 +263,7 @@ class TableExportHelper {
 class TableExporterStateBase : public PropertiesExporter {
  public:
   TableExporterStateBase(ContentExporter& content, qw::Table& table, int32_t nesting_level)
-      : PropertiesExporter(content.DocumentModel(),
-                           content.RtfBuilder(), content.Helper()),
+      : PropertiesExporter(content.DocumentModel(), content.RtfBuilder(), content.Helper()),
         content_(&content),
         table_helper_(table, content.DocumentModel()),
         nesting_level_(nesting_level),
