@@ -132,8 +132,8 @@ constexpr std::array<Size, kRichEditPaperKindCount> kPaperSizes = {{
 constexpr Size kLetterSize{12240, 15840};
 
 bool HasSize(RichEditPaperKind kind) {
-  return kind != RichEditPaperKind::Custom && kind != RichEditPaperKind::Reserved48 &&
-         kind != RichEditPaperKind::Reserved49;
+  return kind != RichEditPaperKind::Custom && kind != RichEditPaperKind::Reserved_48 &&
+         kind != RichEditPaperKind::Reserved_49;
 }
 
 // |a - b| <= tolerance without the 32-bit overflow that extreme sizes from a file would cause.

@@ -10,7 +10,7 @@ namespace {
 using K = RichEditPaperKind;
 
 TEST(PaperSizeCalculator, KindsWithoutSizeGiveLetter) {
-  for (K kind : {K::Custom, K::Reserved48, K::Reserved49, K::Letter}) {
+  for (K kind : {K::Custom, K::Reserved_48, K::Reserved_49, K::Letter}) {
     EXPECT_EQ(PaperSizeCalculator::CalculatePaperSize(kind), (Size{12240, 15840}))
         << static_cast<int>(kind);
   }
@@ -69,7 +69,7 @@ TEST(PaperSizeCalculator, ZeroDimensionGivesBadSizeDefault) {
 TEST(PaperSizeCalculator, EverySizedKindRoundTripsToItselfOrAnEarlierTwin) {
   for (int ordinal = 1; ordinal < kRichEditPaperKindCount; ++ordinal) {
     const auto kind = static_cast<K>(ordinal);
-    if (kind == K::Reserved48 || kind == K::Reserved49) continue;
+    if (kind == K::Reserved_48 || kind == K::Reserved_49) continue;
     const Size size = PaperSizeCalculator::CalculatePaperSize(kind);
     const K found = PaperSizeCalculator::CalculatePaperKind(size, K::Custom);
     ASSERT_NE(found, K::Custom) << ordinal;
