@@ -35,8 +35,8 @@ std::string Text(float value) { return std::to_string(value); }
 std::string Text(const std::u16string& value) { return '"' + Utf16ToUtf8(value) + '"'; }
 std::string Text(uint32_t value) { return std::to_string(value); }
 std::string Text(const BorderInfo& value) {
-  return std::to_string(static_cast<int>(value.Style())) + "/" + Text(value.Color()) + "/" +
-         std::to_string(value.Width());
+  return std::to_string(static_cast<int>(value.style)) + "/" + Text(value.color) + "/" +
+         std::to_string(value.width);
 }
 template <typename E>
 requires std::is_enum_v<E> std::string Text(E value) {

@@ -32,35 +32,35 @@ const Field<CharacterFormattingInfo> kCharacterFields[] = {
      [](CharacterFormattingInfo& r, int32_t i) {
        std::u16string name = u"Font ";
        for (char c : std::to_string(i)) name.push_back(static_cast<char16_t>(c));
-       r.SetFontName(std::move(name));
+       r.font_name = std::move(name);
      }},
     {"DoubleFontSize", [](CharacterFormattingInfo& r, int32_t i) { r.SetDoubleFontSize(i + 1); }},
-    {"ForeColor", [](CharacterFormattingInfo& r, int32_t i) { r.SetForeColor(ColorOf(i)); }},
-    {"BackColor", [](CharacterFormattingInfo& r, int32_t i) { r.SetBackColor(ColorOf(i)); }},
+    {"ForeColor", [](CharacterFormattingInfo& r, int32_t i) { r.fore_color = ColorOf(i); }},
+    {"BackColor", [](CharacterFormattingInfo& r, int32_t i) { r.back_color = ColorOf(i); }},
     {"UnderlineColor",
-     [](CharacterFormattingInfo& r, int32_t i) { r.SetUnderlineColor(ColorOf(i)); }},
+     [](CharacterFormattingInfo& r, int32_t i) { r.underline_color = ColorOf(i); }},
     {"StrikeoutColor",
-     [](CharacterFormattingInfo& r, int32_t i) { r.SetStrikeoutColor(ColorOf(i)); }},
+     [](CharacterFormattingInfo& r, int32_t i) { r.strikeout_color = ColorOf(i); }},
 };
 
 BorderInfo BorderOf(int32_t i) { return {BorderLineStyle::Single, ColorOf(i), 10}; }
 
 const Field<ParagraphFormattingInfo> kParagraphFields[] = {
-    {"LeftIndent", [](ParagraphFormattingInfo& r, int32_t i) { r.SetLeftIndent(i); }},
-    {"RightIndent", [](ParagraphFormattingInfo& r, int32_t i) { r.SetRightIndent(i); }},
+    {"LeftIndent", [](ParagraphFormattingInfo& r, int32_t i) { r.left_indent = i; }},
+    {"RightIndent", [](ParagraphFormattingInfo& r, int32_t i) { r.right_indent = i; }},
     {"SpacingBefore", [](ParagraphFormattingInfo& r, int32_t i) { r.SetSpacingBefore(i); }},
     {"SpacingAfter", [](ParagraphFormattingInfo& r, int32_t i) { r.SetSpacingAfter(i); }},
     {"FirstLineIndent", [](ParagraphFormattingInfo& r, int32_t i) { r.SetFirstLineIndent(i); }},
     {"LineSpacing", [](ParagraphFormattingInfo& r,
                        int32_t i) { r.SetLineSpacing(1.0f + static_cast<float>(i) / 64.0f); }},
-    {"BackColor", [](ParagraphFormattingInfo& r, int32_t i) { r.SetBackColor(ColorOf(i)); }},
-    {"LeftBorder", [](ParagraphFormattingInfo& r, int32_t i) { r.SetLeftBorder(BorderOf(i)); }},
-    {"RightBorder", [](ParagraphFormattingInfo& r, int32_t i) { r.SetRightBorder(BorderOf(i)); }},
-    {"TopBorder", [](ParagraphFormattingInfo& r, int32_t i) { r.SetTopBorder(BorderOf(i)); }},
-    {"BottomBorder", [](ParagraphFormattingInfo& r, int32_t i) { r.SetBottomBorder(BorderOf(i)); }},
+    {"BackColor", [](ParagraphFormattingInfo& r, int32_t i) { r.back_color = ColorOf(i); }},
+    {"LeftBorder", [](ParagraphFormattingInfo& r, int32_t i) { r.left_border = BorderOf(i); }},
+    {"RightBorder", [](ParagraphFormattingInfo& r, int32_t i) { r.right_border = BorderOf(i); }},
+    {"TopBorder", [](ParagraphFormattingInfo& r, int32_t i) { r.top_border = BorderOf(i); }},
+    {"BottomBorder", [](ParagraphFormattingInfo& r, int32_t i) { r.bottom_border = BorderOf(i); }},
     {"BorderWidth",
      [](ParagraphFormattingInfo& r, int32_t i) {
-       r.SetTopBorder(BorderInfo(BorderLineStyle::Single, 0xFF000000u, i));
+       r.top_border = BorderInfo{BorderLineStyle::Single, 0xFF000000u, i};
      }},
 };
 

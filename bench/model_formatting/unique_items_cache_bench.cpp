@@ -12,10 +12,10 @@ namespace qw {
 namespace {
 
 void MakeDistinctFormat(int32_t i, CharacterFormattingInfo& info) {
-  info.SetFontName(i % 2 ? u"Calibri" : u"Times New Roman");
+  info.font_name = i % 2 ? u"Calibri" : u"Times New Roman";
   info.SetDoubleFontSize(16 + i % 64);
-  info.SetForeColor(0xFF000000u | static_cast<uint32_t>(i));
-  info.SetFontBold(i % 3 == 0);
+  info.fore_color = 0xFF000000u | static_cast<uint32_t>(i);
+  info.font_bold = i % 3 == 0;
 }
 
 // Fills a cache with `count` distinct formats, then measures finding existing ones (the common

@@ -57,7 +57,7 @@ void BM_NewTemplateCode(benchmark::State& state) {
   qw::ListLevelInfoCache& records = model->Cache().ListLevelInfoCache();
   for (int64_t i = 0; i < state.range(0); ++i) {
     qw::ListLevelInfo info;
-    info.SetTemplateCode(static_cast<int32_t>(i + 256));
+    info.template_code = static_cast<int32_t>(i + 256);
     records.GetItemIndex(info);
   }
   for (auto _ : state)

@@ -23,7 +23,7 @@
 
 namespace qw {
 
-class CharacterFormattingInfo;
+struct CharacterFormattingInfo;
 class MergedCharacterProperties;
 class CustomPieceTable;
 class OfficeImageReference;

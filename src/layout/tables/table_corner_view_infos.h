@@ -11,7 +11,7 @@
 
 namespace qw {
 
-class BorderInfo;
+struct BorderInfo;
 class DocumentModelUnitToLayoutUnitConverter;
 class IDocumentLayoutExporter;
 

@@ -204,7 +204,7 @@ TEST_F(FloatingOnPageTest, ABorderedFrameGrowsBySpaceBorderAndPadding) {
   controller.UpdateParagraphFrameBox(*box);
   const Rect plain = box->Bounds();
   EXPECT_EQ(plain.Width(), converter(1440));
-  paragraph.ParagraphProperties().SetLeftBorder(BorderInfo(BorderLineStyle::Single, 0, 20));
+  paragraph.ParagraphProperties().SetLeftBorder(BorderInfo{BorderLineStyle::Single, 0, 20});
   controller.UpdateParagraphFrameBox(*box);
   EXPECT_EQ(box->Bounds().left, plain.left - converter(15) - converter(20));
   EXPECT_EQ(box->Bounds().right, plain.right);

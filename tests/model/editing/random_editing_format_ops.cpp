@@ -67,8 +67,8 @@ T AnyValue(uint32_t choice, std::string_view name) {
   } else if constexpr (std::is_same_v<T, float>) {
     return 1.0f + static_cast<float>(choice % 3) / 2;
   } else if constexpr (std::is_same_v<T, BorderInfo>) {
-    return BorderInfo(static_cast<BorderLineStyle>(choice % 3), 0xFF000000u | choice,
-                      10 + 5 * static_cast<int32_t>(choice % 3));
+    return BorderInfo{static_cast<BorderLineStyle>(choice % 3), 0xFF000000u | choice,
+                      10 + 5 * static_cast<int32_t>(choice % 3)};
   } else if constexpr (std::is_same_v<T, uint32_t>) {  // a colour; 0 is none
     static constexpr std::array<uint32_t, 3> kColours = {0, 0xFFFF0000u, 0xFF0000FFu};
     return kColours[choice % kColours.size()];

@@ -205,7 +205,7 @@ TEST(ParagraphFormattingInfo, OutlineLevelKeepsLowFourBits) {
 
 TEST(ParagraphFormattingInfo, BordersTakePartInEqualityAndHash) {
   ParagraphFormattingInfo a, b;
-  b.top_border = BorderInfo(BorderLineStyle::Single, 0xFF000000u, 10);
+  b.top_border = BorderInfo{BorderLineStyle::Single, 0xFF000000u, 10};
   EXPECT_FALSE(a == b);
   a.top_border = b.top_border;
   EXPECT_TRUE(a == b);

@@ -43,7 +43,7 @@ enum class MergingState : uint8_t;
 class TabFormattingInfo;
 class XmlWriter;
 class ZipWriter;
-class BorderInfo;
+struct BorderInfo;
 class DocumentModelUnitConverter;
 class TextBoxProperties;
 }  // namespace qw

@@ -27,7 +27,7 @@ class NumberingList;
 template <typename List>
 class OwningListCollection;
 using NumberingListCollection = OwningListCollection<NumberingList>;
-class BorderInfo;
+struct BorderInfo;
 struct TableFloatingPositionInfo;
 class CharacterFormattingOptions;
 class FrameProperties;
