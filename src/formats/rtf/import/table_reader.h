@@ -29,7 +29,7 @@ class TableRow;
 namespace qw::rtf {
 
 class Importer;
-struct ParagraphFormattingInfo;
+class ParagraphFormattingInfo;
 class TableReader;
 
 // A cell definition: the model's cell properties with the right boundary and the horizontal merge
