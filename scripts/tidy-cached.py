@@ -80,6 +80,12 @@ def main():
     build_dir = os.path.abspath(args.build_dir)
     with open(os.path.join(build_dir, "compile_commands.json")) as f:
         entries = [e for e in json.load(f) if re.search(args.regex, e["file"])]
+    # A file built into several targets has one entry per target, but clang-tidy checks a file
+    # with the first command the database holds for it: check it once, keyed on that command.
+    firsts = {}
+    for e in entries:
+        firsts.setdefault(e["file"], e)
+    entries = list(firsts.values())
     version = subprocess.run(["clang-tidy", "--version"], capture_output=True, text=True).stdout
     digests = Digests()
     base = hashlib.sha256((version + digests.of(os.path.join(root, ".clang-tidy"))).encode())
