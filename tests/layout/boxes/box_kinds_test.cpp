@@ -21,20 +21,20 @@ namespace {
 // The questions callers branch on before they act on a box, one flag each. A kind lists the
 // questions it answers yes to and answers no to every other.
 enum Answer : uint32_t {
-  kLineBreak = 1u << 0,
-  kSpace = 1u << 1,
-  kNotWhiteSpace = 1u << 2,
-  kVisible = 1u << 3,
-  kHasSpaceBox = 1u << 4,
-  kColumnBreak = 1u << 5,
-  kPageBreak = 1u << 6,
-  kSectionMark = 1u << 7,
-  kTab = 1u << 8,
-  kParagraphMark = 1u << 9,
-  kInlinePicture = 1u << 10,
-  kLayoutDependent = 1u << 11,
-  kAnchor = 1u << 12,
-  kCharacterDetail = 1u << 13,  // details level 7 and character hit-test accuracy
+  SaysLineBreak = 1u << 0,
+  SaysSpace = 1u << 1,
+  SaysNotWhiteSpace = 1u << 2,
+  SaysVisible = 1u << 3,
+  SaysHasSpaceBox = 1u << 4,
+  SaysColumnBreak = 1u << 5,
+  SaysPageBreak = 1u << 6,
+  SaysSectionMark = 1u << 7,
+  SaysTab = 1u << 8,
+  SaysParagraphMark = 1u << 9,
+  SaysInlinePicture = 1u << 10,
+  SaysLayoutDependent = 1u << 11,
+  SaysAnchor = 1u << 12,
+  SaysCharacterDetail = 1u << 13,  // details level 7 and character hit-test accuracy
 };
 
 struct Question {
@@ -44,19 +44,19 @@ struct Question {
 };
 
 const Question kQuestions[] = {
-    {kLineBreak, "IsLineBreak", &Box::IsLineBreak},
-    {kSpace, "IsSpaceBox", &Box::IsSpaceBox},
-    {kNotWhiteSpace, "IsNotWhiteSpaceBox", &Box::IsNotWhiteSpaceBox},
-    {kVisible, "IsVisible", &Box::IsVisible},
-    {kHasSpaceBox, "HasSpaceBox", &Box::HasSpaceBox},
-    {kColumnBreak, "IsColumnBreakBox", &Box::IsColumnBreakBox},
-    {kPageBreak, "IsPageBreakBox", &Box::IsPageBreakBox},
-    {kSectionMark, "IsSectionMarkBox", &Box::IsSectionMarkBox},
-    {kTab, "IsTabSpaceBox", &Box::IsTabSpaceBox},
-    {kParagraphMark, "IsParagraphMarkBox", &Box::IsParagraphMarkBox},
-    {kInlinePicture, "IsInlinePicture", &Box::IsInlinePicture},
-    {kLayoutDependent, "IsLayoutDependentTextBox", &Box::IsLayoutDependentTextBox},
-    {kAnchor, "IsFloatingObjectAnchorBox", &Box::IsFloatingObjectAnchorBox},
+    {SaysLineBreak, "IsLineBreak", &Box::IsLineBreak},
+    {SaysSpace, "IsSpaceBox", &Box::IsSpaceBox},
+    {SaysNotWhiteSpace, "IsNotWhiteSpaceBox", &Box::IsNotWhiteSpaceBox},
+    {SaysVisible, "IsVisible", &Box::IsVisible},
+    {SaysHasSpaceBox, "HasSpaceBox", &Box::HasSpaceBox},
+    {SaysColumnBreak, "IsColumnBreakBox", &Box::IsColumnBreakBox},
+    {SaysPageBreak, "IsPageBreakBox", &Box::IsPageBreakBox},
+    {SaysSectionMark, "IsSectionMarkBox", &Box::IsSectionMarkBox},
+    {SaysTab, "IsTabSpaceBox", &Box::IsTabSpaceBox},
+    {SaysParagraphMark, "IsParagraphMarkBox", &Box::IsParagraphMarkBox},
+    {SaysInlinePicture, "IsInlinePicture", &Box::IsInlinePicture},
+    {SaysLayoutDependent, "IsLayoutDependentTextBox", &Box::IsLayoutDependentTextBox},
+    {SaysAnchor, "IsFloatingObjectAnchorBox", &Box::IsFloatingObjectAnchorBox},
 };
 
 struct KindCase {
@@ -71,26 +71,26 @@ Ref<Box> Make() {
 }
 
 const std::vector<KindCase>& KindCases() {
-  constexpr uint32_t kInk = kNotWhiteSpace | kVisible;
-  constexpr uint32_t kBreak = kLineBreak | kNotWhiteSpace;
+  constexpr uint32_t kInk = SaysNotWhiteSpace | SaysVisible;
+  constexpr uint32_t kBreak = SaysLineBreak | SaysNotWhiteSpace;
   static const std::vector<KindCase> kCases = {
       {"text", Make<TextBox>, kInk},
       {"special text", Make<SpecialTextBox>, kInk},
-      {"layout dependent", Make<LayoutDependentTextBox>, kInk | kLayoutDependent},
+      {"layout dependent", Make<LayoutDependentTextBox>, kInk | SaysLayoutDependent},
       {"hyphen", Make<HyphenBox>, kInk},
-      {"character", Make<CharacterBox>, kInk | kCharacterDetail},
-      {"spaces", Make<SpaceBoxa>, kSpace | kHasSpaceBox},
-      {"single space", Make<SingleSpaceBox>, kSpace | kHasSpaceBox},
-      {"tab", Make<TabSpaceBox>, kVisible | kTab},
-      {"line break", Make<LineBreakBox>, kBreak | kSpace},
-      {"paragraph mark", Make<ParagraphMarkBox>, kBreak | kSpace | kParagraphMark},
+      {"character", Make<CharacterBox>, kInk | SaysCharacterDetail},
+      {"spaces", Make<SpaceBoxa>, SaysSpace | SaysHasSpaceBox},
+      {"single space", Make<SingleSpaceBox>, SaysSpace | SaysHasSpaceBox},
+      {"tab", Make<TabSpaceBox>, SaysVisible | SaysTab},
+      {"line break", Make<LineBreakBox>, kBreak | SaysSpace},
+      {"paragraph mark", Make<ParagraphMarkBox>, kBreak | SaysSpace | SaysParagraphMark},
       {"separator", Make<SeparatorBox>, 0},
-      {"inline picture", Make<InlinePictureBox>, kInk | kInlinePicture},
-      {"page break", Make<PageBreakBox>, kBreak | kSpace | kPageBreak},
-      {"column break", Make<ColumnBreakBox>, kBreak | kColumnBreak},
-      {"section mark", Make<SectionMarkBox>, kBreak | kSectionMark},
+      {"inline picture", Make<InlinePictureBox>, kInk | SaysInlinePicture},
+      {"page break", Make<PageBreakBox>, kBreak | SaysSpace | SaysPageBreak},
+      {"column break", Make<ColumnBreakBox>, kBreak | SaysColumnBreak},
+      {"section mark", Make<SectionMarkBox>, kBreak | SaysSectionMark},
       {"numbering", Make<NumberingListBox>, kInk},
-      {"floating object anchor", Make<FloatingObjectAnchorBox>, kInk | kAnchor},
+      {"floating object anchor", Make<FloatingObjectAnchorBox>, kInk | SaysAnchor},
   };
   return kCases;
 }
@@ -100,7 +100,7 @@ TEST(BoxKinds, EveryKindAnswersTheQuestionsCallersBranchOn) {
     const Ref<Box> box = c.make();
     for (const Question& q : kQuestions)
       EXPECT_EQ(((*box).*q.ask)(), (c.yes & q.answer) != 0) << c.name << ": " << q.name;
-    const bool character = (c.yes & kCharacterDetail) != 0;
+    const bool character = (c.yes & SaysCharacterDetail) != 0;
     EXPECT_EQ(box->GetDetailsLevel(), character ? 7 : 6) << c.name;
     EXPECT_EQ(box->HitTestAccuracy(), character ? 32 : 16) << c.name;
   }
@@ -168,6 +168,8 @@ TEST(BoxKinds, NumberingSeparatorIsSharedAndShiftedWithIt) {
   struct Watched : TabSpaceBox {
     explicit Watched(bool& alive) : alive_(alive) {}
     ~Watched() override { alive_ = false; }
+
+   private:
     bool& alive_;
   };
   auto numbering = MakeRef<NumberingListBoxWithSeparator>();
@@ -245,6 +247,8 @@ TEST(BoxHitTest, ManagerKeepsItsBoxAliveAfterTheRowDropsIt) {
   struct Watched : TextBox {
     explicit Watched(bool& freed) : freed_(freed) {}
     ~Watched() override { freed_ = true; }
+
+   private:
     bool& freed_;
   };
   Row row;
