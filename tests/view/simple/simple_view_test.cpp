@@ -284,16 +284,7 @@ TEST_F(SimpleViewTest, AssignCopiesPaddingAndWordWrapOfAnotherSimpleView) {
 
 TEST_F(SimpleViewTest, EachPageIsPlacedOnceWhileTheWorkerLaysOut) {
   UseModel(ReadRtfDocument("{\\rtf1\\ansi First\\page Second\\par}"));
-  view_ = RichEditView::Create<SimpleView>(*control_);
-  document_formatter_ = std::make_unique<DocumentFormatter>(view_->FormattingController());
-  engine_ = std::make_unique<DocumentFormatterLayoutEngine>(*document_formatter_,
-                                                            view_->DocumentLayout());
-  formatter_ = std::make_unique<BackgroundFormatter>(*engine_);
-  control_->SetFormatter(formatter_.get());
-  control_->SetActiveView(view_.get());
-  control_->SetUiUpdater(&queue_);
-  control_->SetRendering([this] { view_->BeginDocumentRendering(); },
-                         [this] { view_->EndDocumentRendering(); });
+  AttachView(RichEditView::Create<SimpleView>(*control_));
   formatter_->Start();
   view_->CorrectZoomFactor();
   view_->Activate({0, 0, 3750, 2812});
