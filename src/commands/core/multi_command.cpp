@@ -1,5 +1,7 @@
 #include "commands/core/multi_command.h"
 
+#include "base/finally.h"
+#include "model/core/batch_update_helper.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "view/options/rich_edit_control.h"
@@ -73,27 +75,21 @@ void MultiCommand::UpdateUIState(ICommandUIState& state) {
 
 void TransactedMultiCommand::ForceExecute(ICommandUIState& state) {
   NotifyExecutionBegin(state);
-  IRichEditControl& control = RichEditControl();
-  control.BeginUpdate();
   try {
+    UpdateScope update(RichEditControl());
     DocumentModel& model = GetDocumentModel();
     HistoryTransaction transaction(&model.History());
-    model.SuspendSyntaxHighlight();
-    try {
+    {
+      model.SuspendSyntaxHighlight();
+      Finally resume([&model] { model.ResumeSyntaxHighlight(); });
       MultiCommand::ForceExecute(state);
-    } catch (...) {
-      model.ResumeSyntaxHighlight();
-      throw;
     }
-    model.ResumeSyntaxHighlight();
     model.ForceSyntaxHighlight();
     transaction.SetSuppressRaiseOperationComplete(true);
   } catch (...) {
-    control.EndUpdate();
     NotifyExecutionEnd(state);
     throw;
   }
-  control.EndUpdate();
   NotifyExecutionEnd(state);
 }
 

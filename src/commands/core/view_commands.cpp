@@ -4,6 +4,7 @@
 
 #include "base/messages.h"
 #include "base/rounding.h"
+#include "model/core/batch_update_helper.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/rich_edit_options.h"
@@ -368,15 +369,9 @@ void ChangePageColorCommand::ForceExecute(ICommandUIState& state) {
 
 void ChangePageColorCommand::ExecuteCore() {
   DocumentSettings& settings = GetDocumentModel().DocumentSettings();
-  settings.BeginUpdate();
-  try {
-    settings.SetDisplayBackgroundShape(true);
-    settings.SetPageBackColor(color_);
-  } catch (...) {
-    settings.EndUpdate();
-    throw;
-  }
-  settings.EndUpdate();
+  UpdateScope update(settings);
+  settings.SetDisplayBackgroundShape(true);
+  settings.SetPageBackColor(color_);
 }
 
 void ChangePageColorCommand::UpdateUIStateCore(ICommandUIState& state) {

@@ -105,8 +105,12 @@ class UpdateScope {
   // Takes over an update that was begun elsewhere, so that this scope closes it.
   struct AdoptOpenUpdate {};
 
+  // Cancels the update, rather than ending it, when the scope is left by an exception.
+  struct CancelOnFailure {};
+
   explicit UpdateScope(T& target) : target_((target.BeginUpdate(), &target)) {}
   UpdateScope(T& target, AdoptOpenUpdate) : target_(&target) {}
+  UpdateScope(T& target, CancelOnFailure) : UpdateScope(target) { cancel_on_failure_ = true; }
   ~UpdateScope() noexcept(false) {
     if (target_ == nullptr) return;
     if (std::uncaught_exceptions() <= uncaught_exceptions_) {
@@ -114,6 +118,12 @@ class UpdateScope {
       return;
     }
     try {
+      if constexpr (requires(T & t) { t.CancelUpdate(); }) {
+        if (cancel_on_failure_) {
+          target_->CancelUpdate();
+          return;
+        }
+      }
       target_->EndUpdate();
     } catch (...) {
       // The exception that is leaving the scope is the one worth reporting.
@@ -128,6 +138,7 @@ class UpdateScope {
  private:
   T* target_;
   int uncaught_exceptions_ = std::uncaught_exceptions();
+  bool cancel_on_failure_ = false;
 };
 
 }  // namespace qw

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/core/batch_update_helper.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
 #include "model/formatting/document_cache.h"
@@ -268,17 +269,13 @@ void SectionProperties::CopyToSection(qw::Section& section) const {
   for (const ColumnInfo* column : column_info_collection_)
     columns.push_back(std::make_unique<ColumnInfo>(*column));
   SectionColumns& target = section.Columns();
-  target.BeginUpdate();
-  try {
+  {
+    UpdateScope update(target, UpdateScope<SectionColumns>::CancelOnFailure{});
     target.SetColumns(std::move(columns));
     target.SetColumnCount(column_count_);
     target.SetEqualWidthColumns(equal_width_columns_);
     target.SetSpace(space_);
-  } catch (...) {
-    target.CancelUpdate();
-    throw;
   }
-  target.EndUpdate();
   section.Page().SetWidth(page_width_);
   section.Page().SetHeight(page_height_);
 }

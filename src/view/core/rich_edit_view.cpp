@@ -267,16 +267,13 @@ void RichEditView::OnZoomFactorChanged(float /*old_value*/, float /*new_value*/)
 }
 
 void RichEditView::PerformZoomFactorChanged() {
-  SuspendFormatting();
-  try {
+  {
+    SuspendFormatting();
+    Finally resume([this] { ResumeFormatting(); });
     ResetPages(PageGenerationStrategyType::FirstPageOffset);
     OnZoomFactorChangedCore();
     GeneratePages();
-  } catch (...) {
-    ResumeFormatting();
-    throw;
   }
-  ResumeFormatting();
   if (IInnerControl* inner = control_.InnerControl()) {
     inner->BeginDocumentRendering();
     inner->EndDocumentRendering();
@@ -579,17 +576,14 @@ void RichEditView::OnPageFormattingComplete(const PageFormattingCompleteEventArg
 // Scrolling -------------------------------------------------------------------------------------
 
 void RichEditView::OnVerticalScroll() {
-  SuspendFormatting();
-  try {
+  {
+    SuspendFormatting();
+    Finally resume([this] { ResumeFormatting(); });
     ResetPages(PageGenerationStrategyType::RunningHeight);
     page_view_info_generator_->SetTopInvisibleHeight(
         vertical_scroll_controller_->GetTopInvisibleHeight());
     GeneratePages();
-  } catch (...) {
-    ResumeFormatting();
-    throw;
   }
-  ResumeFormatting();
   control_.Refresh(RefreshAction::Transforms);
 }
 
@@ -600,8 +594,9 @@ void RichEditView::OnHorizontalScroll() {
 }
 
 void RichEditView::ScrollToPage(int32_t page_index) {
-  SuspendFormatting();
-  try {
+  {
+    SuspendFormatting();
+    Finally resume([this] { ResumeFormatting(); });
     ResetPages(PageGenerationStrategyType::FirstPageOffset);
     FirstPageOffsetFirstPageAnchor& anchor = page_view_info_generator_->FirstPageOffsetAnchor();
     anchor.page_index = page_index;
@@ -609,11 +604,7 @@ void RichEditView::ScrollToPage(int32_t page_index) {
     GeneratePages();
     ResetPages(PageGenerationStrategyType::RunningHeight);
     GeneratePages();
-  } catch (...) {
-    ResumeFormatting();
-    throw;
   }
-  ResumeFormatting();
   UpdateVerticalScrollBar();
   control_.Refresh(RefreshAction::Transforms);
 }
@@ -703,16 +694,11 @@ void RichEditView::PerformResize(const Rect& bounds) {
   // The page rows are the worker's too: the model update suspends it through the control, and
   // a view driven without one suspends it here.
   SuspendFormatting();
-  try {
-    SetBounds(bounds);
-    ResetPages(PageGenerationStrategyType::FirstPageOffset);
-    OnResizeCore();
-    GeneratePages();
-  } catch (...) {
-    ResumeFormatting();
-    throw;
-  }
-  ResumeFormatting();
+  Finally resume([this] { ResumeFormatting(); });
+  SetBounds(bounds);
+  ResetPages(PageGenerationStrategyType::FirstPageOffset);
+  OnResizeCore();
+  GeneratePages();
 }
 
 // Coordinates -----------------------------------------------------------------------------------
@@ -878,27 +864,21 @@ std::unique_ptr<BoxHitTestResult> RichEditView::HitTestCore(const BoxHitTestRequ
   }
   Page& page = *page_view_info->GetPage();
   SuspendFormatting();
-  try {
-    result->SetPage(&page);
-    result->IncreaseDetailsLevel(DocumentLayoutDetailsLevel::Page);
-    const Point logical =
-        CreateLogicalPoint(page_view_info->ClientBounds(), request.physical_point);
-    result->SetLogicalPoint(logical);
-    CustomPieceTable* active = DocumentModel().ActivePieceTable();
-    result->SetFloatingObjectBox(CalculateFloatingObjectHitTest(
-        page, logical, [active](FloatingObjectBox& box) { return box.PieceTable() == active; }));
-    if (request.details_level > DocumentLayoutDetailsLevel::Page) {
-      BoxHitTestRequest page_request = request;
-      page_request.logical_point = logical;
-      HitTestPage(page, page_request, *result);
-    } else {
-      result->SetFloatingObjectBoxPage(&page);
-    }
-  } catch (...) {
-    ResumeFormatting();
-    throw;
+  Finally resume([this] { ResumeFormatting(); });
+  result->SetPage(&page);
+  result->IncreaseDetailsLevel(DocumentLayoutDetailsLevel::Page);
+  const Point logical = CreateLogicalPoint(page_view_info->ClientBounds(), request.physical_point);
+  result->SetLogicalPoint(logical);
+  CustomPieceTable* active = DocumentModel().ActivePieceTable();
+  result->SetFloatingObjectBox(CalculateFloatingObjectHitTest(
+      page, logical, [active](FloatingObjectBox& box) { return box.PieceTable() == active; }));
+  if (request.details_level > DocumentLayoutDetailsLevel::Page) {
+    BoxHitTestRequest page_request = request;
+    page_request.logical_point = logical;
+    HitTestPage(page, page_request, *result);
+  } else {
+    result->SetFloatingObjectBoxPage(&page);
   }
-  ResumeFormatting();
   return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/exception.h"
 #include "base/rounding.h"
+#include "model/core/batch_update_helper.h"
 
 namespace qw {
 
@@ -171,20 +172,14 @@ void LimitedRangeScrollBarAdapter::ApplyValuesToScrollBarCore(ScrollBarAdapter& 
           : 1.0 / (static_cast<double>(adapter.Maximum()) / static_cast<double>(kMaxRawValue) + 1);
   adapter.SetFactor(factor);
   IOfficeScrollbar& bar = adapter.ScrollBar();
-  bar.BeginUpdate();
-  try {
-    bar.SetMinimum(RoundToBar(factor * static_cast<double>(adapter.Minimum())));
-    bar.SetMaximum(RoundToBar(factor * static_cast<double>(adapter.Maximum())));
-    bar.SetLargeChange(RoundToBar(factor * static_cast<double>(adapter.LargeChange())));
-    bar.SetSmallChange(std::min(bar.LargeChange(),
-                                RoundToBar(factor * static_cast<double>(adapter.SmallChange()))));
-    bar.SetValue(RoundToBar(factor * static_cast<double>(adapter.Value())));
-    bar.SetEnabled(adapter.Enabled());
-  } catch (...) {
-    bar.EndUpdate();
-    throw;
-  }
-  bar.EndUpdate();
+  UpdateScope update(bar);
+  bar.SetMinimum(RoundToBar(factor * static_cast<double>(adapter.Minimum())));
+  bar.SetMaximum(RoundToBar(factor * static_cast<double>(adapter.Maximum())));
+  bar.SetLargeChange(RoundToBar(factor * static_cast<double>(adapter.LargeChange())));
+  bar.SetSmallChange(
+      std::min(bar.LargeChange(), RoundToBar(factor * static_cast<double>(adapter.SmallChange()))));
+  bar.SetValue(RoundToBar(factor * static_cast<double>(adapter.Value())));
+  bar.SetEnabled(adapter.Enabled());
 }
 
 int32_t LimitedRangeScrollBarAdapter::GetRawScrollBarValue(ScrollBarAdapter& adapter) {

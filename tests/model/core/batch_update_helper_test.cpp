@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -129,6 +130,35 @@ TEST(BatchUpdateHelper, OneBatchHelperMayBeFreedByItsLastNotification) {
   h.helper->EndUpdate();
   EXPECT_EQ(h.last_ends, 1);
   EXPECT_EQ(h.helper, nullptr);
+}
+
+// The scope closes the bracket on every way out: ended when left normally, and when left by an
+// exception ended or, if asked, cancelled; an exception from the closing call never replaces the
+// one already leaving.
+TEST(UpdateScope, ClosesTheBracketOnEveryWayOut) {
+  struct Case {
+    bool cancel_on_failure;
+    bool fails;
+    const char* notifications;
+  };
+  for (const Case& c : {Case{false, false, "FBeL"}, Case{false, true, "FBeL"},
+                        Case{true, false, "FBeL"}, Case{true, true, "FBcX"}}) {
+    RecordingHandler h;
+    try {
+      std::optional<UpdateScope<BatchUpdateHelper>> update;
+      if (c.cancel_on_failure)
+        update.emplace(h.helper, UpdateScope<BatchUpdateHelper>::CancelOnFailure{});
+      else
+        update.emplace(h.helper);
+      h.on_last_end = [] { throw std::runtime_error("closing failed"); };
+      if (c.fails) throw std::logic_error("work failed");
+      h.on_last_end = nullptr;
+    } catch (const std::logic_error&) {
+      EXPECT_TRUE(c.fails);
+    }
+    EXPECT_EQ(h.log, c.notifications) << c.cancel_on_failure << c.fails;
+    EXPECT_FALSE(h.helper.IsUpdateLocked());
+  }
 }
 
 }  // namespace
