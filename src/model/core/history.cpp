@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "base/finally.h"
 #include "model/core/batch_update_helper.h"
 
 namespace qw {
@@ -176,21 +177,11 @@ void DocumentHistory::RunDisabledInUpdate(void (DocumentHistory::*core)()) {
   // Every step that was started is finished in reverse order, also when `core` fails; what the
   // update bracket records meanwhile is dropped because the history is disabled.
   DisableHistory();
-  try {
-    UpdateScope<IHistoryDocumentModel> update(*document_model_);
-    BeginModifiedTracking();
-    try {
-      (this->*core)();
-    } catch (...) {
-      EndModifiedTracking();
-      throw;
-    }
-    EndModifiedTracking();
-  } catch (...) {
-    EnableHistory();
-    throw;
-  }
-  EnableHistory();
+  Finally enable([this] { EnableHistory(); });
+  UpdateScope<IHistoryDocumentModel> update(*document_model_);
+  BeginModifiedTracking();
+  Finally end_tracking([this] { EndModifiedTracking(); });
+  (this->*core)();
 }
 
 void DocumentHistory::UndoCore() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "base/finally.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_layout_service.h"
 #include "model/document/document_model.h"
@@ -148,18 +149,15 @@ void DocumentModel::UpdateFields(UpdateFieldOperationType operation_type,
       Services() ? Services()->GetService<IFieldCalculatorService>() : nullptr;
   const bool on_load = calculator && operation_type == UpdateFieldOperationType::Load;
   if (on_load) calculator->BeginUpdateFieldsOnLoad(options);
-  try {
-    ForEachReferencedStory(*this, [operation_type, &calculator](PieceTable& story) {
-      // A story made after the field layer joined the document gets its updater here.
-      if (!story.FieldUpdater() && calculator)
-        story.SetFieldUpdater(calculator->CreateFieldUpdater(story));
-      if (IFieldUpdater* updater = story.FieldUpdater()) updater->UpdateFields(operation_type);
-    });
-  } catch (...) {
+  Finally end_on_load([on_load, &calculator] {
     if (on_load) calculator->EndUpdateFieldsOnLoad();
-    throw;
-  }
-  if (on_load) calculator->EndUpdateFieldsOnLoad();
+  });
+  ForEachReferencedStory(*this, [operation_type, &calculator](PieceTable& story) {
+    // A story made after the field layer joined the document gets its updater here.
+    if (!story.FieldUpdater() && calculator)
+      story.SetFieldUpdater(calculator->CreateFieldUpdater(story));
+    if (IFieldUpdater* updater = story.FieldUpdater()) updater->UpdateFields(operation_type);
+  });
 }
 
 void DocumentModel::ToggleAllFieldCodes(bool show_codes) {

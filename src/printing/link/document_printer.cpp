@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/exception.h"
+#include "base/finally.h"
 #include "layout/boxes/row.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/formatter/document_formatter.h"
@@ -66,13 +67,10 @@ void DocumentPrinter::Format() {
   std::unique_ptr<DocumentPrinterController> controller = CreatePrinterController();
   std::shared_ptr<Graphics> graphics;
   if (controller) graphics = controller->BeginFormat(document_model_);
-  try {
-    FormatCore(graphics, INT32_MAX);
-  } catch (...) {
+  Finally end_format([&controller] {
     if (controller) controller->EndFormat();
-    throw;
-  }
-  if (controller) controller->EndFormat();
+  });
+  FormatCore(graphics, INT32_MAX);
 }
 
 int32_t DocumentPrinter::FormatCore(std::shared_ptr<Graphics> graphics, int32_t max_height) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/finally.h"
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
 #include "model/core/formatting_mark_visibility_options.h"
@@ -164,17 +165,12 @@ void RichEditViewPainter::EndDraw() { canvas_ = nullptr; }
 void RichEditViewPainter::Draw(painting::ICanvas& canvas,
                                CustomMarkExporter* custom_mark_exporter) {
   BeginDraw(canvas);
-  try {
-    CanvasStateGuard guard(canvas);
-    DrawPageBackgrounds(canvas);
-    DrawPages(canvas);
-    ExportCustomMarks(canvas, custom_mark_exporter);
-    DrawOverlays(canvas);
-  } catch (...) {
-    EndDraw();
-    throw;
-  }
-  EndDraw();
+  Finally end_draw([this] { EndDraw(); });
+  CanvasStateGuard guard(canvas);
+  DrawPageBackgrounds(canvas);
+  DrawPages(canvas);
+  ExportCustomMarks(canvas, custom_mark_exporter);
+  DrawOverlays(canvas);
 }
 
 void RichEditViewPainter::DrawPageBackgrounds(painting::ICanvas& canvas) {
