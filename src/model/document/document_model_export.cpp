@@ -2,6 +2,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/finally.h"
 #include "model/core/control_event_args.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
@@ -106,18 +107,16 @@ std::unique_ptr<DocumentModel> DocumentModel::CreateDocumentModelForExport(
   result->PrintingOptions().SetUpdateDocVariablesBeforePrint(
       PrintingOptions().UpdateDocVariablesBeforePrint());
   BeginSetContentForExport(*result);
-  try {
+  {
+    // Setting content is ended also on failure, so that the copy is freed as a whole document.
+    Finally end(
+        [&result] { EndSetContentForExport(*result, DocumentModelChangeType::LoadNewDocument); });
     result->ExtendedDocumentProperties() = extended_document_properties_;
     CopyMainStory(*MainPieceTable(), *result);
     result->UpdateTableOfContents();
     result->MainPieceTable()->FixLastParagraph();
     result->DocumentSettings().CopyFrom(DocumentSettings().Info());
-  } catch (...) {
-    // Setting content is ended also on failure, so that the copy is freed as a whole document.
-    EndSetContentForExport(*result, DocumentModelChangeType::LoadNewDocument);
-    throw;
   }
-  EndSetContentForExport(*result, DocumentModelChangeType::LoadNewDocument);
   result->PrintingOptions().SetEnablePageBackgroundOnPrint(
       PrintingOptions().EnablePageBackgroundOnPrint());
   return result;

@@ -18,20 +18,6 @@
 namespace qw {
 namespace {
 
-// Fills the document between BeginSetContent and EndSetContent; setting content ends also when
-// filling fails.
-template <typename Fill>
-void SetContent(DocumentModel& document_model, DocumentModelChangeType change_type, Fill&& fill) {
-  BeginSetContent(document_model);
-  try {
-    fill();
-  } catch (...) {
-    EndSetContent(document_model, change_type);
-    throw;
-  }
-  EndSetContent(document_model, change_type);
-}
-
 // Plain text gets the plain paragraph defaults while it is inserted; the usual ones come back on
 // every way out.
 class PlainTextParagraphSettingsScope {

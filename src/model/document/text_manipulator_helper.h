@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/finally.h"
 #include "model/core/document_model_change_actions.h"
 #include "model/core/plain_text_lines.h"
 #include "model/formatting/character_formatting_info.h"
@@ -24,6 +25,13 @@ class SimplePieceTable;
 void BeginSetContent(DocumentModel& document_model);
 // Ends it: the loaded content becomes the undo baseline and the change is reported once.
 void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change_type);
+// Fills the document between the two; setting content ends also when filling fails.
+template <typename Fill>
+void SetContent(DocumentModel& document_model, DocumentModelChangeType change_type, Fill&& fill) {
+  BeginSetContent(document_model);
+  Finally end([&] { EndSetContent(document_model, change_type); });
+  fill();
+}
 // The same for the copy of a document made for printing and export, which is marked as such.
 void BeginSetContentForExport(DocumentModel& document_model);
 void EndSetContentForExport(DocumentModel& document_model, DocumentModelChangeType change_type);

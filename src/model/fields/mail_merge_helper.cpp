@@ -1,6 +1,7 @@
 #include "model/fields/mail_merge_helper.h"
 
 #include "base/exception.h"
+#include "base/finally.h"
 #include "base/messages.h"
 #include "model/controllers/progress_indication.h"
 #include "model/copy/copy_section_operation.h"
@@ -72,15 +73,11 @@ void MailMergeHelperBase::ExecuteMailMerge(DocumentModel& target_model) {
   std::shared_ptr<IMailMergeDataService> running = service->StartMailMerge(options_);
   if (!running) return;
   running_service_ = running;
-  try {
-    ExecuteMailMergeCore(target_model, *running);
-  } catch (...) {
+  Finally end([this, &service, &running] {
     running_service_.reset();
     service->EndMailMerge(*running);
-    throw;
-  }
-  running_service_.reset();
-  service->EndMailMerge(*running);
+  });
+  ExecuteMailMergeCore(target_model, *running);
 }
 
 void MailMergeHelperBase::ExecuteMailMergeCore(DocumentModel& target_model,

@@ -436,15 +436,9 @@ void ForgetSequenceNumbersOfCodeAt(const SimplePieceTable& piece_table, int32_t 
 // The item is done before it is recorded: one that refuses its indexes throws before it changes
 // anything, and must not stay behind as an undo step that was never done.
 void ExecuteInOwnTransaction(DocumentHistory& history, std::unique_ptr<HistoryItem> item) {
-  history.BeginTransaction();
-  try {
-    item->Execute();
-    history.Add(std::move(item));
-  } catch (...) {
-    history.EndTransaction();
-    throw;
-  }
-  history.EndTransaction();
+  HistoryTransaction transaction(&history);
+  item->Execute();
+  history.Add(std::move(item));
 }
 
 }  // namespace

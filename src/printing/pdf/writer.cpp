@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/finally.h"
 #include "printing/pdf/document.h"
 #include "printing/pdf/encryption.h"
 #include "printing/pdf/images/bitmap_data_converter.h"
@@ -223,27 +224,22 @@ void pdf::CustomObject::PopulateExportList(ObjectList& list) {
 
 void pdf::CustomObject::SaveTo(Writer& writer) {
   BeginObject(writer);
-  try {
-    writer.BeginParamsSet(true);
-    WriteParams(writer);
-    if (GetStreamType() != StreamType::None) {
-      if (content_stream_length_ == nullptr) {
-        throw Exception("A stream object was written without its length object");
-      }
-      writer.WriteString("/Length " + Writer::MakeLinkToObject(*content_stream_length_));
-      WriteStreamParams(writer);
-      writer.EndParamsSet();
-      BeginStream(writer);
-      WriteStreamContent(writer);
-      writer.EndStream();
-    } else {
-      writer.EndParamsSet();
+  Finally end_object([this, &writer] { EndObject(writer); });
+  writer.BeginParamsSet(true);
+  WriteParams(writer);
+  if (GetStreamType() != StreamType::None) {
+    if (content_stream_length_ == nullptr) {
+      throw Exception("A stream object was written without its length object");
     }
-  } catch (...) {
-    EndObject(writer);
-    throw;
+    writer.WriteString("/Length " + Writer::MakeLinkToObject(*content_stream_length_));
+    WriteStreamParams(writer);
+    writer.EndParamsSet();
+    BeginStream(writer);
+    WriteStreamContent(writer);
+    writer.EndStream();
+  } else {
+    writer.EndParamsSet();
   }
-  EndObject(writer);
 }
 
 void Object::WriteParams(Writer& writer) {

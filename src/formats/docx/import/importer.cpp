@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/exception.h"
+#include "base/finally.h"
 #include "base/format.h"
 #include "base/messages.h"
 #include "base/secret_text.h"
@@ -929,8 +930,8 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
 
   XmlReader reader(*document);
   if (!reader.ReadToFollowing("document", kWordProcessingNamespace)) ThrowInvalidFile();
-  BeginSetContent(Model());
-  try {
+  SetContent(Model(), DocumentModelChangeType::LoadNewDocument, [&] {
+    Finally forget_package([this] { package_ = nullptr; });
     piece_table_ = Model().MainPieceTable();
     position_ = std::make_unique<InputPosition>(piece_table_);
     story_marks_ = std::make_unique<ImportPieceTableInfoBase>(piece_table_);
@@ -967,13 +968,7 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
     ImportContent(reader, std::make_shared<DocumentDestination>(*this));
     FinishStory();
     InsertAltChunks();
-  } catch (...) {
-    package_ = nullptr;
-    EndSetContent(Model(), DocumentModelChangeType::LoadNewDocument);
-    throw;
-  }
-  package_ = nullptr;
-  EndSetContent(Model(), DocumentModelChangeType::LoadNewDocument);
+  });
 }
 
 void Importer::ReadRelationTypes(const std::string& part) {

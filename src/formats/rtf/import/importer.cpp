@@ -6,6 +6,7 @@
 
 #include "base/code_page.h"
 #include "base/exception.h"
+#include "base/finally.h"
 #include "base/messages.h"
 #include "base/stream.h"
 #include "formats/rtf/import/destination_base.h"
@@ -121,19 +122,13 @@ InputPosition& Importer::Position() const { return GetPieceTableInfo().Position(
 // Reading
 
 void Importer::ImportCore(Stream& stream) {
-  BeginSetContent(*document_model_);
-  try {
+  SetContent(*document_model_, DocumentModelChangeType::LoadNewDocument, [&] {
+    Finally forget_stream([this] { stream_ = nullptr; });
     state_manager_ = std::make_unique<ParserStateManager>(*this);
     state_manager_->Initialize();
     stream_ = &stream;
     ImportRtfStream(stream);
-    stream_ = nullptr;
-  } catch (...) {
-    stream_ = nullptr;
-    EndSetContent(*document_model_, DocumentModelChangeType::LoadNewDocument);
-    throw;
-  }
-  EndSetContent(*document_model_, DocumentModelChangeType::LoadNewDocument);
+  });
 }
 
 int Importer::ReadByte() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/exception.h"
+#include "base/finally.h"
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
 #include "model/formatting/document_protection_properties.h"
@@ -122,32 +123,27 @@ void PasswordHashDestination::AfterPopRtfState() {
   DocumentProtectionProperties& protection =
       GetImporter().GetDocumentModel().ProtectionProperties();
   protection.BeginInit();
-  try {
-    const uint8_t algorithm = bytes[12];
-    // An algorithm number the model does not know reads as none.
-    protection.SetHashAlgorithmType(algorithm <= static_cast<uint8_t>(HashAlgorithmType::SHA512)
-                                        ? static_cast<HashAlgorithmType>(algorithm)
-                                        : HashAlgorithmType::None);
-    protection.SetHashIterationCount(ReadInt32(bytes, 16));
-    const int32_t hash_length = ReadInt32(bytes, 20);
-    const int32_t salt_length = ReadInt32(bytes, 24);
-    // A length out of range ends the import as a damaged file does, naming the length.
-    if (hash_length < 0 || hash_length > kMaxLength)
-      throw RichEditArgumentException(u"PasswordHashLength");
-    if (salt_length < 0 || salt_length > kMaxLength)
-      throw RichEditArgumentException(u"PasswordPrefixLength");
-    const size_t hash_end = 40 + static_cast<size_t>(hash_length);
-    Require(bytes, hash_end + static_cast<size_t>(salt_length));
-    if (hash_length > 0)
-      protection.SetPasswordHash({bytes.begin() + 40, bytes.begin() + static_cast<long>(hash_end)});
-    if (salt_length > 0)
-      protection.SetPasswordPrefix({bytes.begin() + static_cast<long>(hash_end),
-                                    bytes.begin() + static_cast<long>(hash_end) + salt_length});
-  } catch (...) {
-    protection.EndInit();
-    throw;
-  }
-  protection.EndInit();
+  Finally end_init([&protection] { protection.EndInit(); });
+  const uint8_t algorithm = bytes[12];
+  // An algorithm number the model does not know reads as none.
+  protection.SetHashAlgorithmType(algorithm <= static_cast<uint8_t>(HashAlgorithmType::SHA512)
+                                      ? static_cast<HashAlgorithmType>(algorithm)
+                                      : HashAlgorithmType::None);
+  protection.SetHashIterationCount(ReadInt32(bytes, 16));
+  const int32_t hash_length = ReadInt32(bytes, 20);
+  const int32_t salt_length = ReadInt32(bytes, 24);
+  // A length out of range ends the import as a damaged file does, naming the length.
+  if (hash_length < 0 || hash_length > kMaxLength)
+    throw RichEditArgumentException(u"PasswordHashLength");
+  if (salt_length < 0 || salt_length > kMaxLength)
+    throw RichEditArgumentException(u"PasswordPrefixLength");
+  const size_t hash_end = 40 + static_cast<size_t>(hash_length);
+  Require(bytes, hash_end + static_cast<size_t>(salt_length));
+  if (hash_length > 0)
+    protection.SetPasswordHash({bytes.begin() + 40, bytes.begin() + static_cast<long>(hash_end)});
+  if (salt_length > 0)
+    protection.SetPasswordPrefix({bytes.begin() + static_cast<long>(hash_end),
+                                  bytes.begin() + static_cast<long>(hash_end) + salt_length});
 }
 
 }  // namespace qw::rtf
