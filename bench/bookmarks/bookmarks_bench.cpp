@@ -35,10 +35,10 @@ void Populate(qw::DocumentModel& model, Kind kind, int32_t count) {
     const int32_t start = i * 10;
     switch (kind) {
       case Kind::Bookmarks:
-        story.CreateBookmark(start, 5, u"");
+        story.Marks().CreateBookmark(start, 5, u"");
         break;
       case Kind::Permissions:
-        story.ApplyDocumentPermission(start, start + 5, info);
+        story.Marks().ApplyDocumentPermission(start, start + 5, info);
         break;
       case Kind::Misspellings:
         story.SpellCheckerManager().CreateMisspelledInterval(
@@ -82,7 +82,7 @@ void BM_TypingAmongWordBookmarks(benchmark::State& state) {
   for (int32_t i = 0; i < count; ++i) text += u"word ";
   story.InsertText(0, text);
   if (bookmarks)
-    for (int32_t i = 0; i < count; ++i) story.CreateBookmark(i * 5, 4, u"");
+    for (int32_t i = 0; i < count; ++i) story.Marks().CreateBookmark(i * 5, 4, u"");
   // Typing keeps its undo steps, as in the editor.
   model->SwitchToNormalHistory(true);
   int32_t position = count / 2 * 5 + 4;
@@ -115,7 +115,8 @@ void BM_ApplyPermissions(benchmark::State& state) {
     for (int32_t i = 0; i < count; ++i) text += u"abcdefghi ";
     story.InsertText(0, text);
     state.ResumeTiming();
-    for (int32_t i = 0; i < count; ++i) story.ApplyDocumentPermission(i * 10, i * 10 + 5, info);
+    for (int32_t i = 0; i < count; ++i)
+      story.Marks().ApplyDocumentPermission(i * 10, i * 10 + 5, info);
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
@@ -130,7 +131,8 @@ void BM_AddBookmarksWithNameResolution(benchmark::State& state) {
   for (auto _ : state) {
     auto model = Story(10);
     model->BookmarkOptions().SetAllowNameResolution(true);
-    for (int32_t i = 0; i < count; ++i) model->MainPieceTable()->CreateBookmark(i % 90, 3, u"Mark");
+    for (int32_t i = 0; i < count; ++i)
+      model->MainPieceTable()->Marks().CreateBookmark(i % 90, 3, u"Mark");
   }
   state.SetItemsProcessed(state.iterations() * count);
 }

@@ -173,14 +173,14 @@ class Dumper {
   }
 
   void DumpMarks(PieceTable& story) {
-    const BookmarkCollection& bookmarks = story.Bookmarks();
+    const BookmarkCollection& bookmarks = story.Marks().Bookmarks();
     for (int32_t i = 0; i < bookmarks.Count(); ++i) {
       const Bookmark& bookmark = *bookmarks.GetItem(i);
       Line("bookmark " + Text(bookmark.Name()) + " " +
            Text(story.GetPlainText(bookmark.NormalizedStart(),
                                    bookmark.NormalizedEnd() - bookmark.NormalizedStart())));
     }
-    const RangePermissionCollection& permissions = story.RangePermissions();
+    const RangePermissionCollection& permissions = story.Marks().RangePermissions();
     for (int32_t i = 0; i < permissions.Count(); ++i) {
       const RangePermission& permission = *permissions.GetItem(i);
       Line("permission " + Text(permission.UserName()) + " " + Text(permission.Group()) + " " +

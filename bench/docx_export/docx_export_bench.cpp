@@ -41,8 +41,8 @@ std::unique_ptr<qw::DocumentModel> BuildDocument(Grow grow, int64_t count) {
   qw::PieceTable& main = *model->MainPieceTable();
   if (grow == Grow::Bookmarks) {
     for (int64_t i = 0; i < count; ++i)
-      main.CreateBookmark(static_cast<int32_t>(i % 30000), 1,
-                          u"mark" + qw::AsciiToUtf16(std::to_string(i)));
+      main.Marks().CreateBookmark(static_cast<int32_t>(i % 30000), 1,
+                                  u"mark" + qw::AsciiToUtf16(std::to_string(i)));
   }
   if (grow == Grow::Pictures) {
     for (int64_t i = 0; i < count; ++i) {

@@ -32,7 +32,7 @@ std::unique_ptr<DocumentModel> MarkedParagraphs(int count, std::u16string_view t
     const int32_t start = main.Paragraphs()[p]->LogPosition();
     if (fields) main.CreateFieldWithResult(start + 5, start + 9, 2)->SetIsCodeView(false);
     const std::string number = std::to_string(p);
-    main.CreateBookmark(start + 2, 3, u"b" + std::u16string(number.begin(), number.end()));
+    main.Marks().CreateBookmark(start + 2, 3, u"b" + std::u16string(number.begin(), number.end()));
   }
   model->History().Clear();
   return model;
@@ -77,7 +77,7 @@ void BM_DeletesTakingBookmarks(benchmark::State& state) {
     PieceTable& main = *model->MainPieceTable();
     state.ResumeTiming();
     for (int p = 0; p < count; ++p) main.DeleteContent(main.Paragraphs()[p]->LogPosition() + 1, 5);
-    if (main.Bookmarks().Count() != 0) state.SkipWithError("a bookmark was left");
+    if (main.Marks().Bookmarks().Count() != 0) state.SkipWithError("a bookmark was left");
   }
   state.SetItemsProcessed(state.iterations() * count);
 }

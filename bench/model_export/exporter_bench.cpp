@@ -43,7 +43,7 @@ std::unique_ptr<DocumentModel> Document(int32_t pages) {
   for (int32_t b = 0; b < pages * kBookmarksPerPage; ++b) {
     const int32_t start = b * 2 * paragraph_length + 4;
     const std::string name = "b" + std::to_string(b);
-    story.CreateBookmark(start, paragraph_length, std::u16string(name.begin(), name.end()));
+    story.Marks().CreateBookmark(start, paragraph_length, std::u16string(name.begin(), name.end()));
   }
   model->History().Clear();
   return model;

@@ -80,7 +80,9 @@ bool RichEditCommand::IsControlEditable() const {
   return inner != nullptr && inner->IsEditable();
 }
 
-bool RichEditCommand::CanEditSelection() const { return GetActivePieceTable().CanEditSelection(); }
+bool RichEditCommand::CanEditSelection() const {
+  return GetActivePieceTable().Marks().CanEditSelection();
+}
 
 bool RichEditCommand::CanEditTable(const Table& table) const {
   const DocumentModel& model = GetDocumentModel();
@@ -125,7 +127,7 @@ void RichEditCommand::ApplyDocumentProtectionToUIState(ICommandUIState& state) c
   std::vector<SelectionItem*> items;
   items.reserve(expanded.size());
   for (const auto& item : expanded) items.push_back(item.get());
-  state.SetEnabled(GetActivePieceTable().CanEditSelectionItems(items));
+  state.SetEnabled(GetActivePieceTable().Marks().CanEditSelectionItems(items));
 }
 
 std::vector<std::unique_ptr<SelectionItem>> RichEditCommand::CreateParagraphSelectionItems() const {

@@ -78,7 +78,8 @@ void DeleteCommandBase::FinishDeletion() {
 bool DeleteCoreCommand::CanChangePosition(const DocumentModelPosition& current) const {
   const Selection& selection = GetSelection();
   if (selection.Count() == 1 && selection.Length() == 0)
-    return IsControlEditable() && GetActivePieceTable().CanEditRangeLength(selection.Start(), 1);
+    return IsControlEditable() &&
+           GetActivePieceTable().Marks().CanEditRangeLength(selection.Start(), 1);
   return DeleteCommandBase::CanChangePosition(current);
 }
 
@@ -245,7 +246,7 @@ bool DeleteBackCoreCommand::CanChangePosition(const DocumentModelPosition& curre
   if (selection.Count() == 1 && selection.Length() == 0) {
     PieceTable& story = GetActivePieceTable();
     const int32_t from = std::max(story.DocumentStartLogPosition(), selection.Start() - 1);
-    return IsControlEditable() && story.CanEditRangeLength(from, 1);
+    return IsControlEditable() && story.Marks().CanEditRangeLength(from, 1);
   }
   return DeleteCommandBase::CanChangePosition(current);
 }

@@ -57,7 +57,7 @@ bool FollowHyperlink(IInnerControl& control, PieceTable& story, const Field& fie
   switch (ClassifyHyperlinkTarget(target)) {
     case HyperlinkTargetKind::InDocument: {
       const Bookmark* bookmark =
-          story.Bookmarks().FindByName(std::u16string_view(target).substr(1));
+          story.Marks().Bookmarks().FindByName(std::u16string_view(target).substr(1));
       if (bookmark == nullptr) return false;
       Selection& selection = *story.DocumentModel()->FullSelection();
       DocumentModelUpdateScope update(*story.DocumentModel());

@@ -130,7 +130,7 @@ void OvertypeTextCoreCommand::AfterInsertText(int32_t log_position, int32_t leng
 bool OvertypeTextCoreCommand::CanEditSelection() const {
   if (!InsertTextCoreCommand::CanEditSelection()) return false;
   const int32_t end = GetSelection().End();
-  return GetActivePieceTable().CanEditRangeLength(
+  return GetActivePieceTable().Marks().CanEditRangeLength(
       end, GetOvertypeLength(end, static_cast<int32_t>(Text().size())));
 }
 

@@ -339,7 +339,7 @@ bool ReplaceAllCoreCommand::RaiseSearchComplete() {
 bool ReplaceAllCoreCommand::CanReplaceRange(int32_t start, int32_t length) const {
   DocumentModel& model = GetDocumentModel();
   if (!model.IsDocumentProtectionEnabled()) return true;
-  return GetActivePieceTable().CanEditRangeLength(start, length);
+  return GetActivePieceTable().Marks().CanEditRangeLength(start, length);
 }
 
 void ReplaceAllCoreCommand::ReplaceAllInInterval() {

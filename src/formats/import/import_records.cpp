@@ -28,7 +28,7 @@ bool ImportBookmarkInfoCore::Validate(const SimplePieceTable& piece_table) {
 bool ImportBookmarkInfo::Validate(const SimplePieceTable& piece_table) {
   if (name_.empty()) return false;
   const auto& story = AsPieceTable(piece_table);
-  if (story.Bookmarks().FindByName(name_)) return false;
+  if (story.Marks().Bookmarks().FindByName(name_)) return false;
   return ImportBookmarkInfoCore::Validate(piece_table);
 }
 

@@ -293,14 +293,14 @@ void ParagraphFinalFormatter::CalculateRangePermissionHighlight(Row& row, const 
       model.RangePermissionOptions().Visibility() == RichEditRangePermissionVisibility::Hidden)
     return;
   const BoxCollection& boxes = row.Boxes();
-  const RangePermissionCollection& permissions = piece_table_->RangePermissions();
+  const RangePermissionCollection& permissions = piece_table_->Marks().RangePermissions();
   if (boxes.IsEmpty() || permissions.Count() == 0) return;
   const FormatterPosition row_start = boxes.GetItem(0)->StartPos();
   const FormatterPosition row_end = boxes.Last()->EndPos();
   const bool enforced = model.ProtectionProperties().EnforceProtection();
   for (int32_t i = 0; i < permissions.Count(); ++i) {
     const RangePermission& permission = *permissions.GetItem(i);
-    if (enforced && !piece_table_->IsPermissionGranted(permission)) continue;
+    if (enforced && !piece_table_->Marks().IsPermissionGranted(permission)) continue;
     const FormatterPosition start =
         FormatterPosition::FromModelPosition(permission.Interval().NormalizedStart());
     const FormatterPosition end =

@@ -72,19 +72,19 @@ void CopyBookmarksOperation::CopyIntervals(const RunInfo& run_info,
 std::vector<BookmarkBase*> BookmarkCopyOperation::GetEntireBookmarks(const qw::PieceTable& source,
                                                                      int32_t start,
                                                                      int32_t length) const {
-  return source.GetEntireBookmarks(start, length);
+  return source.Marks().GetEntireBookmarks(start, length);
 }
 
 void BookmarkCopyOperation::InsertBookmark(qw::PieceTable& target, int32_t start, int32_t length,
                                            const BookmarkBase& source) const {
   // The bookmark collection holds bookmarks only.
   const auto& bookmark = static_cast<const Bookmark&>(source);
-  target.CreateBookmarkCore(start, length, bookmark.Name(), force_update_interval_);
+  target.Marks().CreateBookmarkCore(start, length, bookmark.Name(), force_update_interval_);
 }
 
 std::vector<BookmarkBase*> RangePermissionCopyOperation::GetEntireBookmarks(
     const qw::PieceTable& source, int32_t start, int32_t length) const {
-  return source.GetEntireRangePermissions(start, length);
+  return source.Marks().GetEntireRangePermissions(start, length);
 }
 
 void RangePermissionCopyOperation::InsertBookmark(qw::PieceTable& target, int32_t start,
@@ -97,7 +97,7 @@ void RangePermissionCopyOperation::InsertBookmark(qw::PieceTable& target, int32_
     return;
   // The permission collection holds permissions only.
   const auto& permission = static_cast<const RangePermission&>(source);
-  target.ApplyDocumentPermission(start, start + length, permission.Properties().Info());
+  target.Marks().ApplyDocumentPermission(start, start + length, permission.Properties().Info());
 }
 
 std::unique_ptr<DocumentModelCopyCommand> CreateDocumentModelCopyCommand(
@@ -185,7 +185,7 @@ void DocumentModelCopyCommand::PerformChange() {
   }
   if (update_intervals_)
     for (CustomPieceTable* story : target_model.GetPieceTables(true))
-      AsPieceTable(story)->UpdateIntervals();
+      AsPieceTable(story)->Marks().UpdateIntervals();
   {
     FlagScope notify([&] { return target_model.ForceNotifyStructureChanged(); },
                      [&](bool value) { target_model.SetForceNotifyStructureChanged(value); }, true);

@@ -182,7 +182,7 @@ void DocumentModel::NormalizeZOrder() {
 BookmarkList DocumentModel::GetBookmarks(bool include_hidden_bookmarks) {
   BookmarkList result;
   ForEachReferencedStory(*this, [&](PieceTable& story) {
-    const std::vector<Bookmark*> bookmarks = story.GetBookmarks(include_hidden_bookmarks);
+    const std::vector<Bookmark*> bookmarks = story.Marks().GetBookmarks(include_hidden_bookmarks);
     result.insert(result.end(), bookmarks.begin(), bookmarks.end());
   });
   return result;

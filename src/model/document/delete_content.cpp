@@ -87,8 +87,9 @@ void DeleteIntervalsInside(Collection& intervals, int32_t start, int32_t end,
 void DeleteContentOperation::DeleteBookmarksAndRangePermissions(const RunInfo& run_info) {
   const int32_t start = run_info.NormalizedStart().LogPosition();
   const int32_t end = run_info.NormalizedEnd().LogPosition() + 1;
-  DeleteIntervalsInside(piece_table_->Bookmarks(), start, end, &ShouldDeleteBookmark);
-  DeleteIntervalsInside(piece_table_->RangePermissions(), start, end, &ShouldDeleteRangePermission);
+  DeleteIntervalsInside(piece_table_->Marks().Bookmarks(), start, end, &ShouldDeleteBookmark);
+  DeleteIntervalsInside(piece_table_->Marks().RangePermissions(), start, end,
+                        &ShouldDeleteRangePermission);
 }
 
 void DeleteContentOperation::DeleteRange(const RunInfo& run_info,

@@ -51,9 +51,8 @@ PieceTable::PieceTable(CreationKey key, qw::DocumentModel* document_model,
                        ContentTypeBase* content_type)
     : SimplePieceTable(key, document_model, content_type),
       document_model_(document_model),
-      custom_marks_(std::make_unique<CustomMarkCollection>()),
-      custom_marks_subscription_(AddStructureListener(*custom_marks_)) {
-  CreateIntervalCollections();
+      marks_(std::make_unique<PieceTableMarks>(*this)) {
+  SetSpellCheckerManager(DocumentModel()->CreateEmptySpellCheckerManager(*this));
   // The lower tier made its own filter while this tier was not there yet.
   hidden_text_hidden_navigation_filter_ = CreateNavigationVisibleTextFilter(false);
   navigation_visible_text_filter_ = hidden_text_hidden_navigation_filter_.get();

@@ -1,6 +1,6 @@
 // The full tier of a story: the piece table of the document model, with the concerns its
-// operations reach (numbering, fields, bookmarks and permissions, custom marks, formatting of
-// ranges, deletion and insertion).
+// operations reach (numbering, fields, formatting of ranges, deletion and insertion); its marks
+// are an object of their own (Marks()).
 #pragma once
 
 #include <any>
@@ -20,8 +20,7 @@
 #include "model/document/property_modifiers.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/z_order_manager.h"
-#include "model/marks/bookmark.h"
-#include "model/marks/custom_mark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/delete_content_operation.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
@@ -174,23 +173,6 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   void SetShowHiddenText(bool value) override;
 
   // Maintenance and questions about the story (piece_table_maintenance.cpp).
-  CustomMarkCollection& CustomMarks() const { return *custom_marks_; }
-  // Nothing here makes comments, so a story never has the collection: always null.
-  CommentCollection* Comments() const { return comments_.get(); }
-  // Custom marks are placed by the application through CustomMarks(); these editing forms are
-  // not supported: each raises the not-implemented error and changes nothing.
-  CustomMark* CreateCustomMark(int32_t log_position, std::any user_data);
-  CustomMark* CreateCustomMarkCore(int32_t log_position, std::any user_data);
-  void DeleteCustomMark(int32_t index);
-  void DeleteCustomMarkCore(int32_t index);
-  void InsertCustomMark(int32_t index, std::unique_ptr<CustomMark> mark);
-  // Comments are never made in a story here, nor are fields asked for by interval: these raise
-  // the not-implemented error and change nothing.
-  [[noreturn]] void CreateComment(int32_t log_position, int32_t length);
-  [[noreturn]] void CreateCommentCore(int32_t log_position, int32_t length);
-  [[noreturn]] void DeleteComment(int32_t index);
-  [[noreturn]] void DeleteCommentCore(int32_t index);
-  [[noreturn]] void GetEntireComments(int32_t log_position, int32_t length) const;
   std::u16string GetPlainText2(int32_t log_position, int32_t length) const;
   std::u16string GetPlainText2(const DocumentModelPosition& start,
                                const DocumentModelPosition& end) const;
@@ -207,78 +189,21 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   // Content set in bulk moves no bookmark or permission and asks for no run to be split by
   // character set: once the whole content is there every run is checked, the intervals find
   // their runs and the whole story is to be spell-checked.
-  void OnBeginSetContent() { SetShouldForceUpdateIntervals(); }
+  void OnBeginSetContent() { marks_->SetShouldForceUpdateIntervals(); }
   virtual void OnEndSetContent();
 
-  // The story's listeners (bookmarks, range permissions, spell-check state) as interval
-  // collections: they hear the text notifications unless content is set in bulk, until their
-  // subscription is destroyed.
+  // The story's listeners (custom marks, bookmarks, range permissions, spell-check state) as
+  // interval collections: they hear the text notifications unless content is set in bulk, until
+  // their subscription is destroyed.
   [[nodiscard]] StructureChangedSubscription AddStructureListener(
       IDocumentModelStructureChangedListener& listener) {
     return listeners_.Subscribe(listener);
   }
 
-  // Bookmarks and range permissions (bookmark_piece_table.cpp). Positions are log positions;
-  // the undo items clamp them to the story.
-  BookmarkCollection& Bookmarks() const { return *bookmarks_; }
-  RangePermissionCollection& RangePermissions() const { return *range_permissions_; }
-  qw::RangeEditableChecker& RangeEditableChecker() const { return *range_editable_checker_; }
-  // Each inside the model's update as one undo step.
-  Bookmark* CreateBookmark(int32_t log_position, int32_t length, std::u16string_view name);
-  Bookmark* CreateBookmarkCore(int32_t log_position, int32_t length, std::u16string_view name,
-                               bool force_update_interval);
-  // With name resolution on, a taken name (compared without case) gets the first free "_N".
-  std::u16string ValidateBookmarkName(std::u16string_view name) const;
-  void DeleteBookmark(int32_t index);
-  void DeleteBookmarkCore(int32_t index);
-  std::vector<Bookmark*> GetBookmarks(bool include_hidden_bookmarks) const;
-  std::vector<BookmarkBase*> GetEntireBookmarks(int32_t log_position, int32_t length) const;
-  // Nothing when `end` is before `start`.
-  void ApplyDocumentPermission(int32_t start, int32_t end, const RangePermissionInfo& info);
-  void RemoveDocumentPermission(int32_t start, int32_t end, const RangePermissionInfo& info);
-  // The permissions of one info are united on apply and cut on remove; each answers the runs of
-  // the first permission of that info (after applying, before removing), if there is one.
-  [[nodiscard]] std::optional<PermissionRunRange> ApplyDocumentPermissionCore(int32_t start,
-                                                                              int32_t end,
-                                                                              int32_t info_index);
-  [[nodiscard]] std::optional<PermissionRunRange> RemoveDocumentPermissionCore(int32_t start,
-                                                                               int32_t end,
-                                                                               int32_t info_index);
-  // Applies (or removes) one info's permission over [start, end], touching only the info's
-  // permissions it reaches: applying over a range one of them holds changes nothing; otherwise
-  // the range and every one it meets (touching counts) become one. Removing cuts the range out of
-  // every one it overlaps. The undo items keep what was taken to put it back.
-  RangePermissionEdit ApplyDocumentPermissionEdit(int32_t start, int32_t end, int32_t info_index);
-  RangePermissionEdit RemoveDocumentPermissionEdit(int32_t start, int32_t end, int32_t info_index);
-  // The index of the info's permission from start to end, or -1.
-  int32_t FindRangePermission(int32_t start, int32_t end, int32_t info_index) const;
-  // Undoable; `index_hint` is where the permission is thought to be in RangePermissions().
-  void DeleteRangePermission(const RangePermission& permission, int32_t index_hint = -1);
-  std::unique_ptr<RangePermission> CreateRangePermission(int32_t start, int32_t end,
-                                                         int32_t info_index);
-  // Takes the story's permissions of one info out, last to first.
-  RangePermissionMergedCollection ExtractMergedRanges(int32_t info_index);
-  void AppendMergedRanges(RangePermissionMergedCollection& ranges);
-  std::vector<BookmarkBase*> GetEntireRangePermissions(int32_t log_position, int32_t length) const;
-  // Copies of the permissions that match a selection item exactly, merged per info.
-  RangePermissionMergedCollection ObtainRangePermissionsMatchSelection() const;
-  void ObtainRangePermissionsMatchSelectionItem(RangePermissionMergedCollection& result,
-                                                const SelectionItem& item) const;
-  // Copies of the permissions that hold a selection item.
-  std::vector<std::unique_ptr<RangePermission>> ObtainRangePermissionsWithSelectionInside() const;
-  void ObtainRangePermissionsWithSelectionItemInside(
-      std::vector<std::unique_ptr<RangePermission>>& result, const SelectionItem& item) const;
-  // By the current user's name, e-mail address or group, or the group "Everyone".
-  bool IsPermissionGranted(const RangePermission& permission) const;
-  // Unprotected, every range; protected, one a granted permission holds.
+  // Bookmarks, range permissions and custom marks (model/marks/piece_table_marks.h).
+  PieceTableMarks& Marks() const { return *marks_; }
+  // The marks' answer: unprotected, every range; protected, one a granted permission holds.
   bool CanEditRange(int32_t start, int32_t end) override;
-  bool CanEditRangeLength(int32_t start, int32_t length);
-  bool CanEditSelection();
-  bool CanEditSelectionItems(const std::vector<SelectionItem*>& items);
-  // True until the intervals have found their runs after content was set in bulk.
-  bool ShouldForceUpdateIntervals() const { return should_force_update_intervals_; }
-  void SetShouldForceUpdateIntervals() { should_force_update_intervals_ = true; }
-  void UpdateIntervals();
   RichEditSpellCheckerManager& SpellCheckerManager() const { return *spell_checker_manager_; }
   // The spelling state's unchecked text is the whole story again.
   void ResetUncheckedSpellingInterval();
@@ -463,24 +388,12 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   void NotifyTablesFieldRemoved(const FieldRemoved&) {}
 
  private:
-  void CreateIntervalCollections();
-  // The info's permissions that a range reaches, lowest index first: a user's permissions are
-  // ordered by both ends, so the search stops at the first one ending before the range.
-  std::vector<int32_t> FindReachedPermissions(
-      int32_t start, int32_t end, int32_t info_index,
-      const std::function<bool(const RangePermission&)>& reaches) const;
-  // Just past the last permission starting at or before the position.
-  int32_t PermissionUpperBound(int32_t log_position) const;
-  // Takes the permissions at the indexes out into the edit and puts the new ones in.
-  void ReplacePermissions(RangePermissionEdit& edit, const std::vector<int32_t>& indexes,
-                          std::vector<std::unique_ptr<RangePermission>> added);
   void ReplaceRange(int32_t log_position, int32_t length,
                     const std::function<void(int32_t)>& insert);
   qw::DocumentModel* document_model_;  // not owned; the lower tiers keep the same model
   std::vector<TextBoxContentType*> text_boxes_;
   StructureChangedListenerList listeners_;
-  std::unique_ptr<CustomMarkCollection> custom_marks_;
-  std::unique_ptr<CommentCollection> comments_;
+  std::unique_ptr<PieceTableMarks> marks_;
   // As the story's visible text filters: both kept once made, the current one pointed at.
   std::unique_ptr<VisibleTextFilterBase> hidden_text_shown_navigation_filter_;
   std::unique_ptr<VisibleTextFilterBase> hidden_text_hidden_navigation_filter_;
@@ -488,16 +401,8 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   std::unique_ptr<qw::NumberingListCalculatorCache> numbering_list_calculator_cache_;
   std::unique_ptr<IFieldUpdater> field_updater_;
   std::unique_ptr<PreCalculatedNumberingListTextMap> pre_calculated_numbering_list_texts_;
-  StructureChangedSubscription custom_marks_subscription_;  // ends before the marks go
-  bool should_force_update_intervals_ = true;
-  std::unique_ptr<BookmarkCollection> bookmarks_;
-  std::unique_ptr<RangePermissionCollection> range_permissions_;
-  std::unique_ptr<qw::RangeEditableChecker> range_editable_checker_;
   std::unique_ptr<RichEditSpellCheckerManager> spell_checker_manager_;
-  // End before the collections and the manager go.
-  StructureChangedSubscription bookmarks_subscription_;
-  StructureChangedSubscription range_permissions_subscription_;
-  StructureChangedSubscription spell_checker_subscription_;
+  StructureChangedSubscription spell_checker_subscription_;  // ends before the manager goes
   std::unique_ptr<StoryTablesBase> story_tables_;
   bool suppress_table_integrity_check_ = false;
 };

@@ -16,6 +16,7 @@
 #include "model/document/spell_check_state.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/text_runs.h"
+#include "model/story/text_runs_deleted_history_item.h"
 
 namespace qw {
 
@@ -73,36 +74,42 @@ std::string PieceTable::WriteDebugVisualizerFile() const {
   return path;
 }
 
+void PieceTable::SetSpellCheckerManager(std::unique_ptr<RichEditSpellCheckerManager> manager) {
+  if (manager.get() == spell_checker_manager_.get()) return;
+  spell_checker_subscription_ = {};
+  spell_checker_manager_ = std::move(manager);
+  spell_checker_subscription_ = AddStructureListener(*spell_checker_manager_);
+}
+
+std::unique_ptr<SimpleTextRunsDeletedHistoryItem> PieceTable::CreateTextRunsDeletedHistoryItem(
+    int32_t paragraph_index, int32_t run_index, int32_t count) {
+  return std::make_unique<TextRunsDeletedHistoryItem>(
+      this, paragraph_index, run_index, count,
+      AffectedIntervalCollections{.bookmarks = &marks_->Bookmarks(),
+                                  .range_permissions = &marks_->RangePermissions()});
+}
+
+void PieceTable::ResetUncheckedSpellingInterval() {
+  spell_checker_manager_->InitializeUncheckedInterval();
+}
+
+bool DocumentModel::CanEditSection(const Section& section) const {
+  PieceTable& main = *MainPieceTable();
+  const ParagraphBase& first = *main.Paragraphs()[section.FirstParagraphIndex()];
+  const ParagraphBase& last = *main.Paragraphs()[section.LastParagraphIndex()];
+  return main.Marks().CanEditRange(first.LogPosition(), last.LogPosition() + last.Length());
+}
+
+bool PieceTable::CanEditRange(int32_t start, int32_t end) {
+  return marks_->CanEditRange(start, end);
+}
+
 void PieceTable::Clear() {
   SimplePieceTable::Clear();
   if (story_tables_) story_tables_->Clear();
-  custom_marks_->Clear();
-  bookmarks_->Clear();
-  range_permissions_->Clear();
+  marks_->Clear();
   spell_checker_manager_->Reset();
   ResetNumberingListCounters();
-}
-
-CustomMark* PieceTable::CreateCustomMark(int32_t, std::any) { ThrowNotImplementedException(); }
-
-void PieceTable::CreateComment(int32_t, int32_t) { ThrowNotImplementedException(); }
-
-void PieceTable::CreateCommentCore(int32_t, int32_t) { ThrowNotImplementedException(); }
-
-void PieceTable::DeleteComment(int32_t) { ThrowNotImplementedException(); }
-
-void PieceTable::DeleteCommentCore(int32_t) { ThrowNotImplementedException(); }
-
-void PieceTable::GetEntireComments(int32_t, int32_t) const { ThrowNotImplementedException(); }
-
-CustomMark* PieceTable::CreateCustomMarkCore(int32_t, std::any) { ThrowNotImplementedException(); }
-
-void PieceTable::DeleteCustomMark(int32_t) { ThrowNotImplementedException(); }
-
-void PieceTable::DeleteCustomMarkCore(int32_t) { ThrowNotImplementedException(); }
-
-void PieceTable::InsertCustomMark(int32_t, std::unique_ptr<CustomMark>) {
-  ThrowNotImplementedException();
 }
 
 std::u16string PieceTable::GetPlainText2(int32_t, int32_t) const { ThrowNotImplementedException(); }

@@ -80,7 +80,7 @@ void PieceTable::OnEndSetContent() {
   ResetNumberingListCounters();
   // From the last run back, a split moves only runs already checked.
   for (int32_t i = Runs().Count() - 1; i >= 0; --i) SplitTextRunByCharset(i);
-  UpdateIntervals();
+  marks_->UpdateIntervals();
   SpellCheckerManager().Initialize();
 }
 

@@ -10,6 +10,7 @@
 #include "model/core/exceptions.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/run_inserters.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/spell_check_state.h"
@@ -120,7 +121,7 @@ CustomPieceTable* TextBoxFloatingObjectContent::GetPieceTable() const {
 
 std::unique_ptr<FloatingObjectContent> TextBoxFloatingObjectContent::Clone(
     FloatingObjectAnchorRun& run, SimpleDocumentModelCopyManager& copy_manager) const {
-  auto& target_model = static_cast<qw::DocumentModel&>(*run.PieceTable()->DocumentModel());
+  auto& target_model = *AsDocumentModel(run.PieceTable()->DocumentModel());
   TextBoxContentType* story = TextBoxContentType::Create(target_model);
   if (text_box_) {
     InModelUpdate(target_model, [&] {
@@ -168,7 +169,7 @@ void FloatingObject::SetContent(std::unique_ptr<FloatingObjectContent> content) 
   content_ = content ? content.release() : &FloatingObjectContent::Empty();
   AttachTextBox();
   if (TextBoxContentType* text_box = content_->TextBox()) {
-    auto& pt = static_cast<qw::PieceTable&>(*PieceTable());
+    auto& pt = *AsPieceTable(PieceTable());
     TextBoxContentTypeList& boxes = pt.TextBoxes();
     if (std::find(boxes.begin(), boxes.end(), text_box) == boxes.end()) boxes.push_back(text_box);
   }
@@ -182,7 +183,7 @@ void FloatingObject::AttachToAnchor() { AttachTextBox(); }
 
 void FloatingObject::DetachFromAnchor() {
   TextBoxContentType* text_box = content_->TextBox();
-  auto& model = static_cast<qw::DocumentModel&>(*DocumentModel());
+  auto& model = *AsDocumentModel(DocumentModel());
   if (text_box && model.ActivePieceTable() == &text_box->PieceTable()) {
     // The user edits inside the box whose anchor goes: the caret moves out to the anchor.
     CustomPieceTable* anchor_story = PieceTable();
@@ -282,7 +283,7 @@ void FloatingObjectAnchorRun::Select() {
 }
 
 TextRunBase* FloatingObjectAnchorRun::Copy(SimpleDocumentModelCopyManager& copy_manager) const {
-  auto& target = static_cast<qw::PieceTable&>(*copy_manager.TargetPieceTable());
+  auto& target = *AsPieceTable(copy_manager.TargetPieceTable());
   qw::DocumentModel& model = *target.DocumentModel();
   const DocumentModelPosition& pos = copy_manager.TargetPosition();
   return InModelUpdate(model, [&]() -> TextRunBase* {

@@ -6,6 +6,7 @@
 #include "model/core/history_rollback.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/run_inserters.h"
 #include "model/drawing/floating_object_anchor_run.h"
 
@@ -25,12 +26,12 @@ qw::DocumentModel& FloatingObjectLayoutModifier::DocumentModel() const {
 }
 
 qw::PieceTable& FloatingObjectLayoutModifier::ActivePieceTable() const {
-  return static_cast<qw::PieceTable&>(*DocumentModel().ActivePieceTable());
+  return *AsPieceTable(DocumentModel().ActivePieceTable());
 }
 
 qw::PieceTable& FloatingObjectLayoutModifier::AnchorPieceTable() const {
   // Anchors live only in the stories of the full model.
-  return static_cast<qw::PieceTable&>(*anchor_run_->PieceTable());
+  return *AsPieceTable(anchor_run_->PieceTable());
 }
 
 FloatingObjectProperties& FloatingObjectLayoutModifier::Properties() const {

@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/run_inserters.h"
 #include "model/document/section.h"
 #include "model/story/copy_manager.h"
@@ -135,7 +136,7 @@ TextRunBase* LayoutDependentTextRun::Copy(SimpleDocumentModelCopyManager& copy_m
 
 TextRunBase* LayoutDependentTextRun::CopyContent(
     SimpleDocumentModelCopyManager& copy_manager) const {
-  auto& target = static_cast<qw::PieceTable&>(*copy_manager.TargetPieceTable());
+  auto& target = *AsPieceTable(copy_manager.TargetPieceTable());
   const DocumentModelPosition& pos = copy_manager.TargetPosition();
   return InModelUpdate(*target.DocumentModel(), [&]() -> TextRunBase* {
     target.DocumentModel()->ResetMerging();
@@ -146,13 +147,13 @@ TextRunBase* LayoutDependentTextRun::CopyContent(
 }
 
 const FootNoteBaseCollection& FootNoteRunBase::NoteCollection() const {
-  return GetNoteCollectionOf(static_cast<const qw::DocumentModel&>(*PieceTable()->DocumentModel()));
+  return GetNoteCollectionOf(*AsDocumentModel(PieceTable()->DocumentModel()));
 }
 
 FootNoteBase* FootNoteRunBase::Note() const { return NoteCollection().GetItem(note_index_); }
 
 TextRunBase* FootNoteRunBase::CopyContent(SimpleDocumentModelCopyManager& copy_manager) const {
-  auto& target = static_cast<qw::PieceTable&>(*copy_manager.TargetPieceTable());
+  auto& target = *AsPieceTable(copy_manager.TargetPieceTable());
   qw::DocumentModel& target_model = *target.DocumentModel();
   const DocumentModelPosition& pos = copy_manager.TargetPosition();
   return InModelUpdate(target_model, [&]() -> TextRunBase* {

@@ -11,7 +11,7 @@
 namespace qw {
 
 Bookmark* BookmarkResolutionService::FindBookmark(std::u16string_view name) {
-  return piece_table_.Bookmarks().FindByName(name);
+  return piece_table_.Marks().Bookmarks().FindByName(name);
 }
 
 void PageRefField::Initialize(PieceTable& piece_table, InstructionCollection switches) {
@@ -26,7 +26,7 @@ Bookmark* PageRefField::FindBookmarkByName(PieceTable& source_piece_table,
   std::shared_ptr<IBookmarkResolutionService> resolution =
       DocumentService<IBookmarkResolutionService>(source_piece_table);
   if (resolution) return resolution->FindBookmark(name);
-  return source_piece_table.Bookmarks().FindByName(name);
+  return source_piece_table.Marks().Bookmarks().FindByName(name);
 }
 
 void PageRefField::BeforeCalculateFields(PieceTable& source_piece_table, Field&) {

@@ -266,7 +266,7 @@ void TocGenerator::ExportDocument() {
   DocumentModelPosition start = DocumentModelPosition::FromParagraphStart(&story, 0);
   DocumentModelPosition end = DocumentModelPosition::FromDocumentEnd(&story);
   if (options_.BookmarkName()) {
-    if (const Bookmark* range = story.Bookmarks().FindByName(*options_.BookmarkName())) {
+    if (const Bookmark* range = story.Marks().Bookmarks().FindByName(*options_.BookmarkName())) {
       start = range->Interval().NormalizedStart();
       end = range->Interval().NormalizedEnd();
     }
@@ -422,7 +422,7 @@ Bookmark& TocGenerator::FindOrCreateBookmark(int32_t start, int32_t end) {
   };
   if (!bookmarks_by_range_) {
     bookmarks_by_range_.emplace();
-    const BookmarkCollection& bookmarks = story.Bookmarks();
+    const BookmarkCollection& bookmarks = story.Marks().Bookmarks();
     for (int32_t i = 0; i < bookmarks.Count(); ++i) {
       Bookmark& bookmark = *bookmarks.GetItem(i);
       bookmarks_by_range_->try_emplace(key(bookmark.NormalizedStart(), bookmark.NormalizedEnd()),
@@ -432,7 +432,7 @@ Bookmark& TocGenerator::FindOrCreateBookmark(int32_t start, int32_t end) {
   if (auto found = bookmarks_by_range_->find(key(start, end)); found != bookmarks_by_range_->end())
     return *found->second;
   const std::u16string name = GenerateBookmarkName(story);
-  Bookmark* created = story.CreateBookmark(start, end - start, name);
+  Bookmark* created = story.Marks().CreateBookmark(start, end - start, name);
   if (!created) ThrowInternalException();
   bookmarks_by_range_->try_emplace(key(created->NormalizedStart(), created->NormalizedEnd()),
                                    created);
@@ -450,7 +450,7 @@ std::u16string TocGenerator::GenerateBookmarkName(qw::PieceTable& piece_table) {
     }
     random = own_random_.get();
   }
-  const BookmarkCollection& bookmarks = piece_table.Bookmarks();
+  const BookmarkCollection& bookmarks = piece_table.Marks().Bookmarks();
   for (int32_t i = 0; i < kMaxRandomNameTries; ++i) {
     const uint64_t number = random->NextBelow(std::numeric_limits<int32_t>::max());
     std::u16string name = u"_Toc" + AsciiToUtf16(std::to_string(number));

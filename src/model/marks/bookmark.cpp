@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/marks/bookmark_boundaries.h"
 
 namespace qw {
@@ -135,7 +136,7 @@ bool Bookmark::IsNameValid(std::u16string_view name) {
                              [](char16_t c) { return u_isalpha(c) || u_isdigit(c) || c == u'_'; });
 }
 
-void Bookmark::Delete(int32_t index) { PieceTable()->DeleteBookmarkCore(index); }
+void Bookmark::Delete(int32_t index) { PieceTable()->Marks().DeleteBookmarkCore(index); }
 
 void Bookmark::SetName(std::u16string value) {
   name_ = std::move(value);
@@ -190,7 +191,9 @@ RangePermission::SubtractResult RangePermission::Subtract(const RangePermission&
   return result;
 }
 
-void RangePermission::Delete(int32_t index) { PieceTable()->DeleteRangePermission(*this, index); }
+void RangePermission::Delete(int32_t index) {
+  PieceTable()->Marks().DeleteRangePermission(*this, index);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Collections
@@ -281,7 +284,7 @@ RangePermissionBoundaryList RangePermissionCollection::Boundaries() const {
 void RangePermissionCollection::OnRunInsertedCore(const RunInserted& n) {
   if (Count() == 0) return;
   RangePermissionBoundaryList boundaries = Boundaries();
-  RangePermissionBoundaryUpdater(*static_cast<qw::PieceTable*>(PieceTable()),
+  RangePermissionBoundaryUpdater(*AsPieceTable(PieceTable()),
                                  std::make_unique<RunInsertedUpdateStrategy>(n))
       .Update(boundaries);
 }
@@ -289,7 +292,7 @@ void RangePermissionCollection::OnRunInsertedCore(const RunInserted& n) {
 void RangePermissionCollection::OnRunMergedCore(const RunMerged& n) {
   if (Count() == 0) return;
   RangePermissionBoundaryList boundaries = Boundaries();
-  RangePermissionBoundaryUpdater(*static_cast<qw::PieceTable*>(PieceTable()),
+  RangePermissionBoundaryUpdater(*AsPieceTable(PieceTable()),
                                  std::make_unique<RunMergedUpdateStrategy>(n))
       .Update(boundaries);
 }

@@ -77,7 +77,7 @@ void RunMergedUpdateStrategy::RemainBoundary(RangePermissionBoundary& boundary) 
 bool RangePermissionBoundaryUpdater::Qualifies(const RangePermissionBoundary& boundary) const {
   if (boundary.Order() != BookmarkBoundaryOrder::End) return false;
   if (!piece_table_->DocumentModel()->IsDocumentProtectionEnabled()) return true;
-  return piece_table_->IsPermissionGranted(*boundary.Permission());
+  return piece_table_->Marks().IsPermissionGranted(*boundary.Permission());
 }
 
 void RangePermissionBoundaryUpdater::Update(RangePermissionBoundaryList& boundaries) {

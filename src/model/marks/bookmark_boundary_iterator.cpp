@@ -48,7 +48,8 @@ void VisitableDocumentIntervalBoundaryIterator::Initialize() {
 }
 
 void VisitableDocumentIntervalBoundaryIterator::PopulateBoundaries() {
-  const std::vector<Bookmark*> bookmarks = piece_table_->GetBookmarks(include_hidden_intervals_);
+  const std::vector<Bookmark*> bookmarks =
+      piece_table_->Marks().GetBookmarks(include_hidden_intervals_);
   AddIntervalBoundaries(BookmarkBaseList(bookmarks.begin(), bookmarks.end()));
 }
 
@@ -75,7 +76,7 @@ namespace {
 
 BookmarkBaseList AllPermissions(const PieceTable& piece_table) {
   BookmarkBaseList result;
-  const RangePermissionCollection& permissions = piece_table.RangePermissions();
+  const RangePermissionCollection& permissions = piece_table.Marks().RangePermissions();
   for (int32_t i = 0; i < permissions.Count(); ++i) result.push_back(permissions.GetItem(i));
   return result;
 }
@@ -94,7 +95,7 @@ void RangePermissionBoundaryIterator::PopulateBoundaries() {
 bool RangePermissionBoundaryIterator::IsVisibleInterval(BookmarkBase& interval) const {
   if (!PieceTable().DocumentModel()->ProtectionProperties().EnforceProtection()) return true;
   // Only permissions are ever added here (PopulateBoundaries).
-  return PieceTable().IsPermissionGranted(static_cast<RangePermission&>(interval));
+  return PieceTable().Marks().IsPermissionGranted(static_cast<RangePermission&>(interval));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -44,7 +44,7 @@ void DeleteBookmarkBaseHistoryItem::UndoCore() {
 }
 
 BookmarkBaseCollection& DeleteBookmarkHistoryItem::GetBookmarkCollection() const {
-  return PieceTable()->Bookmarks();
+  return PieceTable()->Marks().Bookmarks();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -87,7 +87,7 @@ std::unique_ptr<BookmarkBase> InsertBookmarkHistoryItem::CreateBookmarkCore(int3
 }
 
 BookmarkBaseCollection& InsertBookmarkHistoryItem::GetBookmarkCollection() const {
-  return PieceTable()->Bookmarks();
+  return PieceTable()->Marks().Bookmarks();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -124,9 +124,9 @@ void RangePermissionChangeHistoryItem::RedoCore() {
 
 void RangePermissionChangeHistoryItem::UndoCore() {
   // The story is as this item left it: what the change put in is there to take out again.
-  RangePermissionCollection& permissions = PieceTable()->RangePermissions();
+  RangePermissionCollection& permissions = PieceTable()->Marks().RangePermissions();
   for (const auto& [start, end] : edit_.added) {
-    const int32_t index = PieceTable()->FindRangePermission(start, end, IndexToInsert());
+    const int32_t index = PieceTable()->Marks().FindRangePermission(start, end, IndexToInsert());
     if (index >= 0) permissions.Delete(index);
   }
   // The lowest index first: each goes back where it was before the change.
@@ -138,11 +138,13 @@ void RangePermissionChangeHistoryItem::UndoCore() {
 }
 
 RangePermissionEdit InsertRangePermissionHistoryItem::Edit() {
-  return PieceTable()->ApplyDocumentPermissionEdit(ClampedStart(), ClampedEnd(), IndexToInsert());
+  return PieceTable()->Marks().ApplyDocumentPermissionEdit(ClampedStart(), ClampedEnd(),
+                                                           IndexToInsert());
 }
 
 RangePermissionEdit RemoveRangePermissionHistoryItem::Edit() {
-  return PieceTable()->RemoveDocumentPermissionEdit(ClampedStart(), ClampedEnd(), IndexToInsert());
+  return PieceTable()->Marks().RemoveDocumentPermissionEdit(ClampedStart(), ClampedEnd(),
+                                                            IndexToInsert());
 }
 
 DeleteRangePermissionHistoryItem::DeleteRangePermissionHistoryItem(qw::PieceTable* piece_table,
@@ -156,7 +158,7 @@ std::optional<PermissionRunRange> DeleteRangePermissionHistoryItem::Runs() const
 }
 
 int32_t DeleteRangePermissionHistoryItem::IndexInStory() const {
-  const RangePermissionCollection& permissions = PieceTable()->RangePermissions();
+  const RangePermissionCollection& permissions = PieceTable()->Marks().RangePermissions();
   if (deleted_index_ >= 0 && deleted_index_ < permissions.Count() &&
       permissions.GetItem(deleted_index_) == permission_)
     return deleted_index_;
@@ -168,7 +170,7 @@ void DeleteRangePermissionHistoryItem::RedoCore() {
   // The story holds the permission whenever this item is to be done (see the constructor).
   if (index < 0) return;
   std::unique_ptr<CustomDocumentInterval> taken =
-      PieceTable()->RangePermissions().Delete(index, false);
+      PieceTable()->Marks().RangePermissions().Delete(index, false);
   // The story's permission collection holds only permissions.
   taken_.reset(static_cast<RangePermission*>(taken.release()));
   deleted_index_ = index;
@@ -177,7 +179,7 @@ void DeleteRangePermissionHistoryItem::RedoCore() {
 
 void DeleteRangePermissionHistoryItem::UndoCore() {
   if (!taken_) return;
-  InsertPermissionAt(PieceTable()->RangePermissions(), deleted_index_, std::move(taken_));
+  InsertPermissionAt(PieceTable()->Marks().RangePermissions(), deleted_index_, std::move(taken_));
   ApplyChanges(Runs());
 }
 

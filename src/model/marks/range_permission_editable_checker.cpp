@@ -8,7 +8,7 @@ namespace qw {
 
 bool RangeEditableChecker::CanEditRange(int32_t start, int32_t end) const {
   if (!piece_table_->DocumentModel()->IsDocumentProtectionEnabled()) return true;
-  return CheckPermissionsForDocument(piece_table_->RangePermissions(), start, end);
+  return CheckPermissionsForDocument(piece_table_->Marks().RangePermissions(), start, end);
 }
 
 bool RangeEditableChecker::CheckPermissionsForDocument(const RangePermissionCollection& permissions,
@@ -30,7 +30,7 @@ bool RangeEditableChecker::CheckInsidePermission(const RangePermission& permissi
                                                  int32_t end) const {
   const int32_t story_end = piece_table_->DocumentEndLogPosition();
   return permission.Contains(start, std::min(end, story_end)) &&
-         piece_table_->IsPermissionGranted(permission);
+         piece_table_->Marks().IsPermissionGranted(permission);
 }
 
 }  // namespace qw

@@ -249,7 +249,7 @@ TEST_F(ClipboardCommandsTest, ProtectionRefusesThePasteAndAPermittedRangeTakesIt
   PutOnClipboard({{u"UnicodeText", ZeroTerminatedUtf16(u"X")}});
   RangePermissionInfo everyone;
   everyone.SetGroup(u"Everyone");
-  Story().ApplyDocumentPermission(4, 7, everyone);
+  Story().Marks().ApplyDocumentPermission(4, 7, everyone);
   Model().EnforceDocumentProtection(u"pw");
   Select(5, 5);
   PasteSelectionCommand allowed(*control_);

@@ -89,7 +89,7 @@ class CommandRootsTest : public ::testing::Test {
   void ProtectAllButTheFirstParagraph() {
     RangePermissionInfo everyone;
     everyone.SetGroup(u"Everyone");
-    Main().ApplyDocumentPermission(0, 4, everyone);
+    Main().Marks().ApplyDocumentPermission(0, 4, everyone);
     Model().EnforceDocumentProtection(u"");
     ASSERT_TRUE(Model().IsDocumentProtectionEnabled());
   }
@@ -253,7 +253,7 @@ TEST_F(CommandRootsTest, TablesAreEditableWithoutProtectionAndFollowThePermissio
   EXPECT_FALSE(command.CanEditTable(table));
   RangePermissionInfo everyone;
   everyone.SetGroup(u"Everyone");
-  main.ApplyDocumentPermission(7, 11, everyone);
+  main.Marks().ApplyDocumentPermission(7, 11, everyone);
   EXPECT_TRUE(command.CanEditTable(table));
 }
 

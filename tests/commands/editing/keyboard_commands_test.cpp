@@ -45,7 +45,7 @@ class HyperlinkTest : public EditingViewTest {
     else
       info.SetNavigateUri(target);
     Story().CreateHyperlink(3, 2, info);
-    Story().CreateBookmark(7, 1, u"there");
+    Story().Marks().CreateBookmark(7, 1, u"there");
     Model().History().Clear();
     Relayout();
     const Field& field = *Story().Fields().GetItem(0);
@@ -113,7 +113,7 @@ TEST_F(HyperlinkTest, AnAnchorMovesTheCaretToItsBookmark) {
   Select(result + 1, result + 1);
   Press("Enter");
   EXPECT_EQ(Control().EditLog(), u"click\n");
-  const Bookmark& bookmark = *Story().Bookmarks().FindByName(u"there");
+  const Bookmark& bookmark = *Story().Marks().Bookmarks().FindByName(u"there");
   EXPECT_EQ(GetSelection().Start(), bookmark.Start());
   EXPECT_EQ(GetSelection().Length(), 0);
 }
@@ -379,7 +379,7 @@ TEST_F(EditingTest, EveryEditKeyAsksTheProtectionFirst) {
       if (permitted) {
         RangePermissionInfo alice;
         alice.SetUserName(u"alice");
-        Story().ApplyDocumentPermission(0, 7, alice);
+        Story().Marks().ApplyDocumentPermission(0, 7, alice);
         Model().AuthenticationOptions().SetUserName(u"alice");
       }
       Model().EnforceDocumentProtection(u"pw");

@@ -242,7 +242,7 @@ TEST_F(FindReplaceTest, ReplaceAllLeavesProtectedMatchesAndCountsThem) {
   Select(0, 0);
   RangePermissionInfo everyone;
   everyone.SetGroup(u"Everyone");
-  Model().MainPieceTable()->ApplyDocumentPermission(4, 7, everyone);
+  Model().MainPieceTable()->Marks().ApplyDocumentPermission(4, 7, everyone);
   Model().EnforceDocumentProtection(u"pw");
   Search(u"cat", u"dog");
   ReplaceAll();

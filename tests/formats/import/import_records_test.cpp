@@ -52,7 +52,7 @@ TEST_F(ImportRecordsTest, BookmarkValidationOrdersClampsAndRefusesTakenNames) {
   EXPECT_FALSE(open.Validate(Story()));
   EXPECT_EQ(open.Start(), 3);
 
-  Story().CreateBookmark(0, 2, u"Taken");
+  Story().Marks().CreateBookmark(0, 2, u"Taken");
   ImportBookmarkInfo taken;
   taken.SetName(u"Taken");
   taken.SetStart(0);

@@ -262,8 +262,8 @@ TEST(FinalPass, BookmarkBracketsStandAtTheEndsOfShownBookmarks) {
     SCOPED_TRACE(static_cast<int>(visibility));
     Finished f(u"alpha beta gamma", [&](DocumentModel& m) {
       ShowBookmarks(m, visibility);
-      m.MainPieceTable()->CreateBookmark(6, 4, u"whole");
-      m.MainPieceTable()->CreateBookmark(7, 3, u"inside");
+      m.MainPieceTable()->Marks().CreateBookmark(6, 4, u"whole");
+      m.MainPieceTable()->Marks().CreateBookmark(7, 3, u"inside");
     });
     Row& row = f.Row0();
     if (visibility != RichEditBookmarkVisibility::Visible) {
@@ -294,8 +294,8 @@ TEST(FinalPass, BracketsSurviveFormattingPagesAgainAndOutOfOrder) {
   SetStoryText(*model, text);
   ShowBookmarks(*model, RichEditBookmarkVisibility::Visible);
   const int32_t last_paragraph = model->MainPieceTable()->Paragraphs().Count() - 1;
-  model->MainPieceTable()->CreateBookmark(0, 9, u"first");
-  model->MainPieceTable()->CreateBookmark(
+  model->MainPieceTable()->Marks().CreateBookmark(0, 9, u"first");
+  model->MainPieceTable()->Marks().CreateBookmark(
       model->MainPieceTable()->Paragraphs()[last_paragraph - 1]->LogPosition(), 9, u"last");
   PlainLayout layout(*model);
   layout.FormatToEnd();
@@ -312,7 +312,7 @@ TEST(FinalPass, BracketsSurviveFormattingPagesAgainAndOutOfOrder) {
     layout.FormatFinal(page);
     EXPECT_EQ(brackets_on(page), 2U) << page;
   }
-  model->MainPieceTable()->DeleteBookmark(0);
+  model->MainPieceTable()->Marks().DeleteBookmark(0);
   layout.FinalFormatter().ResetCalculators();
   layout.FormatFinal(0);
   EXPECT_EQ(brackets_on(0), 0U);
@@ -332,7 +332,7 @@ TEST(FinalPass, AnEditableRangeIsShadedBetweenItsBrackets) {
       RangePermissionInfo info;
       info.SetUserName(c == Case::ProtectedGranted ? u"" : u"someone else");
       if (c == Case::ProtectedGranted) info.SetGroup(u"Everyone");
-      m.MainPieceTable()->ApplyDocumentPermission(6, 10, info);
+      m.MainPieceTable()->Marks().ApplyDocumentPermission(6, 10, info);
       if (c == Case::Hidden)
         m.RangePermissionOptions().SetVisibility(RichEditRangePermissionVisibility::Hidden);
       if (c == Case::ProtectedNotGranted || c == Case::ProtectedGranted)

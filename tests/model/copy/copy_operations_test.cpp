@@ -271,16 +271,17 @@ TEST(CopyBookmarksOperation, AProtectedSourceGivesBookmarksButNoPermissions) {
   for (bool is_protected : {false, true}) {
     SCOPED_TRACE(is_protected);
     auto source = TextSource();
-    Main(*source).CreateBookmark(0, 5, u"hello");
-    Main(*source).CreateBookmark(3, 20, u"cut");  // reaches past the copied range
+    Main(*source).Marks().CreateBookmark(0, 5, u"hello");
+    Main(*source).Marks().CreateBookmark(3, 20, u"cut");  // reaches past the copied range
     RangePermissionInfo info;
     info.SetUserName(u"alice");
-    Main(*source).ApplyDocumentPermission(6, 11, info);
+    Main(*source).Marks().ApplyDocumentPermission(6, 11, info);
     if (is_protected) source->EnforceDocumentProtection(u"");
     auto copy = CopyToNewModel(*source, 0, 12);
-    ASSERT_EQ(Main(*copy).Bookmarks().Count(), 1);
-    EXPECT_EQ(static_cast<const Bookmark*>(Main(*copy).Bookmarks().GetItem(0))->Name(), u"hello");
-    EXPECT_EQ(Main(*copy).RangePermissions().Count(), is_protected ? 0 : 1);
+    ASSERT_EQ(Main(*copy).Marks().Bookmarks().Count(), 1);
+    EXPECT_EQ(static_cast<const Bookmark*>(Main(*copy).Marks().Bookmarks().GetItem(0))->Name(),
+              u"hello");
+    EXPECT_EQ(Main(*copy).Marks().RangePermissions().Count(), is_protected ? 0 : 1);
   }
 }
 

@@ -200,8 +200,8 @@ TEST_F(ActiveStoryTest, FieldCodesAndBookmarksOfEveryReferencedStory) {
   EXPECT_FALSE(in_main->IsCodeView());
   EXPECT_FALSE(in_header->IsCodeView());
 
-  Bookmark* first = Main().CreateBookmark(0, 1, u"first");
-  Bookmark* second = header.CreateBookmark(1, 2, u"second");
+  Bookmark* first = Main().Marks().CreateBookmark(0, 1, u"first");
+  Bookmark* second = header.Marks().CreateBookmark(1, 2, u"second");
   EXPECT_EQ(model_->GetBookmarks(false), (BookmarkList{first, second}));
 }
 

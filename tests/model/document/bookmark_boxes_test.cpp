@@ -76,9 +76,9 @@ class BookmarkBoxesTest : public ::testing::Test {
 };
 
 TEST_F(BookmarkBoxesTest, BoundariesComeInDocumentOrderStartBeforeEnd) {
-  story_.CreateBookmark(5, 0, u"Empty");
-  story_.CreateBookmark(2, 3, u"First");
-  story_.CreateBookmark(5, 2, u"Second");
+  story_.Marks().CreateBookmark(5, 0, u"Empty");
+  story_.Marks().CreateBookmark(2, 3, u"First");
+  story_.Marks().CreateBookmark(5, 2, u"Second");
   auto iterator = VisitableDocumentIntervalBoundaryIterator::Create(story_, false);
   std::vector<std::pair<int32_t, char>> order;
   for (; !iterator->IsDone(); iterator->MoveNext()) {
@@ -104,7 +104,7 @@ TEST_F(BookmarkBoxesTest, BoundariesCompareThreeWayAtExtremePositions) {
 }
 
 TEST_F(BookmarkBoxesTest, AutoVisibilityGivesBoxesOnlyForPdfExport) {
-  story_.CreateBookmark(2, 3, u"_Hidden");
+  story_.Marks().CreateBookmark(2, 3, u"_Hidden");
   FakeRow row = WholeParagraph();
   BookmarkBoxCalculator calculator(story_, measurer_);
   calculator.Calculate(row);
@@ -117,7 +117,7 @@ TEST_F(BookmarkBoxesTest, AutoVisibilityGivesBoxesOnlyForPdfExport) {
 
 TEST_F(BookmarkBoxesTest, AnEmptyBookmarkGivesItsStartBeforeItsEndAtOnePlace) {
   model_.BookmarkOptions().SetVisibility(RichEditBookmarkVisibility::Visible);
-  story_.CreateBookmark(4, 0, u"Here");
+  story_.Marks().CreateBookmark(4, 0, u"Here");
   FakeRow row = WholeParagraph();
   BookmarkBoxCalculator(story_, measurer_).Calculate(row);
   EXPECT_EQ(Describe(row.bookmark_boxes), (Brackets{{'s', 40}, {'e', 40}}));
@@ -126,7 +126,7 @@ TEST_F(BookmarkBoxesTest, AnEmptyBookmarkGivesItsStartBeforeItsEndAtOnePlace) {
 TEST_F(BookmarkBoxesTest, ARowWithoutBoundariesKeepsItsBoxesAndTheIterator) {
   model_.BookmarkOptions().SetVisibility(RichEditBookmarkVisibility::Visible);
   story_.InsertParagraph(10);  // a second, empty paragraph
-  story_.CreateBookmark(11, 0, u"Later");
+  story_.Marks().CreateBookmark(11, 0, u"Later");
   FakeRow first(story_, 0, 0);
   first.bookmark_boxes.push_back({});
   BookmarkBoxCalculator calculator(story_, measurer_);
@@ -142,8 +142,8 @@ TEST_F(BookmarkBoxesTest, ProtectedOnlyEditablePermissionsGetHighlightedBrackets
   alice.SetUserName(u"alice");
   RangePermissionInfo bob;
   bob.SetUserName(u"bob");
-  story_.ApplyDocumentPermission(1, 3, alice);
-  story_.ApplyDocumentPermission(6, 8, bob);
+  story_.Marks().ApplyDocumentPermission(1, 3, alice);
+  story_.Marks().ApplyDocumentPermission(6, 8, bob);
   model_.AuthenticationOptions().SetUserName(u"Bob");
   FakeRow unprotected = WholeParagraph();
   RangePermissionBoxCalculator(story_, measurer_).Calculate(unprotected);

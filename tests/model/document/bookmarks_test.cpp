@@ -40,8 +40,8 @@ class BookmarksTest : public ::testing::Test {
   }
   std::vector<std::pair<int32_t, int32_t>> Permissions() const {
     std::vector<std::pair<int32_t, int32_t>> result;
-    for (int32_t i = 0; i < story_.RangePermissions().Count(); ++i)
-      result.push_back(Ends(*story_.RangePermissions().GetItem(i)));
+    for (int32_t i = 0; i < story_.Marks().RangePermissions().Count(); ++i)
+      result.push_back(Ends(*story_.Marks().RangePermissions().GetItem(i)));
     std::ranges::sort(result);
     return result;
   }
@@ -56,7 +56,7 @@ class BookmarksTest : public ::testing::Test {
 };
 
 TEST_F(BookmarksTest, TextInsertedAtTheStartGoesInsideAndAtTheEndOutside) {
-  const Bookmark& bookmark = *story_.CreateBookmark(10, 5, u"Mark");
+  const Bookmark& bookmark = *story_.Marks().CreateBookmark(10, 5, u"Mark");
   story_.InsertText(10, u"ab");
   EXPECT_EQ(Ends(bookmark), std::make_pair(10, 17));
   story_.InsertText(17, u"cd");
@@ -64,7 +64,7 @@ TEST_F(BookmarksTest, TextInsertedAtTheStartGoesInsideAndAtTheEndOutside) {
 }
 
 TEST_F(BookmarksTest, UndoingTheDeletionOfTheLastCharacterPutsItBackInside) {
-  const Bookmark& bookmark = *story_.CreateBookmark(10, 5, u"Mark");
+  const Bookmark& bookmark = *story_.Marks().CreateBookmark(10, 5, u"Mark");
   story_.DeleteContent(14, 1);
   EXPECT_EQ(Ends(bookmark), std::make_pair(10, 14));
   model_.Undo();
@@ -74,7 +74,7 @@ TEST_F(BookmarksTest, UndoingTheDeletionOfTheLastCharacterPutsItBackInside) {
 }
 
 TEST_F(BookmarksTest, AnEmptyBookmarkDoesNotGrowWhenTypedAt) {
-  const Bookmark& bookmark = *story_.CreateBookmark(10, 0, u"Mark");
+  const Bookmark& bookmark = *story_.Marks().CreateBookmark(10, 0, u"Mark");
   EXPECT_FALSE(bookmark.CanExpand());
   story_.InsertText(10, u"ab");
   EXPECT_EQ(bookmark.Length(), 0);
@@ -89,41 +89,41 @@ TEST_F(BookmarksTest, RangesOutsideTheStoryAreClamped) {
       {100, 5, 40, 40}, {38, 100, 38, 40}, {-5, 10, 0, 5}, {30, INT32_MAX, 30, 40}, {5, -3, 5, 5},
   };
   for (const auto& c : cases) {
-    const Bookmark& bookmark = *story_.CreateBookmark(c.position, c.length, u"");
+    const Bookmark& bookmark = *story_.Marks().CreateBookmark(c.position, c.length, u"");
     EXPECT_EQ(Ends(bookmark), std::make_pair(c.start, c.end)) << c.position << " " << c.length;
   }
 }
 
 TEST_F(BookmarksTest, UndoingADeletionPutsTheSameObjectBackAtItsIndex) {
-  story_.CreateBookmark(1, 2, u"A");
-  Bookmark* middle = story_.CreateBookmark(5, 2, u"B");
-  story_.CreateBookmark(9, 2, u"C");
-  story_.DeleteBookmark(1);
-  ASSERT_EQ(story_.Bookmarks().Count(), 2);
-  EXPECT_EQ(story_.Bookmarks().FindByName(u"B"), nullptr);
+  story_.Marks().CreateBookmark(1, 2, u"A");
+  Bookmark* middle = story_.Marks().CreateBookmark(5, 2, u"B");
+  story_.Marks().CreateBookmark(9, 2, u"C");
+  story_.Marks().DeleteBookmark(1);
+  ASSERT_EQ(story_.Marks().Bookmarks().Count(), 2);
+  EXPECT_EQ(story_.Marks().Bookmarks().FindByName(u"B"), nullptr);
   model_.Undo();
-  ASSERT_EQ(story_.Bookmarks().Count(), 3);
-  EXPECT_EQ(story_.Bookmarks().GetItem(1), middle);
+  ASSERT_EQ(story_.Marks().Bookmarks().Count(), 3);
+  EXPECT_EQ(story_.Marks().Bookmarks().GetItem(1), middle);
   model_.Redo();
-  EXPECT_EQ(story_.Bookmarks().Count(), 2);
+  EXPECT_EQ(story_.Marks().Bookmarks().Count(), 2);
 }
 
 // Names are looked up through an index: after each change it answers what a walk over the
 // collection answers, the first bookmark of a name in collection order.
 TEST_F(BookmarksTest, FindingByNameFollowsEveryChange) {
   const std::function<void()> steps[] = {
-      [&] { story_.CreateBookmark(10, 2, u"A"); },
-      [&] { story_.CreateBookmark(20, 2, u"B"); },
-      [&] { story_.CreateBookmark(5, 2, u"A"); },
-      [&] { story_.CreateBookmark(30, 2, u"A"); },
-      [&] { story_.Bookmarks().GetItem(0)->SetName(u"C"); },
-      [&] { story_.DeleteBookmark(1); },
+      [&] { story_.Marks().CreateBookmark(10, 2, u"A"); },
+      [&] { story_.Marks().CreateBookmark(20, 2, u"B"); },
+      [&] { story_.Marks().CreateBookmark(5, 2, u"A"); },
+      [&] { story_.Marks().CreateBookmark(30, 2, u"A"); },
+      [&] { story_.Marks().Bookmarks().GetItem(0)->SetName(u"C"); },
+      [&] { story_.Marks().DeleteBookmark(1); },
       [&] { model_.Undo(); },
-      [&] { story_.Bookmarks().GetItem(2)->SetName(u"B"); },
+      [&] { story_.Marks().Bookmarks().GetItem(2)->SetName(u"B"); },
   };
   for (size_t step = 0; step < std::size(steps); ++step) {
     steps[step]();
-    const BookmarkCollection& bookmarks = story_.Bookmarks();
+    const BookmarkCollection& bookmarks = story_.Marks().Bookmarks();
     for (const std::u16string name : {u"A", u"B", u"C", u"D"}) {
       Bookmark* first = nullptr;
       for (int32_t i = 0; i < bookmarks.Count() && !first; ++i)
@@ -134,32 +134,32 @@ TEST_F(BookmarksTest, FindingByNameFollowsEveryChange) {
 }
 
 TEST_F(BookmarksTest, NameResolutionTakesTheFirstFreeSuffixIgnoringCase) {
-  story_.CreateBookmark(0, 1, u"Word");
-  story_.CreateBookmark(1, 1, u"WORD_1");
-  EXPECT_EQ(story_.CreateBookmark(2, 1, u"word")->Name(), u"word");
+  story_.Marks().CreateBookmark(0, 1, u"Word");
+  story_.Marks().CreateBookmark(1, 1, u"WORD_1");
+  EXPECT_EQ(story_.Marks().CreateBookmark(2, 1, u"word")->Name(), u"word");
   model_.BookmarkOptions().SetAllowNameResolution(true);
-  EXPECT_EQ(story_.CreateBookmark(3, 1, u"word")->Name(), u"word_2");
-  EXPECT_EQ(story_.CreateBookmark(4, 1, u"Other")->Name(), u"Other");
+  EXPECT_EQ(story_.Marks().CreateBookmark(3, 1, u"word")->Name(), u"word_2");
+  EXPECT_EQ(story_.Marks().CreateBookmark(4, 1, u"Other")->Name(), u"Other");
 }
 
 TEST_F(BookmarksTest, HiddenBookmarksAreLeftOutUnlessAskedFor) {
-  story_.CreateBookmark(0, 1, u"Shown");
-  story_.CreateBookmark(1, 1, u"_Toc1");
-  story_.CreateBookmark(2, 1, u"");
-  EXPECT_EQ(story_.GetBookmarks(false).size(), 1u);
-  EXPECT_EQ(story_.GetBookmarks(true).size(), 3u);
+  story_.Marks().CreateBookmark(0, 1, u"Shown");
+  story_.Marks().CreateBookmark(1, 1, u"_Toc1");
+  story_.Marks().CreateBookmark(2, 1, u"");
+  EXPECT_EQ(story_.Marks().GetBookmarks(false).size(), 1u);
+  EXPECT_EQ(story_.Marks().GetBookmarks(true).size(), 3u);
 }
 
 // Only the ends at an edit are moved at once; the others take their shift when read. After
 // every kind of edit, each end must sit where the text moved it and agree with the story, and
 // undoing everything must give the first ends back.
 TEST_F(BookmarksTest, EndsAwayFromAnEditFollowItWhenReadLater) {
-  for (int32_t i = 0; i < 20; ++i) story_.CreateBookmark(2 * i, 1, u"");
+  for (int32_t i = 0; i < 20; ++i) story_.Marks().CreateBookmark(2 * i, 1, u"");
   model_.History().Clear();
   auto all_ends = [&] {
     std::vector<std::pair<int32_t, int32_t>> result;
-    for (int32_t i = 0; i < story_.Bookmarks().Count(); ++i)
-      result.push_back(Ends(*story_.Bookmarks().GetItem(i)));
+    for (int32_t i = 0; i < story_.Marks().Bookmarks().Count(); ++i)
+      result.push_back(Ends(*story_.Marks().Bookmarks().GetItem(i)));
     return result;
   };
   const auto first = all_ends();
@@ -194,11 +194,11 @@ TEST_F(BookmarksTest, EndsAwayFromAnEditFollowItWhenReadLater) {
       }
     }
     EXPECT_EQ(all_ends(), expected);
-    EXPECT_EQ(testing_dump::IntervalFaults(story_.Bookmarks()), u"");
+    EXPECT_EQ(testing_dump::IntervalFaults(story_.Marks().Bookmarks()), u"");
   }
   while (model_.History().CanUndo()) model_.Undo();
   EXPECT_EQ(all_ends(), first);
-  EXPECT_EQ(testing_dump::IntervalFaults(story_.Bookmarks()), u"");
+  EXPECT_EQ(testing_dump::IntervalFaults(story_.Marks().Bookmarks()), u"");
 }
 
 TEST(BookmarkNames, ValidNames) {
@@ -212,34 +212,34 @@ TEST(BookmarkNames, ValidNames) {
 }
 
 TEST_F(BookmarksTest, EntireBookmarksTakeAnEmptyOneAtTheStartNotAtTheEnd) {
-  story_.CreateBookmark(10, 0, u"AtStart");
-  story_.CreateBookmark(12, 3, u"Inside");
-  story_.CreateBookmark(20, 0, u"AtEnd");
-  story_.CreateBookmark(18, 5, u"Across");
+  story_.Marks().CreateBookmark(10, 0, u"AtStart");
+  story_.Marks().CreateBookmark(12, 3, u"Inside");
+  story_.Marks().CreateBookmark(20, 0, u"AtEnd");
+  story_.Marks().CreateBookmark(18, 5, u"Across");
   std::vector<std::u16string> names;
-  for (BookmarkBase* b : story_.GetEntireBookmarks(10, 10))
+  for (BookmarkBase* b : story_.Marks().GetEntireBookmarks(10, 10))
     names.push_back(static_cast<Bookmark*>(b)->Name());
   EXPECT_EQ(names, (std::vector<std::u16string>{u"AtStart", u"Inside"}));
 }
 
 TEST_F(BookmarksTest, PermissionsOfOneUserUniteAndSplit) {
-  story_.ApplyDocumentPermission(10, 20, User(u"alice"));
-  story_.ApplyDocumentPermission(15, 30, User(u"alice"));
+  story_.Marks().ApplyDocumentPermission(10, 20, User(u"alice"));
+  story_.Marks().ApplyDocumentPermission(15, 30, User(u"alice"));
   EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 30}}));
-  story_.ApplyDocumentPermission(12, 14, User(u"alice"));
+  story_.Marks().ApplyDocumentPermission(12, 14, User(u"alice"));
   EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 30}}));
-  story_.RemoveDocumentPermission(12, 14, User(u"alice"));
+  story_.Marks().RemoveDocumentPermission(12, 14, User(u"alice"));
   EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 12}, {14, 30}}));
-  EXPECT_EQ(story_.RangePermissions().GetItem(0)->UserName(), u"alice");
-  EXPECT_EQ(story_.RangePermissions().GetItem(1)->UserName(), u"alice");
+  EXPECT_EQ(story_.Marks().RangePermissions().GetItem(0)->UserName(), u"alice");
+  EXPECT_EQ(story_.Marks().RangePermissions().GetItem(1)->UserName(), u"alice");
   model_.Undo();
   EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 30}}));
 }
 
 TEST_F(BookmarksTest, TouchingPermissionsMergeButOtherUsersStayApart) {
-  story_.ApplyDocumentPermission(10, 20, User(u"alice"));
-  story_.ApplyDocumentPermission(20, 25, User(u"alice"));
-  story_.ApplyDocumentPermission(25, 30, User(u"bob"));
+  story_.Marks().ApplyDocumentPermission(10, 20, User(u"alice"));
+  story_.Marks().ApplyDocumentPermission(20, 25, User(u"alice"));
+  story_.Marks().ApplyDocumentPermission(25, 30, User(u"bob"));
   EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 25}, {25, 30}}));
 }
 
@@ -270,13 +270,13 @@ TEST_F(BookmarksTest, AChangeReachesOnlyThePermissionsItMeets) {
     PieceTable& story = *owned->MainPieceTable();
     story.InsertText(0, u"0123456789012345678901234567890123456789");
     for (auto [start, end] : {std::pair{0, 2}, {10, 20}, {30, 35}})
-      story.ApplyDocumentPermission(start, end, User(u"alice"));
-    story.ApplyDocumentPermission(21, 29, User(u"bob"));
+      story.Marks().ApplyDocumentPermission(start, end, User(u"alice"));
+    story.Marks().ApplyDocumentPermission(21, 29, User(u"bob"));
     // Every permission in collection order, with its user.
     auto all = [&] {
       std::vector<std::string> result;
-      for (int32_t i = 0; i < story.RangePermissions().Count(); ++i) {
-        const RangePermission& p = *story.RangePermissions().GetItem(i);
+      for (int32_t i = 0; i < story.Marks().RangePermissions().Count(); ++i) {
+        const RangePermission& p = *story.Marks().RangePermissions().GetItem(i);
         result.push_back(Utf16ToUtf8(p.UserName()) + " " + std::to_string(p.Start()) + "-" +
                          std::to_string(p.End()));
       }
@@ -284,21 +284,21 @@ TEST_F(BookmarksTest, AChangeReachesOnlyThePermissionsItMeets) {
     };
     const std::vector<std::string> before = all();
     if (c.apply) {
-      story.ApplyDocumentPermission(c.start, c.end, User(u"alice"));
+      story.Marks().ApplyDocumentPermission(c.start, c.end, User(u"alice"));
     } else {
-      story.RemoveDocumentPermission(c.start, c.end, User(u"alice"));
+      story.Marks().RemoveDocumentPermission(c.start, c.end, User(u"alice"));
     }
     Ends ends;
-    for (int32_t i = 0; i < story.RangePermissions().Count(); ++i)
-      ends.emplace_back(story.RangePermissions().GetItem(i)->Start(),
-                        story.RangePermissions().GetItem(i)->End());
+    for (int32_t i = 0; i < story.Marks().RangePermissions().Count(); ++i)
+      ends.emplace_back(story.Marks().RangePermissions().GetItem(i)->Start(),
+                        story.Marks().RangePermissions().GetItem(i)->End());
     EXPECT_EQ(ends, c.expected);
     const std::vector<std::string> after = all();
     owned->Undo();
     EXPECT_EQ(all(), before);
     owned->Redo();
     EXPECT_EQ(all(), after);
-    EXPECT_EQ(testing_dump::IntervalFaults(story.RangePermissions()), u"");
+    EXPECT_EQ(testing_dump::IntervalFaults(story.Marks().RangePermissions()), u"");
   }
 }
 
@@ -306,7 +306,7 @@ TEST_F(BookmarksTest, AChangeReachesOnlyThePermissionsItMeets) {
 // permission happens to lie.
 TEST_F(BookmarksTest, APermissionChangeIsReportedWhereItHappened) {
   for (int32_t offset : {10, 20, 30}) story_.SplitTextRun(0, offset / 10 - 1, 10);
-  story_.ApplyDocumentPermission(5, 8, User(u"alice"));
+  story_.Marks().ApplyDocumentPermission(5, 8, User(u"alice"));
   int32_t changed_from = -1;
   int32_t changed_to = -1;
   model_.EndDocumentUpdate().Add([&](DocumentModel*, const DocumentUpdateCompleteEventArgs& e) {
@@ -314,7 +314,7 @@ TEST_F(BookmarksTest, APermissionChangeIsReportedWhereItHappened) {
     changed_from = changes->ChangeStart().LogPosition();
     changed_to = changes->ChangeEnd().LogPosition();
   });
-  story_.ApplyDocumentPermission(32, 35, User(u"alice"));
+  story_.Marks().ApplyDocumentPermission(32, 35, User(u"alice"));
   EXPECT_LE(changed_from, 32);
   EXPECT_GE(changed_to, 35);
   changed_from = changed_to = -1;
@@ -325,17 +325,17 @@ TEST_F(BookmarksTest, APermissionChangeIsReportedWhereItHappened) {
 
 TEST_F(BookmarksTest, DeletingOneOfTwoEqualPermissionsDeletesOnlyTheFirst) {
   const int32_t info = model_.Cache().RangePermissionInfoCache().GetItemIndex(User(u"alice"));
-  story_.RangePermissions().Add(story_.CreateRangePermission(5, 9, info));
-  story_.RangePermissions().Add(story_.CreateRangePermission(5, 9, info));
-  story_.DeleteRangePermission(*story_.RangePermissions().GetItem(1));
-  EXPECT_EQ(story_.RangePermissions().Count(), 1);
+  story_.Marks().RangePermissions().Add(story_.Marks().CreateRangePermission(5, 9, info));
+  story_.Marks().RangePermissions().Add(story_.Marks().CreateRangePermission(5, 9, info));
+  story_.Marks().DeleteRangePermission(*story_.Marks().RangePermissions().GetItem(1));
+  EXPECT_EQ(story_.Marks().RangePermissions().Count(), 1);
   model_.Undo();
-  EXPECT_EQ(story_.RangePermissions().Count(), 2);
+  EXPECT_EQ(story_.Marks().RangePermissions().Count(), 2);
 }
 
 TEST_F(BookmarksTest, AUserNameInAnotherCaseIsANewRecord) {
-  story_.ApplyDocumentPermission(10, 20, User(u"alice"));
-  RangePermission& permission = *story_.RangePermissions().GetItem(0);
+  story_.Marks().ApplyDocumentPermission(10, 20, User(u"alice"));
+  RangePermission& permission = *story_.Marks().RangePermissions().GetItem(0);
   const int32_t before = permission.Properties().Index();
   permission.SetUserName(u"Alice");
   EXPECT_NE(permission.Properties().Index(), before);
@@ -343,8 +343,8 @@ TEST_F(BookmarksTest, AUserNameInAnotherCaseIsANewRecord) {
 
 // Who may edit a range inside a permission of a protected document.
 TEST_F(BookmarksTest, GrantedByUserEmailOrGroupInAnyCase) {
-  story_.ApplyDocumentPermission(10, 20, User(u"Alice"));
-  story_.ApplyDocumentPermission(30, 35, User(u"", u"Everyone"));
+  story_.Marks().ApplyDocumentPermission(10, 20, User(u"Alice"));
+  story_.Marks().ApplyDocumentPermission(30, 35, User(u"", u"Everyone"));
   Protect();
   AuthenticationOptions& user = model_.AuthenticationOptions();
   EXPECT_FALSE(story_.CanEditRange(12, 15));
@@ -362,18 +362,18 @@ TEST_F(BookmarksTest, GrantedByUserEmailOrGroupInAnyCase) {
 
 TEST_F(BookmarksTest, UnprotectedEverythingIsEditableProtectedNothingWithoutPermissions) {
   EXPECT_TRUE(story_.CanEditRange(0, 40));
-  EXPECT_TRUE(story_.CanEditSelection());
+  EXPECT_TRUE(story_.Marks().CanEditSelection());
   Protect();
   EXPECT_FALSE(story_.CanEditRange(0, 1));
-  EXPECT_FALSE(story_.CanEditSelection());
+  EXPECT_FALSE(story_.Marks().CanEditSelection());
   EXPECT_FALSE(model_.CanEditSection(*model_.Sections().GetItem(0)));
 }
 
 TEST_F(BookmarksTest, ARangePastTheStoryEndIsCheckedUpToTheEnd) {
-  story_.ApplyDocumentPermission(30, 40, User(u"", u"Everyone"));
+  story_.Marks().ApplyDocumentPermission(30, 40, User(u"", u"Everyone"));
   Protect();
   EXPECT_TRUE(story_.CanEditRange(35, 1000));
-  EXPECT_TRUE(story_.CanEditRangeLength(35, INT32_MAX));
+  EXPECT_TRUE(story_.Marks().CanEditRangeLength(35, INT32_MAX));
 }
 
 TEST_F(BookmarksTest, TheSelectionInAnotherStoryCannotEditThisOne) {
@@ -382,8 +382,8 @@ TEST_F(BookmarksTest, TheSelectionInAnotherStoryCannotEditThisOne) {
   PieceTable& header =
       DocumentModel::PieceTableOf(*section.Headers().GetObject(RichEditHeaderFooterType::Odd));
   model_.SetActivePieceTable(&header);
-  EXPECT_FALSE(story_.CanEditSelection());
-  EXPECT_TRUE(header.CanEditSelection());
+  EXPECT_FALSE(story_.Marks().CanEditSelection());
+  EXPECT_TRUE(header.Marks().CanEditSelection());
 }
 
 // Undoing a deletion that ended exactly at an empty permission puts the text back before it,
@@ -405,13 +405,13 @@ TEST_F(BookmarksTest, UndoingADeletionUpToAnEmptyPermissionLeavesItEmpty) {
     // "0123456789¶0123456789...": the empty permission sits after "01" of the second paragraph.
     story.InsertText(0, u"0123456789012345678901234567890123456789");
     story.InsertParagraph(10);
-    story.ApplyDocumentPermission(13, 13, User(u"anna"));
+    story.Marks().ApplyDocumentPermission(13, 13, User(u"anna"));
     owned->History().Clear();
     story.DeleteBackContent(c.start, c.length, false);
     owned->Undo();
-    ASSERT_EQ(story.RangePermissions().Count(), 1);
-    EXPECT_EQ(Ends(*story.RangePermissions().GetItem(0)), std::make_pair(13, 13));
-    EXPECT_EQ(testing_dump::IntervalFaults(story.RangePermissions()), u"");
+    ASSERT_EQ(story.Marks().RangePermissions().Count(), 1);
+    EXPECT_EQ(Ends(*story.Marks().RangePermissions().GetItem(0)), std::make_pair(13, 13));
+    EXPECT_EQ(testing_dump::IntervalFaults(story.Marks().RangePermissions()), u"");
   }
 }
 
@@ -427,19 +427,19 @@ TEST(PermissionUndo, TextRestoredBeforeAnEmptyPermissionStaysOutOfIt) {
   story.InsertParagraph(9);
   story.InsertSectionParagraph(11);
   // "abc¶def¶g¶h§¶": anna's permission is empty after "h", everyone's holds "h§".
-  story.ApplyDocumentPermission(11, 11, User(u"anna"));
-  story.ApplyDocumentPermission(10, 12, User(u"", u"Everyone"));
+  story.Marks().ApplyDocumentPermission(11, 11, User(u"anna"));
+  story.Marks().ApplyDocumentPermission(10, 12, User(u"", u"Everyone"));
   owned->History().Clear();
   story.DeleteBackContent(8, 3, false);
   owned->Undo();
   std::vector<std::pair<int32_t, int32_t>> ends;
-  for (int32_t i = 0; i < story.RangePermissions().Count(); ++i) {
-    const RangePermission& permission = *story.RangePermissions().GetItem(i);
+  for (int32_t i = 0; i < story.Marks().RangePermissions().Count(); ++i) {
+    const RangePermission& permission = *story.Marks().RangePermissions().GetItem(i);
     ends.emplace_back(permission.Start(), permission.End());
   }
   std::ranges::sort(ends);
   EXPECT_EQ(ends, (std::vector<std::pair<int32_t, int32_t>>{{10, 12}, {11, 11}}));
-  EXPECT_EQ(testing_dump::IntervalFaults(story.RangePermissions()), u"");
+  EXPECT_EQ(testing_dump::IntervalFaults(story.Marks().RangePermissions()), u"");
 }
 
 // Undoing a change to one user's permissions puts them back where they stood in the story's
@@ -450,22 +450,22 @@ TEST(PermissionUndo, UndoKeepsThePlaceAmongEqualPermissions) {
   story.InsertText(0, u"abcdefghij");
   const auto users = [&] {
     std::u16string names;
-    for (int32_t i = 0; i < story.RangePermissions().Count(); ++i) {
-      const RangePermission& permission = *story.RangePermissions().GetItem(i);
+    for (int32_t i = 0; i < story.Marks().RangePermissions().Count(); ++i) {
+      const RangePermission& permission = *story.Marks().RangePermissions().GetItem(i);
       names += permission.UserName() + permission.Group() + u" ";
     }
     return names;
   };
-  story.ApplyDocumentPermission(6, 8, User(u"anna"));
-  story.ApplyDocumentPermission(6, 8, User(u"", u"Everyone"));
+  story.Marks().ApplyDocumentPermission(6, 8, User(u"anna"));
+  story.Marks().ApplyDocumentPermission(6, 8, User(u"", u"Everyone"));
   ASSERT_EQ(users(), u"anna Everyone ");
-  story.RemoveDocumentPermission(8, 8, User(u"anna"));
+  story.Marks().RemoveDocumentPermission(8, 8, User(u"anna"));
   owned->Undo();
   EXPECT_EQ(users(), u"anna Everyone ");
-  story.ApplyDocumentPermission(1, 2, User(u"anna"));
+  story.Marks().ApplyDocumentPermission(1, 2, User(u"anna"));
   owned->Undo();
   EXPECT_EQ(users(), u"anna Everyone ");
-  story.DeleteRangePermission(*story.RangePermissions().GetItem(0));
+  story.Marks().DeleteRangePermission(*story.Marks().RangePermissions().GetItem(0));
   ASSERT_EQ(users(), u"Everyone ");
   owned->Undo();
   EXPECT_EQ(users(), u"anna Everyone ");
@@ -480,20 +480,20 @@ TEST(PermissionUndo, UndoingAReplacementAfterAnUndoneDeletionKeepsAnEmptyPermiss
   story.InsertText(0, u"0123456789");
   story.InsertSeparator(7);
   owned->History().Clear();
-  story.ApplyDocumentPermission(7, 7, User(u"", u"Everyone"));
+  story.Marks().ApplyDocumentPermission(7, 7, User(u"", u"Everyone"));
   story.ReplaceText(7, 1, u"1");
   story.DeleteContent(6, 4);
   const auto ends = [&] {
-    const RangePermission& permission = *story.RangePermissions().GetItem(0);
+    const RangePermission& permission = *story.Marks().RangePermissions().GetItem(0);
     return std::make_pair(permission.Start(), permission.End());
   };
   owned->Undo();
-  ASSERT_EQ(story.RangePermissions().Count(), 1);
+  ASSERT_EQ(story.Marks().RangePermissions().Count(), 1);
   EXPECT_EQ(ends(), std::make_pair(7, 7));
   owned->Undo();
-  ASSERT_EQ(story.RangePermissions().Count(), 1);
+  ASSERT_EQ(story.Marks().RangePermissions().Count(), 1);
   EXPECT_EQ(ends(), std::make_pair(7, 7));
-  EXPECT_EQ(testing_dump::IntervalFaults(story.RangePermissions()), u"");
+  EXPECT_EQ(testing_dump::IntervalFaults(story.Marks().RangePermissions()), u"");
 }
 
 // Undoing a "forbid" that cut one user's permission gives the collection back in its order,
@@ -502,15 +502,15 @@ TEST(PermissionUndo, UndoingAForbidKeepsTheOrderOfPermissionsThatShareAStart) {
   auto owned = DocumentModel::Create();
   PieceTable& story = *owned->MainPieceTable();
   story.InsertText(0, u"0123456789abcdefghij");
-  story.ApplyDocumentPermission(0, 15, User(u"user1"));
-  story.ApplyDocumentPermission(3, 3, User(u"", u"Everyone"));
-  story.ApplyDocumentPermission(5, 15, User(u"", u"Everyone"));
+  story.Marks().ApplyDocumentPermission(0, 15, User(u"user1"));
+  story.Marks().ApplyDocumentPermission(3, 3, User(u"", u"Everyone"));
+  story.Marks().ApplyDocumentPermission(5, 15, User(u"", u"Everyone"));
   story.DeleteContent(0, 3);
   owned->History().Clear();
   const auto listed = [&] {
     std::u16string out;
-    for (int32_t i = 0; i < story.RangePermissions().Count(); ++i) {
-      const RangePermission& permission = *story.RangePermissions().GetItem(i);
+    for (int32_t i = 0; i < story.Marks().RangePermissions().Count(); ++i) {
+      const RangePermission& permission = *story.Marks().RangePermissions().GetItem(i);
       out += permission.UserName() + permission.Group() + u"[" +
              testing_dump::Number(permission.Start()) + u"," +
              testing_dump::Number(permission.End()) + u"] ";
@@ -518,7 +518,7 @@ TEST(PermissionUndo, UndoingAForbidKeepsTheOrderOfPermissionsThatShareAStart) {
     return out;
   };
   const std::u16string before = listed();
-  story.RemoveDocumentPermission(9, 11, User(u"user1"));
+  story.Marks().RemoveDocumentPermission(9, 11, User(u"user1"));
   owned->Undo();
   EXPECT_EQ(listed(), before);
   owned->Redo();
@@ -543,21 +543,21 @@ TEST_F(BookmarksTest, TypingAtPermissionJunctions) {
     auto owned = DocumentModel::Create();
     PieceTable& story = *owned->MainPieceTable();
     story.InsertText(0, u"0123456789012345678901234567890123456789");
-    story.ApplyDocumentPermission(10, 20, User(u"alice"));
-    story.ApplyDocumentPermission(20, 30, User(u"bob"));
+    story.Marks().ApplyDocumentPermission(10, 20, User(u"alice"));
+    story.Marks().ApplyDocumentPermission(20, 30, User(u"bob"));
     owned->AuthenticationOptions().SetUserName(u"bob");
     if (c.protect) owned->EnforceDocumentProtection(u"");
     story.InsertText(20, u"ab");
     std::vector<std::pair<int32_t, int32_t>> got;
-    for (int32_t i = 0; i < story.RangePermissions().Count(); ++i)
-      got.push_back(Ends(*story.RangePermissions().GetItem(i)));
+    for (int32_t i = 0; i < story.Marks().RangePermissions().Count(); ++i)
+      got.push_back(Ends(*story.Marks().RangePermissions().GetItem(i)));
     std::ranges::sort(got);
     EXPECT_EQ(got, c.expected) << c.what;
   }
 }
 
 TEST_F(BookmarksTest, TextTypedInAnEmptyEditablePermissionGoesInside) {
-  story_.ApplyDocumentPermission(10, 10, User(u"", u"Everyone"));
+  story_.Marks().ApplyDocumentPermission(10, 10, User(u"", u"Everyone"));
   story_.InsertText(10, u"ab");
   EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 12}}));
   story_.InsertText(12, u"c");
@@ -589,14 +589,14 @@ TEST(ContentSetInBulk, PlacesIntervalsAndLeavesTheWholeStoryUncheckedAtItsEnd) {
   story.InsertText(0, u"one");
   story.InsertParagraph(3);
   story.InsertText(4, u"two");
-  Bookmark* bookmark = story.CreateBookmarkCore(4, 3, u"two", false);
-  ASSERT_TRUE(story.ApplyDocumentPermissionCore(
+  Bookmark* bookmark = story.Marks().CreateBookmarkCore(4, 3, u"two", false);
+  ASSERT_TRUE(story.Marks().ApplyDocumentPermissionCore(
       5, 7, model->Cache().RangePermissionInfoCache().GetItemIndex(User(u"alice"))));
   EndSetContent(*model, DocumentModelChangeType::LoadNewDocument);
   EXPECT_EQ(testing_dump::PositionFault(bookmark->Interval().Start()), u"");
   EXPECT_EQ(testing_dump::PositionFault(bookmark->Interval().End()), u"");
-  EXPECT_EQ(testing_dump::IntervalFaults(story.RangePermissions()), u"");
-  EXPECT_FALSE(story.ShouldForceUpdateIntervals());
+  EXPECT_EQ(testing_dump::IntervalFaults(story.Marks().RangePermissions()), u"");
+  EXPECT_FALSE(story.Marks().ShouldForceUpdateIntervals());
   const UncheckedIntervalCollection& unchecked = story.SpellCheckerManager().UncheckedIntervals();
   ASSERT_EQ(unchecked.Count(), 1);
   EXPECT_EQ(unchecked.GetItem(0)->Start(), 0);

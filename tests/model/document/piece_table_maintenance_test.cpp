@@ -29,7 +29,8 @@ class PieceTableMaintenanceTest : public ::testing::Test {
     return DocumentModelPosition::FromLogPosition(&Main(), log_position);
   }
   CustomMark* AddMark(int32_t log_position, int user_data) {
-    return Main().CustomMarks().Add(std::make_unique<CustomMark>(At(log_position), user_data));
+    return Main().Marks().CustomMarks().Add(
+        std::make_unique<CustomMark>(At(log_position), user_data));
   }
 
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
@@ -56,7 +57,7 @@ TEST_F(PieceTableMaintenanceTest, ClearingTheStoryDropsItsCustomMarks) {
   AddMark(1, 1);
   AddMark(6, 2);
   SetDocumentPlainText(*model_, u"x", DocumentModelChangeType::LoadNewDocument);
-  EXPECT_EQ(Main().CustomMarks().Count(), 0);
+  EXPECT_EQ(Main().Marks().CustomMarks().Count(), 0);
 }
 
 // These operations exist but are not supported: each must refuse without touching the story or
@@ -65,19 +66,21 @@ TEST_F(PieceTableMaintenanceTest, UnsupportedOperationsRaiseAndChangeNothing) {
   AddMark(2, 7);
   const std::u16string before = DumpWithStructure(*model_);
   const std::function<void(PieceTable&)> calls[] = {
-      [](PieceTable& pt) { pt.CreateCustomMark(1, 0); },
-      [](PieceTable& pt) { pt.CreateCustomMarkCore(1, 0); },
-      [](PieceTable& pt) { pt.DeleteCustomMark(0); },
-      [](PieceTable& pt) { pt.DeleteCustomMarkCore(0); },
-      [&](PieceTable& pt) { pt.InsertCustomMark(0, std::make_unique<CustomMark>(At(1), 0)); },
+      [](PieceTable& pt) { pt.Marks().CreateCustomMark(1, 0); },
+      [](PieceTable& pt) { pt.Marks().CreateCustomMarkCore(1, 0); },
+      [](PieceTable& pt) { pt.Marks().DeleteCustomMark(0); },
+      [](PieceTable& pt) { pt.Marks().DeleteCustomMarkCore(0); },
+      [&](PieceTable& pt) {
+        pt.Marks().InsertCustomMark(0, std::make_unique<CustomMark>(At(1), 0));
+      },
       [](PieceTable& pt) { pt.GetPlainText2(0, 2); },
       [&](PieceTable& pt) { pt.GetPlainText2(At(0), At(2)); },
       [](PieceTable& pt) { pt.MultipleSplitTextRun(SortedRunIndexCollection(&pt)); },
-      [](PieceTable& pt) { pt.CreateComment(0, 2); },
-      [](PieceTable& pt) { pt.CreateCommentCore(0, 2); },
-      [](PieceTable& pt) { pt.DeleteComment(0); },
-      [](PieceTable& pt) { pt.DeleteCommentCore(0); },
-      [](PieceTable& pt) { pt.GetEntireComments(0, 2); },
+      [](PieceTable& pt) { pt.Marks().CreateComment(0, 2); },
+      [](PieceTable& pt) { pt.Marks().CreateCommentCore(0, 2); },
+      [](PieceTable& pt) { pt.Marks().DeleteComment(0); },
+      [](PieceTable& pt) { pt.Marks().DeleteCommentCore(0); },
+      [](PieceTable& pt) { pt.Marks().GetEntireComments(0, 2); },
       [](PieceTable& pt) { pt.GetFieldsInsideInterval(0, 2); },
   };
   for (size_t i = 0; i < std::size(calls); ++i) {
@@ -89,7 +92,7 @@ TEST_F(PieceTableMaintenanceTest, UnsupportedOperationsRaiseAndChangeNothing) {
       EXPECT_STREQ(e.what(), "Not implemented");
     }
     EXPECT_EQ(DumpWithStructure(*model_), before);
-    EXPECT_EQ(Main().CustomMarks().Count(), 1);
+    EXPECT_EQ(Main().Marks().CustomMarks().Count(), 1);
     EXPECT_EQ(model_->History().Count(), 0);
   }
 }

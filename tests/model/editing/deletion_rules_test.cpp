@@ -173,19 +173,20 @@ TEST_F(DeletionRulesTest, BookmarksAndPermissionsInsideTheRangeGo) {
                   [&]() -> const BookmarkBase& {
                     model_ = DocumentModel::Create();
                     Main().InsertText(0, u"abcdef");
-                    Bookmark* bookmark = Main().CreateBookmark(c.start, c.end - c.start, u"b");
+                    Bookmark* bookmark =
+                        Main().Marks().CreateBookmark(c.start, c.end - c.start, u"b");
                     bookmark->SetCanExpand(c.can_expand);
                     return *bookmark;
                   }(),
                   1, 4),
               c.bookmark_goes);
-    Main().ApplyDocumentPermission(c.start, c.end, RangePermissionInfo());
+    Main().Marks().ApplyDocumentPermission(c.start, c.end, RangePermissionInfo());
     Main().DeleteContent(1, 3);
-    EXPECT_EQ(Main().Bookmarks().Count(), c.bookmark_goes ? 0 : 1);
-    EXPECT_EQ(Main().RangePermissions().Count(), c.permission_goes ? 0 : 1);
+    EXPECT_EQ(Main().Marks().Bookmarks().Count(), c.bookmark_goes ? 0 : 1);
+    EXPECT_EQ(Main().Marks().RangePermissions().Count(), c.permission_goes ? 0 : 1);
     model_->Undo();
-    EXPECT_EQ(Main().Bookmarks().Count(), 1);
-    EXPECT_EQ(Main().RangePermissions().Count(), 1);
+    EXPECT_EQ(Main().Marks().Bookmarks().Count(), 1);
+    EXPECT_EQ(Main().Marks().RangePermissions().Count(), 1);
   }
 }
 

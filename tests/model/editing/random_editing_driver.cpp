@@ -51,7 +51,7 @@ RandomEditingDriver::Impl::Impl(ChoiceSource& choices)
     intervals_.Add(start, start + Pick(Story().DocumentEndLogPosition() - start + 1));
   }
   for (int i = 0; i < 4; ++i) {
-    Story().CustomMarks().Add(std::make_unique<CustomMark>(
+    Story().Marks().CustomMarks().Add(std::make_unique<CustomMark>(
         DocumentModelPosition::FromLogPosition(&Story(), AnyPosition()), std::any(i)));
   }
   for (int i = 0; i < 2; ++i) AddBookmark();

@@ -109,18 +109,18 @@ StepKind RandomEditingDriver::Impl::AddBookmark() {
   last_step_ =
       "bookmark " + Utf16ToUtf8(name) + " over " + Number(length) + " at " + Number(position);
   expected_text_ = Text();
-  Story().CreateBookmark(position, length, name);
+  Story().Marks().CreateBookmark(position, length, name);
   return StepKind::Edit;
 }
 
 StepKind RandomEditingDriver::Impl::DeleteBookmark() {
-  const int32_t count = Story().Bookmarks().Count();
+  const int32_t count = Story().Marks().Bookmarks().Count();
   last_step_ = "delete a bookmark of " + Number(count);
   if (count == 0) return StepKind::Unchanged;
   const int32_t index = Pick(count);
   last_step_ += ": " + Number(index);
   expected_text_ = Text();
-  Story().DeleteBookmark(index);
+  Story().Marks().DeleteBookmark(index);
   return StepKind::Edit;
 }
 
@@ -141,7 +141,7 @@ StepKind RandomEditingDriver::Impl::ApplyPermission() {
   last_step_ = "permit " + Utf16ToUtf8(info.UserName() + info.Group()) + " " + Number(start) + "-" +
                Number(end);
   expected_text_ = Text();
-  Story().ApplyDocumentPermission(start, end, info);
+  Story().Marks().ApplyDocumentPermission(start, end, info);
   return StepKind::Edit;
 }
 
@@ -152,7 +152,7 @@ StepKind RandomEditingDriver::Impl::RemovePermission() {
   last_step_ = "forbid " + Utf16ToUtf8(info.UserName() + info.Group()) + " " + Number(start) + "-" +
                Number(end);
   expected_text_ = Text();
-  Story().RemoveDocumentPermission(start, end, info);
+  Story().Marks().RemoveDocumentPermission(start, end, info);
   return StepKind::Edit;
 }
 

@@ -281,10 +281,10 @@ Snapshot RandomEditingDriver::Impl::Take() const {
       .intervals = DumpIntervals(intervals_.Collection()),
       .pictures = DumpPictures(Story()),
       .header_footer = DumpHeadersFooters(model_),
-      .marks = DumpMarks(Story().CustomMarks()),
+      .marks = DumpMarks(Story().Marks().CustomMarks()),
       .fields = DumpFields(Story()),
-      .bookmarks = DumpBookmarks(Story().Bookmarks()),
-      .permissions = DumpPermissions(Story().RangePermissions()),
+      .bookmarks = DumpBookmarks(Story().Marks().Bookmarks()),
+      .permissions = DumpPermissions(Story().Marks().RangePermissions()),
       .tables = DumpTables(Story()),
       .lists = DumpLists(model_),
       .styles = DumpStyles(model_.CharacterStyles()) + " /" + DumpStyles(model_.ParagraphStyles()),
@@ -323,8 +323,8 @@ std::string RandomEditingDriver::Impl::CheckStory() const {
   }
   const std::pair<const char*, const DocumentIntervalCollection*> collections[] = {
       {"intervals", &intervals_.Collection()},
-      {"bookmarks", &Story().Bookmarks()},
-      {"permissions", &Story().RangePermissions()}};
+      {"bookmarks", &Story().Marks().Bookmarks()},
+      {"permissions", &Story().Marks().RangePermissions()}};
   for (const auto& [name, intervals] : collections) {
     if (std::u16string fault = IntervalFaults(*intervals); !fault.empty())
       return std::string(name) + ": " + Utf16ToUtf8(fault);
@@ -338,7 +338,7 @@ std::string RandomEditingDriver::Impl::CheckStory() const {
         return "table " + Number(i) + ": " + *fault;
     }
   }
-  const CustomMarkCollection& marks = Story().CustomMarks();
+  const CustomMarkCollection& marks = Story().Marks().CustomMarks();
   for (int32_t i = 0; i < marks.Count(); ++i) {
     if (std::u16string fault = PositionFault(marks.GetItem(i)->Position()); !fault.empty())
       return "custom mark " + Number(i) + ": " + Utf16ToUtf8(fault);

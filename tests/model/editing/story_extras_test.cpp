@@ -90,8 +90,8 @@ TEST(Comments, AStoryNeverHasThem) {
   auto model = DocumentModel::Create();
   PieceTable& story = *model->MainPieceTable();
   story.InsertText(0, u"abc");
-  EXPECT_THROW(story.CreateComment(0, 2), Exception);
-  EXPECT_EQ(story.Comments(), nullptr);
+  EXPECT_THROW(story.Marks().CreateComment(0, 2), Exception);
+  EXPECT_EQ(story.Marks().Comments(), nullptr);
 }
 
 }  // namespace

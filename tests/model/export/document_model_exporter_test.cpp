@@ -85,8 +85,8 @@ class DocumentModelExporterTest : public ::testing::Test {
 
 TEST_F(DocumentModelExporterTest, BookmarksAreReportedBetweenTheHalvesOfTheirRuns) {
   Load(u"abcdef");
-  Main().CreateBookmark(2, 2, u"mid");
-  Main().CreateBookmark(6, 0, u"end");
+  Main().Marks().CreateBookmark(2, 2, u"mid");
+  Main().Marks().CreateBookmark(6, 0, u"end");
   model_->History().Clear();
   const int32_t runs = Main().Runs().Count();
   Recorder recorder(*model_);
@@ -100,7 +100,7 @@ TEST_F(DocumentModelExporterTest, BookmarksAreReportedBetweenTheHalvesOfTheirRun
 
 TEST_F(DocumentModelExporterTest, AFailingWriterLeavesTheRunsWholeAndTheStoryRestored) {
   Load(u"abcdef");
-  Main().CreateBookmark(2, 2, u"mid");
+  Main().Marks().CreateBookmark(2, 2, u"mid");
   model_->History().Clear();
   const int32_t runs = Main().Runs().Count();
   Recorder recorder(*model_);

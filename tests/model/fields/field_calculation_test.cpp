@@ -566,7 +566,7 @@ TEST_F(FieldCalculationTest, AFieldWithDisableUpdateAndItsChildrenStayUntouched)
 TEST_F(FieldCalculationTest, PageReferencesShowTheBookmarksPageOnceFieldsArePrepared) {
   model_->Services()->AddService<IDocumentLayoutService>(std::make_shared<PageThree>());
   Story().InsertText(0, u"target ");
-  Story().CreateBookmark(0, 6, u"bm");
+  Story().Marks().CreateBookmark(0, 6, u"bm");
   Field& plain = Append(u"PAGEREF bm", u"old");
   Field& roman = Append(u"PAGEREF bm \\* ROMAN", u"old");
   Field& unknown = Append(u"PAGEREF nothing", u"old");
@@ -584,7 +584,7 @@ TEST_F(FieldCalculationTest, PageReferencesShowTheBookmarksPageOnceFieldsArePrep
 TEST_F(FieldCalculationTest, APageReferenceWithHLinksToTheBookmark) {
   model_->Services()->AddService<IDocumentLayoutService>(std::make_shared<PageThree>());
   Story().InsertText(0, u"target ");
-  Story().CreateBookmark(0, 6, u"bm");
+  Story().Marks().CreateBookmark(0, 6, u"bm");
   Field& field = Append(u"PAGEREF bm \\h \\* ROMAN", u"old");
   FieldUpdater(Story()).UpdateFieldAndNestedFields(field);
   ASSERT_EQ(Story().Fields().Count(), 2);

@@ -166,8 +166,8 @@ TEST_F(TocFieldTest, EntriesPointAtBookmarksOnTheHeadingsAndLinkToThemWithH) {
   AddParagraph(u"  One", 1);
   Field& toc = AddToc(u"TOC \\o 1-1 \\h");
   UpdateAll();
-  ASSERT_EQ(Story().Bookmarks().Count(), 1);
-  const Bookmark& bookmark = *Story().Bookmarks().GetItem(0);
+  ASSERT_EQ(Story().Marks().Bookmarks().Count(), 1);
+  const Bookmark& bookmark = *Story().Marks().Bookmarks().GetItem(0);
   EXPECT_EQ(bookmark.Name().substr(0, 4), u"_Toc");
   // The bookmark covers the heading's text without its leading blanks.
   EXPECT_EQ(Story().GetPlainText(bookmark.NormalizedStart(),
@@ -188,7 +188,7 @@ TEST_F(TocFieldTest, EntriesPointAtBookmarksOnTheHeadingsAndLinkToThemWithH) {
   // A second update finds the bookmark again and makes no new one; the heading is a paragraph
   // further down now, below the entry.
   UpdateAll();
-  EXPECT_EQ(Story().Bookmarks().Count(), 1);
+  EXPECT_EQ(Story().Marks().Bookmarks().Count(), 1);
   EXPECT_EQ(Entries(toc), std::vector<std::u16string>{u"One\t3"});
   Story().CheckInvariants();
 }
@@ -228,7 +228,7 @@ TEST_F(TocFieldTest, WithoutHeadingsTheResultSaysThereAreNoEntries) {
   Field& toc = AddToc(u"TOC");
   UpdateAll();
   EXPECT_EQ(Entries(toc), std::vector<std::u16string>{u"No table of contents entries found."});
-  EXPECT_EQ(Story().Bookmarks().Count(), 0);
+  EXPECT_EQ(Story().Marks().Bookmarks().Count(), 0);
 }
 
 TEST_F(TocFieldTest, AnUnknownRangeBookmarkSearchesTheWholeStoryAndAKnownOneOnlyItsRange) {
@@ -239,7 +239,7 @@ TEST_F(TocFieldTest, AnUnknownRangeBookmarkSearchesTheWholeStoryAndAKnownOneOnly
     SetUp();
     AddParagraph(u"One", 1);
     Paragraph& two = AddParagraph(u"Two", 1);
-    Story().CreateBookmark(two.LogPosition(), 3, u"part");
+    Story().Marks().CreateBookmark(two.LogPosition(), 3, u"part");
     Field& toc = AddToc(code);
     UpdateAll();
     EXPECT_EQ(Entries(toc), expected) << Utf16ToUtf8(code);
@@ -252,9 +252,9 @@ TEST_F(TocFieldTest, TakenRandomNamesEndInACountedName) {
   AddParagraph(u"Two", 1);
   Field& toc = AddToc(u"TOC");
   UpdateAll();
-  ASSERT_EQ(Story().Bookmarks().Count(), 2);
-  EXPECT_EQ(Story().Bookmarks().FindByName(u"_Toc0") != nullptr, true);
-  EXPECT_EQ(Story().Bookmarks().FindByName(u"_Toc1") != nullptr, true);
+  ASSERT_EQ(Story().Marks().Bookmarks().Count(), 2);
+  EXPECT_EQ(Story().Marks().Bookmarks().FindByName(u"_Toc0") != nullptr, true);
+  EXPECT_EQ(Story().Marks().Bookmarks().FindByName(u"_Toc1") != nullptr, true);
   EXPECT_EQ(Entries(toc).size(), 2u);
 }
 

@@ -417,7 +417,7 @@ TEST(RichEditPrinter, TheCopyKeepsTablesFieldsAndBookmarks) {
     int32_t cells = 0;
     for (int32_t i = 0; i < story.Paragraphs().Count(); ++i)
       cells += story.Paragraphs()[i]->GetCellCore() != nullptr ? 1 : 0;
-    return std::vector<int32_t>{cells, story.Fields().Count(), story.Bookmarks().Count(),
+    return std::vector<int32_t>{cells, story.Fields().Count(), story.Marks().Bookmarks().Count(),
                                 story.Runs().Count()};
   };
   for (const Case& c : cases) {

@@ -96,7 +96,7 @@ class MarkRowFixture : public ::testing::Test {
 };
 
 TEST_F(MarkRowFixture, AnEmptyBookmarkShowsBothBracketsBackToBack) {
-  Bookmark* bookmark = model_->MainPieceTable()->CreateBookmark(5, 0, u"Empty");
+  Bookmark* bookmark = model_->MainPieceTable()->Marks().CreateBookmark(5, 0, u"Empty");
   auto start = std::make_unique<BookmarkStartBox>(bookmark);
   auto end = std::make_unique<BookmarkEndBox>(bookmark);
   start->SetHorizontalPosition(200);
@@ -120,7 +120,7 @@ TEST_F(MarkRowFixture, AnEmptyBookmarkShowsBothBracketsBackToBack) {
 
 TEST_F(MarkRowFixture, ARangePermissionShowsNoBracket) {
   std::unique_ptr<RangePermission> permission =
-      model_->MainPieceTable()->CreateRangePermission(2, 6, 0);
+      model_->MainPieceTable()->Marks().CreateRangePermission(2, 6, 0);
   auto start = std::make_unique<BookmarkStartBox>(permission.get());
   start->SetHorizontalPosition(50);
   row_->RangePermissionBoxes().push_back(std::move(start));

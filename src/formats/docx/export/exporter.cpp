@@ -397,7 +397,7 @@ int32_t Exporter::BookmarkId(const Bookmark& bookmark) {
   if (bookmark_ids_story_ != &PieceTable()) {
     bookmark_ids_story_ = &PieceTable();
     bookmark_ids_.clear();
-    const BookmarkCollection& bookmarks = PieceTable().Bookmarks();
+    const BookmarkCollection& bookmarks = PieceTable().Marks().Bookmarks();
     for (int32_t i = 0; i < bookmarks.Count(); ++i) bookmark_ids_[bookmarks.GetItem(i)] = i;
   }
   const auto it = bookmark_ids_.find(&bookmark);

@@ -352,14 +352,15 @@ void Importer::InsertStoryMarks() {
       ImportBookmarkInfo& info = *bookmarks.GetItem(id);
       // Unfinished ones and a name the story holds already make nothing; reversed ends swap.
       if (!info.Validate(*piece_table_)) continue;
-      piece_table_->CreateBookmarkCore(info.Start(), info.End() - info.Start(), info.Name(), false);
+      piece_table_->Marks().CreateBookmarkCore(info.Start(), info.End() - info.Start(), info.Name(),
+                                               false);
     }
   }
   NamedObjectDictionary<ImportRangePermissionInfo>& permissions = story_marks_->RangePermissions();
   for (const std::u16string& id : permissions.Keys()) {
     ImportRangePermissionInfo& info = *permissions.GetItem(id);
     if (!info.Validate(*piece_table_)) continue;
-    piece_table_->ApplyDocumentPermission(info.Start(), info.End(), info.PermissionInfo());
+    piece_table_->Marks().ApplyDocumentPermission(info.Start(), info.End(), info.PermissionInfo());
   }
 }
 

@@ -193,7 +193,7 @@ void ContentExporter::CollectRangePermissionUsers() {
   std::vector<std::u16string>& users = helper_->UserCollection();
   users.clear();
   for (CustomPieceTable* custom : DocumentModel().GetPieceTables(false)) {
-    const RangePermissionCollection& permissions = AsPieceTable(custom)->RangePermissions();
+    const RangePermissionCollection& permissions = AsPieceTable(custom)->Marks().RangePermissions();
     for (int32_t i = 0; i < permissions.Count(); ++i) {
       const std::u16string& name = permissions.GetItem(i)->UserName();
       if (!name.empty() && std::find(users.begin(), users.end(), name) == users.end())

@@ -78,7 +78,8 @@ void Importer::InsertBookmarks(qw::PieceTable& piece_table) {
     ImportBookmarkInfo& info = *bookmarks.GetItem(name);
     // Marks that never came, a name the story holds already: nothing is made.
     if (!info.Validate(piece_table)) continue;
-    piece_table.CreateBookmarkCore(info.Start(), info.End() - info.Start(), info.Name(), false);
+    piece_table.Marks().CreateBookmarkCore(info.Start(), info.End() - info.Start(), info.Name(),
+                                           false);
   }
 }
 
@@ -87,7 +88,7 @@ void Importer::InsertRangePermissions(qw::PieceTable& piece_table) {
   for (const std::u16string& name : permissions.Keys()) {
     ImportRangePermissionInfo& info = *permissions.GetItem(name);
     if (!info.Validate(piece_table)) continue;
-    piece_table.ApplyDocumentPermission(info.Start(), info.End(), info.PermissionInfo());
+    piece_table.Marks().ApplyDocumentPermission(info.Start(), info.End(), info.PermissionInfo());
   }
 }
 

@@ -130,14 +130,14 @@ void DumpFields(const PieceTable& story, std::ostringstream& out, const std::str
 
 // A story's bookmarks and range permissions with where they stand.
 void DumpMarks(const PieceTable& story, std::ostringstream& out, const std::string& indent) {
-  for (int32_t b = 0; b < story.Bookmarks().Count(); ++b) {
-    const Bookmark& bookmark = *story.Bookmarks().GetItem(b);
+  for (int32_t b = 0; b < story.Marks().Bookmarks().Count(); ++b) {
+    const Bookmark& bookmark = *story.Marks().Bookmarks().GetItem(b);
     out << indent << "B " << Utf16ToUtf8(bookmark.Name()) << " "
         << bookmark.Interval().NormalizedStart().LogPosition() << "-"
         << bookmark.Interval().NormalizedEnd().LogPosition() << "\n";
   }
-  for (int32_t p = 0; p < story.RangePermissions().Count(); ++p) {
-    const RangePermission& permission = *story.RangePermissions().GetItem(p);
+  for (int32_t p = 0; p < story.Marks().RangePermissions().Count(); ++p) {
+    const RangePermission& permission = *story.Marks().RangePermissions().GetItem(p);
     out << indent << "M user='" << Utf16ToUtf8(permission.UserName()) << "' group='"
         << Utf16ToUtf8(permission.Group()) << "' "
         << permission.Interval().NormalizedStart().LogPosition() << "-"

@@ -442,8 +442,8 @@ TEST_F(DocxExport, RangePermissionsGetIdsFromZeroAndWrittenGroups) {
   RangePermissionInfo custom;
   custom.SetUserName(u"ann");
   custom.SetGroup(u"Team");
-  Main().ApplyDocumentPermission(0, 2, editors);
-  Main().ApplyDocumentPermission(3, 5, custom);
+  Main().Marks().ApplyDocumentPermission(0, 2, editors);
+  Main().Marks().ApplyDocumentPermission(3, 5, custom);
   const std::string body = Body(Save());
   EXPECT_NE(body.find("<w:permStart w:id=\"0\" w:edGrp=\"editors\"/>"), std::string::npos) << body;
   EXPECT_NE(body.find("<w:permStart w:id=\"1\" w:ed=\"ann\" w:edGrp=\"Team\"/>"),
@@ -456,11 +456,11 @@ TEST_F(DocxExport, LongBookmarkNamesAreShortenedUniquely) {
   Load(u"abcdefgh");
   const std::u16string forty(40, u'b');
   // Shortening must not produce a name the document already has (the reader keeps only one).
-  Main().CreateBookmark(0, 1, forty.substr(0, 39) + u"2");
-  Main().CreateBookmark(1, 1, forty + u"AAAAA");
-  Main().CreateBookmark(2, 1, forty + u"BBBBB");
-  Main().CreateBookmark(3, 1, forty + u"CCCCC");
-  Main().CreateBookmark(4, 1, std::u16string(40, u'c'));
+  Main().Marks().CreateBookmark(0, 1, forty.substr(0, 39) + u"2");
+  Main().Marks().CreateBookmark(1, 1, forty + u"AAAAA");
+  Main().Marks().CreateBookmark(2, 1, forty + u"BBBBB");
+  Main().Marks().CreateBookmark(3, 1, forty + u"CCCCC");
+  Main().Marks().CreateBookmark(4, 1, std::u16string(40, u'c'));
   const std::string body = Body(Save());
   const std::string b39(39, 'b');
   for (const std::string& name :

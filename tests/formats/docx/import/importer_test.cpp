@@ -343,16 +343,16 @@ TEST_F(DocxImport, BookmarksAndRangePermissions) {
   const PieceTable& story = *model->MainPieceTable();
   EXPECT_EQ(StoryText(*model), u"abcdef|g|");
   // The duplicate name and the unfinished bookmark are dropped, the reversed one swapped.
-  ASSERT_EQ(story.Bookmarks().Count(), 2);
+  ASSERT_EQ(story.Marks().Bookmarks().Count(), 2);
   std::map<std::u16string, std::pair<int32_t, int32_t>> bookmarks;
-  for (int32_t i = 0; i < story.Bookmarks().Count(); ++i) {
-    const Bookmark& bookmark = *story.Bookmarks().GetItem(i);
+  for (int32_t i = 0; i < story.Marks().Bookmarks().Count(); ++i) {
+    const Bookmark& bookmark = *story.Marks().Bookmarks().GetItem(i);
     bookmarks[bookmark.Name()] = {bookmark.NormalizedStart(), bookmark.NormalizedEnd()};
   }
   EXPECT_EQ(bookmarks[u"whole"], std::make_pair(0, 8));
   EXPECT_EQ(bookmarks[u"reversed"], std::make_pair(2, 4));
-  ASSERT_EQ(story.RangePermissions().Count(), 1);
-  const RangePermission& permission = *story.RangePermissions().GetItem(0);
+  ASSERT_EQ(story.Marks().RangePermissions().Count(), 1);
+  const RangePermission& permission = *story.Marks().RangePermissions().GetItem(0);
   EXPECT_EQ(permission.Group(), u"Everyone");
   EXPECT_EQ(permission.NormalizedStart(), 4);
   EXPECT_EQ(permission.NormalizedEnd(), 6);
@@ -366,9 +366,9 @@ TEST_F(DocxImport, BookmarksAndRangePermissions) {
       "</w:p>"));
   const PieceTable& second = *marks->MainPieceTable();
   EXPECT_EQ(StoryText(*marks), u"ab||c|d|");
-  ASSERT_EQ(second.Bookmarks().Count(), 2);
+  ASSERT_EQ(second.Marks().Bookmarks().Count(), 2);
   for (int32_t i = 0; i < 2; ++i) {
-    const Bookmark& bookmark = *second.Bookmarks().GetItem(i);
+    const Bookmark& bookmark = *second.Marks().Bookmarks().GetItem(i);
     EXPECT_EQ(std::make_pair(bookmark.NormalizedStart(), bookmark.NormalizedEnd()),
               bookmark.Name() == u"empty" ? std::make_pair(3, 3) : std::make_pair(4, 6))
         << Utf16ToUtf8(bookmark.Name());

@@ -707,7 +707,7 @@ TEST_F(DocxStructures, CommentsLeaveNoTrace) {
   EXPECT_EQ(TablesOf(*model.MainPieceTable()).Count(), 0);
   EXPECT_TRUE(model.GetBookmarks(true).empty());
   EXPECT_EQ(model.FootNotes().Count(), 1);
-  EXPECT_EQ(model.MainPieceTable()->Comments(), nullptr);
+  EXPECT_EQ(model.MainPieceTable()->Marks().Comments(), nullptr);
   // A comments part cut off inside a comment changes nothing either.
   parts.comments = "<w:comment w:id=\"0\"><w:p><w:r><w:t>cut";
   EXPECT_EQ(NoteStoryText(*Load(parts).MainPieceTable()), u"abc|");

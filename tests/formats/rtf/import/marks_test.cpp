@@ -15,7 +15,7 @@ namespace {
 // Each bookmark as "name start-end".
 std::vector<std::string> Bookmarks(const RtfRead& read) {
   std::vector<std::string> result;
-  const BookmarkCollection& bookmarks = read.model->MainPieceTable()->Bookmarks();
+  const BookmarkCollection& bookmarks = read.model->MainPieceTable()->Marks().Bookmarks();
   for (int32_t i = 0; i < bookmarks.Count(); ++i) {
     const Bookmark& bookmark = *bookmarks.GetItem(i);
     result.push_back(Utf16ToUtf8(bookmark.Name()) + " " + std::to_string(bookmark.Start()) + "-" +
@@ -46,7 +46,8 @@ TEST(RtfRangePermissions, UsersAndGroups) {
       "{\\*\\protstart ffff000000000000}b{\\*\\protend ffff000000000000}"
       "{\\*\\protstart 0100000000000}c{\\*\\protend 0100000000000}}");
   ASSERT_EQ(read.error, u"");
-  const RangePermissionCollection& permissions = read.model->MainPieceTable()->RangePermissions();
+  const RangePermissionCollection& permissions =
+      read.model->MainPieceTable()->Marks().RangePermissions();
   ASSERT_EQ(permissions.Count(), 2);
   std::vector<std::pair<std::u16string, std::u16string>> found;
   for (int32_t i = 0; i < permissions.Count(); ++i)

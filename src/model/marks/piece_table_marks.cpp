@@ -1,15 +1,16 @@
 // A story's bookmarks and range permissions: creating, listing and deleting them as undoable
 // edits, and deciding what the current user may edit.
+#include "model/marks/piece_table_marks.h"
+
 #include <algorithm>
 
+#include "base/exception.h"
 #include "base/format.h"
 #include "model/document/document_model.h"
-#include "model/document/spell_check_state.h"
 #include "model/formatting/document_cache.h"
 #include "model/marks/bookmark_history_items.h"
 #include "model/marks/range_permission_editable_checker.h"
 #include "model/story/selection.h"
-#include "model/story/text_runs_deleted_history_item.h"
 
 namespace qw {
 
@@ -22,37 +23,32 @@ PermissionRunRange RunsOf(const CustomDocumentInterval& interval) {
           .end_run_index = interval.Interval().NormalizedEnd().RunIndex()};
 }
 
+// The full model's selection is always a Selection of items.
+const Selection& ModelSelection(const PieceTable& story) {
+  return static_cast<const Selection&>(story.DocumentModel()->Selection());
+}
+
 }  // namespace
 
-void PieceTable::CreateIntervalCollections() {
-  bookmarks_ = std::make_unique<BookmarkCollection>(this);
-  range_permissions_ = std::make_unique<RangePermissionCollection>(this);
-  range_editable_checker_ = std::make_unique<qw::RangeEditableChecker>(*this);
-  bookmarks_subscription_ = AddStructureListener(*bookmarks_);
-  range_permissions_subscription_ = AddStructureListener(*range_permissions_);
-  SetSpellCheckerManager(DocumentModel()->CreateEmptySpellCheckerManager(*this));
+PieceTableMarks::PieceTableMarks(PieceTable& piece_table)
+    : piece_table_(piece_table),
+      custom_marks_(std::make_unique<CustomMarkCollection>()),
+      bookmarks_(std::make_unique<BookmarkCollection>(&piece_table)),
+      range_permissions_(std::make_unique<RangePermissionCollection>(&piece_table)),
+      range_editable_checker_(std::make_unique<qw::RangeEditableChecker>(piece_table)),
+      custom_marks_subscription_(piece_table.AddStructureListener(*custom_marks_)),
+      bookmarks_subscription_(piece_table.AddStructureListener(*bookmarks_)),
+      range_permissions_subscription_(piece_table.AddStructureListener(*range_permissions_)) {}
+
+PieceTableMarks::~PieceTableMarks() = default;
+
+void PieceTableMarks::Clear() {
+  custom_marks_->Clear();
+  bookmarks_->Clear();
+  range_permissions_->Clear();
 }
 
-void PieceTable::SetSpellCheckerManager(std::unique_ptr<RichEditSpellCheckerManager> manager) {
-  if (manager.get() == spell_checker_manager_.get()) return;
-  spell_checker_subscription_ = {};
-  spell_checker_manager_ = std::move(manager);
-  spell_checker_subscription_ = AddStructureListener(*spell_checker_manager_);
-}
-
-std::unique_ptr<SimpleTextRunsDeletedHistoryItem> PieceTable::CreateTextRunsDeletedHistoryItem(
-    int32_t paragraph_index, int32_t run_index, int32_t count) {
-  return std::make_unique<TextRunsDeletedHistoryItem>(
-      this, paragraph_index, run_index, count,
-      AffectedIntervalCollections{.bookmarks = bookmarks_.get(),
-                                  .range_permissions = range_permissions_.get()});
-}
-
-void PieceTable::ResetUncheckedSpellingInterval() {
-  spell_checker_manager_->InitializeUncheckedInterval();
-}
-
-void PieceTable::UpdateIntervals() {
+void PieceTableMarks::UpdateIntervals() {
   bookmarks_->UpdateIntervals();
   range_permissions_->UpdateIntervals();
   should_force_update_intervals_ = false;
@@ -61,31 +57,33 @@ void PieceTable::UpdateIntervals() {
 // ---------------------------------------------------------------------------------------------
 // Bookmarks
 
-Bookmark* PieceTable::CreateBookmark(int32_t log_position, int32_t length,
-                                     std::u16string_view name) {
-  DocumentModelUpdateScope update(*DocumentModel());
+Bookmark* PieceTableMarks::CreateBookmark(int32_t log_position, int32_t length,
+                                          std::u16string_view name) {
+  DocumentModelUpdateScope update(*piece_table_.DocumentModel());
   Bookmark* bookmark = CreateBookmarkCore(log_position, length, name, false);
   const PermissionRunRange runs = RunsOf(*bookmark);
-  DocumentModel()->ApplyChangesCore(*this, {A::Redraw, A::ResetSecondaryLayout},
-                                    runs.start_run_index, runs.end_run_index);
+  piece_table_.DocumentModel()->ApplyChangesCore(piece_table_, {A::Redraw, A::ResetSecondaryLayout},
+                                                 runs.start_run_index, runs.end_run_index);
   return bookmark;
 }
 
-Bookmark* PieceTable::CreateBookmarkCore(int32_t log_position, int32_t length,
-                                         std::u16string_view name, bool force_update_interval) {
-  auto item = std::make_unique<InsertBookmarkHistoryItem>(this);
+Bookmark* PieceTableMarks::CreateBookmarkCore(int32_t log_position, int32_t length,
+                                              std::u16string_view name,
+                                              bool force_update_interval) {
+  auto item = std::make_unique<InsertBookmarkHistoryItem>(&piece_table_);
   item->SetPosition(log_position);
   item->SetLength(length);
   item->SetBookmarkName(ValidateBookmarkName(name));
   item->SetForceUpdateInterval(force_update_interval);
-  InsertBookmarkHistoryItem& added =
-      static_cast<InsertBookmarkHistoryItem&>(*DocumentModel()->History().Add(std::move(item)));
+  InsertBookmarkHistoryItem& added = static_cast<InsertBookmarkHistoryItem&>(
+      *piece_table_.DocumentModel()->History().Add(std::move(item)));
   added.Execute();
   return bookmarks_->GetItem(added.IndexToInsert());
 }
 
-std::u16string PieceTable::ValidateBookmarkName(std::u16string_view name) const {
-  if (!DocumentModel()->BookmarkOptions().AllowNameResolution()) return std::u16string(name);
+std::u16string PieceTableMarks::ValidateBookmarkName(std::u16string_view name) const {
+  if (!piece_table_.DocumentModel()->BookmarkOptions().AllowNameResolution())
+    return std::u16string(name);
   const std::u16string folded = CaseFolded(name);
   if (!bookmarks_->ContainsFoldedName(folded)) return std::u16string(name);
   // At most Count() + 1 candidates: each taken one is a distinct bookmark's name.
@@ -97,21 +95,21 @@ std::u16string PieceTable::ValidateBookmarkName(std::u16string_view name) const 
   }
 }
 
-void PieceTable::DeleteBookmark(int32_t index) {
-  DocumentModelUpdateScope update(*DocumentModel());
+void PieceTableMarks::DeleteBookmark(int32_t index) {
+  DocumentModelUpdateScope update(*piece_table_.DocumentModel());
   const PermissionRunRange runs = RunsOf(*bookmarks_->GetItem(index));
   DeleteBookmarkCore(index);
-  DocumentModel()->ApplyChangesCore(*this, {A::Redraw, A::ResetSecondaryLayout},
-                                    runs.start_run_index, runs.end_run_index);
+  piece_table_.DocumentModel()->ApplyChangesCore(piece_table_, {A::Redraw, A::ResetSecondaryLayout},
+                                                 runs.start_run_index, runs.end_run_index);
 }
 
-void PieceTable::DeleteBookmarkCore(int32_t index) {
-  auto item = std::make_unique<DeleteBookmarkHistoryItem>(this);
+void PieceTableMarks::DeleteBookmarkCore(int32_t index) {
+  auto item = std::make_unique<DeleteBookmarkHistoryItem>(&piece_table_);
   item->SetDeletedBookmarkIndex(index);
-  DocumentModel()->History().Add(std::move(item))->Execute();
+  piece_table_.DocumentModel()->History().Add(std::move(item))->Execute();
 }
 
-std::vector<Bookmark*> PieceTable::GetBookmarks(bool include_hidden_bookmarks) const {
+std::vector<Bookmark*> PieceTableMarks::GetBookmarks(bool include_hidden_bookmarks) const {
   std::vector<Bookmark*> result;
   for (int32_t i = 0; i < bookmarks_->Count(); ++i) {
     Bookmark* bookmark = bookmarks_->GetItem(i);
@@ -120,50 +118,51 @@ std::vector<Bookmark*> PieceTable::GetBookmarks(bool include_hidden_bookmarks) c
   return result;
 }
 
-std::vector<BookmarkBase*> PieceTable::GetEntireBookmarks(int32_t log_position,
-                                                          int32_t length) const {
+std::vector<BookmarkBase*> PieceTableMarks::GetEntireBookmarks(int32_t log_position,
+                                                               int32_t length) const {
   return bookmarks_->GetEntireBookmarksCore(log_position, length);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Range permissions
 
-void PieceTable::ApplyDocumentPermission(int32_t start, int32_t end,
-                                         const RangePermissionInfo& info) {
+void PieceTableMarks::ApplyDocumentPermission(int32_t start, int32_t end,
+                                              const RangePermissionInfo& info) {
   if (end < start) return;
-  DocumentModelUpdateScope update(*DocumentModel());
-  auto item = std::make_unique<InsertRangePermissionHistoryItem>(this);
+  DocumentModelUpdateScope update(*piece_table_.DocumentModel());
+  auto item = std::make_unique<InsertRangePermissionHistoryItem>(&piece_table_);
   item->SetPosition(start);
   item->SetLength(end - start);
-  item->SetIndexToInsert(DocumentModel()->Cache().RangePermissionInfoCache().GetItemIndex(info));
-  DocumentModel()->History().Add(std::move(item))->Execute();
+  item->SetIndexToInsert(
+      piece_table_.DocumentModel()->Cache().RangePermissionInfoCache().GetItemIndex(info));
+  piece_table_.DocumentModel()->History().Add(std::move(item))->Execute();
 }
 
-void PieceTable::RemoveDocumentPermission(int32_t start, int32_t end,
-                                          const RangePermissionInfo& info) {
+void PieceTableMarks::RemoveDocumentPermission(int32_t start, int32_t end,
+                                               const RangePermissionInfo& info) {
   if (end < start) return;
-  DocumentModelUpdateScope update(*DocumentModel());
-  auto item = std::make_unique<RemoveRangePermissionHistoryItem>(this);
+  DocumentModelUpdateScope update(*piece_table_.DocumentModel());
+  auto item = std::make_unique<RemoveRangePermissionHistoryItem>(&piece_table_);
   item->SetPosition(start);
   item->SetLength(end - start);
-  item->SetIndexToInsert(DocumentModel()->Cache().RangePermissionInfoCache().GetItemIndex(info));
-  DocumentModel()->History().Add(std::move(item))->Execute();
+  item->SetIndexToInsert(
+      piece_table_.DocumentModel()->Cache().RangePermissionInfoCache().GetItemIndex(info));
+  piece_table_.DocumentModel()->History().Add(std::move(item))->Execute();
 }
 
-std::optional<PermissionRunRange> PieceTable::ApplyDocumentPermissionCore(int32_t start,
-                                                                          int32_t end,
-                                                                          int32_t info_index) {
+std::optional<PermissionRunRange> PieceTableMarks::ApplyDocumentPermissionCore(int32_t start,
+                                                                               int32_t end,
+                                                                               int32_t info_index) {
   return ApplyDocumentPermissionEdit(start, end, info_index).runs;
 }
 
-std::optional<PermissionRunRange> PieceTable::RemoveDocumentPermissionCore(int32_t start,
-                                                                           int32_t end,
-                                                                           int32_t info_index) {
+std::optional<PermissionRunRange> PieceTableMarks::RemoveDocumentPermissionCore(
+    int32_t start, int32_t end, int32_t info_index) {
   return RemoveDocumentPermissionEdit(start, end, info_index).runs;
 }
 
-RangePermissionEdit PieceTable::ApplyDocumentPermissionEdit(int32_t start, int32_t end,
-                                                            int32_t info_index) {
+RangePermissionEdit PieceTableMarks::ApplyDocumentPermissionEdit(int32_t start, int32_t end,
+                                                                 int32_t info_index) {
   RangePermissionEdit edit;
   const std::unique_ptr<RangePermission> range = CreateRangePermission(start, end, info_index);
   int32_t united_start = range->NormalizedStart();
@@ -196,8 +195,8 @@ RangePermissionEdit PieceTable::ApplyDocumentPermissionEdit(int32_t start, int32
   return edit;
 }
 
-RangePermissionEdit PieceTable::RemoveDocumentPermissionEdit(int32_t start, int32_t end,
-                                                             int32_t info_index) {
+RangePermissionEdit PieceTableMarks::RemoveDocumentPermissionEdit(int32_t start, int32_t end,
+                                                                  int32_t info_index) {
   RangePermissionEdit edit;
   const std::unique_ptr<RangePermission> cut = CreateRangePermission(start, end, info_index);
   auto overlaps = [&](const RangePermission& p) {
@@ -214,7 +213,7 @@ RangePermissionEdit PieceTable::RemoveDocumentPermissionEdit(int32_t start, int3
   return edit;
 }
 
-int32_t PieceTable::PermissionUpperBound(int32_t log_position) const {
+int32_t PieceTableMarks::PermissionUpperBound(int32_t log_position) const {
   int32_t lo = 0;
   int32_t hi = range_permissions_->Count();
   while (lo < hi) {
@@ -228,7 +227,7 @@ int32_t PieceTable::PermissionUpperBound(int32_t log_position) const {
   return lo;
 }
 
-std::vector<int32_t> PieceTable::FindReachedPermissions(
+std::vector<int32_t> PieceTableMarks::FindReachedPermissions(
     int32_t start, int32_t end, int32_t info_index,
     const std::function<bool(const RangePermission&)>& reaches) const {
   std::vector<int32_t> result;
@@ -245,7 +244,7 @@ std::vector<int32_t> PieceTable::FindReachedPermissions(
   return result;
 }
 
-int32_t PieceTable::FindRangePermission(int32_t start, int32_t end, int32_t info_index) const {
+int32_t PieceTableMarks::FindRangePermission(int32_t start, int32_t end, int32_t info_index) const {
   for (int32_t i = PermissionUpperBound(start); i-- > 0;) {
     const RangePermission& permission = *range_permissions_->GetItem(i);
     if (permission.Start() != start) break;
@@ -256,8 +255,9 @@ int32_t PieceTable::FindRangePermission(int32_t start, int32_t end, int32_t info
   return -1;
 }
 
-void PieceTable::ReplacePermissions(RangePermissionEdit& edit, const std::vector<int32_t>& indexes,
-                                    std::vector<std::unique_ptr<RangePermission>> added) {
+void PieceTableMarks::ReplacePermissions(RangePermissionEdit& edit,
+                                         const std::vector<int32_t>& indexes,
+                                         std::vector<std::unique_ptr<RangePermission>> added) {
   auto cover = [&](const RangePermission& permission) {
     const PermissionRunRange runs = RunsOf(permission);
     if (!edit.runs) {
@@ -284,7 +284,7 @@ void PieceTable::ReplacePermissions(RangePermissionEdit& edit, const std::vector
   }
 }
 
-void PieceTable::DeleteRangePermission(const RangePermission& permission, int32_t index_hint) {
+void PieceTableMarks::DeleteRangePermission(const RangePermission& permission, int32_t index_hint) {
   int32_t index = index_hint >= 0 && index_hint < range_permissions_->Count() &&
                           range_permissions_->GetItem(index_hint) == &permission
                       ? index_hint
@@ -298,19 +298,19 @@ void PieceTable::DeleteRangePermission(const RangePermission& permission, int32_
       index = i;
   }
   if (index < 0) return;
-  DocumentModel()
+  piece_table_.DocumentModel()
       ->History()
-      .Add(std::make_unique<DeleteRangePermissionHistoryItem>(this,
+      .Add(std::make_unique<DeleteRangePermissionHistoryItem>(&piece_table_,
                                                               *range_permissions_->GetItem(index)))
       ->Execute();
 }
 
-std::unique_ptr<RangePermission> PieceTable::CreateRangePermission(int32_t start, int32_t end,
-                                                                   int32_t info_index) {
-  return std::make_unique<RangePermission>(this, start, end, info_index);
+std::unique_ptr<RangePermission> PieceTableMarks::CreateRangePermission(int32_t start, int32_t end,
+                                                                        int32_t info_index) {
+  return std::make_unique<RangePermission>(&piece_table_, start, end, info_index);
 }
 
-RangePermissionMergedCollection PieceTable::ExtractMergedRanges(int32_t info_index) {
+RangePermissionMergedCollection PieceTableMarks::ExtractMergedRanges(int32_t info_index) {
   RangePermissionMergedCollection result;
   for (int32_t i = range_permissions_->Count() - 1; i >= 0; --i) {
     if (range_permissions_->GetItem(i)->Properties().Index() != info_index) continue;
@@ -321,26 +321,26 @@ RangePermissionMergedCollection PieceTable::ExtractMergedRanges(int32_t info_ind
   return result;
 }
 
-void PieceTable::AppendMergedRanges(RangePermissionMergedCollection& ranges) {
+void PieceTableMarks::AppendMergedRanges(RangePermissionMergedCollection& ranges) {
   for (std::unique_ptr<RangePermission>& permission : ranges.TakeAll())
     range_permissions_->Add(std::move(permission));
 }
 
-std::vector<BookmarkBase*> PieceTable::GetEntireRangePermissions(int32_t log_position,
-                                                                 int32_t length) const {
+std::vector<BookmarkBase*> PieceTableMarks::GetEntireRangePermissions(int32_t log_position,
+                                                                      int32_t length) const {
   return range_permissions_->GetEntireBookmarksCore(log_position, length);
 }
 
-RangePermissionMergedCollection PieceTable::ObtainRangePermissionsMatchSelection() const {
+RangePermissionMergedCollection PieceTableMarks::ObtainRangePermissionsMatchSelection() const {
   RangePermissionMergedCollection result;
-  const Selection& selection = static_cast<const Selection&>(DocumentModel()->Selection());
+  const Selection& selection = ModelSelection(piece_table_);
   for (int32_t i = 0; i < selection.Count(); ++i)
     ObtainRangePermissionsMatchSelectionItem(result, *selection.GetItem(i));
   return result;
 }
 
-void PieceTable::ObtainRangePermissionsMatchSelectionItem(RangePermissionMergedCollection& result,
-                                                          const SelectionItem& item) const {
+void PieceTableMarks::ObtainRangePermissionsMatchSelectionItem(
+    RangePermissionMergedCollection& result, const SelectionItem& item) const {
   for (int32_t i = 0; i < range_permissions_->Count(); ++i) {
     const RangePermission& permission = *range_permissions_->GetItem(i);
     if (permission.Start() == item.NormalizedStart() && permission.End() == item.NormalizedEnd())
@@ -349,15 +349,15 @@ void PieceTable::ObtainRangePermissionsMatchSelectionItem(RangePermissionMergedC
 }
 
 std::vector<std::unique_ptr<RangePermission>>
-PieceTable::ObtainRangePermissionsWithSelectionInside() const {
+PieceTableMarks::ObtainRangePermissionsWithSelectionInside() const {
   std::vector<std::unique_ptr<RangePermission>> result;
-  const Selection& selection = static_cast<const Selection&>(DocumentModel()->Selection());
+  const Selection& selection = ModelSelection(piece_table_);
   for (int32_t i = 0; i < selection.Count(); ++i)
     ObtainRangePermissionsWithSelectionItemInside(result, *selection.GetItem(i));
   return result;
 }
 
-void PieceTable::ObtainRangePermissionsWithSelectionItemInside(
+void PieceTableMarks::ObtainRangePermissionsWithSelectionItemInside(
     std::vector<std::unique_ptr<RangePermission>>& result, const SelectionItem& item) const {
   for (int32_t i = 0; i < range_permissions_->Count(); ++i) {
     const RangePermission& permission = *range_permissions_->GetItem(i);
@@ -366,43 +366,62 @@ void PieceTable::ObtainRangePermissionsWithSelectionItemInside(
   }
 }
 
-bool PieceTable::IsPermissionGranted(const RangePermission& permission) const {
-  return DocumentModel()->AuthenticationOptions().GrantsRange(permission.UserName(),
-                                                              permission.Group());
+bool PieceTableMarks::IsPermissionGranted(const RangePermission& permission) const {
+  return piece_table_.DocumentModel()->AuthenticationOptions().GrantsRange(permission.UserName(),
+                                                                           permission.Group());
 }
 
-bool PieceTable::CanEditRange(int32_t start, int32_t end) {
+bool PieceTableMarks::CanEditRange(int32_t start, int32_t end) {
   return range_editable_checker_->CanEditRange(start, end);
 }
 
-bool PieceTable::CanEditRangeLength(int32_t start, int32_t length) {
+bool PieceTableMarks::CanEditRangeLength(int32_t start, int32_t length) {
   // In 64 bits, then held in range: both may come from anywhere.
   const int64_t end = int64_t{start} + length;
   return CanEditRange(start, static_cast<int32_t>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX)));
 }
 
-bool PieceTable::CanEditSelection() {
-  // The full model's selection is always a Selection of items.
-  const Selection& selection = static_cast<const Selection&>(DocumentModel()->Selection());
-  if (selection.PieceTable() != this) return false;
-  if (!DocumentModel()->IsDocumentProtectionEnabled()) return true;
+bool PieceTableMarks::CanEditSelection() {
+  const Selection& selection = ModelSelection(piece_table_);
+  if (selection.PieceTable() != &piece_table_) return false;
+  if (!piece_table_.DocumentModel()->IsDocumentProtectionEnabled()) return true;
   std::vector<SelectionItem*> items;
   for (int32_t i = 0; i < selection.Count(); ++i) items.push_back(selection.GetItem(i));
   return CanEditSelectionItems(items);
 }
 
-bool PieceTable::CanEditSelectionItems(const std::vector<SelectionItem*>& items) {
-  if (!DocumentModel()->IsDocumentProtectionEnabled()) return true;
+bool PieceTableMarks::CanEditSelectionItems(const std::vector<SelectionItem*>& items) {
+  if (!piece_table_.DocumentModel()->IsDocumentProtectionEnabled()) return true;
   return std::ranges::all_of(items, [&](const SelectionItem* item) {
     return CanEditRange(item->NormalizedStart(), item->NormalizedEnd());
   });
 }
 
-bool DocumentModel::CanEditSection(const Section& section) const {
-  PieceTable& main = *MainPieceTable();
-  const ParagraphBase& first = *main.Paragraphs()[section.FirstParagraphIndex()];
-  const ParagraphBase& last = *main.Paragraphs()[section.LastParagraphIndex()];
-  return main.CanEditRange(first.LogPosition(), last.LogPosition() + last.Length());
+// ---------------------------------------------------------------------------------------------
+// Custom marks and comments
+
+CustomMark* PieceTableMarks::CreateCustomMark(int32_t, std::any) { ThrowNotImplementedException(); }
+
+CustomMark* PieceTableMarks::CreateCustomMarkCore(int32_t, std::any) {
+  ThrowNotImplementedException();
 }
+
+void PieceTableMarks::DeleteCustomMark(int32_t) { ThrowNotImplementedException(); }
+
+void PieceTableMarks::DeleteCustomMarkCore(int32_t) { ThrowNotImplementedException(); }
+
+void PieceTableMarks::InsertCustomMark(int32_t, std::unique_ptr<CustomMark>) {
+  ThrowNotImplementedException();
+}
+
+void PieceTableMarks::CreateComment(int32_t, int32_t) { ThrowNotImplementedException(); }
+
+void PieceTableMarks::CreateCommentCore(int32_t, int32_t) { ThrowNotImplementedException(); }
+
+void PieceTableMarks::DeleteComment(int32_t) { ThrowNotImplementedException(); }
+
+void PieceTableMarks::DeleteCommentCore(int32_t) { ThrowNotImplementedException(); }
+
+void PieceTableMarks::GetEntireComments(int32_t, int32_t) const { ThrowNotImplementedException(); }
 
 }  // namespace qw
