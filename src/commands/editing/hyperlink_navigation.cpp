@@ -47,8 +47,8 @@ HyperlinkTargetKind ClassifyHyperlinkTarget(std::u16string_view target) {
 
 std::u16string GetHyperlinkTarget(const PieceTable& story, const Field& field) {
   const HyperlinkInfo& info = story.GetHyperlinkInfo(field);
-  std::u16string target = info.NavigateUri();
-  if (!info.Anchor().empty()) target += u"#" + info.Anchor();
+  std::u16string target = info.navigate_uri;
+  if (!info.anchor.empty()) target += u"#" + info.anchor;
   return target;
 }
 

@@ -221,16 +221,10 @@ std::unique_ptr<CustomDocumentModelExporter> InternalAPI::CreateExporter(
 const UnitConverter& InternalAPI::GetConverter(RichEditDocumentUnit unit) {
   const DocumentModelUnitConverter& model_converter = document_model_->UnitConverter();
   if (unit_converters_owner_ != &model_converter) {
-    unit_converters_[static_cast<size_t>(RichEditDocumentUnit::Document)] =
-        std::make_unique<DocumentsToModelUnitsConverter>(model_converter);
-    unit_converters_[static_cast<size_t>(RichEditDocumentUnit::Inch)] =
-        std::make_unique<InchesToModelUnitsConverter>(model_converter);
-    unit_converters_[static_cast<size_t>(RichEditDocumentUnit::Millimeter)] =
-        std::make_unique<MillimetersToModelUnitsConverter>(model_converter);
-    unit_converters_[static_cast<size_t>(RichEditDocumentUnit::Centimeter)] =
-        std::make_unique<CentimetersToModelUnitsConverter>(model_converter);
-    unit_converters_[static_cast<size_t>(RichEditDocumentUnit::Point)] =
-        std::make_unique<PointsToModelUnitsConverter>(model_converter);
+    for (size_t unit = 0; unit < unit_converters_.size(); ++unit) {
+      unit_converters_[unit] =
+          std::make_unique<UnitConverter>(model_converter, static_cast<RichEditDocumentUnit>(unit));
+    }
     unit_converters_owner_ = &model_converter;
   }
   return *unit_converters_.at(static_cast<size_t>(unit));

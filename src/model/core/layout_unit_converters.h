@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "model/core/geometry.h"
 #include "model/core/measurement_units.h"
@@ -38,52 +39,103 @@ class DpiSupport {
   float screen_dpi_;
 };
 
+// What tells the layout's units apart. Documents and twips have a fixed number of units per
+// inch and convert integers by exact ratios; pixels take the converter's resolution.
+enum class PixelRounding : uint8_t {
+  UpRound,          // Trunc(x ± 0.99) by the sign of x
+  OneSidedUpRound,  // Trunc(x + 0.99) whatever the sign
+  Rescale,          // the pixel converter's D·v/dpi, truncated, as from pixels
+};
+
+struct LayoutUnitTraits {
+  DocumentLayoutUnit unit;
+  int32_t units_per_inch;  // 0: the converter's own resolution
+  PixelRounding to_pixels;
+  GraphicsUnit font_unit;  // Document or Point
+  GraphicsUnit graphics_page_unit;
+  float graphics_page_scale;
+  float font_size_scale_for_printing;
+};
+
+inline constexpr LayoutUnitTraits kDocumentLayoutUnits{DocumentLayoutUnit::Document,
+                                                       300,
+                                                       PixelRounding::UpRound,
+                                                       GraphicsUnit::Document,
+                                                       GraphicsUnit::Document,
+                                                       1.0f,
+                                                       1.0f};
+// Fonts in points, scaled by 1/20.
+inline constexpr LayoutUnitTraits kTwipLayoutUnits{DocumentLayoutUnit::Twip,
+                                                   1440,
+                                                   PixelRounding::OneSidedUpRound,
+                                                   GraphicsUnit::Point,
+                                                   GraphicsUnit::Point,
+                                                   0.05f,
+                                                   20.0f};
+// Pixels at the converter's resolution D. Conversions to and from pixels at another resolution
+// compute D·v/dpi. A resolution of 0 never divides: the integer and float forms give 0, the Size
+// and Rect forms treat an argument resolution of 0 as D (as the other units treat it as their
+// own), and conversions that divide by D give 0 when D is 0.
+inline constexpr LayoutUnitTraits kPixelLayoutUnits{DocumentLayoutUnit::Pixel,
+                                                    0,
+                                                    PixelRounding::Rescale,
+                                                    GraphicsUnit::Point,
+                                                    GraphicsUnit::Pixel,
+                                                    1.0f,
+                                                    1.0f};
+
+// Converts between the layout's unit and the others; one class for every unit, told apart by
+// its traits.
 class DocumentLayoutUnitConverter : public DpiSupport {
  public:
-  using DpiSupport::DpiSupport;
+  DocumentLayoutUnitConverter(const LayoutUnitTraits& traits, float dpi)
+      : traits_(traits), dpi_(traits.units_per_inch != 0 ? traits.units_per_inch : dpi) {}
 
   // Document -> a document converter, Twip -> a twips converter (both at the default screen
   // resolution), anything else -> a pixel converter at `dpi`.
   static std::unique_ptr<DocumentLayoutUnitConverter> CreateConverter(DocumentLayoutUnit unit,
                                                                       float dpi);
 
-  virtual float Dpi() const = 0;
-  virtual float FontSizeScale() const = 0;
-  virtual float FontSizeScaleForPrinting() const { return 1.0f; }
-  virtual GraphicsUnit GetFontUnit() const = 0;
-  virtual float GraphicsPageScale() const = 0;
-  virtual GraphicsUnit GetGraphicsPageUnit() const = 0;
+  DocumentLayoutUnit Unit() const { return traits_.unit; }
+  float Dpi() const { return dpi_; }
+  float FontSizeScale() const;
+  float FontSizeScaleForPrinting() const { return traits_.font_size_scale_for_printing; }
+  GraphicsUnit GetFontUnit() const { return traits_.font_unit; }
+  float GraphicsPageScale() const { return traits_.graphics_page_scale; }
+  GraphicsUnit GetGraphicsPageUnit() const { return traits_.graphics_page_unit; }
 
-  virtual float DocumentsToFontUnitsF(float v) const = 0;
-  virtual int32_t DocumentsToLayoutUnits(int32_t v) const = 0;
-  virtual RectF DocumentsToLayoutUnits(const RectF& v) const = 0;
-  virtual Rect DocumentsToLayoutUnits(const Rect& v) const = 0;
-  virtual float InchesToFontUnitsF(float v) const = 0;
-  virtual RectF LayoutUnitsToDocuments(const RectF& v) const = 0;
-  virtual Rect LayoutUnitsToDocuments(const Rect& v) const = 0;
-  virtual int32_t LayoutUnitsToHundredthsOfInch(int32_t v) const = 0;
-  virtual Size LayoutUnitsToHundredthsOfInch(Size v) const;
-  virtual int32_t LayoutUnitsToPixels(int32_t v, float dpi) const = 0;
-  virtual Size LayoutUnitsToPixels(Size v, float dpi_x, float dpi_y) const;
-  virtual Point LayoutUnitsToPixels(Point v, float dpi_x, float dpi_y) const;
-  virtual Rect LayoutUnitsToPixels(const Rect& v, float dpi_x, float dpi_y) const;
-  virtual float LayoutUnitsToPixelsF(float v, float dpi) const = 0;
-  virtual float LayoutUnitsToPointsF(float v) const = 0;
-  virtual int64_t LayoutUnitsToTwips(int64_t v) const = 0;
-  virtual int32_t LayoutUnitsToTwips(int32_t v) const = 0;
-  virtual float MillimetersToFontUnitsF(float v) const = 0;
-  virtual int32_t PixelsToLayoutUnits(int32_t v, float dpi) const = 0;
-  virtual Point PixelsToLayoutUnits(Point v, float dpi_x, float dpi_y) const;
-  virtual Size PixelsToLayoutUnits(Size v, float dpi_x, float dpi_y) const = 0;
-  virtual Rect PixelsToLayoutUnits(const Rect& v, float dpi_x, float dpi_y) const = 0;
-  virtual float PixelsToLayoutUnitsF(float v, float dpi) const = 0;
-  virtual int32_t PointsToFontUnits(int32_t v) const = 0;
-  virtual float PointsToFontUnitsF(float v) const = 0;
-  virtual int32_t PointsToLayoutUnits(int32_t v) const = 0;
-  virtual float PointsToLayoutUnitsF(float v) const = 0;
-  virtual int32_t SnapToPixels(int32_t v, float dpi) const = 0;
-  virtual int64_t TwipsToLayoutUnits(int64_t v) const = 0;
-  virtual int32_t TwipsToLayoutUnits(int32_t v) const = 0;
+  float DocumentsToFontUnitsF(float v) const;
+  int32_t DocumentsToLayoutUnits(int32_t v) const;
+  RectF DocumentsToLayoutUnits(const RectF& v) const;
+  Rect DocumentsToLayoutUnits(const Rect& v) const;
+  float InchesToFontUnitsF(float v) const;
+  RectF LayoutUnitsToDocuments(const RectF& v) const;
+  Rect LayoutUnitsToDocuments(const Rect& v) const;
+  int32_t LayoutUnitsToHundredthsOfInch(int32_t v) const;
+  Size LayoutUnitsToHundredthsOfInch(Size v) const;
+  int32_t LayoutUnitsToPixels(int32_t v, float dpi) const;
+  Size LayoutUnitsToPixels(Size v, float dpi_x, float dpi_y) const;
+  Point LayoutUnitsToPixels(Point v, float dpi_x, float dpi_y) const;
+  Rect LayoutUnitsToPixels(const Rect& v, float dpi_x, float dpi_y) const;
+  float LayoutUnitsToPixelsF(float v, float dpi) const;
+  float LayoutUnitsToPointsF(float v) const;
+  int64_t LayoutUnitsToTwips(int64_t v) const;
+  int32_t LayoutUnitsToTwips(int32_t v) const;
+  float LayoutUnitsToTwipsF(float v) const;
+  float MillimetersToFontUnitsF(float v) const;
+  int32_t PixelsToLayoutUnits(int32_t v, float dpi) const;
+  Point PixelsToLayoutUnits(Point v, float dpi_x, float dpi_y) const;
+  Size PixelsToLayoutUnits(Size v, float dpi_x, float dpi_y) const;
+  Rect PixelsToLayoutUnits(const Rect& v, float dpi_x, float dpi_y) const;
+  float PixelsToLayoutUnitsF(float v, float dpi) const;
+  int32_t PointsToFontUnits(int32_t v) const;
+  float PointsToFontUnitsF(float v) const;
+  int32_t PointsToLayoutUnits(int32_t v) const;
+  float PointsToLayoutUnitsF(float v) const;
+  int32_t SnapToPixels(int32_t v, float dpi) const;
+  int64_t TwipsToLayoutUnits(int64_t v) const;
+  int32_t TwipsToLayoutUnits(int32_t v) const;
+  float TwipsToLayoutUnitsF(float v) const;
 
   // At the object's own screen resolution.
   int32_t LayoutUnitsToPixels(int32_t v) const { return LayoutUnitsToPixels(v, ScreenDpi()); }
@@ -95,140 +147,37 @@ class DocumentLayoutUnitConverter : public DpiSupport {
     return PixelsToLayoutUnits(v, ScreenDpiX(), ScreenDpiY());
   }
 
-  // Converters are equal when they are of the same kind and report the same Dpi.
+  // Converters are equal when they are of the same unit and report the same Dpi.
   bool Equals(const DocumentLayoutUnitConverter* other) const;
-};
-
-// Lays out in documents (1/300 inch).
-class DocumentLayoutUnitDocumentConverter final : public DocumentLayoutUnitConverter {
- public:
-  using DocumentLayoutUnitConverter::DocumentLayoutUnitConverter;
-  using DocumentLayoutUnitConverter::LayoutUnitsToHundredthsOfInch;
-  using DocumentLayoutUnitConverter::LayoutUnitsToPixels;
-  using DocumentLayoutUnitConverter::PixelsToLayoutUnits;
-
-  float Dpi() const override { return 300; }
-  float FontSizeScale() const override { return 1.0f; }
-  GraphicsUnit GetFontUnit() const override { return GraphicsUnit::Document; }
-  float GraphicsPageScale() const override { return 1.0f; }
-  GraphicsUnit GetGraphicsPageUnit() const override { return GraphicsUnit::Document; }
-  float DocumentsToFontUnitsF(float v) const override { return v; }
-  int32_t DocumentsToLayoutUnits(int32_t v) const override { return v; }
-  RectF DocumentsToLayoutUnits(const RectF& v) const override { return v; }
-  Rect DocumentsToLayoutUnits(const Rect& v) const override { return v; }
-  float InchesToFontUnitsF(float v) const override;
-  RectF LayoutUnitsToDocuments(const RectF& v) const override { return v; }
-  Rect LayoutUnitsToDocuments(const Rect& v) const override { return v; }
-  int32_t LayoutUnitsToHundredthsOfInch(int32_t v) const override { return v / 3; }
-  int32_t LayoutUnitsToPixels(int32_t v, float dpi) const override;
-  float LayoutUnitsToPixelsF(float v, float dpi) const override;
-  float LayoutUnitsToPointsF(float v) const override;
-  int64_t LayoutUnitsToTwips(int64_t v) const override;
-  int32_t LayoutUnitsToTwips(int32_t v) const override;
-  float MillimetersToFontUnitsF(float v) const override;
-  int32_t PixelsToLayoutUnits(int32_t v, float dpi) const override;
-  Size PixelsToLayoutUnits(Size v, float dpi_x, float dpi_y) const override;
-  Rect PixelsToLayoutUnits(const Rect& v, float dpi_x, float dpi_y) const override;
-  float PixelsToLayoutUnitsF(float v, float dpi) const override;
-  int32_t PointsToFontUnits(int32_t v) const override;
-  float PointsToFontUnitsF(float v) const override;
-  int32_t PointsToLayoutUnits(int32_t v) const override;
-  float PointsToLayoutUnitsF(float v) const override;
-  int32_t SnapToPixels(int32_t v, float) const override { return v; }
-  int64_t TwipsToLayoutUnits(int64_t v) const override;
-  int32_t TwipsToLayoutUnits(int32_t v) const override;
-};
-
-// Lays out in twips (1/1440 inch); fonts in points, scaled by 1/20.
-class DocumentLayoutUnitTwipsConverter final : public DocumentLayoutUnitConverter {
- public:
-  using DocumentLayoutUnitConverter::DocumentLayoutUnitConverter;
-  using DocumentLayoutUnitConverter::LayoutUnitsToHundredthsOfInch;
-  using DocumentLayoutUnitConverter::LayoutUnitsToPixels;
-  using DocumentLayoutUnitConverter::PixelsToLayoutUnits;
-
-  float Dpi() const override { return 1440; }
-  float FontSizeScale() const override { return 0.05f; }
-  float FontSizeScaleForPrinting() const override { return 20.0f; }
-  GraphicsUnit GetFontUnit() const override { return GraphicsUnit::Point; }
-  float GraphicsPageScale() const override { return 0.05f; }
-  GraphicsUnit GetGraphicsPageUnit() const override { return GraphicsUnit::Point; }
-  float DocumentsToFontUnitsF(float v) const override;
-  int32_t DocumentsToLayoutUnits(int32_t v) const override;
-  RectF DocumentsToLayoutUnits(const RectF& v) const override;
-  Rect DocumentsToLayoutUnits(const Rect& v) const override;
-  float InchesToFontUnitsF(float v) const override;
-  RectF LayoutUnitsToDocuments(const RectF& v) const override;
-  Rect LayoutUnitsToDocuments(const Rect& v) const override;
-  int32_t LayoutUnitsToHundredthsOfInch(int32_t v) const override;
-  int32_t LayoutUnitsToPixels(int32_t v, float dpi) const override;
-  float LayoutUnitsToPixelsF(float v, float dpi) const override;
-  float LayoutUnitsToPointsF(float v) const override;
-  int64_t LayoutUnitsToTwips(int64_t v) const override { return v; }
-  int32_t LayoutUnitsToTwips(int32_t v) const override { return v; }
-  float MillimetersToFontUnitsF(float v) const override;
-  int32_t PixelsToLayoutUnits(int32_t v, float dpi) const override;
-  Size PixelsToLayoutUnits(Size v, float dpi_x, float dpi_y) const override;
-  Rect PixelsToLayoutUnits(const Rect& v, float dpi_x, float dpi_y) const override;
-  float PixelsToLayoutUnitsF(float v, float dpi) const override;
-  int32_t PointsToFontUnits(int32_t v) const override { return v; }
-  float PointsToFontUnitsF(float v) const override { return v; }
-  int32_t PointsToLayoutUnits(int32_t v) const override;
-  float PointsToLayoutUnitsF(float v) const override;
-  int32_t SnapToPixels(int32_t v, float dpi) const override;
-  int64_t TwipsToLayoutUnits(int64_t v) const override { return v; }
-  int32_t TwipsToLayoutUnits(int32_t v) const override { return v; }
-};
-
-// Lays out in pixels at its own resolution D. Conversions to and from pixels at another
-// resolution compute D·v/dpi. A resolution of 0 never divides: the integer and float forms
-// give 0, the Size and Rect forms treat an argument resolution of 0 as D (as the other
-// converters treat it as their own), and conversions that divide by D give 0 when D is 0.
-class DocumentLayoutUnitPixelsConverter final : public DocumentLayoutUnitConverter {
- public:
-  explicit DocumentLayoutUnitPixelsConverter(float dpi) : dpi_(dpi) {}
-  using DocumentLayoutUnitConverter::LayoutUnitsToHundredthsOfInch;
-  using DocumentLayoutUnitConverter::LayoutUnitsToPixels;
-  using DocumentLayoutUnitConverter::PixelsToLayoutUnits;
-
-  float Dpi() const override { return dpi_; }
-  float FontSizeScale() const override;
-  GraphicsUnit GetFontUnit() const override { return GraphicsUnit::Point; }
-  float GraphicsPageScale() const override { return 1.0f; }
-  GraphicsUnit GetGraphicsPageUnit() const override { return GraphicsUnit::Pixel; }
-  float DocumentsToFontUnitsF(float v) const override;
-  int32_t DocumentsToLayoutUnits(int32_t v) const override;
-  RectF DocumentsToLayoutUnits(const RectF& v) const override;
-  Rect DocumentsToLayoutUnits(const Rect& v) const override;
-  float InchesToFontUnitsF(float v) const override;
-  RectF LayoutUnitsToDocuments(const RectF& v) const override;
-  Rect LayoutUnitsToDocuments(const Rect& v) const override;
-  int32_t LayoutUnitsToHundredthsOfInch(int32_t v) const override;
-  int32_t LayoutUnitsToPixels(int32_t v, float dpi) const override;
-  Size LayoutUnitsToPixels(Size v, float dpi_x, float dpi_y) const override;
-  Point LayoutUnitsToPixels(Point v, float dpi_x, float dpi_y) const override;
-  Rect LayoutUnitsToPixels(const Rect& v, float dpi_x, float dpi_y) const override;
-  float LayoutUnitsToPixelsF(float v, float dpi) const override;
-  float LayoutUnitsToPointsF(float v) const override;
-  int64_t LayoutUnitsToTwips(int64_t v) const override;
-  int32_t LayoutUnitsToTwips(int32_t v) const override;
-  float MillimetersToFontUnitsF(float v) const override;
-  int32_t PixelsToLayoutUnits(int32_t v, float dpi) const override;
-  Size PixelsToLayoutUnits(Size v, float dpi_x, float dpi_y) const override;
-  Rect PixelsToLayoutUnits(const Rect& v, float dpi_x, float dpi_y) const override;
-  float PixelsToLayoutUnitsF(float v, float dpi) const override;
-  int32_t PointsToFontUnits(int32_t v) const override { return v; }
-  float PointsToFontUnitsF(float v) const override { return v; }
-  int32_t PointsToLayoutUnits(int32_t v) const override;
-  float PointsToLayoutUnitsF(float v) const override;
-  int32_t SnapToPixels(int32_t v, float) const override { return v; }
-  int64_t TwipsToLayoutUnits(int64_t v) const override;
-  int32_t TwipsToLayoutUnits(int32_t v) const override;
 
  private:
-  // D·v/dpi truncated, with the rules above for the integer forms.
-  int32_t Rescale(int32_t v, float dpi) const;
+  bool IsPixels() const { return traits_.unit == DocumentLayoutUnit::Pixel; }
+  bool IsTwips() const { return traits_.unit == DocumentLayoutUnit::Twip; }
+  // An argument resolution of 0 stands for the converter's own.
+  float OwnIfZero(float dpi) const { return dpi == 0 ? dpi_ : dpi; }
+  bool FontsInDocuments() const { return traits_.font_unit == GraphicsUnit::Document; }
+  // v in a unit of `from_per_inch` units per inch to documents or twips: exact, truncating.
+  int32_t Ratio(int32_t v, int32_t from_per_inch) const;
+  // Twips per layout unit as a reduced fraction: 24/5 for documents, 1440/D for pixels.
+  std::pair<double, double> TwipsPerUnit() const;
+
+  LayoutUnitTraits traits_;
   float dpi_;
+};
+
+// The three units by name.
+class DocumentLayoutUnitDocumentConverter final : public DocumentLayoutUnitConverter {
+ public:
+  DocumentLayoutUnitDocumentConverter() : DocumentLayoutUnitConverter(kDocumentLayoutUnits, 300) {}
+};
+class DocumentLayoutUnitTwipsConverter final : public DocumentLayoutUnitConverter {
+ public:
+  DocumentLayoutUnitTwipsConverter() : DocumentLayoutUnitConverter(kTwipLayoutUnits, 1440) {}
+};
+class DocumentLayoutUnitPixelsConverter final : public DocumentLayoutUnitConverter {
+ public:
+  explicit DocumentLayoutUnitPixelsConverter(float dpi)
+      : DocumentLayoutUnitConverter(kPixelLayoutUnits, dpi) {}
 };
 
 }  // namespace qw

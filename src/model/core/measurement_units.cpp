@@ -201,33 +201,49 @@ int32_t InchesToMillimeterSteps(int32_t v) {
 
 }  // namespace
 
-float InchesUnits::FromLoMetric(int32_t v) const { return F(v / 254.0); }
-int32_t InchesUnits::FromMM(int32_t v) const { return MillimetersToInchSteps(v); }
-float InchesUnits::FromMM(float v) const { return F(v / 25.4); }
-int32_t InchesUnits::ToLoMetric(int32_t v) const {
-  return SaturateToInt32(RoundHalfEven(v * 254.0));
+int32_t UnitsConverter::Convert(int32_t v, System from, System to) {
+  if (from == to || from == System::None || to == System::None) return v;
+  return from == System::Inches ? InchesToMillimeterSteps(v) : MillimetersToInchSteps(v);
 }
-float InchesUnits::ToLoMetric(float v) const {
-  return static_cast<float>(RoundHalfEven(v * 254.0));
+float UnitsConverter::Convert(float v, System from, System to) {
+  if (from == to || from == System::None || to == System::None) return v;
+  return from == System::Inches ? F(v * 25.4) : F(v / 25.4);
 }
-int32_t InchesUnits::ToMM(int32_t v) const { return InchesToMillimeterSteps(v); }
-float InchesUnits::ToMM(float v) const { return F(v * 25.4); }
+
+float UnitsConverter::FromLoMetric(int32_t v) const {
+  switch (system_) {
+    case System::Inches:
+      return F(v / 254.0);
+    case System::Millimeters:
+      return static_cast<float>(RoundHalfEven(v / 10.0));
+    default:
+      return static_cast<float>(v);
+  }
+}
+int32_t UnitsConverter::ToLoMetric(int32_t v) const {
+  switch (system_) {
+    case System::Inches:
+      return SaturateToInt32(RoundHalfEven(v * 254.0));
+    case System::Millimeters:
+      return SaturateToInt32(int64_t{v} * 10);
+    default:
+      return v;
+  }
+}
+float UnitsConverter::ToLoMetric(float v) const {
+  switch (system_) {
+    case System::Inches:
+      return static_cast<float>(RoundHalfEven(v * 254.0));
+    case System::Millimeters:
+      return static_cast<float>(RoundHalfEven(static_cast<double>(RoundHalfEven(v)) * 10.0));
+    default:
+      return v;
+  }
+}
 
 const InchesUnits& InchesUnits::Instance() {
   static const InchesUnits kInstance;
   return kInstance;
-}
-
-int32_t MillimetersUnits::FromInch(int32_t v) const { return InchesToMillimeterSteps(v); }
-float MillimetersUnits::FromInch(float v) const { return F(v * 25.4); }
-float MillimetersUnits::FromLoMetric(int32_t v) const {
-  return static_cast<float>(RoundHalfEven(v / 10.0));
-}
-int32_t MillimetersUnits::ToInch(int32_t v) const { return MillimetersToInchSteps(v); }
-float MillimetersUnits::ToInch(float v) const { return F(v / 25.4); }
-int32_t MillimetersUnits::ToLoMetric(int32_t v) const { return SaturateToInt32(int64_t{v} * 10); }
-float MillimetersUnits::ToLoMetric(float v) const {
-  return static_cast<float>(RoundHalfEven(static_cast<double>(RoundHalfEven(v)) * 10.0));
 }
 
 const MillimetersUnits& MillimetersUnits::Instance() {

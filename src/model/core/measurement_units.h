@@ -124,22 +124,25 @@ enum class MeasurementUnits : uint8_t { Default, Inches, Millimeters };
 MeasurementUnits ResolveMeasurementUnits(MeasurementUnits units);
 
 // Conversions between a unit system's own values and inches, millimetres and tenths of a
-// millimetre ("LoMetric"). The base converts nothing; InchesUnits and MillimetersUnits are
-// the two systems. Instances hold no state: use the shared ones.
+// millimetre ("LoMetric"). The unit system of no kind converts nothing; InchesUnits and
+// MillimetersUnits are the two systems. Instances hold no state but their kind: use the shared
+// ones.
 class UnitsConverter {
  public:
-  virtual ~UnitsConverter() = default;
-  virtual int32_t FromInch(int32_t v) const { return v; }
-  virtual float FromInch(float v) const { return v; }
-  virtual float FromLoMetric(int32_t v) const { return static_cast<float>(v); }
-  virtual int32_t FromMM(int32_t v) const { return v; }
-  virtual float FromMM(float v) const { return v; }
-  virtual int32_t ToInch(int32_t v) const { return v; }
-  virtual float ToInch(float v) const { return v; }
-  virtual int32_t ToLoMetric(int32_t v) const { return v; }
-  virtual float ToLoMetric(float v) const { return v; }
-  virtual int32_t ToMM(int32_t v) const { return v; }
-  virtual float ToMM(float v) const { return v; }
+  enum class System : uint8_t { None, Inches, Millimeters };
+  constexpr explicit UnitsConverter(System system = System::None) : system_(system) {}
+
+  int32_t FromInch(int32_t v) const { return Convert(v, System::Inches, system_); }
+  float FromInch(float v) const { return Convert(v, System::Inches, system_); }
+  float FromLoMetric(int32_t v) const;
+  int32_t FromMM(int32_t v) const { return Convert(v, System::Millimeters, system_); }
+  float FromMM(float v) const { return Convert(v, System::Millimeters, system_); }
+  int32_t ToInch(int32_t v) const { return Convert(v, system_, System::Inches); }
+  float ToInch(float v) const { return Convert(v, system_, System::Inches); }
+  int32_t ToLoMetric(int32_t v) const;
+  float ToLoMetric(float v) const;
+  int32_t ToMM(int32_t v) const { return Convert(v, system_, System::Millimeters); }
+  float ToMM(float v) const { return Convert(v, system_, System::Millimeters); }
 
   // Coordinate by coordinate through the integer forms; FromLoMetric rounds each result.
   Point FromInch(Point p) const;
@@ -156,41 +159,26 @@ class UnitsConverter {
   Rect ToMM(const Rect& r) const;
 
   static const UnitsConverter& Instance();
+
+ private:
+  // Between the two systems; the same system, or none, converts nothing.
+  static int32_t Convert(int32_t v, System from, System to);
+  static float Convert(float v, System from, System to);
+
+  System system_;
 };
 
 // The inch-based system.
 class InchesUnits final : public UnitsConverter {
  public:
-  using UnitsConverter::FromLoMetric;
-  using UnitsConverter::FromMM;
-  using UnitsConverter::ToLoMetric;
-  using UnitsConverter::ToMM;
-  float FromLoMetric(int32_t v) const override;
-  int32_t FromMM(int32_t v) const override;
-  float FromMM(float v) const override;
-  int32_t ToLoMetric(int32_t v) const override;
-  float ToLoMetric(float v) const override;
-  int32_t ToMM(int32_t v) const override;
-  float ToMM(float v) const override;
-
+  constexpr InchesUnits() : UnitsConverter(System::Inches) {}
   static const InchesUnits& Instance();
 };
 
 // The millimetre-based system.
 class MillimetersUnits final : public UnitsConverter {
  public:
-  using UnitsConverter::FromInch;
-  using UnitsConverter::FromLoMetric;
-  using UnitsConverter::ToInch;
-  using UnitsConverter::ToLoMetric;
-  int32_t FromInch(int32_t v) const override;
-  float FromInch(float v) const override;
-  float FromLoMetric(int32_t v) const override;
-  int32_t ToInch(int32_t v) const override;
-  float ToInch(float v) const override;
-  int32_t ToLoMetric(int32_t v) const override;
-  float ToLoMetric(float v) const override;
-
+  constexpr MillimetersUnits() : UnitsConverter(System::Millimeters) {}
   static const MillimetersUnits& Instance();
 };
 

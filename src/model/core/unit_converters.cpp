@@ -19,7 +19,7 @@ Size PerAxis(Size v, Convert convert) {
 
 }  // namespace
 
-int32_t DocumentModelUnitConverter::DegreeToModelUnits(float v) const {
+int32_t IDocumentModelUnitConverter::DegreeToModelUnits(float v) const {
   return RoundHalfEvenToInt32(v * 60000.0);
 }
 float DocumentModelUnitConverter::ModelUnitsToDegreeF(int32_t v) const { return F(v / 60000.0); }
@@ -28,8 +28,7 @@ float DocumentModelUnitConverter::ModelUnitsToRadians(int32_t v) const {
 }
 
 std::unique_ptr<DocumentModelUnitToLayoutUnitConverter>
-DocumentModelUnitTwipsConverter::CreateConverterToLayoutUnits(DocumentLayoutUnit unit,
-                                                              float dpi) const {
+DocumentModelUnitConverter::CreateConverterToLayoutUnits(DocumentLayoutUnit unit, float dpi) const {
   switch (unit) {
     case DocumentLayoutUnit::Document:
       return std::make_unique<DocumentModelTwipsToLayoutDocumentsConverter>();
@@ -40,129 +39,114 @@ DocumentModelUnitTwipsConverter::CreateConverterToLayoutUnits(DocumentLayoutUnit
   }
 }
 
-float DocumentModelUnitTwipsConverter::MillimetersToModelUnitsF(float v) const {
+float IDocumentModelUnitConverter::MillimetersToModelUnitsF(float v) const {
   return MillimetersToTwipsF(v);
 }
-int32_t DocumentModelUnitTwipsConverter::PointsToModelUnits(int32_t v) const {
+int32_t IDocumentModelUnitConverter::PointsToModelUnits(int32_t v) const {
   return PointsToTwips(v);
 }
-float DocumentModelUnitTwipsConverter::PointsToModelUnitsF(float v) const {
-  return PointsToTwipsF(v);
-}
-int32_t DocumentModelUnitTwipsConverter::PixelsToModelUnits(int32_t v, float dpi) const {
+float IDocumentModelUnitConverter::PointsToModelUnitsF(float v) const { return PointsToTwipsF(v); }
+int32_t IDocumentModelUnitConverter::PixelsToModelUnits(int32_t v, float dpi) const {
   return PixelsToTwipsByDpi(v, dpi);
 }
-Size DocumentModelUnitTwipsConverter::PixelsToModelUnits(Size v, float dpi_x, float dpi_y) const {
+Size IDocumentModelUnitConverter::PixelsToModelUnits(Size v, float dpi_x, float dpi_y) const {
   return PixelsToTwipsSizeByDpi(v, dpi_x, dpi_y);
 }
-int32_t DocumentModelUnitTwipsConverter::EmuToModelUnits(int32_t v) const { return EmuToTwips(v); }
-int64_t DocumentModelUnitTwipsConverter::EmuToModelUnitsL(int64_t v) const {
-  return EmuToTwipsL(v);
-}
-float DocumentModelUnitTwipsConverter::EmuToModelUnitsF(int32_t v) const { return EmuToTwipsF(v); }
-int32_t DocumentModelUnitTwipsConverter::ModelUnitsToEmu(int32_t v) const { return TwipsToEmu(v); }
-int64_t DocumentModelUnitTwipsConverter::ModelUnitsToEmuL(int64_t v) const {
-  return TwipsToEmuL(v);
-}
-int32_t DocumentModelUnitTwipsConverter::ModelUnitsToEmuF(float v) const { return TwipsToEmuF(v); }
-int32_t DocumentModelUnitTwipsConverter::HundredthsOfInchToModelUnits(int32_t v) const {
+int32_t DocumentModelUnitConverter::EmuToModelUnits(int32_t v) const { return EmuToTwips(v); }
+int64_t DocumentModelUnitConverter::EmuToModelUnitsL(int64_t v) const { return EmuToTwipsL(v); }
+float DocumentModelUnitConverter::EmuToModelUnitsF(int32_t v) const { return EmuToTwipsF(v); }
+int32_t DocumentModelUnitConverter::ModelUnitsToEmu(int32_t v) const { return TwipsToEmu(v); }
+int64_t DocumentModelUnitConverter::ModelUnitsToEmuL(int64_t v) const { return TwipsToEmuL(v); }
+int32_t DocumentModelUnitConverter::ModelUnitsToEmuF(float v) const { return TwipsToEmuF(v); }
+int32_t IDocumentModelUnitConverter::HundredthsOfInchToModelUnits(int32_t v) const {
   return HundredthsOfInchToTwips(v);
 }
-Size DocumentModelUnitTwipsConverter::HundredthsOfInchToModelUnits(Size v) const {
+Size IDocumentModelUnitConverter::HundredthsOfInchToModelUnits(Size v) const {
   return HundredthsOfInchToTwipsSize(v);
 }
-int32_t DocumentModelUnitTwipsConverter::HundredthsOfMillimeterToModelUnits(int32_t v) const {
+int32_t IDocumentModelUnitConverter::HundredthsOfMillimeterToModelUnits(int32_t v) const {
   return HundredthsOfMillimeterToTwips(v);
 }
-Size DocumentModelUnitTwipsConverter::HundredthsOfMillimeterToModelUnits(Size v) const {
+Size IDocumentModelUnitConverter::HundredthsOfMillimeterToModelUnits(Size v) const {
   return HundredthsOfMillimeterToTwipsSize(v);
 }
-int32_t DocumentModelUnitTwipsConverter::HundredthsOfMillimeterToModelUnitsRound(int32_t v) const {
+int32_t IDocumentModelUnitConverter::HundredthsOfMillimeterToModelUnitsRound(int32_t v) const {
   return RoundHalfEvenToInt32(v / 2540.0 * 1440.0);
 }
-float DocumentModelUnitTwipsConverter::CentimetersToModelUnitsF(float v) const {
+float IDocumentModelUnitConverter::CentimetersToModelUnitsF(float v) const {
   return CentimetersToTwipsF(v);
 }
-float DocumentModelUnitTwipsConverter::InchesToModelUnitsF(float v) const {
-  return InchesToTwipsF(v);
-}
-float DocumentModelUnitTwipsConverter::PicasToModelUnitsF(float v) const {
-  return PicasToTwipsF(v);
-}
-int32_t DocumentModelUnitTwipsConverter::DocumentsToModelUnits(int32_t v) const {
+float IDocumentModelUnitConverter::InchesToModelUnitsF(float v) const { return InchesToTwipsF(v); }
+float IDocumentModelUnitConverter::PicasToModelUnitsF(float v) const { return PicasToTwipsF(v); }
+int32_t IDocumentModelUnitConverter::DocumentsToModelUnits(int32_t v) const {
   return DocumentsToTwips(v);
 }
-Size DocumentModelUnitTwipsConverter::DocumentsToModelUnits(Size v) const {
+Size IDocumentModelUnitConverter::DocumentsToModelUnits(Size v) const {
   return DocumentsToTwipsSize(v);
 }
-float DocumentModelUnitTwipsConverter::DocumentsToModelUnitsF(float v) const {
+float IDocumentModelUnitConverter::DocumentsToModelUnitsF(float v) const {
   return DocumentsToTwipsF(v);
 }
 // 16.16 fixed-point degrees to 1/60000 degree and back.
-int32_t DocumentModelUnitTwipsConverter::FDToModelUnits(int32_t v) const {
+int32_t IDocumentModelUnitConverter::FDToModelUnits(int32_t v) const {
   return TruncToInt32(v * 0.91552734375);
 }
-int32_t DocumentModelUnitTwipsConverter::ModelUnitsToFD(int32_t v) const {
+int32_t IDocumentModelUnitConverter::ModelUnitsToFD(int32_t v) const {
   return TruncToInt32(v * 1.0922666666666667);
 }
-Size DocumentModelUnitTwipsConverter::ModelUnitsToHundredthsOfMillimeter(Size v) const {
+Size IDocumentModelUnitConverter::ModelUnitsToHundredthsOfMillimeter(Size v) const {
   return TwipsToHundredthsOfMillimeterSize(v);
 }
-float DocumentModelUnitTwipsConverter::ModelUnitsToPointsF(float v) const {
-  return TwipsToPointsF(v);
-}
-float DocumentModelUnitTwipsConverter::ModelUnitsToPointsFRound(float v) const {
+float IDocumentModelUnitConverter::ModelUnitsToPointsF(float v) const { return TwipsToPointsF(v); }
+float IDocumentModelUnitConverter::ModelUnitsToPointsFRound(float v) const {
   return TwipsToPointsFRound(v);
 }
-int32_t DocumentModelUnitTwipsConverter::ModelUnitsToPixels(int32_t v, float dpi) const {
+int32_t IDocumentModelUnitConverter::ModelUnitsToPixels(int32_t v, float dpi) const {
   return TwipsToPixels(v, dpi);
 }
-float DocumentModelUnitTwipsConverter::ModelUnitsToPixelsF(float v, float dpi) const {
+float IDocumentModelUnitConverter::ModelUnitsToPixelsF(float v, float dpi) const {
   return TwipsToPixelsF(v, dpi);
 }
-float DocumentModelUnitTwipsConverter::ModelUnitsToCentimetersF(float v) const {
+float IDocumentModelUnitConverter::ModelUnitsToCentimetersF(float v) const {
   return TwipsToCentimetersF(v);
 }
-float DocumentModelUnitTwipsConverter::ModelUnitsToInchesF(float v) const {
-  return TwipsToInchesF(v);
-}
-float DocumentModelUnitTwipsConverter::ModelUnitsToMillimetersF(float v) const {
+float IDocumentModelUnitConverter::ModelUnitsToInchesF(float v) const { return TwipsToInchesF(v); }
+float IDocumentModelUnitConverter::ModelUnitsToMillimetersF(float v) const {
   return TwipsToMillimetersF(v);
 }
-float DocumentModelUnitTwipsConverter::ModelUnitsToDocumentsF(float v) const {
+float IDocumentModelUnitConverter::ModelUnitsToDocumentsF(float v) const {
   return TwipsToDocumentsF(v);
 }
-int32_t DocumentModelUnitTwipsConverter::ModelUnitsToHundredthsOfInch(int32_t v) const {
+int32_t IDocumentModelUnitConverter::ModelUnitsToHundredthsOfInch(int32_t v) const {
   return TwipsToHundredthsOfInch(v);
 }
-Size DocumentModelUnitTwipsConverter::ModelUnitsToHundredthsOfInch(Size v) const {
+Size IDocumentModelUnitConverter::ModelUnitsToHundredthsOfInch(Size v) const {
   return TwipsToHundredthsOfInchSize(v);
 }
 
-int32_t DocumentModelTwipsToLayoutDocumentsConverter::ToLayoutUnits(int32_t value) const {
-  return TwipsToDocuments(value);
-}
-float DocumentModelTwipsToLayoutDocumentsConverter::ToLayoutUnits(float value) const {
-  return TwipsToDocumentsF(value);
-}
-int32_t DocumentModelTwipsToLayoutDocumentsConverter::ToModelUnits(int32_t value) const {
-  return DocumentsToTwips(value);
-}
-float DocumentModelTwipsToLayoutDocumentsConverter::ToModelUnits(float value) const {
-  return DocumentsToTwipsF(value);
-}
-
-int32_t DocumentModelTwipsToLayoutPixelsConverter::ToLayoutUnits(int32_t value) const {
-  return TwipsToPixels(value, dpi_);
-}
-float DocumentModelTwipsToLayoutPixelsConverter::ToLayoutUnits(float value) const {
-  return TwipsToPixelsF(value, dpi_);
-}
-int32_t DocumentModelTwipsToLayoutPixelsConverter::ToModelUnits(int32_t value) const {
-  return PixelsToTwipsByDpi(value, dpi_);
-}
-float DocumentModelTwipsToLayoutPixelsConverter::ToModelUnits(float value) const {
-  return PixelsToTwipsFByDpi(value, dpi_);
+UnitConverter::UnitConverter(const DocumentModelUnitConverter& unit_converter,
+                             RichEditDocumentUnit unit)
+    : unit_converter_(&unit_converter) {
+  using C = IDocumentModelUnitConverter;
+  switch (unit) {
+    case RichEditDocumentUnit::Document:
+      to_model_units_ = &C::DocumentsToModelUnitsF, from_model_units_ = &C::ModelUnitsToDocumentsF;
+      break;
+    case RichEditDocumentUnit::Inch:
+      to_model_units_ = &C::InchesToModelUnitsF, from_model_units_ = &C::ModelUnitsToInchesF;
+      break;
+    case RichEditDocumentUnit::Millimeter:
+      to_model_units_ = &C::MillimetersToModelUnitsF;
+      from_model_units_ = &C::ModelUnitsToMillimetersF;
+      break;
+    case RichEditDocumentUnit::Centimeter:
+      to_model_units_ = &C::CentimetersToModelUnitsF;
+      from_model_units_ = &C::ModelUnitsToCentimetersF;
+      break;
+    default:
+      to_model_units_ = &C::PointsToModelUnitsF, from_model_units_ = &C::ModelUnitsToPointsF;
+      break;
+  }
 }
 
 float ConvertMeasurementValue(float value, RichEditDocumentUnit from, RichEditDocumentUnit to) {

@@ -31,46 +31,46 @@ class DocumentModelUnitToLayoutUnitConverter {
   virtual float ToModelUnits(float value) const = 0;
 };
 
-// The conversions that formatting caches and other users of the model's converter need.
+// The conversions that formatting caches and other users of the model's converter need, from
+// and to the model's unit, the twip.
 class IDocumentModelUnitConverter {
  public:
-  virtual ~IDocumentModelUnitConverter() = default;
-  virtual int32_t TwipsToModelUnits(int32_t v) const = 0;
-  virtual Size TwipsToModelUnits(Size v) const = 0;
-  virtual float MillimetersToModelUnitsF(float v) const = 0;
-  virtual int32_t PointsToModelUnits(int32_t v) const = 0;
-  virtual float PointsToModelUnitsF(float v) const = 0;
-  virtual int32_t PixelsToModelUnits(int32_t v, float dpi) const = 0;
-  virtual Size PixelsToModelUnits(Size v, float dpi_x, float dpi_y) const = 0;
-  virtual int32_t HundredthsOfInchToModelUnits(int32_t v) const = 0;
-  virtual Size HundredthsOfInchToModelUnits(Size v) const = 0;
-  virtual int32_t HundredthsOfMillimeterToModelUnits(int32_t v) const = 0;
-  virtual Size HundredthsOfMillimeterToModelUnits(Size v) const = 0;
-  virtual int32_t HundredthsOfMillimeterToModelUnitsRound(int32_t v) const = 0;
-  virtual float CentimetersToModelUnitsF(float v) const = 0;
-  virtual float InchesToModelUnitsF(float v) const = 0;
-  virtual float PicasToModelUnitsF(float v) const = 0;
-  virtual int32_t DocumentsToModelUnits(int32_t v) const = 0;
-  virtual Size DocumentsToModelUnits(Size v) const = 0;
-  virtual float DocumentsToModelUnitsF(float v) const = 0;
-  virtual int32_t DegreeToModelUnits(float v) const = 0;
-  virtual int32_t FDToModelUnits(int32_t v) const = 0;
-  virtual int32_t ModelUnitsToTwips(int32_t v) const = 0;
-  virtual float ModelUnitsToTwipsF(float v) const = 0;
-  virtual Size ModelUnitsToTwips(Size v) const = 0;
-  virtual Size ModelUnitsToHundredthsOfMillimeter(Size v) const = 0;
-  virtual float ModelUnitsToPointsF(float v) const = 0;
-  virtual float ModelUnitsToPointsFRound(float v) const = 0;
-  virtual int32_t ModelUnitsToPixels(int32_t v, float dpi) const = 0;
-  virtual float ModelUnitsToPixelsF(float v, float dpi) const = 0;
-  virtual float ModelUnitsToCentimetersF(float v) const = 0;
-  virtual float ModelUnitsToInchesF(float v) const = 0;
-  virtual float ModelUnitsToMillimetersF(float v) const = 0;
-  virtual float ModelUnitsToDocumentsF(float v) const = 0;
-  virtual int32_t ModelUnitsToHundredthsOfInch(int32_t v) const = 0;
-  virtual Size ModelUnitsToHundredthsOfInch(Size v) const = 0;
-  virtual int32_t ModelUnitsToDegree(int32_t v) const = 0;
-  virtual int32_t ModelUnitsToFD(int32_t v) const = 0;
+  int32_t TwipsToModelUnits(int32_t v) const { return v; }
+  Size TwipsToModelUnits(Size v) const { return v; }
+  float MillimetersToModelUnitsF(float v) const;
+  int32_t PointsToModelUnits(int32_t v) const;
+  float PointsToModelUnitsF(float v) const;
+  int32_t PixelsToModelUnits(int32_t v, float dpi) const;
+  Size PixelsToModelUnits(Size v, float dpi_x, float dpi_y) const;
+  int32_t HundredthsOfInchToModelUnits(int32_t v) const;
+  Size HundredthsOfInchToModelUnits(Size v) const;
+  int32_t HundredthsOfMillimeterToModelUnits(int32_t v) const;
+  Size HundredthsOfMillimeterToModelUnits(Size v) const;
+  int32_t HundredthsOfMillimeterToModelUnitsRound(int32_t v) const;
+  float CentimetersToModelUnitsF(float v) const;
+  float InchesToModelUnitsF(float v) const;
+  float PicasToModelUnitsF(float v) const;
+  int32_t DocumentsToModelUnits(int32_t v) const;
+  Size DocumentsToModelUnits(Size v) const;
+  float DocumentsToModelUnitsF(float v) const;
+  int32_t DegreeToModelUnits(float v) const;
+  int32_t FDToModelUnits(int32_t v) const;
+  int32_t ModelUnitsToTwips(int32_t v) const { return v; }
+  float ModelUnitsToTwipsF(float v) const { return v; }
+  Size ModelUnitsToTwips(Size v) const { return v; }
+  Size ModelUnitsToHundredthsOfMillimeter(Size v) const;
+  float ModelUnitsToPointsF(float v) const;
+  float ModelUnitsToPointsFRound(float v) const;
+  int32_t ModelUnitsToPixels(int32_t v, float dpi) const;
+  float ModelUnitsToPixelsF(float v, float dpi) const;
+  float ModelUnitsToCentimetersF(float v) const;
+  float ModelUnitsToInchesF(float v) const;
+  float ModelUnitsToMillimetersF(float v) const;
+  float ModelUnitsToDocumentsF(float v) const;
+  int32_t ModelUnitsToHundredthsOfInch(int32_t v) const;
+  Size ModelUnitsToHundredthsOfInch(Size v) const;
+  int32_t ModelUnitsToDegree(int32_t v) const { return v / 60000; }
+  int32_t ModelUnitsToFD(int32_t v) const;
 };
 
 class DocumentModelUnitConverter : public DpiSupport, public IDocumentModelUnitConverter {
@@ -78,14 +78,14 @@ class DocumentModelUnitConverter : public DpiSupport, public IDocumentModelUnitC
   using DpiSupport::DpiSupport;
   using IDocumentModelUnitConverter::PixelsToModelUnits;
 
-  virtual std::unique_ptr<DocumentModelUnitToLayoutUnitConverter> CreateConverterToLayoutUnits(
-      DocumentLayoutUnit unit, float dpi) const = 0;
-  virtual int32_t EmuToModelUnits(int32_t v) const = 0;
-  virtual int64_t EmuToModelUnitsL(int64_t v) const = 0;
-  virtual float EmuToModelUnitsF(int32_t v) const = 0;
-  virtual int32_t ModelUnitsToEmu(int32_t v) const = 0;
-  virtual int64_t ModelUnitsToEmuL(int64_t v) const = 0;
-  virtual int32_t ModelUnitsToEmuF(float v) const = 0;
+  std::unique_ptr<DocumentModelUnitToLayoutUnitConverter> CreateConverterToLayoutUnits(
+      DocumentLayoutUnit unit, float dpi) const;
+  int32_t EmuToModelUnits(int32_t v) const;
+  int64_t EmuToModelUnitsL(int64_t v) const;
+  float EmuToModelUnitsF(int32_t v) const;
+  int32_t ModelUnitsToEmu(int32_t v) const;
+  int64_t ModelUnitsToEmuL(int64_t v) const;
+  int32_t ModelUnitsToEmuF(float v) const;
 
   // At the default screen resolution.
   std::unique_ptr<DocumentModelUnitToLayoutUnitConverter> CreateConverterToLayoutUnits(
@@ -101,8 +101,6 @@ class DocumentModelUnitConverter : public DpiSupport, public IDocumentModelUnitC
   // Angles in the model are 1/60000 degree; adjustment angles are stored as they come.
   int32_t AdjAngleToModelUnits(int32_t v) const { return v; }
   int32_t ModelUnitsToAdjAngle(int32_t v) const { return v; }
-  int32_t DegreeToModelUnits(float v) const final;
-  int32_t ModelUnitsToDegree(int32_t v) const final { return v / 60000; }
   float ModelUnitsToDegreeF(int32_t v) const;
   float ModelUnitsToRadians(int32_t v) const;
 
@@ -114,54 +112,10 @@ class DocumentModelUnitConverter : public DpiSupport, public IDocumentModelUnitC
   UIUnit ToUIUnitF(float value, RichEditDocumentUnit type, bool is_value_in_percent = false) const;
 };
 
+// The converter the document model creates: its unit is the twip.
 class DocumentModelUnitTwipsConverter final : public DocumentModelUnitConverter {
  public:
-  using DocumentModelUnitConverter::CreateConverterToLayoutUnits;
   using DocumentModelUnitConverter::DocumentModelUnitConverter;
-  using DocumentModelUnitConverter::PixelsToModelUnits;
-
-  std::unique_ptr<DocumentModelUnitToLayoutUnitConverter> CreateConverterToLayoutUnits(
-      DocumentLayoutUnit unit, float dpi) const override;
-  int32_t TwipsToModelUnits(int32_t v) const override { return v; }
-  Size TwipsToModelUnits(Size v) const override { return v; }
-  float MillimetersToModelUnitsF(float v) const override;
-  int32_t PointsToModelUnits(int32_t v) const override;
-  float PointsToModelUnitsF(float v) const override;
-  int32_t PixelsToModelUnits(int32_t v, float dpi) const override;
-  Size PixelsToModelUnits(Size v, float dpi_x, float dpi_y) const override;
-  int32_t EmuToModelUnits(int32_t v) const override;
-  int64_t EmuToModelUnitsL(int64_t v) const override;
-  float EmuToModelUnitsF(int32_t v) const override;
-  int32_t ModelUnitsToEmu(int32_t v) const override;
-  int64_t ModelUnitsToEmuL(int64_t v) const override;
-  int32_t ModelUnitsToEmuF(float v) const override;
-  int32_t HundredthsOfInchToModelUnits(int32_t v) const override;
-  Size HundredthsOfInchToModelUnits(Size v) const override;
-  int32_t HundredthsOfMillimeterToModelUnits(int32_t v) const override;
-  Size HundredthsOfMillimeterToModelUnits(Size v) const override;
-  int32_t HundredthsOfMillimeterToModelUnitsRound(int32_t v) const override;
-  float CentimetersToModelUnitsF(float v) const override;
-  float InchesToModelUnitsF(float v) const override;
-  float PicasToModelUnitsF(float v) const override;
-  int32_t DocumentsToModelUnits(int32_t v) const override;
-  Size DocumentsToModelUnits(Size v) const override;
-  float DocumentsToModelUnitsF(float v) const override;
-  int32_t FDToModelUnits(int32_t v) const override;
-  int32_t ModelUnitsToTwips(int32_t v) const override { return v; }
-  float ModelUnitsToTwipsF(float v) const override { return v; }
-  Size ModelUnitsToTwips(Size v) const override { return v; }
-  Size ModelUnitsToHundredthsOfMillimeter(Size v) const override;
-  float ModelUnitsToPointsF(float v) const override;
-  float ModelUnitsToPointsFRound(float v) const override;
-  int32_t ModelUnitsToPixels(int32_t v, float dpi) const override;
-  float ModelUnitsToPixelsF(float v, float dpi) const override;
-  float ModelUnitsToCentimetersF(float v) const override;
-  float ModelUnitsToInchesF(float v) const override;
-  float ModelUnitsToMillimetersF(float v) const override;
-  float ModelUnitsToDocumentsF(float v) const override;
-  int32_t ModelUnitsToHundredthsOfInch(int32_t v) const override;
-  Size ModelUnitsToHundredthsOfInch(Size v) const override;
-  int32_t ModelUnitsToFD(int32_t v) const override;
 };
 
 // Model and layout in the same unit: nothing to convert.
@@ -177,76 +131,81 @@ class SameUnitToLayoutUnitConverter : public DocumentModelUnitToLayoutUnitConver
 class DocumentModelDocumentsToLayoutDocumentsConverter final
     : public SameUnitToLayoutUnitConverter {};
 
-// Twips in the model to the layout's units.
-class DocumentModelTwipsToLayoutTwipsConverter final : public SameUnitToLayoutUnitConverter {};
-
-class DocumentModelTwipsToLayoutDocumentsConverter final
-    : public DocumentModelUnitToLayoutUnitConverter {
+// Twips in the model to the layout's units, through the layout's converter of that unit.
+class DocumentModelTwipsToLayoutUnitConverter : public DocumentModelUnitToLayoutUnitConverter {
  public:
-  int32_t ToLayoutUnits(int32_t value) const override;
-  float ToLayoutUnits(float value) const override;
-  int32_t ToModelUnits(int32_t value) const override;
-  float ToModelUnits(float value) const override;
-};
-
-// To pixels at a fixed resolution (rounding up); back gives 0 when the resolution is 0.
-class DocumentModelTwipsToLayoutPixelsConverter final
-    : public DocumentModelUnitToLayoutUnitConverter {
- public:
-  explicit DocumentModelTwipsToLayoutPixelsConverter(float dpi) : dpi_(dpi) {}
-  float Dpi() const { return dpi_; }
-  int32_t ToLayoutUnits(int32_t value) const override;
-  float ToLayoutUnits(float value) const override;
-  int32_t ToModelUnits(int32_t value) const override;
-  float ToModelUnits(float value) const override;
+  explicit DocumentModelTwipsToLayoutUnitConverter(const DocumentLayoutUnitConverter& layout)
+      : layout_(layout) {}
+  float Dpi() const { return layout_.Dpi(); }
+  int32_t ToLayoutUnits(int32_t value) const override { return layout_.TwipsToLayoutUnits(value); }
+  float ToLayoutUnits(float value) const override { return layout_.TwipsToLayoutUnitsF(value); }
+  int32_t ToModelUnits(int32_t value) const override { return layout_.LayoutUnitsToTwips(value); }
+  float ToModelUnits(float value) const override { return layout_.LayoutUnitsToTwipsF(value); }
 
  private:
-  float dpi_;
+  DocumentLayoutUnitConverter layout_;
+};
+
+class DocumentModelTwipsToLayoutTwipsConverter final
+    : public DocumentModelTwipsToLayoutUnitConverter {
+ public:
+  DocumentModelTwipsToLayoutTwipsConverter()
+      : DocumentModelTwipsToLayoutUnitConverter(DocumentLayoutUnitTwipsConverter()) {}
+};
+class DocumentModelTwipsToLayoutDocumentsConverter final
+    : public DocumentModelTwipsToLayoutUnitConverter {
+ public:
+  DocumentModelTwipsToLayoutDocumentsConverter()
+      : DocumentModelTwipsToLayoutUnitConverter(DocumentLayoutUnitDocumentConverter()) {}
+};
+// To pixels at a fixed resolution (rounding up); back gives 0 when the resolution is 0.
+class DocumentModelTwipsToLayoutPixelsConverter final
+    : public DocumentModelTwipsToLayoutUnitConverter {
+ public:
+  explicit DocumentModelTwipsToLayoutPixelsConverter(float dpi)
+      : DocumentModelTwipsToLayoutUnitConverter(DocumentLayoutUnitPixelsConverter(dpi)) {}
 };
 
 // A unit of an option editor: ToUnits takes a value in the unit to model units, FromUnits back.
 class UnitConverter {
  public:
-  explicit UnitConverter(const DocumentModelUnitConverter& unit_converter)
-      : unit_converter_(&unit_converter) {}
-  virtual ~UnitConverter() = default;
+  UnitConverter(const DocumentModelUnitConverter& unit_converter, RichEditDocumentUnit unit);
   const DocumentModelUnitConverter& Converter() const { return *unit_converter_; }
-  virtual float ToUnits(float v) const = 0;
-  virtual float FromUnits(float v) const = 0;
+  float ToUnits(float v) const { return (unit_converter_->*to_model_units_)(v); }
+  float FromUnits(float v) const { return (unit_converter_->*from_model_units_)(v); }
 
  private:
+  using Conversion = float (IDocumentModelUnitConverter::*)(float) const;
   const DocumentModelUnitConverter* unit_converter_;  // not owned
+  Conversion to_model_units_;
+  Conversion from_model_units_;
 };
 
+// The editors' units by name.
 class CentimetersToModelUnitsConverter final : public UnitConverter {
  public:
-  using UnitConverter::UnitConverter;
-  float ToUnits(float v) const override { return Converter().CentimetersToModelUnitsF(v); }
-  float FromUnits(float v) const override { return Converter().ModelUnitsToCentimetersF(v); }
+  explicit CentimetersToModelUnitsConverter(const DocumentModelUnitConverter& unit_converter)
+      : UnitConverter(unit_converter, RichEditDocumentUnit::Centimeter) {}
 };
 class DocumentsToModelUnitsConverter final : public UnitConverter {
  public:
-  using UnitConverter::UnitConverter;
-  float ToUnits(float v) const override { return Converter().DocumentsToModelUnitsF(v); }
-  float FromUnits(float v) const override { return Converter().ModelUnitsToDocumentsF(v); }
+  explicit DocumentsToModelUnitsConverter(const DocumentModelUnitConverter& unit_converter)
+      : UnitConverter(unit_converter, RichEditDocumentUnit::Document) {}
 };
 class InchesToModelUnitsConverter final : public UnitConverter {
  public:
-  using UnitConverter::UnitConverter;
-  float ToUnits(float v) const override { return Converter().InchesToModelUnitsF(v); }
-  float FromUnits(float v) const override { return Converter().ModelUnitsToInchesF(v); }
+  explicit InchesToModelUnitsConverter(const DocumentModelUnitConverter& unit_converter)
+      : UnitConverter(unit_converter, RichEditDocumentUnit::Inch) {}
 };
 class MillimetersToModelUnitsConverter final : public UnitConverter {
  public:
-  using UnitConverter::UnitConverter;
-  float ToUnits(float v) const override { return Converter().MillimetersToModelUnitsF(v); }
-  float FromUnits(float v) const override { return Converter().ModelUnitsToMillimetersF(v); }
+  explicit MillimetersToModelUnitsConverter(const DocumentModelUnitConverter& unit_converter)
+      : UnitConverter(unit_converter, RichEditDocumentUnit::Millimeter) {}
 };
 class PointsToModelUnitsConverter final : public UnitConverter {
  public:
-  using UnitConverter::UnitConverter;
-  float ToUnits(float v) const override { return Converter().PointsToModelUnitsF(v); }
-  float FromUnits(float v) const override { return Converter().ModelUnitsToPointsF(v); }
+  explicit PointsToModelUnitsConverter(const DocumentModelUnitConverter& unit_converter)
+      : UnitConverter(unit_converter, RichEditDocumentUnit::Point) {}
 };
 
 // Converts between the five user units for the page-size and margin galleries.

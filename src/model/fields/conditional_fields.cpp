@@ -123,11 +123,11 @@ void HyperlinkField::Initialize(PieceTable& piece_table, InstructionCollection s
 
 HyperlinkInfo HyperlinkField::CreateHyperlinkInfo() const {
   HyperlinkInfo info;
-  info.SetNavigateUri(location_);
-  info.SetAnchor(location_in_file_);
-  info.SetTarget(target_);
-  info.SetToolTip(screen_tip_);
-  info.SetVisited(false);
+  info.navigate_uri = location_;
+  info.anchor = location_in_file_;
+  info.target = target_;
+  info.tool_tip = screen_tip_;
+  info.visited = false;
   return info;
 }
 

@@ -502,7 +502,7 @@ void TocGenerator::AddEntry(const std::u16string& text, const Bookmark& bookmark
   }
   if (options_.CreateHyperlinks()) {
     HyperlinkInfo info;
-    info.SetAnchor(bookmark.Name());
+    info.anchor = bookmark.Name();
     target.CreateHyperlink(entry_start, static_cast<int32_t>(entry.size()), info);
   }
   Paragraph& paragraph = last_paragraph();

@@ -99,9 +99,9 @@ std::u16string QuotedArgument(std::u16string_view text) { return Replace(text, u
 // HyperlinkInstructionBuilder
 
 HyperlinkInstructionBuilder::HyperlinkInstructionBuilder(const HyperlinkInfo& info) : info_(info) {
-  attributes_.emplace_back(u'l', [](const HyperlinkInfo& i) { return i.Anchor(); });
-  attributes_.emplace_back(u'o', [](const HyperlinkInfo& i) { return i.ToolTip(); });
-  attributes_.emplace_back(u't', [](const HyperlinkInfo& i) { return i.Target(); });
+  attributes_.emplace_back(u'l', [](const HyperlinkInfo& i) { return i.anchor; });
+  attributes_.emplace_back(u'o', [](const HyperlinkInfo& i) { return i.tool_tip; });
+  attributes_.emplace_back(u't', [](const HyperlinkInfo& i) { return i.target; });
 }
 
 std::u16string HyperlinkInstructionBuilder::GetSwitches() const {
@@ -118,7 +118,7 @@ std::u16string HyperlinkInstructionBuilder::GetSwitches() const {
 }
 
 std::u16string HyperlinkInstructionBuilder::GetNavigateUri() const {
-  return Replace(Replace(info_.NavigateUri(), u"\\", u"\\\\"), u"\"", u"%22");
+  return Replace(Replace(info_.navigate_uri, u"\\", u"\\\\"), u"\"", u"%22");
 }
 
 std::u16string HyperlinkInstructionBuilder::GetFieldInstruction() const {
@@ -139,8 +139,8 @@ HyperlinkCalculator::HyperlinkCalculator(const SimplePieceTable& piece_table) {
     const Field& field = *fields.GetItem(i);
     if (!piece_table.IsHyperlinkField(field)) continue;
     const HyperlinkInfo& info = piece_table.GetHyperlinkInfo(field);
-    if (info.NavigateUri().empty() && info.Anchor().empty()) continue;
-    urls_.push_back({field.FirstRunIndex(), field.LastRunIndex(), info.CreateUrl(), info.Anchor()});
+    if (info.navigate_uri.empty() && info.anchor.empty()) continue;
+    urls_.push_back({field.FirstRunIndex(), field.LastRunIndex(), info.CreateUrl(), info.anchor});
   }
 }
 
@@ -171,10 +171,10 @@ std::u16string HyperlinkCalculator::GetAnchor(int32_t run_index) {
 // Routines
 
 std::u16string GetHyperlinkToolTipText(const HyperlinkInfo& info) {
-  if (!info.ToolTip().empty()) return info.ToolTip();
-  if (info.NavigateUri().empty() && info.Anchor().starts_with(u'_'))
+  if (!info.tool_tip.empty()) return info.tool_tip;
+  if (info.navigate_uri.empty() && info.anchor.starts_with(u'_'))
     return Str(StringId::CurrentDocumentHyperlinkTooltip);
-  std::u16string text = info.NavigateUri() + u"#" + info.Anchor();
+  std::u16string text = info.navigate_uri + u"#" + info.anchor;
   const size_t first = text.find_first_not_of(u'#');
   if (first == std::u16string::npos) return {};
   const size_t last = text.find_last_not_of(u'#');

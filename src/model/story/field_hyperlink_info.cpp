@@ -10,9 +10,9 @@ const HyperlinkInfo& HyperlinkInfo::Empty() {
 }
 
 std::u16string HyperlinkInfo::CreateUrl() const {
-  if (navigate_uri_.empty()) return {};
-  if (anchor_.empty()) return navigate_uri_;
-  return navigate_uri_ + u"#" + anchor_;
+  if (navigate_uri.empty()) return {};
+  if (anchor.empty()) return navigate_uri;
+  return navigate_uri + u"#" + anchor;
 }
 
 HyperlinkInfo& HyperlinkInfoCollection::GetItem(int32_t field_index) const {

@@ -12,33 +12,21 @@
 
 namespace qw {
 
+// A plain record; declared a class because the model's headers declare it ahead as one.
 class HyperlinkInfo {
  public:
+  std::u16string anchor;
+  std::u16string navigate_uri;
+  std::u16string target;
+  std::u16string tool_tip;
+  bool visited = false;
+
   // The shared info of a field that has none.
   static const HyperlinkInfo& Empty();
-
-  const std::u16string& Anchor() const { return anchor_; }
-  void SetAnchor(std::u16string value) { anchor_ = std::move(value); }
-  const std::u16string& NavigateUri() const { return navigate_uri_; }
-  void SetNavigateUri(std::u16string value) { navigate_uri_ = std::move(value); }
-  const std::u16string& Target() const { return target_; }
-  void SetTarget(std::u16string value) { target_ = std::move(value); }
-  const std::u16string& ToolTip() const { return tool_tip_; }
-  void SetToolTip(std::u16string value) { tool_tip_ = std::move(value); }
-  bool Visited() const { return visited_; }
-  void SetVisited(bool value) { visited_ = value; }
-
   // Empty without a URI; the URI with "#anchor" when there is an anchor.
   std::u16string CreateUrl() const;
   std::unique_ptr<HyperlinkInfo> Clone() const { return std::make_unique<HyperlinkInfo>(*this); }
   void CopyFrom(const HyperlinkInfo& source) { *this = source; }
-
- private:
-  std::u16string anchor_;
-  std::u16string navigate_uri_;
-  std::u16string target_;
-  std::u16string tool_tip_;
-  bool visited_ = false;
 };
 
 class HyperlinkInfoCollection {

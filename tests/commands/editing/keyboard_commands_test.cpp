@@ -41,9 +41,9 @@ class HyperlinkTest : public EditingViewTest {
     Open(u"ab cd ef");
     HyperlinkInfo info;
     if (!target.empty() && target.front() == u'#')
-      info.SetAnchor(target.substr(1));
+      info.anchor = target.substr(1);
     else
-      info.SetNavigateUri(target);
+      info.navigate_uri = target;
     Story().CreateHyperlink(3, 2, info);
     Story().Marks().CreateBookmark(7, 1, u"there");
     Model().History().Clear();
@@ -74,7 +74,7 @@ TEST_F(HyperlinkTest, EnterInsideTheResultFollowsTheLinkAndBeforeItInsertsAParag
 TEST_F(EditingTest, EnterWithoutALinkUnderTheCaretInsertsAParagraph) {
   SetText(u"ab cd");
   HyperlinkInfo info;
-  info.SetNavigateUri(u"https://example.org/a");
+  info.navigate_uri = u"https://example.org/a";
   Story().CreateHyperlink(3, 2, info);
   Model().History().Clear();
   const int32_t paragraphs = Story().Paragraphs().Count();

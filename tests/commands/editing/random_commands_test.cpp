@@ -75,7 +75,7 @@ class RandomCommandsWalk : public testing::EditingTest {
     story.AddParagraphToList(1, list, 0);
     story.AddParagraphToList(2, list, 1);
     HyperlinkInfo info;
-    info.SetNavigateUri(u"https://example.org");
+    info.navigate_uri = u"https://example.org";
     const int32_t third = story.Paragraphs()[3]->LogPosition();
     story.CreateHyperlink(third, 4, info);
     InsertTable(story, story.Paragraphs()[story.Paragraphs().Count() - 1]->LogPosition(), 2, 2);

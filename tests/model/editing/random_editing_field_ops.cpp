@@ -27,7 +27,7 @@ StepKind RandomEditingDriver::Impl::InsertField() {
       Story().CreateFieldWithResult(position, position + length / 2, length - length / 2);
     } else {
       HyperlinkInfo info;
-      info.SetNavigateUri(u"http://example.com/" + Utf8ToUtf16(Number(position)));
+      info.navigate_uri = u"http://example.com/" + Utf8ToUtf16(Number(position));
       Story().CreateHyperlink(position, length, info);
     }
   } catch (const RichEditException&) {

@@ -76,7 +76,7 @@ std::string DumpFields(const PieceTable& story) {
            "," + std::to_string(field.Result().End()) + "^" +
            std::to_string(field.Parent() ? field.Parent()->Index() : -1) +
            (field.Locked() ? " locked" : "") + (field.DisableUpdate() ? " fixed" : "") + " " +
-           Utf16ToUtf8(story.GetHyperlinkInfo(field).NavigateUri()) + "]";
+           Utf16ToUtf8(story.GetHyperlinkInfo(field).navigate_uri) + "]";
   }
   return out;
 }

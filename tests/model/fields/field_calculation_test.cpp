@@ -246,11 +246,11 @@ TEST_F(FieldCalculationTest, AHyperlinkFieldKeepsItsInfoAndShowsItsAddressWhenEm
   Field& field = Append(u"HYPERLINK \"http://example.com\" \\o \"tip\"");
   EXPECT_EQ(Update(field).update_field_result, UpdateFieldResult::FieldUpdated);
   EXPECT_EQ(ResultText(field), u"http://example.com");
-  EXPECT_EQ(Story().GetHyperlinkInfo(field).ToolTip(), u"tip");
+  EXPECT_EQ(Story().GetHyperlinkInfo(field).tool_tip, u"tip");
   Story().ModifyFieldCode(field, u"HYPERLINK \"http://other.org\"");
   Update(field);
   EXPECT_EQ(ResultText(field), u"http://example.com");
-  EXPECT_EQ(Story().GetHyperlinkInfo(field).NavigateUri(), u"http://other.org");
+  EXPECT_EQ(Story().GetHyperlinkInfo(field).navigate_uri, u"http://other.org");
   Story().CheckInvariants();
 }
 
@@ -591,7 +591,7 @@ TEST_F(FieldCalculationTest, APageReferenceWithHLinksToTheBookmark) {
   const Field& link = *Story().Fields().GetItem(0);
   EXPECT_EQ(link.Parent(), &field);
   EXPECT_EQ(ResultText(link), u"3");  // the switches of PAGEREF do not write the link's text
-  EXPECT_EQ(Story().GetHyperlinkInfo(link).Anchor(), u"bm");
+  EXPECT_EQ(Story().GetHyperlinkInfo(link).anchor, u"bm");
   Story().CheckInvariants();
 }
 

@@ -230,7 +230,7 @@ TEST_F(FieldCollectionTest, HyperlinkInfoDeletionIsUndoneWithTheSameInfo) {
   Story().CreateField(0, 1);
   Field* link = Story().CreateField(4, 2);
   HyperlinkInfo info;
-  info.SetNavigateUri(u"http://example.com");
+  info.navigate_uri = u"http://example.com";
   const HyperlinkInfo& stored = Story().InsertHyperlinkInfo(link->Index(), info);
   Story().RemoveHyperlinkInfo(link->Index());
   EXPECT_FALSE(Story().IsHyperlinkField(*link));

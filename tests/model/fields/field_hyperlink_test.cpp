@@ -25,10 +25,10 @@ namespace {
 HyperlinkInfo Info(std::u16string uri, std::u16string anchor = {}, std::u16string tool_tip = {},
                    std::u16string target = {}) {
   HyperlinkInfo info;
-  info.SetNavigateUri(std::move(uri));
-  info.SetAnchor(std::move(anchor));
-  info.SetToolTip(std::move(tool_tip));
-  info.SetTarget(std::move(target));
+  info.navigate_uri = std::move(uri);
+  info.anchor = std::move(anchor);
+  info.tool_tip = std::move(tool_tip);
+  info.target = std::move(target);
   return info;
 }
 
@@ -183,7 +183,7 @@ TEST_F(HyperlinkStoryTest, CreateHyperlinkWritesTheInstructionAndShowsTheResult)
   EXPECT_EQ(Story().GetRunLogPosition(field.Code().Start()), 5);
   EXPECT_EQ(field.GetResultLength(Story()), 3);
   EXPECT_FALSE(field.IsCodeView());  // toggled once after creation
-  EXPECT_EQ(Story().GetHyperlinkInfo(field).NavigateUri(), u"http://example.com");
+  EXPECT_EQ(Story().GetHyperlinkInfo(field).navigate_uri, u"http://example.com");
   Story().CheckInvariants();
 
   Story().DeleteHyperlink(field);

@@ -180,7 +180,7 @@ TEST_F(TocFieldTest, EntriesPointAtBookmarksOnTheHeadingsAndLinkToThemWithH) {
     if (field.Code().Start() < toc.Result().Start() || field.Code().Start() > toc.Result().End())
       continue;
     if (const HyperlinkInfo* info = Story().HyperlinkInfos().TryGetHyperlinkInfo(field.Index())) {
-      EXPECT_EQ(info->Anchor(), bookmark.Name());
+      EXPECT_EQ(info->anchor, bookmark.Name());
       ++links;
     }
   }

@@ -29,13 +29,13 @@ TEST(HyperlinkInfoCollection, KeysFromTheChangedFieldOnMove) {
     HyperlinkInfoCollection infos;
     for (int32_t key : c.keys) {
       auto info = std::make_unique<HyperlinkInfo>();
-      info->SetAnchor(std::u16string(1, static_cast<char16_t>(u'0' + key)));
+      info->anchor = std::u16string(1, static_cast<char16_t>(u'0' + key));
       infos.Add(key, std::move(info));
     }
     infos.RecalcKeys(c.from, c.delta);
     ASSERT_EQ(infos.Keys(), c.moved_keys) << c.from << " " << c.delta;
     for (size_t i = 0; i < c.moved_keys.size(); ++i)
-      EXPECT_EQ(infos.GetItem(c.moved_keys[i]).Anchor(), c.anchors[i]);
+      EXPECT_EQ(infos.GetItem(c.moved_keys[i]).anchor, c.anchors[i]);
   }
 }
 

@@ -89,18 +89,18 @@ class HyperlinkDestination final : public ElementDestination {
                                 std::string_view local_name, std::string value) {
       if (local_name == "id" && namespace_uri == kRelationshipsNamespace) {
         if (std::optional<std::string> target = importer.LookupRelationTarget(value)) {
-          info.SetNavigateUri(Utf8ToUtf16(*target));
+          info.navigate_uri = Utf8ToUtf16(*target);
         }
         return;
       }
       if (namespace_uri != kWordProcessingNamespace) return;
-      if (local_name == "anchor") info.SetAnchor(Utf8ToUtf16(value));
-      if (local_name == "tgtFrame") info.SetTarget(Utf8ToUtf16(value));
-      if (local_name == "tooltip") info.SetToolTip(Utf8ToUtf16(value));
+      if (local_name == "anchor") info.anchor = Utf8ToUtf16(value);
+      if (local_name == "tgtFrame") info.target = Utf8ToUtf16(value);
+      if (local_name == "tooltip") info.tool_tip = Utf8ToUtf16(value);
       // Other attributes (docLocation and unknown ones) leave the link as it is.
     });
     if (const std::optional<std::string> history = importer.ReadAttribute(reader, "history")) {
-      info.SetVisited(!importer.GetOnOffValue(reader, "history", false));
+      info.visited = !importer.GetOnOffValue(reader, "history", false);
     }
     importer.BeginHyperlink(info);
     begun_ = true;

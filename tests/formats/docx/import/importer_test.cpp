@@ -309,13 +309,13 @@ TEST_F(DocxImport, HyperlinksByRelationAndAnchor) {
   const HyperlinkInfo* anchor = story.HyperlinkInfos().TryGetHyperlinkInfo(1);
   const HyperlinkInfo* none = story.HyperlinkInfos().TryGetHyperlinkInfo(2);
   ASSERT_TRUE(web && anchor && none);
-  EXPECT_EQ(web->NavigateUri(), u"http://example.com/a");
-  EXPECT_EQ(web->ToolTip(), u"tip");
-  EXPECT_FALSE(web->Visited());
-  EXPECT_EQ(anchor->NavigateUri(), u"");
-  EXPECT_EQ(anchor->Anchor(), u"here");
-  EXPECT_TRUE(anchor->Visited());
-  EXPECT_EQ(none->NavigateUri(), u"");
+  EXPECT_EQ(web->navigate_uri, u"http://example.com/a");
+  EXPECT_EQ(web->tool_tip, u"tip");
+  EXPECT_FALSE(web->visited);
+  EXPECT_EQ(anchor->navigate_uri, u"");
+  EXPECT_EQ(anchor->anchor, u"here");
+  EXPECT_TRUE(anchor->visited);
+  EXPECT_EQ(none->navigate_uri, u"");
   const Field& first = *story.Fields().GetItem(0);
   EXPECT_EQ(RunsText(story, first.Code().Start() + 1, first.Code().End() - 1),
             u"HYPERLINK \"http://example.com/a\" \\o \"tip\"");

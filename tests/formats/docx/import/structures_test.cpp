@@ -685,7 +685,7 @@ TEST_F(DocxStructures, NotesAreStoriesOfTheirOwn) {
   const PieceTable& first = DocumentModel::PieceTableOf(*model.FootNotes().GetItem(2));
   const HyperlinkInfo* link = first.HyperlinkInfos().TryGetHyperlinkInfo(0);
   ASSERT_NE(link, nullptr);
-  EXPECT_EQ(link->NavigateUri(), u"http://example.com/note");
+  EXPECT_EQ(link->navigate_uri, u"http://example.com/note");
 }
 
 TEST_F(DocxStructures, CommentsLeaveNoTrace) {
