@@ -168,7 +168,7 @@ class Dumper {
       const Field& field = *fields.GetItem(i);
       Line("field code=" + Text(runs_text(field.Code().Start(), field.Code().End())) +
            " result=" + Text(runs_text(field.Result().Start(), field.Result().End())) +
-           " link=" + Text(story.GetHyperlinkInfo(field).NavigateUri()));
+           " link=" + Text(story.GetHyperlinkInfo(field).navigate_uri));
     }
   }
 
