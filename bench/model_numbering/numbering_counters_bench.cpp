@@ -17,8 +17,9 @@ namespace {
 std::unique_ptr<qw::DocumentModel> BuildListDocument(int32_t paragraphs) {
   auto model = qw::DocumentModel::Create();
   model->SwitchToEmptyHistory(true);
-  model->AddAbstractNumberingListUsingHistory(std::make_unique<qw::AbstractNumberingList>(*model));
-  model->AddNumberingListUsingHistory(std::make_unique<qw::NumberingList>(*model, 0));
+  model->Numbering().AddAbstractNumberingListUsingHistory(
+      std::make_unique<qw::AbstractNumberingList>(*model));
+  model->Numbering().AddNumberingListUsingHistory(std::make_unique<qw::NumberingList>(*model, 0));
   qw::PieceTable& story = *model->MainPieceTable();
   model->BeginUpdate();
   story.InsertParagraphs(0, paragraphs);

@@ -153,8 +153,8 @@ void DocumentModelCopyCommand::PerformChange() {
   if (options_->CopyDocumentVariables())
     for (const std::u16string& name : source_model.Variables().GetVariableNames())
       target_model.Variables().Add(name, source_model.Variables().GetItem(name));
-  if (target_model.NumberingLists().Count() > 0)
-    target_model.DeleteDefaultNumberingList(target_model.NumberingLists());
+  if (target_model.Numbering().NumberingLists().Count() > 0)
+    target_model.Numbering().DeleteDefaultNumberingList(target_model.Numbering().NumberingLists());
   qw::PieceTable& target = *target_model.MainPieceTable();
   DocumentModelCopyManager manager(*SourcePieceTable(), target,
                                    options_->ParagraphNumerationCopyOptions(),

@@ -294,7 +294,7 @@ void DocumentModel::CreateDocumentObjects() {
       std::make_unique<BorderInfoRepository>(twips_to_model_units);
   active_piece_table_ = MainPieceTable();
   active_section_index_ = -1;
-  numbering_ = std::make_unique<DocumentNumbering>(*this);
+  numbering_->Clear();
   SwitchToNormalSelection();
 }
 
@@ -310,7 +310,7 @@ void DocumentModel::DestroyDocumentObjects() {
 }
 
 void DocumentModel::DestroyOwnDocumentObjects() {
-  numbering_.reset();
+  numbering_->Clear();
   line_number_run_.reset();
   foot_notes_.Clear();
   end_notes_.Clear();
@@ -351,7 +351,7 @@ void DocumentModel::ClearDocumentContent() {
   drop_headers_footers(footers_);
   active_piece_table_ = MainPieceTable();
   active_section_index_ = -1;
-  numbering_ = std::make_unique<DocumentNumbering>(*this);
+  numbering_->Clear();
   extended_document_properties_ = {};
   const std::shared_ptr<const Culture> culture = CurrentCulture();
   number_decimal_separator_ = std::u16string(1, culture->DecimalSeparator());

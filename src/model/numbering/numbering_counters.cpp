@@ -57,7 +57,8 @@ void NumberingListCountersCalculator::AdvanceListLevelCounters(const Paragraph& 
   // A level from a file may lie outside the list: such a paragraph counts nothing.
   if (list_level_index < 0 || list_level_index >= CounterCount()) return;
   const int32_t list_index = paragraph.GetNumberingListIndex();
-  const NumberingList& list = *list_->DocumentModel()->NumberingLists().GetItem(list_index);
+  const NumberingList& list =
+      *list_->DocumentModel()->Numbering().NumberingLists().GetItem(list_index);
   const AbstractListLevel& level = list.Levels().GetItem(list_level_index);
   int32_t& counter = counters_[static_cast<size_t>(list_level_index)];
   if (level.OverrideStart() && !used_list_indexes_.contains(list_index)) {
@@ -126,15 +127,17 @@ int32_t NumberingListIndexCalculator::GetListIndexCore(int32_t paragraph_index) 
 int32_t NumberingListIndexCalculator::CreateNewAbstractList(AbstractNumberingList& source) {
   auto list = std::make_unique<AbstractNumberingList>(*model_);
   list->CopyFrom(source);
-  AbstractNumberingList* added = model_->AddAbstractNumberingListUsingHistory(std::move(list));
-  added->SetId(model_->AbstractNumberingListIdProvider().GetNextId());
-  return model_->AbstractNumberingLists().Count() - 1;
+  AbstractNumberingList* added =
+      model_->Numbering().AddAbstractNumberingListUsingHistory(std::move(list));
+  added->SetId(model_->Numbering().AbstractNumberingListIdProvider().GetNextId());
+  return model_->Numbering().AbstractNumberingLists().Count() - 1;
 }
 
 int32_t NumberingListIndexCalculator::CreateNewList(AbstractNumberingList& source) {
   const int32_t abstract_index = CreateNewAbstractList(source);
-  model_->AddNumberingListUsingHistory(std::make_unique<NumberingList>(*model_, abstract_index));
-  return model_->NumberingLists().Count() - 1;
+  model_->Numbering().AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(*model_, abstract_index));
+  return model_->Numbering().NumberingLists().Count() - 1;
 }
 
 void NumberingListCalculatorCache::Clear() {
@@ -148,8 +151,8 @@ NumberingListCountersCalculator& NumberingListCalculatorCache::CalculatorOf(
   std::unique_ptr<NumberingListCountersCalculator>& slot = cache_[abstract_list_index];
   if (!slot) {
     const DocumentModel& model = *piece_table_->DocumentModel();
-    slot = model.CreateNumberingListCountersCalculator(
-        *model.AbstractNumberingLists().GetItem(abstract_list_index));
+    slot = model.Numbering().CreateNumberingListCountersCalculator(
+        *model.Numbering().AbstractNumberingLists().GetItem(abstract_list_index));
     slot->BeginCalculateCounters();
   }
   return *slot;

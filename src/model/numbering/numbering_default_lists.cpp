@@ -74,9 +74,9 @@ void DefaultNumberingListHelper::InsertDefaultMultiLevelNumberingList(
 
 void DefaultNumberingListHelper::InsertNumberingList(DocumentModel& document_model,
                                                      const ListFactory& factory) {
-  document_model.AddAbstractNumberingListUsingHistory(factory());
-  const int32_t abstract_index = document_model.AbstractNumberingLists().Count() - 1;
-  document_model.AddNumberingListUsingHistory(
+  document_model.Numbering().AddAbstractNumberingListUsingHistory(factory());
+  const int32_t abstract_index = document_model.Numbering().AbstractNumberingLists().Count() - 1;
+  document_model.Numbering().AddNumberingListUsingHistory(
       std::make_unique<NumberingList>(document_model, abstract_index));
 }
 

@@ -138,7 +138,7 @@ std::unique_ptr<AbstractListLevel> AbstractNumberingList::CreateLevel(int32_t) c
 }
 
 int32_t AbstractNumberingList::GenerateNewId() {
-  return DocumentModel()->AbstractNumberingListIdProvider().GetNextId();
+  return DocumentModel()->Numbering().AbstractNumberingListIdProvider().GetNextId();
 }
 
 void AbstractNumberingList::CopyLevelsFrom(const ListLevelCollection& source_levels) {
@@ -154,14 +154,15 @@ NumberingList::NumberingList(qw::DocumentModel& document_model,
     : NumberingListBaseImpl(document_model) {
   InitLevels(level_count);
   if (abstract_numbering_list_index < 0 ||
-      abstract_numbering_list_index >= document_model.AbstractNumberingLists().Count())
+      abstract_numbering_list_index >= document_model.Numbering().AbstractNumberingLists().Count())
     ThrowArgumentExceptionForIntegerValue(u"abstractNumberingListIndex",
                                           abstract_numbering_list_index);
   abstract_numbering_list_index_ = abstract_numbering_list_index;
 }
 
 qw::AbstractNumberingList& NumberingList::AbstractNumberingList() const {
-  return *DocumentModel()->AbstractNumberingLists().GetItem(abstract_numbering_list_index_);
+  return *DocumentModel()->Numbering().AbstractNumberingLists().GetItem(
+      abstract_numbering_list_index_);
 }
 
 NumberingType NumberingList::GetLevelType(int32_t level_index) const {
@@ -180,7 +181,7 @@ std::unique_ptr<AbstractListLevel> NumberingList::CreateLevel(int32_t level_inde
 }
 
 int32_t NumberingList::GenerateNewId() {
-  return DocumentModel()->NumberingListIdProvider().GetNextId();
+  return DocumentModel()->Numbering().NumberingListIdProvider().GetNextId();
 }
 
 void NumberingList::CopyLevelsFrom(const ListLevelCollection& source_levels) {
@@ -225,14 +226,15 @@ int32_t AbstractNumberingListIdProvider::GetNextId() {
 }
 
 bool AbstractNumberingListIdProvider::IsNewId(int32_t id) const {
-  const AbstractNumberingListCollection& lists = DocumentModel()->AbstractNumberingLists();
+  const AbstractNumberingListCollection& lists =
+      DocumentModel()->Numbering().AbstractNumberingLists();
   for (int32_t i = 0; i < lists.Count(); ++i)
     if (lists.GetItem(i)->GetId() == id) return false;
   return true;
 }
 
 int64_t NumberingListIdProvider::LargestId() const {
-  const NumberingListCollection& lists = DocumentModel()->NumberingLists();
+  const NumberingListCollection& lists = DocumentModel()->Numbering().NumberingLists();
   int64_t largest = INT32_MIN + 1;
   for (int32_t i = 0; i < lists.Count(); ++i)
     largest = std::max<int64_t>(largest, lists[i]->GetId());
@@ -242,7 +244,7 @@ int64_t NumberingListIdProvider::LargestId() const {
 bool NumberingListIdProvider::IsNewId(int64_t id) const { return id > LargestId(); }
 
 int32_t NumberingListIdProvider::GetNextId() {
-  const NumberingListCollection& lists = DocumentModel()->NumberingLists();
+  const NumberingListCollection& lists = DocumentModel()->Numbering().NumberingLists();
   // 64 bits: a file may hold the largest 32-bit identifier, and one more must not wrap. Counting
   // up one by one until a value is new ends at the largest identifier plus one: go there at once.
   int64_t next = int64_t{last_id_} + 1;
@@ -297,7 +299,7 @@ int32_t NumberingListHelper::GenerateNewTemplateCode(qw::DocumentModel& document
 }
 
 bool NumberingListHelper::IsTemplateCodeUnique(qw::DocumentModel& document_model, int32_t code) {
-  return !document_model.TemplateCodes().Contains(document_model, code);
+  return !document_model.Numbering().TemplateCodes().Contains(document_model, code);
 }
 
 void NumberingListHelper::UpdateListLevelProperties(
@@ -353,11 +355,11 @@ namespace {
 
 OwningListCollection<AbstractNumberingList>& CollectionOf(qw::DocumentModel& model,
                                                           const AbstractNumberingList*) {
-  return model.AbstractNumberingLists();
+  return model.Numbering().AbstractNumberingLists();
 }
 
 OwningListCollection<NumberingList>& CollectionOf(qw::DocumentModel& model, const NumberingList*) {
-  return model.NumberingLists();
+  return model.Numbering().NumberingLists();
 }
 
 void MarkDeleted(AbstractNumberingList& list, bool value) { list.SetDeleted(value); }

@@ -260,17 +260,6 @@ class TemplateCodeIndex {
   int32_t records_seen_ = 0;
 };
 
-// What a document keeps of its lists; made again at every clear.
-struct DocumentNumbering {
-  explicit DocumentNumbering(qw::DocumentModel& document_model)
-      : abstract_list_id_provider(document_model), list_id_provider(document_model) {}
-  AbstractNumberingListCollection abstract_lists;
-  NumberingListCollection lists;
-  AbstractNumberingListIdProvider abstract_list_id_provider;
-  NumberingListIdProvider list_id_provider;
-  TemplateCodeIndex template_codes;
-};
-
 // The list operations of the list commands and the readers.
 class NumberingListHelper {
  public:

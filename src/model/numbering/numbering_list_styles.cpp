@@ -18,7 +18,7 @@ NumberingListStyle::NumberingListStyle(qw::DocumentModel& document_model,
 }
 
 qw::NumberingList& NumberingListStyle::NumberingList() const {
-  return *document_model_->NumberingLists().GetItem(numbering_list_index_);
+  return *document_model_->Numbering().NumberingLists().GetItem(numbering_list_index_);
 }
 
 DocumentModelChangeActions NumberingListStyle::GetBatchUpdateChangeActions() const {
@@ -47,9 +47,10 @@ void NumberingListStyle::CopyProperties(const StyleBase& source) {
 
 std::unique_ptr<NumberingListStyle> NumberingListStyle::CreateCopy(
     qw::DocumentModel& target) const {
-  const int32_t index = numbering_list_index_ < 0 ? kNoList
-                                                  : document_model_->GetNumberingListIndex(
-                                                        target, numbering_list_index_, INT_MAX);
+  const int32_t index = numbering_list_index_ < 0
+                            ? kNoList
+                            : document_model_->Numbering().GetNumberingListIndex(
+                                  target.Numbering(), numbering_list_index_, INT_MAX);
   return std::make_unique<NumberingListStyle>(target, index, StyleName());
 }
 

@@ -290,8 +290,9 @@ class RecordingIndent final : public Base {
 TEST_F(ViewCommandsTest, TheIndentButtonsChangeTheListOrTheParagraphsAsTheSelectionLies) {
   // "first" and "second" are the list's two paragraphs, "third" is outside lists.
   DocumentModel& model = fixture_.Model();
-  model.AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(model));
-  model.AddNumberingListUsingHistory(std::make_unique<NumberingList>(model, 0));
+  model.Numbering().AddAbstractNumberingListUsingHistory(
+      std::make_unique<AbstractNumberingList>(model));
+  model.Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(model, 0));
   fixture_.Story().AddParagraphToList(0, 0, 0);
   fixture_.Story().AddParagraphToList(1, 0, 0);
 

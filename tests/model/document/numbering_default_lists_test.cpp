@@ -20,8 +20,8 @@ class DefaultListsTest : public NumberingTest {
 
 TEST_F(DefaultListsTest, ASimpleABulletedAndAMultilevelList) {
   Insert(720);
-  ASSERT_EQ(model_->AbstractNumberingLists().Count(), 3);
-  ASSERT_EQ(model_->NumberingLists().Count(), 3);
+  ASSERT_EQ(model_->Numbering().AbstractNumberingLists().Count(), 3);
+  ASSERT_EQ(model_->Numbering().NumberingLists().Count(), 3);
   const NumberingType kinds[] = {NumberingType::Simple, NumberingType::Bullet,
                                  NumberingType::MultiLevel};
   for (int32_t k = 0; k < 3; ++k) {
@@ -30,7 +30,7 @@ TEST_F(DefaultListsTest, ASimpleABulletedAndAMultilevelList) {
   }
   // One undo step per list added.
   for (int i = 0; i < 6; ++i) model_->Undo();
-  EXPECT_EQ(model_->AbstractNumberingLists().Count(), 0);
+  EXPECT_EQ(model_->Numbering().AbstractNumberingLists().Count(), 0);
 }
 
 TEST_F(DefaultListsTest, HangingIndentIsHalfTheDefaultTab) {
@@ -102,7 +102,7 @@ TEST_F(NumberingListStylesTest, CopyFindsAStyleOfTheExactName) {
       std::make_unique<NumberingListStyle>(*model_, u"outline"));
 
   EXPECT_EQ(model_->NumberingListStyles().GetItem(0)->Copy(*target), 0);
-  EXPECT_EQ(target->NumberingLists().Count(), 0);  // nothing copied
+  EXPECT_EQ(target->Numbering().NumberingLists().Count(), 0);  // nothing copied
   const int32_t copied = model_->NumberingListStyles().GetItem(1)->Copy(*target);
   EXPECT_EQ(copied, 1);
   EXPECT_EQ(target->NumberingListStyles().GetItem(copied)->NumberingListIndex(),

@@ -1070,8 +1070,8 @@ void Importer::CreateNumberingLists() {
       level.SetOverrideStart(true);
       level.SetNewStart(std::max(0, item.new_start));
     }
-    const int32_t index = model.NumberingLists().Count();
-    model.NumberingLists().Add(std::move(list));
+    const int32_t index = model.Numbering().NumberingLists().Count();
+    model.Numbering().NumberingLists().Add(std::move(list));
     list_indexes_.emplace(info.id, index);
   }
 }
@@ -1093,7 +1093,8 @@ void Importer::ApplyStyleNumbering() {
     const int32_t list = LookupNumberingListIndex(info.numbering_id);
     if (list < 0) continue;
     numbering_styles.GetItem(info.index)->SetNumberingListIndex(list);
-    Model().NumberingLists()[list]->AbstractNumberingList().SetStyleLinkIndex(info.index);
+    Model().Numbering().NumberingLists()[list]->AbstractNumberingList().SetStyleLinkIndex(
+        info.index);
   }
 }
 

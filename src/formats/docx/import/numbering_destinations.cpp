@@ -306,7 +306,8 @@ void AbstractNumberingListDestination::ProcessElementOpen(XmlReader& reader) {
 
 void AbstractNumberingListDestination::ProcessElementClose(XmlReader&) {
   if (id_.empty()) return;
-  AbstractNumberingListCollection& lists = GetImporter().Model().AbstractNumberingLists();
+  AbstractNumberingListCollection& lists =
+      GetImporter().Model().Numbering().AbstractNumberingLists();
   const int32_t index = lists.Count();
   lists.Add(std::move(list_));
   GetImporter().AddAbstractListInfo(id_, index);

@@ -167,7 +167,7 @@ void ContentExporter::ExportDefaultProperties() {
 
 void ContentExporter::ExportNumberingLists() {
   qw::DocumentModel& model = DocumentModel();
-  const NumberingListCollection& lists = model.NumberingLists();
+  const NumberingListCollection& lists = model.Numbering().NumberingLists();
   // From the first list anything uses: a paragraph, a paragraph style or a list style.
   int32_t start = lists.Count();
   for (int32_t i = 0; i < lists.Count(); ++i) {

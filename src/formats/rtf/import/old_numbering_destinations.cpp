@@ -160,11 +160,12 @@ std::u16string Placeholder(int32_t level) {
 
 int32_t AddList(Importer& importer, std::unique_ptr<AbstractNumberingList> abstract_list) {
   DocumentModel& model = importer.GetDocumentModel();
-  model.AddAbstractNumberingListUsingHistory(std::move(abstract_list));
-  const int32_t abstract_index = model.AbstractNumberingLists().Count() - 1;
-  model.AddNumberingListUsingHistory(std::make_unique<qw::NumberingList>(model, abstract_index));
-  const int32_t index = model.NumberingLists().Count() - 1;
-  model.NumberingLists()[index]->SetId(index + 1);
+  model.Numbering().AddAbstractNumberingListUsingHistory(std::move(abstract_list));
+  const int32_t abstract_index = model.Numbering().AbstractNumberingLists().Count() - 1;
+  model.Numbering().AddNumberingListUsingHistory(
+      std::make_unique<qw::NumberingList>(model, abstract_index));
+  const int32_t index = model.Numbering().NumberingLists().Count() - 1;
+  model.Numbering().NumberingLists()[index]->SetId(index + 1);
   return index;
 }
 
@@ -342,14 +343,15 @@ void DestinationOldParagraphNumbering::CreateNewList() {
   InputPosition& position = GetImporter().Position();
   if (simple_list_) {
     CreateOrContinueSimpleList();
-    simple_list_index_ = GetImporter().GetDocumentModel().NumberingLists().Count() - 1;
+    simple_list_index_ = GetImporter().GetDocumentModel().Numbering().NumberingLists().Count() - 1;
     multi_level_list_index_ = position.CurrentOldMultiLevelListIndex();
   } else {
     if (Info().format == NumberingFormat::Bullet)
       CreateBulletList();
     else
       CreateMultiLevelList();
-    multi_level_list_index_ = GetImporter().GetDocumentModel().NumberingLists().Count() - 1;
+    multi_level_list_index_ =
+        GetImporter().GetDocumentModel().Numbering().NumberingLists().Count() - 1;
     simple_list_index_ = position.CurrentOldSimpleListIndex();
   }
 }
@@ -421,7 +423,7 @@ int32_t DestinationOldParagraphNumbering::FindListToContinue() const {
 void DestinationOldParagraphNumbering::ContinueSimpleList(int32_t list_index) {
   Importer& importer = GetImporter();
   DocumentModel& model = importer.GetDocumentModel();
-  const qw::NumberingList& continued = *model.NumberingLists()[list_index];
+  const qw::NumberingList& continued = *model.Numbering().NumberingLists()[list_index];
   auto list = std::make_unique<qw::NumberingList>(model, continued.AbstractNumberingListIndex());
   auto level = std::make_unique<OverrideListLevel>(model);
   level->OwnCharacterProperties().CopyFrom(importer.Position().CharacterFormatting());
@@ -438,13 +440,13 @@ void DestinationOldParagraphNumbering::ContinueSimpleList(int32_t list_index) {
   properties.SetLegacySpace(0);
   properties.SetLegacyIndent(0);
   properties.EndUpdate();
-  const qw::NumberingList& last = *model.NumberingLists().Last();
+  const qw::NumberingList& last = *model.Numbering().NumberingLists().Last();
   if (last.Levels()[0].ListLevelProperties().Format() != properties.Format())
     level->SetOverrideStart(true);
   list->SetLevel(0, std::move(level));
-  model.AddNumberingListUsingHistory(std::move(list));
-  const int32_t index = model.NumberingLists().Count() - 1;
-  model.NumberingLists()[index]->SetId(index + 1);
+  model.Numbering().AddNumberingListUsingHistory(std::move(list));
+  const int32_t index = model.Numbering().NumberingLists().Count() - 1;
+  model.Numbering().NumberingLists()[index]->SetId(index + 1);
   importer.NumberingListToOldListLevelInfoMap()[index] = Info();
 }
 
