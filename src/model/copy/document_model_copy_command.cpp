@@ -141,7 +141,8 @@ void DocumentModelCopyCommand::ReplaceDefaultStyles(qw::DocumentModel& target_mo
   CopyNamesakes(target_model.ParagraphStyles(), source_model.ParagraphStyles());
   CopyNamesakes(TableStylesOf(target_model), TableStylesOf(source_model));
   CopyNamesakes(TableCellStylesOf(target_model), TableCellStylesOf(source_model));
-  CopyNamesakes(target_model.NumberingListStyles(), source_model.NumberingListStyles());
+  CopyNamesakes(target_model.Numbering().NumberingListStyles(),
+                source_model.Numbering().NumberingListStyles());
 }
 
 void DocumentModelCopyCommand::PerformChange() {

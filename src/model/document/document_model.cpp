@@ -428,7 +428,7 @@ void DocumentModel::CreateStyles() {
   style_links_ = std::make_unique<StyleLinkManager>(this);
   character_styles_ = std::make_unique<CharacterStyleCollection>(this);
   paragraph_styles_ = std::make_unique<ParagraphStyleCollection>(this);
-  numbering_list_styles_ = std::make_unique<NumberingListStyleCollection>(this);
+  numbering_->SetNumberingListStyles(std::make_unique<NumberingListStyleCollection>(this));
 }
 
 void DocumentModel::DisposeCore() {
@@ -461,7 +461,7 @@ void DocumentModel::DisposeOwnObjects() {
   default_table_row_properties_.reset();
   default_table_properties_.reset();
   style_links_.reset();
-  numbering_list_styles_.reset();
+  numbering_->SetNumberingListStyles(nullptr);
   paragraph_styles_.reset();
   character_styles_.reset();
 }

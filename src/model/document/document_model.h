@@ -88,7 +88,8 @@ using EncryptionPasswordQueryEvent =
 class DocumentModel : public SimpleDocumentModel,
                       public IDocumentEncryptionPropertiesContainer,
                       public IDefaultTablePropertiesContainer,
-                      public ICellPropertiesOwner {
+                      public ICellPropertiesOwner,
+                      public INumberingDocument {
  public:
   // A new document (`auto model = DocumentModel::Create();`), or a model of a derived kind T.
   template <typename T = DocumentModel, typename... Args>
@@ -210,10 +211,9 @@ class DocumentModel : public SimpleDocumentModel,
   FooterCollection& Footers() { return footers_; }
   qw::DocumentSettings& DocumentSettings() const { return *document_settings_; }
 
-  // The numbering lists, their identifier providers and the list operations; one object for the
-  // model's life, emptied at every clear. The list styles come with the styles.
-  DocumentNumbering& Numbering() const { return *numbering_; }
-  NumberingListStyleCollection& NumberingListStyles() const { return *numbering_list_styles_; }
+  // The numbering lists, their identifier providers, the list styles and the list operations; one
+  // object for the model's life, emptied at every clear (the list styles go with the styles).
+  DocumentNumbering& Numbering() const override { return *numbering_; }
   // Made by CreateCommandCreationStrategy on first use, for the model's life.
   RichEditCommandsCreationStrategy& CommandsCreationStrategy();
   virtual std::unique_ptr<RichEditCommandsCreationStrategy> CreateCommandCreationStrategy() const;
@@ -592,7 +592,6 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<TableProperties> default_table_properties_;
   std::unique_ptr<TableRowProperties> default_table_row_properties_;
   std::unique_ptr<TableCellProperties> default_table_cell_properties_;
-  std::unique_ptr<NumberingListStyleCollection> numbering_list_styles_;
   std::unique_ptr<DocumentNumbering> numbering_ = std::make_unique<DocumentNumbering>(*this);
   std::unique_ptr<RichEditCommandsCreationStrategy> commands_creation_strategy_;
   int32_t active_section_index_ = -1;

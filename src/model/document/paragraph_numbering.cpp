@@ -81,15 +81,11 @@ bool Paragraph::IsInList() const {
 }
 
 int32_t Paragraph::GetAbstractNumberingListIndex() const {
-  const int32_t list_index = GetNumberingListIndex();
-  const NumberingListCollection& lists = ModelOf(*this).Numbering().NumberingLists();
-  if (list_index < 0 || list_index >= lists.Count()) return -1;
-  return lists[list_index]->AbstractNumberingListIndex();
+  return ModelOf(*this).Numbering().AbstractNumberingListIndexOf(GetNumberingListIndex());
 }
 
 const AbstractNumberingList* Paragraph::GetAbstractNumberingList() const {
-  const int32_t index = GetAbstractNumberingListIndex();
-  return index < 0 ? nullptr : ModelOf(*this).Numbering().AbstractNumberingLists().GetItem(index);
+  return ModelOf(*this).Numbering().AbstractNumberingListOf(GetNumberingListIndex());
 }
 
 const qw::ParagraphProperties* Paragraph::GetListLevelParagraphProperties() const {
@@ -270,7 +266,8 @@ void PieceTable::SetPreCalculatedNumberingListTexts(
 
 NumberingListCalculatorCache& PieceTable::NumberingListCalculatorCache() {
   if (!numbering_list_calculator_cache_)
-    numbering_list_calculator_cache_ = std::make_unique<qw::NumberingListCalculatorCache>(*this);
+    numbering_list_calculator_cache_ =
+        std::make_unique<qw::NumberingListCalculatorCache>(*this, DocumentModel()->Numbering());
   return *numbering_list_calculator_cache_;
 }
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <memory>
 
-#include "model/document/document_model.h"
 #include "model/numbering/numbering_counters.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw {
 
-DocumentNumbering::DocumentNumbering(qw::DocumentModel& document_model)
+DocumentNumbering::DocumentNumbering(SimpleDocumentModel& document_model)
     : document_model_(&document_model),
-      abstract_list_id_provider_(document_model),
-      list_id_provider_(document_model) {}
+      abstract_list_id_provider_(*this),
+      list_id_provider_(*this) {}
 
 void DocumentNumbering::Clear() {
   // Moved out first, so that while the old lists go the document already answers the empty ones;
@@ -29,7 +29,7 @@ AbstractNumberingList* DocumentNumbering::AddAbstractNumberingListUsingHistory(
   AbstractNumberingList* added = list.get();
   document_model_
       ->AddHistoryItem(
-          std::make_unique<AddAbstractNumberingListHistoryItem>(*document_model_, std::move(list)))
+          std::make_unique<AddAbstractNumberingListHistoryItem>(*this, std::move(list)))
       ->Execute();
   return added;
 }
@@ -38,10 +38,20 @@ NumberingList* DocumentNumbering::AddNumberingListUsingHistory(
     std::unique_ptr<NumberingList> list) {
   NumberingList* added = list.get();
   document_model_
-      ->AddHistoryItem(
-          std::make_unique<AddNumberingListHistoryItem>(*document_model_, std::move(list)))
+      ->AddHistoryItem(std::make_unique<AddNumberingListHistoryItem>(*this, std::move(list)))
       ->Execute();
   return added;
+}
+
+int32_t DocumentNumbering::AbstractNumberingListIndexOf(int32_t numbering_list_index) const {
+  if (numbering_list_index < 0 || numbering_list_index >= lists_.Count()) return -1;
+  return lists_[numbering_list_index]->AbstractNumberingListIndex();
+}
+
+const AbstractNumberingList* DocumentNumbering::AbstractNumberingListOf(
+    int32_t numbering_list_index) const {
+  const int32_t index = AbstractNumberingListIndexOf(numbering_list_index);
+  return index < 0 ? nullptr : abstract_lists_.GetItem(index);
 }
 
 void DocumentNumbering::NotifyNumberingListParagraphAddedCore(int32_t index) {
@@ -77,7 +87,7 @@ int32_t DocumentNumbering::GetNumberingListIndex(DocumentNumbering& target,
     if (candidate.AbstractNumberingList().GetId() == id && CheckIsOverrideEquals(candidate, source))
       return i;
   }
-  auto list = std::make_unique<NumberingList>(target.DocumentModel(), abstract_index);
+  auto list = std::make_unique<NumberingList>(target, abstract_index);
   list->CopyFrom(source);
   NumberingList* added = target.AddNumberingListUsingHistory(std::move(list));
   added->SetId(target.NumberingLists().Count());
@@ -103,7 +113,7 @@ void DocumentNumbering::CreateAbstractNumberingList(DocumentNumbering& target,
                                                     int32_t source_list_index) {
   std::unique_ptr<AbstractNumberingList> made;
   if (!target_list) {
-    made = std::make_unique<AbstractNumberingList>(target.DocumentModel());
+    made = std::make_unique<AbstractNumberingList>(target);
     target_list = made.get();
     target.AddAbstractNumberingListUsingHistory(std::move(made));
   }

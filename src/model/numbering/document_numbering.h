@@ -1,26 +1,27 @@
 // What a document keeps of its numbering: the abstract lists and the list instances, their
-// identifier providers and the template codes in use, and the operations that add lists with undo
-// and carry them into other documents.
+// identifier providers, the template codes in use and the list styles, and the operations that add
+// lists with undo and carry them into other documents.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "model/numbering/numbering_list.h"
+#include "model/numbering/numbering_list_styles.h"
 
 namespace qw {
 
-class DocumentModel;
 class NumberingListCountersCalculator;
+class SimpleDocumentModel;
 
 // The document owns one for its life; every clear empties it.
 class DocumentNumbering {
  public:
-  explicit DocumentNumbering(qw::DocumentModel& document_model);
+  explicit DocumentNumbering(SimpleDocumentModel& document_model);
   DocumentNumbering(const DocumentNumbering&) = delete;
   DocumentNumbering& operator=(const DocumentNumbering&) = delete;
 
-  qw::DocumentModel& DocumentModel() const { return *document_model_; }
+  SimpleDocumentModel& DocumentModel() const { return *document_model_; }
   AbstractNumberingListCollection& AbstractNumberingLists() { return abstract_lists_; }
   NumberingListCollection& NumberingLists() { return lists_; }
   qw::AbstractNumberingListIdProvider& AbstractNumberingListIdProvider() {
@@ -28,7 +29,15 @@ class DocumentNumbering {
   }
   qw::NumberingListIdProvider& NumberingListIdProvider() { return list_id_provider_; }
   TemplateCodeIndex& TemplateCodes() { return template_codes_; }
-  // Drops every list, as for a new document.
+  // Made with the document's styles and gone with them.
+  NumberingListStyleCollection& NumberingListStyles() const { return *list_styles_; }
+  void SetNumberingListStyles(std::unique_ptr<NumberingListStyleCollection> styles) {
+    list_styles_ = std::move(styles);
+  }
+  // The abstract list that list `numbering_list_index` shows, when the index is one of the lists.
+  int32_t AbstractNumberingListIndexOf(int32_t numbering_list_index) const;
+  const AbstractNumberingList* AbstractNumberingListOf(int32_t numbering_list_index) const;
+  // Drops every list, as for a new document; the list styles stay.
   void Clear();
 
   // Each adds the list as one undo step on the active story and answers it.
@@ -57,12 +66,22 @@ class DocumentNumbering {
   void DeleteDefaultNumberingList(const NumberingListCollection& collection);
 
  private:
-  qw::DocumentModel* document_model_;  // not owned; the owner
+  SimpleDocumentModel* document_model_;  // not owned; the owner
+  // First, so that it goes last: the lists read the styles.
+  std::unique_ptr<NumberingListStyleCollection> list_styles_;
   AbstractNumberingListCollection abstract_lists_;
   NumberingListCollection lists_;
   qw::AbstractNumberingListIdProvider abstract_list_id_provider_;
   qw::NumberingListIdProvider list_id_provider_;
   TemplateCodeIndex template_codes_;
+};
+
+// A model that keeps numbering lists: the document root. Copying a list style asks it of the
+// target.
+class INumberingDocument {
+ public:
+  virtual ~INumberingDocument() = default;
+  virtual DocumentNumbering& Numbering() const = 0;
 };
 
 }  // namespace qw

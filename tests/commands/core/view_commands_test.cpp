@@ -291,8 +291,9 @@ TEST_F(ViewCommandsTest, TheIndentButtonsChangeTheListOrTheParagraphsAsTheSelect
   // "first" and "second" are the list's two paragraphs, "third" is outside lists.
   DocumentModel& model = fixture_.Model();
   model.Numbering().AddAbstractNumberingListUsingHistory(
-      std::make_unique<AbstractNumberingList>(model));
-  model.Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(model, 0));
+      std::make_unique<AbstractNumberingList>(model.Numbering()));
+  model.Numbering().AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(model.Numbering(), 0));
   fixture_.Story().AddParagraphToList(0, 0, 0);
   fixture_.Story().AddParagraphToList(1, 0, 0);
 

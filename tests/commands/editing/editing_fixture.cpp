@@ -166,9 +166,9 @@ std::u16string Describe(const PieceTable& story) {
 
 int32_t AddList(DocumentModel& model) {
   model.Numbering().AddAbstractNumberingListUsingHistory(
-      std::make_unique<AbstractNumberingList>(model));
+      std::make_unique<AbstractNumberingList>(model.Numbering()));
   model.Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(
-      model, model.Numbering().AbstractNumberingLists().Count() - 1));
+      model.Numbering(), model.Numbering().AbstractNumberingLists().Count() - 1));
   return model.Numbering().NumberingLists().Count() - 1;
 }
 

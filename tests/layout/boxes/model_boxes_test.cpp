@@ -33,8 +33,9 @@ class ModelBoxesTest : public ::testing::Test {
 
 TEST_F(ModelBoxesTest, NumbersTakeTheLevelsFormattingOverTheParagraphMark) {
   model_->Numbering().AddAbstractNumberingListUsingHistory(
-      std::make_unique<AbstractNumberingList>(*model_));
-  model_->Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(*model_, 0));
+      std::make_unique<AbstractNumberingList>(model_->Numbering()));
+  model_->Numbering().AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(model_->Numbering(), 0));
   CharacterProperties& level =
       model_->Numbering().AbstractNumberingLists()[0]->Level(0).CharacterProperties();
   level.SetForeColor(0x000000FF);

@@ -61,9 +61,9 @@ int32_t RowsOnPage(Page& page) {
 TEST(Pages, ANumberedParagraphLaysOutWithItsNumber) {
   std::unique_ptr<DocumentModel> model = OneLineParagraphs(2);
   model->Numbering().AddAbstractNumberingListUsingHistory(
-      std::make_unique<AbstractNumberingList>(*model));
+      std::make_unique<AbstractNumberingList>(model->Numbering()));
   model->Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(
-      *model, model->Numbering().AbstractNumberingLists().Count() - 1));
+      model->Numbering(), model->Numbering().AbstractNumberingLists().Count() - 1));
   model->MainPieceTable()->AddParagraphToList(0, model->Numbering().NumberingLists().Count() - 1,
                                               0);
   PlainLayout layout(*model);

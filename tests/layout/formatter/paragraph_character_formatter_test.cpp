@@ -131,8 +131,9 @@ TEST_F(CharacterPassTest, BreaksInACellAreSpaces) {
 
 TEST_F(CharacterPassTest, AListItemGetsItsNumberBoxWithASeparator) {
   model_->Numbering().AddAbstractNumberingListUsingHistory(
-      std::make_unique<AbstractNumberingList>(*model_));
-  model_->Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(*model_, 0));
+      std::make_unique<AbstractNumberingList>(model_->Numbering()));
+  model_->Numbering().AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(model_->Numbering(), 0));
   SetStoryText(*model_, u"item");
   Story().Paragraphs()[0]->SetNumberingListIndex(0);
   Story().Paragraphs()[0]->SetListLevelIndex(0);

@@ -388,9 +388,9 @@ TEST(DocumentModelCopyCommand, AWholeDocumentCopyKeepsItsListItemsAndTabStops) {
   Main(*source).Paragraphs()[0]->SetOwnTabs(
       TabFormattingInfo(std::vector<TabInfo>{TabInfo(720), TabInfo(2880)}));
   source->Numbering().AddAbstractNumberingListUsingHistory(
-      std::make_unique<AbstractNumberingList>(*source));
+      std::make_unique<AbstractNumberingList>(source->Numbering()));
   source->Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(
-      *source, source->Numbering().AbstractNumberingLists().Count() - 1));
+      source->Numbering(), source->Numbering().AbstractNumberingLists().Count() - 1));
   const int32_t list = source->Numbering().NumberingLists().Count() - 1;
   Main(*source).AddParagraphToList(1, list, 2);
   const int32_t length = Main(*source).DocumentEndLogPosition() + 1;

@@ -48,7 +48,7 @@ TEST_F(NumberingListsTest, AbstractIdentifiersAreUniqueAndNonNegative) {
 TEST_F(NumberingListsTest, AnInstanceNeedsAnExistingAbstractList) {
   AddList();
   for (const int32_t index : {-1, 1}) {
-    const std::string message = MessageOf([&] { NumberingList list(*model_, index); });
+    const std::string message = MessageOf([&] { NumberingList list(model_->Numbering(), index); });
     EXPECT_EQ(message, "'" + std::to_string(index) +
                            "' is not a valid value for 'abstractNumberingListIndex'");
   }

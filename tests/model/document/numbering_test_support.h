@@ -17,12 +17,12 @@ class NumberingTest : public ::testing::Test {
   // A new abstract list (nine default levels) and one instance over it, both added with undo.
   int32_t AddList() {
     model_->Numbering().AddAbstractNumberingListUsingHistory(
-        std::make_unique<AbstractNumberingList>(*model_));
+        std::make_unique<AbstractNumberingList>(model_->Numbering()));
     return AddInstance(model_->Numbering().AbstractNumberingLists().Count() - 1);
   }
   int32_t AddInstance(int32_t abstract_index) {
     model_->Numbering().AddNumberingListUsingHistory(
-        std::make_unique<NumberingList>(*model_, abstract_index));
+        std::make_unique<NumberingList>(model_->Numbering(), abstract_index));
     return model_->Numbering().NumberingLists().Count() - 1;
   }
   AbstractNumberingList& Abstract(int32_t index) {

@@ -63,7 +63,7 @@ StepKind RandomEditingDriver::Impl::RestartNumbering() {
   last_step_ = "restart paragraph " + Number(index) + " at level " + Number(level) + " from " +
                Number(start) + " over abstract list " + Number(abstract);
   return EditInOneStep([&] {
-    auto list = std::make_unique<NumberingList>(model_, abstract);
+    auto list = std::make_unique<NumberingList>(model_.Numbering(), abstract);
     list->Levels()[level].SetOverrideStart(true);
     list->Levels()[level].SetNewStart(start);
     model_.Numbering().AddNumberingListUsingHistory(std::move(list));
@@ -78,9 +78,9 @@ StepKind RandomEditingDriver::Impl::CreateList() {
   return EditInOneStep([&] {
     if (new_abstract)
       model_.Numbering().AddAbstractNumberingListUsingHistory(
-          std::make_unique<AbstractNumberingList>(model_));
+          std::make_unique<AbstractNumberingList>(model_.Numbering()));
     model_.Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(
-        model_, model_.Numbering().AbstractNumberingLists().Count() - 1));
+        model_.Numbering(), model_.Numbering().AbstractNumberingLists().Count() - 1));
   });
 }
 

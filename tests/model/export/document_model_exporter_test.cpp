@@ -179,8 +179,9 @@ TEST_F(DocumentModelExporterTest, AHeadersListCountsOnItsOwn) {
   Load(u"ab");
   Main().InsertParagraph(1);
   model_->Numbering().AddAbstractNumberingListUsingHistory(
-      std::make_unique<AbstractNumberingList>(*model_));
-  model_->Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(*model_, 0));
+      std::make_unique<AbstractNumberingList>(model_->Numbering()));
+  model_->Numbering().AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(model_->Numbering(), 0));
   Section& section = *model_->Sections().GetItem(0);
   section.Headers().Add(RichEditHeaderFooterType::Odd);
   PieceTable& header =

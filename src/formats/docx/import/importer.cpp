@@ -1054,7 +1054,7 @@ void Importer::CreateNumberingLists() {
   for (ListInfo& info : list_infos_) {
     const auto abstract = abstract_list_indexes_.find(info.abstract_id);
     if (abstract == abstract_list_indexes_.end()) continue;
-    auto list = std::make_unique<NumberingList>(model, abstract->second);
+    auto list = std::make_unique<NumberingList>(model.Numbering(), abstract->second);
     for (ListLevelOverride& item : info.overrides) {
       if (item.level_index >= list->OwnLevels().Count()) continue;
       if (item.level != nullptr) {
@@ -1087,7 +1087,7 @@ void Importer::ApplyStyleNumbering() {
     style.SetNumberingListLevelIndex(std::clamp(info.list_level, 0, 8));
   }
   // A numbering style takes the list its pPr names, and that list's abstract list links back.
-  NumberingListStyleCollection& numbering_styles = Model().NumberingListStyles();
+  NumberingListStyleCollection& numbering_styles = Model().Numbering().NumberingListStyles();
   for (const StyleInfo& info : numbering_style_infos_) {
     if (info.index < 0 || info.numbering_id == kNoNumbering) continue;
     const int32_t list = LookupNumberingListIndex(info.numbering_id);

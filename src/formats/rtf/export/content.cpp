@@ -181,7 +181,7 @@ void ContentExporter::ExportNumberingLists() {
     const int32_t own = paragraph_styles.GetItem(i)->GetOwnNumberingListIndex();
     if (own >= 0) start = std::min(start, own);
   }
-  const NumberingListStyleCollection& list_styles = model.NumberingListStyles();
+  const NumberingListStyleCollection& list_styles = model.Numbering().NumberingListStyles();
   for (int32_t i = 0; i < list_styles.Count(); ++i) {
     const int32_t index = list_styles.GetItem(i)->NumberingListIndex();
     if (index >= 0) start = std::min(start, index);

@@ -519,10 +519,10 @@ int32_t ListConverter::FindAbstractList(int32_t id) const {
 
 void ListConverter::ConvertAbstractLists(const ListTables& tables) {
   qw::DocumentModel& model = importer_->GetDocumentModel();
-  NumberingListStyleCollection& styles = model.NumberingListStyles();
+  NumberingListStyleCollection& styles = model.Numbering().NumberingListStyles();
   std::map<int32_t, int32_t> first_index_of_id;
   for (const std::shared_ptr<NumberingList>& rtf_list : tables.list_table) {
-    auto list = std::make_unique<AbstractNumberingList>(model);
+    auto list = std::make_unique<AbstractNumberingList>(model.Numbering());
     bool has_template_code = false;
     for (size_t i = 0; i < rtf_list->levels.size() && i < kMaxLevels; ++i) {
       const ListLevel& rtf_level = *rtf_list->levels[i];
@@ -542,7 +542,7 @@ void ListConverter::ConvertAbstractLists(const ListTables& tables) {
     abstract_lists_.emplace_back(rtf_list->id, index);
     if (!rtf_list->style_name.empty() && styles.GetStyleIndexByName(rtf_list->style_name) < 0) {
       const int32_t style_index =
-          styles.Add(std::make_unique<NumberingListStyle>(model, rtf_list->style_name));
+          styles.Add(std::make_unique<NumberingListStyle>(model.Numbering(), rtf_list->style_name));
       added->SetStyleLinkIndex(style_index);
       style_cross_table_.emplace_back(rtf_list->id, style_index);
     }
@@ -569,17 +569,17 @@ void ListConverter::ConvertStyleOverrides(const ListTables& tables) {
         model.Numbering().AbstractNumberingLists()[abstract_index]->StyleLinkIndex();
     if (style_index < 0) continue;
     qw::NumberingList* added = model.Numbering().AddNumberingListUsingHistory(
-        std::make_unique<qw::NumberingList>(model, abstract_index));
+        std::make_unique<qw::NumberingList>(model.Numbering(), abstract_index));
     const int32_t index = model.Numbering().NumberingLists().Count() - 1;
     added->SetId(model.Numbering().NumberingLists().Count());
     importer_->ListOverrideIndexToNumberingListIndexMap()[rtf_override->id] = index;
-    model.NumberingListStyles().GetItem(style_index)->SetNumberingListIndex(index);
+    model.Numbering().NumberingListStyles().GetItem(style_index)->SetNumberingListIndex(index);
   }
 }
 
 void ListConverter::CreateListStyleLists() {
   qw::DocumentModel& model = importer_->GetDocumentModel();
-  NumberingListStyleCollection& styles = model.NumberingListStyles();
+  NumberingListStyleCollection& styles = model.Numbering().NumberingListStyles();
   AbstractNumberingListCollection& abstract_lists = model.Numbering().AbstractNumberingLists();
   for (const auto& [rtf_id, style_index] : style_cross_table_) {
     NumberingListStyle& style = *styles.GetItem(style_index);
@@ -587,7 +587,7 @@ void ListConverter::CreateListStyleLists() {
     for (const auto& [id, abstract_index] : abstract_lists_) {
       if (abstract_lists[abstract_index]->StyleLinkIndex() != style_index) continue;
       model.Numbering().AddNumberingListUsingHistory(
-          std::make_unique<qw::NumberingList>(model, abstract_index));
+          std::make_unique<qw::NumberingList>(model.Numbering(), abstract_index));
       style.SetNumberingListIndex(model.Numbering().NumberingLists().Count() - 1);
       break;
     }
@@ -600,7 +600,7 @@ void ListConverter::ConvertOverrides(const ListTables& tables) {
     const int32_t abstract_index = FindAbstractList(rtf_override->list_id);
     if (abstract_index < 0) continue;
     if (model.Numbering().AbstractNumberingLists()[abstract_index]->StyleLinkIndex() >= 0) continue;
-    auto list = std::make_unique<qw::NumberingList>(model, abstract_index);
+    auto list = std::make_unique<qw::NumberingList>(model.Numbering(), abstract_index);
     for (size_t i = 0; i < rtf_override->levels.size() && i < kMaxLevels; ++i) {
       const ListOverrideLevel& item = *rtf_override->levels[i];
       const int32_t level_index = static_cast<int32_t>(i);

@@ -163,7 +163,7 @@ int32_t AddList(Importer& importer, std::unique_ptr<AbstractNumberingList> abstr
   model.Numbering().AddAbstractNumberingListUsingHistory(std::move(abstract_list));
   const int32_t abstract_index = model.Numbering().AbstractNumberingLists().Count() - 1;
   model.Numbering().AddNumberingListUsingHistory(
-      std::make_unique<qw::NumberingList>(model, abstract_index));
+      std::make_unique<qw::NumberingList>(model.Numbering(), abstract_index));
   const int32_t index = model.Numbering().NumberingLists().Count() - 1;
   model.Numbering().NumberingLists()[index]->SetId(index + 1);
   return index;
@@ -358,7 +358,7 @@ void DestinationOldParagraphNumbering::CreateNewList() {
 
 void DestinationOldParagraphNumbering::CreateMultiLevelList() {
   Importer& importer = GetImporter();
-  auto list = std::make_unique<AbstractNumberingList>(importer.GetDocumentModel());
+  auto list = std::make_unique<AbstractNumberingList>(importer.GetDocumentModel().Numbering());
   std::u16string previous;
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     const OldListLevelInfo& description = importer.GetOldListLevelInfo(i + 1);
@@ -378,12 +378,12 @@ void DestinationOldParagraphNumbering::CreateMultiLevelList() {
 void DestinationOldParagraphNumbering::CreateBulletList() {
   Importer& importer = GetImporter();
   DocumentModel& model = importer.GetDocumentModel();
-  auto list = std::make_unique<AbstractNumberingList>(model);
+  auto list = std::make_unique<AbstractNumberingList>(model.Numbering());
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     std::unique_ptr<ListLevel> level = NewSteppedLevel(importer, i);
     ListLevelProperties& properties = level->OwnListLevelProperties();
     properties.SetDisplayFormatString(Escaped(Info().text_before) + Escaped(Info().text_after));
-    properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model));
+    properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model.Numbering()));
     list->SetLevel(i, std::move(level));
   }
   AddList(importer, std::move(list));
@@ -424,7 +424,8 @@ void DestinationOldParagraphNumbering::ContinueSimpleList(int32_t list_index) {
   Importer& importer = GetImporter();
   DocumentModel& model = importer.GetDocumentModel();
   const qw::NumberingList& continued = *model.Numbering().NumberingLists()[list_index];
-  auto list = std::make_unique<qw::NumberingList>(model, continued.AbstractNumberingListIndex());
+  auto list = std::make_unique<qw::NumberingList>(model.Numbering(),
+                                                  continued.AbstractNumberingListIndex());
   auto level = std::make_unique<OverrideListLevel>(model);
   level->OwnCharacterProperties().CopyFrom(importer.Position().CharacterFormatting());
   level->OwnParagraphProperties().SetLeftIndent(
@@ -435,7 +436,7 @@ void DestinationOldParagraphNumbering::ContinueSimpleList(int32_t list_index) {
   if (Info().format != NumberingFormat::Decimal) properties.SetFormat(Info().format);
   properties.SetDisplayFormatString(Escaped(Info().text_before) + Placeholder(0) +
                                     Escaped(Info().text_after));
-  properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model));
+  properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model.Numbering()));
   properties.SetLegacy(true);
   properties.SetLegacySpace(0);
   properties.SetLegacyIndent(0);
@@ -453,14 +454,14 @@ void DestinationOldParagraphNumbering::ContinueSimpleList(int32_t list_index) {
 void DestinationOldParagraphNumbering::CreateSimpleList() {
   Importer& importer = GetImporter();
   DocumentModel& model = importer.GetDocumentModel();
-  auto list = std::make_unique<AbstractNumberingList>(model);
+  auto list = std::make_unique<AbstractNumberingList>(model.Numbering());
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     std::unique_ptr<ListLevel> level = NewSteppedLevel(importer, i);
     ListLevelProperties& properties = level->OwnListLevelProperties();
     properties.BeginUpdate();
     properties.SetDisplayFormatString(Escaped(Info().text_before) + Placeholder(i) +
                                       Escaped(Info().text_after));
-    properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model));
+    properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model.Numbering()));
     if (Info().start > 0) properties.SetStart(Info().start);
     if (Info().format != NumberingFormat::Decimal) properties.SetFormat(Info().format);
     properties.EndUpdate();

@@ -365,7 +365,7 @@ TEST_F(DocxStructures, NumberingStylesLinkTheirLists) {
       "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>";
   parts.body = Paragraph("", "x");
   DocumentModel& model = Load(parts);
-  NumberingListStyleCollection& styles = model.NumberingListStyles();
+  NumberingListStyleCollection& styles = model.Numbering().NumberingListStyles();
   const int32_t style_index = styles.GetStyleIndexByName(u"Outline List");
   ASSERT_GE(style_index, 0);
   ASSERT_EQ(model.Numbering().AbstractNumberingLists().Count(), 2);

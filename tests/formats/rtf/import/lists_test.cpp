@@ -155,8 +155,8 @@ TEST(RtfLists, OverridesAndListStyles) {
   EXPECT_NE(NumberingListHelper::GetListType(*abstract_lists[1]),
             NumberingListHelper::GetListType(*abstract_lists[2]));
   // The list style: defined by list 7, used by list 8.
-  ASSERT_EQ(model.NumberingListStyles().Count(), 1);
-  const NumberingListStyle& style = *model.NumberingListStyles().GetItem(0);
+  ASSERT_EQ(model.Numbering().NumberingListStyles().Count(), 1);
+  const NumberingListStyle& style = *model.Numbering().NumberingListStyles().GetItem(0);
   EXPECT_EQ(style.StyleName(), u"Outline");
   EXPECT_EQ(abstract_lists[3]->StyleLinkIndex(), 0);
   EXPECT_EQ(abstract_lists[4]->NumberingStyleReferenceIndex(), 0);
