@@ -216,7 +216,7 @@ class Dumper {
   }
 
   void DumpLists() {
-    const NumberingListCollection& lists = model_.NumberingLists();
+    const NumberingListCollection& lists = model_.Numbering().NumberingLists();
     for (int32_t i = 0; i < lists.Count(); ++i) {
       const NumberingList& list = *lists[i];
       for (int32_t level = 0; level < list.Levels().Count(); ++level) {

@@ -17,8 +17,10 @@ namespace {
 std::unique_ptr<qw::DocumentModel> BuildListDocument(int32_t paragraphs) {
   auto model = qw::DocumentModel::Create();
   model->SwitchToEmptyHistory(true);
-  model->AddAbstractNumberingListUsingHistory(std::make_unique<qw::AbstractNumberingList>(*model));
-  model->AddNumberingListUsingHistory(std::make_unique<qw::NumberingList>(*model, 0));
+  model->Numbering().AddAbstractNumberingListUsingHistory(
+      std::make_unique<qw::AbstractNumberingList>(model->Numbering()));
+  model->Numbering().AddNumberingListUsingHistory(
+      std::make_unique<qw::NumberingList>(model->Numbering(), 0));
   qw::PieceTable& story = *model->MainPieceTable();
   model->BeginUpdate();
   story.InsertParagraphs(0, paragraphs);
@@ -61,7 +63,7 @@ void BM_NewTemplateCode(benchmark::State& state) {
     records.GetItemIndex(info);
   }
   for (auto _ : state)
-    benchmark::DoNotOptimize(qw::NumberingListHelper::GenerateNewTemplateCode(*model));
+    benchmark::DoNotOptimize(qw::NumberingListHelper::GenerateNewTemplateCode(model->Numbering()));
 }
 BENCHMARK(BM_NewTemplateCode)->Arg(1000)->Arg(100000);
 

@@ -41,7 +41,7 @@ std::unique_ptr<ClipboardStringContent> PieceTablePasteRtfTextCommand::GetClipbo
 void PieceTablePasteRtfTextCommand::ImportContent(qw::DocumentModel& model,
                                                   const ClipboardStringContent& content,
                                                   std::u16string_view sizes) {
-  model.DeleteDefaultNumberingList(model.NumberingLists());
+  model.Numbering().DeleteDefaultNumberingList(model.Numbering().NumberingLists());
   SetPasteFromIE(PasteSource().ContainsData(kSourceUrlFormat, false));
   std::unique_ptr<DocumentModelImporter> importer = ImportFileFormats::GetImporter(
       RichEditDocumentFormat::Rtf, model, RtfImporterOptions(*TargetPieceTable()->DocumentModel()));

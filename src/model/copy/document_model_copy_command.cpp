@@ -141,7 +141,8 @@ void DocumentModelCopyCommand::ReplaceDefaultStyles(qw::DocumentModel& target_mo
   CopyNamesakes(target_model.ParagraphStyles(), source_model.ParagraphStyles());
   CopyNamesakes(TableStylesOf(target_model), TableStylesOf(source_model));
   CopyNamesakes(TableCellStylesOf(target_model), TableCellStylesOf(source_model));
-  CopyNamesakes(target_model.NumberingListStyles(), source_model.NumberingListStyles());
+  CopyNamesakes(target_model.Numbering().NumberingListStyles(),
+                source_model.Numbering().NumberingListStyles());
 }
 
 void DocumentModelCopyCommand::PerformChange() {
@@ -153,8 +154,8 @@ void DocumentModelCopyCommand::PerformChange() {
   if (options_->CopyDocumentVariables())
     for (const std::u16string& name : source_model.Variables().GetVariableNames())
       target_model.Variables().Add(name, source_model.Variables().GetItem(name));
-  if (target_model.NumberingLists().Count() > 0)
-    target_model.DeleteDefaultNumberingList(target_model.NumberingLists());
+  if (target_model.Numbering().NumberingLists().Count() > 0)
+    target_model.Numbering().DeleteDefaultNumberingList(target_model.Numbering().NumberingLists());
   qw::PieceTable& target = *target_model.MainPieceTable();
   DocumentModelCopyManager manager(*SourcePieceTable(), target,
                                    options_->ParagraphNumerationCopyOptions(),

@@ -293,7 +293,7 @@ void DocumentModel::CreateDocumentObjects() {
       std::make_unique<BorderInfoRepository>(twips_to_model_units);
   active_piece_table_ = MainPieceTable();
   active_section_index_ = -1;
-  numbering_ = std::make_unique<DocumentNumbering>(*this);
+  numbering_->Clear();
   SwitchToNormalSelection();
 }
 
@@ -309,7 +309,7 @@ void DocumentModel::DestroyDocumentObjects() {
 }
 
 void DocumentModel::DestroyOwnDocumentObjects() {
-  numbering_.reset();
+  numbering_->Clear();
   line_number_run_.reset();
   foot_notes_.Clear();
   end_notes_.Clear();
@@ -350,7 +350,7 @@ void DocumentModel::ClearDocumentContent() {
   drop_headers_footers(footers_);
   active_piece_table_ = MainPieceTable();
   active_section_index_ = -1;
-  numbering_ = std::make_unique<DocumentNumbering>(*this);
+  numbering_->Clear();
   extended_document_properties_ = {};
   const std::shared_ptr<const Culture> culture = CurrentCulture();
   number_decimal_separator_ = std::u16string(1, culture->DecimalSeparator());
@@ -427,7 +427,7 @@ void DocumentModel::CreateStyles() {
   style_links_ = std::make_unique<StyleLinkManager>(this);
   character_styles_ = std::make_unique<CharacterStyleCollection>(this);
   paragraph_styles_ = std::make_unique<ParagraphStyleCollection>(this);
-  numbering_list_styles_ = std::make_unique<NumberingListStyleCollection>(this);
+  numbering_->SetNumberingListStyles(std::make_unique<NumberingListStyleCollection>(this));
 }
 
 void DocumentModel::DisposeCore() {
@@ -460,7 +460,7 @@ void DocumentModel::DisposeOwnObjects() {
   default_table_row_properties_.reset();
   default_table_properties_.reset();
   style_links_.reset();
-  numbering_list_styles_.reset();
+  numbering_->SetNumberingListStyles(nullptr);
   paragraph_styles_.reset();
   character_styles_.reset();
 }

@@ -41,6 +41,7 @@
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/table_cell_properties.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_styles.h"
 #include "model/story/text_runs.h"
@@ -87,7 +88,8 @@ using EncryptionPasswordQueryEvent =
 class DocumentModel : public SimpleDocumentModel,
                       public IDocumentEncryptionPropertiesContainer,
                       public IDefaultTablePropertiesContainer,
-                      public ICellPropertiesOwner {
+                      public ICellPropertiesOwner,
+                      public INumberingDocument {
  public:
   // A new document (`auto model = DocumentModel::Create();`), or a model of a derived kind T.
   template <typename T = DocumentModel, typename... Args>
@@ -209,39 +211,9 @@ class DocumentModel : public SimpleDocumentModel,
   FooterCollection& Footers() { return footers_; }
   qw::DocumentSettings& DocumentSettings() const { return *document_settings_; }
 
-  // Numbering lists (numbering_document_operations.cpp). The lists and their identifier providers
-  // are made with the document objects and made again at every clear; the list styles with the
-  // styles.
-  AbstractNumberingListCollection& AbstractNumberingLists() const;
-  NumberingListCollection& NumberingLists() const;
-  qw::AbstractNumberingListIdProvider& AbstractNumberingListIdProvider() const;
-  qw::NumberingListIdProvider& NumberingListIdProvider() const;
-  TemplateCodeIndex& TemplateCodes() const;
-  NumberingListStyleCollection& NumberingListStyles() const { return *numbering_list_styles_; }
-  // Each adds the list as one undo step on the active story and answers it.
-  AbstractNumberingList* AddAbstractNumberingListUsingHistory(
-      std::unique_ptr<AbstractNumberingList> list);
-  NumberingList* AddNumberingListUsingHistory(std::unique_ptr<NumberingList> list);
-  // Nothing for an index below 0. The undo items of list membership call the Core ones.
-  void NotifyNumberingListParagraphAdded(int32_t index);
-  void NotifyNumberingListParagraphRemoved(int32_t index);
-  void NotifyNumberingListParagraphAddedCore(int32_t index);
-  void NotifyNumberingListParagraphRemovedCore(int32_t index);
-  std::unique_ptr<NumberingListCountersCalculator> CreateNumberingListCountersCalculator(
-      const AbstractNumberingList& list) const;
-  // Carrying this document's list `source_list_index` into `target`, with undo there: a target
-  // list up to `max_reused_index` over the same abstract identifier with the same start
-  // overrides is reused; otherwise the list (and its abstract list, when the target lacks it) is
-  // copied.
-  virtual int32_t GetNumberingListIndex(DocumentModel& target, int32_t source_list_index,
-                                        int32_t max_reused_index);
-  int32_t GetAbstractNumberingListIndex(DocumentModel& target, int32_t source_list_index);
-  void CreateAbstractNumberingList(DocumentModel& target, AbstractNumberingList* target_list,
-                                   int32_t id, int32_t source_list_index);
-  [[nodiscard]] static bool CheckIsOverrideEquals(const NumberingList& target,
-                                                  const NumberingList& source);
-  // Takes the first list of `collection` out of this document's lists, without undo.
-  void DeleteDefaultNumberingList(const NumberingListCollection& collection);
+  // The numbering lists, their identifier providers, the list styles and the list operations; one
+  // object for the model's life, emptied at every clear (the list styles go with the styles).
+  DocumentNumbering& Numbering() const override { return *numbering_; }
   // Made by CreateCommandCreationStrategy on first use, for the model's life.
   RichEditCommandsCreationStrategy& CommandsCreationStrategy();
   virtual std::unique_ptr<RichEditCommandsCreationStrategy> CreateCommandCreationStrategy() const;
@@ -620,8 +592,7 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<TableProperties> default_table_properties_;
   std::unique_ptr<TableRowProperties> default_table_row_properties_;
   std::unique_ptr<TableCellProperties> default_table_cell_properties_;
-  std::unique_ptr<NumberingListStyleCollection> numbering_list_styles_;
-  std::unique_ptr<DocumentNumbering> numbering_;
+  std::unique_ptr<DocumentNumbering> numbering_ = std::make_unique<DocumentNumbering>(*this);
   std::unique_ptr<RichEditCommandsCreationStrategy> commands_creation_strategy_;
   int32_t active_section_index_ = -1;
   FootNoteCollection foot_notes_;

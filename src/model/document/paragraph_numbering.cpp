@@ -67,7 +67,7 @@ int32_t Paragraph::GetListLevelIndex() const {
 
 const AbstractListLevel* Paragraph::GetListLevel() const {
   const int32_t list_index = GetNumberingListIndex();
-  const NumberingListCollection& lists = ModelOf(*this).NumberingLists();
+  const NumberingListCollection& lists = ModelOf(*this).Numbering().NumberingLists();
   if (list_index < 0 || list_index >= lists.Count()) return nullptr;
   const ListLevelCollection& levels = lists[list_index]->Levels();
   const int32_t level_index = GetListLevelIndex();
@@ -81,15 +81,11 @@ bool Paragraph::IsInList() const {
 }
 
 int32_t Paragraph::GetAbstractNumberingListIndex() const {
-  const int32_t list_index = GetNumberingListIndex();
-  const NumberingListCollection& lists = ModelOf(*this).NumberingLists();
-  if (list_index < 0 || list_index >= lists.Count()) return -1;
-  return lists[list_index]->AbstractNumberingListIndex();
+  return ModelOf(*this).Numbering().AbstractNumberingListIndexOf(GetNumberingListIndex());
 }
 
 const AbstractNumberingList* Paragraph::GetAbstractNumberingList() const {
-  const int32_t index = GetAbstractNumberingListIndex();
-  return index < 0 ? nullptr : ModelOf(*this).AbstractNumberingLists().GetItem(index);
+  return ModelOf(*this).Numbering().AbstractNumberingListOf(GetNumberingListIndex());
 }
 
 const qw::ParagraphProperties* Paragraph::GetListLevelParagraphProperties() const {
@@ -127,7 +123,7 @@ std::u16string Paragraph::GetNumberingListText(std::span<const int32_t> counters
   if (!level) return {};
   const ListLevelInfo& info = level->ListLevelProperties().Info();
   const ListLevelCollection& levels =
-      ModelOf(*this).NumberingLists()[GetNumberingListIndex()]->Levels();
+      ModelOf(*this).Numbering().NumberingLists()[GetNumberingListIndex()]->Levels();
   std::u16string text = Format(info.display_format_string, counters, levels, kEnglishLanguageId,
                                info.convert_previous_level_numbering_to_decimal);
   if (level->BulletLevel() && text.size() > 1) text.resize(1);
@@ -200,8 +196,8 @@ bool Paragraph::ShouldExportNumbering() const {
                      ? styles.GetItem(style_index)->GetNumberingListIndex()
                      : -1;
   }
-  if (list_index < 0 || list_index >= model.NumberingLists().Count()) return false;
-  switch (NumberingListHelper::GetListType(*model.NumberingLists()[list_index])) {
+  if (list_index < 0 || list_index >= model.Numbering().NumberingLists().Count()) return false;
+  switch (NumberingListHelper::GetListType(*model.Numbering().NumberingLists()[list_index])) {
     case NumberingType::Simple:
       return model.IsSimpleNumberingAllowed();
     case NumberingType::Bullet:
@@ -225,7 +221,8 @@ void Paragraph::CopyNumberingListProperties(Paragraph& target) const {
     return;
   }
   if (own < 0) return;
-  const int32_t list_index = ModelOf(*this).GetNumberingListIndex(target_model, own, INT32_MAX);
+  const int32_t list_index =
+      ModelOf(*this).Numbering().GetNumberingListIndex(target_model.Numbering(), own, INT32_MAX);
   target_story.AddNumberingListToParagraph(target, list_index, GetOwnListLevelIndex());
   if (PreCalculatedNumberingListTextMap* texts = target_story.PreCalculatedNumberingListTexts())
     (*texts)[&target] = GetNumberingListText();
@@ -269,7 +266,8 @@ void PieceTable::SetPreCalculatedNumberingListTexts(
 
 NumberingListCalculatorCache& PieceTable::NumberingListCalculatorCache() {
   if (!numbering_list_calculator_cache_)
-    numbering_list_calculator_cache_ = std::make_unique<qw::NumberingListCalculatorCache>(*this);
+    numbering_list_calculator_cache_ =
+        std::make_unique<qw::NumberingListCalculatorCache>(*this, DocumentModel()->Numbering());
   return *numbering_list_calculator_cache_;
 }
 

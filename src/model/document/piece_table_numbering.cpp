@@ -54,8 +54,9 @@ void AddParagraphToListHistoryItem::RedoCore() {
   paragraph.SetNumberingListIndex(numbering_list_index_);
   paragraph.SetListLevelIndex(list_level_index_);
   PieceTable()->ResetNumberingListCounters();
-  DocumentModel()->NotifyNumberingListParagraphAddedCore(numbering_list_index_);
-  DocumentModel()->NotifyNumberingListParagraphRemovedCore(old_own_numbering_list_index_);
+  DocumentModel()->Numbering().NotifyNumberingListParagraphAddedCore(numbering_list_index_);
+  DocumentModel()->Numbering().NotifyNumberingListParagraphRemovedCore(
+      old_own_numbering_list_index_);
 }
 
 void AddParagraphToListHistoryItem::UndoCore() {
@@ -63,8 +64,8 @@ void AddParagraphToListHistoryItem::UndoCore() {
   paragraph.ResetNumberingListIndex(old_own_numbering_list_index_);
   paragraph.SetListLevelIndex(old_own_list_level_index_);
   PieceTable()->ResetNumberingListCounters();
-  DocumentModel()->NotifyNumberingListParagraphRemovedCore(numbering_list_index_);
-  DocumentModel()->NotifyNumberingListParagraphAddedCore(old_own_numbering_list_index_);
+  DocumentModel()->Numbering().NotifyNumberingListParagraphRemovedCore(numbering_list_index_);
+  DocumentModel()->Numbering().NotifyNumberingListParagraphAddedCore(old_own_numbering_list_index_);
 }
 
 void RemoveParagraphFromListHistoryItem::RedoCore() {
@@ -74,7 +75,7 @@ void RemoveParagraphFromListHistoryItem::RedoCore() {
   paragraph.ResetNumberingListIndex(paragraph.IsInNonStyleList() ? -1 : -2);
   paragraph.ResetListLevelIndex();
   PieceTable()->ResetNumberingListCounters();
-  DocumentModel()->NotifyNumberingListParagraphRemovedCore(numbering_list_index_);
+  DocumentModel()->Numbering().NotifyNumberingListParagraphRemovedCore(numbering_list_index_);
 }
 
 void RemoveParagraphFromListHistoryItem::UndoCore() {
@@ -82,7 +83,7 @@ void RemoveParagraphFromListHistoryItem::UndoCore() {
   paragraph.SetNumberingListIndex(numbering_list_index_);
   paragraph.SetListLevelIndex(list_level_index_);
   PieceTable()->ResetNumberingListCounters();
-  DocumentModel()->NotifyNumberingListParagraphAddedCore(numbering_list_index_);
+  DocumentModel()->Numbering().NotifyNumberingListParagraphAddedCore(numbering_list_index_);
 }
 
 void PieceTable::AddParagraphToList(int32_t paragraph_index, int32_t numbering_list_index,
@@ -95,7 +96,7 @@ void PieceTable::AddParagraphToList(int32_t paragraph_index, int32_t numbering_l
     ThrowArgumentExceptionForIntegerValue(u"numberingListIndex", numbering_list_index);
   if (numbering_list_index >= 0) {
     CheckListIndex(numbering_list_index,
-                   static_cast<size_t>(document_model_->NumberingLists().Count()));
+                   static_cast<size_t>(document_model_->Numbering().NumberingLists().Count()));
     if (!IsNumberingListLevelIndexValid(*Paragraphs()[paragraph_index], numbering_list_index,
                                         list_level_index))
       ThrowArgumentExceptionForIntegerValue(u"listLevelIndex", list_level_index);
@@ -149,7 +150,8 @@ void PieceTable::DeleteNumerationFromParagraph(Paragraph& paragraph) {
 }
 
 void PieceTable::WriteParagraphLeftIndent(Paragraph& paragraph) {
-  const NumberingList& list = *document_model_->NumberingLists()[paragraph.GetNumberingListIndex()];
+  const NumberingList& list =
+      *document_model_->Numbering().NumberingLists()[paragraph.GetNumberingListIndex()];
   const int32_t original =
       list.Levels()[paragraph.GetListLevelIndex()].ListLevelProperties().OriginalLeftIndent();
   int32_t left_indent = paragraph.LeftIndent() - original;
@@ -217,7 +219,7 @@ bool PieceTable::IsNumberingListLevelIndexValid(const Paragraph& paragraph,
         style >= 0 && style < styles.Count() ? styles.GetItem(style)->GetNumberingListIndex() : -1;
   }
   if (list_index < 0) return numbering_list_index == -2;
-  const NumberingListCollection& lists = document_model_->NumberingLists();
+  const NumberingListCollection& lists = document_model_->Numbering().NumberingLists();
   if (list_index >= lists.Count()) return false;
   return list_level_index < lists[list_index]->Levels().Count();
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "model/document/document_model.h"
+#include "model/numbering/document_numbering.h"
+#include "model/story/simple_document_model.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/simple_piece_table.h"
 
 namespace qw {
 
@@ -25,13 +28,18 @@ void NumberingListCountersCalculator::InitializeCounters() {
 
 void NumberingListCountersCalculator::BeginCalculateCounters() { InitializeCounters(); }
 
+const AbstractNumberingList* NumberingListCountersCalculator::AbstractListOf(
+    const SimpleParagraph& paragraph) const {
+  return list_->Numbering().AbstractNumberingListOf(paragraph.GetNumberingListIndex());
+}
+
 std::vector<int32_t> NumberingListCountersCalculator::CalculateCounters(
-    const Paragraph& paragraph) {
+    const SimpleParagraph& paragraph) {
   BeginCalculateCounters();
-  const AbstractNumberingList* list = paragraph.GetAbstractNumberingList();
+  const AbstractNumberingList* list = AbstractListOf(paragraph);
   const SimpleParagraphCollection& paragraphs = paragraph.PieceTable()->Paragraphs();
   for (int32_t i = 0; list && i <= paragraph.Index(); ++i) {
-    const auto& other = static_cast<const Paragraph&>(*paragraphs[i]);
+    const SimpleParagraph& other = *paragraphs[i];
     if (ShouldAdvanceListLevelCounters(other, *list))
       AdvanceListLevelCounters(other, other.GetListLevelIndex());
   }
@@ -40,24 +48,24 @@ std::vector<int32_t> NumberingListCountersCalculator::CalculateCounters(
 }
 
 std::vector<int32_t> NumberingListCountersCalculator::CalculateNextCounters(
-    const Paragraph& paragraph) {
-  const AbstractNumberingList* list = paragraph.GetAbstractNumberingList();
+    const SimpleParagraph& paragraph) {
+  const AbstractNumberingList* list = AbstractListOf(paragraph);
   if (list && ShouldAdvanceListLevelCounters(paragraph, *list))
     AdvanceListLevelCounters(paragraph, paragraph.GetListLevelIndex());
   return GetActualRangeCounters(paragraph.GetListLevelIndex());
 }
 
 bool NumberingListCountersCalculator::ShouldAdvanceListLevelCounters(
-    const Paragraph& paragraph, const AbstractNumberingList& abstract_list) const {
-  return paragraph.GetAbstractNumberingList() == &abstract_list;
+    const SimpleParagraph& paragraph, const AbstractNumberingList& abstract_list) const {
+  return AbstractListOf(paragraph) == &abstract_list;
 }
 
-void NumberingListCountersCalculator::AdvanceListLevelCounters(const Paragraph& paragraph,
+void NumberingListCountersCalculator::AdvanceListLevelCounters(const SimpleParagraph& paragraph,
                                                                int32_t list_level_index) {
   // A level from a file may lie outside the list: such a paragraph counts nothing.
   if (list_level_index < 0 || list_level_index >= CounterCount()) return;
   const int32_t list_index = paragraph.GetNumberingListIndex();
-  const NumberingList& list = *list_->DocumentModel()->NumberingLists().GetItem(list_index);
+  const NumberingList& list = *list_->Numbering().NumberingLists().GetItem(list_index);
   const AbstractListLevel& level = list.Levels().GetItem(list_level_index);
   int32_t& counter = counters_[static_cast<size_t>(list_level_index)];
   if (level.OverrideStart() && !used_list_indexes_.contains(list_index)) {
@@ -99,13 +107,13 @@ std::vector<int32_t> NumberingListCountersCalculator::GetActualRangeCounters(
   return {counters_.begin(), counters_.begin() + last + 1};
 }
 
-PieceTable& NumberingListIndexCalculator::ActivePieceTable() const {
-  // The active story of a full document is a full story.
-  return static_cast<PieceTable&>(*model_->ActivePieceTable());
+SimplePieceTable& NumberingListIndexCalculator::ActivePieceTable() const {
+  // A model that keeps lists edits stories of the simple tier or above.
+  return static_cast<SimplePieceTable&>(*numbering_->DocumentModel().ActivePieceTable());
 }
 
 int32_t NumberingListIndexCalculator::GetListIndex(int32_t start, int32_t end) {
-  const ParagraphCollection& paragraphs = ActivePieceTable().Paragraphs();
+  const SimpleParagraphCollection& paragraphs = ActivePieceTable().Paragraphs();
   if (start > 0 && paragraphs[start - 1]->IsInList()) {
     const int32_t index = GetListIndexCore(start - 1);
     if (index >= 0) return index;
@@ -116,25 +124,27 @@ int32_t NumberingListIndexCalculator::GetListIndex(int32_t start, int32_t end) {
 }
 
 int32_t NumberingListIndexCalculator::GetListIndexCore(int32_t paragraph_index) {
-  const Paragraph& paragraph = *ActivePieceTable().Paragraphs()[paragraph_index];
-  const AbstractNumberingList* list = paragraph.GetAbstractNumberingList();
+  const SimpleParagraph& paragraph = *ActivePieceTable().Paragraphs()[paragraph_index];
+  const AbstractNumberingList* list =
+      numbering_->AbstractNumberingListOf(paragraph.GetNumberingListIndex());
   if (!list || NumberingListHelper::GetListType(*list) != numbering_list_type_) return -1;
   continue_list_ = true;
   return paragraph.GetNumberingListIndex();
 }
 
 int32_t NumberingListIndexCalculator::CreateNewAbstractList(AbstractNumberingList& source) {
-  auto list = std::make_unique<AbstractNumberingList>(*model_);
+  auto list = std::make_unique<AbstractNumberingList>(*numbering_);
   list->CopyFrom(source);
-  AbstractNumberingList* added = model_->AddAbstractNumberingListUsingHistory(std::move(list));
-  added->SetId(model_->AbstractNumberingListIdProvider().GetNextId());
-  return model_->AbstractNumberingLists().Count() - 1;
+  AbstractNumberingList* added = numbering_->AddAbstractNumberingListUsingHistory(std::move(list));
+  added->SetId(numbering_->AbstractNumberingListIdProvider().GetNextId());
+  return numbering_->AbstractNumberingLists().Count() - 1;
 }
 
 int32_t NumberingListIndexCalculator::CreateNewList(AbstractNumberingList& source) {
   const int32_t abstract_index = CreateNewAbstractList(source);
-  model_->AddNumberingListUsingHistory(std::make_unique<NumberingList>(*model_, abstract_index));
-  return model_->NumberingLists().Count() - 1;
+  numbering_->AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(*numbering_, abstract_index));
+  return numbering_->NumberingLists().Count() - 1;
 }
 
 void NumberingListCalculatorCache::Clear() {
@@ -147,9 +157,8 @@ NumberingListCountersCalculator& NumberingListCalculatorCache::CalculatorOf(
     int32_t abstract_list_index) {
   std::unique_ptr<NumberingListCountersCalculator>& slot = cache_[abstract_list_index];
   if (!slot) {
-    const DocumentModel& model = *piece_table_->DocumentModel();
-    slot = model.CreateNumberingListCountersCalculator(
-        *model.AbstractNumberingLists().GetItem(abstract_list_index));
+    slot = numbering_->CreateNumberingListCountersCalculator(
+        *numbering_->AbstractNumberingLists().GetItem(abstract_list_index));
     slot->BeginCalculateCounters();
   }
   return *slot;
@@ -166,8 +175,9 @@ void NumberingListCalculatorCache::RestoreBefore(int32_t paragraph_index) {
   last_processed_paragraph_index_ = checkpoint->first;
 }
 
-void NumberingListCalculatorCache::Advance(const Paragraph& paragraph) {
-  const int32_t abstract_index = paragraph.GetAbstractNumberingListIndex();
+void NumberingListCalculatorCache::Advance(const SimpleParagraph& paragraph) {
+  const int32_t abstract_index =
+      numbering_->AbstractNumberingListIndexOf(paragraph.GetNumberingListIndex());
   if (abstract_index < 0) return;
   NumberingListCountersCalculator& calculator = CalculatorOf(abstract_index);
   if (calculator.ShouldAdvanceListLevelCounters(paragraph, calculator.List()))
@@ -175,7 +185,7 @@ void NumberingListCalculatorCache::Advance(const Paragraph& paragraph) {
 }
 
 std::vector<int32_t> NumberingListCalculatorCache::GetRangeListCounters(
-    const Paragraph& paragraph) {
+    const SimpleParagraph& paragraph) {
   const uint64_t generation = piece_table_->DocumentModel()->NumberingGeneration();
   if (generation != numbering_generation_) {
     Clear();
@@ -183,7 +193,7 @@ std::vector<int32_t> NumberingListCalculatorCache::GetRangeListCounters(
   }
   const int32_t index = paragraph.Index();
   if (index <= last_processed_paragraph_index_) RestoreBefore(index);
-  const ParagraphCollection& paragraphs = piece_table_->Paragraphs();
+  const SimpleParagraphCollection& paragraphs = piece_table_->Paragraphs();
   for (int32_t i = last_processed_paragraph_index_ + 1; i <= index; ++i) {
     Advance(*paragraphs[i]);
     last_processed_paragraph_index_ = i;
@@ -192,7 +202,8 @@ std::vector<int32_t> NumberingListCalculatorCache::GetRangeListCounters(
     for (const auto& [abstract_index, calculator] : cache_)
       state[abstract_index] = calculator->SaveState();
   }
-  const int32_t abstract_index = paragraph.GetAbstractNumberingListIndex();
+  const int32_t abstract_index =
+      numbering_->AbstractNumberingListIndexOf(paragraph.GetNumberingListIndex());
   if (abstract_index < 0) return {};
   return CalculatorOf(abstract_index).GetActualRangeCounters(paragraph.GetListLevelIndex());
 }

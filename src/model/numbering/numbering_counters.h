@@ -17,8 +17,9 @@
 
 namespace qw {
 
-class Paragraph;
-class PieceTable;
+class DocumentNumbering;
+class SimpleParagraph;
+class SimplePieceTable;
 
 class NumberingListCountersCalculator {
  public:
@@ -40,16 +41,17 @@ class NumberingListCountersCalculator {
   void BeginCalculateCounters();
   void EndCalculateCounters() {}
   // The counters of one paragraph, counted from the start of its story.
-  std::vector<int32_t> CalculateCounters(const Paragraph& paragraph);
+  std::vector<int32_t> CalculateCounters(const SimpleParagraph& paragraph);
   // One more list paragraph of this list, after BeginCalculateCounters and in story order.
-  std::vector<int32_t> CalculateNextCounters(const Paragraph& paragraph);
-  bool ShouldAdvanceListLevelCounters(const Paragraph& paragraph,
+  std::vector<int32_t> CalculateNextCounters(const SimpleParagraph& paragraph);
+  bool ShouldAdvanceListLevelCounters(const SimpleParagraph& paragraph,
                                       const AbstractNumberingList& abstract_list) const;
-  void AdvanceListLevelCounters(const Paragraph& paragraph, int32_t list_level_index);
+  void AdvanceListLevelCounters(const SimpleParagraph& paragraph, int32_t list_level_index);
   // Counters of levels 0 to the given level.
   std::vector<int32_t> GetActualRangeCounters(int32_t list_level_index) const;
 
  private:
+  const AbstractNumberingList* AbstractListOf(const SimpleParagraph& paragraph) const;
   void InitializeCounters();
   void AdvanceSkippedLevels(int32_t list_level_index);
   void RestartLowerLevels(int32_t list_level_index);
@@ -64,8 +66,8 @@ class NumberingListCountersCalculator {
 // Which existing list paragraphs being made a list of one kind should continue.
 class NumberingListIndexCalculator {
  public:
-  NumberingListIndexCalculator(DocumentModel& model, NumberingType numbering_list_type)
-      : model_(&model), numbering_list_type_(numbering_list_type) {}
+  NumberingListIndexCalculator(DocumentNumbering& numbering, NumberingType numbering_list_type)
+      : numbering_(&numbering), numbering_list_type_(numbering_list_type) {}
   NumberingType NumberingListType() const { return numbering_list_type_; }
   bool ContinueList() const { return continue_list_; }
   void SetContinueList(bool value) { continue_list_ = value; }
@@ -81,9 +83,9 @@ class NumberingListIndexCalculator {
   int32_t CreateNewList(AbstractNumberingList& source);
 
  private:
-  PieceTable& ActivePieceTable() const;
+  SimplePieceTable& ActivePieceTable() const;
 
-  DocumentModel* model_;  // not owned
+  DocumentNumbering* numbering_;  // not owned
   NumberingType numbering_list_type_;
   bool continue_list_ = false;
   int32_t nesting_level_ = 0;
@@ -95,8 +97,8 @@ class RichEditCommandsCreationStrategy {
   virtual ~RichEditCommandsCreationStrategy() = default;
   // A new calculator for lists of the kind; the caller owns it.
   virtual std::unique_ptr<NumberingListIndexCalculator> CreateNumberingListIndexCalculator(
-      DocumentModel& model, NumberingType numbering_list_type) {
-    return std::make_unique<NumberingListIndexCalculator>(model, numbering_list_type);
+      DocumentNumbering& numbering, NumberingType numbering_list_type) {
+    return std::make_unique<NumberingListIndexCalculator>(numbering, numbering_list_type);
   }
 };
 
@@ -110,9 +112,10 @@ class NumberingListCalculatorCache {
  public:
   static constexpr int32_t kCheckpointInterval = 64;
 
-  explicit NumberingListCalculatorCache(PieceTable& piece_table) : piece_table_(&piece_table) {}
+  NumberingListCalculatorCache(SimplePieceTable& piece_table, DocumentNumbering& numbering)
+      : piece_table_(&piece_table), numbering_(&numbering) {}
   // Empty for a paragraph that is in no list.
-  std::vector<int32_t> GetRangeListCounters(const Paragraph& paragraph);
+  std::vector<int32_t> GetRangeListCounters(const SimpleParagraph& paragraph);
   void Clear();
   int32_t LastProcessedParagraphIndex() const { return last_processed_paragraph_index_; }
 
@@ -121,9 +124,10 @@ class NumberingListCalculatorCache {
   using CounterState = std::map<int32_t, NumberingListCountersCalculator::State>;
   void RestoreBefore(int32_t paragraph_index);
   NumberingListCountersCalculator& CalculatorOf(int32_t abstract_list_index);
-  void Advance(const Paragraph& paragraph);
+  void Advance(const SimpleParagraph& paragraph);
 
-  PieceTable* piece_table_;  // not owned
+  SimplePieceTable* piece_table_;  // not owned
+  DocumentNumbering* numbering_;   // not owned
   std::map<int32_t, std::unique_ptr<NumberingListCountersCalculator>> cache_;
   int32_t last_processed_paragraph_index_ = -1;
   std::map<int32_t, CounterState> checkpoints_;

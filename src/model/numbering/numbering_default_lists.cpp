@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 
 namespace qw {
@@ -30,10 +30,10 @@ std::u16string OutlinePattern(int32_t level) {
 
 // Each level i is made new and given its set-up.
 template <typename SetUp>
-std::unique_ptr<AbstractNumberingList> MakeList(DocumentModel& document_model, SetUp&& set_up) {
-  auto list = std::make_unique<AbstractNumberingList>(document_model);
+std::unique_ptr<AbstractNumberingList> MakeList(DocumentNumbering& numbering, SetUp&& set_up) {
+  auto list = std::make_unique<AbstractNumberingList>(numbering);
   for (int32_t i = 0; i < kListLevelCount; ++i) {
-    auto level = std::make_unique<ListLevel>(document_model);
+    auto level = std::make_unique<ListLevel>(numbering.DocumentModel());
     set_up(*level, i);
     list->SetLevel(i, std::move(level));
   }
@@ -43,41 +43,41 @@ std::unique_ptr<AbstractNumberingList> MakeList(DocumentModel& document_model, S
 }  // namespace
 
 void DefaultNumberingListHelper::InsertNumberingLists(
-    DocumentModel& document_model, const IDocumentModelUnitConverter& unit_converter,
+    DocumentNumbering& numbering, const IDocumentModelUnitConverter& unit_converter,
     int32_t default_tab_width) {
-  InsertDefaultSimpleNumberingList(document_model, unit_converter, default_tab_width);
-  InsertDefaultBulletNumberingList(document_model, unit_converter, default_tab_width);
-  InsertDefaultMultiLevelNumberingList(document_model, unit_converter);
+  InsertDefaultSimpleNumberingList(numbering, unit_converter, default_tab_width);
+  InsertDefaultBulletNumberingList(numbering, unit_converter, default_tab_width);
+  InsertDefaultMultiLevelNumberingList(numbering, unit_converter);
 }
 
 void DefaultNumberingListHelper::InsertDefaultSimpleNumberingList(
-    DocumentModel& document_model, const IDocumentModelUnitConverter& unit_converter,
+    DocumentNumbering& numbering, const IDocumentModelUnitConverter& unit_converter,
     int32_t default_tab_width) {
-  InsertNumberingList(document_model, [&] {
-    return CreateSimpleAbstractList(document_model, unit_converter, default_tab_width);
+  InsertNumberingList(numbering, [&] {
+    return CreateSimpleAbstractList(numbering, unit_converter, default_tab_width);
   });
 }
 
 void DefaultNumberingListHelper::InsertDefaultBulletNumberingList(
-    DocumentModel& document_model, const IDocumentModelUnitConverter& unit_converter,
+    DocumentNumbering& numbering, const IDocumentModelUnitConverter& unit_converter,
     int32_t default_tab_width) {
-  InsertNumberingList(document_model, [&] {
-    return CreateBulletAbstractList(document_model, unit_converter, default_tab_width);
+  InsertNumberingList(numbering, [&] {
+    return CreateBulletAbstractList(numbering, unit_converter, default_tab_width);
   });
 }
 
 void DefaultNumberingListHelper::InsertDefaultMultiLevelNumberingList(
-    DocumentModel& document_model, const IDocumentModelUnitConverter& unit_converter) {
-  InsertNumberingList(document_model,
-                      [&] { return CreateMultiLevelAbstractList(document_model, unit_converter); });
+    DocumentNumbering& numbering, const IDocumentModelUnitConverter& unit_converter) {
+  InsertNumberingList(numbering,
+                      [&] { return CreateMultiLevelAbstractList(numbering, unit_converter); });
 }
 
-void DefaultNumberingListHelper::InsertNumberingList(DocumentModel& document_model,
+void DefaultNumberingListHelper::InsertNumberingList(DocumentNumbering& numbering,
                                                      const ListFactory& factory) {
-  document_model.AddAbstractNumberingListUsingHistory(factory());
-  const int32_t abstract_index = document_model.AbstractNumberingLists().Count() - 1;
-  document_model.AddNumberingListUsingHistory(
-      std::make_unique<NumberingList>(document_model, abstract_index));
+  numbering.AddAbstractNumberingListUsingHistory(factory());
+  const int32_t abstract_index = numbering.AbstractNumberingLists().Count() - 1;
+  numbering.AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(numbering, abstract_index));
 }
 
 void DefaultNumberingListHelper::SetLevelIndents(AbstractListLevel& level, int32_t left_indent,
@@ -106,38 +106,38 @@ void DefaultNumberingListHelper::SetLevelTemplateCode(AbstractListLevel& level, 
 }
 
 std::unique_ptr<AbstractNumberingList> DefaultNumberingListHelper::CreateSimpleAbstractList(
-    DocumentModel& document_model, const IDocumentModelUnitConverter& unit_converter,
+    DocumentNumbering& numbering, const IDocumentModelUnitConverter& unit_converter,
     int32_t default_tab_width) {
   const int32_t step = unit_converter.DocumentsToModelUnits(kIndentStep);
-  return MakeList(document_model, [&](ListLevel& level, int32_t i) {
+  return MakeList(numbering, [&](ListLevel& level, int32_t i) {
     SetLevelIndents(level, step * (i + 1), default_tab_width / 2);
     SetLevelDisplayFormatString(level, OwnLevelPattern(i));
-    SetLevelTemplateCode(level, NumberingListHelper::GenerateNewTemplateCode(document_model));
+    SetLevelTemplateCode(level, NumberingListHelper::GenerateNewTemplateCode(numbering));
   });
 }
 
 std::unique_ptr<AbstractNumberingList> DefaultNumberingListHelper::CreateBulletAbstractList(
-    DocumentModel& document_model, const IDocumentModelUnitConverter& unit_converter,
+    DocumentNumbering& numbering, const IDocumentModelUnitConverter& unit_converter,
     int32_t default_tab_width) {
   const int32_t step = unit_converter.DocumentsToModelUnits(kIndentStep);
-  return MakeList(document_model, [&](ListLevel& level, int32_t i) {
+  return MakeList(numbering, [&](ListLevel& level, int32_t i) {
     CharacterProperties& character = level.CharacterProperties();
     character.BeginInit();
     character.SetFontName(u"Symbol");
     character.EndInit();
     SetLevelIndents(level, step * (i + 1), default_tab_width / 2);
     SetLevelDisplayFormatString(level, kBullets[static_cast<size_t>(i % 2)]);
-    SetLevelTemplateCode(level, NumberingListHelper::GenerateNewTemplateCode(document_model));
-    ListLevelProperties& numbering = level.ListLevelProperties();
-    numbering.BeginInit();
-    numbering.SetFormat(NumberingFormat::Bullet);
-    numbering.EndInit();
+    SetLevelTemplateCode(level, NumberingListHelper::GenerateNewTemplateCode(numbering));
+    ListLevelProperties& properties = level.ListLevelProperties();
+    properties.BeginInit();
+    properties.SetFormat(NumberingFormat::Bullet);
+    properties.EndInit();
   });
 }
 
 std::unique_ptr<AbstractNumberingList> DefaultNumberingListHelper::CreateMultiLevelAbstractList(
-    DocumentModel& document_model, const IDocumentModelUnitConverter& unit_converter) {
-  return MakeList(document_model, [&](ListLevel& level, int32_t i) {
+    DocumentNumbering& numbering, const IDocumentModelUnitConverter& unit_converter) {
+  return MakeList(numbering, [&](ListLevel& level, int32_t i) {
     const int32_t indent = unit_converter.DocumentsToModelUnits(
         kMultiLevelIndents[static_cast<size_t>(std::min(i, 8))]);
     SetLevelIndents(level, indent, indent - unit_converter.DocumentsToModelUnits(kNumberStep) * i);

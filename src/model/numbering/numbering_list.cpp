@@ -7,9 +7,10 @@
 #include <string>
 
 #include "base/clock_random.h"
-#include "model/document/document_model.h"
 #include "model/formatting/document_cache.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list_styles.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw {
 namespace {
@@ -102,8 +103,8 @@ bool NumberingListBaseImpl::EqualsLevels(const ListLevelCollection& levels) cons
   return true;
 }
 
-AbstractNumberingList::AbstractNumberingList(qw::DocumentModel& document_model)
-    : NumberingListBaseImpl(document_model) {
+AbstractNumberingList::AbstractNumberingList(DocumentNumbering& numbering)
+    : NumberingListBaseImpl(numbering) {
   InitLevels(kListLevelCount);
 }
 
@@ -115,16 +116,16 @@ const ListLevelCollection& AbstractNumberingList::Levels() const {
 
 NumberingListStyle* AbstractNumberingList::NumberingStyleReference() const {
   if (numbering_style_reference_index_ < 0) return nullptr;
-  return DocumentModel()->NumberingListStyles().GetItem(numbering_style_reference_index_);
+  return Numbering().NumberingListStyles().GetItem(numbering_style_reference_index_);
 }
 
 NumberingListStyle* AbstractNumberingList::StyleLink() const {
   if (style_link_index_ < 0) return nullptr;
-  return DocumentModel()->NumberingListStyles().GetItem(style_link_index_);
+  return Numbering().NumberingListStyles().GetItem(style_link_index_);
 }
 
 std::unique_ptr<AbstractNumberingList> AbstractNumberingList::CreateNumberingList() const {
-  return std::make_unique<AbstractNumberingList>(*DocumentModel());
+  return std::make_unique<AbstractNumberingList>(Numbering());
 }
 
 std::unique_ptr<AbstractNumberingList> AbstractNumberingList::Clone() {
@@ -134,34 +135,34 @@ std::unique_ptr<AbstractNumberingList> AbstractNumberingList::Clone() {
 }
 
 std::unique_ptr<AbstractListLevel> AbstractNumberingList::CreateLevel(int32_t) const {
-  return std::make_unique<ListLevel>(*DocumentModel());
+  return std::make_unique<ListLevel>(Numbering().DocumentModel());
 }
 
 int32_t AbstractNumberingList::GenerateNewId() {
-  return DocumentModel()->AbstractNumberingListIdProvider().GetNextId();
+  return Numbering().AbstractNumberingListIdProvider().GetNextId();
 }
 
 void AbstractNumberingList::CopyLevelsFrom(const ListLevelCollection& source_levels) {
   for (int32_t i = 0; i < source_levels.Count(); ++i) {
-    auto level = std::make_unique<ListLevel>(*DocumentModel());
+    auto level = std::make_unique<ListLevel>(Numbering().DocumentModel());
     level->CopyFrom(source_levels.GetItem(i));
     MutableLevels().SetItem(i, std::move(level));
   }
 }
 
-NumberingList::NumberingList(qw::DocumentModel& document_model,
-                             int32_t abstract_numbering_list_index, int32_t level_count)
-    : NumberingListBaseImpl(document_model) {
+NumberingList::NumberingList(DocumentNumbering& numbering, int32_t abstract_numbering_list_index,
+                             int32_t level_count)
+    : NumberingListBaseImpl(numbering) {
   InitLevels(level_count);
   if (abstract_numbering_list_index < 0 ||
-      abstract_numbering_list_index >= document_model.AbstractNumberingLists().Count())
+      abstract_numbering_list_index >= numbering.AbstractNumberingLists().Count())
     ThrowArgumentExceptionForIntegerValue(u"abstractNumberingListIndex",
                                           abstract_numbering_list_index);
   abstract_numbering_list_index_ = abstract_numbering_list_index;
 }
 
 qw::AbstractNumberingList& NumberingList::AbstractNumberingList() const {
-  return *DocumentModel()->AbstractNumberingLists().GetItem(abstract_numbering_list_index_);
+  return *Numbering().AbstractNumberingLists().GetItem(abstract_numbering_list_index_);
 }
 
 NumberingType NumberingList::GetLevelType(int32_t level_index) const {
@@ -170,7 +171,7 @@ NumberingType NumberingList::GetLevelType(int32_t level_index) const {
 }
 
 std::unique_ptr<NumberingList> NumberingList::Clone() {
-  auto copy = std::make_unique<NumberingList>(*DocumentModel(), abstract_numbering_list_index_);
+  auto copy = std::make_unique<NumberingList>(Numbering(), abstract_numbering_list_index_);
   copy->CopyFrom(*this);
   return copy;
 }
@@ -179,16 +180,14 @@ std::unique_ptr<AbstractListLevel> NumberingList::CreateLevel(int32_t level_inde
   return std::make_unique<NumberingListReferenceLevel>(this, level_index);
 }
 
-int32_t NumberingList::GenerateNewId() {
-  return DocumentModel()->NumberingListIdProvider().GetNextId();
-}
+int32_t NumberingList::GenerateNewId() { return Numbering().NumberingListIdProvider().GetNextId(); }
 
 void NumberingList::CopyLevelsFrom(const ListLevelCollection& source_levels) {
   for (int32_t i = 0; i < source_levels.Count(); ++i) {
     const AbstractListLevel& source = source_levels.GetItem(i);
     std::unique_ptr<AbstractListLevel> level;
     if (&source.FormattingLevel() == &source) {
-      auto override_level = std::make_unique<OverrideListLevel>(*DocumentModel());
+      auto override_level = std::make_unique<OverrideListLevel>(Numbering().DocumentModel());
       override_level->CopyFrom(source);
       level = std::move(override_level);
     } else {
@@ -225,14 +224,14 @@ int32_t AbstractNumberingListIdProvider::GetNextId() {
 }
 
 bool AbstractNumberingListIdProvider::IsNewId(int32_t id) const {
-  const AbstractNumberingListCollection& lists = DocumentModel()->AbstractNumberingLists();
+  const AbstractNumberingListCollection& lists = Numbering().AbstractNumberingLists();
   for (int32_t i = 0; i < lists.Count(); ++i)
     if (lists.GetItem(i)->GetId() == id) return false;
   return true;
 }
 
 int64_t NumberingListIdProvider::LargestId() const {
-  const NumberingListCollection& lists = DocumentModel()->NumberingLists();
+  const NumberingListCollection& lists = Numbering().NumberingLists();
   int64_t largest = INT32_MIN + 1;
   for (int32_t i = 0; i < lists.Count(); ++i)
     largest = std::max<int64_t>(largest, lists[i]->GetId());
@@ -242,7 +241,7 @@ int64_t NumberingListIdProvider::LargestId() const {
 bool NumberingListIdProvider::IsNewId(int64_t id) const { return id > LargestId(); }
 
 int32_t NumberingListIdProvider::GetNextId() {
-  const NumberingListCollection& lists = DocumentModel()->NumberingLists();
+  const NumberingListCollection& lists = Numbering().NumberingLists();
   // 64 bits: a file may hold the largest 32-bit identifier, and one more must not wrap. Counting
   // up one by one until a value is new ends at the largest identifier plus one: go there at once.
   int64_t next = int64_t{last_id_} + 1;
@@ -260,7 +259,7 @@ int32_t NumberingListIdProvider::GetNextId() {
   return id;
 }
 
-bool TemplateCodeIndex::Contains(qw::DocumentModel& document_model, int32_t code) {
+bool TemplateCodeIndex::Contains(SimpleDocumentModel& document_model, int32_t code) {
   const ListLevelInfoCache& cache = document_model.Cache().ListLevelInfoCache();
   if (cache_ != &cache) {
     cache_ = &cache;
@@ -289,15 +288,15 @@ bool NumberingListHelper::IsBulletLevel(const AbstractListLevel& level) {
          DisplayFormatShowsNoNumber(level.ListLevelProperties().DisplayFormatString());
 }
 
-int32_t NumberingListHelper::GenerateNewTemplateCode(qw::DocumentModel& document_model) {
+int32_t NumberingListHelper::GenerateNewTemplateCode(DocumentNumbering& numbering) {
   for (;;) {
     const int32_t code = RandomRange(kFirstTemplateCode, kIdentifierBound);
-    if (IsTemplateCodeUnique(document_model, code)) return code;
+    if (IsTemplateCodeUnique(numbering, code)) return code;
   }
 }
 
-bool NumberingListHelper::IsTemplateCodeUnique(qw::DocumentModel& document_model, int32_t code) {
-  return !document_model.TemplateCodes().Contains(document_model, code);
+bool NumberingListHelper::IsTemplateCodeUnique(DocumentNumbering& numbering, int32_t code) {
+  return !numbering.TemplateCodes().Contains(numbering.DocumentModel(), code);
 }
 
 void NumberingListHelper::UpdateListLevelProperties(
@@ -319,10 +318,12 @@ void NumberingListHelper::UpdateListLevelProperties(
 }
 
 void NumberingListHelper::SetHybridListType(const NumberingListBaseImpl& list) {
-  qw::DocumentModel& model = *list.DocumentModel();
+  DocumentNumbering& numbering = list.Numbering();
   UpdateListLevelProperties(
       list, [](const ListLevelProperties& p) { return p.TemplateCode() == 0; },
-      [&model](ListLevelProperties& p) { p.SetTemplateCode(GenerateNewTemplateCode(model)); });
+      [&numbering](ListLevelProperties& p) {
+        p.SetTemplateCode(GenerateNewTemplateCode(numbering));
+      });
 }
 
 void NumberingListHelper::SetSimpleListType(const NumberingListBaseImpl& list) {
@@ -351,13 +352,14 @@ void NumberingListHelper::SetListType(const NumberingListBaseImpl& list, Numberi
 
 namespace {
 
-OwningListCollection<AbstractNumberingList>& CollectionOf(qw::DocumentModel& model,
+OwningListCollection<AbstractNumberingList>& CollectionOf(DocumentNumbering& numbering,
                                                           const AbstractNumberingList*) {
-  return model.AbstractNumberingLists();
+  return numbering.AbstractNumberingLists();
 }
 
-OwningListCollection<NumberingList>& CollectionOf(qw::DocumentModel& model, const NumberingList*) {
-  return model.NumberingLists();
+OwningListCollection<NumberingList>& CollectionOf(DocumentNumbering& numbering,
+                                                  const NumberingList*) {
+  return numbering.NumberingLists();
 }
 
 void MarkDeleted(AbstractNumberingList& list, bool value) { list.SetDeleted(value); }
@@ -366,23 +368,23 @@ void MarkDeleted(NumberingList&, bool) {}
 }  // namespace
 
 template <typename List>
-AddListHistoryItem<List>::AddListHistoryItem(qw::DocumentModel& document_model,
+AddListHistoryItem<List>::AddListHistoryItem(DocumentNumbering& numbering,
                                              std::unique_ptr<List> list)
-    : HistoryItem(document_model.ActivePieceTable()),
-      document_model_(&document_model),
+    : HistoryItem(numbering.DocumentModel().ActivePieceTable()),
+      numbering_(&numbering),
       list_(list.get()),
       owned_list_(std::move(list)) {}
 
 template <typename List>
 void AddListHistoryItem<List>::RedoCore() {
   MarkDeleted(*list_, false);
-  CollectionOf(*document_model_, list_).Add(std::move(owned_list_));
+  CollectionOf(*numbering_, list_).Add(std::move(owned_list_));
 }
 
 template <typename List>
 void AddListHistoryItem<List>::UndoCore() {
   MarkDeleted(*list_, true);
-  owned_list_ = CollectionOf(*document_model_, list_).Extract(list_);
+  owned_list_ = CollectionOf(*numbering_, list_).Extract(list_);
 }
 
 template class AddListHistoryItem<AbstractNumberingList>;

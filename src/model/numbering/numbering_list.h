@@ -25,8 +25,9 @@
 
 namespace qw {
 
-class DocumentModel;
+class DocumentNumbering;
 class NumberingListStyle;
+class SimpleDocumentModel;
 
 enum class NumberingType : uint8_t { MultiLevel, Simple, Bullet };
 
@@ -61,7 +62,7 @@ class NumberingListBaseImpl {
   NumberingListBaseImpl(const NumberingListBaseImpl&) = delete;
   NumberingListBaseImpl& operator=(const NumberingListBaseImpl&) = delete;
 
-  qw::DocumentModel* DocumentModel() const { return document_model_; }
+  DocumentNumbering& Numbering() const { return *numbering_; }
   // The levels shown: an abstract list that uses a style's levels shows those.
   virtual const ListLevelCollection& Levels() const { return levels_; }
   const ListLevelCollection& OwnLevels() const { return levels_; }
@@ -82,8 +83,7 @@ class NumberingListBaseImpl {
   bool EqualsLevels(const ListLevelCollection& levels) const;
 
  protected:
-  explicit NumberingListBaseImpl(qw::DocumentModel& document_model)
-      : document_model_(&document_model) {}
+  explicit NumberingListBaseImpl(DocumentNumbering& numbering) : numbering_(&numbering) {}
   // Called by each concrete constructor, once the factory below can run.
   void InitLevels(int32_t level_count);
   virtual std::unique_ptr<AbstractListLevel> CreateLevel(int32_t level_index) const = 0;
@@ -93,7 +93,7 @@ class NumberingListBaseImpl {
 
  private:
   int32_t id_ = -1;
-  qw::DocumentModel* document_model_;  // not owned
+  DocumentNumbering* numbering_;  // not owned
   ListLevelCollection levels_;
 };
 
@@ -102,7 +102,7 @@ class AbstractNumberingList : public NumberingListBaseImpl {
   // Every abstract list carries this template code; the per-level codes are separate.
   static constexpr int32_t kTemplateCode = 67698717;
 
-  explicit AbstractNumberingList(qw::DocumentModel& document_model);
+  explicit AbstractNumberingList(DocumentNumbering& numbering);
   const ListLevelCollection& Levels() const override;
   ListLevel& Level(int32_t index) const { return static_cast<ListLevel&>(Levels().GetItem(index)); }
 
@@ -140,7 +140,7 @@ class NumberingList : public NumberingListBaseImpl {
  public:
   // Raises "'<index>' is not a valid value for 'abstractNumberingListIndex'" unless the index is
   // one of the document's abstract lists.
-  NumberingList(qw::DocumentModel& document_model, int32_t abstract_numbering_list_index,
+  NumberingList(DocumentNumbering& numbering, int32_t abstract_numbering_list_index,
                 int32_t level_count = kListLevelCount);
   int32_t AbstractNumberingListIndex() const { return abstract_numbering_list_index_; }
   qw::AbstractNumberingList& AbstractNumberingList() const;
@@ -211,15 +211,14 @@ int32_t OwningListCollection<List>::IndexOf(const List* list) const {
 
 class ListIdProviderBase {
  public:
-  explicit ListIdProviderBase(qw::DocumentModel& document_model)
-      : document_model_(&document_model) {}
+  explicit ListIdProviderBase(DocumentNumbering& numbering) : numbering_(&numbering) {}
   virtual ~ListIdProviderBase() = default;
-  qw::DocumentModel* DocumentModel() const { return document_model_; }
+  DocumentNumbering& Numbering() const { return *numbering_; }
   virtual int32_t GetNextId() = 0;
   virtual void Reset() = 0;
 
  private:
-  qw::DocumentModel* document_model_;  // not owned
+  DocumentNumbering* numbering_;  // not owned
 };
 
 // Random identifiers from 0 up to (not including) 2147483647, unused among the abstract lists.
@@ -236,8 +235,7 @@ class AbstractNumberingListIdProvider : public ListIdProviderBase {
 // identifier a file can hold, the lowest unused positive one.
 class NumberingListIdProvider : public ListIdProviderBase {
  public:
-  explicit NumberingListIdProvider(qw::DocumentModel& document_model)
-      : ListIdProviderBase(document_model) {}
+  explicit NumberingListIdProvider(DocumentNumbering& numbering) : ListIdProviderBase(numbering) {}
   int32_t GetNextId() override;
   void Reset() override { last_id_ = 0; }
   // Above every identifier of the document's lists.
@@ -252,23 +250,12 @@ class NumberingListIdProvider : public ListIdProviderBase {
 // each question reads only the records added since the last one.
 class TemplateCodeIndex {
  public:
-  bool Contains(qw::DocumentModel& document_model, int32_t code);
+  bool Contains(SimpleDocumentModel& document_model, int32_t code);
 
  private:
   const void* cache_ = nullptr;  // the record cache read so far; a clear makes a new one
   std::unordered_set<int32_t> codes_;
   int32_t records_seen_ = 0;
-};
-
-// What a document keeps of its lists; made again at every clear.
-struct DocumentNumbering {
-  explicit DocumentNumbering(qw::DocumentModel& document_model)
-      : abstract_list_id_provider(document_model), list_id_provider(document_model) {}
-  AbstractNumberingListCollection abstract_lists;
-  NumberingListCollection lists;
-  AbstractNumberingListIdProvider abstract_list_id_provider;
-  NumberingListIdProvider list_id_provider;
-  TemplateCodeIndex template_codes;
 };
 
 // The list operations of the list commands and the readers.
@@ -278,8 +265,8 @@ class NumberingListHelper {
   static bool IsHybridList(const NumberingListBaseImpl& list);
   // Also true for a pattern of several characters without a placeholder.
   static bool IsBulletLevel(const AbstractListLevel& level);
-  static int32_t GenerateNewTemplateCode(qw::DocumentModel& document_model);
-  static bool IsTemplateCodeUnique(qw::DocumentModel& document_model, int32_t code);
+  static int32_t GenerateNewTemplateCode(DocumentNumbering& numbering);
+  static bool IsTemplateCodeUnique(DocumentNumbering& numbering, int32_t code);
   // For every level: the action runs on its list level properties when the predicate holds, inside
   // one batch that ends also when the action fails.
   static void UpdateListLevelProperties(
@@ -297,7 +284,7 @@ class NumberingListHelper {
 template <typename List>
 class AddListHistoryItem : public HistoryItem {
  public:
-  AddListHistoryItem(qw::DocumentModel& document_model, std::unique_ptr<List> list);
+  AddListHistoryItem(DocumentNumbering& numbering, std::unique_ptr<List> list);
   List* GetList() const { return list_; }
 
  protected:
@@ -305,7 +292,7 @@ class AddListHistoryItem : public HistoryItem {
   void RedoCore() override;
 
  private:
-  qw::DocumentModel* document_model_;  // not owned
+  DocumentNumbering* numbering_;  // not owned
   List* list_;
   std::unique_ptr<List> owned_list_;
 };

@@ -4,9 +4,11 @@
 #include <climits>
 #include <string>
 
-#include "model/document/document_model.h"
 #include "model/formatting/document_cache.h"
+#include "model/formatting/styles.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/text_runs.h"
 
 namespace qw {
@@ -29,7 +31,7 @@ const ParagraphStyle* AbstractListLevel::GetParagraphStyle() const {
   return FormattingLevel().OwnParagraphStyle();
 }
 
-qw::DocumentModel* AbstractListLevel::DocumentModel() const {
+SimpleDocumentModel* AbstractListLevel::DocumentModel() const {
   return FormattingLevel().OwnDocumentModel();
 }
 
@@ -53,7 +55,7 @@ const ParagraphFormattingInfo& AbstractListLevel::MergedParagraphFormatting() co
   return FormattingLevel().OwnMergedParagraphFormatting();
 }
 
-ListLevel::ListLevel(qw::DocumentModel& document_model)
+ListLevel::ListLevel(SimpleDocumentModel& document_model)
     : document_model_(&document_model),
       paragraph_properties_(std::make_unique<qw::ParagraphProperties>(this)),
       character_properties_(std::make_unique<qw::CharacterProperties>(this)),
@@ -186,12 +188,12 @@ void OverrideListLevel::SetOverrideStart(bool value) {
 
 void NumberingListReferenceLevel::SetOverrideStart(bool value) {
   override_start_ = value;
-  owner_->DocumentModel()->OnNumberingChanged();
+  owner_->Numbering().DocumentModel().OnNumberingChanged();
 }
 
 void NumberingListReferenceLevel::SetNewStart(int32_t value) {
   new_start_ = value;
-  owner_->DocumentModel()->OnNumberingChanged();
+  owner_->Numbering().DocumentModel().OnNumberingChanged();
 }
 
 ListLevel& NumberingListReferenceLevel::OwnerLevel() const {

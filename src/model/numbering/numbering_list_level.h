@@ -23,10 +23,10 @@
 
 namespace qw {
 
-class DocumentModel;
 class ListLevel;
 class NumberingList;
 class ParagraphStyle;
+class SimpleDocumentModel;
 
 // The paragraph values a level offers: all but BackColor, which on a level is the background of
 // the number's characters.
@@ -59,7 +59,7 @@ class ParagraphStyle;
 // What every level offers to read: the formatting that numbered paragraphs at its depth take.
 class IListLevel {
  public:
-  virtual qw::DocumentModel* DocumentModel() const = 0;
+  virtual SimpleDocumentModel* DocumentModel() const = 0;
   virtual qw::ListLevelProperties& ListLevelProperties() const = 0;
   virtual qw::ParagraphProperties& ParagraphProperties() const = 0;
   virtual const ParagraphStyle* GetParagraphStyle() const = 0;
@@ -107,7 +107,7 @@ class AbstractListLevel : public IListLevel, public IOverrideListLevel, public I
   qw::CharacterProperties& CharacterProperties() const override;
   TabProperties& Tabs() const override;
   const ParagraphStyle* GetParagraphStyle() const override;
-  qw::DocumentModel* DocumentModel() const override;
+  SimpleDocumentModel* DocumentModel() const override;
   // A Bullet format, or a display pattern of exactly one character that holds no placeholder.
   bool BulletLevel() const override;
 
@@ -141,7 +141,7 @@ class ListLevel : public AbstractListLevel,
                   public ICharacterPropertiesContainer,
                   public IObtainAffectedRangeListener {
  public:
-  explicit ListLevel(qw::DocumentModel& document_model);
+  explicit ListLevel(SimpleDocumentModel& document_model);
   ~ListLevel() override;
 
   ListLevel& FormattingLevel() const override { return const_cast<ListLevel&>(*this); }
@@ -149,7 +149,7 @@ class ListLevel : public AbstractListLevel,
   qw::ParagraphProperties& OwnParagraphProperties() const { return *paragraph_properties_; }
   qw::CharacterProperties& OwnCharacterProperties() const { return *character_properties_; }
   TabProperties& OwnTabs() const { return *tabs_; }
-  qw::DocumentModel* OwnDocumentModel() const { return document_model_; }
+  SimpleDocumentModel* OwnDocumentModel() const { return document_model_; }
 
   int32_t ParagraphStyleIndex() const { return paragraph_style_index_; }
   // Forgets the merged paragraph formatting and resets every formatting cache of the document.
@@ -183,7 +183,7 @@ class ListLevel : public AbstractListLevel,
  private:
   void OnParagraphStyleChanged();
 
-  qw::DocumentModel* document_model_;  // not owned
+  SimpleDocumentModel* document_model_;  // not owned
   std::unique_ptr<qw::ParagraphProperties> paragraph_properties_;
   std::unique_ptr<qw::CharacterProperties> character_properties_;
   std::unique_ptr<qw::ListLevelProperties> list_level_properties_;

@@ -3,22 +3,23 @@
 #include <climits>
 
 #include "base/exception.h"
-#include "model/document/document_model.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw {
 
-NumberingListStyle::NumberingListStyle(qw::DocumentModel& document_model,
-                                       int32_t numbering_list_index, std::u16string style_name)
-    : StyleBase(&document_model, nullptr, std::move(style_name)),
-      document_model_(&document_model),
+NumberingListStyle::NumberingListStyle(DocumentNumbering& numbering, int32_t numbering_list_index,
+                                       std::u16string style_name)
+    : StyleBase(&numbering.DocumentModel(), nullptr, std::move(style_name)),
+      numbering_(&numbering),
       numbering_list_index_(numbering_list_index) {
   if (numbering_list_index < 0 && numbering_list_index != kNoList)
     ThrowArgumentExceptionForIntegerValue(u"ANumberingListIndex", numbering_list_index);
 }
 
 qw::NumberingList& NumberingListStyle::NumberingList() const {
-  return *document_model_->NumberingLists().GetItem(numbering_list_index_);
+  return *numbering_->NumberingLists().GetItem(numbering_list_index_);
 }
 
 DocumentModelChangeActions NumberingListStyle::GetBatchUpdateChangeActions() const {
@@ -28,13 +29,13 @@ DocumentModelChangeActions NumberingListStyle::GetBatchUpdateChangeActions() con
 }
 
 int32_t NumberingListStyle::Copy(CustomDocumentModel& target) {
-  // List styles exist only in full documents: their lists live there.
-  auto* full_target = dynamic_cast<qw::DocumentModel*>(&target);
-  if (!full_target) ThrowInvalidOperationException(u"The target document cannot hold lists.");
-  return CopyTo(*full_target);
+  // List styles exist only in documents that keep lists.
+  auto* numbering_target = dynamic_cast<INumberingDocument*>(&target);
+  if (!numbering_target) ThrowInvalidOperationException(u"The target document cannot hold lists.");
+  return CopyTo(numbering_target->Numbering());
 }
 
-int32_t NumberingListStyle::CopyTo(qw::DocumentModel& target) {
+int32_t NumberingListStyle::CopyTo(DocumentNumbering& target) {
   NumberingListStyleCollection& styles = target.NumberingListStyles();
   for (int32_t i = 0; i < styles.Count(); ++i)
     if (styles.GetItem(i)->StyleName() == StyleName()) return i;
@@ -46,9 +47,9 @@ void NumberingListStyle::CopyProperties(const StyleBase& source) {
 }
 
 std::unique_ptr<NumberingListStyle> NumberingListStyle::CreateCopy(
-    qw::DocumentModel& target) const {
+    DocumentNumbering& target) const {
   const int32_t index = numbering_list_index_ < 0 ? kNoList
-                                                  : document_model_->GetNumberingListIndex(
+                                                  : numbering_->GetNumberingListIndex(
                                                         target, numbering_list_index_, INT_MAX);
   return std::make_unique<NumberingListStyle>(target, index, StyleName());
 }

@@ -10,7 +10,7 @@
 
 namespace qw {
 
-class DocumentModel;
+class DocumentNumbering;
 class NumberingList;
 
 class NumberingListStyle : public StyleBase {
@@ -19,10 +19,10 @@ class NumberingListStyle : public StyleBase {
 
   // Raises "'<index>' is not a valid value for 'ANumberingListIndex'" for a negative index other
   // than kNoList.
-  NumberingListStyle(qw::DocumentModel& document_model, int32_t numbering_list_index,
+  NumberingListStyle(DocumentNumbering& numbering, int32_t numbering_list_index,
                      std::u16string style_name);
-  NumberingListStyle(qw::DocumentModel& document_model, std::u16string style_name)
-      : NumberingListStyle(document_model, kNoList, std::move(style_name)) {}
+  NumberingListStyle(DocumentNumbering& numbering, std::u16string style_name)
+      : NumberingListStyle(numbering, kNoList, std::move(style_name)) {}
 
   int32_t NumberingListIndex() const { return numbering_list_index_; }
   void SetNumberingListIndex(int32_t value) { numbering_list_index_ = value; }
@@ -39,13 +39,13 @@ class NumberingListStyle : public StyleBase {
   // The index of the target's style of the same name (exact), or of a copy added there. The target
   // must be a full document.
   int32_t Copy(CustomDocumentModel& target) override;
-  int32_t CopyTo(qw::DocumentModel& target);
+  int32_t CopyTo(DocumentNumbering& target);
   void CopyProperties(const StyleBase& source) override;
   // Its list is carried into the target: an equal list there is reused.
-  std::unique_ptr<NumberingListStyle> CreateCopy(qw::DocumentModel& target) const;
+  std::unique_ptr<NumberingListStyle> CreateCopy(DocumentNumbering& target) const;
 
  private:
-  qw::DocumentModel* document_model_;  // not owned; the base keeps the same model
+  DocumentNumbering* numbering_;  // not owned; the base keeps its model
   int32_t numbering_list_index_;
 };
 

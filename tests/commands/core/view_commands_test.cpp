@@ -290,8 +290,10 @@ class RecordingIndent final : public Base {
 TEST_F(ViewCommandsTest, TheIndentButtonsChangeTheListOrTheParagraphsAsTheSelectionLies) {
   // "first" and "second" are the list's two paragraphs, "third" is outside lists.
   DocumentModel& model = fixture_.Model();
-  model.AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(model));
-  model.AddNumberingListUsingHistory(std::make_unique<NumberingList>(model, 0));
+  model.Numbering().AddAbstractNumberingListUsingHistory(
+      std::make_unique<AbstractNumberingList>(model.Numbering()));
+  model.Numbering().AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(model.Numbering(), 0));
   fixture_.Story().AddParagraphToList(0, 0, 0);
   fixture_.Story().AddParagraphToList(1, 0, 0);
 

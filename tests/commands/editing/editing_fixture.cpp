@@ -165,10 +165,11 @@ std::u16string Describe(const PieceTable& story) {
 }
 
 int32_t AddList(DocumentModel& model) {
-  model.AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(model));
-  model.AddNumberingListUsingHistory(
-      std::make_unique<NumberingList>(model, model.AbstractNumberingLists().Count() - 1));
-  return model.NumberingLists().Count() - 1;
+  model.Numbering().AddAbstractNumberingListUsingHistory(
+      std::make_unique<AbstractNumberingList>(model.Numbering()));
+  model.Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(
+      model.Numbering(), model.Numbering().AbstractNumberingLists().Count() - 1));
+  return model.Numbering().NumberingLists().Count() - 1;
 }
 
 int32_t AddHeadingStyle(DocumentModel& model) {

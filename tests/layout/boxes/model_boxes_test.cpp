@@ -32,9 +32,12 @@ class ModelBoxesTest : public ::testing::Test {
 };
 
 TEST_F(ModelBoxesTest, NumbersTakeTheLevelsFormattingOverTheParagraphMark) {
-  model_->AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(*model_));
-  model_->AddNumberingListUsingHistory(std::make_unique<NumberingList>(*model_, 0));
-  CharacterProperties& level = model_->AbstractNumberingLists()[0]->Level(0).CharacterProperties();
+  model_->Numbering().AddAbstractNumberingListUsingHistory(
+      std::make_unique<AbstractNumberingList>(model_->Numbering()));
+  model_->Numbering().AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(model_->Numbering(), 0));
+  CharacterProperties& level =
+      model_->Numbering().AbstractNumberingLists()[0]->Level(0).CharacterProperties();
   level.SetForeColor(0x000000FF);
   level.SetFontBold(true);
   CharacterProperties& mark = Main().Run(0)->CharacterProperties();
@@ -67,12 +70,13 @@ TEST_F(ModelBoxesTest, NumbersTakeTheLevelsFormattingOverTheParagraphMark) {
                 FontStyles{FontStyle::Bold}, CharacterFormattingScript::Normal));
   // A level's own font, also when asked through the list instance's reference level.
   const CharacterFormattingInfo& level_formatting =
-      model_->AbstractNumberingLists()[0]->Level(0).MergedCharacterFormatting();
+      model_->Numbering().AbstractNumberingLists()[0]->Level(0).MergedCharacterFormatting();
   const int32_t level_font = CurrentFontCache(Main()).CalcFontIndex(
       level_formatting.font_name, level_formatting.double_font_size, FontStyles{FontStyle::Bold},
       CharacterFormattingScript::Normal);
-  EXPECT_EQ(model_->AbstractNumberingLists()[0]->Level(0).FontCacheIndex(), level_font);
-  EXPECT_EQ(model_->NumberingLists()[0]->Levels().GetItem(0).FontCacheIndex(), level_font);
+  EXPECT_EQ(model_->Numbering().AbstractNumberingLists()[0]->Level(0).FontCacheIndex(), level_font);
+  EXPECT_EQ(model_->Numbering().NumberingLists()[0]->Levels().GetItem(0).FontCacheIndex(),
+            level_font);
 }
 
 TEST_F(ModelBoxesTest, FramesFollowTheTextOnlyWhenPlacedByTheirParagraph) {

@@ -60,10 +60,12 @@ int32_t RowsOnPage(Page& page) {
 // text's.
 TEST(Pages, ANumberedParagraphLaysOutWithItsNumber) {
   std::unique_ptr<DocumentModel> model = OneLineParagraphs(2);
-  model->AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(*model));
-  model->AddNumberingListUsingHistory(
-      std::make_unique<NumberingList>(*model, model->AbstractNumberingLists().Count() - 1));
-  model->MainPieceTable()->AddParagraphToList(0, model->NumberingLists().Count() - 1, 0);
+  model->Numbering().AddAbstractNumberingListUsingHistory(
+      std::make_unique<AbstractNumberingList>(model->Numbering()));
+  model->Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(
+      model->Numbering(), model->Numbering().AbstractNumberingLists().Count() - 1));
+  model->MainPieceTable()->AddParagraphToList(0, model->Numbering().NumberingLists().Count() - 1,
+                                              0);
   PlainLayout layout(*model);
   layout.FormatToEnd(1000);
   ASSERT_TRUE(layout.Finished());

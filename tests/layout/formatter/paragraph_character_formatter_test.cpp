@@ -130,12 +130,15 @@ TEST_F(CharacterPassTest, BreaksInACellAreSpaces) {
 }
 
 TEST_F(CharacterPassTest, AListItemGetsItsNumberBoxWithASeparator) {
-  model_->AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(*model_));
-  model_->AddNumberingListUsingHistory(std::make_unique<NumberingList>(*model_, 0));
+  model_->Numbering().AddAbstractNumberingListUsingHistory(
+      std::make_unique<AbstractNumberingList>(model_->Numbering()));
+  model_->Numbering().AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(model_->Numbering(), 0));
   SetStoryText(*model_, u"item");
   Story().Paragraphs()[0]->SetNumberingListIndex(0);
   Story().Paragraphs()[0]->SetListLevelIndex(0);
-  ListLevelProperties& level = model_->AbstractNumberingLists()[0]->Level(0).ListLevelProperties();
+  ListLevelProperties& level =
+      model_->Numbering().AbstractNumberingLists()[0]->Level(0).ListLevelProperties();
   StoryLayout layout(*model_, {0, 0, 10000, 10000});
   for (const char16_t separator : {u'\t', u' '}) {
     level.SetSeparator(separator);

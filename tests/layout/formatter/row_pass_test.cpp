@@ -476,13 +476,13 @@ TEST_F(RowPassTest, SectionStartsThatNeedANewPagePutTheRowAtTheColumnsBottom) {
 
 TEST_F(RowPassTest, ANumberedRowMovedToTheNextColumnIsLaidOutAsInOneColumn) {
   SetStoryText(*model_, u"first\rsecond item");
-  auto abstract = std::make_unique<AbstractNumberingList>(*model_);
+  auto abstract = std::make_unique<AbstractNumberingList>(model_->Numbering());
   // A space after the number: the box is the number and the space wide, measured once.
   abstract->Levels().GetItem(0).ListLevelProperties().SetSeparator(u' ');
-  model_->AddAbstractNumberingListUsingHistory(std::move(abstract));
-  model_->AddNumberingListUsingHistory(
-      std::make_unique<NumberingList>(*model_, model_->AbstractNumberingLists().Count() - 1));
-  Story().AddParagraphToList(1, model_->NumberingLists().Count() - 1, 0);
+  model_->Numbering().AddAbstractNumberingListUsingHistory(std::move(abstract));
+  model_->Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(
+      model_->Numbering(), model_->Numbering().AbstractNumberingLists().Count() - 1));
+  Story().AddParagraphToList(1, model_->Numbering().NumberingLists().Count() - 1, 0);
   StoryLayout tall(*model_, {0, 0, 5000, 100000});
   tall.FormatAll();
   StoryLayout short_columns(*model_, {0, 0, 5000, 150});  // room for one row a column

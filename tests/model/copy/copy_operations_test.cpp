@@ -388,10 +388,11 @@ TEST(DocumentModelCopyCommand, AWholeDocumentCopyKeepsItsListItemsAndTabStops) {
   auto source = TextSource();
   Main(*source).Paragraphs()[0]->SetOwnTabs(
       TabFormattingInfo(std::vector<TabInfo>{TabInfo(720), TabInfo(2880)}));
-  source->AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(*source));
-  source->AddNumberingListUsingHistory(
-      std::make_unique<NumberingList>(*source, source->AbstractNumberingLists().Count() - 1));
-  const int32_t list = source->NumberingLists().Count() - 1;
+  source->Numbering().AddAbstractNumberingListUsingHistory(
+      std::make_unique<AbstractNumberingList>(source->Numbering()));
+  source->Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(
+      source->Numbering(), source->Numbering().AbstractNumberingLists().Count() - 1));
+  const int32_t list = source->Numbering().NumberingLists().Count() - 1;
   Main(*source).AddParagraphToList(1, list, 2);
   const int32_t length = Main(*source).DocumentEndLogPosition() + 1;
   auto target = DocumentModel::Create();
@@ -407,7 +408,8 @@ TEST(DocumentModelCopyCommand, AWholeDocumentCopyKeepsItsListItemsAndTabStops) {
   EXPECT_FALSE(Main(*target).Paragraphs()[0]->IsInList());
   EXPECT_EQ(*Main(*target).Paragraphs()[0]->GetOwnTabs(),
             *Main(*source).Paragraphs()[0]->GetOwnTabs());
-  EXPECT_EQ(target->NumberingLists().Count(), source->NumberingLists().Count());
+  EXPECT_EQ(target->Numbering().NumberingLists().Count(),
+            source->Numbering().NumberingLists().Count());
 }
 
 }  // namespace

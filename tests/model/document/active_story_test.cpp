@@ -228,7 +228,7 @@ TEST_F(ActiveStoryTest, SmallDocumentWideQuestions) {
   EXPECT_FALSE(model_->SyntaxHighlightSuspended());
 
   auto calculator = model_->CommandsCreationStrategy().CreateNumberingListIndexCalculator(
-      *model_, NumberingType::Bullet);
+      model_->Numbering(), NumberingType::Bullet);
   EXPECT_EQ(calculator->NumberingListType(), NumberingType::Bullet);
 
   model_->InsertSection(1);

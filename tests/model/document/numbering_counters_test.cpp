@@ -217,10 +217,10 @@ TEST_F(NumberingCountersTest, ListIndexCalculatorPrefersThePreviousParagraph) {
   const int32_t bullet = AddList();
   Abstract(1).Level(0).ListLevelProperties().SetFormat(NumberingFormat::Bullet);
   MakeParagraphs({{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {bullet, 0}});
-  NumberingListIndexCalculator wants_bullets(*model_, NumberingType::Bullet);
+  NumberingListIndexCalculator wants_bullets(model_->Numbering(), NumberingType::Bullet);
   EXPECT_EQ(wants_bullets.GetListIndex(0, 3), bullet);
   EXPECT_TRUE(wants_bullets.ContinueList());
-  NumberingListIndexCalculator wants_numbers(*model_, NumberingType::Simple);
+  NumberingListIndexCalculator wants_numbers(model_->Numbering(), NumberingType::Simple);
   EXPECT_EQ(wants_numbers.GetListIndex(0, 3), -1);
   EXPECT_EQ(wants_numbers.GetListIndex(1, 5), -1);  // nothing before, the end is the last
   At(0).SetNumberingListIndex(simple);

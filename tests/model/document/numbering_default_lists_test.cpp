@@ -13,15 +13,15 @@ namespace {
 class DefaultListsTest : public NumberingTest {
  protected:
   void Insert(int32_t default_tab_width) {
-    DefaultNumberingListHelper::InsertNumberingLists(*model_, model_->UnitConverter(),
+    DefaultNumberingListHelper::InsertNumberingLists(model_->Numbering(), model_->UnitConverter(),
                                                      default_tab_width);
   }
 };
 
 TEST_F(DefaultListsTest, ASimpleABulletedAndAMultilevelList) {
   Insert(720);
-  ASSERT_EQ(model_->AbstractNumberingLists().Count(), 3);
-  ASSERT_EQ(model_->NumberingLists().Count(), 3);
+  ASSERT_EQ(model_->Numbering().AbstractNumberingLists().Count(), 3);
+  ASSERT_EQ(model_->Numbering().NumberingLists().Count(), 3);
   const NumberingType kinds[] = {NumberingType::Simple, NumberingType::Bullet,
                                  NumberingType::MultiLevel};
   for (int32_t k = 0; k < 3; ++k) {
@@ -30,7 +30,7 @@ TEST_F(DefaultListsTest, ASimpleABulletedAndAMultilevelList) {
   }
   // One undo step per list added.
   for (int i = 0; i < 6; ++i) model_->Undo();
-  EXPECT_EQ(model_->AbstractNumberingLists().Count(), 0);
+  EXPECT_EQ(model_->Numbering().AbstractNumberingLists().Count(), 0);
 }
 
 TEST_F(DefaultListsTest, HangingIndentIsHalfTheDefaultTab) {
@@ -80,12 +80,12 @@ TEST_F(DefaultListsTest, TemplateCodesAreAllNew) {
 using NumberingListStylesTest = NumberingTest;
 
 TEST_F(NumberingListStylesTest, ListIndexIsCheckedAndStylesAreNeverDeleted) {
-  EXPECT_EQ(model_->NumberingListStyles().Count(), 0);
-  EXPECT_EQ(MessageOf([&] { NumberingListStyle style(*model_, -1, u"x"); }),
+  EXPECT_EQ(model_->Numbering().NumberingListStyles().Count(), 0);
+  EXPECT_EQ(MessageOf([&] { NumberingListStyle style(model_->Numbering(), -1, u"x"); }),
             "'-1' is not a valid value for 'ANumberingListIndex'");
-  auto style = std::make_unique<NumberingListStyle>(*model_, u"none");
+  auto style = std::make_unique<NumberingListStyle>(model_->Numbering(), u"none");
   EXPECT_EQ(style->NumberingListIndex(), NumberingListStyle::kNoList);
-  NumberingListStyleCollection& styles = model_->NumberingListStyles();
+  NumberingListStyleCollection& styles = model_->Numbering().NumberingListStyles();
   const int32_t index = styles.AddNewStyle(std::move(style));
   EXPECT_FALSE(styles.Delete(styles.GetItem(index)));
   EXPECT_FALSE(styles.GetItem(index)->Deleted());
@@ -93,26 +93,26 @@ TEST_F(NumberingListStylesTest, ListIndexIsCheckedAndStylesAreNeverDeleted) {
 
 TEST_F(NumberingListStylesTest, CopyFindsAStyleOfTheExactName) {
   std::unique_ptr<DocumentModel> target = DocumentModel::Create();
-  target->NumberingListStyles().AddNewStyle(
-      std::make_unique<NumberingListStyle>(*target, u"Outline"));
+  target->Numbering().NumberingListStyles().AddNewStyle(
+      std::make_unique<NumberingListStyle>(target->Numbering(), u"Outline"));
   const int32_t list = AddList();
-  model_->NumberingListStyles().AddNewStyle(
-      std::make_unique<NumberingListStyle>(*model_, list, u"Outline"));
-  model_->NumberingListStyles().AddNewStyle(
-      std::make_unique<NumberingListStyle>(*model_, u"outline"));
+  model_->Numbering().NumberingListStyles().AddNewStyle(
+      std::make_unique<NumberingListStyle>(model_->Numbering(), list, u"Outline"));
+  model_->Numbering().NumberingListStyles().AddNewStyle(
+      std::make_unique<NumberingListStyle>(model_->Numbering(), u"outline"));
 
-  EXPECT_EQ(model_->NumberingListStyles().GetItem(0)->Copy(*target), 0);
-  EXPECT_EQ(target->NumberingLists().Count(), 0);  // nothing copied
-  const int32_t copied = model_->NumberingListStyles().GetItem(1)->Copy(*target);
+  EXPECT_EQ(model_->Numbering().NumberingListStyles().GetItem(0)->Copy(*target), 0);
+  EXPECT_EQ(target->Numbering().NumberingLists().Count(), 0);  // nothing copied
+  const int32_t copied = model_->Numbering().NumberingListStyles().GetItem(1)->Copy(*target);
   EXPECT_EQ(copied, 1);
-  EXPECT_EQ(target->NumberingListStyles().GetItem(copied)->NumberingListIndex(),
+  EXPECT_EQ(target->Numbering().NumberingListStyles().GetItem(copied)->NumberingListIndex(),
             NumberingListStyle::kNoList);
 }
 
 TEST_F(NumberingListStylesTest, AListUsingAStyleShowsTheStyleListsLevels) {
   const int32_t defining = AddList();
-  model_->NumberingListStyles().AddNewStyle(
-      std::make_unique<NumberingListStyle>(*model_, defining, u"Shared"));
+  model_->Numbering().NumberingListStyles().AddNewStyle(
+      std::make_unique<NumberingListStyle>(model_->Numbering(), defining, u"Shared"));
   Abstract(0).Level(1).SetLeftIndent(1234);
   AddList();
   AbstractNumberingList& user = Abstract(1);

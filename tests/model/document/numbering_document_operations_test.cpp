@@ -13,45 +13,45 @@ class ListCarryTest : public NumberingTest {
 TEST_F(ListCarryTest, AnEqualListIsReusedAndADifferentStartMakesANewOne) {
   const int32_t source = AddList();
   Abstract(0).Level(0).SetLeftIndent(500);
-  EXPECT_EQ(model_->GetNumberingListIndex(*target_, source, INT32_MAX), 0);
-  ASSERT_EQ(target_->AbstractNumberingLists().Count(), 1);
-  EXPECT_EQ(target_->AbstractNumberingLists()[0]->GetId(), Abstract(0).Id());
-  EXPECT_EQ(target_->AbstractNumberingLists()[0]->Level(0).LeftIndent(), 500);
+  EXPECT_EQ(model_->Numbering().GetNumberingListIndex(target_->Numbering(), source, INT32_MAX), 0);
+  ASSERT_EQ(target_->Numbering().AbstractNumberingLists().Count(), 1);
+  EXPECT_EQ(target_->Numbering().AbstractNumberingLists()[0]->GetId(), Abstract(0).Id());
+  EXPECT_EQ(target_->Numbering().AbstractNumberingLists()[0]->Level(0).LeftIndent(), 500);
 
   // The same list again: reused, nothing added.
-  EXPECT_EQ(model_->GetNumberingListIndex(*target_, source, INT32_MAX), 0);
-  EXPECT_EQ(target_->NumberingLists().Count(), 1);
+  EXPECT_EQ(model_->Numbering().GetNumberingListIndex(target_->Numbering(), source, INT32_MAX), 0);
+  EXPECT_EQ(target_->Numbering().NumberingLists().Count(), 1);
 
   // Another start override on one level: a new list over the same abstract list.
   List(source).Levels()[3].SetOverrideStart(true);
   List(source).Levels()[3].SetNewStart(5);
-  EXPECT_EQ(model_->GetNumberingListIndex(*target_, source, INT32_MAX), 1);
-  EXPECT_EQ(target_->AbstractNumberingLists().Count(), 1);
-  EXPECT_EQ(target_->NumberingLists()[1]->AbstractNumberingListIndex(), 0);
-  EXPECT_EQ(target_->NumberingLists()[1]->GetId(), 2);
-  EXPECT_EQ(target_->NumberingLists()[1]->Levels()[3].NewStart(), 5);
+  EXPECT_EQ(model_->Numbering().GetNumberingListIndex(target_->Numbering(), source, INT32_MAX), 1);
+  EXPECT_EQ(target_->Numbering().AbstractNumberingLists().Count(), 1);
+  EXPECT_EQ(target_->Numbering().NumberingLists()[1]->AbstractNumberingListIndex(), 0);
+  EXPECT_EQ(target_->Numbering().NumberingLists()[1]->GetId(), 2);
+  EXPECT_EQ(target_->Numbering().NumberingLists()[1]->Levels()[3].NewStart(), 5);
   // Reuse is limited to the lists up to the given index.
   List(source).Levels()[3].SetOverrideStart(false);
   List(source).Levels()[3].SetNewStart(0);
-  EXPECT_EQ(model_->GetNumberingListIndex(*target_, source, -1), 2);
+  EXPECT_EQ(model_->Numbering().GetNumberingListIndex(target_->Numbering(), source, -1), 2);
 
   // Undo in the target takes the copies out again.
   target_->Undo();
   target_->Undo();
-  EXPECT_EQ(target_->NumberingLists().Count(), 1);
+  EXPECT_EQ(target_->Numbering().NumberingLists().Count(), 1);
 }
 
 TEST_F(ListCarryTest, AListTakenOutByUndoIsCopiedAgain) {
   const int32_t source = AddList();
-  model_->GetNumberingListIndex(*target_, source, INT32_MAX);
-  AbstractNumberingList* copied = target_->AbstractNumberingLists()[0];
+  model_->Numbering().GetNumberingListIndex(target_->Numbering(), source, INT32_MAX);
+  AbstractNumberingList* copied = target_->Numbering().AbstractNumberingLists()[0];
   target_->Undo();
   target_->Undo();
-  ASSERT_EQ(target_->AbstractNumberingLists().Count(), 0);
+  ASSERT_EQ(target_->Numbering().AbstractNumberingLists().Count(), 0);
   EXPECT_TRUE(copied->Deleted());
-  EXPECT_EQ(model_->GetAbstractNumberingListIndex(*target_, source), 0);
-  EXPECT_FALSE(target_->AbstractNumberingLists()[0]->Deleted());
-  EXPECT_EQ(target_->AbstractNumberingLists()[0]->GetId(), Abstract(0).GetId());
+  EXPECT_EQ(model_->Numbering().GetAbstractNumberingListIndex(target_->Numbering(), source), 0);
+  EXPECT_FALSE(target_->Numbering().AbstractNumberingLists()[0]->Deleted());
+  EXPECT_EQ(target_->Numbering().AbstractNumberingLists()[0]->GetId(), Abstract(0).GetId());
 }
 
 void SetCapability(DocumentModel& model, DocumentCapabilityOption option, bool allowed) {
@@ -75,7 +75,8 @@ TEST_F(ListCarryTest, AParagraphsOwnNumberingGoesWithItIntoAnotherDocument) {
   const Paragraph& carried = *target.Paragraphs()[0];
   EXPECT_EQ(carried.GetOwnNumberingListIndex(), 0);
   EXPECT_EQ(carried.GetListLevelIndex(), 2);
-  EXPECT_EQ(target_->NumberingLists()[0]->AbstractNumberingList().GetId(), Abstract(0).GetId());
+  EXPECT_EQ(target_->Numbering().NumberingLists()[0]->AbstractNumberingList().GetId(),
+            Abstract(0).GetId());
   // The number the paragraph had in its own document is kept beside it.
   EXPECT_EQ(source.Paragraphs()[1]->GetNumberingListText(), u"1.1.1");
   EXPECT_EQ((*target.PreCalculatedNumberingListTexts())[&carried], u"1.1.1");

@@ -48,7 +48,7 @@ TEST_F(NumberingListsTest, AbstractIdentifiersAreUniqueAndNonNegative) {
 TEST_F(NumberingListsTest, AnInstanceNeedsAnExistingAbstractList) {
   AddList();
   for (const int32_t index : {-1, 1}) {
-    const std::string message = MessageOf([&] { NumberingList list(*model_, index); });
+    const std::string message = MessageOf([&] { NumberingList list(model_->Numbering(), index); });
     EXPECT_EQ(message, "'" + std::to_string(index) +
                            "' is not a valid value for 'abstractNumberingListIndex'");
   }
@@ -188,13 +188,13 @@ TEST_F(NumberingListsTest, UndoTakesAddedListsOutAndRedoPutsThemBack) {
   AddList();
   AbstractNumberingList* abstract = &Abstract(0);
   model_->Undo();
-  EXPECT_EQ(model_->NumberingLists().Count(), 0);
+  EXPECT_EQ(model_->Numbering().NumberingLists().Count(), 0);
   model_->Undo();
-  EXPECT_EQ(model_->AbstractNumberingLists().Count(), 0);
+  EXPECT_EQ(model_->Numbering().AbstractNumberingLists().Count(), 0);
   EXPECT_TRUE(abstract->Deleted());
   model_->Redo();
   model_->Redo();
-  ASSERT_EQ(model_->AbstractNumberingLists().Count(), 1);
+  ASSERT_EQ(model_->Numbering().AbstractNumberingLists().Count(), 1);
   EXPECT_EQ(&Abstract(0), abstract);
   EXPECT_FALSE(abstract->Deleted());
   EXPECT_EQ(List(0).AbstractNumberingListIndex(), 0);
@@ -202,23 +202,25 @@ TEST_F(NumberingListsTest, UndoTakesAddedListsOutAndRedoPutsThemBack) {
 
 TEST_F(NumberingListsTest, ListsOfAKindAreFound) {
   AddList();
-  EXPECT_FALSE(model_->AbstractNumberingLists().HasListOfType(NumberingType::Bullet));
+  EXPECT_FALSE(model_->Numbering().AbstractNumberingLists().HasListOfType(NumberingType::Bullet));
   EXPECT_EQ(MessageOf([&] {
-              (void)model_->AbstractNumberingLists().GetIndexOfListOfType(NumberingType::Bullet);
+              (void)model_->Numbering().AbstractNumberingLists().GetIndexOfListOfType(
+                  NumberingType::Bullet);
             }),
             "'2' is not a valid value for 'type'");
   AddList();
   Abstract(1).Level(0).ListLevelProperties().SetFormat(NumberingFormat::Bullet);
-  EXPECT_EQ(model_->AbstractNumberingLists().GetIndexOfListOfType(NumberingType::Bullet), 1);
-  EXPECT_EQ(model_->AbstractNumberingLists().GetListOfType(NumberingType::MultiLevel),
+  EXPECT_EQ(
+      model_->Numbering().AbstractNumberingLists().GetIndexOfListOfType(NumberingType::Bullet), 1);
+  EXPECT_EQ(model_->Numbering().AbstractNumberingLists().GetListOfType(NumberingType::MultiLevel),
             &Abstract(0));
 }
 
 TEST_F(NumberingListsTest, ClearingTheDocumentDropsListsAndRestartsIdentifiers) {
   List(AddList()).Id();
   model_->ClearDocument();
-  EXPECT_EQ(model_->AbstractNumberingLists().Count(), 0);
-  EXPECT_EQ(model_->NumberingLists().Count(), 0);
+  EXPECT_EQ(model_->Numbering().AbstractNumberingLists().Count(), 0);
+  EXPECT_EQ(model_->Numbering().NumberingLists().Count(), 0);
   EXPECT_EQ(List(AddList()).Id(), 1);
 }
 

@@ -76,8 +76,8 @@ TEST_F(NumberingPieceTableTest, UndoAndRedoOfAListChangeKeepEachListsParagraphCo
     EXPECT_TRUE(List(first).CanRemove());
     EXPECT_FALSE(List(second).CanRemove());
   }
-  model_->NotifyNumberingListParagraphAddedCore(-1);
-  model_->NotifyNumberingListParagraphRemovedCore(-1);
+  model_->Numbering().NotifyNumberingListParagraphAddedCore(-1);
+  model_->Numbering().NotifyNumberingListParagraphRemovedCore(-1);
   EXPECT_TRUE(List(first).CanRemove());
 }
 

@@ -16,17 +16,19 @@ class NumberingTest : public ::testing::Test {
  protected:
   // A new abstract list (nine default levels) and one instance over it, both added with undo.
   int32_t AddList() {
-    model_->AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(*model_));
-    return AddInstance(model_->AbstractNumberingLists().Count() - 1);
+    model_->Numbering().AddAbstractNumberingListUsingHistory(
+        std::make_unique<AbstractNumberingList>(model_->Numbering()));
+    return AddInstance(model_->Numbering().AbstractNumberingLists().Count() - 1);
   }
   int32_t AddInstance(int32_t abstract_index) {
-    model_->AddNumberingListUsingHistory(std::make_unique<NumberingList>(*model_, abstract_index));
-    return model_->NumberingLists().Count() - 1;
+    model_->Numbering().AddNumberingListUsingHistory(
+        std::make_unique<NumberingList>(model_->Numbering(), abstract_index));
+    return model_->Numbering().NumberingLists().Count() - 1;
   }
   AbstractNumberingList& Abstract(int32_t index) {
-    return *model_->AbstractNumberingLists()[index];
+    return *model_->Numbering().AbstractNumberingLists()[index];
   }
-  NumberingList& List(int32_t index) { return *model_->NumberingLists()[index]; }
+  NumberingList& List(int32_t index) { return *model_->Numbering().NumberingLists()[index]; }
 
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
 };

@@ -58,8 +58,10 @@ RandomEditingDriver::Impl::Impl(ChoiceSource& choices)
   model_.CharacterStyles().Add(std::make_unique<CharacterStyle>(&model_, nullptr, u"Strong"));
   model_.ParagraphStyles().Add(std::make_unique<ParagraphStyle>(&model_, nullptr, u"Heading"));
   // A list for the numbering steps, and the variables DOCVARIABLE fields read.
-  model_.AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(model_));
-  model_.AddNumberingListUsingHistory(std::make_unique<NumberingList>(model_, 0));
+  model_.Numbering().AddAbstractNumberingListUsingHistory(
+      std::make_unique<AbstractNumberingList>(model_.Numbering()));
+  model_.Numbering().AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(model_.Numbering(), 0));
   model_.Variables().Add(u"name", std::u16string(u"value"));
   model_.Variables().Add(u"other", std::u16string(u"second"));
   AddFieldServices(model_);

@@ -15,7 +15,7 @@ using StepKind = RandomEditingDriver::Impl::StepKind;
 StepKind RandomEditingDriver::Impl::AddToList() {
   PieceTable& story = AnyStory();
   const int32_t paragraph = Pick(story.Paragraphs().Count());
-  const int32_t lists = model_.NumberingLists().Count();
+  const int32_t lists = model_.Numbering().NumberingLists().Count();
   const uint32_t way = Below(8);
   expected_text_ = Text();
   if (way == 0) {
@@ -56,18 +56,18 @@ StepKind RandomEditingDriver::Impl::RemoveFromList() {
 // paragraph: the number restarts there.
 StepKind RandomEditingDriver::Impl::RestartNumbering() {
   const int32_t index = Pick(Story().Paragraphs().Count());
-  const int32_t abstract = Pick(model_.AbstractNumberingLists().Count());
+  const int32_t abstract = Pick(model_.Numbering().AbstractNumberingLists().Count());
   const int32_t level = Pick(3);
   const int32_t start = 1 + Pick(5);
   expected_text_ = Text();
   last_step_ = "restart paragraph " + Number(index) + " at level " + Number(level) + " from " +
                Number(start) + " over abstract list " + Number(abstract);
   return EditInOneStep([&] {
-    auto list = std::make_unique<NumberingList>(model_, abstract);
+    auto list = std::make_unique<NumberingList>(model_.Numbering(), abstract);
     list->Levels()[level].SetOverrideStart(true);
     list->Levels()[level].SetNewStart(start);
-    model_.AddNumberingListUsingHistory(std::move(list));
-    Story().AddParagraphToList(index, model_.NumberingLists().Count() - 1, level);
+    model_.Numbering().AddNumberingListUsingHistory(std::move(list));
+    Story().AddParagraphToList(index, model_.Numbering().NumberingLists().Count() - 1, level);
   });
 }
 
@@ -77,9 +77,10 @@ StepKind RandomEditingDriver::Impl::CreateList() {
   last_step_ = new_abstract ? "new list" : "new instance of list 0";
   return EditInOneStep([&] {
     if (new_abstract)
-      model_.AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(model_));
-    model_.AddNumberingListUsingHistory(
-        std::make_unique<NumberingList>(model_, model_.AbstractNumberingLists().Count() - 1));
+      model_.Numbering().AddAbstractNumberingListUsingHistory(
+          std::make_unique<AbstractNumberingList>(model_.Numbering()));
+    model_.Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(
+        model_.Numbering(), model_.Numbering().AbstractNumberingLists().Count() - 1));
   });
 }
 

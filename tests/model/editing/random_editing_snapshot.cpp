@@ -202,8 +202,9 @@ std::u16string DumpHeadersFooters(const DocumentModel& model) {
 
 // The lists with their start overrides, and the number each paragraph of the main story shows.
 std::string DumpLists(const DocumentModel& model) {
-  std::string out = " abstract " + std::to_string(model.AbstractNumberingLists().Count());
-  const NumberingListCollection& lists = model.NumberingLists();
+  std::string out =
+      " abstract " + std::to_string(model.Numbering().AbstractNumberingLists().Count());
+  const NumberingListCollection& lists = model.Numbering().NumberingLists();
   for (int32_t i = 0; i < lists.Count(); ++i) {
     const NumberingList& list = *lists[i];
     out += " [" + std::to_string(list.AbstractNumberingListIndex());

@@ -178,8 +178,10 @@ TEST_F(DocumentModelExporterTest, ASeparatorIsReportedAsText) {
 TEST_F(DocumentModelExporterTest, AHeadersListCountsOnItsOwn) {
   Load(u"ab");
   Main().InsertParagraph(1);
-  model_->AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(*model_));
-  model_->AddNumberingListUsingHistory(std::make_unique<NumberingList>(*model_, 0));
+  model_->Numbering().AddAbstractNumberingListUsingHistory(
+      std::make_unique<AbstractNumberingList>(model_->Numbering()));
+  model_->Numbering().AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(model_->Numbering(), 0));
   Section& section = *model_->Sections().GetItem(0);
   section.Headers().Add(RichEditHeaderFooterType::Odd);
   PieceTable& header =

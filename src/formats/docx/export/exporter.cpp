@@ -579,7 +579,7 @@ void Exporter::ExportStylesCore() {
     if (style.HasConditionalStyleProperties()) ExportTableConditionalStyles(style);
     WriteWpEndElement();
   }
-  NumberingListStyleCollection& numbering_styles = model.NumberingListStyles();
+  NumberingListStyleCollection& numbering_styles = model.Numbering().NumberingListStyles();
   for (int32_t i = 0; i < numbering_styles.Count(); ++i) {
     const auto& style = static_cast<const NumberingListStyle&>(*numbering_styles.GetItemBase(i));
     if (style.Deleted()) continue;

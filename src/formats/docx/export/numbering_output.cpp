@@ -96,7 +96,7 @@ void Exporter::ExportListLevelProperties(const AbstractListLevel& level, int32_t
 void Exporter::ExportNumberingCore() {
   auto& model = DocumentModel();
   WriteWpStartElement("numbering");
-  AbstractNumberingListCollection& abstract_lists = model.AbstractNumberingLists();
+  AbstractNumberingListCollection& abstract_lists = model.Numbering().AbstractNumberingLists();
   for (int32_t i = 0; i < abstract_lists.Count(); ++i) {
     AbstractNumberingList& list = *abstract_lists.GetItem(i);
     WriteWpStartElement("abstractNum");
@@ -120,7 +120,7 @@ void Exporter::ExportNumberingCore() {
     }
     WriteWpEndElement();
   }
-  NumberingListCollection& lists = model.NumberingLists();
+  NumberingListCollection& lists = model.Numbering().NumberingLists();
   for (int32_t i = 0; i < lists.Count(); ++i) {
     const NumberingList& list = *lists.GetItem(i);
     WriteWpStartElement("num");

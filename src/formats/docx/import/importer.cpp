@@ -1050,7 +1050,7 @@ void Importer::CreateNumberingLists() {
   for (ListInfo& info : list_infos_) {
     const auto abstract = abstract_list_indexes_.find(info.abstract_id);
     if (abstract == abstract_list_indexes_.end()) continue;
-    auto list = std::make_unique<NumberingList>(model, abstract->second);
+    auto list = std::make_unique<NumberingList>(model.Numbering(), abstract->second);
     for (ListLevelOverride& item : info.overrides) {
       if (item.level_index >= list->OwnLevels().Count()) continue;
       if (item.level != nullptr) {
@@ -1066,8 +1066,8 @@ void Importer::CreateNumberingLists() {
       level.SetOverrideStart(true);
       level.SetNewStart(std::max(0, item.new_start));
     }
-    const int32_t index = model.NumberingLists().Count();
-    model.NumberingLists().Add(std::move(list));
+    const int32_t index = model.Numbering().NumberingLists().Count();
+    model.Numbering().NumberingLists().Add(std::move(list));
     list_indexes_.emplace(info.id, index);
   }
 }
@@ -1083,13 +1083,14 @@ void Importer::ApplyStyleNumbering() {
     style.SetNumberingListLevelIndex(std::clamp(info.list_level, 0, 8));
   }
   // A numbering style takes the list its pPr names, and that list's abstract list links back.
-  NumberingListStyleCollection& numbering_styles = Model().NumberingListStyles();
+  NumberingListStyleCollection& numbering_styles = Model().Numbering().NumberingListStyles();
   for (const StyleInfo& info : numbering_style_infos_) {
     if (info.index < 0 || info.numbering_id == kNoNumbering) continue;
     const int32_t list = LookupNumberingListIndex(info.numbering_id);
     if (list < 0) continue;
     numbering_styles.GetItem(info.index)->SetNumberingListIndex(list);
-    Model().NumberingLists()[list]->AbstractNumberingList().SetStyleLinkIndex(info.index);
+    Model().Numbering().NumberingLists()[list]->AbstractNumberingList().SetStyleLinkIndex(
+        info.index);
   }
 }
 

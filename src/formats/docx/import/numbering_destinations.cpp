@@ -215,7 +215,8 @@ DestinationPtr OnMultiLevelType(Importer& importer, XmlReader& reader) {
     for (int32_t i = 0; i < list->List().OwnLevels().Count(); ++i) {
       ListLevelProperties& properties = list->List().OwnLevels()[i].ListLevelProperties();
       if (properties.TemplateCode() == 0)
-        properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(importer.Model()));
+        properties.SetTemplateCode(
+            NumberingListHelper::GenerateNewTemplateCode(importer.Model().Numbering()));
     }
   }
   return nullptr;
@@ -286,7 +287,7 @@ const ElementHandlerTable& NumberingsDestination::GetElementHandlerTable() const
 
 AbstractNumberingListDestination::AbstractNumberingListDestination(Importer& importer)
     : ElementDestination(importer),
-      list_(std::make_unique<AbstractNumberingList>(importer.Model())) {}
+      list_(std::make_unique<AbstractNumberingList>(importer.Model().Numbering())) {}
 
 AbstractNumberingListDestination::~AbstractNumberingListDestination() = default;
 
@@ -306,7 +307,8 @@ void AbstractNumberingListDestination::ProcessElementOpen(XmlReader& reader) {
 
 void AbstractNumberingListDestination::ProcessElementClose(XmlReader&) {
   if (id_.empty()) return;
-  AbstractNumberingListCollection& lists = GetImporter().Model().AbstractNumberingLists();
+  AbstractNumberingListCollection& lists =
+      GetImporter().Model().Numbering().AbstractNumberingLists();
   const int32_t index = lists.Count();
   lists.Add(std::move(list_));
   GetImporter().AddAbstractListInfo(id_, index);

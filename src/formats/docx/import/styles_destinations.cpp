@@ -352,11 +352,11 @@ void StyleDestination::AddCondition(RichEditConditionalTableStyleFormattingType 
 // the numbering part is read.
 int32_t StyleDestination::ImportNumberingStyle() {
   Importer& importer = GetImporter();
-  NumberingListStyleCollection& styles = importer.Model().NumberingListStyles();
+  NumberingListStyleCollection& styles = importer.Model().Numbering().NumberingListStyles();
   const std::u16string name = Utf8ToUtf16(name_);
   const int32_t index = styles.GetStyleIndexByName(name);
   if (index >= 0) return index;
-  return styles.Add(std::make_unique<NumberingListStyle>(importer.Model(), name));
+  return styles.Add(std::make_unique<NumberingListStyle>(importer.Model().Numbering(), name));
 }
 
 int32_t StyleDestination::ImportTableStyle() {

@@ -167,7 +167,7 @@ void ContentExporter::ExportDefaultProperties() {
 
 void ContentExporter::ExportNumberingLists() {
   qw::DocumentModel& model = DocumentModel();
-  const NumberingListCollection& lists = model.NumberingLists();
+  const NumberingListCollection& lists = model.Numbering().NumberingLists();
   // From the first list anything uses: a paragraph, a paragraph style or a list style.
   int32_t start = lists.Count();
   for (int32_t i = 0; i < lists.Count(); ++i) {
@@ -181,7 +181,7 @@ void ContentExporter::ExportNumberingLists() {
     const int32_t own = paragraph_styles.GetItem(i)->GetOwnNumberingListIndex();
     if (own >= 0) start = std::min(start, own);
   }
-  const NumberingListStyleCollection& list_styles = model.NumberingListStyles();
+  const NumberingListStyleCollection& list_styles = model.Numbering().NumberingListStyles();
   for (int32_t i = 0; i < list_styles.Count(); ++i) {
     const int32_t index = list_styles.GetItem(i)->NumberingListIndex();
     if (index >= 0) start = std::min(start, index);

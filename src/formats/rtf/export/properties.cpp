@@ -499,7 +499,8 @@ void ParagraphPropertiesExporter::ExportParagraphProperties(const Paragraph& par
       paragraph.GetNumberingListIndex() >= 0) {
     RtfBuilder().WriteCommand("\\ilvl", paragraph.GetListLevelIndex());
     RtfBuilder().WriteCommand(
-        "\\ls", DocumentModel().NumberingLists()[paragraph.GetNumberingListIndex()]->Id());
+        "\\ls",
+        DocumentModel().Numbering().NumberingLists()[paragraph.GetNumberingListIndex()]->Id());
   }
   if (Helper().SupportStyle() && paragraph.ParagraphStyleIndex() > 0) {
     const ParagraphStyleCollection& styles = DocumentModel().ParagraphStyles();

@@ -161,8 +161,8 @@ void StyleExporter::ExportParagraphStyles() {
     character_properties_exporter_.ExportCharacterProperties(
         character.Info(), character.Options(), {.color_only_when_not_automatic = true});
     const int32_t list = style->GetNumberingListIndex();
-    if (list >= 0 && list < document_model_->NumberingLists().Count()) {
-      builder_->WriteCommand("\\ls", document_model_->NumberingLists()[list]->Id());
+    if (list >= 0 && list < document_model_->Numbering().NumberingLists().Count()) {
+      builder_->WriteCommand("\\ls", document_model_->Numbering().NumberingLists()[list]->Id());
       if (style->GetListLevelIndex() > 0)
         builder_->WriteCommand("\\ilvl", style->GetListLevelIndex());
     }

@@ -810,8 +810,8 @@ void DestinationPieceTable::NestedGroupFinished(DestinationBase& nested) {
       simple ? position.CurrentOldSimpleListIndex() : position.CurrentOldMultiLevelListIndex();
   const int32_t level_index = simple ? 0 : position.CurrentOldListLevelNumber();
   DocumentModel& model = importer.GetDocumentModel();
-  if (list_index < 0 || list_index >= model.NumberingLists().Count()) return;
-  const ListLevelCollection& levels = model.NumberingLists()[list_index]->Levels();
+  if (list_index < 0 || list_index >= model.Numbering().NumberingLists().Count()) return;
+  const ListLevelCollection& levels = model.Numbering().NumberingLists()[list_index]->Levels();
   if (level_index < 0 || level_index >= levels.Count()) return;
   ListLevelProperties& properties = levels[level_index].ListLevelProperties();
   std::u16string text;

@@ -576,9 +576,9 @@ void Importer::AddParagraphToList(int32_t paragraph_index, int32_t list_index, i
   // A level beyond the list's nine counts as the first.
   if (level < 0 || level >= kListLevelCount) level = 0;
   if (list_index == -2) level = 0;
-  if (list_index >= document_model_->NumberingLists().Count()) return;
+  if (list_index >= document_model_->Numbering().NumberingLists().Count()) return;
   if (list_index >= 0) {
-    const qw::NumberingList& list = *document_model_->NumberingLists()[list_index];
+    const qw::NumberingList& list = *document_model_->Numbering().NumberingLists()[list_index];
     if (document_model_->IsOnlyBulletedNumberingAllowed() &&
         NumberingListHelper::GetListType(list) == NumberingType::Simple) {
       NumberingListHelper::UpdateListLevelProperties(

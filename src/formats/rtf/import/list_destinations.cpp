@@ -519,10 +519,10 @@ int32_t ListConverter::FindAbstractList(int32_t id) const {
 
 void ListConverter::ConvertAbstractLists(const ListTables& tables) {
   qw::DocumentModel& model = importer_->GetDocumentModel();
-  NumberingListStyleCollection& styles = model.NumberingListStyles();
+  NumberingListStyleCollection& styles = model.Numbering().NumberingListStyles();
   std::map<int32_t, int32_t> first_index_of_id;
   for (const std::shared_ptr<NumberingList>& rtf_list : tables.list_table) {
-    auto list = std::make_unique<AbstractNumberingList>(model);
+    auto list = std::make_unique<AbstractNumberingList>(model.Numbering());
     bool has_template_code = false;
     for (size_t i = 0; i < rtf_list->levels.size() && i < kMaxLevels; ++i) {
       const ListLevel& rtf_level = *rtf_list->levels[i];
@@ -534,14 +534,15 @@ void ListConverter::ConvertAbstractLists(const ListTables& tables) {
       has_template_code |= rtf_level.OwnListLevelProperties().TemplateCode() != 0;
     }
     list->SetId(rtf_list->id);
-    AbstractNumberingList* added = model.AddAbstractNumberingListUsingHistory(std::move(list));
+    AbstractNumberingList* added =
+        model.Numbering().AddAbstractNumberingListUsingHistory(std::move(list));
     if (rtf_list->numbering_list_type != NumberingListType::Unknown || has_template_code)
       NumberingListHelper::SetHybridListType(*added);
-    const int32_t index = model.AbstractNumberingLists().Count() - 1;
+    const int32_t index = model.Numbering().AbstractNumberingLists().Count() - 1;
     abstract_lists_.emplace_back(rtf_list->id, index);
     if (!rtf_list->style_name.empty() && styles.GetStyleIndexByName(rtf_list->style_name) < 0) {
       const int32_t style_index =
-          styles.Add(std::make_unique<NumberingListStyle>(model, rtf_list->style_name));
+          styles.Add(std::make_unique<NumberingListStyle>(model.Numbering(), rtf_list->style_name));
       added->SetStyleLinkIndex(style_index);
       style_cross_table_.emplace_back(rtf_list->id, style_index);
     }
@@ -553,8 +554,9 @@ void ListConverter::ConvertAbstractLists(const ListTables& tables) {
         std::find_if(style_cross_table_.begin(), style_cross_table_.end(),
                      [&](const auto& entry) { return entry.first == rtf_list.parent_style_id; });
     if (style == style_cross_table_.end()) continue;
-    model.AbstractNumberingLists()[abstract_lists_[i].second]->SetNumberingStyleReferenceIndex(
-        style->second);
+    model.Numbering()
+        .AbstractNumberingLists()[abstract_lists_[i].second]
+        ->SetNumberingStyleReferenceIndex(style->second);
   }
 }
 
@@ -563,29 +565,30 @@ void ListConverter::ConvertStyleOverrides(const ListTables& tables) {
   for (const std::shared_ptr<NumberingListOverride>& rtf_override : tables.list_override_table) {
     const int32_t abstract_index = FindAbstractList(rtf_override->list_id);
     if (abstract_index < 0) continue;
-    const int32_t style_index = model.AbstractNumberingLists()[abstract_index]->StyleLinkIndex();
+    const int32_t style_index =
+        model.Numbering().AbstractNumberingLists()[abstract_index]->StyleLinkIndex();
     if (style_index < 0) continue;
-    qw::NumberingList* added = model.AddNumberingListUsingHistory(
-        std::make_unique<qw::NumberingList>(model, abstract_index));
-    const int32_t index = model.NumberingLists().Count() - 1;
-    added->SetId(model.NumberingLists().Count());
+    qw::NumberingList* added = model.Numbering().AddNumberingListUsingHistory(
+        std::make_unique<qw::NumberingList>(model.Numbering(), abstract_index));
+    const int32_t index = model.Numbering().NumberingLists().Count() - 1;
+    added->SetId(model.Numbering().NumberingLists().Count());
     importer_->ListOverrideIndexToNumberingListIndexMap()[rtf_override->id] = index;
-    model.NumberingListStyles().GetItem(style_index)->SetNumberingListIndex(index);
+    model.Numbering().NumberingListStyles().GetItem(style_index)->SetNumberingListIndex(index);
   }
 }
 
 void ListConverter::CreateListStyleLists() {
   qw::DocumentModel& model = importer_->GetDocumentModel();
-  NumberingListStyleCollection& styles = model.NumberingListStyles();
-  AbstractNumberingListCollection& abstract_lists = model.AbstractNumberingLists();
+  NumberingListStyleCollection& styles = model.Numbering().NumberingListStyles();
+  AbstractNumberingListCollection& abstract_lists = model.Numbering().AbstractNumberingLists();
   for (const auto& [rtf_id, style_index] : style_cross_table_) {
     NumberingListStyle& style = *styles.GetItem(style_index);
     if (style.NumberingListIndex() >= 0) continue;
     for (const auto& [id, abstract_index] : abstract_lists_) {
       if (abstract_lists[abstract_index]->StyleLinkIndex() != style_index) continue;
-      model.AddNumberingListUsingHistory(
-          std::make_unique<qw::NumberingList>(model, abstract_index));
-      style.SetNumberingListIndex(model.NumberingLists().Count() - 1);
+      model.Numbering().AddNumberingListUsingHistory(
+          std::make_unique<qw::NumberingList>(model.Numbering(), abstract_index));
+      style.SetNumberingListIndex(model.Numbering().NumberingLists().Count() - 1);
       break;
     }
   }
@@ -596,8 +599,8 @@ void ListConverter::ConvertOverrides(const ListTables& tables) {
   for (const std::shared_ptr<NumberingListOverride>& rtf_override : tables.list_override_table) {
     const int32_t abstract_index = FindAbstractList(rtf_override->list_id);
     if (abstract_index < 0) continue;
-    if (model.AbstractNumberingLists()[abstract_index]->StyleLinkIndex() >= 0) continue;
-    auto list = std::make_unique<qw::NumberingList>(model, abstract_index);
+    if (model.Numbering().AbstractNumberingLists()[abstract_index]->StyleLinkIndex() >= 0) continue;
+    auto list = std::make_unique<qw::NumberingList>(model.Numbering(), abstract_index);
     for (size_t i = 0; i < rtf_override->levels.size() && i < kMaxLevels; ++i) {
       const ListOverrideLevel& item = *rtf_override->levels[i];
       const int32_t level_index = static_cast<int32_t>(i);
@@ -618,10 +621,10 @@ void ListConverter::ConvertOverrides(const ListTables& tables) {
                                                      : level.ListLevelProperties().Start());
       }
     }
-    qw::NumberingList* added = model.AddNumberingListUsingHistory(std::move(list));
-    const int32_t index = model.NumberingLists().Count() - 1;
+    qw::NumberingList* added = model.Numbering().AddNumberingListUsingHistory(std::move(list));
+    const int32_t index = model.Numbering().NumberingLists().Count() - 1;
     importer_->ListOverrideIndexToNumberingListIndexMap()[rtf_override->id] = index;
-    added->SetId(model.NumberingLists().Count());
+    added->SetId(model.Numbering().NumberingLists().Count());
   }
 }
 

@@ -160,11 +160,12 @@ std::u16string Placeholder(int32_t level) {
 
 int32_t AddList(Importer& importer, std::unique_ptr<AbstractNumberingList> abstract_list) {
   DocumentModel& model = importer.GetDocumentModel();
-  model.AddAbstractNumberingListUsingHistory(std::move(abstract_list));
-  const int32_t abstract_index = model.AbstractNumberingLists().Count() - 1;
-  model.AddNumberingListUsingHistory(std::make_unique<qw::NumberingList>(model, abstract_index));
-  const int32_t index = model.NumberingLists().Count() - 1;
-  model.NumberingLists()[index]->SetId(index + 1);
+  model.Numbering().AddAbstractNumberingListUsingHistory(std::move(abstract_list));
+  const int32_t abstract_index = model.Numbering().AbstractNumberingLists().Count() - 1;
+  model.Numbering().AddNumberingListUsingHistory(
+      std::make_unique<qw::NumberingList>(model.Numbering(), abstract_index));
+  const int32_t index = model.Numbering().NumberingLists().Count() - 1;
+  model.Numbering().NumberingLists()[index]->SetId(index + 1);
   return index;
 }
 
@@ -342,21 +343,22 @@ void DestinationOldParagraphNumbering::CreateNewList() {
   InputPosition& position = GetImporter().Position();
   if (simple_list_) {
     CreateOrContinueSimpleList();
-    simple_list_index_ = GetImporter().GetDocumentModel().NumberingLists().Count() - 1;
+    simple_list_index_ = GetImporter().GetDocumentModel().Numbering().NumberingLists().Count() - 1;
     multi_level_list_index_ = position.CurrentOldMultiLevelListIndex();
   } else {
     if (Info().format == NumberingFormat::Bullet)
       CreateBulletList();
     else
       CreateMultiLevelList();
-    multi_level_list_index_ = GetImporter().GetDocumentModel().NumberingLists().Count() - 1;
+    multi_level_list_index_ =
+        GetImporter().GetDocumentModel().Numbering().NumberingLists().Count() - 1;
     simple_list_index_ = position.CurrentOldSimpleListIndex();
   }
 }
 
 void DestinationOldParagraphNumbering::CreateMultiLevelList() {
   Importer& importer = GetImporter();
-  auto list = std::make_unique<AbstractNumberingList>(importer.GetDocumentModel());
+  auto list = std::make_unique<AbstractNumberingList>(importer.GetDocumentModel().Numbering());
   std::u16string previous;
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     const OldListLevelInfo& description = importer.GetOldListLevelInfo(i + 1);
@@ -376,12 +378,12 @@ void DestinationOldParagraphNumbering::CreateMultiLevelList() {
 void DestinationOldParagraphNumbering::CreateBulletList() {
   Importer& importer = GetImporter();
   DocumentModel& model = importer.GetDocumentModel();
-  auto list = std::make_unique<AbstractNumberingList>(model);
+  auto list = std::make_unique<AbstractNumberingList>(model.Numbering());
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     std::unique_ptr<ListLevel> level = NewSteppedLevel(importer, i);
     ListLevelProperties& properties = level->OwnListLevelProperties();
     properties.SetDisplayFormatString(Escaped(Info().text_before) + Escaped(Info().text_after));
-    properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model));
+    properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model.Numbering()));
     list->SetLevel(i, std::move(level));
   }
   AddList(importer, std::move(list));
@@ -421,8 +423,9 @@ int32_t DestinationOldParagraphNumbering::FindListToContinue() const {
 void DestinationOldParagraphNumbering::ContinueSimpleList(int32_t list_index) {
   Importer& importer = GetImporter();
   DocumentModel& model = importer.GetDocumentModel();
-  const qw::NumberingList& continued = *model.NumberingLists()[list_index];
-  auto list = std::make_unique<qw::NumberingList>(model, continued.AbstractNumberingListIndex());
+  const qw::NumberingList& continued = *model.Numbering().NumberingLists()[list_index];
+  auto list = std::make_unique<qw::NumberingList>(model.Numbering(),
+                                                  continued.AbstractNumberingListIndex());
   auto level = std::make_unique<OverrideListLevel>(model);
   level->OwnCharacterProperties().CopyFrom(importer.Position().CharacterFormatting());
   level->OwnParagraphProperties().SetLeftIndent(
@@ -433,32 +436,32 @@ void DestinationOldParagraphNumbering::ContinueSimpleList(int32_t list_index) {
   if (Info().format != NumberingFormat::Decimal) properties.SetFormat(Info().format);
   properties.SetDisplayFormatString(Escaped(Info().text_before) + Placeholder(0) +
                                     Escaped(Info().text_after));
-  properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model));
+  properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model.Numbering()));
   properties.SetLegacy(true);
   properties.SetLegacySpace(0);
   properties.SetLegacyIndent(0);
   properties.EndUpdate();
-  const qw::NumberingList& last = *model.NumberingLists().Last();
+  const qw::NumberingList& last = *model.Numbering().NumberingLists().Last();
   if (last.Levels()[0].ListLevelProperties().Format() != properties.Format())
     level->SetOverrideStart(true);
   list->SetLevel(0, std::move(level));
-  model.AddNumberingListUsingHistory(std::move(list));
-  const int32_t index = model.NumberingLists().Count() - 1;
-  model.NumberingLists()[index]->SetId(index + 1);
+  model.Numbering().AddNumberingListUsingHistory(std::move(list));
+  const int32_t index = model.Numbering().NumberingLists().Count() - 1;
+  model.Numbering().NumberingLists()[index]->SetId(index + 1);
   importer.NumberingListToOldListLevelInfoMap()[index] = Info();
 }
 
 void DestinationOldParagraphNumbering::CreateSimpleList() {
   Importer& importer = GetImporter();
   DocumentModel& model = importer.GetDocumentModel();
-  auto list = std::make_unique<AbstractNumberingList>(model);
+  auto list = std::make_unique<AbstractNumberingList>(model.Numbering());
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     std::unique_ptr<ListLevel> level = NewSteppedLevel(importer, i);
     ListLevelProperties& properties = level->OwnListLevelProperties();
     properties.BeginUpdate();
     properties.SetDisplayFormatString(Escaped(Info().text_before) + Placeholder(i) +
                                       Escaped(Info().text_after));
-    properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model));
+    properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model.Numbering()));
     if (Info().start > 0) properties.SetStart(Info().start);
     if (Info().format != NumberingFormat::Decimal) properties.SetFormat(Info().format);
     properties.EndUpdate();

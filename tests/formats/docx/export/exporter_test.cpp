@@ -515,8 +515,9 @@ TEST_F(DocxExport, SettingsWriteTheirFiveChildrenAndEscapedVariables) {
 
 TEST_F(DocxExport, ListsGoToTheNumberingPartAndParagraphsReferToThem) {
   Load(u"a\rb\rc");
-  DefaultNumberingListHelper::InsertNumberingLists(*model_, model_->UnitConverter(), 720);
-  ASSERT_EQ(model_->NumberingLists().Count(), 3);
+  DefaultNumberingListHelper::InsertNumberingLists(model_->Numbering(), model_->UnitConverter(),
+                                                   720);
+  ASSERT_EQ(model_->Numbering().NumberingLists().Count(), 3);
   Main().AddParagraphToList(0, 2, 1);  // the multilevel list, second level
   Main().AddParagraphToList(1, 0, 0);
   const std::vector<uint8_t> package = Save();
@@ -540,8 +541,9 @@ TEST_F(DocxExport, ListsGoToTheNumberingPartAndParagraphsReferToThem) {
 // the labels after it depend on it.
 TEST_F(DocxExport, AParagraphOnALevelWithoutNumberKeepsItsList) {
   Load(u"a\rb");
-  DefaultNumberingListHelper::InsertNumberingLists(*model_, model_->UnitConverter(), 720);
-  model_->AbstractNumberingLists()[2]->Levels()[1].ListLevelProperties().SetFormat(
+  DefaultNumberingListHelper::InsertNumberingLists(model_->Numbering(), model_->UnitConverter(),
+                                                   720);
+  model_->Numbering().AbstractNumberingLists()[2]->Levels()[1].ListLevelProperties().SetFormat(
       NumberingFormat::None);
   Main().AddParagraphToList(0, 2, 1);
   ASSERT_FALSE(Main().Paragraphs().GetItem(0)->IsInList());

@@ -331,8 +331,8 @@ TEST_F(DocxStructures, ListsNumberTheirParagraphs) {
                            numbered(3, 2, "g") + numbered(4, 0, "h") + numbered(5, 0, "i") +
                            numbered(0, 0, "j") + numbered(3, 12, "k");
   Load({.body = body, .numbering = numbering});
-  ASSERT_EQ(model_->NumberingLists().Count(), 2);
-  const AbstractNumberingList& abstract = *model_->AbstractNumberingLists().Last();
+  ASSERT_EQ(model_->Numbering().NumberingLists().Count(), 2);
+  const AbstractNumberingList& abstract = *model_->Numbering().AbstractNumberingLists().Last();
   EXPECT_EQ(abstract.Level(2).ListLevelProperties().RelativeRestartLevel(), 1);
 
   const std::vector<std::u16string> labels = {u"1.", u"1.a)", u"I", u"1.b)",
@@ -365,15 +365,16 @@ TEST_F(DocxStructures, NumberingStylesLinkTheirLists) {
       "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>";
   parts.body = Paragraph("", "x");
   DocumentModel& model = Load(parts);
-  NumberingListStyleCollection& styles = model.NumberingListStyles();
+  NumberingListStyleCollection& styles = model.Numbering().NumberingListStyles();
   const int32_t style_index = styles.GetStyleIndexByName(u"Outline List");
   ASSERT_GE(style_index, 0);
-  ASSERT_EQ(model.AbstractNumberingLists().Count(), 2);
-  const AbstractNumberingList& own = *model.AbstractNumberingLists()[0];
-  const AbstractNumberingList& linked = *model.AbstractNumberingLists()[1];
+  ASSERT_EQ(model.Numbering().AbstractNumberingLists().Count(), 2);
+  const AbstractNumberingList& own = *model.Numbering().AbstractNumberingLists()[0];
+  const AbstractNumberingList& linked = *model.Numbering().AbstractNumberingLists()[1];
   // The style takes the list its pPr names; that list's abstract list links back to it.
   ASSERT_GE(styles.GetItem(style_index)->NumberingListIndex(), 0);
-  EXPECT_EQ(model.NumberingLists()[styles.GetItem(style_index)->NumberingListIndex()]
+  EXPECT_EQ(model.Numbering()
+                .NumberingLists()[styles.GetItem(style_index)->NumberingListIndex()]
                 ->AbstractNumberingListIndex(),
             0);
   EXPECT_EQ(own.StyleLinkIndex(), style_index);
@@ -407,14 +408,14 @@ TEST_F(DocxStructures, LevelsFollowTheListsTheDocumentTakes) {
   // Numbering only: the bullet level is numbered, an empty text becomes "%1.".
   only(DocumentCapabilityOption::Simple, DocumentCapabilityOption::Bulleted);
   Load({.body = Paragraph("", "x"), .numbering = numbering});
-  const AbstractNumberingList* list = model_->AbstractNumberingLists()[0];
+  const AbstractNumberingList* list = model_->Numbering().AbstractNumberingLists()[0];
   EXPECT_EQ(list->Level(0).ListLevelProperties().Format(), NumberingFormat::Decimal);
   EXPECT_EQ(list->Level(0).ListLevelProperties().DisplayFormatString(), u"%0:s.");
   EXPECT_EQ(list->Level(1).ListLevelProperties().DisplayFormatString(), u"%0:s.");
   // Bullets only: every level is a bullet in the Symbol font.
   only(DocumentCapabilityOption::Bulleted, DocumentCapabilityOption::Simple);
   Load({.body = Paragraph("", "x"), .numbering = numbering});
-  list = model_->AbstractNumberingLists()[0];
+  list = model_->Numbering().AbstractNumberingLists()[0];
   EXPECT_EQ(list->Level(1).ListLevelProperties().Format(), NumberingFormat::Bullet);
   EXPECT_EQ(list->Level(1).ListLevelProperties().DisplayFormatString(), u"\u00B7");
   EXPECT_EQ(list->Level(1).CharacterProperties().FontName(), u"Symbol");
@@ -462,7 +463,7 @@ TEST_F(DocxStructures, RestartValuesCountLevelsFromOne) {
                                           c.restart + "\"/>") +
                        "</w:abstractNum>"});
     const ListLevelProperties& properties =
-        model_->AbstractNumberingLists().Last()->Level(c.level).ListLevelProperties();
+        model_->Numbering().AbstractNumberingLists().Last()->Level(c.level).ListLevelProperties();
     EXPECT_EQ(properties.Start(), 0);
     EXPECT_EQ(properties.RelativeRestartLevel(), c.relative) << c.level << " " << c.restart;
     EXPECT_EQ(properties.SuppressRestart(), c.suppressed) << c.level << " " << c.restart;

@@ -231,8 +231,11 @@ TEST_F(RtfWriter, ListLevelTextsAndCodes) {
   };
   for (const Case& c : cases) {
     auto model = Read(kListDocument);
-    model->AbstractNumberingLists()[0]->Level(0).ListLevelProperties().SetDisplayFormatString(
-        c.display_format);
+    model->Numbering()
+        .AbstractNumberingLists()[0]
+        ->Level(0)
+        .ListLevelProperties()
+        .SetDisplayFormatString(c.display_format);
     const std::string out = Write(*model);
     EXPECT_NE(out.find(std::string(c.text) + c.numbers), std::string::npos)
         << Utf16ToUtf8(c.display_format) << "\n"
@@ -240,8 +243,11 @@ TEST_F(RtfWriter, ListLevelTextsAndCodes) {
   }
   // A level text longer than RTF's length byte is cut.
   auto model = Read(kListDocument);
-  model->AbstractNumberingLists()[0]->Level(0).ListLevelProperties().SetDisplayFormatString(
-      std::u16string(300, u'a'));
+  model->Numbering()
+      .AbstractNumberingLists()[0]
+      ->Level(0)
+      .ListLevelProperties()
+      .SetDisplayFormatString(std::u16string(300, u'a'));
   EXPECT_NE(Write(*model).find("{\\leveltext \\'ff" + std::string(255, 'a') + ";}"),
             std::string::npos);
 
@@ -252,7 +258,8 @@ TEST_F(RtfWriter, ListLevelTextsAndCodes) {
   };
   for (const auto& [format, keywords] : formats) {
     auto model = Read(kListDocument);
-    model->AbstractNumberingLists()[0]->Level(0).ListLevelProperties().SetFormat(format);
+    model->Numbering().AbstractNumberingLists()[0]->Level(0).ListLevelProperties().SetFormat(
+        format);
     EXPECT_NE(Write(*model).find(std::string("{\\listlevel") + keywords), std::string::npos)
         << keywords;
   }
@@ -261,7 +268,7 @@ TEST_F(RtfWriter, ListLevelTextsAndCodes) {
 // Written lists read back as they were: numbers, restarts and override levels.
 TEST_F(RtfWriter, ListsComeBackThroughRtf) {
   auto model = Read(kListDocument);
-  qw::NumberingList& second = *model->NumberingLists()[1];
+  qw::NumberingList& second = *model->Numbering().NumberingLists()[1];
   second.OwnLevels()[1].SetOverrideStart(true);
   second.OwnLevels()[1].SetNewStart(4);
   const std::string out = Write(*model);
@@ -269,8 +276,8 @@ TEST_F(RtfWriter, ListsComeBackThroughRtf) {
             std::string::npos)
       << out;
   auto again = Read(out);
-  ASSERT_EQ(again->NumberingLists().Count(), 2);
-  const AbstractListLevel& level = again->NumberingLists()[1]->Levels()[1];
+  ASSERT_EQ(again->Numbering().NumberingLists().Count(), 2);
+  const AbstractListLevel& level = again->Numbering().NumberingLists()[1]->Levels()[1];
   EXPECT_TRUE(level.OverrideStart());
   EXPECT_EQ(level.NewStart(), 4);
   const PieceTable& first_main = *model->MainPieceTable();

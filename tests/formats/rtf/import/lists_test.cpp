@@ -35,7 +35,7 @@ RtfRead ReadLevel(const std::string& level_words, const std::string& body = "x")
 }
 
 const ListLevelProperties& FirstLevel(const RtfRead& read, int32_t list = 0) {
-  return read.model->AbstractNumberingLists()[list]->Level(0).ListLevelProperties();
+  return read.model->Numbering().AbstractNumberingLists()[list]->Level(0).ListLevelProperties();
 }
 
 TEST(RtfLists, LevelTextAndNumbersGiveTheDisplayFormat) {
@@ -72,7 +72,7 @@ TEST(RtfLists, LevelWordsFormatTheLevel) {
       "\\levelnorestart1{\\leveltext\\leveltemplateid67567\\'01\\u-3913 ?;}{\\levelnumbers;}"
       "\\f1\\fs20\\fi-360\\li720");
   ASSERT_EQ(read.error, u"");
-  const qw::ListLevel& level = read.model->AbstractNumberingLists()[0]->Level(0);
+  const qw::ListLevel& level = read.model->Numbering().AbstractNumberingLists()[0]->Level(0);
   const ListLevelProperties& p = level.ListLevelProperties();
   EXPECT_EQ(p.Format(), NumberingFormat::Bullet);
   EXPECT_EQ(p.Alignment(), ListNumberAlignment::Center);
@@ -88,7 +88,8 @@ TEST(RtfLists, LevelWordsFormatTheLevel) {
   EXPECT_EQ(level.ParagraphProperties().FirstLineIndentType(), ParagraphFirstLineIndent::Hanging);
   EXPECT_GT(level.ParagraphProperties().LeftIndent(), 0);
   // A template code makes the list hybrid.
-  EXPECT_TRUE(NumberingListHelper::IsHybridList(*read.model->AbstractNumberingLists()[0]));
+  EXPECT_TRUE(
+      NumberingListHelper::IsHybridList(*read.model->Numbering().AbstractNumberingLists()[0]));
 
   // A code outside the table keeps the format; \levelfollow1 is a space.
   const RtfRead other = ReadLevel("\\levelnfc255\\levelfollow1");
@@ -146,33 +147,35 @@ TEST(RtfLists, OverridesAndListStyles) {
       "\\pard\\ls2 x\\par\\pard\\ls9 y\\par");
   ASSERT_EQ(read.error, u"");
   DocumentModel& model = *read.model;
-  const AbstractNumberingListCollection& abstract_lists = model.AbstractNumberingLists();
+  const AbstractNumberingListCollection& abstract_lists =
+      model.Numbering().AbstractNumberingLists();
   ASSERT_EQ(abstract_lists.Count(), 5);
   EXPECT_FALSE(NumberingListHelper::IsHybridList(*abstract_lists[0]));
   // \listhybrid makes a hybrid list, \listsimple alone does not change the type.
   EXPECT_NE(NumberingListHelper::GetListType(*abstract_lists[1]),
             NumberingListHelper::GetListType(*abstract_lists[2]));
   // The list style: defined by list 7, used by list 8.
-  ASSERT_EQ(model.NumberingListStyles().Count(), 1);
-  const NumberingListStyle& style = *model.NumberingListStyles().GetItem(0);
+  ASSERT_EQ(model.Numbering().NumberingListStyles().Count(), 1);
+  const NumberingListStyle& style = *model.Numbering().NumberingListStyles().GetItem(0);
   EXPECT_EQ(style.StyleName(), u"Outline");
   EXPECT_EQ(abstract_lists[3]->StyleLinkIndex(), 0);
   EXPECT_EQ(abstract_lists[4]->NumberingStyleReferenceIndex(), 0);
   ASSERT_GE(style.NumberingListIndex(), 0);
   // An override of a style-defining list keeps the abstract list's levels.
-  const qw::NumberingList& style_list = *model.NumberingLists()[style.NumberingListIndex()];
+  const qw::NumberingList& style_list =
+      *model.Numbering().NumberingLists()[style.NumberingListIndex()];
   EXPECT_FALSE(style_list.Levels()[0].OverrideStart());
 
   const PieceTable& main = *model.MainPieceTable();
   const int32_t x_list = main.Paragraphs()[0]->GetNumberingListIndex();
   ASSERT_GE(x_list, 0);
-  EXPECT_EQ(model.NumberingLists()[x_list]->AbstractNumberingListIndex(), 2);
+  EXPECT_EQ(model.Numbering().NumberingLists()[x_list]->AbstractNumberingListIndex(), 2);
   EXPECT_FALSE(main.Paragraphs()[1]->IsInList());
   // Override 1: level 0 restarts at 5; override 5: a level of its own.
   bool restart_found = false;
   bool format_found = false;
-  for (int32_t i = 0; i < model.NumberingLists().Count(); ++i) {
-    const AbstractListLevel& level = model.NumberingLists()[i]->Levels()[0];
+  for (int32_t i = 0; i < model.Numbering().NumberingLists().Count(); ++i) {
+    const AbstractListLevel& level = model.Numbering().NumberingLists()[i]->Levels()[0];
     if (level.OverrideStart() && level.NewStart() == 5) restart_found = true;
     if (level.ListLevelProperties().DisplayFormatString() == u"(%0:s)") {
       format_found = true;
@@ -199,11 +202,13 @@ TEST(RtfLists, HostileTablesStayBounded) {
           "\\ls1}{\\listoverride\\ls1\\listid-5}{\\listoverride}{\\lfolevel{\\listlevel}}",
       "\\pard\\ls1\\ilvl8 x\\par\\pard\\ls1\\ilvl-3 y\\par");
   ASSERT_EQ(read.error, u"");
-  const AbstractNumberingList& first = *read.model->AbstractNumberingLists()[0];
+  const AbstractNumberingList& first = *read.model->Numbering().AbstractNumberingLists()[0];
   EXPECT_EQ(first.Levels().Count(), kListLevelCount);
   // The ninth group is the last level; later ones are dropped.
   EXPECT_EQ(first.Level(8).ListLevelProperties().Start(), 8);
-  EXPECT_EQ(read.model->AbstractNumberingLists()[3]->Level(0).ListLevelProperties().Start(), 1);
+  EXPECT_EQ(
+      read.model->Numbering().AbstractNumberingLists()[3]->Level(0).ListLevelProperties().Start(),
+      1);
   const PieceTable& main = *read.model->MainPieceTable();
   EXPECT_EQ(main.Paragraphs()[0]->GetListLevelIndex(), 8);
   EXPECT_EQ(main.Paragraphs()[1]->GetListLevelIndex(), 0);
@@ -238,14 +243,14 @@ TEST(RtfOldNumbering, SimpleListsContinueAndSkip) {
   const int32_t second = ParagraphAt(read, 1).GetOwnNumberingListIndex();
   ASSERT_GE(first, 0);
   ASSERT_GE(second, 0);
-  EXPECT_EQ(model.NumberingLists()[first]->AbstractNumberingListIndex(),
-            model.NumberingLists()[second]->AbstractNumberingListIndex());
-  EXPECT_FALSE(model.NumberingLists()[second]->Levels()[0].OverrideStart());
+  EXPECT_EQ(model.Numbering().NumberingLists()[first]->AbstractNumberingListIndex(),
+            model.Numbering().NumberingLists()[second]->AbstractNumberingListIndex());
+  EXPECT_FALSE(model.Numbering().NumberingLists()[second]->Levels()[0].OverrideStart());
   // A continuation paragraph is unnumbered and makes no list; the list goes on after it.
   EXPECT_EQ(ParagraphAt(read, 2).GetOwnNumberingListIndex(), -2);
   EXPECT_EQ(ParagraphAt(read, 3).GetNumberingListText(), u"3.");
   EXPECT_FALSE(ParagraphAt(read, 4).IsInList());
-  EXPECT_EQ(model.NumberingLists().Count(), 3);
+  EXPECT_EQ(model.Numbering().NumberingLists().Count(), 3);
 }
 
 TEST(RtfOldNumbering, TextsBulletsAndLevels) {
@@ -259,13 +264,13 @@ TEST(RtfOldNumbering, TextsBulletsAndLevels) {
   ASSERT_EQ(read.error, u"");
   DocumentModel& model = *read.model;
   const ListLevelCollection& simple =
-      model.NumberingLists()[ParagraphAt(read, 0).GetOwnNumberingListIndex()]->Levels();
+      model.Numbering().NumberingLists()[ParagraphAt(read, 0).GetOwnNumberingListIndex()]->Levels();
   EXPECT_EQ(simple[0].ListLevelProperties().DisplayFormatString(), u"(%0:s)");
   EXPECT_EQ(simple[1].ListLevelProperties().DisplayFormatString(), u"(%1:s)");
   EXPECT_EQ(simple[0].ListLevelProperties().Format(), NumberingFormat::LowerLetter);
   EXPECT_EQ(ParagraphAt(read, 0).GetNumberingListText(), u"(a)");
   const ListLevelCollection& bullets =
-      model.NumberingLists()[ParagraphAt(read, 1).GetOwnNumberingListIndex()]->Levels();
+      model.Numbering().NumberingLists()[ParagraphAt(read, 1).GetOwnNumberingListIndex()]->Levels();
   for (int32_t i = 0; i < kListLevelCount; ++i)
     EXPECT_EQ(bullets[i].ListLevelProperties().DisplayFormatString(), u"\u00B7");
   EXPECT_EQ(bullets[0].CharacterProperties().FontName(), u"Symbol");
@@ -275,7 +280,7 @@ TEST(RtfOldNumbering, TextsBulletsAndLevels) {
   ASSERT_GE(multi, 0);
   EXPECT_EQ(ParagraphAt(read, 4).GetOwnNumberingListIndex(), multi);
   EXPECT_EQ(ParagraphAt(read, 4).GetListLevelIndex(), 2);
-  const ListLevelCollection& levels = model.NumberingLists()[multi]->Levels();
+  const ListLevelCollection& levels = model.Numbering().NumberingLists()[multi]->Levels();
   EXPECT_EQ(levels[0].ListLevelProperties().DisplayFormatString(), u"%0:s.");
   EXPECT_EQ(levels[2].ListLevelProperties().DisplayFormatString(), u"[%2:s");
   EXPECT_GT(levels[0].ParagraphProperties().LeftIndent(), 0);
@@ -306,13 +311,16 @@ TEST(RtfOldNumbering, DescriptionWords) {
     ASSERT_EQ(read.error, u"") << c.words;
     const Paragraph& p = ParagraphAt(read, 0);
     ASSERT_GE(p.GetOwnNumberingListIndex(), 0) << c.words;
-    EXPECT_TRUE(c.check(read.model->NumberingLists()[p.GetOwnNumberingListIndex()]->Levels()[0]))
+    EXPECT_TRUE(c.check(
+        read.model->Numbering().NumberingLists()[p.GetOwnNumberingListIndex()]->Levels()[0]))
         << c.words;
   }
   // "\pnindent-360": a hanging indent of 360 twips, the list's left indent.
   const RtfRead read = ReadOld("\\pard{\\pn\\pnlvlbody\\pnindent-360} x\\par");
   const AbstractListLevel& level =
-      read.model->NumberingLists()[ParagraphAt(read, 0).GetOwnNumberingListIndex()]->Levels()[0];
+      read.model->Numbering()
+          .NumberingLists()[ParagraphAt(read, 0).GetOwnNumberingListIndex()]
+          ->Levels()[0];
   EXPECT_EQ(level.LeftIndent(), read.model->UnitConverter().TwipsToModelUnits(360));
 }
 
