@@ -45,9 +45,22 @@ requires std::is_enum_v<E> std::string Text(E value) {
 
 std::string CharacterFormatting(const TextRunBase& run) {
   std::string out;
-#define QW_DUMP_VALUE(Name, Type, Param, Use, Kind, field) out += " " #Name "=" + Text(run.Name());
-  QW_CHARACTER_VALUES(QW_DUMP_VALUE)
-#undef QW_DUMP_VALUE
+  out += " AllCaps=" + Text(run.AllCaps());
+  out += " BackColor=" + Text(run.BackColor());
+  out += " DoubleFontSize=" + Text(run.DoubleFontSize());
+  out += " FontBold=" + Text(run.FontBold());
+  out += " ForeColor=" + Text(run.ForeColor());
+  out += " FontItalic=" + Text(run.FontItalic());
+  out += " FontName=" + Text(run.FontName());
+  out += " FontUnderlineType=" + Text(run.FontUnderlineType());
+  out += " FontStrikeoutType=" + Text(run.FontStrikeoutType());
+  out += " Hidden=" + Text(run.Hidden());
+  out += " NoProof=" + Text(run.NoProof());
+  out += " Script=" + Text(run.Script());
+  out += " StrikeoutColor=" + Text(run.StrikeoutColor());
+  out += " StrikeoutWordsOnly=" + Text(run.StrikeoutWordsOnly());
+  out += " UnderlineColor=" + Text(run.UnderlineColor());
+  out += " UnderlineWordsOnly=" + Text(run.UnderlineWordsOnly());
   return out;
 }
 

@@ -11,16 +11,10 @@
 namespace qw {
 namespace {
 
-class RunLikeOwner : public ICharacterPropertiesContainer {
+class RunLikeOwner : public IPropertiesOwner<CharacterProperties> {
  public:
   explicit RunLikeOwner(DocumentModel& model) : model_(model) {}
-  CustomPieceTable* GetPieceTable() override { return model_.MainPieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
-      const IndexChange& change) override {
-    return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), properties->Handle(),
-                                                     change);
-  }
-  void OnCharacterPropertiesChanged() override {}
+  CustomPieceTable* GetPieceTable() const override { return model_.MainPieceTable(); }
   CharacterProperties* properties = nullptr;
 
  private:

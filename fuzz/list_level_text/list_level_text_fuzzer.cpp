@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/formatting/list_level_info.h"
-#include "model/formatting/number_converters.h"
+#include "model/number_formats/number_converters.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int64_t counter = 0;

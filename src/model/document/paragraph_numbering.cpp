@@ -8,8 +8,8 @@
 
 #include "model/core/font_cache_interface.h"
 #include "model/document/document_model.h"
-#include "model/formatting/number_converters.h"
 #include "model/formatting/styles.h"
+#include "model/number_formats/number_converters.h"
 #include "model/numbering/numbering_counters.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/simple_paragraph.h"

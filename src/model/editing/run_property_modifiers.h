@@ -21,55 +21,39 @@ namespace qw {
 
 // Reads and writes one character value: a run's resolved value is read, its own formatting
 // written (one undoable change); the input position gets the value in both its formattings.
-// `Store` is the record's field, or its checked setter where the record has one.
-template <typename T, auto Field, auto Set, auto Store>
+template <const auto& Value, typename T = typename std::remove_cvref_t<decltype(Value)>::Type>
 class RunCharacterValueModifier final : public RunPropertyModifier<T> {
  public:
   explicit RunCharacterValueModifier(T new_value) : RunPropertyModifier<T>(std::move(new_value)) {}
 
   void ModifyTextRun(RunBase& run, int32_t) override {
-    (AsTextRun(run).CharacterProperties().*Set)(this->NewValue());
+    AsTextRun(run).CharacterProperties().Set(Value, this->NewValue());
   }
   T GetRunPropertyValue(const TextRunBase& run) const override {
-    return run.MergedCharacterFormatting().*Field;
+    return run.MergedCharacterFormatting().*Value.field;
   }
   T GetInputPositionPropertyValue(const InputPosition& position) const override {
-    return position.MergedCharacterFormatting().*Field;
+    return position.MergedCharacterFormatting().*Value.field;
   }
 
  protected:
   void ModifyInputPositionCore(InputPosition& position) override {
-    (position.CharacterFormatting().*Set)(this->NewValue());
-    CharacterFormattingInfo& merged = position.MergedCharacterFormatting();
-    if constexpr (std::is_member_function_pointer_v<decltype(Store)>)
-      (merged.*Store)(this->NewValue());
-    else
-      merged.*Store = this->NewValue();
+    position.CharacterFormatting().Set(Value, this->NewValue());
+    StoreCharacterValue(position.MergedCharacterFormatting(), Value, this->NewValue());
   }
 };
 
-#define QW_RUN_VALUE_MODIFIER(Type, Name, field, store)            \
-  RunCharacterValueModifier<Type, &CharacterFormattingInfo::field, \
-                            &ICharacterProperties::Set##Name, &CharacterFormattingInfo::store>
 // Font names compare exactly here, letter case included.
-using RunFontNamePropertyModifier = QW_RUN_VALUE_MODIFIER(std::u16string, FontName, font_name,
-                                                          font_name);
-using RunFontBoldModifier = QW_RUN_VALUE_MODIFIER(bool, FontBold, font_bold, font_bold);
-using RunFontItalicModifier = QW_RUN_VALUE_MODIFIER(bool, FontItalic, font_italic, font_italic);
-using RunFontUnderlineTypeModifier = QW_RUN_VALUE_MODIFIER(UnderlineType, FontUnderlineType,
-                                                           font_underline_type,
-                                                           SetFontUnderlineType);
-using RunFontStrikeoutTypeModifier = QW_RUN_VALUE_MODIFIER(StrikeoutType, FontStrikeoutType,
-                                                           font_strikeout_type,
-                                                           SetFontStrikeoutType);
-using RunBackColorModifier = QW_RUN_VALUE_MODIFIER(AlphaColor, BackColor, back_color, back_color);
-using RunForeColorModifier = QW_RUN_VALUE_MODIFIER(AlphaColor, ForeColor, fore_color, fore_color);
+using RunFontNamePropertyModifier = RunCharacterValueModifier<character_value::kFontName>;
+using RunFontBoldModifier = RunCharacterValueModifier<character_value::kFontBold>;
+using RunFontItalicModifier = RunCharacterValueModifier<character_value::kFontItalic>;
+using RunFontUnderlineTypeModifier = RunCharacterValueModifier<character_value::kFontUnderlineType>;
+using RunFontStrikeoutTypeModifier = RunCharacterValueModifier<character_value::kFontStrikeoutType>;
+using RunBackColorModifier = RunCharacterValueModifier<character_value::kBackColor>;
+using RunForeColorModifier = RunCharacterValueModifier<character_value::kForeColor>;
 using RunFontColorPropertyModifier = RunForeColorModifier;
-using RunUnderlineColorModifier = QW_RUN_VALUE_MODIFIER(AlphaColor, UnderlineColor, underline_color,
-                                                        underline_color);
-using RunScriptModifier = QW_RUN_VALUE_MODIFIER(CharacterFormattingScript, Script, script,
-                                                SetScript);
-#undef QW_RUN_VALUE_MODIFIER
+using RunUnderlineColorModifier = RunCharacterValueModifier<character_value::kUnderlineColor>;
+using RunScriptModifier = RunCharacterValueModifier<character_value::kScript>;
 
 std::unique_ptr<RunFontNamePropertyModifier> CreateRunFontNamePropertyModifier(
     std::u16string font_name);

@@ -8,7 +8,7 @@
 #include "model/fields/calculated_field_base.h"
 #include "model/fields/general_field_formatter.h"
 #include "model/fields/numeric_field_formatter.h"
-#include "model/formatting/number_converters.h"
+#include "model/number_formats/number_converters.h"
 
 namespace qw {
 

@@ -17,8 +17,8 @@
 #include "model/fields/mathematical_calculator.h"
 #include "model/fields/number_to_character_converters.h"
 #include "model/fields/numeric_field_formatter.h"
-#include "model/formatting/english_number_converters.h"
-#include "model/formatting/number_converters.h"
+#include "model/number_formats/english_number_converters.h"
+#include "model/number_formats/number_converters.h"
 
 namespace qw {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "model/formatting/english_number_converters.h"
+#include "model/number_formats/english_number_converters.h"
 
 namespace qw {
 

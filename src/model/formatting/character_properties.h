@@ -4,37 +4,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
+#include "base/exception.h"
 #include "model/formatting/character_formatting_info.h"
+#include "model/formatting/formatting_properties.h"
 #include "model/formatting/formatting_record.h"
-#include "model/formatting/index_based_object.h"
 #include "model/formatting/unique_items_cache.h"
 
 namespace qw {
 
 class DocumentModelUnitConverter;
-
-// The sixteen values: name, value type, parameter type, use flag, change kind, record field.
-#define QW_CHARACTER_VALUES(X)                                                                  \
-  X(AllCaps, bool, bool, UseAllCaps, AllCaps, all_caps)                                         \
-  X(BackColor, AlphaColor, AlphaColor, UseBackColor, BackColor, back_color)                     \
-  X(DoubleFontSize, int32_t, int32_t, UseDoubleFontSize, DoubleFontSize, double_font_size)      \
-  X(FontBold, bool, bool, UseFontBold, FontBold, font_bold)                                     \
-  X(ForeColor, AlphaColor, AlphaColor, UseForeColor, ForeColor, fore_color)                     \
-  X(FontItalic, bool, bool, UseFontItalic, FontItalic, font_italic)                             \
-  X(FontName, std::u16string, const std::u16string&, UseFontName, FontName, font_name)          \
-  X(FontUnderlineType, UnderlineType, UnderlineType, UseFontUnderlineType, FontUnderlineType,   \
-    font_underline_type)                                                                        \
-  X(FontStrikeoutType, StrikeoutType, StrikeoutType, UseFontStrikeoutType, FontStrikeoutType,   \
-    font_strikeout_type)                                                                        \
-  X(Hidden, bool, bool, UseHidden, Hidden, hidden)                                              \
-  X(NoProof, bool, bool, UseNoProof, NoProof, no_proof)                                         \
-  X(Script, CharacterFormattingScript, CharacterFormattingScript, UseScript, Script, script)    \
-  X(StrikeoutColor, AlphaColor, AlphaColor, UseStrikeoutColor, StrikeoutColor, strikeout_color) \
-  X(StrikeoutWordsOnly, bool, bool, UseStrikeoutWordsOnly, StrikeoutWordsOnly,                  \
-    strikeout_words_only)                                                                       \
-  X(UnderlineColor, AlphaColor, AlphaColor, UseUnderlineColor, UnderlineColor, underline_color) \
-  X(UnderlineWordsOnly, bool, bool, UseUnderlineWordsOnly, UnderlineWordsOnly, underline_words_only)
 
 enum class CharacterChangeKind : uint8_t {
   None,
@@ -59,93 +39,266 @@ enum class CharacterChangeKind : uint8_t {
 };
 DocumentModelChangeActions CharacterChangeActions(CharacterChangeKind kind);
 
-// Importers and commands write a record or an undoable properties object through one face.
+// One character value: its field in the record, its use flag and the kind of change it makes.
+template <typename V>
+struct CharacterValue {
+  using Type = V;
+  V CharacterFormattingInfo::*field;
+  UsedCharacterFormattingOption option;
+  CharacterChangeKind kind;
+};
+
+namespace character_value {
+using I = CharacterFormattingInfo;
+using O = UsedCharacterFormattingOption;
+using K = CharacterChangeKind;
+inline constexpr CharacterValue<bool> kAllCaps{&I::all_caps, O::UseAllCaps, K::AllCaps};
+inline constexpr CharacterValue<AlphaColor> kBackColor{&I::back_color, O::UseBackColor,
+                                                       K::BackColor};
+inline constexpr CharacterValue<int32_t> kDoubleFontSize{&I::double_font_size, O::UseDoubleFontSize,
+                                                         K::DoubleFontSize};
+inline constexpr CharacterValue<bool> kFontBold{&I::font_bold, O::UseFontBold, K::FontBold};
+inline constexpr CharacterValue<AlphaColor> kForeColor{&I::fore_color, O::UseForeColor,
+                                                       K::ForeColor};
+inline constexpr CharacterValue<bool> kFontItalic{&I::font_italic, O::UseFontItalic, K::FontItalic};
+inline constexpr CharacterValue<std::u16string> kFontName{&I::font_name, O::UseFontName,
+                                                          K::FontName};
+inline constexpr CharacterValue<UnderlineType> kFontUnderlineType{
+    &I::font_underline_type, O::UseFontUnderlineType, K::FontUnderlineType};
+inline constexpr CharacterValue<StrikeoutType> kFontStrikeoutType{
+    &I::font_strikeout_type, O::UseFontStrikeoutType, K::FontStrikeoutType};
+inline constexpr CharacterValue<bool> kHidden{&I::hidden, O::UseHidden, K::Hidden};
+inline constexpr CharacterValue<bool> kNoProof{&I::no_proof, O::UseNoProof, K::NoProof};
+inline constexpr CharacterValue<CharacterFormattingScript> kScript{&I::script, O::UseScript,
+                                                                   K::Script};
+inline constexpr CharacterValue<AlphaColor> kStrikeoutColor{
+    &I::strikeout_color, O::UseStrikeoutColor, K::StrikeoutColor};
+inline constexpr CharacterValue<bool> kStrikeoutWordsOnly{
+    &I::strikeout_words_only, O::UseStrikeoutWordsOnly, K::StrikeoutWordsOnly};
+inline constexpr CharacterValue<AlphaColor> kUnderlineColor{
+    &I::underline_color, O::UseUnderlineColor, K::UnderlineColor};
+inline constexpr CharacterValue<bool> kUnderlineWordsOnly{
+    &I::underline_words_only, O::UseUnderlineWordsOnly, K::UnderlineWordsOnly};
+}  // namespace character_value
+
+// Calls `visit` with each of the sixteen values.
+template <typename Visit>
+void ForEachCharacterValue(Visit&& visit) {
+  namespace v = character_value;
+  visit(v::kAllCaps);
+  visit(v::kBackColor);
+  visit(v::kDoubleFontSize);
+  visit(v::kFontBold);
+  visit(v::kForeColor);
+  visit(v::kFontItalic);
+  visit(v::kFontName);
+  visit(v::kFontUnderlineType);
+  visit(v::kFontStrikeoutType);
+  visit(v::kHidden);
+  visit(v::kNoProof);
+  visit(v::kScript);
+  visit(v::kStrikeoutColor);
+  visit(v::kStrikeoutWordsOnly);
+  visit(v::kUnderlineColor);
+  visit(v::kUnderlineWordsOnly);
+}
+
+// Writes one value into a record as its checked setters do (the two line kinds, the script and
+// the size are kept in range); the other values are stored as given.
+template <typename V>
+void StoreCharacterValue(CharacterFormattingInfo& info, const CharacterValue<V>& value,
+                         const V& new_value) {
+  if constexpr (std::is_same_v<V, UnderlineType>)
+    info.SetFontUnderlineType(new_value);
+  else if constexpr (std::is_same_v<V, StrikeoutType>)
+    info.SetFontStrikeoutType(new_value);
+  else if constexpr (std::is_same_v<V, CharacterFormattingScript>)
+    info.SetScript(new_value);
+  else if constexpr (std::is_same_v<V, int32_t>)
+    info.SetDoubleFontSize(new_value);
+  else
+    info.*value.field = new_value;
+}
+
+// Importers and commands read and write a record or an undoable properties object through one
+// face: the values it holds, and a setter per value type.
 class ICharacterProperties {
  public:
-#define QW_DECLARE(Name, Type, Param, Flag, Kind, field) \
-  virtual Type Name() const = 0;                         \
-  virtual void Set##Name(Param value) = 0;
-  QW_CHARACTER_VALUES(QW_DECLARE)
-#undef QW_DECLARE
+  virtual const CharacterFormattingInfo& CharacterValues() const = 0;
+  virtual void Set(const CharacterValue<bool>& value, bool new_value) = 0;
+  virtual void Set(const CharacterValue<int32_t>& value, int32_t new_value) = 0;
+  virtual void Set(const CharacterValue<AlphaColor>& value, AlphaColor new_value) = 0;
+  virtual void Set(const CharacterValue<std::u16string>& value,
+                   const std::u16string& new_value) = 0;
+  virtual void Set(const CharacterValue<UnderlineType>& value, UnderlineType new_value) = 0;
+  virtual void Set(const CharacterValue<StrikeoutType>& value, StrikeoutType new_value) = 0;
+  virtual void Set(const CharacterValue<CharacterFormattingScript>& value,
+                   CharacterFormattingScript new_value) = 0;
+
+  bool AllCaps() const { return CharacterValues().all_caps; }
+  void SetAllCaps(bool value) { Set(character_value::kAllCaps, value); }
+  AlphaColor BackColor() const { return CharacterValues().back_color; }
+  void SetBackColor(AlphaColor value) { Set(character_value::kBackColor, value); }
+  int32_t DoubleFontSize() const { return CharacterValues().double_font_size; }
+  void SetDoubleFontSize(int32_t value) { Set(character_value::kDoubleFontSize, value); }
+  bool FontBold() const { return CharacterValues().font_bold; }
+  void SetFontBold(bool value) { Set(character_value::kFontBold, value); }
+  AlphaColor ForeColor() const { return CharacterValues().fore_color; }
+  void SetForeColor(AlphaColor value) { Set(character_value::kForeColor, value); }
+  bool FontItalic() const { return CharacterValues().font_italic; }
+  void SetFontItalic(bool value) { Set(character_value::kFontItalic, value); }
+  std::u16string FontName() const { return CharacterValues().font_name; }
+  void SetFontName(const std::u16string& value) { Set(character_value::kFontName, value); }
+  UnderlineType FontUnderlineType() const { return CharacterValues().font_underline_type; }
+  void SetFontUnderlineType(UnderlineType value) {
+    Set(character_value::kFontUnderlineType, value);
+  }
+  StrikeoutType FontStrikeoutType() const { return CharacterValues().font_strikeout_type; }
+  void SetFontStrikeoutType(StrikeoutType value) {
+    Set(character_value::kFontStrikeoutType, value);
+  }
+  bool Hidden() const { return CharacterValues().hidden; }
+  void SetHidden(bool value) { Set(character_value::kHidden, value); }
+  bool NoProof() const { return CharacterValues().no_proof; }
+  void SetNoProof(bool value) { Set(character_value::kNoProof, value); }
+  CharacterFormattingScript Script() const { return CharacterValues().script; }
+  void SetScript(CharacterFormattingScript value) { Set(character_value::kScript, value); }
+  AlphaColor StrikeoutColor() const { return CharacterValues().strikeout_color; }
+  void SetStrikeoutColor(AlphaColor value) { Set(character_value::kStrikeoutColor, value); }
+  bool StrikeoutWordsOnly() const { return CharacterValues().strikeout_words_only; }
+  void SetStrikeoutWordsOnly(bool value) { Set(character_value::kStrikeoutWordsOnly, value); }
+  AlphaColor UnderlineColor() const { return CharacterValues().underline_color; }
+  void SetUnderlineColor(AlphaColor value) { Set(character_value::kUnderlineColor, value); }
+  bool UnderlineWordsOnly() const { return CharacterValues().underline_words_only; }
+  void SetUnderlineWordsOnly(bool value) { Set(character_value::kUnderlineWordsOnly, value); }
 
  protected:
   ~ICharacterProperties() = default;
 };
 
+// The overrides of ICharacterProperties' setters, forwarded to the class's one template
+// `SetValue`.
+template <typename Derived>
+class CharacterValueSetters : public ICharacterProperties {
+ public:
+  using ICharacterProperties::Set;
+  void Set(const CharacterValue<bool>& value, bool new_value) final { Forward(value, new_value); }
+  void Set(const CharacterValue<int32_t>& value, int32_t new_value) final {
+    Forward(value, new_value);
+  }
+  void Set(const CharacterValue<AlphaColor>& value, AlphaColor new_value) final {
+    Forward(value, new_value);
+  }
+  void Set(const CharacterValue<std::u16string>& value, const std::u16string& new_value) final {
+    Forward(value, new_value);
+  }
+  void Set(const CharacterValue<UnderlineType>& value, UnderlineType new_value) final {
+    Forward(value, new_value);
+  }
+  void Set(const CharacterValue<StrikeoutType>& value, StrikeoutType new_value) final {
+    Forward(value, new_value);
+  }
+  void Set(const CharacterValue<CharacterFormattingScript>& value,
+           CharacterFormattingScript new_value) final {
+    Forward(value, new_value);
+  }
+
+ protected:
+  ~CharacterValueSetters() = default;
+
+ private:
+  template <typename V>
+  void Forward(const CharacterValue<V>& value, const V& new_value) {
+    static_cast<Derived&>(*this).SetValue(value, new_value);
+  }
+};
+
 // The character record of the cache: a value with its use flags.
 class CharacterFormattingBase
     : public FormattingRecord<CharacterFormattingInfo, CharacterFormattingOptions>,
-      public ICharacterProperties {
+      public CharacterValueSetters<CharacterFormattingBase> {
  public:
   using FormattingRecord::CopyFrom;
   using FormattingRecord::FormattingRecord;
 
-#define QW_DECLARE(Name, Type, Param, Flag, Kind, field) \
-  Type Name() const override { return Info().field; }    \
-  void Set##Name(Param value) override;
-  QW_CHARACTER_VALUES(QW_DECLARE)
-#undef QW_DECLARE
+  const CharacterFormattingInfo& CharacterValues() const override { return Info(); }
+  // Nothing when the document refuses character formatting or the value and its flag are set.
+  template <typename V>
+  void SetValue(const CharacterValue<V>& value, const V& new_value) {
+    if (!IsChangeAllowed()) return;
+    if (Info().*value.field == new_value && Options().GetValue(value.option)) return;
+    StoreCharacterValue(MutableInfo(), value, new_value);
+    MutableOptions().SetValue(value.option, true);
+  }
 
   // Clears the given flags and keeps the values.
   void ResetUse(uint16_t mask) { MutableOptions().ResetUse(mask); }
   bool IsChangeAllowed() const override;
 };
 
-// Runs and the character and paragraph styles own character properties.
-class ICharacterPropertiesContainer {
- public:
-  virtual CustomPieceTable* GetPieceTable() = 0;
-  virtual std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
-      const IndexChange& change) = 0;
-  virtual void OnCharacterPropertiesChanged() = 0;
-  // The listener that tells which runs a change affects, when the owner has one.
-  virtual IObtainAffectedRangeListener* ObtainAffectedRangeListener() { return nullptr; }
-
- protected:
-  ~ICharacterPropertiesContainer() = default;
+class CharacterProperties;
+struct CharacterTraits {
+  using Properties = CharacterProperties;
+  using Record = CharacterFormattingBase;
+  using Option = UsedCharacterFormattingOption;
+  using Mask = uint16_t;
+  static UniqueItemsCache<CharacterFormattingBase>& GetCache(CustomDocumentModel& document_model);
+  static DocumentModelChangeActions BatchUpdateChangeActions() {
+    return CharacterChangeActions(CharacterChangeKind::BatchUpdate);
+  }
 };
 
 class MergedCharacterProperties;
 
-class CharacterProperties : public RichEditIndexBasedObject<CharacterFormattingBase>,
-                            public ICharacterProperties {
+// Runs, the character, paragraph and table styles, list levels and the document defaults own
+// character properties.
+class CharacterProperties : public FormattingProperties<CharacterTraits>,
+                            public CharacterValueSetters<CharacterProperties> {
  public:
-  explicit CharacterProperties(ICharacterPropertiesContainer* owner);
+  using FormattingProperties::FormattingProperties;
 
-#define QW_DECLARE(Name, Type, Param, Flag, Kind, field)     \
-  Type Name() const override { return Info().Info().field; } \
-  void Set##Name(Param value) override;                      \
-  bool Use##Name() const { return Info().Options().GetValue(UsedCharacterFormattingOption::Flag); }
-  QW_CHARACTER_VALUES(QW_DECLARE)
-#undef QW_DECLARE
-
-  bool UseVal(UsedCharacterFormattingOption option) const {
-    return Info().Options().GetValue(option);
+  const CharacterFormattingInfo& CharacterValues() const override { return Info().Info(); }
+  // One undoable change; a negative size is refused before anything changes.
+  template <typename V>
+  void SetValue(const CharacterValue<V>& value, const V& new_value) {
+    if constexpr (std::is_same_v<V, int32_t>) {
+      if (new_value < 0) ThrowInternalException();
+    }
+    SetPropertyValue([&](CharacterFormattingBase& record) {
+      record.SetValue(value, new_value);
+      return CharacterChangeActions(value.kind);
+    });
   }
-  // Each is one undoable index change (inside a batch it writes the deferred record).
-  void Reset();
-  void ResetAllUse();
-  void ResetUse(uint16_t mask);
+
+  bool UseAllCaps() const { return GetUse(Option::UseAllCaps); }
+  bool UseBackColor() const { return GetUse(Option::UseBackColor); }
+  bool UseDoubleFontSize() const { return GetUse(Option::UseDoubleFontSize); }
+  bool UseFontBold() const { return GetUse(Option::UseFontBold); }
+  bool UseForeColor() const { return GetUse(Option::UseForeColor); }
+  bool UseFontItalic() const { return GetUse(Option::UseFontItalic); }
+  bool UseFontName() const { return GetUse(Option::UseFontName); }
+  bool UseFontUnderlineType() const { return GetUse(Option::UseFontUnderlineType); }
+  bool UseFontStrikeoutType() const { return GetUse(Option::UseFontStrikeoutType); }
+  bool UseHidden() const { return GetUse(Option::UseHidden); }
+  bool UseNoProof() const { return GetUse(Option::UseNoProof); }
+  bool UseScript() const { return GetUse(Option::UseScript); }
+  bool UseStrikeoutColor() const { return GetUse(Option::UseStrikeoutColor); }
+  bool UseStrikeoutWordsOnly() const { return GetUse(Option::UseStrikeoutWordsOnly); }
+  bool UseUnderlineColor() const { return GetUse(Option::UseUnderlineColor); }
+  bool UseUnderlineWordsOnly() const { return GetUse(Option::UseUnderlineWordsOnly); }
+
+  // One undoable index change (inside a batch it writes the deferred record).
   void CopyFrom(const MergedCharacterProperties& merged);
-  using RichEditIndexBasedObject::CopyFrom;
+  using FormattingProperties::CopyFrom;
   // Keeps every value this object sets and takes the others from `properties`.
   void Merge(const CharacterProperties& properties);
   // Sets on `target` each value in which the two merged results differ, to the source's value.
   static void ApplyPropertiesDiff(CharacterProperties& target,
                                   const CharacterFormattingInfo& target_merged,
                                   const CharacterFormattingInfo& source_merged);
-
- protected:
-  Cache& GetCache() const override;
-  DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnIndexChanged() override;
-  IObtainAffectedRangeListener* GetObtainAffectedRangeListener() const override;
-
- private:
-  ICharacterPropertiesContainer* owner_;  // not owned
 };
+
+extern template class FormattingProperties<CharacterTraits>;
 
 // The accumulator of a merge: merge from the most specific level to the most general.
 class MergedCharacterProperties {

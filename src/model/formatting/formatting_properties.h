@@ -32,7 +32,7 @@ class IPropertiesOwner {
   }
   virtual void OnPropertiesChanged(TProperties& /*properties*/) {}
   // The listener that tells which runs a change affects, when the owner has one.
-  virtual IObtainAffectedRangeListener* ObtainAffectedRangeListener() const { return nullptr; }
+  virtual IObtainAffectedRangeListener* ObtainAffectedRangeListener() { return nullptr; }
 
  protected:
   ~IPropertiesOwner() = default;

@@ -8,74 +8,11 @@
 #include <string_view>
 
 #include "base/hash.h"
+#include "model/number_formats/numbering_format.h"
 
 namespace qw {
 
 enum class ListNumberAlignment : uint8_t { Left, Center, Right };
-
-enum class NumberingFormat : uint8_t {
-  Decimal,
-  AIUEOHiragana,
-  AIUEOFullWidthHiragana,
-  ArabicAbjad,
-  ArabicAlpha,
-  Bullet,
-  CardinalText,
-  Chicago,
-  ChineseCounting,
-  ChineseCountingThousand,
-  ChineseLegalSimplified,
-  Chosung,
-  DecimalEnclosedCircle,
-  DecimalEnclosedCircleChinese,
-  DecimalEnclosedFullstop,
-  DecimalEnclosedParentheses,
-  DecimalFullWidth,
-  DecimalFullWidth2,
-  DecimalHalfWidth,
-  DecimalZero,
-  Ganada,
-  Hebrew1,
-  Hebrew2,
-  Hex,
-  HindiConsonants,
-  HindiDescriptive,
-  HindiNumbers,
-  HindiVowels,
-  IdeographDigital,
-  IdeographEnclosedCircle,
-  IdeographLegalTraditional,
-  IdeographTraditional,
-  IdeographZodiac,
-  IdeographZodiacTraditional,
-  Iroha,
-  IrohaFullWidth,
-  JapaneseCounting,
-  JapaneseDigitalTenThousand,
-  JapaneseLegal,
-  KoreanCounting,
-  KoreanDigital,
-  KoreanDigital2,
-  KoreanLegal,
-  LowerLetter,
-  LowerRoman,
-  None,
-  NumberInDash,
-  Ordinal,
-  OrdinalText,
-  RussianLower,
-  RussianUpper,
-  TaiwaneseCounting,
-  TaiwaneseCountingThousand,
-  TaiwaneseDigital,
-  ThaiDescriptive,
-  ThaiLetters,
-  ThaiNumbers,
-  UpperLetter,
-  UpperRoman,
-  VietnameseDescriptive
-};
-inline constexpr int kNumberingFormatCount = 60;
 
 struct ListLevelInfo {
   // Start 1, a tab after the number, pattern "%0:s.".

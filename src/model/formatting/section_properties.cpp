@@ -3,8 +3,8 @@
 #include "base/exception.h"
 #include "model/core/custom_document_model.h"
 #include "model/formatting/document_cache.h"
-#include "model/formatting/number_converters.h"
 #include "model/formatting/section_info_caches.h"
+#include "model/number_formats/number_converters.h"
 
 namespace qw {
 namespace {

@@ -406,13 +406,7 @@ int32_t ParagraphStyle::Copy(CustomDocumentModel& target) {
   return index;
 }
 
-std::unique_ptr<IndexChangedHistoryItemCore>
-ParagraphStyle::CreateCharacterPropertiesChangedHistoryItem(const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), character_properties_->Handle(),
-                                                   change);
-}
-
-void ParagraphStyle::OnCharacterPropertiesChanged() {
+void ParagraphStyle::OnPropertiesChanged(qw::CharacterProperties& /*properties*/) {
   AnnounceStyleChange(*this, [this] {
     // A linked character style follows; its echo back finds an equal index and stops.
     if (CharacterStyle* linked = LinkedStyle())
@@ -482,13 +476,7 @@ int32_t CharacterStyle::Copy(CustomDocumentModel& target) {
   return styles.AddNewStyle(std::move(copy));
 }
 
-std::unique_ptr<IndexChangedHistoryItemCore>
-CharacterStyle::CreateCharacterPropertiesChangedHistoryItem(const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), character_properties_->Handle(),
-                                                   change);
-}
-
-void CharacterStyle::OnCharacterPropertiesChanged() {
+void CharacterStyle::OnPropertiesChanged(qw::CharacterProperties& /*properties*/) {
   AnnounceStyleChange(*this, [this] {
     if (ParagraphStyle* linked = LinkedStyle())
       linked->CharacterProperties().CopyFrom(*character_properties_);

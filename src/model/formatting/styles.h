@@ -95,7 +95,8 @@ class ParagraphPropertiesBasedStyle : public StyleBase,
   std::unique_ptr<qw::FrameProperties> frame_properties_;
 };
 
-class ParagraphStyle : public ParagraphPropertiesBasedStyle, public ICharacterPropertiesContainer {
+class ParagraphStyle : public ParagraphPropertiesBasedStyle,
+                       public IPropertiesOwner<qw::CharacterProperties> {
  public:
   ParagraphStyle(CustomDocumentModel* document_model, ParagraphStyle* parent,
                  std::u16string style_name);
@@ -139,10 +140,9 @@ class ParagraphStyle : public ParagraphPropertiesBasedStyle, public ICharacterPr
   std::unique_ptr<ParagraphStyle> CreateCopy(CustomDocumentModel& target) const;
   void CopyTo(ParagraphStyle& target) const;
 
-  CustomPieceTable* GetPieceTable() override { return PieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnCharacterPropertiesChanged() override;
+  using ParagraphPropertiesBasedStyle::GetPieceTable;
+  CustomPieceTable* GetPieceTable() const override { return PieceTable(); }
+  void OnPropertiesChanged(qw::CharacterProperties& properties) override;
 
  private:
   std::unique_ptr<qw::CharacterProperties> character_properties_;
@@ -154,7 +154,7 @@ class ParagraphStyle : public ParagraphPropertiesBasedStyle, public ICharacterPr
 };
 
 class CharacterStyle : public StyleBase,
-                       public ICharacterPropertiesContainer,
+                       public IPropertiesOwner<qw::CharacterProperties>,
                        public IObtainAffectedRangeListener {
  public:
   CharacterStyle(CustomDocumentModel* document_model, CharacterStyle* parent,
@@ -181,10 +181,8 @@ class CharacterStyle : public StyleBase,
   std::unique_ptr<CharacterStyle> CreateCopy(CustomDocumentModel& target) const;
   void CopyTo(CharacterStyle& target) const;
 
-  CustomPieceTable* GetPieceTable() override { return PieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnCharacterPropertiesChanged() override;
+  CustomPieceTable* GetPieceTable() const override { return PieceTable(); }
+  void OnPropertiesChanged(qw::CharacterProperties& properties) override;
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
 
  private:

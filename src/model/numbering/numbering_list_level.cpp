@@ -149,6 +149,7 @@ const ParagraphFormattingInfo& ListLevel::OwnMergedParagraphFormatting() const {
 }
 
 CustomPieceTable* ListLevel::GetPieceTable() { return document_model_->MainPieceTable(); }
+CustomPieceTable* ListLevel::GetPieceTable() const { return document_model_->MainPieceTable(); }
 
 std::unique_ptr<IndexChangedHistoryItemCore> ListLevel::CreateParagraphPropertiesChangedHistoryItem(
     const IndexChange& change) {
@@ -161,13 +162,7 @@ void ListLevel::OnParagraphPropertiesChanged() {
   document_model_->ResetDocumentFormattingCaches(ResetFormattingCacheType::Paragraph);
 }
 
-std::unique_ptr<IndexChangedHistoryItemCore> ListLevel::CreateCharacterPropertiesChangedHistoryItem(
-    const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(GetPieceTable(), character_properties_->Handle(),
-                                                   change);
-}
-
-void ListLevel::OnCharacterPropertiesChanged() {
+void ListLevel::OnPropertiesChanged(qw::CharacterProperties& /*properties*/) {
   merged_character_formatting_cache_index_ = -1;
   document_model_->ResetDocumentFormattingCaches(ResetFormattingCacheType::Character);
 }

@@ -92,7 +92,11 @@ class IInternalListLevel {
   ~IInternalListLevel() = default;
 };
 
-class AbstractListLevel : public IListLevel, public IOverrideListLevel, public IInternalListLevel {
+// Reads the merged character values and writes the formatting level's own character properties.
+class AbstractListLevel : public IListLevel,
+                          public IOverrideListLevel,
+                          public IInternalListLevel,
+                          public CharacterValueSetters<AbstractListLevel> {
  public:
   virtual ~AbstractListLevel() = default;
   AbstractListLevel() = default;
@@ -122,11 +126,13 @@ class AbstractListLevel : public IListLevel, public IOverrideListLevel, public I
   // Of the formatting level, so a reference level answers its abstract list's level.
   int32_t FontCacheIndex() const override;
 
-#define QW_DECLARE_LEVEL_CHARACTER(Name, Type, Param, Flag, Kind, field) \
-  Type Name() const { return MergedCharacterFormatting().field; }        \
-  void Set##Name(Param value) { CharacterProperties().Set##Name(value); }
-  QW_CHARACTER_VALUES(QW_DECLARE_LEVEL_CHARACTER)
-#undef QW_DECLARE_LEVEL_CHARACTER
+  const CharacterFormattingInfo& CharacterValues() const override {
+    return MergedCharacterFormatting();
+  }
+  template <typename V>
+  void SetValue(const CharacterValue<V>& value, const V& new_value) {
+    CharacterProperties().Set(value, new_value);
+  }
 
 #define QW_DECLARE_LEVEL_PARAGRAPH(Name, Type, Param, field)      \
   Type Name() const { return MergedParagraphFormatting().field; } \
@@ -138,7 +144,7 @@ class AbstractListLevel : public IListLevel, public IOverrideListLevel, public I
 // The level of an abstract list: it owns its formatting.
 class ListLevel : public AbstractListLevel,
                   public IParagraphPropertiesContainer,
-                  public ICharacterPropertiesContainer,
+                  public IPropertiesOwner<qw::CharacterProperties>,
                   public IObtainAffectedRangeListener {
  public:
   explicit ListLevel(SimpleDocumentModel& document_model);
@@ -171,12 +177,11 @@ class ListLevel : public AbstractListLevel,
 
   // The properties' owner: changes are recorded on the main story and relay out all of it.
   CustomPieceTable* GetPieceTable() override;
+  CustomPieceTable* GetPieceTable() const override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
       const IndexChange& change) override;
   void OnParagraphPropertiesChanged() override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnCharacterPropertiesChanged() override;
+  void OnPropertiesChanged(qw::CharacterProperties& properties) override;
   IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
 

@@ -314,13 +314,7 @@ void SimpleDocumentModel::OnSelectionChanged() {
   ApplyChangesCore(*ActivePieceTable(), actions, -1, -1);
 }
 
-std::unique_ptr<IndexChangedHistoryItemCore>
-SimpleDocumentModel::CreateCharacterPropertiesChangedHistoryItem(const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(MainPieceTable(),
-                                                   default_character_properties_->Handle(), change);
-}
-
-void SimpleDocumentModel::OnCharacterPropertiesChanged() {
+void SimpleDocumentModel::OnPropertiesChanged(CharacterProperties& /*properties*/) {
   ResetDocumentFormattingCaches(ResetFormattingCacheType::Character);
 }
 

@@ -104,7 +104,7 @@ class HyperlinkInfoEventArgs : public EventArgs {
 
 class SimpleDocumentModel : public CustomDocumentModel,
                             public IDocumentModelStructureChangedListener,
-                            public ICharacterPropertiesContainer,
+                            public IPropertiesOwner<CharacterProperties>,
                             public IParagraphPropertiesContainer {
  public:
   ~SimpleDocumentModel() override;
@@ -187,9 +187,8 @@ class SimpleDocumentModel : public CustomDocumentModel,
 
   // The default properties' container.
   CustomPieceTable* GetPieceTable() override { return MainPieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnCharacterPropertiesChanged() override;
+  CustomPieceTable* GetPieceTable() const override { return MainPieceTable(); }
+  void OnPropertiesChanged(CharacterProperties& properties) override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
       const IndexChange& change) override;
   void OnParagraphPropertiesChanged() override;

@@ -206,7 +206,7 @@ void SimpleParagraph::ResetRunsCharacterFormatting() {
     qw::CharacterProperties& properties = PieceTable()->Run(i)->CharacterProperties();
     uint16_t mask = 0;
     for (O option : kCleared)
-      if (style_options.GetValue(option) && properties.UseVal(option))
+      if (style_options.GetValue(option) && properties.GetUse(option))
         mask |= CharacterFormattingOptions::Mask(option);
     if (mask) properties.ResetUse(mask);
   }

@@ -40,7 +40,7 @@ void TextRunCollection::SetItem(int32_t index, std::unique_ptr<TextRunBase> run)
   RunCollection::SetItem(index, std::move(run));
 }
 
-class TextRunBase::OwnProperties final : public ICharacterPropertiesContainer,
+class TextRunBase::OwnProperties final : public IPropertiesOwner<qw::CharacterProperties>,
                                          public IObtainAffectedRangeListener {
  public:
   OwnProperties(TextRunBase& run, int32_t index) : run_(run), properties_(this) {
@@ -48,12 +48,14 @@ class TextRunBase::OwnProperties final : public ICharacterPropertiesContainer,
   }
   qw::CharacterProperties& Properties() { return properties_; }
 
-  CustomPieceTable* GetPieceTable() override { return run_.PieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
-      const IndexChange& change) override {
+  CustomPieceTable* GetPieceTable() const override { return run_.PieceTable(); }
+  std::unique_ptr<IndexChangedHistoryItemCore> CreatePropertiesChangedHistoryItem(
+      qw::CharacterProperties& /*properties*/, const IndexChange& change) override {
     return run_.CreateCharacterPropertiesChangedHistoryItem(change);
   }
-  void OnCharacterPropertiesChanged() override { run_.ResetCachedFormatting(); }
+  void OnPropertiesChanged(qw::CharacterProperties& /*properties*/) override {
+    run_.ResetCachedFormatting();
+  }
   IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override {
     run_.ObtainCharacterPropertiesAffectedRange(args);
@@ -427,12 +429,12 @@ bool TextRun::MatchFormatting(const CharacterFormattingInfo& info,
   const CharacterFormattingBase& own = CharacterPropertiesInfo();
   if (own.Options() != options) return false;
   const CharacterFormattingInfo& mine = own.Info();
-#define QW_MATCH(Name, Type, Param, Use, Kind, field)                                      \
-  if (options.GetValue(UsedCharacterFormattingOption::Use) && !(mine.field == info.field)) \
-    return false;
-  QW_CHARACTER_VALUES(QW_MATCH)
-#undef QW_MATCH
-  return true;
+  bool match = true;
+  ForEachCharacterValue([&](const auto& value) {
+    if (match && options.GetValue(value.option) && !(mine.*value.field == info.*value.field))
+      match = false;
+  });
+  return match;
 }
 
 std::unique_ptr<TextRunBase> TextRun::CreateRun(SimpleParagraph* paragraph, int32_t start_index,

@@ -67,10 +67,27 @@ class TextRunBase : public RunBase {
   virtual bool MatchFormatting(const CharacterFormattingInfo& info,
                                CharacterFormattingOptions options, int32_t style_index) const;
 
-#define QW_DECLARE_RUN_VALUE(Name, Type, Param, Use, Kind, field) \
-  Type Name() const { return MergedCharacterFormatting().field; }
-  QW_CHARACTER_VALUES(QW_DECLARE_RUN_VALUE)
-#undef QW_DECLARE_RUN_VALUE
+  // The resolved values.
+  bool AllCaps() const { return MergedCharacterFormatting().all_caps; }
+  AlphaColor BackColor() const { return MergedCharacterFormatting().back_color; }
+  int32_t DoubleFontSize() const { return MergedCharacterFormatting().double_font_size; }
+  bool FontBold() const { return MergedCharacterFormatting().font_bold; }
+  AlphaColor ForeColor() const { return MergedCharacterFormatting().fore_color; }
+  bool FontItalic() const { return MergedCharacterFormatting().font_italic; }
+  std::u16string FontName() const { return MergedCharacterFormatting().font_name; }
+  UnderlineType FontUnderlineType() const {
+    return MergedCharacterFormatting().font_underline_type;
+  }
+  StrikeoutType FontStrikeoutType() const {
+    return MergedCharacterFormatting().font_strikeout_type;
+  }
+  bool Hidden() const { return MergedCharacterFormatting().hidden; }
+  bool NoProof() const { return MergedCharacterFormatting().no_proof; }
+  CharacterFormattingScript Script() const { return MergedCharacterFormatting().script; }
+  AlphaColor StrikeoutColor() const { return MergedCharacterFormatting().strikeout_color; }
+  bool StrikeoutWordsOnly() const { return MergedCharacterFormatting().strikeout_words_only; }
+  AlphaColor UnderlineColor() const { return MergedCharacterFormatting().underline_color; }
+  bool UnderlineWordsOnly() const { return MergedCharacterFormatting().underline_words_only; }
 
   // What the run's properties object asks of the run: a change is undone through the run's
   // index, and it affects this run alone.

@@ -113,6 +113,10 @@ CustomPieceTable* TableConditionalStyle::GetPieceTable() {
   return owner_->DocumentModel()->MainPieceTable();
 }
 
+CustomPieceTable* TableConditionalStyle::GetPieceTable() const {
+  return owner_->DocumentModel()->MainPieceTable();
+}
+
 qw::TableProperties& TableConditionalStyle::TableProperties() {
   if (IsWholeTable()) return owner_->TableProperties();
   if (!table_properties_)
@@ -246,13 +250,7 @@ void TableConditionalStyle::OnParagraphPropertiesChanged() {
   AnnounceChange(*owner_, ResetFormattingCacheType::Paragraph);
 }
 
-std::unique_ptr<IndexChangedHistoryItemCore>
-TableConditionalStyle::CreateCharacterPropertiesChangedHistoryItem(const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(GetPieceTable(), CharacterProperties().Handle(),
-                                                   change);
-}
-
-void TableConditionalStyle::OnCharacterPropertiesChanged() {
+void TableConditionalStyle::OnPropertiesChanged(qw::CharacterProperties& /*properties*/) {
   AnnounceChange(*owner_, ResetFormattingCacheType::Character);
 }
 
@@ -334,14 +332,7 @@ qw::TableCellProperties& TableCellFormattingStyleBase::TableCellProperties() {
   return *table_cell_properties_;
 }
 
-std::unique_ptr<IndexChangedHistoryItemCore>
-TableCellFormattingStyleBase::CreateCharacterPropertiesChangedHistoryItem(
-    const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), character_properties_->Handle(),
-                                                   change);
-}
-
-void TableCellFormattingStyleBase::OnCharacterPropertiesChanged() {
+void TableCellFormattingStyleBase::OnPropertiesChanged(qw::CharacterProperties& /*properties*/) {
   AnnounceChange(*this, ResetFormattingCacheType::Character);
 }
 
@@ -544,9 +535,9 @@ const qw::CharacterProperties* TableStyle::GetCharacterProperties(
     style->CheckNotDeleted();
     if (TableConditionalStyle* found = style->GetConditionalPropertiesSource(
             row_type, column_type,
-            [option](TableConditionalStyle& s) { return s.CharacterProperties().UseVal(option); }))
+            [option](TableConditionalStyle& s) { return s.CharacterProperties().GetUse(option); }))
       return &found->CharacterProperties();
-    if (style->character_properties_->UseVal(option)) return style->character_properties_.get();
+    if (style->character_properties_->GetUse(option)) return style->character_properties_.get();
   }
   return nullptr;
 }
@@ -801,7 +792,7 @@ const qw::CharacterProperties* TableCellStyle::GetCharacterProperties(
     UsedCharacterFormattingOption option, ConditionalRowType, ConditionalColumnType) const {
   for (const TableCellStyle* style : Chain(this)) {
     style->CheckNotDeleted();
-    if (style->character_properties_->UseVal(option)) return style->character_properties_.get();
+    if (style->character_properties_->GetUse(option)) return style->character_properties_.get();
   }
   return nullptr;
 }

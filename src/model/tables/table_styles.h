@@ -40,7 +40,7 @@ inline constexpr int32_t kMaxStyleChainDepth = 256;
 // The formatting of one region of a table style. The whole-table style shares the owner's
 // character, paragraph, cell and table properties; its row properties and tabs are its own.
 class TableConditionalStyle final : public IParagraphPropertiesContainer,
-                                    public ICharacterPropertiesContainer,
+                                    public IPropertiesOwner<qw::CharacterProperties>,
                                     public ICellPropertiesOwner {
  public:
   TableConditionalStyle(TableStyle& owner, ConditionalTableStyleType condition_type);
@@ -88,12 +88,11 @@ class TableConditionalStyle final : public IParagraphPropertiesContainer,
   void CopyFrom(TableConditionalStyle& condition);
 
   CustomPieceTable* GetPieceTable() override;
+  CustomPieceTable* GetPieceTable() const override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
       const IndexChange& change) override;
   void OnParagraphPropertiesChanged() override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnCharacterPropertiesChanged() override;
+  void OnPropertiesChanged(qw::CharacterProperties& properties) override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
       qw::TableCellProperties& properties, const IndexChange& change) override;
 
@@ -141,7 +140,7 @@ class TableConditionalStyleProperties {
 // What table styles and table cell styles share: a chain of paragraph, character and cell
 // formatting, with the undo of character and cell changes made on the style.
 class TableCellFormattingStyleBase : public ParagraphPropertiesBasedStyle,
-                                     public ICharacterPropertiesContainer,
+                                     public IPropertiesOwner<qw::CharacterProperties>,
                                      public ICellPropertiesOwner {
  public:
   TableCellFormattingStyleBase(qw::DocumentModel* document_model,
@@ -156,10 +155,9 @@ class TableCellFormattingStyleBase : public ParagraphPropertiesBasedStyle,
   bool HasTableCellProperties() const { return table_cell_properties_ != nullptr; }
   qw::CharacterProperties& CharacterProperties() { return *character_properties_; }
 
-  CustomPieceTable* GetPieceTable() override { return PieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnCharacterPropertiesChanged() override;
+  using ParagraphPropertiesBasedStyle::GetPieceTable;
+  CustomPieceTable* GetPieceTable() const override { return PieceTable(); }
+  void OnPropertiesChanged(qw::CharacterProperties& properties) override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
       qw::TableCellProperties& properties, const IndexChange& change) override;
 

@@ -196,9 +196,7 @@ TEST_F(ClipboardCommandsTest, PasteNeedsAnEditableControlAndThePasteCapability) 
 
 TEST_F(ClipboardCommandsTest, PastedTextIsVisibleWhenTheUserPastesIntoHiddenText) {
   Open(u"abc");
-  RunCharacterValueModifier<bool, &CharacterFormattingInfo::hidden,
-                            &ICharacterProperties::SetHidden, &CharacterFormattingInfo::hidden>
-      hidden(true);
+  RunCharacterValueModifier<character_value::kHidden> hidden(true);
   Story().ApplyCharacterFormatting(0, 3, hidden);
   control_->Options().SetShowHiddenText(false);
   PutOnClipboard({{u"UnicodeText", ZeroTerminatedUtf16(u"XY")}});

@@ -24,19 +24,15 @@ namespace {
 
 // Owns formatting the way a run or a paragraph does: on the main story, addressed by handle,
 // counting the change notifications and answering a fixed run range.
-class Owner : public ICharacterPropertiesContainer,
+class Owner : public IPropertiesOwner<CharacterProperties>,
               public IParagraphPropertiesContainer,
               public IObtainAffectedRangeListener {
  public:
   explicit Owner(DocumentModel& model) : model_(model) {}
   IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
   CustomPieceTable* GetPieceTable() override { return model_.MainPieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
-      const IndexChange& change) override {
-    return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), character->Handle(),
-                                                     change);
-  }
-  void OnCharacterPropertiesChanged() override { ++character_changes; }
+  CustomPieceTable* GetPieceTable() const override { return model_.MainPieceTable(); }
+  void OnPropertiesChanged(CharacterProperties& /*properties*/) override { ++character_changes; }
   std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
       const IndexChange& change) override {
     return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), paragraph->Handle(),

@@ -87,13 +87,36 @@ int32_t LiveStyle(const StyleCollectionBase& styles, int32_t index) {
 using CharacterSetter = void (*)(CharacterProperties&, uint32_t);
 using ParagraphSetter = void (*)(ParagraphProperties&, uint32_t);
 
-#define QW_CHARACTER_SETTER(Name, Type, Param, Flag, Kind, field)   \
-  std::pair<const char*, CharacterSetter>{                          \
-      #Name, [](CharacterProperties& p, uint32_t c) {               \
-        p.Set##Name(AnyValue<std::remove_cvref_t<Type>>(c, #Name)); \
-      }},
-constexpr std::array kCharacterSetters = {QW_CHARACTER_VALUES(QW_CHARACTER_SETTER)};
-#undef QW_CHARACTER_SETTER
+// The size is the one whole-number character value; AnyValue picks sizes for it by its name.
+template <const auto& Value>
+void SetAnyCharacterValue(CharacterProperties& p, uint32_t c) {
+  using T = typename std::remove_cvref_t<decltype(Value)>::Type;
+  const bool size = Value.kind == CharacterChangeKind::DoubleFontSize;
+  p.Set(Value, AnyValue<T>(c, size ? "DoubleFontSize" : ""));
+}
+using CharacterSetterEntry = std::pair<const char*, CharacterSetter>;
+constexpr std::array kCharacterSetters = {
+    CharacterSetterEntry{"AllCaps", &SetAnyCharacterValue<character_value::kAllCaps>},
+    CharacterSetterEntry{"BackColor", &SetAnyCharacterValue<character_value::kBackColor>},
+    CharacterSetterEntry{"DoubleFontSize", &SetAnyCharacterValue<character_value::kDoubleFontSize>},
+    CharacterSetterEntry{"FontBold", &SetAnyCharacterValue<character_value::kFontBold>},
+    CharacterSetterEntry{"ForeColor", &SetAnyCharacterValue<character_value::kForeColor>},
+    CharacterSetterEntry{"FontItalic", &SetAnyCharacterValue<character_value::kFontItalic>},
+    CharacterSetterEntry{"FontName", &SetAnyCharacterValue<character_value::kFontName>},
+    CharacterSetterEntry{"FontUnderlineType",
+                         &SetAnyCharacterValue<character_value::kFontUnderlineType>},
+    CharacterSetterEntry{"FontStrikeoutType",
+                         &SetAnyCharacterValue<character_value::kFontStrikeoutType>},
+    CharacterSetterEntry{"Hidden", &SetAnyCharacterValue<character_value::kHidden>},
+    CharacterSetterEntry{"NoProof", &SetAnyCharacterValue<character_value::kNoProof>},
+    CharacterSetterEntry{"Script", &SetAnyCharacterValue<character_value::kScript>},
+    CharacterSetterEntry{"StrikeoutColor", &SetAnyCharacterValue<character_value::kStrikeoutColor>},
+    CharacterSetterEntry{"StrikeoutWordsOnly",
+                         &SetAnyCharacterValue<character_value::kStrikeoutWordsOnly>},
+    CharacterSetterEntry{"UnderlineColor", &SetAnyCharacterValue<character_value::kUnderlineColor>},
+    CharacterSetterEntry{"UnderlineWordsOnly",
+                         &SetAnyCharacterValue<character_value::kUnderlineWordsOnly>},
+};
 
 #define QW_PARAGRAPH_SETTER(Name, Type, Param, Flag, Kind, field)   \
   std::pair<const char*, ParagraphSetter>{                          \

@@ -15,10 +15,9 @@ void Importer::ApplyCharacterProperties(qw::CharacterProperties& target,
                                         const CharacterFormattingInfo& parent, bool reset_use) {
   target.BeginUpdate();
   if (reset_use) target.ResetAllUse();
-#define QW_APPLY(Name, Type, Param, Flag, Kind, field) \
-  if (!(values.field == parent.field)) target.Set##Name(values.field);
-  QW_CHARACTER_VALUES(QW_APPLY)
-#undef QW_APPLY
+  ForEachCharacterValue([&](const auto& value) {
+    if (!(values.*value.field == parent.*value.field)) target.Set(value, values.*value.field);
+  });
   target.EndUpdate();
 }
 

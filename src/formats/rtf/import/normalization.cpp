@@ -49,10 +49,9 @@ ParagraphFormattingOptions DifferingParagraphValues(const qw::ParagraphFormattin
 CharacterFormattingOptions DifferingCharacterValues(const CharacterFormattingInfo& own,
                                                     const CharacterFormattingInfo& parent) {
   CharacterFormattingOptions options;
-#define QW_DIFFER(Name, Type, Param, Flag, Kind, field) \
-  if (!(own.field == parent.field)) options.SetValue(UsedCharacterFormattingOption::Flag, true);
-  QW_CHARACTER_VALUES(QW_DIFFER)
-#undef QW_DIFFER
+  ForEachCharacterValue([&](const auto& value) {
+    if (!(own.*value.field == parent.*value.field)) options.SetValue(value.option, true);
+  });
   return options;
 }
 

@@ -177,10 +177,10 @@ void DefaultCharacterPropertiesDestination::BeforePopRtfState() {
   const CharacterFormattingBase& read = importer.Position().CharacterFormatting();
   CharacterProperties& defaults = importer.GetDocumentModel().DefaultCharacterProperties();
   defaults.BeginUpdate();
-#define QW_APPLY(Name, Type, Param, Flag, Kind, field) \
-  if (!(read.Name() == defaults.Name())) defaults.Set##Name(read.Name());
-  QW_CHARACTER_VALUES(QW_APPLY)
-#undef QW_APPLY
+  ForEachCharacterValue([&](const auto& value) {
+    const auto& read_value = read.Info().*value.field;
+    if (!(read_value == defaults.Info().Info().*value.field)) defaults.Set(value, read_value);
+  });
   defaults.EndUpdate();
 }
 

@@ -1,4 +1,4 @@
-#include "model/formatting/english_number_converters.h"
+#include "model/number_formats/english_number_converters.h"
 
 #include <utility>
 

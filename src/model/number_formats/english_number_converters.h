@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/formatting/number_converters.h"
+#include "model/number_formats/number_converters.h"
 
 namespace qw {
 

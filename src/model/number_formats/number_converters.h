@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/formatting/list_level_info.h"
+#include "model/number_formats/numbering_format.h"
 
 namespace qw {
 

@@ -1,4 +1,4 @@
-#include "model/formatting/number_converters.h"
+#include "model/number_formats/number_converters.h"
 
 #include <array>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "base/format.h"
 #include "base/rounding.h"
 #include "base/utf.h"
-#include "model/formatting/english_number_converters.h"
+#include "model/number_formats/english_number_converters.h"
 
 namespace qw {
 namespace {
