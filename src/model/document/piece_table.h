@@ -225,11 +225,13 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   qw::RangeEditableChecker& RangeEditableChecker() const { return *range_editable_checker_; }
   // Each inside the model's update as one undo step.
   Bookmark* CreateBookmark(int32_t log_position, int32_t length, std::u16string_view name);
+  // …Core adds the bookmark; the public member opens the update and redraws its runs.
   Bookmark* CreateBookmarkCore(int32_t log_position, int32_t length, std::u16string_view name,
                                bool force_update_interval);
   // With name resolution on, a taken name (compared without case) gets the first free "_N".
   std::u16string ValidateBookmarkName(std::u16string_view name) const;
   void DeleteBookmark(int32_t index);
+  // Core deletes it; the public member opens the update and redraws its runs.
   void DeleteBookmarkCore(int32_t index);
   std::vector<Bookmark*> GetBookmarks(bool include_hidden_bookmarks) const;
   std::vector<BookmarkBase*> GetEntireBookmarks(int32_t log_position, int32_t length) const;
@@ -322,11 +324,13 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   void ResetCharacterStyle(TextRunBase& run, int32_t run_index);
   void ApplyParagraphFormatting(int32_t log_position_start, int32_t length,
                                 ParagraphPropertyModifierBase& modifier);
+  // Core applies without looking at the range; the public member checks the range first.
   void ApplyParagraphFormattingCore(int32_t log_position_start, int32_t length,
                                     ParagraphPropertyModifierBase& modifier);
   // To every run of the touched paragraphs when the range covers whole paragraphs, else to the
   // runs of the range alone.
   void ApplyParagraphStyle(int32_t log_position_start, int32_t length, int32_t style_index);
+  // Core styles the paragraphs; ApplyParagraphStyle checks the range and picks this or the runs.
   void ApplyParagraphStyleCore(int32_t log_position_start, int32_t length,
                                RunPropertyModifierBase& modifier);
   void ChangeParagraphStyle(Paragraph& paragraph, RunPropertyModifierBase& modifier);
@@ -415,12 +419,14 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   bool ShouldCheckWord(const DocumentModelPosition& start, const DocumentModelPosition& end) const;
   void FixLastParagraph();
   bool ShouldFixLastParagraph() const;
+  // Core adds the last paragraph in its own update; FixLastParagraph runs it only when needed.
   void FixLastParagraphCore();
   void RemoveLastParagraph(int32_t original_paragraph_count);
   void FixLastParagraphOfLastSection(int32_t original_paragraph_count);
   void UnsafeRemoveLastSpaceSymbolRun();
 
  protected:
+  // Core copies the formatting; InheritParagraphRunStyle also moves the position past the mark.
   virtual void InheritParagraphRunStyleCore(const InputPosition& position,
                                             TextRunBase& paragraph_run);
   std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override;
