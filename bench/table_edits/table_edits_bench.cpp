@@ -17,10 +17,10 @@
 
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/table_editing/table_delete_commands.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_commands.h"
-#include "model/tables/table_delete_commands.h"
 #include "model/tables/table_history_items.h"
 #include "model/tables/table_merge_commands.h"
 

@@ -223,6 +223,7 @@ class SelectionBasedPropertyChangeCommandBase : public SelectionBasedCommandBase
                                                          ICommandUIState& state) = 0;
   virtual std::vector<SelectionItem*> GetSelectionItems() const;
   virtual void ModifyDocumentModelInUpdate(ICommandUIState& state);
+  // Core makes the change; ModifyDocumentModelInUpdate opens the model's update around it.
   virtual void ModifyDocumentModelCore(ICommandUIState& state);
   virtual bool ShouldModifySelectionItem(const SelectionItem& /*item*/) const { return true; }
   [[nodiscard]] virtual bool ValidateUIState(const ICommandUIState& /*state*/) const {

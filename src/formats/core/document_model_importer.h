@@ -41,6 +41,7 @@ class DocumentModelImporter {
   [[noreturn]] virtual void ThrowInvalidFile() = 0;
 
  protected:
+  // Core reads the format; Import checks the stream and reports progress around it.
   virtual void ImportCore(Stream& stream) = 0;
   ProgressIndication& Progress() { return progress_indication_; }
 

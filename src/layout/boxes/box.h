@@ -442,6 +442,7 @@ class InlinePictureBox : public SinglePositionBox {
   qw::ResizingShadowDisplayMode GetResizingShadowDisplayMode(CustomPieceTable& piece_table) const;
 
  protected:
+  // Core answers the run's picture; GetImage first finds the box's run in the story.
   virtual OfficeImageReference* GetImageCore(RunBase& run) const;
 };
 

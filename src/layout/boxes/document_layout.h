@@ -98,6 +98,7 @@ class LayoutLevelBox : public NoPositionBox {
 
 class ColumnExtendedBoxes {
  public:
+  // Inner…: null when never made; ParagraphFrames makes it.
   ParagraphFrameBoxCollection* InnerParagraphFrames() const { return paragraph_frames_.get(); }
   ParagraphFrameBoxCollection& ParagraphFrames();
   // The table layout makes the list on first use (layout/tables: Tables(column)).
@@ -134,6 +135,7 @@ class Column : public LayoutLevelBox {
     return tables && tables->Count() > 0;
   }
   void ClearInvalidatedParagraphFrames(int32_t from);
+  // Core clears the frames of paragraphs from..to; the member above clears from `from` on.
   void ClearInvalidatedParagraphFramesCore(int32_t from, int32_t to);
 
   int32_t GetDetailsLevel() const override { return kColumnDetailsLevel; }
@@ -259,6 +261,7 @@ class Page : public LayoutLevelBox {
   void SetFooter(FooterPageArea* value);
   Page& PageNumberSource() { return page_number_source_ ? *page_number_source_ : *this; }
 
+  // Inner…: null while the page has none; nothing is made here.
   FloatingObjectBoxList* InnerFloatingObjects() const { return floating_objects_.get(); }
   FloatingObjectBoxList* InnerForegroundFloatingObjects() const {
     return foreground_floating_objects_.get();

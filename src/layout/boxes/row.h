@@ -171,6 +171,7 @@ class SimpleRow : public NoPositionBox {
   }
   void MoveVertically(int32_t delta_y) override;
 
+  // …Core: what only a full row holds (Row overrides them); a simple row answers none.
   virtual Box* GetNumberingListBoxCore() const { return nullptr; }
   virtual bool IsTableCellRow() const { return false; }
   // The cell piece a table cell row lies in; nullptr for every other row.
@@ -182,6 +183,7 @@ class SimpleRow : public NoPositionBox {
 
  protected:
   virtual std::unique_ptr<SimpleRowExtendedBoxes> CreateExtendedBoxes() const;
+  // Null when never made; ExtendedBoxes makes it.
   SimpleRowExtendedBoxes* InnerExtendedBoxes() const { return extended_boxes_.get(); }
 
  private:
@@ -235,6 +237,7 @@ class Row : public SimpleRow {
   HighlightAreaCollection& CommentHighlightAreas() {
     return ExtendedBoxes().comment_highlight_areas.Get();
   }
+  // Inner…: nullptr when never made, these make nothing; the plain accessors make it on first use.
   VisitableDocumentIntervalBoxCollection* InnerBookmarkBoxes() const {
     return InnerOf(&RowExtendedBoxes::bookmark_boxes);
   }
@@ -276,6 +279,7 @@ class Row : public SimpleRow {
   std::unique_ptr<SimpleRowExtendedBoxes> CreateExtendedBoxes() const override;
 
  private:
+  // Inner…: as the public ones, nothing is made.
   RowExtendedBoxes* InnerRowExtendedBoxes() const {
     return static_cast<RowExtendedBoxes*>(InnerExtendedBoxes());
   }

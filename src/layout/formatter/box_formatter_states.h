@@ -104,6 +104,7 @@ class BoxFormatterStateBase : public FormatterStateBase {
   AdjustEndPositionResult AdjustEndPositionToFit(BoxInfo& box_info);
   void AddTextBox(BoxInfo& box_info);
   void CalculateBoxSize(BoxInfo& box_info);
+  // …Core: the base steps; each state's public member checks the row fits first, or runs one as is.
   AddBoxResult CanAddBoxWithHyphenCore(BoxInfo& box_info);
   BoxInfo CreateParagraphMarkBoxInfo();
   void EndCurrentRow();

@@ -128,6 +128,7 @@ class LineSpacingCalculatorBase {
   virtual int32_t DefaultRowHeight() const { return 0; }
   virtual int32_t CalculateSpacing(int32_t row_height, int32_t max_ascent_and_free,
                                    int32_t max_descent, int32_t max_picture_height);
+  // Core spaces a text height by the rule; CalculateSpacing measures the text and handles pictures.
   virtual int32_t CalculateSpacingCore(int32_t row_height) = 0;
   virtual int32_t CalcRowHeight(int32_t old_row_height, int32_t new_box_height);
   virtual int32_t CalcRowHeightFromInlineObject(int32_t old_row_height, int32_t max_picture_height,

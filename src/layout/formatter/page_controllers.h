@@ -107,6 +107,7 @@ class DocumentPageController : public PageController {
   virtual void BeginNextSectionFormatting(int32_t section_index);
   virtual void RestartFormattingFromTheStartOfSection();
   virtual Rect CalculatePageBounds(const Section& section) const;
+  // Core restarts the page; the public member then restores the last page's header and footer.
   virtual void RestartFormattingFromTheMiddleOfSectionCore(Section& section);
   virtual void RestartFormattingFromTheMiddleOfSection(Section& section);
   virtual void RestartFormattingFromTheStartOfRowAtCurrentPage() {}
@@ -245,6 +246,7 @@ class PageAreaControllerState {
   }
   virtual void RestartFormattingFromTheStartOfRowAtCurrentPage() {}
   virtual void CreateCurrentAreaBounds() { current_area_bounds_ = CreateCurrentAreaBoundsCore(); }
+  // Core answers the bounds of each kind of area; CreateCurrentAreaBounds stores them.
   virtual Rect CreateCurrentAreaBoundsCore() = 0;
   virtual void ApplySectionStart(Section& section, int32_t current_columns_count) = 0;
 

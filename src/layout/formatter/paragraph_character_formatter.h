@@ -40,6 +40,7 @@ class ParagraphCharacterFormatter : public ParagraphFormatterBase {
   Ref<Box> CreateSeparatorBox(char16_t separator, const FormatterPosition& position);
 
  private:
+  // Core cuts the paragraph into boxes; Format sets the iterator up and measures text boxes after.
   void FormatCore();
   void FormatNumberingListBoxes();
   void MeasureTextBoxes();

@@ -40,6 +40,7 @@ class ParagraphIteratorBase {
   bool IsFloatingObjectAnchorRun() const;
 
   virtual void SetPosition(const FormatterPosition& pos) { SetPositionCore(pos); }
+  // Core moves to the run and offset alone; the box iterator's SetPosition also takes the box.
   void SetPositionCore(const FormatterPosition& pos);
   virtual void SetPosition(int32_t run_index, int32_t offset);
   virtual ParagraphIteratorResult Next();
@@ -51,6 +52,7 @@ class ParagraphIteratorBase {
   virtual FormatterPosition GetPreviousOffsetPosition() const;
 
  protected:
+  // Core moves to the run and takes its length and start; the offset is the caller's to set.
   void SetRunIndexCore(int32_t run_index);
   FormatterPosition& Position() { return position_; }
   const FormatterPosition& Position() const { return position_; }
@@ -88,6 +90,7 @@ class ParagraphBoxIterator : public ParagraphIteratorBase {
   FormatterPosition GetCurrentPosition() const override { return Position(); }
   FormatterPosition GetPreviousVisibleRunPosition() const override;
   FormatterPosition GetPreviousOffsetPosition() const override;
+  // Core steps the box index; NextBox also moves the position to the box's start.
   void NextBoxCore();
   void NextBox();
   // One character after `prev_position`, in its box.

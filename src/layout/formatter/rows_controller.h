@@ -177,6 +177,7 @@ class RowsController {
   virtual int32_t GetFontAscentAndFree(RunBase& run);
   virtual int32_t GetFontDescent(RunBase& run);
   virtual std::unique_ptr<LineSpacingCalculatorBase> CreateLineSpacingCalculator();
+  // Core moves the row; MoveRowToNextColumn and MoveRowToNextPage tell the tables around it.
   virtual void MoveCurrentRowToNextColumnCore();
   virtual void OnDeferredBeginParagraph();
   virtual void RecalcRowBounds();
@@ -251,6 +252,7 @@ class RowsController {
   [[nodiscard]] bool TryToRemoveLastTabBox();
   Rect CalculateNumberingListBoxBounds(NumberingListBox& box, const ListLevelProperties& properties,
                                        ParagraphBoxFormatter& formatter);
+  // Core answers the bounds; the member above also offsets the row's text past them.
   Rect CalculateNumberingListBoxBoundsCore(NumberingListBox& box,
                                            const ListLevelProperties& properties,
                                            ParagraphBoxFormatter& formatter);

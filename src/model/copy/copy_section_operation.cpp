@@ -15,8 +15,8 @@
 #include "model/editing/copy_fields_operation.h"
 #include "model/formatting/frame_properties.h"
 #include "model/tables/story_tables.h"
-#include "model/tables/table_command_operations.h"
 #include "model/tables/table_history_items.h"
+#include "model/tables/table_merge_commands.h"
 
 namespace qw {
 

@@ -183,6 +183,7 @@ class CustomDocumentModel : public DpiSupport,
   // 0..kWholeStoryEndRunIndex the whole story.
   virtual void ApplyChanges(CustomPieceTable& piece_table, DocumentModelChangeType change_type,
                             int32_t start_run_index, int32_t end_run_index) = 0;
+  // ApplyChanges turns the change type into its actions and records them through ApplyChangesCore.
   virtual void ApplyChangesCore(CustomPieceTable& piece_table, DocumentModelChangeActions actions,
                                 int32_t start_run_index, int32_t end_run_index) = 0;
   virtual void ApplySectionFormatting(int32_t log_position_start, int32_t length,
@@ -231,6 +232,7 @@ class CustomDocumentModel : public DpiSupport,
   // Every tier's destructor marks the model first, so whatever its freeing wakes sees a model
   // on its way out.
   void BeforeDestruction() { is_destroying_ = true; }
+  // Frees what each tier built, each override its own; no public Dispose: Reinitialize calls it.
   virtual void DisposeCore();
   virtual void SubscribeOptionsEvents();
   virtual void SubscribeDocumentObjectsEvents() {}

@@ -78,6 +78,7 @@ class CustomPieceTable {
   // The paragraph holding the position; after the last paragraph, the last one. Any other
   // position raises the argument error naming "logPosition".
   int32_t FindParagraphIndex(int32_t log_position, bool strict_search = false) const;
+  // Core answers the search as it is (~count past the end); the member above clamps or raises.
   int32_t FindParagraphIndexCore(int32_t log_position) const;
   // The start of the run of `paragraph` that holds the position, and that run's index; the
   // paragraph mark position gives itself and the mark's run; -1 (both) when no run holds it.
@@ -97,6 +98,7 @@ class CustomPieceTable {
   // other than the main one).
   void ApplyChanges(DocumentModelChangeType change_type, int32_t start_run_index,
                     int32_t end_run_index);
+  // ApplyChanges takes a change type, ApplyChangesCore the actions that type stands for.
   void ApplyChangesCore(DocumentModelChangeActions actions, int32_t start_run_index,
                         int32_t end_run_index);
   void ApplySectionFormatting(int32_t log_position_start, int32_t length,
@@ -149,6 +151,7 @@ class ContentTypeBase {
 
   virtual void ApplyChanges(DocumentModelChangeType change_type, int32_t start_run_index,
                             int32_t end_run_index);
+  // As the story's: ApplyChanges takes a change type, ApplyChangesCore its actions.
   virtual void ApplyChangesCore(DocumentModelChangeActions actions, int32_t start_run_index,
                                 int32_t end_run_index);
   virtual void ApplySectionFormatting(int32_t log_position_start, int32_t length,

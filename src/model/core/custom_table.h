@@ -22,6 +22,7 @@ struct SpecialTableStyle {
 class CustomTable {
  public:
   virtual ~CustomTable() = default;
+  // …Core: what the lower tiers ask; the tables library answers each from its typed member.
   virtual CustomTableCell* GetCellCore(int32_t /*row_index*/, int32_t /*column_index*/) const {
     return nullptr;
   }
@@ -34,6 +35,7 @@ class CustomTable {
 class CustomTableRow {
  public:
   virtual ~CustomTableRow() = default;
+  // …Core: as the table's, answered from the row's typed member (`IndexInTable`).
   virtual int32_t GetIndexCore() const { return -1; }
 };
 
@@ -53,6 +55,7 @@ class CustomTableCell {
  public:
   virtual ~CustomTableCell() = default;
   virtual bool IsContinueVerticalMerging() const { return false; }
+  // …Core: as the table's, answered from the cell's typed members (`EndParagraphIndex`, `Row`, …).
   virtual int32_t GetEndParagraphIndexCore() const { return -1; }
   virtual int32_t GetIndexCore() const { return -1; }
   virtual CustomTableRow* GetRowCore() const { return nullptr; }

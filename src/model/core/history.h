@@ -206,6 +206,7 @@ class DocumentHistory {
   // Undo and Redo check and bracket the step (history off, model in update); these move it.
   virtual void UndoCore();
   virtual void RedoCore();
+  // Hooks of UndoCore, before and after the item is undone; nothing here, the model's history adds.
   virtual void OnBeginUndoCore() {}
   virtual void OnEndUndoCore() {}
   virtual void AfterUndoCore() {}

@@ -72,6 +72,7 @@ class ParagraphBaseCollection {
 
  protected:
   virtual int32_t GetCount() const = 0;
+  // …Core: the collection's typed answer behind FirstBase/LastBase above.
   virtual ParagraphBase* GetFirstCore() const = 0;
   virtual ParagraphBase* GetLastCore() const = 0;
 };

@@ -225,6 +225,7 @@ class RichEditNotificationOptions {
   RichEditNotificationOptionsChangedEvent& Changed() { return changed_; }
 
  protected:
+  // Do…: Reset runs DoReset with notifications held to its end; DoChanged raises them unless held.
   virtual void DoReset() {}
   void DoChanged(RichEditOptionsActions actions);
   void DoChanged(RichEditOptionsAction action) { DoChanged(RichEditOptionsActions{action}); }

@@ -84,6 +84,7 @@ class CustomSelection : public IBatchUpdateHandler {
  protected:
   bool ActiveSelectionChanged() const { return active_selection_changed_; }
   void SetActiveSelectionChanged(bool value) { active_selection_changed_ = value; }
+  // …Core: what a selection does when its last update ends or is cancelled (the overrides below).
   virtual void OnLastEndUpdateCore() = 0;
   virtual void OnLastCancelUpdateCore() = 0;
 

@@ -11,6 +11,7 @@
 #include "model/document/document_layout_service.h"
 #include "model/document/document_model.h"
 #include "model/document/field_calculator_service.h"
+#include "model/document/model_tiers.h"
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/z_order_manager.h"
 #include "model/story/selection.h"
@@ -48,8 +49,7 @@ Section* OwnerSection(const SectionCollection& sections, const CustomPieceTable&
 
 template <typename F>
 void ForEachReferencedStory(DocumentModel& model, F&& action) {
-  for (CustomPieceTable* story : model.GetPieceTables(false))
-    action(static_cast<PieceTable&>(*story));  // every story of the full model is a PieceTable
+  for (CustomPieceTable* story : model.GetPieceTables(false)) action(*AsPieceTable(story));
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ std::unique_ptr<qw::Selection> DocumentModel::CreateNormalSelection() {
 std::u16string DocumentModel::GetSelectionText() const {
   const auto& selection = static_cast<const qw::Selection&>(Selection());
   if (selection.Length() == 0) return {};
-  const auto& story = static_cast<const PieceTable&>(*selection.PieceTable());
+  const auto& story = *AsPieceTable(selection.PieceTable());
   const IVisibleTextFilter& filter = story.GetVisibleTextFilter();
   const RunInfo& interval = selection.Interval();
   return story.GetFilteredPlainText(interval.NormalizedStart(), interval.NormalizedEnd(),
@@ -119,7 +119,7 @@ std::u16string DocumentModel::GetSelectionText() const {
 
 bool DocumentModel::IsTextSelectedOnly() const {
   const auto& selection = static_cast<const qw::Selection&>(Selection());
-  const auto& story = static_cast<const PieceTable&>(*selection.PieceTable());
+  const auto& story = *AsPieceTable(selection.PieceTable());
   const IVisibleTextFilter& filter = story.GetVisibleTextFilter();
   const RunInfo& interval = selection.Interval();
   // An end at the start of a run selects nothing of that run.

@@ -5,6 +5,7 @@
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
@@ -51,8 +52,7 @@ void MergeParagraphsHistoryItem::RedoCore() {
                         .history_notification_id = notification_id_});
   end_paragraph_index_ = end_index;
   std::unique_ptr<CustomParagraph> removed = pt.Paragraphs().RemoveAt(end_index);
-  // A simple story holds only simple paragraphs.
-  owned_end_paragraph_.reset(static_cast<SimpleParagraph*>(removed.release()));
+  owned_end_paragraph_.reset(AsSimpleParagraph(removed.release()));
   owned_end_paragraph_->AfterRemove(first, last, log_position);
 }
 
@@ -153,7 +153,7 @@ void RemoveLastParagraphHistoryItem::RedoCore() {
   const int32_t log_position = paragraph->LogPosition();
   std::unique_ptr<CustomParagraph> removed = pt.Paragraphs().RemoveAt(index);
   // A simple story holds only simple paragraphs.
-  paragraph_.reset(static_cast<SimpleParagraph*>(removed.release()));
+  paragraph_.reset(AsSimpleParagraph(removed.release()));
   paragraph_->AfterRemove(first, last, log_position);
 }
 

@@ -1,5 +1,6 @@
 #include "model/document/document_model.h"
 #include "model/document/main_content_type.h"
+#include "model/document/model_tiers.h"
 
 #include "model/core/unit_converters.h"
 
@@ -615,9 +616,8 @@ void DocumentModel::OnLastEndUpdateCore() {
   using A = DocumentModelChangeAction;
   DocumentModelDeferredChanges& deferred = *DeferredChanges();
   if (deferred.ChangeActions().Contains(A::RaiseSelectionChanged)) FormatSpecialEmptyParagraph();
-  // Every story of the model is a simple piece table: CreatePieceTable makes no other kind.
   for (auto& [pieceTable, runIndices] : deferred.RunIndicesForSplit())
-    static_cast<SimplePieceTable*>(pieceTable)->PerformTextRunSplit(*runIndices);
+    AsSimplePieceTable(pieceTable)->PerformTextRunSplit(*runIndices);
   if (History().HasChangesInCurrentTransaction() &&
       !deferred.ChangeActions().Contains(
           A::SuppressRaiseContentChangedCalculationByCurrentTransactionChanges)) {
@@ -663,7 +663,7 @@ bool DocumentModel::ShouldFormatSpecialEmptyParagraph() const {
   const ParagraphBaseCollection& paragraphs = selection.PieceTable()->Paragraphs();
   const int32_t index = paragraphs.SearchByLogPosition(selection.Start());
   if (index < 0 || index >= paragraphs.Count()) return false;
-  const auto& paragraph = static_cast<const SimpleParagraph&>(*paragraphs.GetItemBase(index));
+  const auto& paragraph = AsSimpleParagraph(*paragraphs.GetItemBase(index));
   return IsSpecialEmptyParagraphAfterInnerTable(paragraph, paragraph.GetCellCore());
 }
 
@@ -672,13 +672,13 @@ bool DocumentModel::IsSpecialEmptyParagraphAfterInnerTable(const ParagraphBase& 
   // The empty paragraph that closes a cell right after a table nested in that cell: laid out,
   // with at most its mark, as the cell's last paragraph.
   if (!cell) return false;
-  const auto& simple = static_cast<const SimpleParagraph&>(paragraph);
+  const auto& simple = AsSimpleParagraph(paragraph);
   const IParagraphBoxCollection* boxes = simple.BoxCollection();
   if (!boxes || !boxes->IsValid() || boxes->Count() > 1) return false;
   const int32_t index = paragraph.Index();
   if (index <= 0 || cell->GetEndParagraphIndexCore() != index) return false;
-  const auto* previous = static_cast<const SimpleParagraph*>(
-      paragraph.PieceTable()->Paragraphs().GetItemBase(index - 1));
+  const auto* previous =
+      AsSimpleParagraph(paragraph.PieceTable()->Paragraphs().GetItemBase(index - 1));
   const CustomTableCell* previous_cell = previous->GetCellCore();
   const CustomTable* table = previous_cell ? previous_cell->GetTableCore() : nullptr;
   return table && table->GetParentCellCore() == cell;
@@ -801,8 +801,7 @@ void DocumentModel::SetInternalAPI(std::unique_ptr<CustomInternalAPI> internal_a
 bool DocumentModel::EnsureImagesLoadComplete() {
   bool complete = true;
   for (CustomPieceTable* story : GetPieceTables(false))
-    // Every story of this tier is made by CreatePieceTable, a full piece table.
-    complete = EnsurePieceTableImagesLoadComplete(*static_cast<PieceTable*>(story)) && complete;
+    complete = EnsurePieceTableImagesLoadComplete(*AsPieceTable(story)) && complete;
   return complete;
 }
 

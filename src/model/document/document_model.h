@@ -282,8 +282,10 @@ class DocumentModel : public SimpleDocumentModel,
   DocumentUpdateCompleteEvent& BeforeEndDocumentUpdate() { return before_end_document_update_; }
   DocumentUpdateCompleteEvent& EndDocumentUpdate() { return end_document_update_; }
   DocumentUpdateCompleteEvent& AfterEndDocumentUpdate() { return after_end_document_update_; }
+  // Inner…: raised at once on every change, in an update too; the plain event waits for its end.
   Event<DocumentModel>& InnerContentChanged() { return inner_content_changed_; }
   Event<DocumentModel>& ContentChanged() { return content_changed_; }
+  // Inner…: raised just before DocumentCleared, when the content was set anew.
   Event<DocumentModel>& InnerDocumentCleared() { return inner_document_cleared_; }
   Event<DocumentModel>& DocumentCleared() { return document_cleared_; }
   Event<DocumentModel>& ModifiedChanged() { return modified_changed_; }

@@ -6,6 +6,7 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 
 namespace qw {
 
@@ -88,7 +89,7 @@ TopBorder& DocumentModel::EmptyTopBorder() const { ThrowNotImplementedException(
 BottomBorder& DocumentModel::EmptyBottomBorder() const { ThrowNotImplementedException(); }
 
 void DocumentModel::RecreateLineNumberRun() {
-  auto* first_paragraph = static_cast<SimpleParagraph*>(MainPieceTable()->Paragraphs().First());
+  auto* first_paragraph = AsSimpleParagraph(MainPieceTable()->Paragraphs().First());
   line_number_run_ = std::make_unique<LineNumberCommonRun>(first_paragraph, 0, 1);
   const int32_t style_index =
       CharacterStyles().GetStyleIndexByName(CharacterStyleCollection::kLineNumberStyleName);

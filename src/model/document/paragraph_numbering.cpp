@@ -8,6 +8,7 @@
 
 #include "model/core/font_cache_interface.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/formatting/styles.h"
 #include "model/number_formats/number_converters.h"
 #include "model/numbering/numbering_counters.h"
@@ -27,8 +28,7 @@ DocumentModelChangeActions NumberingChangeActions() {
 }
 
 DocumentModel& ModelOf(const SimpleParagraph& paragraph) {
-  // Full paragraphs live in full stories.
-  return *static_cast<const PieceTable*>(paragraph.PieceTable())->DocumentModel();
+  return *AsPieceTable(paragraph.PieceTable())->DocumentModel();
 }
 
 }  // namespace

@@ -247,11 +247,13 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   void ResetCharacterStyle(TextRunBase& run, int32_t run_index);
   void ApplyParagraphFormatting(int32_t log_position_start, int32_t length,
                                 ParagraphPropertyModifierBase& modifier);
+  // Core applies without looking at the range; the public member checks the range first.
   void ApplyParagraphFormattingCore(int32_t log_position_start, int32_t length,
                                     ParagraphPropertyModifierBase& modifier);
   // To every run of the touched paragraphs when the range covers whole paragraphs, else to the
   // runs of the range alone.
   void ApplyParagraphStyle(int32_t log_position_start, int32_t length, int32_t style_index);
+  // Core styles the paragraphs; ApplyParagraphStyle checks the range and picks this or the runs.
   void ApplyParagraphStyleCore(int32_t log_position_start, int32_t length,
                                RunPropertyModifierBase& modifier);
   void ChangeParagraphStyle(Paragraph& paragraph, RunPropertyModifierBase& modifier);
@@ -340,12 +342,14 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   bool ShouldCheckWord(const DocumentModelPosition& start, const DocumentModelPosition& end) const;
   void FixLastParagraph();
   bool ShouldFixLastParagraph() const;
+  // Core adds the last paragraph in its own update; FixLastParagraph runs it only when needed.
   void FixLastParagraphCore();
   void RemoveLastParagraph(int32_t original_paragraph_count);
   void FixLastParagraphOfLastSection(int32_t original_paragraph_count);
   void UnsafeRemoveLastSpaceSymbolRun();
 
  protected:
+  // Core copies the formatting; InheritParagraphRunStyle also moves the position past the mark.
   virtual void InheritParagraphRunStyleCore(const InputPosition& position,
                                             TextRunBase& paragraph_run);
   std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override;

@@ -88,6 +88,7 @@ class RunPropertyModifier : public RunPropertyModifierBase {
 
  protected:
   explicit RunPropertyModifier(T new_value) : new_value_(std::move(new_value)) {}
+  // Core sets the value at the position; ModifyInputPosition above is the public form of it.
   virtual void ModifyInputPositionCore(InputPosition& position) = 0;
 
  private:

@@ -48,6 +48,8 @@ std::unique_ptr<CompositeHistoryItem> RichEditDocumentHistory::CreateTransaction
 }
 
 HistoryItem* RichEditDocumentHistory::CommitSingleItem(std::unique_ptr<HistoryItem> item) {
+  // History items have no kind to ask, and only this one type is looked for: an appended text
+  // only lengthens the insertion already committed, which undoes it too, so it is not stored.
   if (dynamic_cast<TextRunAppendTextHistoryItem*>(item.get())) {
     item.reset();
     MarkCurrentItemChanged(false);

@@ -65,6 +65,7 @@ class RunCharacterStyleKeepOldStylePropertiesModifier : public RunCharacterStyle
   void ModifyTextRun(RunBase& run, int32_t run_index) override;
 
  protected:
+  // Core restyles the run; ModifyTextRun skips a run of that style and opens the transaction.
   void ModifyTextRunCore(TextRunBase& run);
 
  private:

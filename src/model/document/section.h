@@ -79,6 +79,7 @@ class Section : public SimpleSection {
   // has paragraphs): what a change of its formatting affects.
   void GetAffectedRange(int32_t& start_run_index, int32_t& end_run_index) const;
 
+  // Inner…: the section's own header or footer of the kind; the plain getters answer the one shown.
   SectionHeader* InnerFirstPageHeader() const { return HeaderOf(RichEditHeaderFooterType::First); }
   SectionHeader* InnerOddPageHeader() const { return HeaderOf(RichEditHeaderFooterType::Odd); }
   SectionHeader* InnerEvenPageHeader() const { return HeaderOf(RichEditHeaderFooterType::Even); }

@@ -198,6 +198,7 @@ class SectionHeadersFootersBase {
   qw::Section& GetSection() const { return *section_; }
 
   int32_t GetObjectIndex(RichEditHeaderFooterType type) const;
+  // Core answers the base type, null when none is stored; each side's typed GetObject casts it.
   SectionHeaderFooterBase* GetObjectCore(RichEditHeaderFooterType type) const;
   // Without history: resubscribes to the stored objects around the change.
   void SetObjectIndexCore(RichEditHeaderFooterType type, int32_t index);

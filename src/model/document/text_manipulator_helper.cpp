@@ -8,6 +8,7 @@
 #include "model/core/plain_text_lines.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/spell_check_state.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_formatting_info.h"
@@ -52,7 +53,7 @@ void BeginSetContent(DocumentModel& document_model) {
       document_model.DeferredChanges()->IsSetContentMode())
     ThrowInternalException();
   for (CustomPieceTable* story : document_model.GetPieceTables(true))
-    static_cast<PieceTable*>(story)->OnBeginSetContent();
+    AsPieceTable(story)->OnBeginSetContent();
   document_model.BeginUpdate();
   document_model.DeferredChanges()->SetIsSetContentMode(true);
   if (CustomInternalAPI* internal_api = document_model.InternalAPI()) internal_api->ClearAnchors();
@@ -66,7 +67,7 @@ void BeginSetContent(DocumentModel& document_model) {
 void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change_type) {
   // Every story of the full model is a PieceTable: its CreatePieceTable makes no other kind.
   for (CustomPieceTable* story : document_model.GetPieceTables(true))
-    static_cast<PieceTable*>(story)->OnEndSetContent();
+    AsPieceTable(story)->OnEndSetContent();
   document_model.ResetAllTablesConditionalStyles();
   document_model.SwitchToNormalHistory(true);
   PieceTable& main = *document_model.MainPieceTable();

@@ -146,6 +146,7 @@ class CalculatedFieldBase : public CustomCalculatedField, public IFieldSwitchDec
   static bool IsResultOptionKeyword(std::u16string_view keyword);
 
  protected:
+  // Core computes the value; Update answers a placeholder instead where needed and formats it.
   virtual CoreValue GetCalculatedValueCore(PieceTable& source_piece_table,
                                            MailMergeDataMode mail_merge_data_mode,
                                            Field& document_field) = 0;

@@ -55,6 +55,7 @@ class FieldCalculatorService : public IFieldCalculatorService {
   virtual std::unique_ptr<CalculatedFieldBase> CreateCalculatedField(PieceTable& piece_table,
                                                                      const Token& first_token,
                                                                      FieldScanner& scanner);
+  // …Core work from the code's first token; the public members read it and set formulas aside.
   virtual std::unique_ptr<CalculateFieldResult> CalculateFieldCore(
       PieceTable& piece_table, const Token& first_token, FieldScanner& scanner,
       MailMergeDataMode mail_merge_data_mode, Field& document_field,

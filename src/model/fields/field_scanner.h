@@ -111,6 +111,7 @@ class FieldScanner {
   TokenPtr CreateToken(TokenKind kind, int32_t position, std::u16string value, int32_t length);
 
  private:
+  // Core reads the next token in the current state; Peek chains it and moves to the next state.
   TokenPtr PeekCore();
   TokenPtr ReadQuotedText();
 

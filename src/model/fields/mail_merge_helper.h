@@ -41,6 +41,7 @@ class MailMergeHelperBase {
   const IMailMergeOptions& GetOptions() const { return options_; }
 
  protected:
+  // Core merges the records; ExecuteMailMerge finds and starts the data service around it.
   virtual void ExecuteMailMergeCore(DocumentModel& target_model,
                                     IMailMergeDataService& data_service);
   virtual bool MergeRecord(DocumentModel& target_model, IMailMergeDataService& data_service,
@@ -69,6 +70,7 @@ class MailMergeHelperBase {
                                 const std::shared_ptr<IFieldCalculatorService>& field_calculator,
                                 const std::shared_ptr<IUriStreamService>& uri_streams);
   virtual void UpdateFields(DocumentModel& model);
+  // Core updates every story's fields; UpdateFields opens the model's update around it.
   virtual void UpdateFieldsCore(DocumentModel& model);
   virtual void UpdatePieceTableFields(PieceTable& piece_table);
   virtual bool ShouldFixLastParagraph(PieceTable&) const { return true; }

@@ -377,6 +377,7 @@ class NumericFieldFormatter final : public SpecificFieldFormatter<double> {
   static std::u16string NumberToDigits(double value, char16_t decimal_separator);
 
  private:
+  // Core lays the digits out by the parsed format; the public member checks the value and parses.
   std::u16string FormatNumberCore(double value, const NumberFieldFormatInfo& format_info) const;
   void FormatIntegerPart(const NumberFormatting& formatting, double rounded,
                          std::u16string& output) const;

@@ -67,6 +67,7 @@ struct IndexChange {
   DocumentModelChangeActions change_actions;
 };
 
+// Core: the undo and redo of an index change; the item below adds how it finds its object again.
 class IndexChangedHistoryItemCore : public HistoryItem {
  public:
   IndexChangedHistoryItemCore(CustomPieceTable* piece_table, const IndexChange& change)
@@ -158,6 +159,7 @@ class UndoableIndexBasedObject : public IndexBasedObject, private IBatchUpdateHa
   void ChangeIndexCore(int32_t new_index, DocumentModelChangeActions actions);
   // Takes over another object's index: both must use the same cache.
   void CopyFromObject(const UndoableIndexBasedObject& source);
+  // Core takes the index without an undo item; CopyFromObject above records one.
   void CopyFromCore(const UndoableIndexBasedObject& source);
   bool IsDirectNotificationsAllowed() const;
 
@@ -195,6 +197,7 @@ class RichEditIndexBasedObject : public UndoableIndexBasedObject {
 
   // The record to read: the batch's deferred record while update-locked, else the cache item.
   const T& Info() const { return IsUpdateLocked() && deferred_ ? *deferred_ : InfoCore(); }
+  // Core reads the cache item alone; Info prefers the batch's deferred record.
   const T& InfoCore() const { return GetCache().GetItem(Index()); }
   // False while update-locked.
   bool ReplaceInfo(const T& new_value, DocumentModelChangeActions actions) {
@@ -232,6 +235,7 @@ class RichEditIndexBasedObject : public UndoableIndexBasedObject {
     holder = InfoCore();
     return *holder;
   }
+  // Core changes the index to the value's; ReplaceInfo refuses it while update-locked.
   bool ReplaceInfoCore(const T& value, DocumentModelChangeActions actions) {
     return ChangeIndex(GetInfoIndex(value), actions);
   }

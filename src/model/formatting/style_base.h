@@ -66,6 +66,7 @@ class StyleBase : private IBatchUpdateHandler {
   const std::u16string& LocalizedStyleName() const { return style_name_; }
   // Undoable; a rename announces nothing.
   void SetStyleName(const std::u16string& name);
+  // Core stores the name; SetStyleName records the undo item that sets it through this.
   void SetStyleNameCore(const std::u16string& name) { style_name_ = name; }
 
   StyleBase* Parent() const { return parent_; }
@@ -73,6 +74,7 @@ class StyleBase : private IBatchUpdateHandler {
   // a document is being set as content, where the assignment is dropped.
   void SetParent(StyleBase* parent);
   bool IsParentValid(const StyleBase* parent) const;
+  // Core links the parent as given; SetParent checks it and records the undo item.
   void SetParentStyleCore(StyleBase* parent);
 
   virtual StyleType GetStyleType() const = 0;
@@ -92,6 +94,7 @@ class StyleBase : private IBatchUpdateHandler {
   void CancelUpdate() { batch_update_helper_.CancelUpdate(); }
   bool IsUpdateLocked() const { return batch_update_helper_.IsUpdateLocked(); }
   void NotifyStyleChanged();
+  // Core resets the caches and reports the change; the public member only outside a batch.
   void NotifyStyleChangedCore();
 
   // The parents from the nearest up, each once, stopping before a style seen already.

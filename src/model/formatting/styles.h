@@ -23,6 +23,7 @@ class IStyleReferenceOwner {
  public:
   virtual int32_t StyleParagraphCount() const = 0;
   virtual int32_t GetParagraphStyleIndex(int32_t paragraph_index) const = 0;
+  // Set…Core store an index without history: the undo items that change a style call them.
   virtual void SetParagraphStyleIndexCore(int32_t paragraph_index, int32_t style_index) = 0;
   virtual int32_t StyleRunCount() const = 0;
   // -1 for a run that carries no character style.
@@ -114,6 +115,7 @@ class ParagraphStyle : public ParagraphPropertiesBasedStyle,
   void FlipAutoUpdate() { auto_update_ = !auto_update_; }
   ParagraphStyle* NextParagraphStyle() const { return next_paragraph_style_; }
   void SetNextParagraphStyle(ParagraphStyle* style);  // undoable
+  // Core stores it; the setter above records the undo item that sets it through this.
   void SetNextParagraphStyleCore(ParagraphStyle* style) { next_paragraph_style_ = style; }
 
   // -1: the parent's applies; -2: numbering switched off here.
@@ -245,6 +247,7 @@ class StyleLinkManager {
   // Nothing when either style is linked already; raises for a deleted style. Copies the paragraph
   // style's character properties into the character style, then links, as one undoable change.
   void CreateLink(ParagraphStyle* paragraph_style, CharacterStyle* character_style);
+  // …Core change only the link tables; the public members check the styles first.
   void CreateLinkCore(ParagraphStyle* paragraph_style, CharacterStyle* character_style);
   void DeleteLinkCore(ParagraphStyle* paragraph_style, CharacterStyle* character_style);
   // Raise the argument error when the style has no link.

@@ -168,6 +168,7 @@ class TableRowGeneralSettings : public TablePartSettings<TableRowGeneralSettings
   using TablePartSettings::TablePartSettings;
 
   bool CantSplit() const { return Info().cant_split; }
+  // Inner…: the row settings' only setters, no public pair beside them; CopyFrom sets through them.
   void InnerSetCantSplit(bool value);
   bool HideCellMark() const { return Info().hide_cell_mark; }
   void InnerSetHideCellMark(bool value);

@@ -126,6 +126,7 @@ class MergedTableRowProperties
   void Merge(const MergedTableRowProperties& properties);
 
  private:
+  // Core merges a record and its use flags; both Merge forms take them from their source.
   void MergeCore(const CombinedTableRowPropertiesInfo& info, TableRowPropertiesOptions options);
 };
 
@@ -139,6 +140,7 @@ class MergedTableCellProperties
   void Merge(const MergedTableCellProperties& properties);
 
  private:
+  // As the row's: Core merges a record and its use flags taken from either source.
   void MergeCore(const CombinedCellPropertiesInfo& info, TableCellPropertiesOptions options);
 };
 
@@ -151,6 +153,7 @@ class MergedTableProperties
   void Merge(const MergedTableProperties& properties);
 
  private:
+  // As the row's: Core merges a record and its use flags taken from either source.
   void MergeCore(const CombinedTablePropertiesInfo& info, TablePropertiesOptions options);
 };
 

@@ -22,6 +22,7 @@ class WidthUnit : public RichEditIndexBasedObject<WidthUnitInfo> {
   void SetValue(int32_t value);  // any value, negative included
 
  protected:
+  // …Core changes the record; the public setters skip an unchanged value and record the change.
   virtual DocumentModelChangeActions SetTypeCore(WidthUnitInfo& info, WidthUnitType value);
   virtual DocumentModelChangeActions SetValueCore(WidthUnitInfo& info, int32_t value);
   Cache& GetCache() const override;

@@ -249,6 +249,7 @@ class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
   // and positions recorded for undoing the edits before.
   void SetStart(int32_t value);
   void SetEnd(int32_t value);
+  // …Core take a whole position as it is; the setters above look it up from a log position.
   void SetStartCore(const DocumentModelPosition& pos);
   void SetEndCore(const DocumentModelPosition& pos);
   // An undo puts an end back where it was before the undone change: the history recorded for the
@@ -410,6 +411,7 @@ class DocumentIntervalCollection : public TextNotificationForwarder {
   DocumentIntervalCollection& operator=(const DocumentIntervalCollection&) = delete;
 
   CustomPieceTable* PieceTable() const { return piece_table_; }
+  // Inner…: the list itself, for reading; the members below change it and raise the events.
   const DocumentIntervalList& InnerList() const { return items_; }
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   CustomDocumentInterval* GetItem(int32_t index) const { return CheckedItem(items_, index).get(); }

@@ -38,18 +38,22 @@ class PieceTableMarks {
   qw::RangeEditableChecker& RangeEditableChecker() const { return *range_editable_checker_; }
   // Each inside the model's update as one undo step.
   Bookmark* CreateBookmark(int32_t log_position, int32_t length, std::u16string_view name);
+  // …Core adds the bookmark; the public member opens the update and redraws its runs.
   Bookmark* CreateBookmarkCore(int32_t log_position, int32_t length, std::u16string_view name,
                                bool force_update_interval);
   // With name resolution on, a taken name (compared without case) gets the first free "_N".
   std::u16string ValidateBookmarkName(std::u16string_view name) const;
   void DeleteBookmark(int32_t index);
+  // Core deletes it; the public member opens the update and redraws its runs.
   void DeleteBookmarkCore(int32_t index);
   std::vector<Bookmark*> GetBookmarks(bool include_hidden_bookmarks) const;
   std::vector<BookmarkBase*> GetEntireBookmarks(int32_t log_position, int32_t length) const;
   // Nothing when `end` is before `start`.
   void ApplyDocumentPermission(int32_t start, int32_t end, const RangePermissionInfo& info);
   void RemoveDocumentPermission(int32_t start, int32_t end, const RangePermissionInfo& info);
-  // The permissions of one info are united on apply and cut on remove; each answers the runs of
+  // The …Core forms take the info's index and do the edit; the public members find the info,
+  // open the update and redraw. The permissions of one info are united on apply and cut on
+  // remove; each answers the runs of
   // the first permission of that info (after applying, before removing), if there is one.
   [[nodiscard]] std::optional<PermissionRunRange> ApplyDocumentPermissionCore(int32_t start,
                                                                               int32_t end,

@@ -249,6 +249,7 @@ class DescriptiveNumberConverterBase : public OrdinalBasedNumberConverter {
   virtual void GenerateTenthsDigits(DigitInfoList& list, int32_t value) const;
   virtual void GenerateTeensDigits(DigitInfoList& list, int32_t value) const;
   virtual void GenerateSinglesDigits(DigitInfoList& list, int32_t value) const;
+  // Core splits the value into words; GenerateDigitsInfo adds the zero word when none came out.
   virtual void GenerateDigitsInfoCore(DigitInfoList& list, int64_t value) const;
   void GenerateZeroDigitInfo(DigitInfoList& list) const;
   std::u16string ConvertDigitsInfoToString(const DigitInfoList& list) const;

@@ -39,6 +39,7 @@ class OrdinalBasedNumberConverter {
   static const std::vector<qw::NumberingFormat>& GetSupportNumberingFormat();
 
  protected:
+  // Core writes the number; ConvertNumber answers empty for one outside the converter's range.
   virtual std::u16string ConvertNumberCore(int64_t value) const = 0;
 };
 

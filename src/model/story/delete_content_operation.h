@@ -65,6 +65,7 @@ class SelectionBasedOperation {
                                        const MiddleParagraphsOptions& options) = 0;
   virtual void ProcessLastParagraph(const RunInfo& run_info,
                                     bool document_last_paragraph_selected) = 0;
+  // Core deletes the range; Execute opens the update and the transaction around it.
   virtual bool ExecuteCore(const RunInfo& run_info, bool document_last_paragraph_selected);
 
  private:
@@ -120,6 +121,7 @@ class DeleteContentOperationBase : public CustomDeleteContentOperation {
   // From the start's character through the end's, both included.
   void DeleteContentBetween(const DocumentModelPosition& start, const DocumentModelPosition& end,
                             bool document_last_paragraph_selected);
+  // Core hands the stretch to a new delete operation and keeps what it answers.
   void DeleteContentCore(int32_t start, int32_t length, bool document_last_paragraph_selected);
   // A stretch another operation deleted on this one's behalf counts as this one's.
   void AddDeletingResult(bool value) { deleting_result_ = deleting_result_ || value; }

@@ -79,6 +79,7 @@ class InlineObjectRunBase : public InlineObjectRun {
   void InitProperties(std::unique_ptr<PropertiesType> properties) {
     properties_ = std::move(properties);
   }
+  // …Core sets the scale as given; the public setters skip an unchanged one.
   void SetScaleXCore(float value) { properties_->SetScaleX(value); }
   void SetScaleYCore(float value) { properties_->SetScaleY(value); }
 

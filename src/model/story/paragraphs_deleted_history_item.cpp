@@ -5,6 +5,7 @@
 #include "base/exception.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
+#include "model/story/story_tiers.h"
 
 namespace qw {
 
@@ -50,8 +51,7 @@ void ParagraphsDeletedHistoryItem::RedoCore() {
          .run_index = first_run,
          .history_notification_id = notification_ids_[static_cast<size_t>(i - ParagraphIndex())]});
     std::unique_ptr<CustomParagraph> removed = pt.Paragraphs().RemoveAt(i);
-    // A simple story holds only simple paragraphs.
-    deleted_paragraphs_.emplace_back(static_cast<SimpleParagraph*>(removed.release()));
+    deleted_paragraphs_.emplace_back(AsSimpleParagraph(removed.release()));
     deleted_paragraphs_.back()->AfterRemove(first_run, last_run, log_position);
   }
 }

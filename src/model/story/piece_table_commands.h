@@ -42,6 +42,7 @@ class CustomPieceTableCommand {
  protected:
   virtual void BeginExecute();
   virtual void EndExecute();
+  // Execute runs ExecuteCore between BeginExecute and EndExecute, rolling it back if it fails.
   virtual void ExecuteCore() = 0;
   virtual void CalculateExecutionParameters() = 0;
   virtual void CalculateApplyChangesParameters() = 0;

@@ -34,6 +34,7 @@ class PieceTableIterator {
   void UpdateModelPositionByLogPosition(DocumentModelPosition& position) const;
 
  protected:
+  // …Core steps in place; MoveBack and MoveForward copy the position and stop at the story's ends.
   virtual void MoveBackCore(DocumentModelPosition& position) = 0;
   virtual void MoveForwardCore(DocumentModelPosition& position) = 0;
 
@@ -160,6 +161,7 @@ class SpellCheckerWordIterator : public PieceTableIterator {
   DocumentModelPosition MoveToWordStart(const DocumentModelPosition& position,
                                         bool skip_not_letter_or_digit_chars);
   DocumentModelPosition MoveToWordEnd(const DocumentModelPosition& position);
+  // …Core walks over the word; the members above first step onto visible text.
   void MoveToWordStartCore(DocumentModelPosition& position);
   void MoveToWordEndCore(DocumentModelPosition& position, bool has_dot);
   void MoveToNextWordEnd(DocumentModelPosition& position);

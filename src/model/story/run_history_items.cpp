@@ -8,6 +8,7 @@
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
+#include "model/story/story_tiers.h"
 #include "model/story/text_runs.h"
 
 namespace qw {
@@ -369,8 +370,7 @@ void ParagraphInsertedBaseHistoryItem::UndoCore() {
                          .run_index = first_run,
                          .history_notification_id = notification_id_});
   std::unique_ptr<CustomParagraph> removed = paragraphs.RemoveAt(ParagraphIndex());
-  // A simple story holds only simple paragraphs.
-  new_paragraph_.reset(static_cast<SimpleParagraph*>(removed.release()));
+  new_paragraph_.reset(AsSimpleParagraph(removed.release()));
 }
 
 // ---------------------------------------------------------------------------------------------

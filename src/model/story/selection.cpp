@@ -10,6 +10,7 @@
 #include "model/story/inline_picture_run.h"
 #include "model/story/piece_table_iterators.h"
 #include "model/story/simple_piece_table.h"
+#include "model/story/story_tiers.h"
 
 namespace qw {
 
@@ -68,8 +69,7 @@ bool SelectionItem::IsExpandedToWord(bool allow, DocumentModelPosition& start,
   start = interval.Start();
   end = interval.Start();
   if (!allow) return true;
-  // Every story of the model is a simple piece table: CreatePieceTable makes no other kind.
-  WordsDocumentModelIterator words(static_cast<SimplePieceTable*>(PieceTable()));
+  WordsDocumentModelIterator words(AsSimplePieceTable(PieceTable()));
   const DocumentModelPosition& pos = interval.Start();
   if (!words.IsInsideWord(pos) || words.IsNewElement(pos)) return true;
   start = words.MoveBack(pos);

@@ -1,6 +1,7 @@
 #include "model/story/selection_history_items.h"
 
 #include "model/story/simple_document_model.h"
+#include "model/story/story_tiers.h"
 
 namespace qw {
 
@@ -35,9 +36,8 @@ RichEditCompositeHistoryItem::~RichEditCompositeHistoryItem() = default;
 
 std::unique_ptr<RichEditSelectionHistoryItem> RichEditCompositeHistoryItem::CreateSelectionItem()
     const {
-  // Every story of the model is a simple piece table: CreatePieceTable makes no other kind.
   return std::make_unique<RichEditSelectionHistoryItem>(
-      static_cast<SimplePieceTable*>(document_model_->ActivePieceTable()));
+      AsSimplePieceTable(document_model_->ActivePieceTable()));
 }
 
 bool RichEditCompositeHistoryItem::NeedStoreSelection() const {

@@ -8,6 +8,7 @@
 #include "model/formatting/document_cache.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
+#include "model/story/story_tiers.h"
 #include "model/story/text_runs.h"
 
 namespace qw {
@@ -43,9 +44,8 @@ void UnsafeDocumentModelEditor::InsertFirstParagraph(SimplePieceTable& piece_tab
   ChunkedStringBuilder& buffer = piece_table.TextBuffer();
   int32_t start = buffer.Length();
   buffer.Append(u'\r');
-  // The story's CreateParagraph made it, and it makes simple paragraphs.
   SimpleParagraph* paragraph =
-      static_cast<SimpleParagraph*>(piece_table.Paragraphs().Add(piece_table.CreateParagraph()));
+      AsSimpleParagraph(piece_table.Paragraphs().Add(piece_table.CreateParagraph()));
   paragraph->SetLength(1);
   paragraph->SetRelativeFirstRunIndex(0);
   paragraph->SetRelativeLastRunIndex(0);
@@ -70,8 +70,7 @@ SimpleDocumentModel::~SimpleDocumentModel() {
 }
 
 SimplePieceTable* SimpleDocumentModel::MainPieceTable() const {
-  // This tier's CreatePieceTable makes every story, and it makes simple piece tables.
-  return content_type_ ? static_cast<SimplePieceTable*>(content_type_->PieceTable()) : nullptr;
+  return content_type_ ? AsSimplePieceTable(content_type_->PieceTable()) : nullptr;
 }
 
 DocumentCache& SimpleDocumentModel::Cache() { return static_cast<DocumentCache&>(*CustomCache()); }
@@ -269,18 +268,16 @@ std::vector<CustomPieceTable*> SimpleDocumentModel::GetPieceTables(bool include_
 }
 
 void SimpleDocumentModel::ResetDocumentFormattingCaches(ResetFormattingCacheType type) {
-  // Every story of the model is a simple piece table: CreatePieceTable makes no other kind.
   for (CustomPieceTable* pt : GetPieceTables(true))
-    static_cast<SimplePieceTable*>(pt)->ResetFormattingCaches(type);
+    AsSimplePieceTable(pt)->ResetFormattingCaches(type);
 }
 
 void SimpleDocumentModel::UpdateHiddenTextVisibility() {
   using A = DocumentModelChangeAction;
   DocumentModelUpdateScope update(*this);
   const bool show_hidden_text = formatting_mark_visibility_options_->ShowHiddenText();
-  // Every story of the model is a simple piece table: CreatePieceTable makes no other kind.
   for (CustomPieceTable* pt : GetPieceTables(true))
-    static_cast<SimplePieceTable*>(pt)->SetShowHiddenText(show_hidden_text);
+    AsSimplePieceTable(pt)->SetShowHiddenText(show_hidden_text);
   MainPieceTable()->ApplyChangesCore({A::Redraw, A::ResetAllPrimaryLayout, A::ResetSelectionLayout,
                                       A::ResetCaretInputPositionFormatting,
                                       A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},

@@ -117,6 +117,7 @@ class SimpleDocumentModel : public CustomDocumentModel,
   void SetModelForExport(bool value) { model_for_export_ = value; }
   SimpleSelection& Selection() const { return *selection_; }
   UnsafeDocumentModelEditor& UnsafeEditor() const { return *unsafe_editor_; }
+  // Inner…: raised at once on every move; SelectionChanged waits for the update to end.
   Event<SimpleDocumentModel>& InnerSelectionChanged() { return inner_selection_changed_; }
   Event<SimpleDocumentModel>& SelectionChanged() { return selection_changed_; }
   // A hyperlink field of a story gained or lost its info.
@@ -215,6 +216,7 @@ class SimpleDocumentModel : public CustomDocumentModel,
   virtual void InitializeDefaultProperties();
   virtual void CreateDocumentProperties() {}
   virtual void CreateStyles() {}
+  // Core installs the selection and listens to it; no public form: a tier calls it when built.
   virtual void SwitchToSelectionCore(std::unique_ptr<SimpleSelection> selection);
   virtual void OnSelectionChanged();
   virtual void OnSectionInserted(int32_t) {}

@@ -6,6 +6,7 @@
 #include "model/formatting/styles.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_piece_table.h"
+#include "model/story/story_tiers.h"
 #include "model/story/text_runs.h"
 
 namespace qw {
@@ -43,7 +44,7 @@ SimpleParagraph::SimpleParagraph(SimplePieceTable* piece_table) : CustomParagrap
 SimpleParagraph::~SimpleParagraph() = default;
 
 SimplePieceTable* SimpleParagraph::PieceTable() const {
-  return static_cast<SimplePieceTable*>(CustomParagraph::PieceTable());
+  return AsSimplePieceTable(CustomParagraph::PieceTable());
 }
 
 IParagraphBoxCollection* SimpleParagraph::BoxCollection() const {

@@ -387,6 +387,7 @@ class Paragraph : public SimpleParagraph {
   [[nodiscard]] bool TryUseParentMergedCachedResult(
       ParagraphMergedParagraphPropertiesCachedResult& cached_result,
       int32_t table_style_paragraph_properties_index) const;
+  // Core takes the list level's index as given; the public member passes the paragraph's own.
   [[nodiscard]] bool TryUseParentMergedCachedResultCore(
       ParagraphMergedParagraphPropertiesCachedResult& cached_result,
       int32_t own_list_level_paragraph_properties_index,

@@ -16,6 +16,7 @@
 #include "model/story/run_history_items.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/story_tiers.h"
 #include "model/story/text_runs.h"
 
 namespace qw {
@@ -496,9 +497,9 @@ std::u16string SimplePieceTable::GetTextFromSingleRun(const FormatterPosition& s
 }
 
 void SimplePieceTable::ResetFormattingCaches(ResetFormattingCacheType type) {
-  // A simple story holds only simple paragraphs; ForEach walks the tree without lookups.
+  // ForEach walks the tree without lookups.
   Paragraphs().ForEach(
-      [type](CustomParagraph* p) { static_cast<SimpleParagraph*>(p)->ResetCachedIndices(type); });
+      [type](CustomParagraph* p) { AsSimpleParagraph(p)->ResetCachedIndices(type); });
 }
 
 void SimplePieceTable::SplitTextRunByCharset(int32_t run_index) {

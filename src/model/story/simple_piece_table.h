@@ -102,6 +102,7 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
                            bool force_visible);
   // The inserter of typed text; a fuller story never lengthens its special runs.
   virtual std::unique_ptr<SimpleTextInserter> CreateTextInserter();
+  // …Core: the insertion steps inside an open update; the public inserters check and open it.
   int32_t InsertTextCoreWithoutSplit(int32_t paragraph_index, int32_t log_position,
                                      std::u16string_view text, bool force_visible);
   int32_t InsertTextCore(int32_t paragraph_index, int32_t log_position, std::u16string_view text,
@@ -191,6 +192,7 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   // that covers it; only when the document substitutes fonts. Cuts fall between code points,
   // never inside a surrogate pair.
   void SplitTextRunByCharset(int32_t run_index);
+  // Core cuts; the public member above runs it only when the document substitutes fonts.
   void SplitTextRunByCharsetCore(int32_t run_index);
   // Cuts every text run of the story by font coverage, the last first; after content was set
   // in bulk, when no run was cut as it came.
@@ -243,6 +245,7 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   // Hook pairs, run in this order: the intervals hook tells the story's interval collections
   // (not while content is set in bulk, unless the model forces it), then the tables hook always
   // runs. Fields reach only the tables hook.
+  // The public `On…` members run the intervals hook, then the `…Core` one, then tell the model.
   virtual void OnParagraphInsertedCore(const ParagraphInserted&) {}
   virtual void NotifyIntervalsParagraphInserted(const ParagraphInserted&) {}
   virtual void OnParagraphRemovedCore(const ParagraphRemoved&) {}

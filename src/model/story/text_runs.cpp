@@ -16,6 +16,7 @@
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
+#include "model/story/story_tiers.h"
 
 namespace qw {
 
@@ -246,7 +247,7 @@ IndexBasedObject* RunCharacterPropertiesChangedHistoryItem::GetObject() {
 
 SimpleParagraph* TextRunBase::Paragraph() const {
   // Text runs are placed only in simple paragraphs (their constructor takes one).
-  return static_cast<SimpleParagraph*>(RunBase::Paragraph());
+  return AsSimpleParagraph(RunBase::Paragraph());
 }
 
 SimplePieceTable* TextRunBase::PieceTable() const {

@@ -173,6 +173,7 @@ class TextRunBase : public RunBase {
   // The index of the run's font in the document's font cache (its name, size, bold, italic and
   // script); raises when the document has none.
   int32_t CalculateFontIndex() override;
+  // Core looks up any font name; the override above asks for the run's own.
   int32_t CalculateFontIndexCore(std::u16string_view font_name) const;
 
  private:

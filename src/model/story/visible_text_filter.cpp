@@ -7,6 +7,7 @@
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
+#include "model/story/story_tiers.h"
 #include "model/story/text_runs.h"
 
 namespace qw {
@@ -67,8 +68,7 @@ RunVisibility VisibleTextFilterBase::IsRunVisibleCore(int32_t run_index) const {
   const RunVisibility in_field = GetRunVisibilityInField(run_index);
   if (in_field != RunVisibility::Visible) return in_field;
   if (!Is<ParagraphRun>(piece_table_, run_index)) return RunVisibility::Visible;
-  const auto* paragraph =
-      static_cast<const SimpleParagraph*>(piece_table_->Run(run_index)->Paragraph());
+  const auto* paragraph = AsSimpleParagraph(piece_table_->Run(run_index)->Paragraph());
   if (!paragraph) return RunVisibility::Visible;
   // A cell's last mark ends the cell: hidden text never joins it to the next cell.
   const CustomTableCell* cell = paragraph->GetCellCore();

@@ -33,6 +33,7 @@ class VisibleTextFilterBase : public IVisibleTextFilter {
       const SimplePieceTable* piece_table) const = 0;
 
   bool IsRunVisible(int32_t run_index) const override;
+  // Core answers how the run shows; IsRunVisible is that answer short of hidden.
   virtual RunVisibility IsRunVisibleCore(int32_t run_index) const;
   RunVisibility GetRunVisibilityInField(int32_t run_index) const;
   bool HasVisibleRunInParagraph(int32_t run_index) const;
@@ -73,6 +74,7 @@ class VisibleTextFilterBase : public IVisibleTextFilter {
   // One step; true when a visible character was passed.
   bool GetNextVisibleLogPositionCore(DocumentModelPosition& position,
                                      bool break_after_result_end) const;
+  // The same one step back; GetPrevVisibleLogPosition repeats it.
   bool GetPrevVisiblePositionCore(DocumentModelPosition& position, bool break_on_code_start) const;
   int32_t LastRunIndex() const;
   int32_t RunLength(int32_t run_index) const;

@@ -332,7 +332,8 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
 };
 
 // What the row and the cell collections share: the items they own, in order, and the object
-// that holds them (the table of a row collection, the row of a cell collection).
+// that holds them (the table of a row collection, the row of a cell collection). Core: the
+// storage alone; each collection adds its typed members over it.
 template <typename Item, typename Owner>
 class TableItemCollectionCore {
  public:
@@ -350,6 +351,7 @@ class TableItemCollectionCore {
 
  protected:
   Owner* GetOwner() const { return owner_; }
+  // …Core: the bare list operations; the collections' typed members (`IndexOf`, …) use them.
   int32_t IndexOfCore(const Item* item) const {
     for (size_t i = 0; i < items_.size(); ++i)
       if (items_[i].get() == item) return static_cast<int32_t>(i);
@@ -489,6 +491,7 @@ class TableRowCollection : public TableItemCollectionCore<TableRow, qw::Table> {
   TableRow* AddInternal(std::unique_ptr<TableRow> row) {
     return AddRowCore(Count(), std::move(row));
   }
+  // …Core: the row goes in as it is; AddInternal appends through it, the undo items insert with it.
   TableRow* AddRowCore(int32_t index, std::unique_ptr<TableRow> row) {
     return InsertCore(index, std::move(row));
   }
@@ -675,6 +678,7 @@ class Table : public CustomTable {
   void SubscribeTablePropertiesEvents();
   void OnTablePropertiesObtainAffectedRange(UndoableIndexBasedObject& sender,
                                             ObtainAffectedRangeEventArgs& args);
+  // Core computes the range; the table's handler asks it from row 0, a row's from its own row.
   void OnPropertiesObtainAffectedRangeCore(ObtainAffectedRangeEventArgs& args) {
     OnPropertiesObtainAffectedRangeCore(args, 0);
   }

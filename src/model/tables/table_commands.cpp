@@ -11,7 +11,6 @@
 #include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
-#include "model/tables/table_command_operations.h"
 #include "model/tables/table_history_items.h"
 
 namespace qw {
@@ -566,6 +565,26 @@ void PieceTableInsertColumnToTheRight::InsertCellInRow(TableRow& row, TableCell*
   } else if (row.FirstCell()) {
     InsertCellBefore(row, *row.FirstCell());
   }
+}
+
+TableRow* CreateTableRowCore(PieceTable& piece_table, Table& table, int32_t row_index) {
+  PieceTableCreateRowEmptyCommand command(piece_table, table, row_index);
+  command.Execute();
+  return command.InsertedRow();
+}
+
+TableCell* CreateTableCellCore(PieceTable& piece_table, TableRow& row, int32_t insert_index,
+                               int32_t start_paragraph_index, int32_t end_paragraph_index) {
+  PieceTableCreateCellEmptyCommand command(piece_table, row, insert_index, start_paragraph_index,
+                                           end_paragraph_index);
+  command.Execute();
+  return command.InsertedCell();
+}
+
+Table* CreateTableCore(PieceTable& piece_table, TableCell* source_cell) {
+  PieceTableCreateEmptyTableCommand command(piece_table, source_cell);
+  command.Execute();
+  return command.NewTable();
 }
 
 }  // namespace qw

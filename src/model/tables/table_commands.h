@@ -269,6 +269,13 @@ class PieceTableInsertColumnToTheRight : public PieceTablePieceTableInsertColumn
   void InsertCellInRow(TableRow& row, TableCell* found_cell) override;
 };
 
+// The base command's steps of these names call these: each runs its command as one undo step
+// and answers what it made.
+TableRow* CreateTableRowCore(PieceTable& piece_table, Table& table, int32_t row_index);
+TableCell* CreateTableCellCore(PieceTable& piece_table, TableRow& row, int32_t insert_index,
+                               int32_t start_paragraph_index, int32_t end_paragraph_index);
+Table* CreateTableCore(PieceTable& piece_table, TableCell* source_cell);
+
 // In every row whose cells all have percent widths, widths that add up past 100 % are scaled
 // back to 100 %.
 void NormalizeTablePercentWidths(Table& table);

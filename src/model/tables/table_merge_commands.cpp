@@ -580,4 +580,9 @@ void TableGridMerger::MergeGrids(const std::vector<std::vector<TableGridColumn>>
   target.NormalizeCellColumnSpans();
 }
 
+void JoinTables(PieceTable& piece_table, Table& top_table, Table& bottom_table) {
+  if (&top_table == &bottom_table) return;
+  PieceTableJoinTablesCommand(piece_table, top_table, bottom_table).Execute();
+}
+
 }  // namespace qw

@@ -222,4 +222,7 @@ class PieceTableJoinTablesCommand : public PieceTableJoinSeveralTablesCommand {
       : PieceTableJoinSeveralTablesCommand(piece_table, {&top_table, &bottom_table}) {}
 };
 
+// Joins the tables as one undo step; nothing when both are the same table.
+void JoinTables(PieceTable& piece_table, Table& top_table, Table& bottom_table);
+
 }  // namespace qw

@@ -6,7 +6,7 @@
 #include "model/document/document_model.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
-#include "model/tables/table_command_operations.h"
+#include "model/tables/table_merge_commands.h"
 
 namespace qw {
 

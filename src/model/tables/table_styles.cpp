@@ -9,6 +9,7 @@
 #include "base/exception.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_conditional_styles.h"
 #include "model/tables/table_history_items.h"
@@ -968,8 +969,7 @@ void TableStyleCollection::NotifyPieceTableStyleDeleting(PieceTable& piece_table
 
 void TableStyleCollection::RemoveStyleReferencesInPieceTable(CustomPieceTable& piece_table,
                                                              StyleBase* deleted) {
-  NotifyPieceTableStyleDeleting(static_cast<PieceTable&>(piece_table),
-                                *static_cast<TableStyle*>(deleted));
+  NotifyPieceTableStyleDeleting(AsPieceTable(piece_table), *static_cast<TableStyle*>(deleted));
 }
 
 TableCellStyleCollection::TableCellStyleCollection(qw::DocumentModel* document_model,
@@ -1018,8 +1018,7 @@ void TableCellStyleCollection::NotifyPieceTableStyleDeleting(PieceTable& piece_t
 
 void TableCellStyleCollection::RemoveStyleReferencesInPieceTable(CustomPieceTable& piece_table,
                                                                  StyleBase* deleted) {
-  NotifyPieceTableStyleDeleting(static_cast<PieceTable&>(piece_table),
-                                *static_cast<TableCellStyle*>(deleted));
+  NotifyPieceTableStyleDeleting(AsPieceTable(piece_table), *static_cast<TableCellStyle*>(deleted));
 }
 
 DocumentTableStyles::DocumentTableStyles(qw::DocumentModel& document_model)
@@ -1029,7 +1028,7 @@ DocumentTableStyles::DocumentTableStyles(qw::DocumentModel& document_model)
 
 void DocumentTableStyles::ResetAllTablesConditionalStyles() {
   for (CustomPieceTable* story : document_model_->GetPieceTables(true)) {
-    StoryTables* tables = FindStoryTables(*static_cast<PieceTable*>(story));
+    StoryTables* tables = FindStoryTables(*AsPieceTable(story));
     if (!tables) continue;
     tables->Tables().ForEach(
         [](Table& table) { TableConditionalStyleResetter(table).ResetFromRow(0); });

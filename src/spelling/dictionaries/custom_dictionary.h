@@ -202,6 +202,8 @@ class CustomSpellCheckerDictionary : public SpellCheckerPersistent {
   virtual void BeginLoad() {}
   virtual void ClearContent() {}
   virtual void LoadDirect();
+  // Do…: the steps of Load and Unload a kind of dictionary changes: DoLoading and DoLoaded raise
+  // the loading events, DoLoad reads the content between BeginLoad and EndLoad.
   virtual void DoActivate();
   virtual bool DoLoad() { return false; }
   virtual void DoLoaded();

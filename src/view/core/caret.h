@@ -41,6 +41,7 @@ class Caret {
   MulticastEvent<Caret&>& OnChanged() { return on_changed_; }
 
   void Draw(IInvertingSurface& surface) { DrawCore(surface); }
+  // Draw is the public form; each kind of caret draws itself in DrawCore.
   virtual void DrawCore(IInvertingSurface& surface);
   // Only a caret, not a selection, shows.
   virtual bool ShouldDrawCaret(const DocumentModel& document_model) const;

@@ -22,6 +22,7 @@ class IPlatformSpecificScrollBarAdapter {
   virtual ~IPlatformSpecificScrollBarAdapter() = default;
   virtual void OnScroll(ScrollBarAdapter& adapter, IOfficeScrollbar& sender,
                         ScrollEventArgs& e) = 0;
+  // Core writes the values to the bar; the adapter skips it when it should synchronise instead.
   virtual void ApplyValuesToScrollBarCore(ScrollBarAdapter& adapter) = 0;
   virtual ScrollEventArgs CreateLastScrollEventArgs(ScrollBarAdapter& adapter) = 0;
   virtual int32_t GetRawScrollBarValue(ScrollBarAdapter& adapter) = 0;

@@ -110,6 +110,7 @@ class ShadowedFloatingObjectPainter {
   void SetShadowDisplayMode(ResizingShadowDisplayMode value) { shadow_display_mode_ = value; }
 
   void Paint(Painter& graphics);
+  // Core paints unturned; Paint turns the painter by the object's rotation around it.
   void PaintCore(Painter& graphics);
   // The content moved with the shape and grown by what the shape grew: the border keeps its
   // thickness.

@@ -67,6 +67,7 @@ class DocumentSelectionLayout : public ISelectionLayoutItem {
 
   virtual std::unique_ptr<DocumentLayoutPosition> CreateDocumentLayoutPosition(
       int32_t log_position);
+  // Core lays the selection out; Update first clears the items and adds the text box frame.
   virtual bool UpdateCore();
   // An empty selection: no items, and done.
   virtual void ForceUpdateForEmptySelection();

@@ -16,10 +16,10 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/table_row_properties.h"
+#include "model/table_editing/table_command_operations.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
-#include "model/tables/table_command_operations.h"
 #include "plain_controllers.h"
 
 namespace qw {

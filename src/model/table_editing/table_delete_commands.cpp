@@ -1,9 +1,9 @@
-#include "model/tables/table_delete_commands.h"
+#include "model/table_editing/table_delete_commands.h"
 
 #include <algorithm>
 
 #include "base/exception.h"
-#include "model/tables/normalize_table_grid_helpers.h"
+#include "model/table_editing/normalize_table_grid_helpers.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"

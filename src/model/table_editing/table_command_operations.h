@@ -13,11 +13,6 @@ class Table;
 class TableCell;
 class TableRow;
 
-TableRow* CreateTableRowCore(PieceTable& piece_table, Table& table, int32_t row_index);
-TableCell* CreateTableCellCore(PieceTable& piece_table, TableRow& row, int32_t insert_index,
-                               int32_t start_paragraph_index, int32_t end_paragraph_index);
-Table* CreateTableCore(PieceTable& piece_table, TableCell* source_cell);
-
 void InsertTableRowAbove(PieceTable& piece_table, TableRow& pattern_row, bool force_visible);
 void InsertTableRowBelow(PieceTable& piece_table, TableRow& pattern_row, bool force_visible);
 void InsertColumnToTheLeft(PieceTable& piece_table, TableCell& pattern_cell, bool force_visible);
@@ -38,8 +33,6 @@ void SplitTableCellsVertically(PieceTable& piece_table, TableCell& pattern_cell,
                                int32_t parts_count, int32_t columns_count, bool force_visible);
 void SplitTable(PieceTable& piece_table, int32_t table_index, int32_t row_index,
                 bool force_visible);
-// Nothing when both are the same table.
-void JoinTables(PieceTable& piece_table, Table& top_table, Table& bottom_table);
 // Joins the table to a table of its nesting level that ends just before it, and answers the
 // upper table; answers the table itself when none does.
 Table* JoinTableWithPrevious(PieceTable& piece_table, Table& table);

@@ -1,10 +1,10 @@
-#include "model/tables/table_cell_commands.h"
+#include "model/table_editing/table_cell_commands.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "base/exception.h"
-#include "model/tables/normalize_table_grid_helpers.h"
+#include "model/table_editing/normalize_table_grid_helpers.h"
 
 namespace qw {
 

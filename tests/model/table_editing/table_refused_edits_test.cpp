@@ -8,9 +8,10 @@
 #include <string>
 
 #include "base/exception.h"
+#include "model/table_editing/table_command_operations.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/selected_table_cells.h"
-#include "model/tables/table_command_operations.h"
+#include "model/tables/table_commands.h"
 #include "table_edit_fixture.h"
 
 namespace qw {

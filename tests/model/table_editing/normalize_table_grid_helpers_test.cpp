@@ -1,15 +1,15 @@
 // Keeping all rows on one column grid when cells of some rows are inserted, deleted or split:
 // the edges of the changed row, the columns they split, the other rows' widened cells, the spans
 // of the changed cells, released vertical merges and the widths after of short rows.
-#include "model/tables/normalize_table_grid_helpers.h"
+#include "model/table_editing/normalize_table_grid_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "model/tables/table_fixture.h"
 #include "model/tables/table_invariants.h"
-#include "table_fixture.h"
 
 namespace qw {
 namespace {

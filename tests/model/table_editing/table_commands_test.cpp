@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "model/core/unit_converters.h"
+#include "model/table_editing/table_cell_commands.h"
+#include "model/table_editing/table_command_operations.h"
+#include "model/table_editing/table_delete_commands.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/selected_table_cells.h"
-#include "model/tables/table_cell_commands.h"
-#include "model/tables/table_command_operations.h"
-#include "model/tables/table_delete_commands.h"
 #include "model/tables/table_merge_commands.h"
 #include "model/tables/table_styles.h"
 #include "random_table_checks.h"

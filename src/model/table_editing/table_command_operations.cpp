@@ -1,4 +1,4 @@
-#include "model/tables/table_command_operations.h"
+#include "model/table_editing/table_command_operations.h"
 
 #include <algorithm>
 
@@ -6,31 +6,12 @@
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"
 #include "model/document/run_inserters.h"
+#include "model/table_editing/table_delete_commands.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
-#include "model/tables/table_delete_commands.h"
+#include "model/tables/table_merge_commands.h"
 
 namespace qw {
-
-TableRow* CreateTableRowCore(PieceTable& piece_table, Table& table, int32_t row_index) {
-  PieceTableCreateRowEmptyCommand command(piece_table, table, row_index);
-  command.Execute();
-  return command.InsertedRow();
-}
-
-TableCell* CreateTableCellCore(PieceTable& piece_table, TableRow& row, int32_t insert_index,
-                               int32_t start_paragraph_index, int32_t end_paragraph_index) {
-  PieceTableCreateCellEmptyCommand command(piece_table, row, insert_index, start_paragraph_index,
-                                           end_paragraph_index);
-  command.Execute();
-  return command.InsertedCell();
-}
-
-Table* CreateTableCore(PieceTable& piece_table, TableCell* source_cell) {
-  PieceTableCreateEmptyTableCommand command(piece_table, source_cell);
-  command.Execute();
-  return command.NewTable();
-}
 
 void InsertTableRowAbove(PieceTable& piece_table, TableRow& pattern_row, bool force_visible) {
   PieceTableInsertTableRowAboveCommand(piece_table, pattern_row, force_visible).Execute();
@@ -90,11 +71,6 @@ void SplitTableCellsVertically(PieceTable& piece_table, TableCell& pattern_cell,
 void SplitTable(PieceTable& piece_table, int32_t table_index, int32_t row_index,
                 bool force_visible) {
   PieceTableSplitTableCommand(piece_table, table_index, row_index, force_visible).Execute();
-}
-
-void JoinTables(PieceTable& piece_table, Table& top_table, Table& bottom_table) {
-  if (&top_table == &bottom_table) return;
-  PieceTableJoinTablesCommand(piece_table, top_table, bottom_table).Execute();
 }
 
 Table* JoinTableWithPrevious(PieceTable& piece_table, Table& table) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/tables/table_cell_commands.h"
+#include "model/table_editing/table_cell_commands.h"
 
 namespace qw {
 

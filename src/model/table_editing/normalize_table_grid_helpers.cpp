@@ -1,4 +1,4 @@
-#include "model/tables/normalize_table_grid_helpers.h"
+#include "model/table_editing/normalize_table_grid_helpers.h"
 
 #include <algorithm>
 #include <cstdlib>
