@@ -53,8 +53,8 @@ class PieceTableMarks {
   void RemoveDocumentPermission(int32_t start, int32_t end, const RangePermissionInfo& info);
   // The …Core forms take the info's index and do the edit; the public members find the info,
   // open the update and redraw. The permissions of one info are united on apply and cut on
-  // remove; each answers the runs of
-  // the first permission of that info (after applying, before removing), if there is one.
+  // remove; each answers the runs of the first permission of that info (after applying, before
+  // removing), if there is one.
   [[nodiscard]] std::optional<PermissionRunRange> ApplyDocumentPermissionCore(int32_t start,
                                                                               int32_t end,
                                                                               int32_t info_index);
