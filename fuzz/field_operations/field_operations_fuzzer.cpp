@@ -103,8 +103,8 @@ bool Operate(qw::DocumentModel& model, qw::PieceTable& story, Bytes& bytes) {
       }
       case 3: {
         qw::HyperlinkInfo info;
-        info.SetNavigateUri(bytes.Text());
-        info.SetToolTip(bytes.Text());
+        info.navigate_uri = bytes.Text();
+        info.tool_tip = bytes.Text();
         story.CreateHyperlink(bytes.Below(end + 1), bytes.Below(6), info);
         break;
       }
