@@ -10,12 +10,12 @@ namespace {
 
 using A = DocumentModelChangeAction;
 
+}  // namespace
+
 PermissionRunRange RunsOf(const CustomDocumentInterval& interval) {
   return {.start_run_index = interval.Interval().NormalizedStart().RunIndex(),
           .end_run_index = interval.Interval().NormalizedEnd().RunIndex()};
 }
-
-}  // namespace
 
 BookmarkBaseHistoryItem::BookmarkBaseHistoryItem(qw::PieceTable* piece_table)
     : RichEditHistoryItem(piece_table), piece_table_(piece_table) {}

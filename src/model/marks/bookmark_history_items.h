@@ -15,6 +15,9 @@ namespace qw {
 
 class DocumentModel;
 
+// The runs a mark's interval spans, first and last.
+PermissionRunRange RunsOf(const CustomDocumentInterval& interval);
+
 class BookmarkBaseHistoryItem : public RichEditHistoryItem {
  public:
   explicit BookmarkBaseHistoryItem(qw::PieceTable* piece_table);

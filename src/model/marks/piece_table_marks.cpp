@@ -18,11 +18,6 @@ namespace {
 
 using A = DocumentModelChangeAction;
 
-PermissionRunRange RunsOf(const CustomDocumentInterval& interval) {
-  return {.start_run_index = interval.Interval().NormalizedStart().RunIndex(),
-          .end_run_index = interval.Interval().NormalizedEnd().RunIndex()};
-}
-
 // The full model's selection is always a Selection of items.
 const Selection& ModelSelection(const PieceTable& story) {
   return static_cast<const Selection&>(story.DocumentModel()->Selection());

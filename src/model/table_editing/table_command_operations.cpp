@@ -126,21 +126,7 @@ void MergeSelectedRowsHorizontally(PieceTable& piece_table,
   }
 }
 
-namespace {
-
-// True when a table lies inside the cell: its paragraphs' innermost cells are deeper ones.
-bool HoldsNestedTable(const PieceTable& piece_table, const TableCell& cell) {
-  const StoryTables* tables = FindStoryTables(piece_table);
-  if (!tables) return false;
-  const int32_t level = cell.Table()->NestedLevel();
-  for (int32_t p = cell.StartParagraphIndex(); p <= cell.EndParagraphIndex(); ++p) {
-    const TableCell* inner = tables->TableCellsManager().GetCell(p);
-    if (inner && inner->Table()->NestedLevel() > level) return true;
-  }
-  return false;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void MergeCells(PieceTable& piece_table, const SelectedCellsCollection& selected_cells) {
   // Moving nested tables into another cell is not built: such a merge is refused before any
@@ -153,7 +139,7 @@ void MergeCells(PieceTable& piece_table, const SelectedCellsCollection& selected
     const int32_t last = std::min(interval.NormalizedEndCellIndex(), row.CellCount() - 1);
     for (int32_t c = std::max(interval.NormalizedStartCellIndex(), 0); c <= last; ++c) {
       const TableCell& cell = *row.GetCell(c);
-      if (&cell != kept && HoldsNestedTable(piece_table, cell))
+      if (&cell != kept && HasNestedTables(piece_table, cell))
         ThrowNotImplementedException(u"MergeTableCells with nested tables");
     }
   }

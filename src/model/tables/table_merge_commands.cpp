@@ -96,17 +96,6 @@ void CopyParagraphsAfter(const PieceTable& source, PieceTable& target, int32_t t
                    first_target_run);
 }
 
-bool HasNestedTables(const PieceTable& piece_table, const TableCell& cell) {
-  const StoryTables* tables = FindStoryTables(piece_table);
-  if (!tables) return false;
-  const int32_t level = cell.Table()->NestedLevel();
-  for (int32_t p = cell.StartParagraphIndex(); p <= cell.EndParagraphIndex(); ++p) {
-    const TableCell* inner = tables->TableCellsManager().GetCell(p);
-    if (inner && inner->Table()->NestedLevel() > level) return true;
-  }
-  return false;
-}
-
 // Whether a row other than `row` has two of its parts (grid before, cells, grid after) meet at
 // the grid column. The rows nearest `row` are looked at first: in most tables they answer.
 bool IsColumnEdgeOfAnotherRow(const Table& table, const TableRow& row, int32_t column) {
@@ -131,6 +120,17 @@ bool IsColumnEdgeOfAnotherRow(const Table& table, const TableRow& row, int32_t c
 }
 
 }  // namespace
+
+bool HasNestedTables(const PieceTable& piece_table, const TableCell& cell) {
+  const StoryTables* tables = FindStoryTables(piece_table);
+  if (!tables) return false;
+  const int32_t level = cell.Table()->NestedLevel();
+  for (int32_t p = cell.StartParagraphIndex(); p <= cell.EndParagraphIndex(); ++p) {
+    const TableCell* inner = tables->TableCellsManager().GetCell(p);
+    if (inner && inner->Table()->NestedLevel() > level) return true;
+  }
+  return false;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Merging two cells

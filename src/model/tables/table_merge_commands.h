@@ -224,5 +224,7 @@ class PieceTableJoinTablesCommand : public PieceTableJoinSeveralTablesCommand {
 
 // Joins the tables as one undo step; nothing when both are the same table.
 void JoinTables(PieceTable& piece_table, Table& top_table, Table& bottom_table);
+// True when a table lies inside the cell: its paragraphs' innermost cells are deeper ones.
+bool HasNestedTables(const PieceTable& piece_table, const TableCell& cell);
 
 }  // namespace qw
