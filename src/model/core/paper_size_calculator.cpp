@@ -1,4 +1,4 @@
-#include "model/formatting/paper_size_calculator.h"
+#include "model/core/paper_size_calculator.h"
 
 #include <array>
 #include <cstdlib>

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "base/hash.h"
+#include "model/core/drawing_options.h"
 #include "model/core/geometry.h"
 #include "model/core/size.h"
 #include "model/core/utils_types.h"
-#include "model/formatting/drawing_options.h"
 #include "model/formatting/formatting_properties.h"
 #include "model/formatting/formatting_record.h"
 

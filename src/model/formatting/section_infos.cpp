@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "model/core/paper_size_calculator.h"
 #include "model/core/unit_converters.h"
-#include "model/formatting/paper_size_calculator.h"
 
 namespace qw {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "base/hash.h"
-#include "model/formatting/drawing_options.h"
+#include "model/core/drawing_options.h"
 #include "model/formatting/formatting_properties.h"
 #include "model/formatting/formatting_record.h"
 #include "model/formatting/section_infos.h"
