@@ -6,6 +6,7 @@
 #include "base/finally.h"
 #include "base/messages.h"
 #include "commands/editing/editing_helpers.h"
+#include "model/core/rich_edit_options.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"

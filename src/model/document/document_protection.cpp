@@ -5,6 +5,7 @@
 
 #include "base/clock_random.h"
 #include "model/document/document_model.h"
+#include "model/formatting/document_protection_properties.h"
 #include "platform/crypto/password_hash_code_calculator.h"
 
 namespace qw {

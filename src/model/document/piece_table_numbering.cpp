@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_counters.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/text_runs.h"

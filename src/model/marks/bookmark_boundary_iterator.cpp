@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "model/core/control_options.h"
+#include "model/core/display_options.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 

@@ -6,6 +6,8 @@
 
 #include "base/exception.h"
 #include "base/format.h"
+#include "model/core/display_options.h"
+#include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/formatting/document_cache.h"
 #include "model/marks/bookmark_history_items.h"

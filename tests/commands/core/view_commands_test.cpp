@@ -14,6 +14,7 @@
 #include "model/core/ruler_options.h"
 #include "model/document/property_modifiers.h"
 #include "model/formatting/document_settings.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"

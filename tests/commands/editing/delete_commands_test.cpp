@@ -17,6 +17,7 @@
 #include "model/story/field.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"
 
 namespace qw {

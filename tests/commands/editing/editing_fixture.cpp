@@ -10,6 +10,7 @@
 #include "model/document/document_model_deferred_changes.h"
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/styles.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/input_position.h"

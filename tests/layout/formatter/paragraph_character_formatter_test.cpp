@@ -13,6 +13,7 @@
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"

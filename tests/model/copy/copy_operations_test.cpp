@@ -19,6 +19,7 @@
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/tables/story_tables.h"
 

@@ -2,7 +2,9 @@
 // indent a paragraph keeps when its style's number goes.
 #include <string>
 
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_counters.h"
+#include "model/story/text_runs.h"
 #include "numbering_test_support.h"
 
 namespace qw::testing_numbering {

@@ -13,6 +13,7 @@
 #include "field_story.h"
 #include "model/core/utils_types.h"
 #include "model/document/document_model.h"
+#include "model/document/field_document_variables.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/layout_dependent_runs.h"
 #include "model/fields/field_calculator_service.h"
@@ -22,6 +23,7 @@
 #include "model/fields/simple_calculated_fields.h"
 #include "model/fields/update_field_operation.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_settings.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/text_runs.h"
 

@@ -7,6 +7,7 @@
 #include "model/document/text_manipulator_helper.h"
 #include "model/editing/paragraph_property_modifiers.h"
 #include "model/editing/section_property_modifiers.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/styles.h"
 
 namespace qw {
