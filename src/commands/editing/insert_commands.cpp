@@ -241,7 +241,7 @@ void InsertSymbolCoreCommand::ModifyModelAtCaret() {
   if (end == end_before || symbol_info_.font_name.empty()) return;
   const bool use_previous_box_bounds = selection.UsePreviousBoxBounds();
   RunFontNamePropertyModifier modifier(symbol_info_.font_name);
-  GetActivePieceTable().ApplyCharacterFormatting(end - 1, 1, modifier);
+  GetActivePieceTable().Formatting().ApplyCharacterFormatting(end - 1, 1, modifier);
   selection.BeginUpdate();
   Finally end_update([&selection] { selection.EndUpdate(); });
   selection.SetStart(end);

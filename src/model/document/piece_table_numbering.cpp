@@ -191,7 +191,7 @@ void PieceTable::ApplyNumberingToInsertedParagraph(int32_t paragraph_index) {
     AddParagraphToList(paragraph_index, next.GetOwnNumberingListIndex(),
                        next.GetOwnListLevelIndex());
     if (!IsEmptyParagraph(inserted) || !IsEmptyParagraph(next)) {
-      CopyCharacterPropertiesToParagraphMark(next, inserted);
+      Formatting().CopyCharacterPropertiesToParagraphMark(next, inserted);
       return;
     }
     // Enter on an empty list item ends the list.
@@ -228,7 +228,5 @@ bool PieceTable::IsNumberingListLevelIndexValid(const Paragraph& paragraph,
 void PieceTable::ApplyListLevelIndexToParagraph(Paragraph&, int32_t) {
   ThrowNotImplementedException();
 }
-
-bool PieceTable::IsTocFieldName(std::u16string_view first_token) { return first_token == u"TOC"; }
 
 }  // namespace qw

@@ -179,7 +179,7 @@ TEST_F(ViewCommandsTest, ShowHideMovesASelectionOutOfTextThatBecomesHidden) {
   auto& control = fixture_.Control();
   PieceTable& story = fixture_.Story();
   HideModifier hide;
-  story.ApplyCharacterFormatting(1, 3, hide);  // "irs" of "first"
+  story.Formatting().ApplyCharacterFormatting(1, 3, hide);  // "irs" of "first"
   control.Options().SetShowHiddenText(true);
   EXPECT_EQ(StateOf<ToggleShowWhitespaceCommand>(control), (Shown{true, true, true}));
   SelectRange(2, 8);

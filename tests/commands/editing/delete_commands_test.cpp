@@ -50,7 +50,7 @@ Setup FirstLineIndent(int32_t paragraph, int32_t twips) {
     PieceTable& story = *model.MainPieceTable();
     const Paragraph& target = *story.Paragraphs()[paragraph];
     ParagraphFirstLineIndentModifier modifier(twips);
-    story.ApplyParagraphFormatting(target.LogPosition(), target.Length(), modifier);
+    story.Formatting().ApplyParagraphFormatting(target.LogPosition(), target.Length(), modifier);
   };
 }
 

@@ -131,7 +131,7 @@ std::u16string RunsWithBold(const PieceTable& story) {
 
 void MakeBold(PieceTable& story, int32_t start, int32_t length) {
   RunFontBoldModifier bold(true);
-  story.ApplyCharacterFormatting(start, length, bold);
+  story.Formatting().ApplyCharacterFormatting(start, length, bold);
 }
 
 std::u16string Describe(const PieceTable& story) {

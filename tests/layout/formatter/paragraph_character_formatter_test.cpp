@@ -93,7 +93,7 @@ TEST_F(CharacterPassTest, CharactersBecomeBoxesOfTheirKind) {
 
 TEST_F(CharacterPassTest, RunsMakeTheirOwnBoxesAndHiddenRunsNone) {
   SetStoryText(*model_, u"abcdef");
-  Story().ApplyCharacterFormatting(3, 3, *CreateRunFontBoldModifier(true));
+  Story().Formatting().ApplyCharacterFormatting(3, 3, *CreateRunFontBoldModifier(true));
   StoryLayout layout(*model_, {0, 0, 10000, 10000});
   layout.FormatCharacters(0);
   EXPECT_EQ(Kinds(), "ttM");

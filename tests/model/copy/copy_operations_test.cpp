@@ -72,7 +72,7 @@ std::unique_ptr<DocumentModel> TextSource() {
   Main(*model).InsertText(12, u"Second line");
   Main(*model).InsertParagraph(23);
   Main(*model).InsertText(24, u"end");
-  Main(*model).ApplyCharacterFormatting(6, 5, *CreateRunFontBoldModifier(true));
+  Main(*model).Formatting().ApplyCharacterFormatting(6, 5, *CreateRunFontBoldModifier(true));
   return model;
 }
 

@@ -186,8 +186,8 @@ TEST_F(NumberingPieceTableTest, LevelAndListIndexesAreChecked) {
         << c.list_index << " " << c.level;
   EXPECT_TRUE(PieceTable::IsValidNumberingListIndex(-2));
   EXPECT_FALSE(PieceTable::IsValidNumberingListIndex(-1));
-  EXPECT_TRUE(PieceTable::IsTocFieldName(u"TOC"));
-  EXPECT_FALSE(PieceTable::IsTocFieldName(u"toc"));
+  EXPECT_TRUE(PieceTableFields::IsTocFieldName(u"TOC"));
+  EXPECT_FALSE(PieceTableFields::IsTocFieldName(u"toc"));
   EXPECT_EQ(MessageOf([&] { Main().ApplyListLevelIndexToParagraph(At(0), 1); }), "Not implemented");
 }
 
