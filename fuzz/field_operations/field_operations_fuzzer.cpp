@@ -14,6 +14,7 @@
 #include "base/utf.h"
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
+#include "model/editing/field_hyperlink_operations.h"
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_scanner.h"
@@ -106,11 +107,11 @@ bool Operate(qw::DocumentModel& model, qw::PieceTable& story, Bytes& bytes) {
         qw::HyperlinkInfo info;
         info.navigate_uri = bytes.Text();
         info.tool_tip = bytes.Text();
-        story.CreateHyperlink(bytes.Below(end + 1), bytes.Below(6), info);
+        qw::FieldHyperlinkOperations(story).CreateHyperlink(bytes.Below(end + 1), bytes.Below(6), info);
         break;
       }
       case 4:
-        if (field) story.DeleteHyperlink(*field);
+        if (field) qw::FieldHyperlinkOperations(story).DeleteHyperlink(*field);
         break;
       case 5:
         if (field) story.DeleteFieldWithoutResult(*field);
@@ -122,10 +123,10 @@ bool Operate(qw::DocumentModel& model, qw::PieceTable& story, Bytes& bytes) {
         if (field) story.ToggleFieldLocked(*field);
         break;
       case 8:
-        if (field) story.ModifyFieldCode(*field, bytes.Text());
+        if (field) qw::FieldHyperlinkOperations(story).ModifyFieldCode(*field, bytes.Text());
         break;
       case 9:
-        if (field) story.ModifyFieldResult(*field, bytes.Text());
+        if (field) qw::FieldHyperlinkOperations(story).ModifyFieldResult(*field, bytes.Text());
         break;
       case 10:
         if (model.History().CanUndo()) model.Undo();
@@ -135,7 +136,7 @@ bool Operate(qw::DocumentModel& model, qw::PieceTable& story, Bytes& bytes) {
             u"SEQ a",          u"SEQ a \\r 5", u"IF 1 = 1 \"yes\" \"no\"", u"SYMBOL 65",
             u"DOCVARIABLE v",  u"= 1+2",       u"HYPERLINK \"x\"",         u"MERGEFIELD m",
             u"TC \"e\" \\l 2", u"NUMPAGES",    u"PAGEREF bm \\h",          u"DATE \\@ \"'x\""};
-        if (field) story.ModifyFieldCode(*field, kCodes[bytes.Below(std::size(kCodes))]);
+        if (field) qw::FieldHyperlinkOperations(story).ModifyFieldCode(*field, kCodes[bytes.Below(std::size(kCodes))]);
         break;
       }
       case 13:
