@@ -52,7 +52,7 @@ PieceTable::PieceTable(CreationKey key, qw::DocumentModel* document_model,
                        ContentTypeBase* content_type)
     : SimplePieceTable(key, document_model, content_type),
       document_model_(document_model),
-      marks_(std::make_unique<PieceTableMarks>(*this)) {
+      marks_(std::make_unique<PieceTableMarks>(*this, *document_model, listeners_)) {
   SetSpellCheckerManager(DocumentModel()->CreateEmptySpellCheckerManager(*this));
   // The lower tier made its own filter while this tier was not there yet.
   hidden_text_hidden_navigation_filter_ = CreateNavigationVisibleTextFilter(false);

@@ -41,6 +41,7 @@
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/table_cell_properties.h"
+#include "model/marks/marks_document.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_styles.h"
@@ -89,7 +90,8 @@ class DocumentModel : public SimpleDocumentModel,
                       public IDocumentEncryptionPropertiesContainer,
                       public IDefaultTablePropertiesContainer,
                       public ICellPropertiesOwner,
-                      public INumberingDocument {
+                      public INumberingDocument,
+                      public IMarksDocument {
  public:
   // A new document (`auto model = DocumentModel::Create();`), or a model of a derived kind T.
   template <typename T = DocumentModel, typename... Args>
@@ -228,7 +230,9 @@ class DocumentModel : public SimpleDocumentModel,
 
   // Protection: while enforced as read-only, only ranges a permission grants can be edited. The
   // password is kept only as hashes (document_protection.cpp).
-  qw::DocumentProtectionProperties& ProtectionProperties() const { return *protection_properties_; }
+  qw::DocumentProtectionProperties& ProtectionProperties() const override {
+    return *protection_properties_;
+  }
   // The mail-merge data source settings the document carries.
   qw::MailMergeProperties& MailMergeProperties() const { return *mail_merge_properties_; }
   bool IsDocumentProtectionEnabled() const override;
@@ -244,6 +248,8 @@ class DocumentModel : public SimpleDocumentModel,
                                                std::span<const uint8_t> expected) const;
   // Whether the main story's text of the section may be edited under the current protection.
   bool CanEditSection(const Section& section) const;
+  // The marks of one of this model's stories (piece_table_maintenance.cpp).
+  PieceTableMarks& StoryMarks(const CustomPieceTable& story) const override;
 
   std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& content_type) override;
   std::unique_ptr<CustomSection> CreateSection() override;
@@ -390,10 +396,14 @@ class DocumentModel : public SimpleDocumentModel,
   RichEditMailMergeOptions& MailMergeOptions() const { return *mail_merge_options_; }
   qw::DocumentSaveOptions& DocumentSaveOptions() const { return *document_save_options_; }
   RichEditLayoutOptions& LayoutOptions() const { return *layout_options_; }
-  qw::BookmarkOptions& BookmarkOptions() const { return *bookmark_options_; }
-  qw::RangePermissionOptions& RangePermissionOptions() const { return *range_permission_options_; }
+  qw::BookmarkOptions& BookmarkOptions() const override { return *bookmark_options_; }
+  qw::RangePermissionOptions& RangePermissionOptions() const override {
+    return *range_permission_options_;
+  }
   DocumentSearchOptions& SearchOptions() const { return *search_options_; }
-  qw::AuthenticationOptions& AuthenticationOptions() const { return *authentication_options_; }
+  qw::AuthenticationOptions& AuthenticationOptions() const override {
+    return *authentication_options_;
+  }
   qw::TableOptions& TableOptions() const { return *table_options_; }
   qw::AutoCorrectOptions& AutoCorrectOptions() const { return *auto_correct_options_; }
   RichEditBehaviorOptions& BehaviorOptions() const { return *behavior_options_; }

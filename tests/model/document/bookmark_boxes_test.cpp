@@ -47,7 +47,7 @@ class FakeRow final : public IBookmarkBoxRow {
 
 class TenPerCharacter final : public IBookmarkBoxMeasurer {
  public:
-  int32_t MeasureText(const PieceTable&, const FormatterPosition& from,
+  int32_t MeasureText(const SimplePieceTable&, const FormatterPosition& from,
                       const FormatterPosition& to) override {
     return 10 * (to.offset - from.offset + 1);
   }
