@@ -326,7 +326,7 @@ void DocumentModel::CreateDocumentProperties() {
   // The settings live no longer than this model, so the handler needs no removal.
   document_settings_->OnPageBackgroundChanged().Add(
       [this](qw::DocumentSettings&) { RaisePageBackgroundChanged(); });
-  CreateProtectionProperties();
+  protection_ = std::make_unique<qw::DocumentProtection>(*this, *this);
 }
 
 void DocumentModel::ClearDocumentContent() {

@@ -5,6 +5,7 @@
 #include "model/core/display_options.h"
 #include "model/core/run_base.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model/marks/document_protection.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"
@@ -98,7 +99,7 @@ void RangePermissionBoundaryIterator::PopulateBoundaries() {
 
 bool RangePermissionBoundaryIterator::IsVisibleInterval(BookmarkBase& interval) const {
   const PieceTableMarks& marks = MarksOf(PieceTable());
-  if (!marks.Document().ProtectionProperties().EnforceProtection()) return true;
+  if (!marks.Document().Protection().ProtectionProperties().EnforceProtection()) return true;
   // Only permissions are ever added here (PopulateBoundaries).
   return marks.IsPermissionGranted(static_cast<RangePermission&>(interval));
 }
@@ -223,7 +224,7 @@ RangePermissionBoxCalculator::CreateIterator() const {
 
 uint32_t RangePermissionBoxCalculator::GetBoxColor() const {
   const qw::RangePermissionOptions& options = DocumentModel().RangePermissionOptions();
-  return DocumentModel().ProtectionProperties().EnforceProtection()
+  return DocumentModel().Protection().ProtectionProperties().EnforceProtection()
              ? options.HighlightBracketsColor()
              : options.BracketsColor();
 }

@@ -2,12 +2,14 @@
 // implements it; the marks library is below the root and reaches it only through this.
 #pragma once
 
+#include "model/core/document_format.h"
+
 namespace qw {
 
 class AuthenticationOptions;
 class BookmarkOptions;
 class CustomPieceTable;
-class DocumentProtectionProperties;
+class DocumentProtection;
 class PieceTableMarks;
 class RangePermissionOptions;
 
@@ -20,7 +22,9 @@ class IMarksDocument {
   virtual qw::RangePermissionOptions& RangePermissionOptions() const = 0;
   // Who the current user is, for the permissions granted to them.
   virtual qw::AuthenticationOptions& AuthenticationOptions() const = 0;
-  virtual qw::DocumentProtectionProperties& ProtectionProperties() const = 0;
+  virtual qw::DocumentProtection& Protection() const = 0;
+  // The format the document was loaded from or last saved in.
+  virtual RichEditDocumentFormat DocumentFormat() const = 0;
 };
 
 // The document of a story with marks, and the story's marks; a story of a model that keeps no

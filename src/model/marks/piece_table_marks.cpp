@@ -10,6 +10,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/formatting/document_cache.h"
 #include "model/marks/bookmark_history_items.h"
+#include "model/marks/document_protection.h"
 #include "model/marks/range_permission_editable_checker.h"
 #include "model/story/selection.h"
 #include "model/story/simple_document_model.h"
@@ -391,14 +392,14 @@ bool PieceTableMarks::CanEditRangeLength(int32_t start, int32_t length) {
 bool PieceTableMarks::CanEditSelection() {
   const Selection& selection = ModelSelection(piece_table_);
   if (selection.PieceTable() != &piece_table_) return false;
-  if (!piece_table_.DocumentModel()->IsDocumentProtectionEnabled()) return true;
+  if (!document_.Protection().IsDocumentProtectionEnabled()) return true;
   std::vector<SelectionItem*> items;
   for (int32_t i = 0; i < selection.Count(); ++i) items.push_back(selection.GetItem(i));
   return CanEditSelectionItems(items);
 }
 
 bool PieceTableMarks::CanEditSelectionItems(const std::vector<SelectionItem*>& items) {
-  if (!piece_table_.DocumentModel()->IsDocumentProtectionEnabled()) return true;
+  if (!document_.Protection().IsDocumentProtectionEnabled()) return true;
   return std::ranges::all_of(items, [&](const SelectionItem* item) {
     return CanEditRange(item->NormalizedStart(), item->NormalizedEnd());
   });

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "model/marks/document_protection.h"
 #include "model/marks/piece_table_marks.h"
-#include "model/story/simple_document_model.h"
 #include "model/story/simple_piece_table.h"
 
 namespace qw {
 
 bool RangeEditableChecker::CanEditRange(int32_t start, int32_t end) const {
-  if (!marks_->PieceTable().DocumentModel()->IsDocumentProtectionEnabled()) return true;
+  if (!marks_->Document().Protection().IsDocumentProtectionEnabled()) return true;
   return CheckPermissionsForDocument(marks_->RangePermissions(), start, end);
 }
 

@@ -150,7 +150,7 @@ TEST_F(BookmarkBoxesTest, ProtectedOnlyEditablePermissionsGetHighlightedBrackets
   EXPECT_EQ(Describe(unprotected.permission_boxes),
             (Brackets{{'s', 10}, {'e', 30}, {'s', 60}, {'e', 80}}));
   EXPECT_EQ(unprotected.permission_boxes[0].color, model_.RangePermissionOptions().BracketsColor());
-  model_.EnforceDocumentProtection(u"");
+  model_.Protection().EnforceDocumentProtection(u"");
   FakeRow protected_row = WholeParagraph();
   RangePermissionBoxCalculator(story_, measurer_).Calculate(protected_row);
   EXPECT_EQ(Describe(protected_row.permission_boxes), (Brackets{{'s', 60}, {'e', 80}}));
