@@ -86,7 +86,7 @@ bool RichEditCommand::CanEditSelection() const {
 
 bool RichEditCommand::CanEditTable(const Table& table) const {
   const DocumentModel& model = GetDocumentModel();
-  if (!model.IsDocumentProtectionEnabled()) return true;
+  if (!model.Protection().IsDocumentProtectionEnabled()) return true;
   PieceTable& story = *table.PieceTable();
   const ParagraphBase& first = *story.Paragraphs()[table.StartParagraphIndex()];
   const ParagraphBase& last = *story.Paragraphs()[table.EndParagraphIndex()];
@@ -122,7 +122,7 @@ void RichEditCommand::ApplyCharacterProtectionToUIState(ICommandUIState& state) 
 }
 
 void RichEditCommand::ApplyDocumentProtectionToUIState(ICommandUIState& state) const {
-  if (!state.Enabled() || !GetDocumentModel().IsDocumentProtectionEnabled()) return;
+  if (!state.Enabled() || !GetDocumentModel().Protection().IsDocumentProtectionEnabled()) return;
   const std::vector<std::unique_ptr<SelectionItem>> expanded = CreateParagraphSelectionItems();
   std::vector<SelectionItem*> items;
   items.reserve(expanded.size());
@@ -141,7 +141,7 @@ std::vector<std::unique_ptr<SelectionItem>> RichEditCommand::CreateParagraphSele
 }
 
 void RichEditCommand::ApplySectionProtectionToUIState(ICommandUIState& state) const {
-  if (!state.Enabled() || !GetDocumentModel().IsDocumentProtectionEnabled()) return;
+  if (!state.Enabled() || !GetDocumentModel().Protection().IsDocumentProtectionEnabled()) return;
   const std::unique_ptr<SelectionItem> interval = CreateSectionsInterval();
   if (interval == nullptr) return;
   state.SetEnabled(GetDocumentModel().MainPieceTable()->CanEditRange(interval->NormalizedStart(),

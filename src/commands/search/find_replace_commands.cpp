@@ -338,7 +338,7 @@ bool ReplaceAllCoreCommand::RaiseSearchComplete() {
 
 bool ReplaceAllCoreCommand::CanReplaceRange(int32_t start, int32_t length) const {
   DocumentModel& model = GetDocumentModel();
-  if (!model.IsDocumentProtectionEnabled()) return true;
+  if (!model.Protection().IsDocumentProtectionEnabled()) return true;
   return GetActivePieceTable().Marks().CanEditRangeLength(start, length);
 }
 

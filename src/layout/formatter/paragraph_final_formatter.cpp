@@ -298,7 +298,7 @@ void ParagraphFinalFormatter::CalculateRangePermissionHighlight(Row& row, const 
   if (boxes.IsEmpty() || permissions.Count() == 0) return;
   const FormatterPosition row_start = boxes.GetItem(0)->StartPos();
   const FormatterPosition row_end = boxes.Last()->EndPos();
-  const bool enforced = model.ProtectionProperties().EnforceProtection();
+  const bool enforced = model.Protection().ProtectionProperties().EnforceProtection();
   for (int32_t i = 0; i < permissions.Count(); ++i) {
     const RangePermission& permission = *permissions.GetItem(i);
     if (enforced && !piece_table_->Marks().IsPermissionGranted(permission)) continue;
@@ -335,7 +335,7 @@ HighlightArea ParagraphFinalFormatter::CreateRangePermissionHighlightAreaCore(
     }
   }
   const DocumentModel& model = GetDocumentModel();
-  const AlphaColor color = model.ProtectionProperties().EnforceProtection()
+  const AlphaColor color = model.Protection().ProtectionProperties().EnforceProtection()
                                ? model.RangePermissionOptions().HighlightColor()
                                : range_permission_colorer_->GetColor(permission);
   return HighlightArea(color, {left, tight.top, std::max(left, right), tight.bottom});

@@ -63,7 +63,7 @@ void RowBookmarkBoxes::Apply() {
   if (!permissions_.empty()) Fill(permissions_, row_.RangePermissionBoxes());
 }
 
-int32_t LayoutBookmarkBoxMeasurer::MeasureText(const PieceTable& piece_table,
+int32_t LayoutBookmarkBoxMeasurer::MeasureText(const SimplePieceTable& piece_table,
                                                const FormatterPosition& from,
                                                const FormatterPosition& to) {
   BoxMeasurer* measurer = document_layout_.Measurer();

@@ -43,7 +43,7 @@ class LayoutBookmarkBoxMeasurer final : public IBookmarkBoxMeasurer {
   explicit LayoutBookmarkBoxMeasurer(DocumentLayout& document_layout)
       : document_layout_(document_layout) {}
   // 0 without a measurer or for a stretch that is not within one text run.
-  int32_t MeasureText(const PieceTable& piece_table, const FormatterPosition& from,
+  int32_t MeasureText(const SimplePieceTable& piece_table, const FormatterPosition& from,
                       const FormatterPosition& to) override;
 
  private:

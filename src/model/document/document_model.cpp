@@ -63,7 +63,7 @@ PieceTable::PieceTable(CreationKey key, qw::DocumentModel* document_model,
                        ContentTypeBase* content_type)
     : SimplePieceTable(key, document_model, content_type),
       document_model_(document_model),
-      marks_(std::make_unique<PieceTableMarks>(*this)),
+      marks_(std::make_unique<PieceTableMarks>(*this, *document_model, listeners_)),
       fields_(std::make_unique<PieceTableFields>(*this)),
       formatting_(std::make_unique<PieceTableFormatting>(*this)) {
   SetSpellCheckerManager(DocumentModel()->CreateEmptySpellCheckerManager(*this));
@@ -351,7 +351,7 @@ void DocumentModel::CreateDocumentProperties() {
   // The settings live no longer than this model, so the handler needs no removal.
   document_settings_->OnPageBackgroundChanged().Add(
       [this](qw::DocumentSettings&) { RaisePageBackgroundChanged(); });
-  CreateProtectionProperties();
+  protection_ = std::make_unique<qw::DocumentProtection>(*this, *this);
 }
 
 void DocumentModel::ClearDocumentContent() {

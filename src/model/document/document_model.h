@@ -33,6 +33,8 @@
 #include "model/drawing/foot_notes.h"
 #include "model/formatting/document_info.h"
 #include "model/formatting/table_cell_properties.h"
+#include "model/marks/document_protection.h"
+#include "model/marks/marks_document.h"
 #include "model/numbering/numbering_document.h"
 
 namespace qw {
@@ -47,7 +49,6 @@ class CopyPasteOptions;
 class DataFormatOptions;
 class DocumentModel;
 class DocumentNumbering;
-class DocumentProtectionProperties;
 class DocumentSaveOptions;
 class DocumentSearchOptions;
 class DocumentSettings;
@@ -97,7 +98,8 @@ class DocumentModel : public SimpleDocumentModel,
                       public IDocumentEncryptionPropertiesContainer,
                       public IDefaultTablePropertiesContainer,
                       public ICellPropertiesOwner,
-                      public INumberingDocument {
+                      public INumberingDocument,
+                      public IMarksDocument {
  public:
   // A new document (`auto model = DocumentModel::Create();`), or a model of a derived kind T.
   template <typename T = DocumentModel, typename... Args>
@@ -231,24 +233,18 @@ class DocumentModel : public SimpleDocumentModel,
   LastInsertedFloatingObjectAnchorRunInfo& GetLastInsertedFloatingObjectAnchorRunInfo(
       PieceTable& piece_table);
 
-  // Protection: while enforced as read-only, only ranges a permission grants can be edited. The
-  // password is kept only as hashes (document_protection.cpp).
-  qw::DocumentProtectionProperties& ProtectionProperties() const { return *protection_properties_; }
+  // Protection: enforcing, checking and lifting it (model/marks/document_protection.h).
+  qw::DocumentProtection& Protection() const override { return *protection_; }
+  // The simple tier's question, answered by Protection().
+  bool IsDocumentProtectionEnabled() const override {
+    return protection_->IsDocumentProtectionEnabled();
+  }
   // The mail-merge data source settings the document carries.
   qw::MailMergeProperties& MailMergeProperties() const { return *mail_merge_properties_; }
-  bool IsDocumentProtectionEnabled() const override;
-  // An empty password protects without a password.
-  void EnforceDocumentProtection(std::u16string_view password);
-  // False, with nothing changed, when the password is refused.
-  [[nodiscard]] bool RemoveDocumentProtection(std::u16string_view password);
-  // Lifts enforcement and keeps the hashes, so protection can be enforced again with them.
-  void ForceRemoveDocumentProtection();
-  [[nodiscard]] virtual bool CheckDocumentProtectionPassword(std::u16string_view password) const;
-  // True when nothing is expected (no password was set) or both hashes are the same bytes.
-  [[nodiscard]] virtual bool CheckPasswordHash(std::span<const uint8_t> hash,
-                                               std::span<const uint8_t> expected) const;
   // Whether the main story's text of the section may be edited under the current protection.
   bool CanEditSection(const Section& section) const;
+  // The marks of one of this model's stories (piece_table_maintenance.cpp).
+  PieceTableMarks& StoryMarks(const CustomPieceTable& story) const override;
 
   std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& content_type) override;
   std::unique_ptr<CustomSection> CreateSection() override;
@@ -395,10 +391,14 @@ class DocumentModel : public SimpleDocumentModel,
   RichEditMailMergeOptions& MailMergeOptions() const { return *mail_merge_options_; }
   qw::DocumentSaveOptions& DocumentSaveOptions() const { return *document_save_options_; }
   RichEditLayoutOptions& LayoutOptions() const { return *layout_options_; }
-  qw::BookmarkOptions& BookmarkOptions() const { return *bookmark_options_; }
-  qw::RangePermissionOptions& RangePermissionOptions() const { return *range_permission_options_; }
+  qw::BookmarkOptions& BookmarkOptions() const override { return *bookmark_options_; }
+  qw::RangePermissionOptions& RangePermissionOptions() const override {
+    return *range_permission_options_;
+  }
   DocumentSearchOptions& SearchOptions() const { return *search_options_; }
-  qw::AuthenticationOptions& AuthenticationOptions() const { return *authentication_options_; }
+  qw::AuthenticationOptions& AuthenticationOptions() const override {
+    return *authentication_options_;
+  }
   qw::TableOptions& TableOptions() const { return *table_options_; }
   qw::AutoCorrectOptions& AutoCorrectOptions() const { return *auto_correct_options_; }
   RichEditBehaviorOptions& BehaviorOptions() const { return *behavior_options_; }
@@ -461,7 +461,7 @@ class DocumentModel : public SimpleDocumentModel,
   // The file the document was loaded from or saved to, and its format.
   const std::u16string& DocumentFileName() const { return document_file_name_; }
   void SetDocumentFileName(std::u16string value) { document_file_name_ = std::move(value); }
-  RichEditDocumentFormat DocumentFormat() const { return document_format_; }
+  RichEditDocumentFormat DocumentFormat() const override { return document_format_; }
   void SetDocumentFormat(RichEditDocumentFormat value) { document_format_ = value; }
   // The user's number separators, read again at every clear.
   const std::u16string& NumberDecimalSeparator() const { return number_decimal_separator_; }
@@ -554,7 +554,6 @@ class DocumentModel : public SimpleDocumentModel,
   void DestroyDocumentObjects() override;
   void ClearDocumentContent() override;
   void CreateDocumentProperties() override;
-  void CreateProtectionProperties();
   void CreateDefaultProperties() override;
   void InitializeDefaultProperties() override;
   void SubscribeDefaultPropertiesEvents() override;
@@ -609,7 +608,7 @@ class DocumentModel : public SimpleDocumentModel,
   HeaderCollection headers_;
   FooterCollection footers_;
   std::unique_ptr<qw::DocumentSettings> document_settings_;
-  std::unique_ptr<qw::DocumentProtectionProperties> protection_properties_;
+  std::unique_ptr<qw::DocumentProtection> protection_;
   std::unique_ptr<qw::MailMergeProperties> mail_merge_properties_;
   std::unique_ptr<qw::WebSettings> web_settings_;
   Event<DocumentModel> begin_document_update_;

@@ -13,6 +13,7 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/core/chunked_string_builder_writer.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/spell_check_state.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/text_runs.h"
@@ -98,6 +99,10 @@ bool DocumentModel::CanEditSection(const Section& section) const {
   const ParagraphBase& first = *main.Paragraphs()[section.FirstParagraphIndex()];
   const ParagraphBase& last = *main.Paragraphs()[section.LastParagraphIndex()];
   return main.Marks().CanEditRange(first.LogPosition(), last.LogPosition() + last.Length());
+}
+
+PieceTableMarks& DocumentModel::StoryMarks(const CustomPieceTable& story) const {
+  return AsPieceTable(story).Marks();
 }
 
 bool PieceTable::CanEditRange(int32_t start, int32_t end) {

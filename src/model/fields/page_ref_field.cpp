@@ -3,6 +3,7 @@
 #include "base/utf.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"
 #include "model/fields/simple_calculated_fields.h"
@@ -36,7 +37,8 @@ void PageRefField::BeforeCalculateFields(PieceTable& source_piece_table, Field&)
   if (!layout) return;
   const Bookmark* bookmark = FindBookmarkByName(source_piece_table, bookmark_name_);
   if (!bookmark) return;
-  const int32_t page = layout->GetPageOrdinal(*bookmark->PieceTable(), bookmark->NormalizedStart());
+  const int32_t page =
+      layout->GetPageOrdinal(*AsPieceTable(bookmark->PieceTable()), bookmark->NormalizedStart());
   if (page >= 0) target_page_number_ = page;
 }
 

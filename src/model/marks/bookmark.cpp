@@ -7,9 +7,10 @@
 #include <array>
 #include <atomic>
 
-#include "model/document/document_model.h"
-#include "model/document/model_tiers.h"
 #include "model/marks/bookmark_boundaries.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/story/simple_document_model.h"
+#include "model/story/story_tiers.h"
 
 namespace qw {
 
@@ -49,16 +50,15 @@ void HistoryNotificationsAccessor::AddChangeNotificationId(int32_t history_notif
 // ---------------------------------------------------------------------------------------------
 // BookmarkBase
 
-BookmarkBase::BookmarkBase(qw::PieceTable* piece_table, int32_t start, int32_t end,
+BookmarkBase::BookmarkBase(SimplePieceTable* piece_table, int32_t start, int32_t end,
                            bool force_update_interval)
     : VisitableDocumentInterval(piece_table), force_update_interval_(force_update_interval) {
   SetStart(start);
   SetEnd(end);
 }
 
-qw::PieceTable* BookmarkBase::PieceTable() const {
-  // Bookmarks and permissions are made only over full stories (see the constructor).
-  return static_cast<qw::PieceTable*>(CustomDocumentInterval::PieceTable());
+SimplePieceTable* BookmarkBase::PieceTable() const {
+  return AsSimplePieceTable(CustomDocumentInterval::PieceTable());
 }
 
 bool BookmarkBase::ShouldUpdatePositions() const {
@@ -136,7 +136,7 @@ bool Bookmark::IsNameValid(std::u16string_view name) {
                              [](char16_t c) { return u_isalpha(c) || u_isdigit(c) || c == u'_'; });
 }
 
-void Bookmark::Delete(int32_t index) { PieceTable()->Marks().DeleteBookmarkCore(index); }
+void Bookmark::Delete(int32_t index) { MarksOf(*PieceTable()).DeleteBookmarkCore(index); }
 
 void Bookmark::SetName(std::u16string value) {
   name_ = std::move(value);
@@ -146,10 +146,10 @@ void Bookmark::SetName(std::u16string value) {
 // ---------------------------------------------------------------------------------------------
 // RangePermission
 
-RangePermission::RangePermission(qw::PieceTable* piece_table, int32_t start, int32_t end)
+RangePermission::RangePermission(SimplePieceTable* piece_table, int32_t start, int32_t end)
     : BookmarkBase(piece_table, start, end, false), properties_(piece_table) {}
 
-RangePermission::RangePermission(qw::PieceTable* piece_table, int32_t start, int32_t end,
+RangePermission::RangePermission(SimplePieceTable* piece_table, int32_t start, int32_t end,
                                  int32_t properties_index)
     : RangePermission(piece_table, start, end) {
   properties_.SetIndexInitial(properties_index);
@@ -192,7 +192,7 @@ RangePermission::SubtractResult RangePermission::Subtract(const RangePermission&
 }
 
 void RangePermission::Delete(int32_t index) {
-  PieceTable()->Marks().DeleteRangePermission(*this, index);
+  MarksOf(*PieceTable()).DeleteRangePermission(*this, index);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -284,7 +284,7 @@ RangePermissionBoundaryList RangePermissionCollection::Boundaries() const {
 void RangePermissionCollection::OnRunInsertedCore(const RunInserted& n) {
   if (Count() == 0) return;
   RangePermissionBoundaryList boundaries = Boundaries();
-  RangePermissionBoundaryUpdater(*AsPieceTable(PieceTable()),
+  RangePermissionBoundaryUpdater(*AsSimplePieceTable(PieceTable()),
                                  std::make_unique<RunInsertedUpdateStrategy>(n))
       .Update(boundaries);
 }
@@ -292,7 +292,7 @@ void RangePermissionCollection::OnRunInsertedCore(const RunInserted& n) {
 void RangePermissionCollection::OnRunMergedCore(const RunMerged& n) {
   if (Count() == 0) return;
   RangePermissionBoundaryList boundaries = Boundaries();
-  RangePermissionBoundaryUpdater(*AsPieceTable(PieceTable()),
+  RangePermissionBoundaryUpdater(*AsSimplePieceTable(PieceTable()),
                                  std::make_unique<RunMergedUpdateStrategy>(n))
       .Update(boundaries);
 }

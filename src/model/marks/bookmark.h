@@ -31,8 +31,8 @@ namespace qw {
 class Bookmark;
 class BookmarkBase;
 class BookmarkCollection;
-class PieceTable;
 class RangePermission;
+class SimplePieceTable;
 
 // Names of bookmarks, users and groups compare without regard to case: through ICU's case
 // folding, the same for every culture.
@@ -85,9 +85,10 @@ class BookmarkBase : public VisitableDocumentInterval {
  public:
   // Without `force_update_interval` the ends find their runs only outside bulk content setting,
   // which calls UpdateInterval once the text is all there.
-  BookmarkBase(qw::PieceTable* piece_table, int32_t start, int32_t end, bool force_update_interval);
+  BookmarkBase(SimplePieceTable* piece_table, int32_t start, int32_t end,
+               bool force_update_interval);
 
-  qw::PieceTable* PieceTable() const;
+  SimplePieceTable* PieceTable() const;
   bool CanExpand() const { return can_expand_; }
   void SetCanExpand(bool value) { can_expand_ = value; }
   // Finds the runs of both ends from their log positions.
@@ -142,7 +143,7 @@ class BookmarkBase : public VisitableDocumentInterval {
 
 class Bookmark : public BookmarkBase {
  public:
-  Bookmark(qw::PieceTable* piece_table, int32_t start, int32_t end,
+  Bookmark(SimplePieceTable* piece_table, int32_t start, int32_t end,
            bool force_update_interval = false)
       : BookmarkBase(piece_table, start, end, force_update_interval) {}
 
@@ -164,8 +165,8 @@ class RangePermissionMergedCollection;
 
 class RangePermission : public BookmarkBase {
  public:
-  RangePermission(qw::PieceTable* piece_table, int32_t start, int32_t end);
-  RangePermission(qw::PieceTable* piece_table, int32_t start, int32_t end,
+  RangePermission(SimplePieceTable* piece_table, int32_t start, int32_t end);
+  RangePermission(SimplePieceTable* piece_table, int32_t start, int32_t end,
                   int32_t properties_index);
 
   RangePermissionProperties& Properties() { return properties_; }

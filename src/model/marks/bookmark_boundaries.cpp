@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "model/core/run_base.h"
-#include "model/document/document_model.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/story/simple_document_model.h"
+#include "model/story/simple_piece_table.h"
 
 namespace qw {
 
@@ -77,7 +79,7 @@ void RunMergedUpdateStrategy::RemainBoundary(RangePermissionBoundary& boundary) 
 bool RangePermissionBoundaryUpdater::Qualifies(const RangePermissionBoundary& boundary) const {
   if (boundary.Order() != BookmarkBoundaryOrder::End) return false;
   if (!piece_table_->DocumentModel()->IsDocumentProtectionEnabled()) return true;
-  return piece_table_->Marks().IsPermissionGranted(*boundary.Permission());
+  return MarksOf(*piece_table_).IsPermissionGranted(*boundary.Permission());
 }
 
 void RangePermissionBoundaryUpdater::Update(RangePermissionBoundaryList& boundaries) {

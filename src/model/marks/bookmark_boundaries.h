@@ -141,10 +141,10 @@ class RunMergedUpdateStrategy : public RangePermissionBoundaryUpdateStrategy {
 // the text only when none does.
 class RangePermissionBoundaryUpdater {
  public:
-  RangePermissionBoundaryUpdater(qw::PieceTable& piece_table,
+  RangePermissionBoundaryUpdater(SimplePieceTable& piece_table,
                                  std::unique_ptr<RangePermissionBoundaryUpdateStrategy> strategy)
       : piece_table_(&piece_table), update_strategy_(std::move(strategy)) {}
-  qw::PieceTable& PieceTable() const { return *piece_table_; }
+  SimplePieceTable& PieceTable() const { return *piece_table_; }
   const RangePermissionBoundaryUpdateStrategy& UpdateStrategy() const { return *update_strategy_; }
   void Update(RangePermissionBoundaryList& boundaries);
 
@@ -152,7 +152,7 @@ class RangePermissionBoundaryUpdater {
   void UpdateGroup(RangePermissionBoundaryList& boundaries, size_t first, size_t count);
   bool Qualifies(const RangePermissionBoundary& boundary) const;
 
-  qw::PieceTable* piece_table_;
+  SimplePieceTable* piece_table_;
   std::unique_ptr<RangePermissionBoundaryUpdateStrategy> update_strategy_;
 };
 

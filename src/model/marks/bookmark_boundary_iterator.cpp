@@ -5,8 +5,10 @@
 #include "model/core/control_options.h"
 #include "model/core/display_options.h"
 #include "model/core/run_base.h"
-#include "model/document/document_model.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model/marks/document_protection.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"
 
 namespace qw {
@@ -53,7 +55,7 @@ void VisitableDocumentIntervalBoundaryIterator::Initialize() {
 
 void VisitableDocumentIntervalBoundaryIterator::PopulateBoundaries() {
   const std::vector<Bookmark*> bookmarks =
-      piece_table_->Marks().GetBookmarks(include_hidden_intervals_);
+      MarksOf(*piece_table_).GetBookmarks(include_hidden_intervals_);
   AddIntervalBoundaries(BookmarkBaseList(bookmarks.begin(), bookmarks.end()));
 }
 
@@ -78,9 +80,9 @@ void VisitableDocumentIntervalBoundaryIterator::AddBoundary(
 
 namespace {
 
-BookmarkBaseList AllPermissions(const PieceTable& piece_table) {
+BookmarkBaseList AllPermissions(const SimplePieceTable& piece_table) {
   BookmarkBaseList result;
-  const RangePermissionCollection& permissions = piece_table.Marks().RangePermissions();
+  const RangePermissionCollection& permissions = MarksOf(piece_table).RangePermissions();
   for (int32_t i = 0; i < permissions.Count(); ++i) result.push_back(permissions.GetItem(i));
   return result;
 }
@@ -97,19 +99,20 @@ void RangePermissionBoundaryIterator::PopulateBoundaries() {
 }
 
 bool RangePermissionBoundaryIterator::IsVisibleInterval(BookmarkBase& interval) const {
-  if (!PieceTable().DocumentModel()->ProtectionProperties().EnforceProtection()) return true;
+  const PieceTableMarks& marks = MarksOf(PieceTable());
+  if (!marks.Document().Protection().ProtectionProperties().EnforceProtection()) return true;
   // Only permissions are ever added here (PopulateBoundaries).
-  return PieceTable().Marks().IsPermissionGranted(static_cast<RangePermission&>(interval));
+  return marks.IsPermissionGranted(static_cast<RangePermission&>(interval));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Box calculators
 
-DocumentModel& BookmarkBoxCalculator::DocumentModel() const {
-  return *piece_table_->DocumentModel();
+IMarksDocument& BookmarkBoxCalculator::DocumentModel() const {
+  return MarksDocumentOf(*piece_table_);
 }
 
-void BookmarkBoxCalculator::SetPieceTable(qw::PieceTable& piece_table) {
+void BookmarkBoxCalculator::SetPieceTable(SimplePieceTable& piece_table) {
   if (&piece_table == piece_table_) return;
   // A finished story starts again from its first boundary when layout comes back to it.
   if (bookmark_iterator_ && bookmark_iterator_->IsDone())
@@ -222,7 +225,7 @@ RangePermissionBoxCalculator::CreateIterator() const {
 
 uint32_t RangePermissionBoxCalculator::GetBoxColor() const {
   const qw::RangePermissionOptions& options = DocumentModel().RangePermissionOptions();
-  return DocumentModel().ProtectionProperties().EnforceProtection()
+  return DocumentModel().Protection().ProtectionProperties().EnforceProtection()
              ? options.HighlightBracketsColor()
              : options.BracketsColor();
 }

@@ -14,7 +14,7 @@
 
 namespace qw {
 
-class DocumentModel;
+class IMarksDocument;
 
 // Make the start (or end) boundary of whatever interval visits them.
 class VisitableDocumentIntervalStartBoundaryFactory : public IDocumentIntervalVisitor {
@@ -52,17 +52,17 @@ class VisitableDocumentIntervalBoundaryIterator {
     friend class VisitableDocumentIntervalBoundaryIterator;
   };
   template <typename T = VisitableDocumentIntervalBoundaryIterator>
-  static std::unique_ptr<T> Create(qw::PieceTable& piece_table, bool include_hidden_intervals) {
+  static std::unique_ptr<T> Create(SimplePieceTable& piece_table, bool include_hidden_intervals) {
     auto result = std::make_unique<T>(Key(), piece_table, include_hidden_intervals);
     result->Initialize();
     return result;
   }
-  VisitableDocumentIntervalBoundaryIterator(Key, qw::PieceTable& piece_table,
+  VisitableDocumentIntervalBoundaryIterator(Key, SimplePieceTable& piece_table,
                                             bool include_hidden_intervals)
       : piece_table_(&piece_table), include_hidden_intervals_(include_hidden_intervals) {}
   virtual ~VisitableDocumentIntervalBoundaryIterator() = default;
 
-  qw::PieceTable& PieceTable() const { return *piece_table_; }
+  SimplePieceTable& PieceTable() const { return *piece_table_; }
   const VisitableDocumentIntervalBoundaryCollection& Boundaries() const { return boundaries_; }
   VisitableDocumentIntervalBoundary& Current() const {
     return *CheckedItem(boundaries_, current_index_);
@@ -93,7 +93,7 @@ class VisitableDocumentIntervalBoundaryIterator {
   void AddBoundary(std::unique_ptr<VisitableDocumentIntervalBoundary> boundary,
                    int32_t interval_index);
 
-  qw::PieceTable* piece_table_;
+  SimplePieceTable* piece_table_;
   const bool include_hidden_intervals_;
   VisitableDocumentIntervalBoundaryCollection boundaries_;
   int32_t current_index_ = 0;
@@ -146,7 +146,7 @@ class IBookmarkBoxMeasurer {
  public:
   virtual ~IBookmarkBoxMeasurer() = default;
   // The width of the text of one run from `from` to `to`, both included, in `piece_table`.
-  virtual int32_t MeasureText(const PieceTable& piece_table, const FormatterPosition& from,
+  virtual int32_t MeasureText(const SimplePieceTable& piece_table, const FormatterPosition& from,
                               const FormatterPosition& to) = 0;
 };
 
@@ -154,17 +154,18 @@ class IBookmarkBoxMeasurer {
 // that layout can alternate between stories and go on in each where it stopped.
 class BookmarkBoxCalculator {
  public:
-  BookmarkBoxCalculator(qw::PieceTable& piece_table, IBookmarkBoxMeasurer& measurer)
+  BookmarkBoxCalculator(SimplePieceTable& piece_table, IBookmarkBoxMeasurer& measurer)
       : piece_table_(&piece_table), measurer_(&measurer) {}
   virtual ~BookmarkBoxCalculator() = default;
   BookmarkBoxCalculator(const BookmarkBoxCalculator&) = delete;
   BookmarkBoxCalculator& operator=(const BookmarkBoxCalculator&) = delete;
 
-  qw::PieceTable& PieceTable() const { return *piece_table_; }
-  void SetPieceTable(qw::PieceTable& piece_table);
+  SimplePieceTable& PieceTable() const { return *piece_table_; }
+  void SetPieceTable(SimplePieceTable& piece_table);
   bool ExportToPdf() const { return export_to_pdf_; }
   void SetExportToPdf(bool value) { export_to_pdf_ = value; }
-  qw::DocumentModel& DocumentModel() const;
+  // The document of the story, for the options and the protection.
+  IMarksDocument& DocumentModel() const;
 
   void Calculate(IBookmarkBoxRow& row);
   void Reset();
@@ -185,11 +186,11 @@ class BookmarkBoxCalculator {
   int32_t HorizontalPosition(const IBookmarkBoxRow& row, int32_t box_index,
                              const DocumentModelPosition& position) const;
 
-  qw::PieceTable* piece_table_;
+  SimplePieceTable* piece_table_;
   IBookmarkBoxMeasurer* measurer_;
   VisitableDocumentIntervalBoundaryIterator* bookmark_iterator_ = nullptr;  // in the cache
   bool export_to_pdf_ = false;
-  std::map<const qw::PieceTable*, std::unique_ptr<VisitableDocumentIntervalBoundaryIterator>>
+  std::map<const SimplePieceTable*, std::unique_ptr<VisitableDocumentIntervalBoundaryIterator>>
       bookmark_iterator_cache_;
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "model/document/document_model.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/story/simple_document_model.h"
+#include "model/story/simple_piece_table.h"
 
 namespace qw {
 
@@ -17,16 +19,12 @@ PermissionRunRange RunsOf(const CustomDocumentInterval& interval) {
           .end_run_index = interval.Interval().NormalizedEnd().RunIndex()};
 }
 
-BookmarkBaseHistoryItem::BookmarkBaseHistoryItem(qw::PieceTable* piece_table)
-    : RichEditHistoryItem(piece_table), piece_table_(piece_table) {}
-
-qw::DocumentModel* BookmarkBaseHistoryItem::DocumentModel() const {
-  return piece_table_->DocumentModel();
-}
+BookmarkBaseHistoryItem::BookmarkBaseHistoryItem(PieceTableMarks& marks)
+    : RichEditHistoryItem(&marks.PieceTable()), marks_(&marks) {}
 
 void BookmarkBaseHistoryItem::ApplyChanges(std::optional<PermissionRunRange> runs) const {
   const PermissionRunRange range = runs.value_or(PermissionRunRange{});
-  DocumentModel()->ApplyChangesCore(*piece_table_,
+  DocumentModel()->ApplyChangesCore(*PieceTable(),
                                     {A::Redraw, A::ResetSecondaryLayout, A::RaiseContentChanged},
                                     range.start_run_index, range.end_run_index);
 }
@@ -44,7 +42,7 @@ void DeleteBookmarkBaseHistoryItem::UndoCore() {
 }
 
 BookmarkBaseCollection& DeleteBookmarkHistoryItem::GetBookmarkCollection() const {
-  return PieceTable()->Marks().Bookmarks();
+  return Marks().Bookmarks();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -87,7 +85,7 @@ std::unique_ptr<BookmarkBase> InsertBookmarkHistoryItem::CreateBookmarkCore(int3
 }
 
 BookmarkBaseCollection& InsertBookmarkHistoryItem::GetBookmarkCollection() const {
-  return PieceTable()->Marks().Bookmarks();
+  return Marks().Bookmarks();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -124,9 +122,9 @@ void RangePermissionChangeHistoryItem::RedoCore() {
 
 void RangePermissionChangeHistoryItem::UndoCore() {
   // The story is as this item left it: what the change put in is there to take out again.
-  RangePermissionCollection& permissions = PieceTable()->Marks().RangePermissions();
+  RangePermissionCollection& permissions = Marks().RangePermissions();
   for (const auto& [start, end] : edit_.added) {
-    const int32_t index = PieceTable()->Marks().FindRangePermission(start, end, IndexToInsert());
+    const int32_t index = Marks().FindRangePermission(start, end, IndexToInsert());
     if (index >= 0) permissions.Delete(index);
   }
   // The lowest index first: each goes back where it was before the change.
@@ -138,18 +136,16 @@ void RangePermissionChangeHistoryItem::UndoCore() {
 }
 
 RangePermissionEdit InsertRangePermissionHistoryItem::Edit() {
-  return PieceTable()->Marks().ApplyDocumentPermissionEdit(ClampedStart(), ClampedEnd(),
-                                                           IndexToInsert());
+  return Marks().ApplyDocumentPermissionEdit(ClampedStart(), ClampedEnd(), IndexToInsert());
 }
 
 RangePermissionEdit RemoveRangePermissionHistoryItem::Edit() {
-  return PieceTable()->Marks().RemoveDocumentPermissionEdit(ClampedStart(), ClampedEnd(),
-                                                            IndexToInsert());
+  return Marks().RemoveDocumentPermissionEdit(ClampedStart(), ClampedEnd(), IndexToInsert());
 }
 
-DeleteRangePermissionHistoryItem::DeleteRangePermissionHistoryItem(qw::PieceTable* piece_table,
+DeleteRangePermissionHistoryItem::DeleteRangePermissionHistoryItem(PieceTableMarks& marks,
                                                                    RangePermission& permission)
-    : BookmarkBaseHistoryItem(piece_table), permission_(&permission) {}
+    : BookmarkBaseHistoryItem(marks), permission_(&permission) {}
 
 DeleteRangePermissionHistoryItem::~DeleteRangePermissionHistoryItem() = default;
 
@@ -158,7 +154,7 @@ std::optional<PermissionRunRange> DeleteRangePermissionHistoryItem::Runs() const
 }
 
 int32_t DeleteRangePermissionHistoryItem::IndexInStory() const {
-  const RangePermissionCollection& permissions = PieceTable()->Marks().RangePermissions();
+  const RangePermissionCollection& permissions = Marks().RangePermissions();
   if (deleted_index_ >= 0 && deleted_index_ < permissions.Count() &&
       permissions.GetItem(deleted_index_) == permission_)
     return deleted_index_;
@@ -169,8 +165,7 @@ void DeleteRangePermissionHistoryItem::RedoCore() {
   const int32_t index = IndexInStory();
   // The story holds the permission whenever this item is to be done (see the constructor).
   if (index < 0) return;
-  std::unique_ptr<CustomDocumentInterval> taken =
-      PieceTable()->Marks().RangePermissions().Delete(index, false);
+  std::unique_ptr<CustomDocumentInterval> taken = Marks().RangePermissions().Delete(index, false);
   // The story's permission collection holds only permissions.
   taken_.reset(static_cast<RangePermission*>(taken.release()));
   deleted_index_ = index;
@@ -179,7 +174,7 @@ void DeleteRangePermissionHistoryItem::RedoCore() {
 
 void DeleteRangePermissionHistoryItem::UndoCore() {
   if (!taken_) return;
-  InsertPermissionAt(PieceTable()->Marks().RangePermissions(), deleted_index_, std::move(taken_));
+  InsertPermissionAt(Marks().RangePermissions(), deleted_index_, std::move(taken_));
   ApplyChanges(Runs());
 }
 

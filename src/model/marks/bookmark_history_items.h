@@ -13,23 +13,23 @@
 
 namespace qw {
 
-class DocumentModel;
+class PieceTableMarks;
 
 // The runs a mark's interval spans, first and last.
 PermissionRunRange RunsOf(const CustomDocumentInterval& interval);
 
 class BookmarkBaseHistoryItem : public RichEditHistoryItem {
  public:
-  explicit BookmarkBaseHistoryItem(qw::PieceTable* piece_table);
-  qw::PieceTable* PieceTable() const { return piece_table_; }
-  qw::DocumentModel* DocumentModel() const;
+  // Over the story of `marks`.
+  explicit BookmarkBaseHistoryItem(PieceTableMarks& marks);
+  PieceTableMarks& Marks() const { return *marks_; }
 
  protected:
   // The change actions of a permission edit over the runs it covered, or none (-1).
   void ApplyChanges(std::optional<PermissionRunRange> runs) const;
 
  private:
-  qw::PieceTable* piece_table_;  // not owned; the base keeps the same story
+  PieceTableMarks* marks_;  // not owned; the story's, as the base's story is
 };
 
 class DeleteBookmarkBaseHistoryItem : public BookmarkBaseHistoryItem {
@@ -153,7 +153,7 @@ class RemoveRangePermissionHistoryItem : public RangePermissionChangeHistoryItem
 class DeleteRangePermissionHistoryItem : public BookmarkBaseHistoryItem {
  public:
   // `permission` is in the story's collection.
-  DeleteRangePermissionHistoryItem(qw::PieceTable* piece_table, RangePermission& permission);
+  DeleteRangePermissionHistoryItem(PieceTableMarks& marks, RangePermission& permission);
   ~DeleteRangePermissionHistoryItem() override;
   const RangePermission& DeletedRangePermission() const { return *permission_; }
 

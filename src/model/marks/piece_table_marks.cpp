@@ -8,11 +8,13 @@
 #include "base/format.h"
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_options.h"
-#include "model/document/document_model.h"
 #include "model/formatting/document_cache.h"
 #include "model/marks/bookmark_history_items.h"
+#include "model/marks/document_protection.h"
 #include "model/marks/range_permission_editable_checker.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
+#include "model/story/story_tiers.h"
 
 namespace qw {
 
@@ -20,22 +22,33 @@ namespace {
 
 using A = DocumentModelChangeAction;
 
-// The full model's selection is always a Selection of items.
-const Selection& ModelSelection(const PieceTable& story) {
+// The selection of a model with marks is always a Selection of items.
+const Selection& ModelSelection(const SimplePieceTable& story) {
   return static_cast<const Selection&>(story.DocumentModel()->Selection());
 }
 
 }  // namespace
 
-PieceTableMarks::PieceTableMarks(PieceTable& piece_table)
+IMarksDocument& MarksDocumentOf(const CustomPieceTable& story) {
+  // A cross-cast: only a model that keeps marks (and so implements the interface) makes them.
+  return dynamic_cast<IMarksDocument&>(*AsSimplePieceTable(story).DocumentModel());
+}
+
+PieceTableMarks& MarksOf(const CustomPieceTable& story) {
+  return MarksDocumentOf(story).StoryMarks(story);
+}
+
+PieceTableMarks::PieceTableMarks(SimplePieceTable& piece_table, IMarksDocument& document,
+                                 StructureChangedListenerList& story_listeners)
     : piece_table_(piece_table),
+      document_(document),
       custom_marks_(std::make_unique<CustomMarkCollection>()),
       bookmarks_(std::make_unique<BookmarkCollection>(&piece_table)),
       range_permissions_(std::make_unique<RangePermissionCollection>(&piece_table)),
-      range_editable_checker_(std::make_unique<qw::RangeEditableChecker>(piece_table)),
-      custom_marks_subscription_(piece_table.AddStructureListener(*custom_marks_)),
-      bookmarks_subscription_(piece_table.AddStructureListener(*bookmarks_)),
-      range_permissions_subscription_(piece_table.AddStructureListener(*range_permissions_)) {}
+      range_editable_checker_(std::make_unique<qw::RangeEditableChecker>(*this)),
+      custom_marks_subscription_(story_listeners.Subscribe(*custom_marks_)),
+      bookmarks_subscription_(story_listeners.Subscribe(*bookmarks_)),
+      range_permissions_subscription_(story_listeners.Subscribe(*range_permissions_)) {}
 
 PieceTableMarks::~PieceTableMarks() = default;
 
@@ -67,7 +80,7 @@ Bookmark* PieceTableMarks::CreateBookmark(int32_t log_position, int32_t length,
 Bookmark* PieceTableMarks::CreateBookmarkCore(int32_t log_position, int32_t length,
                                               std::u16string_view name,
                                               bool force_update_interval) {
-  auto item = std::make_unique<InsertBookmarkHistoryItem>(&piece_table_);
+  auto item = std::make_unique<InsertBookmarkHistoryItem>(*this);
   item->SetPosition(log_position);
   item->SetLength(length);
   item->SetBookmarkName(ValidateBookmarkName(name));
@@ -79,8 +92,7 @@ Bookmark* PieceTableMarks::CreateBookmarkCore(int32_t log_position, int32_t leng
 }
 
 std::u16string PieceTableMarks::ValidateBookmarkName(std::u16string_view name) const {
-  if (!piece_table_.DocumentModel()->BookmarkOptions().AllowNameResolution())
-    return std::u16string(name);
+  if (!document_.BookmarkOptions().AllowNameResolution()) return std::u16string(name);
   const std::u16string folded = CaseFolded(name);
   if (!bookmarks_->ContainsFoldedName(folded)) return std::u16string(name);
   // At most Count() + 1 candidates: each taken one is a distinct bookmark's name.
@@ -101,7 +113,7 @@ void PieceTableMarks::DeleteBookmark(int32_t index) {
 }
 
 void PieceTableMarks::DeleteBookmarkCore(int32_t index) {
-  auto item = std::make_unique<DeleteBookmarkHistoryItem>(&piece_table_);
+  auto item = std::make_unique<DeleteBookmarkHistoryItem>(*this);
   item->SetDeletedBookmarkIndex(index);
   piece_table_.DocumentModel()->History().Add(std::move(item))->Execute();
 }
@@ -127,7 +139,7 @@ void PieceTableMarks::ApplyDocumentPermission(int32_t start, int32_t end,
                                               const RangePermissionInfo& info) {
   if (end < start) return;
   DocumentModelUpdateScope update(*piece_table_.DocumentModel());
-  auto item = std::make_unique<InsertRangePermissionHistoryItem>(&piece_table_);
+  auto item = std::make_unique<InsertRangePermissionHistoryItem>(*this);
   item->SetPosition(start);
   item->SetLength(end - start);
   item->SetIndexToInsert(
@@ -139,7 +151,7 @@ void PieceTableMarks::RemoveDocumentPermission(int32_t start, int32_t end,
                                                const RangePermissionInfo& info) {
   if (end < start) return;
   DocumentModelUpdateScope update(*piece_table_.DocumentModel());
-  auto item = std::make_unique<RemoveRangePermissionHistoryItem>(&piece_table_);
+  auto item = std::make_unique<RemoveRangePermissionHistoryItem>(*this);
   item->SetPosition(start);
   item->SetLength(end - start);
   item->SetIndexToInsert(
@@ -297,7 +309,7 @@ void PieceTableMarks::DeleteRangePermission(const RangePermission& permission, i
   if (index < 0) return;
   piece_table_.DocumentModel()
       ->History()
-      .Add(std::make_unique<DeleteRangePermissionHistoryItem>(&piece_table_,
+      .Add(std::make_unique<DeleteRangePermissionHistoryItem>(*this,
                                                               *range_permissions_->GetItem(index)))
       ->Execute();
 }
@@ -364,8 +376,7 @@ void PieceTableMarks::ObtainRangePermissionsWithSelectionItemInside(
 }
 
 bool PieceTableMarks::IsPermissionGranted(const RangePermission& permission) const {
-  return piece_table_.DocumentModel()->AuthenticationOptions().GrantsRange(permission.UserName(),
-                                                                           permission.Group());
+  return document_.AuthenticationOptions().GrantsRange(permission.UserName(), permission.Group());
 }
 
 bool PieceTableMarks::CanEditRange(int32_t start, int32_t end) {
@@ -381,14 +392,14 @@ bool PieceTableMarks::CanEditRangeLength(int32_t start, int32_t length) {
 bool PieceTableMarks::CanEditSelection() {
   const Selection& selection = ModelSelection(piece_table_);
   if (selection.PieceTable() != &piece_table_) return false;
-  if (!piece_table_.DocumentModel()->IsDocumentProtectionEnabled()) return true;
+  if (!document_.Protection().IsDocumentProtectionEnabled()) return true;
   std::vector<SelectionItem*> items;
   for (int32_t i = 0; i < selection.Count(); ++i) items.push_back(selection.GetItem(i));
   return CanEditSelectionItems(items);
 }
 
 bool PieceTableMarks::CanEditSelectionItems(const std::vector<SelectionItem*>& items) {
-  if (!piece_table_.DocumentModel()->IsDocumentProtectionEnabled()) return true;
+  if (!document_.Protection().IsDocumentProtectionEnabled()) return true;
   return std::ranges::all_of(items, [&](const SelectionItem* item) {
     return CanEditRange(item->NormalizedStart(), item->NormalizedEnd());
   });

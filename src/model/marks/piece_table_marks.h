@@ -15,21 +15,28 @@
 #include "model/core/structure_changed_listener.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/custom_mark.h"
+#include "model/marks/marks_document.h"
 
 namespace qw {
 
-class PieceTable;
 class RangeEditableChecker;
 class SelectionItem;
+class SimplePieceTable;
+class StructureChangedListenerList;
 
 // Owned by its story's piece table, whose lifetime it shares.
 class PieceTableMarks {
  public:
-  // Subscribes the collections to the story's text notifications, custom marks first.
-  explicit PieceTableMarks(PieceTable& piece_table);
+  // Subscribes the collections to the story's text notifications (`story_listeners`), custom
+  // marks first.
+  PieceTableMarks(SimplePieceTable& piece_table, IMarksDocument& document,
+                  StructureChangedListenerList& story_listeners);
   ~PieceTableMarks();
   PieceTableMarks(const PieceTableMarks&) = delete;
   PieceTableMarks& operator=(const PieceTableMarks&) = delete;
+
+  SimplePieceTable& PieceTable() const { return piece_table_; }
+  IMarksDocument& Document() const { return document_; }
 
   // Bookmarks and range permissions. Positions are log positions; the undo items clamp them to
   // the story.
@@ -130,7 +137,8 @@ class PieceTableMarks {
   void ReplacePermissions(RangePermissionEdit& edit, const std::vector<int32_t>& indexes,
                           std::vector<std::unique_ptr<RangePermission>> added);
 
-  PieceTable& piece_table_;  // the owner
+  SimplePieceTable& piece_table_;  // the owner
+  IMarksDocument& document_;
   std::unique_ptr<CustomMarkCollection> custom_marks_;
   std::unique_ptr<CommentCollection> comments_;
   bool should_force_update_intervals_ = true;

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
-#include "model/document/document_model.h"
+#include "model/marks/document_protection.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/story/simple_piece_table.h"
 
 namespace qw {
 
 bool RangeEditableChecker::CanEditRange(int32_t start, int32_t end) const {
-  if (!piece_table_->DocumentModel()->IsDocumentProtectionEnabled()) return true;
-  return CheckPermissionsForDocument(piece_table_->Marks().RangePermissions(), start, end);
+  if (!marks_->Document().Protection().IsDocumentProtectionEnabled()) return true;
+  return CheckPermissionsForDocument(marks_->RangePermissions(), start, end);
 }
 
 bool RangeEditableChecker::CheckPermissionsForDocument(const RangePermissionCollection& permissions,
@@ -28,9 +30,9 @@ bool RangeEditableChecker::CheckPermissionsCore(const RangePermissionCollection&
 
 bool RangeEditableChecker::CheckInsidePermission(const RangePermission& permission, int32_t start,
                                                  int32_t end) const {
-  const int32_t story_end = piece_table_->DocumentEndLogPosition();
+  const int32_t story_end = marks_->PieceTable().DocumentEndLogPosition();
   return permission.Contains(start, std::min(end, story_end)) &&
-         piece_table_->Marks().IsPermissionGranted(permission);
+         marks_->IsPermissionGranted(permission);
 }
 
 }  // namespace qw

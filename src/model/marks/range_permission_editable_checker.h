@@ -6,13 +6,13 @@
 
 namespace qw {
 
-class PieceTable;
+class PieceTableMarks;
 class RangePermission;
 class RangePermissionCollection;
 
 class RangeEditableChecker {
  public:
-  explicit RangeEditableChecker(PieceTable& piece_table) : piece_table_(&piece_table) {}
+  explicit RangeEditableChecker(PieceTableMarks& marks) : marks_(&marks) {}
   // Unprotected, always; protected, when a permission granted to the current user holds the
   // range (cut at the story's end).
   bool CanEditRange(int32_t start, int32_t end) const;
@@ -26,7 +26,7 @@ class RangeEditableChecker {
                                            int32_t end) const;
 
  private:
-  PieceTable* piece_table_;  // not owned; the story owns the checker
+  PieceTableMarks* marks_;  // not owned; the story's marks own the checker
 };
 
 }  // namespace qw

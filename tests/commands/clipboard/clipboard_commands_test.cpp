@@ -236,7 +236,7 @@ TEST_F(ClipboardCommandsTest, WhenEveryCandidateFailsThePasteIsTakenBackAndRepor
 TEST_F(ClipboardCommandsTest, ProtectionRefusesThePasteAndAPermittedRangeTakesIt) {
   Open(u"abc def");
   PutOnClipboard({{u"UnicodeText", ZeroTerminatedUtf16(u"X")}});
-  Model().EnforceDocumentProtection(u"pw");
+  Model().Protection().EnforceDocumentProtection(u"pw");
   Select(1, 1);
   PasteSelectionCommand refused(*control_);
   EXPECT_FALSE(StateOf(refused).Enabled());
@@ -248,7 +248,7 @@ TEST_F(ClipboardCommandsTest, ProtectionRefusesThePasteAndAPermittedRangeTakesIt
   RangePermissionInfo everyone;
   everyone.SetGroup(u"Everyone");
   Story().Marks().ApplyDocumentPermission(4, 7, everyone);
-  Model().EnforceDocumentProtection(u"pw");
+  Model().Protection().EnforceDocumentProtection(u"pw");
   Select(5, 5);
   PasteSelectionCommand allowed(*control_);
   EXPECT_TRUE(StateOf(allowed).Enabled());

@@ -90,8 +90,8 @@ class CommandRootsTest : public ::testing::Test {
     RangePermissionInfo everyone;
     everyone.SetGroup(u"Everyone");
     Main().Marks().ApplyDocumentPermission(0, 4, everyone);
-    Model().EnforceDocumentProtection(u"");
-    ASSERT_TRUE(Model().IsDocumentProtectionEnabled());
+    Model().Protection().EnforceDocumentProtection(u"");
+    ASSERT_TRUE(Model().Protection().IsDocumentProtectionEnabled());
   }
   DefaultCommandUIState StateAfter(const std::function<void(ICommandUIState&)>& rule) {
     DefaultCommandUIState state;
@@ -249,7 +249,7 @@ TEST_F(CommandRootsTest, TablesAreEditableWithoutProtectionAndFollowThePermissio
   const Table& table = *TablesOf(main).First();
   EXPECT_TRUE(command.CanEditTable(table));
 
-  control.GetDocumentModel().EnforceDocumentProtection(u"");
+  control.GetDocumentModel().Protection().EnforceDocumentProtection(u"");
   EXPECT_FALSE(command.CanEditTable(table));
   RangePermissionInfo everyone;
   everyone.SetGroup(u"Everyone");

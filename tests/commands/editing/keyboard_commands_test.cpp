@@ -383,7 +383,7 @@ TEST_F(EditingTest, EveryEditKeyAsksTheProtectionFirst) {
         Story().Marks().ApplyDocumentPermission(0, 7, alice);
         Model().AuthenticationOptions().SetUserName(u"alice");
       }
-      Model().EnforceDocumentProtection(u"pw");
+      Model().Protection().EnforceDocumentProtection(u"pw");
       Model().History().Clear();
       const std::u16string before = Describe(Story());
       Select(4, 4);

@@ -231,7 +231,7 @@ TEST_F(FindReplaceTest, ReplaceAllIsOneUndoStepAndReportsTheCount) {
 TEST_F(FindReplaceTest, ReplaceAllLeavesProtectedMatchesAndCountsThem) {
   Load(u"cat cat cat");
   Select(0, 0);
-  Model().EnforceDocumentProtection(u"pw");
+  Model().Protection().EnforceDocumentProtection(u"pw");
   Search(u"cat", u"dog");
   ReplaceAll();
   EXPECT_EQ(Text(), u"cat cat cat");
@@ -243,7 +243,7 @@ TEST_F(FindReplaceTest, ReplaceAllLeavesProtectedMatchesAndCountsThem) {
   RangePermissionInfo everyone;
   everyone.SetGroup(u"Everyone");
   Model().MainPieceTable()->Marks().ApplyDocumentPermission(4, 7, everyone);
-  Model().EnforceDocumentProtection(u"pw");
+  Model().Protection().EnforceDocumentProtection(u"pw");
   Search(u"cat", u"dog");
   ReplaceAll();
   EXPECT_EQ(Text(), u"cat dog cat");

@@ -228,7 +228,7 @@ TEST_F(SpellingCommandsTest, IgnoringTellsTheCheckerAndIgnoreAllDropsTheMark) {
 }
 
 TEST_F(SpellingCommandsTest, AWordInAProtectedRangeIsNotReplacedOrDeleted) {
-  control_.GetDocumentModel().EnforceDocumentProtection(u"pw");
+  control_.GetDocumentModel().Protection().EnforceDocumentProtection(u"pw");
   ASSERT_FALSE(Main().CanEditRange(0, 3));
   PutCaret(1);
   EXPECT_FALSE(StateOf(*std::make_unique<ReplaceMisspellingCommand>(control_, u"This")).Enabled());

@@ -339,7 +339,7 @@ TEST(FinalPass, AnEditableRangeIsShadedBetweenItsBrackets) {
       if (c == Case::Hidden)
         m.RangePermissionOptions().SetVisibility(RichEditRangePermissionVisibility::Hidden);
       if (c == Case::ProtectedNotGranted || c == Case::ProtectedGranted)
-        m.ProtectionProperties().SetEnforceProtection(true);
+        m.Protection().ProtectionProperties().SetEnforceProtection(true);
     });
     Row& row = f.Row0();
     const HighlightAreaCollection* areas = row.InnerRangePermissionHighlightAreas();

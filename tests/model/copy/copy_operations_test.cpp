@@ -277,7 +277,7 @@ TEST(CopyBookmarksOperation, AProtectedSourceGivesBookmarksButNoPermissions) {
     RangePermissionInfo info;
     info.SetUserName(u"alice");
     Main(*source).Marks().ApplyDocumentPermission(6, 11, info);
-    if (is_protected) source->EnforceDocumentProtection(u"");
+    if (is_protected) source->Protection().EnforceDocumentProtection(u"");
     auto copy = CopyToNewModel(*source, 0, 12);
     ASSERT_EQ(Main(*copy).Marks().Bookmarks().Count(), 1);
     EXPECT_EQ(static_cast<const Bookmark*>(Main(*copy).Marks().Bookmarks().GetItem(0))->Name(),

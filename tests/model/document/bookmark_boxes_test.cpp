@@ -51,7 +51,7 @@ class FakeRow final : public IBookmarkBoxRow {
 
 class TenPerCharacter final : public IBookmarkBoxMeasurer {
  public:
-  int32_t MeasureText(const PieceTable&, const FormatterPosition& from,
+  int32_t MeasureText(const SimplePieceTable&, const FormatterPosition& from,
                       const FormatterPosition& to) override {
     return 10 * (to.offset - from.offset + 1);
   }
@@ -154,7 +154,7 @@ TEST_F(BookmarkBoxesTest, ProtectedOnlyEditablePermissionsGetHighlightedBrackets
   EXPECT_EQ(Describe(unprotected.permission_boxes),
             (Brackets{{'s', 10}, {'e', 30}, {'s', 60}, {'e', 80}}));
   EXPECT_EQ(unprotected.permission_boxes[0].color, model_.RangePermissionOptions().BracketsColor());
-  model_.EnforceDocumentProtection(u"");
+  model_.Protection().EnforceDocumentProtection(u"");
   FakeRow protected_row = WholeParagraph();
   RangePermissionBoxCalculator(story_, measurer_).Calculate(protected_row);
   EXPECT_EQ(Describe(protected_row.permission_boxes), (Brackets{{'s', 60}, {'e', 80}}));

@@ -48,7 +48,7 @@ class BookmarksTest : public ::testing::Test {
     return result;
   }
   void Protect() {
-    model_.EnforceDocumentProtection(u"");
+    model_.Protection().EnforceDocumentProtection(u"");
     model_.History().Clear();
   }
 
@@ -548,7 +548,7 @@ TEST_F(BookmarksTest, TypingAtPermissionJunctions) {
     story.Marks().ApplyDocumentPermission(10, 20, User(u"alice"));
     story.Marks().ApplyDocumentPermission(20, 30, User(u"bob"));
     owned->AuthenticationOptions().SetUserName(u"bob");
-    if (c.protect) owned->EnforceDocumentProtection(u"");
+    if (c.protect) owned->Protection().EnforceDocumentProtection(u"");
     story.InsertText(20, u"ab");
     std::vector<std::pair<int32_t, int32_t>> got;
     for (int32_t i = 0; i < story.Marks().RangePermissions().Count(); ++i)

@@ -133,14 +133,14 @@ class ZeroEveryOtherByte final : public SecureRandomSource {
 class DocumentProtectionTest : public ProtectionPropertiesTest {
  protected:
   ~DocumentProtectionTest() override { SetCurrentSecureRandom(nullptr); }
-  const DocumentProtectionInfo& Info() { return model_.ProtectionProperties().Info(); }
+  const DocumentProtectionInfo& Info() { return model_.Protection().ProtectionProperties().Info(); }
 };
 
 TEST_F(DocumentProtectionTest, EnforcingWithAPasswordStoresEveryHashForm) {
   SetCurrentSecureRandom(std::make_shared<ZeroEveryOtherByte>());
-  EXPECT_FALSE(model_.IsDocumentProtectionEnabled());
-  model_.EnforceDocumentProtection(u"secret");
-  EXPECT_TRUE(model_.IsDocumentProtectionEnabled());
+  EXPECT_FALSE(model_.Protection().IsDocumentProtectionEnabled());
+  model_.Protection().EnforceDocumentProtection(u"secret");
+  EXPECT_TRUE(model_.Protection().IsDocumentProtectionEnabled());
   EXPECT_EQ(Info().hash_algorithm_type, HashAlgorithmType::SHA1);
   EXPECT_EQ(Info().hash_iteration_count, 100000);
   ASSERT_EQ(Info().password_prefix.size(), 16u);
@@ -155,37 +155,39 @@ TEST_F(DocumentProtectionTest, EnforcingWithAPasswordStoresEveryHashForm) {
 }
 
 TEST_F(DocumentProtectionTest, ThePasswordLiftsProtectionInEveryFormat) {
-  model_.EnforceDocumentProtection(u"secret");
+  model_.Protection().EnforceDocumentProtection(u"secret");
   for (auto format : {RichEditDocumentFormat::Undefined, RichEditDocumentFormat::OpenXml,
                       RichEditDocumentFormat::Rtf, RichEditDocumentFormat::Doc}) {
     model_.SetDocumentFormat(format);
-    EXPECT_TRUE(model_.CheckDocumentProtectionPassword(u"secret")) << static_cast<int>(format);
-    EXPECT_FALSE(model_.CheckDocumentProtectionPassword(u"Secret")) << static_cast<int>(format);
+    EXPECT_TRUE(model_.Protection().CheckDocumentProtectionPassword(u"secret"))
+        << static_cast<int>(format);
+    EXPECT_FALSE(model_.Protection().CheckDocumentProtectionPassword(u"Secret"))
+        << static_cast<int>(format);
   }
-  EXPECT_FALSE(model_.RemoveDocumentProtection(u"wrong"));
-  EXPECT_TRUE(model_.IsDocumentProtectionEnabled());
-  EXPECT_TRUE(model_.RemoveDocumentProtection(u"secret"));
-  EXPECT_FALSE(model_.IsDocumentProtectionEnabled());
+  EXPECT_FALSE(model_.Protection().RemoveDocumentProtection(u"wrong"));
+  EXPECT_TRUE(model_.Protection().IsDocumentProtectionEnabled());
+  EXPECT_TRUE(model_.Protection().RemoveDocumentProtection(u"secret"));
+  EXPECT_FALSE(model_.Protection().IsDocumentProtectionEnabled());
 }
 
 TEST_F(DocumentProtectionTest, WithoutPasswordAnyPasswordLiftsIt) {
-  model_.EnforceDocumentProtection(u"first");
-  model_.EnforceDocumentProtection(u"");
-  EXPECT_TRUE(model_.IsDocumentProtectionEnabled());
+  model_.Protection().EnforceDocumentProtection(u"first");
+  model_.Protection().EnforceDocumentProtection(u"");
+  EXPECT_TRUE(model_.Protection().IsDocumentProtectionEnabled());
   EXPECT_EQ(Info().hash_algorithm_type, HashAlgorithmType::None);
   EXPECT_TRUE(Info().password_prefix.empty());
   EXPECT_TRUE(Info().word2003_password_hash.empty());
-  EXPECT_TRUE(model_.RemoveDocumentProtection(u"anything"));
+  EXPECT_TRUE(model_.Protection().RemoveDocumentProtection(u"anything"));
 }
 
 TEST_F(DocumentProtectionTest, ForcedRemovalKeepsTheHashesUntilProtectedAgain) {
-  model_.EnforceDocumentProtection(u"secret");
+  model_.Protection().EnforceDocumentProtection(u"secret");
   const std::vector<uint8_t> hash = Info().password_hash;
-  model_.ForceRemoveDocumentProtection();
-  EXPECT_FALSE(model_.IsDocumentProtectionEnabled());
+  model_.Protection().ForceRemoveDocumentProtection();
+  EXPECT_FALSE(model_.Protection().IsDocumentProtectionEnabled());
   EXPECT_EQ(Info().password_hash, hash);
   EXPECT_EQ(Info().protection_type, DocumentProtectionType::ReadOnly);
-  model_.EnforceDocumentProtection(u"secret");
+  model_.Protection().EnforceDocumentProtection(u"secret");
   EXPECT_NE(Info().password_hash, hash);  // a new salt
 }
 
@@ -209,13 +211,13 @@ TEST_F(DocumentProtectionTest, ASingleStoredHashFormIsChecked) {
     auto owned = DocumentModel::Create();
     DocumentModel& model = *owned;
     model.SetDocumentFormat(c.format);
-    DocumentProtectionProperties& properties = model.ProtectionProperties();
+    DocumentProtectionProperties& properties = model.Protection().ProtectionProperties();
     properties.SetEnforceProtection(true);
     properties.SetProtectionType(DocumentProtectionType::ReadOnly);
     (properties.*c.set)(c.hash(u"secret"));
-    EXPECT_FALSE(model.RemoveDocumentProtection(u"wrong"));
-    EXPECT_TRUE(model.IsDocumentProtectionEnabled());
-    EXPECT_TRUE(model.RemoveDocumentProtection(u"secret"));
+    EXPECT_FALSE(model.Protection().RemoveDocumentProtection(u"wrong"));
+    EXPECT_TRUE(model.Protection().IsDocumentProtectionEnabled());
+    EXPECT_TRUE(model.Protection().RemoveDocumentProtection(u"secret"));
   }
 }
 
@@ -235,7 +237,7 @@ TEST(DocumentProtectionSpinCount, CountsOutOfRangeAreAWrongPassword) {
   for (const auto& c : cases) {
     auto model = DocumentModel::Create();
     model->SetDocumentFormat(RichEditDocumentFormat::OpenXml);
-    DocumentProtectionProperties& properties = model->ProtectionProperties();
+    DocumentProtectionProperties& properties = model->Protection().ProtectionProperties();
     const std::vector<uint8_t> salt(16, 7);
     const int32_t hashed_spins = c.accepted ? c.spin_count : 0;
     properties.BeginUpdate();
@@ -247,8 +249,8 @@ TEST(DocumentProtectionSpinCount, CountsOutOfRangeAreAWrongPassword) {
     properties.SetPasswordHash(PasswordHashCodeCalculator::CalculateRichEditPasswordHash(
         u"secret", salt, hashed_spins, HashAlgorithmType::SHA1));
     properties.EndUpdate();
-    EXPECT_EQ(model->RemoveDocumentProtection(u"secret"), c.accepted) << c.spin_count;
-    EXPECT_EQ(model->IsDocumentProtectionEnabled(), !c.accepted) << c.spin_count;
+    EXPECT_EQ(model->Protection().RemoveDocumentProtection(u"secret"), c.accepted) << c.spin_count;
+    EXPECT_EQ(model->Protection().IsDocumentProtectionEnabled(), !c.accepted) << c.spin_count;
   }
 }
 

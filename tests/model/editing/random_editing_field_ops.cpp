@@ -159,12 +159,12 @@ StepKind RandomEditingDriver::Impl::RemovePermission() {
 
 StepKind RandomEditingDriver::Impl::ToggleProtection() {
   expected_text_ = Text();
-  if (model_.IsDocumentProtectionEnabled()) {
+  if (model_.Protection().IsDocumentProtectionEnabled()) {
     last_step_ = "protection lifted";
-    model_.ForceRemoveDocumentProtection();
+    model_.Protection().ForceRemoveDocumentProtection();
   } else {
     last_step_ = "protection enforced";
-    model_.EnforceDocumentProtection(u"");
+    model_.Protection().EnforceDocumentProtection(u"");
   }
   return StepKind::Edit;
 }

@@ -269,7 +269,7 @@ std::u16string DumpTextBoxes(const PieceTable& main) {
 
 // Whether protection is enforced, its kind and whether a password guards it.
 std::string DumpProtection(const DocumentModel& model) {
-  const DocumentProtectionProperties& protection = model.ProtectionProperties();
+  const DocumentProtectionProperties& protection = model.Protection().ProtectionProperties();
   return std::string(protection.EnforceProtection() ? "on" : "off") + " type " +
          std::to_string(static_cast<int>(protection.ProtectionType())) +
          (protection.PasswordHash().empty() ? "" : " with a password");

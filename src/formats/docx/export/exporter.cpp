@@ -614,7 +614,8 @@ void Exporter::ExportSettingsCore() {
   const qw::DocumentSettings& settings = model.DocumentSettings();
   WriteWpStartElement("settings");
   WriteWpBoolValue("displayBackgroundShape", settings.DisplayBackgroundShape());
-  if (model.ProtectionProperties().EnforceProtection()) ExportDocumentProtectionSettings();
+  if (model.Protection().ProtectionProperties().EnforceProtection())
+    ExportDocumentProtectionSettings();
   WriteWpIntValue("defaultTabStop", Twips(settings.DefaultTabWidth()));
   WriteWpBoolValue("autoHyphenation", settings.HyphenateDocument());
   WriteWpBoolValue("evenAndOddHeaders", settings.DifferentOddAndEvenPages());
@@ -625,7 +626,7 @@ void Exporter::ExportSettingsCore() {
 
 void Exporter::ExportDocumentProtectionSettings() {
   auto& model = DocumentModel();
-  const DocumentProtectionProperties& protection = model.ProtectionProperties();
+  const DocumentProtectionProperties& protection = model.Protection().ProtectionProperties();
   WriteWpStartElement("documentProtection");
   if (protection.ProtectionType() == DocumentProtectionType::ReadOnly)
     WriteWpStringAttribute("edit", "readOnly");

@@ -67,7 +67,7 @@ DestinationPtr OnDisplayBackgroundShape(Importer& importer, XmlReader& reader) {
 }
 
 DestinationPtr OnDocumentProtection(Importer& importer, XmlReader& reader) {
-  DocumentProtectionProperties& protection = importer.Model().ProtectionProperties();
+  DocumentProtectionProperties& protection = importer.Model().Protection().ProtectionProperties();
   auto base64 = [&](std::string_view name) -> std::optional<std::vector<uint8_t>> {
     const std::optional<std::string> text = importer.ReadAttribute(reader, name);
     if (!text) return std::nullopt;

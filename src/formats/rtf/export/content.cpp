@@ -205,13 +205,15 @@ void ContentExporter::CollectRangePermissionUsers() {
 }
 
 bool ContentExporter::HasDocumentPassword() const {
-  const DocumentProtectionProperties& protection = DocumentModel().ProtectionProperties();
+  const DocumentProtectionProperties& protection =
+      DocumentModel().Protection().ProtectionProperties();
   return protection.EnforceProtection() &&
          (!protection.PasswordHash().empty() || !protection.Word2003PasswordHash().empty());
 }
 
 bool ContentExporter::HasModernPasswordHash() const {
-  const DocumentProtectionProperties& protection = DocumentModel().ProtectionProperties();
+  const DocumentProtectionProperties& protection =
+      DocumentModel().Protection().ProtectionProperties();
   return !protection.PasswordHash().empty() &&
          static_cast<int32_t>(protection.HashAlgorithmType()) != 0;
 }
@@ -261,7 +263,8 @@ void ContentExporter::ExportPageBackground() {
 }
 
 void ContentExporter::ExportDocumentProtectionProperties() {
-  const DocumentProtectionProperties& protection = DocumentModel().ProtectionProperties();
+  const DocumentProtectionProperties& protection =
+      DocumentModel().Protection().ProtectionProperties();
   if (!protection.EnforceProtection()) return;
   builder_->WriteCommand("\\enforceprot", 1);
   if (protection.ProtectionType() == DocumentProtectionType::ReadOnly) {
@@ -290,7 +293,8 @@ void ContentExporter::ExportPasswordInformation() {
 }
 
 void ContentExporter::ExportModernPasswordHash() {
-  const DocumentProtectionProperties& protection = DocumentModel().ProtectionProperties();
+  const DocumentProtectionProperties& protection =
+      DocumentModel().Protection().ProtectionProperties();
   builder_->WriteCommand("\\*\\passwordhash");
   const DocumentProtectionProperties::Bytes hash = protection.PasswordHash();
   const DocumentProtectionProperties::Bytes salt = protection.PasswordPrefix();
@@ -316,7 +320,7 @@ void ContentExporter::ExportModernPasswordHash() {
 void ContentExporter::ExportLegacyPasswordHash() {
   builder_->WriteCommand("\\*\\password");
   const DocumentProtectionProperties::Bytes legacy =
-      DocumentModel().ProtectionProperties().Word2003PasswordHash();
+      DocumentModel().Protection().ProtectionProperties().Word2003PasswordHash();
   if (!legacy.empty() && legacy.size() != 4)
     ThrowArgumentExceptionForIntegerValue(u"Hash", static_cast<int64_t>(legacy.size()));
   uint32_t value = 0;

@@ -99,7 +99,8 @@ void NoteFormatHandler(Importer& i, int32_t, bool) {
 }
 
 void ProtectionChange(Importer& i, void (*change)(DocumentProtectionProperties&)) {
-  DocumentProtectionProperties& protection = i.GetDocumentModel().ProtectionProperties();
+  DocumentProtectionProperties& protection =
+      i.GetDocumentModel().Protection().ProtectionProperties();
   protection.BeginInit();
   change(protection);
   protection.EndInit();
@@ -302,7 +303,8 @@ void DefaultDestination::AddDocumentProtectionKeywords(KeywordTranslatorTable& t
   t.Add(
       "enforceprot", +[](Importer& i, int32_t v, bool h) {
         const bool enforce = !(h && v == 0);
-        DocumentProtectionProperties& protection = i.GetDocumentModel().ProtectionProperties();
+        DocumentProtectionProperties& protection =
+            i.GetDocumentModel().Protection().ProtectionProperties();
         protection.BeginInit();
         protection.SetEnforceProtection(enforce);
         protection.EndInit();

@@ -107,7 +107,7 @@ void LegacyPasswordHashDestination::AfterPopRtfState() {
   const std::vector<uint8_t>& bytes = Bytes();
   Require(bytes, 4);
   DocumentProtectionProperties& protection =
-      GetImporter().GetDocumentModel().ProtectionProperties();
+      GetImporter().GetDocumentModel().Protection().ProtectionProperties();
   protection.BeginInit();
   protection.SetWord2003PasswordHash({bytes[3], bytes[2], bytes[1], bytes[0]});
   protection.EndInit();
@@ -121,7 +121,7 @@ void PasswordHashDestination::AfterPopRtfState() {
   const std::vector<uint8_t>& bytes = Bytes();
   Require(bytes, 40);
   DocumentProtectionProperties& protection =
-      GetImporter().GetDocumentModel().ProtectionProperties();
+      GetImporter().GetDocumentModel().Protection().ProtectionProperties();
   protection.BeginInit();
   Finally end_init([&protection] { protection.EndInit(); });
   const uint8_t algorithm = bytes[12];

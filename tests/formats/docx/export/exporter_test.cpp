@@ -851,7 +851,7 @@ TEST_F(DocxExport, StyleNamesCarryTheirAliases) {
 
 TEST_F(DocxExport, DocumentProtectionWritesItsHashOnlyWhenThereIsOne) {
   Load(u"x");
-  DocumentProtectionProperties& protection = model_->ProtectionProperties();
+  DocumentProtectionProperties& protection = model_->Protection().ProtectionProperties();
   protection.SetEnforceProtection(true);
   protection.SetProtectionType(DocumentProtectionType::ReadOnly);
   EXPECT_NE(Part(Save(), "word/settings.xml")

@@ -1328,7 +1328,7 @@ TEST_F(DocxStructures, ProtectionVariablesHyphenationAndWebSettings) {
                     "w:cryptSpinCount=\"20000000\" w:hash=\"AQID\" w:salt=\"BAU=\"/>"
                     "<w:docVars><w:docVar w:name=\"v\" w:val=\"x_x000D_y&amp;lt;\"/>"
                     "<w:docVar w:name=\"no value\"/></w:docVars>"});
-  const DocumentProtectionProperties& protection = model_->ProtectionProperties();
+  const DocumentProtectionProperties& protection = model_->Protection().ProtectionProperties();
   EXPECT_TRUE(protection.EnforceProtection());
   EXPECT_EQ(protection.ProtectionType(), DocumentProtectionType::None);
   EXPECT_EQ(protection.Word2003PasswordHash(), (std::vector<uint8_t>{0xA1, 0xB2, 0xC3, 0xD4}));
@@ -1344,8 +1344,9 @@ TEST_F(DocxStructures, ProtectionVariablesHyphenationAndWebSettings) {
   Load(
       {.body = "<w:p/>",
        .settings = "<w:documentProtection w:edit=\"readOnly\" w:unprotectPassword=\"00000000\"/>"});
-  EXPECT_EQ(model_->ProtectionProperties().ProtectionType(), DocumentProtectionType::ReadOnly);
-  EXPECT_TRUE(model_->ProtectionProperties().Word2003PasswordHash().empty());
+  EXPECT_EQ(model_->Protection().ProtectionProperties().ProtectionType(),
+            DocumentProtectionType::ReadOnly);
+  EXPECT_TRUE(model_->Protection().ProtectionProperties().Word2003PasswordHash().empty());
 
   Load({.body = "<w:p/>",
         .web_settings = "<w:divs><w:div w:id=\"1\"><w:bodyDiv w:val=\"1\"/><w:marLeft "

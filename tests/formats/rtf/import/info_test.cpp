@@ -48,7 +48,7 @@ RtfRead ReadInfo(const std::string& info) {
 TEST(RtfInfo, LegacyPasswordBytesAreReversed) {
   const RtfRead read = ReadInfo("{\\*\\password 0a 0b0c 0d}");
   ASSERT_EQ(read.error, u"");
-  EXPECT_EQ(read.model->ProtectionProperties().Word2003PasswordHash(),
+  EXPECT_EQ(read.model->Protection().ProtectionProperties().Word2003PasswordHash(),
             (std::vector<uint8_t>{0x0d, 0x0c, 0x0b, 0x0a}));
   // The information fields leave no text.
   EXPECT_EQ(read.text, u"x");
@@ -57,7 +57,7 @@ TEST(RtfInfo, LegacyPasswordBytesAreReversed) {
 TEST(RtfInfo, PasswordHashRecords) {
   const RtfRead both = ReadInfo("{\\*\\passwordhash " + Hex(HashRecord(4, 100000, 2, 3, 5)) + "}");
   ASSERT_EQ(both.error, u"");
-  const auto& protection = both.model->ProtectionProperties();
+  const auto& protection = both.model->Protection().ProtectionProperties();
   EXPECT_EQ(protection.HashAlgorithmType(), HashAlgorithmType::SHA1);
   EXPECT_EQ(protection.HashIterationCount(), 100000);
   EXPECT_EQ(protection.PasswordHash(), (std::vector<uint8_t>{1, 2}));
@@ -65,9 +65,10 @@ TEST(RtfInfo, PasswordHashRecords) {
 
   const RtfRead lengths0 = ReadInfo("{\\*\\passwordhash " + Hex(HashRecord(12, 7, 0, 0, 0)) + "}");
   ASSERT_EQ(lengths0.error, u"");
-  EXPECT_EQ(lengths0.model->ProtectionProperties().HashAlgorithmType(), HashAlgorithmType::SHA256);
-  EXPECT_EQ(lengths0.model->ProtectionProperties().HashIterationCount(), 7);
-  EXPECT_TRUE(lengths0.model->ProtectionProperties().PasswordHash().empty());
+  EXPECT_EQ(lengths0.model->Protection().ProtectionProperties().HashAlgorithmType(),
+            HashAlgorithmType::SHA256);
+  EXPECT_EQ(lengths0.model->Protection().ProtectionProperties().HashIterationCount(), 7);
+  EXPECT_TRUE(lengths0.model->Protection().ProtectionProperties().PasswordHash().empty());
 
   const std::pair<std::vector<uint8_t>, const char*> failures[] = {
       {HashRecord(4, 1, 129, 0, 200), "PasswordHashLength"},
@@ -92,11 +93,11 @@ TEST(RtfInfo, LegacyHashProtectsUntilItsPasswordIsGiven) {
                                Hex(written) + "}}locked}");
   ASSERT_EQ(read.error, u"");
   DocumentModel& model = *read.model;
-  EXPECT_TRUE(model.IsDocumentProtectionEnabled());
-  EXPECT_FALSE(model.RemoveDocumentProtection(u"wrong"));
-  EXPECT_TRUE(model.IsDocumentProtectionEnabled());
-  EXPECT_TRUE(model.RemoveDocumentProtection(u"secret"));
-  EXPECT_FALSE(model.IsDocumentProtectionEnabled());
+  EXPECT_TRUE(model.Protection().IsDocumentProtectionEnabled());
+  EXPECT_FALSE(model.Protection().RemoveDocumentProtection(u"wrong"));
+  EXPECT_TRUE(model.Protection().IsDocumentProtectionEnabled());
+  EXPECT_TRUE(model.Protection().RemoveDocumentProtection(u"secret"));
+  EXPECT_FALSE(model.Protection().IsDocumentProtectionEnabled());
 }
 
 TEST(RtfMailMerge, DataSourceSettings) {

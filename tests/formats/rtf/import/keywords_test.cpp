@@ -290,7 +290,7 @@ TEST(RtfDocumentKeywords, PageAndMargins) {
 TEST(RtfDocumentKeywords, Protection) {
   const auto protection = [](const std::string& words) {
     const RtfRead read = ReadRtf("{\\rtf1" + words + " x}");
-    const DocumentProtectionProperties& p = read.model->ProtectionProperties();
+    const DocumentProtectionProperties& p = read.model->Protection().ProtectionProperties();
     return std::make_pair(p.EnforceProtection(), p.ProtectionType());
   };
   EXPECT_EQ(protection("\\protlevel3"), std::make_pair(false, DocumentProtectionType::ReadOnly));

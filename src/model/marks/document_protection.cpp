@@ -1,11 +1,14 @@
 // Enforcing, checking and lifting document protection.
+#include "model/marks/document_protection.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
 
 #include "base/clock_random.h"
-#include "model/document/document_model.h"
+#include "model/core/custom_document_model.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model/marks/marks_document.h"
 #include "platform/crypto/password_hash_code_calculator.h"
 
 namespace qw {
@@ -34,24 +37,32 @@ std::vector<uint8_t> NewProtectionSalt() {
 
 }  // namespace
 
-void DocumentModel::CreateProtectionProperties() {
-  protection_properties_ = std::make_unique<DocumentProtectionProperties>(*this);
+DocumentProtection::DocumentProtection(CustomDocumentModel& document_model,
+                                       const IMarksDocument& document)
+    : document_model_(document_model), document_(document) {
+  CreateProtectionProperties();
+}
+
+DocumentProtection::~DocumentProtection() = default;
+
+void DocumentProtection::CreateProtectionProperties() {
+  properties_ = std::make_unique<DocumentProtectionProperties>(document_model_);
   // Protection governs the whole document: every change of it re-checks all of it.
-  protection_properties_->OnObtainAffectedRange().Add(
+  properties_->OnObtainAffectedRange().Add(
       [](UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs& args) {
         args.start = 0;
         args.end = std::numeric_limits<int32_t>::max();
       });
 }
 
-bool DocumentModel::IsDocumentProtectionEnabled() const {
-  return protection_properties_->EnforceProtection() &&
-         protection_properties_->ProtectionType() == DocumentProtectionType::ReadOnly;
+bool DocumentProtection::IsDocumentProtectionEnabled() const {
+  return properties_->EnforceProtection() &&
+         properties_->ProtectionType() == DocumentProtectionType::ReadOnly;
 }
 
-void DocumentModel::EnforceDocumentProtection(std::u16string_view password) {
-  DocumentProtectionProperties& properties = *protection_properties_;
-  BeginUpdate();
+void DocumentProtection::EnforceDocumentProtection(std::u16string_view password) {
+  DocumentProtectionProperties& properties = *properties_;
+  document_model_.BeginUpdate();
   properties.SetEnforceProtection(true);
   properties.SetProtectionType(DocumentProtectionType::ReadOnly);
   if (password.empty()) {
@@ -73,25 +84,25 @@ void DocumentModel::EnforceDocumentProtection(std::u16string_view password) {
     properties.SetOpenOfficePasswordHash(
         PasswordHashCodeCalculator::CalculateOpenOfficePasswordHash(password));
   }
-  EndUpdate();
+  document_model_.EndUpdate();
 }
 
-bool DocumentModel::RemoveDocumentProtection(std::u16string_view password) {
+bool DocumentProtection::RemoveDocumentProtection(std::u16string_view password) {
   if (!CheckDocumentProtectionPassword(password)) return false;
   ForceRemoveDocumentProtection();
   return true;
 }
 
-void DocumentModel::ForceRemoveDocumentProtection() {
-  BeginUpdate();
-  protection_properties_->SetEnforceProtection(false);
-  EndUpdate();
+void DocumentProtection::ForceRemoveDocumentProtection() {
+  document_model_.BeginUpdate();
+  properties_->SetEnforceProtection(false);
+  document_model_.EndUpdate();
 }
 
 // Each stored hash is checked against the same hash of the password: the iterated hash of Office
 // Open XML, the unsalted hash of OpenOffice documents, the 4-byte key of Word 97-2003 documents.
-bool DocumentModel::CheckDocumentProtectionPassword(std::u16string_view password) const {
-  const DocumentProtectionInfo& info = protection_properties_->Info();
+bool DocumentProtection::CheckDocumentProtectionPassword(std::u16string_view password) const {
+  const DocumentProtectionInfo& info = properties_->Info();
   auto open_xml_check = [&] {
     const int32_t spins = info.hash_iteration_count;
     if (!info.password_hash.empty() && (spins < 0 || spins > kMaxSpinCount)) return false;
@@ -106,7 +117,7 @@ bool DocumentModel::CheckDocumentProtectionPassword(std::u16string_view password
     return CheckPasswordHash(PasswordHashCodeCalculator::CalculateLegacyPasswordHash(password),
                              info.word2003_password_hash);
   };
-  switch (DocumentFormat()) {
+  switch (document_.DocumentFormat()) {
     case RichEditDocumentFormat::Rtf:
       return rtf_check();
     case RichEditDocumentFormat::OpenXml:
@@ -119,8 +130,8 @@ bool DocumentModel::CheckDocumentProtectionPassword(std::u16string_view password
                            info.open_office_password_hash);
 }
 
-bool DocumentModel::CheckPasswordHash(std::span<const uint8_t> hash,
-                                      std::span<const uint8_t> expected) const {
+bool DocumentProtection::CheckPasswordHash(std::span<const uint8_t> hash,
+                                           std::span<const uint8_t> expected) const {
   if (expected.empty()) return true;
   return std::ranges::equal(hash, expected);
 }
