@@ -13,8 +13,8 @@ class RulerOptions : public RichEditNotificationOptions {
  public:
   RichEditRulerVisibility Visibility() const { return visibility_.Get(); }
   void SetVisibility(RichEditRulerVisibility value) { visibility_.Set(value); }
-  // From a ruler of either direction: the options they share.
-  void Assign(const RulerOptions& source) { AssignOptions(source); }
+  // From a ruler of either direction: its visibility only.
+  void Assign(const RulerOptions& source) { SetVisibility(source.Visibility()); }
 
  private:
   Option<RichEditRulerVisibility> visibility_{*this, Action::Visibility,
