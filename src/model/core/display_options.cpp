@@ -20,53 +20,9 @@ constexpr std::array<AlphaColor, 8> kRangePermissionColors = {
 
 }  // namespace
 
-void BookmarkOptions::DoReset() {
-  SetVisibility(RichEditBookmarkVisibility::Auto);
-  SetColor(kDefaultBracketsColor);
-  SetAllowNameResolution(false);
-}
-
-void BookmarkOptions::Assign(const BookmarkOptions& source) {
-  Locked([this, &source] {
-    SetVisibility(source.visibility_);
-    SetColor(source.color_);
-    SetAllowNameResolution(source.allow_name_resolution_);
-  });
-}
-
-void RangePermissionOptions::DoReset() {
-  SetVisibility(RichEditRangePermissionVisibility::Auto);
-  SetColor(kDefaultBracketsColor);
-  SetHighlightColor(kDefaultHighlightColor);
-  SetBracketsColor(kDefaultBracketsColor);
-  SetHighlightBracketsColor(kDefaultHighlightBracketsColor);
-}
-
-void RangePermissionOptions::Assign(const RangePermissionOptions& source) {
-  Locked([this, &source] {
-    SetBracketsColor(source.brackets_color_);
-    SetColor(source.color_);
-    SetHighlightBracketsColor(source.highlight_brackets_color_);
-    SetHighlightColor(source.highlight_color_);
-    SetVisibility(source.visibility_);
-  });
-}
-
 AlphaColor RangePermissionOptions::GetColor() {
   static std::atomic<uint32_t> next{0};
   return kRangePermissionColors[next.fetch_add(1) % kRangePermissionColors.size()];
-}
-
-void ViewLayoutOptionsBase::DoReset() {
-  SetAllowTablesToExtendIntoMargins(default_allow_tables_to_extend_into_margins_);
-  SetMatchHorizontalTableIndentsToTextEdge(default_match_horizontal_table_indents_to_text_edge_);
-}
-
-void ViewLayoutOptionsBase::Assign(const ViewLayoutOptionsBase& source) {
-  Locked([this, &source] {
-    SetAllowTablesToExtendIntoMargins(source.allow_tables_to_extend_into_margins_);
-    SetMatchHorizontalTableIndentsToTextEdge(source.match_horizontal_table_indents_to_text_edge_);
-  });
 }
 
 RichEditLayoutOptions::RichEditLayoutOptions()
@@ -92,39 +48,8 @@ void RichEditLayoutOptions::Assign(const RichEditLayoutOptions& source) {
   });
 }
 
-void DocumentSaveOptions::Assign(const DocumentSaveOptions& source) {
-  Locked([this, &source] {
-    SetCurrentFileName(source.current_file_name_);
-    SetCurrentFormat(source.current_format_);
-    SetDefaultFileName(source.default_file_name_);
-    SetDefaultFormat(source.default_format_);
-  });
-}
-
-void DocumentSaveOptions::StoreFileName(std::u16string& field, const std::u16string& value,
-                                        RichEditOptionsAction action) {
-  Store(field, IsBlank(value) ? std::u16string() : value, action);
-}
-
-void DocumentSaveOptions::DoReset() {
-  SetDefaultFileName({});
-  SetCurrentFileName({});
-  SetDefaultFormat(RichEditDocumentFormat::Rtf);
-  SetCurrentFormat(RichEditDocumentFormat::Undefined);
-}
-
-void RichEditMailMergeOptions::DoReset() {
-  SetDataSource(nullptr);
-  SetViewMergedData(false);
-  keep_last_paragraph_ = false;
-}
-
-void RichEditMailMergeOptions::Assign(const RichEditMailMergeOptions& source) {
-  Locked([this, &source] {
-    SetDataSource(source.data_source_);
-    keep_last_paragraph_ = source.keep_last_paragraph_;
-    SetViewMergedData(source.view_merged_data_);
-  });
+std::u16string DocumentSaveOptions::StoredFileName(const std::u16string& value) {
+  return IsBlank(value) ? std::u16string() : value;
 }
 
 }  // namespace qw

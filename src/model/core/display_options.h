@@ -20,26 +20,20 @@ inline constexpr AlphaColor kDefaultBracketsColor = 0xFF7F7F7F;
 
 class BookmarkOptions : public RichEditNotificationOptions {
  public:
-  RichEditBookmarkVisibility Visibility() const { return visibility_; }
-  void SetVisibility(RichEditBookmarkVisibility value) {
-    Store(visibility_, value, RichEditOptionsAction::BookmarkVisibility);
-  }
-  AlphaColor Color() const { return color_; }
-  void SetColor(AlphaColor value) { Store(color_, value, RichEditOptionsAction::BookmarkColor); }
+  RichEditBookmarkVisibility Visibility() const { return visibility_.Get(); }
+  void SetVisibility(RichEditBookmarkVisibility value) { visibility_.Set(value); }
+  AlphaColor Color() const { return color_.Get(); }
+  void SetColor(AlphaColor value) { color_.Set(value); }
   // Lets a hyperlink to a bookmark find it by a name that differs in case and the like.
-  bool AllowNameResolution() const { return allow_name_resolution_; }
-  void SetAllowNameResolution(bool value) {
-    Store(allow_name_resolution_, value, RichEditOptionsAction::AllowNameResolution);
-  }
-  void Assign(const BookmarkOptions& source);
-
- protected:
-  void DoReset() override;
+  bool AllowNameResolution() const { return allow_name_resolution_.Get(); }
+  void SetAllowNameResolution(bool value) { allow_name_resolution_.Set(value); }
+  void Assign(const BookmarkOptions& source) { AssignOptions(source); }
 
  private:
-  RichEditBookmarkVisibility visibility_ = RichEditBookmarkVisibility::Auto;
-  AlphaColor color_ = kDefaultBracketsColor;
-  bool allow_name_resolution_ = false;
+  Option<RichEditBookmarkVisibility> visibility_{*this, Action::BookmarkVisibility,
+                                                 RichEditBookmarkVisibility::Auto};
+  Option<AlphaColor> color_{*this, Action::BookmarkColor, kDefaultBracketsColor};
+  Option<bool> allow_name_resolution_{*this, Action::AllowNameResolution, false};
 };
 
 enum class RichEditRangePermissionVisibility : uint8_t { Auto, Visible, Hidden };
@@ -49,94 +43,73 @@ class RangePermissionOptions : public RichEditNotificationOptions {
   static constexpr AlphaColor kDefaultHighlightColor = 0xFFFFFED5;
   static constexpr AlphaColor kDefaultHighlightBracketsColor = 0xFFA4A000;
 
-  RichEditRangePermissionVisibility Visibility() const { return visibility_; }
-  void SetVisibility(RichEditRangePermissionVisibility value) {
-    Store(visibility_, value, RichEditOptionsAction::RangePermissionsVisibility);
-  }
-  AlphaColor Color() const { return color_; }
-  void SetColor(AlphaColor value) {
-    Store(color_, value, RichEditOptionsAction::RangePermissionsColor);
-  }
-  AlphaColor BracketsColor() const { return brackets_color_; }
-  void SetBracketsColor(AlphaColor value) {
-    Store(brackets_color_, value, RichEditOptionsAction::RangePermissionsBracketsColor);
-  }
-  AlphaColor HighlightColor() const { return highlight_color_; }
-  void SetHighlightColor(AlphaColor value) {
-    Store(highlight_color_, value, RichEditOptionsAction::RangePermissionsHighlightColor);
-  }
-  AlphaColor HighlightBracketsColor() const { return highlight_brackets_color_; }
-  void SetHighlightBracketsColor(AlphaColor value) {
-    Store(highlight_brackets_color_, value,
-          RichEditOptionsAction::RangePermissionsHighlightBracketsColor);
-  }
-  void Assign(const RangePermissionOptions& source);
+  RichEditRangePermissionVisibility Visibility() const { return visibility_.Get(); }
+  void SetVisibility(RichEditRangePermissionVisibility value) { visibility_.Set(value); }
+  AlphaColor Color() const { return color_.Get(); }
+  void SetColor(AlphaColor value) { color_.Set(value); }
+  AlphaColor BracketsColor() const { return brackets_color_.Get(); }
+  void SetBracketsColor(AlphaColor value) { brackets_color_.Set(value); }
+  AlphaColor HighlightColor() const { return highlight_color_.Get(); }
+  void SetHighlightColor(AlphaColor value) { highlight_color_.Set(value); }
+  AlphaColor HighlightBracketsColor() const { return highlight_brackets_color_.Get(); }
+  void SetHighlightBracketsColor(AlphaColor value) { highlight_brackets_color_.Set(value); }
+  void Assign(const RangePermissionOptions& source) { AssignOptions(source); }
 
   // Shading colours for editable ranges, handed out round-robin from eight light colours; one
   // position for the whole program, so that the ranges of all documents differ.
   static AlphaColor GetColor();
 
- protected:
-  void DoReset() override;
-
  private:
-  RichEditRangePermissionVisibility visibility_ = RichEditRangePermissionVisibility::Auto;
-  AlphaColor color_ = kDefaultBracketsColor;
-  AlphaColor brackets_color_ = kDefaultBracketsColor;
-  AlphaColor highlight_color_ = kDefaultHighlightColor;
-  AlphaColor highlight_brackets_color_ = kDefaultHighlightBracketsColor;
+  Option<RichEditRangePermissionVisibility> visibility_{*this, Action::RangePermissionsVisibility,
+                                                        RichEditRangePermissionVisibility::Auto};
+  Option<AlphaColor> color_{*this, Action::RangePermissionsColor, kDefaultBracketsColor};
+  Option<AlphaColor> brackets_color_{*this, Action::RangePermissionsBracketsColor,
+                                     kDefaultBracketsColor};
+  Option<AlphaColor> highlight_color_{*this, Action::RangePermissionsHighlightColor,
+                                      kDefaultHighlightColor};
+  Option<AlphaColor> highlight_brackets_color_{
+      *this, Action::RangePermissionsHighlightBracketsColor, kDefaultHighlightBracketsColor};
 };
 
 class TableOptions : public RichEditNotificationOptions {
  public:
-  RichEditTableGridLinesVisibility GridLines() const { return grid_lines_; }
-  void SetGridLines(RichEditTableGridLinesVisibility value) {
-    Store(grid_lines_, value, RichEditOptionsAction::GridLines);
-  }
-  void Assign(const TableOptions& source) {
-    Locked([this, &source] { SetGridLines(source.grid_lines_); });
-  }
-
- protected:
-  void DoReset() override { SetGridLines(RichEditTableGridLinesVisibility::Auto); }
+  RichEditTableGridLinesVisibility GridLines() const { return grid_lines_.Get(); }
+  void SetGridLines(RichEditTableGridLinesVisibility value) { grid_lines_.Set(value); }
+  void Assign(const TableOptions& source) { AssignOptions(source); }
 
  private:
-  RichEditTableGridLinesVisibility grid_lines_ = RichEditTableGridLinesVisibility::Auto;
+  Option<RichEditTableGridLinesVisibility> grid_lines_{*this, Action::GridLines,
+                                                       RichEditTableGridLinesVisibility::Auto};
 };
 
 // How tables meet the page margins in one kind of view; each kind has its own defaults.
 class ViewLayoutOptionsBase : public RichEditNotificationOptions {
  public:
-  bool AllowTablesToExtendIntoMargins() const { return allow_tables_to_extend_into_margins_; }
+  bool AllowTablesToExtendIntoMargins() const { return allow_tables_to_extend_into_margins_.Get(); }
   void SetAllowTablesToExtendIntoMargins(bool value) {
-    Store(allow_tables_to_extend_into_margins_, value,
-          RichEditOptionsAction::AllowTablesToExtendIntoMargins);
+    allow_tables_to_extend_into_margins_.Set(value);
   }
   bool MatchHorizontalTableIndentsToTextEdge() const {
-    return match_horizontal_table_indents_to_text_edge_;
+    return match_horizontal_table_indents_to_text_edge_.Get();
   }
   void SetMatchHorizontalTableIndentsToTextEdge(bool value) {
-    Store(match_horizontal_table_indents_to_text_edge_, value,
-          RichEditOptionsAction::MatchHorizontalTableIndentsToTextEdge);
+    match_horizontal_table_indents_to_text_edge_.Set(value);
   }
   // From the options of any view kind.
-  void Assign(const ViewLayoutOptionsBase& source);
+  void Assign(const ViewLayoutOptionsBase& source) { AssignOptions(source); }
 
  protected:
   ViewLayoutOptionsBase(bool allow_tables_to_extend_into_margins,
                         bool match_horizontal_table_indents_to_text_edge)
-      : default_allow_tables_to_extend_into_margins_(allow_tables_to_extend_into_margins),
-        default_match_horizontal_table_indents_to_text_edge_(
-            match_horizontal_table_indents_to_text_edge),
-        allow_tables_to_extend_into_margins_(allow_tables_to_extend_into_margins),
-        match_horizontal_table_indents_to_text_edge_(match_horizontal_table_indents_to_text_edge) {}
-  void DoReset() override;
+      : allow_tables_to_extend_into_margins_(*this, Action::AllowTablesToExtendIntoMargins,
+                                             allow_tables_to_extend_into_margins),
+        match_horizontal_table_indents_to_text_edge_(*this,
+                                                     Action::MatchHorizontalTableIndentsToTextEdge,
+                                                     match_horizontal_table_indents_to_text_edge) {}
 
  private:
-  const bool default_allow_tables_to_extend_into_margins_;
-  const bool default_match_horizontal_table_indents_to_text_edge_;
-  bool allow_tables_to_extend_into_margins_;
-  bool match_horizontal_table_indents_to_text_edge_;
+  Option<bool> allow_tables_to_extend_into_margins_;
+  Option<bool> match_horizontal_table_indents_to_text_edge_;
 };
 
 class DraftViewLayoutOptions : public ViewLayoutOptionsBase {
@@ -181,64 +154,51 @@ class RichEditLayoutOptions : public RichEditNotificationOptions {
 class DocumentSaveOptions : public RichEditNotificationOptions {
  public:
   // A name of only spaces and control characters is stored empty; any other is stored as given.
-  const std::u16string& CurrentFileName() const { return current_file_name_; }
+  const std::u16string& CurrentFileName() const { return current_file_name_.Get(); }
   void SetCurrentFileName(const std::u16string& value) {
-    StoreFileName(current_file_name_, value, RichEditOptionsAction::CurrentFileName);
+    current_file_name_.Set(StoredFileName(value));
   }
-  const std::u16string& DefaultFileName() const { return default_file_name_; }
+  const std::u16string& DefaultFileName() const { return default_file_name_.Get(); }
   void SetDefaultFileName(const std::u16string& value) {
-    StoreFileName(default_file_name_, value, RichEditOptionsAction::DefaultFileName);
+    default_file_name_.Set(StoredFileName(value));
   }
-  RichEditDocumentFormat CurrentFormat() const { return current_format_; }
-  void SetCurrentFormat(RichEditDocumentFormat value) {
-    Store(current_format_, value, RichEditOptionsAction::CurrentFormat);
-  }
-  RichEditDocumentFormat DefaultFormat() const { return default_format_; }
-  void SetDefaultFormat(RichEditDocumentFormat value) {
-    Store(default_format_, value, RichEditOptionsAction::DefaultFormat);
-  }
+  RichEditDocumentFormat CurrentFormat() const { return current_format_.Get(); }
+  void SetCurrentFormat(RichEditDocumentFormat value) { current_format_.Set(value); }
+  RichEditDocumentFormat DefaultFormat() const { return default_format_.Get(); }
+  void SetDefaultFormat(RichEditDocumentFormat value) { default_format_.Set(value); }
   bool CanSaveToCurrentFileName() const { return true; }
   void ResetCurrentFileName() { SetCurrentFileName({}); }
   void ResetCurrentFormat() { SetCurrentFormat(RichEditDocumentFormat::Undefined); }
-  void Assign(const DocumentSaveOptions& source);
-
- protected:
-  void DoReset() override;
+  void Assign(const DocumentSaveOptions& source) { AssignOptions(source); }
 
  private:
-  void StoreFileName(std::u16string& field, const std::u16string& value,
-                     RichEditOptionsAction action);
+  static std::u16string StoredFileName(const std::u16string& value);
 
-  std::u16string current_file_name_;
-  RichEditDocumentFormat current_format_ = RichEditDocumentFormat::Undefined;
-  std::u16string default_file_name_;
-  RichEditDocumentFormat default_format_ = RichEditDocumentFormat::Rtf;
+  Option<std::u16string> current_file_name_{*this, Action::CurrentFileName, {}};
+  Option<RichEditDocumentFormat> current_format_{*this, Action::CurrentFormat,
+                                                 RichEditDocumentFormat::Undefined};
+  Option<std::u16string> default_file_name_{*this, Action::DefaultFileName, {}};
+  Option<RichEditDocumentFormat> default_format_{*this, Action::DefaultFormat,
+                                                 RichEditDocumentFormat::Rtf};
 };
 
 class RichEditMailMergeOptions : public RichEditNotificationOptions {
  public:
   // Not owned: the data source outlives the options' use of it.
-  IMailMergeDataSource* DataSource() const { return data_source_; }
-  void SetDataSource(IMailMergeDataSource* value) {
-    Store(data_source_, value, RichEditOptionsAction::DataSource);
-  }
+  IMailMergeDataSource* DataSource() const { return data_source_.Get(); }
+  void SetDataSource(IMailMergeDataSource* value) { data_source_.Set(value); }
   // Whether the last paragraph of a whole document inserted as a field result is kept; a plain
   // switch that reports nothing.
-  bool KeepLastParagraph() const { return keep_last_paragraph_; }
-  void SetKeepLastParagraph(bool value) { keep_last_paragraph_ = value; }
-  bool ViewMergedData() const { return view_merged_data_; }
-  void SetViewMergedData(bool value) {
-    Store(view_merged_data_, value, RichEditOptionsAction::ViewMergedData);
-  }
-  void Assign(const RichEditMailMergeOptions& source);
-
- protected:
-  void DoReset() override;
+  bool KeepLastParagraph() const { return keep_last_paragraph_.Get(); }
+  void SetKeepLastParagraph(bool value) { keep_last_paragraph_.Set(value); }
+  bool ViewMergedData() const { return view_merged_data_.Get(); }
+  void SetViewMergedData(bool value) { view_merged_data_.Set(value); }
+  void Assign(const RichEditMailMergeOptions& source) { AssignOptions(source); }
 
  private:
-  IMailMergeDataSource* data_source_ = nullptr;
-  bool keep_last_paragraph_ = false;
-  bool view_merged_data_ = false;
+  Option<IMailMergeDataSource*> data_source_{*this, Action::DataSource, nullptr};
+  Option<bool> keep_last_paragraph_{*this, std::nullopt, false};
+  Option<bool> view_merged_data_{*this, Action::ViewMergedData, false};
 };
 
 }  // namespace qw

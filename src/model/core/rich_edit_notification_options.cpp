@@ -1,5 +1,7 @@
 #include "model/core/rich_edit_notification_options.h"
 
+#include <algorithm>
+
 namespace qw {
 
 void RichEditNotificationOptions::EndUpdate() {
@@ -9,6 +11,17 @@ void RichEditNotificationOptions::EndUpdate() {
 
 void RichEditNotificationOptions::Reset() {
   Locked([this] { DoReset(); });
+}
+
+void RichEditNotificationOptions::DoReset() {
+  for (OptionSlot* option : options_) option->Reset();
+}
+
+void RichEditNotificationOptions::AssignOptions(const RichEditNotificationOptions& source) {
+  Locked([this, &source] {
+    const size_t count = std::min(options_.size(), source.options_.size());
+    for (size_t i = 0; i < count; ++i) options_[i]->CopyFrom(*source.options_[i]);
+  });
 }
 
 void RichEditNotificationOptions::DoChanged(RichEditOptionsActions actions) {

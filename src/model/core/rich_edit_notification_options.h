@@ -9,6 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "base/enum_set.h"
 #include "base/multicast_event.h"
@@ -201,6 +204,15 @@ class RichEditNotificationOptionsChangedArgs : public EventArgs {
   const RichEditOptionsActions actions_;
 };
 
+// How Reset and Assign treat an option.
+enum class OptionUse : uint8_t {
+  ResetAndCopied,
+  // Reset straight to the default without a report; copies still report.
+  ResetSilently,
+  // Neither reset nor copied.
+  Kept,
+};
+
 class RichEditNotificationOptions;
 using RichEditNotificationOptionsChangedEvent =
     MulticastEvent<RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs&>;
@@ -225,13 +237,81 @@ class RichEditNotificationOptions {
   RichEditNotificationOptionsChangedEvent& Changed() { return changed_; }
 
  protected:
+  class OptionSlot {
+   public:
+    virtual void Reset() = 0;
+    virtual void CopyFrom(const OptionSlot& source) = 0;
+
+   protected:
+    ~OptionSlot() = default;
+  };
+
+  using Action = RichEditOptionsAction;
+
+  // One option, declared in one line: its action (none for a switch that reports nothing), its
+  // default and how Reset and Assign treat it. It registers with its owner, so that Reset and
+  // AssignOptions reach every option without a list of their own.
+  template <typename T>
+  class Option final : public OptionSlot {
+   public:
+    Option(RichEditNotificationOptions& owner, std::optional<RichEditOptionsAction> action,
+           T default_value, OptionUse use = OptionUse::ResetAndCopied)
+        : owner_(owner),
+          action_(action),
+          use_(use),
+          default_(default_value),
+          value_(std::move(default_value)) {
+      owner.options_.push_back(this);
+    }
+    Option(const Option&) = delete;
+    Option& operator=(const Option&) = delete;
+
+    const T& Get() const { return value_; }
+    // The setters' rule: only a different value is stored and reported.
+    template <typename V>
+    void Set(V&& value) {
+      if (value_ == value) return;
+      value_ = std::forward<V>(value);
+      if (action_) owner_.DoChanged(*action_);
+    }
+    // Stores without a report.
+    void SetSilently(const T& value) { value_ = value; }
+
+   private:
+    void Reset() override {
+      if (use_ == OptionUse::Kept) return;
+      if (use_ == OptionUse::ResetSilently) {
+        value_ = default_;
+        return;
+      }
+      Set(default_);
+    }
+    void CopyFrom(const OptionSlot& source) override {
+      // The same slot of an object of the same class (see AssignOptions): the same type.
+      if (use_ != OptionUse::Kept) Set(static_cast<const Option&>(source).value_);
+    }
+
+    RichEditNotificationOptions& owner_;
+    const std::optional<RichEditOptionsAction> action_;
+    const OptionUse use_;
+    const T default_;
+    T value_;
+  };
+
+ protected:
   // Do…: Reset runs DoReset with notifications held to its end; DoChanged raises them unless held.
-  virtual void DoReset() {}
+  // DoReset resets every option; a class with more to reset adds to it.
+  virtual void DoReset();
   void DoChanged(RichEditOptionsActions actions);
   void DoChanged(RichEditOptionsAction action) { DoChanged(RichEditOptionsActions{action}); }
+  // Copies the options, as one change. The options of a base class come first, so objects that
+  // share a base copy that base's options; a class that adds options copies only from its own
+  // kind (its typed Assign says which).
+  void AssignOptions(const RichEditNotificationOptions& source);
   // Nested options report their changes as this object's own.
   void SubscribeInnerOptions(RichEditNotificationOptions& inner);
-  // The setters' rule: only a different value is stored and reported.
+  // The setters' rule for options kept as plain fields: only a different value is stored and
+  // reported.
   template <typename T, typename V>
   void Store(T& field, V&& value, RichEditOptionsAction action) {
     if (field == value) return;
@@ -249,6 +329,8 @@ class RichEditNotificationOptions {
   RichEditOptionsActions changes_;
   int32_t lock_count_ = 0;
   RichEditNotificationOptionsChangedEvent changed_;
+  // Every Option of this object, in declaration order.
+  std::vector<OptionSlot*> options_;
 };
 
 }  // namespace qw

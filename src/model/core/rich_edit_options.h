@@ -24,383 +24,302 @@ class RichEditBehaviorOptions : public RichEditNotificationOptions {
   static constexpr float kMinZoomFactorLimit = 0.1f;
   static constexpr float kMaxZoomFactorLimit = 5.0f;
 
-  DocumentCapability Copy() const { return copy_; }
-  void SetCopy(DocumentCapability value) { Store(copy_, value, RichEditOptionsAction::AllowCopy); }
-  DocumentCapability Paste() const { return paste_; }
-  void SetPaste(DocumentCapability value) {
-    Store(paste_, value, RichEditOptionsAction::AllowPaste);
-  }
-  DocumentCapability Drag() const { return drag_; }
-  void SetDrag(DocumentCapability value) { Store(drag_, value, RichEditOptionsAction::AllowDrag); }
-  DocumentCapability Drop() const { return drop_; }
-  void SetDrop(DocumentCapability value) { Store(drop_, value, RichEditOptionsAction::AllowDrop); }
-  DocumentCapability Cut() const { return cut_; }
-  void SetCut(DocumentCapability value) { Store(cut_, value, RichEditOptionsAction::AllowCut); }
-  DocumentCapability Printing() const { return printing_; }
-  void SetPrinting(DocumentCapability value) {
-    Store(printing_, value, RichEditOptionsAction::AllowPrinting);
-  }
-  DocumentCapability Zooming() const { return zooming_; }
-  void SetZooming(DocumentCapability value) {
-    Store(zooming_, value, RichEditOptionsAction::AllowZooming);
-  }
-  DocumentCapability SaveAs() const { return save_as_; }
-  void SetSaveAs(DocumentCapability value) {
-    Store(save_as_, value, RichEditOptionsAction::AllowSaveAs);
-  }
-  DocumentCapability Save() const { return save_; }
-  void SetSave(DocumentCapability value) { Store(save_, value, RichEditOptionsAction::AllowSave); }
-  DocumentCapability CreateNew() const { return create_new_; }
-  void SetCreateNew(DocumentCapability value) {
-    Store(create_new_, value, RichEditOptionsAction::AllowCreateNew);
-  }
-  DocumentCapability Open() const { return open_; }
-  void SetOpen(DocumentCapability value) { Store(open_, value, RichEditOptionsAction::AllowOpen); }
-  DocumentCapability ShowPopupMenu() const { return show_popup_menu_; }
-  void SetShowPopupMenu(DocumentCapability value) {
-    Store(show_popup_menu_, value, RichEditOptionsAction::AllowShowPopupMenu);
-  }
+  DocumentCapability Copy() const { return copy_.Get(); }
+  void SetCopy(DocumentCapability value) { copy_.Set(value); }
+  DocumentCapability Paste() const { return paste_.Get(); }
+  void SetPaste(DocumentCapability value) { paste_.Set(value); }
+  DocumentCapability Drag() const { return drag_.Get(); }
+  void SetDrag(DocumentCapability value) { drag_.Set(value); }
+  DocumentCapability Drop() const { return drop_.Get(); }
+  void SetDrop(DocumentCapability value) { drop_.Set(value); }
+  DocumentCapability Cut() const { return cut_.Get(); }
+  void SetCut(DocumentCapability value) { cut_.Set(value); }
+  DocumentCapability Printing() const { return printing_.Get(); }
+  void SetPrinting(DocumentCapability value) { printing_.Set(value); }
+  DocumentCapability Zooming() const { return zooming_.Get(); }
+  void SetZooming(DocumentCapability value) { zooming_.Set(value); }
+  DocumentCapability SaveAs() const { return save_as_.Get(); }
+  void SetSaveAs(DocumentCapability value) { save_as_.Set(value); }
+  DocumentCapability Save() const { return save_.Get(); }
+  void SetSave(DocumentCapability value) { save_.Set(value); }
+  DocumentCapability CreateNew() const { return create_new_.Get(); }
+  void SetCreateNew(DocumentCapability value) { create_new_.Set(value); }
+  DocumentCapability Open() const { return open_.Get(); }
+  void SetOpen(DocumentCapability value) { open_.Set(value); }
+  DocumentCapability ShowPopupMenu() const { return show_popup_menu_.Get(); }
+  void SetShowPopupMenu(DocumentCapability value) { show_popup_menu_.Set(value); }
   // Kept for callers; neither reset nor copied.
-  DocumentCapability OfficeScrolling() const { return office_scrolling_; }
-  void SetOfficeScrolling(DocumentCapability value) {
-    Store(office_scrolling_, value, RichEditOptionsAction::AllowOfficeScrolling);
-  }
-  DocumentCapability Touch() const { return touch_; }
-  void SetTouch(DocumentCapability value) {
-    Store(touch_, value, RichEditOptionsAction::AllowTouch);
-  }
-  bool PasteSingleCellAsText() const { return paste_single_cell_as_text_; }
-  void SetPasteSingleCellAsText(bool value) {
-    Store(paste_single_cell_as_text_, value, RichEditOptionsAction::PasteSingleCellAsText);
-  }
+  DocumentCapability OfficeScrolling() const { return office_scrolling_.Get(); }
+  void SetOfficeScrolling(DocumentCapability value) { office_scrolling_.Set(value); }
+  DocumentCapability Touch() const { return touch_.Get(); }
+  void SetTouch(DocumentCapability value) { touch_.Set(value); }
+  bool PasteSingleCellAsText() const { return paste_single_cell_as_text_.Get(); }
+  void SetPasteSingleCellAsText(bool value) { paste_single_cell_as_text_.Set(value); }
   // Neither reset nor copied.
-  LineBreakSubstitute PasteLineBreakSubstitution() const { return paste_line_break_substitution_; }
+  LineBreakSubstitute PasteLineBreakSubstitution() const {
+    return paste_line_break_substitution_.Get();
+  }
   void SetPasteLineBreakSubstitution(LineBreakSubstitute value) {
-    Store(paste_line_break_substitution_, value, RichEditOptionsAction::PasteLineBreakSubstitution);
+    paste_line_break_substitution_.Set(value);
   }
   // The zoom limits stay ordered and within 0.1 to 5 (1 is 100 %).
   float MinZoomFactor() const { return min_zoom_factor_; }
   void SetMinZoomFactor(float value);
   float MaxZoomFactor() const { return max_zoom_factor_; }
   void SetMaxZoomFactor(float value);
-  RichEditBaseValueSource FontSource() const { return font_source_; }
-  void SetFontSource(RichEditBaseValueSource value) {
-    Store(font_source_, value, RichEditOptionsAction::FontSource);
-  }
-  RichEditBaseValueSource ForeColorSource() const { return fore_color_source_; }
-  void SetForeColorSource(RichEditBaseValueSource value) {
-    Store(fore_color_source_, value, RichEditOptionsAction::ForeColorSource);
-  }
+  RichEditBaseValueSource FontSource() const { return font_source_.Get(); }
+  void SetFontSource(RichEditBaseValueSource value) { font_source_.Set(value); }
+  RichEditBaseValueSource ForeColorSource() const { return fore_color_source_.Get(); }
+  void SetForeColorSource(RichEditBaseValueSource value) { fore_color_source_.Set(value); }
   // What the insert-tab command types.
-  const std::u16string& TabMarker() const { return tab_marker_; }
-  void SetTabMarker(const std::u16string& value) {
-    Store(tab_marker_, value, RichEditOptionsAction::TabMarker);
-  }
+  const std::u16string& TabMarker() const { return tab_marker_.Get(); }
+  void SetTabMarker(const std::u16string& value) { tab_marker_.Set(value); }
   // Lets typed text take a font that covers it.
-  bool UseFontSubstitution() const { return use_font_substitution_; }
-  void SetUseFontSubstitution(bool value) {
-    Store(use_font_substitution_, value, RichEditOptionsAction::UseFontSubstitution);
-  }
-  bool OvertypeAllowed() const { return overtype_allowed_; }
-  void SetOvertypeAllowed(bool value) {
-    Store(overtype_allowed_, value, RichEditOptionsAction::OvertypeAllowed);
-  }
-  qw::PageBreakInsertMode PageBreakInsertMode() const { return page_break_insert_mode_; }
-  void SetPageBreakInsertMode(qw::PageBreakInsertMode value) {
-    Store(page_break_insert_mode_, value, RichEditOptionsAction::PageBreakInsertMode);
-  }
+  bool UseFontSubstitution() const { return use_font_substitution_.Get(); }
+  void SetUseFontSubstitution(bool value) { use_font_substitution_.Set(value); }
+  bool OvertypeAllowed() const { return overtype_allowed_.Get(); }
+  void SetOvertypeAllowed(bool value) { overtype_allowed_.Set(value); }
+  qw::PageBreakInsertMode PageBreakInsertMode() const { return page_break_insert_mode_.Get(); }
+  void SetPageBreakInsertMode(qw::PageBreakInsertMode value) { page_break_insert_mode_.Set(value); }
 
-  bool DragAllowed() const { return IsCapabilityAllowed(drag_); }
-  bool DropAllowed() const { return IsCapabilityAllowed(drop_); }
-  bool CopyAllowed() const { return IsCapabilityAllowed(copy_); }
-  bool PasteAllowed() const { return IsCapabilityAllowed(paste_); }
-  bool CutAllowed() const { return IsCapabilityAllowed(cut_); }
-  bool PrintingAllowed() const { return IsCapabilityAllowed(printing_); }
-  bool SaveAllowed() const { return IsCapabilityAllowed(save_); }
-  bool SaveAsAllowed() const { return IsCapabilityAllowed(save_as_); }
-  bool CreateNewAllowed() const { return IsCapabilityAllowed(create_new_); }
-  bool OpenAllowed() const { return IsCapabilityAllowed(open_); }
-  bool ZoomingAllowed() const { return IsCapabilityAllowed(zooming_); }
-  bool ShowPopupMenuAllowed() const { return IsCapabilityAllowed(show_popup_menu_); }
-  bool OfficeScrollingAllowed() const { return IsCapabilityAllowed(office_scrolling_); }
-  bool TouchAllowed() const { return IsCapabilityAllowed(touch_); }
+  bool DragAllowed() const { return IsCapabilityAllowed(drag_.Get()); }
+  bool DropAllowed() const { return IsCapabilityAllowed(drop_.Get()); }
+  bool CopyAllowed() const { return IsCapabilityAllowed(copy_.Get()); }
+  bool PasteAllowed() const { return IsCapabilityAllowed(paste_.Get()); }
+  bool CutAllowed() const { return IsCapabilityAllowed(cut_.Get()); }
+  bool PrintingAllowed() const { return IsCapabilityAllowed(printing_.Get()); }
+  bool SaveAllowed() const { return IsCapabilityAllowed(save_.Get()); }
+  bool SaveAsAllowed() const { return IsCapabilityAllowed(save_as_.Get()); }
+  bool CreateNewAllowed() const { return IsCapabilityAllowed(create_new_.Get()); }
+  bool OpenAllowed() const { return IsCapabilityAllowed(open_.Get()); }
+  bool ZoomingAllowed() const { return IsCapabilityAllowed(zooming_.Get()); }
+  bool ShowPopupMenuAllowed() const { return IsCapabilityAllowed(show_popup_menu_.Get()); }
+  bool OfficeScrollingAllowed() const { return IsCapabilityAllowed(office_scrolling_.Get()); }
+  bool TouchAllowed() const { return IsCapabilityAllowed(touch_.Get()); }
 
   // Copies everything but OfficeScrolling, Touch and PasteLineBreakSubstitution.
   void Assign(const RichEditBehaviorOptions& source);
 
  protected:
+  // Also the zoom limits, which clamp each other.
   void DoReset() override;
 
  private:
-  DocumentCapability copy_ = DocumentCapability::Default;
-  DocumentCapability paste_ = DocumentCapability::Default;
-  DocumentCapability drag_ = DocumentCapability::Default;
-  DocumentCapability drop_ = DocumentCapability::Default;
-  DocumentCapability cut_ = DocumentCapability::Default;
-  DocumentCapability printing_ = DocumentCapability::Default;
-  DocumentCapability zooming_ = DocumentCapability::Default;
-  DocumentCapability save_as_ = DocumentCapability::Default;
-  DocumentCapability save_ = DocumentCapability::Default;
-  DocumentCapability create_new_ = DocumentCapability::Default;
-  DocumentCapability open_ = DocumentCapability::Default;
-  DocumentCapability show_popup_menu_ = DocumentCapability::Default;
-  DocumentCapability office_scrolling_ = DocumentCapability::Default;
-  DocumentCapability touch_ = DocumentCapability::Default;
-  bool paste_single_cell_as_text_ = false;
-  LineBreakSubstitute paste_line_break_substitution_ = LineBreakSubstitute::None;
+  Option<DocumentCapability> copy_{*this, Action::AllowCopy, DocumentCapability::Default};
+  Option<DocumentCapability> paste_{*this, Action::AllowPaste, DocumentCapability::Default};
+  Option<DocumentCapability> drag_{*this, Action::AllowDrag, DocumentCapability::Default};
+  Option<DocumentCapability> drop_{*this, Action::AllowDrop, DocumentCapability::Default};
+  Option<DocumentCapability> cut_{*this, Action::AllowCut, DocumentCapability::Default};
+  Option<DocumentCapability> printing_{*this, Action::AllowPrinting, DocumentCapability::Default};
+  Option<DocumentCapability> zooming_{*this, Action::AllowZooming, DocumentCapability::Default};
+  Option<DocumentCapability> save_as_{*this, Action::AllowSaveAs, DocumentCapability::Default};
+  Option<DocumentCapability> save_{*this, Action::AllowSave, DocumentCapability::Default};
+  Option<DocumentCapability> create_new_{*this, Action::AllowCreateNew,
+                                         DocumentCapability::Default};
+  Option<DocumentCapability> open_{*this, Action::AllowOpen, DocumentCapability::Default};
+  Option<DocumentCapability> show_popup_menu_{*this, Action::AllowShowPopupMenu,
+                                              DocumentCapability::Default};
+  Option<DocumentCapability> office_scrolling_{*this, Action::AllowOfficeScrolling,
+                                               DocumentCapability::Default, OptionUse::Kept};
+  Option<DocumentCapability> touch_{*this, Action::AllowTouch, DocumentCapability::Default,
+                                    OptionUse::Kept};
+  Option<bool> paste_single_cell_as_text_{*this, Action::PasteSingleCellAsText, false};
+  Option<LineBreakSubstitute> paste_line_break_substitution_{
+      *this, Action::PasteLineBreakSubstitution, LineBreakSubstitute::None, OptionUse::Kept};
   float min_zoom_factor_ = kMinZoomFactorLimit;
   float max_zoom_factor_ = kMaxZoomFactorLimit;
-  RichEditBaseValueSource font_source_ = RichEditBaseValueSource::Auto;
-  RichEditBaseValueSource fore_color_source_ = RichEditBaseValueSource::Auto;
-  std::u16string tab_marker_ = u"\t";
-  bool use_font_substitution_ = true;
-  bool overtype_allowed_ = true;
-  qw::PageBreakInsertMode page_break_insert_mode_ = PageBreakInsertMode::NewLine;
+  Option<RichEditBaseValueSource> font_source_{*this, Action::FontSource,
+                                               RichEditBaseValueSource::Auto};
+  Option<RichEditBaseValueSource> fore_color_source_{*this, Action::ForeColorSource,
+                                                     RichEditBaseValueSource::Auto};
+  Option<std::u16string> tab_marker_{*this, Action::TabMarker, u"\t"};
+  Option<bool> use_font_substitution_{*this, Action::UseFontSubstitution, true};
+  Option<bool> overtype_allowed_{*this, Action::OvertypeAllowed, true};
+  Option<qw::PageBreakInsertMode> page_break_insert_mode_{*this, Action::PageBreakInsertMode,
+                                                          PageBreakInsertMode::NewLine};
 };
 
 class RichEditEditingOptions : public RichEditNotificationOptions {
  public:
   // Deleting across a paragraph end merges the paragraphs' content.
-  bool MergeParagraphsContent() const { return merge_paragraphs_content_; }
-  void SetMergeParagraphsContent(bool value) {
-    Store(merge_paragraphs_content_, value, RichEditOptionsAction::MergeParagraphsContent);
-  }
+  bool MergeParagraphsContent() const { return merge_paragraphs_content_.Get(); }
+  void SetMergeParagraphsContent(bool value) { merge_paragraphs_content_.Set(value); }
   // The merged paragraph keeps the first paragraph's style.
-  bool MergeUseFirstParagraphStyle() const { return merge_use_first_paragraph_style_; }
-  void SetMergeUseFirstParagraphStyle(bool value) {
-    Store(merge_use_first_paragraph_style_, value,
-          RichEditOptionsAction::MergeUseFirstParagraphStyle);
-  }
-  void Assign(const RichEditEditingOptions& source);
-
- protected:
-  // Straight into the fields: a reset of the editing options is not reported.
-  void DoReset() override;
+  bool MergeUseFirstParagraphStyle() const { return merge_use_first_paragraph_style_.Get(); }
+  void SetMergeUseFirstParagraphStyle(bool value) { merge_use_first_paragraph_style_.Set(value); }
+  void Assign(const RichEditEditingOptions& source) { AssignOptions(source); }
 
  private:
-  bool merge_paragraphs_content_ = true;
-  bool merge_use_first_paragraph_style_ = true;
+  // A reset of the editing options is not reported.
+  Option<bool> merge_paragraphs_content_{*this, Action::MergeParagraphsContent, true,
+                                         OptionUse::ResetSilently};
+  Option<bool> merge_use_first_paragraph_style_{*this, Action::MergeUseFirstParagraphStyle, true,
+                                                OptionUse::ResetSilently};
 };
 
 enum class RichEditInsertOptions : uint8_t { KeepSourceFormatting, MatchDestinationFormatting };
 
 class CopyPasteOptions : public RichEditNotificationOptions {
  public:
-  RichEditInsertOptions InsertOptions() const { return insert_options_; }
-  void SetInsertOptions(RichEditInsertOptions value) {
-    Store(insert_options_, value, RichEditOptionsAction::InsertOptions);
-  }
-  bool MaintainDocumentSectionSettings() const { return maintain_document_section_settings_; }
+  RichEditInsertOptions InsertOptions() const { return insert_options_.Get(); }
+  void SetInsertOptions(RichEditInsertOptions value) { insert_options_.Set(value); }
+  bool MaintainDocumentSectionSettings() const { return maintain_document_section_settings_.Get(); }
   void SetMaintainDocumentSectionSettings(bool value) {
-    Store(maintain_document_section_settings_, value,
-          RichEditOptionsAction::MaintainDocumentSectionSettings);
+    maintain_document_section_settings_.Set(value);
   }
-  void Assign(const CopyPasteOptions& source);
-
- protected:
-  void DoReset() override;
+  void Assign(const CopyPasteOptions& source) { AssignOptions(source); }
 
  private:
-  RichEditInsertOptions insert_options_ = RichEditInsertOptions::MatchDestinationFormatting;
-  bool maintain_document_section_settings_ = false;
+  Option<RichEditInsertOptions> insert_options_{*this, Action::InsertOptions,
+                                                RichEditInsertOptions::MatchDestinationFormatting};
+  Option<bool> maintain_document_section_settings_{*this, Action::MaintainDocumentSectionSettings,
+                                                   false};
 };
 
 // The clipboard formats offered.
 class DataFormatOptions : public RichEditNotificationOptions {
  public:
-  bool AllowHtml() const { return allow_html_; }
-  void SetAllowHtml(bool value) { Store(allow_html_, value, RichEditOptionsAction::AllowHtml); }
-  bool AllowPlainText() const { return allow_plain_text_; }
-  void SetAllowPlainText(bool value) {
-    Store(allow_plain_text_, value, RichEditOptionsAction::AllowPlainText);
-  }
-  bool AllowRtf() const { return allow_rtf_; }
-  void SetAllowRtf(bool value) { Store(allow_rtf_, value, RichEditOptionsAction::AllowRtf); }
-  void Assign(const DataFormatOptions& source);
-
- protected:
-  void DoReset() override;
+  bool AllowHtml() const { return allow_html_.Get(); }
+  void SetAllowHtml(bool value) { allow_html_.Set(value); }
+  bool AllowPlainText() const { return allow_plain_text_.Get(); }
+  void SetAllowPlainText(bool value) { allow_plain_text_.Set(value); }
+  bool AllowRtf() const { return allow_rtf_.Get(); }
+  void SetAllowRtf(bool value) { allow_rtf_.Set(value); }
+  void Assign(const DataFormatOptions& source) { AssignOptions(source); }
 
  private:
-  bool allow_html_ = false;
-  bool allow_plain_text_ = true;
-  bool allow_rtf_ = true;
+  Option<bool> allow_html_{*this, Action::AllowHtml, false};
+  Option<bool> allow_plain_text_{*this, Action::AllowPlainText, true};
+  Option<bool> allow_rtf_{*this, Action::AllowRtf, true};
 };
 
 class FieldOptions : public RichEditNotificationOptions {
  public:
   static constexpr AlphaColor kDefaultHighlightColor = 0xFFC0C0C0;
 
-  FieldsHighlightMode HighlightMode() const { return highlight_mode_; }
-  void SetHighlightMode(FieldsHighlightMode value) {
-    Store(highlight_mode_, value, RichEditOptionsAction::HighlightMode);
+  FieldsHighlightMode HighlightMode() const { return highlight_mode_.Get(); }
+  void SetHighlightMode(FieldsHighlightMode value) { highlight_mode_.Set(value); }
+  AlphaColor HighlightColor() const { return highlight_color_.Get(); }
+  void SetHighlightColor(AlphaColor value) { highlight_color_.Set(value); }
+  bool UseCurrentCultureDateTimeFormat() const {
+    return use_current_culture_date_time_format_.Get();
   }
-  AlphaColor HighlightColor() const { return highlight_color_; }
-  void SetHighlightColor(AlphaColor value) {
-    Store(highlight_color_, value, RichEditOptionsAction::HighlightColor);
-  }
-  bool UseCurrentCultureDateTimeFormat() const { return use_current_culture_date_time_format_; }
   void SetUseCurrentCultureDateTimeFormat(bool value) {
-    Store(use_current_culture_date_time_format_, value,
-          RichEditOptionsAction::UseCurrentCultureForDateTimeFormatting);
+    use_current_culture_date_time_format_.Set(value);
   }
-  bool UpdateDocVariablesBeforePrint() const { return update_doc_variables_before_print_; }
+  bool UpdateDocVariablesBeforePrint() const { return update_doc_variables_before_print_.Get(); }
   void SetUpdateDocVariablesBeforePrint(bool value) {
-    Store(update_doc_variables_before_print_, value,
-          RichEditOptionsAction::UpdateDocVariablesBeforePrint);
+    update_doc_variables_before_print_.Set(value);
   }
-  bool UpdateDocVariablesBeforeCopy() const { return update_doc_variables_before_copy_; }
-  void SetUpdateDocVariablesBeforeCopy(bool value) {
-    Store(update_doc_variables_before_copy_, value,
-          RichEditOptionsAction::UpdateDocVariablesBeforeCopy);
-  }
-  bool UpdateFieldsOnPaste() const { return update_fields_on_paste_; }
-  void SetUpdateFieldsOnPaste(bool value) {
-    Store(update_fields_on_paste_, value, RichEditOptionsAction::UpdateFieldsOnPaste);
-  }
+  bool UpdateDocVariablesBeforeCopy() const { return update_doc_variables_before_copy_.Get(); }
+  void SetUpdateDocVariablesBeforeCopy(bool value) { update_doc_variables_before_copy_.Set(value); }
+  bool UpdateFieldsOnPaste() const { return update_fields_on_paste_.Get(); }
+  void SetUpdateFieldsOnPaste(bool value) { update_fields_on_paste_.Set(value); }
   bool ThrowExceptionOnInvalidFormatSwitch() const {
-    return throw_exception_on_invalid_format_switch_;
+    return throw_exception_on_invalid_format_switch_.Get();
   }
   void SetThrowExceptionOnInvalidFormatSwitch(bool value) {
-    Store(throw_exception_on_invalid_format_switch_, value,
-          RichEditOptionsAction::ThrowExceptionOnInvalidFormatSwitch);
+    throw_exception_on_invalid_format_switch_.Set(value);
   }
   // Takes over another model's display settings (highlighting and the culture switch), silently.
   void CopyFrom(const FieldOptions& options);
   // The same as CopyFrom: the update switches stay this document's own.
   void Assign(const FieldOptions& source) { CopyFrom(source); }
 
- protected:
-  void DoReset() override;
-
  private:
-  FieldsHighlightMode highlight_mode_ = FieldsHighlightMode::Auto;
-  AlphaColor highlight_color_ = kDefaultHighlightColor;
-  bool use_current_culture_date_time_format_ = false;
-  bool update_doc_variables_before_print_ = true;
-  bool update_doc_variables_before_copy_ = true;
-  bool update_fields_on_paste_ = true;
-  bool throw_exception_on_invalid_format_switch_ = true;
+  Option<FieldsHighlightMode> highlight_mode_{*this, Action::HighlightMode,
+                                              FieldsHighlightMode::Auto};
+  Option<AlphaColor> highlight_color_{*this, Action::HighlightColor, kDefaultHighlightColor};
+  Option<bool> use_current_culture_date_time_format_{
+      *this, Action::UseCurrentCultureForDateTimeFormatting, false};
+  Option<bool> update_doc_variables_before_print_{*this, Action::UpdateDocVariablesBeforePrint,
+                                                  true};
+  Option<bool> update_doc_variables_before_copy_{*this, Action::UpdateDocVariablesBeforeCopy, true};
+  Option<bool> update_fields_on_paste_{*this, Action::UpdateFieldsOnPaste, true};
+  Option<bool> throw_exception_on_invalid_format_switch_{
+      *this, Action::ThrowExceptionOnInvalidFormatSwitch, true};
 };
 
 class DocumentSearchOptions : public RichEditNotificationOptions {
  public:
   static constexpr int32_t kDefaultRegExResultMaxGuaranteedLength = 128;
   // A regular-expression match up to this length is guaranteed to be found whole.
-  int32_t RegExResultMaxGuaranteedLength() const { return reg_ex_result_max_guaranteed_length_; }
+  int32_t RegExResultMaxGuaranteedLength() const {
+    return reg_ex_result_max_guaranteed_length_.Get();
+  }
   void SetRegExResultMaxGuaranteedLength(int32_t value) {
-    Store(reg_ex_result_max_guaranteed_length_, value,
-          RichEditOptionsAction::RegExResultMaxGuaranteedLength);
+    reg_ex_result_max_guaranteed_length_.Set(value);
   }
-  void Assign(const DocumentSearchOptions& source) {
-    SetRegExResultMaxGuaranteedLength(source.reg_ex_result_max_guaranteed_length_);
-  }
-
- protected:
-  void DoReset() override {
-    SetRegExResultMaxGuaranteedLength(kDefaultRegExResultMaxGuaranteedLength);
-  }
+  void Assign(const DocumentSearchOptions& source) { AssignOptions(source); }
 
  private:
-  int32_t reg_ex_result_max_guaranteed_length_ = kDefaultRegExResultMaxGuaranteedLength;
+  Option<int32_t> reg_ex_result_max_guaranteed_length_{
+      *this, Action::RegExResultMaxGuaranteedLength, kDefaultRegExResultMaxGuaranteedLength};
 };
 
 class PrintingOptions : public RichEditNotificationOptions {
  public:
-  bool EnablePageBackgroundOnPrint() const { return enable_page_background_on_print_; }
-  void SetEnablePageBackgroundOnPrint(bool value) {
-    Store(enable_page_background_on_print_, value,
-          RichEditOptionsAction::EnablePageBackgroundOnPrint);
-  }
-  bool UpdateDocVariablesBeforePrint() const { return update_doc_variables_before_print_; }
+  bool EnablePageBackgroundOnPrint() const { return enable_page_background_on_print_.Get(); }
+  void SetEnablePageBackgroundOnPrint(bool value) { enable_page_background_on_print_.Set(value); }
+  bool UpdateDocVariablesBeforePrint() const { return update_doc_variables_before_print_.Get(); }
   void SetUpdateDocVariablesBeforePrint(bool value) {
-    Store(update_doc_variables_before_print_, value,
-          RichEditOptionsAction::UpdateDocVariablesBeforePrint);
+    update_doc_variables_before_print_.Set(value);
   }
-  void Assign(const PrintingOptions& source);
-
- protected:
-  void DoReset() override {
-    SetEnablePageBackgroundOnPrint(false);
-    SetUpdateDocVariablesBeforePrint(true);
-  }
+  void Assign(const PrintingOptions& source) { AssignOptions(source); }
 
  private:
-  bool enable_page_background_on_print_ = false;
-  bool update_doc_variables_before_print_ = true;
+  Option<bool> enable_page_background_on_print_{*this, Action::EnablePageBackgroundOnPrint, false};
+  Option<bool> update_doc_variables_before_print_{*this, Action::UpdateDocVariablesBeforePrint,
+                                                  true};
 };
 
 class SpellCheckerOptions : public RichEditNotificationOptions {
  public:
-  bool AutoDetectDocumentCulture() const { return auto_detect_document_culture_; }
-  void SetAutoDetectDocumentCulture(bool value) {
-    Store(auto_detect_document_culture_, value, RichEditOptionsAction::AutoDetectDocumentCulture);
-  }
-  bool IgnoreNoProof() const { return ignore_no_proof_; }
-  void SetIgnoreNoProof(bool value) {
-    Store(ignore_no_proof_, value, RichEditOptionsAction::IgnoreNoProof);
-  }
-  void Assign(const SpellCheckerOptions& source);
-
- protected:
-  void DoReset() override {
-    SetAutoDetectDocumentCulture(true);
-    SetIgnoreNoProof(false);
-  }
+  bool AutoDetectDocumentCulture() const { return auto_detect_document_culture_.Get(); }
+  void SetAutoDetectDocumentCulture(bool value) { auto_detect_document_culture_.Set(value); }
+  bool IgnoreNoProof() const { return ignore_no_proof_.Get(); }
+  void SetIgnoreNoProof(bool value) { ignore_no_proof_.Set(value); }
+  void Assign(const SpellCheckerOptions& source) { AssignOptions(source); }
 
  private:
-  bool auto_detect_document_culture_ = true;
-  bool ignore_no_proof_ = false;
+  Option<bool> auto_detect_document_culture_{*this, Action::AutoDetectDocumentCulture, true};
+  Option<bool> ignore_no_proof_{*this, Action::IgnoreNoProof, false};
 };
 
 class AutoCorrectOptions : public RichEditNotificationOptions {
  public:
   // Typed web addresses become hyperlinks.
-  bool DetectUrls() const { return detect_urls_; }
-  void SetDetectUrls(bool value) { Store(detect_urls_, value, RichEditOptionsAction::DetectUrls); }
-  void Assign(const AutoCorrectOptions& source);
-
- protected:
-  void DoReset() override { SetDetectUrls(true); }
+  bool DetectUrls() const { return detect_urls_.Get(); }
+  void SetDetectUrls(bool value) { detect_urls_.Set(value); }
+  void Assign(const AutoCorrectOptions& source) { AssignOptions(source); }
 
  private:
-  bool detect_urls_ = true;
+  Option<bool> detect_urls_{*this, Action::DetectUrls, true};
 };
 
 // Who the current user is, for the editable ranges of a protected document.
 class AuthenticationOptions : public RichEditNotificationOptions {
  public:
-  const std::u16string& UserName() const { return user_name_; }
-  void SetUserName(const std::u16string& value) {
-    Store(user_name_, value, RichEditOptionsAction::AuthenticationUserName);
-  }
-  const std::u16string& Group() const { return group_; }
-  void SetGroup(const std::u16string& value) {
-    Store(group_, value, RichEditOptionsAction::AuthenticationGroup);
-  }
-  const std::u16string& EMail() const { return e_mail_; }
-  void SetEMail(const std::u16string& value) {
-    Store(e_mail_, value, RichEditOptionsAction::AuthenticationEMail);
-  }
+  const std::u16string& UserName() const { return user_name_.Get(); }
+  void SetUserName(const std::u16string& value) { user_name_.Set(value); }
+  const std::u16string& Group() const { return group_.Get(); }
+  void SetGroup(const std::u16string& value) { group_.Set(value); }
+  const std::u16string& EMail() const { return e_mail_.Get(); }
+  void SetEMail(const std::u16string& value) { e_mail_.Set(value); }
   // Kept wiped when replaced; never streamed.
-  const SecretText& Password() const { return password_; }
-  void SetPassword(const SecretText& value) {
-    Store(password_, value, RichEditOptionsAction::AuthenticationPassword);
-  }
+  const SecretText& Password() const { return password_.Get(); }
+  void SetPassword(const SecretText& value) { password_.Set(value); }
   // Whether an editable range of this user name and group is the current user's: the name
   // matches UserName or EMail, or the group is "Everyone" or Group; case is ignored and an empty
   // value of these options matches nothing.
   bool GrantsRange(std::u16string_view range_user_name, std::u16string_view range_group) const;
-  void Assign(const AuthenticationOptions& source);
-
- protected:
-  void DoReset() override;
+  void Assign(const AuthenticationOptions& source) { AssignOptions(source); }
 
  private:
-  std::u16string user_name_;
-  std::u16string group_;
-  std::u16string e_mail_;
-  SecretText password_;
+  Option<std::u16string> user_name_{*this, Action::AuthenticationUserName, {}};
+  Option<std::u16string> group_{*this, Action::AuthenticationGroup, {}};
+  Option<std::u16string> e_mail_{*this, Action::AuthenticationEMail, {}};
+  Option<SecretText> password_{*this, Action::AuthenticationPassword, {}};
 };
 
 }  // namespace qw

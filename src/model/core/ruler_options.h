@@ -11,52 +11,30 @@ namespace qw {
 
 class RulerOptions : public RichEditNotificationOptions {
  public:
-  RichEditRulerVisibility Visibility() const { return visibility_; }
-  void SetVisibility(RichEditRulerVisibility value) {
-    Store(visibility_, value, RichEditOptionsAction::Visibility);
-  }
-  void Assign(const RulerOptions& source) { SetVisibility(source.visibility_); }
-
- protected:
-  void DoReset() override { SetVisibility(RichEditRulerVisibility::Auto); }
+  RichEditRulerVisibility Visibility() const { return visibility_.Get(); }
+  void SetVisibility(RichEditRulerVisibility value) { visibility_.Set(value); }
+  // From a ruler of either direction: its visibility only.
+  void Assign(const RulerOptions& source) { SetVisibility(source.Visibility()); }
 
  private:
-  RichEditRulerVisibility visibility_ = RichEditRulerVisibility::Auto;
+  Option<RichEditRulerVisibility> visibility_{*this, Action::Visibility,
+                                              RichEditRulerVisibility::Auto};
 };
 
 class HorizontalRulerOptions : public RulerOptions {
  public:
-  bool ShowTabs() const { return show_tabs_; }
-  void SetShowTabs(bool value) { Store(show_tabs_, value, RichEditOptionsAction::ShowTabs); }
-  bool ShowLeftIndent() const { return show_left_indent_; }
-  void SetShowLeftIndent(bool value) {
-    Store(show_left_indent_, value, RichEditOptionsAction::ShowLeftIndent);
-  }
-  bool ShowRightIndent() const { return show_right_indent_; }
-  void SetShowRightIndent(bool value) {
-    Store(show_right_indent_, value, RichEditOptionsAction::ShowRightIndent);
-  }
-  void Assign(const HorizontalRulerOptions& source) {
-    Locked([this, &source] {
-      RulerOptions::Assign(source);
-      SetShowTabs(source.show_tabs_);
-      SetShowLeftIndent(source.show_left_indent_);
-      SetShowRightIndent(source.show_right_indent_);
-    });
-  }
-
- protected:
-  void DoReset() override {
-    RulerOptions::DoReset();
-    SetShowTabs(true);
-    SetShowLeftIndent(true);
-    SetShowRightIndent(true);
-  }
+  bool ShowTabs() const { return show_tabs_.Get(); }
+  void SetShowTabs(bool value) { show_tabs_.Set(value); }
+  bool ShowLeftIndent() const { return show_left_indent_.Get(); }
+  void SetShowLeftIndent(bool value) { show_left_indent_.Set(value); }
+  bool ShowRightIndent() const { return show_right_indent_.Get(); }
+  void SetShowRightIndent(bool value) { show_right_indent_.Set(value); }
+  void Assign(const HorizontalRulerOptions& source) { AssignOptions(source); }
 
  private:
-  bool show_tabs_ = true;
-  bool show_left_indent_ = true;
-  bool show_right_indent_ = true;
+  Option<bool> show_tabs_{*this, Action::ShowTabs, true};
+  Option<bool> show_left_indent_{*this, Action::ShowLeftIndent, true};
+  Option<bool> show_right_indent_{*this, Action::ShowRightIndent, true};
 };
 
 class VerticalRulerOptions : public RulerOptions {};
@@ -68,33 +46,18 @@ class HyperlinkOptions : public RichEditNotificationOptions {
   static constexpr uint16_t kCtrlKey = 17;
   static constexpr uint16_t kCtrlFlag = 0x4000;
 
-  bool ShowToolTip() const { return show_tool_tip_; }
-  void SetShowToolTip(bool value) {
-    Store(show_tool_tip_, value, RichEditOptionsAction::ShowToolTip);
-  }
-  uint16_t ModifierKeys() const { return modifier_keys_; }
-  void SetModifierKeys(uint16_t value) {
-    Store(modifier_keys_, value, RichEditOptionsAction::ModifierKeys);
-  }
+  bool ShowToolTip() const { return show_tool_tip_.Get(); }
+  void SetShowToolTip(bool value) { show_tool_tip_.Set(value); }
+  uint16_t ModifierKeys() const { return modifier_keys_.Get(); }
+  void SetModifierKeys(uint16_t value) { modifier_keys_.Set(value); }
   // Whether the value is worth storing: anything but the Ctrl flag.
-  bool ShouldStoreModifierKeys() const { return modifier_keys_ != kCtrlFlag; }
+  bool ShouldStoreModifierKeys() const { return modifier_keys_.Get() != kCtrlFlag; }
   void ResetModifierKeys() { SetModifierKeys(kCtrlFlag); }
-  void Assign(const HyperlinkOptions& source) {
-    Locked([this, &source] {
-      SetShowToolTip(source.show_tool_tip_);
-      SetModifierKeys(source.modifier_keys_);
-    });
-  }
-
- protected:
-  void DoReset() override {
-    SetShowToolTip(true);
-    SetModifierKeys(kCtrlKey);
-  }
+  void Assign(const HyperlinkOptions& source) { AssignOptions(source); }
 
  private:
-  bool show_tool_tip_ = true;
-  uint16_t modifier_keys_ = kCtrlKey;
+  Option<bool> show_tool_tip_{*this, Action::ShowToolTip, true};
+  Option<uint16_t> modifier_keys_{*this, Action::ModifierKeys, kCtrlKey};
 };
 
 }  // namespace qw

@@ -64,7 +64,7 @@ int32_t PieceTable::InsertTextCoreNoResetMergeNoApplyFormatting(InputPosition& p
                                                                 bool force_visible) {
   InsertTextCoreWithoutSplit(position.ParagraphIndex(), position.LogPosition(), text,
                              force_visible);
-  const int32_t run_index = GetLastInsertedRunInfo().RunIndex();
+  const int32_t run_index = GetLastInsertedRunInfo().run_index;
   if (!DocumentModel()->DeferredChanges() ||
       !DocumentModel()->DeferredChanges()->IsSetContentMode())
     SplitTextRunByCharset(run_index);

@@ -42,7 +42,7 @@ std::unique_ptr<RichEditSpellCheckerManager> DocumentModel::CreateEmptySpellChec
 LastInsertedFloatingObjectAnchorRunInfo& DocumentModel::GetLastInsertedFloatingObjectAnchorRunInfo(
     PieceTable& piece_table) {
   LastInsertedFloatingObjectAnchorRunInfo& info = last_inserted_floating_object_anchor_run_info_;
-  if (info.PieceTable() != &piece_table) info.Reset(&piece_table);
+  if (info.piece_table != &piece_table) info.Reset(&piece_table);
   return info;
 }
 

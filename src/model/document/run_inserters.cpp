@@ -11,7 +11,7 @@ namespace qw {
 
 bool TextInserter::CanMerge(int32_t log_position) {
   if (!SimpleTextInserter::CanMerge(log_position)) return false;
-  return !RunAs<LayoutDependentTextRun>(PieceTable().GetLastInsertedRunInfo().Run());
+  return !RunAs<LayoutDependentTextRun>(PieceTable().GetLastInsertedRunInfo().run);
 }
 
 void FieldSymbolResultInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,
@@ -35,7 +35,7 @@ void LayoutDependentTextInserter::PerformInsert(SimpleParagraph& paragraph, int3
   qw::PieceTable& pt = PieceTable();
   InsertRun(paragraph, run_index, pt.TextBuffer().Length() - TextLength(), TextLength(),
             force_visible);
-  pt.GetLastInsertedRunInfo().SetLogPosition(log_position + TextLength());
+  pt.GetLastInsertedRunInfo().log_position = log_position + TextLength();
 }
 
 void LayoutDependentTextInserter::InsertRun(SimpleParagraph& paragraph, int32_t run_index,
@@ -96,8 +96,8 @@ void FloatingObjectAnchorInserter::InsertAnchorRun(SimpleParagraph& paragraph, i
           .NewRun();
   LastInsertedFloatingObjectAnchorRunInfo& info =
       PieceTable().GetLastInsertedFloatingObjectAnchorRunInfo();
-  info.SetRun(run);
-  info.SetRunIndex(run_index);
+  info.run = run;
+  info.run_index = run_index;
 }
 
 // --- Factories and story operations ----------------------------------------------------------

@@ -418,7 +418,7 @@ FloatingObjectAnchorRun* InsertFloatingObjectAnchorCore(PieceTable& piece_table,
   FloatingObjectAnchorInserter inserter(piece_table);
   piece_table.InsertObjectCore(inserter, paragraph_index, log_position, force_visible);
   return static_cast<FloatingObjectAnchorRun*>(
-      piece_table.GetLastInsertedFloatingObjectAnchorRunInfo().Run());
+      piece_table.GetLastInsertedFloatingObjectAnchorRunInfo().run);
 }
 
 FloatingObjectAnchorRun* InsertFloatingObjectAnchor(PieceTable& piece_table, int32_t log_position,
@@ -433,7 +433,7 @@ FloatingObjectAnchorRun* InsertFloatingObjectAnchor(PieceTable& piece_table, int
     FloatingObjectAnchorRun* run =
         InsertFloatingObjectAnchorCore(piece_table, paragraph_index, log_position, force_visible);
     // The insertion recorded the index: no search through a long story.
-    const int32_t run_index = piece_table.GetLastInsertedFloatingObjectAnchorRunInfo().RunIndex();
+    const int32_t run_index = piece_table.GetLastInsertedFloatingObjectAnchorRunInfo().run_index;
     piece_table.ApplyChanges(DocumentModelChangeType::InsertFloatingObjectAnchor, run_index,
                              run_index);
     return run;

@@ -313,9 +313,9 @@ std::unique_ptr<TextRunBase> InlinePictureRunInsertedHistoryItem::CreateRun(
 
 void InlinePictureRunInsertedHistoryItem::AfterInsert(TextRunBase& run) {
   LastInsertedInlinePictureRunInfo& info = PieceTable()->GetLastInsertedInlinePictureRunInfo();
-  info.SetRun(&run);
-  info.SetHistoryItem(this);
-  info.SetRunIndex(RunIndex());
+  info.run = &run;
+  info.history_item = this;
+  info.run_index = RunIndex();
 }
 
 // --- Story operations ------------------------------------------------------------------------

@@ -11,45 +11,24 @@ class SimplePieceTable;
 class TextRunBase;
 class TextRunInsertedHistoryItem;
 
+// Plain records, written `class` because the piece tables declare them ahead as classes.
 class LastInsertedRunInfoBase {
  public:
-  virtual ~LastInsertedRunInfoBase() = default;
+  // Forgets the run and binds the record to `table`.
+  void Reset(SimplePieceTable* table) { *this = {.piece_table = table}; }
 
-  virtual void Reset(SimplePieceTable* piece_table) {
-    piece_table_ = piece_table;
-    run_ = nullptr;
-    run_index_ = -1;
-    history_item_ = nullptr;
-  }
-
-  HistoryItem* GetHistoryItem() const { return history_item_; }
-  void SetHistoryItem(HistoryItem* item) { history_item_ = item; }
-  SimplePieceTable* PieceTable() const { return piece_table_; }
-  void SetPieceTable(SimplePieceTable* value) { piece_table_ = value; }
-  TextRunBase* Run() const { return run_; }
-  void SetRun(TextRunBase* value) { run_ = value; }
-  int32_t RunIndex() const { return run_index_; }
-  void SetRunIndex(int32_t value) { run_index_ = value; }
-
- private:
-  HistoryItem* history_item_ = nullptr;  // not owned: the history owns it
-  SimplePieceTable* piece_table_ = nullptr;
-  TextRunBase* run_ = nullptr;
-  int32_t run_index_ = -1;
+  HistoryItem* history_item = nullptr;  // not owned: the history owns it
+  SimplePieceTable* piece_table = nullptr;
+  TextRunBase* run = nullptr;
+  int32_t run_index = -1;
 };
 
 class LastInsertedRunInfo : public LastInsertedRunInfoBase {
  public:
-  void Reset(SimplePieceTable* piece_table) override {
-    LastInsertedRunInfoBase::Reset(piece_table);
-    log_position_ = -1;
-  }
-  // Right after the last inserted text; text merges only at exactly this position.
-  int32_t LogPosition() const { return log_position_; }
-  void SetLogPosition(int32_t value) { log_position_ = value; }
+  void Reset(SimplePieceTable* table) { *this = {{.piece_table = table}}; }
 
- private:
-  int32_t log_position_ = -1;
+  // Right after the last inserted text; text merges only at exactly this position.
+  int32_t log_position = -1;
 };
 
 class LastInsertedInlinePictureRunInfo : public LastInsertedRunInfoBase {};

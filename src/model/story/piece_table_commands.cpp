@@ -226,7 +226,7 @@ void PieceTableInsertPlainTextAtLogPositionCommand::InsertLines(SimplePieceTable
     if (!line.empty()) {
       piece_table.InsertTextCore(piece_table.FindParagraphIndex(log_position), log_position, line,
                                  ForceVisible());
-      TextRunBase* run = piece_table.GetLastInsertedRunInfo().Run();
+      TextRunBase* run = piece_table.GetLastInsertedRunInfo().run;
       if (first_run)
         TakeLookOf(*run, *first_run);
       else

@@ -69,9 +69,9 @@ void TextRunInsertedHistoryItem::RedoCore() {
                     .length = new_length_,
                     .history_notification_id = notification_id_});
   LastInsertedRunInfo& info = pt.GetLastInsertedRunInfo();
-  info.SetRun(run);
-  info.SetHistoryItem(this);
-  info.SetRunIndex(RunIndex());
+  info.run = run;
+  info.history_item = this;
+  info.run_index = RunIndex();
   run->AfterRunInserted();
   pt.ApplyChangesCore({DocumentModelChangeAction::RaiseContentChanged}, -1, -1);
 }
@@ -98,9 +98,9 @@ void TextRunInsertedHistoryItem::UndoCore() {
 void TextRunAppendTextHistoryItem::RedoCore() {
   SimplePieceTable& pt = *PieceTable();
   LastInsertedRunInfo& info = pt.GetLastInsertedRunInfo();
-  extended_item_ = static_cast<TextRunInsertedHistoryItem*>(info.GetHistoryItem());
-  info.SetLogPosition(log_position_ + text_length_);
-  info.Run()->SetLength(info.Run()->Length() + text_length_);
+  extended_item_ = static_cast<TextRunInsertedHistoryItem*>(info.history_item);
+  info.log_position = log_position_ + text_length_;
+  info.run->SetLength(info.run->Length() + text_length_);
   pt.Runs().OnRunLengthChanged(RunIndex());
   extended_item_->SetNewLength(extended_item_->NewLength() + text_length_);
   DocumentModel()->History().RaiseOperationCompleted();
@@ -115,10 +115,10 @@ void TextRunAppendTextHistoryItem::UndoCore() {
   SimplePieceTable& pt = *PieceTable();
   LastInsertedRunInfo& info = pt.GetLastInsertedRunInfo();
   TextRunBase* run = pt.Run(RunIndex());
-  info.SetRunIndex(RunIndex());
-  info.SetRun(run);
-  info.SetHistoryItem(extended_item_);
-  info.SetLogPosition(log_position_);
+  info.run_index = RunIndex();
+  info.run = run;
+  info.history_item = extended_item_;
+  info.log_position = log_position_;
   run->SetLength(run->Length() - text_length_);
   pt.Runs().OnRunLengthChanged(RunIndex());
   extended_item_->SetNewLength(extended_item_->NewLength() - text_length_);
@@ -167,9 +167,9 @@ std::unique_ptr<TextRunBase> SeparatorRunInsertedHistoryItem::CreateRun(
 
 void SeparatorRunInsertedHistoryItem::AfterInsert(TextRunBase& run) {
   LastInsertedSeparatorRunInfo& info = PieceTable()->GetLastInsertedSeparatorRunInfo();
-  info.SetRun(&run);
-  info.SetHistoryItem(this);
-  info.SetRunIndex(RunIndex());
+  info.run = &run;
+  info.history_item = this;
+  info.run_index = RunIndex();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -385,18 +385,18 @@ SimpleDocumentModel& SimplePieceTableObjectInserter::DocumentModel() const {
 bool SimpleTextInserter::CanMerge(int32_t log_position) {
   SimplePieceTable& pt = PieceTable();
   LastInsertedRunInfo& info = pt.GetLastInsertedRunInfo();
-  if (!info.Run() || info.LogPosition() != log_position) return false;
+  if (!info.run || info.log_position != log_position) return false;
   // Folding into an older step would let undo revert what came after it first.
-  if (!pt.DocumentModel()->History().IsInNewestStep(info.GetHistoryItem())) return false;
+  if (!pt.DocumentModel()->History().IsInNewestStep(info.history_item)) return false;
   // The run grows over the characters appended to the buffer, so they must follow its own.
-  const TextRunBase& run = *info.Run();
+  const TextRunBase& run = *info.run;
   return int64_t{run.StartIndex()} + run.Length() == pt.TextBuffer().Length() - TextLength();
 }
 
 void SimpleTextInserter::Merge(int32_t log_position, int32_t paragraph_index) {
   SimplePieceTable& pt = PieceTable();
   auto item = std::make_unique<TextRunAppendTextHistoryItem>(
-      &pt, paragraph_index, pt.GetLastInsertedRunInfo().RunIndex(), TextLength(), log_position);
+      &pt, paragraph_index, pt.GetLastInsertedRunInfo().run_index, TextLength(), log_position);
   pt.DocumentModel()->History().AddRangeTextAppendedHistoryItem(std::move(item));
 }
 
@@ -421,7 +421,7 @@ void SimpleTextInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_i
 }
 
 void SimpleTextInserter::SetLastInsertedLogPosition(int32_t log_position) {
-  PieceTable().GetLastInsertedRunInfo().SetLogPosition(log_position);
+  PieceTable().GetLastInsertedRunInfo().log_position = log_position;
 }
 
 void ParagraphInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,

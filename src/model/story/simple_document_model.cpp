@@ -296,7 +296,7 @@ void SimpleDocumentModel::OnSelectionChanged() {
   if (!IsUpdateLocked()) {
     // The caret was moved, not carried along by an edit: typing somewhere else starts a new step,
     // also once the caret comes back.
-    if (last_inserted_run_info_ && selection_->End() != last_inserted_run_info_->LogPosition())
+    if (last_inserted_run_info_ && selection_->End() != last_inserted_run_info_->log_position)
       ResetMerging();
     selection_changed_.Invoke(this, EventArgs::Empty());
     return;

@@ -198,7 +198,7 @@ int32_t SimplePieceTable::InsertObjectCore(ObjectInserter& inserter, int32_t par
                                            int32_t log_position, bool force_visible) {
   if (inserter.CanMerge(log_position)) {
     inserter.Merge(log_position, paragraph_index);
-    return GetLastInsertedRunInfo().RunIndex();
+    return GetLastInsertedRunInfo().run_index;
   }
   SimpleParagraph* paragraph = Paragraphs().GetItem(paragraph_index);
   int32_t run_index = -1;
@@ -333,7 +333,7 @@ int32_t SimplePieceTable::InsertTextCore(InputPosition& position, std::u16string
                                          bool force_visible) {
   std::unique_ptr<SimpleTextInserter> probe = CreateTextInserter();
   if (probe->CanMerge(position.LogPosition())) {
-    const TextRunBase* last = GetLastInsertedRunInfo().Run();
+    const TextRunBase* last = GetLastInsertedRunInfo().run;
     const CharacterFormattingBase& formatting = position.CharacterFormatting();
     if (!last->MatchFormatting(formatting.Info(), formatting.Options(),
                                position.CharacterStyleIndex()) ||
@@ -343,8 +343,8 @@ int32_t SimplePieceTable::InsertTextCore(InputPosition& position, std::u16string
   InsertTextCoreWithoutSplit(position.ParagraphIndex(), position.LogPosition(), text,
                              force_visible);
   LastInsertedRunInfo& info = GetLastInsertedRunInfo();
-  TextRunBase* run = info.Run();
-  int32_t run_index = info.RunIndex();
+  TextRunBase* run = info.run;
+  int32_t run_index = info.run_index;
   run->ApplyFormatting(position, force_visible);
   CustomDocumentModelDeferredChanges* deferred = DocumentModel()->DeferredChanges();
   if (!(deferred && deferred->IsSetContentMode())) SplitTextRunByCharset(run_index);
@@ -586,19 +586,19 @@ void SimplePieceTable::SplitTextRunByCharsetCore(int32_t run_index) {
 
 LastInsertedRunInfo& SimplePieceTable::GetLastInsertedRunInfo() {
   LastInsertedRunInfo& info = DocumentModel()->LastInsertedRunInfoStore();
-  if (info.PieceTable() != this) info.Reset(this);
+  if (info.piece_table != this) info.Reset(this);
   return info;
 }
 
 LastInsertedInlinePictureRunInfo& SimplePieceTable::GetLastInsertedInlinePictureRunInfo() {
   LastInsertedInlinePictureRunInfo& info = DocumentModel()->LastInsertedInlinePictureRunInfoStore();
-  if (info.PieceTable() != this) info.Reset(this);
+  if (info.piece_table != this) info.Reset(this);
   return info;
 }
 
 LastInsertedSeparatorRunInfo& SimplePieceTable::GetLastInsertedSeparatorRunInfo() {
   LastInsertedSeparatorRunInfo& info = DocumentModel()->LastInsertedSeparatorRunInfoStore();
-  if (info.PieceTable() != this) info.Reset(this);
+  if (info.piece_table != this) info.Reset(this);
   return info;
 }
 

@@ -88,14 +88,14 @@ TEST_F(FloatingObjectsTest, TheLastInsertedAnchorIsRecordedForItsStoryAlone) {
   FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(Main(), 2);
   LastInsertedFloatingObjectAnchorRunInfo& info =
       Main().GetLastInsertedFloatingObjectAnchorRunInfo();
-  EXPECT_EQ(info.Run(), run);
-  EXPECT_EQ(info.RunIndex(), Main().Runs().IndexOf(run));
+  EXPECT_EQ(info.run, run);
+  EXPECT_EQ(info.run_index, Main().Runs().IndexOf(run));
   // Another story asking for the record takes it over empty.
   TextBoxContentType* box = AddTextBox(0, u"in");
   LastInsertedFloatingObjectAnchorRunInfo& other =
       box->PieceTable().GetLastInsertedFloatingObjectAnchorRunInfo();
-  EXPECT_EQ(other.Run(), nullptr);
-  EXPECT_EQ(other.RunIndex(), -1);
+  EXPECT_EQ(other.run, nullptr);
+  EXPECT_EQ(other.run_index, -1);
 }
 
 TEST_F(FloatingObjectsTest, AnAnchorMeasuresEmptyAndReportsItsLayoutActions) {
