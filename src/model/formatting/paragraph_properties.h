@@ -209,20 +209,12 @@ class ParagraphValueGetters {
 
 // Importers and commands read and write a record or an undoable properties object through one
 // face: the values it holds, and a setter per value type.
-class IParagraphProperties : public ParagraphValueGetters<IParagraphProperties> {
+class IParagraphProperties
+    : public ParagraphValueGetters<IParagraphProperties>,
+      public IValueSetters<ParagraphValue, bool, int32_t, float, AlphaColor, ParagraphAlignment,
+                           ParagraphFirstLineIndent, ParagraphLineSpacing, BorderInfo> {
  public:
   virtual const ParagraphFormattingInfo& ParagraphValues() const = 0;
-  virtual void Set(const ParagraphValue<bool>& value, bool new_value) = 0;
-  virtual void Set(const ParagraphValue<int32_t>& value, int32_t new_value) = 0;
-  virtual void Set(const ParagraphValue<float>& value, float new_value) = 0;
-  virtual void Set(const ParagraphValue<AlphaColor>& value, AlphaColor new_value) = 0;
-  virtual void Set(const ParagraphValue<ParagraphAlignment>& value,
-                   ParagraphAlignment new_value) = 0;
-  virtual void Set(const ParagraphValue<ParagraphFirstLineIndent>& value,
-                   ParagraphFirstLineIndent new_value) = 0;
-  virtual void Set(const ParagraphValue<ParagraphLineSpacing>& value,
-                   ParagraphLineSpacing new_value) = 0;
-  virtual void Set(const ParagraphValue<BorderInfo>& value, const BorderInfo& new_value) = 0;
 
   void SetAfterAutoSpacing(bool value) { Set(paragraph_value::kAfterAutoSpacing, value); }
   void SetAlignment(ParagraphAlignment value) { Set(paragraph_value::kAlignment, value); }
@@ -260,41 +252,10 @@ class IParagraphProperties : public ParagraphValueGetters<IParagraphProperties> 
 // The overrides of IParagraphProperties' setters, forwarded to the class's one template
 // `SetValue`.
 template <typename Derived>
-class ParagraphValueSetters : public IParagraphProperties {
- public:
-  using IParagraphProperties::Set;
-  void Set(const ParagraphValue<bool>& value, bool new_value) final { Forward(value, new_value); }
-  void Set(const ParagraphValue<int32_t>& value, int32_t new_value) final {
-    Forward(value, new_value);
-  }
-  void Set(const ParagraphValue<float>& value, float new_value) final { Forward(value, new_value); }
-  void Set(const ParagraphValue<AlphaColor>& value, AlphaColor new_value) final {
-    Forward(value, new_value);
-  }
-  void Set(const ParagraphValue<ParagraphAlignment>& value, ParagraphAlignment new_value) final {
-    Forward(value, new_value);
-  }
-  void Set(const ParagraphValue<ParagraphFirstLineIndent>& value,
-           ParagraphFirstLineIndent new_value) final {
-    Forward(value, new_value);
-  }
-  void Set(const ParagraphValue<ParagraphLineSpacing>& value,
-           ParagraphLineSpacing new_value) final {
-    Forward(value, new_value);
-  }
-  void Set(const ParagraphValue<BorderInfo>& value, const BorderInfo& new_value) final {
-    Forward(value, new_value);
-  }
-
- protected:
-  ~ParagraphValueSetters() = default;
-
- private:
-  template <typename V>
-  void Forward(const ParagraphValue<V>& value, const V& new_value) {
-    static_cast<Derived&>(*this).SetValue(value, new_value);
-  }
-};
+using ParagraphValueSetters =
+    ValueSetterOverrides<Derived, IParagraphProperties, ParagraphValue, bool, int32_t, float,
+                         AlphaColor, ParagraphAlignment, ParagraphFirstLineIndent,
+                         ParagraphLineSpacing, BorderInfo>;
 
 class ParagraphFormattingBase
     : public FormattingRecord<ParagraphFormattingInfo, ParagraphFormattingOptions>,

@@ -116,10 +116,10 @@ class AbstractListLevel : public IListLevel,
   void SetValue(const ParagraphValue<V>& value, const V& new_value) {
     ParagraphProperties().Set(value, new_value);
   }
-  using CharacterValueSetters::Set;
+  using CharacterValueSetters<AbstractListLevel>::Set;
   using ICharacterProperties::BackColor;
   using ICharacterProperties::SetBackColor;
-  using ParagraphValueSetters::Set;
+  using ParagraphValueSetters<AbstractListLevel>::Set;
 };
 
 // The level of an abstract list: it owns its formatting.
