@@ -67,10 +67,30 @@ std::string CharacterFormatting(const TextRunBase& run) {
 
 std::string ParagraphFormatting(const Paragraph& paragraph) {
   std::string out;
-#define QW_DUMP_VALUE(Name, Type, Param, Use, Kind, field) \
-  out += " " #Name "=" + Text(paragraph.Name());
-  QW_PARAGRAPH_VALUES(QW_DUMP_VALUE)
-#undef QW_DUMP_VALUE
+  out += " AfterAutoSpacing=" + Text(paragraph.AfterAutoSpacing());
+  out += " Alignment=" + Text(paragraph.Alignment());
+  out += " BackColor=" + Text(paragraph.BackColor());
+  out += " BeforeAutoSpacing=" + Text(paragraph.BeforeAutoSpacing());
+  out += " ContextualSpacing=" + Text(paragraph.ContextualSpacing());
+  out += " FirstLineIndent=" + Text(paragraph.FirstLineIndent());
+  out += " FirstLineIndentType=" + Text(paragraph.FirstLineIndentType());
+  out += " KeepLinesTogether=" + Text(paragraph.KeepLinesTogether());
+  out += " KeepWithNext=" + Text(paragraph.KeepWithNext());
+  out += " LeftIndent=" + Text(paragraph.LeftIndent());
+  out += " LineSpacing=" + Text(paragraph.LineSpacing());
+  out += " LineSpacingType=" + Text(paragraph.LineSpacingType());
+  out += " OutlineLevel=" + Text(paragraph.OutlineLevel());
+  out += " PageBreakBefore=" + Text(paragraph.PageBreakBefore());
+  out += " RightIndent=" + Text(paragraph.RightIndent());
+  out += " SpacingAfter=" + Text(paragraph.SpacingAfter());
+  out += " SpacingBefore=" + Text(paragraph.SpacingBefore());
+  out += " SuppressHyphenation=" + Text(paragraph.SuppressHyphenation());
+  out += " SuppressLineNumbers=" + Text(paragraph.SuppressLineNumbers());
+  out += " WidowOrphanControl=" + Text(paragraph.WidowOrphanControl());
+  out += " LeftBorder=" + Text(paragraph.LeftBorder());
+  out += " RightBorder=" + Text(paragraph.RightBorder());
+  out += " TopBorder=" + Text(paragraph.TopBorder());
+  out += " BottomBorder=" + Text(paragraph.BottomBorder());
   return out;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "model/document/property_modifiers.h"
 #include "model/formatting/paragraph_properties.h"
@@ -16,26 +17,23 @@
 namespace qw {
 
 // Reads the paragraph's resolved value and writes its own (one undoable change).
-template <typename T, auto Get, auto Set>
+template <const auto& Value, typename T = typename std::remove_cvref_t<decltype(Value)>::Type>
 class ParagraphValueModifier final : public ParagraphPropertyModifier<T> {
  public:
   using ParagraphPropertyModifier<T>::ParagraphPropertyModifier;
   void ModifyParagraph(Paragraph& paragraph, int32_t) override {
-    (paragraph.ParagraphProperties().*Set)(this->NewValue());
+    paragraph.ParagraphProperties().Set(Value, this->NewValue());
   }
   T GetParagraphPropertyValue(const Paragraph& paragraph) const override {
-    return (paragraph.*Get)();
+    return paragraph.ParagraphValues().*Value.field;
   }
 };
 
-#define QW_PARAGRAPH_VALUE_MODIFIER(Type, Name) \
-  ParagraphValueModifier<Type, &SimpleParagraph::Name, &ParagraphProperties::Set##Name>
-using ParagraphAlignmentModifier = QW_PARAGRAPH_VALUE_MODIFIER(ParagraphAlignment, Alignment);
-using ParagraphLeftIndentModifier = QW_PARAGRAPH_VALUE_MODIFIER(int32_t, LeftIndent);
-using ParagraphRightIndentModifier = QW_PARAGRAPH_VALUE_MODIFIER(int32_t, RightIndent);
+using ParagraphAlignmentModifier = ParagraphValueModifier<paragraph_value::kAlignment>;
+using ParagraphLeftIndentModifier = ParagraphValueModifier<paragraph_value::kLeftIndent>;
+using ParagraphRightIndentModifier = ParagraphValueModifier<paragraph_value::kRightIndent>;
 // The kind of line spacing only; the amount stays.
-using ParagraphSpacingModifier = QW_PARAGRAPH_VALUE_MODIFIER(ParagraphLineSpacing, LineSpacingType);
-#undef QW_PARAGRAPH_VALUE_MODIFIER
+using ParagraphSpacingModifier = ParagraphValueModifier<paragraph_value::kLineSpacingType>;
 
 std::unique_ptr<ParagraphAlignmentModifier> CreateParagraphAlignmentModifier(
     ParagraphAlignment value);

@@ -58,20 +58,20 @@ class BorderBase : public RichEditIndexBasedObject<BorderInfo> {
   IPropertiesContainer* owner_;  // not owned
 };
 
-#define QW_BORDER_SIDE(Class, Id)                                   \
-  class Class : public BorderBase {                                 \
-   public:                                                          \
-    using BorderBase::BorderBase;                                   \
-    Properties Property() const override { return Properties::Id; } \
-  };
-QW_BORDER_SIDE(LeftBorder, LeftBorder)
-QW_BORDER_SIDE(RightBorder, RightBorder)
-QW_BORDER_SIDE(TopBorder, TopBorder)
-QW_BORDER_SIDE(BottomBorder, BottomBorder)
-QW_BORDER_SIDE(InsideHorizontalBorder, InsideHorizontalBorder)
-QW_BORDER_SIDE(InsideVerticalBorder, InsideVerticalBorder)
-QW_BORDER_SIDE(TopLeftDiagonalBorder, TopLeftDiagonalBorder)
-QW_BORDER_SIDE(TopRightDiagonalBorder, TopRightDiagonalBorder)
-#undef QW_BORDER_SIDE
+// One side of a border set, named to its owner by its property id.
+template <Properties Id>
+class BorderSide : public BorderBase {
+ public:
+  using BorderBase::BorderBase;
+  Properties Property() const override { return Id; }
+};
+using LeftBorder = BorderSide<Properties::LeftBorder>;
+using RightBorder = BorderSide<Properties::RightBorder>;
+using TopBorder = BorderSide<Properties::TopBorder>;
+using BottomBorder = BorderSide<Properties::BottomBorder>;
+using InsideHorizontalBorder = BorderSide<Properties::InsideHorizontalBorder>;
+using InsideVerticalBorder = BorderSide<Properties::InsideVerticalBorder>;
+using TopLeftDiagonalBorder = BorderSide<Properties::TopLeftDiagonalBorder>;
+using TopRightDiagonalBorder = BorderSide<Properties::TopRightDiagonalBorder>;
 
 }  // namespace qw

@@ -122,18 +122,11 @@ void StoreCharacterValue(CharacterFormattingInfo& info, const CharacterValue<V>&
 
 // Importers and commands read and write a record or an undoable properties object through one
 // face: the values it holds, and a setter per value type.
-class ICharacterProperties {
+class ICharacterProperties
+    : public IValueSetters<CharacterValue, bool, int32_t, AlphaColor, std::u16string, UnderlineType,
+                           StrikeoutType, CharacterFormattingScript> {
  public:
   virtual const CharacterFormattingInfo& CharacterValues() const = 0;
-  virtual void Set(const CharacterValue<bool>& value, bool new_value) = 0;
-  virtual void Set(const CharacterValue<int32_t>& value, int32_t new_value) = 0;
-  virtual void Set(const CharacterValue<AlphaColor>& value, AlphaColor new_value) = 0;
-  virtual void Set(const CharacterValue<std::u16string>& value,
-                   const std::u16string& new_value) = 0;
-  virtual void Set(const CharacterValue<UnderlineType>& value, UnderlineType new_value) = 0;
-  virtual void Set(const CharacterValue<StrikeoutType>& value, StrikeoutType new_value) = 0;
-  virtual void Set(const CharacterValue<CharacterFormattingScript>& value,
-                   CharacterFormattingScript new_value) = 0;
 
   bool AllCaps() const { return CharacterValues().all_caps; }
   void SetAllCaps(bool value) { Set(character_value::kAllCaps, value); }
@@ -179,39 +172,9 @@ class ICharacterProperties {
 // The overrides of ICharacterProperties' setters, forwarded to the class's one template
 // `SetValue`.
 template <typename Derived>
-class CharacterValueSetters : public ICharacterProperties {
- public:
-  using ICharacterProperties::Set;
-  void Set(const CharacterValue<bool>& value, bool new_value) final { Forward(value, new_value); }
-  void Set(const CharacterValue<int32_t>& value, int32_t new_value) final {
-    Forward(value, new_value);
-  }
-  void Set(const CharacterValue<AlphaColor>& value, AlphaColor new_value) final {
-    Forward(value, new_value);
-  }
-  void Set(const CharacterValue<std::u16string>& value, const std::u16string& new_value) final {
-    Forward(value, new_value);
-  }
-  void Set(const CharacterValue<UnderlineType>& value, UnderlineType new_value) final {
-    Forward(value, new_value);
-  }
-  void Set(const CharacterValue<StrikeoutType>& value, StrikeoutType new_value) final {
-    Forward(value, new_value);
-  }
-  void Set(const CharacterValue<CharacterFormattingScript>& value,
-           CharacterFormattingScript new_value) final {
-    Forward(value, new_value);
-  }
-
- protected:
-  ~CharacterValueSetters() = default;
-
- private:
-  template <typename V>
-  void Forward(const CharacterValue<V>& value, const V& new_value) {
-    static_cast<Derived&>(*this).SetValue(value, new_value);
-  }
-};
+using CharacterValueSetters =
+    ValueSetterOverrides<Derived, ICharacterProperties, CharacterValue, bool, int32_t, AlphaColor,
+                         std::u16string, UnderlineType, StrikeoutType, CharacterFormattingScript>;
 
 // The character record of the cache: a value with its use flags.
 class CharacterFormattingBase

@@ -13,6 +13,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 
 #include "model/formatting/index_based_object.h"
 
@@ -36,6 +37,54 @@ class IPropertiesOwner {
 
  protected:
   ~IPropertiesOwner() = default;
+};
+
+// A setter's parameter: scalars by value, strings and borders by reference.
+template <typename V>
+using ValueParam = std::conditional_t<std::is_scalar_v<V>, V, const V&>;
+
+// The face of a kind's values that importers and commands write through: one setter per value
+// type, taking a descriptor `Value<V>` of the kind (`CharacterValue<bool>`, …).
+template <template <typename> class Value, typename V, typename... More>
+class IValueSetters : public IValueSetters<Value, More...> {
+ public:
+  using IValueSetters<Value, More...>::Set;
+  virtual void Set(const Value<V>& value, ValueParam<V> new_value) = 0;
+
+ protected:
+  ~IValueSetters() = default;
+};
+template <template <typename> class Value, typename V>
+class IValueSetters<Value, V> {
+ public:
+  virtual void Set(const Value<V>& value, ValueParam<V> new_value) = 0;
+
+ protected:
+  ~IValueSetters() = default;
+};
+
+// The overrides of the setters of `Face` (an IValueSetters), each forwarded to the class's one
+// template `SetValue`.
+template <typename Derived, typename Face, template <typename> class Value, typename... Types>
+class ValueSetterOverrides : public Face {
+ public:
+  using Face::Set;
+
+ protected:
+  ~ValueSetterOverrides() = default;
+};
+template <typename Derived, typename Face, template <typename> class Value, typename V,
+          typename... More>
+class ValueSetterOverrides<Derived, Face, Value, V, More...>
+    : public ValueSetterOverrides<Derived, Face, Value, More...> {
+ public:
+  using ValueSetterOverrides<Derived, Face, Value, More...>::Set;
+  void Set(const Value<V>& value, ValueParam<V> new_value) final {
+    static_cast<Derived&>(*this).SetValue(value, static_cast<const V&>(new_value));
+  }
+
+ protected:
+  ~ValueSetterOverrides() = default;
 };
 
 template <typename Traits>

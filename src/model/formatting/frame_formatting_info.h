@@ -71,6 +71,7 @@ class ParagraphFrameFormattingOptions {
     if (bit >= 32) return;
     value_ = on ? (value_ | (1u << bit)) : (value_ & ~(1u << bit));
   }
+  constexpr void ResetUse(uint32_t mask) { value_ &= ~mask; }
   friend constexpr bool operator==(ParagraphFrameFormattingOptions,
                                    ParagraphFrameFormattingOptions) = default;
 

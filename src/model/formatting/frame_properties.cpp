@@ -11,77 +11,21 @@ DocumentModelChangeActions FrameChangeActions() {
           A::ResetRuler};
 }
 
-#define QW_DEFINE(Name, Type, field)                                 \
-  void ParagraphFrameFormattingBase::Set##Name(Type value) {         \
-    constexpr auto option = ParagraphFrameOption::Use##Name;         \
-    if (Info().field == value && Options().GetValue(option)) return; \
-    if (!IsChangeAllowed()) return;                                  \
-    MutableInfo().field = value;                                     \
-    MutableOptions().SetValue(option, true);                         \
-  }
-QW_FRAME_VALUES(QW_DEFINE)
-#undef QW_DEFINE
-
 bool ParagraphFrameFormattingBase::IsChangeAllowed() const {
   return DocumentModel()->DocumentCapabilities().ParagraphFormattingAllowed();
 }
 
-FrameProperties::FrameProperties(IParagraphPropertiesContainer* owner)
-    : RichEditIndexBasedObject(owner ? owner->GetPieceTable() : nullptr), owner_(owner) {}
-
-#define QW_DEFINE(Name, Type, field)                             \
-  void FrameProperties::Set##Name(Type value) {                  \
-    if (Info().Info().field == value && Use##Name()) return;     \
-    SetPropertyValue([&](ParagraphFrameFormattingBase& record) { \
-      record.Set##Name(value);                                   \
-      return FrameChangeActions();                               \
-    });                                                          \
-  }
-QW_FRAME_VALUES(QW_DEFINE)
-#undef QW_DEFINE
-
-FrameProperties::Cache& FrameProperties::GetCache() const {
-  return DocumentModel()->Cache().ParagraphFrameFormattingCache();
+UniqueItemsCache<ParagraphFrameFormattingBase>& FrameTraits::GetCache(
+    CustomDocumentModel& document_model) {
+  return document_model.Cache().ParagraphFrameFormattingCache();
 }
 
-DocumentModelChangeActions FrameProperties::GetBatchUpdateChangeActions() const {
-  return FrameChangeActions();
-}
+template class FormattingProperties<FrameTraits>;
 
 std::unique_ptr<IndexChangedHistoryItemCore> FrameProperties::CreateIndexChangedHistoryItem(
     const IndexChange& change) {
-  // A paragraph frees or replaces its frame properties freely; the item holds the object's
-  // handle, so an undo after that finds no object instead of a dangling one.
   return std::make_unique<IndexChangedHistoryItem>(DocumentModel()->MainPieceTable(), Handle(),
                                                    change);
-}
-
-void FrameProperties::OnIndexChanged() { owner_->OnParagraphPropertiesChanged(); }
-
-IObtainAffectedRangeListener* FrameProperties::GetObtainAffectedRangeListener() const {
-  return owner_->ObtainAffectedRangeListener();
-}
-
-void FrameProperties::Reset() {
-  Holder holder;
-  ParagraphFrameFormattingBase& record = GetInfoForModification(holder);
-  const auto& reset = GetCache().GetItem(kResetIndex);
-  record.ReplaceInfo(reset.Info(), reset.Options());
-  ReplaceInfo(record, BatchUpdateChangeActions());
-}
-
-void FrameProperties::ResetUse(uint32_t mask) {
-  Holder holder;
-  ParagraphFrameFormattingBase& record = GetInfoForModification(holder);
-  record.ResetUse(mask);
-  ReplaceInfo(record, BatchUpdateChangeActions());
-}
-
-void FrameProperties::ResetAllUse() {
-  Holder holder;
-  ParagraphFrameFormattingBase& record = GetInfoForModification(holder);
-  record.SetOptions(ParagraphFrameFormattingOptions());
-  ReplaceInfo(record, BatchUpdateChangeActions());
 }
 
 void FrameProperties::MakeDefault() { ChangeIndexCore(kDefaultIndex, BatchUpdateChangeActions()); }
@@ -104,18 +48,13 @@ void FrameProperties::Merge(const FrameProperties& other) {
   CopyFrom(merged);
 }
 
-bool FrameProperties::Equals(const FrameProperties& other) const {
-  if (DocumentModel() == other.DocumentModel()) return Index() == other.Index();
-  return Info().PropertyEquals(other.Info());
-}
-
 void FrameProperties::ApplyPropertiesDiff(FrameProperties& target,
                                           const ParagraphFrameFormattingInfo& target_merged,
                                           const ParagraphFrameFormattingInfo& source_merged) {
-#define QW_DIFF(Name, Type, field) \
-  if (target_merged.field != source_merged.field) target.Set##Name(source_merged.field);
-  QW_FRAME_VALUES(QW_DIFF)
-#undef QW_DIFF
+  ForEachFrameValue([&](const auto& value) {
+    if (target_merged.*value.field != source_merged.*value.field)
+      target.Set(value, source_merged.*value.field);
+  });
 }
 
 MergedFrameProperties::MergedFrameProperties(const FrameProperties& properties)

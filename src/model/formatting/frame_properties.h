@@ -3,97 +3,251 @@
 #include <cstdint>
 #include <memory>
 
+#include "model/formatting/formatting_properties.h"
 #include "model/formatting/formatting_record.h"
 #include "model/formatting/frame_formatting_info.h"
-#include "model/formatting/index_based_object.h"
-#include "model/formatting/paragraph_properties.h"
+#include "model/formatting/unique_items_cache.h"
 
 namespace qw {
 
-#define QW_FRAME_VALUES(V)                                                                  \
-  V(HorizontalPosition, int32_t, horizontal_position)                                       \
-  V(VerticalPosition, int32_t, vertical_position)                                           \
-  V(HorizontalPadding, int32_t, horizontal_padding)                                         \
-  V(VerticalPadding, int32_t, vertical_padding)                                             \
-  V(HorizontalRule, ParagraphFrameHorizontalRule, horizontal_rule)                          \
-  V(TextWrapType, ParagraphFrameTextWrapType, text_wrap_type)                               \
-  V(X, int32_t, x)                                                                          \
-  V(Y, int32_t, y)                                                                          \
-  V(Width, int32_t, width)                                                                  \
-  V(Height, int32_t, height)                                                                \
-  V(HorizontalPositionAlignment, ParagraphFrameHorizontalPositionAlignment,                 \
-    horizontal_position_alignment)                                                          \
-  V(VerticalPositionAlignment, ParagraphFrameVerticalPositionAlignment,                     \
-    vertical_position_alignment)                                                            \
-  V(HorizontalPositionType, ParagraphFrameHorizontalPositionType, horizontal_position_type) \
-  V(VerticalPositionType, ParagraphFrameVerticalPositionType, vertical_position_type)       \
-  V(DropCap, DropCapLocation, drop_cap)                                                     \
-  V(DropCapVerticalHeightInLines, int32_t, drop_cap_vertical_height_in_lines)               \
-  V(LockFrameAnchorToParagraph, bool, lock_frame_anchor_to_paragraph)
+// One frame value: its field in the record and its use flag.
+template <typename V>
+struct FrameValue {
+  using Type = V;
+  V ParagraphFrameFormattingInfo::*field;
+  ParagraphFrameOption option;
+};
+
+namespace frame_value {
+using I = ParagraphFrameFormattingInfo;
+using O = ParagraphFrameOption;
+inline constexpr FrameValue<int32_t> kHorizontalPosition{&I::horizontal_position,
+                                                         O::UseHorizontalPosition};
+inline constexpr FrameValue<int32_t> kVerticalPosition{&I::vertical_position,
+                                                       O::UseVerticalPosition};
+inline constexpr FrameValue<int32_t> kHorizontalPadding{&I::horizontal_padding,
+                                                        O::UseHorizontalPadding};
+inline constexpr FrameValue<int32_t> kVerticalPadding{&I::vertical_padding, O::UseVerticalPadding};
+inline constexpr FrameValue<ParagraphFrameHorizontalRule> kHorizontalRule{&I::horizontal_rule,
+                                                                          O::UseHorizontalRule};
+inline constexpr FrameValue<ParagraphFrameTextWrapType> kTextWrapType{&I::text_wrap_type,
+                                                                      O::UseTextWrapType};
+inline constexpr FrameValue<int32_t> kX{&I::x, O::UseX};
+inline constexpr FrameValue<int32_t> kY{&I::y, O::UseY};
+inline constexpr FrameValue<int32_t> kWidth{&I::width, O::UseWidth};
+inline constexpr FrameValue<int32_t> kHeight{&I::height, O::UseHeight};
+inline constexpr FrameValue<ParagraphFrameHorizontalPositionAlignment> kHorizontalPositionAlignment{
+    &I::horizontal_position_alignment, O::UseHorizontalPositionAlignment};
+inline constexpr FrameValue<ParagraphFrameVerticalPositionAlignment> kVerticalPositionAlignment{
+    &I::vertical_position_alignment, O::UseVerticalPositionAlignment};
+inline constexpr FrameValue<ParagraphFrameHorizontalPositionType> kHorizontalPositionType{
+    &I::horizontal_position_type, O::UseHorizontalPositionType};
+inline constexpr FrameValue<ParagraphFrameVerticalPositionType> kVerticalPositionType{
+    &I::vertical_position_type, O::UseVerticalPositionType};
+inline constexpr FrameValue<DropCapLocation> kDropCap{&I::drop_cap, O::UseDropCap};
+inline constexpr FrameValue<int32_t> kDropCapVerticalHeightInLines{
+    &I::drop_cap_vertical_height_in_lines, O::UseDropCapVerticalHeightInLines};
+inline constexpr FrameValue<bool> kLockFrameAnchorToParagraph{&I::lock_frame_anchor_to_paragraph,
+                                                              O::UseLockFrameAnchorToParagraph};
+}  // namespace frame_value
+
+// Calls `visit` with each of the values.
+template <typename Visit>
+void ForEachFrameValue(Visit&& visit) {
+  namespace v = frame_value;
+  visit(v::kHorizontalPosition);
+  visit(v::kVerticalPosition);
+  visit(v::kHorizontalPadding);
+  visit(v::kVerticalPadding);
+  visit(v::kHorizontalRule);
+  visit(v::kTextWrapType);
+  visit(v::kX);
+  visit(v::kY);
+  visit(v::kWidth);
+  visit(v::kHeight);
+  visit(v::kHorizontalPositionAlignment);
+  visit(v::kVerticalPositionAlignment);
+  visit(v::kHorizontalPositionType);
+  visit(v::kVerticalPositionType);
+  visit(v::kDropCap);
+  visit(v::kDropCapVerticalHeightInLines);
+  visit(v::kLockFrameAnchorToParagraph);
+}
+
+// The named reads and writes of the frame values, over the class's `FrameValues()` and its one
+// template `Set`.
+template <typename Derived>
+class FrameValueAccessors {
+ public:
+  int32_t HorizontalPosition() const { return Values().horizontal_position; }
+  void SetHorizontalPosition(int32_t value) { Self().Set(frame_value::kHorizontalPosition, value); }
+  int32_t VerticalPosition() const { return Values().vertical_position; }
+  void SetVerticalPosition(int32_t value) { Self().Set(frame_value::kVerticalPosition, value); }
+  int32_t HorizontalPadding() const { return Values().horizontal_padding; }
+  void SetHorizontalPadding(int32_t value) { Self().Set(frame_value::kHorizontalPadding, value); }
+  int32_t VerticalPadding() const { return Values().vertical_padding; }
+  void SetVerticalPadding(int32_t value) { Self().Set(frame_value::kVerticalPadding, value); }
+  ParagraphFrameHorizontalRule HorizontalRule() const { return Values().horizontal_rule; }
+  void SetHorizontalRule(ParagraphFrameHorizontalRule value) {
+    Self().Set(frame_value::kHorizontalRule, value);
+  }
+  ParagraphFrameTextWrapType TextWrapType() const { return Values().text_wrap_type; }
+  void SetTextWrapType(ParagraphFrameTextWrapType value) {
+    Self().Set(frame_value::kTextWrapType, value);
+  }
+  int32_t X() const { return Values().x; }
+  void SetX(int32_t value) { Self().Set(frame_value::kX, value); }
+  int32_t Y() const { return Values().y; }
+  void SetY(int32_t value) { Self().Set(frame_value::kY, value); }
+  int32_t Width() const { return Values().width; }
+  void SetWidth(int32_t value) { Self().Set(frame_value::kWidth, value); }
+  int32_t Height() const { return Values().height; }
+  void SetHeight(int32_t value) { Self().Set(frame_value::kHeight, value); }
+  ParagraphFrameHorizontalPositionAlignment HorizontalPositionAlignment() const {
+    return Values().horizontal_position_alignment;
+  }
+  void SetHorizontalPositionAlignment(ParagraphFrameHorizontalPositionAlignment value) {
+    Self().Set(frame_value::kHorizontalPositionAlignment, value);
+  }
+  ParagraphFrameVerticalPositionAlignment VerticalPositionAlignment() const {
+    return Values().vertical_position_alignment;
+  }
+  void SetVerticalPositionAlignment(ParagraphFrameVerticalPositionAlignment value) {
+    Self().Set(frame_value::kVerticalPositionAlignment, value);
+  }
+  ParagraphFrameHorizontalPositionType HorizontalPositionType() const {
+    return Values().horizontal_position_type;
+  }
+  void SetHorizontalPositionType(ParagraphFrameHorizontalPositionType value) {
+    Self().Set(frame_value::kHorizontalPositionType, value);
+  }
+  ParagraphFrameVerticalPositionType VerticalPositionType() const {
+    return Values().vertical_position_type;
+  }
+  void SetVerticalPositionType(ParagraphFrameVerticalPositionType value) {
+    Self().Set(frame_value::kVerticalPositionType, value);
+  }
+  DropCapLocation DropCap() const { return Values().drop_cap; }
+  void SetDropCap(DropCapLocation value) { Self().Set(frame_value::kDropCap, value); }
+  int32_t DropCapVerticalHeightInLines() const {
+    return Values().drop_cap_vertical_height_in_lines;
+  }
+  void SetDropCapVerticalHeightInLines(int32_t value) {
+    Self().Set(frame_value::kDropCapVerticalHeightInLines, value);
+  }
+  bool LockFrameAnchorToParagraph() const { return Values().lock_frame_anchor_to_paragraph; }
+  void SetLockFrameAnchorToParagraph(bool value) {
+    Self().Set(frame_value::kLockFrameAnchorToParagraph, value);
+  }
+
+ protected:
+  ~FrameValueAccessors() = default;
+
+ private:
+  const ParagraphFrameFormattingInfo& Values() const {
+    return static_cast<const Derived&>(*this).FrameValues();
+  }
+  Derived& Self() { return static_cast<Derived&>(*this); }
+};
 
 // Every frame change re-lays-out the paragraph and its ruler.
 DocumentModelChangeActions FrameChangeActions();
 
 class ParagraphFrameFormattingBase
-    : public FormattingRecord<ParagraphFrameFormattingInfo, ParagraphFrameFormattingOptions> {
+    : public FormattingRecord<ParagraphFrameFormattingInfo, ParagraphFrameFormattingOptions>,
+      public FrameValueAccessors<ParagraphFrameFormattingBase> {
  public:
   using FormattingRecord::CopyFrom;
   using FormattingRecord::FormattingRecord;
 
-#define QW_DECLARE(Name, Type, field)        \
-  Type Name() const { return Info().field; } \
-  void Set##Name(Type value);
-  QW_FRAME_VALUES(QW_DECLARE)
-#undef QW_DECLARE
+  const ParagraphFrameFormattingInfo& FrameValues() const { return Info(); }
+  // Nothing when the value and its flag are set or the document refuses paragraph formatting.
+  template <typename V>
+  void Set(const FrameValue<V>& value, const V& new_value) {
+    if (Info().*value.field == new_value && Options().GetValue(value.option)) return;
+    if (!IsChangeAllowed()) return;
+    MutableInfo().*value.field = new_value;
+    MutableOptions().SetValue(value.option, true);
+  }
 
   bool IsChangeAllowed() const override;
-  void ResetUse(uint32_t mask) {
-    SetOptions(ParagraphFrameFormattingOptions(Options().Value() & ~mask));
-  }
+  void ResetUse(uint32_t mask) { MutableOptions().ResetUse(mask); }
+};
+
+class FrameProperties;
+struct FrameTraits {
+  using Properties = FrameProperties;
+  using Record = ParagraphFrameFormattingBase;
+  using Option = ParagraphFrameOption;
+  using Mask = uint32_t;
+  static UniqueItemsCache<ParagraphFrameFormattingBase>& GetCache(
+      CustomDocumentModel& document_model);
+  static DocumentModelChangeActions BatchUpdateChangeActions() { return FrameChangeActions(); }
 };
 
 class MergedFrameProperties;
 
-class FrameProperties : public RichEditIndexBasedObject<ParagraphFrameFormattingBase> {
+class FrameProperties : public FormattingProperties<FrameTraits>,
+                        public FrameValueAccessors<FrameProperties> {
  public:
   // Index 0: no flag; index 2: every flag with the default values, which means "no frame".
   static constexpr int32_t kResetIndex = 0;
   static constexpr int32_t kDefaultIndex = 2;
 
-  explicit FrameProperties(IParagraphPropertiesContainer* owner);
+  using FormattingProperties::FormattingProperties;
 
-#define QW_DECLARE(Name, Type, field)               \
-  Type Name() const { return Info().Info().field; } \
-  void Set##Name(Type value);                       \
-  bool Use##Name() const { return Info().Options().GetValue(ParagraphFrameOption::Use##Name); }
-  QW_FRAME_VALUES(QW_DECLARE)
-#undef QW_DECLARE
+  const ParagraphFrameFormattingInfo& FrameValues() const { return Info().Info(); }
+  // One undoable change; nothing when the value and its flag are set.
+  template <typename V>
+  void Set(const FrameValue<V>& value, const V& new_value) {
+    if (Info().Info().*value.field == new_value && GetUse(value.option)) return;
+    SetPropertyValue([&](ParagraphFrameFormattingBase& record) {
+      record.Set(value, new_value);
+      return FrameChangeActions();
+    });
+  }
 
-  void Reset();
-  void ResetUse(uint32_t mask);
-  void ResetAllUse();
+  bool UseHorizontalPosition() const { return GetUse(Option::UseHorizontalPosition); }
+  bool UseVerticalPosition() const { return GetUse(Option::UseVerticalPosition); }
+  bool UseHorizontalPadding() const { return GetUse(Option::UseHorizontalPadding); }
+  bool UseVerticalPadding() const { return GetUse(Option::UseVerticalPadding); }
+  bool UseHorizontalRule() const { return GetUse(Option::UseHorizontalRule); }
+  bool UseTextWrapType() const { return GetUse(Option::UseTextWrapType); }
+  bool UseX() const { return GetUse(Option::UseX); }
+  bool UseY() const { return GetUse(Option::UseY); }
+  bool UseWidth() const { return GetUse(Option::UseWidth); }
+  bool UseHeight() const { return GetUse(Option::UseHeight); }
+  bool UseHorizontalPositionAlignment() const {
+    return GetUse(Option::UseHorizontalPositionAlignment);
+  }
+  bool UseVerticalPositionAlignment() const { return GetUse(Option::UseVerticalPositionAlignment); }
+  bool UseHorizontalPositionType() const { return GetUse(Option::UseHorizontalPositionType); }
+  bool UseVerticalPositionType() const { return GetUse(Option::UseVerticalPositionType); }
+  bool UseDropCap() const { return GetUse(Option::UseDropCap); }
+  bool UseDropCapVerticalHeightInLines() const {
+    return GetUse(Option::UseDropCapVerticalHeightInLines);
+  }
+  bool UseLockFrameAnchorToParagraph() const {
+    return GetUse(Option::UseLockFrameAnchorToParagraph);
+  }
+
   void MakeDefault();
   void CopyFrom(const MergedFrameProperties& merged);
-  using RichEditIndexBasedObject::CopyFrom;
+  using FormattingProperties::CopyFrom;
   bool CanMerge(const FrameProperties& other) const;
   void Merge(const FrameProperties& other);
-  // Same model: same index; across models: equal records.
-  bool Equals(const FrameProperties& other) const;
   static void ApplyPropertiesDiff(FrameProperties& target,
                                   const ParagraphFrameFormattingInfo& target_merged,
                                   const ParagraphFrameFormattingInfo& source_merged);
 
  protected:
-  Cache& GetCache() const override;
-  DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
+  // A paragraph frees or replaces its frame properties freely; the item holds the object's
+  // handle on the main story, so an undo after that finds no object instead of a dangling one.
   std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
       const IndexChange& change) override;
-  void OnIndexChanged() override;
-  IObtainAffectedRangeListener* GetObtainAffectedRangeListener() const override;
-
- private:
-  IParagraphPropertiesContainer* owner_;  // not owned
 };
+
+extern template class FormattingProperties<FrameTraits>;
 
 class MergedFrameProperties {
  public:

@@ -229,6 +229,21 @@ class RichEditIndexBasedObject : public UndoableIndexBasedObject {
     const DocumentModelChangeActions actions = modifier(record);
     ReplaceInfoCore(record, actions);
   }
+  // The setter of one value of a record without use flags: nothing when it is the same, else one
+  // undoable change that writes it (through the record's checked setter `store` when there is
+  // one) and answers `actions`.
+  template <typename V>
+  void SetFieldValue(V T::*field, const V& value, DocumentModelChangeActions actions,
+                     void (T::*store)(V) = nullptr) {
+    if (Info().*field == value) return;
+    SetPropertyValue([&](T& record) {
+      if (store)
+        (record.*store)(value);
+      else
+        record.*field = value;
+      return actions;
+    });
+  }
   // The deferred record while update-locked (holder stays empty), else a copy held by `holder`.
   T& GetInfoForModification(Holder& holder) {
     if (IsUpdateLocked()) return *deferred_;

@@ -18,22 +18,6 @@ DocumentModelChangeActions InlineObjectLayoutChangeActions() {
 InlinePictureProperties::InlinePictureProperties(IPropertiesOwner<InlinePictureProperties>* owner)
     : InlineObjectProperties(owner ? owner->GetPieceTable() : nullptr), owner_(owner) {}
 
-#define QW_DEFINE(Name, Type, Layout, field)                                              \
-  void InlinePictureProperties::Set##Name(Type value) {                                   \
-    if (Info().field == value) return;                                                    \
-    SetPropertyValue([&](InlinePictureInfo& info) {                                       \
-      info.field = value;                                                                 \
-      return (Layout) ? InlineObjectLayoutChangeActions() : DocumentModelChangeActions{}; \
-    });                                                                                   \
-  }
-QW_DEFINE(FillColor, AlphaColor, true, fill_color)
-QW_DEFINE(Sizing, ImageSizeMode, true, sizing)
-QW_DEFINE(LockAspectRatio, bool, false, lock_aspect_ratio)
-QW_DEFINE(PseudoInline, bool, false, pseudo_inline)
-QW_DEFINE(ResizingShadowDisplayMode, qw::ResizingShadowDisplayMode, false,
-          resizing_shadow_display_mode)
-#undef QW_DEFINE
-
 InlinePictureProperties::Cache& InlinePictureProperties::GetCache() const {
   return DocumentModel()->Cache().InlinePictureInfoCache();
 }

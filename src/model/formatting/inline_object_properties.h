@@ -44,18 +44,28 @@ class InlinePictureProperties : public InlineObjectProperties<InlinePictureInfo>
   // The inline picture run owns it.
   explicit InlinePictureProperties(IPropertiesOwner<InlinePictureProperties>* owner);
 
+  // The fill colour and the sizing re-lay-out the run; the other values change no layout.
+
   AlphaColor FillColor() const { return Info().fill_color; }
-  void SetFillColor(AlphaColor value);
+  void SetFillColor(AlphaColor value) {
+    SetFieldValue(&InlinePictureInfo::fill_color, value, InlineObjectLayoutChangeActions());
+  }
   bool LockAspectRatio() const { return Info().lock_aspect_ratio; }
-  void SetLockAspectRatio(bool value);
+  void SetLockAspectRatio(bool value) {
+    SetFieldValue(&InlinePictureInfo::lock_aspect_ratio, value, {});
+  }
   bool PseudoInline() const { return Info().pseudo_inline; }
-  void SetPseudoInline(bool value);
+  void SetPseudoInline(bool value) { SetFieldValue(&InlinePictureInfo::pseudo_inline, value, {}); }
   qw::ResizingShadowDisplayMode ResizingShadowDisplayMode() const {
     return Info().resizing_shadow_display_mode;
   }
-  void SetResizingShadowDisplayMode(qw::ResizingShadowDisplayMode value);
+  void SetResizingShadowDisplayMode(qw::ResizingShadowDisplayMode value) {
+    SetFieldValue(&InlinePictureInfo::resizing_shadow_display_mode, value, {});
+  }
   ImageSizeMode Sizing() const { return Info().sizing; }
-  void SetSizing(ImageSizeMode value);
+  void SetSizing(ImageSizeMode value) {
+    SetFieldValue(&InlinePictureInfo::sizing, value, InlineObjectLayoutChangeActions());
+  }
 
  protected:
   Cache& GetCache() const override;

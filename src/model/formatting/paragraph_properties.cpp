@@ -30,13 +30,6 @@ std::array<DocumentModelChangeActions, 28> BuildParagraphActions() {
   return table;
 }
 
-// Borders compare by value; everything else with ==.
-template <typename T>
-bool SameValue(const T& a, const T& b) {
-  return a == b;
-}
-bool SameValue(const BorderInfo& a, const BorderInfo& b) { return a.IsEqual(&b); }
-
 // Double-precision "same value" with the tolerance the line-height import expects.
 bool SameDouble(double a, double b, double epsilon) {
   return std::fabs(a - b) <= std::max(epsilon, epsilon * std::min(std::fabs(a), std::fabs(b)));
@@ -50,44 +43,6 @@ DocumentModelChangeActions ParagraphChangeActions(ParagraphChangeKind kind) {
 }
 
 // ---- the record ----
-
-#define QW_DEFINE(Name, Type, Param, Use, Kind, field)                        \
-  void ParagraphFormattingBase::Set##Name(Param value) {                      \
-    if (!IsChangeAllowed()) return;                                           \
-    constexpr auto option = UsedParagraphFormattingOption::Use;               \
-    if (SameValue(Info().field, value) && Options().GetValue(option)) return; \
-    SetValueCore##Name(value);                                                \
-    MutableOptions().SetValue(option, true);                                  \
-  }
-// Writing FirstLineIndentType or LineSpacingType also resets its twin value.
-#define SetValueCoreFirstLineIndentType(v) \
-  (MutableInfo().SetFirstLineIndentType(v), MutableInfo().SetFirstLineIndent(0))
-#define SetValueCoreLineSpacingType(v) \
-  (MutableInfo().SetLineSpacingType(v), MutableInfo().SetLineSpacing(0.0f))
-#define SetValueCoreAfterAutoSpacing(v) MutableInfo().after_auto_spacing = (v)
-#define SetValueCoreAlignment(v) MutableInfo().alignment = (v)
-#define SetValueCoreBackColor(v) MutableInfo().back_color = (v)
-#define SetValueCoreBeforeAutoSpacing(v) MutableInfo().before_auto_spacing = (v)
-#define SetValueCoreContextualSpacing(v) MutableInfo().contextual_spacing = (v)
-#define SetValueCoreFirstLineIndent(v) MutableInfo().SetFirstLineIndent(v)
-#define SetValueCoreKeepLinesTogether(v) MutableInfo().keep_lines_together = (v)
-#define SetValueCoreKeepWithNext(v) MutableInfo().keep_with_next = (v)
-#define SetValueCoreLeftIndent(v) MutableInfo().left_indent = (v)
-#define SetValueCoreLineSpacing(v) MutableInfo().SetLineSpacing(v)
-#define SetValueCoreOutlineLevel(v) MutableInfo().SetOutlineLevel(v)
-#define SetValueCorePageBreakBefore(v) MutableInfo().page_break_before = (v)
-#define SetValueCoreRightIndent(v) MutableInfo().right_indent = (v)
-#define SetValueCoreSpacingAfter(v) MutableInfo().SetSpacingAfter(v)
-#define SetValueCoreSpacingBefore(v) MutableInfo().SetSpacingBefore(v)
-#define SetValueCoreSuppressHyphenation(v) MutableInfo().suppress_hyphenation = (v)
-#define SetValueCoreSuppressLineNumbers(v) MutableInfo().suppress_line_numbers = (v)
-#define SetValueCoreWidowOrphanControl(v) MutableInfo().widow_orphan_control = (v)
-#define SetValueCoreLeftBorder(v) MutableInfo().left_border = (v)
-#define SetValueCoreRightBorder(v) MutableInfo().right_border = (v)
-#define SetValueCoreTopBorder(v) MutableInfo().top_border = (v)
-#define SetValueCoreBottomBorder(v) MutableInfo().bottom_border = (v)
-QW_PARAGRAPH_VALUES(QW_DEFINE)
-#undef QW_DEFINE
 
 bool ParagraphFormattingBase::IsChangeAllowed() const {
   return DocumentModel()->DocumentCapabilities().ParagraphFormattingAllowed();
@@ -107,57 +62,12 @@ void ParagraphFormattingBase::SetMultipleLineSpacing(float line_spacing) {
 
 // ---- the undoable properties ----
 
-ParagraphProperties::ParagraphProperties(IParagraphPropertiesContainer* owner)
-    : RichEditIndexBasedObject(owner ? owner->GetPieceTable() : nullptr), owner_(owner) {}
-
-#define QW_DEFINE(Name, Type, Param, Use, Kind, field)                 \
-  void ParagraphProperties::Set##Name(Param value) {                   \
-    if (SameValue(Info().Name(), value) &&                             \
-        Info().Options().GetValue(UsedParagraphFormattingOption::Use)) \
-      return;                                                          \
-    SetPropertyValue([&](ParagraphFormattingBase& record) {            \
-      record.Set##Name(value);                                         \
-      return ParagraphChangeActions(ParagraphChangeKind::Kind);        \
-    });                                                                \
-  }
-QW_PARAGRAPH_VALUES(QW_DEFINE)
-#undef QW_DEFINE
-
-ParagraphProperties::Cache& ParagraphProperties::GetCache() const {
-  return DocumentModel()->Cache().ParagraphFormattingCache();
+UniqueItemsCache<ParagraphFormattingBase>& ParagraphTraits::GetCache(
+    CustomDocumentModel& document_model) {
+  return document_model.Cache().ParagraphFormattingCache();
 }
 
-DocumentModelChangeActions ParagraphProperties::GetBatchUpdateChangeActions() const {
-  return ParagraphChangeActions(ParagraphChangeKind::BatchUpdate);
-}
-
-std::unique_ptr<IndexChangedHistoryItemCore> ParagraphProperties::CreateIndexChangedHistoryItem(
-    const IndexChange& change) {
-  return owner_->CreateParagraphPropertiesChangedHistoryItem(change);
-}
-
-void ParagraphProperties::OnIndexChanged() { owner_->OnParagraphPropertiesChanged(); }
-
-IObtainAffectedRangeListener* ParagraphProperties::GetObtainAffectedRangeListener() const {
-  return owner_->ObtainAffectedRangeListener();
-}
-
-void ParagraphProperties::Reset() {
-  Holder holder;
-  ParagraphFormattingBase& record = GetInfoForModification(holder);
-  const auto& defaults = GetCache().GetItem(0);
-  record.ReplaceInfo(defaults.Info(), defaults.Options());
-  ReplaceInfo(record, BatchUpdateChangeActions());
-}
-
-void ParagraphProperties::ResetAllUse() { ResetUse(ParagraphFormattingOptions::kAll); }
-
-void ParagraphProperties::ResetUse(uint32_t mask) {
-  Holder holder;
-  ParagraphFormattingBase& record = GetInfoForModification(holder);
-  record.ResetUse(mask);
-  ReplaceInfo(record, BatchUpdateChangeActions());
-}
+template class FormattingProperties<ParagraphTraits>;
 
 void ParagraphProperties::CopyFrom(const MergedParagraphProperties& merged) {
   Holder holder;
@@ -176,24 +86,26 @@ void ParagraphProperties::ApplyPropertiesDiff(ParagraphProperties& target,
                                               const ParagraphFormattingInfo& target_merged,
                                               const ParagraphFormattingInfo& source_merged) {
   // Automatic spacing, the keep and widow switches and the borders are not carried over.
-#define QW_DIFF(Name, field) \
-  if (target_merged.field != source_merged.field) target.Set##Name(source_merged.field);
-  QW_DIFF(Alignment, alignment)
-  QW_DIFF(FirstLineIndent, first_line_indent)
-  QW_DIFF(FirstLineIndentType, first_line_indent_type)
-  QW_DIFF(LeftIndent, left_indent)
-  QW_DIFF(LineSpacingType, line_spacing_type)
-  QW_DIFF(LineSpacing, line_spacing)
-  QW_DIFF(RightIndent, right_indent)
-  QW_DIFF(SpacingAfter, spacing_after)
-  QW_DIFF(SpacingBefore, spacing_before)
-  QW_DIFF(SuppressHyphenation, suppress_hyphenation)
-  QW_DIFF(SuppressLineNumbers, suppress_line_numbers)
-  QW_DIFF(ContextualSpacing, contextual_spacing)
-  QW_DIFF(PageBreakBefore, page_break_before)
-  QW_DIFF(OutlineLevel, outline_level)
-  QW_DIFF(BackColor, back_color)
-#undef QW_DIFF
+  auto diff = [&](const auto& value) {
+    if (target_merged.*value.field != source_merged.*value.field)
+      target.Set(value, source_merged.*value.field);
+  };
+  namespace v = paragraph_value;
+  diff(v::kAlignment);
+  diff(v::kFirstLineIndent);
+  diff(v::kFirstLineIndentType);
+  diff(v::kLeftIndent);
+  diff(v::kLineSpacingType);
+  diff(v::kLineSpacing);
+  diff(v::kRightIndent);
+  diff(v::kSpacingAfter);
+  diff(v::kSpacingBefore);
+  diff(v::kSuppressHyphenation);
+  diff(v::kSuppressLineNumbers);
+  diff(v::kContextualSpacing);
+  diff(v::kPageBreakBefore);
+  diff(v::kOutlineLevel);
+  diff(v::kBackColor);
 }
 
 // ---- merge ----

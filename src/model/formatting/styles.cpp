@@ -190,10 +190,10 @@ const ParagraphPropertiesBasedStyle& AsParagraphBased(const StyleBase* style) {
 const qw::ParagraphProperties* ParagraphPropertiesBasedStyle::GetParagraphProperties(
     UsedParagraphFormattingOption option) const {
   if (Deleted()) ThrowUsingDeletedStyle();
-  if (paragraph_properties_->UseVal(option)) return paragraph_properties_.get();
+  if (paragraph_properties_->GetUse(option)) return paragraph_properties_.get();
   for (StyleBase* ancestor : Ancestors()) {
     const qw::ParagraphProperties& own = AsParagraphBased(ancestor).ParagraphProperties();
-    if (own.UseVal(option)) return &own;
+    if (own.GetUse(option)) return &own;
   }
   return nullptr;
 }
@@ -256,14 +256,13 @@ void ParagraphPropertiesBasedStyle::CopyProperties(const StyleBase& source) {
     frame_properties_->CopyFrom(style.frame_properties_->Info());
 }
 
-std::unique_ptr<IndexChangedHistoryItemCore>
-ParagraphPropertiesBasedStyle::CreateParagraphPropertiesChangedHistoryItem(
-    const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), paragraph_properties_->Handle(),
-                                                   change);
+void ParagraphPropertiesBasedStyle::OnPropertiesChanged(qw::ParagraphProperties& /*properties*/) {
+  AnnounceStyleChange(*this);
 }
 
-void ParagraphPropertiesBasedStyle::OnParagraphPropertiesChanged() { AnnounceStyleChange(*this); }
+void ParagraphPropertiesBasedStyle::OnPropertiesChanged(qw::FrameProperties& /*properties*/) {
+  AnnounceStyleChange(*this);
+}
 
 void ParagraphPropertiesBasedStyle::NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
   args.start = 0;

@@ -47,7 +47,8 @@ DocumentModelChangeActions StyleChangeActions();
 // The base of every style that carries paragraph properties: paragraph styles here, table and
 // table-cell styles elsewhere.
 class ParagraphPropertiesBasedStyle : public StyleBase,
-                                      public IParagraphPropertiesContainer,
+                                      public IPropertiesOwner<qw::ParagraphProperties>,
+                                      public IPropertiesOwner<qw::FrameProperties>,
                                       public IObtainAffectedRangeListener {
  public:
   ParagraphPropertiesBasedStyle(CustomDocumentModel* document_model,
@@ -83,10 +84,10 @@ class ParagraphPropertiesBasedStyle : public StyleBase,
   void MergePropertiesWithParent() override;
   void CopyProperties(const StyleBase& source) override;
 
-  CustomPieceTable* GetPieceTable() override { return PieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnParagraphPropertiesChanged() override;
+  // The properties' owner: changes are undone through the properties' handle.
+  CustomPieceTable* GetPieceTable() const override { return PieceTable(); }
+  void OnPropertiesChanged(qw::ParagraphProperties& properties) override;
+  void OnPropertiesChanged(qw::FrameProperties& properties) override;
   // A style change affects the whole document.
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
 
@@ -142,8 +143,8 @@ class ParagraphStyle : public ParagraphPropertiesBasedStyle,
   std::unique_ptr<ParagraphStyle> CreateCopy(CustomDocumentModel& target) const;
   void CopyTo(ParagraphStyle& target) const;
 
-  using ParagraphPropertiesBasedStyle::GetPieceTable;
   CustomPieceTable* GetPieceTable() const override { return PieceTable(); }
+  using ParagraphPropertiesBasedStyle::OnPropertiesChanged;
   void OnPropertiesChanged(qw::CharacterProperties& properties) override;
 
  private:

@@ -5,7 +5,7 @@
 
 namespace qw {
 
-TabProperties::TabProperties(IParagraphPropertiesContainer* owner)
+TabProperties::TabProperties(IPropertiesOwner<ParagraphProperties>* owner)
     : RichEditIndexBasedObject(owner ? owner->GetPieceTable() : nullptr), owner_(owner) {}
 
 void TabProperties::SetTabs(const TabFormattingInfo& tabs) {

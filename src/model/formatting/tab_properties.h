@@ -10,7 +10,7 @@ namespace qw {
 
 class TabProperties : public RichEditIndexBasedObject<TabFormattingInfo> {
  public:
-  explicit TabProperties(IParagraphPropertiesContainer* owner);
+  explicit TabProperties(IPropertiesOwner<ParagraphProperties>* owner);
 
   // A copy of the current list; the caller owns it.
   std::unique_ptr<TabFormattingInfo> GetTabs() const {
@@ -27,7 +27,7 @@ class TabProperties : public RichEditIndexBasedObject<TabFormattingInfo> {
   IObtainAffectedRangeListener* GetObtainAffectedRangeListener() const override;
 
  private:
-  IParagraphPropertiesContainer* owner_;  // not owned; never notified
+  IPropertiesOwner<ParagraphProperties>* owner_;  // not owned; never notified
 };
 
 }  // namespace qw

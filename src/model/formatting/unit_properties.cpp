@@ -143,18 +143,22 @@ class MarginAccessor final : public MarginUnitBase::MarginPropertyAccessorBase {
 
 }  // namespace
 
+template <>
 const MarginUnitBase::MarginPropertyAccessorBase& LeftMarginUnit::SharedAccessor() {
   static const MarginAccessor<16, 1, LeftMarginUnit, &CellMargins::Left> kAccessor;
   return kAccessor;
 }
+template <>
 const MarginUnitBase::MarginPropertyAccessorBase& RightMarginUnit::SharedAccessor() {
   static const MarginAccessor<32, 2, RightMarginUnit, &CellMargins::Right> kAccessor;
   return kAccessor;
 }
+template <>
 const MarginUnitBase::MarginPropertyAccessorBase& TopMarginUnit::SharedAccessor() {
   static const MarginAccessor<64, 4, TopMarginUnit, &CellMargins::Top> kAccessor;
   return kAccessor;
 }
+template <>
 const MarginUnitBase::MarginPropertyAccessorBase& BottomMarginUnit::SharedAccessor() {
   static const MarginAccessor<128, 8, BottomMarginUnit, &CellMargins::Bottom> kAccessor;
   return kAccessor;

@@ -93,18 +93,26 @@ class MarginUnitBase : public ReportingWidthUnit {
   };
 };
 
-#define QW_MARGIN_UNIT(Class, Id)                                   \
-  class Class : public MarginUnitBase {                             \
-   public:                                                          \
-    using MarginUnitBase::MarginUnitBase;                           \
-    Properties Property() const override { return Properties::Id; } \
-    static const MarginPropertyAccessorBase& SharedAccessor();      \
-  };
-QW_MARGIN_UNIT(TopMarginUnit, TopMargin)
-QW_MARGIN_UNIT(LeftMarginUnit, LeftMargin)
-QW_MARGIN_UNIT(RightMarginUnit, RightMargin)
-QW_MARGIN_UNIT(BottomMarginUnit, BottomMargin)
-#undef QW_MARGIN_UNIT
+// One side of cell margins, named to its owner by its property id.
+template <Properties Id>
+class MarginUnit : public MarginUnitBase {
+ public:
+  using MarginUnitBase::MarginUnitBase;
+  Properties Property() const override { return Id; }
+  static const MarginPropertyAccessorBase& SharedAccessor();
+};
+using TopMarginUnit = MarginUnit<Properties::TopMargin>;
+using LeftMarginUnit = MarginUnit<Properties::LeftMargin>;
+using RightMarginUnit = MarginUnit<Properties::RightMargin>;
+using BottomMarginUnit = MarginUnit<Properties::BottomMargin>;
+template <>
+const MarginUnitBase::MarginPropertyAccessorBase& TopMarginUnit::SharedAccessor();
+template <>
+const MarginUnitBase::MarginPropertyAccessorBase& LeftMarginUnit::SharedAccessor();
+template <>
+const MarginUnitBase::MarginPropertyAccessorBase& RightMarginUnit::SharedAccessor();
+template <>
+const MarginUnitBase::MarginPropertyAccessorBase& BottomMarginUnit::SharedAccessor();
 
 class CellMargins {
  public:

@@ -148,16 +148,9 @@ const ParagraphFormattingInfo& ListLevel::OwnMergedParagraphFormatting() const {
   return cache.GetItem(merged_paragraph_formatting_cache_index_);
 }
 
-CustomPieceTable* ListLevel::GetPieceTable() { return document_model_->MainPieceTable(); }
 CustomPieceTable* ListLevel::GetPieceTable() const { return document_model_->MainPieceTable(); }
 
-std::unique_ptr<IndexChangedHistoryItemCore> ListLevel::CreateParagraphPropertiesChangedHistoryItem(
-    const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(GetPieceTable(), paragraph_properties_->Handle(),
-                                                   change);
-}
-
-void ListLevel::OnParagraphPropertiesChanged() {
+void ListLevel::OnPropertiesChanged(qw::ParagraphProperties& /*properties*/) {
   merged_paragraph_formatting_cache_index_ = -1;
   document_model_->ResetDocumentFormattingCaches(ResetFormattingCacheType::Paragraph);
 }

@@ -28,34 +28,6 @@ class NumberingList;
 class ParagraphStyle;
 class SimpleDocumentModel;
 
-// The paragraph values a level offers: all but BackColor, which on a level is the background of
-// the number's characters.
-#define QW_LIST_LEVEL_PARAGRAPH_VALUES(X)                                           \
-  X(AfterAutoSpacing, bool, bool, after_auto_spacing)                               \
-  X(Alignment, ParagraphAlignment, ParagraphAlignment, alignment)                   \
-  X(BeforeAutoSpacing, bool, bool, before_auto_spacing)                             \
-  X(ContextualSpacing, bool, bool, contextual_spacing)                              \
-  X(FirstLineIndent, int32_t, int32_t, first_line_indent)                           \
-  X(FirstLineIndentType, ParagraphFirstLineIndent, ParagraphFirstLineIndent,        \
-    first_line_indent_type)                                                         \
-  X(KeepLinesTogether, bool, bool, keep_lines_together)                             \
-  X(KeepWithNext, bool, bool, keep_with_next)                                       \
-  X(LeftIndent, int32_t, int32_t, left_indent)                                      \
-  X(LineSpacing, float, float, line_spacing)                                        \
-  X(LineSpacingType, ParagraphLineSpacing, ParagraphLineSpacing, line_spacing_type) \
-  X(OutlineLevel, int32_t, int32_t, outline_level)                                  \
-  X(PageBreakBefore, bool, bool, page_break_before)                                 \
-  X(RightIndent, int32_t, int32_t, right_indent)                                    \
-  X(SpacingAfter, int32_t, int32_t, spacing_after)                                  \
-  X(SpacingBefore, int32_t, int32_t, spacing_before)                                \
-  X(SuppressHyphenation, bool, bool, suppress_hyphenation)                          \
-  X(SuppressLineNumbers, bool, bool, suppress_line_numbers)                         \
-  X(WidowOrphanControl, bool, bool, widow_orphan_control)                           \
-  X(LeftBorder, const BorderInfo&, const BorderInfo&, left_border)                  \
-  X(RightBorder, const BorderInfo&, const BorderInfo&, right_border)                \
-  X(TopBorder, const BorderInfo&, const BorderInfo&, top_border)                    \
-  X(BottomBorder, const BorderInfo&, const BorderInfo&, bottom_border)
-
 // What every level offers to read: the formatting that numbered paragraphs at its depth take.
 class IListLevel {
  public:
@@ -92,11 +64,14 @@ class IInternalListLevel {
   ~IInternalListLevel() = default;
 };
 
-// Reads the merged character values and writes the formatting level's own character properties.
+// Reads the merged character and paragraph values and writes the formatting level's own character
+// and paragraph properties. BackColor is the background of the number's characters: a level does
+// not offer the paragraph's.
 class AbstractListLevel : public IListLevel,
                           public IOverrideListLevel,
                           public IInternalListLevel,
-                          public CharacterValueSetters<AbstractListLevel> {
+                          public CharacterValueSetters<AbstractListLevel>,
+                          public ParagraphValueSetters<AbstractListLevel> {
  public:
   virtual ~AbstractListLevel() = default;
   AbstractListLevel() = default;
@@ -134,16 +109,22 @@ class AbstractListLevel : public IListLevel,
     CharacterProperties().Set(value, new_value);
   }
 
-#define QW_DECLARE_LEVEL_PARAGRAPH(Name, Type, Param, field)      \
-  Type Name() const { return MergedParagraphFormatting().field; } \
-  void Set##Name(Param value) { ParagraphProperties().Set##Name(value); }
-  QW_LIST_LEVEL_PARAGRAPH_VALUES(QW_DECLARE_LEVEL_PARAGRAPH)
-#undef QW_DECLARE_LEVEL_PARAGRAPH
+  const ParagraphFormattingInfo& ParagraphValues() const override {
+    return MergedParagraphFormatting();
+  }
+  template <typename V>
+  void SetValue(const ParagraphValue<V>& value, const V& new_value) {
+    ParagraphProperties().Set(value, new_value);
+  }
+  using CharacterValueSetters<AbstractListLevel>::Set;
+  using ICharacterProperties::BackColor;
+  using ICharacterProperties::SetBackColor;
+  using ParagraphValueSetters<AbstractListLevel>::Set;
 };
 
 // The level of an abstract list: it owns its formatting.
 class ListLevel : public AbstractListLevel,
-                  public IParagraphPropertiesContainer,
+                  public IPropertiesOwner<qw::ParagraphProperties>,
                   public IPropertiesOwner<qw::CharacterProperties>,
                   public IObtainAffectedRangeListener {
  public:
@@ -176,11 +157,8 @@ class ListLevel : public AbstractListLevel,
   MergedParagraphProperties GetMergedParagraphProperties() const;
 
   // The properties' owner: changes are recorded on the main story and relay out all of it.
-  CustomPieceTable* GetPieceTable() override;
   CustomPieceTable* GetPieceTable() const override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnParagraphPropertiesChanged() override;
+  void OnPropertiesChanged(qw::ParagraphProperties& properties) override;
   void OnPropertiesChanged(qw::CharacterProperties& properties) override;
   IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;

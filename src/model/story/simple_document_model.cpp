@@ -315,13 +315,7 @@ void SimpleDocumentModel::OnPropertiesChanged(CharacterProperties& /*properties*
   ResetDocumentFormattingCaches(ResetFormattingCacheType::Character);
 }
 
-std::unique_ptr<IndexChangedHistoryItemCore>
-SimpleDocumentModel::CreateParagraphPropertiesChangedHistoryItem(const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(MainPieceTable(),
-                                                   default_paragraph_properties_->Handle(), change);
-}
-
-void SimpleDocumentModel::OnParagraphPropertiesChanged() {
+void SimpleDocumentModel::OnPropertiesChanged(ParagraphProperties& /*properties*/) {
   ResetDocumentFormattingCaches(ResetFormattingCacheType::Paragraph);
 }
 

@@ -105,7 +105,7 @@ class HyperlinkInfoEventArgs : public EventArgs {
 class SimpleDocumentModel : public CustomDocumentModel,
                             public IDocumentModelStructureChangedListener,
                             public IPropertiesOwner<CharacterProperties>,
-                            public IParagraphPropertiesContainer {
+                            public IPropertiesOwner<ParagraphProperties> {
  public:
   ~SimpleDocumentModel() override;
 
@@ -187,12 +187,9 @@ class SimpleDocumentModel : public CustomDocumentModel,
   }
 
   // The default properties' container.
-  CustomPieceTable* GetPieceTable() override { return MainPieceTable(); }
   CustomPieceTable* GetPieceTable() const override { return MainPieceTable(); }
   void OnPropertiesChanged(CharacterProperties& properties) override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnParagraphPropertiesChanged() override;
+  void OnPropertiesChanged(ParagraphProperties& properties) override;
 
  protected:
   using CustomDocumentModel::CustomDocumentModel;

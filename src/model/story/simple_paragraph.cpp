@@ -11,7 +11,8 @@
 
 namespace qw {
 
-class SimpleParagraph::OwnProperties final : public IParagraphPropertiesContainer,
+class SimpleParagraph::OwnProperties final : public IPropertiesOwner<qw::ParagraphProperties>,
+                                             public IPropertiesOwner<qw::FrameProperties>,
                                              public IObtainAffectedRangeListener {
  public:
   OwnProperties(SimpleParagraph& paragraph, int32_t index)
@@ -19,12 +20,18 @@ class SimpleParagraph::OwnProperties final : public IParagraphPropertiesContaine
     properties.SetIndexInitial(index);
   }
 
-  CustomPieceTable* GetPieceTable() override { return paragraph_.PieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
-      const IndexChange& change) override {
+  CustomPieceTable* GetPieceTable() const override { return paragraph_.PieceTable(); }
+  using IPropertiesOwner<qw::FrameProperties>::CreatePropertiesChangedHistoryItem;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreatePropertiesChangedHistoryItem(
+      qw::ParagraphProperties& /*properties*/, const IndexChange& change) override {
     return paragraph_.CreateParagraphPropertiesChangedHistoryItem(change);
   }
-  void OnParagraphPropertiesChanged() override { paragraph_.OnParagraphPropertiesChanged(); }
+  void OnPropertiesChanged(qw::ParagraphProperties& /*properties*/) override {
+    paragraph_.OnParagraphPropertiesChanged();
+  }
+  void OnPropertiesChanged(qw::FrameProperties& /*properties*/) override {
+    paragraph_.OnParagraphPropertiesChanged();
+  }
   IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override {
     paragraph_.NotifyObtainAffectedRange(args);

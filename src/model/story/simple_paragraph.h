@@ -100,7 +100,7 @@ class ParagraphMergedParagraphPropertiesCachedResult {
   std::optional<qw::MergedParagraphProperties> merged_paragraph_properties_;
 };
 
-class SimpleParagraph : public CustomParagraph {
+class SimpleParagraph : public CustomParagraph, public ParagraphValueGetters<SimpleParagraph> {
  public:
   explicit SimpleParagraph(SimplePieceTable* piece_table);
   ~SimpleParagraph() override;
@@ -124,10 +124,8 @@ class SimpleParagraph : public CustomParagraph {
   // What the paragraph's runs complete their own formatting with: the document defaults.
   virtual MergedCharacterProperties GetMergedCharacterProperties() const;
 
-#define QW_DECLARE_PARAGRAPH_VALUE(Name, Type, Param, Flag, Kind, field) \
-  Type Name() const { return MergedParagraphFormatting().field; }
-  QW_PARAGRAPH_VALUES(QW_DECLARE_PARAGRAPH_VALUE)
-#undef QW_DECLARE_PARAGRAPH_VALUE
+  // The named reads (Alignment(), LeftIndent(), …) read the resolved formatting.
+  const ParagraphFormattingInfo& ParagraphValues() const { return MergedParagraphFormatting(); }
 
   // What the paragraph's property objects ask of the paragraph: a change is undone through the
   // paragraph's index, and it affects the paragraph's runs.

@@ -110,10 +110,6 @@ TableStyle* TableConditionalStyle::Parent() const { return owner_->Parent(); }
 
 qw::DocumentModel* TableConditionalStyle::DocumentModel() const { return owner_->DocumentModel(); }
 
-CustomPieceTable* TableConditionalStyle::GetPieceTable() {
-  return owner_->DocumentModel()->MainPieceTable();
-}
-
 CustomPieceTable* TableConditionalStyle::GetPieceTable() const {
   return owner_->DocumentModel()->MainPieceTable();
 }
@@ -241,13 +237,7 @@ void TableConditionalStyle::CopyFrom(TableConditionalStyle& condition) {
   CharacterProperties().CopyFrom(condition.CharacterProperties().Info());
 }
 
-std::unique_ptr<IndexChangedHistoryItemCore>
-TableConditionalStyle::CreateParagraphPropertiesChangedHistoryItem(const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(GetPieceTable(), ParagraphProperties().Handle(),
-                                                   change);
-}
-
-void TableConditionalStyle::OnParagraphPropertiesChanged() {
+void TableConditionalStyle::OnPropertiesChanged(qw::ParagraphProperties& /*properties*/) {
   AnnounceChange(*owner_, ResetFormattingCacheType::Paragraph);
 }
 
@@ -550,9 +540,9 @@ const qw::ParagraphProperties* TableStyle::GetParagraphProperties(
     style->CheckNotDeleted();
     if (TableConditionalStyle* found = style->GetConditionalPropertiesSource(
             row_type, column_type,
-            [option](TableConditionalStyle& s) { return s.ParagraphProperties().UseVal(option); }))
+            [option](TableConditionalStyle& s) { return s.ParagraphProperties().GetUse(option); }))
       return &found->ParagraphProperties();
-    if (style->ParagraphProperties().UseVal(option)) return &style->ParagraphProperties();
+    if (style->ParagraphProperties().GetUse(option)) return &style->ParagraphProperties();
   }
   return nullptr;
 }
@@ -802,7 +792,7 @@ const qw::ParagraphProperties* TableCellStyle::GetParagraphProperties(
     UsedParagraphFormattingOption option, ConditionalRowType, ConditionalColumnType) const {
   for (const TableCellStyle* style : Chain(this)) {
     style->CheckNotDeleted();
-    if (style->ParagraphProperties().UseVal(option)) return &style->ParagraphProperties();
+    if (style->ParagraphProperties().GetUse(option)) return &style->ParagraphProperties();
   }
   return nullptr;
 }

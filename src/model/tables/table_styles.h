@@ -39,7 +39,7 @@ inline constexpr int32_t kMaxStyleChainDepth = 256;
 
 // The formatting of one region of a table style. The whole-table style shares the owner's
 // character, paragraph, cell and table properties; its row properties and tabs are its own.
-class TableConditionalStyle final : public IParagraphPropertiesContainer,
+class TableConditionalStyle final : public IPropertiesOwner<qw::ParagraphProperties>,
                                     public IPropertiesOwner<qw::CharacterProperties>,
                                     public ICellPropertiesOwner {
  public:
@@ -87,11 +87,8 @@ class TableConditionalStyle final : public IParagraphPropertiesContainer,
   // Table, row and cell properties by value; paragraph and character formatting too.
   void CopyFrom(TableConditionalStyle& condition);
 
-  CustomPieceTable* GetPieceTable() override;
   CustomPieceTable* GetPieceTable() const override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnParagraphPropertiesChanged() override;
+  void OnPropertiesChanged(qw::ParagraphProperties& properties) override;
   void OnPropertiesChanged(qw::CharacterProperties& properties) override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
       qw::TableCellProperties& properties, const IndexChange& change) override;
@@ -155,8 +152,8 @@ class TableCellFormattingStyleBase : public ParagraphPropertiesBasedStyle,
   bool HasTableCellProperties() const { return table_cell_properties_ != nullptr; }
   qw::CharacterProperties& CharacterProperties() { return *character_properties_; }
 
-  using ParagraphPropertiesBasedStyle::GetPieceTable;
   CustomPieceTable* GetPieceTable() const override { return PieceTable(); }
+  using ParagraphPropertiesBasedStyle::OnPropertiesChanged;
   void OnPropertiesChanged(qw::CharacterProperties& properties) override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
       qw::TableCellProperties& properties, const IndexChange& change) override;

@@ -25,20 +25,16 @@ namespace {
 // Owns formatting the way a run or a paragraph does: on the main story, addressed by handle,
 // counting the change notifications and answering a fixed run range.
 class Owner : public IPropertiesOwner<CharacterProperties>,
-              public IParagraphPropertiesContainer,
+              public IPropertiesOwner<ParagraphProperties>,
+              public IPropertiesOwner<FrameProperties>,
               public IObtainAffectedRangeListener {
  public:
   explicit Owner(DocumentModel& model) : model_(model) {}
   IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
-  CustomPieceTable* GetPieceTable() override { return model_.MainPieceTable(); }
   CustomPieceTable* GetPieceTable() const override { return model_.MainPieceTable(); }
   void OnPropertiesChanged(CharacterProperties& /*properties*/) override { ++character_changes; }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
-      const IndexChange& change) override {
-    return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), paragraph->Handle(),
-                                                     change);
-  }
-  void OnParagraphPropertiesChanged() override { ++paragraph_changes; }
+  void OnPropertiesChanged(ParagraphProperties& /*properties*/) override { ++paragraph_changes; }
+  void OnPropertiesChanged(FrameProperties& /*properties*/) override { ++paragraph_changes; }
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override {
     args.start = 0;
     args.end = 0;

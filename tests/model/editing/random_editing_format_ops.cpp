@@ -118,13 +118,52 @@ constexpr std::array kCharacterSetters = {
                          &SetAnyCharacterValue<character_value::kUnderlineWordsOnly>},
 };
 
-#define QW_PARAGRAPH_SETTER(Name, Type, Param, Flag, Kind, field)   \
-  std::pair<const char*, ParagraphSetter>{                          \
-      #Name, [](ParagraphProperties& p, uint32_t c) {               \
-        p.Set##Name(AnyValue<std::remove_cvref_t<Type>>(c, #Name)); \
-      }},
-constexpr std::array kParagraphSetters = {QW_PARAGRAPH_VALUES(QW_PARAGRAPH_SETTER)};
-#undef QW_PARAGRAPH_SETTER
+// The outline level is the one whole-number paragraph value AnyValue picks by its name.
+template <const auto& Value>
+void SetAnyParagraphValue(ParagraphProperties& p, uint32_t c) {
+  using T = typename std::remove_cvref_t<decltype(Value)>::Type;
+  const bool outline = Value.kind == ParagraphChangeKind::OutlineLevel;
+  p.Set(Value, AnyValue<T>(c, outline ? "OutlineLevel" : ""));
+}
+
+using ParagraphSetterEntry = std::pair<const char*, ParagraphSetter>;
+constexpr std::array kParagraphSetters = {
+    ParagraphSetterEntry{"AfterAutoSpacing",
+                         &SetAnyParagraphValue<paragraph_value::kAfterAutoSpacing>},
+    ParagraphSetterEntry{"Alignment", &SetAnyParagraphValue<paragraph_value::kAlignment>},
+    ParagraphSetterEntry{"BackColor", &SetAnyParagraphValue<paragraph_value::kBackColor>},
+    ParagraphSetterEntry{"BeforeAutoSpacing",
+                         &SetAnyParagraphValue<paragraph_value::kBeforeAutoSpacing>},
+    ParagraphSetterEntry{"ContextualSpacing",
+                         &SetAnyParagraphValue<paragraph_value::kContextualSpacing>},
+    ParagraphSetterEntry{"FirstLineIndent",
+                         &SetAnyParagraphValue<paragraph_value::kFirstLineIndent>},
+    ParagraphSetterEntry{"FirstLineIndentType",
+                         &SetAnyParagraphValue<paragraph_value::kFirstLineIndentType>},
+    ParagraphSetterEntry{"KeepLinesTogether",
+                         &SetAnyParagraphValue<paragraph_value::kKeepLinesTogether>},
+    ParagraphSetterEntry{"KeepWithNext", &SetAnyParagraphValue<paragraph_value::kKeepWithNext>},
+    ParagraphSetterEntry{"LeftIndent", &SetAnyParagraphValue<paragraph_value::kLeftIndent>},
+    ParagraphSetterEntry{"LineSpacing", &SetAnyParagraphValue<paragraph_value::kLineSpacing>},
+    ParagraphSetterEntry{"LineSpacingType",
+                         &SetAnyParagraphValue<paragraph_value::kLineSpacingType>},
+    ParagraphSetterEntry{"OutlineLevel", &SetAnyParagraphValue<paragraph_value::kOutlineLevel>},
+    ParagraphSetterEntry{"PageBreakBefore",
+                         &SetAnyParagraphValue<paragraph_value::kPageBreakBefore>},
+    ParagraphSetterEntry{"RightIndent", &SetAnyParagraphValue<paragraph_value::kRightIndent>},
+    ParagraphSetterEntry{"SpacingAfter", &SetAnyParagraphValue<paragraph_value::kSpacingAfter>},
+    ParagraphSetterEntry{"SpacingBefore", &SetAnyParagraphValue<paragraph_value::kSpacingBefore>},
+    ParagraphSetterEntry{"SuppressHyphenation",
+                         &SetAnyParagraphValue<paragraph_value::kSuppressHyphenation>},
+    ParagraphSetterEntry{"SuppressLineNumbers",
+                         &SetAnyParagraphValue<paragraph_value::kSuppressLineNumbers>},
+    ParagraphSetterEntry{"WidowOrphanControl",
+                         &SetAnyParagraphValue<paragraph_value::kWidowOrphanControl>},
+    ParagraphSetterEntry{"LeftBorder", &SetAnyParagraphValue<paragraph_value::kLeftBorder>},
+    ParagraphSetterEntry{"RightBorder", &SetAnyParagraphValue<paragraph_value::kRightBorder>},
+    ParagraphSetterEntry{"TopBorder", &SetAnyParagraphValue<paragraph_value::kTopBorder>},
+    ParagraphSetterEntry{"BottomBorder", &SetAnyParagraphValue<paragraph_value::kBottomBorder>},
+};
 
 }  // namespace
 

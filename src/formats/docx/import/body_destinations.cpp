@@ -431,8 +431,7 @@ DestinationPtr OnShading(Importer& importer, XmlReader& reader) {
 }
 
 // pBdr: all four sides become empty borders, then each side given is read.
-template <void (IParagraphProperties::*Set)(const BorderInfo&),
-          const BorderInfo& (IParagraphProperties::*Get)() const>
+template <const ParagraphValue<BorderInfo>& Side>
 DestinationPtr OnParagraphBorder(Importer& importer, XmlReader& reader) {
   const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
   const BorderLineStyle style =
@@ -452,7 +451,7 @@ DestinationPtr OnParagraphBorder(Importer& importer, XmlReader& reader) {
                     : std::optional<int32_t>(static_cast<int32_t>(
                           units.PointsToModelUnitsF(static_cast<float>(size)) * 0.125F));
   importer.AddParagraphSetter([=](IParagraphProperties& p) {
-    BorderInfo border = (p.*Get)();
+    BorderInfo border = p.ParagraphValues().*Side.field;
     // A border with only a width keeps the empty style.
     if (style != BorderLineStyle::None || color != 0 || frame || shadow) {
       border.style = style;
@@ -462,7 +461,7 @@ DestinationPtr OnParagraphBorder(Importer& importer, XmlReader& reader) {
     }
     if (offset) border.offset = *offset;
     if (width) border.width = *width;
-    (p.*Set)(border);
+    p.Set(Side, border);
   });
   return nullptr;
 }
@@ -482,12 +481,12 @@ class ParagraphBordersDestination final : public ElementDestination {
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
-    using P = IParagraphProperties;
+    namespace v = paragraph_value;
     static const ElementHandlerTable kTable({
-        {"top", OnParagraphBorder<&P::SetTopBorder, &P::TopBorder>},
-        {"left", OnParagraphBorder<&P::SetLeftBorder, &P::LeftBorder>},
-        {"bottom", OnParagraphBorder<&P::SetBottomBorder, &P::BottomBorder>},
-        {"right", OnParagraphBorder<&P::SetRightBorder, &P::RightBorder>},
+        {"top", OnParagraphBorder<v::kTopBorder>},
+        {"left", OnParagraphBorder<v::kLeftBorder>},
+        {"bottom", OnParagraphBorder<v::kBottomBorder>},
+        {"right", OnParagraphBorder<v::kRightBorder>},
     });
     return kTable;
   }

@@ -26,10 +26,9 @@ void Importer::ApplyParagraphProperties(qw::ParagraphProperties& target,
                                         const qw::ParagraphFormattingInfo& parent, bool reset_use) {
   target.BeginUpdate();
   if (reset_use) target.ResetAllUse();
-#define QW_APPLY(Name, Type, Param, Flag, Kind, field) \
-  if (!(values.field == parent.field)) target.Set##Name(values.field);
-  QW_PARAGRAPH_VALUES(QW_APPLY)
-#undef QW_APPLY
+  ForEachParagraphValue([&](const auto& value) {
+    if (!(values.*value.field == parent.*value.field)) target.Set(value, values.*value.field);
+  });
   // Spacing type and amount go together: one without the other would mean another spacing.
   if (values.line_spacing_type != parent.line_spacing_type ||
       values.line_spacing != parent.line_spacing) {

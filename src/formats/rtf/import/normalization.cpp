@@ -39,10 +39,9 @@ struct CustomMergedCharacterPropertiesCachedResult {
 ParagraphFormattingOptions DifferingParagraphValues(const qw::ParagraphFormattingInfo& own,
                                                     const qw::ParagraphFormattingInfo& parent) {
   ParagraphFormattingOptions options;
-#define QW_DIFFER(Name, Type, Param, Flag, Kind, field) \
-  if (!(own.field == parent.field)) options.SetValue(UsedParagraphFormattingOption::Flag, true);
-  QW_PARAGRAPH_VALUES(QW_DIFFER)
-#undef QW_DIFFER
+  ForEachParagraphValue([&](const auto& value) {
+    if (!(own.*value.field == parent.*value.field)) options.SetValue(value.option, true);
+  });
   return options;
 }
 

@@ -203,10 +203,10 @@ void DefaultParagraphPropertiesDestination::BeforePopRtfState() {
   read.SetLineSpacing(read.CalcLineSpacing(importer.UnitConverter()));
   ParagraphProperties& defaults = importer.GetDocumentModel().DefaultParagraphProperties();
   defaults.BeginUpdate();
-#define QW_APPLY(Name, Type, Param, Flag, Kind, field) \
-  if (!(read.field == defaults.Name())) defaults.Set##Name(read.field);
-  QW_PARAGRAPH_VALUES(QW_APPLY)
-#undef QW_APPLY
+  ForEachParagraphValue([&](const auto& value) {
+    if (!(read.*value.field == defaults.ParagraphValues().*value.field))
+      defaults.Set(value, read.*value.field);
+  });
   defaults.EndUpdate();
 }
 
