@@ -31,6 +31,7 @@
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/drawing/foot_notes.h"
+#include "model/formatting/border_properties.h"
 #include "model/formatting/document_info.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/marks/document_protection.h"
@@ -43,7 +44,6 @@ class AuthenticationOptions;
 class AutoCorrectOptions;
 class BookmarkOptions;
 class BorderInfoRepository;
-class BottomBorder;
 class CalculateDocumentVariableEventArgs;
 class CopyPasteOptions;
 class DataFormatOptions;
@@ -79,7 +79,6 @@ class SearchParameters;
 class Selection;
 class SpellCheckerOptions;
 class TableOptions;
-class TopBorder;
 class WebSettings;
 
 // Bookmarks gathered from stories; the stories keep owning them.
