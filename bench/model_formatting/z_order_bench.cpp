@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "model/formatting/z_order_manager.h"
+#include "model/core/z_order_manager.h"
 
 namespace qw {
 namespace {

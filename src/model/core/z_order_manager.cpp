@@ -1,4 +1,4 @@
-#include "model/formatting/z_order_manager.h"
+#include "model/core/z_order_manager.h"
 
 #include <algorithm>
 #include <limits>

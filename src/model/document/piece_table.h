@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "model/core/debug_visualizer.h"
+#include "model/core/z_order_manager.h"
 #include "model/document/field_calculator_service.h"
 #include "model/document/piece_table_fields.h"
 #include "model/document/piece_table_formatting.h"
 #include "model/document/property_modifiers.h"
 #include "model/formatting/styles.h"
-#include "model/formatting/z_order_manager.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/delete_content_operation.h"
 #include "model/story/simple_document_model.h"

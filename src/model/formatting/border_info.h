@@ -9,7 +9,7 @@
 
 #include "base/hash.h"
 #include "base/multicast_event.h"
-#include "model/formatting/border_line_style.h"
+#include "model/core/border_line_style.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/pattern_lines.h"
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "model/core/border_line_style.h"
 #include "model/core/geometry.h"
-#include "model/formatting/border_line_style.h"
 
 namespace qw {
 

@@ -1,5 +1,5 @@
 // Arranging floating objects by z-order, on plain stand-ins for floating objects.
-#include "model/formatting/z_order_manager.h"
+#include "model/core/z_order_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "drawing_test_owner.h"
-#include "model/formatting/z_order_manager.h"
+#include "model/core/z_order_manager.h"
 #include "section_test_model.h"
 
 namespace qw {

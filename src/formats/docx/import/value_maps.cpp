@@ -5,8 +5,8 @@
 #include <cctype>
 
 #include "model/core/api_enums.h"
+#include "model/core/border_line_style.h"
 #include "model/core/utils_types.h"
-#include "model/formatting/border_line_style.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/list_level_info.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "model/formatting/border_line_style.h"
+#include "model/core/border_line_style.h"
 
 namespace qw::rtf {
 
