@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "model/core/display_options.h"
 #include "model/document/document_model.h"
 #include "model/document/spell_check_state.h"
 #include "platform/crypto/password_hash_code_calculator.h"

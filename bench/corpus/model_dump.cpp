@@ -16,6 +16,7 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"

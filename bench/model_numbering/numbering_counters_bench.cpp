@@ -9,6 +9,7 @@
 #include "model/document/document_model.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/value_caches.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_counters.h"
 #include "model/numbering/numbering_list.h"
 

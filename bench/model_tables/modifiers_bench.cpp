@@ -28,7 +28,7 @@ void BM_BoldOverRuns(benchmark::State& state) {
   bool bold = true;
   for (auto _ : state) {
     RunFontBoldModifier modifier(bold);
-    story.ApplyCharacterFormatting(0, story.DocumentEndLogPosition(), modifier);
+    story.Formatting().ApplyCharacterFormatting(0, story.DocumentEndLogPosition(), modifier);
     bold = !bold;
     state.PauseTiming();
     model->History().Clear();

@@ -13,6 +13,7 @@
 #include "base/exception.h"
 #include "base/utf.h"
 #include "model/document/document_model.h"
+#include "model/document/field_document_variables.h"
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_scanner.h"

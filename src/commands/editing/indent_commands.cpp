@@ -78,7 +78,8 @@ void ParagraphIndentStepCommandBase::ExecuteCore() {
       continue;
     }
     IndentStepModifier modifier(tab_width, step_);
-    story.ApplyParagraphFormatting(paragraph.LogPosition(), paragraph.Length(), modifier);
+    story.Formatting().ApplyParagraphFormatting(paragraph.LogPosition(), paragraph.Length(),
+                                                modifier);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "base/finally.h"
 #include "base/messages.h"
 #include "commands/editing/editing_helpers.h"
+#include "model/core/rich_edit_options.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -240,7 +241,7 @@ void InsertSymbolCoreCommand::ModifyModelAtCaret() {
   if (end == end_before || symbol_info_.font_name.empty()) return;
   const bool use_previous_box_bounds = selection.UsePreviousBoxBounds();
   RunFontNamePropertyModifier modifier(symbol_info_.font_name);
-  GetActivePieceTable().ApplyCharacterFormatting(end - 1, 1, modifier);
+  GetActivePieceTable().Formatting().ApplyCharacterFormatting(end - 1, 1, modifier);
   selection.BeginUpdate();
   Finally end_update([&selection] { selection.EndUpdate(); });
   selection.SetStart(end);

@@ -10,6 +10,7 @@
 #include "formats/core/plain_text_content.h"
 #include "formats/core/plain_text_exporter.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/core/display_options.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/intervals/document_intervals.h"

@@ -7,6 +7,7 @@
 #include "formats/core/file_formats.h"
 #include "formats/core/import_manager_service.h"
 #include "model/document/document_model.h"
+#include "model/numbering/document_numbering.h"
 
 namespace qw {
 namespace {

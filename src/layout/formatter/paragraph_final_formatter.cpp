@@ -15,6 +15,7 @@
 #include "layout/formatter/tabs_controller.h"
 #include "layout/tables/table_cell_vertical_alignment.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/core/display_options.h"
 #include "model/core/font_cache_interface.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/unit_converters.h"

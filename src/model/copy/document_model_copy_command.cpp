@@ -2,9 +2,11 @@
 
 #include "model/copy/document_model_copy_manager.h"
 #include "model/document/document_model.h"
+#include "model/document/field_document_variables.h"
 #include "model/document/model_tiers.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/marks/bookmark.h"
+#include "model/numbering/document_numbering.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_styles.h"
 

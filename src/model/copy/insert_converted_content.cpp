@@ -7,6 +7,7 @@
 
 #include "model/copy/copy_section_operation.h"
 #include "model/copy/document_model_copy_manager.h"
+#include "model/core/display_options.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"

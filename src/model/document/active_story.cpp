@@ -154,9 +154,10 @@ void DocumentModel::UpdateFields(UpdateFieldOperationType operation_type,
   });
   ForEachReferencedStory(*this, [operation_type, &calculator](PieceTable& story) {
     // A story made after the field layer joined the document gets its updater here.
-    if (!story.FieldUpdater() && calculator)
-      story.SetFieldUpdater(calculator->CreateFieldUpdater(story));
-    if (IFieldUpdater* updater = story.FieldUpdater()) updater->UpdateFields(operation_type);
+    if (!story.FieldOperations().FieldUpdater() && calculator)
+      story.FieldOperations().SetFieldUpdater(calculator->CreateFieldUpdater(story));
+    if (IFieldUpdater* updater = story.FieldOperations().FieldUpdater())
+      updater->UpdateFields(operation_type);
   });
 }
 

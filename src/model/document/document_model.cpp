@@ -9,6 +9,12 @@
 
 #include "model/document/rich_edit_history.h"
 
+#include "model/core/mail_merge.h"
+#include "model/core/web_settings.h"
+#include "model/document/field_document_variables.h"
+#include "model/document/safe_document_model_editor.h"
+#include "model/numbering/document_numbering.h"
+
 #include <algorithm>
 #include <variant>
 
@@ -16,8 +22,13 @@
 #include "base/exception.h"
 #include "model/core/custom_internal_api.h"
 #include "model/core/custom_table.h"
+#include "model/core/display_options.h"
 #include "model/core/history_rollback.h"
+#include "model/core/rich_edit_options.h"
+#include "model/document/search_context.h"
 #include "model/document/spell_check_state.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/marks/range_permission_editable_checker.h"
@@ -52,7 +63,9 @@ PieceTable::PieceTable(CreationKey key, qw::DocumentModel* document_model,
                        ContentTypeBase* content_type)
     : SimplePieceTable(key, document_model, content_type),
       document_model_(document_model),
-      marks_(std::make_unique<PieceTableMarks>(*this, *document_model, listeners_)) {
+      marks_(std::make_unique<PieceTableMarks>(*this, *document_model, listeners_)),
+      fields_(std::make_unique<PieceTableFields>(*this)),
+      formatting_(std::make_unique<PieceTableFormatting>(*this)) {
   SetSpellCheckerManager(DocumentModel()->CreateEmptySpellCheckerManager(*this));
   // The lower tier made its own filter while this tier was not there yet.
   hidden_text_hidden_navigation_filter_ = CreateNavigationVisibleTextFilter(false);
@@ -200,11 +213,23 @@ void DocumentModelDeferredChanges::ForwardTextNotification(const TextNotificatio
 // ---------------------------------------------------------------------------------------------
 // DocumentModel: life cycle
 
-DocumentModel::DocumentModel(CreationKey key) : SimpleDocumentModel(key) { CreateOwnOptions(); }
+DocumentModel::DocumentModel(CreationKey key) : SimpleDocumentModel(key) {
+  CreateLifetimeObjects();
+  CreateOwnOptions();
+}
 
 DocumentModel::DocumentModel(CreationKey key, float dpi_x, float dpi_y)
     : SimpleDocumentModel(key, dpi_x, dpi_y) {
+  CreateLifetimeObjects();
   CreateOwnOptions();
+}
+
+void DocumentModel::CreateLifetimeObjects() {
+  numbering_ = std::make_unique<DocumentNumbering>(*this);
+  mail_merge_properties_ = std::make_unique<qw::MailMergeProperties>();
+  web_settings_ = std::make_unique<qw::WebSettings>();
+  variables_ = std::make_unique<DocumentVariableCollection>(*this);
+  safe_editor_ = std::make_unique<SafeDocumentModelEditor>(*this);
 }
 
 void DocumentModel::Initialize() {

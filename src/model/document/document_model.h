@@ -25,54 +25,63 @@
 #include <utility>
 #include <vector>
 
-#include "model/core/display_options.h"
 #include "model/core/export_events.h"
-#include "model/core/mail_merge.h"
-#include "model/core/rich_edit_options.h"
-#include "model/core/web_settings.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_service_factories.h"
-#include "model/document/field_document_variables.h"
 #include "model/document/piece_table.h"
-#include "model/document/safe_document_model_editor.h"
-#include "model/document/search_context.h"
 #include "model/document/section_collection.h"
 #include "model/drawing/foot_notes.h"
-#include "model/formatting/document_protection_properties.h"
-#include "model/formatting/document_settings.h"
+#include "model/formatting/document_info.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/marks/document_protection.h"
 #include "model/marks/marks_document.h"
-#include "model/numbering/document_numbering.h"
-#include "model/numbering/numbering_list.h"
-#include "model/numbering/numbering_list_styles.h"
-#include "model/story/text_runs.h"
+#include "model/numbering/numbering_document.h"
 
 namespace qw {
 
-class DocumentModel;
-class ISpellCheckerAutoCorrectCustomRule;
-struct FieldUpdateOnLoadOptions;
-class NumberingListCalculatorCache;
-class RichEditCommandsCreationStrategy;
-class Selection;
-class NumberingListCountersCalculator;
+class AuthenticationOptions;
+class AutoCorrectOptions;
+class BookmarkOptions;
+class BorderInfoRepository;
+class BottomBorder;
 class CalculateDocumentVariableEventArgs;
+class CopyPasteOptions;
+class DataFormatOptions;
+class DocumentModel;
+class DocumentNumbering;
+class DocumentProtectionProperties;
+class DocumentSaveOptions;
+class DocumentSearchOptions;
+class DocumentSettings;
+class DocumentVariableCollection;
+class FieldOptions;
+struct FieldUpdateOnLoadOptions;
+class FormattingMarkVisibilityOptions;
+class LineNumberCommonRun;
 class MailMergeFinishedEventArgs;
 class MailMergeGetTargetDocumentEventArgs;
+class MailMergeProperties;
 class MailMergeRecordFinishedEventArgs;
 class MailMergeRecordStartedEventArgs;
 class MailMergeStartedEventArgs;
-class Field;
-class HyperlinkInfo;
-class MergedCharacterProperties;
-class RangeEditableChecker;
-class RichEditSpellCheckerManager;
-class SelectionItem;
-class SimpleTextInserter;
-class TextBoxContentType;
+class PrintingOptions;
+class RangePermissionOptions;
+class RichEditBehaviorOptions;
+class RichEditCommandsCreationStrategy;
 class RichEditDataControllerAdapterBase;
-class VisibleTextFilterBase;
+class RichEditEditingOptions;
+class RichEditLayoutOptions;
+class RichEditMailMergeOptions;
+class RichEditNotificationOptionsChangedArgs;
+class RichEditSpellCheckerManager;
+class SafeDocumentModelEditor;
+class SearchContext;
+class SearchParameters;
+class Selection;
+class SpellCheckerOptions;
+class TableOptions;
+class TopBorder;
+class WebSettings;
 
 // Bookmarks gathered from stories; the stories keep owning them.
 using BookmarkList = std::vector<Bookmark*>;
@@ -82,7 +91,6 @@ struct ExtendedDocumentProperties {
   int32_t pages = 0;
 };
 
-class DocumentModel;
 // Asked for the password of an encrypted document; may change it; false gives up the load.
 using EncryptionPasswordQueryEvent =
     std::function<bool(DocumentModel& document_model, std::u16string& password)>;
@@ -191,16 +199,13 @@ class DocumentModel : public SimpleDocumentModel,
   }
   bool IsHyperlinksAllowed() const { return DocumentCapabilities().HyperlinksAllowed(); }
   bool IsInlinePicturesAllowed() const { return DocumentCapabilities().InlinePicturesAllowed(); }
-  qw::FormattingMarkVisibilityOptions& FormattingMarkVisibilityOptions() const override {
-    return static_cast<qw::FormattingMarkVisibilityOptions&>(
-        SimpleDocumentModel::FormattingMarkVisibilityOptions());
-  }
+  qw::FormattingMarkVisibilityOptions& FormattingMarkVisibilityOptions() const override;
   qw::WebSettings& WebSettings() const { return *web_settings_; }
   // Frees the document's objects and builds them again, as for a new document; the services
   // stay registered.
   virtual void Reinitialize();
   // The behaviour option that lets typed text take a font that covers it.
-  bool GetUseFontSubstitution() const override { return behavior_options_->UseFontSubstitution(); }
+  bool GetUseFontSubstitution() const override;
 
   // Told before a dragged floating object's anchor moves; nothing to do here.
   virtual void BeforeFloatingObjectDrop(int32_t /*old_position*/, int32_t /*new_position*/,
@@ -582,6 +587,8 @@ class DocumentModel : public SimpleDocumentModel,
   // leaves.
   void FormatSpecialEmptyParagraph();
   void ApplySpecialParagraphReformat(int32_t run_index);
+  // The objects that live as long as the model, each made once before the options.
+  void CreateLifetimeObjects();
   void CreateOwnOptions();
   void OnLayoutOptionsChanged(const RichEditNotificationOptionsChangedArgs& args);
   void OnTableOptionsChanged(const RichEditNotificationOptionsChangedArgs& args);
@@ -594,7 +601,7 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<TableProperties> default_table_properties_;
   std::unique_ptr<TableRowProperties> default_table_row_properties_;
   std::unique_ptr<TableCellProperties> default_table_cell_properties_;
-  std::unique_ptr<DocumentNumbering> numbering_ = std::make_unique<DocumentNumbering>(*this);
+  std::unique_ptr<DocumentNumbering> numbering_;
   std::unique_ptr<RichEditCommandsCreationStrategy> commands_creation_strategy_;
   int32_t active_section_index_ = -1;
   FootNoteCollection foot_notes_;
@@ -603,9 +610,8 @@ class DocumentModel : public SimpleDocumentModel,
   FooterCollection footers_;
   std::unique_ptr<qw::DocumentSettings> document_settings_;
   std::unique_ptr<qw::DocumentProtection> protection_;
-  std::unique_ptr<qw::MailMergeProperties> mail_merge_properties_ =
-      std::make_unique<qw::MailMergeProperties>();
-  std::unique_ptr<qw::WebSettings> web_settings_ = std::make_unique<qw::WebSettings>();
+  std::unique_ptr<qw::MailMergeProperties> mail_merge_properties_;
+  std::unique_ptr<qw::WebSettings> web_settings_;
   Event<DocumentModel> begin_document_update_;
   LastInsertedFloatingObjectAnchorRunInfo last_inserted_floating_object_anchor_run_info_;
   DocumentUpdateCompleteEvent before_end_document_update_;
@@ -618,8 +624,7 @@ class DocumentModel : public SimpleDocumentModel,
   Event<DocumentModel> document_cleared_;
   MulticastEvent<DocumentModel*, const SectionEventArgs&> section_inserted_;
   MulticastEvent<DocumentModel*, const SectionEventArgs&> section_removed_;
-  std::unique_ptr<DocumentVariableCollection> variables_ =
-      std::make_unique<DocumentVariableCollection>(*this);
+  std::unique_ptr<DocumentVariableCollection> variables_;
   CalculateDocumentVariableEvent calculate_document_variable_;
   MailMergeStartedEvent mail_merge_started_;
   MailMergeRecordStartedEvent mail_merge_record_started_;
@@ -664,8 +669,7 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<BorderInfoRepository> floating_object_border_info_repository_;
   std::unique_ptr<LineNumberCommonRun> line_number_run_;
   Event<DocumentModel> page_background_changed_;
-  std::unique_ptr<SafeDocumentModelEditor> safe_editor_ =
-      std::make_unique<SafeDocumentModelEditor>(*this);
+  std::unique_ptr<SafeDocumentModelEditor> safe_editor_;
   std::unique_ptr<qw::SearchParameters> search_parameters_;
   std::unique_ptr<qw::SearchContext> search_context_;
   // Before the stories go: the styles' properties live on the main story.

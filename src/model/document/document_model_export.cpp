@@ -4,11 +4,15 @@
 
 #include "base/finally.h"
 #include "model/core/control_event_args.h"
+#include "model/core/display_options.h"
+#include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/formatting/document_settings.h"
 #include "model/story/copy_manager.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 

@@ -5,10 +5,24 @@
 #include <memory>
 
 #include "base/exception.h"
+#include "model/core/display_options.h"
+#include "model/core/rich_edit_notification_options.h"
+#include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
+
+bool DocumentModel::GetUseFontSubstitution() const {
+  return behavior_options_->UseFontSubstitution();
+}
+
+qw::FormattingMarkVisibilityOptions& DocumentModel::FormattingMarkVisibilityOptions() const {
+  // CreateFormattingMarkVisibilityOptions makes the full tier's options.
+  return static_cast<qw::FormattingMarkVisibilityOptions&>(
+      SimpleDocumentModel::FormattingMarkVisibilityOptions());
+}
 
 void DocumentModel::CreateOwnOptions() {
   editing_options_ = std::make_unique<qw::RichEditEditingOptions>();

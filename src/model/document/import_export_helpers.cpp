@@ -1,6 +1,7 @@
 #include "model/document/import_export_helpers.h"
 
 #include "base/exception.h"
+#include "model/core/display_options.h"
 #include "model/document/document_model.h"
 
 namespace qw {

@@ -11,6 +11,7 @@
 #include "model/document/model_tiers.h"
 #include "model/formatting/styles.h"
 #include "model/number_formats/number_converters.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_counters.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/simple_paragraph.h"

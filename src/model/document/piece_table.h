@@ -1,6 +1,6 @@
 // The full tier of a story: the piece table of the document model, with the concerns its
-// operations reach (numbering, fields, formatting of ranges, deletion and insertion); its marks
-// are an object of their own (Marks()).
+// operations reach (numbering, deletion and insertion); its marks, its fields and the formatting
+// of its ranges are objects of their own (Marks(), FieldOperations(), Formatting()).
 #pragma once
 
 #include <any>
@@ -17,6 +17,8 @@
 
 #include "model/core/debug_visualizer.h"
 #include "model/document/field_calculator_service.h"
+#include "model/document/piece_table_fields.h"
+#include "model/document/piece_table_formatting.h"
 #include "model/document/property_modifiers.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/z_order_manager.h"
@@ -41,9 +43,6 @@ class MailMergeGetTargetDocumentEventArgs;
 class MailMergeRecordFinishedEventArgs;
 class MailMergeRecordStartedEventArgs;
 class MailMergeStartedEventArgs;
-class Field;
-class HyperlinkInfo;
-class MergedCharacterProperties;
 class RangeEditableChecker;
 class RichEditSpellCheckerManager;
 class SelectionItem;
@@ -125,33 +124,10 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
                                       int32_t list_level_index) const;
   // Not supported: raises the not-implemented error.
   void ApplyListLevelIndexToParagraph(Paragraph& paragraph, int32_t list_level_index);
-  // A field is a table of contents when the first token of its code is exactly "TOC".
-  static bool IsTocFieldName(std::u16string_view first_token);
 
-  // Fields as the field code needs them (field_piece_table.cpp). Scanning a field's code sits in
-  // the field layer (model/fields/piece_table_field_tokens.h).
-  using ValidateFieldFunction = std::function<bool(const Field&)>;
-  // Puts a field made elsewhere into the collection at `index` as one undo step; its parent is
-  // set by the caller.
-  void AddFieldToTable(std::unique_ptr<Field> field, int32_t index);
-  // The fields lying wholly within the runs, in collection order.
-  FieldList GetEntireFieldsFromInterval(int32_t first_run_index, int32_t last_run_index) const;
-  // Not supported: raises the not-implemented error.
-  FieldList GetFieldsInsideInterval(int32_t first_run_index, int32_t last_run_index) const;
-  // Asked of the document's field calculator, null when it leaves the field as it is this time;
-  // without a calculator, the shared null value, written only by a normal update.
-  std::unique_ptr<qw::CalculateFieldResult> CalculateFieldResult(
-      Field& field, MailMergeDataMode mail_merge_data_mode, UpdateFieldOperationType update_type);
-  // Walks the fields whose parent is `parent` (the top level when null): one the function rejects
-  // becomes plain text, keeping its result; an accepted one has its own children walked; one whose
-  // update is disabled is left alone with its children. Passes repeat until one unwraps nothing.
-  void ProcessFieldsRecursive(Field* parent, const ValidateFieldFunction& validate);
-  FieldList GetChildFields(const Field* parent) const;
-  // Inside the model's update: the marks and the code go, the result stays as ordinary text. A
-  // code holding a paragraph mark is refused as by DeleteFieldWithoutResult.
-  void UnwrapField(Field& field);
-  virtual void PrepareProcessFields() {}
-  void ToggleFieldCodesFromCommandOrApi(Field& field) { ToggleFieldCodes(field); }
+  // The story's fields as the field code needs them (piece_table_fields.h). Scanning a field's
+  // code sits in the field layer (model/fields/piece_table_field_tokens.h).
+  PieceTableFields& FieldOperations() const { return *fields_; }
   // Every run's debug record, one after another.
   std::string WriteDebugVisualizerFile() const override;
   // The document's record of the anchor run inserted last, bound to this story.
@@ -159,10 +135,6 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   // The objects anchored in the story, in run order, then sorted back to front (a stable sort:
   // equal z-orders stay in run order).
   virtual ZOrderedObjectList GetFloatingObjectList() const;
-  // Updates the story's fields; the field layer supplies it, and a story without one updates
-  // nothing.
-  IFieldUpdater* FieldUpdater() const { return field_updater_.get(); }
-  void SetFieldUpdater(std::unique_ptr<IFieldUpdater> updater);
 
   // The caret's filter: as the visible-text filter, and never stopping on a floating object's
   // anchor. Made again whenever hidden text is shown or hidden.
@@ -233,40 +205,8 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   int32_t GetCharacterStyleIndex(int32_t run_index) const override;
   void SetCharacterStyleIndexCore(int32_t run_index, int32_t style_index) override;
 
-  // Formatting and styles applied to ranges (piece_table_formatting.cpp). Each application is one
-  // undo step inside the model's update; a negative start, a start past the story's end or a
-  // length below 1 raises before anything changes, and a modifier that raises takes back what the
-  // application recorded before the error goes on.
-  void ApplyCharacterFormatting(int32_t log_position_start, int32_t length,
-                                RunPropertyModifierBase& modifier);
-  void ApplyCharacterStyle(int32_t log_position_start, int32_t length, int32_t style_index,
-                           bool reset_properties = true);
-  // Splits the runs at the range's edges, modifies the runs, then joins those that can join.
-  void ApplyCharacterStyleCore(int32_t log_position_start, int32_t length,
-                               RunPropertyModifierBase& modifier);
-  void ResetCharacterStyle(TextRunBase& run, int32_t run_index);
-  void ApplyParagraphFormatting(int32_t log_position_start, int32_t length,
-                                ParagraphPropertyModifierBase& modifier);
-  // Core applies without looking at the range; the public member checks the range first.
-  void ApplyParagraphFormattingCore(int32_t log_position_start, int32_t length,
-                                    ParagraphPropertyModifierBase& modifier);
-  // To every run of the touched paragraphs when the range covers whole paragraphs, else to the
-  // runs of the range alone.
-  void ApplyParagraphStyle(int32_t log_position_start, int32_t length, int32_t style_index);
-  // Core styles the paragraphs; ApplyParagraphStyle checks the range and picks this or the runs.
-  void ApplyParagraphStyleCore(int32_t log_position_start, int32_t length,
-                               RunPropertyModifierBase& modifier);
-  void ChangeParagraphStyle(Paragraph& paragraph, RunPropertyModifierBase& modifier);
-  bool ShouldApplyStyleToParagraphs(int32_t log_position_start, int32_t length) const;
-  // The target's mark takes the style and the own character formatting of the source's mark.
-  void CopyCharacterPropertiesToParagraphMark(const Paragraph& source, Paragraph& target);
-  // What the paragraphs of the range share, as the modifier merges it.
-  MergedParagraphProperties ObtainMergedParagraphsProperties(
-      int32_t log_position_start, int32_t length,
-      const MergedParagraphPropertyModifier<MergedParagraphProperties>& modifier) const;
-  TabFormattingInfo ObtainMergedParagraphsTabFormattingInfo(
-      int32_t log_position_start, int32_t length,
-      const MergedParagraphPropertyModifier<TabFormattingInfo>& modifier) const;
+  // Formatting and styles applied to ranges (piece_table_formatting.h).
+  PieceTableFormatting& Formatting() const { return *formatting_; }
 
   // Deleting content and the last-paragraph fix (delete_content.cpp). Each runs inside the
   // model's update as one undo step; a position outside the story raises the "logPosition" error,
@@ -285,26 +225,6 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   // backspace switches are the replacement's own).
   void ReplaceText(int32_t position, int32_t length, std::u16string_view text,
                    const DeleteContentOptions& options);
-
-  // Field texts and hyperlinks (field_hyperlink_operations.cpp), each one undo step. The code
-  // (or the result) between the field's marks is replaced; the marks stay.
-  void ModifyFieldCode(Field& field, std::u16string_view text);
-  void ModifyFieldResult(Field& field, std::u16string_view text);
-  // The instruction built from `info` goes in at `start`; the `length` characters after it
-  // become the result of the new HYPERLINK field.
-  Field* CreateHyperlinkField(int32_t start, int32_t length, const HyperlinkInfo& info,
-                              bool force_visible = false);
-  // As CreateHyperlinkField, then the result takes the "Hyperlink" style and shows.
-  void CreateHyperlink(int32_t position, int32_t length, const HyperlinkInfo& info,
-                       bool force_visible = false);
-  // The field goes, its result text stays with the look of the field's start.
-  void DeleteHyperlink(Field& field);
-  void UpdateHyperlinkFieldCode(Field& field);
-  void ModifyHyperlinkCode(Field& field, const HyperlinkInfo& info);
-  void ModifyHyperlinkResult(Field& field, std::u16string_view result);
-  void ApplyHyperlinkStyle(const RunInfo& run_info, bool apply_default_hyperlink_style);
-  void ApplyHyperlinkStyle(const Field& hyperlink, bool apply_default_hyperlink_style);
-  void ApplyEmptyStyle(const MergedCharacterProperties& source, const RunInfo& run_info);
   virtual std::unique_ptr<CustomDeleteContentOperation> CreateDeleteContentOperation();
   // Insertion beyond text and pictures, and the filtered plain text (piece_table_insertion.cpp).
   using SimplePieceTable::InsertParagraphCore;
@@ -403,7 +323,8 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   std::unique_ptr<VisibleTextFilterBase> hidden_text_hidden_navigation_filter_;
   const VisibleTextFilterBase* navigation_visible_text_filter_ = nullptr;
   std::unique_ptr<qw::NumberingListCalculatorCache> numbering_list_calculator_cache_;
-  std::unique_ptr<IFieldUpdater> field_updater_;
+  std::unique_ptr<PieceTableFields> fields_;
+  std::unique_ptr<PieceTableFormatting> formatting_;
   std::unique_ptr<PreCalculatedNumberingListTextMap> pre_calculated_numbering_list_texts_;
   std::unique_ptr<RichEditSpellCheckerManager> spell_checker_manager_;
   StructureChangedSubscription spell_checker_subscription_;  // ends before the manager goes

@@ -3,6 +3,8 @@
 // and styles) or left whole (paragraph formatting), every run or paragraph of the range goes to
 // the modifier in story order, and neighbouring runs that now match are joined again. Paragraph
 // marks are modified like any run but never joined.
+#include "model/document/piece_table_formatting.h"
+
 #include <memory>
 
 #include "base/exception.h"
@@ -24,57 +26,57 @@ void ValidateRange(const PieceTable& piece_table, int32_t log_position_start, in
 
 }  // namespace
 
-void PieceTable::ApplyCharacterFormatting(int32_t log_position_start, int32_t length,
-                                          RunPropertyModifierBase& modifier) {
-  ValidateRange(*this, log_position_start, length);
+void PieceTableFormatting::ApplyCharacterFormatting(int32_t log_position_start, int32_t length,
+                                                    RunPropertyModifierBase& modifier) {
+  ValidateRange(piece_table_, log_position_start, length);
   ApplyCharacterStyleCore(log_position_start, length, modifier);
 }
 
-void PieceTable::ApplyCharacterStyle(int32_t log_position_start, int32_t length,
-                                     int32_t style_index, bool reset_properties) {
-  ValidateRange(*this, log_position_start, length);
+void PieceTableFormatting::ApplyCharacterStyle(int32_t log_position_start, int32_t length,
+                                               int32_t style_index, bool reset_properties) {
+  ValidateRange(piece_table_, log_position_start, length);
   RunCharacterStyleModifier modifier(style_index, reset_properties);
   ApplyCharacterStyleCore(log_position_start, length, modifier);
 }
 
-void PieceTable::ApplyCharacterStyleCore(int32_t log_position_start, int32_t length,
-                                         RunPropertyModifierBase& modifier) {
-  RunInUndoStep(*DocumentModel(), [&] {
-    const RunInfo info = ObtainAffectedRunInfo(log_position_start, length);
+void PieceTableFormatting::ApplyCharacterStyleCore(int32_t log_position_start, int32_t length,
+                                                   RunPropertyModifierBase& modifier) {
+  RunInUndoStep(*piece_table_.DocumentModel(), [&] {
+    const RunInfo info = piece_table_.ObtainAffectedRunInfo(log_position_start, length);
     if (info.Start().RunIndex() < 0 || info.End().RunIndex() < info.Start().RunIndex()) return;
-    ModifyRunsInParagraphs(info, modifier);
+    piece_table_.ModifyRunsInParagraphs(info, modifier);
     // The runs just outside the range are offered too: a run that now looks like its neighbour
     // joins it, instead of leaving the story cut where the range happened to end.
     RunInfo joined = info;
     joined.Start().SetRunIndex(info.Start().RunIndex() - 1);
     joined.End().SetRunIndex(info.End().RunIndex() + 1);
-    JoinRunsInParagraphs(joined);
+    piece_table_.JoinRunsInParagraphs(joined);
   });
 }
 
-void PieceTable::ResetCharacterStyle(TextRunBase& run, int32_t run_index) {
+void PieceTableFormatting::ResetCharacterStyle(TextRunBase& run, int32_t run_index) {
   RunCharacterStyleModifier modifier(-1, true);
   modifier.ModifyTextRun(run, run_index);
 }
 
-void PieceTable::ApplyParagraphFormatting(int32_t log_position_start, int32_t length,
-                                          ParagraphPropertyModifierBase& modifier) {
-  ValidateRange(*this, log_position_start, length);
+void PieceTableFormatting::ApplyParagraphFormatting(int32_t log_position_start, int32_t length,
+                                                    ParagraphPropertyModifierBase& modifier) {
+  ValidateRange(piece_table_, log_position_start, length);
   ApplyParagraphFormattingCore(log_position_start, length, modifier);
 }
 
-void PieceTable::ApplyParagraphFormattingCore(int32_t log_position_start, int32_t length,
-                                              ParagraphPropertyModifierBase& modifier) {
-  RunInUndoStep(*DocumentModel(), [&] {
-    const RunInfo info = FindRunInfo(log_position_start, length);
+void PieceTableFormatting::ApplyParagraphFormattingCore(int32_t log_position_start, int32_t length,
+                                                        ParagraphPropertyModifierBase& modifier) {
+  RunInUndoStep(*piece_table_.DocumentModel(), [&] {
+    const RunInfo info = piece_table_.FindRunInfo(log_position_start, length);
     for (int32_t p = info.Start().ParagraphIndex(); p <= info.End().ParagraphIndex(); ++p)
-      modifier.ModifyParagraph(*Paragraphs()[p], p);
+      modifier.ModifyParagraph(*piece_table_.Paragraphs()[p], p);
   });
 }
 
-void PieceTable::ApplyParagraphStyle(int32_t log_position_start, int32_t length,
-                                     int32_t style_index) {
-  ValidateRange(*this, log_position_start, length);
+void PieceTableFormatting::ApplyParagraphStyle(int32_t log_position_start, int32_t length,
+                                               int32_t style_index) {
+  ValidateRange(piece_table_, log_position_start, length);
   RunCharacterStyleModifier modifier(style_index, true);
   if (ShouldApplyStyleToParagraphs(log_position_start, length)) {
     ApplyParagraphStyleCore(log_position_start, length, modifier);
@@ -83,38 +85,41 @@ void PieceTable::ApplyParagraphStyle(int32_t log_position_start, int32_t length,
   }
 }
 
-void PieceTable::ApplyParagraphStyleCore(int32_t log_position_start, int32_t length,
-                                         RunPropertyModifierBase& modifier) {
-  RunInUndoStep(*DocumentModel(), [&] {
-    const RunInfo info = FindRunInfo(log_position_start, length);
+void PieceTableFormatting::ApplyParagraphStyleCore(int32_t log_position_start, int32_t length,
+                                                   RunPropertyModifierBase& modifier) {
+  RunInUndoStep(*piece_table_.DocumentModel(), [&] {
+    const RunInfo info = piece_table_.FindRunInfo(log_position_start, length);
     for (int32_t p = info.Start().ParagraphIndex(); p <= info.End().ParagraphIndex(); ++p)
-      ChangeParagraphStyle(*Paragraphs()[p], modifier);
+      ChangeParagraphStyle(*piece_table_.Paragraphs()[p], modifier);
   });
 }
 
-void PieceTable::ChangeParagraphStyle(Paragraph& paragraph, RunPropertyModifierBase& modifier) {
+void PieceTableFormatting::ChangeParagraphStyle(Paragraph& paragraph,
+                                                RunPropertyModifierBase& modifier) {
   for (int32_t i = paragraph.FirstRunIndex(); i <= paragraph.LastRunIndex(); ++i)
-    modifier.ModifyTextRun(*Run(i), i);
+    modifier.ModifyTextRun(*piece_table_.Run(i), i);
 }
 
-bool PieceTable::ShouldApplyStyleToParagraphs(int32_t log_position_start, int32_t length) const {
-  const RunInfo info = FindRunInfo(log_position_start, length);
+bool PieceTableFormatting::ShouldApplyStyleToParagraphs(int32_t log_position_start,
+                                                        int32_t length) const {
+  const RunInfo info = piece_table_.FindRunInfo(log_position_start, length);
   const DocumentModelPosition& start = info.Start();
   const DocumentModelPosition& end = info.End();
   if (start.ParagraphIndex() != end.ParagraphIndex()) return true;
-  const Paragraph& paragraph = *Paragraphs()[start.ParagraphIndex()];
+  const Paragraph& paragraph = *piece_table_.Paragraphs()[start.ParagraphIndex()];
   const bool from_paragraph_start =
       start.RunIndex() == paragraph.FirstRunIndex() && start.GetRunOffset() == 0;
   if (!from_paragraph_start) return false;
   const int32_t mark = paragraph.LastRunIndex();
   if (end.RunIndex() == mark) return true;
-  return end.RunIndex() == mark - 1 && end.GetRunOffset() == Run(end.RunIndex())->Length() - 1;
+  return end.RunIndex() == mark - 1 &&
+         end.GetRunOffset() == piece_table_.Run(end.RunIndex())->Length() - 1;
 }
 
-void PieceTable::CopyCharacterPropertiesToParagraphMark(const Paragraph& source,
-                                                        Paragraph& target) {
-  const TextRunBase& source_mark = *Run(source.LastRunIndex());
-  TextRunBase& target_mark = *Run(target.LastRunIndex());
+void PieceTableFormatting::CopyCharacterPropertiesToParagraphMark(const Paragraph& source,
+                                                                  Paragraph& target) {
+  const TextRunBase& source_mark = *piece_table_.Run(source.LastRunIndex());
+  TextRunBase& target_mark = *piece_table_.Run(target.LastRunIndex());
   target_mark.SetCharacterStyleIndex(source_mark.CharacterStyleIndex());
   target_mark.CharacterProperties().CopyFrom(source_mark.CharacterProperties());
 }
@@ -135,16 +140,16 @@ T ObtainMergedParagraphsValue(const PieceTable& piece_table, int32_t log_positio
 
 }  // namespace
 
-MergedParagraphProperties PieceTable::ObtainMergedParagraphsProperties(
+MergedParagraphProperties PieceTableFormatting::ObtainMergedParagraphsProperties(
     int32_t log_position_start, int32_t length,
     const MergedParagraphPropertyModifier<MergedParagraphProperties>& modifier) const {
-  return ObtainMergedParagraphsValue(*this, log_position_start, length, modifier);
+  return ObtainMergedParagraphsValue(piece_table_, log_position_start, length, modifier);
 }
 
-TabFormattingInfo PieceTable::ObtainMergedParagraphsTabFormattingInfo(
+TabFormattingInfo PieceTableFormatting::ObtainMergedParagraphsTabFormattingInfo(
     int32_t log_position_start, int32_t length,
     const MergedParagraphPropertyModifier<TabFormattingInfo>& modifier) const {
-  return ObtainMergedParagraphsValue(*this, log_position_start, length, modifier);
+  return ObtainMergedParagraphsValue(piece_table_, log_position_start, length, modifier);
 }
 
 }  // namespace qw

@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_counters.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/text_runs.h"
@@ -190,7 +191,7 @@ void PieceTable::ApplyNumberingToInsertedParagraph(int32_t paragraph_index) {
     AddParagraphToList(paragraph_index, next.GetOwnNumberingListIndex(),
                        next.GetOwnListLevelIndex());
     if (!IsEmptyParagraph(inserted) || !IsEmptyParagraph(next)) {
-      CopyCharacterPropertiesToParagraphMark(next, inserted);
+      Formatting().CopyCharacterPropertiesToParagraphMark(next, inserted);
       return;
     }
     // Enter on an empty list item ends the list.
@@ -227,7 +228,5 @@ bool PieceTable::IsNumberingListLevelIndexValid(const Paragraph& paragraph,
 void PieceTable::ApplyListLevelIndexToParagraph(Paragraph&, int32_t) {
   ThrowNotImplementedException();
 }
-
-bool PieceTable::IsTocFieldName(std::u16string_view first_token) { return first_token == u"TOC"; }
 
 }  // namespace qw

@@ -6,6 +6,7 @@
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
 #include "model/formatting/document_cache.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/section_info_caches.h"
 #include "model/story/text_runs.h"
 

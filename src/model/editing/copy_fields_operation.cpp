@@ -3,6 +3,7 @@
 #include "model/core/control_event_args.h"
 #include "model/document/document_model.h"
 #include "model/document/field_calculator_service.h"
+#include "model/document/field_document_variables.h"
 #include "model/story/field_hyperlink_info.h"
 
 namespace qw {
@@ -81,7 +82,8 @@ void CopyFieldsOperation::EnsureFieldAtRun(RunInfo& run_info, int32_t run_index)
 void CopyFieldsOperation::Execute(const RunInfo& run_info, int32_t target_run_index) {
   update_fields_parameters_.reset();
   const FieldList source_fields =
-      source_piece_table_->GetEntireFieldsFromInterval(StartRun(run_info), EndRun(run_info));
+      source_piece_table_->FieldOperations().GetEntireFieldsFromInterval(StartRun(run_info),
+                                                                         EndRun(run_info));
   if (source_fields.empty()) return;
   const int32_t delta = target_run_index - StartRun(run_info);
   std::vector<std::unique_ptr<Field>> clones;
@@ -115,7 +117,7 @@ void CopyFieldsOperation::Execute(const RunInfo& run_info, int32_t target_run_in
     --index;
   for (size_t i = 0; i < clones.size(); ++i) {
     Field* clone = clones[i].get();
-    target_piece_table_->AddFieldToTable(std::move(clones[i]), index);
+    target_piece_table_->FieldOperations().AddFieldToTable(std::move(clones[i]), index);
     parameters->fields.push_back(clone);
     if (source_piece_table_->IsHyperlinkField(*source_fields[i])) {
       if (TargetModel().IsHyperlinksAllowed())
@@ -139,7 +141,7 @@ void CopyFieldsOperation::UpdateCopiedFields() {
   }
   parameters.fields_to_delete.clear();
   if (suppress_fields_update_) return;
-  if (IFieldUpdater* updater = target_piece_table_->FieldUpdater())
+  if (IFieldUpdater* updater = target_piece_table_->FieldOperations().FieldUpdater())
     updater->UpdateFields(parameters.fields, parameters.parent, update_field_operation_type_);
 }
 

@@ -1,5 +1,7 @@
 // The story's operations on field texts and hyperlinks, over the field commands of the simple
 // tier and the character styles of this one.
+#include "model/editing/field_hyperlink_operations.h"
+
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/run_character_style_modifiers.h"
@@ -44,7 +46,8 @@ void ReplaceFieldPart(PieceTable& piece_table, Field& field, const FieldPart& pa
   // the deletion below takes their marks with the text, and a mark deleted under a field that
   // is still registered would leave the collection pointing at runs that are gone.
   if (part.first_run <= part.last_run) {
-    const FieldList nested = piece_table.GetEntireFieldsFromInterval(part.first_run, part.last_run);
+    const FieldList nested =
+        piece_table.FieldOperations().GetEntireFieldsFromInterval(part.first_run, part.last_run);
     for (auto it = nested.rbegin(); it != nested.rend(); ++it) piece_table.RemoveField(**it);
   }
   const int32_t start = piece_table.GetRunLogPosition(part.first_run);
@@ -54,103 +57,109 @@ void ReplaceFieldPart(PieceTable& piece_table, Field& field, const FieldPart& pa
 
 }  // namespace
 
-void PieceTable::ModifyFieldCode(Field& field, std::u16string_view text) {
+void FieldHyperlinkOperations::ModifyFieldCode(Field& field, std::u16string_view text) {
   ReplaceFieldPart(
-      *this, field,
+      piece_table_, field,
       {.code = true, .first_run = field.Code().Start() + 1, .last_run = field.Code().End() - 1},
       text);
 }
 
-void PieceTable::ModifyFieldResult(Field& field, std::u16string_view text) {
+void FieldHyperlinkOperations::ModifyFieldResult(Field& field, std::u16string_view text) {
   ReplaceFieldPart(
-      *this, field,
+      piece_table_, field,
       {.code = false, .first_run = field.Result().Start(), .last_run = field.Result().End() - 1},
       text);
 }
 
-Field* PieceTable::CreateHyperlinkField(int32_t start, int32_t length, const HyperlinkInfo& info,
-                                        bool force_visible) {
+Field* FieldHyperlinkOperations::CreateHyperlinkField(int32_t start, int32_t length,
+                                                      const HyperlinkInfo& info,
+                                                      bool force_visible) {
   // Made (not run) to refuse a range that would cut another field before the instruction goes
   // in: the marks land where they would without it.
-  PieceTableCreateFieldWithResultCommand check(*this, start, start, length, force_visible);
-  DocumentModelUpdateScope update(*DocumentModel());
-  HistoryTransaction transaction(&DocumentModel()->History());
+  PieceTableCreateFieldWithResultCommand check(piece_table_, start, start, length, force_visible);
+  DocumentModelUpdateScope update(*piece_table_.DocumentModel());
+  HistoryTransaction transaction(&piece_table_.DocumentModel()->History());
   const std::u16string instruction = HyperlinkInstructionBuilder(info).GetFieldInstruction();
-  InsertText(start, instruction, force_visible);
+  piece_table_.InsertText(start, instruction, force_visible);
   const auto code_length = static_cast<int32_t>(instruction.size());
-  Field* field = CreateFieldWithResult(start, start + code_length, length, force_visible);
-  InsertHyperlinkInfo(field->Index(), info);
+  Field* field =
+      piece_table_.CreateFieldWithResult(start, start + code_length, length, force_visible);
+  piece_table_.InsertHyperlinkInfo(field->Index(), info);
   return field;
 }
 
-void PieceTable::CreateHyperlink(int32_t position, int32_t length, const HyperlinkInfo& info,
-                                 bool force_visible) {
-  DocumentModelUpdateScope update(*DocumentModel());
+void FieldHyperlinkOperations::CreateHyperlink(int32_t position, int32_t length,
+                                               const HyperlinkInfo& info, bool force_visible) {
+  DocumentModelUpdateScope update(*piece_table_.DocumentModel());
   Field* field = CreateHyperlinkField(position, length, info, force_visible);
   ApplyHyperlinkStyle(*field, true);
-  ToggleFieldCodes(*field);
+  piece_table_.ToggleFieldCodes(*field);
 }
 
-void PieceTable::ApplyHyperlinkStyle(const RunInfo& run_info, bool apply_default_hyperlink_style) {
+void FieldHyperlinkOperations::ApplyHyperlinkStyle(const RunInfo& run_info,
+                                                   bool apply_default_hyperlink_style) {
   if (run_info.NormalizedEnd().LogPosition() < run_info.NormalizedStart().LogPosition())
     ThrowArgumentException(u"runInfo", u"RunInfo");
-  const int32_t style_index = DocumentModel()->CharacterStyles().GetStyleIndexByName(
+  const int32_t style_index = piece_table_.DocumentModel()->CharacterStyles().GetStyleIndexByName(
       CharacterStyleCollection::kHyperlinkStyleName);
   if (style_index < 0) return;
   std::unique_ptr<RunCharacterStyleModifier> modifier =
       RunCharacterStyleModifier::CreateRunCharacterStyleKeepOldStyleProperties(
           style_index, apply_default_hyperlink_style, CharacterFormattingOptions());
-  ModifyRunsInParagraphs(run_info, *modifier);
+  piece_table_.ModifyRunsInParagraphs(run_info, *modifier);
 }
 
-void PieceTable::ApplyHyperlinkStyle(const Field& hyperlink, bool apply_default_hyperlink_style) {
+void FieldHyperlinkOperations::ApplyHyperlinkStyle(const Field& hyperlink,
+                                                   bool apply_default_hyperlink_style) {
   if (hyperlink.Result().Start() == hyperlink.Result().End()) return;
-  ApplyHyperlinkStyle(GetFieldResultRunInfo(hyperlink), apply_default_hyperlink_style);
+  ApplyHyperlinkStyle(piece_table_.GetFieldResultRunInfo(hyperlink), apply_default_hyperlink_style);
 }
 
-void PieceTable::ApplyEmptyStyle(const MergedCharacterProperties& source, const RunInfo& run_info) {
-  const int32_t style_index = DocumentModel()->CharacterStyles().GetStyleIndexByName(
+void FieldHyperlinkOperations::ApplyEmptyStyle(const MergedCharacterProperties& source,
+                                               const RunInfo& run_info) {
+  const int32_t style_index = piece_table_.DocumentModel()->CharacterStyles().GetStyleIndexByName(
       CharacterStyleCollection::kHyperlinkStyleName);
   if (style_index < 0 || run_info.Start().RunIndex() < 0 ||
       run_info.End().RunIndex() < run_info.Start().RunIndex())
     return;
-  HistoryTransaction transaction(&DocumentModel()->History());
+  HistoryTransaction transaction(&piece_table_.DocumentModel()->History());
   std::unique_ptr<RunCharacterStyleModifier> modifier =
       RunCharacterStyleModifier::CreateReplaceRunCharacterStyleProperties(style_index, source);
-  ModifyRunsInParagraphs(run_info, *modifier);
-  JoinRunsInParagraphs(run_info);
+  piece_table_.ModifyRunsInParagraphs(run_info, *modifier);
+  piece_table_.JoinRunsInParagraphs(run_info);
 }
 
-void PieceTable::DeleteHyperlink(Field& field) {
-  if (!IsHyperlinkField(field)) ThrowArgumentException(u"field", u"Field");
+void FieldHyperlinkOperations::DeleteHyperlink(Field& field) {
+  if (!piece_table_.IsHyperlinkField(field)) ThrowArgumentException(u"field", u"Field");
   // Made first, so that a field it refuses keeps its look as well.
-  PieceTableDeleteFieldWithoutResultCommand command(*this, field);
-  DocumentModelUpdateScope update(*DocumentModel());
+  PieceTableDeleteFieldWithoutResultCommand command(piece_table_, field);
+  DocumentModelUpdateScope update(*piece_table_.DocumentModel());
   const MergedCharacterProperties properties =
-      Run(field.Code().Start())->GetMergedCharacterProperties();
-  ApplyEmptyStyle(properties, GetFieldResultRunInfo(field));
+      piece_table_.Run(field.Code().Start())->GetMergedCharacterProperties();
+  ApplyEmptyStyle(properties, piece_table_.GetFieldResultRunInfo(field));
   command.Execute();
 }
 
-void PieceTable::UpdateHyperlinkFieldCode(Field& field) {
-  ModifyFieldCode(field,
-                  HyperlinkInstructionBuilder(GetHyperlinkInfo(field)).GetFieldInstruction());
+void FieldHyperlinkOperations::UpdateHyperlinkFieldCode(Field& field) {
+  ModifyFieldCode(
+      field,
+      HyperlinkInstructionBuilder(piece_table_.GetHyperlinkInfo(field)).GetFieldInstruction());
 }
 
-void PieceTable::ModifyHyperlinkCode(Field& field, const HyperlinkInfo& info) {
-  DocumentModelUpdateScope update(*DocumentModel());
-  HistoryTransaction transaction(&DocumentModel()->History());
-  ReplaceHyperlinkInfo(field.Index(), info);
+void FieldHyperlinkOperations::ModifyHyperlinkCode(Field& field, const HyperlinkInfo& info) {
+  DocumentModelUpdateScope update(*piece_table_.DocumentModel());
+  HistoryTransaction transaction(&piece_table_.DocumentModel()->History());
+  piece_table_.ReplaceHyperlinkInfo(field.Index(), info);
   UpdateHyperlinkFieldCode(field);
 }
 
-void PieceTable::ModifyHyperlinkResult(Field& field, std::u16string_view result) {
-  DocumentModelUpdateScope update(*DocumentModel());
-  HistoryTransaction transaction(&DocumentModel()->History());
+void FieldHyperlinkOperations::ModifyHyperlinkResult(Field& field, std::u16string_view result) {
+  DocumentModelUpdateScope update(*piece_table_.DocumentModel());
+  HistoryTransaction transaction(&piece_table_.DocumentModel()->History());
   ModifyFieldResult(field, result);
   if (result.empty()) return;
-  const int32_t start = GetRunLogPosition(field.Result().Start());
-  ApplyHyperlinkStyle(FindRunInfo(start, static_cast<int32_t>(result.size())), true);
+  const int32_t start = piece_table_.GetRunLogPosition(field.Result().Start());
+  ApplyHyperlinkStyle(piece_table_.FindRunInfo(start, static_cast<int32_t>(result.size())), true);
 }
 
 }  // namespace qw

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "model/document/document_model.h"
+#include "model/formatting/document_settings.h"
 
 namespace qw {
 

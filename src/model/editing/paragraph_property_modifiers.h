@@ -1,7 +1,8 @@
 // The paragraph-formatting modifiers: alignment, indents (set, stepped within a limit, first
 // line), line spacing kind, a set of paragraph properties at once, and the paragraph's own tab
 // stops with the document's default tab width. Commands apply them with
-// PieceTable::ApplyParagraphFormatting; ranges read back with ObtainMergedParagraphsProperties.
+// PieceTableFormatting::ApplyParagraphFormatting; ranges read back with
+// ObtainMergedParagraphsProperties.
 #pragma once
 
 #include <cstdint>

@@ -348,19 +348,19 @@ std::unique_ptr<RunChangeCaseModifierBase> CreateRunToggleCaseModifier() {
 void SetBackColor(PieceTable& piece_table, int32_t log_position_start, int32_t length,
                   AlphaColor color) {
   RunBackColorModifier modifier(color);
-  piece_table.ApplyCharacterFormatting(log_position_start, length, modifier);
+  piece_table.Formatting().ApplyCharacterFormatting(log_position_start, length, modifier);
 }
 
 void SetForeColor(PieceTable& piece_table, int32_t log_position_start, int32_t length,
                   AlphaColor color) {
   RunForeColorModifier modifier(color);
-  piece_table.ApplyCharacterFormatting(log_position_start, length, modifier);
+  piece_table.Formatting().ApplyCharacterFormatting(log_position_start, length, modifier);
 }
 
 void SetFont(PieceTable& piece_table, int32_t log_position_start, int32_t length,
              const FontDescription& font) {
   RunFontModifier modifier(font);
-  piece_table.ApplyCharacterFormatting(log_position_start, length, modifier);
+  piece_table.Formatting().ApplyCharacterFormatting(log_position_start, length, modifier);
 }
 
 }  // namespace qw

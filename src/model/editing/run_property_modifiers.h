@@ -1,7 +1,7 @@
 // The character-formatting modifiers: one character value (font name, size, bold, colours ...),
 // the font size steppers, a whole font, a set of character properties at once, and the letter
-// case of the text. Commands apply them with PieceTable::ApplyCharacterFormatting or to the
-// caret's input position with ModifyInputPosition.
+// case of the text. Commands apply them with PieceTableFormatting::ApplyCharacterFormatting or to
+// the caret's input position with ModifyInputPosition.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/formatting/document_settings.h"
 
 namespace qw {
 

@@ -6,6 +6,7 @@
 #include "base/culture.h"
 #include "base/format.h"
 #include "base/utf.h"
+#include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/fields/date_time_field_formatter.h"

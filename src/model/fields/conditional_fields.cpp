@@ -10,6 +10,7 @@
 #include "model/document/model_tiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/editing/copy_fields_operation.h"
+#include "model/editing/field_hyperlink_operations.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/inline_picture_run.h"
@@ -144,7 +145,7 @@ CalculatedFieldValue HyperlinkField::Update(SimplePieceTable& source_piece_table
     story.InsertHyperlinkInfo(document_field.Index(), info);
     const std::u16string& shown = location_.empty() ? location_in_file_ : location_;
     if (document_field.GetResultLength(story) == 0 && !shown.empty())
-      story.ModifyHyperlinkResult(document_field, shown);
+      FieldHyperlinkOperations(story).ModifyHyperlinkResult(document_field, shown);
   }
   return CalculatedFieldValue(CalculatedFieldValue::RawValue(),
                               {FieldResultOption::HyperlinkField});

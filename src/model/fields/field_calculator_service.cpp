@@ -1,6 +1,9 @@
 #include "model/fields/field_calculator_service.h"
 
 #include "base/exception.h"
+#include "model/core/display_options.h"
+#include "model/core/rich_edit_notification_options.h"
+#include "model/core/rich_edit_options.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/fields/conditional_fields.h"
@@ -15,6 +18,7 @@
 #include "model/fields/simple_calculated_fields.h"
 #include "model/fields/toc_field.h"
 #include "model/fields/uri_stream_service.h"
+#include "model/formatting/document_settings.h"
 
 namespace qw {
 

@@ -3,6 +3,7 @@
 #include "base/culture.h"
 #include "base/exception.h"
 #include "base/utf.h"
+#include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/fields/calculated_field_base.h"

@@ -1,6 +1,7 @@
 #include "model/fields/field_updater.h"
 
 #include "base/exception.h"
+#include "model/core/display_options.h"
 #include "model/document/document_model.h"
 #include "model/fields/field_calculator_service.h"
 

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/messages.h"
 #include "base/utf.h"
+#include "model/core/display_options.h"
 #include "model/document/document_model.h"
 #include "model/fields/uri_stream_service.h"
 #include "model/images/office_image.h"

@@ -8,8 +8,11 @@
 #include "model/copy/document_model_copy_command.h"
 #include "model/copy/document_model_copy_manager.h"
 #include "model/core/control_event_args.h"
+#include "model/core/display_options.h"
 #include "model/core/document_model_position.h"
+#include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
+#include "model/document/field_document_variables.h"
 #include "model/document/model_tiers.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
@@ -18,6 +21,7 @@
 #include "model/fields/field_updater.h"
 #include "model/fields/mail_merge_data_service.h"
 #include "model/fields/uri_stream_service.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/styles.h"
 
 namespace qw {

@@ -18,7 +18,7 @@ TokenPtr GetFieldToken(PieceTable& piece_table, const Field& field) {
 
 bool IsTocField(PieceTable& piece_table, const Field& field) {
   const TokenPtr token = GetFieldToken(piece_table, field);
-  return token && PieceTable::IsTocFieldName(token->Value());
+  return token && PieceTableFields::IsTocFieldName(token->Value());
 }
 
 FieldList GetTocFields(PieceTable& piece_table) {

@@ -14,6 +14,7 @@
 #include "model/document/document_layout_service.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/editing/field_hyperlink_operations.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"
 #include "model/fields/page_ref_field.h"
@@ -503,7 +504,8 @@ void TocGenerator::AddEntry(const std::u16string& text, const Bookmark& bookmark
   if (options_.CreateHyperlinks()) {
     HyperlinkInfo info;
     info.anchor = bookmark.Name();
-    target.CreateHyperlink(entry_start, static_cast<int32_t>(entry.size()), info);
+    FieldHyperlinkOperations(target).CreateHyperlink(entry_start,
+                                                     static_cast<int32_t>(entry.size()), info);
   }
   Paragraph& paragraph = last_paragraph();
   ApplyTocStyle(paragraph, level);

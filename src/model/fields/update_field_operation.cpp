@@ -53,7 +53,8 @@ UpdateFieldOperationResult UpdateFieldOperation::Execute(Field& field,
                                                          UpdateFieldOperationType update_type) {
   try {
     std::unique_ptr<CalculateFieldResult> result =
-        piece_table_.CalculateFieldResult(field, mail_merge_data_mode_, update_type);
+        piece_table_.FieldOperations().CalculateFieldResult(field, mail_merge_data_mode_,
+                                                            update_type);
     return InsertResult(field, result.get(), update_type);
   } catch (const Exception&) {
     return {};
@@ -277,8 +278,8 @@ void UpdateFieldOperation::CopyCharacterFormatting(int32_t start, int32_t length
 void UpdateFieldOperation::DeleteResultContent(int32_t start, int32_t length) {
   if (length <= 0) return;
   const RunInfo runs = piece_table_.FindRunInfo(start, length);
-  const FieldList inside =
-      piece_table_.GetEntireFieldsFromInterval(runs.Start().RunIndex(), runs.End().RunIndex());
+  const FieldList inside = piece_table_.FieldOperations().GetEntireFieldsFromInterval(
+      runs.Start().RunIndex(), runs.End().RunIndex());
   // Outer fields come after their inner ones: removing from the back keeps the rest valid.
   for (auto it = inside.rbegin(); it != inside.rend(); ++it) piece_table_.RemoveField(**it);
   piece_table_.DeleteContent(start, length, {.suppress_field_delete = true});

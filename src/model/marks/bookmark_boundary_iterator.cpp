@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/core/control_options.h"
 #include "model/core/display_options.h"
 #include "model/core/run_base.h"
 #include "model/formatting/document_protection_properties.h"

@@ -76,12 +76,4 @@ class DocumentNumbering {
   TemplateCodeIndex template_codes_;
 };
 
-// A model that keeps numbering lists: the document root. Copying a list style asks it of the
-// target.
-class INumberingDocument {
- public:
-  virtual ~INumberingDocument() = default;
-  virtual DocumentNumbering& Numbering() const = 0;
-};
-
 }  // namespace qw

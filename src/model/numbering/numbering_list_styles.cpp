@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "model/numbering/document_numbering.h"
+#include "model/numbering/numbering_document.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/simple_document_model.h"
 

@@ -6,6 +6,7 @@
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/story/selection.h"
+#include "model/story/text_runs.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"

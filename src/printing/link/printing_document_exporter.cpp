@@ -22,6 +22,7 @@
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/shape_properties.h"
 #include "model/images/office_image.h"
 #include "model/story/simple_piece_table.h"

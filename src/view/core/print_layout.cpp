@@ -10,6 +10,7 @@
 #include "layout/formatter/floating_objects_layout.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/text_areas.h"
+#include "model/core/display_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"

@@ -8,6 +8,7 @@
 #include "layout/boxes/row.h"
 #include "layout/tables/table_border_view_infos.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/core/display_options.h"
 #include "model/core/formatting_mark_visibility_options.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/measurement_units.h"

@@ -23,7 +23,7 @@ TEST(ModelDump, ShowsTextInPiecesOfOneFormattingWhateverTheRuns) {
   EXPECT_EQ(ModelDumpLines(*typed), ModelDumpLines(*set_at_once));
 
   RunFontBoldModifier bold(true);
-  typed->MainPieceTable()->ApplyCharacterFormatting(3, 2, bold);
+  typed->MainPieceTable()->Formatting().ApplyCharacterFormatting(3, 2, bold);
   const std::vector<std::string> lines = ModelDumpLines(*typed);
   std::vector<std::string> texts;
   for (const std::string& line : lines)

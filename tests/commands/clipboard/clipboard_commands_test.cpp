@@ -197,7 +197,7 @@ TEST_F(ClipboardCommandsTest, PasteNeedsAnEditableControlAndThePasteCapability) 
 TEST_F(ClipboardCommandsTest, PastedTextIsVisibleWhenTheUserPastesIntoHiddenText) {
   Open(u"abc");
   RunCharacterValueModifier<character_value::kHidden> hidden(true);
-  Story().ApplyCharacterFormatting(0, 3, hidden);
+  Story().Formatting().ApplyCharacterFormatting(0, 3, hidden);
   control_->Options().SetShowHiddenText(false);
   PutOnClipboard({{u"UnicodeText", ZeroTerminatedUtf16(u"XY")}});
   for (CommandSourceType source : {CommandSourceType::Keyboard, CommandSourceType::Menu,

@@ -14,6 +14,7 @@
 #include "model/core/ruler_options.h"
 #include "model/document/property_modifiers.h"
 #include "model/formatting/document_settings.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
@@ -178,7 +179,7 @@ TEST_F(ViewCommandsTest, ShowHideMovesASelectionOutOfTextThatBecomesHidden) {
   auto& control = fixture_.Control();
   PieceTable& story = fixture_.Story();
   HideModifier hide;
-  story.ApplyCharacterFormatting(1, 3, hide);  // "irs" of "first"
+  story.Formatting().ApplyCharacterFormatting(1, 3, hide);  // "irs" of "first"
   control.Options().SetShowHiddenText(true);
   EXPECT_EQ(StateOf<ToggleShowWhitespaceCommand>(control), (Shown{true, true, true}));
   SelectRange(2, 8);

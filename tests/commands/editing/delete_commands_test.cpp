@@ -17,6 +17,7 @@
 #include "model/story/field.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"
 
 namespace qw {
@@ -49,7 +50,7 @@ Setup FirstLineIndent(int32_t paragraph, int32_t twips) {
     PieceTable& story = *model.MainPieceTable();
     const Paragraph& target = *story.Paragraphs()[paragraph];
     ParagraphFirstLineIndentModifier modifier(twips);
-    story.ApplyParagraphFormatting(target.LogPosition(), target.Length(), modifier);
+    story.Formatting().ApplyParagraphFormatting(target.LogPosition(), target.Length(), modifier);
   };
 }
 

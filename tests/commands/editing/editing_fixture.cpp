@@ -10,6 +10,7 @@
 #include "model/document/document_model_deferred_changes.h"
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/styles.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/input_position.h"
@@ -130,7 +131,7 @@ std::u16string RunsWithBold(const PieceTable& story) {
 
 void MakeBold(PieceTable& story, int32_t start, int32_t length) {
   RunFontBoldModifier bold(true);
-  story.ApplyCharacterFormatting(start, length, bold);
+  story.Formatting().ApplyCharacterFormatting(start, length, bold);
 }
 
 std::u16string Describe(const PieceTable& story) {

@@ -11,6 +11,7 @@
 #include "commands/editing/insert_picture_command.h"
 #include "editing_fixture.h"
 #include "formats/core/file_dialogs.h"
+#include "model/core/rich_edit_options.h"
 #include "model/document/auto_correct_service.h"
 #include "model/document/document_model.h"
 #include "model/editing/run_property_modifiers.h"

@@ -13,6 +13,7 @@
 #include "layout/position/document_layout_position.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
+#include "model/editing/field_hyperlink_operations.h"
 #include "model/formatting/range_permission_properties.h"
 #include "model/marks/bookmark.h"
 #include "model/story/field.h"
@@ -44,7 +45,7 @@ class HyperlinkTest : public EditingViewTest {
       info.anchor = target.substr(1);
     else
       info.navigate_uri = target;
-    Story().CreateHyperlink(3, 2, info);
+    FieldHyperlinkOperations(Story()).CreateHyperlink(3, 2, info);
     Story().Marks().CreateBookmark(7, 1, u"there");
     Model().History().Clear();
     Relayout();
@@ -75,7 +76,7 @@ TEST_F(EditingTest, EnterWithoutALinkUnderTheCaretInsertsAParagraph) {
   SetText(u"ab cd");
   HyperlinkInfo info;
   info.navigate_uri = u"https://example.org/a";
-  Story().CreateHyperlink(3, 2, info);
+  FieldHyperlinkOperations(Story()).CreateHyperlink(3, 2, info);
   Model().History().Clear();
   const int32_t paragraphs = Story().Paragraphs().Count();
   Select(3, 3);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editing_fixture.h"
+#include "model/editing/field_hyperlink_operations.h"
 #include "model/images/office_image.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
@@ -77,7 +78,7 @@ class RandomCommandsWalk : public testing::EditingTest {
     HyperlinkInfo info;
     info.navigate_uri = u"https://example.org";
     const int32_t third = story.Paragraphs()[3]->LogPosition();
-    story.CreateHyperlink(third, 4, info);
+    FieldHyperlinkOperations(story).CreateHyperlink(third, 4, info);
     InsertTable(story, story.Paragraphs()[story.Paragraphs().Count() - 1]->LogPosition(), 2, 2);
     InsertInlinePicture(
         story, 2, OfficeImage::CreateImage(EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24))));

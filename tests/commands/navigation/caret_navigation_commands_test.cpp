@@ -149,7 +149,7 @@ TEST_F(CaretNavigationTest, KeysMoveAndExtendAsTheTableSays) {
 TEST_F(CaretNavigationTest, HiddenTextIsSkippedWhileItIsNotShown) {
   SetText(u"abcdef");
   HideModifier hide;
-  Story().ApplyCharacterFormatting(2, 2, hide);  // "cd"
+  Story().Formatting().ApplyCharacterFormatting(2, 2, hide);  // "cd"
   // The caret passes one visible character per step; 2 and 4 stand at the same place, around
   // the hidden text, and 3 lies inside it.
   auto walk = [this](const char* key, int32_t from) {
@@ -193,7 +193,7 @@ TEST_F(CaretNavigationTest, ARandomWalkOfKeysNeverSplitsACharacterNorLeavesTheSt
   };
   SetText(text);
   HideModifier hide;
-  Story().ApplyCharacterFormatting(6, 2, hide);
+  Story().Formatting().ApplyCharacterFormatting(6, 2, hide);
   std::u16string plain;
   // A mark reads as two characters; only the first counts.
   for (int32_t p = 0; p <= Story().DocumentEndLogPosition(); ++p)

@@ -19,6 +19,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
+#include "model/story/text_runs.h"
 #include "support/rtf_document.h"
 #include "support/run_tool.h"
 

@@ -16,6 +16,7 @@
 #include "model/document/document_model.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/frame_properties.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/inline_picture_run.h"
 #include "platform/images/picture.h"

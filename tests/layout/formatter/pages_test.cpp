@@ -8,6 +8,7 @@
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "plain_controllers.h"
 

@@ -13,6 +13,7 @@
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"
@@ -92,7 +93,7 @@ TEST_F(CharacterPassTest, CharactersBecomeBoxesOfTheirKind) {
 
 TEST_F(CharacterPassTest, RunsMakeTheirOwnBoxesAndHiddenRunsNone) {
   SetStoryText(*model_, u"abcdef");
-  Story().ApplyCharacterFormatting(3, 3, *CreateRunFontBoldModifier(true));
+  Story().Formatting().ApplyCharacterFormatting(3, 3, *CreateRunFontBoldModifier(true));
   StoryLayout layout(*model_, {0, 0, 10000, 10000});
   layout.FormatCharacters(0);
   EXPECT_EQ(Kinds(), "ttM");

@@ -10,6 +10,7 @@
 #include "layout/formatter/tables_controller.h"
 #include "model/document/document_model.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/text_runs.h"
 #include "model/story/visible_text_filter.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"

@@ -19,6 +19,7 @@
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/tables/story_tables.h"
 
@@ -71,7 +72,7 @@ std::unique_ptr<DocumentModel> TextSource() {
   Main(*model).InsertText(12, u"Second line");
   Main(*model).InsertParagraph(23);
   Main(*model).InsertText(24, u"end");
-  Main(*model).ApplyCharacterFormatting(6, 5, *CreateRunFontBoldModifier(true));
+  Main(*model).Formatting().ApplyCharacterFormatting(6, 5, *CreateRunFontBoldModifier(true));
   return model;
 }
 

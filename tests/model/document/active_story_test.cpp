@@ -94,7 +94,7 @@ struct HideModifier : RunPropertyModifierBase {
 TEST_F(ActiveStoryTest, SelectionTextLeavesHiddenRunsOut) {
   EXPECT_EQ(model_->GetSelectionText(), u"");
   HideModifier hide;
-  Main().ApplyCharacterFormatting(4, 1, hide);  // "d"
+  Main().Formatting().ApplyCharacterFormatting(4, 1, hide);  // "d"
   Sel().SetStart(3);
   Sel().SetEnd(5);
   EXPECT_EQ(model_->GetSelectionText(), u"c");
@@ -172,8 +172,10 @@ TEST_F(ActiveStoryTest, FieldsOfEveryStoryAreUpdatedInsideTheLoadBracket) {
   auto calculator = std::make_shared<FakeCalculator>();
   model_->Services()->AddService<IFieldCalculatorService>(calculator);
   PieceTable& header = HeaderOf(0);
-  Main().SetFieldUpdater(std::make_unique<FakeUpdater>("main", calculator->calls, false));
-  header.SetFieldUpdater(std::make_unique<FakeUpdater>("header", calculator->calls, false));
+  Main().FieldOperations().SetFieldUpdater(
+      std::make_unique<FakeUpdater>("main", calculator->calls, false));
+  header.FieldOperations().SetFieldUpdater(
+      std::make_unique<FakeUpdater>("header", calculator->calls, false));
   model_->UpdateFields(UpdateFieldOperationType::Load);
   EXPECT_EQ(calculator->calls, "begin main header end ");
   calculator->calls.clear();
@@ -182,7 +184,8 @@ TEST_F(ActiveStoryTest, FieldsOfEveryStoryAreUpdatedInsideTheLoadBracket) {
 
   // A failing story still closes the bracket and the update.
   calculator->calls.clear();
-  Main().SetFieldUpdater(std::make_unique<FakeUpdater>("main", calculator->calls, true));
+  Main().FieldOperations().SetFieldUpdater(
+      std::make_unique<FakeUpdater>("main", calculator->calls, true));
   EXPECT_THROW(model_->UpdateFields(UpdateFieldOperationType::Load), Exception);
   EXPECT_EQ(calculator->calls, "begin main end ");
   EXPECT_FALSE(model_->IsUpdateLocked());

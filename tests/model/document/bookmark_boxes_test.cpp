@@ -5,8 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "model/core/control_options.h"
+#include "model/core/display_options.h"
+#include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/marks/bookmark_boundary_iterator.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

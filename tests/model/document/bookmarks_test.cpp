@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "model/core/display_options.h"
+#include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/spell_check_state.h"
 #include "model/document/text_manipulator_helper.h"

@@ -5,8 +5,13 @@
 #include <string>
 
 #include "base/exception.h"
+#include "model/core/control_options.h"
+#include "model/core/display_options.h"
+#include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/formatting/document_settings.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

@@ -11,6 +11,7 @@
 #include "base/culture.h"
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/core/rich_edit_options.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/intervals/document_intervals.h"

@@ -5,6 +5,8 @@
 
 #include "base/exception.h"
 #include "model/core/control_event_args.h"
+#include "model/core/control_options.h"
+#include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model_dump.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/exception.h"
+#include "model/core/display_options.h"
 #include "model/document/document_model.h"
 
 namespace qw {

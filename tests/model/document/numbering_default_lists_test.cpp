@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/core/unit_converters.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_default_lists.h"
 #include "model/numbering/numbering_list_styles.h"
 #include "numbering_test_support.h"

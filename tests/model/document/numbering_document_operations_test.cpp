@@ -1,5 +1,6 @@
 // Lists carried into another document, as pasting does.
 #include "model/core/document_capabilities_options.h"
+#include "model/numbering/document_numbering.h"
 #include "numbering_test_support.h"
 
 namespace qw::testing_numbering {

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "numbering_test_support.h"
 

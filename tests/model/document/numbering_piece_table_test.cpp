@@ -2,7 +2,9 @@
 // indent a paragraph keeps when its style's number goes.
 #include <string>
 
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_counters.h"
+#include "model/story/text_runs.h"
 #include "numbering_test_support.h"
 
 namespace qw::testing_numbering {
@@ -184,8 +186,8 @@ TEST_F(NumberingPieceTableTest, LevelAndListIndexesAreChecked) {
         << c.list_index << " " << c.level;
   EXPECT_TRUE(PieceTable::IsValidNumberingListIndex(-2));
   EXPECT_FALSE(PieceTable::IsValidNumberingListIndex(-1));
-  EXPECT_TRUE(PieceTable::IsTocFieldName(u"TOC"));
-  EXPECT_FALSE(PieceTable::IsTocFieldName(u"toc"));
+  EXPECT_TRUE(PieceTableFields::IsTocFieldName(u"TOC"));
+  EXPECT_FALSE(PieceTableFields::IsTocFieldName(u"toc"));
   EXPECT_EQ(MessageOf([&] { Main().ApplyListLevelIndexToParagraph(At(0), 1); }), "Not implemented");
 }
 

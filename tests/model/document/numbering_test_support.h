@@ -8,6 +8,7 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 
 namespace qw::testing_numbering {

@@ -81,7 +81,7 @@ TEST_F(PieceTableMaintenanceTest, UnsupportedOperationsRaiseAndChangeNothing) {
       [](PieceTable& pt) { pt.Marks().DeleteComment(0); },
       [](PieceTable& pt) { pt.Marks().DeleteCommentCore(0); },
       [](PieceTable& pt) { pt.Marks().GetEntireComments(0, 2); },
-      [](PieceTable& pt) { pt.GetFieldsInsideInterval(0, 2); },
+      [](PieceTable& pt) { pt.FieldOperations().GetFieldsInsideInterval(0, 2); },
   };
   for (size_t i = 0; i < std::size(calls); ++i) {
     SCOPED_TRACE(i);

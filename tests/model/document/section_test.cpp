@@ -11,6 +11,7 @@
 #include "base/exception.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
+#include "model/formatting/document_settings.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

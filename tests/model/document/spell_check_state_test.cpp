@@ -9,6 +9,7 @@
 #include "model/document/document_model.h"
 #include "model/document/spell_check_state.h"
 #include "model/story/selection.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/rich_edit_options.h"
 #include "model/document/delete_content.h"
 #include "model/document/document_model.h"
 #include "model/document/model_dump.h"

@@ -9,6 +9,7 @@
 
 #include "base/utf.h"
 #include "model/core/history.h"
+#include "model/document/field_document_variables.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -16,6 +17,7 @@
 #include "model/fields/field_calculator_service.h"
 #include "model/formatting/styles.h"
 #include "model/marks/custom_mark.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "platform/images/picture.h"
 #include "random_editing_impl.h"

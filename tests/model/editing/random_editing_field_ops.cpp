@@ -6,6 +6,7 @@
 
 #include "base/exception.h"
 #include "base/utf.h"
+#include "model/editing/field_hyperlink_operations.h"
 #include "model/fields/field_updater.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
@@ -28,7 +29,7 @@ StepKind RandomEditingDriver::Impl::InsertField() {
     } else {
       HyperlinkInfo info;
       info.navigate_uri = u"http://example.com/" + Utf8ToUtf16(Number(position));
-      Story().CreateHyperlink(position, length, info);
+      FieldHyperlinkOperations(Story()).CreateHyperlink(position, length, info);
     }
   } catch (const RichEditException&) {
     // The range would cut a field partly: refused before anything changed, and checked as an
@@ -69,7 +70,7 @@ StepKind RandomEditingDriver::Impl::DeleteFieldKeepingResult() {
   Field& field = *Story().Fields().GetItem(index);
   try {
     if (Story().IsHyperlinkField(field))
-      Story().DeleteHyperlink(field);
+      FieldHyperlinkOperations(Story()).DeleteHyperlink(field);
     else
       Story().DeleteFieldWithoutResult(field);
   } catch (const RichEditException& e) {

@@ -195,18 +195,18 @@ StepKind RandomEditingDriver::Impl::FormatRange() {
     switch (way) {
       case 0: {
         BoldModifier bold(on);
-        Story().ApplyCharacterFormatting(position, length, bold);
+        Story().Formatting().ApplyCharacterFormatting(position, length, bold);
         break;
       }
       case 1:
-        Story().ApplyCharacterStyle(position, length, style, on);
+        Story().Formatting().ApplyCharacterStyle(position, length, style, on);
         break;
       case 2:
-        Story().ApplyParagraphStyle(position, length, style);
+        Story().Formatting().ApplyParagraphStyle(position, length, style);
         break;
       default: {
         LeftIndentModifier indent(on ? 720 : 0);
-        Story().ApplyParagraphFormatting(position, length, indent);
+        Story().Formatting().ApplyParagraphFormatting(position, length, indent);
         break;
       }
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/exception.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "random_editing_impl.h"
 

@@ -11,6 +11,7 @@
 #include "model/copy/insert_converted_content.h"
 #include "model/document/model_commands.h"
 #include "model/document/run_inserters.h"
+#include "model/document/safe_document_model_editor.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/layout_dependent_runs.h"

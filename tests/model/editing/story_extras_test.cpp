@@ -49,7 +49,7 @@ TEST(NavigationVisibleTextFilter, SkipsFloatingObjectAnchorsWhateverHiddenTextDo
       story, 1, OfficeImage::CreateImage(EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24))));
   InsertFloatingObjectAnchor(story, 3);
   HideModifier hide;
-  story.ApplyCharacterFormatting(5, 1, hide);
+  story.Formatting().ApplyCharacterFormatting(5, 1, hide);
   ASSERT_EQ(story.Runs().Count(), 7);
 
   const struct {

@@ -14,6 +14,7 @@
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/marks/bookmark.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"

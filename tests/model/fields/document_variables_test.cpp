@@ -8,6 +8,7 @@
 #include "base/exception.h"
 #include "model/core/control_event_args.h"
 #include "model/document/document_model.h"
+#include "model/document/field_document_variables.h"
 
 namespace qw {
 namespace {

@@ -13,8 +13,10 @@
 #include "field_story.h"
 #include "model/core/utils_types.h"
 #include "model/document/document_model.h"
+#include "model/document/field_document_variables.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/layout_dependent_runs.h"
+#include "model/editing/field_hyperlink_operations.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_controller.h"
 #include "model/fields/field_result_formatting.h"
@@ -22,6 +24,7 @@
 #include "model/fields/simple_calculated_fields.h"
 #include "model/fields/update_field_operation.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_settings.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/text_runs.h"
 
@@ -247,7 +250,7 @@ TEST_F(FieldCalculationTest, AHyperlinkFieldKeepsItsInfoAndShowsItsAddressWhenEm
   EXPECT_EQ(Update(field).update_field_result, UpdateFieldResult::FieldUpdated);
   EXPECT_EQ(ResultText(field), u"http://example.com");
   EXPECT_EQ(Story().GetHyperlinkInfo(field).tool_tip, u"tip");
-  Story().ModifyFieldCode(field, u"HYPERLINK \"http://other.org\"");
+  FieldHyperlinkOperations(Story()).ModifyFieldCode(field, u"HYPERLINK \"http://other.org\"");
   Update(field);
   EXPECT_EQ(ResultText(field), u"http://example.com");
   EXPECT_EQ(Story().GetHyperlinkInfo(field).navigate_uri, u"http://other.org");
@@ -539,7 +542,7 @@ TEST_F(FieldCalculationTest, TheDocumentUpdatesTheFieldsOfItsStories) {
   model_->UpdateFields(UT::Normal);
   EXPECT_EQ(ResultText(first), u"1");
   EXPECT_EQ(ResultText(second), u"2");
-  EXPECT_NE(Story().FieldUpdater(), nullptr);
+  EXPECT_NE(Story().FieldOperations().FieldUpdater(), nullptr);
   // Without the field layer the document has nothing to update with.
   auto plain = DocumentModel::Create();
   plain->MainPieceTable()->InsertText(0, u"SEQ a");

@@ -9,6 +9,7 @@
 #include "base/exception.h"
 #include "field_story.h"
 #include "model/document/document_model.h"
+#include "model/editing/field_hyperlink_operations.h"
 #include "model/story/field.h"
 #include "model/story/field_history_items.h"
 #include "model/story/field_hyperlink_info.h"
@@ -309,9 +310,9 @@ TEST_F(FieldCollectionTest, ReplacingTextThatHoldsFieldsTakesThemOutInOneStep) {
     const int32_t history_count = model_->History().Count();
     Field& target = c.modify_outer ? *outer : *inner;
     if (c.modify_code)
-      Story().ModifyFieldCode(target, u"xy");
+      FieldHyperlinkOperations(Story()).ModifyFieldCode(target, u"xy");
     else
-      Story().ModifyFieldResult(target, u"xy");
+      FieldHyperlinkOperations(Story()).ModifyFieldResult(target, u"xy");
     EXPECT_EQ(Text(), c.after);
     EXPECT_EQ(Fields().Count(), c.fields_after);
     const std::string fields_after = Describe();

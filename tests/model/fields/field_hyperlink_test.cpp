@@ -14,6 +14,7 @@
 #include "base/regex.h"
 #include "base/utf.h"
 #include "model/document/document_model.h"
+#include "model/editing/field_hyperlink_operations.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink.h"
 #include "model/story/field_hyperlink_info.h"
@@ -175,7 +176,7 @@ class HyperlinkStoryTest : public ::testing::Test {
 
 TEST_F(HyperlinkStoryTest, CreateHyperlinkWritesTheInstructionAndShowsTheResult) {
   const HyperlinkInfo info = Info(u"http://example.com", u"", u"tip");
-  Story().CreateHyperlink(5, 3, info);
+  FieldHyperlinkOperations(Story()).CreateHyperlink(5, 3, info);
   const std::u16string instruction = HyperlinkInstructionBuilder(info).GetFieldInstruction();
   EXPECT_EQ(Text(), u"01234" + instruction + u"abcde");
   ASSERT_EQ(Story().Fields().Count(), 1);
@@ -186,7 +187,7 @@ TEST_F(HyperlinkStoryTest, CreateHyperlinkWritesTheInstructionAndShowsTheResult)
   EXPECT_EQ(Story().GetHyperlinkInfo(field).navigate_uri, u"http://example.com");
   Story().CheckInvariants();
 
-  Story().DeleteHyperlink(field);
+  FieldHyperlinkOperations(Story()).DeleteHyperlink(field);
   EXPECT_EQ(Text(), u"01234abcde");
   EXPECT_EQ(Story().Fields().Count(), 0);
   model_->Undo();
@@ -208,8 +209,8 @@ TEST_F(HyperlinkStoryTest, TheDocumentTellsOfHyperlinkInfosWithTheirStoryAndFiel
   };
   model_->HyperlinkInfoInserted().Add(listen("inserted"));
   model_->HyperlinkInfoDeleted().Add(listen("deleted"));
-  Story().CreateHyperlink(5, 2, Info(u"http://example.com", u"", u""));
-  Story().DeleteHyperlink(*Story().Fields().GetItem(0));
+  FieldHyperlinkOperations(Story()).CreateHyperlink(5, 2, Info(u"http://example.com", u"", u""));
+  FieldHyperlinkOperations(Story()).DeleteHyperlink(*Story().Fields().GetItem(0));
   model_->Undo();
   model_->Redo();
   EXPECT_EQ(heard,
@@ -221,7 +222,7 @@ TEST_F(HyperlinkStoryTest, TheDocumentTellsOfHyperlinkInfosWithTheirStoryAndFiel
 TEST_F(HyperlinkStoryTest, TheResultTakesTheHyperlinkStyleUntilTheLinkGoes) {
   const int32_t hyperlink_style = model_->CharacterStyles().GetStyleIndexByName(u"Hyperlink");
   ASSERT_GE(hyperlink_style, 0);
-  Story().CreateHyperlink(5, 3, Info(u"http://example.com"));
+  FieldHyperlinkOperations(Story()).CreateHyperlink(5, 3, Info(u"http://example.com"));
   const Field& field = *Story().Fields().GetItem(0);
   auto styled_runs = [&] {
     std::u16string styled;
@@ -235,7 +236,7 @@ TEST_F(HyperlinkStoryTest, TheResultTakesTheHyperlinkStyleUntilTheLinkGoes) {
   EXPECT_EQ(Story().GetCharacterStyleIndex(field.Code().Start()), 0);
   EXPECT_EQ(Story().GetCharacterStyleIndex(field.Code().End()), 0);
 
-  Story().DeleteHyperlink(*Story().Fields().GetItem(0));
+  FieldHyperlinkOperations(Story()).DeleteHyperlink(*Story().Fields().GetItem(0));
   EXPECT_EQ(styled_runs(), u"");
   model_->Undo();
   EXPECT_EQ(styled_runs(), u"abc");
@@ -248,15 +249,15 @@ TEST_F(HyperlinkStoryTest, TheResultTakesTheHyperlinkStyleUntilTheLinkGoes) {
 TEST_F(HyperlinkStoryTest, DeletingAPlainFieldAsAHyperlinkIsRefused) {
   Field* field = Story().CreateField(1, 2);
   const std::u16string text = Text();
-  EXPECT_THROW(Story().DeleteHyperlink(*field), RichEditException);
+  EXPECT_THROW(FieldHyperlinkOperations(Story()).DeleteHyperlink(*field), RichEditException);
   EXPECT_EQ(Text(), text);
   EXPECT_EQ(Story().Fields().Count(), 1);
 }
 
 TEST_F(HyperlinkStoryTest, CalculatorAnswersTheSameInAnyOrder) {
-  Story().CreateHyperlinkField(0, 2, Info(u"C:\\a.doc"));
-  Field* second =
-      Story().CreateHyperlinkField(Story().DocumentEndLogPosition() - 2, 1, Info(u"", u"mark"));
+  FieldHyperlinkOperations(Story()).CreateHyperlinkField(0, 2, Info(u"C:\\a.doc"));
+  Field* second = FieldHyperlinkOperations(Story()).CreateHyperlinkField(
+      Story().DocumentEndLogPosition() - 2, 1, Info(u"", u"mark"));
   HyperlinkCalculator in_order(Story());
   std::vector<std::u16string> expected;
   for (int32_t run = 0; run < Story().Runs().Count(); ++run)

@@ -8,6 +8,7 @@
 
 #include "base/exception.h"
 #include "model/core/control_event_args.h"
+#include "model/core/display_options.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/document_service_factories.h"

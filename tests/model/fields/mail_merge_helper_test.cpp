@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/core/control_event_args.h"
+#include "model/core/display_options.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"

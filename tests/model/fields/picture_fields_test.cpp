@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "model/core/display_options.h"
 #include "model/document/document_model.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/fields/field_calculator_service.h"

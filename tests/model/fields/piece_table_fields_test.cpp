@@ -33,7 +33,7 @@ std::vector<Field*> RegisterFields(PieceTable& story) {
     field->Result().SetInterval(open.back().second + 1, i);
     open.pop_back();
     made.push_back(field.get());
-    story.AddFieldToTable(std::move(field), story.Fields().Count());
+    story.FieldOperations().AddFieldToTable(std::move(field), story.Fields().Count());
   }
   for (Field* field : made)
     for (Field* holder : made)
@@ -60,7 +60,7 @@ TEST(PieceTableFieldsTest, FirstTokensNameTheFieldsAndFindTheTablesOfContents) {
   EXPECT_EQ(GetFieldToken(story.Story(), *fields[1])->Value(), u"TOC");
   EXPECT_FALSE(IsTocField(story.Story(), *fields[2]));
   EXPECT_EQ(GetTocFields(story.Story()), (FieldList{fields[0], fields[1]}));
-  EXPECT_FALSE(PieceTable::IsTocFieldName(u"toc"));
+  EXPECT_FALSE(PieceTableFields::IsTocFieldName(u"toc"));
 }
 
 TEST(PieceTableFieldsTest, FieldsWhollyInsideARunRangeAreFound) {
@@ -68,16 +68,17 @@ TEST(PieceTableFieldsTest, FieldsWhollyInsideARunRangeAreFound) {
   const std::vector<Field*> fields = RegisterFields(story.Story());  // B, A, C
   PieceTable& s = story.Story();
   const Field& a = *fields[1];
-  EXPECT_EQ(s.GetEntireFieldsFromInterval(a.FirstRunIndex(), a.LastRunIndex()),
+  EXPECT_EQ(s.FieldOperations().GetEntireFieldsFromInterval(a.FirstRunIndex(), a.LastRunIndex()),
             (FieldList{fields[0], fields[1]}));
   // Starting inside A leaves A out; ending before C's last run leaves C out.
-  EXPECT_EQ(s.GetEntireFieldsFromInterval(a.FirstRunIndex() + 1, fields[2]->LastRunIndex() - 1),
+  EXPECT_EQ(s.FieldOperations().GetEntireFieldsFromInterval(a.FirstRunIndex() + 1,
+                                                            fields[2]->LastRunIndex() - 1),
             FieldList{fields[0]});
-  EXPECT_EQ(s.GetEntireFieldsFromInterval(0, s.Runs().Count() - 1),
+  EXPECT_EQ(s.FieldOperations().GetEntireFieldsFromInterval(0, s.Runs().Count() - 1),
             FieldList(fields.begin(), fields.end()));
-  EXPECT_EQ(s.GetChildFields(nullptr), (FieldList{fields[1], fields[2]}));
-  EXPECT_EQ(s.GetChildFields(&a), FieldList{fields[0]});
-  EXPECT_THROW(s.GetFieldsInsideInterval(0, 1), NotImplemented);
+  EXPECT_EQ(s.FieldOperations().GetChildFields(nullptr), (FieldList{fields[1], fields[2]}));
+  EXPECT_EQ(s.FieldOperations().GetChildFields(&a), FieldList{fields[0]});
+  EXPECT_THROW(s.FieldOperations().GetFieldsInsideInterval(0, 1), NotImplemented);
 }
 
 TEST(PieceTableFieldsTest, RejectedFieldsBecomeTextAndDisabledOnesAreLeftAlone) {
@@ -88,7 +89,7 @@ TEST(PieceTableFieldsTest, RejectedFieldsBecomeTextAndDisabledOnesAreLeftAlone) 
   ASSERT_EQ(GetFieldToken(s, disabled)->Value(), u"DIS");
   disabled.SetDisableUpdate(true);
   std::vector<std::u16string> checked;
-  s.ProcessFieldsRecursive(nullptr, [&](const Field& field) {
+  s.FieldOperations().ProcessFieldsRecursive(nullptr, [&](const Field& field) {
     checked.push_back(GetFieldToken(s, field)->Value());
     return checked.back() != u"BAD";
   });
@@ -97,7 +98,7 @@ TEST(PieceTableFieldsTest, RejectedFieldsBecomeTextAndDisabledOnesAreLeftAlone) 
   // it.
   EXPECT_EQ(Text(s), u"{KEEP|r1inr2}{DIS|{BAD|q}}{KEEP|k}z");
   ASSERT_EQ(s.Fields().Count(), 4);
-  EXPECT_EQ(s.GetChildFields(nullptr).size(), 3u);
+  EXPECT_EQ(s.FieldOperations().GetChildFields(nullptr).size(), 3u);
   EXPECT_EQ(checked, (std::vector<std::u16string>{u"KEEP", u"BAD", u"BAD", u"KEEP", u"KEEP"}));
   s.CheckInvariants();
   story.Model().Undo();  // the last unwrap, one step
@@ -107,8 +108,9 @@ TEST(PieceTableFieldsTest, RejectedFieldsBecomeTextAndDisabledOnesAreLeftAlone) 
 TEST(PieceTableFieldsTest, WithoutACalculatorAResultIsTheSharedNullForNormalUpdates) {
   FieldStory story(u"{PAGE|1}");
   Field& field = *RegisterFields(story.Story()).front();
-  const std::unique_ptr<CalculateFieldResult> result = story.Story().CalculateFieldResult(
-      field, MailMergeDataMode::None, UpdateFieldOperationType::Load);
+  const std::unique_ptr<CalculateFieldResult> result =
+      story.Story().FieldOperations().CalculateFieldResult(field, MailMergeDataMode::None,
+                                                           UpdateFieldOperationType::Load);
   ASSERT_NE(result, nullptr);
   EXPECT_TRUE(result->Value().IsNull());
   EXPECT_EQ(result->UpdateType(), UpdateFieldOperationTypes{UpdateFieldOperationType::Normal});
@@ -120,8 +122,9 @@ TEST(PieceTableFieldsTest, AFieldAddedToTheTableLeavesWithUndo) {
   ASSERT_EQ(story.Story().Fields().Count(), 1);
   story.Model().Undo();
   EXPECT_EQ(story.Story().Fields().Count(), 0);
-  EXPECT_THROW(story.Story().AddFieldToTable(std::make_unique<Field>(&story.Story()), 1),
-               RichEditException);
+  EXPECT_THROW(
+      story.Story().FieldOperations().AddFieldToTable(std::make_unique<Field>(&story.Story()), 1),
+      RichEditException);
 }
 
 }  // namespace

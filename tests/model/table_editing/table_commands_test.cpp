@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/core/unit_converters.h"
+#include "model/story/text_runs.h"
 #include "model/table_editing/table_cell_commands.h"
 #include "model/table_editing/table_command_operations.h"
 #include "model/table_editing/table_delete_commands.h"

@@ -7,6 +7,7 @@
 #include "model/document/text_manipulator_helper.h"
 #include "model/editing/paragraph_property_modifiers.h"
 #include "model/editing/section_property_modifiers.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/styles.h"
 
 namespace qw {
@@ -21,7 +22,7 @@ class ModifiersTest : public ::testing::Test {
   PieceTable& Story() { return *model_.MainPieceTable(); }
   Paragraph& First() { return *Story().Paragraphs()[0]; }
   void Apply(ParagraphPropertyModifierBase& modifier) {
-    Story().ApplyParagraphFormatting(0, 1, modifier);
+    Story().Formatting().ApplyParagraphFormatting(0, 1, modifier);
   }
   void SetIndents(int32_t left, ParagraphFirstLineIndent type, int32_t first_line) {
     First().ParagraphProperties().SetLeftIndent(left);
@@ -98,13 +99,15 @@ TEST_F(ModifiersTest, FirstLineIndentIndentsWithinTheLimitOrHangsByItsMagnitude)
 
 TEST_F(ModifiersTest, MergedParagraphPropertiesKeepOnlyWhatEveryParagraphShares) {
   ParagraphLeftIndentModifier left(360);
-  Story().ApplyParagraphFormatting(0, 6, left);  // both paragraphs
+  Story().Formatting().ApplyParagraphFormatting(0, 6, left);  // both paragraphs
   Story().Paragraphs()[1]->ParagraphProperties().SetLineSpacing(2.5f);
   ParagraphPropertiesModifier properties{MergedParagraphProperties{}};
-  const MergedParagraphProperties one = Story().ObtainMergedParagraphsProperties(0, 2, properties);
+  const MergedParagraphProperties one =
+      Story().Formatting().ObtainMergedParagraphsProperties(0, 2, properties);
   EXPECT_EQ(one.Options(), First().GetMergedParagraphProperties().Options());
   EXPECT_EQ(one.Info(), First().GetMergedParagraphProperties().Info());
-  const MergedParagraphProperties both = Story().ObtainMergedParagraphsProperties(0, 6, properties);
+  const MergedParagraphProperties both =
+      Story().Formatting().ObtainMergedParagraphsProperties(0, 6, properties);
   EXPECT_FALSE(both.Options().GetValue(UsedParagraphFormattingOption::UseLineSpacing));
   EXPECT_EQ(both.Options().GetValue(UsedParagraphFormattingOption::UseLeftIndent),
             one.Options().GetValue(UsedParagraphFormattingOption::UseLeftIndent));

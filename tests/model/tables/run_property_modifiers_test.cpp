@@ -35,7 +35,7 @@ class RangeFormattingTest : public ::testing::Test {
   PieceTable& Story() { return *model_.MainPieceTable(); }
   void Bold(int32_t start, int32_t length) {
     RunFontBoldModifier bold(true);
-    Story().ApplyCharacterFormatting(start, length, bold);
+    Story().Formatting().ApplyCharacterFormatting(start, length, bold);
   }
 
   std::unique_ptr<DocumentModel> owned_model_ = DocumentModel::Create();
@@ -72,12 +72,12 @@ TEST_F(RangeFormattingTest, InvalidRangesRaiseBeforeAnythingChanges) {
     SCOPED_TRACE(c.argument);
     RunFontBoldModifier bold(true);
     try {
-      Story().ApplyCharacterFormatting(c.start, c.length, bold);
+      Story().Formatting().ApplyCharacterFormatting(c.start, c.length, bold);
       ADD_FAILURE() << "no error";
     } catch (const std::exception& e) {
       EXPECT_NE(std::string(e.what()).find(c.argument), std::string::npos) << e.what();
     }
-    EXPECT_THROW(Story().ApplyParagraphStyle(c.start, c.length, 0), std::exception);
+    EXPECT_THROW(Story().Formatting().ApplyParagraphStyle(c.start, c.length, 0), std::exception);
   }
   EXPECT_EQ(DumpRuns(Story()), "abcde");
   EXPECT_FALSE(model_.History().CanUndo());
@@ -98,7 +98,7 @@ class FailingBoldModifier : public RunPropertyModifierBase {
 TEST_F(RangeFormattingTest, AModifierThatFailsLeavesNothingHalfApplied) {
   SetText(u"abcde\nfgh");
   FailingBoldModifier failing;
-  EXPECT_THROW(Story().ApplyCharacterFormatting(1, 6, failing), std::runtime_error);
+  EXPECT_THROW(Story().Formatting().ApplyCharacterFormatting(1, 6, failing), std::runtime_error);
   // The split runs and the first bold run are taken back, and no undo step is left behind.
   EXPECT_EQ(DumpRuns(Story()), "abcde");
   EXPECT_FALSE(model_.History().CanUndo());
@@ -119,14 +119,14 @@ TEST_F(RangeFormattingTest, ParagraphStyleGoesToWholeParagraphsOnlyWhenTheRangeC
   for (const Case& c : {Case{1, 1, false}, Case{0, 2, false}, Case{0, 3, true}, Case{0, 4, true},
                         Case{2, 3, true}, Case{3, 1, false}}) {
     SCOPED_TRACE(testing::Message() << c.start << "+" << c.length);
-    EXPECT_EQ(Story().ShouldApplyStyleToParagraphs(c.start, c.length), c.whole);
+    EXPECT_EQ(Story().Formatting().ShouldApplyStyleToParagraphs(c.start, c.length), c.whole);
   }
-  Story().ApplyParagraphStyle(1, 1, style);
+  Story().Formatting().ApplyParagraphStyle(1, 1, style);
   EXPECT_EQ(Story().Run(0)->CharacterStyleIndex(), 0);
   EXPECT_EQ(Story().Run(1)->CharacterStyleIndex(), style);  // "b" alone
   EXPECT_EQ(Story().Run(3)->CharacterStyleIndex(), 0);      // the mark
   model_.Undo();
-  Story().ApplyParagraphStyle(0, 3, style);
+  Story().Formatting().ApplyParagraphStyle(0, 3, style);
   const Paragraph& first = *Story().Paragraphs()[0];
   for (int32_t i = first.FirstRunIndex(); i <= first.LastRunIndex(); ++i)
     EXPECT_EQ(Story().Run(i)->CharacterStyleIndex(), style) << i;
@@ -175,14 +175,14 @@ TEST_F(RangeFormattingTest, PropertiesThatOnlySetBackColorChangeNothing) {
   CharacterFormattingOptions options;
   options.SetValue(UsedCharacterFormattingOption::UseBackColor, true);
   FontPropertiesModifier properties(MergedCharacterProperties(info, options));
-  Story().ApplyCharacterFormatting(0, 3, properties);
+  Story().Formatting().ApplyCharacterFormatting(0, 3, properties);
   EXPECT_FALSE(Story().Run(0)->CharacterProperties().UseBackColor());
   EXPECT_FALSE(Story().Run(0)->FontBold());
   EXPECT_NE(Story().Run(0)->BackColor(), 0xFF00FF00u);
   // With bold in use, bold is written.
   options.SetValue(UsedCharacterFormattingOption::UseFontBold, true);
   FontPropertiesModifier bold(MergedCharacterProperties(info, options));
-  Story().ApplyCharacterFormatting(0, 3, bold);
+  Story().Formatting().ApplyCharacterFormatting(0, 3, bold);
   EXPECT_TRUE(Story().Run(0)->FontBold());
 }
 
@@ -226,10 +226,10 @@ TEST(RunFontSizeModifierTest, SteppersFollowTheLadderAndItsTens) {
 TEST_F(RangeFormattingTest, IncreaseStepsEachRunFromItsOwnSize) {
   SetText(u"abcd");
   RunFontSizePropertyModifier size72(72);
-  Story().ApplyCharacterFormatting(2, 2, size72);
+  Story().Formatting().ApplyCharacterFormatting(2, 2, size72);
   PredefinedFontSizeCollection ladder;
   RunIncreaseFontSizeModifier increase(ladder);
-  Story().ApplyCharacterFormatting(0, 4, increase);
+  Story().Formatting().ApplyCharacterFormatting(0, 4, increase);
   EXPECT_EQ(Story().Run(0)->DoubleFontSize(), 24);   // 11 -> 12
   EXPECT_EQ(Story().Run(1)->DoubleFontSize(), 160);  // 72 -> 80
   InputPosition position(&Story());
@@ -242,7 +242,7 @@ TEST(RunChangeCaseModifierTest, HiddenFieldCodesKeepTheirCase) {
   testing_support::FieldStory story(u"ab{page|cd}ef");
   PieceTable& main = story.Story();
   auto upper = CreateRunMakeUpperCaseModifier();
-  main.ApplyCharacterFormatting(0, main.DocumentEndLogPosition(), *upper);
+  main.Formatting().ApplyCharacterFormatting(0, main.DocumentEndLogPosition(), *upper);
   EXPECT_EQ(main.GetPlainText(0, main.DocumentEndLogPosition()), u"AB\u0013page\u0015CDEF");
   story.Model().Undo();
   EXPECT_EQ(main.GetPlainText(0, main.DocumentEndLogPosition()), u"ab\u0013page\u0015cdef");
@@ -252,7 +252,7 @@ TEST_F(RangeFormattingTest, ChangeCaseDropsTheRunsOwnAllCaps) {
   SetText(u"abc");
   Story().Run(0)->CharacterProperties().SetAllCaps(true);
   auto lower = CreateRunMakeLowerCaseModifier();
-  Story().ApplyCharacterFormatting(0, 3, *lower);
+  Story().Formatting().ApplyCharacterFormatting(0, 3, *lower);
   EXPECT_FALSE(Story().Run(0)->CharacterProperties().UseAllCaps());
   EXPECT_FALSE(Story().Run(0)->AllCaps());
 }

@@ -34,11 +34,11 @@ class CaretTest : public testing::ViewTest {
   PieceTable& Story() const { return *Model().MainPieceTable(); }
   void SetFontSize(int32_t start, int32_t length, int32_t double_size) {
     FormatModifier m([double_size](CharacterProperties& p) { p.SetDoubleFontSize(double_size); });
-    Story().ApplyCharacterFormatting(start, length, m);
+    Story().Formatting().ApplyCharacterFormatting(start, length, m);
   }
   void Hide(int32_t start, int32_t length) {
     FormatModifier m([](CharacterProperties& p) { p.SetHidden(true); });
-    Story().ApplyCharacterFormatting(start, length, m);
+    Story().Formatting().ApplyCharacterFormatting(start, length, m);
   }
   void Select(int32_t start, int32_t end) {
     Model().Selection().SetStart(start);
@@ -95,7 +95,7 @@ TEST_F(CaretTest, TypedTextRightAfterAFieldResultTakesTheFieldsFirstRun) {
   ASSERT_NE(field, nullptr);
   FormatModifier big([](CharacterProperties& p) { p.SetDoubleFontSize(72); });
   const int32_t code_start = Story().GetRunLogPosition(field->FirstRunIndex());
-  Story().ApplyCharacterFormatting(code_start, 1, big);
+  Story().Formatting().ApplyCharacterFormatting(code_start, 1, big);
   const int32_t result_end = Story().GetRunLogPosition(field->LastRunIndex());
   Select(result_end + 1, result_end + 1);
   EXPECT_EQ(TypedDoubleFontSize(), 72);

@@ -203,7 +203,7 @@ struct HideModifier : RunPropertyModifierBase {
 TEST_F(ViewTest, AnEmptySelectionAfterHiddenTextMovesToTheNextVisiblePosition) {
   PieceTable& story = *Model().MainPieceTable();
   HideModifier hide;
-  story.ApplyCharacterFormatting(2, 4, hide);  // "ragr" of the first paragraph
+  story.Formatting().ApplyCharacterFormatting(2, 4, hide);  // "ragr" of the first paragraph
   SimpleSelection& selection = Model().Selection();
   selection.SetStart(4);
   selection.SetEnd(4);
@@ -422,7 +422,7 @@ TEST_F(ViewTest, BlockStartsAndHiddenParagraphsBeforeAPosition) {
   // Paragraphs 5 and 6 are hidden up to and with their marks.
   HideModifier hide;
   const int32_t from = at(5).LogPosition();
-  story.ApplyCharacterFormatting(from, at(7).LogPosition() - from, hide);
+  story.Formatting().ApplyCharacterFormatting(from, at(7).LogPosition() - from, hide);
   EXPECT_EQ(
       RichEditView::EnsurePositionVisibleWhenHiddenTextNotShown(Model(), at(7)).ParagraphIndex(),
       5);

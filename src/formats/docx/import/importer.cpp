@@ -40,6 +40,7 @@
 #include "model/formatting/tab_formatting_info.h"
 #include "model/formatting/tab_properties.h"
 #include "model/images/office_image.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
 #include "model/numbering/numbering_list_styles.h"

@@ -20,6 +20,7 @@
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/formatting/unit_properties.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list_styles.h"
 #include "model/tables/table_styles.h"
 #include "platform/xml/xml_reader.h"

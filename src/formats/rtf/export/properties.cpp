@@ -20,6 +20,7 @@
 #include "model/formatting/table_infos.h"
 #include "model/formatting/unit_infos.h"
 #include "model/marks/bookmark.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/simple_paragraph.h"
 #include "platform/fonts/symbol_font_characters.h"

@@ -23,6 +23,7 @@
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"

@@ -27,6 +27,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/section_properties.h"
 #include "model/images/office_image.h"
+#include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"

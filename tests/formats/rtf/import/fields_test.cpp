@@ -5,6 +5,7 @@
 
 #include "base/utf.h"
 #include "model/core/document_capabilities_options.h"
+#include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"

@@ -7,6 +7,7 @@
 
 #include "model/core/mail_merge.h"
 #include "model/document/document_model.h"
+#include "model/formatting/document_protection_properties.h"
 #include "platform/crypto/password_hash_code_calculator.h"
 #include "rtf_test_support.h"
 

@@ -1,5 +1,7 @@
 // The story's fields as the field code needs them: registering one, finding those in a range,
 // asking for a result, and turning the fields a check rejects into plain text.
+#include "model/document/piece_table_fields.h"
+
 #include <memory>
 #include <utility>
 
@@ -12,24 +14,25 @@
 
 namespace qw {
 
-void PieceTable::AddFieldToTable(std::unique_ptr<Field> field, int32_t index) {
+void PieceTableFields::AddFieldToTable(std::unique_ptr<Field> field, int32_t index) {
   if (!field) ThrowArgumentExceptionForObjectValue(u"field", nullptr);
-  if (index < 0 || index > Fields().Count()) ThrowArgumentExceptionForIntegerValue(u"index", index);
-  qw::DocumentModel& model = *document_model_;
+  if (index < 0 || index > piece_table_.Fields().Count())
+    ThrowArgumentExceptionForIntegerValue(u"index", index);
+  qw::DocumentModel& model = *piece_table_.DocumentModel();
   DocumentModelUpdateScope update(model);
   HistoryTransaction transaction(&model.History());
-  auto item = std::make_unique<InsertFieldHistoryItem>(this);
+  auto item = std::make_unique<InsertFieldHistoryItem>(&piece_table_);
   item->SetInsertedField(std::move(field));
   item->SetInsertedFieldIndex(index);
   model.History().Add(std::move(item))->Execute();
 }
 
-FieldList PieceTable::GetEntireFieldsFromInterval(int32_t first_run_index,
-                                                  int32_t last_run_index) const {
+FieldList PieceTableFields::GetEntireFieldsFromInterval(int32_t first_run_index,
+                                                        int32_t last_run_index) const {
   FieldList result;
-  const FieldCollection& fields = Fields();
+  const FieldCollection& fields = piece_table_.Fields();
   // Ordered by last run: the fields ending inside the range are one block, found by search.
-  const int32_t first = FindFieldIndexByRunIndexCore(first_run_index);
+  const int32_t first = piece_table_.FindFieldIndexByRunIndexCore(first_run_index);
   if (first < 0) return result;
   for (int32_t i = first; i < fields.Count(); ++i) {
     Field* field = fields[i];
@@ -39,30 +42,31 @@ FieldList PieceTable::GetEntireFieldsFromInterval(int32_t first_run_index,
   return result;
 }
 
-FieldList PieceTable::GetFieldsInsideInterval(int32_t, int32_t) const {
+FieldList PieceTableFields::GetFieldsInsideInterval(int32_t, int32_t) const {
   ThrowNotImplementedException();
 }
 
-std::unique_ptr<qw::CalculateFieldResult> PieceTable::CalculateFieldResult(
+std::unique_ptr<qw::CalculateFieldResult> PieceTableFields::CalculateFieldResult(
     Field& field, MailMergeDataMode mail_merge_data_mode, UpdateFieldOperationType update_type) {
-  ServiceManager* services = document_model_->Services();
+  ServiceManager* services = piece_table_.DocumentModel()->Services();
   std::shared_ptr<IFieldCalculatorService> calculator =
       services ? services->GetService<IFieldCalculatorService>() : nullptr;
   if (calculator)
-    return calculator->CalculateField(*this, field, mail_merge_data_mode, update_type);
+    return calculator->CalculateField(piece_table_, field, mail_merge_data_mode, update_type);
   return std::make_unique<qw::CalculateFieldResult>(
       &CalculatedFieldValue::Null(), UpdateFieldOperationTypes{UpdateFieldOperationType::Normal});
 }
 
-FieldList PieceTable::GetChildFields(const Field* parent) const {
+FieldList PieceTableFields::GetChildFields(const Field* parent) const {
   FieldList result;
-  const FieldCollection& fields = Fields();
+  const FieldCollection& fields = piece_table_.Fields();
   for (int32_t i = 0; i < fields.Count(); ++i)
     if (fields[i]->Parent() == parent) result.push_back(fields[i]);
   return result;
 }
 
-void PieceTable::ProcessFieldsRecursive(Field* parent, const ValidateFieldFunction& validate) {
+void PieceTableFields::ProcessFieldsRecursive(Field* parent,
+                                              const ValidateFieldFunction& validate) {
   PrepareProcessFields();
   bool unwrapped = true;
   while (unwrapped) {
@@ -81,12 +85,20 @@ void PieceTable::ProcessFieldsRecursive(Field* parent, const ValidateFieldFuncti
   }
 }
 
-void PieceTable::UnwrapField(Field& field) {
-  DocumentModelUpdateScope update(*document_model_);
-  DeleteFieldWithoutResult(field);
+void PieceTableFields::UnwrapField(Field& field) {
+  DocumentModelUpdateScope update(*piece_table_.DocumentModel());
+  piece_table_.DeleteFieldWithoutResult(field);
 }
 
-void PieceTable::SetFieldUpdater(std::unique_ptr<IFieldUpdater> updater) {
+bool PieceTableFields::IsTocFieldName(std::u16string_view first_token) {
+  return first_token == u"TOC";
+}
+
+void PieceTableFields::ToggleFieldCodesFromCommandOrApi(Field& field) {
+  piece_table_.ToggleFieldCodes(field);
+}
+
+void PieceTableFields::SetFieldUpdater(std::unique_ptr<IFieldUpdater> updater) {
   if (updater.get() != field_updater_.get()) field_updater_ = std::move(updater);
 }
 
