@@ -8,10 +8,10 @@
 
 #include "base/utf.h"
 #include "model/document/document_model.h"
+#include "model/document/layout_dependent_runs.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/foot_notes.h"
-#include "model/drawing/layout_dependent_runs.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"

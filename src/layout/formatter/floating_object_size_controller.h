@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "model/core/geometry.h"
+#include "model/document/floating_object_layout_modifier.h"
 #include "model/drawing/floating_object_anchor_run.h"
-#include "model/drawing/floating_object_layout_modifier.h"
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/frame_formatting_info.h"
 #include "model/formatting/shape_properties.h"

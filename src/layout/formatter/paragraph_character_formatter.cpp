@@ -5,8 +5,8 @@
 #include "layout/boxes/row.h"
 #include "layout/fonts/font_info.h"
 #include "model/document/document_model.h"
+#include "model/document/layout_dependent_runs.h"
 #include "model/drawing/floating_object_anchor_run.h"
-#include "model/drawing/layout_dependent_runs.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "model/core/geometry.h"
-#include "model/drawing/floating_object_layout_modifier.h"
+#include "model/document/floating_object_layout_modifier.h"
 
 namespace qw {
 

@@ -30,6 +30,7 @@
 #include "model/document/document_service_factories.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
+#include "model/drawing/drawing_document.h"
 #include "model/drawing/foot_notes.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/document_info.h"
@@ -98,7 +99,8 @@ class DocumentModel : public SimpleDocumentModel,
                       public IDefaultTablePropertiesContainer,
                       public ICellPropertiesOwner,
                       public INumberingDocument,
-                      public IMarksDocument {
+                      public IMarksDocument,
+                      public IDrawingDocument {
  public:
   // A new document (`auto model = DocumentModel::Create();`), or a model of a derived kind T.
   template <typename T = DocumentModel, typename... Args>
@@ -231,6 +233,10 @@ class DocumentModel : public SimpleDocumentModel,
   // when it belongs to another story.
   LastInsertedFloatingObjectAnchorRunInfo& GetLastInsertedFloatingObjectAnchorRunInfo(
       PieceTable& piece_table);
+  // The floating objects' questions (floating_object_stories.cpp).
+  std::vector<TextBoxContentType*>& StoryTextBoxes(CustomPieceTable& story) override;
+  TextRunBase* CopyFloatingObjectAnchorRun(const FloatingObjectAnchorRun& source,
+                                           SimpleDocumentModelCopyManager& copy_manager) override;
 
   // Protection: enforcing, checking and lifting it (model/marks/document_protection.h).
   qw::DocumentProtection& Protection() const override { return *protection_; }

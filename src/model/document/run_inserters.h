@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "model/core/custom_document_model.h"
+#include "model/document/layout_dependent_runs.h"
 #include "model/document/section_inserter.h"
 #include "model/drawing/floating_object_anchor_run.h"
-#include "model/drawing/layout_dependent_runs.h"
 #include "model/story/run_history_items.h"
 
 namespace qw {

@@ -95,7 +95,8 @@ class FloatingObjectPictureContent final : public FloatingObjectContent {
 
 // The text box story of a floating object. The model's content type list owns it; while its
 // anchor run is in a story it is referenced, and a change inside it is laid out again with the
-// paragraph that holds the anchor.
+// paragraph that holds the anchor. A full story of the document: the root defines it
+// (model/document/floating_object_stories.cpp).
 class TextBoxContentType : public ContentTypeBase {
  public:
   // A new story of the model with its first paragraph and its own spell-check state.
@@ -127,6 +128,7 @@ class TextBoxContentType : public ContentTypeBase {
 // Non-owning: the model's content type list owns the text boxes.
 using TextBoxContentTypeList = std::vector<TextBoxContentType*>;
 
+// Copying it copies the box's story, so the root defines it with the story.
 class TextBoxFloatingObjectContent final : public FloatingObjectContent,
                                            public IPropertiesOwner<qw::TextBoxProperties> {
  public:
@@ -393,7 +395,7 @@ class FloatingObjectAnchorRunMovedHistoryItem : public TextRunInsertedBaseHistor
 // How a copied text box's story is inserted for the formatting the copy keeps.
 RichEditInsertOptions GetInsertOptions(FormattingCopyOptions formatting_copy_options);
 
-// Story operations on anchors.
+// Story operations on anchors, through the root's inserter (floating_object_stories.cpp).
 // Without the update bracket: appends the anchor character and inserts an anchor run at the
 // position; answers the new run.
 FloatingObjectAnchorRun* InsertFloatingObjectAnchorCore(PieceTable& piece_table,

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/drawing/layout_dependent_runs.h"
+#include "model/document/layout_dependent_runs.h"
 
 namespace qw {
 

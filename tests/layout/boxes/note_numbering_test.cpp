@@ -4,8 +4,8 @@
 
 #include "layout/boxes/counters.h"
 #include "model/document/document_model.h"
+#include "model/document/layout_dependent_runs.h"
 #include "model/document/run_inserters.h"
-#include "model/drawing/layout_dependent_runs.h"
 
 namespace qw {
 namespace {

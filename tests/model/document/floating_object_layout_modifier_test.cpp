@@ -6,8 +6,8 @@
 
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/floating_object_layout_modifier.h"
 #include "model/drawing/floating_object_anchor_run.h"
-#include "model/drawing/floating_object_layout_modifier.h"
 
 namespace qw {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
+#include "model/document/layout_dependent_runs.h"
 #include "model/document/run_inserters.h"
-#include "model/drawing/layout_dependent_runs.h"
 #include "model/story/copy_manager.h"
 #include "support/message_of.h"
 

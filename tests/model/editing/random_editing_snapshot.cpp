@@ -6,10 +6,10 @@
 
 #include "base/utf.h"
 #include "model/core/history.h"
+#include "model/document/layout_dependent_runs.h"
 #include "model/document/model_dump.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
-#include "model/drawing/layout_dependent_runs.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/styles.h"
 #include "model/marks/custom_mark.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "layout/boxes/row.h"
+#include "model/document/floating_object_layout_modifier.h"
 #include "model/drawing/floating_object_anchor_run.h"
-#include "model/drawing/floating_object_layout_modifier.h"
 #include "view_test_support.h"
 
 namespace qw {

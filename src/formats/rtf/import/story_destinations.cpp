@@ -2,8 +2,8 @@
 
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
+#include "model/document/layout_dependent_runs.h"
 #include "model/document/run_inserters.h"
-#include "model/drawing/layout_dependent_runs.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
 

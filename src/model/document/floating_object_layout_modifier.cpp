@@ -1,4 +1,4 @@
-#include "model/drawing/floating_object_layout_modifier.h"
+#include "model/document/floating_object_layout_modifier.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "model/drawing/layout_dependent_runs.h"
+#include "model/document/layout_dependent_runs.h"
 
 #include <string>
 
