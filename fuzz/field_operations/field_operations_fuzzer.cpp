@@ -107,7 +107,8 @@ bool Operate(qw::DocumentModel& model, qw::PieceTable& story, Bytes& bytes) {
         qw::HyperlinkInfo info;
         info.navigate_uri = bytes.Text();
         info.tool_tip = bytes.Text();
-        qw::FieldHyperlinkOperations(story).CreateHyperlink(bytes.Below(end + 1), bytes.Below(6), info);
+        qw::FieldHyperlinkOperations(story).CreateHyperlink(bytes.Below(end + 1), bytes.Below(6),
+                                                            info);
         break;
       }
       case 4:
@@ -136,7 +137,9 @@ bool Operate(qw::DocumentModel& model, qw::PieceTable& story, Bytes& bytes) {
             u"SEQ a",          u"SEQ a \\r 5", u"IF 1 = 1 \"yes\" \"no\"", u"SYMBOL 65",
             u"DOCVARIABLE v",  u"= 1+2",       u"HYPERLINK \"x\"",         u"MERGEFIELD m",
             u"TC \"e\" \\l 2", u"NUMPAGES",    u"PAGEREF bm \\h",          u"DATE \\@ \"'x\""};
-        if (field) qw::FieldHyperlinkOperations(story).ModifyFieldCode(*field, kCodes[bytes.Below(std::size(kCodes))]);
+        if (field)
+          qw::FieldHyperlinkOperations(story).ModifyFieldCode(
+              *field, kCodes[bytes.Below(std::size(kCodes))]);
         break;
       }
       case 13:
