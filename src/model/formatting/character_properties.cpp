@@ -76,27 +76,14 @@ void CharacterProperties::ApplyPropertiesDiff(CharacterProperties& target,
                                               const CharacterFormattingInfo& target_merged,
                                               const CharacterFormattingInfo& source_merged) {
   // The order is the order writers and tests expect the changes in.
-  auto diff = [&](const auto& value) {
-    if (target_merged.*value.field != source_merged.*value.field)
-      target.Set(value, source_merged.*value.field);
-  };
   namespace v = character_value;
-  diff(v::kAllCaps);
-  diff(v::kBackColor);
-  diff(v::kFontBold);
-  diff(v::kFontItalic);
-  diff(v::kFontName);  // case-sensitive here, unlike record equality
-  diff(v::kDoubleFontSize);
-  diff(v::kFontStrikeoutType);
-  diff(v::kFontUnderlineType);
-  diff(v::kForeColor);
-  diff(v::kHidden);
-  diff(v::kScript);
-  diff(v::kStrikeoutColor);
-  diff(v::kStrikeoutWordsOnly);
-  diff(v::kUnderlineColor);
-  diff(v::kUnderlineWordsOnly);
-  diff(v::kNoProof);
+  SetDifferingValues(target, target_merged, source_merged, v::kAllCaps, v::kBackColor, v::kFontBold,
+                     v::kFontItalic,
+                     v::kFontName,  // case-sensitive here, unlike record equality
+                     v::kDoubleFontSize, v::kFontStrikeoutType, v::kFontUnderlineType,
+                     v::kForeColor, v::kHidden, v::kScript, v::kStrikeoutColor,
+                     v::kStrikeoutWordsOnly, v::kUnderlineColor, v::kUnderlineWordsOnly,
+                     v::kNoProof);
 }
 
 // ---- merge ----

@@ -155,6 +155,17 @@ class FormattingProperties : public RichEditIndexBasedObject<typename Traits::Re
     modify(record);
     this->ReplaceInfo(record, this->BatchUpdateChangeActions());
   }
+  // Sets on `target` each of `values` whose field differs between the two merged records, in the
+  // order given: what a style copied into another document must set to look the same there.
+  template <typename Info, typename... Values>
+  static void SetDifferingValues(Properties& target, const Info& target_merged,
+                                 const Info& source_merged, const Values&... values) {
+    auto set_if_differs = [&](const auto& value) {
+      if (target_merged.*value.field != source_merged.*value.field)
+        target.Set(value, source_merged.*value.field);
+    };
+    (set_if_differs(values), ...);
+  }
   // The setter of one value of a drawing record: an equal value whose flag is set changes
   // nothing; otherwise one undoable change through the record's setter.
   template <typename Field, typename V>

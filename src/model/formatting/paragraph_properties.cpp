@@ -86,26 +86,12 @@ void ParagraphProperties::ApplyPropertiesDiff(ParagraphProperties& target,
                                               const ParagraphFormattingInfo& target_merged,
                                               const ParagraphFormattingInfo& source_merged) {
   // Automatic spacing, the keep and widow switches and the borders are not carried over.
-  auto diff = [&](const auto& value) {
-    if (target_merged.*value.field != source_merged.*value.field)
-      target.Set(value, source_merged.*value.field);
-  };
   namespace v = paragraph_value;
-  diff(v::kAlignment);
-  diff(v::kFirstLineIndent);
-  diff(v::kFirstLineIndentType);
-  diff(v::kLeftIndent);
-  diff(v::kLineSpacingType);
-  diff(v::kLineSpacing);
-  diff(v::kRightIndent);
-  diff(v::kSpacingAfter);
-  diff(v::kSpacingBefore);
-  diff(v::kSuppressHyphenation);
-  diff(v::kSuppressLineNumbers);
-  diff(v::kContextualSpacing);
-  diff(v::kPageBreakBefore);
-  diff(v::kOutlineLevel);
-  diff(v::kBackColor);
+  SetDifferingValues(target, target_merged, source_merged, v::kAlignment, v::kFirstLineIndent,
+                     v::kFirstLineIndentType, v::kLeftIndent, v::kLineSpacingType, v::kLineSpacing,
+                     v::kRightIndent, v::kSpacingAfter, v::kSpacingBefore, v::kSuppressHyphenation,
+                     v::kSuppressLineNumbers, v::kContextualSpacing, v::kPageBreakBefore,
+                     v::kOutlineLevel, v::kBackColor);
 }
 
 // ---- merge ----
