@@ -78,7 +78,6 @@ class DeleteNonEmptySelectionCommand : public DeleteCoreCommand {
 
   // Set by the insert commands: the caret's input position afterwards takes the formatting found
   // just after the selection's first character, so typed text looks like what it replaces.
-  bool RestoreInputPositionFormatting() const { return restore_input_position_formatting_; }
   void SetRestoreInputPositionFormatting(bool value) { restore_input_position_formatting_ = value; }
 
  protected:

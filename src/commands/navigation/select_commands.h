@@ -124,8 +124,6 @@ class ChangeActivePieceTableCommand : public WholeSelectionCommandBase {
   // The main story's first position on the caret's page, when the caret has found its page.
   [[nodiscard]] virtual std::optional<int32_t> CaretPageStartInMainStory() const;
 
-  PieceTable* NewActivePieceTable() const { return new_active_piece_table_; }
-
  private:
   PieceTable* new_active_piece_table_;  // not owned
   Section* section_;                    // not owned

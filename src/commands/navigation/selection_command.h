@@ -60,8 +60,6 @@ class EnhancedSelectionManager {
   EnhancedSelectionManager& operator=(const EnhancedSelectionManager&) = delete;
 
   PieceTable& GetPieceTable() const { return piece_table_; }
-  // 14 twips in layout units: the closest two borders of a virtual column may come.
-  int32_t MinDistance() const { return min_distance_; }
   // 4 pixels in layout units: the narrowest band a border is hit in.
   int32_t MinBorderWidthToHitTest() const { return min_border_width_to_hit_test_; }
 

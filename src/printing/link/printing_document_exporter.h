@@ -87,8 +87,6 @@ class PrintingDocumentExporter : public BoundedDocumentLayoutExporter {
   void SetRotatedObjectRasterizer(RotatedObjectRasterizer rasterizer) {
     rotated_object_rasterizer_ = std::move(rasterizer);
   }
-  OfficeBrick* PageCell() const { return page_cell_; }
-  OfficeBrick* ContainerCell() const { return container_cell_; }
   void SetMeasurer(BoxMeasurer* measurer) { measurer_ = measurer; }
   // A layout alpha colour as a brick colour: transparent is none.
   static painting::CanvasColor ConvertColor(uint32_t color);

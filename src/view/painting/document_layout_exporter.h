@@ -52,7 +52,6 @@ class BackgroundLayer {
   // The colour of the last item added whose bounds meet the rectangle (touching counts); none
   // when the layer's bounds do not meet it.
   [[nodiscard]] std::optional<uint32_t> GetColor(const Rect& bounds) const;
-  const Rect& LayerBounds() const { return layer_bounds_; }
 
  private:
   struct Item {

@@ -77,9 +77,6 @@ class GraphicsDocumentLayoutExporter : public BoundedDocumentLayoutExporter {
 
   // Replaces the strategy that decides which formatting marks appear.
   void SetShowWhitespace(bool value) override;
-  GraphicsDocumentLayoutExporterWhitespaceStrategy& WhitespaceStrategy() const {
-    return *whitespace_strategy_;
-  }
   // The mark character centred in the box, in the box's font and colour.
   void ExportSingleCharacterMarkBoxCore(Box& box, char16_t character);
   // Drawn without the visibility test.

@@ -156,7 +156,6 @@ void TableCornerPainter::DrawCorner(IPainterWrapper& painter, float x, float y,
 
 TableBorderPainter::TableBorderPainter(IPainterWrapper& painter, float width)
     : width_f_(width),
-      half_border_width_(width / 2),
       painter_(painter),
       corner_painter_(std::make_unique<TableCornerPainter>()) {}
 
