@@ -36,13 +36,6 @@ void CreateEmptyDocumentCommand::ExecuteCore() {
   if (CustomInternalAPI* api = model.InternalAPI()) api->CreateNewDocument();
 }
 
-std::u16string CreateEmptyDocumentCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandNewEmptyDocumentDescription);
-}
-std::u16string CreateEmptyDocumentCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandNewEmptyDocumentMenuCaption);
-}
-
 void LoadDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
   CheckExecutedAtUIThread();
   ApplyDocumentCapabilityToUIState(state, BehaviorOf(Options()).Open(), true);
@@ -51,13 +44,6 @@ void LoadDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
 void LoadDocumentCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   if (GetInnerControl().CanCloseExistingDocument()) GetInnerControl().LoadDocument();
-}
-
-std::u16string LoadDocumentCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandLoadDocumentDescription);
-}
-std::u16string LoadDocumentCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandLoadDocumentMenuCaption);
 }
 
 void SaveDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -71,13 +57,6 @@ void SaveDocumentCommand::ExecuteCore() {
   if (GetInnerControl().SaveDocument()) GetInnerControl().SetModified(false);
 }
 
-std::u16string SaveDocumentCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandSaveDocumentDescription);
-}
-std::u16string SaveDocumentCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandSaveDocumentMenuCaption);
-}
-
 void SaveDocumentAsCommand::UpdateUIStateCore(ICommandUIState& state) {
   CheckExecutedAtUIThread();
   ApplyDocumentCapabilityToUIState(state, BehaviorOf(Options()).SaveAs(), true);
@@ -86,13 +65,6 @@ void SaveDocumentAsCommand::UpdateUIStateCore(ICommandUIState& state) {
 void SaveDocumentAsCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   if (GetInnerControl().SaveDocumentAs()) GetInnerControl().SetModified(false);
-}
-
-std::u16string SaveDocumentAsCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandSaveDocumentAsDescription);
-}
-std::u16string SaveDocumentAsCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandSaveDocumentAsMenuCaption);
 }
 
 }  // namespace qw

@@ -89,23 +89,4 @@ void ParagraphIndentStepCommandBase::UpdateUIStateCore(ICommandUIState& state) {
   ApplyDocumentProtectionToUIState(state);
 }
 
-std::u16string IncrementIndentByTheTabCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandIncrementIndentDescription);
-}
-std::u16string IncrementIndentByTheTabCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandIncrementIndentMenuCaption);
-}
-std::u16string DecrementIndentByTheTabCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandDecrementIndentDescription);
-}
-std::u16string DecrementIndentByTheTabCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandDecrementIndentMenuCaption);
-}
-std::u16string DecrementParagraphIndentCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandDecrementIndentDescription);
-}
-std::u16string DecrementParagraphIndentCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandDecrementIndentMenuCaption);
-}
-
 }  // namespace qw

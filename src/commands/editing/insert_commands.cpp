@@ -96,13 +96,6 @@ void InsertTextCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyCharacterProtectionToUIState(state);
 }
 
-std::u16string InsertTextCoreCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandInsertTextDescription);
-}
-std::u16string InsertTextCoreCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandInsertTextMenuCaption);
-}
-
 int32_t OvertypeTextCoreCommand::GetOvertypeLength(int32_t log_position, int32_t length) const {
   const PieceTable& story = GetActivePieceTable();
   if (log_position > story.DocumentEndLogPosition()) return 0;
@@ -133,13 +126,6 @@ bool OvertypeTextCoreCommand::CanEditSelection() const {
   const int32_t end = GetSelection().End();
   return GetActivePieceTable().Marks().CanEditRangeLength(
       end, GetOvertypeLength(end, static_cast<int32_t>(Text().size())));
-}
-
-std::u16string OvertypeTextCoreCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandOvertypeTextDescription);
-}
-std::u16string OvertypeTextCoreCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandOvertypeTextMenuCaption);
 }
 
 // The character cores' texts and states.
@@ -257,13 +243,6 @@ void InsertSymbolCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   InsertTextCoreBaseCommand::UpdateUIStateCore(state);
 }
 
-std::u16string InsertSymbolCoreCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandInsertSymbolDescription);
-}
-std::u16string InsertSymbolCoreCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandInsertSymbolMenuCaption);
-}
-
 std::unique_ptr<ICommandUIState> InsertSymbolCommand::CreateDefaultCommandUIState() {
   return std::make_unique<InsertSymbolCommandUIState>();
 }
@@ -355,13 +334,6 @@ void InsertParagraphCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyEditableCapabilityWithCondition(state, Capability(DocumentCapabilityOption::Paragraphs),
                                        state.Enabled());
   ApplyCharacterProtectionToUIState(state);
-}
-
-std::u16string InsertParagraphCoreCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandInsertParagraphDescription);
-}
-std::u16string InsertParagraphCoreCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandInsertParagraphMenuCaption);
 }
 
 void InsertParagraphIntoNonEmptyParagraphCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -472,13 +444,6 @@ void InsertBreakCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplySectionProtectionToUIState(state);
 }
 
-std::u16string InsertBreakCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandInsertBreakDescription);
-}
-std::u16string InsertBreakCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandInsertBreakMenuCaption);
-}
-
 // Tab stops ------------------------------------------------------------------------------------
 
 DocumentModelPosition InsertTabToParagraphCommand::CalculateStartPosition(
@@ -512,13 +477,6 @@ void InsertTabToParagraphCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyEditableCapabilityToUIState(state,
                                    Capability(DocumentCapabilityOption::ParagraphFormatting));
   ApplyDocumentProtectionToUIState(state);
-}
-
-std::u16string InsertTabToParagraphCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandInsertTabToParagraphDescription);
-}
-std::u16string InsertTabToParagraphCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandInsertTabToParagraphMenuCaption);
 }
 
 }  // namespace qw

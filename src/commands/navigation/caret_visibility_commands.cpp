@@ -62,13 +62,6 @@ int32_t IndexOfPage(const PageCollection& pages, const Page* page) {
 
 EnsureCaretVisibleVerticallyCommand::~EnsureCaretVisibleVerticallyCommand() { ClearTarget(); }
 
-std::u16string EnsureCaretVisibleVerticallyCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandEnsureCaretVisibleVerticallyDescription);
-}
-std::u16string EnsureCaretVisibleVerticallyCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandEnsureCaretVisibleVerticallyMenuCaption);
-}
-
 void EnsureCaretVisibleVerticallyCommand::UpdateUIStateCore(ICommandUIState& state) {
   EnableAlways(state);
 }
@@ -389,13 +382,6 @@ Rect EnsureCaretVisibleVerticallyForMovePrevNextPageCommand::CalculateTargetRowB
 }
 
 // Horizontally ----------------------------------------------------------------------------------
-
-std::u16string EnsureCaretVisibleHorizontallyCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandEnsureCaretVisibleHorizontallyDescription);
-}
-std::u16string EnsureCaretVisibleHorizontallyCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandEnsureCaretVisibleHorizontallyMenuCaption);
-}
 
 void EnsureCaretVisibleHorizontallyCommand::UpdateUIStateCore(ICommandUIState& state) {
   EnableAlways(state);

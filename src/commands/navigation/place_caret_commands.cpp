@@ -199,13 +199,6 @@ std::unique_ptr<PieceTableIterator> ExtendSelectionByParagraphsCommand::CreateRa
   return std::make_unique<ParagraphsDocumentModelIterator>(&GetActivePieceTable());
 }
 
-std::u16string PlaceCaretToPhysicalPointCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandPlaceCaretToPhysicalPointDescription);
-}
-std::u16string PlaceCaretToPhysicalPointCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandPlaceCaretToPhysicalPointMenuCaption);
-}
-
 // Drags by lines and table elements ---------------------------------------------------------
 
 namespace {

@@ -518,11 +518,5 @@ void SimpleSetSelectionCommand::UpdateUIStateCore(ICommandUIState& state) {
 }
 
 // Never shown.
-std::u16string SimpleSetSelectionCommand::GetDescription() const {
-  return Str(StringId::RichEditExceptionThrowInternalException);
-}
-std::u16string SimpleSetSelectionCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditExceptionThrowInternalException);
-}
 
 }  // namespace qw

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "base/messages.h"
+#include "commands/core/command_texts.h"
 #include "commands/core/multi_command.h"
 #include "commands/navigation/selection_command.h"
 #include "commands/search/search_steps.h"
@@ -56,15 +56,14 @@ class SearchCommandBase : public MultiCommand {
 // from the direction.
 template <class ActionBase, RichEditSearchDirection kDirection, RichEditCommandId kId,
           StringId kDescription, StringId kMenuCaption>
-class DirectedSearchCommand : public ActionBase {
+class DirectedSearchCommand : public CommandWithTexts<ActionBase, kDescription, kMenuCaption> {
  public:
-  explicit DirectedSearchCommand(IRichEditControl& control) : ActionBase(control) {
+  explicit DirectedSearchCommand(IRichEditControl& control)
+      : CommandWithTexts<ActionBase, kDescription, kMenuCaption>(control) {
     this->CreateCommands();
   }
   RichEditCommandId Id() const override { return kId; }
   RichEditSearchDirection SearchDirection() const override { return kDirection; }
-  std::u16string GetDescription() const override { return Str(kDescription); }
-  std::u16string GetMenuCaption() const override { return Str(kMenuCaption); }
 };
 
 class FindNextAndSelectCommandBase : public SearchCommandBase {

@@ -301,7 +301,8 @@ void RichEditPagePainter::DrawTableCell(RichEditLayoutTableCell& cell) {
 }
 
 void RichEditPagePainter::DrawRowBackground(RichEditRowExtendedBoxes& boxes) {
-  if (ShouldExportRowBackground(boxes)) painter_visitor_.RichEditLayoutVisitor::VisitRowBackground(boxes);
+  if (ShouldExportRowBackground(boxes))
+    painter_visitor_.RichEditLayoutVisitor::VisitRowBackground(boxes);
 }
 
 void RichEditPagePainter::DrawRow(RichEditLayoutRow& row) {

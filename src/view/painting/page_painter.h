@@ -17,7 +17,8 @@ class DocumentLayoutExporter;
 class RichEditPagePainter;
 
 // Hands each element of the page to its painter's draw operation; the painter descends through the
-// base traversal (the calls qualified with RichEditLayoutVisitor), so it decides what happens before and after the children.
+// base traversal (the calls qualified with RichEditLayoutVisitor), so it decides what happens
+// before and after the children.
 class RichEditPagePainterVisitor final : public RichEditLayoutVisitor {
  public:
   explicit RichEditPagePainterVisitor(RichEditPagePainter& painter) : painter_(painter) {}
