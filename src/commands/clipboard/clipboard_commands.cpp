@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "base/exception.h"
-#include "base/messages.h"
 #include "commands/editing/delete_commands.h"
 #include "formats/core/document_content.h"
 #include "formats/core/paste_rtf_text_command.h"

@@ -1,7 +1,6 @@
 #include "commands/core/file_commands.h"
 
 #include "base/exception.h"
-#include "base/messages.h"
 #include "model/core/custom_internal_api.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"

@@ -1,6 +1,5 @@
 #include "commands/core/history_commands.h"
 
-#include "base/messages.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "view/options/rich_edit_control.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/messages.h"
 #include "base/rounding.h"
 #include "model/core/batch_update_helper.h"
 #include "model/core/document_capabilities_options.h"

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "base/finally.h"
-#include "base/messages.h"
 #include "commands/core/view_commands.h"
 #include "commands/editing/editing_helpers.h"
 #include "commands/editing/indent_commands.h"

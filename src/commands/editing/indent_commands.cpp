@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "base/messages.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/messages.h"
 #include "commands/editing/editing_helpers.h"
 #include "commands/editing/hyperlink_navigation.h"
 #include "commands/editing/indent_commands.h"

@@ -1,7 +1,6 @@
 #include "commands/navigation/caret_navigation_commands.h"
 
 #include <algorithm>
-#include "base/messages.h"
 #include "base/rounding.h"
 #include "commands/core/view_commands.h"
 #include "commands/navigation/caret_visibility_commands.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "base/finally.h"
-#include "base/messages.h"
 #include "base/rounding.h"
 #include "commands/core/view_commands.h"
 #include "commands/navigation/vertical_caret_calculators.h"

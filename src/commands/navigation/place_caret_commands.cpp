@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "base/messages.h"
 #include "commands/navigation/selection_validators.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/document_layout.h"

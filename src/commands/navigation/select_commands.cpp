@@ -1,6 +1,5 @@
 #include "commands/navigation/select_commands.h"
 
-#include "base/messages.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/finally.h"
-#include "base/messages.h"
 #include "commands/navigation/caret_visibility_commands.h"
 #include "commands/navigation/selection_validators.h"
 #include "layout/boxes/box.h"

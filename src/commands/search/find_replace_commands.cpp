@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "base/finally.h"
-#include "base/messages.h"
 #include "commands/search/regex_replacement.h"
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"

@@ -1,6 +1,5 @@
 #include "commands/spelling/spelling_commands.h"
 
-#include "base/messages.h"
 #include "commands/core/view_commands.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"

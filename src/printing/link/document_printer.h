@@ -179,6 +179,7 @@ class TextBoxPrintPageController final : public PrintPageController {
  public:
   TextBoxPrintPageController(DocumentLayout& layout, PieceTable& piece_table)
       : PrintPageController(layout), piece_table_(piece_table) {}
+  PieceTable& TextBoxPieceTable() const { return piece_table_; }
   // The box's objects stay where the story that holds the box put them.
   bool AppendFloatingObjectsToPage(Page&) override { return true; }
 

@@ -175,8 +175,6 @@ class PrintingDocumentExporter : public BoundedDocumentLayoutExporter {
 
  private:
   void ExportBoxText(Box& box);
-  // The box at an underline's start index, the numbering list box counting as index 0.
-  static Box* GetRowBox(SimpleRow& row, int32_t index);
   void ExportLineBox(SimpleRow& row, UnderlineBox& line_box, bool strikeout);
   void SetUnderlineBrickBounds(LineBrick& brick, const PatternLine& line, UnderlineBox& line_box,
                                uint32_t color);

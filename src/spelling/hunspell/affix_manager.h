@@ -147,6 +147,7 @@ class AffixManager {
   bool FullStrip() const { return full_strip_; }
   bool CompatibleFlagsExist() const { return compatible_flags_exist_; }
   Flag KeepCaseFlag() const { return keep_case_; }
+  Flag NoSuggestFlag() const { return no_suggest_; }
   Flag CompoundFlag() const { return compound_flag_; }
   int32_t CompoundPartMin() const { return compound_part_min_; }
   int32_t CompoundWordMax() const { return compound_word_max_; }

@@ -123,8 +123,6 @@ class GraphicsDocumentLayoutExporter : public BoundedDocumentLayoutExporter {
       IPatternLinePaintingSupport& support) override;
   std::unique_ptr<RichEditPatternLinePainter> CreateVerticalLinePainter(
       IPatternLinePaintingSupport& support) override;
-  // The row's box at an underline's start index, the numbering list box counting as index 0.
-  Box* GetRowBox(SimpleRow& row, int32_t index) const;
   void DrawUnderlineBox(SimpleRow& row, UnderlineBox& box, bool strikeout);
   void DrawWhiteVeil(const Rect& bounds);
 
