@@ -128,8 +128,8 @@ bool OvertypeTextCoreCommand::CanEditSelection() const {
       end, GetOvertypeLength(end, static_cast<int32_t>(Text().size())));
 }
 
-// The character cores' texts and states.
-#define QW_SPECIAL_CHARACTER_TEXTS(Name, Texts, Image)         \
+// The texts of the character and section break cores.
+#define QW_INSERT_CORE_TEXTS(Name, Texts, Image)               \
   std::u16string Name::GetDescription() const {                \
     return Str(StringId::RichEditCommand##Texts##Description); \
   }                                                            \
@@ -137,21 +137,19 @@ bool OvertypeTextCoreCommand::CanEditSelection() const {
     return Str(StringId::RichEditCommand##Texts##MenuCaption); \
   }                                                            \
   std::u16string Name::GetImageName() const { return Image; }
-QW_SPECIAL_CHARACTER_TEXTS(InsertLineBreakCoreCommand, InsertLineBreak, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertPageBreakCoreCommand, InsertPageBreak,
-                           u"Pages\\InsertPageBreak.png")
-QW_SPECIAL_CHARACTER_TEXTS(InsertColumnBreakCoreCommand, InsertColumnBreak,
-                           u"RichEdit\\InsertColumnBreak.png")
-QW_SPECIAL_CHARACTER_TEXTS(InsertNonBreakingSpaceCoreCommand, InsertNonBreakingSpace, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertEnDashCoreCommand, InsertEnDash, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertEmDashCoreCommand, InsertEmDash, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertCopyrightSymbolCoreCommand, InsertCopyrightSymbol, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertRegisteredTrademarkSymbolCoreCommand,
-                           InsertRegisteredTrademarkSymbol, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertTrademarkSymbolCoreCommand, InsertTrademarkSymbol, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertEllipsisCoreCommand, InsertEllipsis, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertTabCoreCommand, InsertTab, u"")
-#undef QW_SPECIAL_CHARACTER_TEXTS
+QW_INSERT_CORE_TEXTS(InsertLineBreakCoreCommand, InsertLineBreak, u"")
+QW_INSERT_CORE_TEXTS(InsertPageBreakCoreCommand, InsertPageBreak, u"Pages\\InsertPageBreak.png")
+QW_INSERT_CORE_TEXTS(InsertColumnBreakCoreCommand, InsertColumnBreak,
+                     u"RichEdit\\InsertColumnBreak.png")
+QW_INSERT_CORE_TEXTS(InsertNonBreakingSpaceCoreCommand, InsertNonBreakingSpace, u"")
+QW_INSERT_CORE_TEXTS(InsertEnDashCoreCommand, InsertEnDash, u"")
+QW_INSERT_CORE_TEXTS(InsertEmDashCoreCommand, InsertEmDash, u"")
+QW_INSERT_CORE_TEXTS(InsertCopyrightSymbolCoreCommand, InsertCopyrightSymbol, u"")
+QW_INSERT_CORE_TEXTS(InsertRegisteredTrademarkSymbolCoreCommand, InsertRegisteredTrademarkSymbol,
+                     u"")
+QW_INSERT_CORE_TEXTS(InsertTrademarkSymbolCoreCommand, InsertTrademarkSymbol, u"")
+QW_INSERT_CORE_TEXTS(InsertEllipsisCoreCommand, InsertEllipsis, u"")
+QW_INSERT_CORE_TEXTS(InsertTabCoreCommand, InsertTab, u"")
 
 // The selection command's rule alone.
 #define QW_SPECIAL_CHARACTER_STATE(Name)                         \
@@ -382,22 +380,14 @@ void InsertSectionBreakCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplySectionProtectionToUIState(state);
 }
 
-#define QW_SECTION_BREAK_TEXTS(Name, Texts, Image)             \
-  std::u16string Name::GetDescription() const {                \
-    return Str(StringId::RichEditCommand##Texts##Description); \
-  }                                                            \
-  std::u16string Name::GetMenuCaption() const {                \
-    return Str(StringId::RichEditCommand##Texts##MenuCaption); \
-  }                                                            \
-  std::u16string Name::GetImageName() const { return Image; }
-QW_SECTION_BREAK_TEXTS(InsertSectionBreakNextPageCoreCommand, InsertSectionBreakNextPage,
-                       u"RichEdit\\InsertSectionBreakNextPage.png")
-QW_SECTION_BREAK_TEXTS(InsertSectionBreakOddPageCoreCommand, InsertSectionBreakOddPage,
-                       u"RichEdit\\InsertSectionBreakOddPage.png")
-QW_SECTION_BREAK_TEXTS(InsertSectionBreakEvenPageCoreCommand, InsertSectionBreakEvenPage,
-                       u"RichEdit\\InsertSectionBreakEvenPage.png")
-QW_SECTION_BREAK_TEXTS(InsertSectionBreakContinuousCoreCommand, InsertSectionBreakContinuous, u"")
-#undef QW_SECTION_BREAK_TEXTS
+QW_INSERT_CORE_TEXTS(InsertSectionBreakNextPageCoreCommand, InsertSectionBreakNextPage,
+                     u"RichEdit\\InsertSectionBreakNextPage.png")
+QW_INSERT_CORE_TEXTS(InsertSectionBreakOddPageCoreCommand, InsertSectionBreakOddPage,
+                     u"RichEdit\\InsertSectionBreakOddPage.png")
+QW_INSERT_CORE_TEXTS(InsertSectionBreakEvenPageCoreCommand, InsertSectionBreakEvenPage,
+                     u"RichEdit\\InsertSectionBreakEvenPage.png")
+QW_INSERT_CORE_TEXTS(InsertSectionBreakContinuousCoreCommand, InsertSectionBreakContinuous, u"")
+#undef QW_INSERT_CORE_TEXTS
 
 // The user-level commands ----------------------------------------------------------------------
 
