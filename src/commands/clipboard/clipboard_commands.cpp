@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "base/exception.h"
-#include "base/messages.h"
 #include "commands/editing/delete_commands.h"
 #include "formats/core/document_content.h"
 #include "formats/core/paste_rtf_text_command.h"
@@ -71,17 +70,9 @@ class CopySelectionCommand::Server final : public IRichEditDocumentServer {
 };
 
 CopySelectionCommand::CopySelectionCommand(IRichEditControl& control)
-    : RichEditCaretBasedCommand(control), server_(std::make_unique<Server>(*this)) {}
+    : CommandWithTexts(control), server_(std::make_unique<Server>(*this)) {}
 
 CopySelectionCommand::~CopySelectionCommand() = default;
-
-std::u16string CopySelectionCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandCopySelectionMenuCaption);
-}
-
-std::u16string CopySelectionCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandCopySelectionDescription);
-}
 
 std::unique_ptr<CopySelectionManager> CopySelectionCommand::CreateCopySelectionManager() {
   return std::make_unique<CopySelectionManager>(*server_);
@@ -115,16 +106,8 @@ void CopySelectionCommand::ExecuteCore() {
                               data_object);
 }
 
-CutSelectionCommand::CutSelectionCommand(IRichEditControl& control) : MultiCommand(control) {
+CutSelectionCommand::CutSelectionCommand(IRichEditControl& control) : CommandWithTexts(control) {
   CreateCommands();
-}
-
-std::u16string CutSelectionCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandCutSelectionMenuCaption);
-}
-
-std::u16string CutSelectionCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandCutSelectionDescription);
 }
 
 void CutSelectionCommand::CreateCommands() {
@@ -140,15 +123,7 @@ void CutSelectionCommand::UpdateUIState(ICommandUIState& state) {
 // Candidates ------------------------------------------------------------------------------------
 
 PasteContentCommandBase::PasteContentCommandBase(IRichEditControl& control)
-    : InsertObjectCommandBase(control), paste_source_(std::make_shared<EmptyPasteSource>()) {}
-
-std::u16string PasteContentCommandBase::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandPasteMenuCaption);
-}
-
-std::u16string PasteContentCommandBase::GetDescription() const {
-  return Str(StringId::RichEditCommandPasteDescription);
-}
+    : CommandWithTexts(control), paste_source_(std::make_shared<EmptyPasteSource>()) {}
 
 void PasteContentCommandBase::SetPasteSource(std::shared_ptr<const IPasteSource> value) {
   paste_source_ = value ? std::move(value) : std::make_shared<EmptyPasteSource>();
@@ -196,14 +171,6 @@ bool PasteContentConvertedToDocumentModelCommandBase::IsDataAvailable() {
   return InnerCommand() != nullptr && inner_command_->IsDataAvailable();
 }
 
-std::u16string PasteRtfTextCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandPasteRtfTextMenuCaption);
-}
-
-std::u16string PasteRtfTextCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandPasteRtfTextDescription);
-}
-
 std::unique_ptr<PieceTablePasteContentConvertedToDocumentModelCommandBase>
 PasteRtfTextCommand::CreateInnerCommand() {
   return std::make_unique<PieceTablePasteRtfTextCommand>(GetActivePieceTable());
@@ -214,14 +181,6 @@ void PasteRtfTextCommand::ModifyModelAtCaret() {
   if (inner == nullptr) return;
   inner->SetForceInsertFloatingObjectAtParagraphStart(true);
   inner->Execute();
-}
-
-std::u16string PastePlainTextCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandPastePlainTextMenuCaption);
-}
-
-std::u16string PastePlainTextCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandPastePlainTextDescription);
 }
 
 bool PastePlainTextCommand::IsDataAvailable() {
@@ -235,14 +194,6 @@ void PastePlainTextCommand::ModifyModelAtCaret() {
   if (text.empty()) text = PasteSource().GetDataAsText(u"Text", false);
   if (text.empty()) return;
   GetActivePieceTable().InsertPlainText(InsertionPosition(), text, ShouldHideHiddenText());
-}
-
-std::u16string PasteImageCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandPasteImageMenuCaption);
-}
-
-std::u16string PasteImageCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandPasteImageDescription);
 }
 
 bool PasteImageCommand::IsDataAvailable() { return PasteSource().ContainsData(u"Bitmap", true); }
@@ -285,28 +236,12 @@ bool PasteImageCommand::InsertImage(const std::shared_ptr<OfficeImage>& image, c
   return true;
 }
 
-std::u16string PasteMetafileCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandPasteMetafileImageMenuCaption);
-}
-
-std::u16string PasteMetafileCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandPasteMetafileImageDescription);
-}
-
 bool PasteMetafileCommand::IsDataAvailable() {
   return PasteSource().ContainsData(u"EnhancedMetafile", false);
 }
 
 std::vector<std::u16string> GetFileDropList(const IPasteSource& source) {
   return ReadFileDropList(source.GetData(u"FileDrop", true));
-}
-
-std::u16string PasteImagesFromFilesCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandPasteFilesMenuCaption);
-}
-
-std::u16string PasteImagesFromFilesCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandPasteFilesDescription);
 }
 
 bool PasteImagesFromFilesCommand::IsDataAvailable() {
@@ -343,14 +278,6 @@ void PasteImagesFromFilesCommand::InsertImageFromFile(const std::u16string& file
   if (image == nullptr || image->SizeInPixels().cx <= 0) return;
   image->SetUri(file_name);
   PasteImageCommand(RichEditControl()).InsertImage(image, bounds);
-}
-
-std::u16string PasteLoadDocumentFromFileCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandPasteFilesMenuCaption);
-}
-
-std::u16string PasteLoadDocumentFromFileCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandPasteFilesDescription);
 }
 
 bool PasteLoadDocumentFromFileCommand::CanLoadFile(const std::u16string& file_name) {
@@ -400,16 +327,8 @@ PasteSelectionCoreCommand::PasteSelectionCoreCommand(IRichEditControl& control,
 PasteSelectionCoreCommand::PasteSelectionCoreCommand(IRichEditControl& control,
                                                      std::shared_ptr<const IPasteSource> source,
                                                      DeferCandidates)
-    : MultiCommand(control),
+    : CommandWithTexts(control),
       paste_source_(source ? std::move(source) : std::make_shared<EmptyPasteSource>()) {}
-
-std::u16string PasteSelectionCoreCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandPasteMenuCaption);
-}
-
-std::u16string PasteSelectionCoreCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandPasteDescription);
-}
 
 void PasteSelectionCoreCommand::SetHtmlCandidateFactory(CandidateFactory factory) {
   HtmlCandidateFactory() = std::move(factory);
@@ -508,16 +427,8 @@ void PasteDataObjectCoreCommand::CreateCommands() {
 }
 
 PasteSelectionCommand::PasteSelectionCommand(IRichEditControl& control)
-    : TransactedInsertObjectCommand(control) {
+    : CommandWithTexts(control) {
   CreateCommands();
-}
-
-std::u16string PasteSelectionCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandPasteMenuCaption);
-}
-
-std::u16string PasteSelectionCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandPasteDescription);
 }
 
 std::unique_ptr<Command> PasteSelectionCommand::CreateInsertChildCommand() {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/core/command_texts.h"
 #include "commands/editing/insert_object_command.h"
 #include "model/copy/insert_converted_content.h"
 #include "model/core/document_format.h"
@@ -28,14 +29,15 @@ class IDataObject;
 class OfficeImage;
 class DataObjectPasteSource;
 
-class CopySelectionCommand : public RichEditCaretBasedCommand {
+class CopySelectionCommand
+    : public CommandWithTexts<RichEditCaretBasedCommand,
+                              StringId::RichEditCommandCopySelectionDescription,
+                              StringId::RichEditCommandCopySelectionMenuCaption> {
  public:
   explicit CopySelectionCommand(IRichEditControl& control);
   ~CopySelectionCommand() override;
 
   RichEditCommandId Id() const override { return RichEditCommandId::CopySelection; }
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
   std::u16string GetImageName() const override { return u"Edit\\Copy.png"; }
   bool FixLastParagraph();
   void SetFixLastParagraph(bool value);
@@ -54,12 +56,12 @@ class CopySelectionCommand : public RichEditCaretBasedCommand {
 };
 
 // Not one undo step: the copy changes nothing, the delete is its own.
-class CutSelectionCommand final : public MultiCommand {
+class CutSelectionCommand final
+    : public CommandWithTexts<MultiCommand, StringId::RichEditCommandCutSelectionDescription,
+                              StringId::RichEditCommandCutSelectionMenuCaption> {
  public:
   explicit CutSelectionCommand(IRichEditControl& control);
   RichEditCommandId Id() const override { return RichEditCommandId::CutSelection; }
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
   std::u16string GetImageName() const override { return u"Edit\\Cut.png"; }
   // The children's state, then the Cut capability on an editable control.
   void UpdateUIState(ICommandUIState& state) override;
@@ -75,12 +77,12 @@ class CutSelectionCommand final : public MultiCommand {
 };
 
 // One candidate: reads one format of the paste source and inserts it at the selection's end.
-class PasteContentCommandBase : public InsertObjectCommandBase {
+class PasteContentCommandBase
+    : public CommandWithTexts<InsertObjectCommandBase, StringId::RichEditCommandPasteDescription,
+                              StringId::RichEditCommandPasteMenuCaption> {
  public:
   explicit PasteContentCommandBase(IRichEditControl& control);
 
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
   // Undefined: the candidate is not bound to one document format.
   virtual RichEditDocumentFormat Format() const { return RichEditDocumentFormat::Undefined; }
   virtual const IPasteSource& PasteSource() const { return *paste_source_; }
@@ -123,12 +125,12 @@ class PasteContentConvertedToDocumentModelCommandBase : public PasteContentComma
   bool inner_command_made_ = false;
 };
 
-class PasteRtfTextCommand : public PasteContentConvertedToDocumentModelCommandBase {
+class PasteRtfTextCommand
+    : public CommandWithTexts<PasteContentConvertedToDocumentModelCommandBase,
+                              StringId::RichEditCommandPasteRtfTextDescription,
+                              StringId::RichEditCommandPasteRtfTextMenuCaption> {
  public:
-  using PasteContentConvertedToDocumentModelCommandBase::
-      PasteContentConvertedToDocumentModelCommandBase;
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
+  using CommandWithTexts::CommandWithTexts;
   void ModifyModelAtCaret() override;
 
  protected:
@@ -137,11 +139,12 @@ class PasteRtfTextCommand : public PasteContentConvertedToDocumentModelCommandBa
 };
 
 // "UnicodeText", else "Text", as plain text.
-class PastePlainTextCommand final : public PasteContentCommandBase {
+class PastePlainTextCommand final
+    : public CommandWithTexts<PasteContentCommandBase,
+                              StringId::RichEditCommandPastePlainTextDescription,
+                              StringId::RichEditCommandPastePlainTextMenuCaption> {
  public:
-  using PasteContentCommandBase::PasteContentCommandBase;
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
+  using CommandWithTexts::CommandWithTexts;
   RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::PlainText; }
   bool IsDataAvailable() override;
   void ModifyModelAtCaret() override;
@@ -149,11 +152,11 @@ class PastePlainTextCommand final : public PasteContentCommandBase {
 
 // "Bitmap" as an inline picture, scaled down (the same percentage for both axes) to fit the
 // caret's column.
-class PasteImageCommand : public PasteContentCommandBase {
+class PasteImageCommand : public CommandWithTexts<PasteContentCommandBase,
+                                                  StringId::RichEditCommandPasteImageDescription,
+                                                  StringId::RichEditCommandPasteImageMenuCaption> {
  public:
-  using PasteContentCommandBase::PasteContentCommandBase;
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
+  using CommandWithTexts::CommandWithTexts;
   bool IsDataAvailable() override;
   void ModifyModelAtCaret() override;
 
@@ -175,20 +178,22 @@ class PasteImageCommand : public PasteContentCommandBase {
 };
 
 // Available for "EnhancedMetafile"; inserts the clipboard's bitmap form of it.
-class PasteMetafileCommand final : public PasteImageCommand {
+class PasteMetafileCommand final
+    : public CommandWithTexts<PasteImageCommand,
+                              StringId::RichEditCommandPasteMetafileImageDescription,
+                              StringId::RichEditCommandPasteMetafileImageMenuCaption> {
  public:
-  using PasteImageCommand::PasteImageCommand;
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
+  using CommandWithTexts::CommandWithTexts;
   bool IsDataAvailable() override;
 };
 
 // The dropped files that are pictures, one after another; other files are skipped.
-class PasteImagesFromFilesCommand final : public PasteContentCommandBase {
+class PasteImagesFromFilesCommand final
+    : public CommandWithTexts<PasteContentCommandBase,
+                              StringId::RichEditCommandPasteFilesDescription,
+                              StringId::RichEditCommandPasteFilesMenuCaption> {
  public:
-  using PasteContentCommandBase::PasteContentCommandBase;
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
+  using CommandWithTexts::CommandWithTexts;
   bool IsDataAvailable() override;
   void ModifyModelAtCaret() override;
 
@@ -201,11 +206,12 @@ class PasteImagesFromFilesCommand final : public PasteContentCommandBase {
 
 // One dropped document of a format the program reads replaces the open document, after the
 // closing question when the document is modified.
-class PasteLoadDocumentFromFileCommand final : public PasteContentCommandBase {
+class PasteLoadDocumentFromFileCommand final
+    : public CommandWithTexts<PasteContentCommandBase,
+                              StringId::RichEditCommandPasteFilesDescription,
+                              StringId::RichEditCommandPasteFilesMenuCaption> {
  public:
-  using PasteContentCommandBase::PasteContentCommandBase;
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
+  using CommandWithTexts::CommandWithTexts;
   bool IsDataAvailable() override;
   // A load that fails raises, and the error reaches the caller: the file was meant as a document,
   // not as a file to embed.
@@ -234,15 +240,15 @@ class PasteRollbackPoint {
 std::vector<std::u16string> GetFileDropList(const IPasteSource& source);
 
 // The candidates in order; the first one that is available and does not raise does the paste.
-class PasteSelectionCoreCommand : public MultiCommand {
+class PasteSelectionCoreCommand
+    : public CommandWithTexts<MultiCommand, StringId::RichEditCommandPasteDescription,
+                              StringId::RichEditCommandPasteMenuCaption> {
  public:
   using CandidateFactory =
       std::function<std::unique_ptr<PasteContentCommandBase>(IRichEditControl&)>;
 
   PasteSelectionCoreCommand(IRichEditControl& control, std::shared_ptr<const IPasteSource> source);
 
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
   RichEditDocumentFormat Format() const { return format_; }
   // A different format builds the candidate list again.
   void SetFormat(RichEditDocumentFormat value);
@@ -298,12 +304,13 @@ class PasteDataObjectCoreCommand final : public PasteSelectionCoreCommand {
 };
 
 // Deletes the selection and pastes the clipboard, as one undo step.
-class PasteSelectionCommand final : public TransactedInsertObjectCommand {
+class PasteSelectionCommand final
+    : public CommandWithTexts<TransactedInsertObjectCommand,
+                              StringId::RichEditCommandPasteDescription,
+                              StringId::RichEditCommandPasteMenuCaption> {
  public:
   explicit PasteSelectionCommand(IRichEditControl& control);
   RichEditCommandId Id() const override { return RichEditCommandId::PasteSelection; }
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
   std::u16string GetImageName() const override { return u"Edit\\Paste.png"; }
   RichEditDocumentFormat Format() const;
   void SetFormat(RichEditDocumentFormat value);

@@ -1,7 +1,6 @@
 #include "commands/core/file_commands.h"
 
 #include "base/exception.h"
-#include "base/messages.h"
 #include "model/core/custom_internal_api.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
@@ -36,13 +35,6 @@ void CreateEmptyDocumentCommand::ExecuteCore() {
   if (CustomInternalAPI* api = model.InternalAPI()) api->CreateNewDocument();
 }
 
-std::u16string CreateEmptyDocumentCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandNewEmptyDocumentDescription);
-}
-std::u16string CreateEmptyDocumentCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandNewEmptyDocumentMenuCaption);
-}
-
 void LoadDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
   CheckExecutedAtUIThread();
   ApplyDocumentCapabilityToUIState(state, BehaviorOf(Options()).Open(), true);
@@ -51,13 +43,6 @@ void LoadDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
 void LoadDocumentCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   if (GetInnerControl().CanCloseExistingDocument()) GetInnerControl().LoadDocument();
-}
-
-std::u16string LoadDocumentCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandLoadDocumentDescription);
-}
-std::u16string LoadDocumentCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandLoadDocumentMenuCaption);
 }
 
 void SaveDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -71,13 +56,6 @@ void SaveDocumentCommand::ExecuteCore() {
   if (GetInnerControl().SaveDocument()) GetInnerControl().SetModified(false);
 }
 
-std::u16string SaveDocumentCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandSaveDocumentDescription);
-}
-std::u16string SaveDocumentCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandSaveDocumentMenuCaption);
-}
-
 void SaveDocumentAsCommand::UpdateUIStateCore(ICommandUIState& state) {
   CheckExecutedAtUIThread();
   ApplyDocumentCapabilityToUIState(state, BehaviorOf(Options()).SaveAs(), true);
@@ -86,13 +64,6 @@ void SaveDocumentAsCommand::UpdateUIStateCore(ICommandUIState& state) {
 void SaveDocumentAsCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   if (GetInnerControl().SaveDocumentAs()) GetInnerControl().SetModified(false);
-}
-
-std::u16string SaveDocumentAsCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandSaveDocumentAsDescription);
-}
-std::u16string SaveDocumentAsCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandSaveDocumentAsMenuCaption);
 }
 
 }  // namespace qw

@@ -2,31 +2,34 @@
 // inner control's; these commands only decide when they are available and run the steps in order.
 #pragma once
 
+#include "commands/core/command_texts.h"
 #include "commands/core/simple_command.h"
 
 namespace qw {
 
-class CreateEmptyDocumentCommand final : public RichEditMenuItemSimpleCommand {
+class CreateEmptyDocumentCommand final
+    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
+                              StringId::RichEditCommandNewEmptyDocumentDescription,
+                              StringId::RichEditCommandNewEmptyDocumentMenuCaption> {
  public:
-  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::FileNew; }
   std::u16string GetImageName() const override { return u"Actions\\New.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
   void ExecuteCore() override;
 };
 
-class LoadDocumentCommand final : public RichEditMenuItemSimpleCommand {
+class LoadDocumentCommand final
+    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
+                              StringId::RichEditCommandLoadDocumentDescription,
+                              StringId::RichEditCommandLoadDocumentMenuCaption> {
  public:
-  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::FileOpen; }
   std::u16string GetImageName() const override { return u"Actions\\Open.png"; }
   bool ShowsModalDialog() const override { return true; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
@@ -34,27 +37,29 @@ class LoadDocumentCommand final : public RichEditMenuItemSimpleCommand {
 };
 
 // Available only while the document has unsaved changes.
-class SaveDocumentCommand final : public RichEditMenuItemSimpleCommand {
+class SaveDocumentCommand final
+    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
+                              StringId::RichEditCommandSaveDocumentDescription,
+                              StringId::RichEditCommandSaveDocumentMenuCaption> {
  public:
-  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::FileSave; }
   std::u16string GetImageName() const override { return u"Save\\Save.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
   void ExecuteCore() override;
 };
 
-class SaveDocumentAsCommand final : public RichEditMenuItemSimpleCommand {
+class SaveDocumentAsCommand final
+    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
+                              StringId::RichEditCommandSaveDocumentAsDescription,
+                              StringId::RichEditCommandSaveDocumentAsMenuCaption> {
  public:
-  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::FileSaveAs; }
   std::u16string GetImageName() const override { return u"Save\\SaveAs.png"; }
   bool ShowsModalDialog() const override { return true; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;

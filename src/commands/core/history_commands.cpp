@@ -1,6 +1,5 @@
 #include "commands/core/history_commands.h"
 
-#include "base/messages.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "view/options/rich_edit_control.h"
@@ -46,12 +45,6 @@ void UndoCommand::PerformHistoryOperation(DocumentHistory& history) { history.Un
 void UndoCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyUndoCapability(state, UndoCapabilityOf(GetDocumentModel().DocumentCapabilities()));
 }
-std::u16string UndoCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandUndoDescription);
-}
-std::u16string UndoCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandUndoMenuCaption);
-}
 
 bool RedoCommand::CanPerformHistoryOperation(const DocumentHistory& history) const {
   return history.CanRedo();
@@ -60,22 +53,10 @@ void RedoCommand::PerformHistoryOperation(DocumentHistory& history) { history.Re
 void RedoCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyUndoCapability(state, UndoCapabilityOf(GetDocumentModel().DocumentCapabilities()));
 }
-std::u16string RedoCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandRedoDescription);
-}
-std::u16string RedoCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandRedoMenuCaption);
-}
 
 void ClearUndoCommand::PerformHistoryOperation(DocumentHistory& history) { history.SmartClear(); }
 void ClearUndoCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyUndoCapability(state, Capability(DocumentCapabilityOption::Undo));
-}
-std::u16string ClearUndoCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandClearUndoDescription);
-}
-std::u16string ClearUndoCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandClearUndoMenuCaption);
 }
 
 }  // namespace qw

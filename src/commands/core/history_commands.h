@@ -3,6 +3,7 @@
 // again and scrolls to the caret.
 #pragma once
 
+#include "commands/core/command_texts.h"
 #include "commands/core/simple_command.h"
 
 namespace qw {
@@ -24,13 +25,13 @@ class HistoryCommandBase : public RichEditMenuItemSimpleCommand {
   void ApplyUndoCapability(ICommandUIState& state, DocumentCapability capability);
 };
 
-class UndoCommand final : public HistoryCommandBase {
+class UndoCommand final
+    : public CommandWithTexts<HistoryCommandBase, StringId::RichEditCommandUndoDescription,
+                              StringId::RichEditCommandUndoMenuCaption> {
  public:
-  using HistoryCommandBase::HistoryCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::Undo; }
   std::u16string GetImageName() const override { return u"History\\Undo.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool CanPerformHistoryOperation(const DocumentHistory& history) const override;
@@ -38,13 +39,13 @@ class UndoCommand final : public HistoryCommandBase {
   void UpdateUIStateCore(ICommandUIState& state) override;
 };
 
-class RedoCommand final : public HistoryCommandBase {
+class RedoCommand final
+    : public CommandWithTexts<HistoryCommandBase, StringId::RichEditCommandRedoDescription,
+                              StringId::RichEditCommandRedoMenuCaption> {
  public:
-  using HistoryCommandBase::HistoryCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::Redo; }
   std::u16string GetImageName() const override { return u"History\\Redo.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool CanPerformHistoryOperation(const DocumentHistory& history) const override;
@@ -53,12 +54,12 @@ class RedoCommand final : public HistoryCommandBase {
 };
 
 // Always possible; reads the Undo capability from the control's options rather than the model.
-class ClearUndoCommand final : public HistoryCommandBase {
+class ClearUndoCommand final
+    : public CommandWithTexts<HistoryCommandBase, StringId::RichEditCommandClearUndoDescription,
+                              StringId::RichEditCommandClearUndoMenuCaption> {
  public:
-  using HistoryCommandBase::HistoryCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ClearUndo; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool CanPerformHistoryOperation(const DocumentHistory&) const override { return true; }

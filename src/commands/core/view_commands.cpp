@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/messages.h"
 #include "base/rounding.h"
 #include "model/core/batch_update_helper.h"
 #include "model/core/document_capabilities_options.h"
@@ -52,13 +51,6 @@ void ToggleShowWhitespaceCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetEnabled(true);
   state.SetVisible(true);
   state.SetChecked(Options().ShowHiddenText());
-}
-
-std::u16string ToggleShowWhitespaceCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandToggleWhitespaceDescription);
-}
-std::u16string ToggleShowWhitespaceCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandToggleWhitespaceMenuCaption);
 }
 
 // Indent buttons --------------------------------------------------------------------------------
@@ -124,13 +116,6 @@ void ChangeIndentCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyDocumentProtectionToUIState(state);
 }
 
-std::u16string ChangeIndentCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandChangeIndentDescription);
-}
-std::u16string ChangeIndentCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandChangeIndentMenuCaption);
-}
-
 namespace {
 
 void ExecuteAsked(std::unique_ptr<Command> command) {
@@ -154,12 +139,6 @@ void IncrementIndentCommand::ApplyNumerationLevelChange() {
 void IncrementIndentCommand::ApplyParagraphLeftIndentChange() {
   ExecuteAsked(CreateParagraphLeftIndentCommand());
 }
-std::u16string IncrementIndentCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandIncrementIndentDescription);
-}
-std::u16string IncrementIndentCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandIncrementIndentMenuCaption);
-}
 
 void DecrementIndentCommand::ApplyNumerationParagraphIndentChange() {
   ExecuteUnasked(CreateNumerationParagraphIndentCommand());
@@ -169,12 +148,6 @@ void DecrementIndentCommand::ApplyNumerationLevelChange() {
 }
 void DecrementIndentCommand::ApplyParagraphLeftIndentChange() {
   ExecuteUnasked(CreateParagraphLeftIndentCommand());
-}
-std::u16string DecrementIndentCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandDecrementIndentDescription);
-}
-std::u16string DecrementIndentCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandDecrementIndentMenuCaption);
 }
 
 // Rulers ----------------------------------------------------------------------------------------
@@ -203,12 +176,6 @@ bool ToggleShowHorizontalRulerCommand::ShowRulerByDefault() const {
 RulerOptions& ToggleShowHorizontalRulerCommand::GetRulerOptions() const {
   return Options().HorizontalRuler();
 }
-std::u16string ToggleShowHorizontalRulerCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandToggleShowHorizontalRulerDescription);
-}
-std::u16string ToggleShowHorizontalRulerCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandToggleShowHorizontalRulerMenuCaption);
-}
 
 bool ToggleShowVerticalRulerCommand::ShowRulerByDefault() const {
   const RichEditView* view = GetActiveView();
@@ -216,12 +183,6 @@ bool ToggleShowVerticalRulerCommand::ShowRulerByDefault() const {
 }
 RulerOptions& ToggleShowVerticalRulerCommand::GetRulerOptions() const {
   return Options().VerticalRuler();
-}
-std::u16string ToggleShowVerticalRulerCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandToggleShowVerticalRulerDescription);
-}
-std::u16string ToggleShowVerticalRulerCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandToggleShowVerticalRulerMenuCaption);
 }
 
 // Zoom ------------------------------------------------------------------------------------------
@@ -265,22 +226,10 @@ float ZoomInCommand::CalculateNewZoomFactor(float current_factor) const {
     return static_cast<float>(zoomed);
   return static_cast<float>(std::min<double>(behavior.MaxZoomFactor(), zoomed));
 }
-std::u16string ZoomInCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandZoomInDescription);
-}
-std::u16string ZoomInCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandZoomInMenuCaption);
-}
 
 float ZoomOutCommand::CalculateNewZoomFactor(float current_factor) const {
   const double zoomed = static_cast<double>(current_factor) - ActualDelta();
   return static_cast<float>(std::max<double>(BehaviorOf(Options()).MinZoomFactor(), zoomed));
-}
-std::u16string ZoomOutCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandZoomOutDescription);
-}
-std::u16string ZoomOutCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandZoomOutMenuCaption);
 }
 
 std::unique_ptr<ICommandUIState> ZoomCommand::CreateDefaultCommandUIState() {
@@ -295,12 +244,6 @@ void ZoomCommand::ForceExecute(ICommandUIState& state) {
   ZoomCommandBase::ForceExecute(state);
 }
 float ZoomCommand::CalculateNewZoomFactor(float /*current_factor*/) const { return zoom_factor_; }
-std::u16string ZoomCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandZoomDescription);
-}
-std::u16string ZoomCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandZoomMenuCaption);
-}
 
 std::unique_ptr<ICommandUIState> ZoomPercentCommand::CreateDefaultCommandUIState() {
   return std::make_unique<ValueBasedCommandUIState<float>>(ZoomFactor() * 100);
@@ -318,12 +261,6 @@ float ZoomPercentCommand::CalculateNewZoomFactor(float /*current_factor*/) const
   return static_cast<float>(static_cast<double>(zoom_percent_) * 0.01);
 }
 // The percent command shares the zoom command's texts.
-std::u16string ZoomPercentCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandZoomDescription);
-}
-std::u16string ZoomPercentCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandZoomMenuCaption);
-}
 
 // Views -----------------------------------------------------------------------------------------
 
@@ -333,25 +270,6 @@ void SwitchActiveViewCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetChecked(GetActiveViewType() == GetViewType());
   state.SetEnabled(true);
   state.SetVisible(true);
-}
-
-std::u16string SwitchToSimpleViewCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandSwitchToSimpleViewDescription);
-}
-std::u16string SwitchToSimpleViewCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandSwitchToSimpleViewMenuCaption);
-}
-std::u16string SwitchToDraftViewCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandSwitchToDraftViewDescription);
-}
-std::u16string SwitchToDraftViewCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandSwitchToDraftViewMenuCaption);
-}
-std::u16string SwitchToPrintLayoutViewCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandSwitchToPrintLayoutViewDescription);
-}
-std::u16string SwitchToPrintLayoutViewCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandSwitchToPrintLayoutViewMenuCaption);
 }
 
 // Page colour -----------------------------------------------------------------------------------
@@ -380,13 +298,6 @@ void ChangePageColorCommand::UpdateUIStateCore(ICommandUIState& state) {
     value_state->SetValue(GetDocumentModel().DocumentSettings().PageBackColor());
 }
 
-std::u16string ChangePageColorCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandChangePageColorDescription);
-}
-std::u16string ChangePageColorCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandChangePageColorMenuCaption);
-}
-
 // Scrolling ------------------------------------------------------------------------------------
 
 namespace {
@@ -402,18 +313,12 @@ int64_t Sign(int64_t value) { return (value > 0) - (value < 0); }
 
 ScrollVerticallyByPhysicalOffsetCommandBase::ScrollVerticallyByPhysicalOffsetCommandBase(
     IRichEditControl& control)
-    : RichEditMenuItemSimpleCommand(control) {}
+    : CommandWithTexts(control) {}
 
 ScrollVerticallyByPhysicalOffsetCommandBase::~ScrollVerticallyByPhysicalOffsetCommandBase() =
     default;
 
 // Never shown.
-std::u16string ScrollVerticallyByPhysicalOffsetCommandBase::GetDescription() const {
-  return Str(StringId::RichEditExceptionThrowInternalException);
-}
-std::u16string ScrollVerticallyByPhysicalOffsetCommandBase::GetMenuCaption() const {
-  return Str(StringId::RichEditExceptionThrowInternalException);
-}
 
 void ScrollVerticallyByPhysicalOffsetCommandBase::UpdateUIStateCore(ICommandUIState& state) {
   EnableAlways(state);
@@ -476,15 +381,8 @@ void ScrollVerticallyByPhysicalOffsetEnsurePageGenerationCommand::PrepareScroll(
 
 ScrollHorizontallyByPhysicalOffsetCommand::ScrollHorizontallyByPhysicalOffsetCommand(
     IRichEditControl& control)
-    : RichEditMenuItemSimpleCommand(control),
+    : CommandWithTexts(control),
       physical_offset_(GetDocumentModel().LayoutUnitConverter().DocumentsToLayoutUnits(50)) {}
-
-std::u16string ScrollHorizontallyByPhysicalOffsetCommand::GetDescription() const {
-  return Str(StringId::RichEditExceptionThrowInternalException);
-}
-std::u16string ScrollHorizontallyByPhysicalOffsetCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditExceptionThrowInternalException);
-}
 
 void ScrollHorizontallyByPhysicalOffsetCommand::UpdateUIStateCore(ICommandUIState& state) {
   EnableAlways(state);

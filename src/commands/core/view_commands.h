@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/core/command_texts.h"
 #include "commands/core/simple_command.h"
 #include "model/core/utils_types.h"
 
@@ -36,13 +37,14 @@ ValueBasedCommandUIState<T>* AsValueBasedState(ICommandUIState& state) {
 
 // Show/Hide ¶: hidden text shown or not; a selection end that would fall into text that just
 // became hidden moves to the nearest visible position. Open to every control, read-only or not.
-class ToggleShowWhitespaceCommand final : public RichEditMenuItemSimpleCommand {
+class ToggleShowWhitespaceCommand final
+    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
+                              StringId::RichEditCommandToggleWhitespaceDescription,
+                              StringId::RichEditCommandToggleWhitespaceMenuCaption> {
  public:
-  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ToggleShowWhitespace; }
   std::u16string GetImageName() const override { return u"Format\\ShowHidden.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void ExecuteCore() override;
@@ -54,11 +56,12 @@ class ToggleShowWhitespaceCommand final : public RichEditMenuItemSimpleCommand {
 // selection starts in the list's first paragraph, else the paragraphs' level. Any other selection
 // changes the paragraphs' left indent. Each change is one formatting command of its own, made by
 // the factory of that change; a factory that makes none leaves the document as it is.
-class ChangeIndentCommand : public RichEditMenuItemSimpleCommand {
+class ChangeIndentCommand
+    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
+                              StringId::RichEditCommandChangeIndentDescription,
+                              StringId::RichEditCommandChangeIndentMenuCaption> {
  public:
-  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+  using CommandWithTexts::CommandWithTexts;
 
   // Every paragraph from the selection's first to its last is in a list.
   virtual bool AllSelectedParagraphsInList() const;
@@ -85,13 +88,14 @@ class ChangeIndentCommand : public RichEditMenuItemSimpleCommand {
 };
 
 // Runs each change through Execute: the change's own state decides whether it runs.
-class IncrementIndentCommand : public ChangeIndentCommand {
+class IncrementIndentCommand
+    : public CommandWithTexts<ChangeIndentCommand,
+                              StringId::RichEditCommandIncrementIndentDescription,
+                              StringId::RichEditCommandIncrementIndentMenuCaption> {
  public:
-  using ChangeIndentCommand::ChangeIndentCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::IncreaseIndent; }
   std::u16string GetImageName() const override { return u"Format\\IndentIncrease.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void ApplyNumerationParagraphIndentChange() override;
@@ -100,13 +104,14 @@ class IncrementIndentCommand : public ChangeIndentCommand {
 };
 
 // Runs each change with a default state of its own, without asking the change's state.
-class DecrementIndentCommand : public ChangeIndentCommand {
+class DecrementIndentCommand
+    : public CommandWithTexts<ChangeIndentCommand,
+                              StringId::RichEditCommandDecrementIndentDescription,
+                              StringId::RichEditCommandDecrementIndentMenuCaption> {
  public:
-  using ChangeIndentCommand::ChangeIndentCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::DecreaseIndent; }
   std::u16string GetImageName() const override { return u"Format\\IndentDecrease.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void ApplyNumerationParagraphIndentChange() override;
@@ -130,24 +135,26 @@ class ToggleShowRulersCommandBase : public RichEditMenuItemSimpleCommand {
   void UpdateUIStateCore(ICommandUIState& state) override;
 };
 
-class ToggleShowHorizontalRulerCommand final : public ToggleShowRulersCommandBase {
+class ToggleShowHorizontalRulerCommand final
+    : public CommandWithTexts<ToggleShowRulersCommandBase,
+                              StringId::RichEditCommandToggleShowHorizontalRulerDescription,
+                              StringId::RichEditCommandToggleShowHorizontalRulerMenuCaption> {
  public:
-  using ToggleShowRulersCommandBase::ToggleShowRulersCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ToggleShowHorizontalRuler; }
   std::u16string GetImageName() const override { return u"RichEdit\\RulerHorizontal.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
   bool ShowRulerByDefault() const override;
   RulerOptions& GetRulerOptions() const override;
 };
 
-class ToggleShowVerticalRulerCommand final : public ToggleShowRulersCommandBase {
+class ToggleShowVerticalRulerCommand final
+    : public CommandWithTexts<ToggleShowRulersCommandBase,
+                              StringId::RichEditCommandToggleShowVerticalRulerDescription,
+                              StringId::RichEditCommandToggleShowVerticalRulerMenuCaption> {
  public:
-  using ToggleShowRulersCommandBase::ToggleShowRulersCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ToggleShowVerticalRuler; }
   std::u16string GetImageName() const override { return u"RichEdit\\RulerVertical.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
   bool ShowRulerByDefault() const override;
   RulerOptions& GetRulerOptions() const override;
 };
@@ -175,38 +182,38 @@ class ZoomCommandBase : public RichEditMenuItemSimpleCommand {
   std::optional<float> delta_;
 };
 
-class ZoomInCommand final : public ZoomCommandBase {
+class ZoomInCommand final
+    : public CommandWithTexts<ZoomCommandBase, StringId::RichEditCommandZoomInDescription,
+                              StringId::RichEditCommandZoomInMenuCaption> {
  public:
-  using ZoomCommandBase::ZoomCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ZoomIn; }
   std::u16string GetImageName() const override { return u"Zoom\\ZoomIn.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   // Limited by the maximum zoom only when that was lowered below its default.
   float CalculateNewZoomFactor(float current_factor) const override;
 };
 
-class ZoomOutCommand final : public ZoomCommandBase {
+class ZoomOutCommand final
+    : public CommandWithTexts<ZoomCommandBase, StringId::RichEditCommandZoomOutDescription,
+                              StringId::RichEditCommandZoomOutMenuCaption> {
  public:
-  using ZoomCommandBase::ZoomCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ZoomOut; }
   std::u16string GetImageName() const override { return u"Zoom\\ZoomOut.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   float CalculateNewZoomFactor(float current_factor) const override;
 };
 
 // Sets the zoom factor its state carries; the state shows the current factor.
-class ZoomCommand final : public ZoomCommandBase {
+class ZoomCommand final
+    : public CommandWithTexts<ZoomCommandBase, StringId::RichEditCommandZoomDescription,
+                              StringId::RichEditCommandZoomMenuCaption> {
  public:
-  using ZoomCommandBase::ZoomCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::Zoom; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
   std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
   void ForceExecute(ICommandUIState& state) override;
 
@@ -219,12 +226,12 @@ class ZoomCommand final : public ZoomCommandBase {
 };
 
 // The same in percent: 150 is a zoom factor of 1.5.
-class ZoomPercentCommand final : public ZoomCommandBase {
+class ZoomPercentCommand final
+    : public CommandWithTexts<ZoomCommandBase, StringId::RichEditCommandZoomDescription,
+                              StringId::RichEditCommandZoomMenuCaption> {
  public:
-  using ZoomCommandBase::ZoomCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ZoomPercent; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
   std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
   void ForceExecute(ICommandUIState& state) override;
 
@@ -247,45 +254,49 @@ class SwitchActiveViewCommand : public RichEditMenuItemSimpleCommand {
   void UpdateUIStateCore(ICommandUIState& state) override;
 };
 
-class SwitchToSimpleViewCommand final : public SwitchActiveViewCommand {
+class SwitchToSimpleViewCommand final
+    : public CommandWithTexts<SwitchActiveViewCommand,
+                              StringId::RichEditCommandSwitchToSimpleViewDescription,
+                              StringId::RichEditCommandSwitchToSimpleViewMenuCaption> {
  public:
-  using SwitchActiveViewCommand::SwitchActiveViewCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::SwitchToSimpleView; }
   std::u16string GetImageName() const override { return u"RichEdit\\SimpleView.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
   RichEditViewType GetViewType() const override { return RichEditViewType::Simple; }
 };
 
-class SwitchToDraftViewCommand final : public SwitchActiveViewCommand {
+class SwitchToDraftViewCommand final
+    : public CommandWithTexts<SwitchActiveViewCommand,
+                              StringId::RichEditCommandSwitchToDraftViewDescription,
+                              StringId::RichEditCommandSwitchToDraftViewMenuCaption> {
  public:
-  using SwitchActiveViewCommand::SwitchActiveViewCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::SwitchToDraftView; }
   std::u16string GetImageName() const override { return u"RichEdit\\DraftView.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
   RichEditViewType GetViewType() const override { return RichEditViewType::Draft; }
 };
 
-class SwitchToPrintLayoutViewCommand final : public SwitchActiveViewCommand {
+class SwitchToPrintLayoutViewCommand final
+    : public CommandWithTexts<SwitchActiveViewCommand,
+                              StringId::RichEditCommandSwitchToPrintLayoutViewDescription,
+                              StringId::RichEditCommandSwitchToPrintLayoutViewMenuCaption> {
  public:
-  using SwitchActiveViewCommand::SwitchActiveViewCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::SwitchToPrintLayoutView; }
   std::u16string GetImageName() const override { return u"RichEdit\\PrintLayoutView.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
   RichEditViewType GetViewType() const override { return RichEditViewType::PrintLayout; }
 };
 
 // Sets the page colour its state carries and turns the background display on; a plain state
 // changes nothing.
-class ChangePageColorCommand final : public RichEditMenuItemSimpleCommand {
+class ChangePageColorCommand final
+    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
+                              StringId::RichEditCommandChangePageColorDescription,
+                              StringId::RichEditCommandChangePageColorMenuCaption> {
  public:
-  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ChangePageColor; }
   std::u16string GetImageName() const override { return u"Format\\FillBackground.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
   std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
   void ForceExecute(ICommandUIState& state) override;
   AlphaColor Color() const { return color_; }
@@ -301,12 +312,13 @@ class ChangePageColorCommand final : public RichEditMenuItemSimpleCommand {
 // The scroll commands of the mouse wheel, the auto-scroll zones, the scroll bars' line steps and
 // the caret visibility commands. Never shown, always open. ExecutedSuccessfully tells whether the
 // scroll position changed, which auto-scrolling reads to stop.
-class ScrollVerticallyByPhysicalOffsetCommandBase : public RichEditMenuItemSimpleCommand {
+class ScrollVerticallyByPhysicalOffsetCommandBase
+    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
+                              StringId::RichEditExceptionThrowInternalException,
+                              StringId::RichEditExceptionThrowInternalException> {
  public:
   explicit ScrollVerticallyByPhysicalOffsetCommandBase(IRichEditControl& control);
   ~ScrollVerticallyByPhysicalOffsetCommandBase() override;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
   bool UpdateScrollBarBeforeExecution() const { return update_scroll_bar_before_execution_; }
   void SetUpdateScrollBarBeforeExecution(bool value) {
@@ -365,12 +377,13 @@ class ScrollVerticallyByPhysicalOffsetEnsurePageGenerationCommand final
   void PrepareScroll(int64_t delta) override;
 };
 
-class ScrollHorizontallyByPhysicalOffsetCommand final : public RichEditMenuItemSimpleCommand {
+class ScrollHorizontallyByPhysicalOffsetCommand final
+    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
+                              StringId::RichEditExceptionThrowInternalException,
+                              StringId::RichEditExceptionThrowInternalException> {
  public:
   // Fifty documents in layout units.
   explicit ScrollHorizontallyByPhysicalOffsetCommand(IRichEditControl& control);
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
   int32_t PhysicalOffset() const { return physical_offset_; }
   void SetPhysicalOffset(int32_t value) { physical_offset_ = value; }
   bool ExecutedSuccessfully() const { return executed_successfully_; }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "base/finally.h"
-#include "base/messages.h"
 #include "commands/core/view_commands.h"
 #include "commands/editing/editing_helpers.h"
 #include "commands/editing/indent_commands.h"
@@ -111,13 +110,6 @@ void DeleteCoreCommand::DeleteSelectedContent() {
     if (whole_story) ResetStoryFinalFormatting(story);
   }
   FinishDeletion();
-}
-
-std::u16string DeleteCoreCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandDeleteDescription);
-}
-std::u16string DeleteCoreCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandDeleteMenuCaption);
 }
 
 // The deletion child of insertions -------------------------------------------------------------
@@ -304,13 +296,6 @@ void DeleteBackCoreCommand::DeleteSelectedContent() {
   FinishDeletion();
 }
 
-std::u16string DeleteBackCoreCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandDeleteBackDescription);
-}
-std::u16string DeleteBackCoreCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandDeleteBackMenuCaption);
-}
-
 // Word deletes ---------------------------------------------------------------------------------
 
 namespace {
@@ -376,76 +361,39 @@ void DeleteWordBackCoreCommand::DeleteSelectedContent() {
     DeleteContentRange(start, length, false);
 }
 
-std::u16string DeleteWordCoreCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandDeleteWordCoreDescription);
-}
-std::u16string DeleteWordCoreCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandDeleteWordCoreMenuCaption);
-}
-std::u16string DeleteWordBackCoreCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandDeleteWordBackCoreDescription);
-}
-std::u16string DeleteWordBackCoreCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandDeleteWordBackCoreMenuCaption);
-}
-
 // The key commands -----------------------------------------------------------------------------
 
-DeleteCommand::DeleteCommand(IRichEditControl& control) : DeleteKeyCommandBase(control) {
+DeleteCommand::DeleteCommand(IRichEditControl& control) : CommandWithTexts(control) {
   CreateCommands();
 }
 void DeleteCommand::CreateCommands() {
   AddCommand(std::make_unique<SelectFieldNextToCaretCommand>(RichEditControl()));
   AddCommand(std::make_unique<DeleteCoreCommand>(RichEditControl()));
 }
-std::u16string DeleteCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandDeleteDescription);
-}
-std::u16string DeleteCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandDeleteMenuCaption);
-}
 
-DeleteBackCommand::DeleteBackCommand(IRichEditControl& control) : DeleteKeyCommandBase(control) {
+DeleteBackCommand::DeleteBackCommand(IRichEditControl& control) : CommandWithTexts(control) {
   CreateCommands();
 }
 void DeleteBackCommand::CreateCommands() {
   AddCommand(std::make_unique<SelectFieldPrevToCaretCommand>(RichEditControl()));
   AddCommand(std::make_unique<DeleteBackCoreCommand>(RichEditControl()));
 }
-std::u16string DeleteBackCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandDeleteBackDescription);
-}
-std::u16string DeleteBackCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandDeleteBackMenuCaption);
-}
 
-DeleteWordCommand::DeleteWordCommand(IRichEditControl& control) : DeleteKeyCommandBase(control) {
+DeleteWordCommand::DeleteWordCommand(IRichEditControl& control) : CommandWithTexts(control) {
   CreateCommands();
 }
 void DeleteWordCommand::CreateCommands() {
   AddCommand(std::make_unique<SelectFieldNextToCaretCommand>(RichEditControl()));
   AddCommand(std::make_unique<DeleteWordCoreCommand>(RichEditControl()));
 }
-std::u16string DeleteWordCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandDeleteWordDescription);
-}
-std::u16string DeleteWordCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandDeleteWordMenuCaption);
-}
 
 DeleteWordBackCommand::DeleteWordBackCommand(IRichEditControl& control)
-    : DeleteKeyCommandBase(control) {
+    : CommandWithTexts(control) {
   CreateCommands();
 }
 void DeleteWordBackCommand::CreateCommands() {
   AddCommand(std::make_unique<SelectFieldPrevToCaretCommand>(RichEditControl()));
   AddCommand(std::make_unique<DeleteWordBackCoreCommand>(RichEditControl()));
-}
-std::u16string DeleteWordBackCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandDeleteWordBackDescription);
-}
-std::u16string DeleteWordBackCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandDeleteWordBackMenuCaption);
 }
 
 // Backspace key --------------------------------------------------------------------------------
@@ -503,13 +451,6 @@ std::unique_ptr<Command> BackSpaceKeyCommand::CreateDecrementIndentCommand() {
   return std::make_unique<DecrementParagraphIndentCommand>(RichEditControl());
 }
 
-std::u16string BackSpaceKeyCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandBackSpaceKeyDescription);
-}
-std::u16string BackSpaceKeyCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandBackSpaceKeyMenuCaption);
-}
-
 // Removing a tab stop --------------------------------------------------------------------------
 
 void DeleteTabAtParagraphCommand::ForceExecute(ICommandUIState& /*state*/) {
@@ -537,13 +478,6 @@ void DeleteTabAtParagraphCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyEditableCapabilityToUIState(state,
                                    Capability(DocumentCapabilityOption::ParagraphFormatting));
   ApplyDocumentProtectionToUIState(state);
-}
-
-std::u16string DeleteTabAtParagraphCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandInsertTabToParagraphDescription);
-}
-std::u16string DeleteTabAtParagraphCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandInsertTabToParagraphMenuCaption);
 }
 
 }  // namespace qw

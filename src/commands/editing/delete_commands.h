@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "commands/core/command_texts.h"
 #include "commands/core/multi_command.h"
 #include "commands/navigation/selection_command.h"
 #include "model/formatting/tab_formatting_info.h"
@@ -57,11 +58,11 @@ class DeleteCommandBase : public RichEditSelectionCommand {
 };
 
 // The Delete key's core: every selected range once, or the character after a caret.
-class DeleteCoreCommand : public DeleteCommandBase {
+class DeleteCoreCommand
+    : public CommandWithTexts<DeleteCommandBase, StringId::RichEditCommandDeleteDescription,
+                              StringId::RichEditCommandDeleteMenuCaption> {
  public:
-  using DeleteCommandBase::DeleteCommandBase;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+  using CommandWithTexts::CommandWithTexts;
 
  protected:
   // A caret needs the one character after it to be editable.
@@ -78,7 +79,6 @@ class DeleteNonEmptySelectionCommand : public DeleteCoreCommand {
 
   // Set by the insert commands: the caret's input position afterwards takes the formatting found
   // just after the selection's first character, so typed text looks like what it replaces.
-  bool RestoreInputPositionFormatting() const { return restore_input_position_formatting_; }
   void SetRestoreInputPositionFormatting(bool value) { restore_input_position_formatting_ = value; }
 
  protected:
@@ -127,11 +127,11 @@ class DeleteSelectionKeepLastParagraphCommand final
 
 // Backspace's core: a selection with the backward deletion, or the character before a caret; at
 // the very start of a list paragraph the numbering goes instead.
-class DeleteBackCoreCommand final : public DeleteCommandBase {
+class DeleteBackCoreCommand final
+    : public CommandWithTexts<DeleteCommandBase, StringId::RichEditCommandDeleteBackDescription,
+                              StringId::RichEditCommandDeleteBackMenuCaption> {
  public:
-  using DeleteCommandBase::DeleteCommandBase;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+  using CommandWithTexts::CommandWithTexts;
 
  protected:
   bool CanChangePosition(const DocumentModelPosition& current) const override;
@@ -141,22 +141,23 @@ class DeleteBackCoreCommand final : public DeleteCommandBase {
 
 // Ctrl+Delete: the rest of the word after the caret; at a word's end, the spaces and the next
 // word.
-class DeleteWordCoreCommand final : public DeleteCommandBase {
+class DeleteWordCoreCommand final
+    : public CommandWithTexts<DeleteCommandBase, StringId::RichEditCommandDeleteWordCoreDescription,
+                              StringId::RichEditCommandDeleteWordCoreMenuCaption> {
  public:
-  using DeleteCommandBase::DeleteCommandBase;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+  using CommandWithTexts::CommandWithTexts;
 
  protected:
   void DeleteSelectedContent() override;
 };
 
 // Ctrl+Backspace: back to the start of the word (or of the previous one).
-class DeleteWordBackCoreCommand final : public DeleteCommandBase {
+class DeleteWordBackCoreCommand final
+    : public CommandWithTexts<DeleteCommandBase,
+                              StringId::RichEditCommandDeleteWordBackCoreDescription,
+                              StringId::RichEditCommandDeleteWordBackCoreMenuCaption> {
  public:
-  using DeleteCommandBase::DeleteCommandBase;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+  using CommandWithTexts::CommandWithTexts;
 
  protected:
   void DeleteSelectedContent() override;
@@ -176,44 +177,45 @@ class DeleteKeyCommandBase : public MultiCommand {
   }
 };
 
-class DeleteCommand final : public DeleteKeyCommandBase {
+class DeleteCommand final
+    : public CommandWithTexts<DeleteKeyCommandBase, StringId::RichEditCommandDeleteDescription,
+                              StringId::RichEditCommandDeleteMenuCaption> {
  public:
   explicit DeleteCommand(IRichEditControl& control);
   RichEditCommandId Id() const override { return RichEditCommandId::Delete; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void CreateCommands() override;
 };
 
-class DeleteBackCommand final : public DeleteKeyCommandBase {
+class DeleteBackCommand final
+    : public CommandWithTexts<DeleteKeyCommandBase, StringId::RichEditCommandDeleteBackDescription,
+                              StringId::RichEditCommandDeleteBackMenuCaption> {
  public:
   explicit DeleteBackCommand(IRichEditControl& control);
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void CreateCommands() override;
 };
 
-class DeleteWordCommand final : public DeleteKeyCommandBase {
+class DeleteWordCommand final
+    : public CommandWithTexts<DeleteKeyCommandBase, StringId::RichEditCommandDeleteWordDescription,
+                              StringId::RichEditCommandDeleteWordMenuCaption> {
  public:
   explicit DeleteWordCommand(IRichEditControl& control);
   RichEditCommandId Id() const override { return RichEditCommandId::DeleteWord; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void CreateCommands() override;
 };
 
-class DeleteWordBackCommand final : public DeleteKeyCommandBase {
+class DeleteWordBackCommand final
+    : public CommandWithTexts<DeleteKeyCommandBase,
+                              StringId::RichEditCommandDeleteWordBackDescription,
+                              StringId::RichEditCommandDeleteWordBackMenuCaption> {
  public:
   explicit DeleteWordBackCommand(IRichEditControl& control);
   RichEditCommandId Id() const override { return RichEditCommandId::DeleteWordBack; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void CreateCommands() override;
@@ -221,12 +223,13 @@ class DeleteWordBackCommand final : public DeleteKeyCommandBase {
 
 // Backspace (and Shift+Backspace): at the start of an indented paragraph that is not in a list
 // the indent shrinks; at a table cell boundary nothing happens; otherwise DeleteBackCommand.
-class BackSpaceKeyCommand : public RichEditCaretBasedCommand {
+class BackSpaceKeyCommand
+    : public CommandWithTexts<RichEditCaretBasedCommand,
+                              StringId::RichEditCommandBackSpaceKeyDescription,
+                              StringId::RichEditCommandBackSpaceKeyMenuCaption> {
  public:
-  using RichEditCaretBasedCommand::RichEditCaretBasedCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::BackSpaceKey; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void ExecuteCore() override;
@@ -240,12 +243,13 @@ class BackSpaceKeyCommand : public RichEditCaretBasedCommand {
 
 // Removes a tab stop from the selected paragraphs (the ruler's drag off). A tab stop that comes
 // from the paragraph's style stays hidden for the paragraph by a deleted-tab entry.
-class DeleteTabAtParagraphCommand final : public RichEditCommand {
+class DeleteTabAtParagraphCommand final
+    : public CommandWithTexts<RichEditCommand,
+                              StringId::RichEditCommandInsertTabToParagraphDescription,
+                              StringId::RichEditCommandInsertTabToParagraphMenuCaption> {
  public:
   DeleteTabAtParagraphCommand(IRichEditControl& control, const TabInfo& tab)
-      : RichEditCommand(control), tab_(tab) {}
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+      : CommandWithTexts(control), tab_(tab) {}
   // Inside a model update and a history transaction of its own (a nested one when the caller
   // already opened them), so that a direct call is one undo step too.
   void ForceExecute(ICommandUIState& state) override;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "base/messages.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -87,25 +86,6 @@ void ParagraphIndentStepCommandBase::UpdateUIStateCore(ICommandUIState& state) {
   ApplyEditableCapabilityToUIState(state,
                                    Capability(DocumentCapabilityOption::ParagraphFormatting));
   ApplyDocumentProtectionToUIState(state);
-}
-
-std::u16string IncrementIndentByTheTabCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandIncrementIndentDescription);
-}
-std::u16string IncrementIndentByTheTabCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandIncrementIndentMenuCaption);
-}
-std::u16string DecrementIndentByTheTabCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandDecrementIndentDescription);
-}
-std::u16string DecrementIndentByTheTabCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandDecrementIndentMenuCaption);
-}
-std::u16string DecrementParagraphIndentCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandDecrementIndentDescription);
-}
-std::u16string DecrementParagraphIndentCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandDecrementIndentMenuCaption);
 }
 
 }  // namespace qw

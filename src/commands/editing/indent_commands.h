@@ -7,6 +7,7 @@
 // the decrements take back the left indent first and then the first-line indent.
 #pragma once
 
+#include "commands/core/command_texts.h"
 #include "commands/core/simple_command.h"
 
 namespace qw {
@@ -27,30 +28,33 @@ class ParagraphIndentStepCommandBase : public RichEditMenuItemSimpleCommand {
 };
 
 // Tab at a paragraph's start.
-class IncrementIndentByTheTabCommand final : public ParagraphIndentStepCommandBase {
+class IncrementIndentByTheTabCommand final
+    : public CommandWithTexts<ParagraphIndentStepCommandBase,
+                              StringId::RichEditCommandIncrementIndentDescription,
+                              StringId::RichEditCommandIncrementIndentMenuCaption> {
  public:
   explicit IncrementIndentByTheTabCommand(IRichEditControl& control)
-      : ParagraphIndentStepCommandBase(control, IndentStep::Increment) {}
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+      : CommandWithTexts(control, IndentStep::Increment) {}
 };
 
 // Shift+Tab at a paragraph's start.
-class DecrementIndentByTheTabCommand final : public ParagraphIndentStepCommandBase {
+class DecrementIndentByTheTabCommand final
+    : public CommandWithTexts<ParagraphIndentStepCommandBase,
+                              StringId::RichEditCommandDecrementIndentDescription,
+                              StringId::RichEditCommandDecrementIndentMenuCaption> {
  public:
   explicit DecrementIndentByTheTabCommand(IRichEditControl& control)
-      : ParagraphIndentStepCommandBase(control, IndentStep::Decrement) {}
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+      : CommandWithTexts(control, IndentStep::Decrement) {}
 };
 
 // Backspace at the start of an indented paragraph.
-class DecrementParagraphIndentCommand final : public ParagraphIndentStepCommandBase {
+class DecrementParagraphIndentCommand final
+    : public CommandWithTexts<ParagraphIndentStepCommandBase,
+                              StringId::RichEditCommandDecrementIndentDescription,
+                              StringId::RichEditCommandDecrementIndentMenuCaption> {
  public:
   explicit DecrementParagraphIndentCommand(IRichEditControl& control)
-      : ParagraphIndentStepCommandBase(control, IndentStep::Decrement) {}
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+      : CommandWithTexts(control, IndentStep::Decrement) {}
 };
 
 }  // namespace qw

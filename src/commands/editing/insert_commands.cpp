@@ -96,13 +96,6 @@ void InsertTextCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyCharacterProtectionToUIState(state);
 }
 
-std::u16string InsertTextCoreCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandInsertTextDescription);
-}
-std::u16string InsertTextCoreCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandInsertTextMenuCaption);
-}
-
 int32_t OvertypeTextCoreCommand::GetOvertypeLength(int32_t log_position, int32_t length) const {
   const PieceTable& story = GetActivePieceTable();
   if (log_position > story.DocumentEndLogPosition()) return 0;
@@ -135,15 +128,8 @@ bool OvertypeTextCoreCommand::CanEditSelection() const {
       end, GetOvertypeLength(end, static_cast<int32_t>(Text().size())));
 }
 
-std::u16string OvertypeTextCoreCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandOvertypeTextDescription);
-}
-std::u16string OvertypeTextCoreCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandOvertypeTextMenuCaption);
-}
-
-// The character cores' texts and states.
-#define QW_SPECIAL_CHARACTER_TEXTS(Name, Texts, Image)         \
+// The texts of the character and section break cores.
+#define QW_INSERT_CORE_TEXTS(Name, Texts, Image)               \
   std::u16string Name::GetDescription() const {                \
     return Str(StringId::RichEditCommand##Texts##Description); \
   }                                                            \
@@ -151,21 +137,19 @@ std::u16string OvertypeTextCoreCommand::GetMenuCaption() const {
     return Str(StringId::RichEditCommand##Texts##MenuCaption); \
   }                                                            \
   std::u16string Name::GetImageName() const { return Image; }
-QW_SPECIAL_CHARACTER_TEXTS(InsertLineBreakCoreCommand, InsertLineBreak, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertPageBreakCoreCommand, InsertPageBreak,
-                           u"Pages\\InsertPageBreak.png")
-QW_SPECIAL_CHARACTER_TEXTS(InsertColumnBreakCoreCommand, InsertColumnBreak,
-                           u"RichEdit\\InsertColumnBreak.png")
-QW_SPECIAL_CHARACTER_TEXTS(InsertNonBreakingSpaceCoreCommand, InsertNonBreakingSpace, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertEnDashCoreCommand, InsertEnDash, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertEmDashCoreCommand, InsertEmDash, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertCopyrightSymbolCoreCommand, InsertCopyrightSymbol, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertRegisteredTrademarkSymbolCoreCommand,
-                           InsertRegisteredTrademarkSymbol, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertTrademarkSymbolCoreCommand, InsertTrademarkSymbol, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertEllipsisCoreCommand, InsertEllipsis, u"")
-QW_SPECIAL_CHARACTER_TEXTS(InsertTabCoreCommand, InsertTab, u"")
-#undef QW_SPECIAL_CHARACTER_TEXTS
+QW_INSERT_CORE_TEXTS(InsertLineBreakCoreCommand, InsertLineBreak, u"")
+QW_INSERT_CORE_TEXTS(InsertPageBreakCoreCommand, InsertPageBreak, u"Pages\\InsertPageBreak.png")
+QW_INSERT_CORE_TEXTS(InsertColumnBreakCoreCommand, InsertColumnBreak,
+                     u"RichEdit\\InsertColumnBreak.png")
+QW_INSERT_CORE_TEXTS(InsertNonBreakingSpaceCoreCommand, InsertNonBreakingSpace, u"")
+QW_INSERT_CORE_TEXTS(InsertEnDashCoreCommand, InsertEnDash, u"")
+QW_INSERT_CORE_TEXTS(InsertEmDashCoreCommand, InsertEmDash, u"")
+QW_INSERT_CORE_TEXTS(InsertCopyrightSymbolCoreCommand, InsertCopyrightSymbol, u"")
+QW_INSERT_CORE_TEXTS(InsertRegisteredTrademarkSymbolCoreCommand, InsertRegisteredTrademarkSymbol,
+                     u"")
+QW_INSERT_CORE_TEXTS(InsertTrademarkSymbolCoreCommand, InsertTrademarkSymbol, u"")
+QW_INSERT_CORE_TEXTS(InsertEllipsisCoreCommand, InsertEllipsis, u"")
+QW_INSERT_CORE_TEXTS(InsertTabCoreCommand, InsertTab, u"")
 
 // The selection command's rule alone.
 #define QW_SPECIAL_CHARACTER_STATE(Name)                         \
@@ -255,13 +239,6 @@ void InsertSymbolCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
     return;
   }
   InsertTextCoreBaseCommand::UpdateUIStateCore(state);
-}
-
-std::u16string InsertSymbolCoreCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandInsertSymbolDescription);
-}
-std::u16string InsertSymbolCoreCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandInsertSymbolMenuCaption);
 }
 
 std::unique_ptr<ICommandUIState> InsertSymbolCommand::CreateDefaultCommandUIState() {
@@ -357,13 +334,6 @@ void InsertParagraphCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyCharacterProtectionToUIState(state);
 }
 
-std::u16string InsertParagraphCoreCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandInsertParagraphDescription);
-}
-std::u16string InsertParagraphCoreCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandInsertParagraphMenuCaption);
-}
-
 void InsertParagraphIntoNonEmptyParagraphCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   InsertParagraphCoreCommand::UpdateUIStateCore(state);
   if (!state.Enabled()) return;
@@ -410,22 +380,14 @@ void InsertSectionBreakCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplySectionProtectionToUIState(state);
 }
 
-#define QW_SECTION_BREAK_TEXTS(Name, Texts, Image)             \
-  std::u16string Name::GetDescription() const {                \
-    return Str(StringId::RichEditCommand##Texts##Description); \
-  }                                                            \
-  std::u16string Name::GetMenuCaption() const {                \
-    return Str(StringId::RichEditCommand##Texts##MenuCaption); \
-  }                                                            \
-  std::u16string Name::GetImageName() const { return Image; }
-QW_SECTION_BREAK_TEXTS(InsertSectionBreakNextPageCoreCommand, InsertSectionBreakNextPage,
-                       u"RichEdit\\InsertSectionBreakNextPage.png")
-QW_SECTION_BREAK_TEXTS(InsertSectionBreakOddPageCoreCommand, InsertSectionBreakOddPage,
-                       u"RichEdit\\InsertSectionBreakOddPage.png")
-QW_SECTION_BREAK_TEXTS(InsertSectionBreakEvenPageCoreCommand, InsertSectionBreakEvenPage,
-                       u"RichEdit\\InsertSectionBreakEvenPage.png")
-QW_SECTION_BREAK_TEXTS(InsertSectionBreakContinuousCoreCommand, InsertSectionBreakContinuous, u"")
-#undef QW_SECTION_BREAK_TEXTS
+QW_INSERT_CORE_TEXTS(InsertSectionBreakNextPageCoreCommand, InsertSectionBreakNextPage,
+                     u"RichEdit\\InsertSectionBreakNextPage.png")
+QW_INSERT_CORE_TEXTS(InsertSectionBreakOddPageCoreCommand, InsertSectionBreakOddPage,
+                     u"RichEdit\\InsertSectionBreakOddPage.png")
+QW_INSERT_CORE_TEXTS(InsertSectionBreakEvenPageCoreCommand, InsertSectionBreakEvenPage,
+                     u"RichEdit\\InsertSectionBreakEvenPage.png")
+QW_INSERT_CORE_TEXTS(InsertSectionBreakContinuousCoreCommand, InsertSectionBreakContinuous, u"")
+#undef QW_INSERT_CORE_TEXTS
 
 // The user-level commands ----------------------------------------------------------------------
 
@@ -472,13 +434,6 @@ void InsertBreakCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplySectionProtectionToUIState(state);
 }
 
-std::u16string InsertBreakCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandInsertBreakDescription);
-}
-std::u16string InsertBreakCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandInsertBreakMenuCaption);
-}
-
 // Tab stops ------------------------------------------------------------------------------------
 
 DocumentModelPosition InsertTabToParagraphCommand::CalculateStartPosition(
@@ -512,13 +467,6 @@ void InsertTabToParagraphCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyEditableCapabilityToUIState(state,
                                    Capability(DocumentCapabilityOption::ParagraphFormatting));
   ApplyDocumentProtectionToUIState(state);
-}
-
-std::u16string InsertTabToParagraphCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandInsertTabToParagraphDescription);
-}
-std::u16string InsertTabToParagraphCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandInsertTabToParagraphMenuCaption);
 }
 
 }  // namespace qw

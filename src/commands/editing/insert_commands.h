@@ -11,6 +11,7 @@
 #include <string>
 
 #include "commands/core/command.h"
+#include "commands/core/command_texts.h"
 #include "commands/editing/insert_object_command.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/story/input_position.h"
@@ -37,14 +38,15 @@ class InsertTextCoreBaseCommand : public InsertObjectCommandBase {
   virtual void AfterInsertText(int32_t /*log_position*/, int32_t /*length*/) {}
 };
 
-class InsertTextCoreCommand : public InsertTextCoreBaseCommand {
+class InsertTextCoreCommand
+    : public CommandWithTexts<InsertTextCoreBaseCommand,
+                              StringId::RichEditCommandInsertTextDescription,
+                              StringId::RichEditCommandInsertTextMenuCaption> {
  public:
   InsertTextCoreCommand(IRichEditControl& control, std::u16string text = {})
-      : InsertTextCoreBaseCommand(control), text_(std::move(text)) {}
+      : CommandWithTexts(control), text_(std::move(text)) {}
   const std::u16string& Text() const { return text_; }
   void SetText(std::u16string value) { text_ = std::move(value); }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   std::u16string GetInsertedText() const override { return text_; }
@@ -57,11 +59,12 @@ class InsertTextCoreCommand : public InsertTextCoreBaseCommand {
 
 // Typing in overtype mode: the inserted text replaces as many characters after it, within the
 // same run of text and inline objects (never past a paragraph end or a field boundary).
-class OvertypeTextCoreCommand final : public InsertTextCoreCommand {
+class OvertypeTextCoreCommand final
+    : public CommandWithTexts<InsertTextCoreCommand,
+                              StringId::RichEditCommandOvertypeTextDescription,
+                              StringId::RichEditCommandOvertypeTextMenuCaption> {
  public:
-  using InsertTextCoreCommand::InsertTextCoreCommand;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+  using CommandWithTexts::CommandWithTexts;
   bool CanEditSelection() const override;
   // How many of `length` characters from the position may be typed over.
   int32_t GetOvertypeLength(int32_t log_position, int32_t length) const;
@@ -144,15 +147,16 @@ class InsertSymbolCommandUIState final : public DefaultCommandUIState {
   SymbolProperties value_;
 };
 
-class InsertSymbolCoreCommand final : public InsertTextCoreBaseCommand {
+class InsertSymbolCoreCommand final
+    : public CommandWithTexts<InsertTextCoreBaseCommand,
+                              StringId::RichEditCommandInsertSymbolDescription,
+                              StringId::RichEditCommandInsertSymbolMenuCaption> {
  public:
-  using InsertTextCoreBaseCommand::InsertTextCoreBaseCommand;
+  using CommandWithTexts::CommandWithTexts;
   std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
   // Only a symbol state carries a symbol; any other state does nothing.
   void ForceExecute(ICommandUIState& state) override;
   void ModifyModelAtCaret() override;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   std::u16string GetInsertedText() const override;
@@ -165,13 +169,14 @@ class InsertSymbolCoreCommand final : public InsertTextCoreBaseCommand {
 
 // Paragraph cores ------------------------------------------------------------------------------
 
-class InsertParagraphCoreCommand : public InsertObjectCommandBase {
+class InsertParagraphCoreCommand
+    : public CommandWithTexts<InsertObjectCommandBase,
+                              StringId::RichEditCommandInsertParagraphDescription,
+                              StringId::RichEditCommandInsertParagraphMenuCaption> {
  public:
-  using InsertObjectCommandBase::InsertObjectCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   ~InsertParagraphCoreCommand() override;
   void ModifyModelAtCaret() override;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   // The caret's input position is kept across the Enter: the formatting chosen at the caret
@@ -342,12 +347,13 @@ class InsertSymbolCommand final : public TransactedInsertCommandOf<InsertSymbolC
 };
 
 // The drop-down that holds the break commands; it does nothing itself.
-class InsertBreakCommand final : public RichEditMenuItemSimpleCommand {
+class InsertBreakCommand final
+    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
+                              StringId::RichEditCommandInsertBreakDescription,
+                              StringId::RichEditCommandInsertBreakMenuCaption> {
  public:
-  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::InsertBreak; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void ExecuteCore() override {}
@@ -355,12 +361,13 @@ class InsertBreakCommand final : public RichEditMenuItemSimpleCommand {
 };
 
 // Adds a tab stop to every selected paragraph (the ruler's click).
-class InsertTabToParagraphCommand final : public SelectionBasedPropertyChangeCommandBase {
+class InsertTabToParagraphCommand final
+    : public CommandWithTexts<SelectionBasedPropertyChangeCommandBase,
+                              StringId::RichEditCommandInsertTabToParagraphDescription,
+                              StringId::RichEditCommandInsertTabToParagraphMenuCaption> {
  public:
   InsertTabToParagraphCommand(IRichEditControl& control, const TabInfo& tab)
-      : SelectionBasedPropertyChangeCommandBase(control), tab_(tab) {}
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+      : CommandWithTexts(control), tab_(tab) {}
 
  protected:
   DocumentModelPosition CalculateStartPosition(const SelectionItem& item,

@@ -50,13 +50,6 @@ void InsertPictureCoreCommand::ModifyModelAtCaret() {
                       ShouldHideHiddenText());
 }
 
-std::u16string InsertPictureCoreCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandInsertPictureDescription);
-}
-std::u16string InsertPictureCoreCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandInsertPictureMenuCaption);
-}
-
 void InsertDialogCommand::ForceExecute(ICommandUIState& state) {
   if (ShowDialog()) TransactedInsertObjectCommand::ForceExecute(state);
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "commands/core/command_texts.h"
 #include "commands/editing/insert_object_command.h"
 #include "formats/core/import_export_helpers.h"
 #include "model/images/office_image.h"
@@ -14,12 +15,13 @@ namespace qw {
 
 using PictureImportSource = ImportSource<OfficeImageFormat, PictureImporterResult>;
 
-class InsertPictureCoreCommand final : public InsertObjectCommandBase {
+class InsertPictureCoreCommand final
+    : public CommandWithTexts<InsertObjectCommandBase,
+                              StringId::RichEditCommandInsertPictureDescription,
+                              StringId::RichEditCommandInsertPictureMenuCaption> {
  public:
-  using InsertObjectCommandBase::InsertObjectCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   ~InsertPictureCoreCommand() override;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
   std::u16string GetImageName() const override { return u"Content\\Image.png"; }
 
   // The core owns the source from here on.

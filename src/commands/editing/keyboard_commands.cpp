@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/messages.h"
 #include "commands/editing/editing_helpers.h"
 #include "commands/editing/hyperlink_navigation.h"
 #include "commands/editing/indent_commands.h"
@@ -70,29 +69,15 @@ void OpenHyperlinkAtCaretPositionCommand::ExecuteCore() {
   FollowHyperlink(control, GetActivePieceTable(), *field);
 }
 
-std::u16string OpenHyperlinkAtCaretPositionCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandOpenHyperlinkAtCaretPositionDescription);
-}
-std::u16string OpenHyperlinkAtCaretPositionCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandOpenHyperlinkAtCaretPositionMenuCaption);
-}
-
 // Enter ----------------------------------------------------------------------------------------
 
-EnterKeyCommand::EnterKeyCommand(IRichEditControl& control) : MultiCommand(control) {
+EnterKeyCommand::EnterKeyCommand(IRichEditControl& control) : CommandWithTexts(control) {
   CreateCommands();
 }
 
 void EnterKeyCommand::CreateCommands() {
   AddCommand(std::make_unique<OpenHyperlinkAtCaretPositionCommand>(RichEditControl()));
   AddCommand(std::make_unique<InsertParagraphCommand>(RichEditControl()));
-}
-
-std::u16string EnterKeyCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandEnterKeyDescription);
-}
-std::u16string EnterKeyCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandEnterKeyMenuCaption);
 }
 
 // Insert ---------------------------------------------------------------------------------------
@@ -107,13 +92,6 @@ void ToggleOvertypeCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetEnabled(behavior == nullptr || behavior->OvertypeAllowed());
   state.SetVisible(true);
   state.SetChecked(GetInnerControl().Overtype());
-}
-
-std::u16string ToggleOvertypeCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandToggleOvertypeDescription);
-}
-std::u16string ToggleOvertypeCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandToggleOvertypeMenuCaption);
 }
 
 // Tab ------------------------------------------------------------------------------------------
@@ -341,13 +319,6 @@ void TabKeyCommand::AppendTableRow(Table& table) {
 void TabKeyCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetEnabled(IsControlEditable());
   state.SetVisible(true);
-}
-
-std::u16string TabKeyCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandTabKeyDescription);
-}
-std::u16string TabKeyCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandTabKeyMenuCaption);
 }
 
 void ShiftTabKeyCommand::ChangeIndent() {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "commands/core/command_texts.h"
 #include "commands/core/multi_command.h"
 #include "commands/navigation/selection_command.h"
 
@@ -14,11 +15,12 @@ class Table;
 class TableCell;
 
 // Opens the hyperlink whose result holds the caret (not one the caret stands just before).
-class OpenHyperlinkAtCaretPositionCommand final : public RichEditMenuItemSimpleCommand {
+class OpenHyperlinkAtCaretPositionCommand final
+    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
+                              StringId::RichEditCommandOpenHyperlinkAtCaretPositionDescription,
+                              StringId::RichEditCommandOpenHyperlinkAtCaretPositionMenuCaption> {
  public:
-  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+  using CommandWithTexts::CommandWithTexts;
   // Found once and kept for the command's life; null without one.
   Field* HyperlinkField();
 
@@ -36,12 +38,12 @@ class OpenHyperlinkAtCaretPositionCommand final : public RichEditMenuItemSimpleC
 };
 
 // Enter: the hyperlink under the caret, else a new paragraph.
-class EnterKeyCommand final : public MultiCommand {
+class EnterKeyCommand final
+    : public CommandWithTexts<MultiCommand, StringId::RichEditCommandEnterKeyDescription,
+                              StringId::RichEditCommandEnterKeyMenuCaption> {
  public:
   explicit EnterKeyCommand(IRichEditControl& control);
   RichEditCommandId Id() const override { return RichEditCommandId::EnterKey; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void CreateCommands() override;
@@ -54,12 +56,13 @@ class EnterKeyCommand final : public MultiCommand {
 };
 
 // Insert: switches typing between inserting and overtyping, where the options allow overtype.
-class ToggleOvertypeCommand final : public RichEditMenuItemSimpleCommand {
+class ToggleOvertypeCommand final
+    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
+                              StringId::RichEditCommandToggleOvertypeDescription,
+                              StringId::RichEditCommandToggleOvertypeMenuCaption> {
  public:
-  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ToggleOvertype; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void ExecuteCore() override;
@@ -69,12 +72,12 @@ class ToggleOvertypeCommand final : public RichEditMenuItemSimpleCommand {
 
 // Tab: in a table the next cell (a new row after the last); at the start of a row of a paragraph
 // without tab stops of its own, an indent; else a tab character.
-class TabKeyCommand : public RichEditCaretBasedCommand {
+class TabKeyCommand
+    : public CommandWithTexts<RichEditCaretBasedCommand, StringId::RichEditCommandTabKeyDescription,
+                              StringId::RichEditCommandTabKeyMenuCaption> {
  public:
-  using RichEditCaretBasedCommand::RichEditCaretBasedCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::TabKey; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void ExecuteCore() override;

@@ -1,7 +1,6 @@
 #include "commands/navigation/caret_navigation_commands.h"
 
 #include <algorithm>
-#include "base/messages.h"
 #include "base/rounding.h"
 #include "commands/core/view_commands.h"
 #include "commands/navigation/caret_visibility_commands.h"
@@ -293,54 +292,6 @@ void ExtendEndOfDocumentCommand::UpdateTableSelection(Selection& selection, int3
 
 // Texts ------------------------------------------------------------------------------------------
 
-std::u16string PreviousCharacterCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMoveBackwardDescription);
-}
-std::u16string PreviousCharacterCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMoveBackwardMenuCaption);
-}
-std::u16string NextCharacterCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMoveForwardDescription);
-}
-std::u16string NextCharacterCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMoveForwardMenuCaption);
-}
-std::u16string PreviousWordCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMovePreviousWordDescription);
-}
-std::u16string PreviousWordCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMovePreviousWordMenuCaption);
-}
-std::u16string NextWordCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMoveNextWordDescription);
-}
-std::u16string NextWordCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMoveNextWordMenuCaption);
-}
-std::u16string PreviousParagraphCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMovePreviousParagraphDescription);
-}
-std::u16string PreviousParagraphCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMovePreviousParagraphMenuCaption);
-}
-std::u16string NextParagraphCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMoveNextParagraphDescription);
-}
-std::u16string NextParagraphCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMoveNextParagraphMenuCaption);
-}
-std::u16string PreviousLineCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMoveLineUpDescription);
-}
-std::u16string PreviousLineCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMoveLineUpMenuCaption);
-}
-std::u16string NextLineCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMoveLineDownDescription);
-}
-std::u16string NextLineCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMoveLineDownMenuCaption);
-}
 // Page Up and Page Down ------------------------------------------------------------------------
 
 int32_t ScreenMoveCommandBase::CalculateNewPosition(const DocumentModelPosition& /*current*/) {
@@ -432,56 +383,6 @@ std::optional<int32_t> ScreenMoveCommandBase::PositionAtPoint(Point physical,
   const DocumentModelPosition next = calculator->CalculateNextPosition(caret);
   if (!next.IsValid()) return position;
   return next.LogPosition();
-}
-
-std::u16string PreviousScreenCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMoveScreenUpDescription);
-}
-std::u16string PreviousScreenCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMoveScreenUpMenuCaption);
-}
-std::u16string NextScreenCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMoveScreenDownDescription);
-}
-std::u16string NextScreenCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMoveScreenDownMenuCaption);
-}
-
-std::u16string PreviousPageCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMovePreviousPageDescription);
-}
-std::u16string PreviousPageCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMovePreviousPageMenuCaption);
-}
-std::u16string NextPageCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMoveNextPageDescription);
-}
-std::u16string NextPageCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMoveNextPageMenuCaption);
-}
-std::u16string StartOfLineCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMoveToStartOfLineDescription);
-}
-std::u16string StartOfLineCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMoveToStartOfLineMenuCaption);
-}
-std::u16string EndOfLineCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMoveToEndOfLineDescription);
-}
-std::u16string EndOfLineCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMoveToEndOfLineMenuCaption);
-}
-std::u16string StartOfDocumentCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMoveToBeginOfDocumentDescription);
-}
-std::u16string StartOfDocumentCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMoveToBeginOfDocumentMenuCaption);
-}
-std::u16string EndOfDocumentCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandMoveToEndOfDocumentDescription);
-}
-std::u16string EndOfDocumentCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandMoveToEndOfDocumentMenuCaption);
 }
 
 }  // namespace qw

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "commands/core/command_texts.h"
 #include "commands/navigation/selection_command.h"
 
 namespace qw {
@@ -30,12 +31,13 @@ class ModelCaretMoveCommand : public RichEditSelectionCommand {
   bool IsSelectionEmpty() const;
 };
 
-class PreviousCharacterCommand : public ModelCaretMoveCommand {
+class PreviousCharacterCommand
+    : public CommandWithTexts<ModelCaretMoveCommand,
+                              StringId::RichEditCommandMoveBackwardDescription,
+                              StringId::RichEditCommandMoveBackwardMenuCaption> {
  public:
-  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::PreviousCharacter; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return true; }
@@ -43,12 +45,13 @@ class PreviousCharacterCommand : public ModelCaretMoveCommand {
   int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
 };
 
-class NextCharacterCommand : public ModelCaretMoveCommand {
+class NextCharacterCommand
+    : public CommandWithTexts<ModelCaretMoveCommand,
+                              StringId::RichEditCommandMoveForwardDescription,
+                              StringId::RichEditCommandMoveForwardMenuCaption> {
  public:
-  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::NextCharacter; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return false; }
@@ -57,24 +60,25 @@ class NextCharacterCommand : public ModelCaretMoveCommand {
   int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
 };
 
-class PreviousWordCommand : public ModelCaretMoveCommand {
+class PreviousWordCommand
+    : public CommandWithTexts<ModelCaretMoveCommand,
+                              StringId::RichEditCommandMovePreviousWordDescription,
+                              StringId::RichEditCommandMovePreviousWordMenuCaption> {
  public:
-  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::PreviousWord; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return true; }
   int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
 };
 
-class NextWordCommand : public ModelCaretMoveCommand {
+class NextWordCommand : public CommandWithTexts<ModelCaretMoveCommand,
+                                                StringId::RichEditCommandMoveNextWordDescription,
+                                                StringId::RichEditCommandMoveNextWordMenuCaption> {
  public:
-  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::NextWord; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   // A selection collapses to its start, as for the previous word.
@@ -96,46 +100,50 @@ class ParagraphMoveCommandBase : public ModelCaretMoveCommand {
   int32_t LastVisiblePosition() const;
 };
 
-class PreviousParagraphCommand : public ParagraphMoveCommandBase {
+class PreviousParagraphCommand
+    : public CommandWithTexts<ParagraphMoveCommandBase,
+                              StringId::RichEditCommandMovePreviousParagraphDescription,
+                              StringId::RichEditCommandMovePreviousParagraphMenuCaption> {
  public:
-  using ParagraphMoveCommandBase::ParagraphMoveCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::PreviousParagraph; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
 };
 
-class NextParagraphCommand : public ParagraphMoveCommandBase {
+class NextParagraphCommand
+    : public CommandWithTexts<ParagraphMoveCommandBase,
+                              StringId::RichEditCommandMoveNextParagraphDescription,
+                              StringId::RichEditCommandMoveNextParagraphMenuCaption> {
  public:
-  using ParagraphMoveCommandBase::ParagraphMoveCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::NextParagraph; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
 };
 
-class StartOfDocumentCommand : public ModelCaretMoveCommand {
+class StartOfDocumentCommand
+    : public CommandWithTexts<ModelCaretMoveCommand,
+                              StringId::RichEditCommandMoveToBeginOfDocumentDescription,
+                              StringId::RichEditCommandMoveToBeginOfDocumentMenuCaption> {
  public:
-  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::StartOfDocument; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return true; }
   int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
 };
 
-class EndOfDocumentCommand : public ModelCaretMoveCommand {
+class EndOfDocumentCommand
+    : public CommandWithTexts<ModelCaretMoveCommand,
+                              StringId::RichEditCommandMoveToEndOfDocumentDescription,
+                              StringId::RichEditCommandMoveToEndOfDocumentMenuCaption> {
  public:
-  using ModelCaretMoveCommand::ModelCaretMoveCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::EndOfDocument; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return false; }
@@ -155,12 +163,13 @@ class LineEndMoveCommandBase : public ModelCaretMoveCommand {
   const Row* CaretRow() const;
 };
 
-class StartOfLineCommand : public LineEndMoveCommandBase {
+class StartOfLineCommand
+    : public CommandWithTexts<LineEndMoveCommandBase,
+                              StringId::RichEditCommandMoveToStartOfLineDescription,
+                              StringId::RichEditCommandMoveToStartOfLineMenuCaption> {
  public:
-  using LineEndMoveCommandBase::LineEndMoveCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::StartOfLine; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return true; }
@@ -168,12 +177,13 @@ class StartOfLineCommand : public LineEndMoveCommandBase {
 };
 
 // After the row's last character, drawn on that row; before a line break or paragraph mark.
-class EndOfLineCommand : public LineEndMoveCommandBase {
+class EndOfLineCommand
+    : public CommandWithTexts<LineEndMoveCommandBase,
+                              StringId::RichEditCommandMoveToEndOfLineDescription,
+                              StringId::RichEditCommandMoveToEndOfLineMenuCaption> {
  public:
-  using LineEndMoveCommandBase::LineEndMoveCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::EndOfLine; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return false; }
@@ -198,24 +208,24 @@ class LineMoveCommandBase : public LineEndMoveCommandBase {
   virtual std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() = 0;
 };
 
-class PreviousLineCommand : public LineMoveCommandBase {
+class PreviousLineCommand
+    : public CommandWithTexts<LineMoveCommandBase, StringId::RichEditCommandMoveLineUpDescription,
+                              StringId::RichEditCommandMoveLineUpMenuCaption> {
  public:
-  using LineMoveCommandBase::LineMoveCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::PreviousLine; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return true; }
   std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
 };
 
-class NextLineCommand : public LineMoveCommandBase {
+class NextLineCommand
+    : public CommandWithTexts<LineMoveCommandBase, StringId::RichEditCommandMoveLineDownDescription,
+                              StringId::RichEditCommandMoveLineDownMenuCaption> {
  public:
-  using LineMoveCommandBase::LineMoveCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::NextLine; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return false; }
@@ -261,12 +271,13 @@ class PageMoveCommandBase : public ModelCaretMoveCommand {
   std::unique_ptr<Command> CreateEnsureCaretVisibleVerticallyCommand() override;
 };
 
-class PreviousPageCommand : public PageMoveCommandBase {
+class PreviousPageCommand
+    : public CommandWithTexts<PageMoveCommandBase,
+                              StringId::RichEditCommandMovePreviousPageDescription,
+                              StringId::RichEditCommandMovePreviousPageMenuCaption> {
  public:
-  using PageMoveCommandBase::PageMoveCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::PreviousPage; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return true; }
@@ -274,12 +285,12 @@ class PreviousPageCommand : public PageMoveCommandBase {
 };
 
 // On the last page: that page's start (extending: the story's end).
-class NextPageCommand : public PageMoveCommandBase {
+class NextPageCommand
+    : public CommandWithTexts<PageMoveCommandBase, StringId::RichEditCommandMoveNextPageDescription,
+                              StringId::RichEditCommandMoveNextPageMenuCaption> {
  public:
-  using PageMoveCommandBase::PageMoveCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::NextPage; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return false; }
@@ -328,24 +339,26 @@ class ScreenMoveCommandBase : public LineEndMoveCommandBase {
   [[nodiscard]] std::optional<int32_t> PositionAtPoint(Point physical, int32_t remembered_end);
 };
 
-class PreviousScreenCommand : public ScreenMoveCommandBase {
+class PreviousScreenCommand
+    : public CommandWithTexts<ScreenMoveCommandBase,
+                              StringId::RichEditCommandMoveScreenUpDescription,
+                              StringId::RichEditCommandMoveScreenUpMenuCaption> {
  public:
-  using ScreenMoveCommandBase::ScreenMoveCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::PreviousScreen; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return true; }
   bool IsUp() const override { return true; }
 };
 
-class NextScreenCommand : public ScreenMoveCommandBase {
+class NextScreenCommand
+    : public CommandWithTexts<ScreenMoveCommandBase,
+                              StringId::RichEditCommandMoveScreenDownDescription,
+                              StringId::RichEditCommandMoveScreenDownMenuCaption> {
  public:
-  using ScreenMoveCommandBase::ScreenMoveCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::NextScreen; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return false; }

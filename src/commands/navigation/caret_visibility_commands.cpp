@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "base/finally.h"
-#include "base/messages.h"
 #include "base/rounding.h"
 #include "commands/core/view_commands.h"
 #include "commands/navigation/vertical_caret_calculators.h"
@@ -61,13 +60,6 @@ int32_t IndexOfPage(const PageCollection& pages, const Page* page) {
 // Vertically ------------------------------------------------------------------------------------
 
 EnsureCaretVisibleVerticallyCommand::~EnsureCaretVisibleVerticallyCommand() { ClearTarget(); }
-
-std::u16string EnsureCaretVisibleVerticallyCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandEnsureCaretVisibleVerticallyDescription);
-}
-std::u16string EnsureCaretVisibleVerticallyCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandEnsureCaretVisibleVerticallyMenuCaption);
-}
 
 void EnsureCaretVisibleVerticallyCommand::UpdateUIStateCore(ICommandUIState& state) {
   EnableAlways(state);
@@ -389,13 +381,6 @@ Rect EnsureCaretVisibleVerticallyForMovePrevNextPageCommand::CalculateTargetRowB
 }
 
 // Horizontally ----------------------------------------------------------------------------------
-
-std::u16string EnsureCaretVisibleHorizontallyCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandEnsureCaretVisibleHorizontallyDescription);
-}
-std::u16string EnsureCaretVisibleHorizontallyCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandEnsureCaretVisibleHorizontallyMenuCaption);
-}
 
 void EnsureCaretVisibleHorizontallyCommand::UpdateUIStateCore(ICommandUIState& state) {
   EnableAlways(state);

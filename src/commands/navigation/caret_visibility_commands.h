@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "base/ref_counted.h"
+#include "commands/core/command_texts.h"
 #include "commands/navigation/selection_command.h"
 #include "model/core/geometry.h"
 
@@ -30,12 +31,13 @@ struct CurrentRowInfo {
   static CurrentRowInfo Empty() { return {}; }
 };
 
-class EnsureCaretVisibleVerticallyCommand : public RichEditCaretBasedCommand {
+class EnsureCaretVisibleVerticallyCommand
+    : public CommandWithTexts<RichEditCaretBasedCommand,
+                              StringId::RichEditCommandEnsureCaretVisibleVerticallyDescription,
+                              StringId::RichEditCommandEnsureCaretVisibleVerticallyMenuCaption> {
  public:
-  using RichEditCaretBasedCommand::RichEditCaretBasedCommand;
+  using CommandWithTexts::CommandWithTexts;
   ~EnsureCaretVisibleVerticallyCommand() override;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
   // 0 puts the row at the top of the view, 1 at its bottom; a value above 1 is taken as 1, and a
   // negative one means none (the row is only brought into view).
@@ -101,11 +103,12 @@ class EnsureCaretVisibleVerticallyForMovePrevNextPageCommand final
 
 // A caret outside the visible width is brought to two thirds of it, never scrolling left of the
 // caret's column nor past the page's right edge.
-class EnsureCaretVisibleHorizontallyCommand final : public RichEditCaretBasedCommand {
+class EnsureCaretVisibleHorizontallyCommand final
+    : public CommandWithTexts<RichEditCaretBasedCommand,
+                              StringId::RichEditCommandEnsureCaretVisibleHorizontallyDescription,
+                              StringId::RichEditCommandEnsureCaretVisibleHorizontallyMenuCaption> {
  public:
-  using RichEditCaretBasedCommand::RichEditCaretBasedCommand;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+  using CommandWithTexts::CommandWithTexts;
 
  protected:
   void ExecuteCore() override;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "base/messages.h"
 #include "commands/navigation/selection_validators.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/document_layout.h"
@@ -197,13 +196,6 @@ std::unique_ptr<PieceTableIterator> ExtendSelectionByWordsCommand::CreateRangeIt
 std::unique_ptr<PieceTableIterator> ExtendSelectionByParagraphsCommand::CreateRangeIterator()
     const {
   return std::make_unique<ParagraphsDocumentModelIterator>(&GetActivePieceTable());
-}
-
-std::u16string PlaceCaretToPhysicalPointCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandPlaceCaretToPhysicalPointDescription);
-}
-std::u16string PlaceCaretToPhysicalPointCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandPlaceCaretToPhysicalPointMenuCaption);
 }
 
 // Drags by lines and table elements ---------------------------------------------------------

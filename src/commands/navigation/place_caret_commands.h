@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "commands/core/command_texts.h"
 #include "commands/navigation/selection_command.h"
 #include "model/core/geometry.h"
 
@@ -11,11 +12,12 @@ namespace qw {
 
 class Row;
 
-class PlaceCaretToPhysicalPointCommand : public RichEditCaretBasedCommand {
+class PlaceCaretToPhysicalPointCommand
+    : public CommandWithTexts<RichEditCaretBasedCommand,
+                              StringId::RichEditCommandPlaceCaretToPhysicalPointDescription,
+                              StringId::RichEditCommandPlaceCaretToPhysicalPointMenuCaption> {
  public:
-  using RichEditCaretBasedCommand::RichEditCaretBasedCommand;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+  using CommandWithTexts::CommandWithTexts;
 
   const Point& PhysicalPoint() const { return physical_point_; }
   void SetPhysicalPoint(const Point& value) { physical_point_ = value; }

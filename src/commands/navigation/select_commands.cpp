@@ -1,6 +1,5 @@
 #include "commands/navigation/select_commands.h"
 
-#include "base/messages.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
@@ -88,7 +87,7 @@ ChangeActivePieceTableCommand::ChangeActivePieceTableCommand(IRichEditControl& c
                                                              PieceTable* new_active_piece_table,
                                                              Section* section,
                                                              int32_t preferred_page_index)
-    : WholeSelectionCommandBase(control),
+    : CommandWithTexts(control),
       new_active_piece_table_(new_active_piece_table),
       section_(new_active_piece_table != nullptr && !new_active_piece_table->IsMain() ? section
                                                                                       : nullptr),
@@ -146,13 +145,6 @@ bool ChangeActivePieceTableCommand::ChangeSelectionInUpdate() {
   return true;
 }
 
-std::u16string ChangeActivePieceTableCommand::GetDescription() const {
-  return Str(StringId::RichEditExceptionThrowInternalException);
-}
-std::u16string ChangeActivePieceTableCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditExceptionThrowInternalException);
-}
-
 bool SelectUpperLevelObjectCommand::IsSingleObjectSelected() const {
   const Selection& selection = GetSelection();
   if (selection.Length() != 1) return false;
@@ -191,31 +183,6 @@ void SelectUpperLevelObjectCommand::UpdateUIStateCore(ICommandUIState& state) {
     state.SetEnabled(!story.IsMain() || IsSingleObjectSelected());
   else
     state.SetEnabled(!story.IsMain());
-}
-
-std::u16string SelectAllCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandSelectAllDescription);
-}
-std::u16string SelectAllCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandSelectAllMenuCaption);
-}
-std::u16string DeselectAllCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandDeselectAllDescription);
-}
-std::u16string DeselectAllCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandDeselectAllMenuCaption);
-}
-std::u16string SelectFieldNextToCaretCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandSelectFieldNextToCaretDescription);
-}
-std::u16string SelectFieldNextToCaretCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandSelectFieldNextToCaretMenuCaption);
-}
-std::u16string SelectFieldPrevToCaretCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandSelectFieldPrevToCaretDescription);
-}
-std::u16string SelectFieldPrevToCaretCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandSelectFieldPrevToCaretMenuCaption);
 }
 
 }  // namespace qw

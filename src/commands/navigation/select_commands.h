@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "commands/core/command_texts.h"
 #include "commands/navigation/selection_command.h"
 
 namespace qw {
@@ -31,13 +32,14 @@ class WholeSelectionCommandBase : public RichEditSelectionCommand {
 };
 
 // The whole story, its final paragraph mark included; never scrolls.
-class SelectAllCommand final : public WholeSelectionCommandBase {
+class SelectAllCommand final
+    : public CommandWithTexts<WholeSelectionCommandBase,
+                              StringId::RichEditCommandSelectAllDescription,
+                              StringId::RichEditCommandSelectAllMenuCaption> {
  public:
-  using WholeSelectionCommandBase::WholeSelectionCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::SelectAll; }
   std::u16string GetImageName() const override { return u"Actions\\SelectAll2.png"; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void ChangeSelection(Selection& selection) override;
@@ -45,12 +47,13 @@ class SelectAllCommand final : public WholeSelectionCommandBase {
 };
 
 // The caret at position 0 of the active story; never scrolls.
-class DeselectAllCommand final : public WholeSelectionCommandBase {
+class DeselectAllCommand final
+    : public CommandWithTexts<WholeSelectionCommandBase,
+                              StringId::RichEditCommandDeselectAllDescription,
+                              StringId::RichEditCommandDeselectAllMenuCaption> {
  public:
-  using WholeSelectionCommandBase::WholeSelectionCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::DeselectAll; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void ChangeSelection(Selection& selection) override;
@@ -81,21 +84,23 @@ class SelectFieldNextPrevToCaretCommand : public WholeSelectionCommandBase {
   virtual DocumentModelPosition ExaminedPosition(const Selection& selection) const = 0;
 };
 
-class SelectFieldNextToCaretCommand final : public SelectFieldNextPrevToCaretCommand {
+class SelectFieldNextToCaretCommand final
+    : public CommandWithTexts<SelectFieldNextPrevToCaretCommand,
+                              StringId::RichEditCommandSelectFieldNextToCaretDescription,
+                              StringId::RichEditCommandSelectFieldNextToCaretMenuCaption> {
  public:
-  using SelectFieldNextPrevToCaretCommand::SelectFieldNextPrevToCaretCommand;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+  using CommandWithTexts::CommandWithTexts;
 
  protected:
   DocumentModelPosition ExaminedPosition(const Selection& selection) const override;
 };
 
-class SelectFieldPrevToCaretCommand final : public SelectFieldNextPrevToCaretCommand {
+class SelectFieldPrevToCaretCommand final
+    : public CommandWithTexts<SelectFieldNextPrevToCaretCommand,
+                              StringId::RichEditCommandSelectFieldPrevToCaretDescription,
+                              StringId::RichEditCommandSelectFieldPrevToCaretMenuCaption> {
  public:
-  using SelectFieldNextPrevToCaretCommand::SelectFieldNextPrevToCaretCommand;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+  using CommandWithTexts::CommandWithTexts;
 
  protected:
   DocumentModelPosition ExaminedPosition(const Selection& selection) const override;
@@ -103,13 +108,14 @@ class SelectFieldPrevToCaretCommand final : public SelectFieldNextPrevToCaretCom
 
 // Moves the editing focus into another story (a header, a footer, a text box, or back to the main
 // text); the selection is always redrawn after it.
-class ChangeActivePieceTableCommand : public WholeSelectionCommandBase {
+class ChangeActivePieceTableCommand
+    : public CommandWithTexts<WholeSelectionCommandBase,
+                              StringId::RichEditExceptionThrowInternalException,
+                              StringId::RichEditExceptionThrowInternalException> {
  public:
   // `section` is kept only for a story other than the main one.
   ChangeActivePieceTableCommand(IRichEditControl& control, PieceTable* new_active_piece_table,
                                 Section* section, int32_t preferred_page_index);
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   DocumentLayoutDetailsLevel RequiredDetailsLevel() const override {
@@ -123,8 +129,6 @@ class ChangeActivePieceTableCommand : public WholeSelectionCommandBase {
   virtual void ActivatePieceTable(PieceTable* new_piece_table, Section* section);
   // The main story's first position on the caret's page, when the caret has found its page.
   [[nodiscard]] virtual std::optional<int32_t> CaretPageStartInMainStory() const;
-
-  PieceTable* NewActivePieceTable() const { return new_active_piece_table_; }
 
  private:
   PieceTable* new_active_piece_table_;  // not owned

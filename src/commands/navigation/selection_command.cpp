@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/finally.h"
-#include "base/messages.h"
 #include "commands/navigation/caret_visibility_commands.h"
 #include "commands/navigation/selection_validators.h"
 #include "layout/boxes/box.h"
@@ -518,11 +517,5 @@ void SimpleSetSelectionCommand::UpdateUIStateCore(ICommandUIState& state) {
 }
 
 // Never shown.
-std::u16string SimpleSetSelectionCommand::GetDescription() const {
-  return Str(StringId::RichEditExceptionThrowInternalException);
-}
-std::u16string SimpleSetSelectionCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditExceptionThrowInternalException);
-}
 
 }  // namespace qw

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/core/command_texts.h"
 #include "commands/core/simple_command.h"
 #include "layout/position/document_layout_position.h"
 #include "model/core/document_model_change_actions.h"
@@ -60,8 +61,6 @@ class EnhancedSelectionManager {
   EnhancedSelectionManager& operator=(const EnhancedSelectionManager&) = delete;
 
   PieceTable& GetPieceTable() const { return piece_table_; }
-  // 14 twips in layout units: the closest two borders of a virtual column may come.
-  int32_t MinDistance() const { return min_distance_; }
   // 4 pixels in layout units: the narrowest band a border is hit in.
   int32_t MinBorderWidthToHitTest() const { return min_border_width_to_hit_test_; }
 
@@ -232,12 +231,13 @@ class SelectionBasedPropertyChangeCommandBase : public SelectionBasedCommandBase
 };
 
 // Sets the selection to a position its creator keeps and sets before running it.
-class SimpleSetSelectionCommand final : public RichEditMenuItemSimpleCommand {
+class SimpleSetSelectionCommand final
+    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
+                              StringId::RichEditExceptionThrowInternalException,
+                              StringId::RichEditExceptionThrowInternalException> {
  public:
   SimpleSetSelectionCommand(IRichEditControl& control, const DocumentModelPosition& position)
-      : RichEditMenuItemSimpleCommand(control), position_(position) {}
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
+      : CommandWithTexts(control), position_(position) {}
 
  protected:
   void ExecuteCore() override;

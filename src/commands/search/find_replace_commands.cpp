@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "base/finally.h"
-#include "base/messages.h"
 #include "commands/search/regex_replacement.h"
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"
@@ -53,94 +52,16 @@ void ReplaceAllCommandBase::CreateSearchCommands(CommandCollection& commands) {
   commands.push_back(CreateReplaceAllCommand());
 }
 
-FindAndSelectForwardCommand::FindAndSelectForwardCommand(IRichEditControl& control)
-    : FindNextAndSelectCommandBase(control) {
-  CreateCommands();
-}
-std::unique_ptr<Command> FindAndSelectForwardCommand::CreateFindCommand() {
+std::unique_ptr<Command> SearchCommandBase::CreateFindCommand() {
+  if (SearchDirection() == RichEditSearchDirection::Backward)
+    return std::make_unique<FindAndSelectBackwardCoreCommand>(RichEditControl());
   return std::make_unique<FindAndSelectForwardCoreCommand>(RichEditControl());
 }
-std::u16string FindAndSelectForwardCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandFindAndSelectForwardDescription);
-}
-std::u16string FindAndSelectForwardCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandFindAndSelectForwardMenuCaption);
-}
 
-FindAndSelectBackwardCommand::FindAndSelectBackwardCommand(IRichEditControl& control)
-    : FindNextAndSelectCommandBase(control) {
-  CreateCommands();
-}
-std::unique_ptr<Command> FindAndSelectBackwardCommand::CreateFindCommand() {
-  return std::make_unique<FindAndSelectBackwardCoreCommand>(RichEditControl());
-}
-std::u16string FindAndSelectBackwardCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandFindAndSelectBackwardDescription);
-}
-std::u16string FindAndSelectBackwardCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandFindAndSelectBackwardMenuCaption);
-}
-
-ReplaceForwardCommand::ReplaceForwardCommand(IRichEditControl& control)
-    : ReplaceCommandBase(control) {
-  CreateCommands();
-}
-std::unique_ptr<Command> ReplaceForwardCommand::CreateFindCommand() {
-  return std::make_unique<FindAndSelectForwardCoreCommand>(RichEditControl());
-}
-std::u16string ReplaceForwardCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandReplaceForwardDescription);
-}
-std::u16string ReplaceForwardCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandReplaceForwardMenuCaption);
-}
-
-ReplaceBackwardCommand::ReplaceBackwardCommand(IRichEditControl& control)
-    : ReplaceCommandBase(control) {
-  CreateCommands();
-}
-std::unique_ptr<Command> ReplaceBackwardCommand::CreateFindCommand() {
-  return std::make_unique<FindAndSelectBackwardCoreCommand>(RichEditControl());
-}
-std::u16string ReplaceBackwardCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandReplaceBackwardDescription);
-}
-std::u16string ReplaceBackwardCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandReplaceBackwardMenuCaption);
-}
-
-ReplaceAllForwardCommand::ReplaceAllForwardCommand(IRichEditControl& control)
-    : ReplaceAllCommandBase(control) {
-  CreateCommands();
-}
-std::unique_ptr<Command> ReplaceAllForwardCommand::CreateFindCommand() {
-  return std::make_unique<FindAndSelectForwardCoreCommand>(RichEditControl());
-}
-std::unique_ptr<Command> ReplaceAllForwardCommand::CreateReplaceAllCommand() {
+std::unique_ptr<Command> ReplaceAllCommandBase::CreateReplaceAllCommand() {
+  if (SearchDirection() == RichEditSearchDirection::Backward)
+    return std::make_unique<ReplaceAllBackwardCoreCommand>(RichEditControl());
   return std::make_unique<ReplaceAllForwardCoreCommand>(RichEditControl());
-}
-std::u16string ReplaceAllForwardCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandReplaceAllForwardDescription);
-}
-std::u16string ReplaceAllForwardCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandReplaceAllForwardDescription);
-}
-
-ReplaceAllBackwardCommand::ReplaceAllBackwardCommand(IRichEditControl& control)
-    : ReplaceAllCommandBase(control) {
-  CreateCommands();
-}
-std::unique_ptr<Command> ReplaceAllBackwardCommand::CreateFindCommand() {
-  return std::make_unique<FindAndSelectBackwardCoreCommand>(RichEditControl());
-}
-std::unique_ptr<Command> ReplaceAllBackwardCommand::CreateReplaceAllCommand() {
-  return std::make_unique<ReplaceAllBackwardCoreCommand>(RichEditControl());
-}
-std::u16string ReplaceAllBackwardCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandReplaceAllBackwardDescription);
-}
-std::u16string ReplaceAllBackwardCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandReplaceAllBackwardMenuCaption);
 }
 
 // --- selection core commands ---

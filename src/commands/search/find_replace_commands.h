@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "commands/core/command_texts.h"
 #include "commands/core/multi_command.h"
 #include "commands/navigation/selection_command.h"
 #include "commands/search/search_steps.h"
@@ -41,7 +42,7 @@ class SearchCommandBase : public MultiCommand {
   // The action's core commands, in the order they run.
   virtual void CreateSearchCommands(CommandCollection& commands) = 0;
   // The direction's find core command.
-  virtual std::unique_ptr<Command> CreateFindCommand() = 0;
+  virtual std::unique_ptr<Command> CreateFindCommand();
   void CreateCommands() override;
   MultiCommandExecutionMode ExecutionMode() const override {
     return MultiCommandExecutionMode::ExecuteAllAvailable;
@@ -49,6 +50,20 @@ class SearchCommandBase : public MultiCommand {
   MultiCommandUpdateUIStateMode UpdateUIStateMode() const override {
     return MultiCommandUpdateUIStateMode::EnableIfAnyAvailable;
   }
+};
+
+// A user command of one action and one direction: its id and texts; the core commands follow
+// from the direction.
+template <class ActionBase, RichEditSearchDirection kDirection, RichEditCommandId kId,
+          StringId kDescription, StringId kMenuCaption>
+class DirectedSearchCommand : public CommandWithTexts<ActionBase, kDescription, kMenuCaption> {
+ public:
+  explicit DirectedSearchCommand(IRichEditControl& control)
+      : CommandWithTexts<ActionBase, kDescription, kMenuCaption>(control) {
+    this->CreateCommands();
+  }
+  RichEditCommandId Id() const override { return kId; }
+  RichEditSearchDirection SearchDirection() const override { return kDirection; }
 };
 
 class FindNextAndSelectCommandBase : public SearchCommandBase {
@@ -61,33 +76,23 @@ class FindNextAndSelectCommandBase : public SearchCommandBase {
 };
 
 // F3.
-class FindAndSelectForwardCommand final : public FindNextAndSelectCommandBase {
+class FindAndSelectForwardCommand final
+    : public DirectedSearchCommand<FindNextAndSelectCommandBase, RichEditSearchDirection::Forward,
+                                   RichEditCommandId::FindForward,
+                                   StringId::RichEditCommandFindAndSelectForwardDescription,
+                                   StringId::RichEditCommandFindAndSelectForwardMenuCaption> {
  public:
-  explicit FindAndSelectForwardCommand(IRichEditControl& control);
-  RichEditCommandId Id() const override { return RichEditCommandId::FindForward; }
-  RichEditSearchDirection SearchDirection() const override {
-    return RichEditSearchDirection::Forward;
-  }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
-
- protected:
-  std::unique_ptr<Command> CreateFindCommand() override;
+  using DirectedSearchCommand::DirectedSearchCommand;
 };
 
 // Shift+F3.
-class FindAndSelectBackwardCommand final : public FindNextAndSelectCommandBase {
+class FindAndSelectBackwardCommand final
+    : public DirectedSearchCommand<FindNextAndSelectCommandBase, RichEditSearchDirection::Backward,
+                                   RichEditCommandId::FindBackward,
+                                   StringId::RichEditCommandFindAndSelectBackwardDescription,
+                                   StringId::RichEditCommandFindAndSelectBackwardMenuCaption> {
  public:
-  explicit FindAndSelectBackwardCommand(IRichEditControl& control);
-  RichEditCommandId Id() const override { return RichEditCommandId::FindBackward; }
-  RichEditSearchDirection SearchDirection() const override {
-    return RichEditSearchDirection::Backward;
-  }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
-
- protected:
-  std::unique_ptr<Command> CreateFindCommand() override;
+  using DirectedSearchCommand::DirectedSearchCommand;
 };
 
 // Replaces the selected match, then selects the next one.
@@ -100,31 +105,23 @@ class ReplaceCommandBase : public SearchCommandBase {
   void CreateSearchCommands(CommandCollection& commands) override;
 };
 
-class ReplaceForwardCommand final : public ReplaceCommandBase {
+class ReplaceForwardCommand final
+    : public DirectedSearchCommand<ReplaceCommandBase, RichEditSearchDirection::Forward,
+                                   RichEditCommandId::ReplaceForward,
+                                   StringId::RichEditCommandReplaceForwardDescription,
+                                   StringId::RichEditCommandReplaceForwardMenuCaption> {
  public:
-  explicit ReplaceForwardCommand(IRichEditControl& control);
-  RichEditCommandId Id() const override { return RichEditCommandId::ReplaceForward; }
-  RichEditSearchDirection SearchDirection() const override {
-    return RichEditSearchDirection::Forward;
-  }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
-
- protected:
-  std::unique_ptr<Command> CreateFindCommand() override;
+  using DirectedSearchCommand::DirectedSearchCommand;
 };
 
-class ReplaceBackwardCommand final : public ReplaceCommandBase {
+// No command id of its own (None), as the backward replace all.
+class ReplaceBackwardCommand final
+    : public DirectedSearchCommand<ReplaceCommandBase, RichEditSearchDirection::Backward,
+                                   RichEditCommandId::None,
+                                   StringId::RichEditCommandReplaceBackwardDescription,
+                                   StringId::RichEditCommandReplaceBackwardMenuCaption> {
  public:
-  explicit ReplaceBackwardCommand(IRichEditControl& control);
-  RichEditSearchDirection SearchDirection() const override {
-    return RichEditSearchDirection::Backward;
-  }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
-
- protected:
-  std::unique_ptr<Command> CreateFindCommand() override;
+  using DirectedSearchCommand::DirectedSearchCommand;
 };
 
 // Replaces every match, interval by interval, as one undo step.
@@ -135,37 +132,27 @@ class ReplaceAllCommandBase : public SearchCommandBase {
 
  protected:
   void CreateSearchCommands(CommandCollection& commands) override;
-  virtual std::unique_ptr<Command> CreateReplaceAllCommand() = 0;
+  // The direction's replace-all core command.
+  virtual std::unique_ptr<Command> CreateReplaceAllCommand();
 };
 
-class ReplaceAllForwardCommand final : public ReplaceAllCommandBase {
+// Both texts come from the one description row.
+class ReplaceAllForwardCommand final
+    : public DirectedSearchCommand<ReplaceAllCommandBase, RichEditSearchDirection::Forward,
+                                   RichEditCommandId::ReplaceAllForward,
+                                   StringId::RichEditCommandReplaceAllForwardDescription,
+                                   StringId::RichEditCommandReplaceAllForwardDescription> {
  public:
-  explicit ReplaceAllForwardCommand(IRichEditControl& control);
-  RichEditCommandId Id() const override { return RichEditCommandId::ReplaceAllForward; }
-  RichEditSearchDirection SearchDirection() const override {
-    return RichEditSearchDirection::Forward;
-  }
-  // Both texts come from the one description row.
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
-
- protected:
-  std::unique_ptr<Command> CreateFindCommand() override;
-  std::unique_ptr<Command> CreateReplaceAllCommand() override;
+  using DirectedSearchCommand::DirectedSearchCommand;
 };
 
-class ReplaceAllBackwardCommand final : public ReplaceAllCommandBase {
+class ReplaceAllBackwardCommand final
+    : public DirectedSearchCommand<ReplaceAllCommandBase, RichEditSearchDirection::Backward,
+                                   RichEditCommandId::None,
+                                   StringId::RichEditCommandReplaceAllBackwardDescription,
+                                   StringId::RichEditCommandReplaceAllBackwardMenuCaption> {
  public:
-  explicit ReplaceAllBackwardCommand(IRichEditControl& control);
-  RichEditSearchDirection SearchDirection() const override {
-    return RichEditSearchDirection::Backward;
-  }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
-
- protected:
-  std::unique_ptr<Command> CreateFindCommand() override;
-  std::unique_ptr<Command> CreateReplaceAllCommand() override;
+  using DirectedSearchCommand::DirectedSearchCommand;
 };
 
 // The core commands that set the selection: they extend it (the anchor stays), take every

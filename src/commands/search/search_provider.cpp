@@ -1,6 +1,7 @@
 #include "commands/search/search_provider.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/exception.h"
 #include "model/document/piece_table.h"
@@ -190,26 +191,18 @@ int32_t IntervalSearchState::E() const { return Provider().Context().EndSelectio
 int32_t IntervalSearchState::D1() const { return Provider().DocumentEnd(); }
 int32_t IntervalSearchState::O() const { return Provider().Overlap(); }
 
-FindInSelectionForwardState::FindInSelectionForwardState(TextSearchProvider& provider)
-    : IntervalSearchState(provider, kInSelectionForward) {}
-FindAfterSelectionForwardState::FindAfterSelectionForwardState(TextSearchProvider& provider)
-    : IntervalSearchState(provider, kAfterSelectionForward) {}
-FindBeforeSelectionForwardState::FindBeforeSelectionForwardState(TextSearchProvider& provider)
-    : IntervalSearchState(provider, kBeforeSelectionForward) {}
-FindAfterCaretForwardState::FindAfterCaretForwardState(TextSearchProvider& provider)
-    : IntervalSearchState(provider, kAfterCaretForward) {}
-FindBeforeCaretForwardState::FindBeforeCaretForwardState(TextSearchProvider& provider)
-    : IntervalSearchState(provider, kBeforeCaretForward) {}
-FindInSelectionBackwardState::FindInSelectionBackwardState(TextSearchProvider& provider)
-    : IntervalSearchState(provider, kInSelectionBackward) {}
-FindAfterSelectionBackwardState::FindAfterSelectionBackwardState(TextSearchProvider& provider)
-    : IntervalSearchState(provider, kAfterSelectionBackward) {}
-FindBeforeSelectionBackwardState::FindBeforeSelectionBackwardState(TextSearchProvider& provider)
-    : IntervalSearchState(provider, kBeforeSelectionBackward) {}
-FindAfterCaretBackwardState::FindAfterCaretBackwardState(TextSearchProvider& provider)
-    : IntervalSearchState(provider, kAfterCaretBackward) {}
-FindBeforeCaretBackwardState::FindBeforeCaretBackwardState(TextSearchProvider& provider)
-    : IntervalSearchState(provider, kBeforeCaretBackward) {}
+const State::Rules& IntervalSearchState::RulesOf(RichEditSearchDirection direction,
+                                                 SearchState type) {
+  // From FindInSelection to FindBeforeCaret, in the order of the states.
+  static const std::array<const Rules*, 5> kForward{&kInSelectionForward, &kAfterSelectionForward,
+                                                    &kBeforeSelectionForward, &kAfterCaretForward,
+                                                    &kBeforeCaretForward};
+  static const std::array<const Rules*, 5> kBackward{
+      &kInSelectionBackward, &kAfterSelectionBackward, &kBeforeSelectionBackward,
+      &kAfterCaretBackward, &kBeforeCaretBackward};
+  const size_t row = static_cast<size_t>(type) - static_cast<size_t>(SearchState::FindInSelection);
+  return *(direction == RichEditSearchDirection::Forward ? kForward : kBackward).at(row);
+}
 
 // --- provider ---
 

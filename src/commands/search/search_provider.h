@@ -95,6 +95,8 @@ class IntervalSearchState : public TextSearchStateBase {
 
   IntervalSearchState(TextSearchProvider& provider, const Rules& rules)
       : TextSearchStateBase(provider), rules_(rules) {}
+  // The row of a direction's table for one of its interval states.
+  static const Rules& RulesOf(RichEditSearchDirection direction, SearchState type);
 
   qw::SearchScope SearchScope() const override { return rules_.scope; }
   SearchState Type() const override { return rules_.type; }
@@ -115,48 +117,36 @@ class IntervalSearchState : public TextSearchStateBase {
   const Rules& rules_;
 };
 
-// Forward: the selection, after it, before it; or after the caret, before it.
-class FindInSelectionForwardState final : public IntervalSearchState {
+// The interval states of the two directions, one row of the direction's table each. Forward: the
+// selection, after it, before it; or after the caret, before it. Backward: after and before in
+// the search direction, so "after" is the text in front.
+template <RichEditSearchDirection kDirection, SearchState kType>
+class DirectedIntervalSearchState final : public IntervalSearchState {
  public:
-  explicit FindInSelectionForwardState(TextSearchProvider& provider);
+  explicit DirectedIntervalSearchState(TextSearchProvider& provider)
+      : IntervalSearchState(provider, RulesOf(kDirection, kType)) {}
 };
-class FindAfterSelectionForwardState final : public IntervalSearchState {
- public:
-  explicit FindAfterSelectionForwardState(TextSearchProvider& provider);
-};
-class FindBeforeSelectionForwardState final : public IntervalSearchState {
- public:
-  explicit FindBeforeSelectionForwardState(TextSearchProvider& provider);
-};
-class FindAfterCaretForwardState final : public IntervalSearchState {
- public:
-  explicit FindAfterCaretForwardState(TextSearchProvider& provider);
-};
-class FindBeforeCaretForwardState final : public IntervalSearchState {
- public:
-  explicit FindBeforeCaretForwardState(TextSearchProvider& provider);
-};
-// Backward: after and before in the search direction, so "after" is the text in front.
-class FindInSelectionBackwardState final : public IntervalSearchState {
- public:
-  explicit FindInSelectionBackwardState(TextSearchProvider& provider);
-};
-class FindAfterSelectionBackwardState final : public IntervalSearchState {
- public:
-  explicit FindAfterSelectionBackwardState(TextSearchProvider& provider);
-};
-class FindBeforeSelectionBackwardState final : public IntervalSearchState {
- public:
-  explicit FindBeforeSelectionBackwardState(TextSearchProvider& provider);
-};
-class FindAfterCaretBackwardState final : public IntervalSearchState {
- public:
-  explicit FindAfterCaretBackwardState(TextSearchProvider& provider);
-};
-class FindBeforeCaretBackwardState final : public IntervalSearchState {
- public:
-  explicit FindBeforeCaretBackwardState(TextSearchProvider& provider);
-};
+using FindInSelectionForwardState =
+    DirectedIntervalSearchState<RichEditSearchDirection::Forward, SearchState::FindInSelection>;
+using FindAfterSelectionForwardState =
+    DirectedIntervalSearchState<RichEditSearchDirection::Forward, SearchState::FindAfterSelection>;
+using FindBeforeSelectionForwardState =
+    DirectedIntervalSearchState<RichEditSearchDirection::Forward, SearchState::FindBeforeSelection>;
+using FindAfterCaretForwardState =
+    DirectedIntervalSearchState<RichEditSearchDirection::Forward, SearchState::FindAfterCaret>;
+using FindBeforeCaretForwardState =
+    DirectedIntervalSearchState<RichEditSearchDirection::Forward, SearchState::FindBeforeCaret>;
+using FindInSelectionBackwardState =
+    DirectedIntervalSearchState<RichEditSearchDirection::Backward, SearchState::FindInSelection>;
+using FindAfterSelectionBackwardState =
+    DirectedIntervalSearchState<RichEditSearchDirection::Backward, SearchState::FindAfterSelection>;
+using FindBeforeSelectionBackwardState =
+    DirectedIntervalSearchState<RichEditSearchDirection::Backward,
+                                SearchState::FindBeforeSelection>;
+using FindAfterCaretBackwardState =
+    DirectedIntervalSearchState<RichEditSearchDirection::Backward, SearchState::FindAfterCaret>;
+using FindBeforeCaretBackwardState =
+    DirectedIntervalSearchState<RichEditSearchDirection::Backward, SearchState::FindBeforeCaret>;
 
 class TextSearchProvider {
  public:

@@ -1,6 +1,5 @@
 #include "commands/spelling/spelling_commands.h"
 
-#include "base/messages.h"
 #include "commands/core/view_commands.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
@@ -88,14 +87,6 @@ bool SpellCheckerCommandBase::HasEditableInterval(SpellingError kind) const {
          GetActivePieceTable().CanEditRange(interval->Start(), interval->End());
 }
 
-std::u16string ReplaceMisspellingCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditNoSpellingSuggestions);
-}
-
-std::u16string ReplaceMisspellingCommand::GetDescription() const {
-  return Str(StringId::RichEditNoSpellingSuggestions);
-}
-
 std::u16string ReplaceMisspellingCommand::GetObjectMenuCaption() const {
   return suggestion_.empty() ? GetMenuCaption() : suggestion_;
 }
@@ -150,22 +141,6 @@ void AutoCorrectMisspellingCommand::ExecuteCore() {
     options->Replacements().Add(word, Suggestion());
 }
 
-std::u16string AutoCorrectPlaceholderMenuCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandAutoCorrectPlaceholderMenuCaption);
-}
-
-std::u16string AutoCorrectPlaceholderMenuCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandAutoCorrectPlaceholderDescription);
-}
-
-std::u16string DeleteRepeatedWordCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandDeleteRepeatedWordMenuCaption);
-}
-
-std::u16string DeleteRepeatedWordCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandDeleteRepeatedWordDescription);
-}
-
 bool DeleteRepeatedWordCommand::IsCommandEnabled() {
   return HasEditableInterval(SpellingError::Repeating);
 }
@@ -184,14 +159,6 @@ void DeleteRepeatedWordCommand::ExecuteCore() {
   if (RichEditView* view = GetActiveView()) view->EnforceFormattingCompleteForVisibleArea();
 }
 
-std::u16string IgnoreMisspellingCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandIgnoreMistakenWordMenuCaption);
-}
-
-std::u16string IgnoreMisspellingCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandIgnoreMistakenWordDescription);
-}
-
 bool IgnoreMisspellingCommand::IsCommandEnabled() { return GetMisspelledInterval() != nullptr; }
 
 void IgnoreMisspellingCommand::ExecuteCore() {
@@ -201,14 +168,6 @@ void IgnoreMisspellingCommand::ExecuteCore() {
   // The checker keys its ignore lists by control; the window control registers its own.
   checker->IgnoreOnce(nullptr, GetMisspelledWord(*interval), PositionOf(interval->Start()),
                       PositionOf(interval->End()));
-}
-
-std::u16string IgnoreAllMisspellingsCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandIgnoreAllMistakenWordsMenuCaption);
-}
-
-std::u16string IgnoreAllMisspellingsCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandIgnoreAllMistakenWordsDescription);
 }
 
 bool IgnoreAllMisspellingsCommand::IsCommandEnabled() {
@@ -226,14 +185,6 @@ void IgnoreAllMisspellingsCommand::ExecuteCore() {
   checker->IgnoreAll(nullptr, GetMisspelledWord(*interval));
 }
 
-std::u16string AddWordToDictionaryCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandAddWordToDictionaryMenuCaption);
-}
-
-std::u16string AddWordToDictionaryCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandAddWordToDictionaryDescription);
-}
-
 bool AddWordToDictionaryCommand::IsCommandEnabled() {
   const MisspelledInterval* interval = GetMisspelledInterval();
   return interval != nullptr && interval->ErrorType() == SpellingError::Misspelling &&
@@ -245,14 +196,6 @@ void AddWordToDictionaryCommand::ExecuteCore() {
   ISpellChecker3* checker = GetSpellChecker();
   if (interval == nullptr || checker == nullptr) return;
   checker->AddWordToUserDictionary(GetMisspelledWord(*interval));
-}
-
-std::u16string CheckSpellingCommand::GetMenuCaption() const {
-  return Str(StringId::RichEditCommandShowSpellingDialogMenuCaption);
-}
-
-std::u16string CheckSpellingCommand::GetDescription() const {
-  return Str(StringId::RichEditCommandShowSpellingDialogDescription);
 }
 
 void CheckSpellingCommand::ExecuteCore() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "commands/core/command_texts.h"
 #include "commands/core/simple_command.h"
 #include "model/core/spell_check_interfaces.h"
 
@@ -38,14 +39,14 @@ class SpellCheckerCommandBase : public RichEditMenuItemSimpleCommand {
 
 // Replaces the misspelt word by one suggestion; the context menu makes one per suggestion. The
 // caret ends right after the new word.
-class ReplaceMisspellingCommand : public SpellCheckerCommandBase {
+class ReplaceMisspellingCommand
+    : public CommandWithTexts<SpellCheckerCommandBase, StringId::RichEditNoSpellingSuggestions,
+                              StringId::RichEditNoSpellingSuggestions> {
  public:
   explicit ReplaceMisspellingCommand(IRichEditControl& control, std::u16string suggestion = {})
-      : SpellCheckerCommandBase(control), suggestion_(std::move(suggestion)) {}
+      : CommandWithTexts(control), suggestion_(std::move(suggestion)) {}
 
   RichEditCommandId Id() const override { return RichEditCommandId::ReplaceMisspelling; }
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
   // The suggestion, else the class caption.
   std::u16string GetObjectMenuCaption() const override;
   // Carries the chosen suggestion as its value.
@@ -73,12 +74,13 @@ class AutoCorrectMisspellingCommand final : public ReplaceMisspellingCommand {
 };
 
 // The parent entry of the autocorrect submenu: it does nothing and is always available.
-class AutoCorrectPlaceholderMenuCommand final : public RichEditMenuItemSimpleCommand {
+class AutoCorrectPlaceholderMenuCommand final
+    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
+                              StringId::RichEditCommandAutoCorrectPlaceholderDescription,
+                              StringId::RichEditCommandAutoCorrectPlaceholderMenuCaption> {
  public:
-  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::AutoCorrectPlaceholder; }
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
 
  protected:
   void UpdateUIStateCore(ICommandUIState&) override {}
@@ -86,48 +88,52 @@ class AutoCorrectPlaceholderMenuCommand final : public RichEditMenuItemSimpleCom
 };
 
 // Removes the repeated word with the white space before it (else the one after it).
-class DeleteRepeatedWordCommand final : public SpellCheckerCommandBase {
+class DeleteRepeatedWordCommand final
+    : public CommandWithTexts<SpellCheckerCommandBase,
+                              StringId::RichEditCommandDeleteRepeatedWordDescription,
+                              StringId::RichEditCommandDeleteRepeatedWordMenuCaption> {
  public:
-  using SpellCheckerCommandBase::SpellCheckerCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::DeleteRepeatedWord; }
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
 
  protected:
   bool IsCommandEnabled() override;
   void ExecuteCore() override;
 };
 
-class IgnoreMisspellingCommand final : public SpellCheckerCommandBase {
+class IgnoreMisspellingCommand final
+    : public CommandWithTexts<SpellCheckerCommandBase,
+                              StringId::RichEditCommandIgnoreMistakenWordDescription,
+                              StringId::RichEditCommandIgnoreMistakenWordMenuCaption> {
  public:
-  using SpellCheckerCommandBase::SpellCheckerCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::IgnoreMisspelling; }
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
 
  protected:
   bool IsCommandEnabled() override;
   void ExecuteCore() override;
 };
 
-class IgnoreAllMisspellingsCommand final : public SpellCheckerCommandBase {
+class IgnoreAllMisspellingsCommand final
+    : public CommandWithTexts<SpellCheckerCommandBase,
+                              StringId::RichEditCommandIgnoreAllMistakenWordsDescription,
+                              StringId::RichEditCommandIgnoreAllMistakenWordsMenuCaption> {
  public:
-  using SpellCheckerCommandBase::SpellCheckerCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::IgnoreAllMisspellings; }
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
 
  protected:
   bool IsCommandEnabled() override;
   void ExecuteCore() override;
 };
 
-class AddWordToDictionaryCommand final : public SpellCheckerCommandBase {
+class AddWordToDictionaryCommand final
+    : public CommandWithTexts<SpellCheckerCommandBase,
+                              StringId::RichEditCommandAddWordToDictionaryDescription,
+                              StringId::RichEditCommandAddWordToDictionaryMenuCaption> {
  public:
-  using SpellCheckerCommandBase::SpellCheckerCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::AddWordToDictionary; }
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
 
  protected:
   bool IsCommandEnabled() override;
@@ -135,12 +141,13 @@ class AddWordToDictionaryCommand final : public SpellCheckerCommandBase {
 };
 
 // The checker's check of the whole document, with its dialog.
-class CheckSpellingCommand final : public SpellCheckerCommandBase {
+class CheckSpellingCommand final
+    : public CommandWithTexts<SpellCheckerCommandBase,
+                              StringId::RichEditCommandShowSpellingDialogDescription,
+                              StringId::RichEditCommandShowSpellingDialogMenuCaption> {
  public:
-  using SpellCheckerCommandBase::SpellCheckerCommandBase;
+  using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::CheckSpelling; }
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetDescription() const override;
   std::u16string GetImageName() const override { return u"RichEdit\\SpellCheck.png"; }
 
  protected:

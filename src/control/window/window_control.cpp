@@ -109,11 +109,6 @@ bool VCLControl::CanFocusEx() const {
   return top == nullptr || (top->isEnabled() && top->isVisible());
 }
 
-void VCLControl::SetFocusEx() {
-  setFocus(Qt::OtherFocusReason);
-  activate_type_ = ControlActivateType::Other;
-}
-
 void VCLControl::InvalidateRect(const Rect& r) { update(r.left, r.top, r.Width(), r.Height()); }
 
 bool VCLControl::IsDefaultGesture(int32_t gesture_id) const {

@@ -63,12 +63,8 @@ class VCLControl : public QWidget {
   ControlBorderStyle BorderStyle() const { return border_style_; }
   void SetBorderStyle(ControlBorderStyle value);
   ControlActivateType ActivateType() const { return activate_type_; }
-  bool FocusOnClick() const { return focus_on_click_; }
-  void SetFocusOnClick(bool value) { focus_on_click_ = value; }
   Point MouseDownPos() const { return mouse_down_pos_; }
-  bool MouseButtonPressed() const { return mouse_button_pressed_; }
   bool IsFocused() const { return hasFocus(); }
-  bool IsPopupMenuShown() const { return is_popup_menu_shown_; }
   // 96 over the screen's vertical resolution (1 at 96 dpi).
   float InternalScaleFactor() const { return internal_scale_factor_; }
   // The window colour, the backdrop and the header and footer colours; assigning copies.
@@ -84,7 +80,6 @@ class VCLControl : public QWidget {
   // Whether the point is still within the drag distance around the last mouse-down.
   bool IsMouseInPressedArea(int32_t x, int32_t y) const;
   bool CanFocusEx() const;
-  void SetFocusEx();
   void InvalidateRect(const Rect& r);
   void InvalidateWithChildren() { update(); }
   void UpdateWithChildren() { repaint(); }

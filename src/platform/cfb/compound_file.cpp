@@ -288,8 +288,6 @@ size_t CompoundFileWriter::StorageAt(std::u16string_view path, bool create_last)
   return current;
 }
 
-void CompoundFileWriter::AddStorage(std::u16string_view path) { StorageAt(path, true); }
-
 void CompoundFileWriter::AddStream(std::u16string_view path, std::vector<uint8_t> data) {
   const size_t slash = path.rfind(u'/');
   const size_t parent =

@@ -54,7 +54,6 @@ class CompoundFileReader {
                               uint64_t limit) const;
   std::span<const uint8_t> Sector(uint32_t index) const;
   void ReadDirectory();
-  void CollectChildren(uint32_t storage);
 
   std::span<const uint8_t> data_;
   uint32_t sector_size_ = 512;
@@ -74,7 +73,6 @@ class CompoundFileWriter {
   CompoundFileWriter();
   // Adds a stream at a path of storages separated by "/"; missing storages are made.
   void AddStream(std::u16string_view path, std::vector<uint8_t> data);
-  void AddStorage(std::u16string_view path);
   // The whole file.
   std::vector<uint8_t> Save() const;
 

@@ -348,15 +348,6 @@ LineBrick& PrintingDocumentExporter::AddLineBrick(int32_t kind, bool horizontal,
                    : LineBrick::CreateUnderlineBrick(*container_cell_, kind, horizontal);
 }
 
-Box* PrintingDocumentExporter::GetRowBox(SimpleRow& row, int32_t index) {
-  if (Box* numbering = row.GetNumberingListBoxCore()) {
-    if (index == 0) return numbering;
-    --index;
-  }
-  if (index < 0 || index >= row.Boxes().Count()) return nullptr;
-  return row.Boxes().GetItem(index);
-}
-
 void PrintingDocumentExporter::ExportLineBox(SimpleRow& row, UnderlineBox& line_box,
                                              bool strikeout) {
   Box* box = GetRowBox(row, line_box.StartAnchorIndex());

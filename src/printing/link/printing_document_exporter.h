@@ -87,8 +87,6 @@ class PrintingDocumentExporter : public BoundedDocumentLayoutExporter {
   void SetRotatedObjectRasterizer(RotatedObjectRasterizer rasterizer) {
     rotated_object_rasterizer_ = std::move(rasterizer);
   }
-  OfficeBrick* PageCell() const { return page_cell_; }
-  OfficeBrick* ContainerCell() const { return container_cell_; }
   void SetMeasurer(BoxMeasurer* measurer) { measurer_ = measurer; }
   // A layout alpha colour as a brick colour: transparent is none.
   static painting::CanvasColor ConvertColor(uint32_t color);
@@ -177,8 +175,6 @@ class PrintingDocumentExporter : public BoundedDocumentLayoutExporter {
 
  private:
   void ExportBoxText(Box& box);
-  // The box at an underline's start index, the numbering list box counting as index 0.
-  static Box* GetRowBox(SimpleRow& row, int32_t index);
   void ExportLineBox(SimpleRow& row, UnderlineBox& line_box, bool strikeout);
   void SetUnderlineBrickBounds(LineBrick& brick, const PatternLine& line, UnderlineBox& line_box,
                                uint32_t color);

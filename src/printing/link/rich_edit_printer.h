@@ -48,7 +48,6 @@ class RichEditPrinterBase : public IRichEditPrinter {
   void ShowHelp() {}
   // Off: the model itself is laid out for paper (its layout unit becomes 1/300 inch), for a
   // model nobody edits, such as one loaded only to be printed.
-  bool CopiesDocument() const { return copies_document_; }
   void SetCopiesDocument(bool value) { copies_document_ = value; }
   void SetRotatedObjectRasterizerFactory(RotatedObjectRasterizerFactory factory) {
     rasterizer_factory_ = std::move(factory);

@@ -33,7 +33,6 @@ class GraphicInfo {
   const std::shared_ptr<const Picture>& Graphic() const { return graphic_; }
   void SetGraphic(std::shared_ptr<const Picture> graphic);
   bool IsEmpty() const { return graphic_ == nullptr || graphic_->IsEmpty(); }
-  [[nodiscard]] std::optional<uint32_t> Crc32() const { return crc32_; }
 
   // Equal CRCs and the same picture, or pictures of equal size with byte-identical data.
   virtual bool Equals(const pdf::GraphicInfo& info) const;

@@ -36,7 +36,6 @@ class FontGlyphsInfo {
 
   const std::u16string& FontName() const { return font_name_; }
   bool HasGlyph(char32_t c) const;
-  const std::vector<FontGlyphsBand>& GlyphsBands() const { return glyphs_bands_; }
 
  private:
   std::u16string font_name_;

@@ -172,13 +172,6 @@ void AppendDigits(std::string& s, int64_t value, int width) {
 
 }  // namespace
 
-DateTime DateTime::NowLocal() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return FromTm(tm);
-}
-
 DateTime DateTime::NowUtc() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};

@@ -69,7 +69,6 @@ struct DateTime {
   int32_t second = 0;
 
   bool IsSet() const { return year > 0; }
-  static DateTime NowLocal();
   static DateTime NowUtc();
 };
 

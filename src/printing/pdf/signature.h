@@ -138,8 +138,6 @@ class Signature {
   // Fills both placeholders into the finished file. Throws when signing fails or the message does
   // not fit its placeholder.
   void Write(Writer& writer);
-  const PlaceHolder& ContentPlaceHolder() const { return content_; }
-  const PlaceHolder& ByteRangePlaceHolder() const { return byte_range_; }
 
  private:
   PlaceHolder byte_range_;
@@ -164,7 +162,6 @@ class AcroForm final : public Object {
   // The widgets are owned by their pages; the form lists them.
   void AddField(WidgetAnnotation& widget) { fields_.push_back(&widget); }
   void ClearFields() { fields_.clear(); }
-  size_t FieldCount() const { return fields_.size(); }
   void WriteParams(Writer& writer) override;
 
  private:

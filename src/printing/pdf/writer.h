@@ -90,14 +90,12 @@ class Writer {
   void WriteStreamFilter(StreamType type);
 
   pdf::CustomObject* CurrentObject() const { return current_object_; }
-  bool InStream() const { return in_stream_; }
   Stream& Target() { return stream_; }
   EncryptCustomHelper& EncryptHelper() { return encrypt_helper_; }
   const CodePageEncoder& Encoder() const { return encoder_; }
   bool CompressStreams() const { return compress_streams_; }
   bool UseJPEGCompression() const { return use_jpeg_compression_; }
   int32_t JPEGQuality() const { return jpeg_quality_; }
-  const std::vector<int64_t>& ObjectsOffsets() const { return objects_offsets_; }
 
  private:
   void Put(std::span<const uint8_t> bytes);

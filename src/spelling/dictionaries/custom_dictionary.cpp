@@ -125,7 +125,6 @@ CustomSpellCheckerDictionary::~CustomSpellCheckerDictionary() = default;
 void CustomSpellCheckerDictionary::ShutDown() {
   if (shut_down_) return;
   shut_down_ = true;
-  shutting_down_ = true;
   self_.reset();  // queued handlers of a load thread no longer reach this object
   StopLoading();
   FreeLoadThread();

@@ -221,7 +221,6 @@ class CustomSpellCheckerDictionary : public SpellCheckerPersistent {
   // Waits for a load thread, unloads and frees the content; CompleteDictionary's destructor calls
   // it while the whole object is alive. Runs once.
   void ShutDown();
-  bool ShuttingDown() const { return shutting_down_; }
 
  private:
   friend class DictionaryLoadThread;
@@ -243,7 +242,6 @@ class CustomSpellCheckerDictionary : public SpellCheckerPersistent {
   mutable std::shared_mutex content_mutex_;
   SteadyClockFunction steady_clock_;
   bool shut_down_ = false;
-  bool shutting_down_ = false;
   // Set while the object is alive; queued interface-thread calls check it.
   std::shared_ptr<CustomSpellCheckerDictionary*> self_;
 };

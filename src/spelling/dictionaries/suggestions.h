@@ -83,7 +83,6 @@ class SpellCheckerSuggestionCache {
   void Add(std::u16string_view word, const SpellCheckerSuggestionList& suggestions);
   void Reset();
   int32_t Count() const;
-  int32_t MaxCapacity() const { return max_capacity_; }
 
  private:
   struct Item {
@@ -144,7 +143,6 @@ class SpellCheckerSuggestionBuilder {
   void TrySplitWord();
 
   const std::u16string& Alphabet() const { return alphabet_; }
-  const std::u16string& GivenWord() const { return given_word_; }
   const std::u16string& Word() const { return word_; }
   void SetWord(std::u16string word) { word_ = std::move(word); }
   std::chrono::steady_clock::time_point StartTime() const { return start_time_; }

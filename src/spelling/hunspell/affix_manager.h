@@ -148,13 +148,7 @@ class AffixManager {
   bool CompatibleFlagsExist() const { return compatible_flags_exist_; }
   Flag KeepCaseFlag() const { return keep_case_; }
   Flag NoSuggestFlag() const { return no_suggest_; }
-  Flag NeedAffixFlag() const { return need_affix_; }
-  Flag InCompoundOnlyFlag() const { return in_compound_only_; }
   Flag CompoundFlag() const { return compound_flag_; }
-  Flag CompoundBeginFlag() const { return compound_begin_; }
-  Flag CompoundMiddleFlag() const { return compound_middle_; }
-  Flag CompoundEndFlag() const { return compound_end_; }
-  Flag CircumfixFlag() const { return circumfix_; }
   int32_t CompoundPartMin() const { return compound_part_min_; }
   int32_t CompoundWordMax() const { return compound_word_max_; }
   const std::vector<hunspell::CompoundFlag>& CompoundRules() const {

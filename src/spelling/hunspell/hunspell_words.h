@@ -224,7 +224,6 @@ class WordStemManager {
 
   // Flag aliases (AF), numbered from 1; their flags are sorted.
   bool HasAffixFlagAliases() const { return !flag_aliases_.empty(); }
-  size_t FlagAliasCount() const { return flag_aliases_.size(); }
   void AddFlagAlias(AffixFlagsData flags);
   // The flags of the alias whose number the text begins with, borrowed from the alias list;
   // nothing when that number is out of range.

@@ -103,8 +103,6 @@ class CaretPosition {
   RichEditView& View() const { return view_; }
   qw::DocumentModel& DocumentModel() const;
   DocumentLayoutPosition& LayoutPosition() const { return *position_; }
-  // The position whose character gives the caret's height: the layout position or one of its own.
-  DocumentLayoutPosition& CaretBoundsPosition() const { return *caret_bounds_position_; }
   PageViewInfo* GetPageViewInfo() const { return page_view_info_.Get(); }
   void SetPageViewInfo(PageViewInfo* value) { page_view_info_ = Ref<PageViewInfo>(value); }
   // The remembered horizontal place of vertical caret movement, layout units.

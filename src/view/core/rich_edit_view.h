@@ -149,9 +149,6 @@ class RichEditView : public IPageGeneratorView, public IRichEditView {
   RichEditControlPadding& Padding() const { return *padding_; }
   void SetPadding(const Rect& value) { padding_->SetValue(value); }
   bool PageViewInfoGenerationComplete() const { return page_view_info_generation_complete_; }
-  bool PageViewInfoGenerationIsAboutToComplete() const {
-    return page_view_info_generation_is_about_to_complete_;
-  }
   int32_t SuspendFormattingCount() const { return suspend_formatting_count_; }
 
   // The padding scaled by the control's DPI scale factor.
@@ -352,7 +349,6 @@ class RichEditView : public IPageGeneratorView, public IRichEditView {
   // Work for the interface thread from the thread that formats: through the control's
   // background-thread updater, dropped once formatting stopped.
   void QueueOnUiThread(std::function<void()> work);
-  void SetZoomFactorField(float value) { zoom_factor_ = value; }
   // A padding of pixels scaled by the control's DPI scale factor.
   Rect ScaleByDpi(const Rect& value) const;
   // The secondary range of the whole main story, then the formatter told from its start.

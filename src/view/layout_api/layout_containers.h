@@ -287,7 +287,6 @@ class RichEditLayoutTableRow final : public RichEditRangedLayoutElementBase {
   Rect GetLayoutBounds() override;
   void Accept(RichEditLayoutVisitor& visitor) override;
 
-  TableRowViewInfoBase& ModelTableRow() const { return row_; }
   // The cells whose own table row is this row view (a cell spanning rows sits under its first).
   RichEditLayoutTableCellCollection& TableCells();
 

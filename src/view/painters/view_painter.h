@@ -177,7 +177,6 @@ class RichEditViewPainter {
                                   const PageViewInfo& page_view_info);
 
   painting::ICanvas* Canvas() const { return canvas_; }
-  RichEditSelectionPainters& SelectionPainters() { return selection_painters_; }
   const PageViewInfo* FindPageViewInfo(int32_t page_index) const;
 
  private:

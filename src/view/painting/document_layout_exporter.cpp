@@ -495,6 +495,15 @@ BoundedDocumentLayoutExporter::~BoundedDocumentLayoutExporter() {
   horizontal_line_painter_.reset();
 }
 
+Box* BoundedDocumentLayoutExporter::GetRowBox(SimpleRow& row, int32_t index) {
+  if (Box* numbering = row.GetNumberingListBoxCore()) {
+    if (index == 0) return numbering;
+    --index;
+  }
+  if (index < 0 || index >= row.Boxes().Count()) return nullptr;
+  return row.Boxes().GetItem(index);
+}
+
 void BoundedDocumentLayoutExporter::CreateLinePainters(IPatternLinePaintingSupport& support) {
   horizontal_line_painter_ = CreateHorizontalLinePainter(support);
   vertical_line_painter_ = CreateVerticalLinePainter(support);

@@ -52,7 +52,6 @@ class BackgroundLayer {
   // The colour of the last item added whose bounds meet the rectangle (touching counts); none
   // when the layer's bounds do not meet it.
   [[nodiscard]] std::optional<uint32_t> GetColor(const Rect& bounds) const;
-  const Rect& LayerBounds() const { return layer_bounds_; }
 
  private:
   struct Item {
@@ -266,6 +265,8 @@ class BoundedDocumentLayoutExporter : public DocumentLayoutExporter,
       IPatternLinePaintingSupport& support) = 0;
   // Called by the concrete exporter's constructor, when its factories can run.
   void CreateLinePainters(IPatternLinePaintingSupport& support);
+  // The row's box at an underline's start index, the numbering list box counting as index 0.
+  static Box* GetRowBox(SimpleRow& row, int32_t index);
 
  private:
   Rect bounds_;

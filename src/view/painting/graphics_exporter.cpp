@@ -218,16 +218,6 @@ void GraphicsDocumentLayoutExporter::ExportInlinePictureBox(Box& box) {
   if (IsDrawingInactivePieceTable()) DrawWhiteVeil(bounds);
 }
 
-Box* GraphicsDocumentLayoutExporter::GetRowBox(SimpleRow& row, int32_t index) const {
-  Box* numbering = row.GetNumberingListBoxCore();
-  if (numbering) {
-    if (index == 0) return numbering;
-    --index;
-  }
-  if (index < 0 || index >= row.Boxes().Count()) return nullptr;
-  return row.Boxes().GetItem(index);
-}
-
 void GraphicsDocumentLayoutExporter::DrawUnderlineBox(SimpleRow& row, UnderlineBox& underline_box,
                                                       bool strikeout) {
   Box* box = GetRowBox(row, underline_box.StartAnchorIndex());

@@ -77,9 +77,6 @@ class GraphicsDocumentLayoutExporter : public BoundedDocumentLayoutExporter {
 
   // Replaces the strategy that decides which formatting marks appear.
   void SetShowWhitespace(bool value) override;
-  GraphicsDocumentLayoutExporterWhitespaceStrategy& WhitespaceStrategy() const {
-    return *whitespace_strategy_;
-  }
   // The mark character centred in the box, in the box's font and colour.
   void ExportSingleCharacterMarkBoxCore(Box& box, char16_t character);
   // Drawn without the visibility test.
@@ -126,8 +123,6 @@ class GraphicsDocumentLayoutExporter : public BoundedDocumentLayoutExporter {
       IPatternLinePaintingSupport& support) override;
   std::unique_ptr<RichEditPatternLinePainter> CreateVerticalLinePainter(
       IPatternLinePaintingSupport& support) override;
-  // The row's box at an underline's start index, the numbering list box counting as index 0.
-  Box* GetRowBox(SimpleRow& row, int32_t index) const;
   void DrawUnderlineBox(SimpleRow& row, UnderlineBox& box, bool strikeout);
   void DrawWhiteVeil(const Rect& bounds);
 

@@ -192,11 +192,11 @@ bool RichEditPagePainter::ShouldDrawRow(RichEditLayoutRow& row) const {
 
 void RichEditPagePainter::DrawPage(RichEditLayoutPage& page) {
   // The exporters run the page's action at once: the base traversal of the page.
-  painter_visitor_.BaseVisitPage(page);
+  painter_visitor_.RichEditLayoutVisitor::VisitPage(page);
 }
 
 void RichEditPagePainter::DrawPageArea(RichEditLayoutPageArea& area) {
-  painter_visitor_.BaseVisitPageArea(area);
+  painter_visitor_.RichEditLayoutVisitor::VisitPageArea(area);
   exporter_->AfterExportPageArea();
 }
 
@@ -221,13 +221,13 @@ void RichEditPagePainter::DrawColumn(RichEditLayoutColumn& column) {
     exporter_->SetClipBounds(exporter_->ColumnClipBounds());
     exporter_->PopBackgroundLayer();
   });
-  painter_visitor_.BaseVisitColumn(column);
+  painter_visitor_.RichEditLayoutVisitor::VisitColumn(column);
 }
 
 void RichEditPagePainter::DrawComments(RichEditLayoutPage& page) {
   if (!exporter_->ShouldExportComments(page.ModelPage())) return;
   exporter_->ExportPageComments(page.ModelPage());
-  painter_visitor_.BaseVisitComments(page);
+  painter_visitor_.RichEditLayoutVisitor::VisitComments(page);
 }
 
 void RichEditPagePainter::DrawComment(RichEditLayoutComment& comment) {
@@ -242,7 +242,7 @@ void RichEditPagePainter::DrawHeader(RichEditLayoutHeader& header) {
     exporter_->RestorePieceTable();
     exporter_->PopBackgroundLayer();
   });
-  painter_visitor_.BaseVisitHeader(header);
+  painter_visitor_.RichEditLayoutVisitor::VisitHeader(header);
 }
 
 void RichEditPagePainter::DrawFooter(RichEditLayoutFooter& footer) {
@@ -253,7 +253,7 @@ void RichEditPagePainter::DrawFooter(RichEditLayoutFooter& footer) {
     exporter_->RestorePieceTable();
     exporter_->PopBackgroundLayer();
   });
-  painter_visitor_.BaseVisitFooter(footer);
+  painter_visitor_.RichEditLayoutVisitor::VisitFooter(footer);
 }
 
 void RichEditPagePainter::DrawTextBox(RichEditLayoutTextBox& text_box) {
@@ -275,7 +275,7 @@ void RichEditPagePainter::DrawTextBox(RichEditLayoutTextBox& text_box) {
   FloatingObjectAnchorRun* run = text_box.AnchorRun();
   if (run && run->Shape().UseFillColor())
     exporter_->SetBackColor(run->Shape().FillColor(), content);
-  painter_visitor_.BaseVisitTextBox(text_box);
+  painter_visitor_.RichEditLayoutVisitor::VisitTextBox(text_box);
 }
 
 void RichEditPagePainter::DrawFloatingPicture(RichEditLayoutFloatingPicture& picture) {
@@ -284,31 +284,32 @@ void RichEditPagePainter::DrawFloatingPicture(RichEditLayoutFloatingPicture& pic
 
 void RichEditPagePainter::DrawTable(RichEditLayoutTable& table) {
   table.ModelTable().ExportBackground(*exporter_);
-  painter_visitor_.BaseVisitTable(table);
+  painter_visitor_.RichEditLayoutVisitor::VisitTable(table);
   const RectF old_clip = exporter_->IntersectAndApplyClipBounds(exporter_->GetClipBounds());
   Finally restore([&] { exporter_->RestoreClipBounds(old_clip); });
   table.ModelTable().ExportTo(*exporter_);
 }
 
 void RichEditPagePainter::DrawTableRow(RichEditLayoutTableRow& row) {
-  painter_visitor_.BaseVisitTableRow(row);
+  painter_visitor_.RichEditLayoutVisitor::VisitTableRow(row);
 }
 
 void RichEditPagePainter::DrawTableCell(RichEditLayoutTableCell& cell) {
   const RectF old_clip = exporter_->ApplyTableCellClipping(cell.ModelTableCell());
   Finally restore([&] { exporter_->RestoreTableCellClipping(old_clip); });
-  painter_visitor_.BaseVisitTableCell(cell);
+  painter_visitor_.RichEditLayoutVisitor::VisitTableCell(cell);
 }
 
 void RichEditPagePainter::DrawRowBackground(RichEditRowExtendedBoxes& boxes) {
-  if (ShouldExportRowBackground(boxes)) painter_visitor_.BaseVisitRowBackground(boxes);
+  if (ShouldExportRowBackground(boxes))
+    painter_visitor_.RichEditLayoutVisitor::VisitRowBackground(boxes);
 }
 
 void RichEditPagePainter::DrawRow(RichEditLayoutRow& row) {
   if (!ShouldDrawRow(row)) return;
   exporter_->SetCurrentRow(&row.ModelRow());
   Finally clear([&] { exporter_->SetCurrentRow(nullptr); });
-  painter_visitor_.BaseVisitRow(row);
+  painter_visitor_.RichEditLayoutVisitor::VisitRow(row);
 }
 
 void RichEditPagePainter::DrawUnderlineBoxes(RichEditUnderlineBoxCollection& boxes) {

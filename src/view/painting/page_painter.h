@@ -17,7 +17,8 @@ class DocumentLayoutExporter;
 class RichEditPagePainter;
 
 // Hands each element of the page to its painter's draw operation; the painter descends through the
-// base traversal (the Base* calls), so it decides what happens before and after the children.
+// base traversal (the calls qualified with RichEditLayoutVisitor), so it decides what happens
+// before and after the children.
 class RichEditPagePainterVisitor final : public RichEditLayoutVisitor {
  public:
   explicit RichEditPagePainterVisitor(RichEditPagePainter& painter) : painter_(painter) {}
@@ -72,25 +73,8 @@ class RichEditPagePainterVisitor final : public RichEditLayoutVisitor {
   void VisitFrame(RichEditLayoutFrame& frame) override;
   void VisitParagraphFrame(RichEditParagraphFrameBox& frame) override;
 
-  // The base traversal, for the painter.
-  void BaseVisitPage(RichEditLayoutPage& page) { RichEditLayoutVisitor::VisitPage(page); }
-  void BaseVisitPageArea(RichEditLayoutPageArea& area) {
-    RichEditLayoutVisitor::VisitPageArea(area);
-  }
-  void BaseVisitColumn(RichEditLayoutColumn& column) { RichEditLayoutVisitor::VisitColumn(column); }
-  void BaseVisitComments(RichEditLayoutPage& page) { RichEditLayoutVisitor::VisitComments(page); }
-  void BaseVisitHeader(RichEditLayoutHeader& header) { RichEditLayoutVisitor::VisitHeader(header); }
-  void BaseVisitFooter(RichEditLayoutFooter& footer) { RichEditLayoutVisitor::VisitFooter(footer); }
-  void BaseVisitTextBox(RichEditLayoutTextBox& box) { RichEditLayoutVisitor::VisitTextBox(box); }
-  void BaseVisitTable(RichEditLayoutTable& table) { RichEditLayoutVisitor::VisitTable(table); }
-  void BaseVisitTableRow(RichEditLayoutTableRow& row) { RichEditLayoutVisitor::VisitTableRow(row); }
-  void BaseVisitTableCell(RichEditLayoutTableCell& cell) {
-    RichEditLayoutVisitor::VisitTableCell(cell);
-  }
-  void BaseVisitRowBackground(RichEditRowExtendedBoxes& boxes) {
-    RichEditLayoutVisitor::VisitRowBackground(boxes);
-  }
-  void BaseVisitRow(RichEditLayoutRow& row) { RichEditLayoutVisitor::VisitRow(row); }
+  // The base traversal, for the painter (the others it calls qualified, as
+  // RichEditLayoutVisitor::VisitRow).
   void BaseVisitCollection(RichEditLayoutElementCollection& collection) {
     VisitCollection(collection);
   }

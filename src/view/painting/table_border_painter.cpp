@@ -155,10 +155,7 @@ void TableCornerPainter::DrawCorner(IPainterWrapper& painter, float x, float y,
 // --- borders ---
 
 TableBorderPainter::TableBorderPainter(IPainterWrapper& painter, float width)
-    : width_f_(width),
-      half_border_width_(width / 2),
-      painter_(painter),
-      corner_painter_(std::make_unique<TableCornerPainter>()) {}
+    : width_f_(width), painter_(painter), corner_painter_(std::make_unique<TableCornerPainter>()) {}
 
 void TableBorderPainter::DrawHorizontalLines(uint32_t color, std::span<const float> offsets,
                                              PointF left, float width, const Underline* line) {

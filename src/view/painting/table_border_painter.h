@@ -98,7 +98,6 @@ class TableBorderPainter {
   TableBorderPainter& operator=(const TableBorderPainter&) = delete;
 
   float Width() const { return width_f_; }
-  float HalfBorderWidth() const { return half_border_width_; }
 
   void DrawHorizontalLines(uint32_t color, std::span<const float> offsets, PointF left,
                            float width) {
@@ -122,7 +121,6 @@ class TableBorderPainter {
 
  private:
   float width_f_;
-  float half_border_width_;
   IPainterWrapper& painter_;
   std::unique_ptr<TableCornerPainter> corner_painter_;
 };

@@ -84,7 +84,6 @@ class HeaderFooterDecoratorPainter final : public IDecoratorPainter {
   std::u16string Caption(const HeaderFooterPageAreaBase& area) const;
   // The outline of a tab around the label, arcs as short polylines.
   static std::vector<PointF> TabOutline(const RectF& label, float radius, bool header);
-  const painting::Font& MarkFont() const { return mark_font_; }
 
  private:
   void DrawHeaderFooterDecorator(Painter& painter, const PageViewInfo& info,
@@ -119,7 +118,6 @@ class PrintLayoutViewPainter : public RichEditViewPainter,
   void DrawPageBackground(painting::ICanvas& canvas, const PageViewInfo& page_view_info) override;
   std::unique_ptr<DocumentLayoutExporter> CreateDocumentLayoutExporter(
       Painter& painter, const PageViewInfo& page_view_info, const Rect& bounds) override;
-  PrintLayoutView& PrintView() const { return print_view_; }
 
  private:
   PrintLayoutView& print_view_;

@@ -765,9 +765,6 @@ int32_t pdf::TTFFile::IndexToLocFormat() const { return head_section_->IndexToLo
 uint8_t pdf::TTFFile::FamilyClass() const { return os2_section_->FamilyClass(); }
 
 std::span<const uint32_t> pdf::TTFFile::LocaOffsets() const { return loca_section_->Offsets(); }
-std::span<const TTFHmtxEntry> pdf::TTFFile::HorizontalMetrics() const {
-  return hmtx_section_->Entries();
-}
 const TTFGlyphInfo* pdf::TTFFile::FindGlyphInfo(uint32_t glyph_index) const {
   return glyf_section_->FindGlyphInfo(glyph_index);
 }

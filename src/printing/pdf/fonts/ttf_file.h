@@ -163,7 +163,6 @@ class TTFFile {
   // The class number of the OS/2 family class (its high byte); 0 without OS/2.
   uint8_t FamilyClass() const;
   std::span<const uint32_t> LocaOffsets() const;
-  std::span<const TTFHmtxEntry> HorizontalMetrics() const;
   const TTFGlyphInfo* FindGlyphInfo(uint32_t glyph_index) const;
   int32_t GlyphInfoCount() const;
 
