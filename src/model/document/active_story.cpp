@@ -11,11 +11,11 @@
 #include "model/core/z_order_manager.h"
 #include "model/document/document_layout_service.h"
 #include "model/document/document_model.h"
-#include "model/document/field_calculator_service.h"
 #include "model/document/model_tiers.h"
 #include "model/document/section_headers_footers.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
+#include "model/story_fields/field_calculator_service.h"
 
 namespace qw {
 namespace {

@@ -64,7 +64,7 @@ PieceTable::PieceTable(CreationKey key, qw::DocumentModel* document_model,
     : SimplePieceTable(key, document_model, content_type),
       document_model_(document_model),
       marks_(std::make_unique<PieceTableMarks>(*this, *document_model, listeners_)),
-      fields_(std::make_unique<PieceTableFields>(*this)),
+      fields_(std::make_unique<PieceTableFields>(*this, *this)),
       formatting_(std::make_unique<PieceTableFormatting>(*this)) {
   SetSpellCheckerManager(DocumentModel()->CreateEmptySpellCheckerManager(*this));
   // The lower tier made its own filter while this tier was not there yet.

@@ -17,9 +17,6 @@
 
 #include "model/core/debug_visualizer.h"
 #include "model/core/z_order_manager.h"
-#include "model/document/field_calculator_service.h"
-#include "model/document/piece_table_fields.h"
-#include "model/document/piece_table_formatting.h"
 #include "model/document/property_modifiers.h"
 #include "model/formatting/styles.h"
 #include "model/marks/piece_table_marks.h"
@@ -27,6 +24,8 @@
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/story_tables.h"
+#include "model/story_fields/piece_table_fields.h"
+#include "model/story_formatting/piece_table_formatting.h"
 
 namespace qw {
 

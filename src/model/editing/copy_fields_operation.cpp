@@ -2,9 +2,9 @@
 
 #include "model/core/control_event_args.h"
 #include "model/document/document_model.h"
-#include "model/document/field_calculator_service.h"
 #include "model/document/field_document_variables.h"
 #include "model/story/field_hyperlink_info.h"
+#include "model/story_fields/field_calculator_service.h"
 
 namespace qw {
 

@@ -4,12 +4,12 @@
 
 #include "model/core/history.h"
 #include "model/document/document_model.h"
-#include "model/document/run_character_style_modifiers.h"
 #include "model/story/field.h"
 #include "model/story/field_commands.h"
 #include "model/story/field_hyperlink.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/text_runs.h"
+#include "model/story_formatting/run_character_style_modifiers.h"
 
 namespace qw {
 

@@ -19,6 +19,8 @@
 
 namespace qw {
 
+class PieceTable;
+
 // Reads and writes one character value: a run's resolved value is read, its own formatting
 // written (one undoable change); the input position gets the value in both its formattings.
 template <const auto& Value, typename T = typename std::remove_cvref_t<decltype(Value)>::Type>

@@ -14,12 +14,12 @@
 #include "base/enum_set.h"
 #include "model/core/service_manager.h"
 #include "model/core/value.h"
-#include "model/document/field_calculator_service.h"
 #include "model/fields/instruction_collection.h"
 #include "model/fields/numeric_field_formatter.h"
 #include "model/story/field.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_piece_table.h"
+#include "model/story_fields/field_calculator_service.h"
 
 namespace qw {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "model/document/field_calculator_service.h"
 #include "model/fields/update_field_operation.h"
 #include "model/story/field.h"
+#include "model/story_fields/field_calculator_service.h"
 
 namespace qw {
 

@@ -10,12 +10,12 @@
 #include "model/core/service_manager.h"
 #include "model/document/document_layout_service.h"
 #include "model/document/document_model.h"
-#include "model/document/field_calculator_service.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/numbering/numbering_counters.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
+#include "model/story_fields/field_calculator_service.h"
 #include "numbering_test_support.h"
 
 namespace qw {

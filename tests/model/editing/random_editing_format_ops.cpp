@@ -7,10 +7,10 @@
 #include <type_traits>
 
 #include "base/utf.h"
-#include "model/document/run_character_style_modifiers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/styles.h"
 #include "model/story/text_runs.h"
+#include "model/story_formatting/run_character_style_modifiers.h"
 #include "random_editing_impl.h"
 
 namespace qw::random_editing {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "field_story.h"
-#include "model/document/field_calculator_service.h"
 #include "model/fields/piece_table_field_tokens.h"
+#include "model/story_fields/field_calculator_service.h"
 
 namespace qw {
 namespace {

@@ -10,19 +10,23 @@
 #include <memory>
 #include <string_view>
 
-#include "model/document/field_calculator_service.h"
 #include "model/story/field.h"
+#include "model/story_fields/field_calculator_service.h"
 
 namespace qw {
 
 class PieceTable;
+class SimplePieceTable;
 
 // Owned by its story's piece table, whose lifetime it shares.
 class PieceTableFields {
  public:
   using ValidateFieldFunction = std::function<bool(const Field&)>;
 
-  explicit PieceTableFields(PieceTable& piece_table) : piece_table_(piece_table) {}
+  // `story` and `piece_table` are the one story at two tiers: the fields are kept at the lower one,
+  // and the calculator is handed the full one.
+  PieceTableFields(SimplePieceTable& story, PieceTable& piece_table)
+      : story_(story), piece_table_(piece_table) {}
   PieceTableFields(const PieceTableFields&) = delete;
   PieceTableFields& operator=(const PieceTableFields&) = delete;
 
@@ -56,6 +60,7 @@ class PieceTableFields {
   void SetFieldUpdater(std::unique_ptr<IFieldUpdater> updater);
 
  private:
+  SimplePieceTable& story_;
   PieceTable& piece_table_;
   std::unique_ptr<IFieldUpdater> field_updater_;
 };

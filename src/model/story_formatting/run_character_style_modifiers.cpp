@@ -1,4 +1,4 @@
-#include "model/document/run_character_style_modifiers.h"
+#include "model/story_formatting/run_character_style_modifiers.h"
 
 #include "model/core/history.h"
 #include "model/formatting/styles.h"

@@ -1,6 +1,6 @@
 // The story's fields as the field code needs them: registering one, finding those in a range,
 // asking for a result, and turning the fields a check rejects into plain text.
-#include "model/document/piece_table_fields.h"
+#include "model/story_fields/piece_table_fields.h"
 
 #include <memory>
 #include <utility>
@@ -8,20 +8,21 @@
 #include "base/exception.h"
 #include "model/core/history.h"
 #include "model/core/service_manager.h"
-#include "model/document/document_model.h"
-#include "model/document/field_calculator_service.h"
 #include "model/story/field_history_items.h"
+#include "model/story/simple_document_model.h"
+#include "model/story/simple_piece_table.h"
+#include "model/story_fields/field_calculator_service.h"
 
 namespace qw {
 
 void PieceTableFields::AddFieldToTable(std::unique_ptr<Field> field, int32_t index) {
   if (!field) ThrowArgumentExceptionForObjectValue(u"field", nullptr);
-  if (index < 0 || index > piece_table_.Fields().Count())
+  if (index < 0 || index > story_.Fields().Count())
     ThrowArgumentExceptionForIntegerValue(u"index", index);
-  qw::DocumentModel& model = *piece_table_.DocumentModel();
+  SimpleDocumentModel& model = *story_.DocumentModel();
   DocumentModelUpdateScope update(model);
   HistoryTransaction transaction(&model.History());
-  auto item = std::make_unique<InsertFieldHistoryItem>(&piece_table_);
+  auto item = std::make_unique<InsertFieldHistoryItem>(&story_);
   item->SetInsertedField(std::move(field));
   item->SetInsertedFieldIndex(index);
   model.History().Add(std::move(item))->Execute();
@@ -30,9 +31,9 @@ void PieceTableFields::AddFieldToTable(std::unique_ptr<Field> field, int32_t ind
 FieldList PieceTableFields::GetEntireFieldsFromInterval(int32_t first_run_index,
                                                         int32_t last_run_index) const {
   FieldList result;
-  const FieldCollection& fields = piece_table_.Fields();
+  const FieldCollection& fields = story_.Fields();
   // Ordered by last run: the fields ending inside the range are one block, found by search.
-  const int32_t first = piece_table_.FindFieldIndexByRunIndexCore(first_run_index);
+  const int32_t first = story_.FindFieldIndexByRunIndexCore(first_run_index);
   if (first < 0) return result;
   for (int32_t i = first; i < fields.Count(); ++i) {
     Field* field = fields[i];
@@ -48,7 +49,7 @@ FieldList PieceTableFields::GetFieldsInsideInterval(int32_t, int32_t) const {
 
 std::unique_ptr<qw::CalculateFieldResult> PieceTableFields::CalculateFieldResult(
     Field& field, MailMergeDataMode mail_merge_data_mode, UpdateFieldOperationType update_type) {
-  ServiceManager* services = piece_table_.DocumentModel()->Services();
+  ServiceManager* services = story_.DocumentModel()->Services();
   std::shared_ptr<IFieldCalculatorService> calculator =
       services ? services->GetService<IFieldCalculatorService>() : nullptr;
   if (calculator)
@@ -59,7 +60,7 @@ std::unique_ptr<qw::CalculateFieldResult> PieceTableFields::CalculateFieldResult
 
 FieldList PieceTableFields::GetChildFields(const Field* parent) const {
   FieldList result;
-  const FieldCollection& fields = piece_table_.Fields();
+  const FieldCollection& fields = story_.Fields();
   for (int32_t i = 0; i < fields.Count(); ++i)
     if (fields[i]->Parent() == parent) result.push_back(fields[i]);
   return result;
@@ -86,8 +87,8 @@ void PieceTableFields::ProcessFieldsRecursive(Field* parent,
 }
 
 void PieceTableFields::UnwrapField(Field& field) {
-  DocumentModelUpdateScope update(*piece_table_.DocumentModel());
-  piece_table_.DeleteFieldWithoutResult(field);
+  DocumentModelUpdateScope update(*story_.DocumentModel());
+  story_.DeleteFieldWithoutResult(field);
 }
 
 bool PieceTableFields::IsTocFieldName(std::u16string_view first_token) {
@@ -95,7 +96,7 @@ bool PieceTableFields::IsTocFieldName(std::u16string_view first_token) {
 }
 
 void PieceTableFields::ToggleFieldCodesFromCommandOrApi(Field& field) {
-  piece_table_.ToggleFieldCodes(field);
+  story_.ToggleFieldCodes(field);
 }
 
 void PieceTableFields::SetFieldUpdater(std::unique_ptr<IFieldUpdater> updater) {

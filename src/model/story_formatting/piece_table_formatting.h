@@ -6,20 +6,21 @@
 
 #include <cstdint>
 
-#include "model/document/property_modifiers.h"
+#include "model/story_formatting/story_property_modifiers.h"
 
 namespace qw {
 
 class MergedParagraphProperties;
 class Paragraph;
-class PieceTable;
+class SimplePieceTable;
 class TabFormattingInfo;
 class TextRunBase;
 
-// Owned by its story's piece table, whose lifetime it shares.
+// Owned by its story's piece table, whose lifetime it shares; that story is a full one, whose
+// paragraphs are all Paragraphs.
 class PieceTableFormatting {
  public:
-  explicit PieceTableFormatting(PieceTable& piece_table) : piece_table_(piece_table) {}
+  explicit PieceTableFormatting(SimplePieceTable& piece_table) : piece_table_(piece_table) {}
   PieceTableFormatting(const PieceTableFormatting&) = delete;
   PieceTableFormatting& operator=(const PieceTableFormatting&) = delete;
 
@@ -55,7 +56,7 @@ class PieceTableFormatting {
       const MergedParagraphPropertyModifier<TabFormattingInfo>& modifier) const;
 
  private:
-  PieceTable& piece_table_;
+  SimplePieceTable& piece_table_;
 };
 
 }  // namespace qw

@@ -3,22 +3,30 @@
 // and styles) or left whole (paragraph formatting), every run or paragraph of the range goes to
 // the modifier in story order, and neighbouring runs that now match are joined again. Paragraph
 // marks are modified like any run but never joined.
-#include "model/document/piece_table_formatting.h"
+#include "model/story_formatting/piece_table_formatting.h"
 
 #include <memory>
 
 #include "base/exception.h"
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"
-#include "model/document/document_model.h"
-#include "model/document/run_character_style_modifiers.h"
+#include "model/story/simple_document_model.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"
+#include "model/story_formatting/run_character_style_modifiers.h"
 
 namespace qw {
 
 namespace {
 
-void ValidateRange(const PieceTable& piece_table, int32_t log_position_start, int32_t length) {
+// The story that owns a formatting object is a full one and makes its paragraphs as Paragraphs.
+Paragraph& FullParagraph(const SimplePieceTable& piece_table, int32_t paragraph_index) {
+  return static_cast<Paragraph&>(*piece_table.Paragraphs()[paragraph_index]);
+}
+
+void ValidateRange(const SimplePieceTable& piece_table, int32_t log_position_start,
+                   int32_t length) {
   if (log_position_start < 0 || log_position_start > piece_table.DocumentEndLogPosition())
     ThrowArgumentExceptionForIntegerValue(u"logPositionStart", log_position_start);
   if (length <= 0) ThrowArgumentExceptionForIntegerValue(u"length", length);
@@ -70,7 +78,7 @@ void PieceTableFormatting::ApplyParagraphFormattingCore(int32_t log_position_sta
   RunInUndoStep(*piece_table_.DocumentModel(), [&] {
     const RunInfo info = piece_table_.FindRunInfo(log_position_start, length);
     for (int32_t p = info.Start().ParagraphIndex(); p <= info.End().ParagraphIndex(); ++p)
-      modifier.ModifyParagraph(*piece_table_.Paragraphs()[p], p);
+      modifier.ModifyParagraph(FullParagraph(piece_table_, p), p);
   });
 }
 
@@ -90,7 +98,7 @@ void PieceTableFormatting::ApplyParagraphStyleCore(int32_t log_position_start, i
   RunInUndoStep(*piece_table_.DocumentModel(), [&] {
     const RunInfo info = piece_table_.FindRunInfo(log_position_start, length);
     for (int32_t p = info.Start().ParagraphIndex(); p <= info.End().ParagraphIndex(); ++p)
-      ChangeParagraphStyle(*piece_table_.Paragraphs()[p], modifier);
+      ChangeParagraphStyle(FullParagraph(piece_table_, p), modifier);
   });
 }
 
@@ -106,7 +114,7 @@ bool PieceTableFormatting::ShouldApplyStyleToParagraphs(int32_t log_position_sta
   const DocumentModelPosition& start = info.Start();
   const DocumentModelPosition& end = info.End();
   if (start.ParagraphIndex() != end.ParagraphIndex()) return true;
-  const Paragraph& paragraph = *piece_table_.Paragraphs()[start.ParagraphIndex()];
+  const SimpleParagraph& paragraph = *piece_table_.Paragraphs()[start.ParagraphIndex()];
   const bool from_paragraph_start =
       start.RunIndex() == paragraph.FirstRunIndex() && start.GetRunOffset() == 0;
   if (!from_paragraph_start) return false;
@@ -127,14 +135,13 @@ void PieceTableFormatting::CopyCharacterPropertiesToParagraphMark(const Paragrap
 namespace {
 
 template <typename T>
-T ObtainMergedParagraphsValue(const PieceTable& piece_table, int32_t log_position_start,
+T ObtainMergedParagraphsValue(const SimplePieceTable& piece_table, int32_t log_position_start,
                               int32_t length, const MergedParagraphPropertyModifier<T>& modifier) {
   const RunInfo info = piece_table.FindRunInfo(log_position_start, length);
-  const ParagraphCollection& paragraphs = piece_table.Paragraphs();
   const int32_t first = info.Start().ParagraphIndex();
-  T result = modifier.GetParagraphPropertyValue(*paragraphs[first]);
+  T result = modifier.GetParagraphPropertyValue(FullParagraph(piece_table, first));
   for (int32_t p = first + 1; p <= info.End().ParagraphIndex(); ++p)
-    modifier.Merge(result, modifier.GetParagraphPropertyValue(*paragraphs[p]));
+    modifier.Merge(result, modifier.GetParagraphPropertyValue(FullParagraph(piece_table, p)));
   return result;
 }
 

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "model/core/custom_document_model.h"
-#include "model/document/property_modifiers.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/character_properties.h"
+#include "model/story_formatting/story_property_modifiers.h"
 
 namespace qw {
 
