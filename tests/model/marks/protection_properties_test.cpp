@@ -1,9 +1,9 @@
-// Document protection and range permission properties inside a real document: equal values do
+// Document protection and range permission properties inside a document with marks: equal values do
 // nothing, changed values are one undoable index change, equal records share one cache item.
 #include <gtest/gtest.h>
 
 #include "base/clock_random.h"
-#include "model/document/document_model.h"
+#include "marks_test_model.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/range_permission_properties.h"
@@ -35,8 +35,9 @@ class ProtectionPropertiesTest : public ::testing::Test {
     properties.EndUpdate();
   }
 
-  std::unique_ptr<DocumentModel> owned_model_ = DocumentModel::Create();
-  DocumentModel& model_ = *owned_model_;
+  std::unique_ptr<testing_support::MarksTestModel> owned_model_ =
+      testing_support::MarksTestModel::Create();
+  testing_support::MarksTestModel& model_ = *owned_model_;
 };
 
 TEST_F(ProtectionPropertiesTest, ANewDocumentIsUnprotectedWithoutPassword) {
@@ -208,8 +209,8 @@ TEST_F(DocumentProtectionTest, ASingleStoredHashFormIsChecked) {
        &PasswordHashCodeCalculator::CalculateOpenOfficePasswordHash},
   };
   for (const Case& c : cases) {
-    auto owned = DocumentModel::Create();
-    DocumentModel& model = *owned;
+    auto owned = testing_support::MarksTestModel::Create();
+    testing_support::MarksTestModel& model = *owned;
     model.SetDocumentFormat(c.format);
     DocumentProtectionProperties& properties = model.Protection().ProtectionProperties();
     properties.SetEnforceProtection(true);
@@ -235,7 +236,7 @@ TEST(DocumentProtectionSpinCount, CountsOutOfRangeAreAWrongPassword) {
     bool accepted;
   } cases[] = {{0, true}, {10, true}, {-1, false}, {10'000'001, false}, {INT32_MAX, false}};
   for (const auto& c : cases) {
-    auto model = DocumentModel::Create();
+    auto model = testing_support::MarksTestModel::Create();
     model->SetDocumentFormat(RichEditDocumentFormat::OpenXml);
     DocumentProtectionProperties& properties = model->Protection().ProtectionProperties();
     const std::vector<uint8_t> salt(16, 7);
