@@ -1,24 +1,20 @@
-// A document over the story tier with what the marks ask of a document: one main story whose
-// bookmarks, range permissions and custom marks follow its edits, the bookmark, permission and
-// user options, the protection object and the document's format. It has no root: the marks are
-// tested with only their own library and what it stands on.
+// A document over the story tier (support/story_test_model.h) with what the marks ask of it: a
+// main story whose bookmarks, range permissions and custom marks follow its edits, the bookmark,
+// permission and user options, the protection object and the document's format. It has no root:
+// the marks are tested with only their own library and what it stands on.
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 
-#include "model/core/custom_section.h"
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_options.h"
 #include "model/marks/document_protection.h"
 #include "model/marks/marks_document.h"
 #include "model/marks/piece_table_marks.h"
-#include "model/story/simple_document_model.h"
 #include "model/story/simple_piece_table.h"
+#include "support/story_test_model.h"
 
 namespace qw::testing_support {
-
-class MarksTestModel;
 
 // A story whose marks hear its structure notifications, as the root's stories' marks do, and
 // whose editable ranges are the marks' answer.
@@ -56,25 +52,13 @@ class MarksTestStory : public SimplePieceTable {
   std::unique_ptr<PieceTableMarks> marks_;
 };
 
-class MarksTestSection : public CustomSection {
+class MarksTestModel : public StoryTestModel<MarksTestStory>, public IMarksDocument {
  public:
-  using CustomSection::CustomSection;
-  void SubscribeInnerObjectsEvents() override {}
-  void UnsubscribeInnerObjectsEvents() override {}
-  void SubscribeHeadersFootersEvents() override {}
-  void UnsubscribeHeadersFootersEvents() override {}
-};
-
-class MarksTestModel : public SimpleDocumentModel, public IMarksDocument {
- public:
-  explicit MarksTestModel(CreationKey key) : SimpleDocumentModel(key) {}
+  explicit MarksTestModel(CreationKey key) : StoryTestModel(key) {}
   static std::unique_ptr<MarksTestModel> Create() {
     return CustomDocumentModel::Create<MarksTestModel>();
   }
 
-  MarksTestStory* MainPieceTable() const override {
-    return static_cast<MarksTestStory*>(SimpleDocumentModel::MainPieceTable());
-  }
   void SetDocumentFormat(RichEditDocumentFormat format) { format_ = format; }
 
   // What the marks ask.
@@ -94,32 +78,13 @@ class MarksTestModel : public SimpleDocumentModel, public IMarksDocument {
     return protection_->IsDocumentProtectionEnabled();
   }
 
-  HistoryItem* AddHistoryItem(std::unique_ptr<HistoryItem> item) override {
-    return History().Add(std::move(item));
-  }
   std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& content_type) override {
     return CustomPieceTable::Create<MarksTestStory>(this, *this, &content_type);
   }
-  std::unique_ptr<CustomSection> CreateSection() override {
-    return std::make_unique<MarksTestSection>(this);
-  }
-  int32_t LookupSectionIndexByParagraphIndex(int32_t) override { return 0; }
-  void ApplyChanges(CustomPieceTable&, DocumentModelChangeType, int32_t, int32_t) override {}
-  void ApplyChangesCore(CustomPieceTable&, DocumentModelChangeActions, int32_t, int32_t) override {}
-  void ApplySectionFormatting(int32_t, int32_t, SectionPropertyModifierBase&) override {}
-  CharacterStyleCollection& CharacterStyles() override { throw std::logic_error("no styles"); }
-  ParagraphStyleCollection& ParagraphStyles() override { throw std::logic_error("no styles"); }
-  StyleLinkManager& StyleLinks() override { throw std::logic_error("no styles"); }
 
  protected:
-  void Initialize() override {
-    SimpleDocumentModel::Initialize();
-    ClearDocument();
-    SubscribeOptionsEvents();
-    SwitchToNormalHistory(true);
-  }
   void CreateOptions() override {
-    SimpleDocumentModel::CreateOptions();
+    StoryTestModel::CreateOptions();
     bookmark_options_ = std::make_unique<qw::BookmarkOptions>();
     range_permission_options_ = std::make_unique<qw::RangePermissionOptions>();
     authentication_options_ = std::make_unique<qw::AuthenticationOptions>();
@@ -127,16 +92,6 @@ class MarksTestModel : public SimpleDocumentModel, public IMarksDocument {
   void CreateDocumentProperties() override {
     protection_ = std::make_unique<qw::DocumentProtection>(*this, *this);
   }
-  void SubscribeDefaultPropertiesEvents() override {
-    UnsafeEditor().InsertFirstParagraph(*MainPieceTable());
-    UnsafeEditor().InsertFirstSection();
-    SimpleDocumentModel::SubscribeDefaultPropertiesEvents();
-  }
-  std::unique_ptr<CustomSectionCollection> CreateSectionCollection() override {
-    return std::make_unique<CustomSectionCollection>();
-  }
-  void OnHistoryOperationCompleted() override {}
-  void OnHistoryModifiedChanged() override {}
 
  private:
   RichEditDocumentFormat format_ = RichEditDocumentFormat::Undefined;
