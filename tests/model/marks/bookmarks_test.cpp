@@ -14,44 +14,14 @@
 #include "marks_test_model.h"
 #include "model/formatting/document_cache.h"
 #include "model/marks/bookmark.h"
+#include "support/bookmarks_fixture.h"
 
 namespace qw {
 namespace {
 
-RangePermissionInfo User(std::u16string user_name, std::u16string group = {}) {
-  RangePermissionInfo info;
-  info.SetUserName(std::move(user_name));
-  info.SetGroup(std::move(group));
-  return info;
-}
+using testing_support::User;
 
-class BookmarksTest : public ::testing::Test {
- protected:
-  // "0123456789012345678901234567890123456789¶": 40 characters in one paragraph.
-  BookmarksTest() {
-    story_.InsertText(0, u"0123456789012345678901234567890123456789");
-    model_.History().Clear();
-  }
-  std::pair<int32_t, int32_t> Ends(const CustomDocumentInterval& interval) const {
-    return {interval.Start(), interval.End()};
-  }
-  std::vector<std::pair<int32_t, int32_t>> Permissions() const {
-    std::vector<std::pair<int32_t, int32_t>> result;
-    for (int32_t i = 0; i < story_.Marks().RangePermissions().Count(); ++i)
-      result.push_back(Ends(*story_.Marks().RangePermissions().GetItem(i)));
-    std::ranges::sort(result);
-    return result;
-  }
-  void Protect() {
-    model_.Protection().EnforceDocumentProtection(u"");
-    model_.History().Clear();
-  }
-
-  std::unique_ptr<testing_support::MarksTestModel> owned_model_ =
-      testing_support::MarksTestModel::Create();
-  testing_support::MarksTestModel& model_ = *owned_model_;
-  testing_support::MarksTestStory& story_ = *model_.MainPieceTable();
-};
+class BookmarksTest : public testing_support::BookmarksFixture<testing_support::MarksTestModel> {};
 
 TEST_F(BookmarksTest, TextInsertedAtTheStartGoesInsideAndAtTheEndOutside) {
   const Bookmark& bookmark = *story_.Marks().CreateBookmark(10, 5, u"Mark");
