@@ -1,13 +1,13 @@
 // A document over the story tier for the tests of a library between the story and the document
-// root: one main story of the test's own type, one section, the history and the formatting
-// caches; no styles. Each library's test model derives from it and adds what its library asks of
+// root: one main story of the test's own type, one section, the history, the formatting caches and
+// the default styles. Each library's test model derives from it and adds what its library asks of
 // a document.
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 
 #include "model/core/custom_section.h"
+#include "model/formatting/styles.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_piece_table.h"
 
@@ -40,9 +40,9 @@ class StoryTestModel : public SimpleDocumentModel {
   void ApplyChanges(CustomPieceTable&, DocumentModelChangeType, int32_t, int32_t) override {}
   void ApplyChangesCore(CustomPieceTable&, DocumentModelChangeActions, int32_t, int32_t) override {}
   void ApplySectionFormatting(int32_t, int32_t, SectionPropertyModifierBase&) override {}
-  CharacterStyleCollection& CharacterStyles() override { throw std::logic_error("no styles"); }
-  ParagraphStyleCollection& ParagraphStyles() override { throw std::logic_error("no styles"); }
-  StyleLinkManager& StyleLinks() override { throw std::logic_error("no styles"); }
+  CharacterStyleCollection& CharacterStyles() override { return *character_styles_; }
+  ParagraphStyleCollection& ParagraphStyles() override { return *paragraph_styles_; }
+  StyleLinkManager& StyleLinks() override { return *style_links_; }
 
  protected:
   using SimpleDocumentModel::SimpleDocumentModel;
@@ -62,8 +62,19 @@ class StoryTestModel : public SimpleDocumentModel {
   std::unique_ptr<CustomSectionCollection> CreateSectionCollection() override {
     return std::make_unique<CustomSectionCollection>();
   }
+  // The default styles only, made as the full document makes its collections.
+  void CreateStyles() override {
+    style_links_ = std::make_unique<StyleLinkManager>(this);
+    character_styles_ = std::make_unique<CharacterStyleCollection>(this);
+    paragraph_styles_ = std::make_unique<ParagraphStyleCollection>(this);
+  }
   void OnHistoryOperationCompleted() override {}
   void OnHistoryModifiedChanged() override {}
+
+ private:
+  std::unique_ptr<StyleLinkManager> style_links_;
+  std::unique_ptr<CharacterStyleCollection> character_styles_;
+  std::unique_ptr<ParagraphStyleCollection> paragraph_styles_;
 };
 
 }  // namespace qw::testing_support
