@@ -3,15 +3,62 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model/core/custom_document_model.h"
+#include "model/core/custom_section.h"
+#include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 
 namespace qw {
 namespace {
+
+// The parser asks its document only for the unit converter: a model of the core tier with the
+// document's converter (twips at the screen's resolution) and nothing else.
+class UnitsOnlyModel final : public CustomDocumentModel {
+ public:
+  explicit UnitsOnlyModel(CreationKey key) : CustomDocumentModel(key) {}
+  static std::unique_ptr<UnitsOnlyModel> Create() {
+    return CustomDocumentModel::Create<UnitsOnlyModel>();
+  }
+
+  HistoryItem* AddHistoryItem(std::unique_ptr<HistoryItem>) override { throw Unused(); }
+  CustomPieceTable* MainPieceTable() const override { return nullptr; }
+  std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase&) override { throw Unused(); }
+  std::unique_ptr<CustomSection> CreateSection() override { throw Unused(); }
+  int32_t LookupSectionIndexByParagraphIndex(int32_t) override { throw Unused(); }
+  void ApplyChanges(CustomPieceTable&, DocumentModelChangeType, int32_t, int32_t) override {}
+  void ApplyChangesCore(CustomPieceTable&, DocumentModelChangeActions, int32_t, int32_t) override {}
+  void ApplySectionFormatting(int32_t, int32_t, SectionPropertyModifierBase&) override {}
+  DocumentCache& Cache() override { throw Unused(); }
+  CharacterStyleCollection& CharacterStyles() override { throw Unused(); }
+  ParagraphStyleCollection& ParagraphStyles() override { throw Unused(); }
+  StyleLinkManager& StyleLinks() override { throw Unused(); }
+  CharacterProperties& DefaultCharacterProperties() override { throw Unused(); }
+  ParagraphProperties& DefaultParagraphProperties() override { throw Unused(); }
+  void ResetDocumentFormattingCaches(ResetFormattingCacheType) override {}
+
+ protected:
+  std::unique_ptr<CustomDocumentCapabilitiesOptions> CreateDocumentCapabilitiesOptions() override {
+    return std::make_unique<DocumentCapabilitiesOptions>();
+  }
+  std::unique_ptr<CustomDocumentCache> CreateDocumentCache() override { throw Unused(); }
+  std::unique_ptr<CustomDocumentModelDeferredChanges> CreateDeferredChanges() override {
+    return std::make_unique<CustomDocumentModelDeferredChanges>(*this);
+  }
+  std::unique_ptr<CustomSectionCollection> CreateSectionCollection() override {
+    return std::make_unique<CustomSectionCollection>();
+  }
+  void OnHistoryOperationCompleted() override {}
+  void OnHistoryModifiedChanged() override {}
+
+ private:
+  static std::logic_error Unused() { return std::logic_error("the CSS tests ask only for units"); }
+};
 
 // Records every declaration that found a handler: its name and values.
 class RecordingParser final : public CustomCssParser {
@@ -55,7 +102,7 @@ TEST(CssParser, DeclarationsOfAStyleAttributeAsTable) {
       {u"", {}},
       {u"unknown: 1; other: 2", {}},
   };
-  const auto model = DocumentModel::Create();
+  const auto model = UnitsOnlyModel::Create();
   for (const Case& c : cases) {
     RecordingParser parser(*model);
     const int32_t handled = parser.ParseAttribute(c.style);
@@ -86,7 +133,7 @@ TEST(CssUnits, LengthsInPointsAndModelUnits) {
     EXPECT_NEAR(CssUnitConverter::ToPoints(1, *unit, context), points, 1e-9);
   }
   EXPECT_EQ(CssUnitConverter::ParseUnit(u"ft"), std::nullopt);
-  const auto model = DocumentModel::Create();
+  const auto model = UnitsOnlyModel::Create();
   const DocumentModelUnitConverter& units = model->UnitConverter();
   // 1.99 points are 39.8 twips: truncated toward zero.
   EXPECT_EQ(CssUnitConverter::ToModelUnits(1.99, CssUnit::Pt, context, units),

@@ -1,123 +1,20 @@
-// Document protection and range permission properties inside a real document: equal values do
-// nothing, changed values are one undoable index change, equal records share one cache item.
+// The document's protection: enforcing it stores every hash form of the password with a fresh
+// salt, and the password (in the form the document's format decides) lifts it again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
 #include "base/clock_random.h"
-#include "model/document/document_model.h"
-#include "model/formatting/document_cache.h"
+#include "marks_test_model.h"
 #include "model/formatting/document_protection_properties.h"
-#include "model/formatting/range_permission_properties.h"
 #include "platform/crypto/password_hash_code_calculator.h"
 
 namespace qw {
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-class ProtectionPropertiesTest : public ::testing::Test {
- protected:
-  int32_t HistoryCount() { return model_.History().Count(); }
-  // What the model stores when it enforces protection with `password` and `salt`.
-  void Protect(DocumentProtectionProperties& properties, std::u16string_view password,
-               const Bytes& salt) {
-    properties.BeginUpdate();
-    properties.SetEnforceProtection(true);
-    properties.SetProtectionType(DocumentProtectionType::ReadOnly);
-    properties.SetHashAlgorithmType(HashAlgorithmType::SHA1);
-    properties.SetHashIterationCount(1000);
-    properties.SetPasswordPrefix(salt);
-    properties.SetPasswordHash(PasswordHashCodeCalculator::CalculateRichEditPasswordHash(
-        password, salt, 1000, HashAlgorithmType::SHA1));
-    properties.SetWord2003PasswordHash(
-        PasswordHashCodeCalculator::CalculateLegacyPasswordHash(password));
-    properties.SetOpenOfficePasswordHash(
-        PasswordHashCodeCalculator::CalculateOpenOfficePasswordHash(password));
-    properties.EndUpdate();
-  }
-
-  std::unique_ptr<DocumentModel> owned_model_ = DocumentModel::Create();
-  DocumentModel& model_ = *owned_model_;
-};
-
-TEST_F(ProtectionPropertiesTest, ANewDocumentIsUnprotectedWithoutPassword) {
-  DocumentProtectionProperties properties(model_);
-  EXPECT_EQ(properties.Index(), 0);
-  EXPECT_FALSE(properties.EnforceProtection());
-  EXPECT_EQ(properties.ProtectionType(), DocumentProtectionType::None);
-  EXPECT_EQ(properties.HashAlgorithmType(), HashAlgorithmType::None);
-  EXPECT_EQ(properties.HashIterationCount(), 0);
-  EXPECT_TRUE(properties.PasswordHash().empty());
-  EXPECT_TRUE(properties.OpenOfficePasswordHash().empty());
-}
-
-TEST_F(ProtectionPropertiesTest, EqualValuesAddNoHistoryAndChangesUndo) {
-  DocumentProtectionProperties properties(model_);
-  const int32_t before = HistoryCount();
-  properties.SetPasswordHash({});
-  properties.SetEnforceProtection(false);
-  EXPECT_EQ(HistoryCount(), before);
-
-  properties.SetPasswordHash({1, 2, 3});
-  EXPECT_EQ(HistoryCount(), before + 1);
-  properties.SetPasswordHash(Bytes{1, 2, 3});  // the same bytes in another array
-  EXPECT_EQ(HistoryCount(), before + 1);
-
-  properties.SetEnforceProtection(true);
-  model_.History().Undo();
-  EXPECT_FALSE(properties.EnforceProtection());
-  EXPECT_EQ(properties.PasswordHash(), (Bytes{1, 2, 3}));
-  model_.History().Undo();
-  EXPECT_TRUE(properties.PasswordHash().empty());
-  model_.History().Redo();
-  EXPECT_EQ(properties.PasswordHash(), (Bytes{1, 2, 3}));
-}
-
-TEST_F(ProtectionPropertiesTest, OneBatchIsOneHistoryItem) {
-  DocumentProtectionProperties properties(model_);
-  const int32_t before = HistoryCount();
-  Protect(properties, u"secret", {7, 7, 7});
-  EXPECT_EQ(HistoryCount(), before + 1);
-  EXPECT_TRUE(properties.EnforceProtection());
-  EXPECT_EQ(properties.Word2003PasswordHash(),
-            PasswordHashCodeCalculator::CalculateLegacyPasswordHash(u"secret"));
-  model_.History().Undo();
-  EXPECT_EQ(properties.Index(), 0);
-}
-
-TEST_F(ProtectionPropertiesTest, SamePasswordSharesARecordOnlyWithTheSameSalt) {
-  DocumentProtectionProperties first(model_);
-  DocumentProtectionProperties second(model_);
-  DocumentProtectionProperties third(model_);
-  Protect(first, u"secret", {1, 2, 3, 4});
-  Protect(second, u"secret", {1, 2, 3, 4});
-  Protect(third, u"secret", {4, 3, 2, 1});
-  EXPECT_EQ(first.Index(), second.Index());
-  EXPECT_NE(first.Index(), third.Index());
-  EXPECT_EQ(model_.Cache().DocumentProtectionInfoCache().Count(), 3);
-}
-
-TEST_F(ProtectionPropertiesTest, RangePermissionNamesCompareExactly) {
-  RangePermissionProperties alice(model_.MainPieceTable());
-  RangePermissionProperties other(model_.MainPieceTable());
-  EXPECT_TRUE(alice.UserName().empty());
-  EXPECT_TRUE(alice.Group().empty());
-
-  alice.SetUserName(u"Alice");
-  other.SetUserName(u"Alice");
-  EXPECT_EQ(alice.Index(), other.Index());
-
-  const int32_t before = HistoryCount();
-  other.SetUserName(u"Alice");
-  EXPECT_EQ(HistoryCount(), before);
-  other.SetUserName(u"alice");
-  EXPECT_EQ(HistoryCount(), before + 1);
-  EXPECT_NE(alice.Index(), other.Index());
-
-  other.SetGroup(u"Everyone");
-  model_.History().Undo();
-  EXPECT_TRUE(other.Group().empty());
-  EXPECT_EQ(other.UserName(), u"alice");
-}
 
 // Hands out 0, 1, 0, 2, ...: every other byte is one a salt must not hold.
 class ZeroEveryOtherByte final : public SecureRandomSource {
@@ -130,10 +27,14 @@ class ZeroEveryOtherByte final : public SecureRandomSource {
   int next_ = 0;
 };
 
-class DocumentProtectionTest : public ProtectionPropertiesTest {
+class DocumentProtectionTest : public ::testing::Test {
  protected:
   ~DocumentProtectionTest() override { SetCurrentSecureRandom(nullptr); }
   const DocumentProtectionInfo& Info() { return model_.Protection().ProtectionProperties().Info(); }
+
+  std::unique_ptr<testing_support::MarksTestModel> owned_model_ =
+      testing_support::MarksTestModel::Create();
+  testing_support::MarksTestModel& model_ = *owned_model_;
 };
 
 TEST_F(DocumentProtectionTest, EnforcingWithAPasswordStoresEveryHashForm) {
@@ -208,8 +109,8 @@ TEST_F(DocumentProtectionTest, ASingleStoredHashFormIsChecked) {
        &PasswordHashCodeCalculator::CalculateOpenOfficePasswordHash},
   };
   for (const Case& c : cases) {
-    auto owned = DocumentModel::Create();
-    DocumentModel& model = *owned;
+    auto owned = testing_support::MarksTestModel::Create();
+    testing_support::MarksTestModel& model = *owned;
     model.SetDocumentFormat(c.format);
     DocumentProtectionProperties& properties = model.Protection().ProtectionProperties();
     properties.SetEnforceProtection(true);
@@ -235,7 +136,7 @@ TEST(DocumentProtectionSpinCount, CountsOutOfRangeAreAWrongPassword) {
     bool accepted;
   } cases[] = {{0, true}, {10, true}, {-1, false}, {10'000'001, false}, {INT32_MAX, false}};
   for (const auto& c : cases) {
-    auto model = DocumentModel::Create();
+    auto model = testing_support::MarksTestModel::Create();
     model->SetDocumentFormat(RichEditDocumentFormat::OpenXml);
     DocumentProtectionProperties& properties = model->Protection().ProtectionProperties();
     const std::vector<uint8_t> salt(16, 7);

@@ -1,5 +1,7 @@
-// Bookmarks and range permissions of a story: how their ends follow text typed and deleted at
-// them, naming, merging per user, and what a protected document lets the user edit.
+// Bookmarks and range permissions of a story in the full document: how their ends follow text
+// deleted, replaced and typed at them with undo, what a protected document's sections and
+// selection allow, and content set in bulk. What the marks do on their own is tested with the
+// marks (tests/model/marks/bookmarks_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,51 +21,14 @@
 #include "model/marks/bookmark.h"
 #include "model/marks/range_permission_editable_checker.h"
 #include "model_dump.h"
+#include "support/bookmarks_fixture.h"
 
 namespace qw {
 namespace {
 
-RangePermissionInfo User(std::u16string user_name, std::u16string group = {}) {
-  RangePermissionInfo info;
-  info.SetUserName(std::move(user_name));
-  info.SetGroup(std::move(group));
-  return info;
-}
+using testing_support::User;
 
-class BookmarksTest : public ::testing::Test {
- protected:
-  // "0123456789012345678901234567890123456789¶": 40 characters in one paragraph.
-  BookmarksTest() {
-    story_.InsertText(0, u"0123456789012345678901234567890123456789");
-    model_.History().Clear();
-  }
-  std::pair<int32_t, int32_t> Ends(const CustomDocumentInterval& interval) const {
-    return {interval.Start(), interval.End()};
-  }
-  std::vector<std::pair<int32_t, int32_t>> Permissions() const {
-    std::vector<std::pair<int32_t, int32_t>> result;
-    for (int32_t i = 0; i < story_.Marks().RangePermissions().Count(); ++i)
-      result.push_back(Ends(*story_.Marks().RangePermissions().GetItem(i)));
-    std::ranges::sort(result);
-    return result;
-  }
-  void Protect() {
-    model_.Protection().EnforceDocumentProtection(u"");
-    model_.History().Clear();
-  }
-
-  std::unique_ptr<DocumentModel> owned_model_ = DocumentModel::Create();
-  DocumentModel& model_ = *owned_model_;
-  PieceTable& story_ = *model_.MainPieceTable();
-};
-
-TEST_F(BookmarksTest, TextInsertedAtTheStartGoesInsideAndAtTheEndOutside) {
-  const Bookmark& bookmark = *story_.Marks().CreateBookmark(10, 5, u"Mark");
-  story_.InsertText(10, u"ab");
-  EXPECT_EQ(Ends(bookmark), std::make_pair(10, 17));
-  story_.InsertText(17, u"cd");
-  EXPECT_EQ(Ends(bookmark), std::make_pair(10, 17));
-}
+class BookmarksTest : public testing_support::BookmarksFixture<DocumentModel> {};
 
 TEST_F(BookmarksTest, UndoingTheDeletionOfTheLastCharacterPutsItBackInside) {
   const Bookmark& bookmark = *story_.Marks().CreateBookmark(10, 5, u"Mark");
@@ -73,83 +38,6 @@ TEST_F(BookmarksTest, UndoingTheDeletionOfTheLastCharacterPutsItBackInside) {
   EXPECT_EQ(Ends(bookmark), std::make_pair(10, 15));
   model_.Redo();
   EXPECT_EQ(Ends(bookmark), std::make_pair(10, 14));
-}
-
-TEST_F(BookmarksTest, AnEmptyBookmarkDoesNotGrowWhenTypedAt) {
-  const Bookmark& bookmark = *story_.Marks().CreateBookmark(10, 0, u"Mark");
-  EXPECT_FALSE(bookmark.CanExpand());
-  story_.InsertText(10, u"ab");
-  EXPECT_EQ(bookmark.Length(), 0);
-}
-
-// Positions and lengths may come from a file: the bookmark lies inside the story whatever they
-// are.
-TEST_F(BookmarksTest, RangesOutsideTheStoryAreClamped) {
-  const struct {
-    int32_t position, length, start, end;
-  } cases[] = {
-      {100, 5, 40, 40}, {38, 100, 38, 40}, {-5, 10, 0, 5}, {30, INT32_MAX, 30, 40}, {5, -3, 5, 5},
-  };
-  for (const auto& c : cases) {
-    const Bookmark& bookmark = *story_.Marks().CreateBookmark(c.position, c.length, u"");
-    EXPECT_EQ(Ends(bookmark), std::make_pair(c.start, c.end)) << c.position << " " << c.length;
-  }
-}
-
-TEST_F(BookmarksTest, UndoingADeletionPutsTheSameObjectBackAtItsIndex) {
-  story_.Marks().CreateBookmark(1, 2, u"A");
-  Bookmark* middle = story_.Marks().CreateBookmark(5, 2, u"B");
-  story_.Marks().CreateBookmark(9, 2, u"C");
-  story_.Marks().DeleteBookmark(1);
-  ASSERT_EQ(story_.Marks().Bookmarks().Count(), 2);
-  EXPECT_EQ(story_.Marks().Bookmarks().FindByName(u"B"), nullptr);
-  model_.Undo();
-  ASSERT_EQ(story_.Marks().Bookmarks().Count(), 3);
-  EXPECT_EQ(story_.Marks().Bookmarks().GetItem(1), middle);
-  model_.Redo();
-  EXPECT_EQ(story_.Marks().Bookmarks().Count(), 2);
-}
-
-// Names are looked up through an index: after each change it answers what a walk over the
-// collection answers, the first bookmark of a name in collection order.
-TEST_F(BookmarksTest, FindingByNameFollowsEveryChange) {
-  const std::function<void()> steps[] = {
-      [&] { story_.Marks().CreateBookmark(10, 2, u"A"); },
-      [&] { story_.Marks().CreateBookmark(20, 2, u"B"); },
-      [&] { story_.Marks().CreateBookmark(5, 2, u"A"); },
-      [&] { story_.Marks().CreateBookmark(30, 2, u"A"); },
-      [&] { story_.Marks().Bookmarks().GetItem(0)->SetName(u"C"); },
-      [&] { story_.Marks().DeleteBookmark(1); },
-      [&] { model_.Undo(); },
-      [&] { story_.Marks().Bookmarks().GetItem(2)->SetName(u"B"); },
-  };
-  for (size_t step = 0; step < std::size(steps); ++step) {
-    steps[step]();
-    const BookmarkCollection& bookmarks = story_.Marks().Bookmarks();
-    for (const std::u16string name : {u"A", u"B", u"C", u"D"}) {
-      Bookmark* first = nullptr;
-      for (int32_t i = 0; i < bookmarks.Count() && !first; ++i)
-        if (bookmarks.GetItem(i)->Name() == name) first = bookmarks.GetItem(i);
-      EXPECT_EQ(bookmarks.FindByName(name), first) << step << " " << Utf16ToUtf8(name);
-    }
-  }
-}
-
-TEST_F(BookmarksTest, NameResolutionTakesTheFirstFreeSuffixIgnoringCase) {
-  story_.Marks().CreateBookmark(0, 1, u"Word");
-  story_.Marks().CreateBookmark(1, 1, u"WORD_1");
-  EXPECT_EQ(story_.Marks().CreateBookmark(2, 1, u"word")->Name(), u"word");
-  model_.BookmarkOptions().SetAllowNameResolution(true);
-  EXPECT_EQ(story_.Marks().CreateBookmark(3, 1, u"word")->Name(), u"word_2");
-  EXPECT_EQ(story_.Marks().CreateBookmark(4, 1, u"Other")->Name(), u"Other");
-}
-
-TEST_F(BookmarksTest, HiddenBookmarksAreLeftOutUnlessAskedFor) {
-  story_.Marks().CreateBookmark(0, 1, u"Shown");
-  story_.Marks().CreateBookmark(1, 1, u"_Toc1");
-  story_.Marks().CreateBookmark(2, 1, u"");
-  EXPECT_EQ(story_.Marks().GetBookmarks(false).size(), 1u);
-  EXPECT_EQ(story_.Marks().GetBookmarks(true).size(), 3u);
 }
 
 // Only the ends at an edit are moved at once; the others take their shift when read. After
@@ -201,48 +89,6 @@ TEST_F(BookmarksTest, EndsAwayFromAnEditFollowItWhenReadLater) {
   while (model_.History().CanUndo()) model_.Undo();
   EXPECT_EQ(all_ends(), first);
   EXPECT_EQ(testing_dump::IntervalFaults(story_.Marks().Bookmarks()), u"");
-}
-
-TEST(BookmarkNames, ValidNames) {
-  const std::pair<std::u16string, bool> cases[] = {
-      {u"Chapter_1", true}, {u"  Trimmed  ", true}, {u"", true},      {u"   ", true},
-      {u"Čeština", true},   {u"1Chapter", false},   {u"_Toc", false}, {u"Two words", false},
-      {u"a-b", false},      {u"a1_2", true},
-  };
-  for (const auto& [name, valid] : cases)
-    EXPECT_EQ(Bookmark::IsNameValid(name), valid) << std::string(name.begin(), name.end());
-}
-
-TEST_F(BookmarksTest, EntireBookmarksTakeAnEmptyOneAtTheStartNotAtTheEnd) {
-  story_.Marks().CreateBookmark(10, 0, u"AtStart");
-  story_.Marks().CreateBookmark(12, 3, u"Inside");
-  story_.Marks().CreateBookmark(20, 0, u"AtEnd");
-  story_.Marks().CreateBookmark(18, 5, u"Across");
-  std::vector<std::u16string> names;
-  for (BookmarkBase* b : story_.Marks().GetEntireBookmarks(10, 10))
-    names.push_back(static_cast<Bookmark*>(b)->Name());
-  EXPECT_EQ(names, (std::vector<std::u16string>{u"AtStart", u"Inside"}));
-}
-
-TEST_F(BookmarksTest, PermissionsOfOneUserUniteAndSplit) {
-  story_.Marks().ApplyDocumentPermission(10, 20, User(u"alice"));
-  story_.Marks().ApplyDocumentPermission(15, 30, User(u"alice"));
-  EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 30}}));
-  story_.Marks().ApplyDocumentPermission(12, 14, User(u"alice"));
-  EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 30}}));
-  story_.Marks().RemoveDocumentPermission(12, 14, User(u"alice"));
-  EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 12}, {14, 30}}));
-  EXPECT_EQ(story_.Marks().RangePermissions().GetItem(0)->UserName(), u"alice");
-  EXPECT_EQ(story_.Marks().RangePermissions().GetItem(1)->UserName(), u"alice");
-  model_.Undo();
-  EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 30}}));
-}
-
-TEST_F(BookmarksTest, TouchingPermissionsMergeButOtherUsersStayApart) {
-  story_.Marks().ApplyDocumentPermission(10, 20, User(u"alice"));
-  story_.Marks().ApplyDocumentPermission(20, 25, User(u"alice"));
-  story_.Marks().ApplyDocumentPermission(25, 30, User(u"bob"));
-  EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 25}, {25, 30}}));
 }
 
 // Each change reaches only the user's permissions it meets; undo puts back exactly what was
@@ -325,43 +171,6 @@ TEST_F(BookmarksTest, APermissionChangeIsReportedWhereItHappened) {
   EXPECT_GE(changed_to, 35);
 }
 
-TEST_F(BookmarksTest, DeletingOneOfTwoEqualPermissionsDeletesOnlyTheFirst) {
-  const int32_t info = model_.Cache().RangePermissionInfoCache().GetItemIndex(User(u"alice"));
-  story_.Marks().RangePermissions().Add(story_.Marks().CreateRangePermission(5, 9, info));
-  story_.Marks().RangePermissions().Add(story_.Marks().CreateRangePermission(5, 9, info));
-  story_.Marks().DeleteRangePermission(*story_.Marks().RangePermissions().GetItem(1));
-  EXPECT_EQ(story_.Marks().RangePermissions().Count(), 1);
-  model_.Undo();
-  EXPECT_EQ(story_.Marks().RangePermissions().Count(), 2);
-}
-
-TEST_F(BookmarksTest, AUserNameInAnotherCaseIsANewRecord) {
-  story_.Marks().ApplyDocumentPermission(10, 20, User(u"alice"));
-  RangePermission& permission = *story_.Marks().RangePermissions().GetItem(0);
-  const int32_t before = permission.Properties().Index();
-  permission.SetUserName(u"Alice");
-  EXPECT_NE(permission.Properties().Index(), before);
-}
-
-// Who may edit a range inside a permission of a protected document.
-TEST_F(BookmarksTest, GrantedByUserEmailOrGroupInAnyCase) {
-  story_.Marks().ApplyDocumentPermission(10, 20, User(u"Alice"));
-  story_.Marks().ApplyDocumentPermission(30, 35, User(u"", u"Everyone"));
-  Protect();
-  AuthenticationOptions& user = model_.AuthenticationOptions();
-  EXPECT_FALSE(story_.CanEditRange(12, 15));
-  EXPECT_TRUE(story_.CanEditRange(31, 34)) << "Everyone grants any user";
-  user.SetUserName(u"ALICE");
-  EXPECT_TRUE(story_.CanEditRange(12, 15));
-  EXPECT_FALSE(story_.CanEditRange(12, 25)) << "not held by one permission";
-  user.SetUserName(u"");
-  user.SetEMail(u"alice");
-  EXPECT_TRUE(story_.CanEditRange(12, 15));
-  user.SetEMail(u"");
-  user.SetGroup(u"alice");
-  EXPECT_FALSE(story_.CanEditRange(12, 15));
-}
-
 TEST_F(BookmarksTest, UnprotectedEverythingIsEditableProtectedNothingWithoutPermissions) {
   EXPECT_TRUE(story_.CanEditRange(0, 40));
   EXPECT_TRUE(story_.Marks().CanEditSelection());
@@ -369,13 +178,6 @@ TEST_F(BookmarksTest, UnprotectedEverythingIsEditableProtectedNothingWithoutPerm
   EXPECT_FALSE(story_.CanEditRange(0, 1));
   EXPECT_FALSE(story_.Marks().CanEditSelection());
   EXPECT_FALSE(model_.CanEditSection(*model_.Sections().GetItem(0)));
-}
-
-TEST_F(BookmarksTest, ARangePastTheStoryEndIsCheckedUpToTheEnd) {
-  story_.Marks().ApplyDocumentPermission(30, 40, User(u"", u"Everyone"));
-  Protect();
-  EXPECT_TRUE(story_.CanEditRange(35, 1000));
-  EXPECT_TRUE(story_.Marks().CanEditRangeLength(35, INT32_MAX));
 }
 
 TEST_F(BookmarksTest, TheSelectionInAnotherStoryCannotEditThisOne) {
@@ -556,14 +358,6 @@ TEST_F(BookmarksTest, TypingAtPermissionJunctions) {
     std::ranges::sort(got);
     EXPECT_EQ(got, c.expected) << c.what;
   }
-}
-
-TEST_F(BookmarksTest, TextTypedInAnEmptyEditablePermissionGoesInside) {
-  story_.Marks().ApplyDocumentPermission(10, 10, User(u"", u"Everyone"));
-  story_.InsertText(10, u"ab");
-  EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 12}}));
-  story_.InsertText(12, u"c");
-  EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 13}}));
 }
 
 TEST(RangePermissionColorer, TheNinthKeyGetsTheFirstColourAgain) {

@@ -5,10 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "marks_test_model.h"
 #include "model/core/control_options.h"
-#include "model/core/display_options.h"
-#include "model/core/rich_edit_options.h"
-#include "model/document/document_model.h"
 #include "model/marks/bookmark_boundary_iterator.h"
 #include "model/story/text_runs.h"
 
@@ -18,7 +16,7 @@ namespace {
 // One box per run of the story: each character is 10 wide.
 class FakeRow final : public IBookmarkBoxRow {
  public:
-  FakeRow(const PieceTable& story, int32_t first_run, int32_t last_run) {
+  FakeRow(const SimplePieceTable& story, int32_t first_run, int32_t last_run) {
     int32_t left = 0;
     for (int32_t run = first_run; run <= last_run; ++run) {
       const int32_t length = story.Runs()[run]->Length();
@@ -73,9 +71,10 @@ class BookmarkBoxesTest : public ::testing::Test {
   BookmarkBoxesTest() { story_.InsertText(0, u"0123456789"); }
   FakeRow WholeParagraph() { return FakeRow(story_, 0, story_.Runs().Count() - 1); }
 
-  std::unique_ptr<DocumentModel> owned_model_ = DocumentModel::Create();
-  DocumentModel& model_ = *owned_model_;
-  PieceTable& story_ = *model_.MainPieceTable();
+  std::unique_ptr<testing_support::MarksTestModel> owned_model_ =
+      testing_support::MarksTestModel::Create();
+  testing_support::MarksTestModel& model_ = *owned_model_;
+  testing_support::MarksTestStory& story_ = *model_.MainPieceTable();
   TenPerCharacter measurer_;
 };
 

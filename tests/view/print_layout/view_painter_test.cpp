@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../print_layout/print_layout_fixture.h"
 #include "model/formatting/document_settings.h"
 #include "platform/images/picture.h"
+#include "print_layout_fixture.h"
 
 namespace qw {
 namespace {

@@ -38,7 +38,9 @@ class QtPageTest : public ::testing::Test {
   int argc_ = 1;
   char name_[24] = "view_painting_tests";
   char* argv_[2] = {name_, nullptr};
-  QGuiApplication app_{argc_, argv_};
+  // One application object per process: the print tests keep theirs for the whole run.
+  std::unique_ptr<QGuiApplication> app_ =
+      QGuiApplication::instance() ? nullptr : std::make_unique<QGuiApplication>(argc_, argv_);
 };
 
 TEST_F(QtPageTest, TextIsTheMeasuredGlyphRunOnTheBaseLine) {

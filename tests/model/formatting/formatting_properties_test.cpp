@@ -1,4 +1,4 @@
-// The formatting framework inside a real document: undo items, batches, caches and merging.
+// The formatting framework inside a document model: undo items, batches, caches and merging.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +7,6 @@
 
 #include "base/exception.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
@@ -18,6 +17,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/tab_properties.h"
 #include "model/formatting/unit_properties.h"
+#include "section_test_model.h"
 
 namespace qw {
 namespace {
@@ -29,7 +29,7 @@ class Owner : public IPropertiesOwner<CharacterProperties>,
               public IPropertiesOwner<FrameProperties>,
               public IObtainAffectedRangeListener {
  public:
-  explicit Owner(DocumentModel& model) : model_(model) {}
+  explicit Owner(CustomDocumentModel& model) : model_(model) {}
   IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
   CustomPieceTable* GetPieceTable() const override { return model_.MainPieceTable(); }
   void OnPropertiesChanged(CharacterProperties& /*properties*/) override { ++character_changes; }
@@ -48,7 +48,7 @@ class Owner : public IPropertiesOwner<CharacterProperties>,
   int range_requests = 0;
 
  private:
-  DocumentModel& model_;
+  CustomDocumentModel& model_;
 };
 
 class FormattingPropertiesTest : public ::testing::Test {
@@ -62,7 +62,8 @@ class FormattingPropertiesTest : public ::testing::Test {
   }
   int32_t HistoryCount() { return model_->History().Count(); }
 
-  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
+  std::unique_ptr<testing_support::SectionTestModel> model_ =
+      testing_support::SectionTestModel::Create();
   Owner owner_;
   std::unique_ptr<CharacterProperties> character_;
   std::unique_ptr<ParagraphProperties> paragraph_;
@@ -249,7 +250,11 @@ TEST_F(FormattingPropertiesTest, MergedFormattingFillsUnsetValuesFirstLevelWins)
 
   MergedCharacterProperties merged(*character_);
   merged.Merge(style);
-  merged.Merge(model_->DefaultCharacterProperties());
+  // The document's defaults as the model makes them: the cache's record with every value used.
+  Owner defaults_owner(*model_);
+  CharacterProperties defaults(&defaults_owner);
+  defaults.SetIndexInitial(1);
+  merged.Merge(defaults);
   EXPECT_EQ(merged.Info().double_font_size, 30);  // the run's own value wins
   EXPECT_TRUE(merged.Info().font_italic);         // from the style
   EXPECT_FALSE(merged.Info().font_bold);          // unset here: the defaults' false
@@ -439,7 +444,7 @@ TEST_F(FormattingPropertiesTest, EmptyTabListsRecordNothing) {
 
 class PictureOwner : public IPropertiesOwner<InlinePictureProperties> {
  public:
-  explicit PictureOwner(DocumentModel& model) : model_(model) {}
+  explicit PictureOwner(CustomDocumentModel& model) : model_(model) {}
   CustomPieceTable* GetPieceTable() const override { return model_.MainPieceTable(); }
   std::unique_ptr<IndexChangedHistoryItemCore> CreatePropertiesChangedHistoryItem(
       InlinePictureProperties& /*picture*/, const IndexChange& change) override {
@@ -451,7 +456,7 @@ class PictureOwner : public IPropertiesOwner<InlinePictureProperties> {
   int changes = 0;
 
  private:
-  DocumentModel& model_;
+  CustomDocumentModel& model_;
 };
 
 TEST_F(FormattingPropertiesTest, InlinePicturesShareRecordsAndRefuseBadScales) {

@@ -1,11 +1,10 @@
-// Table, row and cell formatting inside a real document: use masks, their caches, and the rule
+// Table, row and cell formatting inside a document model: use masks, their caches, and the rule
 // that changing a part of a property set marks it used in the same undo step.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "base/exception.h"
-#include "model/document/document_model.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_merged_properties.h"
@@ -13,6 +12,7 @@
 #include "model/formatting/table_properties_base.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/formatting/unit_properties.h"
+#include "section_test_model.h"
 
 namespace qw {
 namespace {
@@ -39,7 +39,8 @@ class TablePropertiesTest : public ::testing::Test {
   int32_t HistoryCount() const { return model_->History().Count(); }
   DocumentCache& Cache() { return model_->Cache(); }
 
-  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
+  std::unique_ptr<testing_support::SectionTestModel> model_ =
+      testing_support::SectionTestModel::Create();
 };
 
 TEST_F(TablePropertiesTest, OptionCachesStartWithNothingAndEverythingUsed) {
@@ -338,7 +339,7 @@ TEST_F(RowPropertiesTest, CopyFromGivesExactlyTheSourceMask) {
 }
 
 TEST_F(RowPropertiesTest, CopyFromAnotherDocumentCopiesValues) {
-  auto other_model = DocumentModel::Create();
+  auto other_model = testing_support::SectionTestModel::Create();
   TableRowProperties source(other_model->MainPieceTable());
   source.SetGridAfter(3);
   source.SetGridBefore(4);  // makes the other cache's index differ from ours

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "../print_layout/print_layout_fixture.h"
 #include "base/exception.h"
 #include "layout/boxes/row.h"
 #include "model/story/inline_picture_run.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
 #include "platform/images/picture.h"
+#include "print_layout_fixture.h"
 
 namespace qw {
 namespace {
