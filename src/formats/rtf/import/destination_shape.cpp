@@ -506,10 +506,6 @@ const KeywordTranslatorTable& ShapePropertyDestination::PropertyKeywordTable() {
   return kTable;
 }
 
-std::unique_ptr<StringValueDestination> ShapePropertyNameDestination::CreateEmptyClone() {
-  return std::make_unique<ShapePropertyNameDestination>(GetImporter());
-}
-
 std::unique_ptr<DestinationBase> ShapePropertyIntegerValueDestination::CreateClone() {
   auto clone = std::make_unique<ShapePropertyIntegerValueDestination>(GetImporter());
   clone->value_ = value_;
@@ -562,20 +558,6 @@ ShapeTextDestination::ShapeTextDestination(Importer& importer, TextBoxContentTyp
 
 std::unique_ptr<DestinationBase> ShapeTextDestination::CreateClone() {
   return std::make_unique<ShapeTextDestination>(GetImporter(), *content_);
-}
-
-const KeywordTranslatorTable& ShapeTextDestination::ShapeTextKeywordTable() {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    AddCommonCharacterKeywords(t);
-    AddCommonParagraphKeywords(t);
-    AddCommonSymbolsAndObjectsKeywords(t);
-    AddCommonTabKeywords(t);
-    AddCommonNumberingListsKeywords(t);
-    AppendTableKeywords(t);
-    return t;
-  }();
-  return kTable;
 }
 
 }  // namespace qw::rtf
