@@ -6,37 +6,31 @@
 #include "formats/core/document_model_importer.h"
 
 namespace qw {
-namespace {
 
 template <typename Descriptor>
-using Registry = std::vector<std::unique_ptr<Descriptor>>;
-
-Registry<ImportFileFormat>& ImportRegistry() {
-  static Registry<ImportFileFormat> registry;
-  return registry;
-}
-
-Registry<ExportFileFormat>& ExportRegistry() {
-  static Registry<ExportFileFormat> registry;
+std::vector<std::unique_ptr<Descriptor>>& FileFormatRegistry<Descriptor>::Descriptors() {
+  static std::vector<std::unique_ptr<Descriptor>> registry;
   return registry;
 }
 
 template <typename Descriptor>
-Descriptor* Find(const Registry<Descriptor>& registry, RichEditDocumentFormat format) {
-  for (const auto& descriptor : registry)
+const Descriptor* FileFormatRegistry<Descriptor>::Find(RichEditDocumentFormat format) {
+  for (const auto& descriptor : Descriptors())
     if (descriptor->GetDocumentFormat() == format) return descriptor.get();
   return nullptr;
 }
 
-template <typename Descriptor, typename Factory>
-void Register(Registry<Descriptor>& registry, RichEditDocumentFormat format,
-              const Factory& create) {
-  if (Find(registry, format)) return;
-  registry.push_back(create());
+template <typename Descriptor>
+void FileFormatRegistry<Descriptor>::RegisterFileFormat(RichEditDocumentFormat format,
+                                                        const Factory& create) {
+  if (Find(format)) return;
+  Descriptors().push_back(create());
 }
 
+namespace {
+
 template <typename Descriptor>
-void Unregister(Registry<Descriptor>& registry, RichEditDocumentFormat format) {
+void Unregister(std::vector<std::unique_ptr<Descriptor>>& registry, RichEditDocumentFormat format) {
   auto it = std::find_if(registry.begin(), registry.end(), [format](const auto& descriptor) {
     return descriptor->GetDocumentFormat() == format;
   });
@@ -46,51 +40,35 @@ void Unregister(Registry<Descriptor>& registry, RichEditDocumentFormat format) {
 
 }  // namespace
 
-void ImportFileFormats::RegisterFileFormat(RichEditDocumentFormat format, const Factory& create) {
-  Register(ImportRegistry(), format, create);
+template <typename Descriptor>
+void FileFormatRegistry<Descriptor>::UnRegisterFileFormat(RichEditDocumentFormat format) {
+  Unregister(Descriptors(), format);
 }
 
-void ImportFileFormats::UnRegisterFileFormat(RichEditDocumentFormat format) {
-  Unregister(ImportRegistry(), format);
-}
+template class FileFormatRegistry<ImportFileFormat>;
+template class FileFormatRegistry<ExportFileFormat>;
 
 std::unique_ptr<DocumentModelImporter> ImportFileFormats::GetImporter(
     RichEditDocumentFormat format, CustomDocumentModel& document_model,
     std::shared_ptr<IImporterOptions> options) {
-  const ImportFileFormat* descriptor = Find(ImportRegistry(), format);
+  const ImportFileFormat* descriptor = Find(format);
   return descriptor ? descriptor->GetImporter(document_model, std::move(options)) : nullptr;
 }
 
-bool ImportFileFormats::IsFormatSupported(RichEditDocumentFormat format) {
-  return Find(ImportRegistry(), format) != nullptr;
-}
-
 void ImportFileFormats::RegisterDocumentImportFormats(IDocumentImportManagerService& service) {
-  for (const auto& descriptor : ImportRegistry())
+  for (const auto& descriptor : Descriptors())
     service.RegisterImporter(descriptor->GetDocumentImporter());
-}
-
-void ExportFileFormats::RegisterFileFormat(RichEditDocumentFormat format, const Factory& create) {
-  Register(ExportRegistry(), format, create);
-}
-
-void ExportFileFormats::UnRegisterFileFormat(RichEditDocumentFormat format) {
-  Unregister(ExportRegistry(), format);
 }
 
 std::unique_ptr<CustomDocumentModelExporter> ExportFileFormats::GetExporter(
     RichEditDocumentFormat format, DocumentModel& document_model,
     std::shared_ptr<IExporterOptions> options) {
-  const ExportFileFormat* descriptor = Find(ExportRegistry(), format);
+  const ExportFileFormat* descriptor = Find(format);
   return descriptor ? descriptor->GetExporter(document_model, std::move(options)) : nullptr;
 }
 
-bool ExportFileFormats::IsFormatSupported(RichEditDocumentFormat format) {
-  return Find(ExportRegistry(), format) != nullptr;
-}
-
 std::u16string ExportFileFormats::GetFileExtension(RichEditDocumentFormat format) {
-  const ExportFileFormat* descriptor = Find(ExportRegistry(), format);
+  const ExportFileFormat* descriptor = Find(format);
   if (!descriptor) return {};
   const std::shared_ptr<IExporter> exporter = descriptor->GetDocumentExporter();
   const auto& extensions = exporter->Filter().Extensions();
@@ -98,7 +76,7 @@ std::u16string ExportFileFormats::GetFileExtension(RichEditDocumentFormat format
 }
 
 void ExportFileFormats::RegisterDocumentExportFormats(IDocumentExportManagerService& service) {
-  for (const auto& descriptor : ExportRegistry())
+  for (const auto& descriptor : Descriptors())
     service.RegisterExporter(descriptor->GetDocumentExporter());
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "formats/core/import_export_services.h"
 #include "model/core/document_format.h"
@@ -46,9 +47,11 @@ concept FileFormatDescriptor = requires {
   { T::kDocumentFormat } -> std::convertible_to<RichEditDocumentFormat>;
 };
 
-class ImportFileFormats {
+// What the import and the export registry share: the descriptors of one kind, by format.
+template <typename Descriptor>
+class FileFormatRegistry {
  public:
-  using Factory = std::function<std::unique_ptr<ImportFileFormat>()>;
+  using Factory = std::function<std::unique_ptr<Descriptor>()>;
 
   // The first registration of a format wins; later ones are ignored.
   static void RegisterFileFormat(RichEditDocumentFormat format, const Factory& create);
@@ -62,34 +65,30 @@ class ImportFileFormats {
   static void UnRegisterFileFormat() {
     UnRegisterFileFormat(T::kDocumentFormat);
   }
+  static bool IsFormatSupported(RichEditDocumentFormat format) { return Find(format) != nullptr; }
 
+ protected:
+  // In registration order.
+  static std::vector<std::unique_ptr<Descriptor>>& Descriptors();
+  static const Descriptor* Find(RichEditDocumentFormat format);
+};
+extern template class FileFormatRegistry<ImportFileFormat>;
+extern template class FileFormatRegistry<ExportFileFormat>;
+
+class ImportFileFormats : public FileFormatRegistry<ImportFileFormat> {
+ public:
   static std::unique_ptr<DocumentModelImporter> GetImporter(
       RichEditDocumentFormat format, CustomDocumentModel& document_model,
       std::shared_ptr<IImporterOptions> options);
-  static bool IsFormatSupported(RichEditDocumentFormat format);
   // Registers every descriptor's document importer with the manager, in registration order.
   static void RegisterDocumentImportFormats(IDocumentImportManagerService& service);
 };
 
-class ExportFileFormats {
+class ExportFileFormats : public FileFormatRegistry<ExportFileFormat> {
  public:
-  using Factory = std::function<std::unique_ptr<ExportFileFormat>()>;
-
-  static void RegisterFileFormat(RichEditDocumentFormat format, const Factory& create);
-  static void UnRegisterFileFormat(RichEditDocumentFormat format);
-  template <FileFormatDescriptor T>
-  static void RegisterFileFormat() {
-    RegisterFileFormat(T::kDocumentFormat, [] { return std::make_unique<T>(); });
-  }
-  template <FileFormatDescriptor T>
-  static void UnRegisterFileFormat() {
-    UnRegisterFileFormat(T::kDocumentFormat);
-  }
-
   static std::unique_ptr<CustomDocumentModelExporter> GetExporter(
       RichEditDocumentFormat format, DocumentModel& document_model,
       std::shared_ptr<IExporterOptions> options);
-  static bool IsFormatSupported(RichEditDocumentFormat format);
   // The first extension of the format's dialog filter, without a dot; empty when the format is
   // not registered.
   static std::u16string GetFileExtension(RichEditDocumentFormat format);

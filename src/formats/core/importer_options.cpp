@@ -33,28 +33,20 @@ int32_t DocumentExporterOptions::ActualEncoding() const {
   return actual_encoding_ != 0 ? actual_encoding_ : SystemAnsiCodePage();
 }
 
+// Options of the same class are copied whole; the interface carries no settings of its own.
 void PlainTextDocumentImporterOptions::CopyFrom(const IImporterOptions& source) {
-  DocumentImporterOptions::CopyFrom(source);
-  if (const auto* other = dynamic_cast<const PlainTextDocumentImporterOptions*>(&source)) {
-    auto_detect_encoding_ = other->auto_detect_encoding_;
-    encoding_ = other->encoding_;
-  }
+  if (const auto* other = dynamic_cast<const PlainTextDocumentImporterOptions*>(&source))
+    *this = *other;
+  else
+    DocumentImporterOptions::CopyFrom(source);
 }
 
 void RtfDocumentImporterOptions::CopyFrom(const IImporterOptions& source) {
   // The encoding stays: RTF options keep theirs whatever they are given.
   const std::u16string uri = SourceUri();
-  DocumentImporterOptions::CopyFrom(source);
+  if (const auto* other = dynamic_cast<const RtfDocumentImporterOptions*>(&source)) *this = *other;
   DocumentImporterOptions::SetActualEncoding(0);
   SetSourceUri(uri);
-  const auto* other = dynamic_cast<const RtfDocumentImporterOptions*>(&source);
-  if (!other) return;
-  line_break_substitute_ = other->line_break_substitute_;
-  update_field_ = other->update_field_;
-  ignore_deleted_text_ = other->ignore_deleted_text_;
-  copy_single_cell_as_text_ = other->copy_single_cell_as_text_;
-  paste_from_ie_ = other->paste_from_ie_;
-  suppress_last_paragraph_delete_ = other->suppress_last_paragraph_delete_;
 }
 
 int32_t DefaultRtfCodePage() {
@@ -71,42 +63,24 @@ int32_t DefaultRtfCodePage() {
 }
 
 void OpenXmlDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
-  DocumentExporterOptions::CopyFrom(source);
-  const auto* other = dynamic_cast<const OpenXmlDocumentExporterOptions*>(&source);
-  if (!other) return;
-  allow_alternate_style_names_ = other->allow_alternate_style_names_;
-  alternate_image_folder_ = other->alternate_image_folder_;
-  limit_bookmark_name_to_40_chars_ = other->limit_bookmark_name_to_40_chars_;
-  limit_style_name_to_253_chars_ = other->limit_style_name_to_253_chars_;
-  limit_font_name_to_31_chars_ = other->limit_font_name_to_31_chars_;
+  if (const auto* other = dynamic_cast<const OpenXmlDocumentExporterOptions*>(&source))
+    *this = *other;
+  else
+    DocumentExporterOptions::CopyFrom(source);
 }
 
 void RtfDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
-  DocumentExporterOptions::CopyFrom(source);
-  const auto* other = dynamic_cast<const RtfDocumentExporterOptions*>(&source);
-  if (!other) return;
-  wrap_content_in_group_ = other->wrap_content_in_group_;
-  list_export_format_ = other->list_export_format_;
-  export_final_paragraph_mark_ = other->export_final_paragraph_mark_;
-  compatibility_ = other->compatibility_;
+  if (const auto* other = dynamic_cast<const RtfDocumentExporterOptions*>(&source))
+    *this = *other;
+  else
+    DocumentExporterOptions::CopyFrom(source);
 }
 
 void PlainTextDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
-  DocumentExporterOptions::CopyFrom(source);
-  const auto* other = dynamic_cast<const PlainTextDocumentExporterOptions*>(&source);
-  if (!other) return;
-  export_bullets_and_numbering_ = other->export_bullets_and_numbering_;
-  export_final_paragraph_mark_ = other->export_final_paragraph_mark_;
-  export_hidden_text_ = other->export_hidden_text_;
-  field_code_start_marker_ = other->field_code_start_marker_;
-  field_code_end_marker_ = other->field_code_end_marker_;
-  field_result_end_marker_ = other->field_result_end_marker_;
-  foot_note_number_format_ = other->foot_note_number_format_;
-  end_note_number_format_ = other->end_note_number_format_;
-  foot_note_separator_ = other->foot_note_separator_;
-  end_note_separator_ = other->end_note_separator_;
-  write_encoding_preamble_ = other->write_encoding_preamble_;
-  encoding_ = other->encoding_;
+  if (const auto* other = dynamic_cast<const PlainTextDocumentExporterOptions*>(&source))
+    *this = *other;
+  else
+    DocumentExporterOptions::CopyFrom(source);
 }
 
 std::u16string PlainTextDocumentExporterOptions::ActualFootNoteNumberStringFormat() const {

@@ -252,6 +252,18 @@ void InternalAPI::SetContentThroughProperty(Set&& set) {
   setting_content_ = false;
 }
 
+template <typename Cached, typename Value, typename Set>
+void InternalAPI::SetFormattedContent(const std::optional<Cached>& cached, const Value& value,
+                                      Set&& set) {
+  if (cached && *cached == value) return;
+  SetContentThroughProperty([&] {
+    if (value.empty())
+      SetDocumentPlainTextContent(u"");
+    else
+      set();
+  });
+}
+
 // ---------------------------------------------------------------------------------------------
 // Cached content
 
@@ -273,13 +285,7 @@ const std::u16string& InternalAPI::RtfText() {
 }
 
 void InternalAPI::SetRtfText(std::u16string_view value) {
-  if (cached_rtf_content_ && *cached_rtf_content_ == value) return;
-  SetContentThroughProperty([&] {
-    if (value.empty())
-      SetDocumentPlainTextContent(value);
-    else
-      SetDocumentRtfContent(value);
-  });
+  SetFormattedContent(cached_rtf_content_, value, [&] { SetDocumentRtfContent(value); });
 }
 
 const std::u16string& InternalAPI::HtmlText() {
@@ -288,13 +294,7 @@ const std::u16string& InternalAPI::HtmlText() {
 }
 
 void InternalAPI::SetHtmlText(std::u16string_view value) {
-  if (cached_html_content_ && *cached_html_content_ == value) return;
-  SetContentThroughProperty([&] {
-    if (value.empty())
-      SetDocumentPlainTextContent(value);
-    else
-      SetDocumentHtmlContent(value);
-  });
+  SetFormattedContent(cached_html_content_, value, [&] { SetDocumentHtmlContent(value); });
 }
 
 const std::vector<uint8_t>& InternalAPI::OpenXmlBytes() {
@@ -303,13 +303,7 @@ const std::vector<uint8_t>& InternalAPI::OpenXmlBytes() {
 }
 
 void InternalAPI::SetOpenXmlBytes(const std::vector<uint8_t>& value) {
-  if (cached_open_xml_content_ && *cached_open_xml_content_ == value) return;
-  SetContentThroughProperty([&] {
-    if (value.empty())
-      SetDocumentPlainTextContent(u"");
-    else
-      SetDocumentOpenXmlContent(value);
-  });
+  SetFormattedContent(cached_open_xml_content_, value, [&] { SetDocumentOpenXmlContent(value); });
 }
 
 const std::vector<uint8_t>& InternalAPI::DocBytes() {
@@ -318,13 +312,7 @@ const std::vector<uint8_t>& InternalAPI::DocBytes() {
 }
 
 void InternalAPI::SetDocBytes(const std::vector<uint8_t>& value) {
-  if (cached_doc_content_ && *cached_doc_content_ == value) return;
-  SetContentThroughProperty([&] {
-    if (value.empty())
-      SetDocumentPlainTextContent(u"");
-    else
-      SetDocumentDocContent(value);
-  });
+  SetFormattedContent(cached_doc_content_, value, [&] { SetDocumentDocContent(value); });
 }
 
 bool InternalAPI::Modified() const { return document_model_->Modified(); }

@@ -229,6 +229,10 @@ class InternalAPI final : public CustomInternalAPI,
   // notifications of the load itself do not drop them again.
   template <typename Set>
   void SetContentThroughProperty(Set&& set);
+  // A formatted content through `set`; nothing when it equals the cached one, and an empty one
+  // leaves one empty paragraph.
+  template <typename Cached, typename Value, typename Set>
+  void SetFormattedContent(const std::optional<Cached>& cached, const Value& value, Set&& set);
   template <typename N>
   void NotifyAnchors(const N& notification);
   // Exports with the format's registered writer; false when there is none.

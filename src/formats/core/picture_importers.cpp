@@ -12,40 +12,19 @@ PictureImporterResult PictureImporter::LoadDocument(CustomDocumentModel& documen
   return static_cast<SimpleDocumentModel&>(document_model).CreateImage(bytes);
 }
 
-// The filters live as long as the program: registered importers hand out references to them.
-const FileDialogFilter& BitmapPictureImporter::Filter() const {
-  static const FileDialogFilter kFilter(u"Windows Bitmap", {u"bmp", u"dib"});
-  return kFilter;
-}
-
-const FileDialogFilter& JPEGPictureImporter::Filter() const {
-  static const FileDialogFilter kFilter(u"JPEG File Interchange Format", {u"jpg", u"jpeg"});
-  return kFilter;
-}
-
-const FileDialogFilter& PNGPictureImporter::Filter() const {
-  static const FileDialogFilter kFilter(u"Portable Network Graphics", {u"png"});
-  return kFilter;
-}
-
-const FileDialogFilter& GifPictureImporter::Filter() const {
-  static const FileDialogFilter kFilter(u"Graphics Interchange Format", {u"gif"});
-  return kFilter;
-}
-
-const FileDialogFilter& TiffPictureImporter::Filter() const {
-  static const FileDialogFilter kFilter(u"Tag Image File Format", {u"tif", u"tiff"});
-  return kFilter;
-}
-
-const FileDialogFilter& EmfPictureImporter::Filter() const {
-  static const FileDialogFilter kFilter(u"Microsoft Enhanced Metafile", {u"emf"});
-  return kFilter;
-}
-
-const FileDialogFilter& WmfPictureImporter::Filter() const {
-  static const FileDialogFilter kFilter(u"Windows Metafile", {u"wmf"});
-  return kFilter;
+const FileDialogFilter& PictureImporterFilter(OfficeImageFormat format) {
+  using F = OfficeImageFormat;
+  static const std::pair<F, FileDialogFilter> kFilters[] = {
+      {F::Bmp, {u"Windows Bitmap", {u"bmp", u"dib"}}},
+      {F::Jpeg, {u"JPEG File Interchange Format", {u"jpg", u"jpeg"}}},
+      {F::Png, {u"Portable Network Graphics", {u"png"}}},
+      {F::Gif, {u"Graphics Interchange Format", {u"gif"}}},
+      {F::Tiff, {u"Tag Image File Format", {u"tif", u"tiff"}}},
+      {F::Emf, {u"Microsoft Enhanced Metafile", {u"emf"}}},
+      {F::Wmf, {u"Windows Metafile", {u"wmf"}}}};
+  for (const auto& [known, filter] : kFilters)
+    if (known == format) return filter;
+  return kFilters[0].second;
 }
 
 std::shared_ptr<PictureFormatsManagerService> PictureFormatsManagerService::Create() {

@@ -38,68 +38,31 @@ class PictureImporter : public IPictureImporter {
                                      IImporterOptions& options) override;
 };
 
-class BitmapPictureImporter final : public PictureImporter {
+// The dialog filter of one of the seven picture formats below; it lives as long as the program,
+// as registered importers hand out references to it.
+const FileDialogFilter& PictureImporterFilter(OfficeImageFormat format);
+
+// The importer of one picture format, with that format's options.
+template <OfficeImageFormat kFormat, typename Options>
+class FormatPictureImporter final : public PictureImporter {
  public:
-  const FileDialogFilter& Filter() const override;
-  OfficeImageFormat Format() const override { return OfficeImageFormat::Bmp; }
+  const FileDialogFilter& Filter() const override { return PictureImporterFilter(kFormat); }
+  OfficeImageFormat Format() const override { return kFormat; }
   std::unique_ptr<IImporterOptions> SetupLoading() const override {
-    return std::make_unique<BitmapPictureImporterOptions>();
+    return std::make_unique<Options>();
   }
 };
 
-class JPEGPictureImporter final : public PictureImporter {
- public:
-  const FileDialogFilter& Filter() const override;
-  OfficeImageFormat Format() const override { return OfficeImageFormat::Jpeg; }
-  std::unique_ptr<IImporterOptions> SetupLoading() const override {
-    return std::make_unique<JPEGPictureImporterOptions>();
-  }
-};
-
-class PNGPictureImporter final : public PictureImporter {
- public:
-  const FileDialogFilter& Filter() const override;
-  OfficeImageFormat Format() const override { return OfficeImageFormat::Png; }
-  std::unique_ptr<IImporterOptions> SetupLoading() const override {
-    return std::make_unique<PNGPictureImporterOptions>();
-  }
-};
-
-class GifPictureImporter final : public PictureImporter {
- public:
-  const FileDialogFilter& Filter() const override;
-  OfficeImageFormat Format() const override { return OfficeImageFormat::Gif; }
-  std::unique_ptr<IImporterOptions> SetupLoading() const override {
-    return std::make_unique<GifPictureImporterOptions>();
-  }
-};
-
-class TiffPictureImporter final : public PictureImporter {
- public:
-  const FileDialogFilter& Filter() const override;
-  OfficeImageFormat Format() const override { return OfficeImageFormat::Tiff; }
-  std::unique_ptr<IImporterOptions> SetupLoading() const override {
-    return std::make_unique<TiffPictureImporterOptions>();
-  }
-};
-
-class EmfPictureImporter final : public PictureImporter {
- public:
-  const FileDialogFilter& Filter() const override;
-  OfficeImageFormat Format() const override { return OfficeImageFormat::Emf; }
-  std::unique_ptr<IImporterOptions> SetupLoading() const override {
-    return std::make_unique<EmfPictureImporterOptions>();
-  }
-};
-
-class WmfPictureImporter final : public PictureImporter {
- public:
-  const FileDialogFilter& Filter() const override;
-  OfficeImageFormat Format() const override { return OfficeImageFormat::Wmf; }
-  std::unique_ptr<IImporterOptions> SetupLoading() const override {
-    return std::make_unique<WmfPictureImporterOptions>();
-  }
-};
+using BitmapPictureImporter =
+    FormatPictureImporter<OfficeImageFormat::Bmp, BitmapPictureImporterOptions>;
+using JPEGPictureImporter =
+    FormatPictureImporter<OfficeImageFormat::Jpeg, JPEGPictureImporterOptions>;
+using PNGPictureImporter = FormatPictureImporter<OfficeImageFormat::Png, PNGPictureImporterOptions>;
+using GifPictureImporter = FormatPictureImporter<OfficeImageFormat::Gif, GifPictureImporterOptions>;
+using TiffPictureImporter =
+    FormatPictureImporter<OfficeImageFormat::Tiff, TiffPictureImporterOptions>;
+using EmfPictureImporter = FormatPictureImporter<OfficeImageFormat::Emf, EmfPictureImporterOptions>;
+using WmfPictureImporter = FormatPictureImporter<OfficeImageFormat::Wmf, WmfPictureImporterOptions>;
 
 // The seven picture importers, registered Bmp, Jpeg, Png, Gif, Tiff, Emf, Wmf; listed in the
 // order of the format table.

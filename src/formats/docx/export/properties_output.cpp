@@ -87,17 +87,9 @@ void WordProcessingMLBaseExporter::ExportRunPropertiesCore(
   if (Uses(properties, CharOption::UseFontItalic)) WriteWpBoolValue("i", properties.FontItalic());
   if (Uses(properties, CharOption::UseAllCaps)) WriteWpBoolValue("caps", properties.AllCaps());
   if (Uses(properties, CharOption::UseFontStrikeoutType)) {
-    switch (properties.FontStrikeoutType()) {
-      case StrikeoutType::Double:
-        WriteWpBoolValue("dstrike", true);
-        break;
-      case StrikeoutType::Single:
-        WriteWpBoolValue("strike", true);
-        break;
-      case StrikeoutType::None:
-        WriteWpBoolValue("strike", false);
-        break;
-    }
+    const StrikeoutType strike = properties.FontStrikeoutType();
+    WriteWpBoolValue(strike == StrikeoutType::Double ? "dstrike" : "strike",
+                     strike != StrikeoutType::None);
   }
   if (Uses(properties, CharOption::UseNoProof)) WriteWpBoolValue("noProof", properties.NoProof());
   if (Uses(properties, CharOption::UseHidden)) WriteWpBoolValue("vanish", properties.Hidden());

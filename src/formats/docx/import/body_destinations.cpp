@@ -30,24 +30,6 @@ namespace qw::docx {
 
 namespace {
 
-template <typename T>
-DestinationPtr Make(Importer& importer, XmlReader&) {
-  return std::make_shared<T>(importer);
-}
-
-DestinationPtr MakeStructuredDocument(Importer& importer, XmlReader&) {
-  return std::make_shared<StructuredDocumentDestination>(importer);
-}
-
-DestinationPtr MakeCustomXml(Importer& importer, XmlReader&) {
-  return std::make_shared<CustomXmlDestination>(importer);
-}
-
-// The run-level wrappers whose content is read as if they were absent.
-DestinationPtr MakeParagraphContent(Importer& importer, XmlReader&) {
-  return std::make_shared<ParagraphContentDestination>(importer);
-}
-
 DestinationPtr InsertCharacter(Importer& importer, char16_t character) {
   importer.InsertText(std::u16string_view(&character, 1));
   return nullptr;
@@ -629,8 +611,8 @@ const ElementHandlerTable& BodyDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable kTable({
       {"p", Make<ParagraphDestination>},
       {"tbl", Make<TableDestination>},
-      {"sdt", MakeStructuredDocument},
-      {"customXml", MakeCustomXml},
+      {"sdt", Make<StructuredDocumentDestination>},
+      {"customXml", Make<CustomXmlDestination>},
       {"sectPr", OnBodySection},
       {"altChunk", OnAltChunk},
       {"bookmarkStart", OnBookmarkStart},
@@ -641,7 +623,10 @@ const ElementHandlerTable& BodyDestination::GetElementHandlerTable() const {
   return kTable;
 }
 
-const ElementHandlerTable& ParagraphContentDestination::GetElementHandlerTable() const {
+namespace {
+
+// What a paragraph holds besides its properties; also the content of the run-level wrappers.
+const ElementHandlerTable& ParagraphContentTable() {
   static const ElementHandlerTable kTable({
       {"r", Make<RunDestination>},
       {"hyperlink", OnHyperlink},
@@ -650,18 +635,25 @@ const ElementHandlerTable& ParagraphContentDestination::GetElementHandlerTable()
       {"bookmarkEnd", OnBookmarkEnd},
       {"permStart", OnRangePermissionStart},
       {"permEnd", OnRangePermissionEnd},
-      {"smartTag", MakeParagraphContent},
+      // The run-level wrappers: their content is read as if they were absent.
+      {"smartTag", Make<ParagraphContentDestination>},
       // Revision marks are not kept: inserted and deleted text both stay as plain text.
-      {"ins", MakeParagraphContent},
-      {"del", MakeParagraphContent},
-      {"moveTo", MakeParagraphContent},
-      {"moveFrom", MakeParagraphContent},
-      {"dir", MakeParagraphContent},
-      {"bdo", MakeParagraphContent},
-      {"sdt", MakeStructuredDocument},
-      {"customXml", MakeCustomXml},
+      {"ins", Make<ParagraphContentDestination>},
+      {"del", Make<ParagraphContentDestination>},
+      {"moveTo", Make<ParagraphContentDestination>},
+      {"moveFrom", Make<ParagraphContentDestination>},
+      {"dir", Make<ParagraphContentDestination>},
+      {"bdo", Make<ParagraphContentDestination>},
+      {"sdt", Make<StructuredDocumentDestination>},
+      {"customXml", Make<CustomXmlDestination>},
   });
   return kTable;
+}
+
+}  // namespace
+
+const ElementHandlerTable& ParagraphContentDestination::GetElementHandlerTable() const {
+  return ParagraphContentTable();
 }
 
 void ParagraphDestination::ProcessElementOpen(XmlReader&) { GetImporter().BeginParagraph(); }
@@ -669,25 +661,8 @@ void ParagraphDestination::ProcessElementOpen(XmlReader&) { GetImporter().BeginP
 void ParagraphDestination::ProcessElementClose(XmlReader&) { GetImporter().EndParagraph(); }
 
 const ElementHandlerTable& ParagraphDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable kTable({
-      {"pPr", Make<ParagraphPropertiesDestination>},
-      {"r", Make<RunDestination>},
-      {"hyperlink", OnHyperlink},
-      {"fldSimple", OnFieldSimple},
-      {"bookmarkStart", OnBookmarkStart},
-      {"bookmarkEnd", OnBookmarkEnd},
-      {"permStart", OnRangePermissionStart},
-      {"permEnd", OnRangePermissionEnd},
-      {"smartTag", MakeParagraphContent},
-      {"ins", MakeParagraphContent},
-      {"del", MakeParagraphContent},
-      {"moveTo", MakeParagraphContent},
-      {"moveFrom", MakeParagraphContent},
-      {"dir", MakeParagraphContent},
-      {"bdo", MakeParagraphContent},
-      {"sdt", MakeStructuredDocument},
-      {"customXml", MakeCustomXml},
-  });
+  static const ElementHandlerTable kTable =
+      ParagraphContentTable().With({{"pPr", Make<ParagraphPropertiesDestination>}});
   return kTable;
 }
 

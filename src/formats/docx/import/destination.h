@@ -25,6 +25,12 @@ class Destination;
 using DestinationPtr = std::shared_ptr<Destination>;
 using ElementHandler = DestinationPtr (*)(Importer& importer, XmlReader& reader);
 
+// The handler of an element read by a destination of type T.
+template <typename T>
+DestinationPtr Make(Importer& importer, XmlReader&) {
+  return std::make_shared<T>(importer);
+}
+
 class ElementHandlerTable {
  public:
   ElementHandlerTable(

@@ -344,7 +344,7 @@ uint32_t ColorScheme::GetColorByName(std::string_view name) {
 
 // The shape properties of a picture or a shape (`spPr`) and the elements below it: fills and
 // outlines write their colours into the fill or the outline of the object.
-class WordProcessingShapePropertiesDestination final : public ElementDestination {
+class WordProcessingShapePropertiesDestination final : public LeafElementDestination {
  public:
   enum class Kind : uint8_t {
     ShapeProperties,
@@ -365,7 +365,7 @@ class WordProcessingShapePropertiesDestination final : public ElementDestination
       Importer& importer, std::shared_ptr<DrawingObject> object, Kind kind,
       std::optional<uint32_t>* color,
       std::shared_ptr<WordProcessingShapePropertiesDestination> scheme = nullptr)
-      : ElementDestination(importer),
+      : LeafElementDestination(importer),
         object_(std::move(object)),
         kind_(kind),
         color_(color),
@@ -483,11 +483,6 @@ class WordProcessingShapePropertiesDestination final : public ElementDestination
     return static_cast<uint32_t>(static_cast<float>(alpha) * factor);
   }
 
- protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override {
-    return ElementHandlerTable::Empty();
-  }
-
  private:
   std::shared_ptr<DrawingObject> object_;
   Kind kind_;
@@ -501,10 +496,10 @@ class WordProcessingShapePropertiesDestination final : public ElementDestination
 };
 
 // Every element inside a drawing: what it says goes into the shared description.
-class DrawingPartDestination final : public ElementDestination {
+class DrawingPartDestination final : public LeafElementDestination {
  public:
   DrawingPartDestination(Importer& importer, std::shared_ptr<DrawingObject> object)
-      : ElementDestination(importer), object_(std::move(object)) {}
+      : LeafElementDestination(importer), object_(std::move(object)) {}
 
   DestinationPtr CreateElementDestination(XmlReader& reader) override {
     return CreateDrawingChild(GetImporter(), reader, object_, shared_from_this());
@@ -727,11 +722,6 @@ class DrawingPartDestination final : public ElementDestination {
     return true;
   }
 
- protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override {
-    return ElementHandlerTable::Empty();
-  }
-
  private:
   std::shared_ptr<DrawingObject> object_;
   std::string name_;
@@ -898,7 +888,7 @@ std::array<int32_t, 4> ParseVmlInset(std::string_view text) {
 }
 
 DrawingDestination::DrawingDestination(Importer& importer, bool vml)
-    : ElementDestination(importer), object_(std::make_shared<DrawingObject>()) {
+    : LeafElementDestination(importer), object_(std::make_shared<DrawingObject>()) {
   object_->vml = vml;
 }
 

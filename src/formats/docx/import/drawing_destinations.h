@@ -75,16 +75,11 @@ struct DrawingObject {
 };
 
 // `drawing`, `pict` and `object`: the object is inserted at the input position on close.
-class DrawingDestination final : public ElementDestination {
+class DrawingDestination final : public LeafElementDestination {
  public:
   DrawingDestination(Importer& importer, bool vml);
   DestinationPtr CreateElementDestination(XmlReader& reader) override;
   void ProcessElementClose(XmlReader& reader) override;
-
- protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override {
-    return ElementHandlerTable::Empty();
-  }
 
  private:
   std::shared_ptr<DrawingObject> object_;

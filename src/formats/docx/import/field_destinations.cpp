@@ -22,19 +22,6 @@ std::string Trimmed(std::string text) {
   return text.substr(first, last - first + 1);
 }
 
-template <typename T>
-DestinationPtr Make(Importer& importer, XmlReader&) {
-  return std::make_shared<T>(importer);
-}
-
-DestinationPtr MakeStructuredDocument(Importer& importer, XmlReader&) {
-  return std::make_shared<StructuredDocumentDestination>(importer);
-}
-
-DestinationPtr MakeCustomXml(Importer& importer, XmlReader&) {
-  return std::make_shared<CustomXmlDestination>(importer);
-}
-
 // The runs and the rest a field result or a hyperlink holds.
 const ElementHandlerTable& FieldContentTable() {
   static const ElementHandlerTable kTable({
@@ -48,15 +35,31 @@ const ElementHandlerTable& FieldContentTable() {
       {"ins", Make<ParagraphContentDestination>},
       {"del", Make<ParagraphContentDestination>},
       {"smartTag", Make<ParagraphContentDestination>},
-      {"sdt", MakeStructuredDocument},
-      {"customXml", MakeCustomXml},
+      {"sdt", Make<StructuredDocumentDestination>},
+      {"customXml", Make<CustomXmlDestination>},
   });
   return kTable;
 }
 
-class FieldSimpleDestination final : public ElementDestination {
+// A field result or a hyperlink: its runs, and the field ended with the element once begun.
+class FieldContentDestination : public ElementDestination {
  public:
   using ElementDestination::ElementDestination;
+  void ProcessElementClose(XmlReader&) override {
+    if (begun_) GetImporter().EndField();
+  }
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override { return FieldContentTable(); }
+  void SetBegun() { begun_ = true; }
+
+ private:
+  bool begun_ = false;
+};
+
+class FieldSimpleDestination final : public FieldContentDestination {
+ public:
+  using FieldContentDestination::FieldContentDestination;
   void ProcessElementOpen(XmlReader& reader) override {
     Importer& importer = GetImporter();
     const std::string instruction = importer.ReadAttribute(reader, "instr").value_or("");
@@ -65,22 +68,13 @@ class FieldSimpleDestination final : public ElementDestination {
     importer.BeginField(false);
     importer.InsertText(Utf8ToUtf16(instruction));
     importer.SeparateField();
-    begun_ = true;
+    SetBegun();
   }
-  void ProcessElementClose(XmlReader&) override {
-    if (begun_) GetImporter().EndField();
-  }
-
- protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override { return FieldContentTable(); }
-
- private:
-  bool begun_ = false;
 };
 
-class HyperlinkDestination final : public ElementDestination {
+class HyperlinkDestination final : public FieldContentDestination {
  public:
-  using ElementDestination::ElementDestination;
+  using FieldContentDestination::FieldContentDestination;
   void ProcessElementOpen(XmlReader& reader) override {
     Importer& importer = GetImporter();
     if (!importer.Model().IsHyperlinksAllowed()) return;
@@ -103,17 +97,8 @@ class HyperlinkDestination final : public ElementDestination {
       info.visited = !importer.GetOnOffValue(reader, "history", false);
     }
     importer.BeginHyperlink(info);
-    begun_ = true;
+    SetBegun();
   }
-  void ProcessElementClose(XmlReader&) override {
-    if (begun_) GetImporter().EndField();
-  }
-
- protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override { return FieldContentTable(); }
-
- private:
-  bool begun_ = false;
 };
 
 // The pending mark of an id in the story, made on first sight.

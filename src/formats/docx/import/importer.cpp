@@ -447,54 +447,34 @@ void Importer::ApplyParagraphSetters(IParagraphProperties& target) {
   paragraph_setters_.clear();
 }
 
-void Importer::AddParagraphStyleInfo(StyleInfo info) {
-  paragraph_style_indexes_.emplace(info.id, info.index);
-  paragraph_style_infos_.push_back(std::move(info));
+void Importer::StyleInfos::Add(StyleInfo info) {
+  indexes.emplace(info.id, info.index);
+  infos.push_back(std::move(info));
 }
 
-void Importer::AddCharacterStyleInfo(StyleInfo info) {
-  character_style_indexes_.emplace(info.id, info.index);
-  character_style_infos_.push_back(std::move(info));
+int32_t Importer::StyleInfos::Lookup(std::string_view id) const {
+  const auto it = indexes.find(std::string(id));
+  return it == indexes.end() ? -1 : it->second;
 }
 
 int32_t Importer::LookupParagraphStyleIndex(std::string_view id) const {
-  const auto it = paragraph_style_indexes_.find(std::string(id));
-  return it == paragraph_style_indexes_.end() ? -1 : it->second;
+  return paragraph_styles_.Lookup(id);
 }
 
 int32_t Importer::LookupCharacterStyleIndex(std::string_view id) const {
-  const auto it = character_style_indexes_.find(std::string(id));
-  return it == character_style_indexes_.end() ? -1 : it->second;
-}
-
-void Importer::AddTableStyleInfo(StyleInfo info) {
-  table_style_indexes_.emplace(info.id, info.index);
-  table_style_infos_.push_back(std::move(info));
-}
-
-void Importer::AddTableCellStyleInfo(StyleInfo info) {
-  table_cell_style_indexes_.emplace(info.id, info.index);
-  table_cell_style_infos_.push_back(std::move(info));
+  return character_styles_.Lookup(id);
 }
 
 int32_t Importer::LookupTableStyleIndex(std::string_view id) const {
-  const auto it = table_style_indexes_.find(std::string(id));
-  return it == table_style_indexes_.end() ? -1 : it->second;
+  return table_styles_.Lookup(id);
 }
 
 int32_t Importer::LookupTableCellStyleIndex(std::string_view id) const {
-  const auto it = table_cell_style_indexes_.find(std::string(id));
-  return it == table_cell_style_indexes_.end() ? -1 : it->second;
-}
-
-void Importer::AddNumberingStyleInfo(StyleInfo info) {
-  numbering_style_indexes_.emplace(info.id, info.index);
-  numbering_style_infos_.push_back(std::move(info));
+  return table_cell_styles_.Lookup(id);
 }
 
 int32_t Importer::LookupNumberingStyleIndex(std::string_view id) const {
-  const auto it = numbering_style_indexes_.find(std::string(id));
-  return it == numbering_style_indexes_.end() ? -1 : it->second;
+  return numbering_styles_.Lookup(id);
 }
 
 bool Importer::TakeDefaultTableStyle() {
@@ -990,44 +970,33 @@ void Importer::ReadRelationTypes(const std::string& part) {
   }
 }
 
+namespace {
+
+// Parents once every style is known, so a basedOn may name a later style; the model refuses an
+// assignment that would close a cycle.
+template <typename Collection>
+void ResolveParents(const Importer::StyleInfos& styles, Collection& collection) {
+  for (const Importer::StyleInfo& info : styles.infos) {
+    const int32_t parent = styles.Lookup(info.parent_id);
+    if (info.parent_id.empty() || parent < 0 || parent == info.index) continue;
+    auto* style = collection.GetItem(info.index);
+    auto* parent_style = collection.GetItem(parent);
+    if (style->IsParentValid(parent_style)) style->SetParentStyleCore(parent_style);
+  }
+}
+
+}  // namespace
+
 void Importer::ResolveStyleReferences() {
   qw::DocumentModel& model = Model();
   ParagraphStyleCollection& paragraph_styles = model.ParagraphStyles();
   CharacterStyleCollection& character_styles = model.CharacterStyles();
-  // Parents once every style is known, so a basedOn may name a later style; the model refuses
-  // an assignment that would close a cycle.
-  for (const StyleInfo& info : paragraph_style_infos_) {
-    const int32_t parent = LookupParagraphStyleIndex(info.parent_id);
-    if (info.parent_id.empty() || parent < 0 || parent == info.index) continue;
-    ParagraphStyle* style = paragraph_styles.GetItem(info.index);
-    ParagraphStyle* parent_style = paragraph_styles.GetItem(parent);
-    if (style->IsParentValid(parent_style)) style->SetParentStyleCore(parent_style);
-  }
-  for (const StyleInfo& info : character_style_infos_) {
-    const int32_t parent = LookupCharacterStyleIndex(info.parent_id);
-    if (info.parent_id.empty() || parent < 0 || parent == info.index) continue;
-    CharacterStyle* style = character_styles.GetItem(info.index);
-    CharacterStyle* parent_style = character_styles.GetItem(parent);
-    if (style->IsParentValid(parent_style)) style->SetParentStyleCore(parent_style);
-  }
-  TableStyleCollection& table_styles = TableStylesOf(model);
-  for (const StyleInfo& info : table_style_infos_) {
-    const int32_t parent = LookupTableStyleIndex(info.parent_id);
-    if (info.parent_id.empty() || parent < 0 || parent == info.index) continue;
-    TableStyle* style = table_styles.GetItem(info.index);
-    TableStyle* parent_style = table_styles.GetItem(parent);
-    if (style->IsParentValid(parent_style)) style->SetParentStyleCore(parent_style);
-  }
-  TableCellStyleCollection& cell_styles = TableCellStylesOf(model);
-  for (const StyleInfo& info : table_cell_style_infos_) {
-    const int32_t parent = LookupTableCellStyleIndex(info.parent_id);
-    if (info.parent_id.empty() || parent < 0 || parent == info.index) continue;
-    TableCellStyle* style = cell_styles.GetItem(info.index);
-    TableCellStyle* parent_style = cell_styles.GetItem(parent);
-    if (style->IsParentValid(parent_style)) style->SetParentStyleCore(parent_style);
-  }
+  ResolveParents(paragraph_styles_, paragraph_styles);
+  ResolveParents(character_styles_, character_styles);
+  ResolveParents(table_styles_, TableStylesOf(model));
+  ResolveParents(table_cell_styles_, TableCellStylesOf(model));
   // Links from the character side only: each pair is made once.
-  for (const StyleInfo& info : character_style_infos_) {
+  for (const StyleInfo& info : character_styles_.infos) {
     const int32_t linked = LookupParagraphStyleIndex(info.linked_id);
     if (info.linked_id.empty() || linked < 0) continue;
     ParagraphStyle* paragraph_style = paragraph_styles.GetItem(linked);
@@ -1039,7 +1008,7 @@ void Importer::ResolveStyleReferences() {
     }
     links.CreateLinkCore(paragraph_style, character_style);
   }
-  for (const StyleInfo& info : paragraph_style_infos_) {
+  for (const StyleInfo& info : paragraph_styles_.infos) {
     const int32_t next = LookupParagraphStyleIndex(info.next_id);
     if (info.next_id.empty() || next < 0) continue;
     paragraph_styles.GetItem(info.index)->SetNextParagraphStyleCore(paragraph_styles.GetItem(next));
@@ -1075,7 +1044,7 @@ void Importer::CreateNumberingLists() {
 
 void Importer::ApplyStyleNumbering() {
   ParagraphStyleCollection& styles = Model().ParagraphStyles();
-  for (const StyleInfo& info : paragraph_style_infos_) {
+  for (const StyleInfo& info : paragraph_styles_.infos) {
     if (info.index < 0 || info.numbering_id == kNoNumbering) continue;
     ParagraphStyle& style = *styles.GetItem(info.index);
     const int32_t list = LookupNumberingListIndex(info.numbering_id);
@@ -1085,7 +1054,7 @@ void Importer::ApplyStyleNumbering() {
   }
   // A numbering style takes the list its pPr names, and that list's abstract list links back.
   NumberingListStyleCollection& numbering_styles = Model().Numbering().NumberingListStyles();
-  for (const StyleInfo& info : numbering_style_infos_) {
+  for (const StyleInfo& info : numbering_styles_.infos) {
     if (info.index < 0 || info.numbering_id == kNoNumbering) continue;
     const int32_t list = LookupNumberingListIndex(info.numbering_id);
     if (list < 0) continue;

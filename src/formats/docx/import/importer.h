@@ -69,7 +69,6 @@ class Importer : public DocumentModelImporter {
   void PushDestination(DestinationPtr destination) { stack_.Push(std::move(destination)); }
   DestinationPtr PopDestination() { return stack_.Pop(); }
   Destination* PeekDestination() const;
-  Destination* TopDestination() const { return stack_.Top(); }
   size_t StackDepth() const { return stack_.Count(); }
 
   // Attributes in the WordprocessingML namespace by local name.
@@ -149,15 +148,22 @@ class Importer : public DocumentModelImporter {
     int32_t numbering_id = kNoNumbering;
     int32_t list_level = 0;
   };
-  void AddParagraphStyleInfo(StyleInfo info);
-  void AddCharacterStyleInfo(StyleInfo info);
+  // The styles of one type in the order read, with their indexes by id.
+  struct StyleInfos {
+    std::vector<StyleInfo> infos;
+    std::unordered_map<std::string, int32_t> indexes;
+    void Add(StyleInfo info);
+    int32_t Lookup(std::string_view id) const;
+  };
+  void AddParagraphStyleInfo(StyleInfo info) { paragraph_styles_.Add(std::move(info)); }
+  void AddCharacterStyleInfo(StyleInfo info) { character_styles_.Add(std::move(info)); }
   int32_t LookupParagraphStyleIndex(std::string_view id) const;
   int32_t LookupCharacterStyleIndex(std::string_view id) const;
-  void AddTableStyleInfo(StyleInfo info);
-  void AddTableCellStyleInfo(StyleInfo info);
+  void AddTableStyleInfo(StyleInfo info) { table_styles_.Add(std::move(info)); }
+  void AddTableCellStyleInfo(StyleInfo info) { table_cell_styles_.Add(std::move(info)); }
   int32_t LookupTableStyleIndex(std::string_view id) const;
   int32_t LookupTableCellStyleIndex(std::string_view id) const;
-  void AddNumberingStyleInfo(StyleInfo info);
+  void AddNumberingStyleInfo(StyleInfo info) { numbering_styles_.Add(std::move(info)); }
   int32_t LookupNumberingStyleIndex(std::string_view id) const;
   bool TakeDefaultTableStyle();
   bool TakeDefaultTableCellStyle();
@@ -312,16 +318,11 @@ class Importer : public DocumentModelImporter {
   std::unordered_map<std::string, int32_t> footnote_ids_;
   std::unordered_map<std::string, int32_t> endnote_ids_;
   std::unordered_map<std::string, std::string> relations_;
-  std::vector<StyleInfo> paragraph_style_infos_;
-  std::vector<StyleInfo> character_style_infos_;
-  std::unordered_map<std::string, int32_t> paragraph_style_indexes_;
-  std::unordered_map<std::string, int32_t> character_style_indexes_;
-  std::vector<StyleInfo> numbering_style_infos_;
-  std::unordered_map<std::string, int32_t> numbering_style_indexes_;
-  std::vector<StyleInfo> table_style_infos_;
-  std::vector<StyleInfo> table_cell_style_infos_;
-  std::unordered_map<std::string, int32_t> table_style_indexes_;
-  std::unordered_map<std::string, int32_t> table_cell_style_indexes_;
+  StyleInfos paragraph_styles_;
+  StyleInfos character_styles_;
+  StyleInfos numbering_styles_;
+  StyleInfos table_styles_;
+  StyleInfos table_cell_styles_;
   bool default_table_style_processed_ = false;
   bool default_table_cell_style_processed_ = false;
   bool default_paragraph_style_processed_ = false;

@@ -25,11 +25,6 @@ namespace qw::docx {
 namespace {
 
 template <typename T>
-DestinationPtr Make(Importer& importer, XmlReader&) {
-  return std::make_shared<T>(importer);
-}
-
-template <typename T>
 T* Parent(Importer& importer) {
   return dynamic_cast<T*>(importer.PeekDestination());
 }

@@ -63,17 +63,12 @@ struct SectionSettings {
 
 // footnotePr and endnotePr, of a section (into its settings) or of the document (applied to the
 // first section when the element closes).
-class NotePropertiesDestination final : public ElementDestination {
+class NotePropertiesDestination final : public LeafElementDestination {
  public:
   NotePropertiesDestination(Importer& importer, bool end_notes, NoteSettings* section_settings)
-      : ElementDestination(importer), end_notes_(end_notes), target_(section_settings) {}
+      : LeafElementDestination(importer), end_notes_(end_notes), target_(section_settings) {}
   DestinationPtr CreateElementDestination(XmlReader& reader) override;
   void ProcessElementClose(XmlReader& reader) override;
-
- protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override {
-    return ElementHandlerTable::Empty();
-  }
 
  private:
   bool end_notes_;

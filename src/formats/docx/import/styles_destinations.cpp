@@ -29,11 +29,6 @@ namespace qw::docx {
 
 namespace {
 
-template <typename T>
-DestinationPtr Make(Importer& importer, XmlReader&) {
-  return std::make_shared<T>(importer);
-}
-
 // The style whose child is being read; null should a wrapper stand between them.
 StyleDestination* Style(Importer& importer) {
   return dynamic_cast<StyleDestination*>(importer.PeekDestination());

@@ -35,19 +35,6 @@ namespace {
 // never to make the reader allocate without bound.
 constexpr size_t kMaxColumns = 4096;
 
-template <typename T>
-DestinationPtr Make(Importer& importer, XmlReader&) {
-  return std::make_shared<T>(importer);
-}
-
-DestinationPtr MakeStructuredDocument(Importer& importer, XmlReader&) {
-  return std::make_shared<StructuredDocumentDestination>(importer);
-}
-
-DestinationPtr MakeCustomXml(Importer& importer, XmlReader&) {
-  return std::make_shared<CustomXmlDestination>(importer);
-}
-
 int32_t Twips(Importer& importer, int32_t value) {
   return importer.UnitConverter().TwipsToModelUnits(value);
 }
@@ -749,8 +736,8 @@ const ElementHandlerTable& TableDestination::GetElementHandlerTable() const {
        }},
       {"tblGrid", Make<TableGridDestination>},
       {"tr", Make<TableRowDestination>},
-      {"sdt", MakeStructuredDocument},
-      {"customXml", MakeCustomXml},
+      {"sdt", Make<StructuredDocumentDestination>},
+      {"customXml", Make<CustomXmlDestination>},
   });
   return kTable;
 }
@@ -789,8 +776,8 @@ const ElementHandlerTable& TableRowDestination::GetElementHandlerTable() const {
              importer, row == nullptr ? nullptr : &row->Properties());
        }},
       {"tc", Make<TableCellDestination>},
-      {"sdt", MakeStructuredDocument},
-      {"customXml", MakeCustomXml},
+      {"sdt", Make<StructuredDocumentDestination>},
+      {"customXml", Make<CustomXmlDestination>},
   });
   return kTable;
 }
@@ -813,8 +800,8 @@ const ElementHandlerTable& TableCellDestination::GetElementHandlerTable() const 
        }},
       {"p", Make<ParagraphDestination>},
       {"tbl", Make<TableDestination>},
-      {"sdt", MakeStructuredDocument},
-      {"customXml", MakeCustomXml},
+      {"sdt", Make<StructuredDocumentDestination>},
+      {"customXml", Make<CustomXmlDestination>},
       {"sectPr",
        [](Importer& importer, XmlReader&) -> DestinationPtr {
          return std::make_shared<SectionDestination>(importer, false);

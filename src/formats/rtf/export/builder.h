@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "model/formatting/character_formatting_info.h"
 
@@ -34,6 +35,13 @@ class Builder {
   void WriteCommand(std::string_view keyword);
   void WriteCommand(std::string_view keyword, int32_t value);
   void WriteCommand(std::string_view keyword, std::u16string_view value);
+  // The keyword a table of (value, keyword) pairs gives the value; nothing when it gives none.
+  template <typename E, size_t N>
+  void WriteKeywordOf(const std::pair<E, std::string_view> (&keywords)[N], E value) {
+    for (const auto& [known, keyword] : keywords) {
+      if (known == value) WriteCommand(keyword);
+    }
+  }
   void WriteText(std::u16string_view text);
   // Control characters, backslashes and braces as "\'hh": for values whose controls must survive.
   void WritePCData(std::u16string_view text);

@@ -77,6 +77,17 @@ constexpr std::pair<NumberingFormat, std::string_view> kNoteFormats[] = {
     {NumberingFormat::Ganada, "nganada"},
 };
 
+// The foot note restart words of the document and of a section.
+using Restart = RichEditLineNumberingRestart;
+constexpr std::pair<Restart, std::string_view> kFootNoteRestarts[] = {
+    {Restart::Continuous, "\\ftnrstcont"},
+    {Restart::NewSection, "\\ftnrestart"},
+    {Restart::NewPage, "\\ftnrstpg"}};
+constexpr std::pair<Restart, std::string_view> kSectionFootNoteRestarts[] = {
+    {Restart::Continuous, "\\sftnrstcont"},
+    {Restart::NewSection, "\\sftnrestart"},
+    {Restart::NewPage, "\\sftnrstpg"}};
+
 std::string NoteFormatKeyword(std::string_view prefix, NumberingFormat format,
                               std::string_view fallback) {
   for (const auto& [known, suffix] : kNoteFormats) {
@@ -345,17 +356,7 @@ void ContentExporter::ExportFootNoteSettings() {
                                                                             : "\\ftnbj");
       builder_->WriteCommand("\\ftnstart", info.StartingNumber());
       builder_->WriteCommand(NoteFormatKeyword("\\ftn", info.NumberingFormat(), "\\ftnnar"));
-      switch (info.NumberingRestartType()) {
-        case RichEditLineNumberingRestart::Continuous:
-          builder_->WriteCommand("\\ftnrstcont");
-          break;
-        case RichEditLineNumberingRestart::NewSection:
-          builder_->WriteCommand("\\ftnrestart");
-          break;
-        case RichEditLineNumberingRestart::NewPage:
-          builder_->WriteCommand("\\ftnrstpg");
-          break;
-      }
+      builder_->WriteKeywordOf(kFootNoteRestarts, info.NumberingRestartType());
     }
   }
   {
@@ -512,17 +513,7 @@ void ContentExporter::ExportSectionNotes(const Section& section) {
     if (info.NumberingFormat() != defaults.NumberingFormat())
       builder_->WriteCommand(NoteFormatKeyword("\\sftn", info.NumberingFormat(), "\\sftnnar"));
     if (info.NumberingRestartType() != defaults.NumberingRestartType()) {
-      switch (info.NumberingRestartType()) {
-        case RichEditLineNumberingRestart::Continuous:
-          builder_->WriteCommand("\\sftnrstcont");
-          break;
-        case RichEditLineNumberingRestart::NewSection:
-          builder_->WriteCommand("\\sftnrestart");
-          break;
-        case RichEditLineNumberingRestart::NewPage:
-          builder_->WriteCommand("\\sftnrstpg");
-          break;
-      }
+      builder_->WriteKeywordOf(kSectionFootNoteRestarts, info.NumberingRestartType());
     }
   }
   {

@@ -306,53 +306,29 @@ void ExportFloatingObject(ContentExporter& content, const FloatingObjectAnchorRu
   builder.WriteCommand("\\shptop", clamp32(top));
   builder.WriteCommand("\\shpright", clamp32(left + width));
   builder.WriteCommand("\\shpbottom", clamp32(top + height));
-  switch (properties.TextWrapType()) {
-    case DrawingObjectTextWrapType::None:
-      builder.WriteCommand("\\shpwr", 3);
-      builder.WriteCommand("\\shpfblwtxt", properties.IsBehindDoc() ? 1 : 0);
-      break;
-    case DrawingObjectTextWrapType::TopAndBottom:
-      builder.WriteCommand("\\shpwr", 1);
-      break;
-    case DrawingObjectTextWrapType::Square:
-      builder.WriteCommand("\\shpwr", 2);
-      break;
-    case DrawingObjectTextWrapType::Inline:
-      builder.WriteCommand("\\shpwr", 3);
-      break;
-    case DrawingObjectTextWrapType::Tight:
-      builder.WriteCommand("\\shpwr", 4);
-      break;
-    case DrawingObjectTextWrapType::Through:
-      builder.WriteCommand("\\shpwr", 5);
-      break;
+  using Wrap = DrawingObjectTextWrapType;
+  static constexpr std::pair<Wrap, int32_t> kWraps[] = {{Wrap::None, 3},   {Wrap::TopAndBottom, 1},
+                                                        {Wrap::Square, 2}, {Wrap::Inline, 3},
+                                                        {Wrap::Tight, 4},  {Wrap::Through, 5}};
+  for (const auto& [wrap, value] : kWraps) {
+    if (wrap == properties.TextWrapType()) builder.WriteCommand("\\shpwr", value);
   }
+  if (properties.TextWrapType() == Wrap::None)
+    builder.WriteCommand("\\shpfblwtxt", properties.IsBehindDoc() ? 1 : 0);
   if (properties.UseHorizontalPositionType()) {
-    switch (properties.HorizontalPositionType()) {
-      case RichEditShapeRelativeHorizontalPosition::Page:
-        builder.WriteCommand("\\shpbxpage");
-        break;
-      case RichEditShapeRelativeHorizontalPosition::Column:
-        builder.WriteCommand("\\shpbxcolumn");
-        break;
-      default:
-        builder.WriteCommand("\\shpbxmargin");
-        break;
-    }
+    using H = RichEditShapeRelativeHorizontalPosition;
+    const H from = properties.HorizontalPositionType();
+    builder.WriteCommand(from == H::Page     ? "\\shpbxpage"
+                         : from == H::Column ? "\\shpbxcolumn"
+                                             : "\\shpbxmargin");
     builder.WriteCommand("\\shpbxignore");
   }
   if (properties.UseVerticalPositionType()) {
-    switch (properties.VerticalPositionType()) {
-      case RichEditShapeRelativeVerticalPosition::Page:
-        builder.WriteCommand("\\shpbypage");
-        break;
-      case RichEditShapeRelativeVerticalPosition::Margin:
-        builder.WriteCommand("\\shpbymargin");
-        break;
-      default:
-        builder.WriteCommand("\\shpbypara");
-        break;
-    }
+    using V = RichEditShapeRelativeVerticalPosition;
+    const V from = properties.VerticalPositionType();
+    builder.WriteCommand(from == V::Page     ? "\\shpbypage"
+                         : from == V::Margin ? "\\shpbymargin"
+                                             : "\\shpbypara");
     builder.WriteCommand("\\shpbyignore");
   }
   if (properties.ZOrder() != 0) builder.WriteCommand("\\shpz", properties.ZOrder());

@@ -407,20 +407,10 @@ void ParagraphPropertiesExporter::WriteBorders(const ParagraphFormattingInfo& in
 }
 
 void ParagraphPropertiesExporter::WriteAlignment(ParagraphAlignment alignment) {
-  switch (alignment) {
-    case ParagraphAlignment::Left:
-      RtfBuilder().WriteCommand("\\ql");
-      break;
-    case ParagraphAlignment::Right:
-      RtfBuilder().WriteCommand("\\qr");
-      break;
-    case ParagraphAlignment::Center:
-      RtfBuilder().WriteCommand("\\qc");
-      break;
-    case ParagraphAlignment::Justify:
-      RtfBuilder().WriteCommand("\\qj");
-      break;
-  }
+  using E = ParagraphAlignment;
+  static constexpr std::pair<E, std::string_view> kKeywords[] = {
+      {E::Left, "\\ql"}, {E::Right, "\\qr"}, {E::Center, "\\qc"}, {E::Justify, "\\qj"}};
+  RtfBuilder().WriteKeywordOf(kKeywords, alignment);
 }
 
 void ParagraphPropertiesExporter::WriteLineSpacing(ParagraphLineSpacing type, float value) {
@@ -525,30 +515,16 @@ void ParagraphPropertiesExporter::ExportParagraphProperties(const Paragraph& par
 void ParagraphPropertiesExporter::WriteFrameProperties(const qw::FrameProperties& frame) {
   Builder& builder = RtfBuilder();
   if (frame.UseVerticalPositionType()) {
-    switch (frame.VerticalPositionType()) {
-      case ParagraphFrameVerticalPositionType::Page:
-        builder.WriteCommand("\\pvpg");
-        break;
-      case ParagraphFrameVerticalPositionType::Paragraph:
-        builder.WriteCommand("\\pvpara");
-        break;
-      case ParagraphFrameVerticalPositionType::Margin:
-        builder.WriteCommand("\\pvmrg");
-        break;
-    }
+    using E = ParagraphFrameVerticalPositionType;
+    static constexpr std::pair<E, std::string_view> kVertical[] = {
+        {E::Page, "\\pvpg"}, {E::Paragraph, "\\pvpara"}, {E::Margin, "\\pvmrg"}};
+    builder.WriteKeywordOf(kVertical, frame.VerticalPositionType());
   }
   if (frame.UseHorizontalPositionType()) {
-    switch (frame.HorizontalPositionType()) {
-      case ParagraphFrameHorizontalPositionType::Page:
-        builder.WriteCommand("\\phpg");
-        break;
-      case ParagraphFrameHorizontalPositionType::Column:
-        builder.WriteCommand("\\phcol");
-        break;
-      case ParagraphFrameHorizontalPositionType::Margin:
-        builder.WriteCommand("\\phmrg");
-        break;
-    }
+    using E = ParagraphFrameHorizontalPositionType;
+    static constexpr std::pair<E, std::string_view> kHorizontal[] = {
+        {E::Page, "\\phpg"}, {E::Column, "\\phcol"}, {E::Margin, "\\phmrg"}};
+    builder.WriteKeywordOf(kHorizontal, frame.HorizontalPositionType());
   }
   if (frame.UseX()) builder.WriteCommand("\\posx", frame.X());
   if (frame.UseY()) builder.WriteCommand("\\posy", frame.Y());
@@ -562,44 +538,23 @@ void ParagraphPropertiesExporter::WriteFrameProperties(const qw::FrameProperties
 }
 
 void ParagraphPropertiesExporter::WriteFrameWrapType(ParagraphFrameTextWrapType type) {
-  switch (type) {
-    case ParagraphFrameTextWrapType::Around:
-      RtfBuilder().WriteCommand("\\wraparound");
-      break;
-    case ParagraphFrameTextWrapType::None:
-      RtfBuilder().WriteCommand("\\overlay");
-      break;
-    case ParagraphFrameTextWrapType::NotBeside:
-      RtfBuilder().WriteCommand("\\nowrap");
-      break;
-    case ParagraphFrameTextWrapType::Through:
-      RtfBuilder().WriteCommand("\\wrapthrough");
-      break;
-    case ParagraphFrameTextWrapType::Tight:
-      RtfBuilder().WriteCommand("\\wraptight");
-      break;
-    case ParagraphFrameTextWrapType::Auto:
-      break;
-  }
+  using E = ParagraphFrameTextWrapType;
+  static constexpr std::pair<E, std::string_view> kKeywords[] = {{E::Around, "\\wraparound"},
+                                                                 {E::None, "\\overlay"},
+                                                                 {E::NotBeside, "\\nowrap"},
+                                                                 {E::Through, "\\wrapthrough"},
+                                                                 {E::Tight, "\\wraptight"}};
+  RtfBuilder().WriteKeywordOf(kKeywords, type);
 }
 
 void ParagraphPropertiesExporter::ExportTabs(const TabFormattingInfo& tabs) {
   Builder& builder = RtfBuilder();
   for (const TabInfo& tab : tabs.List()) {
     if (tab.is_default || tab.deleted) continue;
-    switch (tab.alignment) {
-      case TabAlignmentType::Center:
-        builder.WriteCommand("\\tqc");
-        break;
-      case TabAlignmentType::Right:
-        builder.WriteCommand("\\tqr");
-        break;
-      case TabAlignmentType::Decimal:
-        builder.WriteCommand("\\tqdec");
-        break;
-      case TabAlignmentType::Left:
-        break;
-    }
+    using E = TabAlignmentType;
+    static constexpr std::pair<E, std::string_view> kAlignments[] = {
+        {E::Center, "\\tqc"}, {E::Right, "\\tqr"}, {E::Decimal, "\\tqdec"}};
+    builder.WriteKeywordOf(kAlignments, tab.alignment);
     static constexpr std::string_view kLeaders[] = {"",       "\\tldot", "\\tlmdot", "\\tlhyph",
                                                     "\\tlul", "\\tlth",  "\\tleq"};
     const auto leader = static_cast<size_t>(tab.leader);

@@ -84,19 +84,10 @@ void TablePropertiesExporter::WriteTableCellMargins(const WidthUnitInfo* const (
 
 void TableRowPropertiesExporter::WriteRowAlignment(RichEditTableRowAlignment alignment,
                                                    bool write_left) {
-  switch (alignment) {
-    case RichEditTableRowAlignment::Center:
-      RtfBuilder().WriteCommand("\\trqc");
-      break;
-    case RichEditTableRowAlignment::Right:
-      RtfBuilder().WriteCommand("\\trqr");
-      break;
-    case RichEditTableRowAlignment::Left:
-      if (write_left) RtfBuilder().WriteCommand("\\trql");
-      break;
-    default:
-      break;
-  }
+  using A = RichEditTableRowAlignment;
+  if (alignment == A::Center) RtfBuilder().WriteCommand("\\trqc");
+  if (alignment == A::Right) RtfBuilder().WriteCommand("\\trqr");
+  if (alignment == A::Left && write_left) RtfBuilder().WriteCommand("\\trql");
 }
 
 void TableRowPropertiesExporter::WriteRowHeight(const HeightUnitInfo& height) {
@@ -152,18 +143,12 @@ const TableCellPropertiesExporter::Keywords& TableStyleTableCellPropertiesExport
 
 void TableCellPropertiesExporter::WriteCellVerticalAlignment(VerticalAlignment alignment) {
   const Keywords& keywords = GetKeywords();
-  switch (alignment) {
-    case VerticalAlignment::Top:
-      RtfBuilder().WriteCommand(keywords.vertical_top);
-      break;
-    case VerticalAlignment::Both:
-    case VerticalAlignment::Center:
-      RtfBuilder().WriteCommand(keywords.vertical_center);
-      break;
-    case VerticalAlignment::Bottom:
-      RtfBuilder().WriteCommand(keywords.vertical_bottom);
-      break;
-  }
+  using A = VerticalAlignment;
+  const std::pair<A, std::string_view> table[] = {{A::Top, keywords.vertical_top},
+                                                  {A::Both, keywords.vertical_center},
+                                                  {A::Center, keywords.vertical_center},
+                                                  {A::Bottom, keywords.vertical_bottom}};
+  RtfBuilder().WriteKeywordOf(table, alignment);
 }
 
 void TableCellPropertiesExporter::WriteCellBackgroundColor(AlphaColor color) {
@@ -525,25 +510,14 @@ void TableExporterStateBase::WriteCellProperties(const TableCell& cell) {
       cell.GetActualTopCellBorder().Info(), cell.GetActualLeftCellBorder().Info(),
       cell.GetActualBottomCellBorder().Info(), cell.GetActualRightCellBorder().Info());
   if (properties.UseTextDirection()) {
-    switch (properties.TextDirection()) {
-      case TextDirection::LeftToRightTopToBottom:
-        builder.WriteCommand("\\cltxlrtb");
-        break;
-      case TextDirection::TopToBottomRightToLeft:
-        builder.WriteCommand("\\cltxtbrl");
-        break;
-      case TextDirection::BottomToTopLeftToRight:
-        builder.WriteCommand("\\cltxbtlr");
-        break;
-      case TextDirection::LeftToRightTopToBottomRotated:
-        builder.WriteCommand("\\cltxlrtbv");
-        break;
-      case TextDirection::TopToBottomRightToLeftRotated:
-        builder.WriteCommand("\\cltxtbrlv");
-        break;
-      case TextDirection::TopToBottomLeftToRightRotated:
-        break;
-    }
+    using E = TextDirection;
+    static constexpr std::pair<E, std::string_view> kDirections[] = {
+        {E::LeftToRightTopToBottom, "\\cltxlrtb"},
+        {E::TopToBottomRightToLeft, "\\cltxtbrl"},
+        {E::BottomToTopLeftToRight, "\\cltxbtlr"},
+        {E::LeftToRightTopToBottomRotated, "\\cltxlrtbv"},
+        {E::TopToBottomRightToLeftRotated, "\\cltxtbrlv"}};
+    builder.WriteKeywordOf(kDirections, properties.TextDirection());
   }
   if (properties.UseFitText() && properties.FitText()) WriteBoolKeyword("\\clFitText", true);
   if (properties.UseNoWrap()) cell_words.WriteCellNoWrap(properties.NoWrap());

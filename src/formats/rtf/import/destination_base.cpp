@@ -204,16 +204,12 @@ const KeywordTranslatorTable* StringValueDestination::KeywordHT() const {
 // ---------------------------------------------------------------------------------------------
 // Skipped groups
 
-SkipDestination::SkipDestination(Importer& importer) : DestinationBase(importer) {
+SkipDestination::SkipDestination(Importer& importer) : ClonedDestination(importer) {
   FormattingInfo& info = importer.Position().RtfFormattingInfo();
   old_decoder_ = info.SetDecoder(std::make_unique<SkipCharacterDecoder>(info.CodePage()));
 }
 
 SkipDestination::~SkipDestination() = default;
-
-std::unique_ptr<DestinationBase> SkipDestination::CreateClone() {
-  return std::make_unique<SkipDestination>(GetImporter());
-}
 
 void SkipDestination::BeforePopRtfState() {
   if (!old_decoder_) return;
@@ -245,10 +241,6 @@ void SkipNestedTableParHandler(Importer& importer, int32_t, bool) {
 }
 
 }  // namespace
-
-std::unique_ptr<DestinationBase> SkipNestedTableDestination::CreateClone() {
-  return std::make_unique<SkipNestedTableDestination>(GetImporter());
-}
 
 const KeywordTranslatorTable* SkipNestedTableDestination::KeywordHT() const {
   static const KeywordTranslatorTable kTable = [] {
@@ -333,10 +325,6 @@ void FontTableDestination::AfterPopRtfState() {
 // ---------------------------------------------------------------------------------------------
 // Colour table
 
-std::unique_ptr<DestinationBase> ColorTableDestination::CreateClone() {
-  return std::make_unique<ColorTableDestination>(GetImporter());
-}
-
 bool ColorTableDestination::ProcessKeywordCore(std::string_view keyword, int32_t parameter_value,
                                                bool has_parameter) {
   if (!has_parameter) parameter_value = 0;
@@ -377,10 +365,6 @@ void ColorTableDestination::ProcessCharCore(char16_t ch) {
 
 // ---------------------------------------------------------------------------------------------
 // Document variables
-
-std::unique_ptr<StringValueDestination> DocumentVariableDestination::CreateEmptyClone() {
-  return std::make_unique<DocumentVariableDestination>(GetImporter());
-}
 
 namespace {
 

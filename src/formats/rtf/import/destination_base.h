@@ -88,12 +88,33 @@ class StringValueDestination : public DestinationBase {
   std::u16string value_;
 };
 
+// A destination whose groups get a new destination of its own class, Self, for the same importer.
+template <typename Self, typename Base = DestinationBase>
+class ClonedDestination : public Base {
+ public:
+  using Base::Base;
+  std::unique_ptr<DestinationBase> CreateClone() override {
+    return std::make_unique<Self>(this->GetImporter());
+  }
+};
+
+// The same for string values, whose clone starts with an empty value.
+template <typename Self, typename Base = StringValueDestination>
+class ClonedStringValueDestination : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  std::unique_ptr<StringValueDestination> CreateEmptyClone() override {
+    return std::make_unique<Self>(this->GetImporter());
+  }
+};
+
 // Swallows its group and every group inside it; binary data is still stepped over.
-class SkipDestination : public DestinationBase {
+class SkipDestination : public ClonedDestination<SkipDestination> {
  public:
   explicit SkipDestination(Importer& importer);
   ~SkipDestination() override;
-  std::unique_ptr<DestinationBase> CreateClone() override;
   void BeforePopRtfState() override;
 
  protected:
@@ -108,10 +129,10 @@ class SkipDestination : public DestinationBase {
 
 // The nested groups of a text destination that keeps no text of its own there: text is dropped
 // until a \par, after which the group reads as body text.
-class SkipNestedTableDestination : public SkipDestination {
+class SkipNestedTableDestination
+    : public ClonedDestination<SkipNestedTableDestination, SkipDestination> {
  public:
-  using SkipDestination::SkipDestination;
-  std::unique_ptr<DestinationBase> CreateClone() override;
+  using ClonedDestination::ClonedDestination;
 
  protected:
   const KeywordTranslatorTable* KeywordHT() const override;
@@ -142,10 +163,9 @@ class FontTableDestination : public DestinationBase {
 };
 
 // The colour table ("\colortbl"): entries "\redR\greenG\blueB;".
-class ColorTableDestination : public DestinationBase {
+class ColorTableDestination : public ClonedDestination<ColorTableDestination> {
  public:
-  explicit ColorTableDestination(Importer& importer) : DestinationBase(importer) {}
-  std::unique_ptr<DestinationBase> CreateClone() override;
+  explicit ColorTableDestination(Importer& importer) : ClonedDestination(importer) {}
 
  protected:
   void ProcessCharCore(char16_t ch) override;
@@ -160,14 +180,12 @@ class ColorTableDestination : public DestinationBase {
 };
 
 // One document variable ("\docvar"): a name group and a value group.
-class DocumentVariableDestination : public StringValueDestination {
+class DocumentVariableDestination
+    : public ClonedStringValueDestination<DocumentVariableDestination> {
  public:
-  using StringValueDestination::StringValueDestination;
+  using ClonedStringValueDestination::ClonedStringValueDestination;
   void NestedGroupFinished(DestinationBase& nested) override;
   void AfterPopRtfState() override;
-
- protected:
-  std::unique_ptr<StringValueDestination> CreateEmptyClone() override;
 
  private:
   std::u16string name_;

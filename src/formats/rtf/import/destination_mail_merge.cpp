@@ -50,10 +50,6 @@ void EscapedBackslashHandler(Importer& i, char16_t ch) {
 
 }  // namespace
 
-std::unique_ptr<DestinationBase> MailMergeDestination::CreateClone() {
-  return std::make_unique<MailMergeDestination>(GetImporter());
-}
-
 const KeywordTranslatorTable& MailMergeDestination::CreateKeywordTable() {
   static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;
@@ -67,10 +63,6 @@ const KeywordTranslatorTable& MailMergeDestination::CreateKeywordTable() {
     return t;
   }();
   return kTable;
-}
-
-std::unique_ptr<DestinationBase> FieldMapDataDestination::CreateClone() {
-  return std::make_unique<FieldMapDataDestination>(GetImporter());
 }
 
 const KeywordTranslatorTable& FieldMapDataDestination::CreateKeywordTable() {

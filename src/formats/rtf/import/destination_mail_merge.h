@@ -10,10 +10,9 @@
 
 namespace qw::rtf {
 
-class MailMergeDestination : public DestinationBase {
+class MailMergeDestination : public ClonedDestination<MailMergeDestination> {
  public:
-  using DestinationBase::DestinationBase;
-  std::unique_ptr<DestinationBase> CreateClone() override;
+  using ClonedDestination::ClonedDestination;
   static const KeywordTranslatorTable& CreateKeywordTable();
 
  protected:
@@ -21,10 +20,9 @@ class MailMergeDestination : public DestinationBase {
 };
 
 // "\mmodsofldmpdata": the words of the last entry of the field map (made when there is none).
-class FieldMapDataDestination : public DestinationBase {
+class FieldMapDataDestination : public ClonedDestination<FieldMapDataDestination> {
  public:
-  using DestinationBase::DestinationBase;
-  std::unique_ptr<DestinationBase> CreateClone() override;
+  using ClonedDestination::ClonedDestination;
   static const KeywordTranslatorTable& CreateKeywordTable();
 
  protected:

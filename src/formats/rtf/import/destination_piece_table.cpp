@@ -70,19 +70,13 @@ void HiddenHandler(Importer& i, int32_t v, bool h) { Character(i).SetHidden(Swit
 void NoProofHandler(Importer& i, int32_t v, bool h) { Character(i).SetNoProof(SwitchZ(v, h)); }
 void CapsHandler(Importer& i, int32_t v, bool h) { Character(i).SetAllCaps(SwitchP(v, h)); }
 
+template <StrikeoutType kType>
 void StrikeHandler(Importer& i, int32_t v, bool h) {
-  Character(i).SetFontStrikeoutType(SwitchP(v, h) ? StrikeoutType::Single : StrikeoutType::None);
+  Character(i).SetFontStrikeoutType(SwitchP(v, h) ? kType : StrikeoutType::None);
 }
-void DoubleStrikeHandler(Importer& i, int32_t v, bool h) {
-  Character(i).SetFontStrikeoutType(SwitchP(v, h) ? StrikeoutType::Double : StrikeoutType::None);
-}
-void SubscriptHandler(Importer& i, int32_t v, bool h) {
-  Character(i).SetScript(SwitchZ(v, h) ? CharacterFormattingScript::Subscript
-                                       : CharacterFormattingScript::Normal);
-}
-void SuperscriptHandler(Importer& i, int32_t v, bool h) {
-  Character(i).SetScript(SwitchZ(v, h) ? CharacterFormattingScript::Superscript
-                                       : CharacterFormattingScript::Normal);
+template <CharacterFormattingScript kScript>
+void ScriptHandler(Importer& i, int32_t v, bool h) {
+  Character(i).SetScript(SwitchZ(v, h) ? kScript : CharacterFormattingScript::Normal);
 }
 void NoSuperSubHandler(Importer& i, int32_t, bool) {
   Character(i).SetScript(CharacterFormattingScript::Normal);
@@ -238,26 +232,14 @@ void AfterAutoSpacingHandler(Importer& i, int32_t v, bool) {
 void HyphenationHandler(Importer& i, int32_t v, bool h) {
   Gated(i, [&](ParagraphFormattingInfo& p) { p.suppress_hyphenation = h && v == 0; });
 }
-void NoLineNumbersHandler(Importer& i, int32_t, bool) {
-  Gated(i, [](ParagraphFormattingInfo& p) { p.suppress_line_numbers = true; });
+// A word that sets a paragraph flag to a fixed value, and a switch word (rule Z).
+template <bool qw::ParagraphFormattingInfo::*kFlag, bool kValue>
+void ParagraphFlagHandler(Importer& i, int32_t, bool) {
+  Gated(i, [](ParagraphFormattingInfo& p) { p.*kFlag = kValue; });
 }
-void ContextualSpacingHandler(Importer& i, int32_t, bool) {
-  Gated(i, [](ParagraphFormattingInfo& p) { p.contextual_spacing = true; });
-}
-void PageBreakBeforeHandler(Importer& i, int32_t v, bool h) {
-  Gated(i, [&](ParagraphFormattingInfo& p) { p.page_break_before = SwitchZ(v, h); });
-}
-void KeepWithNextHandler(Importer& i, int32_t v, bool h) {
-  Gated(i, [&](ParagraphFormattingInfo& p) { p.keep_with_next = SwitchZ(v, h); });
-}
-void KeepLinesTogetherHandler(Importer& i, int32_t v, bool h) {
-  Gated(i, [&](ParagraphFormattingInfo& p) { p.keep_lines_together = SwitchZ(v, h); });
-}
-void WidowControlHandler(Importer& i, int32_t, bool) {
-  Gated(i, [](ParagraphFormattingInfo& p) { p.widow_orphan_control = true; });
-}
-void NoWidowControlHandler(Importer& i, int32_t, bool) {
-  Gated(i, [](ParagraphFormattingInfo& p) { p.widow_orphan_control = false; });
+template <bool qw::ParagraphFormattingInfo::*kFlag>
+void ParagraphSwitchHandler(Importer& i, int32_t v, bool h) {
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.*kFlag = SwitchZ(v, h); });
 }
 void OutlineLevelHandler(Importer& i, int32_t v, bool h) {
   Gated(i,
@@ -270,21 +252,7 @@ void ParagraphBackColorHandler(Importer& i, int32_t v, bool) {
 template <ProcessedBorderSide kSide>
 void ParagraphBorderHandler(Importer& i, int32_t, bool) {
   ParagraphFormattingInfo& p = Paragraph(i);
-  const BorderInfo empty{BorderLineStyle::None, 0, 0};
-  switch (kSide) {
-    case ProcessedBorderSide::Top:
-      p.top_border = empty;
-      break;
-    case ProcessedBorderSide::Bottom:
-      p.bottom_border = empty;
-      break;
-    case ProcessedBorderSide::Left:
-      p.left_border = empty;
-      break;
-    default:
-      p.right_border = empty;
-      break;
-  }
+  *p.SideBorder(kSide) = BorderInfo{BorderLineStyle::None, 0, 0};
   p.SetProcessedBorder(kSide);
 }
 
@@ -517,10 +485,10 @@ void DestinationPieceTable::AddCharacterPropertiesKeywords(KeywordTranslatorTabl
   t.Add("ulw", UnderlineWordsHandler);
   t.Add("ulnone", UnderlineNoneHandler);
   t.Add("ulc", UnderlineColorHandler);
-  t.Add("strike", StrikeHandler);
-  t.Add("striked", DoubleStrikeHandler);
-  t.Add("sub", SubscriptHandler);
-  t.Add("super", SuperscriptHandler);
+  t.Add("strike", StrikeHandler<StrikeoutType::Single>);
+  t.Add("striked", StrikeHandler<StrikeoutType::Double>);
+  t.Add("sub", ScriptHandler<CharacterFormattingScript::Subscript>);
+  t.Add("super", ScriptHandler<CharacterFormattingScript::Superscript>);
   t.Add("nosupersub", NoSuperSubHandler);
   t.Add("lang", LanguageHandler);
   t.Add("langfe", LanguageHandler);
@@ -550,6 +518,7 @@ void DestinationPieceTable::AddCommonParagraphKeywords(KeywordTranslatorTable& t
 }
 
 void DestinationPieceTable::AddParagraphPropertiesKeywords(KeywordTranslatorTable& t) {
+  using P = qw::ParagraphFormattingInfo;
   t.Add("brdrt", ParagraphBorderHandler<ProcessedBorderSide::Top>);
   t.Add("brdrb", ParagraphBorderHandler<ProcessedBorderSide::Bottom>);
   t.Add("brdrl", ParagraphBorderHandler<ProcessedBorderSide::Left>);
@@ -585,15 +554,15 @@ void DestinationPieceTable::AddParagraphPropertiesKeywords(KeywordTranslatorTabl
   t.Add("sl", LineSpacingHandler);
   t.Add("slmult", LineSpacingMultiplierHandler);
   t.Add("hyphpar", HyphenationHandler);
-  t.Add("noline", NoLineNumbersHandler);
-  t.Add("contextualspace", ContextualSpacingHandler);
-  t.Add("pagebb", PageBreakBeforeHandler);
+  t.Add("noline", ParagraphFlagHandler<&P::suppress_line_numbers, true>);
+  t.Add("contextualspace", ParagraphFlagHandler<&P::contextual_spacing, true>);
+  t.Add("pagebb", ParagraphSwitchHandler<&P::page_break_before>);
   t.Add("sbauto", BeforeAutoSpacingHandler);
   t.Add("saauto", AfterAutoSpacingHandler);
-  t.Add("keepn", KeepWithNextHandler);
-  t.Add("keep", KeepLinesTogetherHandler);
-  t.Add("widctlpar", WidowControlHandler);
-  t.Add("nowidctlpar", NoWidowControlHandler);
+  t.Add("keepn", ParagraphSwitchHandler<&P::keep_with_next>);
+  t.Add("keep", ParagraphSwitchHandler<&P::keep_lines_together>);
+  t.Add("widctlpar", ParagraphFlagHandler<&P::widow_orphan_control, true>);
+  t.Add("nowidctlpar", ParagraphFlagHandler<&P::widow_orphan_control, false>);
   t.Add("outlinelevel", OutlineLevelHandler);
   t.Add("cbpat", ParagraphBackColorHandler);
 }

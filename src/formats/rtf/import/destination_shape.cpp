@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "base/utf.h"
 #include "formats/rtf/import/destination_picture.h"
@@ -70,25 +71,15 @@ void VerticalTypeHandler(Importer& i, int32_t, bool) {
 
 void WrapHandler(Importer& i, int32_t v, bool h) {
   if (!h) return;
-  std::optional<DrawingObjectTextWrapType> type;
-  switch (v) {
-    case 1:
-      type = DrawingObjectTextWrapType::TopAndBottom;
-      break;
-    case 2:
-      type = DrawingObjectTextWrapType::Square;
-      break;
-    case 4:
-      type = DrawingObjectTextWrapType::Tight;
-      break;
-    case 5:
-      type = DrawingObjectTextWrapType::Through;
-      break;
-    default:
-      break;
+  // Other numbers leave the wrapping as it is.
+  using W = DrawingObjectTextWrapType;
+  static constexpr std::pair<int32_t, W> kTypes[] = {
+      {1, W::TopAndBottom}, {2, W::Square}, {4, W::Tight}, {5, W::Through}};
+  for (const auto& entry : kTypes) {
+    if (entry.first != v) continue;
+    const W type = entry.second;
+    WithShape(i, [&](ShapeInstanceDestination& d) { d.FloatingObject().SetTextWrapType(type); });
   }
-  if (!type) return;
-  WithShape(i, [&](ShapeInstanceDestination& d) { d.FloatingObject().SetTextWrapType(*type); });
 }
 
 void WrapSideHandler(Importer& i, int32_t v, bool h) {
@@ -506,10 +497,6 @@ const KeywordTranslatorTable& ShapePropertyDestination::PropertyKeywordTable() {
   return kTable;
 }
 
-std::unique_ptr<StringValueDestination> ShapePropertyNameDestination::CreateEmptyClone() {
-  return std::make_unique<ShapePropertyNameDestination>(GetImporter());
-}
-
 std::unique_ptr<DestinationBase> ShapePropertyIntegerValueDestination::CreateClone() {
   auto clone = std::make_unique<ShapePropertyIntegerValueDestination>(GetImporter());
   clone->value_ = value_;
@@ -562,20 +549,6 @@ ShapeTextDestination::ShapeTextDestination(Importer& importer, TextBoxContentTyp
 
 std::unique_ptr<DestinationBase> ShapeTextDestination::CreateClone() {
   return std::make_unique<ShapeTextDestination>(GetImporter(), *content_);
-}
-
-const KeywordTranslatorTable& ShapeTextDestination::ShapeTextKeywordTable() {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    AddCommonCharacterKeywords(t);
-    AddCommonParagraphKeywords(t);
-    AddCommonSymbolsAndObjectsKeywords(t);
-    AddCommonTabKeywords(t);
-    AddCommonNumberingListsKeywords(t);
-    AppendTableKeywords(t);
-    return t;
-  }();
-  return kTable;
 }
 
 }  // namespace qw::rtf

@@ -170,12 +170,10 @@ class ShapePropertyDestination : public DestinationBase {
   std::u16string property_name_;
 };
 
-class ShapePropertyNameDestination : public StringValueDestination {
+class ShapePropertyNameDestination
+    : public ClonedStringValueDestination<ShapePropertyNameDestination> {
  public:
-  using StringValueDestination::StringValueDestination;
-
- protected:
-  std::unique_ptr<StringValueDestination> CreateEmptyClone() override;
+  using ClonedStringValueDestination::ClonedStringValueDestination;
 };
 
 class ShapePropertyIntegerValueDestination : public DestinationBase {
@@ -227,10 +225,6 @@ class ShapeTextDestination : public DestinationPieceTable {
  public:
   ShapeTextDestination(Importer& importer, TextBoxContentType& content);
   std::unique_ptr<DestinationBase> CreateClone() override;
-  static const KeywordTranslatorTable& ShapeTextKeywordTable();
-
- protected:
-  const KeywordTranslatorTable* KeywordHT() const override { return &ShapeTextKeywordTable(); }
 
  private:
   TextBoxContentType* content_;  // owned by the model

@@ -163,10 +163,6 @@ void FieldDestination::FinishFieldPart() {
   fields.pop_back();
 }
 
-std::unique_ptr<FieldSubDestination> FieldDestination::CreateInstance() {
-  return std::make_unique<FieldDestination>(GetImporter());
-}
-
 void CodeFieldDestination::ProcessCharCore(char16_t ch) {
   if (RtfFieldInfo* info = TopField(GetImporter())) EnsureField(*info);
   FieldSubDestination::ProcessCharCore(ch);
@@ -182,10 +178,6 @@ void CodeFieldDestination::FinishFieldPart() {
   if (!info) return;
   EnsureField(*info);
   MovePosition(GetImporter(), 1);
-}
-
-std::unique_ptr<FieldSubDestination> CodeFieldDestination::CreateInstance() {
-  return std::make_unique<CodeFieldDestination>(GetImporter());
 }
 
 void CodeFieldHyperlinksDisabledDestination::ProcessCharCore(char16_t ch) {
@@ -208,14 +200,6 @@ void CodeFieldHyperlinksDisabledDestination::FinishFieldPart() {
   RtfFieldInfo* info = TopField(GetImporter());
   if (info && info->is_hyperlink) return;
   CodeFieldDestination::FinishFieldPart();
-}
-
-std::unique_ptr<FieldSubDestination> CodeFieldHyperlinksDisabledDestination::CreateInstance() {
-  return std::make_unique<CodeFieldHyperlinksDisabledDestination>(GetImporter());
-}
-
-std::unique_ptr<FieldSubDestination> ResultFieldDestination::CreateInstance() {
-  return std::make_unique<ResultFieldDestination>(GetImporter());
 }
 
 }  // namespace qw::rtf

@@ -32,48 +32,56 @@ class FieldSubDestination : public DefaultDestination {
   int32_t nested_group_level_ = 1;
 };
 
-// The "\field" group itself.
-class FieldDestination : public FieldSubDestination {
+// A field part whose nested groups get a new part of its own class, Self.
+template <typename Self, typename Base = FieldSubDestination>
+class ClonedFieldSubDestination : public Base {
  public:
-  using FieldSubDestination::FieldSubDestination;
+  using Base::Base;
+
+ protected:
+  std::unique_ptr<FieldSubDestination> CreateInstance() override {
+    return std::make_unique<Self>(this->GetImporter());
+  }
+};
+
+// The "\field" group itself.
+class FieldDestination : public ClonedFieldSubDestination<FieldDestination> {
+ public:
+  using ClonedFieldSubDestination::ClonedFieldSubDestination;
   static const KeywordTranslatorTable& CreateFieldKeywords();
 
  protected:
   const ControlCharTranslatorTable* ControlCharHT() const override { return nullptr; }
   const KeywordTranslatorTable* KeywordHT() const override { return &CreateFieldKeywords(); }
   void FinishFieldPart() override;
-  std::unique_ptr<FieldSubDestination> CreateInstance() override;
 };
 
-class CodeFieldDestination : public FieldSubDestination {
+class CodeFieldDestination : public ClonedFieldSubDestination<CodeFieldDestination> {
  public:
-  using FieldSubDestination::FieldSubDestination;
+  using ClonedFieldSubDestination::ClonedFieldSubDestination;
 
  protected:
   void ProcessCharCore(char16_t ch) override;
   void ProcessTextCore(std::u16string_view text) override;
   void FinishFieldPart() override;
-  std::unique_ptr<FieldSubDestination> CreateInstance() override;
 };
 
 // Where hyperlinks are not allowed: a HYPERLINK field leaves its result as plain text.
-class CodeFieldHyperlinksDisabledDestination : public CodeFieldDestination {
+class CodeFieldHyperlinksDisabledDestination
+    : public ClonedFieldSubDestination<CodeFieldHyperlinksDisabledDestination,
+                                       CodeFieldDestination> {
  public:
-  using CodeFieldDestination::CodeFieldDestination;
+  using ClonedFieldSubDestination::ClonedFieldSubDestination;
 
  protected:
   void ProcessCharCore(char16_t ch) override;
   void ProcessTextCore(std::u16string_view text) override;
   void FinishFieldPart() override;
-  std::unique_ptr<FieldSubDestination> CreateInstance() override;
 };
 
-class ResultFieldDestination : public FieldSubDestination {
+class ResultFieldDestination : public ClonedFieldSubDestination<ResultFieldDestination> {
  public:
-  using FieldSubDestination::FieldSubDestination;
-
- protected:
-  std::unique_ptr<FieldSubDestination> CreateInstance() override;
+  using ClonedFieldSubDestination::ClonedFieldSubDestination;
 };
 
 // "\field": a new field on the story's stack, read by a field destination.

@@ -33,10 +33,6 @@ void Require(const std::vector<uint8_t>& bytes, size_t size) {
 
 }  // namespace
 
-std::unique_ptr<DestinationBase> InfoDestination::CreateClone() {
-  return std::make_unique<InfoDestination>(GetImporter());
-}
-
 const KeywordTranslatorTable& InfoDestination::InfoKeywordTable() {
   static const KeywordTranslatorTable kTable = [] {
     KeywordTranslatorTable t;

@@ -11,10 +11,9 @@
 
 namespace qw::rtf {
 
-class InfoDestination : public DestinationBase {
+class InfoDestination : public ClonedDestination<InfoDestination> {
  public:
-  using DestinationBase::DestinationBase;
-  std::unique_ptr<DestinationBase> CreateClone() override;
+  using ClonedDestination::ClonedDestination;
 
   static const KeywordTranslatorTable& InfoKeywordTable();
 

@@ -112,51 +112,34 @@ class ListOverrideTableDestination : public DestinationBase {
   std::shared_ptr<NumberingListOverride> current_override_;
 };
 
-class ListNameDestination : public StringValueDestination {
+class ListNameDestination : public ClonedStringValueDestination<ListNameDestination> {
  public:
-  using StringValueDestination::StringValueDestination;
-
- protected:
-  std::unique_ptr<StringValueDestination> CreateEmptyClone() override {
-    return std::make_unique<ListNameDestination>(GetImporter());
-  }
+  using ClonedStringValueDestination::ClonedStringValueDestination;
 };
 
-class ListStyleNameDestination : public StringValueDestination {
+class ListStyleNameDestination : public ClonedStringValueDestination<ListStyleNameDestination> {
  public:
-  using StringValueDestination::StringValueDestination;
-
- protected:
-  std::unique_ptr<StringValueDestination> CreateEmptyClone() override {
-    return std::make_unique<ListStyleNameDestination>(GetImporter());
-  }
+  using ClonedStringValueDestination::ClonedStringValueDestination;
 };
 
-class ListLevelTextDestination : public StringValueDestination {
+class ListLevelTextDestination : public ClonedStringValueDestination<ListLevelTextDestination> {
  public:
-  using StringValueDestination::StringValueDestination;
+  using ClonedStringValueDestination::ClonedStringValueDestination;
   std::unique_ptr<DestinationBase> CreateClone() override;
   int32_t LevelTemplateId() const { return level_template_id_; }
   void SetLevelTemplateId(int32_t value) { level_template_id_ = value; }
 
  protected:
-  std::unique_ptr<StringValueDestination> CreateEmptyClone() override {
-    return std::make_unique<ListLevelTextDestination>(GetImporter());
-  }
   const KeywordTranslatorTable* KeywordHT() const override;
 
  private:
   int32_t level_template_id_ = 0;
 };
 
-class ListLevelNumbersDestination : public StringValueDestination {
+class ListLevelNumbersDestination
+    : public ClonedStringValueDestination<ListLevelNumbersDestination> {
  public:
-  using StringValueDestination::StringValueDestination;
-
- protected:
-  std::unique_ptr<StringValueDestination> CreateEmptyClone() override {
-    return std::make_unique<ListLevelNumbersDestination>(GetImporter());
-  }
+  using ClonedStringValueDestination::ClonedStringValueDestination;
 };
 
 // "\listlevel": the level's own words and the paragraph and character words, which format the

@@ -72,14 +72,6 @@ void BookmarkDestinationBase::AfterPopRtfState() {
     info->SetEnd(position);
 }
 
-std::unique_ptr<StringValueDestination> BookmarkStartDestination::CreateEmptyClone() {
-  return std::make_unique<BookmarkStartDestination>(GetImporter());
-}
-
-std::unique_ptr<StringValueDestination> BookmarkEndDestination::CreateEmptyClone() {
-  return std::make_unique<BookmarkEndDestination>(GetImporter());
-}
-
 int32_t RangePermissionDestinationBase::GetIdFromIdentifier(std::u16string_view identifier) {
   if (identifier.size() < 4) return INT32_MIN;
   const int32_t low = HexPair(identifier.substr(0, 2));
@@ -109,22 +101,10 @@ void RangePermissionDestinationBase::AfterPopRtfState() {
     info->SetEnd(position);
 }
 
-std::unique_ptr<StringValueDestination> RangePermissionStartDestination::CreateEmptyClone() {
-  return std::make_unique<RangePermissionStartDestination>(GetImporter());
-}
-
-std::unique_ptr<StringValueDestination> RangePermissionEndDestination::CreateEmptyClone() {
-  return std::make_unique<RangePermissionEndDestination>(GetImporter());
-}
-
 void UserTableDestination::NestedGroupFinished(DestinationBase& nested) {
   auto* user = dynamic_cast<UserTableDestination*>(&nested);
   if (!user) return;
   GetImporter().DocumentProperties().UserNames().push_back(Trimmed(user->Value()));
-}
-
-std::unique_ptr<StringValueDestination> UserTableDestination::CreateEmptyClone() {
-  return std::make_unique<UserTableDestination>(GetImporter());
 }
 
 }  // namespace qw::rtf

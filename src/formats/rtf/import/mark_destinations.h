@@ -19,22 +19,22 @@ class BookmarkDestinationBase : public StringValueDestination {
   virtual bool IsStart() const = 0;
 };
 
-class BookmarkStartDestination : public BookmarkDestinationBase {
+class BookmarkStartDestination
+    : public ClonedStringValueDestination<BookmarkStartDestination, BookmarkDestinationBase> {
  public:
-  using BookmarkDestinationBase::BookmarkDestinationBase;
+  using ClonedStringValueDestination::ClonedStringValueDestination;
 
  protected:
   bool IsStart() const override { return true; }
-  std::unique_ptr<StringValueDestination> CreateEmptyClone() override;
 };
 
-class BookmarkEndDestination : public BookmarkDestinationBase {
+class BookmarkEndDestination
+    : public ClonedStringValueDestination<BookmarkEndDestination, BookmarkDestinationBase> {
  public:
-  using BookmarkDestinationBase::BookmarkDestinationBase;
+  using ClonedStringValueDestination::ClonedStringValueDestination;
 
  protected:
   bool IsStart() const override { return false; }
-  std::unique_ptr<StringValueDestination> CreateEmptyClone() override;
 };
 
 class RangePermissionDestinationBase : public StringValueDestination {
@@ -49,31 +49,30 @@ class RangePermissionDestinationBase : public StringValueDestination {
   virtual bool IsStart() const = 0;
 };
 
-class RangePermissionStartDestination : public RangePermissionDestinationBase {
+class RangePermissionStartDestination
+    : public ClonedStringValueDestination<RangePermissionStartDestination,
+                                          RangePermissionDestinationBase> {
  public:
-  using RangePermissionDestinationBase::RangePermissionDestinationBase;
+  using ClonedStringValueDestination::ClonedStringValueDestination;
 
  protected:
   bool IsStart() const override { return true; }
-  std::unique_ptr<StringValueDestination> CreateEmptyClone() override;
 };
 
-class RangePermissionEndDestination : public RangePermissionDestinationBase {
+class RangePermissionEndDestination
+    : public ClonedStringValueDestination<RangePermissionEndDestination,
+                                          RangePermissionDestinationBase> {
  public:
-  using RangePermissionDestinationBase::RangePermissionDestinationBase;
+  using ClonedStringValueDestination::ClonedStringValueDestination;
 
  protected:
   bool IsStart() const override { return false; }
-  std::unique_ptr<StringValueDestination> CreateEmptyClone() override;
 };
 
-class UserTableDestination : public StringValueDestination {
+class UserTableDestination : public ClonedStringValueDestination<UserTableDestination> {
  public:
-  using StringValueDestination::StringValueDestination;
+  using ClonedStringValueDestination::ClonedStringValueDestination;
   void NestedGroupFinished(DestinationBase& nested) override;
-
- protected:
-  std::unique_ptr<StringValueDestination> CreateEmptyClone() override;
 };
 
 // The group name of a predefined group number; empty for any other number.

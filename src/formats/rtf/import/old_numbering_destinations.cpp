@@ -258,13 +258,9 @@ void DestinationOldSectionNumberingLevel::BeforePopRtfState() {
 // --- "\pn" ------------------------------------------------------------------------------------
 
 DestinationOldParagraphNumbering::DestinationOldParagraphNumbering(Importer& importer)
-    : DestinationOldParagraphNumberingBase(importer, std::make_shared<OldListLevelInfo>()) {
+    : ClonedDestination(importer, std::make_shared<OldListLevelInfo>()) {
   // The levels take only the character formatting the group gives.
   importer.Position().CharacterFormatting().ResetUse(UINT16_MAX);
-}
-
-std::unique_ptr<DestinationBase> DestinationOldParagraphNumbering::CreateClone() {
-  return std::make_unique<DestinationOldParagraphNumbering>(GetImporter());
 }
 
 const KeywordTranslatorTable* DestinationOldParagraphNumbering::KeywordHT() const {

@@ -35,24 +35,14 @@ struct OldNumberingState {
   std::map<int32_t, OldListLevelInfo> list_infos;
 };
 
-class TextBeforeDestination : public StringValueDestination {
+class TextBeforeDestination : public ClonedStringValueDestination<TextBeforeDestination> {
  public:
-  using StringValueDestination::StringValueDestination;
-
- protected:
-  std::unique_ptr<StringValueDestination> CreateEmptyClone() override {
-    return std::make_unique<TextBeforeDestination>(GetImporter());
-  }
+  using ClonedStringValueDestination::ClonedStringValueDestination;
 };
 
-class TextAfterDestination : public StringValueDestination {
+class TextAfterDestination : public ClonedStringValueDestination<TextAfterDestination> {
  public:
-  using StringValueDestination::StringValueDestination;
-
- protected:
-  std::unique_ptr<StringValueDestination> CreateEmptyClone() override {
-    return std::make_unique<TextAfterDestination>(GetImporter());
-  }
+  using ClonedStringValueDestination::ClonedStringValueDestination;
 };
 
 class DestinationOldParagraphNumberingBase : public DestinationBase {
@@ -86,10 +76,11 @@ class DestinationOldSectionNumberingLevel : public DestinationOldParagraphNumber
 };
 
 // "\pn": the numbering of one paragraph.
-class DestinationOldParagraphNumbering : public DestinationOldParagraphNumberingBase {
+class DestinationOldParagraphNumbering
+    : public ClonedDestination<DestinationOldParagraphNumbering,
+                               DestinationOldParagraphNumberingBase> {
  public:
   explicit DestinationOldParagraphNumbering(Importer& importer);
-  std::unique_ptr<DestinationBase> CreateClone() override;
   void BeforePopRtfState() override;
   void AfterPopRtfState() override;
 

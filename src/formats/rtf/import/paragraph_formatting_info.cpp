@@ -29,6 +29,15 @@ bool ParagraphFormattingInfo::SameFormatting(const ParagraphFormattingInfo& othe
          tabs_ == other.tabs_ && use_line_spacing_multiplier_ == other.use_line_spacing_multiplier_;
 }
 
+BorderInfo* ParagraphFormattingInfo::SideBorder(ProcessedBorderSide side) {
+  using Info = qw::ParagraphFormattingInfo;
+  // In the order of ProcessedBorderSide.
+  static constexpr BorderInfo Info::*kSides[] = {nullptr, &Info::top_border, &Info::bottom_border,
+                                                 &Info::left_border, &Info::right_border};
+  BorderInfo Info::*member = kSides[static_cast<size_t>(side)];
+  return member ? &(this->*member) : nullptr;
+}
+
 ParagraphLineSpacing ParagraphFormattingInfo::CalcLineSpacingType() const {
   const int32_t t = rtf_line_spacing_type_;
   const int32_t m = rtf_line_spacing_multiplier_;

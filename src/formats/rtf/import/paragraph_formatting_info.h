@@ -53,6 +53,8 @@ class ParagraphFormattingInfo : public qw::ParagraphFormattingInfo {
   // the border that border-attribute words describe
   ProcessedBorderSide ProcessedBorder() const { return processed_border_; }
   void SetProcessedBorder(ProcessedBorderSide value) { processed_border_ = value; }
+  // The border of a side; null for no side.
+  BorderInfo* SideBorder(ProcessedBorderSide side);
   // \slmult
   int32_t RtfLineSpacingMultiplier() const { return rtf_line_spacing_multiplier_; }
   void SetRtfLineSpacingMultiplier(int32_t value) { rtf_line_spacing_multiplier_ = value; }

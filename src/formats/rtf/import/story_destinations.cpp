@@ -124,13 +124,7 @@ FootNoteRunBase* EndNoteDestination::InsertNoteRun(PieceTable& piece_table, Inpu
 
 const KeywordTranslatorTable* FootNoteDestinationBase::KeywordHT() const {
   static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    AddCommonCharacterKeywords(t);
-    AddCommonParagraphKeywords(t);
-    AddCommonSymbolsAndObjectsKeywords(t);
-    AddCommonTabKeywords(t);
-    AddCommonNumberingListsKeywords(t);
-    AppendTableKeywords(t);
+    KeywordTranslatorTable t = ClassKeywordTable();
     t.Add("chftn", SelfReferenceHandler);
     t.Add("ftnalt", EndNoteHandler);
     return t;
@@ -144,10 +138,6 @@ std::unique_ptr<DestinationBase> FootNoteDestination::CreateClone() {
 
 std::unique_ptr<DestinationBase> EndNoteDestination::CreateClone() {
   return std::make_unique<EndNoteDestination>(GetImporter(), *State()->note, State());
-}
-
-std::unique_ptr<DestinationBase> PageBackgroundDestination::CreateClone() {
-  return std::make_unique<PageBackgroundDestination>(GetImporter());
 }
 
 void OpenFootNoteHandler(Importer& importer, int32_t, bool) {

@@ -92,10 +92,9 @@ void NoteReferenceMarkHandler(Importer& importer, int32_t value, bool has_value)
 
 // "\background": the page colour comes from the fill colour of the shape it holds, which the
 // shape reader gives.
-class PageBackgroundDestination : public DestinationBase {
+class PageBackgroundDestination : public ClonedDestination<PageBackgroundDestination> {
  public:
-  using DestinationBase::DestinationBase;
-  std::unique_ptr<DestinationBase> CreateClone() override;
+  using ClonedDestination::ClonedDestination;
 };
 
 // "\defchp": the document's default character properties.

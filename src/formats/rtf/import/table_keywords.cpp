@@ -47,6 +47,26 @@ void SetMarginType(WidthUnit& unit, int32_t value) {
   if (value == 0) unit.SetType(WidthUnitType::Nil);
 }
 
+// The value and the type words of a width of the pending table, row or cell.
+auto& TableWidth(Importer& i) { return Table(i).PreferredWidth(); }
+auto& WidthBefore(Importer& i) { return Row(i).WidthBefore(); }
+auto& WidthAfter(Importer& i) { return Row(i).WidthAfter(); }
+auto& CellWidth(Importer& i) { return Cell(i).PreferredWidth(); }
+template <auto kWidth>
+void WidthHandler(Importer& i, int32_t v, bool h) {
+  if (Guarded(v, h)) kWidth(i).SetValue(v);
+}
+template <auto kWidth>
+void WidthTypeHandler(Importer& i, int32_t v, bool h) {
+  kWidth(i).SetType(WidthType(h ? v : 0));
+}
+
+// A switch that sets a flag of the pending row or cell.
+template <auto kOf, auto kSet>
+void FlagHandler(Importer& i, int32_t v, bool h) {
+  if (SwitchZ(v, h)) (kOf(i).*kSet)(true);
+}
+
 // A cell colour: only with a number inside the colour table; a negative one is the empty colour.
 template <void (qw::TableCellProperties::*kSet)(AlphaColor)>
 void CellColorHandler(Importer& i, int32_t v, bool h) {
@@ -81,12 +101,6 @@ void SpacingHandler(Importer& i, int32_t v, bool h) {
 }
 void SpacingTypeHandler(Importer& i, int32_t v, bool h) {
   if (h) SetMarginType(Table(i).CellSpacing(), v);
-}
-void TableWidthHandler(Importer& i, int32_t v, bool h) {
-  if (Guarded(v, h)) Table(i).PreferredWidth().SetValue(v);
-}
-void TableWidthTypeHandler(Importer& i, int32_t v, bool h) {
-  Table(i).PreferredWidth().SetType(WidthType(h ? v : 0));
 }
 void TableIndentHandler(Importer& i, int32_t v, bool h) {
   if (h) Table(i).TableIndent().SetValue(v);
@@ -124,12 +138,6 @@ void TableStyleHandler(Importer& i, int32_t v, bool) {
 // Row
 
 void RowLeftHandler(Importer& i, int32_t v, bool h) { Row(i).SetLeft(h ? v : 0); }
-void HeaderRowHandler(Importer& i, int32_t v, bool h) {
-  if (SwitchZ(v, h)) Row(i).SetHeader(true);
-}
-void KeepRowHandler(Importer& i, int32_t v, bool h) {
-  if (SwitchZ(v, h)) Row(i).SetCantSplit(true);
-}
 void RowHeightHandler(Importer& i, int32_t v, bool h) {
   if (!h) return;
   RowHeight& height = Row(i).Height();
@@ -141,18 +149,6 @@ void RowHeightHandler(Importer& i, int32_t v, bool h) {
 template <RichEditTableRowAlignment kAlignment>
 void RowAlignmentHandler(Importer& i, int32_t, bool) {
   Row(i).SetTableRowAlignment(kAlignment);
-}
-void WidthBeforeHandler(Importer& i, int32_t v, bool h) {
-  if (Guarded(v, h)) Row(i).WidthBefore().SetValue(v);
-}
-void WidthBeforeTypeHandler(Importer& i, int32_t v, bool h) {
-  Row(i).WidthBefore().SetType(WidthType(h ? v : 0));
-}
-void WidthAfterHandler(Importer& i, int32_t v, bool h) {
-  if (Guarded(v, h)) Row(i).WidthAfter().SetValue(v);
-}
-void WidthAfterTypeHandler(Importer& i, int32_t v, bool h) {
-  Row(i).WidthAfter().SetType(WidthType(h ? v : 0));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,9 +190,6 @@ void VerticalAlignHandler(Importer& i, int32_t, bool) {
 // ---------------------------------------------------------------------------------------------
 // Cell
 
-void CellWidthHandler(Importer& i, int32_t v, bool h) {
-  if (Guarded(v, h)) Cell(i).PreferredWidth().SetValue(v);
-}
 void CellWidthTypeHandler(Importer& i, int32_t v, bool h) {
   if (h) Cell(i).PreferredWidth().SetType(WidthType(v));
 }
@@ -210,15 +203,6 @@ void MergedHandler(Importer& i, int32_t, bool) {
 template <MergingState kState>
 void VerticalMergeHandler(Importer& i, int32_t, bool) {
   Cell(i).SetVerticalMerging(kState);
-}
-void FitTextHandler(Importer& i, int32_t v, bool h) {
-  if (SwitchZ(v, h)) Cell(i).SetFitText(true);
-}
-void NoWrapHandler(Importer& i, int32_t v, bool h) {
-  if (SwitchZ(v, h)) Cell(i).SetNoWrap(true);
-}
-void HideMarkHandler(Importer& i, int32_t v, bool h) {
-  if (SwitchZ(v, h)) Cell(i).SetHideCellMark(true);
 }
 template <VerticalAlignment kAlignment>
 void CellAlignmentHandler(Importer& i, int32_t, bool) {
@@ -277,34 +261,7 @@ void ChangeBorders(Importer& i, F&& change) {
     border->CopyFrom(info);
   }
   ParagraphFormattingInfo& paragraph = i.Position().ParagraphFormattingInfo();
-  switch (paragraph.ProcessedBorder()) {
-    case ProcessedBorderSide::None:
-      return;
-    case ProcessedBorderSide::Top: {
-      BorderInfo info = paragraph.top_border;
-      change(info);
-      paragraph.top_border = info;
-      return;
-    }
-    case ProcessedBorderSide::Bottom: {
-      BorderInfo info = paragraph.bottom_border;
-      change(info);
-      paragraph.bottom_border = info;
-      return;
-    }
-    case ProcessedBorderSide::Left: {
-      BorderInfo info = paragraph.left_border;
-      change(info);
-      paragraph.left_border = info;
-      return;
-    }
-    case ProcessedBorderSide::Right: {
-      BorderInfo info = paragraph.right_border;
-      change(info);
-      paragraph.right_border = info;
-      return;
-    }
-  }
+  if (BorderInfo* side = paragraph.SideBorder(paragraph.ProcessedBorder())) change(*side);
 }
 
 template <BorderLineStyle kStyle>
@@ -363,18 +320,18 @@ void DestinationPieceTable::AppendTablePropertiesKeywords(KeywordTranslatorTable
   t.Add("trowd", RowDefaultsHandler);
   t.Add("ts", TableStyleHandler);
   t.Add("cellx", CellxHandler);
-  t.Add("clwWidth", CellWidthHandler);
+  t.Add("clwWidth", WidthHandler<CellWidth>);
   t.Add("clftsWidth", CellWidthTypeHandler);
   t.Add("clmgf", FirstMergedHandler);
   t.Add("clmrg", MergedHandler);
   t.Add("clvmgf", VerticalMergeHandler<MergingState::Restart>);
   t.Add("clvmrg", VerticalMergeHandler<MergingState::Continue>);
-  t.Add("clFitText", FitTextHandler);
-  t.Add("clNoWrap", NoWrapHandler);
+  t.Add("clFitText", FlagHandler<Cell, &qw::TableCellProperties::SetFitText>);
+  t.Add("clNoWrap", FlagHandler<Cell, &qw::TableCellProperties::SetNoWrap>);
   t.Add("tsvertalt", CellAlignmentHandler<VerticalAlignment::Top>);
   t.Add("tsvertalc", CellAlignmentHandler<VerticalAlignment::Center>);
   t.Add("tsvertalb", CellAlignmentHandler<VerticalAlignment::Bottom>);
-  t.Add("clhidemark", HideMarkHandler);
+  t.Add("clhidemark", FlagHandler<Cell, &qw::TableCellProperties::SetHideCellMark>);
   t.Add("clpadb", CellMarginHandler<BottomSide>);
   t.Add("clpadl", CellMarginHandler<TopSide>);
   t.Add("clpadr", CellMarginHandler<RightSide>);
@@ -406,16 +363,16 @@ void DestinationPieceTable::AppendTablePropertiesKeywords(KeywordTranslatorTable
   t.Add("cldglu", SelectBorderHandler<CellDiagonalDown>);
   t.Add("cldgll", SelectBorderHandler<CellDiagonalUp>);
   t.Add("trleft", RowLeftHandler);
-  t.Add("trhdr", HeaderRowHandler);
+  t.Add("trhdr", FlagHandler<Row, &qw::TableRowProperties::SetHeader>);
   t.Add("trrh", RowHeightHandler);
-  t.Add("trkeep", KeepRowHandler);
+  t.Add("trkeep", FlagHandler<Row, &qw::TableRowProperties::SetCantSplit>);
   t.Add("trqr", RowAlignmentHandler<RichEditTableRowAlignment::Right>);
   t.Add("trql", RowAlignmentHandler<RichEditTableRowAlignment::Left>);
   t.Add("trqc", RowAlignmentHandler<RichEditTableRowAlignment::Center>);
-  t.Add("trwWidthB", WidthBeforeHandler);
-  t.Add("trftsWidthB", WidthBeforeTypeHandler);
-  t.Add("trwWidthA", WidthAfterHandler);
-  t.Add("trftsWidthA", WidthAfterTypeHandler);
+  t.Add("trwWidthB", WidthHandler<WidthBefore>);
+  t.Add("trftsWidthB", WidthTypeHandler<WidthBefore>);
+  t.Add("trwWidthA", WidthHandler<WidthAfter>);
+  t.Add("trftsWidthA", WidthTypeHandler<WidthAfter>);
   t.Add("trgaph", HalfSpaceHandler);
   t.Add("trpaddb", TableMarginHandler<BottomSide>);
   t.Add("trpaddl", TableMarginHandler<LeftSide>);
@@ -428,8 +385,8 @@ void DestinationPieceTable::AppendTablePropertiesKeywords(KeywordTranslatorTable
   for (const char* word : {"trspdb", "trspdl", "trspdr", "trspdt"}) t.Add(word, SpacingHandler);
   for (const char* word : {"trspdfb", "trspdfl", "trspdfr", "trspdft"})
     t.Add(word, SpacingTypeHandler);
-  t.Add("trwWidth", TableWidthHandler);
-  t.Add("trftsWidth", TableWidthTypeHandler);
+  t.Add("trwWidth", WidthHandler<TableWidth>);
+  t.Add("trftsWidth", WidthTypeHandler<TableWidth>);
   t.Add("tblind", TableIndentHandler);
   t.Add("tblindtype", TableIndentTypeHandler);
   t.Add("tabsnoovrlp", NoOverlapHandler);
@@ -465,7 +422,7 @@ void DestinationPieceTable::AppendTablePropertiesKeywords(KeywordTranslatorTable
   t.Add("tsbrdrl", SelectBorderHandler<CellLeft>);
   t.Add("tsbrdrb", SelectBorderHandler<CellBottom>);
   t.Add("tsbrdrr", SelectBorderHandler<CellRight>);
-  t.Add("tsnowrap", NoWrapHandler);
+  t.Add("tsnowrap", FlagHandler<Cell, &qw::TableCellProperties::SetNoWrap>);
   t.Add("tscellpaddb", TableMarginHandler<BottomSide>);
   t.Add("tscellpaddl", TableMarginHandler<LeftSide>);
   t.Add("tscellpaddr", TableMarginHandler<RightSide>);
