@@ -185,12 +185,38 @@ class MultiPositionBox : public Box {
   FormatterPosition start_pos_;
 };
 
-// Visible text of one run.
-class TextBox : public MultiPositionBox {
+// The four answers line breaking and alignment read of a box kind.
+struct BoxKindTraits {
+  bool line_break = false;
+  bool space = false;
+  bool not_white_space = false;
+  bool visible = false;
+};
+
+// Content that stands in the text and is drawn: text, pictures, numbers, the layout levels.
+inline constexpr BoxKindTraits kContentBoxKind{.not_white_space = true, .visible = true};
+// Spaces: they stretch or vanish at the row's end.
+inline constexpr BoxKindTraits kSpaceBoxKind{.space = true};
+// Line, paragraph and page breaks end a row and count as space before them.
+inline constexpr BoxKindTraits kBreakBoxKind{
+    .line_break = true, .space = true, .not_white_space = true};
+// Column breaks and section marks end a row without counting as space.
+inline constexpr BoxKindTraits kMarkBreakBoxKind{.line_break = true, .not_white_space = true};
+
+// A box kind that answers the predicates from its traits.
+template <typename Base, BoxKindTraits kTraits>
+class BoxOfKind : public Base {
  public:
-  bool IsLineBreak() const override { return false; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return true; }
+  using Base::Base;
+  bool IsLineBreak() const override { return kTraits.line_break; }
+  bool IsSpaceBox() const override { return kTraits.space; }
+  bool IsNotWhiteSpaceBox() const override { return kTraits.not_white_space; }
+  bool IsVisible() const override { return kTraits.visible; }
+};
+
+// Visible text of one run.
+class TextBox : public BoxOfKind<MultiPositionBox, kContentBoxKind> {
+ public:
   Ref<Box> CreateBox() const override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override { exporter.ExportTextBox(*this); }
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
@@ -246,15 +272,12 @@ class HyphenBox : public TextBox {
 };
 
 // One character of a detail row.
-class CharacterBox : public MultiPositionBox {
+class CharacterBox : public BoxOfKind<MultiPositionBox, kContentBoxKind> {
  public:
   const Rect& TightBounds() const { return tight_bounds_; }
   void SetTightBounds(const Rect& value) { tight_bounds_ = value; }
   int32_t GetDetailsLevel() const override { return kCharacterDetailsLevel; }
   int32_t HitTestAccuracy() const override { return kCharacterHitTestAccuracy; }
-  bool IsLineBreak() const override { return false; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return true; }
   Ref<Box> CreateBox() const override;
   void ExportTo(ISimpleDocumentLayoutExporter& /*exporter*/) override {}
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
@@ -283,28 +306,30 @@ class CharacterMarkBox : public MultiPositionBox {
   Rect tight_bounds_;
 };
 
-// Spaces of one run; alignment stretches them from MinWidth.
-class SpaceBoxa : public CharacterMarkBox {
+// Spaces; alignment stretches them from MinWidth.
+template <typename Base>
+class SpaceBoxOf : public BoxOfKind<Base, kSpaceBoxKind> {
  public:
-  bool IsLineBreak() const override { return false; }
-  bool IsSpaceBox() const override { return true; }
-  bool IsNotWhiteSpaceBox() const override { return false; }
-  bool IsVisible() const override { return false; }
   bool HasSpaceBox() const override { return true; }
   int32_t MinWidth() const override { return min_width_; }
   void SetMinWidth(int32_t value) override { min_width_ = value; }
   char16_t MarkCharacter() const override { return u'\u00B7'; }
-  Ref<Box> CreateBox() const override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
     exporter.ExportSpaceBox(*this);
   }
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
     return calculator.CreateSpaceBoxHitTestManager(*this);
   }
-  void MoveVertically(int32_t delta_y) override;
 
  private:
   int32_t min_width_ = 0;
+};
+
+// Spaces of one run.
+class SpaceBoxa : public SpaceBoxOf<CharacterMarkBox> {
+ public:
+  Ref<Box> CreateBox() const override;
+  void MoveVertically(int32_t delta_y) override;
 };
 
 // A formatting mark of one character.
@@ -313,39 +338,18 @@ class SingleCharacterMarkBox : public SinglePositionBox {
   virtual char16_t MarkCharacter() const = 0;
 };
 
-class SingleSpaceBox : public SingleCharacterMarkBox {
+class SingleSpaceBox : public SpaceBoxOf<SingleCharacterMarkBox> {
  public:
-  bool IsLineBreak() const override { return false; }
-  bool IsSpaceBox() const override { return true; }
-  bool IsNotWhiteSpaceBox() const override { return false; }
-  bool IsVisible() const override { return false; }
-  bool HasSpaceBox() const override { return true; }
-  int32_t MinWidth() const override { return min_width_; }
-  void SetMinWidth(int32_t value) override { min_width_ = value; }
-  char16_t MarkCharacter() const override { return u'\u00B7'; }
   Ref<Box> CreateBox() const override;
   Box& GetBox() { return *this; }
-  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    exporter.ExportSpaceBox(*this);
-  }
-  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
-    return calculator.CreateSpaceBoxHitTestManager(GetBox());
-  }
-
- private:
-  int32_t min_width_ = 0;
 };
 
-class TabSpaceBox : public SingleCharacterMarkBox {
+class TabSpaceBox : public BoxOfKind<SingleCharacterMarkBox, BoxKindTraits{.visible = true}> {
  public:
   int32_t LeaderCount() const { return leader_count_; }
   void SetLeaderCount(int32_t value) { leader_count_ = value; }
   const TabInfo& GetTabInfo() const { return tab_info_; }
   void SetTabInfo(const TabInfo& value) { tab_info_ = value; }
-  bool IsLineBreak() const override { return false; }
-  bool IsSpaceBox() const override { return false; }
-  bool IsNotWhiteSpaceBox() const override { return false; }
-  bool IsVisible() const override { return true; }
   bool IsTabSpaceBox() const override { return true; }
   char16_t MarkCharacter() const override { return u'\u2192'; }
   Ref<Box> CreateBox() const override;
@@ -361,12 +365,8 @@ class TabSpaceBox : public SingleCharacterMarkBox {
   TabInfo tab_info_;
 };
 
-class LineBreakBox : public SingleCharacterMarkBox {
+class LineBreakBox : public BoxOfKind<SingleCharacterMarkBox, kBreakBoxKind> {
  public:
-  bool IsLineBreak() const override { return true; }
-  bool IsSpaceBox() const override { return true; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return false; }
   char16_t MarkCharacter() const override { return u'\u2190'; }
   Ref<Box> CreateBox() const override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
@@ -377,12 +377,8 @@ class LineBreakBox : public SingleCharacterMarkBox {
   }
 };
 
-class ParagraphMarkBox : public SingleCharacterMarkBox {
+class ParagraphMarkBox : public BoxOfKind<SingleCharacterMarkBox, kBreakBoxKind> {
  public:
-  bool IsLineBreak() const override { return true; }
-  bool IsSpaceBox() const override { return true; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return false; }
   bool IsParagraphMarkBox() const override { return true; }
   char16_t MarkCharacter() const override { return u'\u00B6'; }
   Ref<Box> CreateBox() const override;
@@ -394,12 +390,8 @@ class ParagraphMarkBox : public SingleCharacterMarkBox {
   }
 };
 
-class SeparatorBox : public SingleCharacterMarkBox {
+class SeparatorBox : public BoxOfKind<SingleCharacterMarkBox, BoxKindTraits{}> {
  public:
-  bool IsLineBreak() const override { return false; }
-  bool IsSpaceBox() const override { return false; }
-  bool IsNotWhiteSpaceBox() const override { return false; }
-  bool IsVisible() const override { return false; }
   char16_t MarkCharacter() const override { return u'|'; }
   Ref<Box> CreateBox() const override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
@@ -411,11 +403,8 @@ class SeparatorBox : public SingleCharacterMarkBox {
 };
 
 // A picture standing in the text; it measures as a rectangle standing on the base line.
-class InlinePictureBox : public SinglePositionBox {
+class InlinePictureBox : public BoxOfKind<SinglePositionBox, kContentBoxKind> {
  public:
-  bool IsLineBreak() const override { return false; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return true; }
   bool IsInlinePicture() const override { return true; }
   Ref<Box> CreateBox() const override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
@@ -449,12 +438,8 @@ class InlinePictureBox : public SinglePositionBox {
 // A new box of the class a run asks for.
 Ref<Box> CreateBoxOfClass(BoxClassType type);
 
-class PageBreakBox : public MultiPositionBox {
+class PageBreakBox : public BoxOfKind<MultiPositionBox, kBreakBoxKind> {
  public:
-  bool IsLineBreak() const override { return true; }
-  bool IsSpaceBox() const override { return true; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return false; }
   bool IsPageBreakBox() const override { return true; }
   Ref<Box> CreateBox() const override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
@@ -465,11 +450,8 @@ class PageBreakBox : public MultiPositionBox {
   }
 };
 
-class ColumnBreakBox : public MultiPositionBox {
+class ColumnBreakBox : public BoxOfKind<MultiPositionBox, kMarkBreakBoxKind> {
  public:
-  bool IsLineBreak() const override { return true; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return false; }
   bool IsColumnBreakBox() const override { return true; }
   Ref<Box> CreateBox() const override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
@@ -480,11 +462,8 @@ class ColumnBreakBox : public MultiPositionBox {
   }
 };
 
-class SectionMarkBox : public MultiPositionBox {
+class SectionMarkBox : public BoxOfKind<MultiPositionBox, kMarkBreakBoxKind> {
  public:
-  bool IsLineBreak() const override { return true; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return false; }
   bool IsSectionMarkBox() const override { return true; }
   Ref<Box> CreateBox() const override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
@@ -497,15 +476,12 @@ class SectionMarkBox : public MultiPositionBox {
 
 // The number or bullet of a list paragraph. It has no place in the text: asking for its
 // positions is an internal error.
-class NumberingListBox : public MultiPositionBox {
+class NumberingListBox : public BoxOfKind<MultiPositionBox, kContentBoxKind> {
  public:
   const Rect& InitialBounds() const { return initial_bounds_; }
   void SetInitialBounds(const Rect& value) { initial_bounds_ = value; }
   const std::u16string& NumberingListText() const { return numbering_list_text_; }
   void SetNumberingListText(std::u16string value) { numbering_list_text_ = std::move(value); }
-  bool IsLineBreak() const override { return false; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return true; }
   bool IsHyperlinkSupported() const override { return false; }
   Ref<Box> CreateBox() const override;
   std::u16string GetText(SimplePieceTable& /*table*/) const override {
@@ -554,14 +530,11 @@ class NumberingListBoxWithSeparator : public NumberingListBox {
 class Row;
 
 // A line number in the margin; it belongs to a row and a line-number run, not to the text.
-class LineNumberBox : public MultiPositionBox {
+class LineNumberBox : public BoxOfKind<MultiPositionBox, kContentBoxKind> {
  public:
   LineNumberBox(RunBase* run, Row* row, std::u16string text);
   Row* GetRow() const { return row_; }
   const std::u16string& Text() const { return text_; }
-  bool IsLineBreak() const override { return false; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return true; }
   Ref<Box> CreateBox() const override;
   RunBase* GetRun(CustomPieceTable& /*piece_table*/) const override { return run_; }
   std::u16string GetText(SimplePieceTable& /*table*/) const override { return text_; }

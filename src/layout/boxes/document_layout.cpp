@@ -50,35 +50,6 @@ int32_t RowsRight(const Column& column) {
 
 }  // namespace
 
-void PageCollection::RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator,
-                                                   Box& item) {
-  RequireBoxHitTestCalculator(calculator).SetPage(&static_cast<Page&>(item));
-}
-void PageCollection::RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) {
-  RequireBoxHitTestCalculator(calculator).SetPage(nullptr);
-}
-void PageAreaCollection::RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator,
-                                                       Box& item) {
-  RequireBoxHitTestCalculator(calculator).SetPageArea(&static_cast<PageArea&>(item));
-}
-void PageAreaCollection::RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) {
-  RequireBoxHitTestCalculator(calculator).SetPageArea(nullptr);
-}
-void ColumnCollection::RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator,
-                                                     Box& item) {
-  RequireBoxHitTestCalculator(calculator).SetColumn(&static_cast<Column&>(item));
-}
-void ColumnCollection::RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) {
-  RequireBoxHitTestCalculator(calculator).SetColumn(nullptr);
-}
-void RowCollection::RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator,
-                                                  Box& item) {
-  RequireBoxHitTestCalculator(calculator).SetRow(&static_cast<Row&>(item));
-}
-void RowCollection::RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) {
-  RequireBoxHitTestCalculator(calculator).SetRow(nullptr);
-}
-
 RunBase* LayoutLevelBox::GetRun(CustomPieceTable& /*piece_table*/) const { ThrowLevelError(); }
 Ref<Box> LayoutLevelBox::CreateBox() const { ThrowLevelError(); }
 std::u16string LayoutLevelBox::GetText(SimplePieceTable& /*table*/) const { ThrowLevelError(); }

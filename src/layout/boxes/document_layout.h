@@ -47,29 +47,24 @@ class Page;
 class PageArea;
 class Column;
 
-class PageCollection : public BoxCollectionBase<Page> {
+// A collection of one layout level: a hit sets the level through the calculator's setter, a miss
+// clears it.
+template <typename T, auto kSetLevel>
+class LayoutLevelCollection : public BoxCollectionBase<T> {
  public:
-  void RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator, Box& item) override;
-  void RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) override;
+  void RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator, Box& item) override {
+    (RequireBoxHitTestCalculator(calculator).*kSetLevel)(&static_cast<T&>(item));
+  }
+  void RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) override {
+    (RequireBoxHitTestCalculator(calculator).*kSetLevel)(nullptr);
+  }
 };
 
-class PageAreaCollection : public BoxCollectionBase<PageArea> {
- public:
-  void RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator, Box& item) override;
-  void RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) override;
-};
-
-class ColumnCollection : public BoxCollectionBase<Column> {
- public:
-  void RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator, Box& item) override;
-  void RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) override;
-};
-
-class RowCollection : public BoxCollectionBase<Row> {
- public:
-  void RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator, Box& item) override;
-  void RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) override;
-};
+class PageCollection : public LayoutLevelCollection<Page, &IBoxHitTestCalculator::SetPage> {};
+class PageAreaCollection
+    : public LayoutLevelCollection<PageArea, &IBoxHitTestCalculator::SetPageArea> {};
+class ColumnCollection : public LayoutLevelCollection<Column, &IBoxHitTestCalculator::SetColumn> {};
+class RowCollection : public LayoutLevelCollection<Row, &IBoxHitTestCalculator::SetRow> {};
 
 class LineNumberBoxCollection : public BoxCollectionBase<LineNumberBox> {
  public:
@@ -79,11 +74,8 @@ class LineNumberBoxCollection : public BoxCollectionBase<LineNumberBox> {
 };
 
 // The levels above rows share this: no run, no text, no prototype.
-class LayoutLevelBox : public NoPositionBox {
+class LayoutLevelBox : public BoxOfKind<NoPositionBox, kContentBoxKind> {
  public:
-  bool IsLineBreak() const override { return false; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return true; }
   RunBase* GetRun(CustomPieceTable& piece_table) const override;
   Ref<Box> CreateBox() const override;
   std::u16string GetText(SimplePieceTable& table) const override;

@@ -24,7 +24,7 @@ class FloatingObjectBox;
 class RowCollection;
 class SimpleParagraph;
 
-class FloatingObjectAnchorBox : public SinglePositionBox {
+class FloatingObjectAnchorBox : public BoxOfKind<SinglePositionBox, kContentBoxKind> {
  public:
   ~FloatingObjectAnchorBox() override;
   bool IsFloatingObjectAnchorBox() const override { return true; }
@@ -53,9 +53,6 @@ class FloatingObjectAnchorBox : public SinglePositionBox {
   }
   int32_t CalcDescent(CustomPieceTable& /*piece_table*/) const override { return 0; }
   int32_t CalcBaseDescent(CustomPieceTable& /*piece_table*/) const override { return 0; }
-  bool IsLineBreak() const override { return false; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return true; }
   void ExportTo(ISimpleDocumentLayoutExporter& /*exporter*/) override {}
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& /*calculator*/) override {
     return nullptr;
@@ -83,7 +80,7 @@ struct TextBoxMargins {
 // placed by an offset does; one aligned to a page part stays.
 enum class FloatingObjectVerticalPlacement : uint8_t { Offset, Aligned };
 
-class FloatingObjectBox : public SinglePositionBox {
+class FloatingObjectBox : public BoxOfKind<SinglePositionBox, kContentBoxKind> {
  public:
   FloatingObjectBox();
   ~FloatingObjectBox() override;
@@ -105,7 +102,6 @@ class FloatingObjectBox : public SinglePositionBox {
   const Rect& ContentBounds() const { return content_bounds_; }
   void SetContentBounds(const Rect& value) { content_bounds_ = value; }
   void SetActualSizeBounds(const Rect& value) { actual_size_bounds_ = value; }
-  FloatingObjectVerticalPlacement VerticalPlacement() const { return vertical_placement_; }
   void SetVerticalPlacement(FloatingObjectVerticalPlacement value) { vertical_placement_ = value; }
   // The layout of a text box's content; owned.
   DocumentLayout* GetDocumentLayout() const { return document_layout_.get(); }
@@ -138,9 +134,6 @@ class FloatingObjectBox : public SinglePositionBox {
     return Bounds().Height();
   }
   int32_t CalcDescent(CustomPieceTable& /*piece_table*/) const override { return 0; }
-  bool IsLineBreak() const override { return false; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return true; }
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
     RequireDocumentLayoutExporter(exporter).ExportFloatingObjectBox(*this);
   }
@@ -167,7 +160,7 @@ class FloatingObjectBox : public SinglePositionBox {
   std::unique_ptr<DocumentLayout> document_layout_;
 };
 
-class ParagraphFrameBox : public SinglePositionBox {
+class ParagraphFrameBox : public BoxOfKind<SinglePositionBox, kContentBoxKind> {
  public:
   ParagraphFrameBox(SimplePieceTable* piece_table, int32_t paragraph_index);
   ~ParagraphFrameBox() override;
@@ -197,9 +190,6 @@ class ParagraphFrameBox : public SinglePositionBox {
 
   Rect ActualSizeBounds() const override { return actual_size_bounds_; }
   bool IsParagraphFrameBox() const override { return true; }
-  bool IsLineBreak() const override { return false; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return true; }
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
     RequireDocumentLayoutExporter(exporter).ExportParagraphFrameBox(*this);
   }

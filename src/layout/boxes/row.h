@@ -329,7 +329,6 @@ class ParagraphBoxCollection : public SimpleParagraphBoxCollection {
  public:
   NumberingListBox* GetNumberingListBox() const { return numbering_list_box_.Get(); }
   void SetNumberingListBox(NumberingListBox* value);
-  bool ContainsLayoutDependentBox() const { return contains_layout_dependent_box_; }
 
   // A paragraph showing layout-dependent text (a page number) is formatted again every time.
   bool IsValid() const override;

@@ -70,10 +70,6 @@ class UnderlineBox : public RefCounted {
 // A spelling-error underline: a misspelling until the spell checker says otherwise.
 class ErrorBox : public UnderlineBox {
  public:
-  int32_t FirstBoxOffset() const { return first_box_offset_; }
-  void SetFirstBoxOffset(int32_t value) { first_box_offset_ = value; }
-  int32_t LastBoxOffset() const { return last_box_offset_; }
-  void SetLastBoxOffset(int32_t value) { last_box_offset_ = value; }
   const FormatterPosition& StartPos() const { return start_pos_; }
   void SetStartPos(const FormatterPosition& value) { start_pos_ = value; }
   const FormatterPosition& EndPos() const { return end_pos_; }
@@ -84,8 +80,6 @@ class ErrorBox : public UnderlineBox {
   virtual void ExportTo(ISimpleDocumentLayoutExporter& exporter) { exporter.ExportErrorBox(*this); }
 
  private:
-  int32_t first_box_offset_ = 0;
-  int32_t last_box_offset_ = 0;
   FormatterPosition start_pos_;
   FormatterPosition end_pos_;
   SpellingError error_type_ = SpellingError::Misspelling;

@@ -362,7 +362,6 @@ void FontInfo::ApplyMetrics(const FontInfoMetrics& metrics, FontParameterOptions
   apply_cjk_underline_ = p.apply_cjk_underline;
   cjk_underline_position_ = p.cjk_underline_position;
   cjk_underline_size_ = p.cjk_underline_size;
-  cell_offset_ = p.cell_offset;
   drawing_offset_ = p.drawing_offset;
   CalculateUnderlineAndStrikeoutParameters(metrics);
   AdjustFontParameters(p);
@@ -387,7 +386,6 @@ void FontInfo::CalculateUnderlineAndStrikeoutParameters(const FontInfoMetrics& m
 void FontInfo::MeasureCharacterWidths(const FontInfoMeasurer& measurer) {
   space_width_ = RoundHalfEvenToInt32(measurer.MeasureCharacterWidthF(u' ', *this));
   pilcrow_sign_width_ = measurer.MeasureCharacterWidth(u'\u00B6', *this);
-  non_breaking_space_width_ = measurer.MeasureCharacterWidth(u'\u00A0', *this);
   underscore_width_ = measurer.MeasureCharacterWidth(u'_', *this);
   middle_dot_width_ = measurer.MeasureCharacterWidth(u'\u00B7', *this);
   dot_width_ = measurer.MeasureCharacterWidth(u'.', *this);

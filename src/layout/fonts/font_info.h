@@ -211,8 +211,6 @@ class FontInfo {
   void SetDrawingOffset(int32_t value) { drawing_offset_ = value; }
   // The cell ascent less the typographic ascent rounded as the cell is (never above 0 when the
   // face's device metrics say so).
-  int32_t CellOffset() const { return cell_offset_; }
-  void SetCellOffset(int32_t value) { cell_offset_ = value; }
   int32_t BaseFontIndex() const { return base_font_index_; }
   void SetBaseFontIndex(int32_t value) { base_font_index_ = value; }
   bool IsCJKFont() const { return is_cjk_font_; }
@@ -231,7 +229,6 @@ class FontInfo {
 
   int32_t SpaceWidth() const { return space_width_; }
   int32_t PilcrowSignWidth() const { return pilcrow_sign_width_; }
-  int32_t NonBreakingSpaceWidth() const { return non_breaking_space_width_; }
   int32_t UnderscoreWidth() const { return underscore_width_; }
   int32_t MiddleDotWidth() const { return middle_dot_width_; }
   int32_t DotWidth() const { return dot_width_; }
@@ -302,13 +299,11 @@ class FontInfo {
   int32_t free_ = 0;
   FontHandle measuring_font_;
   double em_height_ = 0;
-  int32_t cell_offset_ = 0;
   bool is_cjk_font_ = false;
   int32_t line_spacing_ = 0;
   float max_digit_width_ = 0;
   int32_t middle_dot_width_ = 0;
   std::u16string name_;
-  int32_t non_breaking_space_width_ = 0;
   Panose panose_{};
   int32_t pilcrow_sign_width_ = 0;
   float size_in_points_ = 0;

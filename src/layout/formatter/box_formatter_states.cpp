@@ -499,6 +499,14 @@ ParagraphBoxFormatterState BoxFormatterStateBase::PageBreakState(
   return Rows().SupportsColumnAndPageBreaks() ? S::RowPageBreak : S::RowLineBreak;
 }
 
+std::optional<ParagraphBoxFormatterState> BoxFormatterStateBase::BreakState(
+    char16_t ch, ParagraphBoxFormatterState in_table) const {
+  if (ch == kLineBreak) return S::RowLineBreak;
+  if (ch == kPageBreak) return PageBreakState(in_table);
+  if (ch == kColumnBreak) return ColumnBreakState(in_table);
+  return std::nullopt;
+}
+
 ParagraphBoxFormatterState BoxFormatterStateBase::ColumnBreakState(
     ParagraphBoxFormatterState in_table) const {
   if (InTable()) return in_table;
@@ -510,74 +518,72 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Shared pieces of the states.
 
+// Runs `finish` when the row, with the box, still fits the column; else starts the row again.
+CompleteFormattingResult FinishIfRowFits(
+    BoxFormatterStateBase& state, BoxInfo& box_info,
+    CompleteFormattingResult (BoxFormatterStateBase::*finish)(BoxInfo&)) {
+  const CanFitCurrentRowToColumnResult can_fit = state.Rows().CanFitCurrentRowToColumn(box_info);
+  if (!Fitted(can_fit)) return state.Formatter().RollbackToStartOfRow(can_fit);
+  return (state.*finish)(box_info);
+}
+
 // The decisions of the fit-checked finishing: a break or mark ends the row only when the row,
 // with it, still fits the column.
-class FitCheckedFinishing : public BoxFormatterStateBase {
+template <typename Base>
+class FitCheckedFinishing : public Base {
  public:
-  using BoxFormatterStateBase::BoxFormatterStateBase;
+  using Base::Base;
   CompleteFormattingResult FinishLine(BoxInfo& box_info) override {
-    const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn(box_info);
-    if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
-    return FinishLineCore(box_info);
+    return FinishIfRowFits(*this, box_info, &BoxFormatterStateBase::FinishLineCore);
   }
   CompleteFormattingResult FinishPage(BoxInfo& box_info) override {
-    const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn(box_info);
-    if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
-    return FinishPageCore(box_info);
+    return FinishIfRowFits(*this, box_info, &BoxFormatterStateBase::FinishPageCore);
   }
   CompleteFormattingResult FinishColumn(BoxInfo& box_info) override {
-    const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn(box_info);
-    if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
-    return FinishColumnCore(box_info);
+    return FinishIfRowFits(*this, box_info, &BoxFormatterStateBase::FinishColumnCore);
   }
   CompleteFormattingResult FinishParagraph() override { return FinishRowWithMark(false); }
   CompleteFormattingResult FinishSection() override { return FinishRowWithMark(true); }
   // All four marks count for the height of a row that holds nothing else.
   void ApplyParagraphMarkSize(BoxInfo& box_info) override {
-    if (!CurrentRow()->ProcessingFlags().Contains(
+    if (!this->CurrentRow()->ProcessingFlags().Contains(
             RowProcessingFlag::LastInvisibleEmptyCellRowAfterNestedTable))
-      Rows().UpdateCurrentRowHeight(box_info);
+      this->Rows().UpdateCurrentRowHeight(box_info);
   }
   void ApplyLineBreakMarkSize(BoxInfo& box_info) override {
-    Rows().UpdateCurrentRowHeight(box_info);
+    this->Rows().UpdateCurrentRowHeight(box_info);
   }
   void ApplyPageBreakMarkSize(BoxInfo& box_info) override {
-    Rows().UpdateCurrentRowHeight(box_info);
+    this->Rows().UpdateCurrentRowHeight(box_info);
   }
   void ApplyColumnBreakMarkSize(BoxInfo& box_info) override {
-    Rows().UpdateCurrentRowHeight(box_info);
+    this->Rows().UpdateCurrentRowHeight(box_info);
   }
 
  protected:
   virtual CanFitCurrentRowToColumnResult CanFitCurrentRowToColumn(const BoxInfo& box_info) {
-    return Rows().CanFitCurrentRowToColumn(box_info);
+    return this->Rows().CanFitCurrentRowToColumn(box_info);
   }
 
  private:
   CompleteFormattingResult FinishRowWithMark(bool section) {
-    BoxInfo box_info = section ? CreateSectionMarkBoxInfo() : CreateParagraphMarkBoxInfo();
+    BoxInfo box_info =
+        section ? this->CreateSectionMarkBoxInfo() : this->CreateParagraphMarkBoxInfo();
     ApplyParagraphMarkSize(box_info);
     const CanFitCurrentRowToColumnResult can_fit = CanFitCurrentRowToColumn(box_info);
-    if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
-    return section ? FinishSectionCore(box_info) : FinishParagraphCore(box_info);
+    if (!Fitted(can_fit)) return this->Formatter().RollbackToStartOfRow(can_fit);
+    return section ? this->FinishSectionCore(box_info) : this->FinishParagraphCore(box_info);
   }
 };
 
 // ---------------------------------------------------------------------------------------------
 // Row starts.
 
-class StateRowEmptyBase : public FitCheckedFinishing {
+class StateRowEmptyBase : public FitCheckedFinishing<BoxFormatterStateBase> {
  public:
   using FitCheckedFinishing::FitCheckedFinishing;
   bool IsTerminatorChar(char16_t) const override { return false; }
   AddBoxResult CanAddBox(BoxInfo&) override { return AddBoxResult::Success; }
-  void AddSuccess(BoxInfo&) override {}
-  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
-    return CompleteFormattingResult::Success;
-  }
-  CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult, BoxInfo&) override {
-    return CompleteFormattingResult::Success;
-  }
   StateContinueFormatResult ContinueFormat() override {
     ParagraphBoxIterator& iterator = Iterator();
     const char16_t ch = iterator.CurrentChar();
@@ -591,18 +597,8 @@ class StateRowEmptyBase : public FitCheckedFinishing {
   ParagraphBoxFormatterState RowStartState(char16_t ch) const {
     if (IsSpace(ch)) return S::RowWithSpacesOnly;
     if (IsDash(ch)) return S::RowWithDashOnly;
-    switch (ch) {
-      case kTab:
-        return S::RowFirstLeadingTab;
-      case kLineBreak:
-        return S::RowLineBreak;
-      case kPageBreak:
-        return PageBreakState(S::RowWithSpacesOnly);
-      case kColumnBreak:
-        return ColumnBreakState(S::RowWithSpacesOnly);
-      default:
-        break;
-    }
+    if (ch == kTab) return S::RowFirstLeadingTab;
+    if (const std::optional<S> state = BreakState(ch, S::RowWithSpacesOnly)) return *state;
     if (ch == kObjectMark && Iterator().IsFloatingObjectAnchorRun()) return S::FloatingObject;
     if (ch == characters::kInlinePicture && RunIs<InlineObjectRun>(Iterator().CurrentRun()))
       return S::RowWithInlineObjectOnly;
@@ -613,25 +609,16 @@ class StateRowEmptyBase : public FitCheckedFinishing {
 class StateRowEmpty : public StateRowEmptyBase {
  public:
   using StateRowEmptyBase::StateRowEmptyBase;
-  ParagraphBoxFormatterState Type() const override { return S::RowEmpty; }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::RowEmptyAfterFloatingObject;
-  }
 };
 
 class StateRowEmptyAfterFloatingObject : public StateRowEmpty {
  public:
   using StateRowEmpty::StateRowEmpty;
-  ParagraphBoxFormatterState Type() const override { return S::RowEmptyAfterFloatingObject; }
 };
 
 class StateParagraphStart : public StateRowEmpty {
  public:
   using StateRowEmpty::StateRowEmpty;
-  ParagraphBoxFormatterState Type() const override { return S::ParagraphStart; }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::ParagraphStartAfterFloatingObject;
-  }
   StateContinueFormatResult ContinueFormat() override {
     const char16_t ch = CurrentChar();
     if ((ch == kPageBreak || ch == kColumnBreak) && !InTable() &&
@@ -660,7 +647,6 @@ class StateParagraphStart : public StateRowEmpty {
 class StateParagraphStartAfterBreak : public StateParagraphStart {
  public:
   using StateParagraphStart::StateParagraphStart;
-  ParagraphBoxFormatterState Type() const override { return S::ParagraphStartAfterBreak; }
   StateContinueFormatResult ContinueFormat() override {
     Rows().OnDeferredBeginParagraph();
     return StateParagraphStart::ContinueFormat();
@@ -670,16 +656,11 @@ class StateParagraphStartAfterBreak : public StateParagraphStart {
 class StateParagraphStartAfterFloatingObject : public StateParagraphStart {
  public:
   using StateParagraphStart::StateParagraphStart;
-  ParagraphBoxFormatterState Type() const override { return S::ParagraphStartAfterFloatingObject; }
 };
 
 class StateParagraphStartFromTheMiddle : public StateParagraphStart {
  public:
   using StateParagraphStart::StateParagraphStart;
-  ParagraphBoxFormatterState Type() const override { return S::ParagraphStartFromTheMiddle; }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::ParagraphStartFromTheMiddle;
-  }
 
  protected:
   void AddNumberingListBoxIfNeeded() override {}
@@ -689,12 +670,6 @@ class StateParagraphStartFromTheMiddleAfterFloatingObject
     : public StateParagraphStartFromTheMiddle {
  public:
   using StateParagraphStartFromTheMiddle::StateParagraphStartFromTheMiddle;
-  ParagraphBoxFormatterState Type() const override {
-    return S::ParagraphStartFromTheMiddleAfterFloatingObject;
-  }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::ParagraphStartFromTheMiddleAfterFloatingObject;
-  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -703,7 +678,6 @@ class StateParagraphStartFromTheMiddleAfterFloatingObject
 class StateRowSpaces : public BoxFormatterStateBase, public ISupportsChangeStateManually {
  public:
   using BoxFormatterStateBase::BoxFormatterStateBase;
-  ParagraphBoxFormatterState Type() const override { return S::RowSpaces; }
   ISupportsChangeStateManually* AsChangeStateManually() override { return this; }
   bool CanUseBox() const override { return true; }
   bool IsTerminatorChar(char16_t ch) const override { return !IsSpace(ch); }
@@ -719,12 +693,6 @@ class StateRowSpaces : public BoxFormatterStateBase, public ISupportsChangeState
       Rows().AddBox(NewBox<SpaceBoxa>, box_info);
     }
     ChangeStateManuallyIfNeeded(box_info.iterator_result);
-  }
-  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
-    return CompleteFormattingResult::Success;
-  }
-  CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult, BoxInfo&) override {
-    return CompleteFormattingResult::Success;
   }
   void ChangeStateManuallyIfNeeded(ParagraphIteratorResult) override {
     if (Iterator().IsEnd()) return;
@@ -751,10 +719,10 @@ class StateRowSpaces : public BoxFormatterStateBase, public ISupportsChangeState
   }
 };
 
-class StateRowWithSpacesOnly : public StateRowSpaces {
+// Finishes fit-checked; every mark counts for the row's height.
+class StateRowWithSpacesOnly : public FitCheckedFinishing<StateRowSpaces> {
  public:
-  using StateRowSpaces::StateRowSpaces;
-  ParagraphBoxFormatterState Type() const override { return S::RowWithSpacesOnly; }
+  using FitCheckedFinishing::FitCheckedFinishing;
   ParagraphBoxFormatterState CalcNextState(char16_t ch) override {
     if (ch == kTab) return S::RowLeadingTab;
     if (ch == kPageBreak) return PageBreakState(S::RowText);
@@ -763,50 +731,14 @@ class StateRowWithSpacesOnly : public StateRowSpaces {
   void ApplyParagraphMarkSize(BoxInfo& box_info) override {
     Rows().UpdateCurrentRowHeight(box_info);
   }
-  void ApplyLineBreakMarkSize(BoxInfo& box_info) override {
-    Rows().UpdateCurrentRowHeight(box_info);
-  }
-  void ApplyPageBreakMarkSize(BoxInfo& box_info) override {
-    Rows().UpdateCurrentRowHeight(box_info);
-  }
-  void ApplyColumnBreakMarkSize(BoxInfo& box_info) override {
-    Rows().UpdateCurrentRowHeight(box_info);
-  }
-  CompleteFormattingResult FinishLine(BoxInfo& box_info) override {
-    return FinishChecked(box_info, &BoxFormatterStateBase::FinishLineCore);
-  }
-  CompleteFormattingResult FinishPage(BoxInfo& box_info) override {
-    return FinishChecked(box_info, &BoxFormatterStateBase::FinishPageCore);
-  }
-  CompleteFormattingResult FinishColumn(BoxInfo& box_info) override {
-    return FinishChecked(box_info, &BoxFormatterStateBase::FinishColumnCore);
-  }
-  CompleteFormattingResult FinishParagraph() override {
-    BoxInfo box_info = CreateParagraphMarkBoxInfo();
-    ApplyParagraphMarkSize(box_info);
-    return FinishChecked(box_info, &BoxFormatterStateBase::FinishParagraphCore);
-  }
-  CompleteFormattingResult FinishSection() override {
-    BoxInfo box_info = CreateSectionMarkBoxInfo();
-    ApplyParagraphMarkSize(box_info);
-    return FinishChecked(box_info, &BoxFormatterStateBase::FinishSectionCore);
-  }
-
- private:
-  CompleteFormattingResult FinishChecked(
-      BoxInfo& box_info, CompleteFormattingResult (BoxFormatterStateBase::*core)(BoxInfo&)) {
-    const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn(box_info);
-    if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
-    return (this->*core)(box_info);
-  }
 };
 
 // ---------------------------------------------------------------------------------------------
 // Tabs: one box per tab character.
 
-class StateRowTabBase : public FitCheckedFinishing, public ISupportsChangeStateManually {
+class StateRowTabBase : public BoxFormatterStateBase, public ISupportsChangeStateManually {
  public:
-  using FitCheckedFinishing::FitCheckedFinishing;
+  using BoxFormatterStateBase::BoxFormatterStateBase;
   ISupportsChangeStateManually* AsChangeStateManually() override { return this; }
   bool CanUseBox() const override { return true; }
   bool IsTerminatorChar(char16_t) const override { return true; }
@@ -820,9 +752,6 @@ class StateRowTabBase : public FitCheckedFinishing, public ISupportsChangeStateM
     auto* tab_box = static_cast<TabSpaceBox*>(CurrentRow()->Boxes().Last());
     TabsController::CacheLeader(*tab_box, Rows().GetPieceTable(), Measurer());
     ChangeStateByCurrentChar();
-  }
-  CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult, BoxInfo&) override {
-    return CompleteFormattingResult::Success;
   }
   void ChangeStateManuallyIfNeeded(ParagraphIteratorResult) override { ChangeStateByCurrentChar(); }
 
@@ -843,16 +772,7 @@ class StateRowTabBase : public FitCheckedFinishing, public ISupportsChangeStateM
                                           ParagraphBoxFormatterState other) const {
     if (IsSpace(ch)) return after_space;
     if (IsDash(ch)) return after_dash;
-    switch (ch) {
-      case kLineBreak:
-        return S::RowLineBreak;
-      case kPageBreak:
-        return PageBreakState(after_space);
-      case kColumnBreak:
-        return ColumnBreakState(after_space);
-      default:
-        break;
-    }
+    if (const std::optional<S> state = BreakState(ch, after_space)) return *state;
     if (ch == kObjectMark && Iterator().IsFloatingObjectAnchorRun()) return S::FloatingObject;
     return other;
   }
@@ -868,10 +788,6 @@ class StateRowTabBase : public FitCheckedFinishing, public ISupportsChangeStateM
 class StateRowTab : public StateRowTabBase {
  public:
   using StateRowTabBase::StateRowTabBase;
-  ParagraphBoxFormatterState Type() const override { return S::RowTab; }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::RowTabAfterFloatingObject;
-  }
   AddBoxResult CanAddBox(BoxInfo&) override {
     current_tab_ = Rows().GetNextTab(Formatter());
     if (!current_tab_.is_default || Rows().SuppressHorizontalOverfull())
@@ -884,28 +800,6 @@ class StateRowTab : public StateRowTabBase {
     ChangeState(S::RowEmpty);
     return CompleteFormattingResult::Success;
   }
-  // A tab after text finishes without a fit check and its marks take no height.
-  CompleteFormattingResult FinishLine(BoxInfo& box_info) override {
-    return FinishLineCore(box_info);
-  }
-  CompleteFormattingResult FinishPage(BoxInfo& box_info) override {
-    return FinishPageCore(box_info);
-  }
-  CompleteFormattingResult FinishColumn(BoxInfo& box_info) override {
-    return FinishColumnCore(box_info);
-  }
-  CompleteFormattingResult FinishParagraph() override {
-    BoxInfo box_info = CreateParagraphMarkBoxInfo();
-    return FinishParagraphCore(box_info);
-  }
-  CompleteFormattingResult FinishSection() override {
-    BoxInfo box_info = CreateSectionMarkBoxInfo();
-    return FinishSectionCore(box_info);
-  }
-  void ApplyParagraphMarkSize(BoxInfo&) override {}
-  void ApplyLineBreakMarkSize(BoxInfo&) override {}
-  void ApplyPageBreakMarkSize(BoxInfo&) override {}
-  void ApplyColumnBreakMarkSize(BoxInfo&) override {}
 
  protected:
   ParagraphBoxFormatterState NextState(char16_t ch) const override {
@@ -913,13 +807,11 @@ class StateRowTab : public StateRowTabBase {
   }
 };
 
-class StateRowLeadingTab : public StateRowTabBase {
+// Leading tabs finish fit-checked; a tab after text finishes without a check and its marks take
+// no height.
+class StateRowLeadingTab : public FitCheckedFinishing<StateRowTabBase> {
  public:
-  using StateRowTabBase::StateRowTabBase;
-  ParagraphBoxFormatterState Type() const override { return S::RowLeadingTab; }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::RowLeadingTabAfterFloatingObject;
-  }
+  using FitCheckedFinishing::FitCheckedFinishing;
   AddBoxResult CanAddBox(BoxInfo&) override {
     current_tab_ = Rows().GetNextTab(Formatter());
     if (!Rows().CanFitBoxToCurrentRow({0, 0})) return AddBoxResult::HorizontalIntersect;
@@ -950,7 +842,6 @@ class StateRowLeadingTab : public StateRowTabBase {
 class StateRowFirstLeadingTab : public StateRowLeadingTab {
  public:
   using StateRowLeadingTab::StateRowLeadingTab;
-  ParagraphBoxFormatterState Type() const override { return S::RowFirstLeadingTab; }
   AddBoxResult CanAddBox(BoxInfo&) override {
     current_tab_ = Rows().GetNextTab(Formatter());
     return AddBoxResult::Success;
@@ -977,10 +868,8 @@ class StateRowFirstLeadingTab : public StateRowLeadingTab {
 class StateFloatingObject : public BoxFormatterStateBase {
  public:
   using BoxFormatterStateBase::BoxFormatterStateBase;
-  ParagraphBoxFormatterState Type() const override { return S::FloatingObject; }
   bool CanUseBox() const override { return true; }
   bool IsTerminatorChar(char16_t ch) const override { return ch != kObjectMark; }
-  AddBoxResult CanAddBox(BoxInfo& box_info) override { return CanAddBoxCore(box_info); }
   void MeasureBoxContent(BoxInfo& box_info) override { box_info.size = {0, 0}; }
   StateContinueFormatResult ContinueFormat() override {
     if (Iterator().IsFloatingObjectAnchorRun()) return BoxFormatterStateBase::ContinueFormat();
@@ -1004,9 +893,6 @@ class StateFloatingObject : public BoxFormatterStateBase {
         MakeRef<ParagraphFrameBox>(paragraph->PieceTable(), paragraph->Index());
     Rows().AddParagraphFrameToLayout(*frame, box_info);
   }
-  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
-    return CompleteFormattingResult::Success;
-  }
   CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
                                           BoxInfo&) override {
     return Formatter().RollbackToStartOfRow(can_fit);
@@ -1028,7 +914,6 @@ class StateFloatingObject : public BoxFormatterStateBase {
 class StateParagraphFrame : public BoxFormatterStateBase {
  public:
   using BoxFormatterStateBase::BoxFormatterStateBase;
-  ParagraphBoxFormatterState Type() const override { return S::ParagraphFrame; }
   bool CanUseBox() const override { return true; }
   bool IsTerminatorChar(char16_t ch) const override { return ch != kObjectMark; }
   StateContinueFormatResult ContinueFormat() override {
@@ -1036,7 +921,6 @@ class StateParagraphFrame : public BoxFormatterStateBase {
     ChangeState(PreviousState()->StateAfterFloatingObject());
     return StateContinueFormatResult::Success;
   }
-  AddBoxResult CanAddBox(BoxInfo& box_info) override { return CanAddBoxCore(box_info); }
   AddBoxResult CanAddBoxCore(BoxInfo& box_info) override {
     Ref<ParagraphFrameBox> made;
     if (!box_info.box) {
@@ -1062,12 +946,6 @@ class StateParagraphFrame : public BoxFormatterStateBase {
     const Ref<ParagraphFrameBox> frame =
         MakeRef<ParagraphFrameBox>(paragraph.PieceTable(), paragraph.Index());
     Rows().AddParagraphFrameToLayout(*frame, box_info);
-  }
-  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
-    return CompleteFormattingResult::Success;
-  }
-  CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult, BoxInfo&) override {
-    return CompleteFormattingResult::Success;
   }
   CompleteFormattingResult FinishParagraphOrSection() override {
     return PreviousState()->FinishParagraphOrSection();
@@ -1100,13 +978,37 @@ class StateParagraphFrame : public BoxFormatterStateBase {
 // ---------------------------------------------------------------------------------------------
 // Words.
 
+struct BreakInText {
+  bool page = false;                  // else a column break
+  bool mark_sizes_empty_row = false;  // the break's mark gives an empty row its height
+};
+
+// A page or column break met in a word: the column is completed first, and the row after the
+// break starts empty.
+CompleteFormattingResult FinishBreakInText(BoxFormatterStateBase& state, BoxInfo& box_info,
+                                           BreakInText what) {
+  RowsController& rows = state.Rows();
+  const CompleteFormattingResult result = rows.CompleteCurrentColumnFormatting();
+  if (result != CompleteFormattingResult::Success) return result;
+  if (what.mark_sizes_empty_row && state.IsCurrentRowEmpty()) rows.UpdateCurrentRowHeight(box_info);
+  rows.AddBox(what.page ? NewBox<PageBreakBox> : NewBox<ColumnBreakBox>, box_info);
+  state.Formatter().ApproveFloatingObjects();
+  state.EndCurrentRow();
+  if (what.page) {
+    rows.MoveRowToNextPage();
+  } else {
+    rows.MoveRowToNextColumn();
+  }
+  state.ChangeState(S::RowEmpty);
+  return CompleteFormattingResult::Success;
+}
+
 class StateRowWithTextOnlyBase : public BoxFormatterStateBase, public ISupportsChangeStateManually {
  public:
   using BoxFormatterStateBase::BoxFormatterStateBase;
   ISupportsChangeStateManually* AsChangeStateManually() override { return this; }
   bool CanUseBox() const override { return true; }
   bool IsTerminatorChar(char16_t ch) const override { return characters::IsTextTerminator(ch); }
-  AddBoxResult CanAddBox(BoxInfo& box_info) override { return CanAddBoxCore(box_info); }
   CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
                                           BoxInfo&) override {
     return Formatter().RollbackToStartOfRow(can_fit);
@@ -1129,17 +1031,13 @@ class StateRowWithTextOnlyBase : public BoxFormatterStateBase, public ISupportsC
   void ApplyColumnBreakMarkSize(BoxInfo& box_info) override { ApplyMarkSize(box_info); }
   CompleteFormattingResult FinishLine(BoxInfo& box_info) override {
     ApplyMarkSize(box_info);
-    Rows().AddBox(NewBox<LineBreakBox>, box_info);
-    Formatter().ApproveFloatingObjects();
-    EndCurrentRow();
-    ChangeState(S::RowEmpty);
-    return CompleteFormattingResult::Success;
+    return FinishLineCore(box_info);
   }
   CompleteFormattingResult FinishPage(BoxInfo& box_info) override {
-    return FinishBreak(box_info, NewBox<PageBreakBox>, true);
+    return FinishBreakInText(*this, box_info, {.page = true, .mark_sizes_empty_row = true});
   }
   CompleteFormattingResult FinishColumn(BoxInfo& box_info) override {
-    return FinishBreak(box_info, NewBox<ColumnBreakBox>, false);
+    return FinishBreakInText(*this, box_info, {.page = false, .mark_sizes_empty_row = true});
   }
   CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
     Formatter().RollbackToStartOfWord();
@@ -1159,20 +1057,10 @@ class StateRowWithTextOnlyBase : public BoxFormatterStateBase, public ISupportsC
                                            std::optional<ParagraphBoxFormatterState> other) const {
     if (IsSpace(ch)) return S::RowSpaces;
     if (IsDash(ch)) return after_dash;
-    switch (ch) {
-      case kTab:
-        return S::RowTab;
-      case kLineBreak:
-        return S::RowLineBreak;
-      case kPageBreak:
-        return PageBreakState(S::RowSpaces);
-      case kColumnBreak:
-        return ColumnBreakState(S::RowSpaces);
-      case kObjectMark:
-        return Iterator().IsFloatingObjectAnchorRun() ? S::FloatingObject : S::RowSpaces;
-      default:
-        break;
-    }
+    if (ch == kTab) return S::RowTab;
+    if (const std::optional<S> state = BreakState(ch, S::RowSpaces)) return *state;
+    if (ch == kObjectMark)
+      return Iterator().IsFloatingObjectAnchorRun() ? S::FloatingObject : S::RowSpaces;
     if (!other) ThrowInternalException();
     return *other;
   }
@@ -1197,30 +1085,11 @@ class StateRowWithTextOnlyBase : public BoxFormatterStateBase, public ISupportsC
   void ApplyMarkSize(BoxInfo& box_info) {
     if (IsCurrentRowEmpty()) Rows().UpdateCurrentRowHeight(box_info);
   }
-  CompleteFormattingResult FinishBreak(BoxInfo& box_info, BoxFactory box_type, bool page) {
-    const CompleteFormattingResult result = Rows().CompleteCurrentColumnFormatting();
-    if (result != CompleteFormattingResult::Success) return result;
-    ApplyMarkSize(box_info);
-    Rows().AddBox(box_type, box_info);
-    Formatter().ApproveFloatingObjects();
-    EndCurrentRow();
-    if (page) {
-      Rows().MoveRowToNextPage();
-    } else {
-      Rows().MoveRowToNextColumn();
-    }
-    ChangeState(S::RowEmpty);
-    return CompleteFormattingResult::Success;
-  }
 };
 
 class StateRowWithTextOnly : public StateRowWithTextOnlyBase {
  public:
   using StateRowWithTextOnlyBase::StateRowWithTextOnlyBase;
-  ParagraphBoxFormatterState Type() const override { return S::RowWithTextOnly; }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::RowWithTextOnlyAfterFloatingObject;
-  }
   ParagraphBoxFormatterState HyphenationState() const override { return S::RowEmptyHyphenation; }
   ParagraphBoxFormatterState NoHyphenationNextState() const override { return S::RowTextSplit; }
   ParagraphBoxFormatterState DashAfterTextState() const override {
@@ -1231,12 +1100,6 @@ class StateRowWithTextOnly : public StateRowWithTextOnlyBase {
 class StateRowWithTextOnlyAfterFirstLeadingTab : public StateRowWithTextOnly {
  public:
   using StateRowWithTextOnly::StateRowWithTextOnly;
-  ParagraphBoxFormatterState Type() const override {
-    return S::RowWithTextOnlyAfterFirstLeadingTab;
-  }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::RowWithTextOnlyAfterFirstLeadingTabAfterFloatingObject;
-  }
   ParagraphBoxFormatterState HyphenationState() const override {
     return S::RowTextHyphenationFirstSyllableAfterFirstLeadingTab;
   }
@@ -1248,7 +1111,6 @@ class StateRowWithTextOnlyAfterFirstLeadingTab : public StateRowWithTextOnly {
 class StateRowWithInlineObjectOnly : public StateRowWithTextOnly {
  public:
   using StateRowWithTextOnly::StateRowWithTextOnly;
-  ParagraphBoxFormatterState Type() const override { return S::RowWithInlineObjectOnly; }
   bool IsTerminatorChar(char16_t) const override { return true; }
   ParagraphBoxFormatterState CalcNextState(char16_t ch) const override {
     return NextAfterText(ch, S::RowWithDashAfterTextOnly, S::RowText);
@@ -1268,10 +1130,6 @@ class StateRowWithInlineObjectOnly : public StateRowWithTextOnly {
 class StateRowText : public StateRowWithTextOnly {
  public:
   using StateRowWithTextOnly::StateRowWithTextOnly;
-  ParagraphBoxFormatterState Type() const override { return S::RowText; }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::RowTextAfterFloatingObject;
-  }
   ParagraphBoxFormatterState HyphenationState() const override {
     return S::RowTextHyphenationFirstSyllable;
   }
@@ -1282,7 +1140,6 @@ class StateRowText : public StateRowWithTextOnly {
   }
 };
 
-// Reports RowText: a dash after text belongs to the word.
 class StateRowDashAfterText : public StateRowText {
  public:
   using StateRowText::StateRowText;
@@ -1292,55 +1149,37 @@ class StateRowDashAfterText : public StateRowText {
   }
 };
 
-class StateRowDash : public StateRowText {
+// Dashes go on as text; a run of them that overflows the row is split between them.
+template <typename Base>
+class DashesOf : public Base {
  public:
-  using StateRowText::StateRowText;
-  ParagraphBoxFormatterState Type() const override { return S::RowDash; }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::RowDashAfterFloatingObject;
-  }
-  bool IsTerminatorChar(char16_t ch) const override { return !IsDash(ch); }
+  using Base::Base;
   ParagraphBoxFormatterState CalcNextState(char16_t ch) const override {
-    return NextAfterText(ch, S::RowDash, S::RowText);
+    return this->NextAfterText(ch, S::RowDash, S::RowText);
   }
   CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
-    Formatter().RollbackToStartOfWord();
-    ChangeState(S::RowDashSplit);
+    this->Formatter().RollbackToStartOfWord();
+    this->ChangeState(S::RowDashSplit);
     return CompleteFormattingResult::Success;
   }
 };
 
-class StateRowWithDashAfterTextOnly : public StateRowWithTextOnly {
+class StateRowDash : public DashesOf<StateRowText> {
  public:
-  using StateRowWithTextOnly::StateRowWithTextOnly;
-  ParagraphBoxFormatterState Type() const override { return S::RowWithDashAfterTextOnly; }
+  using DashesOf::DashesOf;
+  bool IsTerminatorChar(char16_t ch) const override { return !IsDash(ch); }
+};
+
+class StateRowWithDashAfterTextOnly : public DashesOf<StateRowWithTextOnly> {
+ public:
+  using DashesOf::DashesOf;
   bool IsTerminatorChar(char16_t) const override { return true; }
-  ParagraphBoxFormatterState CalcNextState(char16_t ch) const override {
-    return NextAfterText(ch, S::RowDash, S::RowText);
-  }
-  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
-    Formatter().RollbackToStartOfWord();
-    ChangeState(S::RowDashSplit);
-    return CompleteFormattingResult::Success;
-  }
 };
 
-class StateRowWithDashOnly : public StateRowWithTextOnly {
+class StateRowWithDashOnly : public DashesOf<StateRowWithTextOnly> {
  public:
-  using StateRowWithTextOnly::StateRowWithTextOnly;
-  ParagraphBoxFormatterState Type() const override { return S::RowWithDashOnly; }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::RowWithDashOnlyAfterFloatingObject;
-  }
+  using DashesOf::DashesOf;
   bool IsTerminatorChar(char16_t ch) const override { return !IsDash(ch); }
-  ParagraphBoxFormatterState CalcNextState(char16_t ch) const override {
-    return NextAfterText(ch, S::RowDash, S::RowText);
-  }
-  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
-    Formatter().RollbackToStartOfWord();
-    ChangeState(S::RowDashSplit);
-    return CompleteFormattingResult::Success;
-  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1349,13 +1188,8 @@ class StateRowWithDashOnly : public StateRowWithTextOnly {
 class StateRowTextSplit : public BoxFormatterStateBase, public ISupportsChangeStateManually {
  public:
   using BoxFormatterStateBase::BoxFormatterStateBase;
-  ParagraphBoxFormatterState Type() const override { return S::RowTextSplit; }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::RowTextSplitAfterFloatingObject;
-  }
   ISupportsChangeStateManually* AsChangeStateManually() override { return this; }
   bool IsTerminatorChar(char16_t ch) const override { return characters::IsTextTerminator(ch); }
-  AddBoxResult CanAddBox(BoxInfo& box_info) override { return CanAddBoxCore(box_info); }
   void MeasureBoxContent(BoxInfo& box_info) override { MeasureProbe(box_info); }
   CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
                                           BoxInfo&) override {
@@ -1372,18 +1206,11 @@ class StateRowTextSplit : public BoxFormatterStateBase, public ISupportsChangeSt
         (!Iterator().IsEnd() && IsTerminatorChar(ch)))
       ChangeState(CalcNextState(ch));
   }
-  CompleteFormattingResult FinishLine(BoxInfo& box_info) override {
-    Rows().AddBox(NewBox<LineBreakBox>, box_info);
-    Formatter().ApproveFloatingObjects();
-    EndCurrentRow();
-    ChangeState(S::RowEmpty);
-    return CompleteFormattingResult::Success;
-  }
   CompleteFormattingResult FinishPage(BoxInfo& box_info) override {
-    return FinishBreak(box_info, NewBox<PageBreakBox>, true);
+    return FinishBreakInText(*this, box_info, {.page = true});
   }
   CompleteFormattingResult FinishColumn(BoxInfo& box_info) override {
-    return FinishBreak(box_info, NewBox<ColumnBreakBox>, false);
+    return FinishBreakInText(*this, box_info, {.page = false});
   }
   CompleteFormattingResult HorizontalOverfull(BoxInfo& box_info) override {
     const SplitBoxResult split = SplitBoxToFit(box_info);
@@ -1427,20 +1254,10 @@ class StateRowTextSplit : public BoxFormatterStateBase, public ISupportsChangeSt
 
  protected:
   ParagraphBoxFormatterState NextAfterBreak(char16_t ch) const {
-    switch (ch) {
-      case kTab:
-        return S::RowTab;
-      case kLineBreak:
-        return S::RowLineBreak;
-      case kPageBreak:
-        return PageBreakState(S::RowSpaces);
-      case kColumnBreak:
-        return ColumnBreakState(S::RowSpaces);
-      case kObjectMark:
-        return Iterator().IsFloatingObjectAnchorRun() ? S::FloatingObject : S::RowWithTextOnly;
-      default:
-        ThrowInternalException();
-    }
+    if (ch == kTab) return S::RowTab;
+    if (const std::optional<S> state = BreakState(ch, S::RowSpaces)) return *state;
+    if (ch != kObjectMark) ThrowInternalException();
+    return Iterator().IsFloatingObjectAnchorRun() ? S::FloatingObject : S::RowWithTextOnly;
   }
   CompleteFormattingResult EndRowAfterHeightCheck() {
     if (CurrentRow()->Height() <= 0) {
@@ -1452,37 +1269,16 @@ class StateRowTextSplit : public BoxFormatterStateBase, public ISupportsChangeSt
     ChangeState(S::RowEmpty);
     return CompleteFormattingResult::Success;
   }
-
- private:
-  CompleteFormattingResult FinishBreak(BoxInfo& box_info, BoxFactory box_type, bool page) {
-    const CompleteFormattingResult result = Rows().CompleteCurrentColumnFormatting();
-    if (result != CompleteFormattingResult::Success) return result;
-    Rows().AddBox(box_type, box_info);
-    Formatter().ApproveFloatingObjects();
-    EndCurrentRow();
-    if (page) {
-      Rows().MoveRowToNextPage();
-    } else {
-      Rows().MoveRowToNextColumn();
-    }
-    ChangeState(S::RowEmpty);
-    return CompleteFormattingResult::Success;
-  }
 };
 
 class StateRowTextSplitAfterFloatingObject : public StateRowTextSplit {
  public:
   using StateRowTextSplit::StateRowTextSplit;
-  ParagraphBoxFormatterState Type() const override { return S::RowTextSplitAfterFloatingObject; }
 };
 
 class StateRowTextSplitAfterFirstLeadingTab : public StateRowTextSplit {
  public:
   using StateRowTextSplit::StateRowTextSplit;
-  ParagraphBoxFormatterState Type() const override { return S::RowTextSplitAfterFirstLeadingTab; }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::RowTextSplitAfterFirstLeadingTabAfterFloatingObject;
-  }
   // The text after the first leading tab moves whole to the next row.
   CompleteFormattingResult CompleteRow() override {
     Formatter().RollbackToStartOfWord();
@@ -1498,10 +1294,6 @@ class StateRowTextSplitAfterFirstLeadingTab : public StateRowTextSplit {
 class StateRowDashSplit : public StateRowTextSplit {
  public:
   using StateRowTextSplit::StateRowTextSplit;
-  ParagraphBoxFormatterState Type() const override { return S::RowDashSplit; }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::RowDashSplitAfterFloatingObject;
-  }
   bool IsTerminatorChar(char16_t ch) const override { return !IsDash(ch); }
   ParagraphBoxFormatterState NextSplitState() const override { return S::RowDashSplit; }
   ParagraphBoxFormatterState CalcNextState(char16_t ch) const override {
@@ -1517,7 +1309,6 @@ class StateRowDashSplit : public StateRowTextSplit {
 class StateRowDashSplitAfterFloatingObject : public StateRowDashSplit {
  public:
   using StateRowDashSplit::StateRowDashSplit;
-  ParagraphBoxFormatterState Type() const override { return S::RowDashSplitAfterFloatingObject; }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1526,12 +1317,7 @@ class StateRowDashSplitAfterFloatingObject : public StateRowDashSplit {
 class StateRowEmptyHyphenation : public BoxFormatterStateBase {
  public:
   using BoxFormatterStateBase::BoxFormatterStateBase;
-  ParagraphBoxFormatterState Type() const override { return S::RowEmptyHyphenation; }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::RowEmptyHyphenationAfterFloatingObject;
-  }
   virtual ParagraphBoxFormatterState NextState() const { return S::RowTextHyphenation; }
-  bool SwitchToRowEmpty() const override { return switch_to_row_empty_; }
   void OnHyphenationEpisodeEnded() override { switch_to_row_empty_ = false; }
 
   ParagraphIteratorBase& GetIterator() const override {
@@ -1600,38 +1386,21 @@ class StateRowEmptyHyphenation : public BoxFormatterStateBase {
   }
   ParagraphBoxFormatterState CalcFinalState(char16_t ch) const {
     if (switch_to_row_empty_) return S::RowEmpty;
-    switch (ch) {
-      case u' ':
-        return S::RowSpaces;
-      case kTab:
-        return S::RowTab;
-      case kLineBreak:
-        return S::RowLineBreak;
-      case kPageBreak:
-        return PageBreakState(S::RowSpaces);
-      case kColumnBreak:
-        return ColumnBreakState(S::RowSpaces);
-      default:
-        ThrowInternalException();
-    }
+    if (ch == u' ') return S::RowSpaces;
+    if (ch == kTab) return S::RowTab;
+    if (const std::optional<S> state = BreakState(ch, S::RowSpaces)) return *state;
+    ThrowInternalException();
   }
 };
 
 class StateRowEmptyHyphenationAfterFloatingObject : public StateRowEmptyHyphenation {
  public:
   using StateRowEmptyHyphenation::StateRowEmptyHyphenation;
-  ParagraphBoxFormatterState Type() const override {
-    return S::RowEmptyHyphenationAfterFloatingObject;
-  }
 };
 
 class StateRowTextHyphenationFirstSyllable : public StateRowEmptyHyphenation {
  public:
   using StateRowEmptyHyphenation::StateRowEmptyHyphenation;
-  ParagraphBoxFormatterState Type() const override { return S::RowTextHyphenationFirstSyllable; }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::RowTextHyphenationFirstSyllableAfterFloatingObject;
-  }
   // The word's first syllable does not fit after other content: the word starts the next row.
   CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
     ParagraphBoxFormatter& formatter = Formatter();
@@ -1664,12 +1433,6 @@ class StateRowTextHyphenationFirstSyllableAfterFirstLeadingTab
     : public StateRowTextHyphenationFirstSyllable {
  public:
   using StateRowTextHyphenationFirstSyllable::StateRowTextHyphenationFirstSyllable;
-  ParagraphBoxFormatterState Type() const override {
-    return S::RowTextHyphenationFirstSyllableAfterFirstLeadingTab;
-  }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::RowTextHyphenationFirstSyllableAfterFirstLeadingTabAfterFloatingObject;
-  }
   CompleteFormattingResult HorizontalOverfull(BoxInfo& box_info) override {
     if (SplitBoxToFit(box_info) == SplitBoxResult::DoesNotFit) {
       Formatter().ClearSyllableIterator();
@@ -1691,10 +1454,6 @@ class StateRowTextHyphenationFirstSyllableAfterFirstLeadingTab
 class StateRowTextHyphenation : public StateRowEmptyHyphenation {
  public:
   using StateRowEmptyHyphenation::StateRowEmptyHyphenation;
-  ParagraphBoxFormatterState Type() const override { return S::RowTextHyphenation; }
-  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
-    return S::RowTextHyphenationAfterFloatingObject;
-  }
   ParagraphBoxFormatterState NextState() const override { return S::RowEmptyHyphenation; }
   // The hyphen after the last syllable that fit, in that syllable's font.
   void AddHyphenBox() {
@@ -1728,23 +1487,17 @@ class FormatterStartEndState : public BoxFormatterStateBase {
  public:
   using BoxFormatterStateBase::BoxFormatterStateBase;
   bool IsTerminatorChar(char16_t) const override { return false; }
-  void AddSuccess(BoxInfo&) override {}
   StateContinueFormatResult AppendBox(BoxInfo&) override {
     return StateContinueFormatResult::Success;
   }
   AddBoxResult CanAddBox(BoxInfo&) override { return AddBoxResult::Success; }
-  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
-    return CompleteFormattingResult::Success;
-  }
-  CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult, BoxInfo&) override {
-    return CompleteFormattingResult::Success;
-  }
 };
 
-class StateRowBreakBase : public FormatterStartEndState {
+// Breaks, marks and paragraph ends met in such a state finish no row.
+template <typename Base>
+class FinishesNothing : public Base {
  public:
-  using FormatterStartEndState::FormatterStartEndState;
-  bool IsTerminatorChar(char16_t) const override { return true; }
+  using Base::Base;
   CompleteFormattingResult FinishParagraph() override { return CompleteFormattingResult::Success; }
   CompleteFormattingResult FinishSection() override { return CompleteFormattingResult::Success; }
   CompleteFormattingResult FinishLine(BoxInfo&) override {
@@ -1756,6 +1509,12 @@ class StateRowBreakBase : public FormatterStartEndState {
   CompleteFormattingResult FinishColumn(BoxInfo&) override {
     return CompleteFormattingResult::Success;
   }
+};
+
+class StateRowBreakBase : public FinishesNothing<FormatterStartEndState> {
+ public:
+  using FinishesNothing::FinishesNothing;
+  bool IsTerminatorChar(char16_t) const override { return true; }
   // Hands the break's box to the state that met it, which ends the row its way.
   StateContinueFormatResult ContinueFormat() override {
     BoxFormatterStateBase& previous = *PreviousState();
@@ -1790,7 +1549,6 @@ class StateRowBreakBase : public FormatterStartEndState {
 class StateRowLineBreak : public StateRowBreakBase {
  public:
   using StateRowBreakBase::StateRowBreakBase;
-  ParagraphBoxFormatterState Type() const override { return S::RowLineBreak; }
 
  protected:
   void ApplyMarkSize(BoxFormatterStateBase& previous, BoxInfo& box_info) override {
@@ -1804,7 +1562,6 @@ class StateRowLineBreak : public StateRowBreakBase {
 class StateRowPageBreak : public StateRowBreakBase {
  public:
   using StateRowBreakBase::StateRowBreakBase;
-  ParagraphBoxFormatterState Type() const override { return S::RowPageBreak; }
 
  protected:
   bool IgnoredInTables() const override { return true; }
@@ -1819,7 +1576,6 @@ class StateRowPageBreak : public StateRowBreakBase {
 class StateRowPageBreakAtParagraphStart : public StateRowPageBreak {
  public:
   using StateRowPageBreak::StateRowPageBreak;
-  ParagraphBoxFormatterState Type() const override { return S::RowPageBreakAtParagraphStart; }
 
  protected:
   void OnEnter(BoxFormatterStateBase& previous) override {
@@ -1830,7 +1586,6 @@ class StateRowPageBreakAtParagraphStart : public StateRowPageBreak {
 class StateRowColumnBreak : public StateRowBreakBase {
  public:
   using StateRowBreakBase::StateRowBreakBase;
-  ParagraphBoxFormatterState Type() const override { return S::RowColumnBreak; }
 
  protected:
   void ApplyMarkSize(BoxFormatterStateBase& previous, BoxInfo& box_info) override {
@@ -1844,7 +1599,6 @@ class StateRowColumnBreak : public StateRowBreakBase {
 class StateRowColumnBreakAtParagraphStart : public StateRowColumnBreak {
  public:
   using StateRowColumnBreak::StateRowColumnBreak;
-  ParagraphBoxFormatterState Type() const override { return S::RowColumnBreakAtParagraphStart; }
 
  protected:
   void OnEnter(BoxFormatterStateBase& previous) override {
@@ -1852,21 +1606,10 @@ class StateRowColumnBreakAtParagraphStart : public StateRowColumnBreak {
   }
 };
 
-class StateSectionBreakAfterParagraphMark : public FormatterStartEndState {
+class StateSectionBreakAfterParagraphMark : public FinishesNothing<FormatterStartEndState> {
  public:
-  using FormatterStartEndState::FormatterStartEndState;
-  ParagraphBoxFormatterState Type() const override { return S::SectionBreakAfterParagraphMark; }
+  using FinishesNothing::FinishesNothing;
   StateContinueFormatResult ContinueFormat() override { return ToContinueResult(FinishSection()); }
-  CompleteFormattingResult FinishParagraph() override { return CompleteFormattingResult::Success; }
-  CompleteFormattingResult FinishLine(BoxInfo&) override {
-    return CompleteFormattingResult::Success;
-  }
-  CompleteFormattingResult FinishPage(BoxInfo&) override {
-    return CompleteFormattingResult::Success;
-  }
-  CompleteFormattingResult FinishColumn(BoxInfo&) override {
-    return CompleteFormattingResult::Success;
-  }
   // The mark joins the previous row when the column has one; it makes no row of its own.
   CompleteFormattingResult FinishSection() override {
     BoxInfo box_info = CreateSectionMarkBoxInfo();
@@ -1884,7 +1627,6 @@ class StateSectionBreakAfterParagraphMark : public FormatterStartEndState {
 class StateContinueFormattingFromParagraph : public FormatterStartEndState {
  public:
   using FormatterStartEndState::FormatterStartEndState;
-  ParagraphBoxFormatterState Type() const override { return S::ContinueFromParagraph; }
   StateContinueFormatResult ContinueFormat() override { return StateContinueFormatResult::Success; }
   int32_t ParagraphIndex() const { return paragraph_index_; }
   void SetParagraphIndex(int32_t value) { paragraph_index_ = value; }
@@ -1893,28 +1635,17 @@ class StateContinueFormattingFromParagraph : public FormatterStartEndState {
   int32_t paragraph_index_ = 0;
 };
 
-class StateFinal : public FormatterStartEndState {
+class StateFinal : public FinishesNothing<FormatterStartEndState> {
  public:
-  using FormatterStartEndState::FormatterStartEndState;
-  ParagraphBoxFormatterState Type() const override { return S::Final; }
+  using FinishesNothing::FinishesNothing;
   bool FormattingComplete() const override { return true; }
   StateContinueFormatResult ContinueFormat() override { return StateContinueFormatResult::Success; }
-  CompleteFormattingResult FinishParagraph() override { return CompleteFormattingResult::Success; }
-  CompleteFormattingResult FinishSection() override { return CompleteFormattingResult::Success; }
-  CompleteFormattingResult FinishLine(BoxInfo&) override {
-    return CompleteFormattingResult::Success;
-  }
-  CompleteFormattingResult FinishPage(BoxInfo&) override {
-    return CompleteFormattingResult::Success;
-  }
-  CompleteFormattingResult FinishColumn(BoxInfo&) override {
-    return CompleteFormattingResult::Success;
-  }
 };
 
 template <typename T>
-std::unique_ptr<BoxFormatterStateBase> Make(ParagraphBoxFormatter& formatter) {
-  return std::make_unique<T>(formatter);
+std::unique_ptr<BoxFormatterStateBase> Make(ParagraphBoxFormatter& formatter, S type,
+                                            S after_floating_object) {
+  return std::make_unique<T>(formatter, BoxFormatterStateKind{type, after_floating_object});
 }
 
 }  // namespace
@@ -1923,85 +1654,100 @@ std::unique_ptr<BoxFormatterStateBase> CreateBoxFormatterState(ParagraphBoxForma
                                                                ParagraphBoxFormatter& formatter) {
   switch (member) {
     case S::ParagraphStart:
-      return Make<StateParagraphStart>(formatter);
+      return Make<StateParagraphStart>(formatter, member, S::ParagraphStartAfterFloatingObject);
     case S::ParagraphStartAfterBreak:
-      return Make<StateParagraphStartAfterBreak>(formatter);
+      return Make<StateParagraphStartAfterBreak>(formatter, member,
+                                                 S::ParagraphStartAfterFloatingObject);
     case S::ParagraphStartFromTheMiddle:
-      return Make<StateParagraphStartFromTheMiddle>(formatter);
+      return Make<StateParagraphStartFromTheMiddle>(formatter, member, member);
     case S::ParagraphStartAfterFloatingObject:
-      return Make<StateParagraphStartAfterFloatingObject>(formatter);
+      return Make<StateParagraphStartAfterFloatingObject>(formatter, member,
+                                                          S::ParagraphStartAfterFloatingObject);
     case S::ParagraphStartFromTheMiddleAfterFloatingObject:
-      return Make<StateParagraphStartFromTheMiddleAfterFloatingObject>(formatter);
+      return Make<StateParagraphStartFromTheMiddleAfterFloatingObject>(formatter, member, member);
     case S::RowEmpty:
-      return Make<StateRowEmpty>(formatter);
+      return Make<StateRowEmpty>(formatter, member, S::RowEmptyAfterFloatingObject);
     case S::RowEmptyAfterFloatingObject:
-      return Make<StateRowEmptyAfterFloatingObject>(formatter);
+      return Make<StateRowEmptyAfterFloatingObject>(formatter, member,
+                                                    S::RowEmptyAfterFloatingObject);
     case S::RowWithSpacesOnly:
-      return Make<StateRowWithSpacesOnly>(formatter);
+      return Make<StateRowWithSpacesOnly>(formatter, member, member);
     case S::RowWithTextOnly:
-      return Make<StateRowWithTextOnly>(formatter);
+      return Make<StateRowWithTextOnly>(formatter, member, S::RowWithTextOnlyAfterFloatingObject);
     case S::RowWithInlineObjectOnly:
-      return Make<StateRowWithInlineObjectOnly>(formatter);
+      return Make<StateRowWithInlineObjectOnly>(formatter, member,
+                                                S::RowWithTextOnlyAfterFloatingObject);
     case S::RowWithDashOnly:
-      return Make<StateRowWithDashOnly>(formatter);
+      return Make<StateRowWithDashOnly>(formatter, member, S::RowWithDashOnlyAfterFloatingObject);
     case S::RowWithTextOnlyAfterFirstLeadingTab:
-      return Make<StateRowWithTextOnlyAfterFirstLeadingTab>(formatter);
+      return Make<StateRowWithTextOnlyAfterFirstLeadingTab>(
+          formatter, member, S::RowWithTextOnlyAfterFirstLeadingTabAfterFloatingObject);
     case S::RowSpaces:
-      return Make<StateRowSpaces>(formatter);
+      return Make<StateRowSpaces>(formatter, member, member);
     case S::RowText:
-      return Make<StateRowText>(formatter);
-    case S::RowDashAfterText:
-      return Make<StateRowDashAfterText>(formatter);
+      return Make<StateRowText>(formatter, member, S::RowTextAfterFloatingObject);
+    case S::RowDashAfterText:  // reports RowText: a dash after text belongs to the word
+      return Make<StateRowDashAfterText>(formatter, S::RowText, S::RowTextAfterFloatingObject);
     case S::RowDash:
-      return Make<StateRowDash>(formatter);
+      return Make<StateRowDash>(formatter, member, S::RowDashAfterFloatingObject);
     case S::RowWithDashAfterTextOnly:
-      return Make<StateRowWithDashAfterTextOnly>(formatter);
+      return Make<StateRowWithDashAfterTextOnly>(formatter, member,
+                                                 S::RowWithTextOnlyAfterFloatingObject);
     case S::RowTextSplit:
-      return Make<StateRowTextSplit>(formatter);
+      return Make<StateRowTextSplit>(formatter, member, S::RowTextSplitAfterFloatingObject);
     case S::RowTextSplitAfterFloatingObject:
-      return Make<StateRowTextSplitAfterFloatingObject>(formatter);
+      return Make<StateRowTextSplitAfterFloatingObject>(formatter, member,
+                                                        S::RowTextSplitAfterFloatingObject);
     case S::RowTextSplitAfterFirstLeadingTab:
-      return Make<StateRowTextSplitAfterFirstLeadingTab>(formatter);
+      return Make<StateRowTextSplitAfterFirstLeadingTab>(
+          formatter, member, S::RowTextSplitAfterFirstLeadingTabAfterFloatingObject);
     case S::RowDashSplit:
-      return Make<StateRowDashSplit>(formatter);
+      return Make<StateRowDashSplit>(formatter, member, S::RowDashSplitAfterFloatingObject);
     case S::RowDashSplitAfterFloatingObject:
-      return Make<StateRowDashSplitAfterFloatingObject>(formatter);
+      return Make<StateRowDashSplitAfterFloatingObject>(formatter, member,
+                                                        S::RowDashSplitAfterFloatingObject);
     case S::RowEmptyHyphenation:
-      return Make<StateRowEmptyHyphenation>(formatter);
+      return Make<StateRowEmptyHyphenation>(formatter, member,
+                                            S::RowEmptyHyphenationAfterFloatingObject);
     case S::RowEmptyHyphenationAfterFloatingObject:
-      return Make<StateRowEmptyHyphenationAfterFloatingObject>(formatter);
+      return Make<StateRowEmptyHyphenationAfterFloatingObject>(
+          formatter, member, S::RowEmptyHyphenationAfterFloatingObject);
     case S::RowTextHyphenationFirstSyllable:
-      return Make<StateRowTextHyphenationFirstSyllable>(formatter);
+      return Make<StateRowTextHyphenationFirstSyllable>(
+          formatter, member, S::RowTextHyphenationFirstSyllableAfterFloatingObject);
     case S::RowTextHyphenationFirstSyllableAfterFirstLeadingTab:
-      return Make<StateRowTextHyphenationFirstSyllableAfterFirstLeadingTab>(formatter);
+      return Make<StateRowTextHyphenationFirstSyllableAfterFirstLeadingTab>(
+          formatter, member,
+          S::RowTextHyphenationFirstSyllableAfterFirstLeadingTabAfterFloatingObject);
     case S::RowTextHyphenation:
-      return Make<StateRowTextHyphenation>(formatter);
+      return Make<StateRowTextHyphenation>(formatter, member,
+                                           S::RowTextHyphenationAfterFloatingObject);
     case S::RowFirstLeadingTab:
-      return Make<StateRowFirstLeadingTab>(formatter);
+      return Make<StateRowFirstLeadingTab>(formatter, member, S::RowLeadingTabAfterFloatingObject);
     case S::RowLeadingTab:
-      return Make<StateRowLeadingTab>(formatter);
+      return Make<StateRowLeadingTab>(formatter, member, S::RowLeadingTabAfterFloatingObject);
     case S::RowTab:
-      return Make<StateRowTab>(formatter);
+      return Make<StateRowTab>(formatter, member, S::RowTabAfterFloatingObject);
     case S::RowLineBreak:
-      return Make<StateRowLineBreak>(formatter);
+      return Make<StateRowLineBreak>(formatter, member, member);
     case S::RowPageBreak:
-      return Make<StateRowPageBreak>(formatter);
+      return Make<StateRowPageBreak>(formatter, member, member);
     case S::RowPageBreakAtParagraphStart:
-      return Make<StateRowPageBreakAtParagraphStart>(formatter);
+      return Make<StateRowPageBreakAtParagraphStart>(formatter, member, member);
     case S::RowColumnBreak:
-      return Make<StateRowColumnBreak>(formatter);
+      return Make<StateRowColumnBreak>(formatter, member, member);
     case S::RowColumnBreakAtParagraphStart:
-      return Make<StateRowColumnBreakAtParagraphStart>(formatter);
+      return Make<StateRowColumnBreakAtParagraphStart>(formatter, member, member);
     case S::SectionBreakAfterParagraphMark:
-      return Make<StateSectionBreakAfterParagraphMark>(formatter);
+      return Make<StateSectionBreakAfterParagraphMark>(formatter, member, member);
     case S::FloatingObject:
-      return Make<StateFloatingObject>(formatter);
+      return Make<StateFloatingObject>(formatter, member, member);
     case S::ParagraphFrame:
-      return Make<StateParagraphFrame>(formatter);
+      return Make<StateParagraphFrame>(formatter, member, member);
     case S::ContinueFromParagraph:
-      return Make<StateContinueFormattingFromParagraph>(formatter);
+      return Make<StateContinueFormattingFromParagraph>(formatter, member, member);
     case S::Final:
-      return Make<StateFinal>(formatter);
+      return Make<StateFinal>(formatter, member, member);
     default:
       return nullptr;  // the variants that share their plain variant's object
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "layout/formatter/formatter_state_base.h"
 #include "layout/formatter/paragraph_box_formatter.h"
@@ -23,9 +24,17 @@ class ISupportsChangeStateManually {
   ~ISupportsChangeStateManually() = default;
 };
 
+// What a state object reports as its state, and the state it hands back to after a floating
+// object met in it. Given when the object is made: reading them asks no virtual member.
+struct BoxFormatterStateKind {
+  ParagraphBoxFormatterState type;
+  ParagraphBoxFormatterState after_floating_object;
+};
+
 class BoxFormatterStateBase : public FormatterStateBase {
  public:
-  explicit BoxFormatterStateBase(ParagraphBoxFormatter& formatter) : formatter_(formatter) {}
+  BoxFormatterStateBase(ParagraphBoxFormatter& formatter, BoxFormatterStateKind kind)
+      : formatter_(formatter), kind_(kind) {}
 
   ParagraphBoxFormatter& Formatter() const { return formatter_; }
   BoxFormatterStateBase* PreviousState() const { return previous_state_; }
@@ -48,9 +57,8 @@ class BoxFormatterStateBase : public FormatterStateBase {
   bool ForceFormattingComplete() const { return formatter_.ForceFormattingComplete(); }
   void SetForceFormattingComplete(bool value) { formatter_.SetForceFormattingComplete(value); }
   virtual ISupportsChangeStateManually* AsChangeStateManually() { return nullptr; }
-  // Hyphenation states: the last piece of the word ended its row, so the character after the
-  // word starts a new one. Cleared when the episode ends.
-  virtual bool SwitchToRowEmpty() const { return false; }
+  // Hyphenation states forget that the last piece of the word ended its row (so that the
+  // character after the word starts a new one).
   virtual void OnHyphenationEpisodeEnded() {}
 
   ParagraphIteratorBase& GetIterator() const override { return formatter_.Iterator(); }
@@ -65,13 +73,21 @@ class BoxFormatterStateBase : public FormatterStateBase {
 
   virtual bool CanUseBox() const { return false; }
   virtual CompleteFormattingResult FinishParagraphOrSection();
-  virtual ParagraphBoxFormatterState StateAfterFloatingObject() const { return Type(); }
-  virtual ParagraphBoxFormatterState Type() const = 0;
-  virtual void AddSuccess(BoxInfo& box_info) = 0;
-  virtual CompleteFormattingResult HorizontalOverfull(BoxInfo& box_info) = 0;
-  virtual CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
-                                                  BoxInfo& box_info) = 0;
-  virtual AddBoxResult CanAddBox(BoxInfo& box_info) = 0;
+  ParagraphBoxFormatterState StateAfterFloatingObject() const {
+    return kind_.after_floating_object;
+  }
+  ParagraphBoxFormatterState Type() const { return kind_.type; }
+  // By default a box added places nothing, an overfull row is left as it is, and a box is
+  // checked against the row and the column.
+  virtual void AddSuccess(BoxInfo& /*box_info*/) {}
+  virtual CompleteFormattingResult HorizontalOverfull(BoxInfo& /*box_info*/) {
+    return CompleteFormattingResult::Success;
+  }
+  virtual CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult /*can_fit*/,
+                                                  BoxInfo& /*box_info*/) {
+    return CompleteFormattingResult::Success;
+  }
+  virtual AddBoxResult CanAddBox(BoxInfo& box_info) { return CanAddBoxCore(box_info); }
   virtual CompleteFormattingResult FinishLine(BoxInfo& box_info);
   virtual CompleteFormattingResult FinishPage(BoxInfo& box_info);
   virtual CompleteFormattingResult FinishColumn(BoxInfo& box_info);
@@ -123,9 +139,13 @@ class BoxFormatterStateBase : public FormatterStateBase {
   // PB(x) and CB(x): the state for a page or column break at a decision point.
   ParagraphBoxFormatterState PageBreakState(ParagraphBoxFormatterState in_table) const;
   ParagraphBoxFormatterState ColumnBreakState(ParagraphBoxFormatterState in_table) const;
+  // The state for a line, page or column break; nothing for any other character.
+  std::optional<ParagraphBoxFormatterState> BreakState(char16_t ch,
+                                                       ParagraphBoxFormatterState in_table) const;
 
  private:
   ParagraphBoxFormatter& formatter_;
+  const BoxFormatterStateKind kind_;
   BoxFormatterStateBase* previous_state_ = nullptr;
   ParagraphBoxFormatterState state_after_finalize_page_ = ParagraphBoxFormatterState::RowEmpty;
   ParagraphBoxFormatterState state_after_finalize_column_ = ParagraphBoxFormatterState::RowEmpty;

@@ -108,9 +108,6 @@ class DocumentFormattingController {
                                                        const DocumentModelPosition& from);
   void BeginNextSectionFormatting(int32_t section_index);
   void SetPageCount(int32_t page_count, bool primary_formatting_finished);
-  int32_t PageCountSinceLastResetSecondaryFormatting() const {
-    return page_count_since_last_reset_secondary_formatting_;
-  }
 
  protected:
   DocumentFormattingController(DocumentLayout& document_layout, PieceTable& piece_table,

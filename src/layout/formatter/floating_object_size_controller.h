@@ -74,11 +74,18 @@ struct ParagraphFrameLocation final : IParagraphFrameLocation {
 
 // Results in layout units, sizes in model units; every sum is taken in 64 bits and clamped, as
 // offsets, sizes and percentages come from files.
-class FloatingObjectHorizontalPositionCalculator {
+class PositionCalculatorBase {
  public:
-  explicit FloatingObjectHorizontalPositionCalculator(
-      const DocumentModelUnitToLayoutUnitConverter& converter)
+  explicit PositionCalculatorBase(const DocumentModelUnitToLayoutUnitConverter& converter)
       : converter_(converter) {}
+
+ protected:
+  const DocumentModelUnitToLayoutUnitConverter& converter_;
+};
+
+class FloatingObjectHorizontalPositionCalculator : public PositionCalculatorBase {
+ public:
+  using PositionCalculatorBase::PositionCalculatorBase;
   int32_t CalculateAbsolutePosition(const IFloatingDrawingObjectPlacement& placement,
                                     const FloatingObjectTargetPlacementInfo& info,
                                     int32_t width) const;
@@ -93,15 +100,11 @@ class FloatingObjectHorizontalPositionCalculator {
                      const FloatingObjectTargetPlacementInfo& info) const;
   static int32_t Reference(RichEditShapeRelativeHorizontalPosition type,
                            const FloatingObjectTargetPlacementInfo& info);
-
-  const DocumentModelUnitToLayoutUnitConverter& converter_;
 };
 
-class FloatingObjectVerticalPositionCalculator {
+class FloatingObjectVerticalPositionCalculator : public PositionCalculatorBase {
  public:
-  explicit FloatingObjectVerticalPositionCalculator(
-      const DocumentModelUnitToLayoutUnitConverter& converter)
-      : converter_(converter) {}
+  using PositionCalculatorBase::PositionCalculatorBase;
   int32_t CalculateAbsolutePosition(const IFloatingDrawingObjectPlacement& placement,
                                     const FloatingObjectTargetPlacementInfo& info,
                                     int32_t height) const;
@@ -115,34 +118,22 @@ class FloatingObjectVerticalPositionCalculator {
                      const FloatingObjectTargetPlacementInfo& info) const;
   static int32_t Reference(RichEditShapeRelativeVerticalPosition type,
                            const FloatingObjectTargetPlacementInfo& info);
-
-  const DocumentModelUnitToLayoutUnitConverter& converter_;
 };
 
-class ParagraphFrameHorizontalPositionCalculator {
+class ParagraphFrameHorizontalPositionCalculator : public PositionCalculatorBase {
  public:
-  explicit ParagraphFrameHorizontalPositionCalculator(
-      const DocumentModelUnitToLayoutUnitConverter& converter)
-      : converter_(converter) {}
+  using PositionCalculatorBase::PositionCalculatorBase;
   int32_t CalculateAbsolutePosition(const IParagraphFrameLocation& location,
                                     const FloatingObjectTargetPlacementInfo& info,
                                     int32_t width) const;
-
- private:
-  const DocumentModelUnitToLayoutUnitConverter& converter_;
 };
 
-class ParagraphFrameVerticalPositionCalculator {
+class ParagraphFrameVerticalPositionCalculator : public PositionCalculatorBase {
  public:
-  explicit ParagraphFrameVerticalPositionCalculator(
-      const DocumentModelUnitToLayoutUnitConverter& converter)
-      : converter_(converter) {}
+  using PositionCalculatorBase::PositionCalculatorBase;
   int32_t CalculateAbsolutePosition(const IParagraphFrameLocation& location,
                                     const FloatingObjectTargetPlacementInfo& info,
                                     int32_t height) const;
-
- private:
-  const DocumentModelUnitToLayoutUnitConverter& converter_;
 };
 
 // Sizes with the object at the origin.

@@ -95,8 +95,6 @@ class FloatingObjectsCurrentHorizontalPositionController
                                            const FloatingObjectBoxList& floating_object_items,
                                            const Rect& bounds) const;
   const std::vector<TextArea>& TextAreas() const { return text_areas_; }
-  bool HasTextAreas() const { return has_text_areas_; }
-  int32_t CurrentTextAreaIndex() const { return current_text_area_index_; }
   // A row that finds no room beside the objects moves down to the next top at which the objects
   // it meets change; with unit steps it moves one layout unit at a time (the reference rule).
   void SetMoveRowByUnitSteps(bool value) { move_row_by_unit_steps_ = value; }

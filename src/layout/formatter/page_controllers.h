@@ -267,7 +267,6 @@ class DefaultPageAreaControllerState : public PageAreaControllerState {
       : PageAreaControllerState(owner), next_area_index_(next_area_index) {}
 
   // The index of the area of the current page below which the next area goes, or kNewPage.
-  int32_t NextAreaIndex() const { return next_area_index_; }
 
   CompleteFormattingResult CompleteCurrentAreaFormatting() override;
   PageArea* GetNextPageArea(bool keep_floating_objects) override;
@@ -343,7 +342,6 @@ class ColumnController : public CustomColumnController {
 
   DocumentPageAreaController& PageAreas() const { return page_area_controller_; }
   const RectList& ColumnsBounds() const { return columns_bounds_; }
-  int32_t NextColumnIndex() const { return next_column_index_; }
   // The columns of the last area of the last page; nullptr without one.
   ColumnCollection* Columns() const;
   MulticastEvent<ColumnController*>& GenerateNewColumn() { return on_generate_new_column_; }

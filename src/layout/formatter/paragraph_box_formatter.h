@@ -72,7 +72,6 @@ class ParagraphBoxFormatter : public ParagraphFormatterBase {
   const FormatterPosition& ParagraphStartPos() const { return paragraph_start_pos_; }
   const FormatterPosition& WordStartPos() const { return word_start_pos_; }
   const FormatterPosition& RowStartPos() const { return row_start_pos_; }
-  const FormatterPosition& LastTabStartPos() const { return last_tab_start_pos_; }
   bool SuppressHyphenation() const { return suppress_hyphenation_; }
   int32_t MaxHeight() const { return max_height_; }
   void SetMaxHeight(int32_t value) { max_height_ = value; }
@@ -82,8 +81,6 @@ class ParagraphBoxFormatter : public ParagraphFormatterBase {
   void SetPageNumberSource(Page* value) { page_number_source_ = value; }
   bool HasDeferredNumberingListBox() const { return has_deferred_numbering_list_box_; }
   void SetHasDeferredNumberingListBox(bool value) { has_deferred_numbering_list_box_ = value; }
-  bool HasUnapprovedFloatingObjects() const { return has_unapproved_floating_objects_; }
-  int32_t ParagraphStartRowCount() const { return paragraph_start_row_count_; }
   Paragraph& GetParagraph() const { return iterator_->GetParagraph(); }
 
   void BeginParagraphFormatting(std::unique_ptr<ParagraphBoxIterator> iterator,

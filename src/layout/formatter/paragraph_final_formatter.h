@@ -75,7 +75,6 @@ class ParagraphFinalFormatter : public IRowBoxMetrics {
   // After a model change the brackets are found again from each story's first boundary.
   void ResetCalculators();
   // Editable ranges are shaded on screen only: printing turns the shading off.
-  bool ShadeEditableRanges() const { return shade_editable_ranges_; }
   void SetShadeEditableRanges(bool value) { shade_editable_ranges_ = value; }
 
   void FormatPages(PageCollection& pages);

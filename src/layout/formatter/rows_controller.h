@@ -97,7 +97,6 @@ class RowsController {
     return last_restart_due_to_floating_object_model_position_;
   }
   bool SupportsColumnAndPageBreaks() const { return supports_column_and_page_breaks_; }
-  void SetSupportsColumnAndPageBreaks(bool value) { supports_column_and_page_breaks_ = value; }
   bool SuppressHorizontalOverfull() const { return suppress_horizontal_overfull_; }
   bool ForceFormattingComplete() const { return force_formatting_complete_; }
   int32_t ParagraphLeft() const { return paragraph_left_; }

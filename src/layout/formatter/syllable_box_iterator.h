@@ -25,7 +25,6 @@ class SyllableBoxIterator : public ParagraphBoxIterator {
 
   SyllableBoxIterator(ParagraphBoxIterator& iterator, IHyphenationService* hyphenation_service);
 
-  ParagraphBoxIterator& MainIterator() const { return iterator_; }
   IHyphenationService* Hyphenator() const { return hyphenation_service_; }
   const std::vector<FormatterPosition>& HyphenPositions() const { return hyphen_positions_; }
   const FormatterPosition& EndPos() const { return end_pos_; }

@@ -29,14 +29,10 @@ class TablesControllerTableState : public TablesControllerStateBase {
 
   TableViewInfoManager& GetTableViewInfoManager() const { return *manager_; }
   const CustomTableCell* CurrentCell() const override;
-  TableCell* CurrentTableCell() const { return current_cell_; }
   TableRow* CurrentRow() const { return current_row_; }
   Table* CurrentTable() const;
   bool CurrentCellViewInfoEmpty() const { return current_cell_row_count_ == 0; }
-  int32_t CurrentCellRowCount() const { return current_cell_row_count_; }
   TableRestartFrom RestartFrom() const { return restart_from_; }
-  int32_t MaxTableWidth() const { return max_table_width_; }
-  const TableLayoutGrid& LayoutGrid() const { return grid_; }
 
   void EnsureCurrentCell(const CustomTableCell* cell) override;
   void UpdateCurrentCellBottom(int32_t bottom) override;

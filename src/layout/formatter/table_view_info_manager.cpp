@@ -433,13 +433,6 @@ void TableViewInfoManager::AddTableCellViewInfo(TableViewInfo& table_view_info,
 
 // --- moving rows to the next column ---
 
-TableCellViewInfo* TableViewInfoManager::FindCellByLeft(TableRowViewInfoBase* row, int32_t left) {
-  if (!row || row->Cells().IsEmpty()) return nullptr;
-  for (const Ref<TableCellViewInfo>& cell : row->Cells())
-    if (cell->Left() == left) return cell.Get();
-  return nullptr;
-}
-
 void TableViewInfoManager::AfterMoveRowToNextColumn() {
   const int32_t bottom = CurrentCellBottom();
   TableCellViewInfo* cell = current_table_cell_view_info_;

@@ -124,7 +124,6 @@ class TableViewInfoManager {
   void SplitCellViewInfo(TableCellViewInfo& cell, TableViewInfo& old_piece,
                          TableViewInfo& new_piece, int32_t start);
   bool ShouldRemoveGeneratedColumn(int32_t index) const;
-  static TableCellViewInfo* FindCellByLeft(TableRowViewInfoBase* row, int32_t left);
 
   RowsController& rows_controller_;
   PageController* page_controller_;  // not owned

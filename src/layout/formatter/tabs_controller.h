@@ -56,7 +56,6 @@ class TabsController {
   void SaveLastTabPosition(int32_t pos) { tab_stack_.push_back(pos); }
   void UpdateLastTabPosition(int32_t boxes_count);
   void ClearLastTabPosition() { tab_stack_.clear(); }
-  bool HasPendingTab() const { return !tab_stack_.empty(); }
   // Computes, applies and returns the width of the last tab still to be sized.
   int32_t CalcLastTabWidth(Row& row, BoxMeasurer& measurer);
 

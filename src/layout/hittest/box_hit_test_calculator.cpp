@@ -33,6 +33,12 @@ bool Contains(const Rect& bounds, const Point& point) {
 
 Level LevelOf(const BoxBase& box) { return static_cast<Level>(box.GetDetailsLevel()); }
 
+// A hit at a level raises the result's detail level and, when strict, the level's exactness.
+void RaiseLevel(BoxHitTestResult& result, Level level, uint32_t exact, bool strict_match) {
+  result.IncreaseDetailsLevel(level);
+  if (strict_match) result.SetAccuracy(result.Accuracy() | exact);
+}
+
 }  // namespace
 
 void BoxHitTestResult::CopyFrom(const BoxHitTestResult& source) {
@@ -84,10 +90,8 @@ void BoxHitTestManager::CalcHitTest(bool force_strict) {
 }
 
 void BoxHitTestManager::RegisterSuccessfulHitTest(bool strict_match) {
-  BoxHitTestResult& result = HitTestResult();
-  result.SetBox(static_cast<qw::Box*>(&Box()));
-  result.IncreaseDetailsLevel(Level::Box);
-  if (strict_match) result.SetAccuracy(result.Accuracy() | kExactBox);
+  HitTestResult().SetBox(static_cast<qw::Box*>(&Box()));
+  RaiseLevel(HitTestResult(), Level::Box, kExactBox, strict_match);
 }
 
 void BoxHitTestManager::RegisterFailedHitTest() { HitTestResult().SetRow(nullptr); }
@@ -95,15 +99,6 @@ void BoxHitTestManager::RegisterFailedHitTest() { HitTestResult().SetRow(nullptr
 void PageHitTestManager::CalcHitTestAmongNestedBoxes() {
   GetCalculator().ProcessPageAreaCollection(static_cast<Page&>(Box()).Areas());
 }
-
-void PageHitTestManager::RegisterSuccessfulHitTest(bool strict_match) {
-  BoxHitTestResult& result = HitTestResult();
-  result.SetPage(&static_cast<Page&>(Box()));
-  result.IncreaseDetailsLevel(Level::Page);
-  if (strict_match) result.SetAccuracy(result.Accuracy() | kExactPage);
-}
-
-void PageHitTestManager::RegisterFailedHitTest() { HitTestResult().SetPage(nullptr); }
 
 bool PageAreaHitTestManager::PointFitsAreaKind() const {
   const BoxHitTestRequest& request = HitTestRequest();
@@ -161,10 +156,8 @@ void PageAreaHitTestManager::CalcHitTestAmongNestedBoxes() {
 }
 
 void PageAreaHitTestManager::RegisterSuccessfulHitTest(bool strict_match) {
-  BoxHitTestResult& result = HitTestResult();
-  result.SetPageArea(&static_cast<PageArea&>(Box()));
-  result.IncreaseDetailsLevel(Level::PageArea);
-  if (strict_match) result.SetAccuracy(result.Accuracy() | kExactPageArea);
+  HitTestResult().SetPageArea(&static_cast<PageArea&>(Box()));
+  RaiseLevel(HitTestResult(), Level::PageArea, kExactPageArea, strict_match);
 }
 
 void PageAreaHitTestManager::RegisterFailedHitTest() { HitTestResult().SetPageArea(nullptr); }
@@ -201,36 +194,9 @@ void ColumnHitTestManager::CalcHitTestAmongNestedBoxes() {
   if (!calculator.CalcTableHitTest(*outer, false)) calculator.CalcHitTest(row);
 }
 
-void ColumnHitTestManager::RegisterSuccessfulHitTest(bool strict_match) {
-  BoxHitTestResult& result = HitTestResult();
-  result.SetColumn(&static_cast<Column&>(Box()));
-  result.IncreaseDetailsLevel(Level::Column);
-  if (strict_match) result.SetAccuracy(result.Accuracy() | kExactColumn);
-}
-
-void ColumnHitTestManager::RegisterFailedHitTest() { HitTestResult().SetColumn(nullptr); }
-
 void RowHitTestManager::CalcHitTestAmongNestedBoxes() {
   GetCalculator().ProcessBoxCollection(static_cast<SimpleRow&>(Box()).Boxes());
 }
-
-void RowHitTestManager::RegisterSuccessfulHitTest(bool strict_match) {
-  BoxHitTestResult& result = HitTestResult();
-  result.SetRow(static_cast<Row*>(&static_cast<SimpleRow&>(Box())));
-  result.IncreaseDetailsLevel(Level::Row);
-  if (strict_match) result.SetAccuracy(result.Accuracy() | kExactRow);
-}
-
-void RowHitTestManager::RegisterFailedHitTest() { HitTestResult().SetRow(nullptr); }
-
-void CharacterBoxHitTestManager::RegisterSuccessfulHitTest(bool strict_match) {
-  BoxHitTestResult& result = HitTestResult();
-  result.SetCharacter(&static_cast<CharacterBox&>(Box()));
-  result.IncreaseDetailsLevel(Level::Character);
-  if (strict_match) result.SetAccuracy(result.Accuracy() | kExactCharacter);
-}
-
-void CharacterBoxHitTestManager::RegisterFailedHitTest() { HitTestResult().SetCharacter(nullptr); }
 
 // ---------------------------------------------------------------------------------------------
 // Calculator
@@ -484,11 +450,9 @@ bool BoxHitTestCalculator::CalcTableHitTestCore(TableViewInfo& table, bool stric
     for (const Ref<TableViewInfo>& inner : cell.InnerTables())
       if (CalcTableHitTestCore(*inner, strict_match, true, true)) return true;
   }
-  result_.IncreaseDetailsLevel(Level::TableRow);
-  if (strict_match) result_.SetAccuracy(result_.Accuracy() | kExactTableRow);
+  RaiseLevel(result_, Level::TableRow, kExactTableRow, strict_match);
   result_.SetTableRow(&row);
-  result_.IncreaseDetailsLevel(Level::TableCell);
-  if (strict_match) result_.SetAccuracy(result_.Accuracy() | kExactTableCell);
+  RaiseLevel(result_, Level::TableCell, kExactTableCell, strict_match);
   result_.SetTableCell(&cell);
   Column* column = result_.GetColumn();
   if (!column) return true;

@@ -96,12 +96,27 @@ class BoxHitTestManager : public BoxHitTestCustomManager {
   bool accepted_ = false;
 };
 
-class PageHitTestManager final : public BoxHitTestManager {
+// The manager of one level: a hit records the level's box through `kSet`, raises the detail
+// level and, when strict, the level's exactness; a miss clears the level.
+template <typename T, auto kSet, DocumentLayoutDetailsLevel kLevel, uint32_t kExact>
+class LevelHitTestManager : public BoxHitTestManager {
  public:
   using BoxHitTestManager::BoxHitTestManager;
+  void RegisterSuccessfulHitTest(bool strict_match) override {
+    BoxHitTestResult& result = HitTestResult();
+    (result.*kSet)(&static_cast<T&>(Box()));
+    result.IncreaseDetailsLevel(kLevel);
+    if (strict_match) result.SetAccuracy(result.Accuracy() | kExact);
+  }
+  void RegisterFailedHitTest() override { (HitTestResult().*kSet)(nullptr); }
+};
+
+class PageHitTestManager final
+    : public LevelHitTestManager<Page, &BoxHitTestResult::SetPage, DocumentLayoutDetailsLevel::Page,
+                                 kExactPage> {
+ public:
+  using LevelHitTestManager::LevelHitTestManager;
   void CalcHitTestAmongNestedBoxes() override;
-  void RegisterSuccessfulHitTest(bool strict_match) override;
-  void RegisterFailedHitTest() override;
 };
 
 enum class PageAreaKind : uint8_t { Autodetect, Main, Header, Footer, TextBox };
@@ -122,28 +137,28 @@ class PageAreaHitTestManager final : public BoxHitTestManager {
   PageAreaKind area_kind_ = PageAreaKind::Autodetect;
 };
 
-class ColumnHitTestManager final : public BoxHitTestManager {
+class ColumnHitTestManager final
+    : public LevelHitTestManager<Column, &BoxHitTestResult::SetColumn,
+                                 DocumentLayoutDetailsLevel::Column, kExactColumn> {
  public:
-  using BoxHitTestManager::BoxHitTestManager;
+  using LevelHitTestManager::LevelHitTestManager;
   // Tables first, then the column's rows.
   void CalcHitTestAmongNestedBoxes() override;
-  void RegisterSuccessfulHitTest(bool strict_match) override;
-  void RegisterFailedHitTest() override;
 };
 
-class RowHitTestManager final : public BoxHitTestManager {
+class RowHitTestManager final
+    : public LevelHitTestManager<Row, &BoxHitTestResult::SetRow, DocumentLayoutDetailsLevel::Row,
+                                 kExactRow> {
  public:
-  using BoxHitTestManager::BoxHitTestManager;
+  using LevelHitTestManager::LevelHitTestManager;
   void CalcHitTestAmongNestedBoxes() override;
-  void RegisterSuccessfulHitTest(bool strict_match) override;
-  void RegisterFailedHitTest() override;
 };
 
-class CharacterBoxHitTestManager final : public BoxHitTestManager {
+class CharacterBoxHitTestManager final
+    : public LevelHitTestManager<CharacterBox, &BoxHitTestResult::SetCharacter,
+                                 DocumentLayoutDetailsLevel::Character, kExactCharacter> {
  public:
-  using BoxHitTestManager::BoxHitTestManager;
-  void RegisterSuccessfulHitTest(bool strict_match) override;
-  void RegisterFailedHitTest() override;
+  using LevelHitTestManager::LevelHitTestManager;
 };
 
 class BoxHitTestCalculator : public IBoxHitTestCalculator {

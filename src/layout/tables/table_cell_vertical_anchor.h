@@ -116,8 +116,6 @@ class TableCellBorderIterator {
   TableCellBorderIterator& operator=(const TableCellBorderIterator&) = delete;
 
   bool MoveNext();
-  TableCell* CurrentCellAbove() const { return current_cell_above_; }
-  TableCell* CurrentCellBelow() const { return current_cell_below_; }
   int32_t CurrentStartColumnIndex() const { return current_start_column_index_; }
   int32_t CurrentEndColumnIndex() const { return current_end_column_index_; }
   bool IsVerticallyMerged() const;

@@ -27,35 +27,35 @@ CornerPattern ClearOne(int row, int column) {
   return result;
 }
 
-struct DoublePatterns {
-  CornerPattern vertical_only = Parse({"101"});
-  CornerPattern horizontal_only = Parse({"1", "0", "1"});
-  CornerPattern base = Parse({"111", "101", "111"});
-  CornerPattern left = Parse({"111", "011", "111"});
-  CornerPattern right = Parse({"111", "110", "111"});
-  CornerPattern top = Parse({"101", "111", "111"});
-  CornerPattern bottom = Parse({"111", "111", "101"});
-};
+const MultiLineCornerPatterns& Doubles() {
+  static const MultiLineCornerPatterns kPatterns{
+      .vertical_only = Parse({"101"}),
+      .horizontal_only = Parse({"1", "0", "1"}),
+      .base = Parse({"111", "101", "111"}),
+      .left = Parse({"111", "011", "111"}),
+      .right = Parse({"111", "110", "111"}),
+      .top = Parse({"101", "111", "111"}),
+      .bottom = Parse({"111", "111", "101"}),
+  };
+  return kPatterns;
+}
 
 struct TriplePatterns {
-  CornerPattern vertical_only = Parse({"10101"});
-  CornerPattern horizontal_only = Parse({"1", "0", "1", "0", "1"});
-  CornerPattern base = Parse({"11111", "10101", "11111", "10101", "11111"});
-  CornerPattern left = Parse({"11111", "01111", "11111", "01111", "11111"});
-  CornerPattern right = Parse({"11111", "11110", "11111", "11110", "11111"});
-  CornerPattern top = Parse({"10101", "11111", "11111", "11111", "11111"});
-  CornerPattern bottom = Parse({"11111", "11111", "11111", "11111", "10101"});
+  MultiLineCornerPatterns lines{
+      .vertical_only = Parse({"10101"}),
+      .horizontal_only = Parse({"1", "0", "1", "0", "1"}),
+      .base = Parse({"11111", "10101", "11111", "10101", "11111"}),
+      .left = Parse({"11111", "01111", "11111", "01111", "11111"}),
+      .right = Parse({"11111", "11110", "11111", "11110", "11111"}),
+      .top = Parse({"10101", "11111", "11111", "11111", "11111"}),
+      .bottom = Parse({"11111", "11111", "11111", "11111", "10101"}),
+  };
   // Applied when a side is missing, so that the middle line does not run out of the corner.
   CornerPattern no_left = ClearOne(2, 1);
   CornerPattern no_right = ClearOne(2, 3);
   CornerPattern no_top = ClearOne(1, 2);
   CornerPattern no_bottom = ClearOne(3, 2);
 };
-
-const DoublePatterns& Doubles() {
-  static const DoublePatterns kPatterns;
-  return kPatterns;
-}
 
 const TriplePatterns& Triples() {
   static const TriplePatterns kPatterns;
@@ -204,45 +204,22 @@ void MultiLineCornerViewInfoBase::CreatePattern(const CornerBorders& borders) {
 
 DoubleLineCornerViewInfo::DoubleLineCornerViewInfo(const CornerBorders& borders, float width,
                                                    float height, CornerViewInfoType corner_type)
-    : MultiLineCornerViewInfoBase(corner_type) {
+    : MultiLineCornerViewInfoBase(corner_type, Doubles()) {
   Initialize(borders, width, height);
 }
-
-const CornerPattern& DoubleLineCornerViewInfo::GetVerticalOnlyPattern() const {
-  return Doubles().vertical_only;
-}
-const CornerPattern& DoubleLineCornerViewInfo::GetHorizontalOnlyPattern() const {
-  return Doubles().horizontal_only;
-}
-const CornerPattern& DoubleLineCornerViewInfo::GetBasePattern() const { return Doubles().base; }
-const CornerPattern& DoubleLineCornerViewInfo::GetLeftMask() const { return Doubles().left; }
-const CornerPattern& DoubleLineCornerViewInfo::GetRightMask() const { return Doubles().right; }
-const CornerPattern& DoubleLineCornerViewInfo::GetTopMask() const { return Doubles().top; }
-const CornerPattern& DoubleLineCornerViewInfo::GetBottomMask() const { return Doubles().bottom; }
 
 TripleLineCornerViewInfo::TripleLineCornerViewInfo(const CornerBorders& borders, float width,
                                                    float height, CornerViewInfoType corner_type)
-    : MultiLineCornerViewInfoBase(corner_type) {
+    : MultiLineCornerViewInfoBase(corner_type, Triples().lines) {
   Initialize(borders, width, height);
 }
-
-const CornerPattern& TripleLineCornerViewInfo::GetVerticalOnlyPattern() const {
-  return Triples().vertical_only;
-}
-const CornerPattern& TripleLineCornerViewInfo::GetHorizontalOnlyPattern() const {
-  return Triples().horizontal_only;
-}
-const CornerPattern& TripleLineCornerViewInfo::GetBasePattern() const { return Triples().base; }
-const CornerPattern& TripleLineCornerViewInfo::GetLeftMask() const { return Triples().left; }
-const CornerPattern& TripleLineCornerViewInfo::GetRightMask() const { return Triples().right; }
-const CornerPattern& TripleLineCornerViewInfo::GetTopMask() const { return Triples().top; }
-const CornerPattern& TripleLineCornerViewInfo::GetBottomMask() const { return Triples().bottom; }
 
 void TripleLineCornerViewInfo::CreatePattern(const CornerBorders& borders) {
   MultiLineCornerViewInfoBase::CreatePattern(borders);
   const TriplePatterns& triples = Triples();
   // The one-line tables stay as they are; only a crossing of lines is trimmed further.
-  if (&Pattern() == &triples.horizontal_only || &Pattern() == &triples.vertical_only) return;
+  if (&Pattern() == &triples.lines.horizontal_only || &Pattern() == &triples.lines.vertical_only)
+    return;
   CornerPattern pattern = Pattern();
   if (!borders.left) pattern = IntersectPatterns(pattern, triples.no_left);
   if (!borders.right) pattern = IntersectPatterns(pattern, triples.no_right);

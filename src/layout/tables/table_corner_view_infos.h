@@ -101,30 +101,44 @@ class SingleLineCornerViewInfo final : public CornerViewInfoBase {
   AlphaColor color_ = 0;
 };
 
+// The fill patterns of one multi-line style: the lone vertical or horizontal line, the crossing,
+// and the masks that open it towards each side with a border.
+struct MultiLineCornerPatterns {
+  CornerPattern vertical_only;
+  CornerPattern horizontal_only;
+  CornerPattern base;
+  CornerPattern left;
+  CornerPattern right;
+  CornerPattern top;
+  CornerPattern bottom;
+};
+
 class MultiLineCornerViewInfoBase : public CornerViewInfoBase {
  public:
   AlphaColor Color() const override { return color_; }
   void Export(IDocumentLayoutExporter& exporter, int32_t x, int32_t y) override;
 
-  virtual const CornerPattern& GetVerticalOnlyPattern() const = 0;
-  virtual const CornerPattern& GetHorizontalOnlyPattern() const = 0;
-  virtual const CornerPattern& GetBasePattern() const = 0;
-  virtual const CornerPattern& GetLeftMask() const = 0;
-  virtual const CornerPattern& GetRightMask() const = 0;
-  virtual const CornerPattern& GetTopMask() const = 0;
-  virtual const CornerPattern& GetBottomMask() const = 0;
+  const CornerPattern& GetVerticalOnlyPattern() const { return patterns_.vertical_only; }
+  const CornerPattern& GetHorizontalOnlyPattern() const { return patterns_.horizontal_only; }
+  const CornerPattern& GetBasePattern() const { return patterns_.base; }
+  const CornerPattern& GetLeftMask() const { return patterns_.left; }
+  const CornerPattern& GetRightMask() const { return patterns_.right; }
+  const CornerPattern& GetTopMask() const { return patterns_.top; }
+  const CornerPattern& GetBottomMask() const { return patterns_.bottom; }
 
   // Cell by cell: filled where both are.
   static CornerPattern IntersectPatterns(const CornerPattern& a, const CornerPattern& b);
 
  protected:
-  explicit MultiLineCornerViewInfoBase(CornerViewInfoType corner_type)
-      : CornerViewInfoBase(corner_type) {}
-  // Runs the virtual pattern sources, so the most derived class calls it from its constructor.
+  MultiLineCornerViewInfoBase(CornerViewInfoType corner_type,
+                              const MultiLineCornerPatterns& patterns)
+      : CornerViewInfoBase(corner_type), patterns_(patterns) {}
+  // Runs the virtual pattern choice, so the most derived class calls it from its constructor.
   void Initialize(const CornerBorders& borders, float width, float height);
   virtual void CreatePattern(const CornerBorders& borders);
 
  private:
+  const MultiLineCornerPatterns& patterns_;  // the style's shared tables
   AlphaColor color_ = 0;
 };
 
@@ -132,26 +146,12 @@ class DoubleLineCornerViewInfo final : public MultiLineCornerViewInfoBase {
  public:
   DoubleLineCornerViewInfo(const CornerBorders& borders, float width, float height,
                            CornerViewInfoType corner_type);
-  const CornerPattern& GetVerticalOnlyPattern() const override;
-  const CornerPattern& GetHorizontalOnlyPattern() const override;
-  const CornerPattern& GetBasePattern() const override;
-  const CornerPattern& GetLeftMask() const override;
-  const CornerPattern& GetRightMask() const override;
-  const CornerPattern& GetTopMask() const override;
-  const CornerPattern& GetBottomMask() const override;
 };
 
 class TripleLineCornerViewInfo final : public MultiLineCornerViewInfoBase {
  public:
   TripleLineCornerViewInfo(const CornerBorders& borders, float width, float height,
                            CornerViewInfoType corner_type);
-  const CornerPattern& GetVerticalOnlyPattern() const override;
-  const CornerPattern& GetHorizontalOnlyPattern() const override;
-  const CornerPattern& GetBasePattern() const override;
-  const CornerPattern& GetLeftMask() const override;
-  const CornerPattern& GetRightMask() const override;
-  const CornerPattern& GetTopMask() const override;
-  const CornerPattern& GetBottomMask() const override;
 
  protected:
   void CreatePattern(const CornerBorders& borders) override;
