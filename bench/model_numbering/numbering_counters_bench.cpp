@@ -38,11 +38,12 @@ void AskAll(benchmark::State& state, bool backward) {
   std::unique_ptr<qw::DocumentModel> model = BuildListDocument(count);
   qw::PieceTable& story = *model->MainPieceTable();
   for (auto _ : state) {
-    story.ResetNumberingListCounters();
+    story.Numbering().ResetNumberingListCounters();
     for (int32_t k = 0; k < count; ++k) {
       const int32_t i = backward ? count - 1 - k : k;
       benchmark::DoNotOptimize(
-          story.NumberingListCalculatorCache().GetRangeListCounters(*story.Paragraphs()[i]));
+          story.Numbering().NumberingListCalculatorCache().GetRangeListCounters(
+              *story.Paragraphs()[i]));
     }
   }
   state.SetComplexityN(count);

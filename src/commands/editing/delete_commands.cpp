@@ -281,7 +281,7 @@ void DeleteBackCoreCommand::DeleteSelectedContent() {
     Paragraph& paragraph = *story.FindParagraph(position);
     if (from >= 1) {
       if (IsAtListParagraphStart(position, paragraph)) {
-        story.RemoveNumberingFromParagraph(paragraph);
+        story.Numbering().RemoveNumberingFromParagraph(paragraph);
       } else {
         // The character before the caret, with its pair partner.
         int32_t start = from - 1;
@@ -290,7 +290,7 @@ void DeleteBackCoreCommand::DeleteSelectedContent() {
         DeleteContentRange(start, one, false);
       }
     } else if (paragraph.IsInList()) {
-      story.RemoveNumberingFromParagraph(paragraph);
+      story.Numbering().RemoveNumberingFromParagraph(paragraph);
     }
   }
   FinishDeletion();

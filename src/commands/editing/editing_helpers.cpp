@@ -46,7 +46,7 @@ void ResetStoryFinalFormatting(PieceTable& story) {
   paragraph.SetParagraphStyleIndex(0);
   paragraph.ParagraphProperties().Reset();
   if (paragraph.GetOwnTabs()->Count() > 0) paragraph.SetOwnTabs(TabFormattingInfo());
-  if (paragraph.IsInList()) story.RemoveNumberingFromParagraph(paragraph);
+  if (paragraph.IsInList()) story.Numbering().RemoveNumberingFromParagraph(paragraph);
 }
 
 bool HasIndent(const Paragraph& paragraph) {

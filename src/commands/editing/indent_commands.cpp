@@ -73,7 +73,7 @@ void ParagraphIndentStepCommandBase::ExecuteCore() {
       const int32_t level =
           paragraph.GetListLevelIndex() + (step_ == IndentStep::Increment ? 1 : -1);
       if (level >= 0 && level <= kMaxListLevel)
-        story.AddParagraphToList(i, paragraph.GetNumberingListIndex(), level);
+        story.Numbering().AddParagraphToList(i, paragraph.GetNumberingListIndex(), level);
       continue;
     }
     IndentStepModifier modifier(tab_width, step_);

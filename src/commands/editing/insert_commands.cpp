@@ -324,7 +324,7 @@ void InsertParagraphCoreCommand::MoveParagraphOutOfTable(int32_t position, Parag
   item.SetStart(item.Start() - 1);
   item.SetEnd(item.End() - 1);
   ChangeCellStartParagraphIndex(story, *cell, index + 1);
-  if (paragraph.IsInList()) story.RemoveNumberingFromParagraph(paragraph);
+  if (paragraph.IsInList()) story.Numbering().RemoveNumberingFromParagraph(paragraph);
 }
 
 void InsertParagraphCoreCommand::UpdateUIStateCore(ICommandUIState& state) {

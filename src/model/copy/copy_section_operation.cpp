@@ -130,7 +130,7 @@ void CopyParagraphFormatting(const Paragraph& source, Paragraph& target) {
   if (own_list >= 0 || own_list == -2) {
     source.CopyNumberingListProperties(target);
   } else if (PreCalculatedNumberingListTextMap* texts =
-                 target_story.PreCalculatedNumberingListTexts();
+                 target_story.Numbering().PreCalculatedNumberingListTexts();
              texts && own_list == -1 && source_style->GetNumberingListIndex() >= 0) {
     (*texts)[&target] = source.GetNumberingListText();
   }

@@ -316,12 +316,13 @@ void DeleteParagraphOperation::MergeWithNextParagraph(int32_t paragraph_index) {
 void DeleteParagraphOperation::MergeParagraphsNumbering(Paragraph& paragraph, bool use_first) {
   Paragraph& next = ParagraphAt(paragraph.Index() + 1);
   if (paragraph.IsInList() && next.IsInList() && use_first) return;
-  if (paragraph.IsInList() && !use_first) Table().RemoveNumberingFromParagraph(paragraph);
+  if (paragraph.IsInList() && !use_first)
+    Table().Numbering().RemoveNumberingFromParagraph(paragraph);
   if (!next.IsInList()) return;
   if (!use_first)
-    Table().AddNumberingListToParagraph(paragraph, next.GetNumberingListIndex(),
-                                        next.GetListLevelIndex());
-  Table().RemoveNumberingFromParagraph(next);
+    Table().Numbering().AddNumberingListToParagraph(paragraph, next.GetNumberingListIndex(),
+                                                    next.GetListLevelIndex());
+  Table().Numbering().RemoveNumberingFromParagraph(next);
 }
 
 void DeleteParagraphOperation::DeleteWholeParagraphs(int32_t first, int32_t count) {

@@ -64,6 +64,7 @@ PieceTable::PieceTable(CreationKey key, qw::DocumentModel* document_model,
     : SimplePieceTable(key, document_model, content_type),
       document_model_(document_model),
       marks_(std::make_unique<PieceTableMarks>(*this, *document_model, listeners_)),
+      numbering_(std::make_unique<PieceTableNumbering>(*this, *document_model)),
       fields_(std::make_unique<PieceTableFields>(*this, *this)),
       formatting_(std::make_unique<PieceTableFormatting>(*this)) {
   SetSpellCheckerManager(DocumentModel()->CreateEmptySpellCheckerManager(*this));
@@ -97,15 +98,15 @@ std::unique_ptr<SimpleParagraph> PieceTable::CreateParagraph() {
 }
 
 void PieceTable::NotifyIntervalsParagraphInserted(const ParagraphInserted& n) {
-  ResetNumberingListCounters();
+  numbering_->ResetNumberingListCounters();
   listeners_.Notify(n);
 }
 void PieceTable::NotifyIntervalsParagraphRemoved(const ParagraphRemoved& n) {
-  ResetNumberingListCounters();
+  numbering_->ResetNumberingListCounters();
   listeners_.Notify(n);
 }
 void PieceTable::NotifyIntervalsParagraphMerged(const ParagraphMerged& n) {
-  ResetNumberingListCounters();
+  numbering_->ResetNumberingListCounters();
   listeners_.Notify(n);
 }
 void PieceTable::NotifyIntervalsRunInserted(const RunInserted& n) { listeners_.Notify(n); }

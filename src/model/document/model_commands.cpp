@@ -126,7 +126,7 @@ void DocumentModelInsertSectionAtLogPositionCommand::PerformChange() {
     model.SafeEditor().InsertSectionCore(ParagraphIndex(), LogPosition(), ForceVisible());
   else
     PieceTable()->InsertParagraphCore(ParagraphIndex(), LogPosition(), ForceVisible());
-  PieceTable()->ApplyNumberingToInsertedParagraph(ParagraphIndex());
+  PieceTable()->Numbering().ApplyNumberingToInsertedParagraph(ParagraphIndex());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 // The numbering of paragraphs: which list and level a paragraph is in, its number text, and the
 // story's counter cache.
-#include <climits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,32 +21,11 @@ namespace {
 
 constexpr int32_t kEnglishLanguageId = 1033;
 
-DocumentModelChangeActions NumberingChangeActions() {
-  using A = DocumentModelChangeAction;
-  return {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout,
-          A::ForceResetHorizontalRuler};
-}
-
 DocumentModel& ModelOf(const SimpleParagraph& paragraph) {
   return *AsPieceTable(paragraph.PieceTable())->DocumentModel();
 }
 
 }  // namespace
-
-void SimpleParagraph::SetNumberingListIndex(int32_t index) {
-  numbering_list_index_ = index;
-  PieceTable()->DocumentModel()->OnNumberingChanged();
-  ResetCachedIndices(ResetFormattingCacheType::All);
-  if (FirstRunIndex() >= 0)
-    PieceTable()->ApplyChangesCore(NumberingChangeActions(), FirstRunIndex(), INT_MAX);
-}
-
-void SimpleParagraph::SetListLevelIndex(int32_t index) {
-  list_level_index_ = index;
-  PieceTable()->DocumentModel()->OnNumberingChanged();
-  if (PieceTable()->DocumentModel()->IsUpdateLocked() && FirstRunIndex() >= 0)
-    PieceTable()->ApplyChangesCore(NumberingChangeActions(), FirstRunIndex(), INT_MAX);
-}
 
 int32_t Paragraph::GetNumberingListIndex() const {
   const int32_t own = GetOwnNumberingListIndex();
@@ -110,13 +88,15 @@ std::u16string Paragraph::GetListLevelSeparator() const {
 
 std::u16string Paragraph::GetNumberingListText() const {
   // The counter cache is the story's: it lives as long as the story, not as this paragraph.
-  auto& story = const_cast<qw::PieceTable&>(*static_cast<const qw::PieceTable*>(PieceTable()));
-  return GetNumberingListText(story.NumberingListCalculatorCache().GetRangeListCounters(*this));
+  const auto& story = *static_cast<const qw::PieceTable*>(PieceTable());
+  return GetNumberingListText(
+      story.Numbering().NumberingListCalculatorCache().GetRangeListCounters(*this));
 }
 
 std::u16string Paragraph::GetNumberingListText(std::span<const int32_t> counters) const {
   const auto& story = *static_cast<const qw::PieceTable*>(PieceTable());
-  if (const PreCalculatedNumberingListTextMap* texts = story.PreCalculatedNumberingListTexts()) {
+  if (const PreCalculatedNumberingListTextMap* texts =
+          story.Numbering().PreCalculatedNumberingListTexts()) {
     auto stored = texts->find(this);
     if (stored != texts->end()) return stored->second;
   }
@@ -215,17 +195,18 @@ void Paragraph::CopyNumberingListProperties(Paragraph& target) const {
     return;
   auto& target_story = static_cast<qw::PieceTable&>(*target.PieceTable());
   if (target.IsInNonStyleList() && target.IsInList())
-    target_story.RemoveNumberingFromParagraph(target);
+    target_story.Numbering().RemoveNumberingFromParagraph(target);
   const int32_t own = GetOwnNumberingListIndex();
   if (own == -2) {
-    target_story.AddNumberingListToParagraph(target, -2, GetOwnListLevelIndex());
+    target_story.Numbering().AddNumberingListToParagraph(target, -2, GetOwnListLevelIndex());
     return;
   }
   if (own < 0) return;
   const int32_t list_index =
       ModelOf(*this).Numbering().GetNumberingListIndex(target_model.Numbering(), own, INT32_MAX);
-  target_story.AddNumberingListToParagraph(target, list_index, GetOwnListLevelIndex());
-  if (PreCalculatedNumberingListTextMap* texts = target_story.PreCalculatedNumberingListTexts())
+  target_story.Numbering().AddNumberingListToParagraph(target, list_index, GetOwnListLevelIndex());
+  if (PreCalculatedNumberingListTextMap* texts =
+          target_story.Numbering().PreCalculatedNumberingListTexts())
     (*texts)[&target] = GetNumberingListText();
 }
 
@@ -257,23 +238,6 @@ bool Paragraph::TryUseParentMergedCachedResult(
   return TryUseParentMergedCachedResultCore(cached_result,
                                             GetOwnListLevelParagraphPropertiesIndex(),
                                             table_style_paragraph_properties_index);
-}
-
-void PieceTable::SetPreCalculatedNumberingListTexts(
-    std::unique_ptr<PreCalculatedNumberingListTextMap> texts) {
-  if (texts.get() != pre_calculated_numbering_list_texts_.get())
-    pre_calculated_numbering_list_texts_ = std::move(texts);
-}
-
-NumberingListCalculatorCache& PieceTable::NumberingListCalculatorCache() {
-  if (!numbering_list_calculator_cache_)
-    numbering_list_calculator_cache_ =
-        std::make_unique<qw::NumberingListCalculatorCache>(*this, DocumentModel()->Numbering());
-  return *numbering_list_calculator_cache_;
-}
-
-void PieceTable::ResetNumberingListCounters() {
-  if (numbering_list_calculator_cache_) numbering_list_calculator_cache_->Clear();
 }
 
 }  // namespace qw

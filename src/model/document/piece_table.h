@@ -1,6 +1,7 @@
 // The full tier of a story: the piece table of the document model, with the concerns its
-// operations reach (numbering, deletion and insertion); its marks, its fields and the formatting
-// of its ranges are objects of their own (Marks(), FieldOperations(), Formatting()).
+// operations reach (deletion and insertion); its marks, its numbering, its fields and the
+// formatting of its ranges are objects of their own (Marks(), Numbering(), FieldOperations(),
+// Formatting()).
 #pragma once
 
 #include <any>
@@ -20,6 +21,7 @@
 #include "model/document/property_modifiers.h"
 #include "model/formatting/styles.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/delete_content_operation.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
@@ -32,7 +34,6 @@ namespace qw {
 class DocumentModel;
 class ISpellCheckerAutoCorrectCustomRule;
 struct FieldUpdateOnLoadOptions;
-class NumberingListCalculatorCache;
 class RichEditCommandsCreationStrategy;
 class Selection;
 class NumberingListCountersCalculator;
@@ -61,9 +62,6 @@ struct DeleteContentOptions {
   bool suppress_field_delete = false;
 };
 
-// Number texts by paragraph, kept by a story.
-using PreCalculatedNumberingListTextMap = std::unordered_map<const Paragraph*, std::u16string>;
-
 class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public IDebugVisualizer {
  public:
   PieceTable(CreationKey key, qw::DocumentModel* document_model, ContentTypeBase* content_type);
@@ -88,41 +86,9 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   // The text boxes anchored in this story (not owned: the model's content types own them).
   std::vector<TextBoxContentType*>& TextBoxes() { return text_boxes_; }
 
-  // The counters of the story's list paragraphs (numbering_counters.h), made on first use;
-  // paragraph insertion, removal and merging and numbering changes reset them.
-  qw::NumberingListCalculatorCache& NumberingListCalculatorCache();
-  void ResetNumberingListCounters();
-  // Number texts worked out beforehand (by copying and export), read before any counting; absent
-  // unless set. Setting another map frees the one before.
-  PreCalculatedNumberingListTextMap* PreCalculatedNumberingListTexts() const {
-    return pre_calculated_numbering_list_texts_.get();
-  }
-  void SetPreCalculatedNumberingListTexts(std::unique_ptr<PreCalculatedNumberingListTextMap> texts);
-  // Numbering of paragraphs (numbering_piece_table.cpp). Each change is one undo step; removing the
-  // number of a paragraph that is not in a list raises the "paragraph" error. AddParagraphToList
-  // refuses before recording anything: a paragraph or list that does not exist with the list-index
-  // error, a list index below -2 ("numberingListIndex") and a level outside an own list
-  // ("listLevelIndex"); its undo gives back the list and level the paragraph had.
-  void AddParagraphToList(int32_t paragraph_index, int32_t numbering_list_index,
-                          int32_t list_level_index);
-  void RemoveParagraphFromList(int32_t paragraph_index);
-  void AddNumberingListToParagraph(Paragraph& paragraph, int32_t numbering_list_index,
-                                   int32_t list_level_index);
-  // A number that came from the style is switched off (-2) and its indent kept as the paragraph's.
-  void RemoveNumberingFromParagraph(Paragraph& paragraph);
-  void DeleteNumerationFromParagraph(Paragraph& paragraph);
-  // The indent the text had beside its number, without the number's hanging part.
-  void WriteParagraphLeftIndent(Paragraph& paragraph);
-  void DeleteNumerationFromParagraphAndChangeParagraphStyle(Paragraph& paragraph,
-                                                            int32_t style_index);
-  // After a paragraph break split a list item into `paragraph_index` and the one after it: the new
-  // paragraph continues the list, and a break on an empty item ends the list for both.
-  void ApplyNumberingToInsertedParagraph(int32_t paragraph_index);
-  static bool IsValidNumberingListIndex(int32_t index);
-  bool IsNumberingListLevelIndexValid(const Paragraph& paragraph, int32_t numbering_list_index,
-                                      int32_t list_level_index) const;
-  // Not supported: raises the not-implemented error.
-  void ApplyListLevelIndexToParagraph(Paragraph& paragraph, int32_t list_level_index);
+  // Numbering of paragraphs, the counter cache and the number texts worked out beforehand
+  // (model/numbering/piece_table_numbering.h).
+  PieceTableNumbering& Numbering() const { return *numbering_; }
 
   // The story's fields as the field code needs them (piece_table_fields.h). Scanning a field's
   // code sits in the field layer (model/fields/piece_table_field_tokens.h).
@@ -321,10 +287,9 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   std::unique_ptr<VisibleTextFilterBase> hidden_text_shown_navigation_filter_;
   std::unique_ptr<VisibleTextFilterBase> hidden_text_hidden_navigation_filter_;
   const VisibleTextFilterBase* navigation_visible_text_filter_ = nullptr;
-  std::unique_ptr<qw::NumberingListCalculatorCache> numbering_list_calculator_cache_;
+  std::unique_ptr<PieceTableNumbering> numbering_;
   std::unique_ptr<PieceTableFields> fields_;
   std::unique_ptr<PieceTableFormatting> formatting_;
-  std::unique_ptr<PreCalculatedNumberingListTextMap> pre_calculated_numbering_list_texts_;
   std::unique_ptr<RichEditSpellCheckerManager> spell_checker_manager_;
   StructureChangedSubscription spell_checker_subscription_;  // ends before the manager goes
   std::unique_ptr<StoryTablesBase> story_tables_;

@@ -114,7 +114,7 @@ void PieceTable::Clear() {
   if (story_tables_) story_tables_->Clear();
   marks_->Clear();
   spell_checker_manager_->Reset();
-  ResetNumberingListCounters();
+  numbering_->ResetNumberingListCounters();
 }
 
 std::u16string PieceTable::GetPlainText2(int32_t, int32_t) const { ThrowNotImplementedException(); }

@@ -78,7 +78,7 @@ void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change
 
 void PieceTable::OnEndSetContent() {
   // Paragraphs set in bulk told no one: numbers counted before are stale.
-  ResetNumberingListCounters();
+  numbering_->ResetNumberingListCounters();
   // From the last run back, a split moves only runs already checked.
   for (int32_t i = Runs().Count() - 1; i >= 0; --i) SplitTextRunByCharset(i);
   marks_->UpdateIntervals();

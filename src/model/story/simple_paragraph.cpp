@@ -1,5 +1,7 @@
 #include "model/story/simple_paragraph.h"
 
+#include <climits>
+
 #include "model/core/exceptions.h"
 #include "model/core/run_base.h"
 #include "model/formatting/document_cache.h"
@@ -121,6 +123,31 @@ void SimpleParagraph::SetParagraphStyleIndex(int32_t value) {
       .Add(std::make_unique<ChangeParagraphStyleIndexHistoryItem>(PieceTable(), Index(),
                                                                   paragraph_style_index_, value))
       ->Execute();
+}
+
+namespace {
+
+DocumentModelChangeActions NumberingChangeActions() {
+  using A = DocumentModelChangeAction;
+  return {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout,
+          A::ForceResetHorizontalRuler};
+}
+
+}  // namespace
+
+void SimpleParagraph::SetNumberingListIndex(int32_t index) {
+  numbering_list_index_ = index;
+  PieceTable()->DocumentModel()->OnNumberingChanged();
+  ResetCachedIndices(ResetFormattingCacheType::All);
+  if (FirstRunIndex() >= 0)
+    PieceTable()->ApplyChangesCore(NumberingChangeActions(), FirstRunIndex(), INT_MAX);
+}
+
+void SimpleParagraph::SetListLevelIndex(int32_t index) {
+  list_level_index_ = index;
+  PieceTable()->DocumentModel()->OnNumberingChanged();
+  if (PieceTable()->DocumentModel()->IsUpdateLocked() && FirstRunIndex() >= 0)
+    PieceTable()->ApplyChangesCore(NumberingChangeActions(), FirstRunIndex(), INT_MAX);
 }
 
 ChangeParagraphStyleIndexHistoryItem::ChangeParagraphStyleIndexHistoryItem(

@@ -146,7 +146,7 @@ class SimpleParagraph : public CustomParagraph, public ParagraphValueGetters<Sim
   int32_t GetOwnListLevelIndex() const { return list_level_index_; }
   bool IsInNonStyleList() const { return numbering_list_index_ >= 0; }
   // Without history (the numbering undo items use them): each forgets the cached formatting and
-  // relays out from the paragraph to the story's end (numbering_paragraph.cpp).
+  // relays out from the paragraph to the story's end.
   void SetNumberingListIndex(int32_t index);
   void ResetNumberingListIndex(int32_t index) { SetNumberingListIndex(index); }
   void SetListLevelIndex(int32_t index);

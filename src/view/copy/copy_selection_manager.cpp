@@ -145,7 +145,7 @@ std::unique_ptr<DocumentModel> CopySelectionManager::CreateSelectionDocumentMode
   DocumentModel& source_model = *source.DocumentModel();
   std::unique_ptr<DocumentModel> target = source_model.CreateNew();
   if (options.preserve_original_numbering) {
-    target->MainPieceTable()->SetPreCalculatedNumberingListTexts(
+    target->MainPieceTable()->Numbering().SetPreCalculatedNumberingListTexts(
         std::make_unique<PreCalculatedNumberingListTextMap>());
   }
   std::optional<SelectionRangeCollection> trimmed;

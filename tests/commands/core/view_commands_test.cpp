@@ -295,8 +295,8 @@ TEST_F(ViewCommandsTest, TheIndentButtonsChangeTheListOrTheParagraphsAsTheSelect
       std::make_unique<AbstractNumberingList>(model.Numbering()));
   model.Numbering().AddNumberingListUsingHistory(
       std::make_unique<NumberingList>(model.Numbering(), 0));
-  fixture_.Story().AddParagraphToList(0, 0, 0);
-  fixture_.Story().AddParagraphToList(1, 0, 0);
+  fixture_.Story().Numbering().AddParagraphToList(0, 0, 0);
+  fixture_.Story().Numbering().AddParagraphToList(1, 0, 0);
 
   struct Case {
     int32_t start;

@@ -41,7 +41,8 @@ void FieldAtTwo(DocumentModel& model) {
 Setup ListParagraphs(std::vector<int32_t> paragraphs) {
   return [paragraphs](DocumentModel& model) {
     const int32_t list = AddList(model);
-    for (const int32_t p : paragraphs) model.MainPieceTable()->AddParagraphToList(p, list, 0);
+    for (const int32_t p : paragraphs)
+      model.MainPieceTable()->Numbering().AddParagraphToList(p, list, 0);
   };
 }
 

@@ -263,7 +263,7 @@ TEST_F(EditingTest, TabAndShiftTabInParagraphsAsTheTableSays) {
       tabs.Add(TabInfo(2880));
       Story().Paragraphs()[0]->SetOwnTabs(tabs);
     }
-    if (c.in_list) Story().AddParagraphToList(0, AddList(Model()), 0);
+    if (c.in_list) Story().Numbering().AddParagraphToList(0, AddList(Model()), 0);
     Model().History().Clear();
     Select(c.start, c.end);
     PressAndCheckUndo(c.keys);
@@ -273,8 +273,8 @@ TEST_F(EditingTest, TabAndShiftTabInParagraphsAsTheTableSays) {
 
 TEST_F(EditingTest, TabInAnEmptyListParagraphMovesItOneLevelDown) {
   SetText(u"ab\r");
-  Story().AddParagraphToList(0, AddList(Model()), 0);
-  Story().AddParagraphToList(1, 0, 0);
+  Story().Numbering().AddParagraphToList(0, AddList(Model()), 0);
+  Story().Numbering().AddParagraphToList(1, 0, 0);
   Model().History().Clear();
   Select(3, 3);
   PressAndCheckUndo("Tab");

@@ -73,8 +73,8 @@ class RandomCommandsWalk : public testing::EditingTest {
     story.InsertText(6, u"XYrs");
     story.CreateFieldWithResult(6, 8, 2)->SetIsCodeView(false);
     const int32_t list = testing::AddList(Model());
-    story.AddParagraphToList(1, list, 0);
-    story.AddParagraphToList(2, list, 1);
+    story.Numbering().AddParagraphToList(1, list, 0);
+    story.Numbering().AddParagraphToList(2, list, 1);
     HyperlinkInfo info;
     info.navigate_uri = u"https://example.org";
     const int32_t third = story.Paragraphs()[3]->LogPosition();

@@ -65,8 +65,8 @@ TEST(Pages, ANumberedParagraphLaysOutWithItsNumber) {
       std::make_unique<AbstractNumberingList>(model->Numbering()));
   model->Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(
       model->Numbering(), model->Numbering().AbstractNumberingLists().Count() - 1));
-  model->MainPieceTable()->AddParagraphToList(0, model->Numbering().NumberingLists().Count() - 1,
-                                              0);
+  model->MainPieceTable()->Numbering().AddParagraphToList(
+      0, model->Numbering().NumberingLists().Count() - 1, 0);
   PlainLayout layout(*model);
   layout.FormatToEnd(1000);
   ASSERT_TRUE(layout.Finished());

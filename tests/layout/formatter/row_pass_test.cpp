@@ -483,7 +483,7 @@ TEST_F(RowPassTest, ANumberedRowMovedToTheNextColumnIsLaidOutAsInOneColumn) {
   model_->Numbering().AddAbstractNumberingListUsingHistory(std::move(abstract));
   model_->Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(
       model_->Numbering(), model_->Numbering().AbstractNumberingLists().Count() - 1));
-  Story().AddParagraphToList(1, model_->Numbering().NumberingLists().Count() - 1, 0);
+  Story().Numbering().AddParagraphToList(1, model_->Numbering().NumberingLists().Count() - 1, 0);
   StoryLayout tall(*model_, {0, 0, 5000, 100000});
   tall.FormatAll();
   StoryLayout short_columns(*model_, {0, 0, 5000, 150});  // room for one row a column

@@ -394,7 +394,7 @@ TEST(DocumentModelCopyCommand, AWholeDocumentCopyKeepsItsListItemsAndTabStops) {
   source->Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(
       source->Numbering(), source->Numbering().AbstractNumberingLists().Count() - 1));
   const int32_t list = source->Numbering().NumberingLists().Count() - 1;
-  Main(*source).AddParagraphToList(1, list, 2);
+  Main(*source).Numbering().AddParagraphToList(1, list, 2);
   const int32_t length = Main(*source).DocumentEndLogPosition() + 1;
   auto target = DocumentModel::Create();
   DocumentModelCopyOptions options(0, length);

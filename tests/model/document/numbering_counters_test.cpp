@@ -87,7 +87,7 @@ TEST_F(NumberingCountersTest, CacheAnswersInAnyOrder) {
   std::vector<std::pair<int32_t, int32_t>> items;
   for (int32_t i = 0; i < 300; ++i) items.push_back({i % 7 == 3 ? -1 : l, i % 5 == 0 ? 0 : 1});
   MakeParagraphs(items);
-  NumberingListCalculatorCache& cache = Main().NumberingListCalculatorCache();
+  NumberingListCalculatorCache& cache = Main().Numbering().NumberingListCalculatorCache();
   std::vector<Counters> expected;
   for (int32_t i = 0; i < 300; ++i) {
     if (At(i).GetAbstractNumberingListIndex() < 0) continue;
@@ -105,7 +105,7 @@ TEST_F(NumberingCountersTest, CacheAnswersInAnyOrder) {
 TEST_F(NumberingCountersTest, AnEarlierQuestionRestartsTheWalk) {
   const int32_t l = AddList();
   MakeParagraphs({{l, 0}, {l, 0}, {l, 0}, {l, 0}, {l, 0}, {l, 0}, {l, 0}, {l, 0}});
-  NumberingListCalculatorCache& cache = Main().NumberingListCalculatorCache();
+  NumberingListCalculatorCache& cache = Main().Numbering().NumberingListCalculatorCache();
   EXPECT_EQ(cache.GetRangeListCounters(At(3)), Counters{4});
   EXPECT_EQ(cache.GetRangeListCounters(At(7)), Counters{8});
   EXPECT_EQ(cache.GetRangeListCounters(At(5)), Counters{6});
@@ -166,12 +166,14 @@ TEST_F(NumberingCountersTest, ACachedWalkIsForgottenWhenNumberingChanges) {
     const int32_t other = AddList();
     MakeParagraphs({{list, 0}, {list, 0}, {list, 0}, {list, 0}});
     c.prepare(list, other);
-    ASSERT_EQ(Main().NumberingListCalculatorCache().GetRangeListCounters(At(2)).size(), 1u);
+    ASSERT_EQ(Main().Numbering().NumberingListCalculatorCache().GetRangeListCounters(At(2)).size(),
+              1u);
     c.change(list, other);
     const int32_t last = Main().Paragraphs().Count() - 2;
     NumberingListCountersCalculator calculator(*At(last).GetAbstractNumberingList());
     const Counters expected = calculator.CalculateCounters(At(last));
-    EXPECT_EQ(Main().NumberingListCalculatorCache().GetRangeListCounters(At(last)), expected)
+    EXPECT_EQ(Main().Numbering().NumberingListCalculatorCache().GetRangeListCounters(At(last)),
+              expected)
         << c.name;
   }
 }

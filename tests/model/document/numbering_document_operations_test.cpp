@@ -65,12 +65,13 @@ TEST_F(ListCarryTest, AParagraphsOwnNumberingGoesWithItIntoAnotherDocument) {
   Abstract(0).Level(2).ListLevelProperties().SetDisplayFormatString(u"%0:s.%1:s.%2:s");
   PieceTable& source = *model_->MainPieceTable();
   source.InsertParagraphs(0, 2);
-  source.AddParagraphToList(0, list, 0);
-  source.AddParagraphToList(1, list, 2);
-  source.AddParagraphToList(2, -2, 3);
+  source.Numbering().AddParagraphToList(0, list, 0);
+  source.Numbering().AddParagraphToList(1, list, 2);
+  source.Numbering().AddParagraphToList(2, -2, 3);
   PieceTable& target = *target_->MainPieceTable();
   target.InsertParagraphs(0, 2);
-  target.SetPreCalculatedNumberingListTexts(std::make_unique<PreCalculatedNumberingListTextMap>());
+  target.Numbering().SetPreCalculatedNumberingListTexts(
+      std::make_unique<PreCalculatedNumberingListTextMap>());
 
   source.Paragraphs()[1]->CopyNumberingListProperties(*target.Paragraphs()[0]);
   const Paragraph& carried = *target.Paragraphs()[0];
@@ -80,8 +81,8 @@ TEST_F(ListCarryTest, AParagraphsOwnNumberingGoesWithItIntoAnotherDocument) {
             Abstract(0).GetId());
   // The number the paragraph had in its own document is kept beside it.
   EXPECT_EQ(source.Paragraphs()[1]->GetNumberingListText(), u"1.1.1");
-  EXPECT_EQ((*target.PreCalculatedNumberingListTexts())[&carried], u"1.1.1");
-  (*target.PreCalculatedNumberingListTexts())[&carried] = u"7.";
+  EXPECT_EQ((*target.Numbering().PreCalculatedNumberingListTexts())[&carried], u"1.1.1");
+  (*target.Numbering().PreCalculatedNumberingListTexts())[&carried] = u"7.";
   EXPECT_EQ(carried.GetNumberingListText(), u"7.");
 
   source.Paragraphs()[2]->CopyNumberingListProperties(*target.Paragraphs()[1]);
@@ -134,7 +135,7 @@ TEST_F(NumberingTest, AListLevelsTabsComeBeforeTheStylesTabs) {
   style_tabs.Add(TabInfo(720));
   model_->ParagraphStyles().GetItem(0)->Tabs().SetTabs(style_tabs);
   EXPECT_EQ(paragraph.GetParentTabs()->Count(), 1);
-  story.AddParagraphToList(0, list, 0);
+  story.Numbering().AddParagraphToList(0, list, 0);
   ASSERT_NE(paragraph.GetListLevelTabs(), nullptr);
   EXPECT_EQ(paragraph.GetListLevelTabs()->Count(), 1);
   EXPECT_EQ(paragraph.GetParentTabs()->Count(), 2);

@@ -2,6 +2,7 @@
 // indent a paragraph keeps when its style's number goes.
 #include <string>
 
+#include "model/document/section_headers_footers.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_counters.h"
 #include "model/story/text_runs.h"
@@ -17,7 +18,7 @@ class NumberingPieceTableTest : public NumberingTest {
   // A paragraph break at `position`, as the Enter key makes it.
   void Enter(int32_t position) {
     Main().InsertParagraphs(position, 1);
-    Main().ApplyNumberingToInsertedParagraph(Main().FindParagraph(position)->Index());
+    Main().Numbering().ApplyNumberingToInsertedParagraph(Main().FindParagraph(position)->Index());
   }
 };
 
@@ -25,7 +26,7 @@ TEST_F(NumberingPieceTableTest, EnterAtTheEndOfAListItemContinuesTheList) {
   const int32_t list = AddList();
   Main().InsertText(0, u"abc");
   Abstract(0).Level(1).ListLevelProperties().SetDisplayFormatString(u"%0:s.%1:s.");
-  Main().AddParagraphToList(0, list, 1);
+  Main().Numbering().AddParagraphToList(0, list, 1);
   Main().Run(At(0).LastRunIndex())->CharacterProperties().SetFontBold(true);
   Enter(3);
   ASSERT_EQ(Main().Paragraphs().Count(), 2);
@@ -41,12 +42,48 @@ TEST_F(NumberingPieceTableTest, EnterAtTheEndOfAListItemContinuesTheList) {
   EXPECT_TRUE(At(1).IsInList());
 }
 
+// Each story numbers its own paragraphs: Enter on a header's list item continues the list there
+// and gives the new item's mark the look of the one it was split from, while the main story's
+// item of the same list keeps its number and its mark; undo takes back only the header's step.
+TEST_F(NumberingPieceTableTest, AStoryOtherThanTheMainOneNumbersItsOwnParagraphs) {
+  const int32_t list = AddList();
+  Abstract(0).Level(0).ListLevelProperties().SetDisplayFormatString(u"%0:s.");
+  Main().InsertText(0, u"main");
+  Main().Numbering().AddParagraphToList(0, list, 0);
+  Section& section = *model_->Sections().GetItem(0);
+  section.Headers().Add(RichEditHeaderFooterType::Odd);
+  PieceTable& header =
+      DocumentModel::PieceTableOf(*section.Headers().GetObject(RichEditHeaderFooterType::Odd));
+  header.InsertText(0, u"abc");
+  header.Numbering().AddParagraphToList(0, list, 0);
+  header.Run(header.Paragraphs()[0]->LastRunIndex())->CharacterProperties().SetFontBold(true);
+  ASSERT_EQ(At(0).GetNumberingListText(), u"1.");
+
+  header.InsertParagraphs(3, 1);
+  header.Numbering().ApplyNumberingToInsertedParagraph(0);
+  ASSERT_EQ(header.Paragraphs().Count(), 2);
+  const auto mark_bold = [](const PieceTable& story, int32_t paragraph) {
+    const TextRunBase& mark = *story.Run(story.Paragraphs()[paragraph]->LastRunIndex());
+    return mark.GetMergedCharacterProperties().Info().font_bold;
+  };
+  EXPECT_TRUE(mark_bold(header, 0));
+  EXPECT_FALSE(mark_bold(Main(), 0));
+  EXPECT_EQ(header.Paragraphs()[0]->GetNumberingListText(), u"1.");
+  EXPECT_EQ(header.Paragraphs()[1]->GetNumberingListText(), u"2.");
+  EXPECT_EQ(At(0).GetNumberingListText(), u"1.");
+  model_->Undo();
+  EXPECT_FALSE(header.Paragraphs()[0]->IsInList());
+  EXPECT_TRUE(header.Paragraphs()[1]->IsInList());
+  EXPECT_EQ(At(0).GetOwnNumberingListIndex(), list);
+  EXPECT_EQ(At(0).GetNumberingListText(), u"1.");
+}
+
 TEST_F(NumberingPieceTableTest, EnterOnAnEmptyListItemEndsTheList) {
   const int32_t list = AddList();
   Main().InsertText(0, u"abc");
   Main().InsertParagraphs(3, 1);
-  Main().AddParagraphToList(0, list, 0);
-  Main().AddParagraphToList(1, list, 0);
+  Main().Numbering().AddParagraphToList(0, list, 0);
+  Main().Numbering().AddParagraphToList(1, list, 0);
   Enter(4);
   ASSERT_EQ(Main().Paragraphs().Count(), 3);
   EXPECT_TRUE(At(0).IsInList());
@@ -55,7 +92,7 @@ TEST_F(NumberingPieceTableTest, EnterOnAnEmptyListItemEndsTheList) {
     EXPECT_EQ(At(i).GetOwnNumberingListIndex(), -1) << i;
   }
   EXPECT_FALSE(List(list).CanRemove());
-  Main().RemoveParagraphFromList(0);
+  Main().Numbering().RemoveParagraphFromList(0);
   EXPECT_TRUE(List(list).CanRemove());  // no paragraph refers to it any more
   model_->Undo();
   EXPECT_TRUE(At(0).IsInList());
@@ -66,8 +103,8 @@ TEST_F(NumberingPieceTableTest, EnterOnAnEmptyListItemEndsTheList) {
 TEST_F(NumberingPieceTableTest, UndoAndRedoOfAListChangeKeepEachListsParagraphCount) {
   const int32_t first = AddList();
   const int32_t second = AddList();
-  Main().AddParagraphToList(0, first, 0);
-  Main().AddParagraphToList(0, second, 0);
+  Main().Numbering().AddParagraphToList(0, first, 0);
+  Main().Numbering().AddParagraphToList(0, second, 0);
   EXPECT_TRUE(List(first).CanRemove());
   EXPECT_FALSE(List(second).CanRemove());
   for (int round = 0; round < 2; ++round) {
@@ -90,11 +127,11 @@ TEST_F(NumberingPieceTableTest, UndoOfALevelChangeGivesBackTheListAndLevelBefore
   Abstract(0).Level(1).ListLevelProperties().SetDisplayFormatString(u"%0:s.%1:s)");
   Main().InsertText(0, u"abc");
   Main().InsertParagraphs(3, 1);
-  Main().AddParagraphToList(0, list, 0);
-  Main().AddParagraphToList(1, list, 1);
+  Main().Numbering().AddParagraphToList(0, list, 0);
+  Main().Numbering().AddParagraphToList(1, list, 1);
   const std::u16string shown = At(1).GetNumberingListText();
   ASSERT_FALSE(shown.empty());
-  Main().AddParagraphToList(1, list, 2);
+  Main().Numbering().AddParagraphToList(1, list, 2);
   ASSERT_EQ(At(1).GetListLevelIndex(), 2);
   for (int round = 0; round < 2; ++round) {
     model_->Undo();
@@ -110,7 +147,7 @@ TEST_F(NumberingPieceTableTest, UndoOfALevelChangeGivesBackTheListAndLevelBefore
 // recorded: the paragraph keeps its number and every earlier step can still be undone.
 TEST_F(NumberingPieceTableTest, AListOrLevelOutsideTheListsIsRefusedBeforeAnythingIsRecorded) {
   const int32_t list = AddList();
-  Main().AddParagraphToList(0, list, 1);
+  Main().Numbering().AddParagraphToList(0, list, 1);
   struct Case {
     int32_t paragraph;
     int32_t list_index;
@@ -126,7 +163,9 @@ TEST_F(NumberingPieceTableTest, AListOrLevelOutsideTheListsIsRefusedBeforeAnythi
   };
   const int32_t steps = model_->History().Count();
   for (const Case& c : cases) {
-    EXPECT_EQ(MessageOf([&] { Main().AddParagraphToList(c.paragraph, c.list_index, c.level); }),
+    EXPECT_EQ(MessageOf([&] {
+                Main().Numbering().AddParagraphToList(c.paragraph, c.list_index, c.level);
+              }),
               c.message)
         << c.list_index << " " << c.level;
     EXPECT_EQ(model_->History().Count(), steps);
@@ -147,7 +186,7 @@ TEST_F(NumberingPieceTableTest, RemovingAStyleNumberKeepsTheVisibleIndent) {
   ASSERT_TRUE(At(0).IsInList());
   EXPECT_EQ(At(0).LeftIndent(), 720);
 
-  Main().RemoveNumberingFromParagraph(At(0));
+  Main().Numbering().RemoveNumberingFromParagraph(At(0));
   EXPECT_EQ(At(0).GetOwnNumberingListIndex(), -2);
   EXPECT_FALSE(At(0).IsInList());
   EXPECT_EQ(At(0).LeftIndent(), 720);
@@ -155,8 +194,8 @@ TEST_F(NumberingPieceTableTest, RemovingAStyleNumberKeepsTheVisibleIndent) {
   EXPECT_EQ(At(0).GetOwnNumberingListIndex(), -1);
   EXPECT_TRUE(At(0).IsInList());
 
-  Main().RemoveNumberingFromParagraph(At(0));
-  EXPECT_EQ(MessageOf([&] { Main().RemoveNumberingFromParagraph(At(0)); }),
+  Main().Numbering().RemoveNumberingFromParagraph(At(0));
+  EXPECT_EQ(MessageOf([&] { Main().Numbering().RemoveNumberingFromParagraph(At(0)); }),
             "'0' is not a valid value for 'paragraph'");
 }
 
@@ -168,7 +207,7 @@ TEST_F(NumberingPieceTableTest, AnOwnListOutranksTheStyleAndAStyleListRanksBelow
   style.SetNumberingListIndex(list);
   At(0).ResetCachedIndices(ResetFormattingCacheType::All);
   EXPECT_EQ(At(0).SpacingAfter(), 50);
-  Main().AddParagraphToList(0, list, 0);
+  Main().Numbering().AddParagraphToList(0, list, 0);
   EXPECT_EQ(At(0).SpacingAfter(), 100);
 }
 
@@ -182,13 +221,15 @@ TEST_F(NumberingPieceTableTest, LevelAndListIndexesAreChecked) {
   const Case cases[] = {{list, 8, true}, {list, 9, false}, {list, -1, false},
                         {-1, 0, false},  {-2, 0, true},    {list + 1, 0, false}};
   for (const Case& c : cases)
-    EXPECT_EQ(Main().IsNumberingListLevelIndexValid(At(0), c.list_index, c.level), c.valid)
+    EXPECT_EQ(Main().Numbering().IsNumberingListLevelIndexValid(At(0), c.list_index, c.level),
+              c.valid)
         << c.list_index << " " << c.level;
-  EXPECT_TRUE(PieceTable::IsValidNumberingListIndex(-2));
-  EXPECT_FALSE(PieceTable::IsValidNumberingListIndex(-1));
+  EXPECT_TRUE(PieceTableNumbering::IsValidNumberingListIndex(-2));
+  EXPECT_FALSE(PieceTableNumbering::IsValidNumberingListIndex(-1));
   EXPECT_TRUE(PieceTableFields::IsTocFieldName(u"TOC"));
   EXPECT_FALSE(PieceTableFields::IsTocFieldName(u"toc"));
-  EXPECT_EQ(MessageOf([&] { Main().ApplyListLevelIndexToParagraph(At(0), 1); }), "Not implemented");
+  EXPECT_EQ(MessageOf([&] { Main().Numbering().ApplyListLevelIndexToParagraph(At(0), 1); }),
+            "Not implemented");
 }
 
 }  // namespace

@@ -262,7 +262,7 @@ TEST_F(ListParagraphDeletionTest, DeletingAParagraphMarkFollowsTheListRules) {
       if (i + 1 < c.paragraphs.size()) Main().InsertParagraph(position++);
     }
     for (size_t i = 0; i < c.in_list.size(); ++i)
-      if (c.in_list[i]) Main().AddParagraphToList(static_cast<int32_t>(i), list, 0);
+      if (c.in_list[i]) Main().Numbering().AddParagraphToList(static_cast<int32_t>(i), list, 0);
     model_->EditingOptions().SetMergeUseFirstParagraphStyle(c.use_first);
     model_->History().Clear();
     const std::u16string before = testing_dump::DumpWithStructure(*model_);

@@ -73,7 +73,7 @@ class ForbiddenSections : public testing_numbering::NumberingTest {};
 TEST_F(ForbiddenSections, InsertANumberedParagraphInstead) {
   PieceTable& main = *model_->MainPieceTable();
   main.InsertText(0, u"abcd");
-  main.AddParagraphToList(0, AddList(), 0);
+  main.Numbering().AddParagraphToList(0, AddList(), 0);
   static_cast<DocumentCapabilitiesOptions&>(model_->DocumentCapabilities())
       .Set(DocumentCapabilityOption::Sections, DocumentCapability::Disabled);
   model_->InsertSection(2);

@@ -27,13 +27,13 @@ StepKind RandomEditingDriver::Impl::AddToList() {
     const int32_t list = list_offset == 0 ? Pick(lists) : lists + list_offset;
     last_step_ = "paragraph " + Number(paragraph) + " of " + StoryName(story) + " into list " +
                  Number(list) + " level " + Number(level);
-    return Refused([&] { story.AddParagraphToList(paragraph, list, level); });
+    return Refused([&] { story.Numbering().AddParagraphToList(paragraph, list, level); });
   }
   const int32_t list = Pick(lists);
   const int32_t level = Pick(9);
   last_step_ = "paragraph " + Number(paragraph) + " of " + StoryName(story) + " into list " +
                Number(list) + " level " + Number(level);
-  story.AddParagraphToList(paragraph, list, level);
+  story.Numbering().AddParagraphToList(paragraph, list, level);
   return StepKind::Edit;
 }
 
@@ -43,12 +43,13 @@ StepKind RandomEditingDriver::Impl::RemoveFromList() {
   Paragraph& paragraph = *story.Paragraphs()[index];
   expected_text_ = Text();
   last_step_ = "remove the number of paragraph " + Number(index) + " of " + StoryName(story);
-  if (!paragraph.IsInList()) return Refused([&] { story.RemoveNumberingFromParagraph(paragraph); });
+  if (!paragraph.IsInList())
+    return Refused([&] { story.Numbering().RemoveNumberingFromParagraph(paragraph); });
   if (Below(2) == 0) {
-    story.RemoveNumberingFromParagraph(paragraph);
+    story.Numbering().RemoveNumberingFromParagraph(paragraph);
   } else {
     last_step_ += " with its indent";
-    story.DeleteNumerationFromParagraph(paragraph);
+    story.Numbering().DeleteNumerationFromParagraph(paragraph);
   }
   return StepKind::Edit;
 }
@@ -68,7 +69,8 @@ StepKind RandomEditingDriver::Impl::RestartNumbering() {
     list->Levels()[level].SetOverrideStart(true);
     list->Levels()[level].SetNewStart(start);
     model_.Numbering().AddNumberingListUsingHistory(std::move(list));
-    Story().AddParagraphToList(index, model_.Numbering().NumberingLists().Count() - 1, level);
+    Story().Numbering().AddParagraphToList(index, model_.Numbering().NumberingLists().Count() - 1,
+                                           level);
   });
 }
 

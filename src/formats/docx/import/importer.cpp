@@ -602,7 +602,7 @@ void Importer::ApplyParagraphNumbering(Paragraph& paragraph) {
     const ParagraphStyle* style =
         Model().ParagraphStyles().GetItem(paragraph.ParagraphStyleIndex());
     if (style == nullptr || style->GetNumberingListIndex() < 0) return;
-    piece_table_->AddParagraphToList(paragraph.Index(), list_index, level);
+    piece_table_->Numbering().AddParagraphToList(paragraph.Index(), list_index, level);
     ParagraphProperties& properties = paragraph.ParagraphProperties();
     if (!properties.UseFirstLineIndentType())
       properties.SetFirstLineIndentType(ParagraphFirstLineIndent::None);
@@ -611,7 +611,7 @@ void Importer::ApplyParagraphNumbering(Paragraph& paragraph) {
     return;
   }
   try {
-    piece_table_->AddParagraphToList(paragraph.Index(), list_index, level);
+    piece_table_->Numbering().AddParagraphToList(paragraph.Index(), list_index, level);
   } catch (const Exception&) {
     // A level the list does not have leaves the paragraph unnumbered.
   }

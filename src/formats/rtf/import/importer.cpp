@@ -605,7 +605,7 @@ void Importer::AddParagraphToList(int32_t paragraph_index, int32_t list_index, i
     if (!document_model_->IsMultiLevelNumberingAllowed()) level = 0;
   }
   try {
-    PieceTable().AddParagraphToList(paragraph_index, list_index, level);
+    PieceTable().Numbering().AddParagraphToList(paragraph_index, list_index, level);
   } catch (const Exception&) {
     // A level the list does not have leaves the paragraph unnumbered.
   }

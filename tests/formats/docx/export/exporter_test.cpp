@@ -520,8 +520,8 @@ TEST_F(DocxExport, ListsGoToTheNumberingPartAndParagraphsReferToThem) {
   DefaultNumberingListHelper::InsertNumberingLists(model_->Numbering(), model_->UnitConverter(),
                                                    720);
   ASSERT_EQ(model_->Numbering().NumberingLists().Count(), 3);
-  Main().AddParagraphToList(0, 2, 1);  // the multilevel list, second level
-  Main().AddParagraphToList(1, 0, 0);
+  Main().Numbering().AddParagraphToList(0, 2, 1);  // the multilevel list, second level
+  Main().Numbering().AddParagraphToList(1, 0, 0);
   const std::vector<uint8_t> package = Save();
   const std::string body = Body(package);
   EXPECT_NE(body.find("<w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"3\"/></w:numPr>"),
@@ -547,7 +547,7 @@ TEST_F(DocxExport, AParagraphOnALevelWithoutNumberKeepsItsList) {
                                                    720);
   model_->Numbering().AbstractNumberingLists()[2]->Levels()[1].ListLevelProperties().SetFormat(
       NumberingFormat::None);
-  Main().AddParagraphToList(0, 2, 1);
+  Main().Numbering().AddParagraphToList(0, 2, 1);
   ASSERT_FALSE(Main().Paragraphs().GetItem(0)->IsInList());
   EXPECT_NE(Body(Save()).find("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"3\"/>"),
             std::string::npos)
