@@ -22,7 +22,7 @@ namespace qw {
 
 WidthUnitInfo TableElementAccessorBase::NormalizePreferredWidth(const WidthUnitInfo& value) const {
   if (ModelColumnSpan() <= 0) return {WidthUnitType::Nil, 0};
-  return {WidthUnitType::ModelUnits, std::max(value.Value(), 1)};
+  return {WidthUnitType::ModelUnits, std::max(value.value, 1)};
 }
 
 bool TableElementAccessorBase::IsNextElementSelected(const Selection& selection) const {

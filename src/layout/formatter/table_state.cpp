@@ -20,7 +20,7 @@ namespace qw {
 namespace {
 
 int32_t ModelUnitsValue(const WidthUnitInfo& unit) {
-  return unit.Type() == WidthUnitType::ModelUnits ? unit.Value() : 0;
+  return unit.type == WidthUnitType::ModelUnits ? unit.value : 0;
 }
 
 Rect Shifted(Rect rect, int32_t dx) {
@@ -126,7 +126,7 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
         borders, *first_row->LastCell()));
   }
   int32_t top = rows.CurrentRow()->Bounds().top;
-  const WidthUnitType width_type = table_.GetActualPreferredWidth().Type();
+  const WidthUnitType width_type = table_.GetActualPreferredWidth().type;
   TableViewInfo* piece = nullptr;
   TextArea area;
   if (width_type == WidthUnitType::Nil || width_type == WidthUnitType::Auto) {

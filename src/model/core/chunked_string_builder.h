@@ -35,7 +35,6 @@ class ChunkedStringBuilder {
   ChunkedStringBuilder& operator=(const ChunkedStringBuilder&) = delete;
 
   int32_t Length() const { return total_length_; }
-  int32_t MaxChunkSize() const { return kMaxChunkSize; }
   int32_t ChunkCount() const { return static_cast<int32_t>(chunks_.size()); }
   int32_t ChunkLength(int32_t index) const { return chunks_[static_cast<size_t>(index)].length; }
   // The characters the chunks have room for, used or not.

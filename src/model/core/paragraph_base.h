@@ -67,12 +67,10 @@ class ParagraphBaseCollection {
   // The index of the paragraph holding the position, or the bitwise complement of the insertion
   // point (-Count() - 1 past the last paragraph, -1 for a negative position).
   virtual int32_t SearchByLogPosition(int32_t log_position) const = 0;
-  ParagraphBase* FirstBase() const { return GetFirstCore(); }
-  ParagraphBase* LastBase() const { return GetLastCore(); }
 
  protected:
   virtual int32_t GetCount() const = 0;
-  // …Core: the collection's typed answer behind FirstBase/LastBase above.
+  // …Core: the collection's first and last paragraph, answered by the typed collection.
   virtual ParagraphBase* GetFirstCore() const = 0;
   virtual ParagraphBase* GetLastCore() const = 0;
 };

@@ -43,7 +43,6 @@ class CustomParagraph : public ParagraphBase {
   bool IsInTree() const { return tree_ != nullptr; }
   int32_t RelativeIndex() const { return relative_index_; }
   int32_t RelativeFirstRunIndexValue() const { return relative_first_run_index_; }
-  int32_t RelativeLastRunIndexValue() const { return relative_last_run_index_; }
   int32_t RelativeLogPositionValue() const { return relative_log_position_; }
 
   // The writers take absolute values and store them relative to the leaf.

@@ -31,7 +31,6 @@ class PredefinedFontSizeCollection {
   // 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72. A subclass that wants another
   // ladder sets its sizes in its own constructor; the list must stay sorted.
   static void FillDefaultSizes(std::vector<int32_t>& sizes);
-  std::vector<int32_t>& MutableSizes() { return sizes_; }
 
  private:
   std::vector<int32_t> sizes_;

@@ -310,14 +310,6 @@ class RichEditNotificationOptions {
   void AssignOptions(const RichEditNotificationOptions& source);
   // Nested options report their changes as this object's own.
   void SubscribeInnerOptions(RichEditNotificationOptions& inner);
-  // The setters' rule for options kept as plain fields: only a different value is stored and
-  // reported.
-  template <typename T, typename V>
-  void Store(T& field, V&& value, RichEditOptionsAction action) {
-    if (field == value) return;
-    field = static_cast<V&&>(value);
-    DoChanged(action);
-  }
   // Runs `change` under the lock: its changes leave as one event, also when it throws.
   template <typename F>
   void Locked(F&& change) {

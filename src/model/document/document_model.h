@@ -395,7 +395,6 @@ class DocumentModel : public SimpleDocumentModel,
   // (document_model_options.cpp). The settings objects live as long as the model.
   qw::RichEditEditingOptions& EditingOptions() const { return *editing_options_; }
   qw::CopyPasteOptions& CopyPasteOptions() const { return *copy_paste_options_; }
-  DataFormatOptions& ClipboardFormatOptions() const { return *clipboard_format_options_; }
   qw::FieldOptions& FieldOptions() const { return *field_options_; }
   RichEditMailMergeOptions& MailMergeOptions() const { return *mail_merge_options_; }
   qw::DocumentSaveOptions& DocumentSaveOptions() const { return *document_save_options_; }

@@ -175,7 +175,6 @@ class SearchContext final : public TextNotificationForwarder {
   void SetSearchState(qw::SearchState value) { info_.search_state = value; }
   qw::SearchScope SearchScope() const { return info_.search_scope; }
   void SetSearchScope(qw::SearchScope value) { info_.search_scope = value; }
-  const SearchContextInfo& SearchInfo() const { return info_; }
 
   bool IsExecuteLocked() const { return suspend_count_ > 0; }
   bool StartOfSearch() const { return info_.search_state == SearchState::FindStart; }

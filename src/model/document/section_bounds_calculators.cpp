@@ -59,11 +59,11 @@ void ColumnsBoundsCalculator::PopulateEqualWidthColumnsBoundsCore(
 RectList ColumnsBoundsCalculator::Calculate(const Section& section, const Rect& bounds) const {
   const ColumnsInfo& columns = section.Columns().Info();
   RectList result;
-  if (columns.EqualWidthColumns()) {
+  if (columns.equal_width_columns) {
     PopulateEqualWidthColumnsBounds(result, bounds, columns.GetActualColumnsCount(),
-                                    unit_converter_.ToLayoutUnits(columns.Space()));
+                                    unit_converter_.ToLayoutUnits(columns.space));
   } else {
-    PopulateColumnsBounds(result, bounds, columns.Columns());
+    PopulateColumnsBounds(result, bounds, columns.columns);
   }
   return result;
 }
@@ -76,12 +76,12 @@ void ColumnsBoundsCalculator::PopulateColumnsBounds(
   }
   int64_t x = bounds.left;
   for (const ColumnInfo& info : column_infos) {
-    const int64_t width = unit_converter_.ToLayoutUnits(info.Width());
+    const int64_t width = unit_converter_.ToLayoutUnits(info.width);
     Rect rect = bounds;
     rect.left = Clamped(x);
     rect.right = Clamped(x + width);
     rects.push_back(rect);
-    x += width + unit_converter_.ToLayoutUnits(info.Space());
+    x += width + unit_converter_.ToLayoutUnits(info.space);
   }
 }
 

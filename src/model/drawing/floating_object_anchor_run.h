@@ -264,14 +264,8 @@ class ExplicitFloatingDrawingObjectPlacement final : public IFloatingDrawingObje
   // Rounded to the nearest integer, halves to even.
   int32_t ActualHeight() const override;
   int32_t ActualWidth() const override;
-  float ActualHeightF() const { return actual_height_f_; }
   void SetActualHeightF(float value) { actual_height_f_ = value; }
-  float ActualWidthF() const { return actual_width_f_; }
   void SetActualWidthF(float value) { actual_width_f_ = value; }
-  int32_t EffectExtentHeight() const { return effect_extent_height_; }
-  void SetEffectExtentHeight(int32_t value) { effect_extent_height_ = value; }
-  int32_t EffectExtentWidth() const { return effect_extent_width_; }
-  void SetEffectExtentWidth(int32_t value) { effect_extent_width_ = value; }
   int32_t HorizontalOffset() const override { return horizontal_offset_; }
   void SetHorizontalOffset(int32_t value) { horizontal_offset_ = value; }
   RichEditShapeHorizontalAlignment HorizontalPositionAlignment() const override {
@@ -328,8 +322,6 @@ class ExplicitFloatingDrawingObjectPlacement final : public IFloatingDrawingObje
  private:
   float actual_height_f_ = 0;
   float actual_width_f_ = 0;
-  int32_t effect_extent_height_ = 0;
-  int32_t effect_extent_width_ = 0;
   int32_t horizontal_offset_ = 0;
   RichEditShapeHorizontalAlignment horizontal_position_alignment_{};
   RichEditShapeRelativeHorizontalPosition horizontal_position_type_{};

@@ -317,7 +317,8 @@ void RunChangeCaseModifierBase::ChangeRunCase(TextRunBase& text_run, int32_t run
   item->Execute();
   history.Add(std::move(item));
   CharacterProperties& own = text_run.CharacterProperties();
-  if (own.UseAllCaps()) own.ResetUse(CharacterFormattingOptions::Mask(Option::UseAllCaps));
+  if (own.Uses(character_value::kAllCaps))
+    own.ResetUse(CharacterFormattingOptions::Mask(Option::UseAllCaps));
   // The style may still ask for capitals; the run's own value overrides it.
   if (text_run.AllCaps()) own.SetAllCaps(false);
 }

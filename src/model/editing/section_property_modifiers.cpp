@@ -205,8 +205,8 @@ ColumnsInfoUI SectionColumnsSetupModifier::GetSectionPropertyValue(const Section
   info.ChangeColumnCount(static_cast<int32_t>(entries.size()));
   const size_t count = std::min(entries.size(), info.Columns().size());
   for (size_t i = 0; i < count; ++i) {
-    info.Columns()[i].width = entries[i]->Width();
-    info.Columns()[i].spacing = entries[i]->Space();
+    info.Columns()[i].width = entries[i]->width;
+    info.Columns()[i].spacing = entries[i]->space;
   }
   return info;
 }
@@ -246,7 +246,7 @@ void SectionColumnsSetupModifier::ModifyFullSection(Section& section, int32_t) {
     if (!info.Columns().empty() && info.Columns().front().spacing.HasValue()) {
       columns.SetSpace(info.Columns().front().spacing.Value());
     } else if (!old_entries.empty()) {
-      columns.SetSpace(old_entries.front().Space());
+      columns.SetSpace(old_entries.front().space);
     }
     return;
   }
@@ -267,7 +267,8 @@ void SectionColumnsSetupModifier::ModifyFullSection(Section& section, int32_t) {
   for (int32_t i = 0; i < entry_count; ++i) {
     const bool described = i < static_cast<int32_t>(copy.Columns().size());
     const ColumnInfoUI column = described ? copy.Columns()[static_cast<size_t>(i)] : ColumnInfoUI{};
-    entries.push_back(std::make_unique<ColumnInfo>(column.width.Value(), column.spacing.Value()));
+    entries.push_back(
+        std::make_unique<ColumnInfo>(ColumnInfo{column.width.Value(), column.spacing.Value()}));
   }
   columns.SetColumns(std::move(entries));
 }

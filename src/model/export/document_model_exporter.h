@@ -117,12 +117,7 @@ class DocumentModelExporter : public CustomDocumentModelExporter, public IDocume
   qw::DocumentModel& DocumentModel() const;
   qw::PieceTable& PieceTable() const { return *piece_table_; }
   Section* CurrentSection() const { return current_section_; }
-  int32_t FieldLevel() const { return field_level_; }
-  int32_t FootNoteNumber() const { return foot_note_number_; }
-  int32_t EndNoteNumber() const { return end_note_number_; }
   int32_t ExportedParagraphCount() const { return exported_paragraph_count_; }
-  FootNoteExportInfoList& FootNoteExportInfos() { return foot_note_export_infos_; }
-  FootNoteExportInfoList& EndNoteExportInfos() { return end_note_export_infos_; }
 
   // The entry point: walks the main story with ExportDocument, inside the progress indication.
   void Export();
@@ -222,8 +217,6 @@ class DocumentModelExporter : public CustomDocumentModelExporter, public IDocume
   int32_t field_level_ = 0;
   int32_t foot_note_number_ = 0;
   int32_t end_note_number_ = 0;
-  FootNoteExportInfoList foot_note_export_infos_;
-  FootNoteExportInfoList end_note_export_infos_;
   int32_t exported_paragraph_count_ = 0;
   qw::PieceTable* piece_table_;  // not owned
   std::unique_ptr<PieceTableNumberingListCountersManager> piece_table_numbering_list_counters_;

@@ -232,10 +232,6 @@ FormatKeywordTable GeneralStringFormatter::CreateStringFormatKeywordsTable() {
 GeneralFieldFormatter::GeneralFieldFormatter(std::shared_ptr<const Culture> culture)
     : culture_(std::move(culture)) {}
 
-bool GeneralFieldFormatter::IsNumberKeyword(std::u16string_view keyword) {
-  return GeneralFormatterBase::FindHandler(GeneralNumberFormatter::Table(), keyword) != nullptr;
-}
-
 bool GeneralFieldFormatter::IsStringKeyword(std::u16string_view keyword) {
   return GeneralFormatterBase::FindHandler(GeneralStringFormatter::Table(), keyword) != nullptr;
 }

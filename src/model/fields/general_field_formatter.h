@@ -95,7 +95,6 @@ class GeneralFieldFormatter : public FieldFormatter {
   std::u16string Format(const Value& value, std::u16string_view formatted_value,
                         std::u16string_view keyword) const;
 
-  static bool IsNumberKeyword(std::u16string_view keyword);
   static bool IsStringKeyword(std::u16string_view keyword);
   // The keywords that also apply to a whole story as a field's result: caps, firstcap, lower
   // and upper.

@@ -80,7 +80,6 @@ class UriOfficeImage final : public OfficeImageReference {
 
   int32_t PixelTargetWidth() const { return pixel_target_width_; }
   int32_t PixelTargetHeight() const { return pixel_target_height_; }
-  const std::vector<std::u16string>& UriList() const { return uri_list_; }
   const std::u16string& Uri() const { return uri_; }
   bool SuppressStorePlaceholder() const { return suppress_store_placeholder_; }
   void SetSuppressStorePlaceholder(bool value) { suppress_store_placeholder_ = value; }

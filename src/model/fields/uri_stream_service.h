@@ -64,7 +64,6 @@ class LocalUriStreamProvider final : public IUriStreamProvider {
                                                               int32_t) override;
   // The folder relative paths are read from; none reads no relative path.
   void SetBaseDirectory(std::filesystem::path value) { base_directory_ = std::move(value); }
-  const std::filesystem::path& BaseDirectory() const { return base_directory_; }
 
  private:
   std::filesystem::path base_directory_;

@@ -60,10 +60,7 @@ UniqueItemsCache<CharacterFormattingBase>& CharacterTraits::GetCache(
 template class FormattingProperties<CharacterTraits>;
 
 void CharacterProperties::CopyFrom(const MergedCharacterProperties& merged) {
-  Holder holder;
-  CharacterFormattingBase& record = GetInfoForModification(holder);
-  record.ReplaceInfo(merged.Info(), merged.Options());
-  ReplaceInfo(record, BatchUpdateChangeActions());
+  ReplaceRecord([&](Record& record) { record.ReplaceInfo(merged.Info(), merged.Options()); });
 }
 
 void CharacterProperties::Merge(const CharacterProperties& properties) {

@@ -233,23 +233,6 @@ class CharacterProperties : public FormattingProperties<CharacterTraits>,
     });
   }
 
-  bool UseAllCaps() const { return GetUse(Option::UseAllCaps); }
-  bool UseBackColor() const { return GetUse(Option::UseBackColor); }
-  bool UseDoubleFontSize() const { return GetUse(Option::UseDoubleFontSize); }
-  bool UseFontBold() const { return GetUse(Option::UseFontBold); }
-  bool UseForeColor() const { return GetUse(Option::UseForeColor); }
-  bool UseFontItalic() const { return GetUse(Option::UseFontItalic); }
-  bool UseFontName() const { return GetUse(Option::UseFontName); }
-  bool UseFontUnderlineType() const { return GetUse(Option::UseFontUnderlineType); }
-  bool UseFontStrikeoutType() const { return GetUse(Option::UseFontStrikeoutType); }
-  bool UseHidden() const { return GetUse(Option::UseHidden); }
-  bool UseNoProof() const { return GetUse(Option::UseNoProof); }
-  bool UseScript() const { return GetUse(Option::UseScript); }
-  bool UseStrikeoutColor() const { return GetUse(Option::UseStrikeoutColor); }
-  bool UseStrikeoutWordsOnly() const { return GetUse(Option::UseStrikeoutWordsOnly); }
-  bool UseUnderlineColor() const { return GetUse(Option::UseUnderlineColor); }
-  bool UseUnderlineWordsOnly() const { return GetUse(Option::UseUnderlineWordsOnly); }
-
   // One undoable index change (inside a batch it writes the deferred record).
   void CopyFrom(const MergedCharacterProperties& merged);
   using FormattingProperties::CopyFrom;

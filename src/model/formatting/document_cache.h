@@ -61,8 +61,6 @@ class DocumentCache : public CustomDocumentCache {
   SectionInfoCaches& SectionCaches() { return *section_info_; }
   qw::DocumentProtectionInfoCache& DocumentProtectionInfoCache() { return *protection_info_; }
   qw::RangePermissionInfoCache& RangePermissionInfoCache() { return *range_permission_info_; }
-  // The use masks and general records of tables, rows and cells.
-  TableInfoCaches& TableCaches() { return *table_info_; }
   qw::TableFloatingPositionInfoCache& TableFloatingPositionInfoCache() {
     return table_info_->TableFloatingPositionInfoCache();
   }

@@ -106,6 +106,11 @@ class FormattingProperties : public RichEditIndexBasedObject<typename Traits::Re
 
   PropertiesOwner* Owner() const { return owner_; }
   bool GetUse(Option option) const { return this->Info().Options().GetValue(option); }
+  // Whether the use flag of a value descriptor (character_value::kFontBold, …) is set.
+  template <typename Value>
+  bool Uses(const Value& value) const {
+    return GetUse(value.option);
+  }
   // The values and flags of cache item 0, in one index change.
   void Reset() {
     ReplaceRecord([this](Record& record) {
@@ -131,6 +136,17 @@ class FormattingProperties : public RichEditIndexBasedObject<typename Traits::Re
     return this->Info().PropertyEquals(other.Info());
   }
   size_t Hash() const { return static_cast<size_t>(this->Index()); }
+  // Sets on `target` each of `values` whose field differs between the two merged records, in the
+  // order given: what a style copied into another document must set to look the same there.
+  template <typename Info, typename... Values>
+  static void SetDifferingValues(Properties& target, const Info& target_merged,
+                                 const Info& source_merged, const Values&... values) {
+    auto set_if_differs = [&](const auto& value) {
+      if (target_merged.*value.field != source_merged.*value.field)
+        target.Set(value, source_merged.*value.field);
+    };
+    (set_if_differs(values), ...);
+  }
 
  protected:
   Cache& GetCache() const override { return Traits::GetCache(*this->DocumentModel()); }
@@ -154,17 +170,6 @@ class FormattingProperties : public RichEditIndexBasedObject<typename Traits::Re
     Record& record = this->GetInfoForModification(holder);
     modify(record);
     this->ReplaceInfo(record, this->BatchUpdateChangeActions());
-  }
-  // Sets on `target` each of `values` whose field differs between the two merged records, in the
-  // order given: what a style copied into another document must set to look the same there.
-  template <typename Info, typename... Values>
-  static void SetDifferingValues(Properties& target, const Info& target_merged,
-                                 const Info& source_merged, const Values&... values) {
-    auto set_if_differs = [&](const auto& value) {
-      if (target_merged.*value.field != source_merged.*value.field)
-        target.Set(value, source_merged.*value.field);
-    };
-    (set_if_differs(values), ...);
   }
   // The setter of one value of a drawing record: an equal value whose flag is set changes
   // nothing; otherwise one undoable change through the record's setter.

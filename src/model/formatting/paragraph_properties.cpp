@@ -70,10 +70,7 @@ UniqueItemsCache<ParagraphFormattingBase>& ParagraphTraits::GetCache(
 template class FormattingProperties<ParagraphTraits>;
 
 void ParagraphProperties::CopyFrom(const MergedParagraphProperties& merged) {
-  Holder holder;
-  ParagraphFormattingBase& record = GetInfoForModification(holder);
-  record.ReplaceInfo(merged.Info(), merged.Options());
-  ReplaceInfo(record, BatchUpdateChangeActions());
+  ReplaceRecord([&](Record& record) { record.ReplaceInfo(merged.Info(), merged.Options()); });
 }
 
 void ParagraphProperties::Merge(const ParagraphProperties& properties) {

@@ -311,31 +311,9 @@ class ParagraphProperties : public FormattingProperties<ParagraphTraits>,
       return ParagraphChangeActions(value.kind);
     });
   }
-
-  bool UseAfterAutoSpacing() const { return GetUse(Option::UseAfterAutoSpacing); }
-  bool UseAlignment() const { return GetUse(Option::UseAlignment); }
-  bool UseBackColor() const { return GetUse(Option::UseBackColor); }
-  bool UseBeforeAutoSpacing() const { return GetUse(Option::UseBeforeAutoSpacing); }
-  bool UseContextualSpacing() const { return GetUse(Option::UseContextualSpacing); }
-  bool UseFirstLineIndent() const { return GetUse(Option::UseFirstLineIndent); }
-  bool UseFirstLineIndentType() const { return GetUse(Option::UseFirstLineIndent); }
-  bool UseKeepLinesTogether() const { return GetUse(Option::UseKeepLinesTogether); }
-  bool UseKeepWithNext() const { return GetUse(Option::UseKeepWithNext); }
-  bool UseLeftIndent() const { return GetUse(Option::UseLeftIndent); }
-  bool UseLineSpacing() const { return GetUse(Option::UseLineSpacing); }
-  bool UseLineSpacingType() const { return GetUse(Option::UseLineSpacing); }
-  bool UseOutlineLevel() const { return GetUse(Option::UseOutlineLevel); }
-  bool UsePageBreakBefore() const { return GetUse(Option::UsePageBreakBefore); }
-  bool UseRightIndent() const { return GetUse(Option::UseRightIndent); }
-  bool UseSpacingAfter() const { return GetUse(Option::UseSpacingAfter); }
-  bool UseSpacingBefore() const { return GetUse(Option::UseSpacingBefore); }
-  bool UseSuppressHyphenation() const { return GetUse(Option::UseSuppressHyphenation); }
-  bool UseSuppressLineNumbers() const { return GetUse(Option::UseSuppressLineNumbers); }
-  bool UseWidowOrphanControl() const { return GetUse(Option::UseWidowOrphanControl); }
-  bool UseLeftBorder() const { return GetUse(Option::UseLeftBorder); }
-  bool UseRightBorder() const { return GetUse(Option::UseRightBorder); }
-  bool UseTopBorder() const { return GetUse(Option::UseTopBorder); }
-  bool UseBottomBorder() const { return GetUse(Option::UseBottomBorder); }
+  // The two kinds share the flag of their value.
+  bool UseFirstLineIndentType() const { return Uses(paragraph_value::kFirstLineIndentType); }
+  bool UseLineSpacingType() const { return Uses(paragraph_value::kLineSpacingType); }
 
   // One undoable index change (inside a batch it writes the deferred record).
   void CopyFrom(const MergedParagraphProperties& merged);

@@ -21,22 +21,22 @@ constexpr int32_t kLetterHeight = 15840;
 
 MarginsInfoCache::MarginsInfoCache(const DocumentModelUnitConverter& unit_converter) {
   MarginsInfo item;
-  item.SetLeft(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultLeftMargin));
-  item.SetRight(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultRightMargin));
-  item.SetTop(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultTopAndBottomMargin));
-  item.SetBottom(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultTopAndBottomMargin));
-  item.SetHeaderOffset(
-      unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultHeaderFooterOffset));
-  item.SetFooterOffset(
-      unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultHeaderFooterOffset));
+  item.left = unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultLeftMargin);
+  item.right = unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultRightMargin);
+  item.top = unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultTopAndBottomMargin);
+  item.bottom = unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultTopAndBottomMargin);
+  item.header_offset =
+      unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultHeaderFooterOffset);
+  item.footer_offset =
+      unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultHeaderFooterOffset);
   AppendDefaultItem(std::move(item));
 }
 
 PageInfoCache::PageInfoCache(const DocumentModelUnitConverter& unit_converter) {
   PageInfo item;
-  item.SetWidth(unit_converter.TwipsToModelUnits(kLetterWidth));
-  item.SetHeight(unit_converter.TwipsToModelUnits(kLetterHeight));
-  item.SetPaperKind(RichEditPaperKind::Letter);
+  item.width = unit_converter.TwipsToModelUnits(kLetterWidth);
+  item.height = unit_converter.TwipsToModelUnits(kLetterHeight);
+  item.paper_kind = RichEditPaperKind::Letter;
   AppendDefaultItem(std::move(item));
 }
 
@@ -46,16 +46,16 @@ GeneralSectionInfoCache::GeneralSectionInfoCache(const DocumentModelUnitConverte
 
 PageNumberingInfoCache::PageNumberingInfoCache(const DocumentModelUnitConverter&) {
   PageNumberingInfo item;
-  item.SetFirstPageNumber(-1);
+  item.first_page_number = -1;
   item.SetContinueNumbering(true);
   AppendDefaultItem(std::move(item));
 }
 
 ColumnsInfoCache::ColumnsInfoCache(const DocumentModelUnitConverter& unit_converter) {
   ColumnsInfo item;
-  item.SetColumnCount(1);
-  item.SetEqualWidthColumns(true);
-  item.SetSpace(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultColumnSpace));
+  item.column_count = 1;
+  item.equal_width_columns = true;
+  item.space = unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultColumnSpace);
   AppendDefaultItem(std::move(item));
 }
 
@@ -65,17 +65,17 @@ LineNumberingInfoCache::LineNumberingInfoCache(const DocumentModelUnitConverter&
 
 FootNoteInfoCache::FootNoteInfoCache(const DocumentModelUnitConverter&) {
   FootNoteInfo foot_note;
-  foot_note.SetPosition(FootNotePosition::BottomOfPage);
-  foot_note.SetNumberingFormat(NumberingFormat::Decimal);
-  foot_note.SetNumberingRestartType(RichEditLineNumberingRestart::Continuous);
-  foot_note.SetStartingNumber(1);
+  foot_note.position = FootNotePosition::BottomOfPage;
+  foot_note.numbering_format = NumberingFormat::Decimal;
+  foot_note.numbering_restart_type = RichEditLineNumberingRestart::Continuous;
+  foot_note.starting_number = 1;
   AppendDefaultItem(std::move(foot_note));
 
   FootNoteInfo end_note;
-  end_note.SetPosition(FootNotePosition::EndOfDocument);
-  end_note.SetNumberingFormat(NumberingFormat::LowerRoman);
-  end_note.SetNumberingRestartType(RichEditLineNumberingRestart::Continuous);
-  end_note.SetStartingNumber(1);
+  end_note.position = FootNotePosition::EndOfDocument;
+  end_note.numbering_format = NumberingFormat::LowerRoman;
+  end_note.numbering_restart_type = RichEditLineNumberingRestart::Continuous;
+  end_note.starting_number = 1;
   // Taken as it is, without a look-up: the two defaults must keep indexes 0 and 1.
   AppendDefaultItem(std::move(end_note));
 }

@@ -65,32 +65,32 @@ DocumentModelChangeActions SectionMargins::GetBatchUpdateChangeActions() const {
 
 void SectionMargins::SetLeft(int32_t value) {
   CheckNotNegative(value, u"Left");
-  Assign(value, &MarginsInfo::Left, &MarginsInfo::SetLeft, kMarginActions);
+  Assign(value, &MarginsInfo::left, kMarginActions);
 }
 void SectionMargins::SetRight(int32_t value) {
   CheckNotNegative(value, u"Right");
-  Assign(value, &MarginsInfo::Right, &MarginsInfo::SetRight, kMarginActions);
+  Assign(value, &MarginsInfo::right, kMarginActions);
 }
 void SectionMargins::SetTop(int32_t value) {
-  Assign(value, &MarginsInfo::Top, &MarginsInfo::SetTop, kMarginVerticalActions);
+  Assign(value, &MarginsInfo::top, kMarginVerticalActions);
 }
 void SectionMargins::SetBottom(int32_t value) {
-  Assign(value, &MarginsInfo::Bottom, &MarginsInfo::SetBottom, kMarginVerticalActions);
+  Assign(value, &MarginsInfo::bottom, kMarginVerticalActions);
 }
 void SectionMargins::SetGutter(int32_t value) {
   CheckNotNegative(value, u"Gutter");
-  Assign(value, &MarginsInfo::Gutter, &MarginsInfo::SetGutter, kMarginActions);
+  Assign(value, &MarginsInfo::gutter, kMarginActions);
 }
 void SectionMargins::SetGutterAlignment(SectionGutterAlignment value) {
-  Assign(value, &MarginsInfo::GutterAlignment, &MarginsInfo::SetGutterAlignment, kMarginActions);
+  Assign(value, &MarginsInfo::gutter_alignment, kMarginActions);
 }
 void SectionMargins::SetHeaderOffset(int32_t value) {
   CheckNotNegative(value, u"HeaderOffset");
-  Assign(value, &MarginsInfo::HeaderOffset, &MarginsInfo::SetHeaderOffset, kMarginVerticalActions);
+  Assign(value, &MarginsInfo::header_offset, kMarginVerticalActions);
 }
 void SectionMargins::SetFooterOffset(int32_t value) {
   CheckNotNegative(value, u"FooterOffset");
-  Assign(value, &MarginsInfo::FooterOffset, &MarginsInfo::SetFooterOffset, kMarginVerticalActions);
+  Assign(value, &MarginsInfo::footer_offset, kMarginVerticalActions);
 }
 
 // ---- page ----
@@ -102,17 +102,17 @@ DocumentModelChangeActions SectionPage::GetBatchUpdateChangeActions() const {
 
 void SectionPage::SetWidth(int32_t value) {
   CheckPositive(value, u"Width");
-  Assign(value, &PageInfo::Width, &PageInfo::SetWidth, kMarginActions);
+  Assign(value, &PageInfo::width, kMarginActions);
 }
 void SectionPage::SetHeight(int32_t value) {
   CheckPositive(value, u"Height");
-  Assign(value, &PageInfo::Height, &PageInfo::SetHeight, kMarginVerticalActions);
+  Assign(value, &PageInfo::height, kMarginVerticalActions);
 }
 void SectionPage::SetLandscape(bool value) {
-  Assign(value, &PageInfo::Landscape, &PageInfo::SetLandscape, kMarginVerticalActions);
+  Assign(value, &PageInfo::landscape, kMarginVerticalActions);
 }
 void SectionPage::SetPaperKind(RichEditPaperKind value) {
-  Assign(value, &PageInfo::PaperKind, &PageInfo::SetPaperKind, kMarginVerticalActions);
+  Assign(value, &PageInfo::paper_kind, kMarginVerticalActions);
 }
 
 // ---- general settings ----
@@ -125,31 +125,25 @@ DocumentModelChangeActions SectionGeneralSettings::GetBatchUpdateChangeActions()
 }
 
 void SectionGeneralSettings::SetOnlyAllowEditingOfFormFields(bool value) {
-  Assign(value, &GeneralSectionInfo::OnlyAllowEditingOfFormFields,
-         &GeneralSectionInfo::SetOnlyAllowEditingOfFormFields, Actions{});
+  Assign(value, &GeneralSectionInfo::only_allow_editing_of_form_fields, Actions{});
 }
 void SectionGeneralSettings::SetDifferentFirstPage(bool value) {
-  Assign(value, &GeneralSectionInfo::DifferentFirstPage, &GeneralSectionInfo::SetDifferentFirstPage,
-         kGeneralActions);
+  Assign(value, &GeneralSectionInfo::different_first_page, kGeneralActions);
 }
 void SectionGeneralSettings::SetFirstPagePaperSource(int32_t value) {
-  Assign(value, &GeneralSectionInfo::FirstPagePaperSource,
-         &GeneralSectionInfo::SetFirstPagePaperSource, Actions{});
+  Assign(value, &GeneralSectionInfo::first_page_paper_source, Actions{});
 }
 void SectionGeneralSettings::SetOtherPagePaperSource(int32_t value) {
-  Assign(value, &GeneralSectionInfo::OtherPagePaperSource,
-         &GeneralSectionInfo::SetOtherPagePaperSource, Actions{});
+  Assign(value, &GeneralSectionInfo::other_page_paper_source, Actions{});
 }
 void SectionGeneralSettings::SetTextDirection(qw::TextDirection value) {
-  Assign(value, &GeneralSectionInfo::TextDirection, &GeneralSectionInfo::SetTextDirection,
-         kGeneralActions);
+  Assign(value, &GeneralSectionInfo::text_direction, kGeneralActions);
 }
 void SectionGeneralSettings::SetVerticalTextAlignment(VerticalAlignment value) {
-  Assign(value, &GeneralSectionInfo::VerticalTextAlignment,
-         &GeneralSectionInfo::SetVerticalTextAlignment, kVerticalAlignmentActions);
+  Assign(value, &GeneralSectionInfo::vertical_text_alignment, kVerticalAlignmentActions);
 }
 void SectionGeneralSettings::SetStartType(RichEditSectionStartType value) {
-  Assign(value, &GeneralSectionInfo::StartType, &GeneralSectionInfo::SetStartType, kGeneralActions);
+  Assign(value, &GeneralSectionInfo::start_type, kGeneralActions);
 }
 
 // ---- page numbering ----
@@ -163,20 +157,16 @@ DocumentModelChangeActions SectionPageNumbering::GetBatchUpdateChangeActions() c
 
 void SectionPageNumbering::SetChapterHeaderStyle(int32_t value) {
   CheckNotNegative(value, u"ChapterHeaderStyle");
-  Assign(value, &PageNumberingInfo::ChapterHeaderStyle, &PageNumberingInfo::SetChapterHeaderStyle,
-         kGeneralActions);
+  Assign(value, &PageNumberingInfo::chapter_header_style, kGeneralActions);
 }
 void SectionPageNumbering::SetNumberingFormat(qw::NumberingFormat value) {
-  Assign(value, &PageNumberingInfo::NumberingFormat, &PageNumberingInfo::SetNumberingFormat,
-         kGeneralActions);
+  Assign(value, &PageNumberingInfo::numbering_format, kGeneralActions);
 }
 void SectionPageNumbering::SetChapterSeparator(char16_t value) {
-  Assign(value, &PageNumberingInfo::ChapterSeparator, &PageNumberingInfo::SetChapterSeparator,
-         kGeneralActions);
+  Assign(value, &PageNumberingInfo::chapter_separator, kGeneralActions);
 }
 void SectionPageNumbering::SetFirstPageNumber(int32_t value) {
-  Assign(value, &PageNumberingInfo::FirstPageNumber, &PageNumberingInfo::SetFirstPageNumber,
-         kGeneralActions);
+  Assign(value, &PageNumberingInfo::first_page_number, kGeneralActions);
 }
 void SectionPageNumbering::SetContinueNumbering(bool value) {
   Assign(value, &PageNumberingInfo::ContinueNumbering, &PageNumberingInfo::SetContinueNumbering,
@@ -188,9 +178,9 @@ void SectionPageNumbering::SetContinueNumbering(bool value) {
 bool SectionColumns::DiffersFromDefault() const {
   const ColumnsInfo& info = Info();
   const ColumnsInfo& default_info = GetCache().DefaultItem();
-  return info.EqualWidthColumns() != default_info.EqualWidthColumns() ||
-         info.ColumnCount() != default_info.ColumnCount() || info.Space() != default_info.Space() ||
-         info.DrawVerticalSeparator() != default_info.DrawVerticalSeparator();
+  return info.equal_width_columns != default_info.equal_width_columns ||
+         info.column_count != default_info.column_count || info.space != default_info.space ||
+         info.draw_vertical_separator != default_info.draw_vertical_separator;
 }
 
 SectionColumns::Cache& SectionColumns::GetCache() const { return Caches().ColumnsInfoCache(); }
@@ -199,19 +189,17 @@ DocumentModelChangeActions SectionColumns::GetBatchUpdateChangeActions() const {
 }
 
 void SectionColumns::SetEqualWidthColumns(bool value) {
-  Assign(value, &ColumnsInfo::EqualWidthColumns, &ColumnsInfo::SetEqualWidthColumns,
-         kColumnActions);
+  Assign(value, &ColumnsInfo::equal_width_columns, kColumnActions);
 }
 void SectionColumns::SetDrawVerticalSeparator(bool value) {
-  Assign(value, &ColumnsInfo::DrawVerticalSeparator, &ColumnsInfo::SetDrawVerticalSeparator,
-         kSeparatorActions);
+  Assign(value, &ColumnsInfo::draw_vertical_separator, kSeparatorActions);
 }
 void SectionColumns::SetSpace(int32_t value) {
   CheckNotNegative(value, u"Space");
-  Assign(value, &ColumnsInfo::Space, &ColumnsInfo::SetSpace, kColumnActions);
+  Assign(value, &ColumnsInfo::space, kColumnActions);
 }
 void SectionColumns::SetColumnCount(int32_t value) {
-  Assign(value, &ColumnsInfo::ColumnCount, &ColumnsInfo::SetColumnCount, kColumnActions);
+  Assign(value, &ColumnsInfo::column_count, kColumnActions);
 }
 
 void SectionColumns::SetColumns(std::vector<std::unique_ptr<ColumnInfo>> columns) {
@@ -223,7 +211,7 @@ void SectionColumns::SetColumns(std::vector<std::unique_ptr<ColumnInfo>> columns
   for (const auto& column : columns) values.push_back(*column);
   Holder holder;
   ColumnsInfo& record = GetInfoForModification(holder);
-  record.Columns() = std::move(values);
+  record.columns = std::move(values);
   // Inside a batch the batch's record took the list; its end makes the one change.
   if (!IsUpdateLocked()) ReplaceInfo(record, GetBatchUpdateChangeActions());
 }
@@ -239,20 +227,18 @@ DocumentModelChangeActions SectionLineNumbering::GetBatchUpdateChangeActions() c
 
 void SectionLineNumbering::SetDistance(int32_t value) {
   CheckNotNegative(value, u"Distance");
-  Assign(value, &LineNumberingInfo::Distance, &LineNumberingInfo::SetDistance, kLineAndNoteActions);
+  Assign(value, &LineNumberingInfo::distance, kLineAndNoteActions);
 }
 void SectionLineNumbering::SetStartingLineNumber(int32_t value) {
   CheckNotNegative(value, u"StartingLineNumber");
-  Assign(value, &LineNumberingInfo::StartingLineNumber, &LineNumberingInfo::SetStartingLineNumber,
-         kLineAndNoteActions);
+  Assign(value, &LineNumberingInfo::starting_line_number, kLineAndNoteActions);
 }
 void SectionLineNumbering::SetStep(int32_t value) {
   CheckNotNegative(value, u"Step");
-  Assign(value, &LineNumberingInfo::Step, &LineNumberingInfo::SetStep, kLineAndNoteActions);
+  Assign(value, &LineNumberingInfo::step, kLineAndNoteActions);
 }
 void SectionLineNumbering::SetNumberingRestartType(RichEditLineNumberingRestart value) {
-  Assign(value, &LineNumberingInfo::NumberingRestartType,
-         &LineNumberingInfo::SetNumberingRestartType, kLineAndNoteActions);
+  Assign(value, &LineNumberingInfo::numbering_restart_type, kLineAndNoteActions);
 }
 
 // ---- footnotes and endnotes ----
@@ -263,23 +249,20 @@ DocumentModelChangeActions SectionFootNote::GetBatchUpdateChangeActions() const 
 }
 
 void SectionFootNote::SetPosition(FootNotePosition value) {
-  Assign(value, &FootNoteInfo::Position, &FootNoteInfo::SetPosition, kLineAndNoteActions);
+  Assign(value, &FootNoteInfo::position, kLineAndNoteActions);
 }
 void SectionFootNote::SetNumberingFormat(qw::NumberingFormat value) {
-  Assign(value, &FootNoteInfo::NumberingFormat, &FootNoteInfo::SetNumberingFormat,
-         kLineAndNoteActions);
+  Assign(value, &FootNoteInfo::numbering_format, kLineAndNoteActions);
 }
 void SectionFootNote::SetNumberingRestartType(RichEditLineNumberingRestart value) {
-  Assign(value, &FootNoteInfo::NumberingRestartType, &FootNoteInfo::SetNumberingRestartType,
-         kLineAndNoteActions);
+  Assign(value, &FootNoteInfo::numbering_restart_type, kLineAndNoteActions);
 }
 void SectionFootNote::SetStartingNumber(int32_t value) {
   CheckNotNegative(value, u"StartingNumber");
-  Assign(value, &FootNoteInfo::StartingNumber, &FootNoteInfo::SetStartingNumber,
-         kLineAndNoteActions);
+  Assign(value, &FootNoteInfo::starting_number, kLineAndNoteActions);
 }
 void SectionFootNote::SetCustomMark(const std::u16string& value) {
-  Assign(value, &FootNoteInfo::CustomMark, &FootNoteInfo::SetCustomMark, kLineAndNoteActions);
+  Assign(value, &FootNoteInfo::custom_mark, kLineAndNoteActions);
 }
 
 std::u16string SectionFootNote::FormatCounterValue(int32_t value) const {

@@ -36,27 +36,33 @@ class SectionPropertiesBase : public RichEditIndexBasedObject<T> {
       return actions;
     });
   }
+  // The same for a field the record stores as given.
+  template <typename V>
+  void Assign(const V& value, V T::*field, DocumentModelChangeActions actions) {
+    const auto set = [field](T& record, const V& v) { record.*field = v; };
+    Assign(value, field, set, actions);
+  }
 };
 
 class SectionMargins : public SectionPropertiesBase<MarginsInfo> {
  public:
   using SectionPropertiesBase::SectionPropertiesBase;
 
-  int32_t Left() const { return Info().Left(); }
+  int32_t Left() const { return Info().left; }
   void SetLeft(int32_t value);  // >= 0
-  int32_t Right() const { return Info().Right(); }
+  int32_t Right() const { return Info().right; }
   void SetRight(int32_t value);  // >= 0
-  int32_t Top() const { return Info().Top(); }
+  int32_t Top() const { return Info().top; }
   void SetTop(int32_t value);  // negative values are stored
-  int32_t Bottom() const { return Info().Bottom(); }
+  int32_t Bottom() const { return Info().bottom; }
   void SetBottom(int32_t value);  // negative values are stored
-  int32_t Gutter() const { return Info().Gutter(); }
+  int32_t Gutter() const { return Info().gutter; }
   void SetGutter(int32_t value);  // >= 0
-  SectionGutterAlignment GutterAlignment() const { return Info().GutterAlignment(); }
+  SectionGutterAlignment GutterAlignment() const { return Info().gutter_alignment; }
   void SetGutterAlignment(SectionGutterAlignment value);
-  int32_t HeaderOffset() const { return Info().HeaderOffset(); }
+  int32_t HeaderOffset() const { return Info().header_offset; }
   void SetHeaderOffset(int32_t value);  // >= 0
-  int32_t FooterOffset() const { return Info().FooterOffset(); }
+  int32_t FooterOffset() const { return Info().footer_offset; }
   void SetFooterOffset(int32_t value);  // >= 0
 
  protected:
@@ -68,14 +74,14 @@ class SectionPage : public SectionPropertiesBase<PageInfo> {
  public:
   using SectionPropertiesBase::SectionPropertiesBase;
 
-  int32_t Width() const { return Info().Width(); }
+  int32_t Width() const { return Info().width; }
   void SetWidth(int32_t value);  // > 0
-  int32_t Height() const { return Info().Height(); }
+  int32_t Height() const { return Info().height; }
   void SetHeight(int32_t value);  // > 0
   // Size and paper kind stay as they are: the caller keeps them in step.
-  bool Landscape() const { return Info().Landscape(); }
+  bool Landscape() const { return Info().landscape; }
   void SetLandscape(bool value);
-  RichEditPaperKind PaperKind() const { return Info().PaperKind(); }
+  RichEditPaperKind PaperKind() const { return Info().paper_kind; }
   void SetPaperKind(RichEditPaperKind value);
 
  protected:
@@ -89,19 +95,19 @@ class SectionGeneralSettings : public SectionPropertiesBase<GeneralSectionInfo> 
 
   // The paper sources and the form-fields flag change no layout: they report no actions but
   // are still undoable.
-  bool OnlyAllowEditingOfFormFields() const { return Info().OnlyAllowEditingOfFormFields(); }
+  bool OnlyAllowEditingOfFormFields() const { return Info().only_allow_editing_of_form_fields; }
   void SetOnlyAllowEditingOfFormFields(bool value);
-  bool DifferentFirstPage() const { return Info().DifferentFirstPage(); }
+  bool DifferentFirstPage() const { return Info().different_first_page; }
   void SetDifferentFirstPage(bool value);
-  int32_t FirstPagePaperSource() const { return Info().FirstPagePaperSource(); }
+  int32_t FirstPagePaperSource() const { return Info().first_page_paper_source; }
   void SetFirstPagePaperSource(int32_t value);
-  int32_t OtherPagePaperSource() const { return Info().OtherPagePaperSource(); }
+  int32_t OtherPagePaperSource() const { return Info().other_page_paper_source; }
   void SetOtherPagePaperSource(int32_t value);
-  qw::TextDirection TextDirection() const { return Info().TextDirection(); }
+  qw::TextDirection TextDirection() const { return Info().text_direction; }
   void SetTextDirection(qw::TextDirection value);
-  VerticalAlignment VerticalTextAlignment() const { return Info().VerticalTextAlignment(); }
+  VerticalAlignment VerticalTextAlignment() const { return Info().vertical_text_alignment; }
   void SetVerticalTextAlignment(VerticalAlignment value);
-  RichEditSectionStartType StartType() const { return Info().StartType(); }
+  RichEditSectionStartType StartType() const { return Info().start_type; }
   void SetStartType(RichEditSectionStartType value);
 
  protected:
@@ -113,13 +119,13 @@ class SectionPageNumbering : public SectionPropertiesBase<PageNumberingInfo> {
  public:
   using SectionPropertiesBase::SectionPropertiesBase;
 
-  int32_t ChapterHeaderStyle() const { return Info().ChapterHeaderStyle(); }
+  int32_t ChapterHeaderStyle() const { return Info().chapter_header_style; }
   void SetChapterHeaderStyle(int32_t value);  // >= 0
-  qw::NumberingFormat NumberingFormat() const { return Info().NumberingFormat(); }
+  qw::NumberingFormat NumberingFormat() const { return Info().numbering_format; }
   void SetNumberingFormat(qw::NumberingFormat value);
-  char16_t ChapterSeparator() const { return Info().ChapterSeparator(); }
+  char16_t ChapterSeparator() const { return Info().chapter_separator; }
   void SetChapterSeparator(char16_t value);
-  int32_t FirstPageNumber() const { return Info().FirstPageNumber(); }
+  int32_t FirstPageNumber() const { return Info().first_page_number; }
   void SetFirstPageNumber(int32_t value);
   // Switching continuation off without a first page number also sets it to 1, in one change.
   bool ContinueNumbering() const { return Info().ContinueNumbering(); }
@@ -134,14 +140,14 @@ class SectionColumns : public SectionPropertiesBase<ColumnsInfo> {
  public:
   using SectionPropertiesBase::SectionPropertiesBase;
 
-  bool EqualWidthColumns() const { return Info().EqualWidthColumns(); }
+  bool EqualWidthColumns() const { return Info().equal_width_columns; }
   void SetEqualWidthColumns(bool value);
-  bool DrawVerticalSeparator() const { return Info().DrawVerticalSeparator(); }
+  bool DrawVerticalSeparator() const { return Info().draw_vertical_separator; }
   void SetDrawVerticalSeparator(bool value);
-  int32_t Space() const { return Info().Space(); }
+  int32_t Space() const { return Info().space; }
   void SetSpace(int32_t value);  // >= 0
   // Any value is stored (files round-trip it); GetActualColumnsCount is at least 1.
-  int32_t ColumnCount() const { return Info().ColumnCount(); }
+  int32_t ColumnCount() const { return Info().column_count; }
   void SetColumnCount(int32_t value);
   int32_t GetActualColumnsCount() const { return Info().GetActualColumnsCount(); }
   // The writers store columns only when equal width, count, spacing or the separator differ
@@ -163,15 +169,15 @@ class SectionLineNumbering : public SectionPropertiesBase<LineNumberingInfo> {
  public:
   using SectionPropertiesBase::SectionPropertiesBase;
 
-  int32_t Distance() const { return Info().Distance(); }
+  int32_t Distance() const { return Info().distance; }
   void SetDistance(int32_t value);  // >= 0
-  int32_t StartingLineNumber() const { return Info().StartingLineNumber(); }
+  int32_t StartingLineNumber() const { return Info().starting_line_number; }
   void SetStartingLineNumber(int32_t value);  // >= 0
   // 0 turns line numbering off.
-  int32_t Step() const { return Info().Step(); }
+  int32_t Step() const { return Info().step; }
   void SetStep(int32_t value);  // >= 0
   RichEditLineNumberingRestart NumberingRestartType() const {
-    return Info().NumberingRestartType();
+    return Info().numbering_restart_type;
   }
   void SetNumberingRestartType(RichEditLineNumberingRestart value);
 
@@ -185,17 +191,17 @@ class SectionFootNote : public SectionPropertiesBase<FootNoteInfo> {
  public:
   using SectionPropertiesBase::SectionPropertiesBase;
 
-  FootNotePosition Position() const { return Info().Position(); }
+  FootNotePosition Position() const { return Info().position; }
   void SetPosition(FootNotePosition value);
-  qw::NumberingFormat NumberingFormat() const { return Info().NumberingFormat(); }
+  qw::NumberingFormat NumberingFormat() const { return Info().numbering_format; }
   void SetNumberingFormat(qw::NumberingFormat value);
   RichEditLineNumberingRestart NumberingRestartType() const {
-    return Info().NumberingRestartType();
+    return Info().numbering_restart_type;
   }
   void SetNumberingRestartType(RichEditLineNumberingRestart value);
-  int32_t StartingNumber() const { return Info().StartingNumber(); }
+  int32_t StartingNumber() const { return Info().starting_number; }
   void SetStartingNumber(int32_t value);  // >= 0
-  const std::u16string& CustomMark() const { return Info().CustomMark(); }
+  const std::u16string& CustomMark() const { return Info().custom_mark; }
   void SetCustomMark(const std::u16string& value);
 
   // The mark text of note number `value` in the current numbering format (English numbering);

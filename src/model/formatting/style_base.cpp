@@ -241,11 +241,6 @@ int32_t StyleCollectionBase::GetStyleIndexByName(std::u16string_view name, bool 
   return -1;
 }
 
-StyleBase* StyleCollectionBase::GetStyleByIdBase(const StyleId& id) const {
-  const int32_t index = GetStyleIndexById(id);
-  return index < 0 ? nullptr : GetItemBase(index);
-}
-
 StyleBase* StyleCollectionBase::GetStyleByNameBase(std::u16string_view name) const {
   const int32_t index = GetStyleIndexByName(name);
   return index < 0 ? nullptr : GetItemBase(index);

@@ -156,7 +156,6 @@ class StyleCollectionBase {
   int32_t GetStyleIndexById(const StyleId& id) const;
   // With ignore_case only the ASCII letters A-Z fold.
   int32_t GetStyleIndexByName(std::u16string_view name, bool ignore_case = false) const;
-  StyleBase* GetStyleByIdBase(const StyleId& id) const;
   StyleBase* GetStyleByNameBase(std::u16string_view name) const;
   int32_t IndexOf(const StyleBase* item) const;
   void ResetCachedIndices(ResetFormattingCacheType type);

@@ -10,10 +10,10 @@ namespace {
 
 CombinedCellMarginsInfo MarginsOf(const CellMargins& margins) {
   CombinedCellMarginsInfo info;
-  info.Top() = margins.Top().Info();
-  info.Left() = margins.Left().Info();
-  info.Right() = margins.Right().Info();
-  info.Bottom() = margins.Bottom().Info();
+  info.top = margins.Top().Info();
+  info.left = margins.Left().Info();
+  info.right = margins.Right().Info();
+  info.bottom = margins.Bottom().Info();
   return info;
 }
 

@@ -106,10 +106,10 @@ class MergedCloneableOptionsProperties {
          [&] { borders.inside_horizontal_border = from.inside_horizontal_border; });
     Take(source, O::kMaskUseInsideVerticalBorder,
          [&] { borders.inside_vertical_border = from.inside_vertical_border; });
-    Take(source, O::kMaskUseTopMargin, [&] { margins.Top() = from_margins.Top(); });
-    Take(source, O::kMaskUseLeftMargin, [&] { margins.Left() = from_margins.Left(); });
-    Take(source, O::kMaskUseRightMargin, [&] { margins.Right() = from_margins.Right(); });
-    Take(source, O::kMaskUseBottomMargin, [&] { margins.Bottom() = from_margins.Bottom(); });
+    Take(source, O::kMaskUseTopMargin, [&] { margins.top = from_margins.top; });
+    Take(source, O::kMaskUseLeftMargin, [&] { margins.left = from_margins.left; });
+    Take(source, O::kMaskUseRightMargin, [&] { margins.right = from_margins.right; });
+    Take(source, O::kMaskUseBottomMargin, [&] { margins.bottom = from_margins.bottom; });
   }
 
  private:

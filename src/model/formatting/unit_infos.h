@@ -10,68 +10,40 @@ namespace qw {
 enum class WidthUnitType : uint8_t { Nil, Auto, FiftiethsOfPercent, ModelUnits };
 enum class HeightUnitType : uint8_t { Minimum, Auto, Exact };
 
-class WidthUnitInfo {
- public:
-  WidthUnitInfo() = default;
-  WidthUnitInfo(WidthUnitType type, int32_t value) : type_(type), value_(value) {}
+struct WidthUnitInfo {
   void CopyFrom(const WidthUnitInfo& source) { *this = source; }
   bool operator==(const WidthUnitInfo&) const = default;
-  size_t Hash() const { return HashFields(type_, value_); }
+  size_t Hash() const { return HashFields(type, value); }
   // A compact 32-bit code of the value that keeps its historic bit layout; the caches use Hash().
   uint32_t GetHashCode() const {
-    return (static_cast<uint32_t>(type_) << 3) | static_cast<uint32_t>(value_);
+    return (static_cast<uint32_t>(type) << 3) | static_cast<uint32_t>(value);
   }
-  WidthUnitType Type() const { return type_; }
-  void SetType(WidthUnitType value) { type_ = value; }
-  int32_t Value() const { return value_; }
-  void SetValue(int32_t value) { value_ = value; }
 
- private:
-  WidthUnitType type_ = WidthUnitType::Nil;
-  int32_t value_ = 0;
+  WidthUnitType type = WidthUnitType::Nil;
+  int32_t value = 0;
 };
 
-class HeightUnitInfo {
- public:
-  HeightUnitInfo() = default;
-  // Value first: the reverse of the width record's constructor.
-  HeightUnitInfo(int32_t value, HeightUnitType type) : type_(type), value_(value) {}
+// The value comes first, the reverse of the width record: {value, type}.
+struct HeightUnitInfo {
   void CopyFrom(const HeightUnitInfo& source) { *this = source; }
   bool operator==(const HeightUnitInfo&) const = default;
-  size_t Hash() const { return HashFields(type_, value_); }
+  size_t Hash() const { return HashFields(type, value); }
   // A compact 32-bit code of the value that keeps its historic bit layout; the caches use Hash().
   uint32_t GetHashCode() const {
-    return (static_cast<uint32_t>(type_) << 3) | static_cast<uint32_t>(value_);
+    return (static_cast<uint32_t>(type) << 3) | static_cast<uint32_t>(value);
   }
-  HeightUnitType Type() const { return type_; }
-  void SetType(HeightUnitType value) { type_ = value; }
-  int32_t Value() const { return value_; }
-  void SetValue(int32_t value) { value_ = value; }
 
- private:
-  HeightUnitType type_ = HeightUnitType::Minimum;
-  int32_t value_ = 0;
+  int32_t value = 0;
+  HeightUnitType type = HeightUnitType::Minimum;
 };
 
 // Four margins as values; the combined table and cell property records embed it.
-class CombinedCellMarginsInfo {
- public:
-  CombinedCellMarginsInfo() = default;
+struct CombinedCellMarginsInfo {
   void CopyFrom(const CombinedCellMarginsInfo& source) { *this = source; }
   bool operator==(const CombinedCellMarginsInfo&) const = default;
-  size_t Hash() const { return HashFields(top_, left_, right_, bottom_); }
+  size_t Hash() const { return HashFields(top, left, right, bottom); }
 
-  WidthUnitInfo& Top() { return top_; }
-  WidthUnitInfo& Left() { return left_; }
-  WidthUnitInfo& Right() { return right_; }
-  WidthUnitInfo& Bottom() { return bottom_; }
-  const WidthUnitInfo& Top() const { return top_; }
-  const WidthUnitInfo& Left() const { return left_; }
-  const WidthUnitInfo& Right() const { return right_; }
-  const WidthUnitInfo& Bottom() const { return bottom_; }
-
- private:
-  WidthUnitInfo top_, left_, right_, bottom_;
+  WidthUnitInfo top, left, right, bottom;
 };
 
 }  // namespace qw

@@ -38,12 +38,12 @@ void WidthUnit::SetValue(int32_t value) {
 }
 
 DocumentModelChangeActions WidthUnit::SetTypeCore(WidthUnitInfo& info, WidthUnitType value) {
-  info.SetType(value);
+  info.type = value;
   return {};
 }
 
 DocumentModelChangeActions WidthUnit::SetValueCore(WidthUnitInfo& info, int32_t value) {
-  info.SetValue(value);
+  info.value = value;
   return {};
 }
 
@@ -67,12 +67,12 @@ void WidthUnit::RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
 
 DocumentModelChangeActions ReportingWidthUnit::SetTypeCore(WidthUnitInfo& info,
                                                            WidthUnitType value) {
-  info.SetType(value);
+  info.type = value;
   return TableUnitChangeActions();
 }
 
 DocumentModelChangeActions ReportingWidthUnit::SetValueCore(WidthUnitInfo& info, int32_t value) {
-  info.SetValue(value);
+  info.value = value;
   return TableUnitChangeActions();
 }
 
@@ -92,7 +92,7 @@ void HeightUnit::SetType(HeightUnitType value) {
     return;
   }
   SetPropertyValue([&](HeightUnitInfo& info) {
-    info.SetType(value);
+    info.type = value;
     return BatchUpdateChangeActions();
   });
 }
@@ -104,7 +104,7 @@ void HeightUnit::SetValue(int32_t value) {
     return;
   }
   SetPropertyValue([&](HeightUnitInfo& info) {
-    info.SetValue(value);
+    info.value = value;
     return BatchUpdateChangeActions();
   });
 }
@@ -213,10 +213,10 @@ void CellMargins::CopyFrom(const CellMargins& other) {
 
 void CellMargins::CopyFrom(const CombinedCellMarginsInfo& info) {
   InPropertiesBatch(owner_, [&] {
-    top_->CopyFrom(info.Top());
-    left_->CopyFrom(info.Left());
-    right_->CopyFrom(info.Right());
-    bottom_->CopyFrom(info.Bottom());
+    top_->CopyFrom(info.top);
+    left_->CopyFrom(info.left);
+    right_->CopyFrom(info.right);
+    bottom_->CopyFrom(info.bottom);
   });
 }
 
@@ -225,15 +225,6 @@ void CellMargins::Merge(const CellMargins& other) {
   if (!UseRightMargin() && other.UseRightMargin()) right_->CopyFrom(*other.right_);
   if (!UseTopMargin() && other.UseTopMargin()) top_->CopyFrom(*other.top_);
   if (!UseBottomMargin() && other.UseBottomMargin()) bottom_->CopyFrom(*other.bottom_);
-}
-
-std::unique_ptr<CombinedCellMarginsInfo> CellMargins::ToCombinedInfo() const {
-  auto info = std::make_unique<CombinedCellMarginsInfo>();
-  info->Top().CopyFrom(top_->Info());
-  info->Left().CopyFrom(left_->Info());
-  info->Right().CopyFrom(right_->Info());
-  info->Bottom().CopyFrom(bottom_->Info());
-  return info;
 }
 
 }  // namespace qw

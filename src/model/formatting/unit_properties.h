@@ -16,9 +16,9 @@ class WidthUnit : public RichEditIndexBasedObject<WidthUnitInfo> {
  public:
   WidthUnit(CustomPieceTable* piece_table, IPropertiesContainer* owner);
 
-  WidthUnitType Type() const { return Info().Type(); }
+  WidthUnitType Type() const { return Info().type; }
   void SetType(WidthUnitType value);
-  int32_t Value() const { return Info().Value(); }
+  int32_t Value() const { return Info().value; }
   void SetValue(int32_t value);  // any value, negative included
 
  protected:
@@ -40,9 +40,9 @@ class HeightUnit : public RichEditIndexBasedObject<HeightUnitInfo> {
  public:
   HeightUnit(CustomPieceTable* piece_table, IPropertiesContainer* owner);
 
-  HeightUnitType Type() const { return Info().Type(); }
+  HeightUnitType Type() const { return Info().type; }
   void SetType(HeightUnitType value);
-  int32_t Value() const { return Info().Value(); }
+  int32_t Value() const { return Info().value; }
   void SetValue(int32_t value);  // refuses negative values
 
  protected:
@@ -139,7 +139,6 @@ class CellMargins {
   void CopyFrom(const CombinedCellMarginsInfo& info);
   // Takes each side the other's owner marks used and this owner does not.
   void Merge(const CellMargins& other);
-  std::unique_ptr<CombinedCellMarginsInfo> ToCombinedInfo() const;
 
  private:
   IPropertiesContainer* owner_;  // not owned

@@ -28,7 +28,7 @@ class WidthUnitInfoCache : public UniqueItemsCache<WidthUnitInfo> {
 // Index 0: Auto 0.
 class HeightUnitInfoCache : public UniqueItemsCache<HeightUnitInfo> {
  public:
-  HeightUnitInfoCache() { AppendDefaultItem(HeightUnitInfo(0, HeightUnitType::Auto)); }
+  HeightUnitInfoCache() { AppendDefaultItem(HeightUnitInfo{0, HeightUnitType::Auto}); }
 };
 
 // Index 0: no tab stop.
@@ -72,7 +72,6 @@ class ParagraphFrameFormattingInfoCache : public UniqueItemsCache<ParagraphFrame
     AppendDefaultItem(ParagraphFrameFormattingInfo());
     AppendDefaultItem(ParagraphFrameFormattingInfo::CreateDefaultInfo());
   }
-  const ParagraphFrameFormattingInfo& DefaultFrameInfo() const { return GetItem(1); }
 };
 
 }  // namespace qw

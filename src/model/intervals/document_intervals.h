@@ -61,7 +61,6 @@ class DocumentModelPositionAnchor : public IDocumentModelStructureChangedListene
 
   bool PositionChanged() const { return position_changed_; }
   DocumentModelPosition Position() const { return *pos_; }
-  const NotificationIdList& NotChangeNotificationIds() const { return *ids_; }
 
   // The nine text notifications; fields and multiple splits move no position.
   void OnParagraphInserted(const ParagraphInserted& n) override;

@@ -93,10 +93,6 @@ class BookmarkBase : public VisitableDocumentInterval {
   void SetCanExpand(bool value) { can_expand_ = value; }
   // Finds the runs of both ends from their log positions.
   void UpdateInterval();
-  const NotificationIdList& StartChangeNotificationIds() const { return start_change_ids_; }
-  const NotificationIdList& EndChangeNotificationIds() const { return end_change_ids_; }
-  void SetStartChangeNotificationIds(NotificationIdList ids) { start_change_ids_ = std::move(ids); }
-  void SetEndChangeNotificationIds(NotificationIdList ids) { end_change_ids_ = std::move(ids); }
   // Removes the interval from its story as an undoable edit; `index` is its place in the
   // collection.
   virtual void Delete(int32_t index) = 0;

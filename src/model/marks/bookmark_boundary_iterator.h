@@ -86,7 +86,6 @@ class VisitableDocumentIntervalBoundaryIterator {
   virtual void PopulateBoundaries();
   virtual void AddBoundaries(const BookmarkBaseList& intervals);
   virtual bool IsVisibleInterval(BookmarkBase&) const { return true; }
-  bool IncludeHiddenIntervals() const { return include_hidden_intervals_; }
 
  private:
   void Initialize();

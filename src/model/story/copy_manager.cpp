@@ -67,25 +67,12 @@ void SimpleDocumentModelCopyManager::CopyCharacterFormatting(const TextRunBase& 
   const CharacterFormattingInfo& from = source_run.MergedCharacterFormatting();
   const CharacterFormattingInfo& to = target_run.MergedCharacterFormatting();
   target.BeginUpdate();
-  if (from.font_name != to.font_name) target.SetFontName(from.font_name);
-  if (from.double_font_size != to.double_font_size) target.SetDoubleFontSize(from.double_font_size);
-  if (from.font_bold != to.font_bold) target.SetFontBold(from.font_bold);
-  if (from.font_italic != to.font_italic) target.SetFontItalic(from.font_italic);
-  if (from.font_strikeout_type != to.font_strikeout_type)
-    target.SetFontStrikeoutType(from.font_strikeout_type);
-  if (from.font_underline_type != to.font_underline_type)
-    target.SetFontUnderlineType(from.font_underline_type);
-  if (from.all_caps != to.all_caps) target.SetAllCaps(from.all_caps);
-  if (from.underline_words_only != to.underline_words_only)
-    target.SetUnderlineWordsOnly(from.underline_words_only);
-  if (from.strikeout_words_only != to.strikeout_words_only)
-    target.SetStrikeoutWordsOnly(from.strikeout_words_only);
-  if (from.fore_color != to.fore_color) target.SetForeColor(from.fore_color);
-  if (from.back_color != to.back_color) target.SetBackColor(from.back_color);
-  if (from.underline_color != to.underline_color) target.SetUnderlineColor(from.underline_color);
-  if (from.strikeout_color != to.strikeout_color) target.SetStrikeoutColor(from.strikeout_color);
-  if (from.script != to.script) target.SetScript(from.script);
-  if (from.hidden != to.hidden) target.SetHidden(from.hidden);
+  namespace c = character_value;
+  CharacterProperties::SetDifferingValues(
+      target, to, from, c::kFontName, c::kDoubleFontSize, c::kFontBold, c::kFontItalic,
+      c::kFontStrikeoutType, c::kFontUnderlineType, c::kAllCaps, c::kUnderlineWordsOnly,
+      c::kStrikeoutWordsOnly, c::kForeColor, c::kBackColor, c::kUnderlineColor, c::kStrikeoutColor,
+      c::kScript, c::kHidden);
   target.EndUpdate();
   character_formatting_cache_[key] = {target_run.CharacterStyleIndex(), target.Index()};
 }
@@ -106,39 +93,18 @@ void SimpleDocumentModelCopyManager::CopyParagraphFormatting(const SimpleParagra
   const ParagraphFormattingInfo& from = source.MergedParagraphFormatting();
   const ParagraphFormattingInfo& to = target.MergedParagraphFormatting();
   properties.BeginUpdate();
-  if (from.alignment != to.alignment) properties.SetAlignment(from.alignment);
-  if (from.left_indent != to.left_indent) properties.SetLeftIndent(from.left_indent);
-  if (from.right_indent != to.right_indent) properties.SetRightIndent(from.right_indent);
-  if (from.spacing_before != to.spacing_before) properties.SetSpacingBefore(from.spacing_before);
-  if (from.spacing_after != to.spacing_after) properties.SetSpacingAfter(from.spacing_after);
-  if (from.line_spacing_type != to.line_spacing_type)
-    properties.SetLineSpacingType(from.line_spacing_type);
+  namespace v = paragraph_value;
+  ParagraphProperties::SetDifferingValues(properties, to, from, v::kAlignment, v::kLeftIndent,
+                                          v::kRightIndent, v::kSpacingBefore, v::kSpacingAfter,
+                                          v::kLineSpacingType);
   // Compared as floating point: a NaN on either side counts as different.
   if (!(from.line_spacing == to.line_spacing) && !std::isnan(from.line_spacing))
     properties.SetLineSpacing(from.line_spacing);
-  if (from.first_line_indent_type != to.first_line_indent_type)
-    properties.SetFirstLineIndentType(from.first_line_indent_type);
-  if (from.first_line_indent != to.first_line_indent)
-    properties.SetFirstLineIndent(from.first_line_indent);
-  if (from.suppress_hyphenation != to.suppress_hyphenation)
-    properties.SetSuppressHyphenation(from.suppress_hyphenation);
-  if (from.suppress_line_numbers != to.suppress_line_numbers)
-    properties.SetSuppressLineNumbers(from.suppress_line_numbers);
-  if (from.contextual_spacing != to.contextual_spacing)
-    properties.SetContextualSpacing(from.contextual_spacing);
-  if (from.page_break_before != to.page_break_before)
-    properties.SetPageBreakBefore(from.page_break_before);
-  if (from.before_auto_spacing != to.before_auto_spacing)
-    properties.SetBeforeAutoSpacing(from.before_auto_spacing);
-  if (from.after_auto_spacing != to.after_auto_spacing)
-    properties.SetAfterAutoSpacing(from.after_auto_spacing);
-  if (from.keep_with_next != to.keep_with_next) properties.SetKeepWithNext(from.keep_with_next);
-  if (from.keep_lines_together != to.keep_lines_together)
-    properties.SetKeepLinesTogether(from.keep_lines_together);
-  if (from.widow_orphan_control != to.widow_orphan_control)
-    properties.SetWidowOrphanControl(from.widow_orphan_control);
-  if (from.outline_level != to.outline_level) properties.SetOutlineLevel(from.outline_level);
-  if (from.back_color != to.back_color) properties.SetBackColor(from.back_color);
+  ParagraphProperties::SetDifferingValues(
+      properties, to, from, v::kFirstLineIndentType, v::kFirstLineIndent, v::kSuppressHyphenation,
+      v::kSuppressLineNumbers, v::kContextualSpacing, v::kPageBreakBefore, v::kBeforeAutoSpacing,
+      v::kAfterAutoSpacing, v::kKeepWithNext, v::kKeepLinesTogether, v::kWidowOrphanControl,
+      v::kOutlineLevel, v::kBackColor);
   properties.EndUpdate();
   paragraph_formatting_cache_[key] = {target.ParagraphStyleIndex(), properties.Index()};
 }

@@ -132,6 +132,20 @@ void SetToParagraphStart(const SimplePieceTable& pt, DocumentModelPosition& posi
   position.SetRunIndex(paragraph->FirstRunIndex());
 }
 
+// The character at `position` (the story's last one past its end), reading the run's text once
+// while the position stays in the run.
+char16_t CachedCharacter(const SimplePieceTable& pt, const DocumentModelPosition& position,
+                         int32_t& cached_run_index, std::u16string& cached_run_text) {
+  if (position.RunIndex() != cached_run_index) {
+    cached_run_text = pt.GetRunNonEmptyText(position.RunIndex());
+    cached_run_index = position.RunIndex();
+  }
+  const int32_t log = std::min(position.LogPosition(), pt.DocumentEndLogPosition());
+  auto index = static_cast<size_t>(std::max(0, log - position.RunStartLogPosition()));
+  if (index >= cached_run_text.size()) index = cached_run_text.size() - 1;
+  return cached_run_text[index];
+}
+
 }  // namespace
 
 void ParagraphsDocumentModelIterator::MoveBackCore(DocumentModelPosition& position) {
@@ -161,15 +175,7 @@ void ParagraphsDocumentModelIterator::MoveForwardCore(DocumentModelPosition& pos
 // Words
 
 char16_t WordsDocumentModelIteratorBase::GetCharacter(const DocumentModelPosition& position) {
-  const SimplePieceTable& pt = *PieceTable();
-  if (position.RunIndex() != cached_run_index_) {
-    cached_run_text_ = pt.GetRunNonEmptyText(position.RunIndex());
-    cached_run_index_ = position.RunIndex();
-  }
-  const int32_t log = std::min(position.LogPosition(), pt.DocumentEndLogPosition());
-  auto index = static_cast<size_t>(std::max(0, log - position.RunStartLogPosition()));
-  if (index >= cached_run_text_.size()) index = cached_run_text_.size() - 1;
-  return cached_run_text_[index];
+  return CachedCharacter(*PieceTable(), position, cached_run_index_, cached_run_text_);
 }
 
 void WordsDocumentModelIteratorBase::SkipForward(CharactersDocumentModelIterator& iterator,
@@ -292,15 +298,7 @@ bool SpellCheckerWordIterator::IsAtStart(const DocumentModelPosition& position) 
 }
 
 char16_t SpellCheckerWordIterator::GetCharacter(const DocumentModelPosition& position) {
-  const SimplePieceTable& pt = *PieceTable();
-  if (position.RunIndex() != cached_run_index_) {
-    cached_run_text_ = pt.GetRunNonEmptyText(position.RunIndex());
-    cached_run_index_ = position.RunIndex();
-  }
-  const int32_t log = std::min(position.LogPosition(), pt.DocumentEndLogPosition());
-  auto index = static_cast<size_t>(std::max(0, log - position.RunStartLogPosition()));
-  if (index >= cached_run_text_.size()) index = cached_run_text_.size() - 1;
-  return cached_run_text_[index];
+  return CachedCharacter(*PieceTable(), position, cached_run_index_, cached_run_text_);
 }
 
 void SpellCheckerWordIterator::MoveToNextRun(DocumentModelPosition& position) {

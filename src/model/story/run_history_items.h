@@ -204,7 +204,6 @@ class SimpleTextRunsDeletedHistoryItem : public TextRunBaseHistoryItem {
   SimpleTextRunsDeletedHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index,
                                    int32_t run_index, int32_t deleted_run_count);
   ~SimpleTextRunsDeletedHistoryItem() override;
-  int32_t DeletedLength() const { return deleted_length_; }
 
  protected:
   virtual void BeforeRunsDeleted() {}

@@ -26,7 +26,6 @@ class CalculateFieldResult {
       : shared_(shared), update_type_(update_type) {}
 
   const CalculatedFieldValue& Value() const { return shared_ ? *shared_ : *owned_; }
-  CalculatedFieldValue* MutableValue() { return shared_ ? nullptr : &*owned_; }
   UpdateFieldOperationTypes UpdateType() const { return update_type_; }
   FieldResultOptions Options() const { return Value().Options(); }
   bool MergeFormat() const { return Options().Contains(FieldResultOption::MergeFormat); }

@@ -105,7 +105,7 @@ int32_t NormalizeTableGridHelperBase::GetWidthValue(const WidthUnit& width) cons
 }
 
 void NormalizeTableGridHelperBase::ResetWidthAfter(TableRowProperties& properties) {
-  properties.WidthAfter().CopyFrom(WidthUnitInfo(WidthUnitType::Nil, 0));
+  properties.WidthAfter().CopyFrom(WidthUnitInfo{WidthUnitType::Nil, 0});
   properties.ResetUse(TableRowPropertiesOptions::kMaskUseWidthAfter);
 }
 
@@ -255,13 +255,13 @@ void NormalizeTableGridHelperBase::NormalizeWidthsAfter(qw::Table& table) {
   for (int32_t r = 0; r < table.Rows().Count(); ++r) {
     TableRowProperties& properties = table.Rows().GetItem(r)->Properties();
     if (table.Rows().GetItem(r)->GridAfter() == 0) {
-      if (properties.WidthAfter().Info() != WidthUnitInfo(WidthUnitType::Nil, 0))
+      if (properties.WidthAfter().Info() != WidthUnitInfo{WidthUnitType::Nil, 0})
         ResetWidthAfter(properties);
     } else if (first_type == WidthUnitType::Auto) {
       ResetWidthAfter(properties);
     } else {
       properties.WidthAfter().CopyFrom(
-          WidthUnitInfo(first_type, ClampToInt32(max_width - widths[static_cast<size_t>(r)])));
+          WidthUnitInfo{first_type, ClampToInt32(max_width - widths[static_cast<size_t>(r)])});
     }
   }
 }

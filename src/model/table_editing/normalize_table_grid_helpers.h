@@ -145,7 +145,6 @@ class NormalizeTableGridAfterSplitCellHelper final : public NormalizeTableGridHe
   static std::unique_ptr<NormalizeTableGridAfterSplitCellHelper> Create(
       qw::Table& table, const std::vector<TableCell*>& pattern_cells,
       std::vector<TableGridColumn> grid_columns, int32_t parts_count, bool use_delta);
-  int32_t PartsCount() const { return parts_count_; }
 
  protected:
   DistanceCollection CalculateDistances(const TableCellParameters& parameters) const override;

@@ -43,17 +43,13 @@ class PieceTableDeleteTableCellWithContentCommand
   void SetCanNormalizeCellVerticalMerging(bool value) {
     can_normalize_cell_vertical_merging_ = value;
   }
-  bool CollectVerticalSpanCells() const { return collect_vertical_span_cells_; }
   void SetCollectVerticalSpanCells(bool value) { collect_vertical_span_cells_ = value; }
-  bool UseDeltaBetweenColumnsUpdate() const { return use_delta_between_columns_update_; }
   void SetUseDeltaBetweenColumnsUpdate(bool value) { use_delta_between_columns_update_ = value; }
   // The cell goes without its table's grid, spans and widths being laid again: for a caller
   // that deletes a series of cells and lays the grid once after the last one.
-  bool SuppressGridNormalization() const { return suppress_grid_normalization_; }
   void SetSuppressGridNormalization(bool value) { suppress_grid_normalization_ = value; }
   // Every row of the table holds cells: only the rows of the deleted cells can be left without
   // any, so the others are not looked at (for a caller deleting a cell in every row).
-  bool EveryRowHasCells() const { return every_row_has_cells_; }
   void SetEveryRowHasCells(bool value) { every_row_has_cells_ = value; }
 
  protected:

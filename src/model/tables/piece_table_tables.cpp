@@ -157,7 +157,7 @@ void ValidateTableIndent(Table& table) {
     return;
   if (left_indent != 0)
     table.TableProperties().TableIndent().CopyFrom(
-        WidthUnitInfo(WidthUnitType::ModelUnits, left_indent));
+        WidthUnitInfo{WidthUnitType::ModelUnits, left_indent});
   for (int32_t p = table.StartParagraphIndex(); p <= table.EndParagraphIndex(); ++p) {
     ParagraphProperties& properties = ParagraphAt(piece_table, p).ParagraphProperties();
     properties.SetLeftIndent(0);

@@ -220,7 +220,6 @@ class TableCellsManager : public IDocumentModelStructureChangedListener {
     cell_tree_.Clear();
     merged_from_other_cells_.clear();
   }
-  const TableCellTree& CellTree() const { return cell_tree_; }
 
   void OnParagraphInserted(const ParagraphInserted& n) override;
   void OnParagraphRemoved(const ParagraphRemoved& n) override;

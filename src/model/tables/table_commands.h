@@ -151,7 +151,6 @@ class PieceTableCreateCellEmptyCommand : public PieceTableTableBaseCommand {
         start_paragraph_index_(start_paragraph_index),
         row_(&row),
         end_paragraph_index_(end_paragraph_index) {}
-  int32_t InsertedIndex() const { return inserted_index_; }
   int32_t StartParagraphIndex() const { return start_paragraph_index_; }
   TableRow* Row() const { return row_; }
   int32_t EndParagraphIndex() const { return end_paragraph_index_; }

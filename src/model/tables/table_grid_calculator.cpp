@@ -234,12 +234,11 @@ TableGridCalculator::TableGridCalculator(TableWidthsCalculatorBase* table_widths
       options_(options) {}
 
 TableGridInterval TableGridCalculator::ToInterval(const WidthUnitInfo& width, int32_t span) const {
-  switch (width.Type()) {
+  switch (width.type) {
     case WidthUnitType::ModelUnits:
-      return TableGridInterval::Create(converter_->ToLayoutUnits(width.Value()), span,
-                                       T::ModelUnit);
+      return TableGridInterval::Create(converter_->ToLayoutUnits(width.value), span, T::ModelUnit);
     case WidthUnitType::FiftiethsOfPercent:
-      return TableGridInterval::Create(width.Value(), span, T::PercentBased);
+      return TableGridInterval::Create(width.value, span, T::PercentBased);
     case WidthUnitType::Nil:
     case WidthUnitType::Auto:
       break;
@@ -462,8 +461,8 @@ void TableGridCalculator::FitToTableWidth(Table& table, TableGrid& grid,
   const int64_t max_width = max_table_width_;
   const WidthUnitInfo preferred = table.GetActualPreferredWidth();
   const bool autofit = table.TableLayout() == RichEditTableLayoutType::Autofit;
-  if (preferred.Type() == WidthUnitType::FiftiethsOfPercent ||
-      preferred.Type() == WidthUnitType::ModelUnits) {
+  if (preferred.type == WidthUnitType::FiftiethsOfPercent ||
+      preferred.type == WidthUnitType::ModelUnits) {
     const int64_t target = table_widths_calculator_->ToLayoutWidth(preferred, percent_base);
     if (width < target)
       Enlarge(columns, target, width);
@@ -477,7 +476,7 @@ void TableGridCalculator::FitToTableWidth(Table& table, TableGrid& grid,
     FitToMaxWidth(columns, max_width, options_.allow_tables_to_extend_into_margins);
     return;
   }
-  if (preferred.Type() != WidthUnitType::Auto || !autofit || !flex_) return;
+  if (preferred.type != WidthUnitType::Auto || !autofit || !flex_) return;
   double ratio = 0;
   bool stop = false;
   table.ForEachCell([&](TableCell& cell) {
@@ -639,16 +638,16 @@ std::shared_ptr<const TableGrid> TableGridCalculator::CalculateTableGrid(
     return cached->table_grid;
   TableGridIntervalList intervals = CalculateGridIntervals(table, percent_base_width);
   int32_t percent_base = percent_base_width;
-  if (table.GetActualPreferredWidth().Type() == WidthUnitType::Auto)
+  if (table.GetActualPreferredWidth().type == WidthUnitType::Auto)
     percent_base = AutoTablePercentBase(table, intervals, percent_base);
   ResolvePercentages(intervals, percent_base);
   TableGrid grid = TableGrid::FromIntervals(intervals);
   CalculateColumnLimits(table, grid, percent_base);
   FitToTableWidth(table, grid, percent_base);
   const WidthUnitInfo preferred = table.GetActualPreferredWidth();
-  if (preferred.Type() == WidthUnitType::ModelUnits && preferred.Value() > 0 &&
+  if (preferred.type == WidthUnitType::ModelUnits && preferred.value > 0 &&
       table.TableLayout() == RichEditTableLayoutType::Fixed)
-    CompressToFixedWidth(grid, converter_->ToLayoutUnits(preferred.Value()));
+    CompressToFixedWidth(grid, converter_->ToLayoutUnits(preferred.value));
   TableGridCalculatorCompressHelper(table, grid).Work();
   auto result = std::make_shared<const TableGrid>(std::move(grid));
   if (auto info = table_widths_calculator_->CreateTableLayoutInfo(

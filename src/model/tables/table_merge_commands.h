@@ -25,7 +25,6 @@ class PieceTableMergeTableCellsCommandBase : public PieceTableTableBaseCommand {
   PieceTableMergeTableCellsCommandBase(qw::PieceTable& piece_table, TableCell& cell);
   ~PieceTableMergeTableCellsCommandBase() override;
   TableCell* Cell() const { return cell_; }
-  bool SuppressNormalizeTableRows() const { return suppress_normalize_table_rows_; }
   void SetSuppressNormalizeTableRows(bool value) { suppress_normalize_table_rows_ = value; }
   // Set by a caller that knows the table's spans match its grid and its vertical merges are
   // whole: a vertical merge, which changes no span and leaves every other merge as it was, then

@@ -285,13 +285,13 @@ bool Table::IsCellWidthDefined(int32_t width) {
 }
 
 void Table::ApplyWidthModelUnits(TableCell& cell, int32_t width) {
-  cell.Properties().PreferredWidth().CopyFrom(WidthUnitInfo(WidthUnitType::ModelUnits, width));
+  cell.Properties().PreferredWidth().CopyFrom(WidthUnitInfo{WidthUnitType::ModelUnits, width});
 }
 
 void Table::ApplyWidthPercentBased(TableCell& cell, int32_t width, int32_t last_column_correction) {
   const int32_t extra = &cell == cell.Row()->LastCell() ? last_column_correction : 0;
   cell.Properties().PreferredWidth().CopyFrom(
-      WidthUnitInfo(WidthUnitType::FiftiethsOfPercent, width + extra));
+      WidthUnitInfo{WidthUnitType::FiftiethsOfPercent, width + extra});
 }
 
 void Table::SetAllColumnsWidthsToFixedColumnWidths(int32_t width) {
@@ -324,7 +324,7 @@ void Table::InitializeColumnWidths(TableAutoFitBehaviorType auto_fit_behavior,
   switch (auto_fit_behavior) {
     case TableAutoFitBehaviorType::AutoFitToContents:
       ForEachCell([](TableCell& cell) {
-        cell.Properties().PreferredWidth().CopyFrom(WidthUnitInfo(WidthUnitType::Auto, 0));
+        cell.Properties().PreferredWidth().CopyFrom(WidthUnitInfo{WidthUnitType::Auto, 0});
       });
       return;
     case TableAutoFitBehaviorType::AutoFitToWindow:
@@ -333,7 +333,7 @@ void Table::InitializeColumnWidths(TableAutoFitBehaviorType auto_fit_behavior,
     case TableAutoFitBehaviorType::FixedColumnWidth:
       break;
   }
-  properties_->PreferredWidth().CopyFrom(WidthUnitInfo(WidthUnitType::Auto, 0));
+  properties_->PreferredWidth().CopyFrom(WidthUnitInfo{WidthUnitType::Auto, 0});
   if (IsCellWidthDefined(fixed_column_width)) {
     SetAllColumnsWidthsToFixedColumnWidths(fixed_column_width);
     return;

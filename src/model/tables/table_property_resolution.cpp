@@ -305,8 +305,8 @@ WidthUnitInfo Table::GetActualPreferredWidth() const {
       GetTablePropertiesSource(TablePropertiesOptions::kMaskUsePreferredWidth)
           .PreferredWidth()
           .Info();
-  if (info.Type() == WidthUnitType::ModelUnits && info.Value() == 0)
-    return WidthUnitInfo(WidthUnitType::Nil, 0);
+  if (info.type == WidthUnitType::ModelUnits && info.value == 0)
+    return WidthUnitInfo{WidthUnitType::Nil, 0};
   return info;
 }
 

@@ -44,11 +44,11 @@ int32_t TableWidthsCalculatorBase::ToLayoutUnits(int64_t model_units) const {
 
 int32_t TableWidthsCalculatorBase::ToLayoutWidth(const WidthUnitInfo& width,
                                                  int32_t percent_base) const {
-  switch (width.Type()) {
+  switch (width.type) {
     case WidthUnitType::ModelUnits:
-      return converter_->ToLayoutUnits(width.Value());
+      return converter_->ToLayoutUnits(width.value);
     case WidthUnitType::FiftiethsOfPercent:
-      return SafeMulDiv(percent_base, width.Value(), 5000);
+      return SafeMulDiv(percent_base, width.value, 5000);
     case WidthUnitType::Nil:
     case WidthUnitType::Auto:
       break;
@@ -153,8 +153,7 @@ WidthsContentInfo TableWidthsCalculatorBase::CalculateNestedTableWidths(Table& t
   });
   const WidthsContentInfo total = dictionary.CalculateTotalContentWidth();
   const WidthUnitInfo preferred = table.GetActualPreferredWidth();
-  if (preferred.Type() == WidthUnitType::Nil || preferred.Type() == WidthUnitType::Auto)
-    return total;
+  if (preferred.type == WidthUnitType::Nil || preferred.type == WidthUnitType::Auto) return total;
   const int32_t width = std::max(total.min_width, ToLayoutWidth(preferred, percent_base));
   return {width, width};
 }
@@ -209,9 +208,8 @@ WidthsContentInfo RtfTableWidthsCalculator::CalculateCellContentWidths(TableCell
       TableWidthsCalculatorBase::CalculateCellContentWidths(cell, percent_base, simple_view);
   if (content != WidthsContentInfo::Empty()) return content;
   const WidthUnitInfo preferred = cell.PreferredWidth().Info();
-  int64_t width = preferred.Type() == WidthUnitType::ModelUnits
-                      ? Converter().ToLayoutUnits(preferred.Value())
-                      : 0;
+  int64_t width =
+      preferred.type == WidthUnitType::ModelUnits ? Converter().ToLayoutUnits(preferred.value) : 0;
   if (width == 0) width = int64_t{ToLayoutUnits(kFallbackColumnWidth)} * cell.ColumnSpan();
   const int32_t clamped = ClampToInt32(width);
   return {clamped, clamped};

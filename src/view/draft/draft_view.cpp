@@ -94,7 +94,7 @@ void DraftViewColumnsBoundsCalculator::PopulateColumnsBounds(
     rects.push_back(bounds);
     return;
   }
-  const int32_t width = UnitConverter().ToLayoutUnits(column_infos.front().Width());
+  const int32_t width = UnitConverter().ToLayoutUnits(column_infos.front().width);
   rects.push_back({bounds.left, bounds.top, bounds.left + width, bounds.bottom});
 }
 

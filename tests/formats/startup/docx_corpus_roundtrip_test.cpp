@@ -275,7 +275,7 @@ void DumpSection(DocumentModel& model, const Section& section, std::ostringstrea
       << columns.Space() << "/" << columns.DrawVerticalSeparator() << ":";
   if (!columns.EqualWidthColumns()) {
     for (const ColumnInfo* column : columns.GetColumns())
-      out << column->Width() << "+" << column->Space() << ",";
+      out << column->width << "+" << column->space << ",";
   }
   out << " start=" << int{static_cast<uint8_t>(general.StartType())}
       << " first=" << general.DifferentFirstPage()

@@ -206,10 +206,10 @@ TEST_F(PieceTableMaintenanceTest, ResettingARunsCharacterPropertiesIsOneUndoable
   model_->History().Clear();
   run.ResetCharacterProperties();
   EXPECT_FALSE(run.CharacterProperties().FontBold());
-  EXPECT_FALSE(run.CharacterProperties().UseFontBold());
+  EXPECT_FALSE(run.CharacterProperties().Uses(character_value::kFontBold));
   model_->Undo();
   EXPECT_TRUE(run.CharacterProperties().FontBold());
-  EXPECT_TRUE(run.CharacterProperties().UseFontBold());
+  EXPECT_TRUE(run.CharacterProperties().Uses(character_value::kFontBold));
 }
 
 TEST_F(PieceTableMaintenanceTest, NoRangeCarriesALanguage) {

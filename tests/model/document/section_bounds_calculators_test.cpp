@@ -65,7 +65,7 @@ TEST(ColumnsBoundsCalculator, ColumnsOfTheirOwnWidthsGoFromTheLeftUnclipped) {
   const ColumnsBoundsCalculator calculator(converter);
   RectList rects;
   calculator.PopulateColumnsBounds(rects, {100, 0, 400, 10},
-                                   {ColumnInfo(300, 150), ColumnInfo(900, 0)});
+                                   {ColumnInfo{300, 150}, ColumnInfo{900, 0}});
   EXPECT_EQ(Edges(rects), (std::vector<std::pair<int32_t, int32_t>>{{100, 200}, {250, 550}}));
   rects.clear();
   calculator.PopulateColumnsBounds(rects, {100, 0, 400, 10}, {});
@@ -97,8 +97,8 @@ TEST(SectionBoundsCalculators, ASectionsColumnsLieWithinItsPageLessItsMargins) {
             (std::vector<std::pair<int32_t, int32_t>>{{0, 157}, {177, 333}}));
   section.Columns().SetEqualWidthColumns(false);
   std::vector<std::unique_ptr<ColumnInfo>> infos;
-  infos.push_back(std::make_unique<ColumnInfo>(600, 30));
-  infos.push_back(std::make_unique<ColumnInfo>(300, 0));
+  infos.push_back(std::make_unique<ColumnInfo>(ColumnInfo{600, 30}));
+  infos.push_back(std::make_unique<ColumnInfo>(ColumnInfo{300, 0}));
   section.Columns().SetColumns(std::move(infos));
   EXPECT_EQ(Edges(columns.Calculate(section, client)),
             (std::vector<std::pair<int32_t, int32_t>>{{0, 200}, {210, 310}}));

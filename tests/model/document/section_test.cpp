@@ -125,7 +125,8 @@ TEST_F(SectionTest, ActualColumnCountFollowsTheColumnMode) {
   EXPECT_EQ(section.Columns().ColumnCount(), 0);
   EXPECT_EQ(section.GetActualColumnsCount(), 1);
   std::vector<std::unique_ptr<ColumnInfo>> columns;
-  for (int i = 0; i < 3; ++i) columns.push_back(std::make_unique<ColumnInfo>(2000, 300));
+  for (int i = 0; i < 3; ++i)
+    columns.push_back(std::make_unique<ColumnInfo>(ColumnInfo{2000, 300}));
   section.Columns().BeginUpdate();
   section.Columns().SetColumns(std::move(columns));
   section.Columns().SetEqualWidthColumns(false);

@@ -160,13 +160,14 @@ TEST_F(SimpleParagraphTest, RunFormattingTheStyleDefinesIsRemovedButNoProofStays
   run.CharacterProperties().SetFontItalic(true);
 
   P(1).ResetRunsCharacterFormatting();
-  EXPECT_FALSE(run.CharacterProperties().UseFontBold());
+  EXPECT_FALSE(run.CharacterProperties().Uses(character_value::kFontBold));
   EXPECT_TRUE(run.FontBold());  // now from the style
-  EXPECT_TRUE(run.CharacterProperties().UseNoProof());
+  EXPECT_TRUE(run.CharacterProperties().Uses(character_value::kNoProof));
   EXPECT_FALSE(run.NoProof());
-  EXPECT_TRUE(run.CharacterProperties().UseFontItalic());  // the style says nothing of it
+  EXPECT_TRUE(run.CharacterProperties().Uses(
+      character_value::kFontItalic));  // the style says nothing of it
   model_->Undo();
-  EXPECT_TRUE(run.CharacterProperties().UseFontBold());
+  EXPECT_TRUE(run.CharacterProperties().Uses(character_value::kFontBold));
   EXPECT_FALSE(run.FontBold());
 }
 

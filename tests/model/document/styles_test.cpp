@@ -55,7 +55,8 @@ TEST_F(StylesTest, HeadingStylesAreCreatedAndLinkedOnce) {
             model_->UnitConverter().PointsToModelUnits(24));
   EXPECT_EQ(heading->CharacterProperties().DoubleFontSize(), 28);
   EXPECT_TRUE(heading->CharacterProperties().FontBold());
-  EXPECT_FALSE(heading->CharacterProperties().UseFontItalic());  // "no" means unset
+  EXPECT_FALSE(
+      heading->CharacterProperties().Uses(character_value::kFontItalic));  // "no" means unset
   CharacterStyle* linked = heading->LinkedStyle();
   ASSERT_NE(linked, nullptr);
   EXPECT_EQ(linked->StyleName(), u"Heading 1 Char");
@@ -68,7 +69,7 @@ TEST_F(StylesTest, HeadingStylesAreCreatedAndLinkedOnce) {
   EXPECT_EQ(Characters().Count(), 4);
 
   const ParagraphStyle* level3 = Paragraphs().GetItem(Paragraphs().GetHeadingParagraphStyle(3));
-  EXPECT_FALSE(level3->CharacterProperties().UseDoubleFontSize());
+  EXPECT_FALSE(level3->CharacterProperties().Uses(character_value::kDoubleFontSize));
   const ParagraphStyle* level10 = Paragraphs().GetItem(Paragraphs().GetHeadingParagraphStyle(10));
   EXPECT_EQ(level10->ParagraphProperties().OutlineLevel(), 10);
   EXPECT_EQ(level10->CharacterProperties().Info().Options().Value(), 0);
@@ -171,7 +172,7 @@ TEST_F(StylesTest, DeletingAStyleRepointsItsUsersAndUndoesCleanly) {
   EXPECT_FALSE(custom->Deleted());
   EXPECT_EQ(Main().GetParagraphStyleIndex(0), custom_index);
   EXPECT_EQ(child->Parent(), custom);
-  EXPECT_FALSE(child->ParagraphProperties().UseLeftIndent());
+  EXPECT_FALSE(child->ParagraphProperties().Uses(paragraph_value::kLeftIndent));
   EXPECT_EQ(next_user->NextParagraphStyle(), custom);
   model_->Redo();
   EXPECT_TRUE(custom->Deleted());

@@ -48,11 +48,11 @@ TEST_F(RunCharacterStyleModifiersTest, ReplacingAStyleTurnsItsLookIntoTheRunsOwn
   EXPECT_EQ(Run().CharacterStyleIndex(), 0);
   EXPECT_TRUE(Run().FontBold());
   EXPECT_FALSE(Run().FontItalic());
-  EXPECT_TRUE(Run().CharacterProperties().UseFontBold());
+  EXPECT_TRUE(Run().CharacterProperties().Uses(character_value::kFontBold));
   EXPECT_EQ(model_.History().Count(), 1);
   model_.Undo();
   EXPECT_EQ(Run().CharacterStyleIndex(), accent_);
-  EXPECT_FALSE(Run().CharacterProperties().UseFontBold());
+  EXPECT_FALSE(Run().CharacterProperties().Uses(character_value::kFontBold));
 }
 
 TEST_F(RunCharacterStyleModifiersTest, KeepingTheOldStyleLeavesItsLookOnTheRun) {
@@ -64,7 +64,7 @@ TEST_F(RunCharacterStyleModifiersTest, KeepingTheOldStyleLeavesItsLookOnTheRun) 
   EXPECT_EQ(model_.History().Count(), 1);
   model_.Undo();
   EXPECT_EQ(Run().CharacterStyleIndex(), accent_);
-  EXPECT_FALSE(Run().CharacterProperties().UseFontBold());
+  EXPECT_FALSE(Run().CharacterProperties().Uses(character_value::kFontBold));
 }
 
 TEST_F(RunCharacterStyleModifiersTest, TheHyperlinkFlagLetsTheNewStylesValuesShow) {
@@ -72,21 +72,21 @@ TEST_F(RunCharacterStyleModifiersTest, TheHyperlinkFlagLetsTheNewStylesValuesSho
   // while Accent's bold stays. An ignored value is kept as before.
   RunCharacterStyleKeepOldStylePropertiesModifier(plain_, true, CharacterFormattingOptions())
       .ModifyTextRun(Run(), 0);
-  EXPECT_FALSE(Run().CharacterProperties().UseFontItalic());
+  EXPECT_FALSE(Run().CharacterProperties().Uses(character_value::kFontItalic));
   EXPECT_TRUE(Run().FontBold());
   model_.Undo();
   const CharacterFormattingOptions ignore_italic(
       CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseFontItalic));
   RunCharacterStyleKeepOldStylePropertiesModifier(plain_, true, ignore_italic)
       .ModifyTextRun(Run(), 0);
-  EXPECT_TRUE(Run().CharacterProperties().UseFontItalic());
+  EXPECT_TRUE(Run().CharacterProperties().Uses(character_value::kFontItalic));
 }
 
 TEST_F(RunCharacterStyleModifiersTest, ResettingModifierClearsTheRunsOwnFormatting) {
   RunCharacterStyleModifier modifier(plain_, true);
   modifier.ModifyTextRun(Run(), 0);
   EXPECT_EQ(Run().CharacterStyleIndex(), plain_);
-  EXPECT_FALSE(Run().CharacterProperties().UseFontItalic());
+  EXPECT_FALSE(Run().CharacterProperties().Uses(character_value::kFontItalic));
   EXPECT_EQ(model_.History().Count(), 1);
   const RunsPropertyValue value = modifier.ObtainRunsPropertyValue(*model_.MainPieceTable(), 0, 3);
   EXPECT_EQ(value.value, plain_);
@@ -105,7 +105,7 @@ TEST_F(RunCharacterStyleModifiersTest, ARangeOfRunsChangesAsOneUndoStep) {
   model_.EndUpdate();
   EXPECT_EQ(main.Run(0)->CharacterStyleIndex(), accent_);
   EXPECT_EQ(main.Run(1)->CharacterStyleIndex(), plain_);
-  EXPECT_FALSE(main.Run(1)->CharacterProperties().UseFontItalic());
+  EXPECT_FALSE(main.Run(1)->CharacterProperties().Uses(character_value::kFontItalic));
   const RunsPropertyValue mixed = modifier.ObtainRunsPropertyValue(main, 0, 3);
   EXPECT_EQ(mixed.value, accent_);
   EXPECT_FALSE(mixed.is_uniform);

@@ -74,19 +74,19 @@ TEST_F(FormattingPropertiesTest, NewPropertiesReadTheDefaultRecords) {
   EXPECT_EQ(character_->FontName(), u"Calibri");
   EXPECT_EQ(character_->DoubleFontSize(), 22);
   EXPECT_EQ(character_->BackColor(), 0x00FFFFFFu);
-  EXPECT_FALSE(character_->UseFontName());
+  EXPECT_FALSE(character_->Uses(character_value::kFontName));
   EXPECT_EQ(paragraph_->Index(), 0);
   EXPECT_EQ(paragraph_->SpacingAfter(), model_->UnitConverter().PointsToModelUnits(10));
   EXPECT_EQ(paragraph_->LineSpacingType(), ParagraphLineSpacing::Multiple);
   EXPECT_FLOAT_EQ(paragraph_->LineSpacing(), 1.15f);
   EXPECT_TRUE(paragraph_->WidowOrphanControl());
-  EXPECT_FALSE(paragraph_->UseSpacingAfter());
+  EXPECT_FALSE(paragraph_->Uses(paragraph_value::kSpacingAfter));
 }
 
 TEST_F(FormattingPropertiesTest, SettingTheCurrentValueRecordsNothing) {
   const int32_t before = HistoryCount();
   character_->SetFontBold(false);  // same value, but the flag is new
-  EXPECT_TRUE(character_->UseFontBold());
+  EXPECT_TRUE(character_->Uses(character_value::kFontBold));
   EXPECT_NE(character_->Index(), 0);
   EXPECT_EQ(HistoryCount(), before + 1);
   const int32_t index = character_->Index();
@@ -292,7 +292,8 @@ TEST_F(FormattingPropertiesTest, LineSpacingTypeResetsItsValue) {
   paragraph_->SetFirstLineIndent(360);
   paragraph_->SetFirstLineIndentType(ParagraphFirstLineIndent::Hanging);
   EXPECT_EQ(paragraph_->FirstLineIndent(), 0);
-  EXPECT_EQ(paragraph_->UseFirstLineIndentType(), paragraph_->UseFirstLineIndent());
+  EXPECT_EQ(paragraph_->UseFirstLineIndentType(),
+            paragraph_->Uses(paragraph_value::kFirstLineIndent));
 }
 
 TEST_F(FormattingPropertiesTest, MultipleLineSpacingFromAFactor) {

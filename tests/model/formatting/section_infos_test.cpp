@@ -18,78 +18,78 @@ class SectionInfosTest : public ::testing::Test {
 
 TEST_F(SectionInfosTest, DefaultRecordsDescribeAPortraitLetterPage) {
   const MarginsInfo& margins = caches_.MarginsInfoCache().DefaultItem();
-  EXPECT_EQ(margins.Left(), 1700);
-  EXPECT_EQ(margins.Right(), 850);
-  EXPECT_EQ(margins.Top(), 1133);
-  EXPECT_EQ(margins.Bottom(), 1133);
-  EXPECT_EQ(margins.HeaderOffset(), 708);
-  EXPECT_EQ(margins.FooterOffset(), 708);
-  EXPECT_EQ(margins.Gutter(), 0);
-  EXPECT_EQ(margins.GutterAlignment(), SectionGutterAlignment::Left);
+  EXPECT_EQ(margins.left, 1700);
+  EXPECT_EQ(margins.right, 850);
+  EXPECT_EQ(margins.top, 1133);
+  EXPECT_EQ(margins.bottom, 1133);
+  EXPECT_EQ(margins.header_offset, 708);
+  EXPECT_EQ(margins.footer_offset, 708);
+  EXPECT_EQ(margins.gutter, 0);
+  EXPECT_EQ(margins.gutter_alignment, SectionGutterAlignment::Left);
 
   const PageInfo& page = caches_.PageInfoCache().DefaultItem();
-  EXPECT_EQ(page.Width(), 12240);
-  EXPECT_EQ(page.Height(), 15840);
-  EXPECT_FALSE(page.Landscape());
-  EXPECT_EQ(page.PaperKind(), K::Letter);
+  EXPECT_EQ(page.width, 12240);
+  EXPECT_EQ(page.height, 15840);
+  EXPECT_FALSE(page.landscape);
+  EXPECT_EQ(page.paper_kind, K::Letter);
 
   const GeneralSectionInfo& general = caches_.GeneralSectionInfoCache().DefaultItem();
-  EXPECT_EQ(general.StartType(), RichEditSectionStartType::NextPage);
-  EXPECT_FALSE(general.DifferentFirstPage());
-  EXPECT_EQ(general.TextDirection(), TextDirection::LeftToRightTopToBottom);
-  EXPECT_EQ(general.VerticalTextAlignment(), VerticalAlignment::Top);
+  EXPECT_EQ(general.start_type, RichEditSectionStartType::NextPage);
+  EXPECT_FALSE(general.different_first_page);
+  EXPECT_EQ(general.text_direction, TextDirection::LeftToRightTopToBottom);
+  EXPECT_EQ(general.vertical_text_alignment, VerticalAlignment::Top);
 
   const PageNumberingInfo& numbering = caches_.PageNumberingInfoCache().DefaultItem();
   EXPECT_TRUE(numbering.ContinueNumbering());
-  EXPECT_EQ(numbering.FirstPageNumber(), -1);
-  EXPECT_EQ(numbering.NumberingFormat(), NumberingFormat::Decimal);
+  EXPECT_EQ(numbering.first_page_number, -1);
+  EXPECT_EQ(numbering.numbering_format, NumberingFormat::Decimal);
 
   const ColumnsInfo& columns = caches_.ColumnsInfoCache().DefaultItem();
-  EXPECT_EQ(columns.ColumnCount(), 1);
-  EXPECT_EQ(columns.Space(), 708);
-  EXPECT_TRUE(columns.EqualWidthColumns());
-  EXPECT_FALSE(columns.DrawVerticalSeparator());
-  EXPECT_TRUE(columns.Columns().empty());
+  EXPECT_EQ(columns.column_count, 1);
+  EXPECT_EQ(columns.space, 708);
+  EXPECT_TRUE(columns.equal_width_columns);
+  EXPECT_FALSE(columns.draw_vertical_separator);
+  EXPECT_TRUE(columns.columns.empty());
 
   const LineNumberingInfo& lines = caches_.LineNumberingInfoCache().DefaultItem();
-  EXPECT_EQ(lines.Step(), 0);
-  EXPECT_EQ(lines.StartingLineNumber(), 1);
-  EXPECT_EQ(lines.Distance(), 0);
-  EXPECT_EQ(lines.NumberingRestartType(), RichEditLineNumberingRestart::NewPage);
+  EXPECT_EQ(lines.step, 0);
+  EXPECT_EQ(lines.starting_line_number, 1);
+  EXPECT_EQ(lines.distance, 0);
+  EXPECT_EQ(lines.numbering_restart_type, RichEditLineNumberingRestart::NewPage);
 
   FootNoteInfoCache& notes = caches_.FootNoteInfoCache();
   ASSERT_EQ(notes.Count(), 2);
   const FootNoteInfo& foot = notes.GetItem(FootNoteInfoCache::DefaultFootNoteItemIndex());
   const FootNoteInfo& end = notes.GetItem(FootNoteInfoCache::DefaultEndNoteItemIndex());
-  EXPECT_EQ(foot.Position(), FootNotePosition::BottomOfPage);
-  EXPECT_EQ(foot.NumberingFormat(), NumberingFormat::Decimal);
-  EXPECT_EQ(end.Position(), FootNotePosition::EndOfDocument);
-  EXPECT_EQ(end.NumberingFormat(), NumberingFormat::LowerRoman);
+  EXPECT_EQ(foot.position, FootNotePosition::BottomOfPage);
+  EXPECT_EQ(foot.numbering_format, NumberingFormat::Decimal);
+  EXPECT_EQ(end.position, FootNotePosition::EndOfDocument);
+  EXPECT_EQ(end.numbering_format, NumberingFormat::LowerRoman);
   for (const FootNoteInfo* note : {&foot, &end}) {
-    EXPECT_EQ(note->NumberingRestartType(), RichEditLineNumberingRestart::Continuous);
-    EXPECT_EQ(note->StartingNumber(), 1);
-    EXPECT_TRUE(note->CustomMark().empty());
+    EXPECT_EQ(note->numbering_restart_type, RichEditLineNumberingRestart::Continuous);
+    EXPECT_EQ(note->starting_number, 1);
+    EXPECT_TRUE(note->custom_mark.empty());
   }
 }
 
 TEST(PageNumberingInfo, SwitchingContinuationOffStartsAtOneWhenUnset) {
   PageNumberingInfo info;
-  info.SetFirstPageNumber(-1);
+  info.first_page_number = -1;
   info.SetContinueNumbering(false);
-  EXPECT_EQ(info.FirstPageNumber(), 1);
+  EXPECT_EQ(info.first_page_number, 1);
 
-  info.SetFirstPageNumber(5);
+  info.first_page_number = 5;
   info.SetContinueNumbering(true);
   info.SetContinueNumbering(false);
-  EXPECT_EQ(info.FirstPageNumber(), 5);
+  EXPECT_EQ(info.first_page_number, 5);
 
   // -1 with continuation already off is stored as given; CopyFrom applies no rule.
-  info.SetFirstPageNumber(-1);
+  info.first_page_number = -1;
   info.SetContinueNumbering(false);
-  EXPECT_EQ(info.FirstPageNumber(), -1);
+  EXPECT_EQ(info.first_page_number, -1);
   PageNumberingInfo copy;
   copy.CopyFrom(info);
-  EXPECT_EQ(copy.FirstPageNumber(), -1);
+  EXPECT_EQ(copy.first_page_number, -1);
   EXPECT_FALSE(copy.ContinueNumbering());
 }
 
@@ -116,66 +116,66 @@ TEST(PageInfo, ValidatePaperKindFillsMissingSizeAndReclassifies) {
   DocumentModelUnitTwipsConverter converter;
   for (const auto& c : cases) {
     PageInfo page;
-    page.SetWidth(c.width);
-    page.SetHeight(c.height);
-    page.SetLandscape(c.landscape);
-    page.SetPaperKind(c.kind);
+    page.width = c.width;
+    page.height = c.height;
+    page.landscape = c.landscape;
+    page.paper_kind = c.kind;
     page.ValidatePaperKind(converter);
-    EXPECT_EQ(page.Width(), c.expected_width) << c.name;
-    EXPECT_EQ(page.Height(), c.expected_height) << c.name;
-    EXPECT_EQ(page.PaperKind(), c.expected_kind) << c.name;
-    EXPECT_EQ(page.Landscape(), c.landscape) << c.name;
+    EXPECT_EQ(page.width, c.expected_width) << c.name;
+    EXPECT_EQ(page.height, c.expected_height) << c.name;
+    EXPECT_EQ(page.paper_kind, c.expected_kind) << c.name;
+    EXPECT_EQ(page.landscape, c.landscape) << c.name;
   }
 }
 
 TEST(ColumnsInfo, CloneIsDeepAndEqualityFollowsColumnOrder) {
   ColumnsInfo a;
-  a.Columns().emplace_back(3000, 720);
-  a.Columns().emplace_back(4000, 0);
+  a.columns.push_back({3000, 720});
+  a.columns.push_back({4000, 0});
   ColumnsInfo b = a;
   EXPECT_TRUE(a == b);
   EXPECT_EQ(a.Hash(), b.Hash());
-  ASSERT_EQ(b.Columns().size(), 2u);
-  EXPECT_NE(&b.Columns()[0], &a.Columns()[0]);
+  ASSERT_EQ(b.columns.size(), 2u);
+  EXPECT_NE(&b.columns[0], &a.columns[0]);
 
-  std::swap(b.Columns()[0], b.Columns()[1]);
+  std::swap(b.columns[0], b.columns[1]);
   EXPECT_FALSE(a == b);
-  b.Columns().pop_back();
+  b.columns.pop_back();
   EXPECT_FALSE(a == b);
 }
 
 TEST(ColumnsInfo, ActualColumnCountIsAtLeastOne) {
   ColumnsInfo info;
   for (int32_t count : {0, -3, INT32_MIN}) {
-    info.SetColumnCount(count);
-    EXPECT_EQ(info.ColumnCount(), count);  // kept for writing back
+    info.column_count = count;
+    EXPECT_EQ(info.column_count, count);  // kept for writing back
     EXPECT_EQ(info.GetActualColumnsCount(), 1);
   }
-  info.SetColumnCount(2);
+  info.column_count = 2;
   EXPECT_EQ(info.GetActualColumnsCount(), 2);
-  info.SetEqualWidthColumns(false);
+  info.equal_width_columns = false;
   EXPECT_EQ(info.GetActualColumnsCount(), 1);  // empty explicit list
-  for (int i = 0; i < 3; ++i) info.Columns().emplace_back(1000, 100);
+  for (int i = 0; i < 3; ++i) info.columns.push_back({1000, 100});
   EXPECT_EQ(info.GetActualColumnsCount(), 3);
 }
 
 TEST(FootNoteInfo, CustomMarkComparesCaseSensitively) {
   FootNoteInfo a, b;
-  a.SetCustomMark(u"a");
-  b.SetCustomMark(u"A");
+  a.custom_mark = u"a";
+  b.custom_mark = u"A";
   EXPECT_FALSE(a == b);
-  b.SetCustomMark(u"a");
+  b.custom_mark = u"a";
   EXPECT_TRUE(a == b);
   EXPECT_EQ(a.Hash(), b.Hash());
 }
 
 TEST_F(SectionInfosTest, EqualRecordsShareOneCacheEntry) {
   PageInfo page = caches_.PageInfoCache().DefaultItem();
-  page.SetLandscape(true);
+  page.landscape = true;
   const int32_t index = caches_.PageInfoCache().GetItemIndex(page);
   EXPECT_EQ(index, 1);
   EXPECT_EQ(caches_.PageInfoCache().GetItemIndex(PageInfo(page)), 1);
-  page.SetLandscape(false);
+  page.landscape = false;
   EXPECT_EQ(caches_.PageInfoCache().GetItemIndex(page), 0);
   EXPECT_EQ(caches_.PageInfoCache().Count(), 2);
 }

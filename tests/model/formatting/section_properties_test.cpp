@@ -196,7 +196,8 @@ TEST_F(SectionPropertiesTest, ColumnListIsReplacedAsAWholeAndSharedOnlyInOrder) 
   EXPECT_TRUE(columns.GetColumns().empty());
   auto list = [](std::initializer_list<std::pair<int32_t, int32_t>> items) {
     std::vector<std::unique_ptr<ColumnInfo>> result;
-    for (auto [width, space] : items) result.push_back(std::make_unique<ColumnInfo>(width, space));
+    for (auto [width, space] : items)
+      result.push_back(std::make_unique<ColumnInfo>(ColumnInfo{width, space}));
     return result;
   };
   columns.SetColumns(list({{3000, 720}, {4000, 0}}));
@@ -204,9 +205,9 @@ TEST_F(SectionPropertiesTest, ColumnListIsReplacedAsAWholeAndSharedOnlyInOrder) 
   EXPECT_TRUE(LastActions().Contains(A::ForceResetHorizontalRuler));
   const ColumnInfoView view = columns.GetColumns();
   ASSERT_EQ(view.size(), 2u);
-  EXPECT_EQ(view[0]->Width(), 3000);
-  EXPECT_EQ(view[0]->Space(), 720);
-  EXPECT_EQ(view[1]->Width(), 4000);
+  EXPECT_EQ(view[0]->width, 3000);
+  EXPECT_EQ(view[0]->space, 720);
+  EXPECT_EQ(view[1]->width, 4000);
   EXPECT_EQ(columns.ColumnCount(), 1);
   EXPECT_TRUE(columns.EqualWidthColumns());
 

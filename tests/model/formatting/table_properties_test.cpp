@@ -659,7 +659,7 @@ TEST_F(TableLevelTest, MergedRowsTakeEachValueFromTheFirstLevelThatSetsIt) {
   b.ResetUse(TableRowPropertiesOptions::kMaskUseGridAfter);
   MergedTableRowProperties merged(a);
   merged.Merge(b);
-  EXPECT_EQ(merged.Info().height.Value(), 100);
+  EXPECT_EQ(merged.Info().height.value, 100);
   EXPECT_TRUE(merged.Info().general_settings.cant_split);
   EXPECT_TRUE(merged.Options().UseCantSplit());
   EXPECT_EQ(merged.Info().general_settings.grid_before, 1);  // set by no level: the first's
@@ -731,7 +731,7 @@ TEST_F(TableLevelTest, MergedTablesTakeBordersMarginsAndFloatingPosition) {
   MergedTableProperties merged(table_);
   merged.Merge(style);
   EXPECT_EQ(merged.Info().borders.inside_vertical_border.width, 4);
-  EXPECT_EQ(merged.Info().cell_margins.Bottom().Value(), 33);
+  EXPECT_EQ(merged.Info().cell_margins.bottom.value, 33);
   EXPECT_EQ(merged.Info().floating_position.vertical_anchor, VerticalAnchorTypes::Paragraph);
 }
 

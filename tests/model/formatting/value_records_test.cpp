@@ -232,12 +232,12 @@ TEST(BorderInfo, EqualityHashAndDefaults) {
 }
 
 TEST(WidthAndHeightUnitInfo, ConstructorOrderEqualityAndHash) {
-  HeightUnitInfo h(240, HeightUnitType::Exact);
-  EXPECT_EQ(h.Value(), 240);
-  EXPECT_EQ(h.Type(), HeightUnitType::Exact);
-  WidthUnitInfo w(WidthUnitType::ModelUnits, 240);
-  EXPECT_EQ(w.Value(), 240);
-  WidthUnitInfo nil, automatic(WidthUnitType::Auto, 0);
+  HeightUnitInfo h{240, HeightUnitType::Exact};
+  EXPECT_EQ(h.value, 240);
+  EXPECT_EQ(h.type, HeightUnitType::Exact);
+  WidthUnitInfo w{WidthUnitType::ModelUnits, 240};
+  EXPECT_EQ(w.value, 240);
+  WidthUnitInfo nil, automatic{WidthUnitType::Auto, 0};
   EXPECT_FALSE(nil == automatic);
   EXPECT_EQ(nil.GetHashCode(), 0u);
   EXPECT_EQ(automatic.GetHashCode(), 8u);

@@ -243,20 +243,20 @@ TEST_F(NormalizeTableGridHelpersTest, ShortRowsGetAWidthAfterToTheWidestRow) {
     SCOPED_TRACE(static_cast<int>(type));
     std::unique_ptr<Table> table = MakeTable({{1, 1}, {1}});
     table->ForEachCell([&](TableCell& cell) {
-      cell.Properties().PreferredWidth().CopyFrom(WidthUnitInfo(type, 1440));
+      cell.Properties().PreferredWidth().CopyFrom(WidthUnitInfo{type, 1440});
     });
     TableRow& first = *table->Rows().GetItem(0);
     TableRow& short_row = *table->Rows().GetItem(1);
     short_row.SetGridAfter(1);
-    first.Properties().WidthAfter().CopyFrom(WidthUnitInfo(WidthUnitType::ModelUnits, 77));
+    first.Properties().WidthAfter().CopyFrom(WidthUnitInfo{WidthUnitType::ModelUnits, 77});
     auto helper =
         NormalizeTableGridAfterDeleteCellHelper::Create(*table, {}, Columns({100, 100}), true);
     helper->NormalizeWidthsAfter(*table);
-    EXPECT_EQ(first.Properties().WidthAfter().Info(), WidthUnitInfo(WidthUnitType::Nil, 0));
+    EXPECT_EQ(first.Properties().WidthAfter().Info(), (WidthUnitInfo{WidthUnitType::Nil, 0}));
     EXPECT_FALSE(first.Properties().UseWidthAfter());
     const WidthUnitInfo expected = type == WidthUnitType::Auto
-                                       ? WidthUnitInfo(WidthUnitType::Nil, 0)
-                                       : WidthUnitInfo(WidthUnitType::ModelUnits, 1440);
+                                       ? WidthUnitInfo{WidthUnitType::Nil, 0}
+                                       : WidthUnitInfo{WidthUnitType::ModelUnits, 1440};
     EXPECT_EQ(short_row.Properties().WidthAfter().Info(), expected);
   }
 }

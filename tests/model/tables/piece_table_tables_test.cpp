@@ -110,7 +110,7 @@ TEST_F(PieceTableTablesTest, InsertTableMovesTheFirstParagraphIndentToTheTable) 
   paragraph.ParagraphProperties().SetFirstLineIndent(100);
   Table* table = InsertTable(Story(), 0, 1, 2);
   EXPECT_EQ(table->TableProperties().TableIndent().Info(),
-            WidthUnitInfo(WidthUnitType::ModelUnits, 720));
+            (WidthUnitInfo{WidthUnitType::ModelUnits, 720}));
   for (int32_t p = table->StartParagraphIndex(); p <= table->EndParagraphIndex(); ++p) {
     const Paragraph& cell_paragraph = *Story().Paragraphs().GetItem(p);
     EXPECT_EQ(cell_paragraph.LeftIndent(), 0);

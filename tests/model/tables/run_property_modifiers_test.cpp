@@ -176,7 +176,7 @@ TEST_F(RangeFormattingTest, PropertiesThatOnlySetBackColorChangeNothing) {
   options.SetValue(UsedCharacterFormattingOption::UseBackColor, true);
   FontPropertiesModifier properties(MergedCharacterProperties(info, options));
   Story().Formatting().ApplyCharacterFormatting(0, 3, properties);
-  EXPECT_FALSE(Story().Run(0)->CharacterProperties().UseBackColor());
+  EXPECT_FALSE(Story().Run(0)->CharacterProperties().Uses(character_value::kBackColor));
   EXPECT_FALSE(Story().Run(0)->FontBold());
   EXPECT_NE(Story().Run(0)->BackColor(), 0xFF00FF00u);
   // With bold in use, bold is written.
@@ -253,7 +253,7 @@ TEST_F(RangeFormattingTest, ChangeCaseDropsTheRunsOwnAllCaps) {
   Story().Run(0)->CharacterProperties().SetAllCaps(true);
   auto lower = CreateRunMakeLowerCaseModifier();
   Story().Formatting().ApplyCharacterFormatting(0, 3, *lower);
-  EXPECT_FALSE(Story().Run(0)->CharacterProperties().UseAllCaps());
+  EXPECT_FALSE(Story().Run(0)->CharacterProperties().Uses(character_value::kAllCaps));
   EXPECT_FALSE(Story().Run(0)->AllCaps());
 }
 

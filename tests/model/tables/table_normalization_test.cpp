@@ -137,7 +137,7 @@ TEST_F(NormalizationTest, HundredPercentIsSharedWithTheRemainderOnTheLastCell) {
   table->FirstRow()->ForEachCell(
       [&](TableCell& cell) { widths.push_back(cell.PreferredWidth().Value()); });
   EXPECT_EQ(widths, (std::vector<int32_t>{1666, 1666, 1668}));
-  EXPECT_EQ(table->GetActualPreferredWidth().Value(), 5000);
+  EXPECT_EQ(table->GetActualPreferredWidth().value, 5000);
 }
 
 TEST(GridIntervalTest, SubtractingMixesPercentagesAndAbsoluteWidths) {

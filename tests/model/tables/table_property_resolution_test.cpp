@@ -87,9 +87,9 @@ TEST_F(ResolutionTest, SolidShadingWithoutForegroundShowsTheTableColour) {
 TEST_F(ResolutionTest, AZeroAbsoluteWidthReadsAsNoWidth) {
   table_->TableProperties().PreferredWidth().SetType(WidthUnitType::ModelUnits);
   table_->TableProperties().PreferredWidth().SetValue(0);
-  EXPECT_EQ(table_->GetActualPreferredWidth(), WidthUnitInfo(WidthUnitType::Nil, 0));
+  EXPECT_EQ(table_->GetActualPreferredWidth(), (WidthUnitInfo{WidthUnitType::Nil, 0}));
   table_->TableProperties().PreferredWidth().SetValue(10);
-  EXPECT_EQ(table_->GetActualPreferredWidth(), WidthUnitInfo(WidthUnitType::ModelUnits, 10));
+  EXPECT_EQ(table_->GetActualPreferredWidth(), (WidthUnitInfo{WidthUnitType::ModelUnits, 10}));
 }
 
 TEST_F(ResolutionTest, RowSpacingFallsBackOnTheStyleRowThenTheDefaults) {

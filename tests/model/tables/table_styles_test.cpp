@@ -264,7 +264,7 @@ TEST_F(TableStylesTest, MergedFormattingTakesEachLevelInItsOrder) {
   EXPECT_EQ(own_first.Info().borders.bottom_border.width, 10);
   const MergedTableProperties parent = table.GetParentMergedTableProperties();
   EXPECT_EQ(parent.Info().borders.top_border.width, 10);
-  EXPECT_EQ(parent.Info().cell_margins.Left().Value(), 108);
+  EXPECT_EQ(parent.Info().cell_margins.left.value, 108);
 
   TableCell& cell = *table.FirstRow()->FirstCell();
   cell.SetStyleIndex(1);  // "Table Cell Simple 1" sets the cell's top border

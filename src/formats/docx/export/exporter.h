@@ -23,7 +23,7 @@
 namespace qw {
 class AbstractListLevel;
 class FloatingObjectProperties;
-class FootNoteInfo;
+struct FootNoteInfo;
 class FrameProperties;
 class TableStyle;
 class OfficeImage;

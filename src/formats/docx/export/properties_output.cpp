@@ -426,7 +426,7 @@ void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section)
 
   const GeneralSectionInfo& general = section.GeneralSettings().Info();
   const GeneralSectionInfo& general_default = caches.GeneralSectionInfoCache().DefaultItem();
-  WriteWpStringValue("type", SectionStartTypeTable().ToOpenXml(general.StartType(),
+  WriteWpStringValue("type", SectionStartTypeTable().ToOpenXml(general.start_type,
                                                                RichEditSectionStartType::NextPage));
 
   ExportSectionPage(section);
@@ -434,13 +434,13 @@ void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section)
   ExportSectionMargins(section);
 
   // The schema puts the paper source right after the margins.
-  if (general.FirstPagePaperSource() != general_default.FirstPagePaperSource() ||
-      general.OtherPagePaperSource() != general_default.OtherPagePaperSource()) {
+  if (general.first_page_paper_source != general_default.first_page_paper_source ||
+      general.other_page_paper_source != general_default.other_page_paper_source) {
     WriteWpStartElement("paperSrc");
-    if (general.FirstPagePaperSource() != general_default.FirstPagePaperSource())
-      WriteWpIntAttribute("first", general.FirstPagePaperSource());
-    if (general.OtherPagePaperSource() != general_default.OtherPagePaperSource())
-      WriteWpIntAttribute("other", general.OtherPagePaperSource());
+    if (general.first_page_paper_source != general_default.first_page_paper_source)
+      WriteWpIntAttribute("first", general.first_page_paper_source);
+    if (general.other_page_paper_source != general_default.other_page_paper_source)
+      WriteWpIntAttribute("other", general.other_page_paper_source);
     WriteWpEndElement();
   }
 
@@ -448,14 +448,14 @@ void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section)
   ExportSectionPageNumbering(section);
   ExportSectionColumns(section);
 
-  if (general.VerticalTextAlignment() != general_default.VerticalTextAlignment())
-    WriteWpStringValue("vAlign", VerticalAlignmentTable().ToOpenXml(general.VerticalTextAlignment(),
+  if (general.vertical_text_alignment != general_default.vertical_text_alignment)
+    WriteWpStringValue("vAlign", VerticalAlignmentTable().ToOpenXml(general.vertical_text_alignment,
                                                                     VerticalAlignment::Top));
-  if (general.DifferentFirstPage() != general_default.DifferentFirstPage())
-    WriteWpBoolValue("titlePg", general.DifferentFirstPage());
-  if (general.TextDirection() != general_default.TextDirection())
+  if (general.different_first_page != general_default.different_first_page)
+    WriteWpBoolValue("titlePg", general.different_first_page);
+  if (general.text_direction != general_default.text_direction)
     WriteWpStringValue("textDirection",
-                       TextDirectionTable().ToOpenXml(general.TextDirection(),
+                       TextDirectionTable().ToOpenXml(general.text_direction,
                                                       TextDirection::LeftToRightTopToBottom));
 }
 
@@ -465,16 +465,16 @@ void WordProcessingMLBaseExporter::ExportSectionNote(std::string_view name,
                                                      const FootNoteInfo& defaults) {
   if (info == defaults) return;
   WriteWpStartElement(name);
-  if (info.Position() != defaults.Position())
+  if (info.position != defaults.position)
     WriteWpStringValue(
-        "pos", FootNotePositionTable().ToOpenXml(info.Position(), FootNotePosition::BottomOfPage));
-  if (info.StartingNumber() != defaults.StartingNumber())
-    WriteWpIntValue("numStart", info.StartingNumber());
-  if (info.NumberingFormat() != defaults.NumberingFormat())
-    WriteWpStringValue("numFmt", NumberingFormatTable().ToOpenXml(info.NumberingFormat(),
+        "pos", FootNotePositionTable().ToOpenXml(info.position, FootNotePosition::BottomOfPage));
+  if (info.starting_number != defaults.starting_number)
+    WriteWpIntValue("numStart", info.starting_number);
+  if (info.numbering_format != defaults.numbering_format)
+    WriteWpStringValue("numFmt", NumberingFormatTable().ToOpenXml(info.numbering_format,
                                                                   NumberingFormat::Decimal));
-  if (info.NumberingRestartType() != defaults.NumberingRestartType())
-    WriteWpStringValue("numRestart", NoteNumberingRestartForm(info.NumberingRestartType()));
+  if (info.numbering_restart_type != defaults.numbering_restart_type)
+    WriteWpStringValue("numRestart", NoteNumberingRestartForm(info.numbering_restart_type));
   WriteWpEndElement();
 }
 
@@ -482,14 +482,14 @@ void WordProcessingMLBaseExporter::ExportSectionPage(Section& section) {
   SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
   const PageInfo& page = section.Page().Info();
   const PageInfo& page_default = caches.PageInfoCache().DefaultItem();
-  if (page.Width() != page_default.Width() || page.Height() != page_default.Height() ||
-      page.PaperKind() != page_default.PaperKind() || page.Landscape()) {
+  if (page.width != page_default.width || page.height != page_default.height ||
+      page.paper_kind != page_default.paper_kind || page.landscape) {
     WriteWpStartElement("pgSz");
-    if (page.Width() != page_default.Width()) WriteWpIntAttribute("w", Twips(page.Width()));
-    if (page.Height() != page_default.Height()) WriteWpIntAttribute("h", Twips(page.Height()));
-    if (page.PaperKind() != page_default.PaperKind())
-      WriteWpIntAttribute("code", static_cast<int32_t>(page.PaperKind()));
-    if (page.Landscape()) WriteWpStringAttribute("orient", "landscape");
+    if (page.width != page_default.width) WriteWpIntAttribute("w", Twips(page.width));
+    if (page.height != page_default.height) WriteWpIntAttribute("h", Twips(page.height));
+    if (page.paper_kind != page_default.paper_kind)
+      WriteWpIntAttribute("code", static_cast<int32_t>(page.paper_kind));
+    if (page.landscape) WriteWpStringAttribute("orient", "landscape");
     WriteWpEndElement();
   }
 }
@@ -497,13 +497,13 @@ void WordProcessingMLBaseExporter::ExportSectionPage(Section& section) {
 void WordProcessingMLBaseExporter::ExportSectionMargins(Section& section) {
   const MarginsInfo& margins = section.Margins().Info();
   WriteWpStartElement("pgMar");
-  WriteWpIntAttribute("left", Twips(margins.Left()));
-  WriteWpIntAttribute("right", Twips(margins.Right()));
-  WriteWpIntAttribute("top", Twips(margins.Top()));
-  WriteWpIntAttribute("bottom", Twips(margins.Bottom()));
-  WriteWpIntAttribute("header", Twips(margins.HeaderOffset()));
-  WriteWpIntAttribute("footer", Twips(margins.FooterOffset()));
-  WriteWpIntAttribute("gutter", Twips(margins.Gutter()));
+  WriteWpIntAttribute("left", Twips(margins.left));
+  WriteWpIntAttribute("right", Twips(margins.right));
+  WriteWpIntAttribute("top", Twips(margins.top));
+  WriteWpIntAttribute("bottom", Twips(margins.bottom));
+  WriteWpIntAttribute("header", Twips(margins.header_offset));
+  WriteWpIntAttribute("footer", Twips(margins.footer_offset));
+  WriteWpIntAttribute("gutter", Twips(margins.gutter));
   WriteWpEndElement();
 }
 
@@ -511,16 +511,16 @@ void WordProcessingMLBaseExporter::ExportSectionLineNumbering(Section& section) 
   SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
   const LineNumberingInfo& lines = section.LineNumbering().Info();
   const LineNumberingInfo& lines_default = caches.LineNumberingInfoCache().DefaultItem();
-  if (lines.Step() != lines_default.Step()) {
+  if (lines.step != lines_default.step) {
     WriteWpStartElement("lnNumType");
-    WriteWpIntAttribute("countBy", lines.Step());
-    if (lines.StartingLineNumber() != lines_default.StartingLineNumber())
-      WriteWpIntAttribute("start", lines.StartingLineNumber());
-    if (lines.Distance() != lines_default.Distance())
-      WriteWpIntAttribute("distance", Twips(lines.Distance()));
-    if (lines.NumberingRestartType() != lines_default.NumberingRestartType())
+    WriteWpIntAttribute("countBy", lines.step);
+    if (lines.starting_line_number != lines_default.starting_line_number)
+      WriteWpIntAttribute("start", lines.starting_line_number);
+    if (lines.distance != lines_default.distance)
+      WriteWpIntAttribute("distance", Twips(lines.distance));
+    if (lines.numbering_restart_type != lines_default.numbering_restart_type)
       WriteWpStringAttribute(
-          "restart", LineNumberingRestartTable().ToOpenXml(lines.NumberingRestartType(),
+          "restart", LineNumberingRestartTable().ToOpenXml(lines.numbering_restart_type,
                                                            RichEditLineNumberingRestart::NewPage));
     WriteWpEndElement();
   }
@@ -530,17 +530,16 @@ void WordProcessingMLBaseExporter::ExportSectionPageNumbering(Section& section) 
   SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
   const PageNumberingInfo& numbering = section.PageNumbering().Info();
   const PageNumberingInfo& numbering_default = caches.PageNumberingInfoCache().DefaultItem();
-  const bool format_differs = numbering.NumberingFormat() != numbering_default.NumberingFormat();
-  const bool separator_differs =
-      numbering.ChapterSeparator() != numbering_default.ChapterSeparator();
+  const bool format_differs = numbering.numbering_format != numbering_default.numbering_format;
+  const bool separator_differs = numbering.chapter_separator != numbering_default.chapter_separator;
   if (!numbering.ContinueNumbering() || format_differs || separator_differs) {
     WriteWpStartElement("pgNumType");
     if (format_differs)
-      WriteWpStringAttribute("fmt", NumberingFormatTable().ToOpenXml(numbering.NumberingFormat(),
+      WriteWpStringAttribute("fmt", NumberingFormatTable().ToOpenXml(numbering.numbering_format,
                                                                      NumberingFormat::Decimal));
-    if (!numbering.ContinueNumbering()) WriteWpIntAttribute("start", numbering.FirstPageNumber());
+    if (!numbering.ContinueNumbering()) WriteWpIntAttribute("start", numbering.first_page_number);
     if (separator_differs)
-      WriteWpStringAttribute("chapSep", ChapterSeparatorForm(numbering.ChapterSeparator()));
+      WriteWpStringAttribute("chapSep", ChapterSeparatorForm(numbering.chapter_separator));
     WriteWpEndElement();
   }
 }
@@ -551,21 +550,21 @@ void WordProcessingMLBaseExporter::ExportSectionColumns(Section& section) {
   const ColumnsInfo& columns_default = caches.ColumnsInfoCache().DefaultItem();
   if (!(columns == columns_default)) {
     WriteWpStartElement("cols");
-    WriteWpBoolAttribute("equalWidth", columns.EqualWidthColumns());
-    if (columns.EqualWidthColumns()) {
-      if (columns.ColumnCount() != columns_default.ColumnCount())
-        WriteWpIntAttribute("num", columns.ColumnCount());
-      if (columns.Space() != columns_default.Space())
-        WriteWpIntAttribute("space", Twips(columns.Space()));
-      if (columns.DrawVerticalSeparator() != columns_default.DrawVerticalSeparator())
-        WriteWpBoolAttribute("sep", columns.DrawVerticalSeparator());
+    WriteWpBoolAttribute("equalWidth", columns.equal_width_columns);
+    if (columns.equal_width_columns) {
+      if (columns.column_count != columns_default.column_count)
+        WriteWpIntAttribute("num", columns.column_count);
+      if (columns.space != columns_default.space)
+        WriteWpIntAttribute("space", Twips(columns.space));
+      if (columns.draw_vertical_separator != columns_default.draw_vertical_separator)
+        WriteWpBoolAttribute("sep", columns.draw_vertical_separator);
     } else {
-      const auto count = static_cast<int32_t>(columns.Columns().size());
-      if (count != columns_default.ColumnCount()) WriteWpIntAttribute("num", count);
-      for (const ColumnInfo& column : columns.Columns()) {
+      const auto count = static_cast<int32_t>(columns.columns.size());
+      if (count != columns_default.column_count) WriteWpIntAttribute("num", count);
+      for (const ColumnInfo& column : columns.columns) {
         WriteWpStartElement("col");
-        WriteWpIntAttribute("w", Twips(column.Width()));
-        WriteWpIntAttribute("space", Twips(column.Space()));
+        WriteWpIntAttribute("w", Twips(column.width));
+        WriteWpIntAttribute("space", Twips(column.space));
         WriteWpEndElement();
       }
     }

@@ -606,8 +606,8 @@ void Importer::ApplyParagraphNumbering(Paragraph& paragraph) {
     ParagraphProperties& properties = paragraph.ParagraphProperties();
     if (!properties.UseFirstLineIndentType())
       properties.SetFirstLineIndentType(ParagraphFirstLineIndent::None);
-    if (!properties.UseFirstLineIndent()) properties.SetFirstLineIndent(0);
-    if (!properties.UseLeftIndent()) properties.SetLeftIndent(0);
+    if (!properties.Uses(paragraph_value::kFirstLineIndent)) properties.SetFirstLineIndent(0);
+    if (!properties.Uses(paragraph_value::kLeftIndent)) properties.SetLeftIndent(0);
     return;
   }
   try {

@@ -299,7 +299,7 @@ void ApplySectionSettings(Importer& importer, Section& section, const SectionSet
     columns.SetSpace(Twips(importer, std::max(0, *settings.column_space)));
   } else {
     columns.SetSpace(
-        importer.Model().Cache().SectionCaches().ColumnsInfoCache().DefaultItem().Space());
+        importer.Model().Cache().SectionCaches().ColumnsInfoCache().DefaultItem().space);
   }
   columns.SetDrawVerticalSeparator(settings.column_separator);
   // Columns of their own widths only when every one has a width; else equal columns.
@@ -310,8 +310,8 @@ void ApplySectionSettings(Importer& importer, Section& section, const SectionSet
   if (own_widths && settings.columns.size() > 1) {
     std::vector<std::unique_ptr<ColumnInfo>> list;
     for (const auto& [column_width, column_space] : settings.columns) {
-      list.push_back(std::make_unique<ColumnInfo>(Twips(importer, column_width),
-                                                  Twips(importer, column_space)));
+      list.push_back(std::make_unique<ColumnInfo>(
+          ColumnInfo{Twips(importer, column_width), Twips(importer, column_space)}));
     }
     columns.SetEqualWidthColumns(false);
     columns.SetColumnCount(static_cast<int32_t>(list.size()));

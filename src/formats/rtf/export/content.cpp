@@ -352,22 +352,22 @@ void ContentExporter::ExportFootNoteSettings() {
     const FootNoteInfo& info = first.FootNote().Info();
     const FootNoteInfo& defaults = notes.GetItem(FootNoteInfoCache::DefaultFootNoteItemIndex());
     if (!(info == defaults)) {
-      builder_->WriteCommand(info.Position() == FootNotePosition::BelowText ? "\\ftntj"
+      builder_->WriteCommand(info.position == FootNotePosition::BelowText ? "\\ftntj"
                                                                             : "\\ftnbj");
-      builder_->WriteCommand("\\ftnstart", info.StartingNumber());
-      builder_->WriteCommand(NoteFormatKeyword("\\ftn", info.NumberingFormat(), "\\ftnnar"));
-      builder_->WriteKeywordOf(kFootNoteRestarts, info.NumberingRestartType());
+      builder_->WriteCommand("\\ftnstart", info.starting_number);
+      builder_->WriteCommand(NoteFormatKeyword("\\ftn", info.numbering_format, "\\ftnnar"));
+      builder_->WriteKeywordOf(kFootNoteRestarts, info.numbering_restart_type);
     }
   }
   {
     const FootNoteInfo& info = first.EndNote().Info();
     const FootNoteInfo& defaults = notes.GetItem(FootNoteInfoCache::DefaultEndNoteItemIndex());
     if (!(info == defaults)) {
-      builder_->WriteCommand(info.Position() == FootNotePosition::EndOfSection ? "\\aendnotes"
-                                                                               : "\\aenddoc");
-      builder_->WriteCommand("\\aftnstart", info.StartingNumber());
-      builder_->WriteCommand(NoteFormatKeyword("\\aftn", info.NumberingFormat(), "\\aftnnrlc"));
-      builder_->WriteCommand(info.NumberingRestartType() == RichEditLineNumberingRestart::Continuous
+      builder_->WriteCommand(info.position == FootNotePosition::EndOfSection ? "\\aendnotes"
+                                                                             : "\\aenddoc");
+      builder_->WriteCommand("\\aftnstart", info.starting_number);
+      builder_->WriteCommand(NoteFormatKeyword("\\aftn", info.numbering_format, "\\aftnnrlc"));
+      builder_->WriteCommand(info.numbering_restart_type == RichEditLineNumberingRestart::Continuous
                                  ? "\\aftnrstcont"
                                  : "\\aftnrestart");
     }
@@ -390,43 +390,42 @@ void ContentExporter::ExportSectionProperties(const Section& section) {
   const MarginsInfo& margins = section.Margins().Info();
   const MarginsInfo& margins_default = caches.MarginsInfoCache().DefaultItem();
   const std::array<std::tuple<std::string_view, int32_t, int32_t>, 7> margin_values = {{
-      {"\\marglsxn", margins.Left(), margins_default.Left()},
-      {"\\margrsxn", margins.Right(), margins_default.Right()},
-      {"\\margtsxn", margins.Top(), margins_default.Top()},
-      {"\\margbsxn", margins.Bottom(), margins_default.Bottom()},
-      {"\\headery", margins.HeaderOffset(), margins_default.HeaderOffset()},
-      {"\\footery", margins.FooterOffset(), margins_default.FooterOffset()},
-      {"\\guttersxn", margins.Gutter(), margins_default.Gutter()},
+      {"\\marglsxn", margins.left, margins_default.left},
+      {"\\margrsxn", margins.right, margins_default.right},
+      {"\\margtsxn", margins.top, margins_default.top},
+      {"\\margbsxn", margins.bottom, margins_default.bottom},
+      {"\\headery", margins.header_offset, margins_default.header_offset},
+      {"\\footery", margins.footer_offset, margins_default.footer_offset},
+      {"\\guttersxn", margins.gutter, margins_default.gutter},
   }};
   for (const auto& [keyword, value, fallback] : margin_values) {
     if (value != fallback) builder_->WriteCommand(keyword, twips(value));
   }
   const PageInfo& page = section.Page().Info();
   const PageInfo& page_default = caches.PageInfoCache().DefaultItem();
-  if (page.Width() != page_default.Width()) builder_->WriteCommand("\\pgwsxn", twips(page.Width()));
-  if (page.Height() != page_default.Height())
-    builder_->WriteCommand("\\pghsxn", twips(page.Height()));
-  if (page.Landscape()) builder_->WriteCommand("\\lndscpsxn");
-  if (page.PaperKind() != page_default.PaperKind() && static_cast<int32_t>(page.PaperKind()) != 0)
-    builder_->WriteCommand("\\psz", static_cast<int32_t>(page.PaperKind()));
+  if (page.width != page_default.width) builder_->WriteCommand("\\pgwsxn", twips(page.width));
+  if (page.height != page_default.height) builder_->WriteCommand("\\pghsxn", twips(page.height));
+  if (page.landscape) builder_->WriteCommand("\\lndscpsxn");
+  if (page.paper_kind != page_default.paper_kind && static_cast<int32_t>(page.paper_kind) != 0)
+    builder_->WriteCommand("\\psz", static_cast<int32_t>(page.paper_kind));
 
   const GeneralSectionInfo& general = section.GeneralSettings().Info();
   const GeneralSectionInfo& general_default = caches.GeneralSectionInfoCache().DefaultItem();
-  if (general.StartType() != general_default.StartType()) {
+  if (general.start_type != general_default.start_type) {
     static constexpr std::string_view kStartTypes[] = {"\\sbkpage", "\\sbkodd", "\\sbkeven",
                                                        "\\sbknone", "\\sbkcol"};
-    const auto type = static_cast<size_t>(general.StartType());
+    const auto type = static_cast<size_t>(general.start_type);
     if (type < std::size(kStartTypes)) builder_->WriteCommand(kStartTypes[type]);
   }
-  if (general.FirstPagePaperSource() != general_default.FirstPagePaperSource())
-    builder_->WriteCommand("\\binfsxn", general.FirstPagePaperSource());
-  if (general.OtherPagePaperSource() != general_default.OtherPagePaperSource())
-    builder_->WriteCommand("\\binsxn", general.OtherPagePaperSource());
-  if (general.OnlyAllowEditingOfFormFields()) builder_->WriteCommand("\\sectunlocked");
-  if (general.TextDirection() != general_default.TextDirection())
-    builder_->WriteCommand("\\stextflow", static_cast<int32_t>(general.TextDirection()));
-  if (general.VerticalTextAlignment() != general_default.VerticalTextAlignment()) {
-    switch (general.VerticalTextAlignment()) {
+  if (general.first_page_paper_source != general_default.first_page_paper_source)
+    builder_->WriteCommand("\\binfsxn", general.first_page_paper_source);
+  if (general.other_page_paper_source != general_default.other_page_paper_source)
+    builder_->WriteCommand("\\binsxn", general.other_page_paper_source);
+  if (general.only_allow_editing_of_form_fields) builder_->WriteCommand("\\sectunlocked");
+  if (general.text_direction != general_default.text_direction)
+    builder_->WriteCommand("\\stextflow", static_cast<int32_t>(general.text_direction));
+  if (general.vertical_text_alignment != general_default.vertical_text_alignment) {
+    switch (general.vertical_text_alignment) {
       case VerticalAlignment::Top:
         builder_->WriteCommand("\\vertalt");
         break;
@@ -442,18 +441,18 @@ void ContentExporter::ExportSectionProperties(const Section& section) {
         break;
     }
   }
-  if (general.DifferentFirstPage() != general_default.DifferentFirstPage())
+  if (general.different_first_page != general_default.different_first_page)
     builder_->WriteCommand("\\titlepg");
 
   ExportSectionPageNumbering(section);
   const LineNumberingInfo& lines = section.LineNumbering().Info();
   const LineNumberingInfo& lines_default = caches.LineNumberingInfoCache().DefaultItem();
-  if (lines.Distance() != lines_default.Distance())
-    builder_->WriteCommand("\\linex", twips(lines.Distance()));
-  if (lines.Step() != lines_default.Step()) builder_->WriteCommand("\\linemod", lines.Step());
-  if (lines.NumberingRestartType() != RichEditLineNumberingRestart::NewPage) {
-    builder_->WriteCommand("\\linestarts", lines.StartingLineNumber());
-    builder_->WriteCommand(lines.NumberingRestartType() == RichEditLineNumberingRestart::Continuous
+  if (lines.distance != lines_default.distance)
+    builder_->WriteCommand("\\linex", twips(lines.distance));
+  if (lines.step != lines_default.step) builder_->WriteCommand("\\linemod", lines.step);
+  if (lines.numbering_restart_type != RichEditLineNumberingRestart::NewPage) {
+    builder_->WriteCommand("\\linestarts", lines.starting_line_number);
+    builder_->WriteCommand(lines.numbering_restart_type == RichEditLineNumberingRestart::Continuous
                                ? "\\linecont"
                                : "\\linerestart");
   }
@@ -465,16 +464,16 @@ void ContentExporter::ExportSectionPageNumbering(const Section& section) {
   const PageNumberingInfo& numbering = section.PageNumbering().Info();
   const PageNumberingInfo& numbering_default =
       DocumentModel().Cache().SectionCaches().PageNumberingInfoCache().DefaultItem();
-  if (numbering.ChapterSeparator() != numbering_default.ChapterSeparator())
-    builder_->WriteCommand(ChapterSeparatorKeyword(numbering.ChapterSeparator()));
-  if (numbering.ChapterHeaderStyle() != numbering_default.ChapterHeaderStyle())
-    builder_->WriteCommand("\\pgnhn", numbering.ChapterHeaderStyle());
+  if (numbering.chapter_separator != numbering_default.chapter_separator)
+    builder_->WriteCommand(ChapterSeparatorKeyword(numbering.chapter_separator));
+  if (numbering.chapter_header_style != numbering_default.chapter_header_style)
+    builder_->WriteCommand("\\pgnhn", numbering.chapter_header_style);
   if (!numbering.ContinueNumbering()) {
-    builder_->WriteCommand("\\pgnstarts", numbering.FirstPageNumber());
+    builder_->WriteCommand("\\pgnstarts", numbering.first_page_number);
     builder_->WriteCommand("\\pgnrestart");
   }
-  if (numbering.NumberingFormat() != numbering_default.NumberingFormat())
-    builder_->WriteCommand(PageNumberFormatKeyword(numbering.NumberingFormat()));
+  if (numbering.numbering_format != numbering_default.numbering_format)
+    builder_->WriteCommand(PageNumberFormatKeyword(numbering.numbering_format));
 }
 
 void ContentExporter::ExportSectionColumns(const Section& section) {
@@ -482,22 +481,22 @@ void ContentExporter::ExportSectionColumns(const Section& section) {
   const ColumnsInfo& columns_default =
       DocumentModel().Cache().SectionCaches().ColumnsInfoCache().DefaultItem();
   const auto twips = [this](int32_t value) { return UnitConverter().ModelUnitsToTwips(value); };
-  if (columns.EqualWidthColumns()) {
-    if (columns.ColumnCount() != columns_default.ColumnCount())
-      builder_->WriteCommand("\\cols", columns.ColumnCount());
-    if (columns.Space() != columns_default.Space())
-      builder_->WriteCommand("\\colsx", twips(columns.Space()));
+  if (columns.equal_width_columns) {
+    if (columns.column_count != columns_default.column_count)
+      builder_->WriteCommand("\\cols", columns.column_count);
+    if (columns.space != columns_default.space)
+      builder_->WriteCommand("\\colsx", twips(columns.space));
   } else {
-    const auto count = static_cast<int32_t>(columns.Columns().size());
+    const auto count = static_cast<int32_t>(columns.columns.size());
     if (count > 0) builder_->WriteCommand("\\cols", count);
     int32_t number = 0;
-    for (const ColumnInfo& column : columns.Columns()) {
+    for (const ColumnInfo& column : columns.columns) {
       builder_->WriteCommand("\\colno", ++number);
-      builder_->WriteCommand("\\colw", twips(column.Width()));
-      builder_->WriteCommand("\\colsr", twips(column.Space()));
+      builder_->WriteCommand("\\colw", twips(column.width));
+      builder_->WriteCommand("\\colsr", twips(column.space));
     }
   }
-  if (columns.DrawVerticalSeparator()) builder_->WriteCommand("\\linebetcol");
+  if (columns.draw_vertical_separator) builder_->WriteCommand("\\linebetcol");
 }
 
 void ContentExporter::ExportSectionNotes(const Section& section) {
@@ -505,26 +504,26 @@ void ContentExporter::ExportSectionNotes(const Section& section) {
   {
     const FootNoteInfo& info = section.FootNote().Info();
     const FootNoteInfo& defaults = notes.GetItem(FootNoteInfoCache::DefaultFootNoteItemIndex());
-    if (info.Position() != defaults.Position())
-      builder_->WriteCommand(info.Position() == FootNotePosition::BelowText ? "\\sftntj"
+    if (info.position != defaults.position)
+      builder_->WriteCommand(info.position == FootNotePosition::BelowText ? "\\sftntj"
                                                                             : "\\sftnbj");
-    if (info.StartingNumber() != defaults.StartingNumber())
-      builder_->WriteCommand("\\sftnstart", info.StartingNumber());
-    if (info.NumberingFormat() != defaults.NumberingFormat())
-      builder_->WriteCommand(NoteFormatKeyword("\\sftn", info.NumberingFormat(), "\\sftnnar"));
-    if (info.NumberingRestartType() != defaults.NumberingRestartType()) {
-      builder_->WriteKeywordOf(kSectionFootNoteRestarts, info.NumberingRestartType());
+    if (info.starting_number != defaults.starting_number)
+      builder_->WriteCommand("\\sftnstart", info.starting_number);
+    if (info.numbering_format != defaults.numbering_format)
+      builder_->WriteCommand(NoteFormatKeyword("\\sftn", info.numbering_format, "\\sftnnar"));
+    if (info.numbering_restart_type != defaults.numbering_restart_type) {
+      builder_->WriteKeywordOf(kSectionFootNoteRestarts, info.numbering_restart_type);
     }
   }
   {
     const FootNoteInfo& info = section.EndNote().Info();
     const FootNoteInfo& defaults = notes.GetItem(FootNoteInfoCache::DefaultEndNoteItemIndex());
-    if (info.StartingNumber() != defaults.StartingNumber())
-      builder_->WriteCommand("\\saftnstart", info.StartingNumber());
-    if (info.NumberingFormat() != defaults.NumberingFormat())
-      builder_->WriteCommand(NoteFormatKeyword("\\saftn", info.NumberingFormat(), "\\saftnnrlc"));
-    if (info.NumberingRestartType() != defaults.NumberingRestartType())
-      builder_->WriteCommand(info.NumberingRestartType() == RichEditLineNumberingRestart::Continuous
+    if (info.starting_number != defaults.starting_number)
+      builder_->WriteCommand("\\saftnstart", info.starting_number);
+    if (info.numbering_format != defaults.numbering_format)
+      builder_->WriteCommand(NoteFormatKeyword("\\saftn", info.numbering_format, "\\saftnnrlc"));
+    if (info.numbering_restart_type != defaults.numbering_restart_type)
+      builder_->WriteCommand(info.numbering_restart_type == RichEditLineNumberingRestart::Continuous
                                  ? "\\saftnrstcont"
                                  : "\\saftnrestart");
   }

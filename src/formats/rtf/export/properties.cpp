@@ -235,10 +235,10 @@ void PropertiesExporter::WriteBorder(const BorderInfo& border) {
 
 void PropertiesExporter::WriteWidthUnit(const WidthUnitInfo& width, std::string_view type_keyword,
                                         std::string_view value_keyword, bool always_write_value) {
-  if (width.Type() == WidthUnitType::Nil) return;
+  if (width.type == WidthUnitType::Nil) return;
   int32_t type = 0;
-  int32_t value = width.Value();
-  switch (width.Type()) {
+  int32_t value = width.value;
+  switch (width.type) {
     case WidthUnitType::Auto:
       type = 1;
       break;
@@ -253,7 +253,7 @@ void PropertiesExporter::WriteWidthUnit(const WidthUnitInfo& width, std::string_
       ThrowInternalException();
   }
   builder_->WriteCommand(type_keyword, type);
-  if (width.Value() != 0 || always_write_value) builder_->WriteCommand(value_keyword, value);
+  if (width.value != 0 || always_write_value) builder_->WriteCommand(value_keyword, value);
 }
 
 void PropertiesExporter::WriteWidthUnitInTwips(const WidthUnitInfo& width,
@@ -261,13 +261,13 @@ void PropertiesExporter::WriteWidthUnitInTwips(const WidthUnitInfo& width,
                                                std::string_view value_keyword) {
   // Margins and spacing in another unit than twips have no RTF form: they are left out rather
   // than failing the save of a document another format brought in.
-  if (width.Type() != WidthUnitType::ModelUnits) return;
+  if (width.type != WidthUnitType::ModelUnits) return;
   builder_->WriteCommand(type_keyword, 3);
-  if (width.Value() != 0) builder_->WriteCommand(value_keyword, Twips(width.Value()));
+  if (width.value != 0) builder_->WriteCommand(value_keyword, Twips(width.value));
 }
 
 bool PropertiesExporter::IsWidthUnitSet(const WidthUnitInfo& width) {
-  return width.Type() != WidthUnitType::Nil || width.Value() != 0;
+  return width.type != WidthUnitType::Nil || width.value != 0;
 }
 
 void PropertiesExporter::WriteBoolKeyword(std::string_view keyword, bool value) {

@@ -91,10 +91,10 @@ void TableRowPropertiesExporter::WriteRowAlignment(RichEditTableRowAlignment ali
 }
 
 void TableRowPropertiesExporter::WriteRowHeight(const HeightUnitInfo& height) {
-  if (height.Type() == HeightUnitType::Minimum)
-    RtfBuilder().WriteCommand("\\trrh", Twips(height.Value()));
-  if (height.Type() == HeightUnitType::Exact)
-    RtfBuilder().WriteCommand("\\trrh", -Twips(height.Value()));
+  if (height.type == HeightUnitType::Minimum)
+    RtfBuilder().WriteCommand("\\trrh", Twips(height.value));
+  if (height.type == HeightUnitType::Exact)
+    RtfBuilder().WriteCommand("\\trrh", -Twips(height.value));
 }
 
 void TableRowPropertiesExporter::WriteRowHeader(bool value) {
@@ -409,7 +409,7 @@ void TableExporterStateBase::WriteRowDefinition(const TableRow& row, int32_t row
   if (row_index == model_table.Rows().Count() - 1) builder.WriteCommand("\\lastrow");
   if (table_style_index_ >= 0) builder.WriteCommand("\\ts", table_style_index_);
   const auto margin_twips = [this](const WidthUnitInfo& width) {
-    return width.Type() == WidthUnitType::ModelUnits ? Twips(width.Value()) : 0;
+    return width.type == WidthUnitType::ModelUnits ? Twips(width.value) : 0;
   };
   const int32_t gap = (margin_twips(table.CellMargins().Left().Info()) +
                        margin_twips(table.CellMargins().Right().Info())) /
@@ -428,8 +428,7 @@ void TableExporterStateBase::WriteRowDefinition(const TableRow& row, int32_t row
   for (int32_t i = 0; i < grid_before && i < static_cast<int32_t>(grid.columns.size()); ++i)
     before += grid.columns[static_cast<size_t>(i)].width;
   const WidthUnitInfo& indent = table.TableIndent().Info();
-  const int32_t indent_twips =
-      indent.Type() == WidthUnitType::ModelUnits ? Twips(indent.Value()) : 0;
+  const int32_t indent_twips = indent.type == WidthUnitType::ModelUnits ? Twips(indent.value) : 0;
   if (row_left_offset_ == kNotComputed) {
     const TableCell* first = row.Cells().Count() > 0 ? row.Cells().GetItem(0) : nullptr;
     row_left_offset_ = 0;
@@ -464,8 +463,8 @@ void TableExporterStateBase::WriteRowDefinition(const TableRow& row, int32_t row
     const int32_t span = std::max(1, cell.ColumnSpan());
     // A width the file gave in twips comes back as it was; the grid answers for the rest.
     const WidthUnitInfo& preferred = cell.PreferredWidth().Info();
-    if (preferred.Type() == WidthUnitType::ModelUnits && preferred.Value() > 0) {
-      right += Twips(preferred.Value());
+    if (preferred.type == WidthUnitType::ModelUnits && preferred.value > 0) {
+      right += Twips(preferred.value);
     } else {
       right += LayoutToTwips(table_helper_.GetCellWidth(column, span));
     }

@@ -43,16 +43,16 @@ int32_t NoteStart(int32_t value, bool has_value) { return has_value && value > 0
 // ---------------------------------------------------------------------------------------------
 // Document properties
 
-template <int32_t kDefault, void (PageInfo::*kSet)(int32_t)>
+template <int32_t kDefault, int32_t PageInfo::*kField>
 void PageLength(Importer& i, int32_t v, bool h) {
   const int32_t length = Twips(i, h ? v : kDefault);
-  Both(i, [&](SectionFormattingInfo& s) { (s.Page().*kSet)(length); });
+  Both(i, [&](SectionFormattingInfo& s) { s.Page().*kField = length; });
 }
 
-template <int32_t kDefault, void (MarginsInfo::*kSet)(int32_t)>
+template <int32_t kDefault, int32_t MarginsInfo::*kField>
 void MarginLength(Importer& i, int32_t v, bool h) {
   const int32_t length = Twips(i, h ? v : kDefault);
-  Both(i, [&](SectionFormattingInfo& s) { (s.Margins().*kSet)(length); });
+  Both(i, [&](SectionFormattingInfo& s) { s.Margins().*kField = length; });
 }
 
 // Paper kinds a file names beyond the known ones are ignored: the kind picks a paper size.
@@ -61,13 +61,13 @@ constexpr int32_t kMaxPaperKind = 118;
 void PaperKindHandler(Importer& i, int32_t v, bool h) {
   if (!h || v < 0 || v > kMaxPaperKind) return;
   Both(i,
-       [&](SectionFormattingInfo& s) { s.Page().SetPaperKind(static_cast<RichEditPaperKind>(v)); });
+       [&](SectionFormattingInfo& s) { s.Page().paper_kind = static_cast<RichEditPaperKind>(v); });
 }
 
 void PageNumberStartHandler(Importer& i, int32_t v, bool h) {
   const int32_t start = h ? v : 1;
   Both(i, [&](SectionFormattingInfo& s) {
-    s.PageNumbering().SetFirstPageNumber(start);
+    s.PageNumbering().first_page_number = start;
     s.PageNumbering().SetContinueNumbering(false);
   });
 }
@@ -75,26 +75,26 @@ void PageNumberStartHandler(Importer& i, int32_t v, bool h) {
 template <bool kEndNote, FootNotePosition kPosition>
 void NotePositionHandler(Importer& i, int32_t, bool) {
   Both(i, [](SectionFormattingInfo& s) {
-    (kEndNote ? s.EndNote() : s.FootNote()).SetPosition(kPosition);
+    (kEndNote ? s.EndNote() : s.FootNote()).position = kPosition;
   });
 }
 template <bool kEndNote>
 void NoteStartHandler(Importer& i, int32_t v, bool h) {
   const int32_t start = NoteStart(v, h);
   Both(i, [&](SectionFormattingInfo& s) {
-    (kEndNote ? s.EndNote() : s.FootNote()).SetStartingNumber(start);
+    (kEndNote ? s.EndNote() : s.FootNote()).starting_number = start;
   });
 }
 template <bool kEndNote, RichEditLineNumberingRestart kRestart>
 void NoteRestartHandler(Importer& i, int32_t, bool) {
   Both(i, [](SectionFormattingInfo& s) {
-    (kEndNote ? s.EndNote() : s.FootNote()).SetNumberingRestartType(kRestart);
+    (kEndNote ? s.EndNote() : s.FootNote()).numbering_restart_type = kRestart;
   });
 }
 template <bool kEndNote, NumberingFormat kFormat>
 void NoteFormatHandler(Importer& i, int32_t, bool) {
   Both(i, [](SectionFormattingInfo& s) {
-    (kEndNote ? s.EndNote() : s.FootNote()).SetNumberingFormat(kFormat);
+    (kEndNote ? s.EndNote() : s.FootNote()).numbering_format = kFormat;
   });
 }
 
@@ -116,59 +116,59 @@ void Section(Importer& i, F&& f) {
 
 template <NumberingFormat kFormat>
 void PageNumberFormatHandler(Importer& i, int32_t, bool) {
-  Section(i, [](SectionFormattingInfo& s) { s.PageNumbering().SetNumberingFormat(kFormat); });
+  Section(i, [](SectionFormattingInfo& s) { s.PageNumbering().numbering_format = kFormat; });
 }
 template <char16_t kSeparator>
 void ChapterSeparatorHandler(Importer& i, int32_t, bool) {
-  Section(i, [](SectionFormattingInfo& s) { s.PageNumbering().SetChapterSeparator(kSeparator); });
+  Section(i, [](SectionFormattingInfo& s) { s.PageNumbering().chapter_separator = kSeparator; });
 }
 template <VerticalAlignment kAlignment>
 void VerticalAlignmentHandler(Importer& i, int32_t, bool) {
   Section(i, [](SectionFormattingInfo& s) {
-    s.GeneralSectionInfo().SetVerticalTextAlignment(kAlignment);
+    s.GeneralSectionInfo().vertical_text_alignment = kAlignment;
   });
 }
 template <RichEditLineNumberingRestart kRestart>
 void LineRestartHandler(Importer& i, int32_t, bool) {
-  Section(i, [](SectionFormattingInfo& s) { s.LineNumbering().SetNumberingRestartType(kRestart); });
+  Section(i, [](SectionFormattingInfo& s) { s.LineNumbering().numbering_restart_type = kRestart; });
 }
-template <void (MarginsInfo::*kSet)(int32_t), int32_t kDefault>
+template <int32_t MarginsInfo::*kField, int32_t kDefault>
 void SectionMarginHandler(Importer& i, int32_t v, bool h) {
   const int32_t length = Twips(i, h ? v : kDefault);
-  Section(i, [&](SectionFormattingInfo& s) { (s.Margins().*kSet)(length); });
+  Section(i, [&](SectionFormattingInfo& s) { s.Margins().*kField = length; });
 }
-template <void (PageInfo::*kSet)(int32_t)>
+template <int32_t PageInfo::*kField>
 void SectionPageHandler(Importer& i, int32_t v, bool) {
   const int32_t length = Twips(i, v);
-  Section(i, [&](SectionFormattingInfo& s) { (s.Page().*kSet)(length); });
+  Section(i, [&](SectionFormattingInfo& s) { s.Page().*kField = length; });
 }
 template <RichEditSectionStartType kType>
 void SectionStartHandler(Importer& i, int32_t, bool) {
-  Section(i, [](SectionFormattingInfo& s) { s.GeneralSectionInfo().SetStartType(kType); });
+  Section(i, [](SectionFormattingInfo& s) { s.GeneralSectionInfo().start_type = kType; });
 }
 template <bool kEndNote, FootNotePosition kPosition>
 void SectionNotePositionHandler(Importer& i, int32_t, bool) {
   Section(i, [](SectionFormattingInfo& s) {
-    (kEndNote ? s.EndNote() : s.FootNote()).SetPosition(kPosition);
+    (kEndNote ? s.EndNote() : s.FootNote()).position = kPosition;
   });
 }
 template <bool kEndNote>
 void SectionNoteStartHandler(Importer& i, int32_t v, bool h) {
   const int32_t start = NoteStart(v, h);
   Section(i, [&](SectionFormattingInfo& s) {
-    (kEndNote ? s.EndNote() : s.FootNote()).SetStartingNumber(start);
+    (kEndNote ? s.EndNote() : s.FootNote()).starting_number = start;
   });
 }
 template <bool kEndNote, RichEditLineNumberingRestart kRestart>
 void SectionNoteRestartHandler(Importer& i, int32_t, bool) {
   Section(i, [](SectionFormattingInfo& s) {
-    (kEndNote ? s.EndNote() : s.FootNote()).SetNumberingRestartType(kRestart);
+    (kEndNote ? s.EndNote() : s.FootNote()).numbering_restart_type = kRestart;
   });
 }
 template <bool kEndNote, NumberingFormat kFormat>
 void SectionNoteFormatHandler(Importer& i, int32_t, bool) {
   Section(i, [](SectionFormattingInfo& s) {
-    (kEndNote ? s.EndNote() : s.FootNote()).SetNumberingFormat(kFormat);
+    (kEndNote ? s.EndNote() : s.FootNote()).numbering_format = kFormat;
   });
 }
 
@@ -177,15 +177,15 @@ constexpr int32_t kMaxColumns = 63;
 
 void ColumnsHandler(Importer& i, int32_t v, bool h) {
   Section(i, [&](SectionFormattingInfo& s) {
-    s.Columns().SetColumnCount(std::clamp(h ? v : 1, 1, kMaxColumns));
-    s.Columns().SetEqualWidthColumns(true);
+    s.Columns().column_count = std::clamp(h ? v : 1, 1, kMaxColumns);
+    s.Columns().equal_width_columns = true;
   });
 }
 
 void ColumnNumberHandler(Importer& i, int32_t v, bool) {
   Section(i, [&](SectionFormattingInfo& s) {
     s.SetCurrentColumnIndex(std::clamp(v, 0, kMaxColumns) - 1);
-    s.Columns().SetEqualWidthColumns(false);
+    s.Columns().equal_width_columns = false;
   });
 }
 
@@ -224,22 +224,22 @@ void SkipGroupHandler(Importer& i, int32_t, bool) {
 }  // namespace
 
 void DefaultDestination::AddDocumentPropertiesKeywords(KeywordTranslatorTable& t) {
-  t.Add("paperw", PageLength<12240, &PageInfo::SetWidth>);
-  t.Add("paperh", PageLength<15840, &PageInfo::SetHeight>);
+  t.Add("paperw", PageLength<12240, &PageInfo::width>);
+  t.Add("paperh", PageLength<15840, &PageInfo::height>);
   t.Add("psz", PaperKindHandler);
   t.Add(
       "landscape", +[](Importer& i, int32_t, bool) {
-        Both(i, [](SectionFormattingInfo& s) { s.Page().SetLandscape(true); });
+        Both(i, [](SectionFormattingInfo& s) { s.Page().landscape = true; });
       });
-  t.Add("gutter", MarginLength<0, &MarginsInfo::SetGutter>);
-  t.Add("margl", MarginLength<1800, &MarginsInfo::SetLeft>);
-  t.Add("margr", MarginLength<1800, &MarginsInfo::SetRight>);
-  t.Add("margt", MarginLength<1440, &MarginsInfo::SetTop>);
-  t.Add("margb", MarginLength<1440, &MarginsInfo::SetBottom>);
+  t.Add("gutter", MarginLength<0, &MarginsInfo::gutter>);
+  t.Add("margl", MarginLength<1800, &MarginsInfo::left>);
+  t.Add("margr", MarginLength<1800, &MarginsInfo::right>);
+  t.Add("margt", MarginLength<1440, &MarginsInfo::top>);
+  t.Add("margb", MarginLength<1440, &MarginsInfo::bottom>);
   t.Add(
       "rtlgutter", +[](Importer& i, int32_t, bool) {
         Both(i, [](SectionFormattingInfo& s) {
-          s.Margins().SetGutterAlignment(SectionGutterAlignment::Right);
+          s.Margins().gutter_alignment = SectionGutterAlignment::Right;
         });
       });
   t.Add("pgnstart", PageNumberStartHandler);
@@ -349,7 +349,7 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
   t.Add(
       "pgnhn", +[](Importer& i, int32_t v, bool h) {
         Section(i, [&](SectionFormattingInfo& s) {
-          s.PageNumbering().SetChapterHeaderStyle(h ? v : 0);
+          s.PageNumbering().chapter_header_style = h ? v : 0;
         });
       });
   // 31 is the model's code of the hyphen separator, not "-".
@@ -366,7 +366,7 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
   t.Add(
       "pgnstarts", +[](Importer& i, int32_t v, bool h) {
         Section(i, [&](SectionFormattingInfo& s) {
-          s.PageNumbering().SetFirstPageNumber(h ? v : 1);
+          s.PageNumbering().first_page_number = h ? v : 1;
           s.PageNumbering().SetContinueNumbering(false);
         });
       });
@@ -380,56 +380,56 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
         const int32_t direction = h ? v : 0;
         if (direction < 0 || direction > 5) return;
         Section(i, [&](SectionFormattingInfo& s) {
-          s.GeneralSectionInfo().SetTextDirection(static_cast<TextDirection>(direction));
+          s.GeneralSectionInfo().text_direction = static_cast<TextDirection>(direction);
         });
       });
   t.Add(
       "linemod", +[](Importer& i, int32_t v, bool h) {
-        Section(i, [&](SectionFormattingInfo& s) { s.LineNumbering().SetStep(h ? v : 0); });
+        Section(i, [&](SectionFormattingInfo& s) { s.LineNumbering().step = h ? v : 0; });
       });
   t.Add(
       "linex", +[](Importer& i, int32_t v, bool h) {
         const int32_t distance = Twips(i, h ? v : 360);
-        Section(i, [&](SectionFormattingInfo& s) { s.LineNumbering().SetDistance(distance); });
+        Section(i, [&](SectionFormattingInfo& s) { s.LineNumbering().distance = distance; });
       });
   t.Add(
       "linestarts", +[](Importer& i, int32_t v, bool h) {
         Section(i, [&](SectionFormattingInfo& s) {
-          s.LineNumbering().SetStartingLineNumber(h ? v : 1);
+          s.LineNumbering().starting_line_number = h ? v : 1;
         });
       });
   t.Add("linerestart", LineRestartHandler<RichEditLineNumberingRestart::NewSection>);
   t.Add("lineppage", LineRestartHandler<RichEditLineNumberingRestart::NewPage>);
   t.Add("linecont", LineRestartHandler<RichEditLineNumberingRestart::Continuous>);
-  t.Add("pgwsxn", SectionPageHandler<&PageInfo::SetWidth>);
-  t.Add("pghsxn", SectionPageHandler<&PageInfo::SetHeight>);
+  t.Add("pgwsxn", SectionPageHandler<&PageInfo::width>);
+  t.Add("pghsxn", SectionPageHandler<&PageInfo::height>);
   t.Add(
       "lndscpsxn", +[](Importer& i, int32_t, bool) {
-        Section(i, [](SectionFormattingInfo& s) { s.Page().SetLandscape(true); });
+        Section(i, [](SectionFormattingInfo& s) { s.Page().landscape = true; });
       });
-  t.Add("marglsxn", SectionMarginHandler<&MarginsInfo::SetLeft, 0>);
-  t.Add("margrsxn", SectionMarginHandler<&MarginsInfo::SetRight, 0>);
-  t.Add("margtsxn", SectionMarginHandler<&MarginsInfo::SetTop, 0>);
-  t.Add("margbsxn", SectionMarginHandler<&MarginsInfo::SetBottom, 0>);
-  t.Add("guttersxn", SectionMarginHandler<&MarginsInfo::SetGutter, 0>);
-  t.Add("headery", SectionMarginHandler<&MarginsInfo::SetHeaderOffset, 720>);
-  t.Add("footery", SectionMarginHandler<&MarginsInfo::SetFooterOffset, 720>);
+  t.Add("marglsxn", SectionMarginHandler<&MarginsInfo::left, 0>);
+  t.Add("margrsxn", SectionMarginHandler<&MarginsInfo::right, 0>);
+  t.Add("margtsxn", SectionMarginHandler<&MarginsInfo::top, 0>);
+  t.Add("margbsxn", SectionMarginHandler<&MarginsInfo::bottom, 0>);
+  t.Add("guttersxn", SectionMarginHandler<&MarginsInfo::gutter, 0>);
+  t.Add("headery", SectionMarginHandler<&MarginsInfo::header_offset, 720>);
+  t.Add("footery", SectionMarginHandler<&MarginsInfo::footer_offset, 720>);
   t.Add(
       "binfsxn", +[](Importer& i, int32_t v, bool) {
         Section(i, [&](SectionFormattingInfo& s) {
-          s.GeneralSectionInfo().SetFirstPagePaperSource(v);
+          s.GeneralSectionInfo().first_page_paper_source = v;
         });
       });
   t.Add(
       "binsxn", +[](Importer& i, int32_t v, bool) {
         Section(i, [&](SectionFormattingInfo& s) {
-          s.GeneralSectionInfo().SetOtherPagePaperSource(v);
+          s.GeneralSectionInfo().other_page_paper_source = v;
         });
       });
   t.Add(
       "sectunlocked", +[](Importer& i, int32_t, bool) {
         Section(i, [](SectionFormattingInfo& s) {
-          s.GeneralSectionInfo().SetOnlyAllowEditingOfFormFields(true);
+          s.GeneralSectionInfo().only_allow_editing_of_form_fields = true;
         });
       });
   t.Add("cols", ColumnsHandler);
@@ -437,8 +437,8 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
       "colsx", +[](Importer& i, int32_t v, bool h) {
         const int32_t space = Twips(i, h ? v : 720);
         Section(i, [&](SectionFormattingInfo& s) {
-          s.Columns().SetSpace(space);
-          s.Columns().SetEqualWidthColumns(true);
+          s.Columns().space = space;
+          s.Columns().equal_width_columns = true;
         });
       });
   t.Add("colno", ColumnNumberHandler);
@@ -446,17 +446,17 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
       "colsr", +[](Importer& i, int32_t v, bool) {
         SectionFormattingInfo& s = Current(i);
         s.SetCurrentColumnSpace(Twips(i, v));
-        s.Columns().SetEqualWidthColumns(false);
+        s.Columns().equal_width_columns = false;
       });
   t.Add(
       "colw", +[](Importer& i, int32_t v, bool) {
         SectionFormattingInfo& s = Current(i);
         s.SetCurrentColumnWidth(Twips(i, v));
-        s.Columns().SetEqualWidthColumns(false);
+        s.Columns().equal_width_columns = false;
       });
   t.Add(
       "linebetcol", +[](Importer& i, int32_t, bool) {
-        Section(i, [](SectionFormattingInfo& s) { s.Columns().SetDrawVerticalSeparator(true); });
+        Section(i, [](SectionFormattingInfo& s) { s.Columns().draw_vertical_separator = true; });
       });
   t.Add("sbknone", SectionStartHandler<RichEditSectionStartType::Continuous>);
   t.Add("sbkcol", SectionStartHandler<RichEditSectionStartType::Column>);
@@ -480,7 +480,7 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
   t.Add(
       "titlepg", +[](Importer& i, int32_t, bool) {
         Section(i, [](SectionFormattingInfo& s) {
-          s.GeneralSectionInfo().SetDifferentFirstPage(true);
+          s.GeneralSectionInfo().different_first_page = true;
         });
       });
   t.Add("header", HeaderHandler<RichEditHeaderFooterType::Odd>);

@@ -523,10 +523,10 @@ void Importer::ApplySectionFormatting(bool skip_numbering) {
   }
   PageNumberingInfo numbering = info.PageNumbering();
   const bool first_section = document_model_->Sections().Count() == 1;
-  if ((first_section || info.RestartPageNumbering()) && numbering.FirstPageNumber() >= 0) {
+  if ((first_section || info.RestartPageNumbering()) && numbering.first_page_number >= 0) {
     numbering.SetContinueNumbering(false);
   } else {
-    numbering.SetFirstPageNumber(-1);
+    numbering.first_page_number = -1;
     numbering.SetContinueNumbering(true);
   }
   section.PageNumbering().CopyFrom(numbering);

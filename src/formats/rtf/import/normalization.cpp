@@ -179,10 +179,10 @@ class UseReducer {
            [](const TInfo& i) { return i.borders.inside_horizontal_border; });
     Reduce(O::kMaskUseInsideVerticalBorder,
            [](const TInfo& i) { return i.borders.inside_vertical_border; });
-    Reduce(O::kMaskUseTopMargin, [](const TInfo& i) { return i.cell_margins.Top(); });
-    Reduce(O::kMaskUseLeftMargin, [](const TInfo& i) { return i.cell_margins.Left(); });
-    Reduce(O::kMaskUseRightMargin, [](const TInfo& i) { return i.cell_margins.Right(); });
-    Reduce(O::kMaskUseBottomMargin, [](const TInfo& i) { return i.cell_margins.Bottom(); });
+    Reduce(O::kMaskUseTopMargin, [](const TInfo& i) { return i.cell_margins.top; });
+    Reduce(O::kMaskUseLeftMargin, [](const TInfo& i) { return i.cell_margins.left; });
+    Reduce(O::kMaskUseRightMargin, [](const TInfo& i) { return i.cell_margins.right; });
+    Reduce(O::kMaskUseBottomMargin, [](const TInfo& i) { return i.cell_margins.bottom; });
   }
   ~UseReducer() {
     if (mask_ != 0) properties_.ResetUse(mask_);

@@ -58,9 +58,9 @@ void SectionFormattingInfo::InitializeDefault(DocumentModel& document_model) {
   end_note_ = caches.FootNoteInfoCache()[FootNoteInfoCache::DefaultEndNoteItemIndex()];
   // Width and height 0: the paper kind's size fills them in when the section is applied.
   page_ = PageInfo();
-  page_.SetWidth(0);
-  page_.SetHeight(0);
-  page_.SetPaperKind(RichEditPaperKind::Custom);
+  page_.width = 0;
+  page_.height = 0;
+  page_.paper_kind = RichEditPaperKind::Custom;
 }
 
 void SectionFormattingInfo::Assign(const SectionFormattingInfo& source) {
@@ -82,7 +82,7 @@ constexpr int32_t kMaxColumns = 63;
 ColumnInfo* CurrentColumn(SectionFormattingInfo& info) {
   const int32_t index = info.CurrentColumnIndex();
   if (index < 0 || index >= kMaxColumns) return nullptr;
-  auto& columns = info.Columns().Columns();
+  auto& columns = info.Columns().columns;
   if (columns.size() <= static_cast<size_t>(index)) columns.resize(static_cast<size_t>(index) + 1);
   return &columns[static_cast<size_t>(index)];
 }
@@ -90,11 +90,11 @@ ColumnInfo* CurrentColumn(SectionFormattingInfo& info) {
 }  // namespace
 
 void SectionFormattingInfo::SetCurrentColumnSpace(int32_t value) {
-  if (ColumnInfo* column = CurrentColumn(*this)) column->SetSpace(value);
+  if (ColumnInfo* column = CurrentColumn(*this)) column->space = value;
 }
 
 void SectionFormattingInfo::SetCurrentColumnWidth(int32_t value) {
-  if (ColumnInfo* column = CurrentColumn(*this)) column->SetWidth(value);
+  if (ColumnInfo* column = CurrentColumn(*this)) column->width = value;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -643,7 +643,7 @@ TEST_F(DocxImport, ParagraphProperties) {
        }},
       {"firstLine 0", "<w:ind w:firstLine=\"0\"/>",
        [](const ParagraphProperties& p) {
-         return p.UseFirstLineIndent() &&
+         return p.Uses(paragraph_value::kFirstLineIndent) &&
                 p.FirstLineIndentType() == ParagraphFirstLineIndent::None &&
                 p.FirstLineIndent() == 0;
        }},
@@ -661,7 +661,9 @@ TEST_F(DocxImport, ParagraphProperties) {
        [](const ParagraphProperties& p) { return p.OutlineLevel() == 1; }},
       {"spacing without auto flags leaves them unset", "<w:spacing w:before=\"100\"/>",
        [](const ParagraphProperties& p) {
-         return !p.UseBeforeAutoSpacing() && !p.UseAfterAutoSpacing() && p.UseSpacingBefore();
+         return !p.Uses(paragraph_value::kBeforeAutoSpacing) &&
+                !p.Uses(paragraph_value::kAfterAutoSpacing) &&
+                p.Uses(paragraph_value::kSpacingBefore);
        }},
       {"jc unknown is left", "<w:jc w:val=\"center\"/><w:jc w:val=\"sideways\"/>",
        [](const ParagraphProperties& p) { return p.Alignment() == ParagraphAlignment::Left; }},
@@ -680,8 +682,9 @@ TEST_F(DocxImport, ParagraphProperties) {
       {"pBdr with an empty top", "<w:pBdr><w:top/></w:pBdr>",
        [](const ParagraphProperties& p) {
          const BorderInfo empty{BorderLineStyle::None, 0, 0};
-         return p.UseTopBorder() && p.UseLeftBorder() && p.UseBottomBorder() &&
-                p.UseRightBorder() && p.TopBorder() == empty && p.RightBorder() == empty;
+         return p.Uses(paragraph_value::kTopBorder) && p.Uses(paragraph_value::kLeftBorder) &&
+                p.Uses(paragraph_value::kBottomBorder) && p.Uses(paragraph_value::kRightBorder) &&
+                p.TopBorder() == empty && p.RightBorder() == empty;
        }},
       {"pBdr none with sz and space",
        "<w:pBdr><w:top w:val=\"none\" w:sz=\"4\" w:space=\"1\"/></w:pBdr>",
@@ -712,8 +715,10 @@ TEST_F(DocxImport, ParagraphProperties) {
     EXPECT_TRUE(c.check(main.Paragraphs()[0]->ParagraphProperties())) << c.name;
     // The next paragraph, without pPr, carries nothing over.
     const ParagraphProperties& next = main.Paragraphs()[1]->ParagraphProperties();
-    EXPECT_FALSE(next.UseAlignment() || next.UseLineSpacing() || next.UseFirstLineIndent() ||
-                 next.UseOutlineLevel() || next.UseSpacingBefore())
+    EXPECT_FALSE(
+        next.Uses(paragraph_value::kAlignment) || next.Uses(paragraph_value::kLineSpacing) ||
+        next.Uses(paragraph_value::kFirstLineIndent) || next.Uses(paragraph_value::kOutlineLevel) ||
+        next.Uses(paragraph_value::kSpacingBefore))
         << c.name;
   }
 }

@@ -493,11 +493,12 @@ TEST_F(DocxStructures, StylesTakeTheirListsAfterTheNumberingPart) {
   // numId 0 takes the style's list away, and its indents where the paragraph sets none.
   EXPECT_LT(ParagraphAt(1).GetNumberingListIndex(), 0);
   const ParagraphProperties& removed = ParagraphAt(1).ParagraphProperties();
-  EXPECT_TRUE(removed.UseLeftIndent() && removed.UseFirstLineIndent());
+  EXPECT_TRUE(removed.Uses(paragraph_value::kLeftIndent) &&
+              removed.Uses(paragraph_value::kFirstLineIndent));
   EXPECT_EQ(removed.LeftIndent(), 0);
   EXPECT_EQ(ParagraphAt(2).ParagraphProperties().LeftIndent(), Twips(300));
   // Without a style list there is nothing to take away.
-  EXPECT_FALSE(ParagraphAt(3).ParagraphProperties().UseLeftIndent());
+  EXPECT_FALSE(ParagraphAt(3).ParagraphProperties().Uses(paragraph_value::kLeftIndent));
   EXPECT_LT(ParagraphAt(3).GetNumberingListIndex(), 0);
 }
 
@@ -541,12 +542,12 @@ TEST_F(DocxStructures, SectionPropertiesAsTable) {
       {"no columns keep the document's default spacing", "",
        [&](const Section& s) {
          EXPECT_EQ(s.Columns().Space(),
-                   model_->Cache().SectionCaches().ColumnsInfoCache().DefaultItem().Space());
+                   model_->Cache().SectionCaches().ColumnsInfoCache().DefaultItem().space);
        }},
       {"columns without a space keep the default spacing", "<w:cols w:num=\"2\"/>",
        [&](const Section& s) {
          EXPECT_EQ(s.Columns().Space(),
-                   model_->Cache().SectionCaches().ColumnsInfoCache().DefaultItem().Space());
+                   model_->Cache().SectionCaches().ColumnsInfoCache().DefaultItem().space);
        }},
       {"paper sources at least 1", "<w:paperSrc w:first=\"0\" w:other=\"3\"/>",
        [&](const Section& s) {
@@ -1588,7 +1589,7 @@ TEST_F(DocxStructures, TableAndTableCellStyles) {
   using C = RichEditConditionalTableStyleFormattingType;
   TableConditionalStyle* first_row = grid.ConditionalStyleProperties().GetItem(C::FirstRow);
   ASSERT_NE(first_row, nullptr);
-  EXPECT_FALSE(first_row->CharacterProperties().UseFontItalic());
+  EXPECT_FALSE(first_row->CharacterProperties().Uses(character_value::kFontItalic));
   EXPECT_EQ(first_row->TableCellProperties().BackgroundColor(), 0xFFFF0000U);
   TableConditionalStyle* whole = grid.ConditionalStyleProperties().GetItem(C::WholeTable);
   ASSERT_NE(whole, nullptr);

@@ -332,11 +332,11 @@ TEST(RtfSectionKeywords, SectionDefaultsAreTheDocuments) {
   ASSERT_EQ(reset.error, u"");
   const MarginsInfo& expected = SectionOf(plain, 0).Margins().Info();
   const MarginsInfo& margins = SectionOf(reset, 0).Margins().Info();
-  EXPECT_GT(expected.Left(), 0);
-  EXPECT_EQ(margins.Left(), expected.Left());
-  EXPECT_EQ(margins.Top(), expected.Top());
-  EXPECT_EQ(margins.HeaderOffset(), expected.HeaderOffset());
-  EXPECT_EQ(SectionOf(reset, 0).Page().Info().Width(), SectionOf(plain, 0).Page().Info().Width());
+  EXPECT_GT(expected.left, 0);
+  EXPECT_EQ(margins.left, expected.left);
+  EXPECT_EQ(margins.top, expected.top);
+  EXPECT_EQ(margins.header_offset, expected.header_offset);
+  EXPECT_EQ(SectionOf(reset, 0).Page().Info().width, SectionOf(plain, 0).Page().Info().width);
   // Document-level margins still reach the defaults \sectd gives back.
   const RtfRead document = ReadRtf("{\\rtf1\\margl720 a\\sect\\sectd b\\par}");
   EXPECT_EQ(SectionOf(document, 1).Margins().Left(), SectionOf(document, 0).Margins().Left());
@@ -346,8 +346,8 @@ TEST(RtfSectionKeywords, ColumnsAndOffsets) {
   const RtfRead read =
       ReadRtf("{\\rtf1\\colno3\\colsr100\\colw2000\\pgnhnsh\\headery\\marglsxn x}");
   const Section& section = SectionOf(read, 0);
-  EXPECT_EQ(section.Columns().Info().Columns().size(), 3u);
-  EXPECT_EQ(section.Columns().Info().Columns()[2].Width(), 2000);
+  EXPECT_EQ(section.Columns().Info().columns.size(), 3u);
+  EXPECT_EQ(section.Columns().Info().columns[2].width, 2000);
   EXPECT_FALSE(section.Columns().EqualWidthColumns());
   EXPECT_EQ(section.PageNumbering().ChapterSeparator(), u'\u001F');
   EXPECT_EQ(section.Margins().HeaderOffset(), 720);
@@ -355,7 +355,7 @@ TEST(RtfSectionKeywords, ColumnsAndOffsets) {
   // Column numbers and text directions from a file are bounded.
   const RtfRead bounded = ReadRtf("{\\rtf1\\colno99999\\colsr5\\cols100000\\stextflow77 x}");
   EXPECT_EQ(bounded.error, u"");
-  EXPECT_LE(SectionOf(bounded, 0).Columns().Info().Columns().size(), 63u);
+  EXPECT_LE(SectionOf(bounded, 0).Columns().Info().columns.size(), 63u);
   EXPECT_EQ(SectionOf(bounded, 0).Columns().ColumnCount(), 63);
 }
 
@@ -443,9 +443,9 @@ TEST(RtfFinishing, OwnPropertiesAreOnlyDifferences) {
   // Text in the document's default look keeps no character properties of its own.
   const RtfRead read = ReadRtf("{\\rtf1 a{\\b b}}");
   const PieceTable& main = *read.model->MainPieceTable();
-  EXPECT_FALSE(main.Run(0)->CharacterProperties().UseFontName());
-  EXPECT_FALSE(main.Run(0)->CharacterProperties().UseFontBold());
-  EXPECT_TRUE(main.Run(1)->CharacterProperties().UseFontBold());
+  EXPECT_FALSE(main.Run(0)->CharacterProperties().Uses(character_value::kFontName));
+  EXPECT_FALSE(main.Run(0)->CharacterProperties().Uses(character_value::kFontBold));
+  EXPECT_TRUE(main.Run(1)->CharacterProperties().Uses(character_value::kFontBold));
 }
 
 }  // namespace

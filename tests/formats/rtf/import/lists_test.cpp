@@ -85,7 +85,7 @@ TEST(RtfLists, LevelWordsFormatTheLevel) {
   EXPECT_EQ(level.CharacterProperties().FontName(), u"Symbol");
   EXPECT_EQ(level.CharacterProperties().DoubleFontSize(), 20);
   // Only what the level says is its own.
-  EXPECT_FALSE(level.OwnCharacterProperties().UseFontBold());
+  EXPECT_FALSE(level.OwnCharacterProperties().Uses(character_value::kFontBold));
   EXPECT_EQ(level.ParagraphProperties().FirstLineIndentType(), ParagraphFirstLineIndent::Hanging);
   EXPECT_GT(level.ParagraphProperties().LeftIndent(), 0);
   // A template code makes the list hybrid.

@@ -56,9 +56,9 @@ TEST(RtfStyles, ParagraphStylesMapTheirNumbersAndKeepDifferences) {
   EXPECT_EQ(heading1->Parent(), normal);
   EXPECT_EQ(heading3->Parent(), heading1);
   // A style keeps only what differs from its parent.
-  EXPECT_TRUE(heading3->CharacterProperties().UseFontItalic());
-  EXPECT_FALSE(heading3->CharacterProperties().UseFontBold());
-  EXPECT_TRUE(heading1->CharacterProperties().UseFontBold());
+  EXPECT_TRUE(heading3->CharacterProperties().Uses(character_value::kFontItalic));
+  EXPECT_FALSE(heading3->CharacterProperties().Uses(character_value::kFontBold));
+  EXPECT_TRUE(heading1->CharacterProperties().Uses(character_value::kFontBold));
   EXPECT_EQ(heading1->ParagraphProperties().Alignment(), ParagraphAlignment::Center);
   // The body's \s3 reaches the paragraph, and its repeated formatting is the style's.
   const Paragraph& first = *read.model->MainPieceTable()->Paragraphs()[0];
@@ -107,8 +107,8 @@ TEST(RtfStyles, CharacterStylesLinksAndNextStyles) {
   ASSERT_TRUE(linked && emphasis);
   EXPECT_TRUE(linked->Primary());
   EXPECT_EQ(emphasis->Parent(), linked);
-  EXPECT_TRUE(emphasis->CharacterProperties().UseFontItalic());
-  EXPECT_FALSE(emphasis->CharacterProperties().UseFontBold());
+  EXPECT_TRUE(emphasis->CharacterProperties().Uses(character_value::kFontItalic));
+  EXPECT_FALSE(emphasis->CharacterProperties().Uses(character_value::kFontBold));
   const ParagraphStyle* heading = ParagraphStyleNamed(read, u"Heading 1");
   EXPECT_EQ(heading->LinkedStyle(), linked);
   EXPECT_EQ(heading->NextParagraphStyle(), read.model->ParagraphStyles().GetItem(0));
@@ -141,9 +141,9 @@ TEST(RtfStyles, TableStyles) {
   const int32_t normal = styles.GetStyleIndexByName(u"Normal Table");
   ASSERT_GE(normal, 0);
   // "Normal Table" is mapped, not changed.
-  EXPECT_FALSE(styles.GetItem(normal)->CharacterProperties().UseFontBold());
+  EXPECT_FALSE(styles.GetItem(normal)->CharacterProperties().Uses(character_value::kFontBold));
   TableStyle* grid = styles.GetItem(styles.GetStyleIndexByName(u"Grid"));
-  EXPECT_TRUE(grid->CharacterProperties().UseFontItalic());
+  EXPECT_TRUE(grid->CharacterProperties().Uses(character_value::kFontItalic));
   EXPECT_EQ(grid->Parent(), styles.GetItem(normal));
   ASSERT_TRUE(grid->HasConditionalStyleProperties());
   const TableConditionalStyle* first_row = grid->ConditionalStyleProperties().GetItem(
