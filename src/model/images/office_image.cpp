@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "base/crc32_stream.h"
@@ -173,6 +175,31 @@ OfficeImageFormat ToOfficeImageFormat(ImageFormat format) {
   return OfficeImageFormat::None;
 }
 
+// The content type and file extension of each format, in the enumeration's order; empty for
+// the formats that are no file of their own.
+struct FormatNames {
+  std::u16string_view content_type;
+  std::u16string_view extension;
+};
+constexpr FormatNames kFormatNames[] = {{},                                      // None
+                                        {u"image/bitmap", u"bmp"},               // Bmp
+                                        {u"application/x-msmetafile", u"emf"},   // Emf
+                                        {},                                      // Exif
+                                        {u"image/gif", u"gif"},                  // Gif
+                                        {u"image/x-icon", u"ico"},               // Icon
+                                        {u"image/jpeg", u"jpg"},                 // Jpeg
+                                        {u"image/bitmap", u"bmp"},               // MemoryBmp
+                                        {u"image/png", u"png"},                  // Png
+                                        {u"image/tiff", u"tif"},                 // Tiff
+                                        {u"application/x-msmetafile", u"wmf"}};  // Wmf
+static_assert(std::size(kFormatNames) == static_cast<size_t>(OfficeImageFormat::Wmf) + 1);
+
+const FormatNames& NamesOf(OfficeImageFormat format) {
+  static constexpr FormatNames kNone;
+  const auto index = static_cast<size_t>(format);
+  return index < std::size(kFormatNames) ? kFormatNames[index] : kNone;
+}
+
 [[noreturn]] void ThrowNoEncoder() {
   throw NotImplemented(std::u16string(u"The picture cannot be saved in that format."));
 }
@@ -216,54 +243,11 @@ std::shared_ptr<OfficeImage> OfficeImage::CreateImage(std::span<const uint8_t> b
 }
 
 std::u16string OfficeImage::GetContentType(OfficeImageFormat format) {
-  switch (format) {
-    case OfficeImageFormat::Bmp:
-    case OfficeImageFormat::MemoryBmp:
-      return u"image/bitmap";
-    case OfficeImageFormat::Emf:
-    case OfficeImageFormat::Wmf:
-      return u"application/x-msmetafile";
-    case OfficeImageFormat::Gif:
-      return u"image/gif";
-    case OfficeImageFormat::Icon:
-      return u"image/x-icon";
-    case OfficeImageFormat::Jpeg:
-      return u"image/jpeg";
-    case OfficeImageFormat::Png:
-      return u"image/png";
-    case OfficeImageFormat::Tiff:
-      return u"image/tiff";
-    case OfficeImageFormat::None:
-    case OfficeImageFormat::Exif:
-      break;
-  }
-  return {};
+  return std::u16string(NamesOf(format).content_type);
 }
 
 std::u16string OfficeImage::GetExtension(OfficeImageFormat format) {
-  switch (format) {
-    case OfficeImageFormat::Bmp:
-    case OfficeImageFormat::MemoryBmp:
-      return u"bmp";
-    case OfficeImageFormat::Emf:
-      return u"emf";
-    case OfficeImageFormat::Wmf:
-      return u"wmf";
-    case OfficeImageFormat::Gif:
-      return u"gif";
-    case OfficeImageFormat::Icon:
-      return u"ico";
-    case OfficeImageFormat::Jpeg:
-      return u"jpg";
-    case OfficeImageFormat::Png:
-      return u"png";
-    case OfficeImageFormat::Tiff:
-      return u"tif";
-    case OfficeImageFormat::None:
-    case OfficeImageFormat::Exif:
-      break;
-  }
-  return {};
+  return std::u16string(NamesOf(format).extension);
 }
 
 uint32_t OfficeImage::CalculateCrc32() const {
