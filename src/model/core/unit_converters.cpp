@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <numbers>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "base/rounding.h"
 #include "model/core/measurement_units.h"
@@ -13,6 +15,12 @@ namespace qw {
 namespace {
 
 float F(double v) { return static_cast<float>(v); }
+
+// The row of a unit in the tables below, in the enumeration's order; a unit out of its range
+// counts as points.
+size_t UnitIndex(RichEditDocumentUnit unit) {
+  return std::min(static_cast<size_t>(unit), static_cast<size_t>(kRichEditDocumentUnitCount - 1));
+}
 
 template <typename Convert>
 Size PerAxis(Size v, Convert convert) {
@@ -130,25 +138,13 @@ UnitConverter::UnitConverter(const DocumentModelUnitConverter& unit_converter,
                              RichEditDocumentUnit unit)
     : unit_converter_(&unit_converter) {
   using C = IDocumentModelUnitConverter;
-  switch (unit) {
-    case RichEditDocumentUnit::Document:
-      to_model_units_ = &C::DocumentsToModelUnitsF, from_model_units_ = &C::ModelUnitsToDocumentsF;
-      break;
-    case RichEditDocumentUnit::Inch:
-      to_model_units_ = &C::InchesToModelUnitsF, from_model_units_ = &C::ModelUnitsToInchesF;
-      break;
-    case RichEditDocumentUnit::Millimeter:
-      to_model_units_ = &C::MillimetersToModelUnitsF;
-      from_model_units_ = &C::ModelUnitsToMillimetersF;
-      break;
-    case RichEditDocumentUnit::Centimeter:
-      to_model_units_ = &C::CentimetersToModelUnitsF;
-      from_model_units_ = &C::ModelUnitsToCentimetersF;
-      break;
-    default:
-      to_model_units_ = &C::PointsToModelUnitsF, from_model_units_ = &C::ModelUnitsToPointsF;
-      break;
-  }
+  static constexpr std::pair<Conversion, Conversion> kConversions[] = {
+      {&C::DocumentsToModelUnitsF, &C::ModelUnitsToDocumentsF},
+      {&C::InchesToModelUnitsF, &C::ModelUnitsToInchesF},
+      {&C::MillimetersToModelUnitsF, &C::ModelUnitsToMillimetersF},
+      {&C::CentimetersToModelUnitsF, &C::ModelUnitsToCentimetersF},
+      {&C::PointsToModelUnitsF, &C::ModelUnitsToPointsF}};
+  std::tie(to_model_units_, from_model_units_) = kConversions[UnitIndex(unit)];
 }
 
 float ConvertMeasurementValue(float value, RichEditDocumentUnit from, RichEditDocumentUnit to) {
@@ -166,11 +162,7 @@ float ConvertMeasurementValue(float value, RichEditDocumentUnit from, RichEditDo
       {{1500, 127}, {1, 25.4}, {1, 1}, {1, 10}, {72, mm_s}},
       {{15000, 127}, {1, 2.54}, {10, 1}, {1, 1}, {72, cm_s}},
       {{25, 6}, {1, 72}, {mm_s, 72}, {cm_s, 72}, {1, 1}}};
-  // A unit out of the enumeration's range counts as points.
-  auto index = [](RichEditDocumentUnit unit) {
-    return std::min(static_cast<size_t>(unit), static_cast<size_t>(kRichEditDocumentUnitCount - 1));
-  };
-  const Ratio& ratio = kRatios[index(from)][index(to)];
+  const Ratio& ratio = kRatios[UnitIndex(from)][UnitIndex(to)];
   return F(static_cast<double>(value) * ratio.multiplier / ratio.divisor);
 }
 

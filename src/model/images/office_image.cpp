@@ -158,21 +158,13 @@ std::vector<uint8_t> EncodeWmf(const Bitmap& source) {
 }
 
 OfficeImageFormat ToOfficeImageFormat(ImageFormat format) {
-  switch (format) {
-    case ImageFormat::MemoryBitmap:
-      return OfficeImageFormat::MemoryBmp;
-    case ImageFormat::Bmp:
-      return OfficeImageFormat::Bmp;
-    case ImageFormat::Gif:
-      return OfficeImageFormat::Gif;
-    case ImageFormat::Jpeg:
-      return OfficeImageFormat::Jpeg;
-    case ImageFormat::Png:
-      return OfficeImageFormat::Png;
-    case ImageFormat::Tiff:
-      return OfficeImageFormat::Tiff;
-  }
-  return OfficeImageFormat::None;
+  using O = OfficeImageFormat;
+  // In the order of the decoder's formats.
+  static constexpr OfficeImageFormat kFormats[] = {O::MemoryBmp, O::Bmp, O::Gif,
+                                                   O::Jpeg,      O::Png, O::Tiff};
+  static_assert(std::size(kFormats) == static_cast<size_t>(ImageFormat::Tiff) + 1);
+  const auto index = static_cast<size_t>(format);
+  return index < std::size(kFormats) ? kFormats[index] : O::None;
 }
 
 // The content type and file extension of each format, in the enumeration's order; empty for
