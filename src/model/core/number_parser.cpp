@@ -1,6 +1,8 @@
 #include "model/core/number_parser.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 
 #include "base/exception.h"
@@ -380,22 +382,11 @@ VmlUnit::VmlUnit(std::u16string_view text)
     : VmlUnit(*StringUnitValueParser::GetVmlUnitType(text, kMinInt32F, kMaxInt32F)) {}
 
 std::u16string_view VmlUnit::GetSuffix() const {
-  switch (Type()) {
-    case UnitType::Pixel:
-      return u"px";
-    case UnitType::Point:
-      return u"pt";
-    case UnitType::Pica:
-      return u"pc";
-    case UnitType::Inch:
-      return u"in";
-    case UnitType::Millimeter:
-      return u"mm";
-    case UnitType::Centimeter:
-      return u"cm";
-    default:
-      return u"";
-  }
+  // By the unit's ordinal, from none up to centimetres; the other units have no suffix.
+  static constexpr std::u16string_view kSuffixes[] = {u"",   u"px", u"pt", u"pc",
+                                                      u"in", u"mm", u"cm"};
+  const auto index = static_cast<size_t>(Type());
+  return index < std::size(kSuffixes) ? kSuffixes[index] : std::u16string_view(u"");
 }
 
 std::u16string VmlUnit::ToString() const {

@@ -1,7 +1,11 @@
 #include "model/core/unit_converters.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <numbers>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "base/rounding.h"
 #include "model/core/measurement_units.h"
@@ -11,6 +15,12 @@ namespace qw {
 namespace {
 
 float F(double v) { return static_cast<float>(v); }
+
+// The row of a unit in the tables below, in the enumeration's order; a unit out of its range
+// counts as points.
+size_t UnitIndex(RichEditDocumentUnit unit) {
+  return std::min(static_cast<size_t>(unit), static_cast<size_t>(kRichEditDocumentUnitCount - 1));
+}
 
 template <typename Convert>
 Size PerAxis(Size v, Convert convert) {
@@ -128,93 +138,32 @@ UnitConverter::UnitConverter(const DocumentModelUnitConverter& unit_converter,
                              RichEditDocumentUnit unit)
     : unit_converter_(&unit_converter) {
   using C = IDocumentModelUnitConverter;
-  switch (unit) {
-    case RichEditDocumentUnit::Document:
-      to_model_units_ = &C::DocumentsToModelUnitsF, from_model_units_ = &C::ModelUnitsToDocumentsF;
-      break;
-    case RichEditDocumentUnit::Inch:
-      to_model_units_ = &C::InchesToModelUnitsF, from_model_units_ = &C::ModelUnitsToInchesF;
-      break;
-    case RichEditDocumentUnit::Millimeter:
-      to_model_units_ = &C::MillimetersToModelUnitsF;
-      from_model_units_ = &C::ModelUnitsToMillimetersF;
-      break;
-    case RichEditDocumentUnit::Centimeter:
-      to_model_units_ = &C::CentimetersToModelUnitsF;
-      from_model_units_ = &C::ModelUnitsToCentimetersF;
-      break;
-    default:
-      to_model_units_ = &C::PointsToModelUnitsF, from_model_units_ = &C::ModelUnitsToPointsF;
-      break;
-  }
+  static constexpr std::pair<Conversion, Conversion> kConversions[] = {
+      {&C::DocumentsToModelUnitsF, &C::ModelUnitsToDocumentsF},
+      {&C::InchesToModelUnitsF, &C::ModelUnitsToInchesF},
+      {&C::MillimetersToModelUnitsF, &C::ModelUnitsToMillimetersF},
+      {&C::CentimetersToModelUnitsF, &C::ModelUnitsToCentimetersF},
+      {&C::PointsToModelUnitsF, &C::ModelUnitsToPointsF}};
+  std::tie(to_model_units_, from_model_units_) = kConversions[UnitIndex(unit)];
 }
 
 float ConvertMeasurementValue(float value, RichEditDocumentUnit from, RichEditDocumentUnit to) {
   if (from == to) return value;
-  using U = RichEditDocumentUnit;
-  const double v = value;
-  constexpr double mm_s = kMillimetersPerInchF, cm_s = kCentimetersPerInchF;
-  // Rows: from; columns: to (Document, Inch, Millimeter, Centimeter, Point).
-  auto convert = [&]() -> double {
-    switch (from) {
-      case U::Document:
-        switch (to) {
-          case U::Inch:
-            return v / 300;
-          case U::Millimeter:
-            return v * 127 / 1500;
-          case U::Centimeter:
-            return v * 127 / 15000;
-          default:
-            return v * 6 / 25;
-        }
-      case U::Inch:
-        switch (to) {
-          case U::Document:
-            return v * 300;
-          case U::Millimeter:
-            return v * 25.4;
-          case U::Centimeter:
-            return v * 2.54;
-          default:
-            return v * 72;
-        }
-      case U::Millimeter:
-        switch (to) {
-          case U::Document:
-            return v * 1500 / 127;
-          case U::Inch:
-            return v / 25.4;
-          case U::Centimeter:
-            return v / 10;
-          default:
-            return v * 72 / mm_s;
-        }
-      case U::Centimeter:
-        switch (to) {
-          case U::Document:
-            return v * 15000 / 127;
-          case U::Inch:
-            return v / 2.54;
-          case U::Millimeter:
-            return v * 10;
-          default:
-            return v * 72 / cm_s;
-        }
-      default:  // Point
-        switch (to) {
-          case U::Document:
-            return v * 25 / 6;
-          case U::Inch:
-            return v / 72;
-          case U::Millimeter:
-            return v * mm_s / 72;
-          default:
-            return v * cm_s / 72;
-        }
-    }
+  struct Ratio {
+    double multiplier;
+    double divisor;
   };
-  return F(convert());
+  constexpr double mm_s = kMillimetersPerInchF, cm_s = kCentimetersPerInchF;
+  // value * multiplier / divisor. Rows: from; columns: to (Document, Inch, Millimeter,
+  // Centimeter, Point).
+  static constexpr Ratio kRatios[kRichEditDocumentUnitCount][kRichEditDocumentUnitCount] = {
+      {{1, 1}, {1, 300}, {127, 1500}, {127, 15000}, {6, 25}},
+      {{300, 1}, {1, 1}, {25.4, 1}, {2.54, 1}, {72, 1}},
+      {{1500, 127}, {1, 25.4}, {1, 1}, {1, 10}, {72, mm_s}},
+      {{15000, 127}, {1, 2.54}, {10, 1}, {1, 1}, {72, cm_s}},
+      {{25, 6}, {1, 72}, {mm_s, 72}, {cm_s, 72}, {1, 1}}};
+  const Ratio& ratio = kRatios[UnitIndex(from)][UnitIndex(to)];
+  return F(static_cast<double>(value) * ratio.multiplier / ratio.divisor);
 }
 
 float UnitAbbreviationConverter::ConvertValueInfoToModelUnits(const ValueInfo& info) const {

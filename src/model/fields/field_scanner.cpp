@@ -2,8 +2,11 @@
 
 #include <unicode/uchar.h>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "base/culture.h"
 #include "base/utf.h"
@@ -11,6 +14,28 @@
 namespace qw {
 
 namespace {
+
+using CharKind = std::pair<char16_t, TokenKind>;
+// The character after a backslash that makes a formatting or field switch; "$" only where the
+// scanner supports it.
+constexpr CharKind kSwitchKinds[] = {{u'!', TokenKind::FieldSwitch},
+                                     {u'#', TokenKind::NumericFormattingSwitch},
+                                     {u'*', TokenKind::GeneralFormattingSwitch},
+                                     {u'@', TokenKind::DateAndTimeFormattingSwitch}};
+// The operators of one character.
+constexpr CharKind kOperatorKinds[] = {
+    {u'(', TokenKind::OpenParenthesis}, {u')', TokenKind::CloseParenthesis},
+    {u'*', TokenKind::OpMultiply},      {u'+', TokenKind::OpPlus},
+    {u'-', TokenKind::OpMinus},         {u'/', TokenKind::OpDivide},
+    {u'<', TokenKind::OpLess},          {u'=', TokenKind::OpEqual},
+    {u'>', TokenKind::OpGreater}};
+
+template <size_t N>
+TokenKind KindOf(const CharKind (&kinds)[N], char16_t ch, TokenKind otherwise) {
+  for (const auto& [c, kind] : kinds)
+    if (c == ch) return kind;
+  return otherwise;
+}
 
 // The names a code may start with, by kind: only the first word of a code is looked up here.
 using VocabularyMap = std::unordered_map<std::u16string_view, TokenKind>;
@@ -82,27 +107,9 @@ class ScannerStateWithSwitches : public ScannerStateBase {
   TokenPtr ReadSwitch(int32_t position) {
     IFieldIterator& it = Iterator();
     const char16_t ch = it.PeekNextChar();
-    TokenKind kind = TokenKind::Invalid;
-    switch (ch) {
-      case u'!':
-        kind = TokenKind::FieldSwitch;
-        break;
-      case u'#':
-        kind = TokenKind::NumericFormattingSwitch;
-        break;
-      case u'*':
-        kind = TokenKind::GeneralFormattingSwitch;
-        break;
-      case u'@':
-        kind = TokenKind::DateAndTimeFormattingSwitch;
-        break;
-      case u'$':
-        if (Scanner().SupportFieldCommonStringFormat())
-          kind = TokenKind::CommonStringFormattingSwitch;
-        break;
-      default:
-        break;
-    }
+    TokenKind kind = KindOf(kSwitchKinds, ch, TokenKind::Invalid);
+    if (ch == u'$' && Scanner().SupportFieldCommonStringFormat())
+      kind = TokenKind::CommonStringFormattingSwitch;
     if (kind != TokenKind::Invalid) {
       it.AdvanceNextChar(true);
       return Create(kind, position, std::u16string{kSwitchStart, ch});
@@ -195,21 +202,8 @@ class ScannerStateExpression final : public ScannerStateWithSwitches {
 
  private:
   bool IsSpecialChar(char16_t ch) const {
-    switch (ch) {
-      case u'(':
-      case u')':
-      case u'*':
-      case u'+':
-      case u'-':
-      case u'/':
-      case u'<':
-      case u'=':
-      case u'>':
-      case u'^':
-        return true;
-      default:
-        return ch == Scanner().SeparatorChar();
-    }
+    return std::u16string_view(u"()*+-/<=>^").find(ch) != std::u16string_view::npos ||
+           ch == Scanner().SeparatorChar();
   }
   bool IsConstantChar(char16_t ch) const {
     return (ch >= u'0' && ch <= u'9') || ch == Scanner().DecimalSeparator();
@@ -231,40 +225,8 @@ class ScannerStateExpression final : public ScannerStateWithSwitches {
     if (ch == u'>' && next == u'=') return two(TokenKind::OpGreaterOrEqual, u">=");
     if (ch == Scanner().SeparatorChar())
       return Create(TokenKind::ListSeparator, position, std::u16string(1, ch));
-    TokenKind kind = TokenKind::Invalid;
-    switch (ch) {
-      case u'(':
-        kind = TokenKind::OpenParenthesis;
-        break;
-      case u')':
-        kind = TokenKind::CloseParenthesis;
-        break;
-      case u'*':
-        kind = TokenKind::OpMultiply;
-        break;
-      case u'+':
-        kind = TokenKind::OpPlus;
-        break;
-      case u'-':
-        kind = TokenKind::OpMinus;
-        break;
-      case u'/':
-        kind = TokenKind::OpDivide;
-        break;
-      case u'<':
-        kind = TokenKind::OpLess;
-        break;
-      case u'=':
-        kind = TokenKind::OpEqual;
-        break;
-      case u'>':
-        kind = TokenKind::OpGreater;
-        break;
-      default:
-        kind = TokenKind::OpPower;
-        break;
-    }
-    return Create(kind, position, std::u16string(1, ch));
+    // Any other special character is the power sign.
+    return Create(KindOf(kOperatorKinds, ch, TokenKind::OpPower), position, std::u16string(1, ch));
   }
 
   TokenPtr ReadOperand(int32_t position) {

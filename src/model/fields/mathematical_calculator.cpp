@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <string_view>
 #include <utility>
 
 #include "base/culture.h"
@@ -18,18 +19,7 @@ namespace qw {
 namespace {
 
 bool IsWhiteSpace(char16_t c) {
-  switch (c) {
-    case u' ':
-    case u'\t':
-    case u'\n':
-    case u'\r':
-    case u'\u2002':
-    case u'\u2003':
-    case u'\u2005':
-      return true;
-    default:
-      return false;
-  }
+  return std::u16string_view(u" \t\n\r\u2002\u2003\u2005").find(c) != std::u16string_view::npos;
 }
 
 bool IsDigit(char16_t c) { return u_charType(c) == U_DECIMAL_DIGIT_NUMBER; }
@@ -176,34 +166,17 @@ class OperatorInfixNotationParserState final : public ParserState<StateKind::Ope
   // Only single characters name an operation; "<" and "=" never do.
   // The operations hold no state, so one of each serves every formula.
   static std::shared_ptr<const IOperationBase> CreateOperation(std::u16string_view text) {
-    static const std::shared_ptr<const IOperationBase> kAddition =
-        std::make_shared<AdditionOperation>();
-    static const std::shared_ptr<const IOperationBase> kSubtraction =
-        std::make_shared<SubtractionOperation>();
-    static const std::shared_ptr<const IOperationBase> kMultiplication =
-        std::make_shared<MultiplicationOperation>();
-    static const std::shared_ptr<const IOperationBase> kDivision =
-        std::make_shared<DivisionOperation>();
-    static const std::shared_ptr<const IOperationBase> kPower = std::make_shared<PowerOperation>();
-    static const std::shared_ptr<const IOperationBase> kPercentage =
-        std::make_shared<PercentageOperation>();
+    static const std::pair<char16_t, std::shared_ptr<const IOperationBase>> kOperations[] = {
+        {u'+', std::make_shared<AdditionOperation>()},
+        {u'-', std::make_shared<SubtractionOperation>()},
+        {u'*', std::make_shared<MultiplicationOperation>()},
+        {u'/', std::make_shared<DivisionOperation>()},
+        {u'^', std::make_shared<PowerOperation>()},
+        {u'%', std::make_shared<PercentageOperation>()}};
     if (text.size() != 1) return nullptr;
-    switch (text[0]) {
-      case u'+':
-        return kAddition;
-      case u'-':
-        return kSubtraction;
-      case u'*':
-        return kMultiplication;
-      case u'/':
-        return kDivision;
-      case u'^':
-        return kPower;
-      case u'%':
-        return kPercentage;
-      default:
-        return nullptr;
-    }
+    for (const auto& [c, operation] : kOperations)
+      if (c == text[0]) return operation;
+    return nullptr;
   }
 
   std::u16string operator_;
@@ -274,27 +247,23 @@ std::unique_ptr<InfixNotationParserStateBase> CreateState(StateKind kind,
 
 using Evaluation = void (*)(std::vector<double>& stack);
 
+double Add(double x, double y) { return x + y; }
+double Subtract(double x, double y) { return x - y; }
+double Multiply(double x, double y) { return x * y; }
+
+// The right operand is on top of the stack.
+template <double (*Operation)(double, double)>
+void EvaluateBinary(std::vector<double>& s) {
+  const double a = Pop(s);
+  s.push_back(Operation(Pop(s), a));
+}
+
 constexpr Evaluation kEvaluations[] = {
-    [](std::vector<double>& s) {
-      const double a = Pop(s);
-      s.push_back(Pop(s) + a);
-    },
-    [](std::vector<double>& s) {
-      const double a = Pop(s);
-      s.push_back(Pop(s) - a);
-    },
-    [](std::vector<double>& s) {
-      const double a = Pop(s);
-      s.push_back(Pop(s) * a);
-    },
-    [](std::vector<double>& s) {
-      const double a = Pop(s);
-      s.push_back(Divide(Pop(s), a));
-    },
-    [](std::vector<double>& s) {
-      const double a = Pop(s);
-      s.push_back(Power(Pop(s), a));
-    },
+    EvaluateBinary<Add>,
+    EvaluateBinary<Subtract>,
+    EvaluateBinary<Multiply>,
+    EvaluateBinary<Divide>,
+    EvaluateBinary<Power>,
     [](std::vector<double>& s) { s.push_back(Pop(s) / 100); },
     [](std::vector<double>& s) { s.push_back(-Pop(s)); },
 };

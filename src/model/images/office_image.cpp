@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "base/crc32_stream.h"
@@ -156,21 +158,38 @@ std::vector<uint8_t> EncodeWmf(const Bitmap& source) {
 }
 
 OfficeImageFormat ToOfficeImageFormat(ImageFormat format) {
-  switch (format) {
-    case ImageFormat::MemoryBitmap:
-      return OfficeImageFormat::MemoryBmp;
-    case ImageFormat::Bmp:
-      return OfficeImageFormat::Bmp;
-    case ImageFormat::Gif:
-      return OfficeImageFormat::Gif;
-    case ImageFormat::Jpeg:
-      return OfficeImageFormat::Jpeg;
-    case ImageFormat::Png:
-      return OfficeImageFormat::Png;
-    case ImageFormat::Tiff:
-      return OfficeImageFormat::Tiff;
-  }
-  return OfficeImageFormat::None;
+  using O = OfficeImageFormat;
+  // In the order of the decoder's formats.
+  static constexpr OfficeImageFormat kFormats[] = {O::MemoryBmp, O::Bmp, O::Gif,
+                                                   O::Jpeg,      O::Png, O::Tiff};
+  static_assert(std::size(kFormats) == static_cast<size_t>(ImageFormat::Tiff) + 1);
+  const auto index = static_cast<size_t>(format);
+  return index < std::size(kFormats) ? kFormats[index] : O::None;
+}
+
+// The content type and file extension of each format, in the enumeration's order; empty for
+// the formats that are no file of their own.
+struct FormatNames {
+  std::u16string_view content_type;
+  std::u16string_view extension;
+};
+constexpr FormatNames kFormatNames[] = {{},                                      // None
+                                        {u"image/bitmap", u"bmp"},               // Bmp
+                                        {u"application/x-msmetafile", u"emf"},   // Emf
+                                        {},                                      // Exif
+                                        {u"image/gif", u"gif"},                  // Gif
+                                        {u"image/x-icon", u"ico"},               // Icon
+                                        {u"image/jpeg", u"jpg"},                 // Jpeg
+                                        {u"image/bitmap", u"bmp"},               // MemoryBmp
+                                        {u"image/png", u"png"},                  // Png
+                                        {u"image/tiff", u"tif"},                 // Tiff
+                                        {u"application/x-msmetafile", u"wmf"}};  // Wmf
+static_assert(std::size(kFormatNames) == static_cast<size_t>(OfficeImageFormat::Wmf) + 1);
+
+const FormatNames& NamesOf(OfficeImageFormat format) {
+  static constexpr FormatNames kNone;
+  const auto index = static_cast<size_t>(format);
+  return index < std::size(kFormatNames) ? kFormatNames[index] : kNone;
 }
 
 [[noreturn]] void ThrowNoEncoder() {
@@ -216,54 +235,11 @@ std::shared_ptr<OfficeImage> OfficeImage::CreateImage(std::span<const uint8_t> b
 }
 
 std::u16string OfficeImage::GetContentType(OfficeImageFormat format) {
-  switch (format) {
-    case OfficeImageFormat::Bmp:
-    case OfficeImageFormat::MemoryBmp:
-      return u"image/bitmap";
-    case OfficeImageFormat::Emf:
-    case OfficeImageFormat::Wmf:
-      return u"application/x-msmetafile";
-    case OfficeImageFormat::Gif:
-      return u"image/gif";
-    case OfficeImageFormat::Icon:
-      return u"image/x-icon";
-    case OfficeImageFormat::Jpeg:
-      return u"image/jpeg";
-    case OfficeImageFormat::Png:
-      return u"image/png";
-    case OfficeImageFormat::Tiff:
-      return u"image/tiff";
-    case OfficeImageFormat::None:
-    case OfficeImageFormat::Exif:
-      break;
-  }
-  return {};
+  return std::u16string(NamesOf(format).content_type);
 }
 
 std::u16string OfficeImage::GetExtension(OfficeImageFormat format) {
-  switch (format) {
-    case OfficeImageFormat::Bmp:
-    case OfficeImageFormat::MemoryBmp:
-      return u"bmp";
-    case OfficeImageFormat::Emf:
-      return u"emf";
-    case OfficeImageFormat::Wmf:
-      return u"wmf";
-    case OfficeImageFormat::Gif:
-      return u"gif";
-    case OfficeImageFormat::Icon:
-      return u"ico";
-    case OfficeImageFormat::Jpeg:
-      return u"jpg";
-    case OfficeImageFormat::Png:
-      return u"png";
-    case OfficeImageFormat::Tiff:
-      return u"tif";
-    case OfficeImageFormat::None:
-    case OfficeImageFormat::Exif:
-      break;
-  }
-  return {};
+  return std::u16string(NamesOf(format).extension);
 }
 
 uint32_t OfficeImage::CalculateCrc32() const {

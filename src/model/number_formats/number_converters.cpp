@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "base/format.h"
 #include "base/rounding.h"
@@ -163,6 +164,11 @@ class LowerRomanNumberConverterClassic final : public RomanNumberConverter {
                                       u"xc", u"c",  u"cd", u"d",  u"cm", u"m"};
 };
 
+template <typename Converter>
+std::unique_ptr<OrdinalBasedNumberConverter> Make() {
+  return std::make_unique<Converter>();
+}
+
 }  // namespace
 
 std::u16string OrdinalBasedNumberConverter::ConvertNumber(int64_t value) const {
@@ -173,32 +179,22 @@ std::u16string OrdinalBasedNumberConverter::ConvertNumber(int64_t value) const {
 std::unique_ptr<OrdinalBasedNumberConverter> OrdinalBasedNumberConverter::CreateConverter(
     qw::NumberingFormat format, int32_t /*language_id*/) {
   using F = qw::NumberingFormat;
-  switch (format) {
-    case F::Bullet:
-      return std::make_unique<BulletNumberConverter>();
-    case F::DecimalEnclosedParentheses:
-      return std::make_unique<DecimalEnclosedParenthesesNumberConverter>();
-    case F::DecimalZero:
-      return std::make_unique<DecimalZeroNumberConverter>();
-    case F::LowerLetter:
-      return std::make_unique<LowerLatinLetterNumberConverter>();
-    case F::UpperLetter:
-      return std::make_unique<UpperLatinLetterNumberConverter>();
-    case F::LowerRoman:
-      return std::make_unique<LowerRomanNumberConverterClassic>();
-    case F::UpperRoman:
-      return std::make_unique<UpperRomanNumberConverterClassic>();
-    case F::NumberInDash:
-      return std::make_unique<NumberInDashNumberConverter>();
-    case F::RussianLower:
-      return std::make_unique<RussianLowerNumberConverter>();
-    case F::RussianUpper:
-      return std::make_unique<RussianUpperNumberConverter>();
-    default:
-      // CardinalText, Ordinal and OrdinalText go through the by-language factories, which
-      // answer decimal for every language; every other format is decimal too.
-      return std::make_unique<DecimalNumberConverter>();
-  }
+  static constexpr std::pair<F, std::unique_ptr<OrdinalBasedNumberConverter> (*)()> kFactories[] = {
+      {F::Bullet, Make<BulletNumberConverter>},
+      {F::DecimalEnclosedParentheses, Make<DecimalEnclosedParenthesesNumberConverter>},
+      {F::DecimalZero, Make<DecimalZeroNumberConverter>},
+      {F::LowerLetter, Make<LowerLatinLetterNumberConverter>},
+      {F::UpperLetter, Make<UpperLatinLetterNumberConverter>},
+      {F::LowerRoman, Make<LowerRomanNumberConverterClassic>},
+      {F::UpperRoman, Make<UpperRomanNumberConverterClassic>},
+      {F::NumberInDash, Make<NumberInDashNumberConverter>},
+      {F::RussianLower, Make<RussianLowerNumberConverter>},
+      {F::RussianUpper, Make<RussianUpperNumberConverter>}};
+  for (const auto& [kind, make] : kFactories)
+    if (kind == format) return make();
+  // CardinalText, Ordinal and OrdinalText go through the by-language factories, which answer
+  // decimal for every language; every other format is decimal too.
+  return std::make_unique<DecimalNumberConverter>();
 }
 
 std::unique_ptr<OrdinalBasedNumberConverter>

@@ -1,5 +1,7 @@
 #include "model/story/text_runs.h"
 
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 
 #include "base/culture.h"
@@ -342,39 +344,25 @@ std::u16string ColorText(AlphaColor color) {
 
 // The dump names the kind of each run by the class that has it.
 std::u16string_view KindName(RunKind kind) {
-  switch (kind) {
-    case RunKind::Text:
-      return u"TextRun";
-    case RunKind::Separator:
-      return u"SeparatorTextRun";
-    case RunKind::FieldSymbol:
-      return u"FieldSymbolRun";
-    case RunKind::FieldResultEnd:
-      return u"FieldResultEndRun";
-    case RunKind::FieldCodeStart:
-      return u"FieldCodeStartRun";
-    case RunKind::FieldCodeEnd:
-      return u"FieldCodeEndRun";
-    case RunKind::LayoutDependentText:
-      return u"LayoutDependentTextRun";
-    case RunKind::FootNote:
-      return u"FootNoteRun";
-    case RunKind::EndNote:
-      return u"EndNoteRun";
-    case RunKind::Paragraph:
-      return u"ParagraphRun";
-    case RunKind::Section:
-      return u"SectionRun";
-    case RunKind::LineNumber:
-      return u"LineNumberCommonRun";
-    case RunKind::InlinePicture:
-      return u"InlinePictureRun";
-    case RunKind::InlineCustomObject:
-      return u"InlineCustomObjectRun";
-    case RunKind::FloatingObjectAnchor:
-      return u"FloatingObjectAnchorRun";
-  }
-  return u"";
+  // In the order of the kinds.
+  static constexpr std::u16string_view kNames[] = {u"TextRun",
+                                                   u"SeparatorTextRun",
+                                                   u"FieldSymbolRun",
+                                                   u"FieldResultEndRun",
+                                                   u"FieldCodeStartRun",
+                                                   u"FieldCodeEndRun",
+                                                   u"LayoutDependentTextRun",
+                                                   u"FootNoteRun",
+                                                   u"EndNoteRun",
+                                                   u"ParagraphRun",
+                                                   u"SectionRun",
+                                                   u"LineNumberCommonRun",
+                                                   u"InlinePictureRun",
+                                                   u"InlineCustomObjectRun",
+                                                   u"FloatingObjectAnchorRun"};
+  static_assert(std::size(kNames) == static_cast<size_t>(RunKind::FloatingObjectAnchor) + 1);
+  const auto index = static_cast<size_t>(kind);
+  return index < std::size(kNames) ? kNames[index] : std::u16string_view();
 }
 
 }  // namespace

@@ -388,14 +388,9 @@ void TableCellNode::Remove(const TableCell& cell) {
   }
 }
 
+// The innermost cell: no table lies at a negative level.
 TableCell* TableCellNode::GetCellByParagraphIndex(int32_t paragraph_index) const {
-  const TableCellNode* node = this;
-  for (;;) {
-    const TableCellNodeSortedList* children = node->ChildNodes();
-    const int32_t found = children ? children->BinarySearchByParagraph(paragraph_index) : -1;
-    if (found < 0) return node->Cell();
-    node = children->GetItem(found);
-  }
+  return GetCellByNestingLevel(paragraph_index, -1);
 }
 
 TableCell* TableCellNode::GetCellByNestingLevel(int32_t paragraph_index,
@@ -406,7 +401,7 @@ TableCell* TableCellNode::GetCellByNestingLevel(int32_t paragraph_index,
     const int32_t found = children ? children->BinarySearchByParagraph(paragraph_index) : -1;
     if (found < 0) return node->Cell();
     node = children->GetItem(found);
-    if (Level(*node) == nesting_level) return node->Cell();
+    if (nesting_level >= 0 && Level(*node) == nesting_level) return node->Cell();
   }
 }
 

@@ -1,6 +1,8 @@
 #include "model/tables/table_styles.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <unordered_set>
@@ -30,28 +32,14 @@ constexpr int32_t kOuterColumnBorders =
 enum class CandidateStep : uint8_t { Corner, Row, Column, ColumnBand, RowBand, WholeTable };
 
 CandidateStep StepOf(Type type) {
-  switch (type) {
-    case Type::TopLeftCell:
-    case Type::TopRightCell:
-    case Type::BottomLeftCell:
-    case Type::BottomRightCell:
-      return CandidateStep::Corner;
-    case Type::FirstRow:
-    case Type::LastRow:
-      return CandidateStep::Row;
-    case Type::FirstColumn:
-    case Type::LastColumn:
-      return CandidateStep::Column;
-    case Type::EvenColumnBanding:
-    case Type::OddColumnBanding:
-      return CandidateStep::ColumnBand;
-    case Type::EvenRowBanding:
-    case Type::OddRowBanding:
-      return CandidateStep::RowBand;
-    case Type::WholeTable:
-      break;
-  }
-  return CandidateStep::WholeTable;
+  using S = CandidateStep;
+  // By the region's ordinal: the four corners, the row bands, the column bands, the last and
+  // first column, the last and first row; the whole table after them.
+  static constexpr CandidateStep kSteps[] = {S::Corner,  S::Corner,  S::Corner,     S::Corner,
+                                             S::RowBand, S::RowBand, S::ColumnBand, S::ColumnBand,
+                                             S::Column,  S::Column,  S::Row,        S::Row};
+  const auto index = static_cast<size_t>(type);
+  return index < std::size(kSteps) ? kSteps[index] : S::WholeTable;
 }
 
 // A change of a style's property objects is announced once, and the formatting caches go.

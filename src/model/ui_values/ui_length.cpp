@@ -1,6 +1,8 @@
 #include "model/ui_values/ui_length.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "base/culture.h"
 #include "base/float_text.h"
@@ -14,6 +16,24 @@ namespace qw {
 namespace {
 
 float F(double v) { return static_cast<float>(v); }
+
+// A unit a length field shows: twips to the unit are twips * multiplier / divisor. Null for
+// documents and for values out of the enumeration's range.
+struct LengthUnit {
+  double multiplier;
+  double divisor;
+  StringId abbreviation;
+};
+const LengthUnit* LengthUnitOf(RichEditDocumentUnit unit) {
+  static constexpr LengthUnit kUnits[] = {
+      {0, 0, StringId::RichEditUnitsInches},  // documents: not shown
+      {1, 1440.0, StringId::RichEditUnitsInches},
+      {kMillimetersPerInchF, 1440.0, StringId::RichEditUnitsMillimeters},
+      {kCentimetersPerInchF, 1440.0, StringId::RichEditUnitsCentimeters},
+      {1, 20.0, StringId::RichEditUnitsPoints}};
+  const auto index = static_cast<size_t>(unit);
+  return index > 0 && index < std::size(kUnits) ? &kUnits[index] : nullptr;
+}
 
 char16_t DecimalSeparator() { return CurrentCulture()->DecimalSeparator(); }
 
@@ -113,19 +133,10 @@ UIUnit ToUIUnitWith(float twips, RichEditDocumentUnit type, bool is_value_in_per
     unit.is_value_in_percent = true;
     return unit;
   }
-  const double v = twips;
-  switch (type) {
-    case RichEditDocumentUnit::Inch:
-      return UIUnit(F(v / 1440.0), type, precisions);
-    case RichEditDocumentUnit::Millimeter:
-      return UIUnit(F(v * kMillimetersPerInchF / 1440.0), type, precisions);
-    case RichEditDocumentUnit::Centimeter:
-      return UIUnit(F(v * kCentimetersPerInchF / 1440.0), type, precisions);
-    case RichEditDocumentUnit::Point:
-      return UIUnit(F(v / 20.0), type, precisions);
-    default:
-      return UIUnit();
-  }
+  const LengthUnit* length_unit = LengthUnitOf(type);
+  if (!length_unit) return UIUnit();
+  return UIUnit(F(double{twips} * length_unit->multiplier / length_unit->divisor), type,
+                precisions);
 }
 
 }  // namespace
@@ -225,18 +236,8 @@ std::u16string UIUnit::TrimInsignificantZeros(std::u16string_view value) {
 }
 
 std::u16string UnitAbbreviationDictionary::GetUnitAbbreviation(RichEditDocumentUnit unit) {
-  switch (unit) {
-    case RichEditDocumentUnit::Inch:
-      return Str(StringId::RichEditUnitsInches);
-    case RichEditDocumentUnit::Millimeter:
-      return Str(StringId::RichEditUnitsMillimeters);
-    case RichEditDocumentUnit::Centimeter:
-      return Str(StringId::RichEditUnitsCentimeters);
-    case RichEditDocumentUnit::Point:
-      return Str(StringId::RichEditUnitsPoints);
-    default:
-      return {};
-  }
+  const LengthUnit* length_unit = LengthUnitOf(unit);
+  return length_unit ? Str(length_unit->abbreviation) : std::u16string();
 }
 
 UIUnit UIUnitConverter::ToUIUnit(int32_t twips, RichEditDocumentUnit type,
@@ -256,19 +257,9 @@ int32_t UIUnitConverter::ToInt(double v) {
 
 float UIUnitConverter::ToTwipsUnitF(const UIUnit& unit, bool is_value_in_percent) const {
   if (is_value_in_percent) return unit.value;
-  const double v = unit.value;
-  switch (unit.unit_type) {
-    case RichEditDocumentUnit::Inch:
-      return F(v * 1440.0);
-    case RichEditDocumentUnit::Millimeter:
-      return F(v * 1440.0 / kMillimetersPerInchF);
-    case RichEditDocumentUnit::Centimeter:
-      return F(v * 1440.0 / kCentimetersPerInchF);
-    case RichEditDocumentUnit::Point:
-      return F(v * 20.0);
-    default:
-      return 0;
-  }
+  // Back the other way: the divisor multiplies.
+  const LengthUnit* length_unit = LengthUnitOf(unit.unit_type);
+  return length_unit ? F(double{unit.value} * length_unit->divisor / length_unit->multiplier) : 0;
 }
 
 int32_t UIUnitConverter::ToTwipsUnit(const UIUnit& unit, bool is_value_in_percent) const {
