@@ -352,8 +352,7 @@ void ContentExporter::ExportFootNoteSettings() {
     const FootNoteInfo& info = first.FootNote().Info();
     const FootNoteInfo& defaults = notes.GetItem(FootNoteInfoCache::DefaultFootNoteItemIndex());
     if (!(info == defaults)) {
-      builder_->WriteCommand(info.position == FootNotePosition::BelowText ? "\\ftntj"
-                                                                            : "\\ftnbj");
+      builder_->WriteCommand(info.position == FootNotePosition::BelowText ? "\\ftntj" : "\\ftnbj");
       builder_->WriteCommand("\\ftnstart", info.starting_number);
       builder_->WriteCommand(NoteFormatKeyword("\\ftn", info.numbering_format, "\\ftnnar"));
       builder_->WriteKeywordOf(kFootNoteRestarts, info.numbering_restart_type);
@@ -506,7 +505,7 @@ void ContentExporter::ExportSectionNotes(const Section& section) {
     const FootNoteInfo& defaults = notes.GetItem(FootNoteInfoCache::DefaultFootNoteItemIndex());
     if (info.position != defaults.position)
       builder_->WriteCommand(info.position == FootNotePosition::BelowText ? "\\sftntj"
-                                                                            : "\\sftnbj");
+                                                                          : "\\sftnbj");
     if (info.starting_number != defaults.starting_number)
       builder_->WriteCommand("\\sftnstart", info.starting_number);
     if (info.numbering_format != defaults.numbering_format)
