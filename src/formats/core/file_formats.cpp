@@ -27,22 +27,14 @@ void FileFormatRegistry<Descriptor>::RegisterFileFormat(RichEditDocumentFormat f
   Descriptors().push_back(create());
 }
 
-namespace {
-
 template <typename Descriptor>
-void Unregister(std::vector<std::unique_ptr<Descriptor>>& registry, RichEditDocumentFormat format) {
+void FileFormatRegistry<Descriptor>::UnRegisterFileFormat(RichEditDocumentFormat format) {
+  auto& registry = Descriptors();
   auto it = std::find_if(registry.begin(), registry.end(), [format](const auto& descriptor) {
     return descriptor->GetDocumentFormat() == format;
   });
   if (it != registry.end()) registry.erase(it);
   if (registry.empty()) registry.shrink_to_fit();
-}
-
-}  // namespace
-
-template <typename Descriptor>
-void FileFormatRegistry<Descriptor>::UnRegisterFileFormat(RichEditDocumentFormat format) {
-  Unregister(Descriptors(), format);
 }
 
 template class FileFormatRegistry<ImportFileFormat>;
