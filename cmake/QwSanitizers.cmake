@@ -3,6 +3,9 @@ if(QW_SANITIZE)
   set(_qw_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${_qw_san})
   add_link_options(${_qw_san})
+  # The sanitizers' check sites each carry static data with pointers in it; linked as PIE, every
+  # pointer also needs a dynamic relocation, a third of each test executable's size.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 # A fuzzing build instruments every library, so that the fuzzer sees coverage of the readers and
