@@ -64,9 +64,9 @@ PieceTable::PieceTable(CreationKey key, qw::DocumentModel* document_model,
     : SimplePieceTable(key, document_model, content_type),
       document_model_(document_model),
       marks_(std::make_unique<PieceTableMarks>(*this, *document_model, listeners_)),
-      numbering_(std::make_unique<PieceTableNumbering>(*this, *document_model)),
-      fields_(std::make_unique<PieceTableFields>(*this, *this)),
-      formatting_(std::make_unique<PieceTableFormatting>(*this)) {
+      formatting_(std::make_unique<PieceTableFormatting>(*this)),
+      numbering_(std::make_unique<PieceTableNumbering>(*this, *document_model, *formatting_)),
+      fields_(std::make_unique<PieceTableFields>(*this, *this)) {
   SetSpellCheckerManager(DocumentModel()->CreateEmptySpellCheckerManager(*this));
   // The lower tier made its own filter while this tier was not there yet.
   hidden_text_hidden_navigation_filter_ = CreateNavigationVisibleTextFilter(false);

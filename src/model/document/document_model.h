@@ -222,10 +222,6 @@ class DocumentModel : public SimpleDocumentModel,
   // The numbering lists, their identifier providers, the list styles and the list operations; one
   // object for the model's life, emptied at every clear (the list styles go with the styles).
   DocumentNumbering& Numbering() const override { return *numbering_; }
-  // For a story's numbering: the story's range formatting does the copy (numbering_document.h).
-  void CopyCharacterPropertiesToParagraphMark(SimplePieceTable& piece_table,
-                                              int32_t source_paragraph_index,
-                                              int32_t target_paragraph_index) override;
   // Made by CreateCommandCreationStrategy on first use, for the model's life.
   RichEditCommandsCreationStrategy& CommandsCreationStrategy();
   virtual std::unique_ptr<RichEditCommandsCreationStrategy> CreateCommandCreationStrategy() const;

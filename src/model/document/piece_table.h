@@ -287,9 +287,9 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   std::unique_ptr<VisibleTextFilterBase> hidden_text_shown_navigation_filter_;
   std::unique_ptr<VisibleTextFilterBase> hidden_text_hidden_navigation_filter_;
   const VisibleTextFilterBase* navigation_visible_text_filter_ = nullptr;
+  std::unique_ptr<PieceTableFormatting> formatting_;  // before the numbering, which uses it
   std::unique_ptr<PieceTableNumbering> numbering_;
   std::unique_ptr<PieceTableFields> fields_;
-  std::unique_ptr<PieceTableFormatting> formatting_;
   std::unique_ptr<RichEditSpellCheckerManager> spell_checker_manager_;
   StructureChangedSubscription spell_checker_subscription_;  // ends before the manager goes
   std::unique_ptr<StoryTablesBase> story_tables_;

@@ -16,6 +16,7 @@
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"
+#include "model/story_formatting/piece_table_formatting.h"
 
 namespace qw {
 namespace {
@@ -44,8 +45,9 @@ bool IsEmptyParagraph(const SimpleParagraph& paragraph) { return paragraph.Lengt
 }  // namespace
 
 PieceTableNumbering::PieceTableNumbering(SimplePieceTable& piece_table,
-                                         INumberingDocument& document)
-    : piece_table_(piece_table), document_(document) {}
+                                         INumberingDocument& document,
+                                         PieceTableFormatting& formatting)
+    : piece_table_(piece_table), document_(document), formatting_(formatting) {}
 
 PieceTableNumbering::~PieceTableNumbering() = default;
 
@@ -224,8 +226,7 @@ void PieceTableNumbering::ApplyNumberingToInsertedParagraph(int32_t paragraph_in
     AddParagraphToList(paragraph_index, next.GetOwnNumberingListIndex(),
                        next.GetOwnListLevelIndex());
     if (!IsEmptyParagraph(inserted) || !IsEmptyParagraph(next)) {
-      document_.CopyCharacterPropertiesToParagraphMark(piece_table_, paragraph_index + 1,
-                                                       paragraph_index);
+      formatting_.CopyCharacterPropertiesToParagraphMark(next, inserted);
       return;
     }
     // Enter on an empty list item ends the list.

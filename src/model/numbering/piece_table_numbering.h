@@ -15,6 +15,7 @@ namespace qw {
 class INumberingDocument;
 class NumberingListCalculatorCache;
 class Paragraph;
+class PieceTableFormatting;
 class SimpleParagraph;
 class SimplePieceTable;
 
@@ -24,7 +25,8 @@ using PreCalculatedNumberingListTextMap = std::unordered_map<const Paragraph*, s
 // Owned by its story's piece table, whose lifetime it shares.
 class PieceTableNumbering {
  public:
-  PieceTableNumbering(SimplePieceTable& piece_table, INumberingDocument& document);
+  PieceTableNumbering(SimplePieceTable& piece_table, INumberingDocument& document,
+                      PieceTableFormatting& formatting);
   ~PieceTableNumbering();
   PieceTableNumbering(const PieceTableNumbering&) = delete;
   PieceTableNumbering& operator=(const PieceTableNumbering&) = delete;
@@ -72,6 +74,7 @@ class PieceTableNumbering {
  private:
   SimplePieceTable& piece_table_;
   INumberingDocument& document_;
+  PieceTableFormatting& formatting_;  // the same story's
   std::unique_ptr<qw::NumberingListCalculatorCache> numbering_list_calculator_cache_;
   std::unique_ptr<PreCalculatedNumberingListTextMap> pre_calculated_numbering_list_texts_;
 };

@@ -124,8 +124,8 @@ bool PieceTableFormatting::ShouldApplyStyleToParagraphs(int32_t log_position_sta
          end.GetRunOffset() == piece_table_.Run(end.RunIndex())->Length() - 1;
 }
 
-void PieceTableFormatting::CopyCharacterPropertiesToParagraphMark(const Paragraph& source,
-                                                                  Paragraph& target) {
+void PieceTableFormatting::CopyCharacterPropertiesToParagraphMark(const SimpleParagraph& source,
+                                                                  SimpleParagraph& target) {
   const TextRunBase& source_mark = *piece_table_.Run(source.LastRunIndex());
   TextRunBase& target_mark = *piece_table_.Run(target.LastRunIndex());
   target_mark.SetCharacterStyleIndex(source_mark.CharacterStyleIndex());

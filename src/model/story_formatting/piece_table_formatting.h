@@ -12,6 +12,7 @@ namespace qw {
 
 class MergedParagraphProperties;
 class Paragraph;
+class SimpleParagraph;
 class SimplePieceTable;
 class TabFormattingInfo;
 class TextRunBase;
@@ -46,7 +47,8 @@ class PieceTableFormatting {
   void ChangeParagraphStyle(Paragraph& paragraph, RunPropertyModifierBase& modifier);
   bool ShouldApplyStyleToParagraphs(int32_t log_position_start, int32_t length) const;
   // The target's mark takes the style and the own character formatting of the source's mark.
-  void CopyCharacterPropertiesToParagraphMark(const Paragraph& source, Paragraph& target);
+  void CopyCharacterPropertiesToParagraphMark(const SimpleParagraph& source,
+                                              SimpleParagraph& target);
   // What the paragraphs of the range share, as the modifier merges it.
   MergedParagraphProperties ObtainMergedParagraphsProperties(
       int32_t log_position_start, int32_t length,
