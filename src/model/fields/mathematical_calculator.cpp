@@ -18,8 +18,20 @@
 namespace qw {
 namespace {
 
+// Asked of every character of a formula: a switch, not a search of a string.
 bool IsWhiteSpace(char16_t c) {
-  return std::u16string_view(u" \t\n\r\u2002\u2003\u2005").find(c) != std::u16string_view::npos;
+  switch (c) {
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'\r':
+    case u'\u2002':
+    case u'\u2003':
+    case u'\u2005':
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool IsDigit(char16_t c) { return u_charType(c) == U_DECIMAL_DIGIT_NUMBER; }
