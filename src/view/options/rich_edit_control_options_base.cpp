@@ -103,21 +103,32 @@ DocumentModel* RichEditControlOptionsBase::Model() const {
   return document_server_ != nullptr ? &document_server_->GetDocumentModel() : nullptr;
 }
 
-AuthenticationOptions* RichEditControlOptionsBase::Authentication() const {
-  return Held(Model(), &DocumentModel::AuthenticationOptions);
-}
-AutoCorrectOptions* RichEditControlOptionsBase::AutoCorrect() const {
-  return Held(Model(), &DocumentModel::AutoCorrectOptions);
-}
-RichEditBehaviorOptions* RichEditControlOptionsBase::Behavior() const {
-  return Held(Model(), &DocumentModel::BehaviorOptions);
-}
-BookmarkOptions* RichEditControlOptionsBase::Bookmarks() const {
-  return Held(Model(), &DocumentModel::BookmarkOptions);
-}
-CopyPasteOptions* RichEditControlOptionsBase::CopyPaste() const {
-  return Held(Model(), &DocumentModel::CopyPasteOptions);
-}
+// A group the model holds: its getter, and the setter that copies into it.
+#define QW_MODEL_HELD_GROUP(Type, Name, ModelGetter)   \
+  Type* RichEditControlOptionsBase::Name() const {     \
+    return Held(Model(), &DocumentModel::ModelGetter); \
+  }                                                    \
+  void RichEditControlOptionsBase::Set##Name(const Type& value) { AssignInto(Name(), value); }
+
+QW_MODEL_HELD_GROUP(AuthenticationOptions, Authentication, AuthenticationOptions)
+QW_MODEL_HELD_GROUP(AutoCorrectOptions, AutoCorrect, AutoCorrectOptions)
+QW_MODEL_HELD_GROUP(RichEditBehaviorOptions, Behavior, BehaviorOptions)
+QW_MODEL_HELD_GROUP(BookmarkOptions, Bookmarks, BookmarkOptions)
+QW_MODEL_HELD_GROUP(CopyPasteOptions, CopyPaste, CopyPasteOptions)
+QW_MODEL_HELD_GROUP(qw::DocumentSaveOptions, DocumentSaveOptions, DocumentSaveOptions)
+QW_MODEL_HELD_GROUP(FieldOptions, Fields, FieldOptions)
+QW_MODEL_HELD_GROUP(FormattingMarkVisibilityOptions, FormattingMarkVisibility,
+                    FormattingMarkVisibilityOptions)
+QW_MODEL_HELD_GROUP(RichEditLayoutOptions, Layout, LayoutOptions)
+QW_MODEL_HELD_GROUP(RichEditMailMergeOptions, MailMerge, MailMergeOptions)
+QW_MODEL_HELD_GROUP(PrintingOptions, Printing, PrintingOptions)
+QW_MODEL_HELD_GROUP(RangePermissionOptions, RangePermissions, RangePermissionOptions)
+QW_MODEL_HELD_GROUP(DocumentSearchOptions, Search, SearchOptions)
+QW_MODEL_HELD_GROUP(SpellCheckerOptions, SpellChecker, SpellCheckerOptions)
+QW_MODEL_HELD_GROUP(qw::TableOptions, TableOptions, TableOptions)
+
+#undef QW_MODEL_HELD_GROUP
+
 DocumentCapabilitiesOptions* RichEditControlOptionsBase::DocumentCapabilities() const {
   DocumentModel* model = Model();
   // The model makes its capabilities as this class (SimpleDocumentModel's factory).
@@ -125,85 +136,8 @@ DocumentCapabilitiesOptions* RichEditControlOptionsBase::DocumentCapabilities() 
              ? &static_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities())
              : nullptr;
 }
-qw::DocumentSaveOptions* RichEditControlOptionsBase::DocumentSaveOptions() const {
-  return Held(Model(), &DocumentModel::DocumentSaveOptions);
-}
-FieldOptions* RichEditControlOptionsBase::Fields() const {
-  return Held(Model(), &DocumentModel::FieldOptions);
-}
-FormattingMarkVisibilityOptions* RichEditControlOptionsBase::FormattingMarkVisibility() const {
-  return Held(Model(), &DocumentModel::FormattingMarkVisibilityOptions);
-}
-RichEditLayoutOptions* RichEditControlOptionsBase::Layout() const {
-  return Held(Model(), &DocumentModel::LayoutOptions);
-}
-RichEditMailMergeOptions* RichEditControlOptionsBase::MailMerge() const {
-  return Held(Model(), &DocumentModel::MailMergeOptions);
-}
-PrintingOptions* RichEditControlOptionsBase::Printing() const {
-  return Held(Model(), &DocumentModel::PrintingOptions);
-}
-RangePermissionOptions* RichEditControlOptionsBase::RangePermissions() const {
-  return Held(Model(), &DocumentModel::RangePermissionOptions);
-}
-DocumentSearchOptions* RichEditControlOptionsBase::Search() const {
-  return Held(Model(), &DocumentModel::SearchOptions);
-}
-SpellCheckerOptions* RichEditControlOptionsBase::SpellChecker() const {
-  return Held(Model(), &DocumentModel::SpellCheckerOptions);
-}
-qw::TableOptions* RichEditControlOptionsBase::TableOptions() const {
-  return Held(Model(), &DocumentModel::TableOptions);
-}
-
-void RichEditControlOptionsBase::SetAuthentication(const AuthenticationOptions& value) {
-  AssignInto(Authentication(), value);
-}
-void RichEditControlOptionsBase::SetAutoCorrect(const AutoCorrectOptions& value) {
-  AssignInto(AutoCorrect(), value);
-}
-void RichEditControlOptionsBase::SetBehavior(const RichEditBehaviorOptions& value) {
-  AssignInto(Behavior(), value);
-}
-void RichEditControlOptionsBase::SetBookmarks(const BookmarkOptions& value) {
-  AssignInto(Bookmarks(), value);
-}
-void RichEditControlOptionsBase::SetCopyPaste(const CopyPasteOptions& value) {
-  AssignInto(CopyPaste(), value);
-}
 void RichEditControlOptionsBase::SetDocumentCapabilities(const DocumentCapabilitiesOptions& value) {
   AssignInto(DocumentCapabilities(), value);
-}
-void RichEditControlOptionsBase::SetDocumentSaveOptions(const qw::DocumentSaveOptions& value) {
-  AssignInto(DocumentSaveOptions(), value);
-}
-void RichEditControlOptionsBase::SetFields(const FieldOptions& value) {
-  AssignInto(Fields(), value);
-}
-void RichEditControlOptionsBase::SetFormattingMarkVisibility(
-    const FormattingMarkVisibilityOptions& value) {
-  AssignInto(FormattingMarkVisibility(), value);
-}
-void RichEditControlOptionsBase::SetLayout(const RichEditLayoutOptions& value) {
-  AssignInto(Layout(), value);
-}
-void RichEditControlOptionsBase::SetMailMerge(const RichEditMailMergeOptions& value) {
-  AssignInto(MailMerge(), value);
-}
-void RichEditControlOptionsBase::SetPrinting(const PrintingOptions& value) {
-  AssignInto(Printing(), value);
-}
-void RichEditControlOptionsBase::SetRangePermissions(const RangePermissionOptions& value) {
-  AssignInto(RangePermissions(), value);
-}
-void RichEditControlOptionsBase::SetSearch(const DocumentSearchOptions& value) {
-  AssignInto(Search(), value);
-}
-void RichEditControlOptionsBase::SetSpellChecker(const SpellCheckerOptions& value) {
-  AssignInto(SpellChecker(), value);
-}
-void RichEditControlOptionsBase::SetTableOptions(const qw::TableOptions& value) {
-  AssignInto(TableOptions(), value);
 }
 
 bool RichEditControlOptionsBase::ShowHiddenText() const {
