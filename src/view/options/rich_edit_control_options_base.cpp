@@ -11,64 +11,36 @@ namespace qw {
 
 namespace {
 
-RichEditOptionsAction ActionOf(DocumentCapabilityOption option) {
-  switch (option) {
-    case DocumentCapabilityOption::Undo:
-      return RichEditOptionsAction::Undo;
-    case DocumentCapabilityOption::CharacterFormatting:
-      return RichEditOptionsAction::CharacterFormatting;
-    case DocumentCapabilityOption::CharacterStyle:
-      return RichEditOptionsAction::CharacterStyle;
-    case DocumentCapabilityOption::ParagraphFormatting:
-      return RichEditOptionsAction::ParagraphFormatting;
-    case DocumentCapabilityOption::ParagraphStyle:
-      return RichEditOptionsAction::ParagraphStyle;
-    case DocumentCapabilityOption::InlinePictures:
-      return RichEditOptionsAction::InlinePictures;
-    case DocumentCapabilityOption::Paragraphs:
-      return RichEditOptionsAction::Paragraphs;
-    case DocumentCapabilityOption::Fields:
-      return RichEditOptionsAction::Fields;
-    case DocumentCapabilityOption::Hyperlinks:
-      return RichEditOptionsAction::Hyperlinks;
-    case DocumentCapabilityOption::Bulleted:
-      return RichEditOptionsAction::Bulleted;
-    case DocumentCapabilityOption::Simple:
-      return RichEditOptionsAction::Simple;
-    case DocumentCapabilityOption::MultiLevel:
-      return RichEditOptionsAction::MultiLevel;
-    case DocumentCapabilityOption::FloatingObjects:
-      return RichEditOptionsAction::FloatingObjects;
-    case DocumentCapabilityOption::Sections:
-      return RichEditOptionsAction::Sections;
-    case DocumentCapabilityOption::HeadersFooters:
-      return RichEditOptionsAction::HeadersFooters;
-    case DocumentCapabilityOption::Tables:
-      return RichEditOptionsAction::Tables;
-    case DocumentCapabilityOption::Bookmarks:
-      return RichEditOptionsAction::Bookmarks;
-    case DocumentCapabilityOption::TabSymbol:
-      return RichEditOptionsAction::TabSymbol;
-  }
-  return RichEditOptionsAction::Undo;
-}
+// The actions of a group's options, in the order of the options' enumeration (each has the
+// option's name).
+using Action = RichEditOptionsAction;
+constexpr Action kCapabilityActions[] = {Action::Undo,
+                                         Action::CharacterFormatting,
+                                         Action::CharacterStyle,
+                                         Action::ParagraphFormatting,
+                                         Action::ParagraphStyle,
+                                         Action::InlinePictures,
+                                         Action::Paragraphs,
+                                         Action::Fields,
+                                         Action::Hyperlinks,
+                                         Action::Bulleted,
+                                         Action::Simple,
+                                         Action::MultiLevel,
+                                         Action::FloatingObjects,
+                                         Action::Sections,
+                                         Action::HeadersFooters,
+                                         Action::Tables,
+                                         Action::Bookmarks,
+                                         Action::TabSymbol};
+constexpr Action kMarkVisibilityActions[] = {Action::ParagraphMark, Action::Space,
+                                             Action::HiddenText,    Action::ShowHiddenText,
+                                             Action::TabCharacter,  Action::Separator};
 
-RichEditOptionsAction ActionOf(FormattingMarkVisibilityOption option) {
-  switch (option) {
-    case FormattingMarkVisibilityOption::ParagraphMark:
-      return RichEditOptionsAction::ParagraphMark;
-    case FormattingMarkVisibilityOption::Space:
-      return RichEditOptionsAction::Space;
-    case FormattingMarkVisibilityOption::HiddenText:
-      return RichEditOptionsAction::HiddenText;
-    case FormattingMarkVisibilityOption::ShowHiddenText:
-      return RichEditOptionsAction::ShowHiddenText;
-    case FormattingMarkVisibilityOption::TabCharacter:
-      return RichEditOptionsAction::TabCharacter;
-    case FormattingMarkVisibilityOption::Separator:
-      return RichEditOptionsAction::Separator;
-  }
-  return RichEditOptionsAction::ParagraphMark;
+// An option outside its enumeration reports the first action.
+template <typename Option, size_t kCount>
+RichEditOptionsAction ActionOf(Option option, const RichEditOptionsAction (&actions)[kCount]) {
+  const auto index = static_cast<size_t>(option);
+  return actions[index < kCount ? index : 0];
 }
 
 // Copies into a model-held group; nothing when there is none.
@@ -192,14 +164,15 @@ void RichEditControlOptionsBase::Subscribe(RichEditNotificationOptions* group) {
 void RichEditControlOptionsBase::Subscribe(DocumentCapabilitiesOptions* group) {
   if (group == nullptr) return;
   const EventToken token = group->Changed().Add(
-      [this](DocumentCapabilityOption option) { DoChanged(ActionOf(option)); });
+      [this](DocumentCapabilityOption option) { DoChanged(ActionOf(option, kCapabilityActions)); });
   unsubscribers_.emplace_back([group, token] { group->Changed().Remove(token); });
 }
 
 void RichEditControlOptionsBase::Subscribe(FormattingMarkVisibilityOptions* group) {
   if (group == nullptr) return;
-  const EventToken token = group->Changed().Add(
-      [this](FormattingMarkVisibilityOption option) { DoChanged(ActionOf(option)); });
+  const EventToken token = group->Changed().Add([this](FormattingMarkVisibilityOption option) {
+    DoChanged(ActionOf(option, kMarkVisibilityActions));
+  });
   unsubscribers_.emplace_back([group, token] { group->Changed().Remove(token); });
 }
 
