@@ -409,25 +409,19 @@ void BoxFormatterStateBase::EndCurrentRow() {
 CompleteFormattingResult BoxFormatterStateBase::FinishParagraphCore(BoxInfo& box_info) {
   Rows().AddBox(NewBox<ParagraphMarkBox>, box_info);
   formatter_.ApproveFloatingObjects();
-  EndCurrentRow();
-  ChangeState(S::Final);
-  return CompleteFormattingResult::Success;
+  return EndRowAndSwitchTo(S::Final);
 }
 
 CompleteFormattingResult BoxFormatterStateBase::FinishSectionCore(BoxInfo& box_info) {
   Rows().AddBox(NewBox<SectionMarkBox>, box_info);
   formatter_.ApproveFloatingObjects();
-  EndCurrentRow();
-  ChangeState(S::Final);
-  return CompleteFormattingResult::Success;
+  return EndRowAndSwitchTo(S::Final);
 }
 
 CompleteFormattingResult BoxFormatterStateBase::FinishLineCore(BoxInfo& box_info) {
   Rows().AddBox(NewBox<LineBreakBox>, box_info);
   formatter_.ApproveFloatingObjects();
-  EndCurrentRow();
-  ChangeState(S::RowEmpty);
-  return CompleteFormattingResult::Success;
+  return EndRowAndSwitchTo(S::RowEmpty);
 }
 
 CompleteFormattingResult BoxFormatterStateBase::FinishPageCore(BoxInfo& box_info) {
@@ -437,15 +431,13 @@ CompleteFormattingResult BoxFormatterStateBase::FinishPageCore(BoxInfo& box_info
   const CompleteFormattingResult result = Rows().CompleteCurrentColumnFormatting();
   if (result != CompleteFormattingResult::Success) return result;
   Rows().MoveRowToNextPage();
-  ChangeState(state_after_finalize_page_);
-  return CompleteFormattingResult::Success;
+  return SwitchTo(state_after_finalize_page_);
 }
 
 CompleteFormattingResult BoxFormatterStateBase::FinishColumnCore(BoxInfo& box_info) {
   if (formatter_.GetParagraph().IsInCell() || !Rows().SupportsColumnAndPageBreaks()) {
     if (!IsCurrentRowEmpty()) return FinishLineCore(box_info);
-    ChangeState(S::RowEmpty);
-    return CompleteFormattingResult::Success;
+    return SwitchTo(S::RowEmpty);
   }
   const CompleteFormattingResult result = Rows().CompleteCurrentColumnFormatting();
   if (result != CompleteFormattingResult::Success) return result;
@@ -453,8 +445,7 @@ CompleteFormattingResult BoxFormatterStateBase::FinishColumnCore(BoxInfo& box_in
   formatter_.ApproveFloatingObjects();
   EndCurrentRow();
   Rows().MoveRowToNextColumn();
-  ChangeState(state_after_finalize_column_);
-  return CompleteFormattingResult::Success;
+  return SwitchTo(state_after_finalize_column_);
 }
 
 CompleteFormattingResult BoxFormatterStateBase::FinishLine(BoxInfo& box_info) {
@@ -796,9 +787,7 @@ class StateRowTab : public StateRowTabBase {
   }
   CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
     Formatter().RollbackToStartOfWord();
-    EndCurrentRow();
-    ChangeState(S::RowEmpty);
-    return CompleteFormattingResult::Success;
+    return EndRowAndSwitchTo(S::RowEmpty);
   }
 
  protected:
@@ -829,8 +818,7 @@ class StateRowLeadingTab : public FitCheckedFinishing<StateRowTabBase> {
       if (result != CompleteFormattingResult::Success) return result;
       Rows().MoveRowToNextColumn();
     }
-    ChangeState(S::RowEmpty);
-    return CompleteFormattingResult::Success;
+    return SwitchTo(S::RowEmpty);
   }
 
  protected:
@@ -999,8 +987,7 @@ CompleteFormattingResult FinishBreakInText(BoxFormatterStateBase& state, BoxInfo
   } else {
     rows.MoveRowToNextColumn();
   }
-  state.ChangeState(S::RowEmpty);
-  return CompleteFormattingResult::Success;
+  return state.SwitchTo(S::RowEmpty);
 }
 
 class StateRowWithTextOnlyBase : public BoxFormatterStateBase, public ISupportsChangeStateManually {
@@ -1041,8 +1028,8 @@ class StateRowWithTextOnlyBase : public BoxFormatterStateBase, public ISupportsC
   }
   CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
     Formatter().RollbackToStartOfWord();
-    ChangeState(Formatter().SuppressHyphenation() ? NoHyphenationNextState() : HyphenationState());
-    return CompleteFormattingResult::Success;
+    return SwitchTo(Formatter().SuppressHyphenation() ? NoHyphenationNextState()
+                                                      : HyphenationState());
   }
   virtual ParagraphBoxFormatterState CalcNextState(char16_t ch) const {
     return NextAfterText(ch, DashAfterTextState(), std::nullopt);
@@ -1076,9 +1063,7 @@ class StateRowWithTextOnlyBase : public BoxFormatterStateBase, public ISupportsC
         return Formatter().RollbackToStartOfRow(can_fit);
       }
     }
-    EndCurrentRow();
-    ChangeState(S::RowEmpty);
-    return CompleteFormattingResult::Success;
+    return EndRowAndSwitchTo(S::RowEmpty);
   }
 
  private:
@@ -1159,8 +1144,7 @@ class DashesOf : public Base {
   }
   CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
     this->Formatter().RollbackToStartOfWord();
-    this->ChangeState(S::RowDashSplit);
-    return CompleteFormattingResult::Success;
+    return this->SwitchTo(S::RowDashSplit);
   }
 };
 
@@ -1221,30 +1205,22 @@ class StateRowTextSplit : public BoxFormatterStateBase, public ISupportsChangeSt
     if (iterator.IsEnd()) return CompleteFormattingResult::Success;
     const char16_t ch = CurrentChar();
     if (ch == kPageBreak && !InTable()) {
-      ChangeState(Rows().SupportsColumnAndPageBreaks() ? S::RowPageBreak : S::RowLineBreak);
-      return CompleteFormattingResult::Success;
+      return SwitchTo(Rows().SupportsColumnAndPageBreaks() ? S::RowPageBreak : S::RowLineBreak);
     }
     if (ch == kColumnBreak && !InTable()) {
-      ChangeState(Rows().SupportsColumnAndPageBreaks() ? S::RowColumnBreak : S::RowLineBreak);
-      return CompleteFormattingResult::Success;
+      return SwitchTo(Rows().SupportsColumnAndPageBreaks() ? S::RowColumnBreak : S::RowLineBreak);
     }
     if (ch == kLineBreak && split != SplitBoxResult::SingleCharacter) {
-      ChangeState(S::RowLineBreak);
-      return CompleteFormattingResult::Success;
+      return SwitchTo(S::RowLineBreak);
     }
     // An anchor right after the piece keeps the row open for the object.
     if (const Box* box = iterator.CurrentBox();
         box && box->IsFloatingObjectAnchorBox() && box->StartPos() == iterator.GetCurrentPosition())
       return CompleteFormattingResult::Success;
     EndCurrentRow();
-    ChangeState(IsTerminatorChar(ch) ? S::RowEmpty : NextSplitState());
-    return CompleteFormattingResult::Success;
+    return SwitchTo(IsTerminatorChar(ch) ? S::RowEmpty : NextSplitState());
   }
-  virtual CompleteFormattingResult CompleteRow() {
-    EndCurrentRow();
-    ChangeState(S::RowTextSplit);
-    return CompleteFormattingResult::Success;
-  }
+  virtual CompleteFormattingResult CompleteRow() { return EndRowAndSwitchTo(S::RowTextSplit); }
   virtual ParagraphBoxFormatterState CalcNextState(char16_t ch) const {
     if (IsSpace(ch)) return S::RowSpaces;
     if (IsDash(ch)) return S::RowDash;
@@ -1265,9 +1241,7 @@ class StateRowTextSplit : public BoxFormatterStateBase, public ISupportsChangeSt
       const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn();
       if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
     }
-    EndCurrentRow();
-    ChangeState(S::RowEmpty);
-    return CompleteFormattingResult::Success;
+    return EndRowAndSwitchTo(S::RowEmpty);
   }
 };
 
@@ -1285,9 +1259,7 @@ class StateRowTextSplitAfterFirstLeadingTab : public StateRowTextSplit {
     UpdateCurrentRowHeightByLastBox();
     const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn();
     if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
-    EndCurrentRow();
-    ChangeState(S::RowEmpty);
-    return CompleteFormattingResult::Success;
+    return EndRowAndSwitchTo(S::RowEmpty);
   }
 };
 
@@ -1348,9 +1320,7 @@ class StateRowEmptyHyphenation : public BoxFormatterStateBase {
       AddTextBox(box_info);
     }
     if (!GetIterator().IsEnd()) {
-      EndCurrentRow();
-      ChangeState(S::RowEmptyHyphenation);
-      return CompleteFormattingResult::Success;
+      return EndRowAndSwitchTo(S::RowEmptyHyphenation);
     }
     ParagraphBoxIterator& main = Formatter().Iterator();
     const char16_t next = main.CurrentChar();
@@ -1381,8 +1351,7 @@ class StateRowEmptyHyphenation : public BoxFormatterStateBase {
       return main.CurrentChar() == kParagraphMark ? BoxFormatterStateBase::FinishParagraph()
                                                   : BoxFormatterStateBase::FinishSection();
     }
-    ChangeState(CalcFinalState(main.CurrentChar()));
-    return CompleteFormattingResult::Success;
+    return SwitchTo(CalcFinalState(main.CurrentChar()));
   }
   ParagraphBoxFormatterState CalcFinalState(char16_t ch) const {
     if (switch_to_row_empty_) return S::RowEmpty;
@@ -1424,8 +1393,7 @@ class StateRowTextHyphenationFirstSyllable : public StateRowEmptyHyphenation {
     }
     EndCurrentRow();
     formatter.ClearSyllableIterator();
-    ChangeState(S::RowEmpty);
-    return CompleteFormattingResult::Success;
+    return SwitchTo(S::RowEmpty);
   }
 };
 
@@ -1440,14 +1408,10 @@ class StateRowTextHyphenationFirstSyllableAfterFirstLeadingTab
       UpdateCurrentRowHeightByLastBox();
       const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn();
       if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
-      EndCurrentRow();
-      ChangeState(S::RowEmpty);
-      return CompleteFormattingResult::Success;
+      return EndRowAndSwitchTo(S::RowEmpty);
     }
     AddTextBox(box_info);
-    EndCurrentRow();
-    ChangeState(S::RowEmptyHyphenation);
-    return CompleteFormattingResult::Success;
+    return EndRowAndSwitchTo(S::RowEmptyHyphenation);
   }
 };
 
@@ -1475,8 +1439,7 @@ class StateRowTextHyphenation : public StateRowEmptyHyphenation {
     Formatter().RollbackToStartOfWord();
     AddHyphenBox();
     EndCurrentRow();
-    ChangeState(NextState());
-    return CompleteFormattingResult::Success;
+    return SwitchTo(NextState());
   }
 };
 
@@ -1615,8 +1578,7 @@ class StateSectionBreakAfterParagraphMark : public FinishesNothing<FormatterStar
     BoxInfo box_info = CreateSectionMarkBoxInfo();
     if (Rows().ColumnHasRows()) {
       Rows().AddSectionBreakBoxToPrevRow(NewBox<SectionMarkBox>, box_info);
-      ChangeState(S::Final);
-      return CompleteFormattingResult::Success;
+      return SwitchTo(S::Final);
     }
     if (CurrentRow()->Height() == 0) Rows().UpdateCurrentRowHeight(box_info);
     FinishSectionCore(box_info);

@@ -124,6 +124,15 @@ class BoxFormatterStateBase : public FormatterStateBase {
   AddBoxResult CanAddBoxWithHyphenCore(BoxInfo& box_info);
   BoxInfo CreateParagraphMarkBoxInfo();
   void EndCurrentRow();
+  // The common close of a finishing step: on to `next`, successfully (after ending the row).
+  CompleteFormattingResult SwitchTo(ParagraphBoxFormatterState next) {
+    ChangeState(next);
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult EndRowAndSwitchTo(ParagraphBoxFormatterState next) {
+    EndCurrentRow();
+    return SwitchTo(next);
+  }
   CompleteFormattingResult FinishParagraphCore(BoxInfo& box_info);
   CompleteFormattingResult FinishSectionCore(BoxInfo& box_info);
   CompleteFormattingResult FinishLineCore(BoxInfo& box_info);

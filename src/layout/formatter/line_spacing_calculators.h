@@ -167,7 +167,6 @@ class MultipleSpacingCalculator : public ScaledSpacingCalculatorBase {
  public:
   // Raises "'<m>' is not a valid value for 'multiplier'" for a multiplier that is not above 0.
   explicit MultipleSpacingCalculator(float multiplier);
-  float Multiplier() const { return multiplier_; }
   int32_t CalculateSpacingCore(int32_t row_height) override;
   std::unique_ptr<RowSpacingParametersCalculatorBase> CreateRowSpacingParametersCalculator(
       IRowBoxMetrics& formatter, int32_t parameter_count) override;

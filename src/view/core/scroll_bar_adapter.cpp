@@ -23,27 +23,9 @@ ScrollBarAdapter::ScrollBarAdapter(IOfficeScrollbar& scroll_bar,
 
 ScrollBarAdapter::~ScrollBarAdapter() { Deactivate(); }
 
-void ScrollBarAdapter::SetMinimum(int64_t value) {
-  if (minimum_ == value) return;
-  minimum_ = value;
-  ValidateValuesIfUnlocked();
-}
-
-void ScrollBarAdapter::SetMaximum(int64_t value) {
-  if (maximum_ == value) return;
-  maximum_ = value;
-  ValidateValuesIfUnlocked();
-}
-
-void ScrollBarAdapter::SetValue(int64_t value) {
-  if (value_ == value) return;
-  value_ = value;
-  ValidateValuesIfUnlocked();
-}
-
-void ScrollBarAdapter::SetLargeChange(int64_t value) {
-  if (large_change_ == value) return;
-  large_change_ = value;
+void ScrollBarAdapter::Store(int64_t& field, int64_t value) {
+  if (field == value) return;
+  field = value;
   ValidateValuesIfUnlocked();
 }
 

@@ -57,13 +57,13 @@ class ScrollBarAdapter {
   double Factor() const { return factor_; }
   void SetFactor(double value) { factor_ = value; }
   int64_t Minimum() const { return minimum_; }
-  void SetMinimum(int64_t value);
+  void SetMinimum(int64_t value) { Store(minimum_, value); }
   int64_t Maximum() const { return maximum_; }
-  void SetMaximum(int64_t value);
+  void SetMaximum(int64_t value) { Store(maximum_, value); }
   int64_t Value() const { return value_; }
-  void SetValue(int64_t value);
+  void SetValue(int64_t value) { Store(value_, value); }
   int64_t LargeChange() const { return large_change_; }
-  void SetLargeChange(int64_t value);
+  void SetLargeChange(int64_t value) { Store(large_change_, value); }
   int64_t SmallChange() const { return small_change_; }
   void SetSmallChange(int64_t value) { small_change_ = value; }
   bool Enabled() const { return enabled_; }
@@ -98,6 +98,8 @@ class ScrollBarAdapter {
   int32_t GetPageDownRawScrollBarValue();
 
  private:
+  // A new value is kept and the values validated again (unless updates are locked).
+  void Store(int64_t& field, int64_t value);
   void ValidateValuesIfUnlocked();
   void ValidateValues();
   bool ShouldSynchronizeNow() const { return ShouldSynchronize() && !GetSynchronized(); }

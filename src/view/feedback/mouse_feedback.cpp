@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/finally.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/images/office_image.h"
 #include "platform/images/picture.h"
@@ -72,15 +73,11 @@ void ShadowedFloatingObjectPainter::Paint(Painter& graphics) {
   }
   graphics.PushRotationTransform(transform_->center, transform_->angle_in_degrees);
   graphics.PushSmoothingMode(true);
-  try {
-    PaintCore(graphics);
-  } catch (...) {
+  Finally restore([&] {
     graphics.PopSmoothingMode();
     graphics.PopTransform();
-    throw;
-  }
-  graphics.PopSmoothingMode();
-  graphics.PopTransform();
+  });
+  PaintCore(graphics);
 }
 
 void ShadowedFloatingObjectPainter::PaintCore(Painter& graphics) {
@@ -109,13 +106,8 @@ void ShadowedFloatingObjectPainter::DrawImage(Painter& graphics, const Rect& bou
   std::shared_ptr<const OfficeImage> transparent = MakeTransparentImage(*image_, alpha_);
   if (!transparent) return;
   const RectF old_clip = graphics.ApplyClipBounds(ToRectF(bounds));
-  try {
-    graphics.DrawImage(*transparent, bounds, size_mode_);
-  } catch (...) {
-    graphics.RestoreClipBounds(old_clip);
-    throw;
-  }
-  graphics.RestoreClipBounds(old_clip);
+  Finally restore([&] { graphics.RestoreClipBounds(old_clip); });
+  graphics.DrawImage(*transparent, bounds, size_mode_);
 }
 
 // Table lines ------------------------------------------------------------------------------------

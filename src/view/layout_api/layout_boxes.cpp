@@ -216,35 +216,39 @@ Rect RichEditHiddenTextUnderlineBox::GetLayoutBounds() {
 
 namespace {
 
+// Each fills its slot on first use (the row's list may be null) and answers the collection.
 template <typename Element, typename Collection, typename List>
-std::unique_ptr<Collection> MakeCounted(List* list, RichEditLayoutRow& parent) {
+Collection& Counted(std::unique_ptr<Collection>& slot, List* list, RichEditLayoutRow& parent) {
+  if (slot) return *slot;
   auto result = std::make_unique<Collection>();
   for (int32_t i = 0; list && i < list->Count(); ++i)
     result->Add(std::make_unique<Element>(*list->GetItem(i), &parent));
-  return result;
+  return *(slot = std::move(result));
 }
 
 template <typename Element, typename Collection>
-std::unique_ptr<Collection> MakeHighlights(const HighlightAreaCollection* list,
-                                           RichEditLayoutRow& parent) {
+Collection& Highlights(std::unique_ptr<Collection>& slot, const HighlightAreaCollection* list,
+                       RichEditLayoutRow& parent) {
+  if (slot) return *slot;
   auto result = std::make_unique<Collection>();
   for (int32_t i = 0; list && i < list->Count(); ++i)
     result->Add(std::make_unique<Element>((*list)[i], &parent));
-  return result;
+  return *(slot = std::move(result));
 }
 
 // Start boxes of bookmarks and permissions are BookmarkStartBox; every other box is an end.
 template <typename Element, typename Collection>
-std::unique_ptr<Collection> MakeMarks(VisitableDocumentIntervalBoxCollection* list,
-                                      RichEditLayoutType start, RichEditLayoutType end,
-                                      RichEditLayoutRow& parent) {
+Collection& Marks(std::unique_ptr<Collection>& slot, VisitableDocumentIntervalBoxCollection* list,
+                  RichEditLayoutType start, RichEditLayoutType end, RichEditLayoutRow& parent) {
+  if (slot) return *slot;
   auto result = std::make_unique<Collection>();
-  if (!list) return result;
-  for (const std::unique_ptr<VisitableDocumentIntervalBox>& box : *list) {
-    const bool is_start = dynamic_cast<const BookmarkStartBox*>(box.get()) != nullptr;
-    result->Add(std::make_unique<Element>(*box, is_start ? start : end, &parent));
+  if (list) {
+    for (const std::unique_ptr<VisitableDocumentIntervalBox>& box : *list) {
+      const bool is_start = dynamic_cast<const BookmarkStartBox*>(box.get()) != nullptr;
+      result->Add(std::make_unique<Element>(*box, is_start ? start : end, &parent));
+    }
   }
-  return result;
+  return *(slot = std::move(result));
 }
 
 }  // namespace
@@ -252,74 +256,49 @@ std::unique_ptr<Collection> MakeMarks(VisitableDocumentIntervalBoxCollection* li
 RichEditRowExtendedBoxes::~RichEditRowExtendedBoxes() = default;
 
 RichEditUnderlineBoxCollection& RichEditRowExtendedBoxes::Underlines() {
-  if (!underlines_)
-    underlines_ = MakeCounted<RichEditUnderlineBox, RichEditUnderlineBoxCollection>(
-        row_.InnerUnderlines(), parent_);
-  return *underlines_;
+  return Counted<RichEditUnderlineBox>(underlines_, row_.InnerUnderlines(), parent_);
 }
 
 RichEditStrikeoutBoxCollection& RichEditRowExtendedBoxes::Strikeouts() {
-  if (!strikeouts_)
-    strikeouts_ = MakeCounted<RichEditStrikeoutBox, RichEditStrikeoutBoxCollection>(
-        row_.InnerStrikeouts(), parent_);
-  return *strikeouts_;
+  return Counted<RichEditStrikeoutBox>(strikeouts_, row_.InnerStrikeouts(), parent_);
 }
 
 RichEditErrorBoxCollection& RichEditRowExtendedBoxes::Errors() {
-  if (!errors_)
-    errors_ =
-        MakeCounted<RichEditErrorBox, RichEditErrorBoxCollection>(row_.InnerErrors(), parent_);
-  return *errors_;
+  return Counted<RichEditErrorBox>(errors_, row_.InnerErrors(), parent_);
 }
 
 RichEditHighlightAreaCollection& RichEditRowExtendedBoxes::HighlightAreas() {
-  if (!highlight_areas_)
-    highlight_areas_ = MakeHighlights<RichEditHighlightAreaBox, RichEditHighlightAreaCollection>(
-        row_.InnerHighlightAreas(), parent_);
-  return *highlight_areas_;
+  return Highlights<RichEditHighlightAreaBox>(highlight_areas_, row_.InnerHighlightAreas(),
+                                              parent_);
 }
 
 RichEditFieldHighlightAreaCollection& RichEditRowExtendedBoxes::FieldHighlightAreas() {
-  if (!field_highlight_areas_)
-    field_highlight_areas_ =
-        MakeHighlights<RichEditFieldHighlightAreaBox, RichEditFieldHighlightAreaCollection>(
-            row_.InnerFieldHighlightAreas(), parent_);
-  return *field_highlight_areas_;
+  return Highlights<RichEditFieldHighlightAreaBox>(field_highlight_areas_,
+                                                   row_.InnerFieldHighlightAreas(), parent_);
 }
 
 RichEditRangePermissionHighlightAreaCollection&
 RichEditRowExtendedBoxes::RangePermissionHighlightAreas() {
-  if (!range_permission_highlight_areas_)
-    range_permission_highlight_areas_ =
-        MakeHighlights<RichEditRangePermissionHighlightAreaBox,
-                       RichEditRangePermissionHighlightAreaCollection>(
-            row_.InnerRangePermissionHighlightAreas(), parent_);
-  return *range_permission_highlight_areas_;
+  return Highlights<RichEditRangePermissionHighlightAreaBox>(
+      range_permission_highlight_areas_, row_.InnerRangePermissionHighlightAreas(), parent_);
 }
 
 RichEditCommentHighlightAreaCollection& RichEditRowExtendedBoxes::CommentHighlightAreas() {
-  if (!comment_highlight_areas_)
-    comment_highlight_areas_ =
-        MakeHighlights<RichEditCommentHighlightAreaBox, RichEditCommentHighlightAreaCollection>(
-            row_.InnerCommentHighlightAreas(), parent_);
-  return *comment_highlight_areas_;
+  return Highlights<RichEditCommentHighlightAreaBox>(comment_highlight_areas_,
+                                                     row_.InnerCommentHighlightAreas(), parent_);
 }
 
 RichEditBookmarkBoxCollection& RichEditRowExtendedBoxes::BookmarkBoxes() {
-  if (!bookmark_boxes_)
-    bookmark_boxes_ = MakeMarks<RichEditBookmarkBox, RichEditBookmarkBoxCollection>(
-        row_.InnerBookmarkBoxes(), RichEditLayoutType::BookmarkStartBox,
-        RichEditLayoutType::BookmarkEndBox, parent_);
-  return *bookmark_boxes_;
+  return Marks<RichEditBookmarkBox>(bookmark_boxes_, row_.InnerBookmarkBoxes(),
+                                    RichEditLayoutType::BookmarkStartBox,
+                                    RichEditLayoutType::BookmarkEndBox, parent_);
 }
 
 RichEditRangePermissionBoxCollection& RichEditRowExtendedBoxes::RangePermissionBoxes() {
-  if (!range_permission_boxes_)
-    range_permission_boxes_ =
-        MakeMarks<RichEditRangePermissionBox, RichEditRangePermissionBoxCollection>(
-            row_.InnerRangePermissionBoxes(), RichEditLayoutType::RangePermissionStartBox,
-            RichEditLayoutType::RangePermissionEndBox, parent_);
-  return *range_permission_boxes_;
+  return Marks<RichEditRangePermissionBox>(range_permission_boxes_,
+                                           row_.InnerRangePermissionBoxes(),
+                                           RichEditLayoutType::RangePermissionStartBox,
+                                           RichEditLayoutType::RangePermissionEndBox, parent_);
 }
 
 RichEditCommentBoxCollection& RichEditRowExtendedBoxes::CommentBoxes() {

@@ -257,55 +257,34 @@ void RichEditLayoutElementSearcher::VisitFooter(RichEditLayoutFooter& footer) {
 
 void RichEditLayoutElementSearcher::VisitComment(RichEditLayoutComment& comment) {
   if (comment.GetPieceTable() != piece_table_) return;
-  if (Compare(comment))
-    Check(comment);
-  else
-    RichEditLayoutVisitor::VisitComment(comment);
+  if (!CheckLeaf(comment)) RichEditLayoutVisitor::VisitComment(comment);
 }
 
 void RichEditLayoutElementSearcher::VisitColumn(RichEditLayoutColumn& column) {
-  if (Compare(column))
-    Check(column);
-  else
-    RichEditLayoutVisitor::VisitColumn(column);
+  if (!CheckLeaf(column)) RichEditLayoutVisitor::VisitColumn(column);
 }
 
 void RichEditLayoutElementSearcher::VisitTextBox(RichEditLayoutTextBox& text_box) {
   if (text_box.GetPieceTable() != piece_table_) return;
-  if (Compare(text_box))
-    Check(text_box);
-  else
-    RichEditLayoutVisitor::VisitTextBox(text_box);
+  if (!CheckLeaf(text_box)) RichEditLayoutVisitor::VisitTextBox(text_box);
 }
 
 void RichEditLayoutElementSearcher::VisitTable(RichEditLayoutTable& table) {
-  if (Compare(table))
-    Check(table);
-  else
-    RichEditLayoutVisitor::VisitTable(table);
+  if (!CheckLeaf(table)) RichEditLayoutVisitor::VisitTable(table);
 }
 
 void RichEditLayoutElementSearcher::VisitTableRow(RichEditLayoutTableRow& row) {
-  if (Compare(row))
-    Check(row);
-  else
-    RichEditLayoutVisitor::VisitTableRow(row);
+  if (!CheckLeaf(row)) RichEditLayoutVisitor::VisitTableRow(row);
 }
 
 void RichEditLayoutElementSearcher::VisitTableCell(RichEditLayoutTableCell& cell) {
-  if (Compare(cell)) {
-    Check(cell);
-    // A cell with nested tables may hold a deeper match.
-    if (cell.NestedTables().IsEmpty()) return;
-  }
+  // A cell with nested tables may hold a deeper match.
+  if (CheckLeaf(cell) && cell.NestedTables().IsEmpty()) return;
   RichEditLayoutVisitor::VisitTableCell(cell);
 }
 
 void RichEditLayoutElementSearcher::VisitRow(RichEditLayoutRow& row) {
-  if (Compare(row))
-    Check(row);
-  else
-    RichEditLayoutVisitor::VisitRow(row);
+  if (!CheckLeaf(row)) RichEditLayoutVisitor::VisitRow(row);
 }
 
 // --- drawing parents of paragraph frames in cells ---

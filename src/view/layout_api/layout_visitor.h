@@ -174,8 +174,11 @@ class RichEditLayoutElementSearcher final : public RichEditLayoutVisitor {
  private:
   bool Compare(IRichEditRangedLayoutElement& element) { return comparison_(element); }
   void Check(IRichEditRangedLayoutElement& element);
-  void CheckLeaf(IRichEditRangedLayoutElement& element) {
-    if (Compare(element)) Check(element);
+  // True when the element matched: the search need not look inside it.
+  bool CheckLeaf(IRichEditRangedLayoutElement& element) {
+    const bool match = Compare(element);
+    if (match) Check(element);
+    return match;
   }
   // Page areas, headers and footers pass only in their own story.
   bool CheckArea(RichEditLayoutPageAreaBase& area);

@@ -11,64 +11,36 @@ namespace qw {
 
 namespace {
 
-RichEditOptionsAction ActionOf(DocumentCapabilityOption option) {
-  switch (option) {
-    case DocumentCapabilityOption::Undo:
-      return RichEditOptionsAction::Undo;
-    case DocumentCapabilityOption::CharacterFormatting:
-      return RichEditOptionsAction::CharacterFormatting;
-    case DocumentCapabilityOption::CharacterStyle:
-      return RichEditOptionsAction::CharacterStyle;
-    case DocumentCapabilityOption::ParagraphFormatting:
-      return RichEditOptionsAction::ParagraphFormatting;
-    case DocumentCapabilityOption::ParagraphStyle:
-      return RichEditOptionsAction::ParagraphStyle;
-    case DocumentCapabilityOption::InlinePictures:
-      return RichEditOptionsAction::InlinePictures;
-    case DocumentCapabilityOption::Paragraphs:
-      return RichEditOptionsAction::Paragraphs;
-    case DocumentCapabilityOption::Fields:
-      return RichEditOptionsAction::Fields;
-    case DocumentCapabilityOption::Hyperlinks:
-      return RichEditOptionsAction::Hyperlinks;
-    case DocumentCapabilityOption::Bulleted:
-      return RichEditOptionsAction::Bulleted;
-    case DocumentCapabilityOption::Simple:
-      return RichEditOptionsAction::Simple;
-    case DocumentCapabilityOption::MultiLevel:
-      return RichEditOptionsAction::MultiLevel;
-    case DocumentCapabilityOption::FloatingObjects:
-      return RichEditOptionsAction::FloatingObjects;
-    case DocumentCapabilityOption::Sections:
-      return RichEditOptionsAction::Sections;
-    case DocumentCapabilityOption::HeadersFooters:
-      return RichEditOptionsAction::HeadersFooters;
-    case DocumentCapabilityOption::Tables:
-      return RichEditOptionsAction::Tables;
-    case DocumentCapabilityOption::Bookmarks:
-      return RichEditOptionsAction::Bookmarks;
-    case DocumentCapabilityOption::TabSymbol:
-      return RichEditOptionsAction::TabSymbol;
-  }
-  return RichEditOptionsAction::Undo;
-}
+// The actions of a group's options, in the order of the options' enumeration (each has the
+// option's name).
+using Action = RichEditOptionsAction;
+constexpr Action kCapabilityActions[] = {Action::Undo,
+                                         Action::CharacterFormatting,
+                                         Action::CharacterStyle,
+                                         Action::ParagraphFormatting,
+                                         Action::ParagraphStyle,
+                                         Action::InlinePictures,
+                                         Action::Paragraphs,
+                                         Action::Fields,
+                                         Action::Hyperlinks,
+                                         Action::Bulleted,
+                                         Action::Simple,
+                                         Action::MultiLevel,
+                                         Action::FloatingObjects,
+                                         Action::Sections,
+                                         Action::HeadersFooters,
+                                         Action::Tables,
+                                         Action::Bookmarks,
+                                         Action::TabSymbol};
+constexpr Action kMarkVisibilityActions[] = {Action::ParagraphMark, Action::Space,
+                                             Action::HiddenText,    Action::ShowHiddenText,
+                                             Action::TabCharacter,  Action::Separator};
 
-RichEditOptionsAction ActionOf(FormattingMarkVisibilityOption option) {
-  switch (option) {
-    case FormattingMarkVisibilityOption::ParagraphMark:
-      return RichEditOptionsAction::ParagraphMark;
-    case FormattingMarkVisibilityOption::Space:
-      return RichEditOptionsAction::Space;
-    case FormattingMarkVisibilityOption::HiddenText:
-      return RichEditOptionsAction::HiddenText;
-    case FormattingMarkVisibilityOption::ShowHiddenText:
-      return RichEditOptionsAction::ShowHiddenText;
-    case FormattingMarkVisibilityOption::TabCharacter:
-      return RichEditOptionsAction::TabCharacter;
-    case FormattingMarkVisibilityOption::Separator:
-      return RichEditOptionsAction::Separator;
-  }
-  return RichEditOptionsAction::ParagraphMark;
+// An option outside its enumeration reports the first action.
+template <typename Option, size_t kCount>
+RichEditOptionsAction ActionOf(Option option, const RichEditOptionsAction (&actions)[kCount]) {
+  const auto index = static_cast<size_t>(option);
+  return actions[index < kCount ? index : 0];
 }
 
 // Copies into a model-held group; nothing when there is none.
@@ -103,21 +75,32 @@ DocumentModel* RichEditControlOptionsBase::Model() const {
   return document_server_ != nullptr ? &document_server_->GetDocumentModel() : nullptr;
 }
 
-AuthenticationOptions* RichEditControlOptionsBase::Authentication() const {
-  return Held(Model(), &DocumentModel::AuthenticationOptions);
-}
-AutoCorrectOptions* RichEditControlOptionsBase::AutoCorrect() const {
-  return Held(Model(), &DocumentModel::AutoCorrectOptions);
-}
-RichEditBehaviorOptions* RichEditControlOptionsBase::Behavior() const {
-  return Held(Model(), &DocumentModel::BehaviorOptions);
-}
-BookmarkOptions* RichEditControlOptionsBase::Bookmarks() const {
-  return Held(Model(), &DocumentModel::BookmarkOptions);
-}
-CopyPasteOptions* RichEditControlOptionsBase::CopyPaste() const {
-  return Held(Model(), &DocumentModel::CopyPasteOptions);
-}
+// A group the model holds: its getter, and the setter that copies into it.
+#define QW_MODEL_HELD_GROUP(Type, Name, ModelGetter)   \
+  Type* RichEditControlOptionsBase::Name() const {     \
+    return Held(Model(), &DocumentModel::ModelGetter); \
+  }                                                    \
+  void RichEditControlOptionsBase::Set##Name(const Type& value) { AssignInto(Name(), value); }
+
+QW_MODEL_HELD_GROUP(AuthenticationOptions, Authentication, AuthenticationOptions)
+QW_MODEL_HELD_GROUP(AutoCorrectOptions, AutoCorrect, AutoCorrectOptions)
+QW_MODEL_HELD_GROUP(RichEditBehaviorOptions, Behavior, BehaviorOptions)
+QW_MODEL_HELD_GROUP(BookmarkOptions, Bookmarks, BookmarkOptions)
+QW_MODEL_HELD_GROUP(CopyPasteOptions, CopyPaste, CopyPasteOptions)
+QW_MODEL_HELD_GROUP(qw::DocumentSaveOptions, DocumentSaveOptions, DocumentSaveOptions)
+QW_MODEL_HELD_GROUP(FieldOptions, Fields, FieldOptions)
+QW_MODEL_HELD_GROUP(FormattingMarkVisibilityOptions, FormattingMarkVisibility,
+                    FormattingMarkVisibilityOptions)
+QW_MODEL_HELD_GROUP(RichEditLayoutOptions, Layout, LayoutOptions)
+QW_MODEL_HELD_GROUP(RichEditMailMergeOptions, MailMerge, MailMergeOptions)
+QW_MODEL_HELD_GROUP(PrintingOptions, Printing, PrintingOptions)
+QW_MODEL_HELD_GROUP(RangePermissionOptions, RangePermissions, RangePermissionOptions)
+QW_MODEL_HELD_GROUP(DocumentSearchOptions, Search, SearchOptions)
+QW_MODEL_HELD_GROUP(SpellCheckerOptions, SpellChecker, SpellCheckerOptions)
+QW_MODEL_HELD_GROUP(qw::TableOptions, TableOptions, TableOptions)
+
+#undef QW_MODEL_HELD_GROUP
+
 DocumentCapabilitiesOptions* RichEditControlOptionsBase::DocumentCapabilities() const {
   DocumentModel* model = Model();
   // The model makes its capabilities as this class (SimpleDocumentModel's factory).
@@ -125,85 +108,8 @@ DocumentCapabilitiesOptions* RichEditControlOptionsBase::DocumentCapabilities() 
              ? &static_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities())
              : nullptr;
 }
-qw::DocumentSaveOptions* RichEditControlOptionsBase::DocumentSaveOptions() const {
-  return Held(Model(), &DocumentModel::DocumentSaveOptions);
-}
-FieldOptions* RichEditControlOptionsBase::Fields() const {
-  return Held(Model(), &DocumentModel::FieldOptions);
-}
-FormattingMarkVisibilityOptions* RichEditControlOptionsBase::FormattingMarkVisibility() const {
-  return Held(Model(), &DocumentModel::FormattingMarkVisibilityOptions);
-}
-RichEditLayoutOptions* RichEditControlOptionsBase::Layout() const {
-  return Held(Model(), &DocumentModel::LayoutOptions);
-}
-RichEditMailMergeOptions* RichEditControlOptionsBase::MailMerge() const {
-  return Held(Model(), &DocumentModel::MailMergeOptions);
-}
-PrintingOptions* RichEditControlOptionsBase::Printing() const {
-  return Held(Model(), &DocumentModel::PrintingOptions);
-}
-RangePermissionOptions* RichEditControlOptionsBase::RangePermissions() const {
-  return Held(Model(), &DocumentModel::RangePermissionOptions);
-}
-DocumentSearchOptions* RichEditControlOptionsBase::Search() const {
-  return Held(Model(), &DocumentModel::SearchOptions);
-}
-SpellCheckerOptions* RichEditControlOptionsBase::SpellChecker() const {
-  return Held(Model(), &DocumentModel::SpellCheckerOptions);
-}
-qw::TableOptions* RichEditControlOptionsBase::TableOptions() const {
-  return Held(Model(), &DocumentModel::TableOptions);
-}
-
-void RichEditControlOptionsBase::SetAuthentication(const AuthenticationOptions& value) {
-  AssignInto(Authentication(), value);
-}
-void RichEditControlOptionsBase::SetAutoCorrect(const AutoCorrectOptions& value) {
-  AssignInto(AutoCorrect(), value);
-}
-void RichEditControlOptionsBase::SetBehavior(const RichEditBehaviorOptions& value) {
-  AssignInto(Behavior(), value);
-}
-void RichEditControlOptionsBase::SetBookmarks(const BookmarkOptions& value) {
-  AssignInto(Bookmarks(), value);
-}
-void RichEditControlOptionsBase::SetCopyPaste(const CopyPasteOptions& value) {
-  AssignInto(CopyPaste(), value);
-}
 void RichEditControlOptionsBase::SetDocumentCapabilities(const DocumentCapabilitiesOptions& value) {
   AssignInto(DocumentCapabilities(), value);
-}
-void RichEditControlOptionsBase::SetDocumentSaveOptions(const qw::DocumentSaveOptions& value) {
-  AssignInto(DocumentSaveOptions(), value);
-}
-void RichEditControlOptionsBase::SetFields(const FieldOptions& value) {
-  AssignInto(Fields(), value);
-}
-void RichEditControlOptionsBase::SetFormattingMarkVisibility(
-    const FormattingMarkVisibilityOptions& value) {
-  AssignInto(FormattingMarkVisibility(), value);
-}
-void RichEditControlOptionsBase::SetLayout(const RichEditLayoutOptions& value) {
-  AssignInto(Layout(), value);
-}
-void RichEditControlOptionsBase::SetMailMerge(const RichEditMailMergeOptions& value) {
-  AssignInto(MailMerge(), value);
-}
-void RichEditControlOptionsBase::SetPrinting(const PrintingOptions& value) {
-  AssignInto(Printing(), value);
-}
-void RichEditControlOptionsBase::SetRangePermissions(const RangePermissionOptions& value) {
-  AssignInto(RangePermissions(), value);
-}
-void RichEditControlOptionsBase::SetSearch(const DocumentSearchOptions& value) {
-  AssignInto(Search(), value);
-}
-void RichEditControlOptionsBase::SetSpellChecker(const SpellCheckerOptions& value) {
-  AssignInto(SpellChecker(), value);
-}
-void RichEditControlOptionsBase::SetTableOptions(const qw::TableOptions& value) {
-  AssignInto(TableOptions(), value);
 }
 
 bool RichEditControlOptionsBase::ShowHiddenText() const {
@@ -258,14 +164,15 @@ void RichEditControlOptionsBase::Subscribe(RichEditNotificationOptions* group) {
 void RichEditControlOptionsBase::Subscribe(DocumentCapabilitiesOptions* group) {
   if (group == nullptr) return;
   const EventToken token = group->Changed().Add(
-      [this](DocumentCapabilityOption option) { DoChanged(ActionOf(option)); });
+      [this](DocumentCapabilityOption option) { DoChanged(ActionOf(option, kCapabilityActions)); });
   unsubscribers_.emplace_back([group, token] { group->Changed().Remove(token); });
 }
 
 void RichEditControlOptionsBase::Subscribe(FormattingMarkVisibilityOptions* group) {
   if (group == nullptr) return;
-  const EventToken token = group->Changed().Add(
-      [this](FormattingMarkVisibilityOption option) { DoChanged(ActionOf(option)); });
+  const EventToken token = group->Changed().Add([this](FormattingMarkVisibilityOption option) {
+    DoChanged(ActionOf(option, kMarkVisibilityActions));
+  });
   unsubscribers_.emplace_back([group, token] { group->Changed().Remove(token); });
 }
 

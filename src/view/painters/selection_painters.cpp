@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/finally.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "model/core/layout_unit_converters.h"
@@ -102,27 +103,18 @@ void OfficeSelectionPainter::PopTransform() {
 
 void OfficeSelectionPainter::DrawInHighQuality(const std::function<void(Painter&)>& draw) {
   graphics_.PushSmoothingMode(true);
-  try {
-    draw(graphics_);
-  } catch (...) {
-    graphics_.PopSmoothingMode();
-    throw;
-  }
-  graphics_.PopSmoothingMode();
+  Finally restore([&] { graphics_.PopSmoothingMode(); });
+  draw(graphics_);
 }
 
 void OfficeSelectionPainter::FillInHighQuality(const std::function<void(Painter&)>& fill) {
   graphics_.PushSmoothingMode(true);
   graphics_.PushPixelOffsetMode(true);
-  try {
-    fill(graphics_);
-  } catch (...) {
+  Finally restore([&] {
     graphics_.PopPixelOffsetMode();
     graphics_.PopSmoothingMode();
-    throw;
-  }
-  graphics_.PopPixelOffsetMode();
-  graphics_.PopSmoothingMode();
+  });
+  fill(graphics_);
 }
 
 // RichEditSelectionPainter ------------------------------------------------------------------
@@ -137,18 +129,15 @@ void RichEditSelectionPainter::DrawRectangularObject(
   const auto* floating = dynamic_cast<const FloatingObjectBox*>(&item.Box());
   const float angle = floating ? floating->RotationAngle() : 0.0F;
   const bool pushed = TryPushRotationTransform(Center(r), angle);
-  try {
-    const auto* object = dynamic_cast<const RectangularObjectSelectionLayout*>(&item);
-    if (object != nullptr && object->Resizable())
-      DrawRectangle(r);
-    else
-      FillRectangle(r);
-    for (const auto& zone : item.View().HotZones()) DrawHotZone(*zone);
-  } catch (...) {
+  Finally restore([&] {
     if (pushed) PopTransform();
-    throw;
-  }
-  if (pushed) PopTransform();
+  });
+  const auto* object = dynamic_cast<const RectangularObjectSelectionLayout*>(&item);
+  if (object != nullptr && object->Resizable())
+    DrawRectangle(r);
+  else
+    FillRectangle(r);
+  for (const auto& zone : item.View().HotZones()) DrawHotZone(*zone);
 }
 
 Rect RichEditSelectionPainter::AnchorIconBounds(const FloatingObjectAnchorSelectionLayout& item) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 
+#include "base/finally.h"
 #include "layout/fonts/font_info.h"
 #include "layout/fonts/text_measurer.h"
 #include "model/images/office_image.h"
@@ -98,13 +99,8 @@ void Painter::DrawImage(const OfficeImage& image, const Rect& bounds, Size /*act
     clip = right > left && bottom > top ? RectF{left, top, right - left, bottom - top} : RectF{};
   }
   SetClipBounds(clip);
-  try {
-    DrawImage(image, bounds, sizing);
-  } catch (...) {
-    SetClipBounds(old_clip);
-    throw;
-  }
-  SetClipBounds(old_clip);
+  Finally restore_clip([&] { SetClipBounds(old_clip); });
+  DrawImage(image, bounds, sizing);
 }
 
 void Painter::SnapWidths(std::span<float> widths) {

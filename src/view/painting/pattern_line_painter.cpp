@@ -5,6 +5,7 @@
 #include <mutex>
 #include <typeindex>
 
+#include "base/finally.h"
 #include "model/core/layout_unit_converters.h"
 
 namespace qw {
@@ -171,13 +172,8 @@ void RichEditPatternLinePainter::DrawStrikeout(const Strikeout& line, const Line
 
 void RichEditPatternLinePainter::DrawSolidLine(const RectF& bounds, uint32_t color) {
   Pen pen = Painter().GetPen(color, std::min(bounds.width, bounds.height));
-  try {
-    DrawLine(pen, bounds);
-  } catch (...) {
-    Painter().ReleasePen(pen);
-    throw;
-  }
-  Painter().ReleasePen(pen);
+  Finally release([&] { Painter().ReleasePen(pen); });
+  DrawLine(pen, bounds);
 }
 
 void RichEditPatternLinePainter::DrawPatternLine(const RectF& bounds, uint32_t color,
@@ -190,13 +186,8 @@ void RichEditPatternLinePainter::DrawPatternLine(const RectF& bounds, uint32_t c
   Pen pen = Painter().GetPen(color, thickness);
   pen.style = painting::DashStyle::Custom;
   pen.dash_pattern = MakeFixedWidthPattern(pattern, thickness);
-  try {
-    DrawLine(pen, RotateBounds(r));
-  } catch (...) {
-    Painter().ReleasePen(pen);
-    throw;
-  }
-  Painter().ReleasePen(pen);
+  Finally release([&] { Painter().ReleasePen(pen); });
+  DrawLine(pen, RotateBounds(r));
 }
 
 std::vector<float> RichEditPatternLinePainter::MakeFixedWidthPattern(
@@ -225,13 +216,8 @@ void RichEditPatternLinePainter::DrawDoubleSolidLine(const RectF& bounds, uint32
 void RichEditPatternLinePainter::DrawWaveUnderline(const RectF& bounds, uint32_t color,
                                                    float pen_width) {
   Pen pen = Painter().GetPen(color, pen_width);
-  try {
-    DrawWaveWithPen(bounds, pen);
-  } catch (...) {
-    Painter().ReleasePen(pen);
-    throw;
-  }
-  Painter().ReleasePen(pen);
+  Finally release([&] { Painter().ReleasePen(pen); });
+  DrawWaveWithPen(bounds, pen);
 }
 
 void RichEditPatternLinePainter::DrawWaveWithPen(const RectF& bounds, const Pen& pen) {

@@ -1,6 +1,7 @@
 #include "view/painting/table_border_painter.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "base/exception.h"
 #include "layout/tables/table_corner_view_infos.h"
@@ -76,61 +77,19 @@ float TableCornerPainter::GetCornerHeight(IPainterWrapper& painter,
 
 PointF TableCornerPainter::GetCornerSnappedPoint(IPainterWrapper& painter, float x, float y,
                                                  const BorderCorner& corner) const {
-  const int32_t w = corner.Width();
-  const int32_t h = corner.Height();
-  const float hw = static_cast<float>((w + w % 2) / 2);
-  const float hh = static_cast<float>((h + h % 2) / 2);
-  const auto fw = static_cast<float>(w);
-  const auto fh = static_cast<float>(h);
-  float dx = 0;
-  float dy = 0;
-  switch (corner.corner_type) {
-    case CornerViewInfoType::Normal:
-    case CornerViewInfoType::OuterVerticalEnd:
-      dx = hw;
-      break;
-    case CornerViewInfoType::OuterHorizontalStart:
-      dx = fw;
-      break;
-    case CornerViewInfoType::OuterVerticalStart:
-      dx = hw;
-      dy = fh;
-      break;
-    case CornerViewInfoType::OuterHorizontalEnd:
-    case CornerViewInfoType::InnerTopLeft:
-      break;
-    case CornerViewInfoType::InnerTopMiddle:
-      dx = hw;
-      break;
-    case CornerViewInfoType::InnerTopRight:
-      dx = fw;
-      break;
-    case CornerViewInfoType::InnerLeftMiddle:
-      dy = hh;
-      break;
-    case CornerViewInfoType::InnerRightMiddle:
-      dx = fw;
-      dy = hh;
-      break;
-    case CornerViewInfoType::InnerBottomLeft:
-      dy = fh;
-      break;
-    case CornerViewInfoType::InnerBottomMiddle:
-      dx = hw;
-      dy = fh;
-      break;
-    case CornerViewInfoType::InnerBottomRight:
-      dx = fw;
-      dy = fh;
-      break;
-    case CornerViewInfoType::InnerNormal:
-      dx = hw;
-      dy = hh;
-      break;
-    default:
-      throw RichEditException(std::u16string(u"An internal error occurred"));
-  }
-  return painter.GetSnappedPoint({x - dx, y - dy});
+  // Per corner kind (in enumeration order), how far the point moves back along x and y: 0 not
+  // at all, 1 half the corner's size (rounded up), 2 all of it.
+  static constexpr uint8_t kShifts[][2] = {{1, 0}, {2, 0}, {1, 2}, {0, 0}, {1, 0}, {0, 0}, {1, 0},
+                                           {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}, {1, 1}};
+  const auto kind = static_cast<size_t>(corner.corner_type);
+  if (kind >= std::size(kShifts))
+    throw RichEditException(std::u16string(u"An internal error occurred"));
+  const auto shift = [](uint8_t step, int32_t size) {
+    if (step == 0) return 0.0F;
+    return static_cast<float>(step == 2 ? size : (size + size % 2) / 2);
+  };
+  return painter.GetSnappedPoint(
+      {x - shift(kShifts[kind][0], corner.Width()), y - shift(kShifts[kind][1], corner.Height())});
 }
 
 void TableCornerPainter::DrawCorner(IPainterWrapper& painter, float x, float y,

@@ -116,9 +116,6 @@ class TableBorderPainter {
   virtual void DrawHorizontalBorder(uint32_t color, PointF left, float width) = 0;
   virtual void DrawVerticalBorder(uint32_t color, PointF top, float height) = 0;
 
- protected:
-  IPainterWrapper& Wrapper() const { return painter_; }
-
  private:
   float width_f_;
   IPainterWrapper& painter_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/core/display_options.h"
@@ -61,6 +62,47 @@ TEST_F(ControlOptionsTest, SubscribedGroupsRaiseTheControlsEventAndTheOthersDoNo
   EXPECT_TRUE(raised_[1].Contains(RichEditOptionsAction::Space));
   EXPECT_TRUE(raised_[2].Contains(RichEditOptionsAction::ShowTabs));
   EXPECT_TRUE(raised_[3].Contains(RichEditOptionsAction::ShowToolTip));
+}
+
+// Every capability and every formatting mark comes through as the action of its own name.
+TEST_F(ControlOptionsTest, EachCapabilityAndMarkOptionRaisesTheActionOfItsName) {
+  using A = RichEditOptionsAction;
+  using C = DocumentCapabilityOption;
+  using M = FormattingMarkVisibilityOption;
+  const std::pair<C, A> capabilities[] = {{C::Undo, A::Undo},
+                                          {C::CharacterFormatting, A::CharacterFormatting},
+                                          {C::CharacterStyle, A::CharacterStyle},
+                                          {C::ParagraphFormatting, A::ParagraphFormatting},
+                                          {C::ParagraphStyle, A::ParagraphStyle},
+                                          {C::InlinePictures, A::InlinePictures},
+                                          {C::Paragraphs, A::Paragraphs},
+                                          {C::Fields, A::Fields},
+                                          {C::Hyperlinks, A::Hyperlinks},
+                                          {C::Bulleted, A::Bulleted},
+                                          {C::Simple, A::Simple},
+                                          {C::MultiLevel, A::MultiLevel},
+                                          {C::FloatingObjects, A::FloatingObjects},
+                                          {C::Sections, A::Sections},
+                                          {C::HeadersFooters, A::HeadersFooters},
+                                          {C::Tables, A::Tables},
+                                          {C::Bookmarks, A::Bookmarks},
+                                          {C::TabSymbol, A::TabSymbol}};
+  for (const auto& [option, action] : capabilities) {
+    raised_.clear();
+    options_.DocumentCapabilities()->Changed().Invoke(option);
+    ASSERT_EQ(raised_.size(), 1u);
+    EXPECT_TRUE(raised_[0].Contains(action)) << static_cast<int>(option);
+  }
+  const std::pair<M, A> marks[] = {
+      {M::ParagraphMark, A::ParagraphMark}, {M::Space, A::Space},
+      {M::HiddenText, A::HiddenText},       {M::ShowHiddenText, A::ShowHiddenText},
+      {M::TabCharacter, A::TabCharacter},   {M::Separator, A::Separator}};
+  for (const auto& [option, action] : marks) {
+    raised_.clear();
+    options_.FormattingMarkVisibility()->Changed().Invoke(option);
+    ASSERT_EQ(raised_.size(), 1u);
+    EXPECT_TRUE(raised_[0].Contains(action)) << static_cast<int>(option);
+  }
 }
 
 TEST_F(ControlOptionsTest, ShowHiddenTextRaisesOnceAndOnlyForANewValue) {

@@ -65,6 +65,44 @@ TEST_F(BorderFixture, CornersFillTheirPatternInBlackWhenUncoloured) {
   EXPECT_THROW(corners.DrawCorner(wrapper_, 0, 0, corner), RichEditException);
 }
 
+// Each kind moves the corner back from (10, 10) by none, half (rounded up) or all of its size.
+TEST_F(BorderFixture, EachCornerKindShiftsItsOriginByItsOwnShareOfTheSize) {
+  using K = CornerViewInfoType;
+  const struct {
+    K kind;
+    int x;
+    int y;
+  } cases[] = {{K::Normal, 7, 10},
+               {K::OuterHorizontalStart, 5, 10},
+               {K::OuterVerticalStart, 7, 7},
+               {K::OuterHorizontalEnd, 10, 10},
+               {K::OuterVerticalEnd, 7, 10},
+               {K::InnerTopLeft, 10, 10},
+               {K::InnerTopMiddle, 7, 10},
+               {K::InnerTopRight, 5, 10},
+               {K::InnerLeftMiddle, 10, 8},
+               {K::InnerRightMiddle, 5, 8},
+               {K::InnerBottomLeft, 10, 7},
+               {K::InnerBottomMiddle, 7, 7},
+               {K::InnerBottomRight, 5, 7},
+               {K::InnerNormal, 7, 8}};
+  BorderCorner corner;
+  corner.width_f = 5;
+  corner.height_f = 3;
+  corner.widths = {0, 1};
+  corner.heights = {0, 1};
+  corner.pattern = {{true}};
+  TableCornerPainter corners;
+  for (const auto& c : cases) {
+    canvas_.ClearLog();
+    corner.corner_type = c.kind;
+    corners.DrawCorner(wrapper_, 10, 10, corner);
+    EXPECT_EQ(canvas_.Drawn(), (std::vector<std::string>{"FillRect " + std::to_string(c.x) + " " +
+                                                         std::to_string(c.y) + " 5 3 #ff000000"}))
+        << static_cast<int>(c.kind);
+  }
+}
+
 TEST_F(BorderFixture, VerticalBorderWithOuterStartCornerStartsHalfItsWidthLeftOfTheEdge) {
   BorderCorner corner;
   corner.corner_type = CornerViewInfoType::OuterVerticalStart;
