@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "base/exception.h"
-#include "base/format.h"
 #include "base/messages.h"
 #include "base/stream.h"
 #include "model/controllers/progress_indication_service.h"

@@ -1,7 +1,6 @@
 #include "formats/core/plain_text_exporter.h"
 
 #include "base/culture.h"
-#include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
 #include "model/story/all_caps_text.h"

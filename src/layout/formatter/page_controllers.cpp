@@ -7,7 +7,6 @@
 #include "layout/formatter/tables_controller.h"
 #include "layout/formatter/tabs_controller.h"
 #include "layout/formatter/text_areas.h"
-#include "model/core/exceptions.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/exception.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/tabs_controller.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "layout/tables/bottom_text_indent_calculators.h"
-#include "model/formatting/border_properties.h"
 #include "model/tables/table.h"
 #include "model/tables/table_border_calculator.h"
 #include "model/tables/table_grid.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/exception.h"
 #include "layout/boxes/box_lists.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/layout_visitors.h"

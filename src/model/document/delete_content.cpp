@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/exception.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history.h"
 #include "model/document/delete_text_command.h"

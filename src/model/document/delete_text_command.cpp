@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "model/core/exceptions.h"
 #include "model/core/utils_types.h"
 #include "model/document/delete_content.h"
 #include "model/document/document_model.h"

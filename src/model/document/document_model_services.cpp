@@ -1,7 +1,6 @@
 // The document's services: which it registers, and the controller of its merge data.
 #include <utility>
 
-#include "base/exception.h"
 #include "model/core/custom_internal_api.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"

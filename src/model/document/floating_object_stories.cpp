@@ -4,7 +4,6 @@
 
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
-#include "model/core/exceptions.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/document/run_inserters.h"

@@ -4,7 +4,6 @@
 
 #include "base/exception.h"
 #include "model/core/document_capabilities_options.h"
-#include "model/core/exceptions.h"
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"
 #include "model/document/document_model.h"

@@ -5,7 +5,6 @@
 
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
-#include "model/core/exceptions.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/section_inserter.h"

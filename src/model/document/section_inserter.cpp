@@ -1,7 +1,6 @@
 #include "model/document/section_inserter.h"
 
 #include "model/core/chunked_string_builder.h"
-#include "model/core/exceptions.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/story/simple_paragraph.h"

@@ -5,7 +5,6 @@
 
 #include "base/culture.h"
 #include "base/format.h"
-#include "base/utf.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"

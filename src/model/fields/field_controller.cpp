@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/core/document_model_position.h"
-#include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/story/field.h"
 

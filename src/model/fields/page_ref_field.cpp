@@ -1,7 +1,6 @@
 #include "model/fields/page_ref_field.h"
 
 #include "base/utf.h"
-#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/fields/field_calculator_service.h"

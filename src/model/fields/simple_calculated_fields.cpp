@@ -9,7 +9,6 @@
 #include "base/culture.h"
 #include "base/utf.h"
 #include "model/copy/insert_converted_content.h"
-#include "model/core/service_manager.h"
 #include "model/core/utils_types.h"
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"

@@ -13,7 +13,6 @@
 #include "base/crc32_stream.h"
 #include "base/exception.h"
 #include "base/messages.h"
-#include "base/rounding.h"
 #include "base/stream.h"
 #include "model/core/unit_converters.h"
 #include "platform/images/image_resolution.h"

@@ -7,7 +7,6 @@
 
 #include "base/format.h"
 #include "base/rounding.h"
-#include "base/utf.h"
 #include "model/number_formats/english_number_converters.h"
 
 namespace qw {

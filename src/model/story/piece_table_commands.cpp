@@ -1,7 +1,6 @@
 #include "model/story/piece_table_commands.h"
 
 #include "model/core/custom_section.h"
-#include "model/core/exceptions.h"
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"
 #include "model/story/inline_picture_run.h"

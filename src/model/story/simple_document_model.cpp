@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/custom_section.h"
 #include "model/formatting/document_cache.h"

@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "model/core/exceptions.h"
 #include "model/core/run_base.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/styles.h"

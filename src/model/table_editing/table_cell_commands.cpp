@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "base/exception.h"
 #include "model/table_editing/normalize_table_grid_helpers.h"
 
 namespace qw {

@@ -1,5 +1,4 @@
 // What the paragraphs of a cell take from the cell style and the table style.
-#include "model/document/document_model.h"
 #include "model/tables/table.h"
 #include "model/tables/table_styles.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "model/formatting/border_properties.h"
 #include "model/tables/table.h"
 #include "model/tables/table_border_calculator.h"
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <span>
 
-#include "base/code_page.h"
 #include "base/rounding.h"
 #include "platform/fonts/font_catalog.h"
 #include "platform/fonts/font_face.h"

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <map>
 
-#include "base/utf.h"
 #include "platform/fonts/font_face.h"
 #include "platform/images/picture.h"
 

@@ -9,7 +9,6 @@
 #include <iterator>
 
 #include "base/clock_random.h"
-#include "base/utf.h"
 #include "printing/pdf/document.h"
 #include "printing/pdf/pdf_text.h"
 

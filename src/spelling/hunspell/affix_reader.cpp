@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 
-#include "base/utf.h"
 #include "spelling/hunspell/affix_manager.h"
 #include "spelling/text/text_utils.h"
 

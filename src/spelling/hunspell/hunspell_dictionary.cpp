@@ -6,7 +6,6 @@
 #include <iterator>
 #include <mutex>
 
-#include "base/format.h"
 #include "base/utf.h"
 #include "spelling/dictionaries/word_list_dictionary.h"
 #include "spelling/hunspell/suggestion_builder.h"

@@ -16,7 +16,6 @@
 #include "model/core/display_options.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/rich_edit_options.h"
-#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/model_tiers.h"

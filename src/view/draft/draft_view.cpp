@@ -12,7 +12,6 @@
 #include "layout/formatter/rows_controller.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/display_options.h"
-#include "model/core/rich_edit_options.h"
 #include "model/core/text_colors.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"

@@ -7,7 +7,6 @@
 #include "base/finally.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/custom_document_model.h"
-#include "model/core/layout_unit_converters.h"
 #include "model/core/unit_converters.h"
 #include "model/document/model_tiers.h"
 #include "model/drawing/floating_object_anchor_run.h"

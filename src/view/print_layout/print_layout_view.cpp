@@ -10,7 +10,6 @@
 #include "layout/boxes/document_layout.h"
 #include "model/core/display_options.h"
 #include "model/core/layout_unit_converters.h"
-#include "model/core/rich_edit_options.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"

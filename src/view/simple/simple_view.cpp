@@ -13,7 +13,6 @@
 #include "layout/formatter/rows_controller.h"
 #include "model/core/display_options.h"
 #include "model/core/layout_unit_converters.h"
-#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"

@@ -2,7 +2,6 @@
 // formatting object itself is written; styles and defaults supply the rest when it is read.
 #include <cmath>
 
-#include "base/rounding.h"
 #include "formats/docx/export/exporter.h"
 #include "formats/docx/export/value_forms.h"
 #include "model/core/unit_converters.h"

@@ -3,7 +3,6 @@
 
 #include "formats/docx/export/exporter.h"
 #include "formats/docx/export/value_forms.h"
-#include "model/core/unit_converters.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/table_borders.h"
 #include "model/formatting/table_cell_properties.h"

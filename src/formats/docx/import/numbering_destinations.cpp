@@ -14,7 +14,6 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
-#include "model/formatting/tab_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <unordered_set>
 
-#include "base/exception.h"
 #include "formats/core/importer_options.h"
 #include "formats/rtf/export/exporter.h"
 #include "formats/rtf/import/list_destinations.h"

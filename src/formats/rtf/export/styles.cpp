@@ -5,7 +5,6 @@
 
 #include "formats/core/importer_options.h"
 #include "formats/rtf/export/exporter.h"
-#include "formats/rtf/import/destination_piece_table.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
 #include "model/formatting/border_info.h"
