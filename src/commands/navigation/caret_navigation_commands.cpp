@@ -263,33 +263,6 @@ int32_t EndOfDocumentCommand::CalculateNewPosition(const DocumentModelPosition& 
   return GetActivePieceTable().DocumentEndLogPosition();
 }
 
-// The twins' table selection ---------------------------------------------------------------------
-
-void ExtendPreviousCharacterCommand::UpdateTableSelection(Selection& selection,
-                                                          int32_t log_position) {
-  UpdateTableSelectionEnd(selection, log_position, false);
-}
-void ExtendNextCharacterCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
-  UpdateTableSelectionEnd(selection, log_position, false);
-}
-void ExtendPreviousWordCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
-  UpdateTableSelectionEnd(selection, log_position, false);
-}
-void ExtendNextWordCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
-  UpdateTableSelectionEnd(selection, log_position, false);
-}
-void ExtendPreviousParagraphCommand::UpdateTableSelection(Selection& selection,
-                                                          int32_t log_position) {
-  UpdateTableSelectionEnd(selection, log_position, false);
-}
-void ExtendNextParagraphCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
-  UpdateTableSelectionEnd(selection, log_position, false);
-}
-void ExtendEndOfDocumentCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
-  UpdateTableSelectionStart(selection, log_position);
-  UpdateTableSelectionEnd(selection, log_position, false);
-}
-
 // Texts ------------------------------------------------------------------------------------------
 
 // Page Up and Page Down ------------------------------------------------------------------------
