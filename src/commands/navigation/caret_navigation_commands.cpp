@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "base/rounding.h"
+#include "base/utf.h"
 #include "commands/core/view_commands.h"
 #include "commands/navigation/caret_visibility_commands.h"
 #include "commands/navigation/place_caret_commands.h"
@@ -26,13 +27,6 @@
 #include "view/core/view_scroll_controllers.h"
 
 namespace qw {
-
-namespace {
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-}  // namespace
 
 int32_t ModelCaretMoveCommand::ToCodePointBoundary(int32_t log_position, bool forward) const {
   const PieceTable& story = GetActivePieceTable();
