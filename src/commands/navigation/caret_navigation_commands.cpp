@@ -177,26 +177,14 @@ int32_t LineMoveCommandBase::CalculateNewPosition(const DocumentModelPosition& c
 
 std::unique_ptr<NextCaretPositionVerticalDirectionCalculator>
 PreviousLineCommand::CreateCalculator() {
+  if (ExtendsSelection())
+    return std::make_unique<ExtendNextCaretPositionLineUpCalculator>(RichEditControl());
   return std::make_unique<NextCaretPositionLineUpCalculator>(RichEditControl());
 }
 std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> NextLineCommand::CreateCalculator() {
+  if (ExtendsSelection())
+    return std::make_unique<ExtendNextCaretPositionLineDownCalculator>(RichEditControl());
   return std::make_unique<NextCaretPositionLineDownCalculator>(RichEditControl());
-}
-std::unique_ptr<NextCaretPositionVerticalDirectionCalculator>
-ExtendPreviousLineCommand::CreateCalculator() {
-  return std::make_unique<ExtendNextCaretPositionLineUpCalculator>(RichEditControl());
-}
-std::unique_ptr<NextCaretPositionVerticalDirectionCalculator>
-ExtendNextLineCommand::CreateCalculator() {
-  return std::make_unique<ExtendNextCaretPositionLineDownCalculator>(RichEditControl());
-}
-void ExtendPreviousLineCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
-  UpdateTableSelectionStart(selection, log_position);
-  UpdateTableSelectionEnd(selection, log_position, false);
-}
-void ExtendNextLineCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
-  UpdateTableSelectionEnd(selection, log_position, false);
-  UpdateTableSelectionStart(selection, log_position);
 }
 
 // Pages ----------------------------------------------------------------------------------------

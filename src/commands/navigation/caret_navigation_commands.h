@@ -33,8 +33,8 @@ class ModelCaretMoveCommand : public RichEditSelectionCommand {
 };
 
 // How a Shift twin keeps the table selection in step: as its move does, by moving the table
-// selection's end, or its start and then its end.
-enum class TwinTableSelection : uint8_t { AsMove, End, StartAndEnd };
+// selection's end, its start and then its end, or its end and then its start.
+enum class TwinTableSelection : uint8_t { AsMove, End, StartAndEnd, EndAndStart };
 
 // The Shift twin of a move: the same target, but the selection is extended (the anchor stays).
 // Its texts are its move's.
@@ -53,6 +53,8 @@ class ShiftTwinCommand final : public Move {
       if constexpr (kTable == TwinTableSelection::StartAndEnd)
         UpdateTableSelectionStart(selection, log_position);
       UpdateTableSelectionEnd(selection, log_position, false);
+      if constexpr (kTable == TwinTableSelection::EndAndStart)
+        UpdateTableSelectionStart(selection, log_position);
     }
   }
 };
@@ -243,6 +245,7 @@ class PreviousLineCommand
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return true; }
+  // The extending calculator for the Shift twin.
   std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
 };
 
@@ -255,30 +258,15 @@ class NextLineCommand
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return false; }
+  // The extending calculator for the Shift twin.
   std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
 };
 
-class ExtendPreviousLineCommand final : public PreviousLineCommand {
- public:
-  using PreviousLineCommand::PreviousLineCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendPreviousLine; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-  std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
-  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
-};
-
-class ExtendNextLineCommand final : public NextLineCommand {
- public:
-  using NextLineCommand::NextLineCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendNextLine; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-  std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
-  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
-};
+using ExtendPreviousLineCommand =
+    ShiftTwinCommand<PreviousLineCommand, RichEditCommandId::ExtendPreviousLine,
+                     TwinTableSelection::StartAndEnd>;
+using ExtendNextLineCommand = ShiftTwinCommand<NextLineCommand, RichEditCommandId::ExtendNextLine,
+                                               TwinTableSelection::EndAndStart>;
 
 // Ctrl+Page Up and Ctrl+Page Down: the first position of the previous or next page.
 class PageMoveCommandBase : public ModelCaretMoveCommand {
