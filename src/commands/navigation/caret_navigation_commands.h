@@ -245,7 +245,7 @@ class PreviousLineCommand
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return true; }
-  // The extending calculator for the Shift twin.
+  // The line-up calculator; for the Shift twin, its extending form.
   std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
 };
 
@@ -258,7 +258,7 @@ class NextLineCommand
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return false; }
-  // The extending calculator for the Shift twin.
+  // The line-down calculator; for the Shift twin, its extending form.
   std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
 };
 
