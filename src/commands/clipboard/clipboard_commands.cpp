@@ -28,12 +28,6 @@
 namespace qw {
 namespace {
 
-const RichEditBehaviorOptions& BehaviorOf(const RichEditControlOptionsBase& options) {
-  const RichEditBehaviorOptions* behavior = options.Behavior();
-  if (behavior == nullptr) ThrowInternalException();
-  return *behavior;
-}
-
 // A dropped file is read whole: files beyond this size are not pictures anyone drops.
 constexpr std::uintmax_t kMaxDroppedFileSize = kMaxClipboardDataSize;
 
@@ -93,7 +87,7 @@ void CopySelectionCommand::UpdateUIStateCore(ICommandUIState& state) {
   const SelectionRangeCollection ranges =
       GetDocumentModel().FullSelection()->GetSortedSelectionCollection();
   const bool selected = ranges.Count() > 0 && ranges.First()->length > 0;
-  ApplyDocumentCapabilityToUIState(state, BehaviorOf(Options()).Copy(), selected);
+  ApplyDocumentCapabilityToUIState(state, Behavior().Copy(), selected);
 }
 
 void CopySelectionCommand::ExecuteCore() {
@@ -117,7 +111,7 @@ void CutSelectionCommand::CreateCommands() {
 
 void CutSelectionCommand::UpdateUIState(ICommandUIState& state) {
   MultiCommand::UpdateUIState(state);
-  ApplyEditableCapabilityWithCondition(state, BehaviorOf(Options()).Cut(), state.Enabled());
+  ApplyEditableCapabilityWithCondition(state, Behavior().Cut(), state.Enabled());
 }
 
 // Candidates ------------------------------------------------------------------------------------
@@ -452,7 +446,7 @@ void PasteSelectionCommand::UpdateUIState(ICommandUIState& state) {
   PasteSelectionCoreCommand& core = Core();
   const std::unique_ptr<ICommandUIState> core_state = core.CreateDefaultCommandUIState();
   core.UpdateUIState(*core_state);
-  const DocumentCapability paste = BehaviorOf(Options()).Paste();
+  const DocumentCapability paste = Behavior().Paste();
   state.SetChecked(core_state->Checked());
   if (core_state->Enabled() && core_state->Visible()) {
     ApplyEditableCapabilityWithCondition(state, paste, true);

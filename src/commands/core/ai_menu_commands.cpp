@@ -52,10 +52,8 @@ void RichEditMenuAITextCommand::UpdateUIStateCore(ICommandUIState& state) {
   RichEditMenuAICommand::UpdateUIStateCore(state);
   IAITextControl* text_control = RichEditControl().AITextControl();
   if (!state.Enabled() || GetAICommand() == nullptr || text_control == nullptr) return;
-  const RichEditBehaviorOptions* behavior = Options().Behavior();
-  if (behavior == nullptr) ThrowInternalException();
   ApplyDocumentCapabilityToUIState(
-      state, behavior->Copy(),
+      state, Behavior().Copy(),
       HasTextBesidesWhiteSpace(text_control->GetText(GetAICommand()->Id(), true)));
 }
 

@@ -70,6 +70,12 @@ RichEditViewType RichEditCommand::GetActiveViewType() const {
 
 RichEditControlOptionsBase& RichEditCommand::Options() const { return GetInnerControl().Options(); }
 
+const RichEditBehaviorOptions& RichEditCommand::Behavior() const {
+  const RichEditBehaviorOptions* behavior = Options().Behavior();
+  if (behavior == nullptr) ThrowInternalException();
+  return *behavior;
+}
+
 DocumentCapability RichEditCommand::Capability(DocumentCapabilityOption option) const {
   const DocumentCapabilitiesOptions* capabilities = Options().DocumentCapabilities();
   return capabilities != nullptr ? capabilities->Get(option) : DocumentCapability::Default;

@@ -22,6 +22,7 @@ class DocumentModel;
 class IInnerControl;
 class IRichEditControl;
 class PieceTable;
+class RichEditBehaviorOptions;
 class RichEditControlOptionsBase;
 class RichEditView;
 class SelectionItem;
@@ -143,6 +144,9 @@ class RichEditCommand : public ControlCommand {
   RichEditView* GetActiveView() const;
   RichEditViewType GetActiveViewType() const;
   RichEditControlOptionsBase& Options() const;
+  // The options' behaviour part, which exists while the control has a document server; raises
+  // the internal error without it.
+  const RichEditBehaviorOptions& Behavior() const;
   // What the control's capabilities allow for `option`; Default when the control sets none.
   DocumentCapability Capability(DocumentCapabilityOption option) const;
 

@@ -1,6 +1,5 @@
 #include "commands/core/file_commands.h"
 
-#include "base/exception.h"
 #include "model/core/custom_internal_api.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
@@ -9,20 +8,9 @@
 
 namespace qw {
 
-namespace {
-
-// The control's behaviour options always exist while it has a document server.
-const RichEditBehaviorOptions& BehaviorOf(const RichEditControlOptionsBase& options) {
-  const RichEditBehaviorOptions* behavior = options.Behavior();
-  if (behavior == nullptr) ThrowInternalException();
-  return *behavior;
-}
-
-}  // namespace
-
 void CreateEmptyDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
   CheckExecutedAtUIThread();
-  ApplyEditableCapabilityToUIState(state, BehaviorOf(Options()).CreateNew());
+  ApplyEditableCapabilityToUIState(state, Behavior().CreateNew());
 }
 
 void CreateEmptyDocumentCommand::ExecuteCore() {
@@ -37,7 +25,7 @@ void CreateEmptyDocumentCommand::ExecuteCore() {
 
 void LoadDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
   CheckExecutedAtUIThread();
-  ApplyDocumentCapabilityToUIState(state, BehaviorOf(Options()).Open(), true);
+  ApplyDocumentCapabilityToUIState(state, Behavior().Open(), true);
 }
 
 void LoadDocumentCommand::ExecuteCore() {
@@ -47,8 +35,7 @@ void LoadDocumentCommand::ExecuteCore() {
 
 void SaveDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
   CheckExecutedAtUIThread();
-  ApplyDocumentCapabilityToUIState(state, BehaviorOf(Options()).Save(),
-                                   GetInnerControl().Modified());
+  ApplyDocumentCapabilityToUIState(state, Behavior().Save(), GetInnerControl().Modified());
 }
 
 void SaveDocumentCommand::ExecuteCore() {
@@ -58,7 +45,7 @@ void SaveDocumentCommand::ExecuteCore() {
 
 void SaveDocumentAsCommand::UpdateUIStateCore(ICommandUIState& state) {
   CheckExecutedAtUIThread();
-  ApplyDocumentCapabilityToUIState(state, BehaviorOf(Options()).SaveAs(), true);
+  ApplyDocumentCapabilityToUIState(state, Behavior().SaveAs(), true);
 }
 
 void SaveDocumentAsCommand::ExecuteCore() {

@@ -24,22 +24,13 @@ class Selection;
 class SelectionRangeCollection;
 class Table;
 
-class DeleteCommandBase : public RichEditSelectionCommand {
+class DeleteCommandBase : public InPlaceSelectionCommand {
  public:
-  using RichEditSelectionCommand::RichEditSelectionCommand;
+  using InPlaceSelectionCommand::InPlaceSelectionCommand;
 
  protected:
-  bool ShouldKeepCaretX() const override { return false; }
-  bool UseSelectionStartAsCurrent() const override { return false; }
-  bool ExtendsSelection() const override { return false; }
-  DocumentLayoutDetailsLevel RequiredDetailsLevel() const override {
-    return DocumentLayoutDetailsLevel::None;
-  }
   // The control is editable and the selection may be edited.
   bool CanChangePosition(const DocumentModelPosition& current) const override;
-  int32_t CalculateNewPosition(const DocumentModelPosition& current) override {
-    return current.LogPosition();
-  }
   // DeleteSelectedContent inside a model update of its own, then the visible area is laid out.
   void PerformModifyModel() override;
 

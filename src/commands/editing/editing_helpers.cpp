@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/utf.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/story/input_position.h"
@@ -13,9 +14,6 @@
 namespace qw {
 
 namespace {
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 char16_t CharacterAt(const PieceTable& story, int32_t log_position) {
   if (log_position < 0 || log_position > story.DocumentEndLogPosition()) return 0;

@@ -22,26 +22,13 @@ extern char** environ;
 
 namespace qw {
 
-namespace {
-
-char16_t ToLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (ToLower(text[i]) != prefix[i]) return false;
-  return true;
-}
-
-}  // namespace
-
 HyperlinkTargetKind ClassifyHyperlinkTarget(std::u16string_view target) {
   if (target.empty() || target.front() == u'-') return HyperlinkTargetKind::Refused;
   if (std::any_of(target.begin(), target.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; }))
     return HyperlinkTargetKind::Refused;
   if (target.front() == u'#') return HyperlinkTargetKind::InDocument;
   for (std::u16string_view scheme : {u"http://", u"https://", u"mailto:"})
-    if (StartsWithNoCase(target, scheme)) return HyperlinkTargetKind::OpenWithoutAsking;
+    if (StartsWithIgnoringAsciiCase(target, scheme)) return HyperlinkTargetKind::OpenWithoutAsking;
   return HyperlinkTargetKind::AskFirst;
 }
 

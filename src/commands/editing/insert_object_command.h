@@ -25,26 +25,16 @@ class CaretPosition;
 class DocumentLayoutPosition;
 class OfficeImageReference;
 
-class InsertObjectCommandBase : public RichEditSelectionCommand {
+class InsertObjectCommandBase : public InPlaceSelectionCommand {
  public:
-  using RichEditSelectionCommand::RichEditSelectionCommand;
+  using InPlaceSelectionCommand::InPlaceSelectionCommand;
 
   // The insertion itself, inside the model update PerformModifyModel opens.
   virtual void ModifyModelAtCaret() = 0;
 
  protected:
-  bool ShouldKeepCaretX() const override { return false; }
-  bool UseSelectionStartAsCurrent() const override { return false; }
-  bool ExtendsSelection() const override { return false; }
-  DocumentLayoutDetailsLevel RequiredDetailsLevel() const override {
-    return DocumentLayoutDetailsLevel::None;
-  }
   // The control is editable and the selection may be edited.
   bool CanChangePosition(const DocumentModelPosition& current) const override;
-  // The caret stays where the insertion left the selection's end.
-  int32_t CalculateNewPosition(const DocumentModelPosition& current) override {
-    return current.LogPosition();
-  }
   // ModifyModelAtCaret inside a model update, then the visible area is laid out so that the
   // caret is placed over the inserted content.
   void PerformModifyModel() override;

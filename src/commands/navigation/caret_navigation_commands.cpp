@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "base/rounding.h"
+#include "base/utf.h"
 #include "commands/core/view_commands.h"
 #include "commands/navigation/caret_visibility_commands.h"
 #include "commands/navigation/place_caret_commands.h"
@@ -26,13 +27,6 @@
 #include "view/core/view_scroll_controllers.h"
 
 namespace qw {
-
-namespace {
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-}  // namespace
 
 int32_t ModelCaretMoveCommand::ToCodePointBoundary(int32_t log_position, bool forward) const {
   const PieceTable& story = GetActivePieceTable();
@@ -183,26 +177,14 @@ int32_t LineMoveCommandBase::CalculateNewPosition(const DocumentModelPosition& c
 
 std::unique_ptr<NextCaretPositionVerticalDirectionCalculator>
 PreviousLineCommand::CreateCalculator() {
+  if (ExtendsSelection())
+    return std::make_unique<ExtendNextCaretPositionLineUpCalculator>(RichEditControl());
   return std::make_unique<NextCaretPositionLineUpCalculator>(RichEditControl());
 }
 std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> NextLineCommand::CreateCalculator() {
+  if (ExtendsSelection())
+    return std::make_unique<ExtendNextCaretPositionLineDownCalculator>(RichEditControl());
   return std::make_unique<NextCaretPositionLineDownCalculator>(RichEditControl());
-}
-std::unique_ptr<NextCaretPositionVerticalDirectionCalculator>
-ExtendPreviousLineCommand::CreateCalculator() {
-  return std::make_unique<ExtendNextCaretPositionLineUpCalculator>(RichEditControl());
-}
-std::unique_ptr<NextCaretPositionVerticalDirectionCalculator>
-ExtendNextLineCommand::CreateCalculator() {
-  return std::make_unique<ExtendNextCaretPositionLineDownCalculator>(RichEditControl());
-}
-void ExtendPreviousLineCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
-  UpdateTableSelectionStart(selection, log_position);
-  UpdateTableSelectionEnd(selection, log_position, false);
-}
-void ExtendNextLineCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
-  UpdateTableSelectionEnd(selection, log_position, false);
-  UpdateTableSelectionStart(selection, log_position);
 }
 
 // Pages ----------------------------------------------------------------------------------------
@@ -261,33 +243,6 @@ int32_t StartOfDocumentCommand::CalculateNewPosition(const DocumentModelPosition
 
 int32_t EndOfDocumentCommand::CalculateNewPosition(const DocumentModelPosition& /*current*/) {
   return GetActivePieceTable().DocumentEndLogPosition();
-}
-
-// The twins' table selection ---------------------------------------------------------------------
-
-void ExtendPreviousCharacterCommand::UpdateTableSelection(Selection& selection,
-                                                          int32_t log_position) {
-  UpdateTableSelectionEnd(selection, log_position, false);
-}
-void ExtendNextCharacterCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
-  UpdateTableSelectionEnd(selection, log_position, false);
-}
-void ExtendPreviousWordCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
-  UpdateTableSelectionEnd(selection, log_position, false);
-}
-void ExtendNextWordCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
-  UpdateTableSelectionEnd(selection, log_position, false);
-}
-void ExtendPreviousParagraphCommand::UpdateTableSelection(Selection& selection,
-                                                          int32_t log_position) {
-  UpdateTableSelectionEnd(selection, log_position, false);
-}
-void ExtendNextParagraphCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
-  UpdateTableSelectionEnd(selection, log_position, false);
-}
-void ExtendEndOfDocumentCommand::UpdateTableSelection(Selection& selection, int32_t log_position) {
-  UpdateTableSelectionStart(selection, log_position);
-  UpdateTableSelectionEnd(selection, log_position, false);
 }
 
 // Texts ------------------------------------------------------------------------------------------

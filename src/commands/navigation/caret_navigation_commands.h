@@ -9,6 +9,7 @@
 
 #include "commands/core/command_texts.h"
 #include "commands/navigation/selection_command.h"
+#include "model/tables/table_selection.h"
 
 namespace qw {
 
@@ -29,6 +30,33 @@ class ModelCaretMoveCommand : public RichEditSelectionCommand {
   // Moved off the middle of a surrogate pair, in the direction of the move.
   int32_t ToCodePointBoundary(int32_t log_position, bool forward) const;
   bool IsSelectionEmpty() const;
+};
+
+// How a Shift twin keeps the table selection in step: as its move does, by moving the table
+// selection's end, its start and then its end, or its end and then its start.
+enum class TwinTableSelection : uint8_t { AsMove, End, StartAndEnd, EndAndStart };
+
+// The Shift twin of a move: the same target, but the selection is extended (the anchor stays).
+// Its texts are its move's.
+template <class Move, RichEditCommandId kId, TwinTableSelection kTable = TwinTableSelection::AsMove>
+class ShiftTwinCommand final : public Move {
+ public:
+  using Move::Move;
+  RichEditCommandId Id() const override { return kId; }
+
+ protected:
+  bool ExtendsSelection() const override { return true; }
+  void UpdateTableSelection(Selection& selection, int32_t log_position) override {
+    if constexpr (kTable == TwinTableSelection::AsMove) {
+      Move::UpdateTableSelection(selection, log_position);
+    } else {
+      if constexpr (kTable == TwinTableSelection::StartAndEnd)
+        UpdateTableSelectionStart(selection, log_position);
+      UpdateTableSelectionEnd(selection, log_position, false);
+      if constexpr (kTable == TwinTableSelection::EndAndStart)
+        UpdateTableSelectionStart(selection, log_position);
+    }
+  }
 };
 
 class PreviousCharacterCommand
@@ -217,6 +245,7 @@ class PreviousLineCommand
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return true; }
+  // The line-up calculator; for the Shift twin, its extending form.
   std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
 };
 
@@ -229,30 +258,15 @@ class NextLineCommand
 
  protected:
   bool UseSelectionStartAsCurrent() const override { return false; }
+  // The line-down calculator; for the Shift twin, its extending form.
   std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
 };
 
-class ExtendPreviousLineCommand final : public PreviousLineCommand {
- public:
-  using PreviousLineCommand::PreviousLineCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendPreviousLine; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-  std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
-  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
-};
-
-class ExtendNextLineCommand final : public NextLineCommand {
- public:
-  using NextLineCommand::NextLineCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendNextLine; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-  std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> CreateCalculator() override;
-  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
-};
+using ExtendPreviousLineCommand =
+    ShiftTwinCommand<PreviousLineCommand, RichEditCommandId::ExtendPreviousLine,
+                     TwinTableSelection::StartAndEnd>;
+using ExtendNextLineCommand = ShiftTwinCommand<NextLineCommand, RichEditCommandId::ExtendNextLine,
+                                               TwinTableSelection::EndAndStart>;
 
 // Ctrl+Page Up and Ctrl+Page Down: the first position of the previous or next page.
 class PageMoveCommandBase : public ModelCaretMoveCommand {
@@ -297,23 +311,9 @@ class NextPageCommand
   int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
 };
 
-class ExtendPreviousPageCommand final : public PreviousPageCommand {
- public:
-  using PreviousPageCommand::PreviousPageCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendPreviousPage; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-};
-
-class ExtendNextPageCommand final : public NextPageCommand {
- public:
-  using NextPageCommand::NextPageCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendNextPage; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-};
+using ExtendPreviousPageCommand =
+    ShiftTwinCommand<PreviousPageCommand, RichEditCommandId::ExtendPreviousPage>;
+using ExtendNextPageCommand = ShiftTwinCommand<NextPageCommand, RichEditCommandId::ExtendNextPage>;
 
 // Page Up and Page Down: the view scrolls by one window and the caret goes to the place on screen
 // where it stood before; at the top or bottom of the document, to the story's start or end.
@@ -365,120 +365,36 @@ class NextScreenCommand
   bool IsUp() const override { return false; }
 };
 
-class ExtendPreviousScreenCommand final : public PreviousScreenCommand {
- public:
-  using PreviousScreenCommand::PreviousScreenCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendPreviousScreen; }
+using ExtendPreviousScreenCommand =
+    ShiftTwinCommand<PreviousScreenCommand, RichEditCommandId::ExtendPreviousScreen>;
+using ExtendNextScreenCommand =
+    ShiftTwinCommand<NextScreenCommand, RichEditCommandId::ExtendNextScreen>;
 
- protected:
-  bool ExtendsSelection() const override { return true; }
-};
-
-class ExtendNextScreenCommand final : public NextScreenCommand {
- public:
-  using NextScreenCommand::NextScreenCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendNextScreen; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-};
-
-// The Shift twins. Their texts are their moving commands'.
-class ExtendStartOfLineCommand final : public StartOfLineCommand {
- public:
-  using StartOfLineCommand::StartOfLineCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendStartOfLine; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-};
-
-class ExtendEndOfLineCommand final : public EndOfLineCommand {
- public:
-  using EndOfLineCommand::EndOfLineCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendEndOfLine; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-};
-
-class ExtendPreviousCharacterCommand final : public PreviousCharacterCommand {
- public:
-  using PreviousCharacterCommand::PreviousCharacterCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendPreviousCharacter; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
-};
-
-class ExtendNextCharacterCommand final : public NextCharacterCommand {
- public:
-  using NextCharacterCommand::NextCharacterCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendNextCharacter; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
-};
-
-class ExtendPreviousWordCommand final : public PreviousWordCommand {
- public:
-  using PreviousWordCommand::PreviousWordCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendPreviousWord; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
-};
-
-class ExtendNextWordCommand final : public NextWordCommand {
- public:
-  using NextWordCommand::NextWordCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendNextWord; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
-};
-
-class ExtendPreviousParagraphCommand final : public PreviousParagraphCommand {
- public:
-  using PreviousParagraphCommand::PreviousParagraphCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendPreviousParagraph; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
-};
-
-class ExtendNextParagraphCommand final : public NextParagraphCommand {
- public:
-  using NextParagraphCommand::NextParagraphCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendNextParagraph; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
-};
-
-class ExtendStartOfDocumentCommand final : public StartOfDocumentCommand {
- public:
-  using StartOfDocumentCommand::StartOfDocumentCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendStartOfDocument; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-};
-
-class ExtendEndOfDocumentCommand final : public EndOfDocumentCommand {
- public:
-  using EndOfDocumentCommand::EndOfDocumentCommand;
-  RichEditCommandId Id() const override { return RichEditCommandId::ExtendEndOfDocument; }
-
- protected:
-  bool ExtendsSelection() const override { return true; }
-  void UpdateTableSelection(Selection& selection, int32_t log_position) override;
-};
+using ExtendStartOfLineCommand =
+    ShiftTwinCommand<StartOfLineCommand, RichEditCommandId::ExtendStartOfLine>;
+using ExtendEndOfLineCommand =
+    ShiftTwinCommand<EndOfLineCommand, RichEditCommandId::ExtendEndOfLine>;
+using ExtendPreviousCharacterCommand =
+    ShiftTwinCommand<PreviousCharacterCommand, RichEditCommandId::ExtendPreviousCharacter,
+                     TwinTableSelection::End>;
+using ExtendNextCharacterCommand =
+    ShiftTwinCommand<NextCharacterCommand, RichEditCommandId::ExtendNextCharacter,
+                     TwinTableSelection::End>;
+using ExtendPreviousWordCommand =
+    ShiftTwinCommand<PreviousWordCommand, RichEditCommandId::ExtendPreviousWord,
+                     TwinTableSelection::End>;
+using ExtendNextWordCommand =
+    ShiftTwinCommand<NextWordCommand, RichEditCommandId::ExtendNextWord, TwinTableSelection::End>;
+using ExtendPreviousParagraphCommand =
+    ShiftTwinCommand<PreviousParagraphCommand, RichEditCommandId::ExtendPreviousParagraph,
+                     TwinTableSelection::End>;
+using ExtendNextParagraphCommand =
+    ShiftTwinCommand<NextParagraphCommand, RichEditCommandId::ExtendNextParagraph,
+                     TwinTableSelection::End>;
+using ExtendStartOfDocumentCommand =
+    ShiftTwinCommand<StartOfDocumentCommand, RichEditCommandId::ExtendStartOfDocument>;
+using ExtendEndOfDocumentCommand =
+    ShiftTwinCommand<EndOfDocumentCommand, RichEditCommandId::ExtendEndOfDocument,
+                     TwinTableSelection::StartAndEnd>;
 
 }  // namespace qw

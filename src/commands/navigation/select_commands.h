@@ -14,21 +14,12 @@ class Field;
 class Section;
 
 // Answers shared by the commands that change the selection as a whole.
-class WholeSelectionCommandBase : public RichEditSelectionCommand {
+class WholeSelectionCommandBase : public InPlaceSelectionCommand {
  public:
-  using RichEditSelectionCommand::RichEditSelectionCommand;
+  using InPlaceSelectionCommand::InPlaceSelectionCommand;
 
  protected:
-  bool ShouldKeepCaretX() const override { return false; }
-  bool UseSelectionStartAsCurrent() const override { return false; }
-  bool ExtendsSelection() const override { return false; }
-  DocumentLayoutDetailsLevel RequiredDetailsLevel() const override {
-    return DocumentLayoutDetailsLevel::None;
-  }
   bool CanChangePosition(const DocumentModelPosition& /*current*/) const override { return true; }
-  int32_t CalculateNewPosition(const DocumentModelPosition& current) override {
-    return current.LogPosition();
-  }
 };
 
 // The whole story, its final paragraph mark included; never scrolls.

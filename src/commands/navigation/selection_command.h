@@ -196,6 +196,24 @@ class RichEditSelectionCommand : public RichEditCaretBasedCommand {
   bool ensure_visible_after_ = true;
 };
 
+// A command that sets the selection where the caret stands: it keeps no caret X, needs no caret
+// layout, and takes the current position as it is.
+class InPlaceSelectionCommand : public RichEditSelectionCommand {
+ public:
+  using RichEditSelectionCommand::RichEditSelectionCommand;
+
+ protected:
+  bool ShouldKeepCaretX() const override { return false; }
+  bool UseSelectionStartAsCurrent() const override { return false; }
+  bool ExtendsSelection() const override { return false; }
+  DocumentLayoutDetailsLevel RequiredDetailsLevel() const override {
+    return DocumentLayoutDetailsLevel::None;
+  }
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override {
+    return current.LogPosition();
+  }
+};
+
 // A command that acts on every item of the selection, between each item's start and end.
 class SelectionBasedCommandBase : public RichEditCommand {
  public:

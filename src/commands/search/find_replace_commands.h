@@ -157,23 +157,15 @@ class ReplaceAllBackwardCommand final
 
 // The core commands that set the selection: they extend it (the anchor stays), take every
 // target as it is and need no caret layout of their own. Never shown in menus.
-class SearchSelectionCoreCommand : public RichEditSelectionCommand {
+class SearchSelectionCoreCommand : public InPlaceSelectionCommand {
  public:
-  using RichEditSelectionCommand::RichEditSelectionCommand;
+  using InPlaceSelectionCommand::InPlaceSelectionCommand;
   std::u16string GetDescription() const override { return u"InternalError"; }
   std::u16string GetMenuCaption() const override { return u"InternalError"; }
 
  protected:
-  bool ShouldKeepCaretX() const override { return false; }
-  bool UseSelectionStartAsCurrent() const override { return false; }
   bool ExtendsSelection() const override { return true; }
-  DocumentLayoutDetailsLevel RequiredDetailsLevel() const override {
-    return DocumentLayoutDetailsLevel::None;
-  }
   bool CanChangePosition(const DocumentModelPosition& /*current*/) const override { return true; }
-  int32_t CalculateNewPosition(const DocumentModelPosition& current) override {
-    return current.LogPosition();
-  }
   SearchContext& Context() const;
   const SearchParameters& Parameters() const;
   // The context's event argument, raised through the inner control; true when the handler lets

@@ -14,9 +14,7 @@ const FcChar8* AsFc(const std::string& s) { return reinterpret_cast<const FcChar
 
 std::u16string FoldCase(std::u16string_view s) {
   std::u16string out(s);
-  for (char16_t& c : out) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
+  for (char16_t& c : out) c = AsciiLower(c);
   return out;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/fonts/symbol_font_characters.h"
 
-#include <algorithm>
-#include <cctype>
+#include "base/utf.h"
 
 namespace qw {
 
@@ -52,21 +51,11 @@ constexpr char16_t kWingdings[224] = {
     0x0000, 0x0000, 0x0000, 0x0000, 0x2714, 0x2612, 0x2611, 0x0000,
 };
 
-bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-           const auto lower = [](char16_t c) {
-             return c < 0x80 ? static_cast<char16_t>(std::tolower(c)) : c;
-           };
-           return lower(x) == lower(y);
-         });
-}
-
 }  // namespace
 
 SymbolFontEncoding SymbolFontEncodingOf(std::u16string_view family) {
-  if (EqualsIgnoringCase(family, u"Symbol")) return SymbolFontEncoding::Symbol;
-  if (EqualsIgnoringCase(family, u"Wingdings")) return SymbolFontEncoding::Wingdings;
+  if (EqualsIgnoringAsciiCase(family, u"Symbol")) return SymbolFontEncoding::Symbol;
+  if (EqualsIgnoringAsciiCase(family, u"Wingdings")) return SymbolFontEncoding::Wingdings;
   return SymbolFontEncoding::None;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/finally.h"
 #include "base/rounding.h"
 
 namespace qw {
@@ -43,15 +44,11 @@ void OfficeBrick::DrawNestedDataItems(const BrickDrawContext& context) const {
   // Items are placed relative to their container.
   const painting::Point org = canvas.WindowOrg();
   canvas.SetWindowOrg({org.x - BoundsRect().left, org.y - BoundsRect().top});
-  try {
-    for (const auto& item : items_) item->DrawContent(context);
-  } catch (...) {
+  Finally restore([&] {
     canvas.SetWindowOrg(org);
     if (clips_items_) canvas.RestoreClipRgn();
-    throw;
-  }
-  canvas.SetWindowOrg(org);
-  if (clips_items_) canvas.RestoreClipRgn();
+  });
+  for (const auto& item : items_) item->DrawContent(context);
 }
 
 void OfficeBrick::ScaleCoordinates(int32_t numerator, int32_t denominator) {

@@ -10,6 +10,7 @@
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/row.h"
 #include "layout/fonts/font_info.h"
+#include "layout/formatter/tabs_controller.h"
 #include "layout/tables/table_border_view_infos.h"
 #include "layout/tables/table_cell_vertical_anchor.h"
 #include "layout/tables/table_corner_view_infos.h"
@@ -63,24 +64,6 @@ const StrikeoutRepository& Strikeouts() {
 FloatingObjectAnchorRun* AnchorRunOf(FloatingObjectBox& box) {
   CustomPieceTable* story = box.PieceTable();
   return story ? RunAs<FloatingObjectAnchorRun>(box.GetRun(*story)) : nullptr;
-}
-
-char16_t LeaderCharacter(TabLeaderType leader) {
-  switch (leader) {
-    case TabLeaderType::Dots:
-      return u'.';
-    case TabLeaderType::MiddleDots:
-      return u'\u00B7';
-    case TabLeaderType::Hyphens:
-      return u'-';
-    case TabLeaderType::Underline:
-    case TabLeaderType::ThickLine:
-      return u'_';
-    case TabLeaderType::EqualSign:
-      return u'=';
-    default:
-      return 0;
-  }
 }
 
 // The borders and corners of tables draw through this: fills become rectangle bricks, pattern
@@ -299,9 +282,11 @@ void PrintingDocumentExporter::ApplyPageBackground(RichEditControlReportLink& li
 void PrintingDocumentExporter::ExportTabSpaceBox(Box& box) {
   auto* tab = dynamic_cast<TabSpaceBox*>(&box);
   if (!tab || tab->LeaderCount() <= 0) return;
-  const char16_t leader = LeaderCharacter(tab->GetTabInfo().leader);
-  if (leader == 0) return;
-  ExportText(box, std::u16string(static_cast<size_t>(std::min(tab->LeaderCount(), 10000)), leader));
+  // No leader, or a value no leader has, prints nothing.
+  const TabLeaderType leader = tab->GetTabInfo().leader;
+  if (leader == TabLeaderType::None || leader > TabLeaderType::EqualSign) return;
+  ExportText(box, std::u16string(static_cast<size_t>(std::min(tab->LeaderCount(), 10000)),
+                                 TabsController::GetTabLeaderCharacter(leader)));
 }
 
 void PrintingDocumentExporter::AddImageBrick(const OfficeImage& image, const Rect& bounds) {

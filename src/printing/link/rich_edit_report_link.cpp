@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/finally.h"
 #include "base/rounding.h"
 
 namespace qw {
@@ -157,13 +158,8 @@ void RichEditControlReportLink::RenderPage(painting::RenderCanvas& canvas, int32
   canvas.SetWindowOrg({org.x + page.BoundsRect().left, org.y + page.BoundsRect().top});
   const BrickDrawContext context{canvas, RenderPasses{RenderPass::First, RenderPass::Second},
                                  units_per_inch_, std::max(1, units_per_inch_ / 96)};
-  try {
-    page.DrawContent(context);
-  } catch (...) {
-    canvas.SetWindowOrg(org);
-    throw;
-  }
-  canvas.SetWindowOrg(org);
+  Finally restore([&] { canvas.SetWindowOrg(org); });
+  page.DrawContent(context);
 }
 
 }  // namespace qw

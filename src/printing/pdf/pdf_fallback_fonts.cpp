@@ -1,20 +1,10 @@
 #include "printing/pdf/pdf_fallback_fonts.h"
 
+#include "base/utf.h"
 #include "platform/fonts/font_catalog.h"
 #include "printing/pdf/custom_font.h"
 
 namespace qw::pdf {
-namespace {
-
-std::u16string FoldCase(std::u16string_view s) {
-  std::u16string out(s);
-  for (char16_t& c : out) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return out;
-}
-
-}  // namespace
 
 FontGlyphsInfo::FontGlyphsInfo(const FontCatalog& catalog, std::u16string font_name)
     : font_name_(std::move(font_name)) {
@@ -45,9 +35,8 @@ bool FontGlyphsInfo::HasGlyph(char32_t c) const {
 FontsManager::FontsManager(const FontCatalog& catalog) : catalog_(catalog) {}
 
 bool pdf::FontsManager::Exists(std::u16string_view font_name) const {
-  const std::u16string folded = FoldCase(font_name);
   for (const auto& info : cached_info_) {
-    if (FoldCase(info->FontName()) == folded) return true;
+    if (EqualsIgnoringAsciiCase(info->FontName(), font_name)) return true;
   }
   return false;
 }

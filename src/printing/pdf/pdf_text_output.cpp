@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "base/code_page.h"
+#include "base/finally.h"
 #include "base/utf.h"
 #include "printing/pdf/custom_font.h"
 #include "printing/pdf/pdf_cid_font.h"
@@ -153,34 +154,29 @@ void TextOut(PageContent& content, std::u16string_view text, double x, double y,
   helper.SetText(text);
   CustomFont& font = CurrentFont(content);
   content.SaveState();
-  try {
-    const double size = content.FontSize();
-    content.SelectFont(font);
-    content.SelectTextColor(content.FontColor());
-    content.WriteCommand("BT");
-    // The baseline lies 0.92 of the font size below the top of the text.
-    content.WriteTextOffset(x, content.PageHeight() - y - 0.92 * size);
-    const double width = helper.Output();
-    content.WriteCommand("ET");
-    const bool underline = font.Style().Contains(FontStyle::Underline);
-    const bool strike_out = font.Style().Contains(FontStyle::Strikeout);
-    if (underline || strike_out) {
-      const double line_width = size * 0.5 / 8;
-      content.SelectStrokeColor(content.FontColor());
-      content.SelectLineWidth(line_width);
-      auto line = [&](double line_y) {
-        content.MoveTo(x, line_y);
-        content.LineTo(x + width, line_y);
-        content.WriteCommand("s");
-      };
-      if (underline) line(y + size + 1 + line_width / 2);
-      if (strike_out) line(y + size / 2 + 1 + line_width / 2);
-    }
-  } catch (...) {
-    content.RestoreState();
-    throw;
+  Finally restore([&] { content.RestoreState(); });
+  const double size = content.FontSize();
+  content.SelectFont(font);
+  content.SelectTextColor(content.FontColor());
+  content.WriteCommand("BT");
+  // The baseline lies 0.92 of the font size below the top of the text.
+  content.WriteTextOffset(x, content.PageHeight() - y - 0.92 * size);
+  const double width = helper.Output();
+  content.WriteCommand("ET");
+  const bool underline = font.Style().Contains(FontStyle::Underline);
+  const bool strike_out = font.Style().Contains(FontStyle::Strikeout);
+  if (underline || strike_out) {
+    const double line_width = size * 0.5 / 8;
+    content.SelectStrokeColor(content.FontColor());
+    content.SelectLineWidth(line_width);
+    auto line = [&](double line_y) {
+      content.MoveTo(x, line_y);
+      content.LineTo(x + width, line_y);
+      content.WriteCommand("s");
+    };
+    if (underline) line(y + size + 1 + line_width / 2);
+    if (strike_out) line(y + size / 2 + 1 + line_width / 2);
   }
-  content.RestoreState();
 }
 
 namespace {
@@ -240,13 +236,8 @@ std::string GlyphArray(CIDFont& font, const GlyphRun& run, double size, bool& ex
 void DrawText(PageContent& content, std::u16string_view text, PointF offset, double angle,
               double chars_spacing, double word_spacing) {
   BeginPlacedText(content, offset, angle);
-  try {
-    TextOut(content, text, 0, 0, chars_spacing, word_spacing);
-  } catch (...) {
-    content.RestoreState();
-    throw;
-  }
-  content.RestoreState();
+  Finally restore([&] { content.RestoreState(); });
+  TextOut(content, text, 0, 0, chars_spacing, word_spacing);
 }
 
 void DrawGlyphRun(PageContent& content, const GlyphRun& run, PointF offset, double angle) {
@@ -257,24 +248,19 @@ void DrawGlyphRun(PageContent& content, const GlyphRun& run, PointF offset, doub
     throw Exception("Glyph run incomplete");
   }
   BeginPlacedText(content, offset, angle);
-  try {
-    const double size = content.FontSize();
-    content.SelectFont(*font);
-    content.SelectTextColor(content.FontColor());
-    content.WriteCommand("BT");
-    // The baseline lies 0.92 of the font size below the top of the text, as for TextOut.
-    content.WriteTextOffset(0, content.PageHeight() - 0.92 * size);
-    bool exact = true;
-    const std::string array = GlyphArray(*font, run, size, exact);
-    if (!exact) content.WriteCommand("/Span <</ActualText <FEFF" + Utf16Hex(run.text) + ">>> BDC");
-    content.WriteCommand(array + " TJ");
-    if (!exact) content.WriteCommand("EMC");
-    content.WriteCommand("ET");
-  } catch (...) {
-    content.RestoreState();
-    throw;
-  }
-  content.RestoreState();
+  Finally restore([&] { content.RestoreState(); });
+  const double size = content.FontSize();
+  content.SelectFont(*font);
+  content.SelectTextColor(content.FontColor());
+  content.WriteCommand("BT");
+  // The baseline lies 0.92 of the font size below the top of the text, as for TextOut.
+  content.WriteTextOffset(0, content.PageHeight() - 0.92 * size);
+  bool exact = true;
+  const std::string array = GlyphArray(*font, run, size, exact);
+  if (!exact) content.WriteCommand("/Span <</ActualText <FEFF" + Utf16Hex(run.text) + ">>> BDC");
+  content.WriteCommand(array + " TJ");
+  if (!exact) content.WriteCommand("EMC");
+  content.WriteCommand("ET");
 }
 
 // --- Right-to-left runs --------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "spelling/dictionaries/suggestions.h"
 
 #include <unicode/uchar.h>
-#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <shared_mutex>
@@ -18,16 +17,6 @@ namespace {
 
 // Thrown where the time budget ends a search; caught by AddSuggestions.
 struct SearchTimedOut {};
-
-int CompareIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  UErrorCode status = U_ZERO_ERROR;
-  int result =
-      u_strCaseCompare(reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
-                       reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()),
-                       U_FOLD_CASE_DEFAULT, &status);
-  if (U_FAILURE(status)) return a.compare(b);
-  return result;
-}
 
 }  // namespace
 

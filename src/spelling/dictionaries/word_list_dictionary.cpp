@@ -1,7 +1,6 @@
 #include "spelling/dictionaries/word_list_dictionary.h"
 
 #include <unicode/uchar.h>
-#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -137,15 +136,6 @@ bool HasUnpairedSurrogate(std::u16string_view text) {
     }
   }
   return false;
-}
-
-int CompareIgnoringCase(const std::u16string& a, const std::u16string& b) {
-  UErrorCode status = U_ZERO_ERROR;
-  int result =
-      u_strCaseCompare(reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
-                       reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()),
-                       U_FOLD_CASE_DEFAULT, &status);
-  return U_FAILURE(status) ? a.compare(b) : result;
 }
 
 std::string Describe(const std::filesystem::path& path, const char* what, int error) {

@@ -29,6 +29,28 @@ bool IsTrailingReversedSubset(std::u16string_view reversed_key, std::u16string_v
   return true;
 }
 
+// The first stem `attempt(affix, keyed)` finds: over the affixes without a key, then down the
+// chain of the word's first letter (prefixes) or last letter (suffixes), through the affixes
+// whose key the word holds at that end.
+template <class Attempt>
+const WordStem* FirstStem(const std::vector<Affix>& affixes, const std::vector<int32_t>& by_key,
+                          std::u16string_view word, bool prefixes, Attempt attempt) {
+  for (int32_t i = by_key[0]; i >= 0; i = affixes[static_cast<size_t>(i)].next) {
+    if (const WordStem* found = attempt(affixes[static_cast<size_t>(i)], false)) return found;
+  }
+  if (word.empty()) return nullptr;
+  for (int32_t i = by_key[prefixes ? word[0] : word.back()]; i >= 0;) {
+    const Affix& affix = affixes[static_cast<size_t>(i)];
+    if (prefixes ? IsLeadingSubset(affix.key, word) : IsTrailingReversedSubset(affix.key, word)) {
+      if (const WordStem* found = attempt(affix, true)) return found;
+      i = affix.next_similar;
+    } else {
+      i = affix.next_different;
+    }
+  }
+  return nullptr;
+}
+
 // A stem built in a fixed buffer.
 class StemBuffer {
  public:
@@ -251,7 +273,7 @@ const WordStem* AffixManager::ProcessPrefixCheck(std::u16string_view word, Check
                                                  CompoundWordPart part, Flag compound_flag) const {
   state.prefix = nullptr;
   state.saved_suffix_info.append_string = {};
-  auto attempt = [&](const Affix& prefix) -> const WordStem* {
+  auto attempt = [&](const Affix& prefix, bool /*keyed*/) -> const WordStem* {
     if (!prefix.CanUseInSimpleWordsOrIsFogemorpheme(part) ||
         !prefix.CanUseInTheMiddleOfCompoundWords(part))
       return nullptr;
@@ -259,20 +281,7 @@ const WordStem* AffixManager::ProcessPrefixCheck(std::u16string_view word, Check
     if (found) state.prefix = &prefix;
     return found;
   };
-  for (int32_t i = prefix_by_key_[0]; i >= 0; i = prefixes_[static_cast<size_t>(i)].next) {
-    if (const WordStem* found = attempt(prefixes_[static_cast<size_t>(i)])) return found;
-  }
-  if (word.empty()) return nullptr;
-  for (int32_t i = prefix_by_key_[word[0]]; i >= 0;) {
-    const Affix& prefix = prefixes_[static_cast<size_t>(i)];
-    if (IsLeadingSubset(prefix.key, word)) {
-      if (const WordStem* found = attempt(prefix)) return found;
-      i = prefix.next_similar;
-    } else {
-      i = prefix.next_different;
-    }
-  }
-  return nullptr;
+  return FirstStem(prefixes_, prefix_by_key_, word, true, attempt);
 }
 
 const WordStem* AffixManager::SuffixCheckWord(const Affix& suffix, std::u16string_view word,
@@ -336,20 +345,7 @@ const WordStem* AffixManager::ProcessSuffixCheck(std::u16string_view word, Affix
     }
     return found;
   };
-  for (int32_t i = suffix_by_key_[0]; i >= 0; i = suffixes_[static_cast<size_t>(i)].next) {
-    if (const WordStem* found = attempt(suffixes_[static_cast<size_t>(i)], false)) return found;
-  }
-  if (word.empty()) return nullptr;
-  for (int32_t i = suffix_by_key_[word.back()]; i >= 0;) {
-    const Affix& suffix = suffixes_[static_cast<size_t>(i)];
-    if (IsTrailingReversedSubset(suffix.key, word)) {
-      if (const WordStem* found = attempt(suffix, true)) return found;
-      i = suffix.next_similar;
-    } else {
-      i = suffix.next_different;
-    }
-  }
-  return nullptr;
+  return FirstStem(suffixes_, suffix_by_key_, word, false, attempt);
 }
 
 const WordStem* AffixManager::MakeInitialWordFormAndProcessSuffixCheck(
@@ -363,46 +359,26 @@ const WordStem* AffixManager::MakeInitialWordFormAndProcessSuffixCheck(
     return nullptr;
   std::u16string_view stem = buffer.View();
   if (!IsWordSuitableForCondition(suffix, stem)) return nullptr;
-  if (prefix != nullptr && suffix.HasCompatibleFlag(prefix->flag)) {
-    return ProcessSuffixCheck(stem, 0, nullptr, state, suffix.flag, compound_flag,
-                              CompoundWordPart::None);
-  }
-  if (prefix != nullptr) {
-    return ProcessSuffixCheck(stem, options, prefix, state, suffix.flag, compound_flag,
-                              CompoundWordPart::None);
-  }
-  return ProcessSuffixCheck(stem, 0, nullptr, state, suffix.flag, compound_flag,
-                            CompoundWordPart::None);
+  // The prefix goes on to the check of the stem unless the suffix names it.
+  const bool with_prefix = prefix != nullptr && !suffix.HasCompatibleFlag(prefix->flag);
+  return ProcessSuffixCheck(stem, with_prefix ? options : 0, with_prefix ? prefix : nullptr, state,
+                            suffix.flag, compound_flag, CompoundWordPart::None);
 }
 
 const WordStem* AffixManager::ProcessTwoSuffixCheck(std::u16string_view word, AffixOptions options,
                                                     const Affix* prefix, CheckState& state,
                                                     Flag compound_flag) const {
-  for (int32_t i = suffix_by_key_[0]; i >= 0; i = suffixes_[static_cast<size_t>(i)].next) {
-    const Affix& suffix = suffixes_[static_cast<size_t>(i)];
-    if (!compatible_flags_[suffix.flag]) continue;
-    if (const WordStem* found = MakeInitialWordFormAndProcessSuffixCheck(
-            suffix, word, options, prefix, state, compound_flag))
-      return found;
-  }
-  if (word.empty()) return nullptr;
-  for (int32_t i = suffix_by_key_[word.back()]; i >= 0;) {
-    const Affix& suffix = suffixes_[static_cast<size_t>(i)];
-    if (IsTrailingReversedSubset(suffix.key, word)) {
-      if (compatible_flags_[suffix.flag]) {
-        if (const WordStem* found = MakeInitialWordFormAndProcessSuffixCheck(
-                suffix, word, options, prefix, state, compound_flag)) {
-          state.saved_suffix_info.flag = suffix.flag;
-          if (suffix.continuation.empty()) state.saved_suffix_info.append_string = suffix.key;
-          return found;
-        }
-      }
-      i = suffix.next_similar;
-    } else {
-      i = suffix.next_different;
+  auto attempt = [&](const Affix& suffix, bool keyed) -> const WordStem* {
+    if (!compatible_flags_[suffix.flag]) return nullptr;
+    const WordStem* found = MakeInitialWordFormAndProcessSuffixCheck(suffix, word, options, prefix,
+                                                                     state, compound_flag);
+    if (found && keyed) {
+      state.saved_suffix_info.flag = suffix.flag;
+      if (suffix.continuation.empty()) state.saved_suffix_info.append_string = suffix.key;
     }
-  }
-  return nullptr;
+    return found;
+  };
+  return FirstStem(suffixes_, suffix_by_key_, word, false, attempt);
 }
 
 const WordStem* AffixManager::MakeInitialWordFormAndProcessTwoSuffixCheck(
@@ -423,26 +399,13 @@ const WordStem* AffixManager::ProcessPrefixWithSuffixesCheck(std::u16string_view
                                                              Flag compound_flag) const {
   state.prefix = nullptr;
   state.saved_suffix_info.append_string = {};
-  for (int32_t i = prefix_by_key_[0]; i >= 0; i = prefixes_[static_cast<size_t>(i)].next) {
-    if (const WordStem* found = MakeInitialWordFormAndProcessTwoSuffixCheck(
-            prefixes_[static_cast<size_t>(i)], word, state, part, compound_flag))
-      return found;
-  }
-  if (word.empty()) return nullptr;
-  for (int32_t i = prefix_by_key_[word[0]]; i >= 0;) {
-    const Affix& prefix = prefixes_[static_cast<size_t>(i)];
-    if (IsLeadingSubset(prefix.key, word)) {
-      if (const WordStem* found = MakeInitialWordFormAndProcessTwoSuffixCheck(
-              prefix, word, state, part, compound_flag)) {
-        state.prefix = &prefix;
-        return found;
-      }
-      i = prefix.next_similar;
-    } else {
-      i = prefix.next_different;
-    }
-  }
-  return nullptr;
+  auto attempt = [&](const Affix& prefix, bool keyed) -> const WordStem* {
+    const WordStem* found =
+        MakeInitialWordFormAndProcessTwoSuffixCheck(prefix, word, state, part, compound_flag);
+    if (found && keyed) state.prefix = &prefix;
+    return found;
+  };
+  return FirstStem(prefixes_, prefix_by_key_, word, true, attempt);
 }
 
 const WordStem* AffixManager::AffixCheck(std::u16string_view word, CheckState& state,

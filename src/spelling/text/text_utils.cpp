@@ -1,6 +1,7 @@
 #include "spelling/text/text_utils.h"
 
 #include <unicode/uchar.h>
+#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <array>
@@ -130,6 +131,15 @@ char16_t ToUpperChar(char16_t c, int32_t language) {
   if (IsSurrogate(c)) return c;
   UChar32 mapped = u_toupper(c);
   return mapped <= 0xFFFF ? static_cast<char16_t>(mapped) : c;
+}
+
+int CompareIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  UErrorCode status = U_ZERO_ERROR;
+  int result =
+      u_strCaseCompare(reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
+                       reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()),
+                       U_FOLD_CASE_DEFAULT, &status);
+  return U_FAILURE(status) ? a.compare(b) : result;
 }
 
 void LowerCaseInPlace(std::span<char16_t> text, int32_t language) {

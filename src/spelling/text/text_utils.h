@@ -65,6 +65,9 @@ void LowerCaseInPlace(std::span<char16_t> text, int32_t language = kUserDefaultL
 void UpperCaseInPlace(std::span<char16_t> text, int32_t language = kUserDefaultLanguage);
 std::u16string ToLower(std::u16string_view text, int32_t language = kUserDefaultLanguage);
 std::u16string ToUpper(std::u16string_view text, int32_t language = kUserDefaultLanguage);
+// Negative, zero or positive as `a` sorts before, with or after `b` under full case folding; an
+// ordinal comparison when the folding fails.
+int CompareIgnoringCase(std::u16string_view a, std::u16string_view b);
 
 bool IsLetterChar(char16_t c);
 bool IsUpperChar(char16_t c);

@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/exception.h"
@@ -36,25 +37,14 @@ QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()
 
 bool IsEmptyRect(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// Qt's pattern for each CanvasBrushStyle, in that enumeration's order.
+constexpr std::array kQtStyles{Qt::SolidPattern, Qt::NoBrush,         Qt::HorPattern,
+                               Qt::VerPattern,   Qt::FDiagPattern,    Qt::BDiagPattern,
+                               Qt::CrossPattern, Qt::DiagCrossPattern};
+
 Qt::BrushStyle ToQtStyle(painting::CanvasBrushStyle s) {
-  switch (s) {
-    case painting::CanvasBrushStyle::Clear:
-      return Qt::NoBrush;
-    case painting::CanvasBrushStyle::Horizontal:
-      return Qt::HorPattern;
-    case painting::CanvasBrushStyle::Vertical:
-      return Qt::VerPattern;
-    case painting::CanvasBrushStyle::FDiagonal:
-      return Qt::FDiagPattern;
-    case painting::CanvasBrushStyle::BDiagonal:
-      return Qt::BDiagPattern;
-    case painting::CanvasBrushStyle::Cross:
-      return Qt::CrossPattern;
-    case painting::CanvasBrushStyle::DiagCross:
-      return Qt::DiagCrossPattern;
-    default:
-      return Qt::SolidPattern;
-  }
+  const auto index = static_cast<size_t>(s);
+  return index < kQtStyles.size() ? kQtStyles[index] : Qt::SolidPattern;
 }
 
 QBrush ToQBrush(CanvasColor color, const painting::CanvasBrush* brush) {

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -42,26 +43,14 @@ TransformMatrix ToTransformMatrix(const Matrix& m) {
   return {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy};
 }
 
+// The page content's style of each CanvasBrushStyle, in that enumeration's order.
+constexpr std::array kBrushStyles{
+    BrushStyle::Solid,     BrushStyle::Clear,     BrushStyle::Horizontal, BrushStyle::Vertical,
+    BrushStyle::FDiagonal, BrushStyle::BDiagonal, BrushStyle::Cross,      BrushStyle::DiagCross};
+
 BrushStyle ToBrushStyle(CanvasBrushStyle s) {
-  switch (s) {
-    case CanvasBrushStyle::Solid:
-      return BrushStyle::Solid;
-    case CanvasBrushStyle::Clear:
-      return BrushStyle::Clear;
-    case CanvasBrushStyle::Horizontal:
-      return BrushStyle::Horizontal;
-    case CanvasBrushStyle::Vertical:
-      return BrushStyle::Vertical;
-    case CanvasBrushStyle::FDiagonal:
-      return BrushStyle::FDiagonal;
-    case CanvasBrushStyle::BDiagonal:
-      return BrushStyle::BDiagonal;
-    case CanvasBrushStyle::Cross:
-      return BrushStyle::Cross;
-    case CanvasBrushStyle::DiagCross:
-      return BrushStyle::DiagCross;
-  }
-  return BrushStyle::Solid;
+  const auto index = static_cast<size_t>(s);
+  return index < kBrushStyles.size() ? kBrushStyles[index] : BrushStyle::Solid;
 }
 
 }  // namespace

@@ -186,6 +186,40 @@ TEST(ReportRenderCanvasDrawing, Fills) {
   EXPECT_EQ(ellipse.find("\r\nf\r\n"), std::string::npos);
 }
 
+// Every hatch of the canvas becomes the page pattern of the same hatch; solid brushes and styles
+// the canvas does not have fill without a pattern.
+TEST(ReportRenderCanvasDrawing, HatchBrushesKeepTheirStyle) {
+  const struct {
+    CanvasBrushStyle canvas;
+    BrushStyle pattern;
+  } kCases[] = {
+      {CanvasBrushStyle::Horizontal, BrushStyle::Horizontal},
+      {CanvasBrushStyle::Vertical, BrushStyle::Vertical},
+      {CanvasBrushStyle::FDiagonal, BrushStyle::FDiagonal},
+      {CanvasBrushStyle::BDiagonal, BrushStyle::BDiagonal},
+      {CanvasBrushStyle::Cross, BrushStyle::Cross},
+      {CanvasBrushStyle::DiagCross, BrushStyle::DiagCross},
+  };
+  CanvasFixture t;
+  for (const CanvasBrushStyle plain :
+       {CanvasBrushStyle::Solid, static_cast<CanvasBrushStyle>(200)}) {
+    const CanvasBrush brush{plain, 0x008000};
+    t.canvas.FillRectEx({0, 0, 50, 50}, 0, &brush);
+  }
+  EXPECT_EQ(t.content.PatternList().Count(), 0u);
+  for (const auto& c : kCases) {
+    const CanvasBrush brush{c.canvas, 0x008000};
+    t.canvas.FillRectEx({0, 0, 50, 50}, 0, &brush);
+    const PatternList& patterns = t.content.PatternList();
+    ASSERT_GT(patterns.Count(), 0u);
+    const auto* pattern =
+        dynamic_cast<const BrushPattern*>(&patterns.GetItem(patterns.Count() - 1));
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(pattern->Style(), c.pattern) << static_cast<int>(c.canvas);
+  }
+  EXPECT_EQ(t.content.PatternList().Count(), std::size(kCases));
+}
+
 TEST(ReportRenderCanvasDrawing, PolygonsCurvesAndPaths) {
   struct Case {
     int32_t fill_mode;
