@@ -423,25 +423,25 @@ Rect FloatingObjectSizeController::CenterVertically(const Rect& rect, const Rect
 ExplicitFloatingDrawingObjectPlacement FloatingObjectSizeController::GetPlacement(
     const IFloatingDrawingObjectPlacement& placement, bool resize) {
   ExplicitFloatingDrawingObjectPlacement result;
-  result.SetActualWidthF(static_cast<float>(placement.ActualWidth()));
-  result.SetActualHeightF(static_cast<float>(placement.ActualHeight()));
-  result.SetHorizontalOffset(placement.HorizontalOffset());
-  result.SetVerticalOffset(placement.VerticalOffset());
-  result.SetHorizontalPositionAlignment(placement.HorizontalPositionAlignment());
-  result.SetVerticalPositionAlignment(placement.VerticalPositionAlignment());
-  result.SetHorizontalPositionType(placement.HorizontalPositionType());
-  result.SetVerticalPositionType(placement.VerticalPositionType());
-  result.SetTextWrapType(placement.TextWrapType());
-  result.SetLayoutInTableCell(placement.LayoutInTableCell());
-  result.SetPercentHorizontalOffset(placement.PercentHorizontalOffset());
-  result.SetPercentVerticalOffset(placement.PercentVerticalOffset());
+  result.actual_width_f = static_cast<float>(placement.ActualWidth());
+  result.actual_height_f = static_cast<float>(placement.ActualHeight());
+  result.horizontal_offset = placement.HorizontalOffset();
+  result.vertical_offset = placement.VerticalOffset();
+  result.horizontal_position_alignment = placement.HorizontalPositionAlignment();
+  result.vertical_position_alignment = placement.VerticalPositionAlignment();
+  result.horizontal_position_type = placement.HorizontalPositionType();
+  result.vertical_position_type = placement.VerticalPositionType();
+  result.text_wrap_type = placement.TextWrapType();
+  result.layout_in_table_cell = placement.LayoutInTableCell();
+  result.percent_horizontal_offset = placement.PercentHorizontalOffset();
+  result.percent_vertical_offset = placement.PercentVerticalOffset();
   if (placement.UseRelativeHorizontalSize()) {
-    result.SetUseRelativeHorizontalSize(true);
-    result.SetRelativeHorizontalSize(placement.RelativeHorizontalSize());
+    result.use_relative_horizontal_size = true;
+    result.relative_horizontal_size = placement.RelativeHorizontalSize();
   }
   if (!resize && placement.UseRelativeVerticalSize()) {
-    result.SetUseRelativeVerticalSize(true);
-    result.SetRelativeVerticalSize(placement.RelativeVerticalSize());
+    result.use_relative_vertical_size = true;
+    result.relative_vertical_size = placement.RelativeVerticalSize();
   }
   return result;
 }
@@ -459,15 +459,15 @@ ExplicitFloatingDrawingObjectPlacement FloatingObjectSizeController::CreateRotat
   };
   ExplicitFloatingDrawingObjectPlacement result = GetPlacement(placement, resize);
   const Rect size = turned(placement.ActualWidth(), placement.ActualHeight());
-  result.SetActualWidthF(static_cast<float>(size.Width()));
-  result.SetActualHeightF(static_cast<float>(size.Height()));
+  result.actual_width_f = static_cast<float>(size.Width());
+  result.actual_height_f = static_cast<float>(size.Height());
   const DrawingObjectRelativeHorizontalSize width = placement.RelativeHorizontalSize();
   const DrawingObjectRelativeVerticalSize height = placement.RelativeVerticalSize();
   const Rect relative = turned(width.width, height.height);
   if (placement.UseRelativeHorizontalSize())
-    result.SetRelativeHorizontalSize({relative.Width(), width.from});
+    result.relative_horizontal_size = {relative.Width(), width.from};
   if (!resize && placement.UseRelativeVerticalSize())
-    result.SetRelativeVerticalSize({relative.Height(), height.from});
+    result.relative_vertical_size = {relative.Height(), height.from};
   return result;
 }
 

@@ -213,11 +213,11 @@ TextRunBase* FloatingObjectAnchorRun::Copy(SimpleDocumentModelCopyManager& copy_
 // --- Placement ---------------------------------------------------------------------------------
 
 int32_t ExplicitFloatingDrawingObjectPlacement::ActualHeight() const {
-  return RoundHalfEvenToInt32(actual_height_f_);
+  return RoundHalfEvenToInt32(actual_height_f);
 }
 
 int32_t ExplicitFloatingDrawingObjectPlacement::ActualWidth() const {
-  return RoundHalfEvenToInt32(actual_width_f_);
+  return RoundHalfEvenToInt32(actual_width_f);
 }
 
 // --- Undo items --------------------------------------------------------------------------------

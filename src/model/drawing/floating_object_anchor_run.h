@@ -258,84 +258,56 @@ class FloatingObjectAnchorRun : public TextRunBase, public IRectangularScalableO
   bool exclude_from_layout_ = false;
 };
 
-// A placement given by explicit values (the size being dragged, before it is applied).
+// A placement given by explicit values (the size being dragged, before it is applied): the
+// fields are the values, and the interface answers them.
 class ExplicitFloatingDrawingObjectPlacement final : public IFloatingDrawingObjectPlacement {
  public:
   // Rounded to the nearest integer, halves to even.
   int32_t ActualHeight() const override;
   int32_t ActualWidth() const override;
-  void SetActualHeightF(float value) { actual_height_f_ = value; }
-  void SetActualWidthF(float value) { actual_width_f_ = value; }
-  int32_t HorizontalOffset() const override { return horizontal_offset_; }
-  void SetHorizontalOffset(int32_t value) { horizontal_offset_ = value; }
+  int32_t HorizontalOffset() const override { return horizontal_offset; }
   RichEditShapeHorizontalAlignment HorizontalPositionAlignment() const override {
-    return horizontal_position_alignment_;
-  }
-  void SetHorizontalPositionAlignment(RichEditShapeHorizontalAlignment value) {
-    horizontal_position_alignment_ = value;
+    return horizontal_position_alignment;
   }
   RichEditShapeRelativeHorizontalPosition HorizontalPositionType() const override {
-    return horizontal_position_type_;
+    return horizontal_position_type;
   }
-  void SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition value) {
-    horizontal_position_type_ = value;
-  }
-  bool LayoutInTableCell() const override { return layout_in_table_cell_; }
-  void SetLayoutInTableCell(bool value) { layout_in_table_cell_ = value; }
-  int32_t PercentHorizontalOffset() const override { return percent_horizontal_offset_; }
-  void SetPercentHorizontalOffset(int32_t value) { percent_horizontal_offset_ = value; }
-  int32_t PercentVerticalOffset() const override { return percent_vertical_offset_; }
-  void SetPercentVerticalOffset(int32_t value) { percent_vertical_offset_ = value; }
+  bool LayoutInTableCell() const override { return layout_in_table_cell; }
+  int32_t PercentHorizontalOffset() const override { return percent_horizontal_offset; }
+  int32_t PercentVerticalOffset() const override { return percent_vertical_offset; }
   DrawingObjectRelativeHorizontalSize RelativeHorizontalSize() const override {
-    return relative_horizontal_size_;
-  }
-  void SetRelativeHorizontalSize(DrawingObjectRelativeHorizontalSize value) {
-    relative_horizontal_size_ = value;
+    return relative_horizontal_size;
   }
   DrawingObjectRelativeVerticalSize RelativeVerticalSize() const override {
-    return relative_vertical_size_;
+    return relative_vertical_size;
   }
-  void SetRelativeVerticalSize(DrawingObjectRelativeVerticalSize value) {
-    relative_vertical_size_ = value;
-  }
-  DrawingObjectTextWrapType TextWrapType() const override { return text_wrap_type_; }
-  void SetTextWrapType(DrawingObjectTextWrapType value) { text_wrap_type_ = value; }
-  bool UseRelativeHorizontalSize() const override { return use_relative_horizontal_size_; }
-  void SetUseRelativeHorizontalSize(bool value) { use_relative_horizontal_size_ = value; }
-  bool UseRelativeVerticalSize() const override { return use_relative_vertical_size_; }
-  void SetUseRelativeVerticalSize(bool value) { use_relative_vertical_size_ = value; }
-  int32_t VerticalOffset() const override { return vertical_offset_; }
-  void SetVerticalOffset(int32_t value) { vertical_offset_ = value; }
+  DrawingObjectTextWrapType TextWrapType() const override { return text_wrap_type; }
+  bool UseRelativeHorizontalSize() const override { return use_relative_horizontal_size; }
+  bool UseRelativeVerticalSize() const override { return use_relative_vertical_size; }
+  int32_t VerticalOffset() const override { return vertical_offset; }
   RichEditShapeVerticalAlignment VerticalPositionAlignment() const override {
-    return vertical_position_alignment_;
-  }
-  void SetVerticalPositionAlignment(RichEditShapeVerticalAlignment value) {
-    vertical_position_alignment_ = value;
+    return vertical_position_alignment;
   }
   RichEditShapeRelativeVerticalPosition VerticalPositionType() const override {
-    return vertical_position_type_;
-  }
-  void SetVerticalPositionType(RichEditShapeRelativeVerticalPosition value) {
-    vertical_position_type_ = value;
+    return vertical_position_type;
   }
 
- private:
-  float actual_height_f_ = 0;
-  float actual_width_f_ = 0;
-  int32_t horizontal_offset_ = 0;
-  RichEditShapeHorizontalAlignment horizontal_position_alignment_{};
-  RichEditShapeRelativeHorizontalPosition horizontal_position_type_{};
-  bool layout_in_table_cell_ = false;
-  int32_t percent_horizontal_offset_ = 0;
-  int32_t percent_vertical_offset_ = 0;
-  DrawingObjectRelativeHorizontalSize relative_horizontal_size_;
-  DrawingObjectRelativeVerticalSize relative_vertical_size_;
-  DrawingObjectTextWrapType text_wrap_type_{};
-  bool use_relative_horizontal_size_ = false;
-  bool use_relative_vertical_size_ = false;
-  int32_t vertical_offset_ = 0;
-  RichEditShapeVerticalAlignment vertical_position_alignment_{};
-  RichEditShapeRelativeVerticalPosition vertical_position_type_{};
+  float actual_height_f = 0;
+  float actual_width_f = 0;
+  int32_t horizontal_offset = 0;
+  RichEditShapeHorizontalAlignment horizontal_position_alignment{};
+  RichEditShapeRelativeHorizontalPosition horizontal_position_type{};
+  bool layout_in_table_cell = false;
+  int32_t percent_horizontal_offset = 0;
+  int32_t percent_vertical_offset = 0;
+  DrawingObjectRelativeHorizontalSize relative_horizontal_size;
+  DrawingObjectRelativeVerticalSize relative_vertical_size;
+  DrawingObjectTextWrapType text_wrap_type{};
+  bool use_relative_horizontal_size = false;
+  bool use_relative_vertical_size = false;
+  int32_t vertical_offset = 0;
+  RichEditShapeVerticalAlignment vertical_position_alignment{};
+  RichEditShapeRelativeVerticalPosition vertical_position_type{};
 };
 
 // The undo item that inserts an anchor run; while undone the run is owned here.

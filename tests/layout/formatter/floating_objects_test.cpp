@@ -71,11 +71,11 @@ TEST_F(FloatingPlacementTest, HorizontalPlacesFollowTheirAreaAndAlignment) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ExplicitFloatingDrawingObjectPlacement placement;
-    placement.SetActualWidthF(width);
-    placement.SetHorizontalPositionType(c.type);
-    placement.SetHorizontalPositionAlignment(c.alignment);
-    placement.SetHorizontalOffset(c.offset);
-    placement.SetPercentHorizontalOffset(c.percent);
+    placement.actual_width_f = width;
+    placement.horizontal_position_type = c.type;
+    placement.horizontal_position_alignment = c.alignment;
+    placement.horizontal_offset = c.offset;
+    placement.percent_horizontal_offset = c.percent;
     EXPECT_EQ(calculator.CalculateAbsolutePosition(placement, Info(c.page_index), width), c.x);
   }
 }
@@ -83,15 +83,15 @@ TEST_F(FloatingPlacementTest, HorizontalPlacesFollowTheirAreaAndAlignment) {
 TEST_F(FloatingPlacementTest, RelativeWidthIsAShareOfItsBaseTruncated) {
   const FloatingObjectHorizontalPositionCalculator calculator(Converter());
   ExplicitFloatingDrawingObjectPlacement placement;
-  placement.SetActualWidthF(777);
+  placement.actual_width_f = 777;
   EXPECT_EQ(calculator.CalculateActualWidth(placement, Info()), 777);
-  placement.SetUseRelativeHorizontalSize(true);
-  placement.SetRelativeHorizontalSize({50000, DrawingObjectRelativeFromHorizontal::Page});
+  placement.use_relative_horizontal_size = true;
+  placement.relative_horizontal_size = {50000, DrawingObjectRelativeFromHorizontal::Page};
   EXPECT_EQ(calculator.CalculateActualWidth(placement, Info()), MU(2550) / 2);
-  placement.SetRelativeHorizontalSize({0, DrawingObjectRelativeFromHorizontal::Page});
+  placement.relative_horizontal_size = {0, DrawingObjectRelativeFromHorizontal::Page};
   EXPECT_EQ(calculator.CalculateActualWidth(placement, Info()), 777);
   // Values from files stay in range.
-  placement.SetRelativeHorizontalSize({INT32_MAX, DrawingObjectRelativeFromHorizontal::Page});
+  placement.relative_horizontal_size = {INT32_MAX, DrawingObjectRelativeFromHorizontal::Page};
   EXPECT_GT(calculator.CalculateActualWidth(placement, Info()), 0);
 }
 
@@ -113,8 +113,8 @@ TEST_F(FloatingPlacementTest, AFrameAtXZeroIsAlignedInItsArea) {
 TEST_F(FloatingPlacementTest, OnlyAVisibleOutlineWidensTheObject) {
   FloatingObjectSizeController sizes(*model_->MainPieceTable());
   ExplicitFloatingDrawingObjectPlacement placement;
-  placement.SetActualWidthF(1440);
-  placement.SetActualHeightF(720);
+  placement.actual_width_f = 1440;
+  placement.actual_height_f = 720;
   for (const AlphaColor colour : {AlphaColor{0}, AlphaColor{16777215}}) {
     ShapeInfo shape;
     shape.outline_color = colour;

@@ -56,8 +56,8 @@ TEST_F(FloatingObjectsTest, SettingTheContentTwiceDisposesTheFirst) {
 
 TEST(ExplicitFloatingDrawingObjectPlacement, RoundsItsSizesHalfToEven) {
   ExplicitFloatingDrawingObjectPlacement placement;
-  placement.SetActualWidthF(2.5f);
-  placement.SetActualHeightF(3.5f);
+  placement.actual_width_f = 2.5f;
+  placement.actual_height_f = 3.5f;
   EXPECT_EQ(placement.ActualWidth(), 2);
   EXPECT_EQ(placement.ActualHeight(), 4);
 }
