@@ -57,16 +57,6 @@ void FrameProperties::ApplyPropertiesDiff(FrameProperties& target,
   });
 }
 
-MergedFrameProperties::MergedFrameProperties(const FrameProperties& properties)
-    : options_(properties.Info().Options()) {
-  info_.CopyFrom(properties.Info().Info());
-}
-
-MergedFrameProperties::MergedFrameProperties(const MergedFrameProperties& other)
-    : options_(other.options_) {
-  info_.CopyFrom(other.info_);
-}
-
 void MergedFrameProperties::Merge(const FrameProperties* properties) {
   if (properties)
     MergeFrameValues(info_, options_, properties->Info().Info(), properties->Info().Options());

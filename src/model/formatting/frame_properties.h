@@ -249,13 +249,12 @@ class FrameProperties : public FormattingProperties<FrameTraits>,
 
 extern template class FormattingProperties<FrameTraits>;
 
-class MergedFrameProperties {
+class MergedFrameProperties
+    : public MergedProperties<ParagraphFrameFormattingInfo, ParagraphFrameFormattingOptions,
+                              FrameProperties> {
  public:
-  explicit MergedFrameProperties(const FrameProperties& properties);
-  MergedFrameProperties(const MergedFrameProperties& other);
+  using MergedProperties::MergedProperties;
 
-  const ParagraphFrameFormattingInfo& Info() const { return info_; }
-  ParagraphFrameFormattingOptions Options() const { return options_; }
   void Merge(const FrameProperties* properties);
   void Merge(const MergedFrameProperties* other);
   bool CanMerge(const MergedFrameProperties& other) const {
@@ -264,10 +263,6 @@ class MergedFrameProperties {
   bool IsParagraphFrame() const { return qw::IsParagraphFrame(info_, options_); }
   // The options are not compared.
   bool Equals(const MergedFrameProperties& other) const { return info_ == other.info_; }
-
- private:
-  ParagraphFrameFormattingInfo info_;
-  ParagraphFrameFormattingOptions options_;
 };
 
 // Three records on the default value: 0 no flag, 1 and 2 every flag (2 is what MakeDefault picks,

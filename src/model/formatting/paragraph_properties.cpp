@@ -93,20 +93,10 @@ void ParagraphProperties::ApplyPropertiesDiff(ParagraphProperties& target,
 
 // ---- merge ----
 
-MergedParagraphProperties::MergedParagraphProperties(const ParagraphProperties& properties)
-    : MergedParagraphProperties(properties.Info().Info(), properties.Info().Options()) {}
-
-MergedParagraphProperties::MergedParagraphProperties(const ParagraphFormattingInfo& info,
-                                                     ParagraphFormattingOptions options)
-    : options_(options) {
-  info_.CopyFrom(info);
-}
-
-MergedParagraphProperties::MergedParagraphProperties(const MergedParagraphProperties& other)
-    : MergedParagraphProperties(other.info_, other.options_) {}
-
-void MergedParagraphProperties::Merge(const ParagraphFormattingInfo& info,
-                                      ParagraphFormattingOptions options) {
+template <>
+void MergedProperties<ParagraphFormattingInfo, ParagraphFormattingOptions,
+                      ParagraphProperties>::Merge(const ParagraphFormattingInfo& info,
+                                                  ParagraphFormattingOptions options) {
   using O = UsedParagraphFormattingOption;
   auto take = [&](O option) {
     if (options_.GetValue(option) || !options.GetValue(option)) return false;

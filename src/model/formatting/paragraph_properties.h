@@ -328,27 +328,16 @@ class ParagraphProperties : public FormattingProperties<ParagraphTraits>,
 
 extern template class FormattingProperties<ParagraphTraits>;
 
-class MergedParagraphProperties {
+template <>
+void MergedProperties<ParagraphFormattingInfo, ParagraphFormattingOptions,
+                      ParagraphProperties>::Merge(const ParagraphFormattingInfo& info,
+                                                  ParagraphFormattingOptions options);
+
+class MergedParagraphProperties
+    : public MergedProperties<ParagraphFormattingInfo, ParagraphFormattingOptions,
+                              ParagraphProperties> {
  public:
-  MergedParagraphProperties() = default;
-  explicit MergedParagraphProperties(const ParagraphProperties& properties);
-  MergedParagraphProperties(const ParagraphFormattingInfo& info,
-                            ParagraphFormattingOptions options);
-  MergedParagraphProperties(const MergedParagraphProperties& other);
-
-  const ParagraphFormattingInfo& Info() const { return info_; }
-  ParagraphFormattingOptions Options() const { return options_; }
-  void SetOptions(ParagraphFormattingOptions options) { options_ = options; }
-
-  void Merge(const ParagraphFormattingInfo& info, ParagraphFormattingOptions options);
-  void Merge(const ParagraphProperties& properties) {
-    Merge(properties.Info().Info(), properties.Info().Options());
-  }
-  void Merge(const MergedParagraphProperties& other) { Merge(other.info_, other.options_); }
-
- private:
-  ParagraphFormattingInfo info_;
-  ParagraphFormattingOptions options_;
+  using MergedProperties::MergedProperties;
 };
 
 class ParagraphFormattingInfoCache : public UniqueItemsCache<ParagraphFormattingInfo> {
