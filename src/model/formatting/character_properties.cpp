@@ -59,10 +59,6 @@ UniqueItemsCache<CharacterFormattingBase>& CharacterTraits::GetCache(
 
 template class FormattingProperties<CharacterTraits>;
 
-void CharacterProperties::CopyFrom(const MergedCharacterProperties& merged) {
-  ReplaceRecord([&](Record& record) { record.ReplaceInfo(merged.Info(), merged.Options()); });
-}
-
 void CharacterProperties::Merge(const CharacterProperties& properties) {
   MergedCharacterProperties merged(*this);
   merged.Merge(properties);

@@ -211,8 +211,6 @@ struct CharacterTraits {
   }
 };
 
-class MergedCharacterProperties;
-
 // Runs, the character, paragraph and table styles, list levels and the document defaults own
 // character properties.
 class CharacterProperties : public FormattingProperties<CharacterTraits>,
@@ -233,8 +231,6 @@ class CharacterProperties : public FormattingProperties<CharacterTraits>,
     });
   }
 
-  // One undoable index change (inside a batch it writes the deferred record).
-  void CopyFrom(const MergedCharacterProperties& merged);
   using FormattingProperties::CopyFrom;
   // Keeps every value this object sets and takes the others from `properties`.
   void Merge(const CharacterProperties& properties);

@@ -30,13 +30,6 @@ std::unique_ptr<IndexChangedHistoryItemCore> FrameProperties::CreateIndexChanged
 
 void FrameProperties::MakeDefault() { ChangeIndexCore(kDefaultIndex, BatchUpdateChangeActions()); }
 
-void FrameProperties::CopyFrom(const MergedFrameProperties& merged) {
-  Holder holder;
-  ParagraphFrameFormattingBase& record = GetInfoForModification(holder);
-  record.ReplaceInfo(merged.Info(), merged.Options());
-  ReplaceInfo(record, BatchUpdateChangeActions());
-}
-
 bool FrameProperties::CanMerge(const FrameProperties& other) const {
   return CanMergeFrames(Info().Info(), Info().Options(), other.Info().Info(),
                         other.Info().Options());

@@ -185,8 +185,6 @@ struct FrameTraits {
   static DocumentModelChangeActions BatchUpdateChangeActions() { return FrameChangeActions(); }
 };
 
-class MergedFrameProperties;
-
 class FrameProperties : public FormattingProperties<FrameTraits>,
                         public FrameValueAccessors<FrameProperties> {
  public:
@@ -232,7 +230,6 @@ class FrameProperties : public FormattingProperties<FrameTraits>,
   }
 
   void MakeDefault();
-  void CopyFrom(const MergedFrameProperties& merged);
   using FormattingProperties::CopyFrom;
   bool CanMerge(const FrameProperties& other) const;
   void Merge(const FrameProperties& other);

@@ -69,10 +69,6 @@ UniqueItemsCache<ParagraphFormattingBase>& ParagraphTraits::GetCache(
 
 template class FormattingProperties<ParagraphTraits>;
 
-void ParagraphProperties::CopyFrom(const MergedParagraphProperties& merged) {
-  ReplaceRecord([&](Record& record) { record.ReplaceInfo(merged.Info(), merged.Options()); });
-}
-
 void ParagraphProperties::Merge(const ParagraphProperties& properties) {
   MergedParagraphProperties merged(*this);
   merged.Merge(properties);

@@ -292,8 +292,6 @@ struct ParagraphTraits {
   }
 };
 
-class MergedParagraphProperties;
-
 // Paragraphs, paragraph and table styles, list levels and the document defaults own paragraph
 // properties; the tab stops and frame properties of a paragraph or a style have the same owner.
 class ParagraphProperties : public FormattingProperties<ParagraphTraits>,
@@ -315,8 +313,6 @@ class ParagraphProperties : public FormattingProperties<ParagraphTraits>,
   bool UseFirstLineIndentType() const { return Uses(paragraph_value::kFirstLineIndentType); }
   bool UseLineSpacingType() const { return Uses(paragraph_value::kLineSpacingType); }
 
-  // One undoable index change (inside a batch it writes the deferred record).
-  void CopyFrom(const MergedParagraphProperties& merged);
   using FormattingProperties::CopyFrom;
   // Keeps every value this object sets and takes the others from `properties`.
   void Merge(const ParagraphProperties& properties);
