@@ -1,5 +1,5 @@
-// The use flags of a drawing-object record kind, one bit per property numbered by an enum, and
-// what a change of a drawing object does to the layout.
+// The use flags of a record kind, one bit per property numbered by an enum, and what a change of
+// a drawing object does to the layout.
 #pragma once
 #include <cstdint>
 
@@ -28,10 +28,12 @@ class DrawingOptions {
     const auto mask = static_cast<TValue>(TValue{1} << bit);
     value_ = static_cast<TValue>(on ? (value_ | mask) : (value_ & ~mask));
   }
-  // Clears the flags set in `mask`.
-  constexpr void ResetUse(DrawingOptions mask) {
-    value_ = static_cast<TValue>(value_ & ~mask.value_);
+  static constexpr TValue Mask(TOption option) {
+    return static_cast<TValue>(TValue{1} << static_cast<unsigned>(option));
   }
+  // Clears the flags set in `mask`.
+  constexpr void ResetUse(TValue mask) { value_ = static_cast<TValue>(value_ & ~mask); }
+  constexpr void ResetUse(DrawingOptions mask) { ResetUse(mask.value_); }
   friend constexpr bool operator==(DrawingOptions, DrawingOptions) = default;
 
  private:

@@ -10,6 +10,7 @@
 #include "model/core/exceptions.h"
 #include "model/core/unit_converters.h"
 #include "model/drawing/drawing_document.h"
+#include "model/formatting/inline_object_properties.h"
 #include "model/images/office_image.h"
 #include "model/story/copy_manager.h"
 #include "model/story/simple_document_model.h"
@@ -187,13 +188,7 @@ void FloatingObjectAnchorRun::SetScaleY(float value) {
 }
 
 DocumentModelChangeActions FloatingObjectAnchorRun::GetBatchUpdateChangeActions() const {
-  using A = DocumentModelChangeAction;
-  return {A::Redraw,
-          A::ResetPrimaryLayout,
-          A::ResetSecondaryLayout,
-          A::ResetSelectionLayout,
-          A::ResetCaretInputPositionFormatting,
-          A::ResetRuler};
+  return InlineObjectLayoutChangeActions();
 }
 
 void FloatingObjectAnchorRun::Select() {
@@ -240,12 +235,7 @@ void FloatingObjectAnchorRunInsertedHistoryItem::RedoCore() {
   pt.Runs().Insert(RunIndex(), std::move(owned_run_));
   ApplyNeighbourFormatting(*new_run_);
   DocumentModel()->ResetMerging();
-  if (notification_id_ == 0) notification_id_ = NextNotificationId();
-  pt.OnRunInserted({.piece_table = &pt,
-                    .paragraph_index = ParagraphIndex(),
-                    .new_run_index = RunIndex(),
-                    .length = 1,
-                    .history_notification_id = notification_id_});
+  AnnounceRunInserted(1);
   new_run_->AfterRunInserted();
 }
 
@@ -254,12 +244,7 @@ void FloatingObjectAnchorRunInsertedHistoryItem::UndoCore() {
   new_run_->BeforeRunRemoved();
   std::unique_ptr<RunBase> run = pt.Runs().Extract(RunIndex());
   owned_run_.reset(static_cast<FloatingObjectAnchorRun*>(run.release()));
-  DocumentModel()->ResetMerging();
-  pt.OnRunRemoved({.piece_table = &pt,
-                   .paragraph_index = ParagraphIndex(),
-                   .run_index = RunIndex(),
-                   .length = 1,
-                   .history_notification_id = notification_id_});
+  AnnounceRunRemoved(1);
 }
 
 FloatingObjectAnchorRunMovedHistoryItem::FloatingObjectAnchorRunMovedHistoryItem(

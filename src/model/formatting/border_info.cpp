@@ -1,5 +1,7 @@
 #include "model/formatting/border_info.h"
 
+#include <utility>
+
 #include "base/exception.h"
 
 namespace qw {
@@ -56,31 +58,23 @@ constexpr std::array<Preset, BorderInfoRepository::kPresetCount> kPresets{{
     {BorderLineStyle::Disabled, 0},
 }};
 
-// The underline class drawn for a border style, where the style has one.
+// The underline class drawn for a border style that has one; every other style draws single.
+constexpr std::pair<BorderLineStyle, PatternLineClass> kSampleLineClasses[] = {
+    {BorderLineStyle::Nil, PatternLineClass::NoneUnderline},
+    {BorderLineStyle::None, PatternLineClass::NoneUnderline},
+    {BorderLineStyle::Double, PatternLineClass::UnderlineDouble},
+    {BorderLineStyle::Dotted, PatternLineClass::UnderlineDotted},
+    {BorderLineStyle::Dashed, PatternLineClass::UnderlineDashed},
+    {BorderLineStyle::DotDash, PatternLineClass::UnderlineDashDotted},
+    {BorderLineStyle::DotDotDash, PatternLineClass::UnderlineDashDotDotted},
+    {BorderLineStyle::Wave, PatternLineClass::UnderlineWave},
+    {BorderLineStyle::DoubleWave, PatternLineClass::UnderlineDoubleWave},
+    {BorderLineStyle::DashSmallGap, PatternLineClass::UnderlineDashSmallGap},
+};
 PatternLineClass SampleLineClass(BorderLineStyle style) {
-  switch (style) {
-    case BorderLineStyle::Nil:
-    case BorderLineStyle::None:
-      return PatternLineClass::NoneUnderline;
-    case BorderLineStyle::Double:
-      return PatternLineClass::UnderlineDouble;
-    case BorderLineStyle::Dotted:
-      return PatternLineClass::UnderlineDotted;
-    case BorderLineStyle::Dashed:
-      return PatternLineClass::UnderlineDashed;
-    case BorderLineStyle::DotDash:
-      return PatternLineClass::UnderlineDashDotted;
-    case BorderLineStyle::DotDotDash:
-      return PatternLineClass::UnderlineDashDotDotted;
-    case BorderLineStyle::Wave:
-      return PatternLineClass::UnderlineWave;
-    case BorderLineStyle::DoubleWave:
-      return PatternLineClass::UnderlineDoubleWave;
-    case BorderLineStyle::DashSmallGap:
-      return PatternLineClass::UnderlineDashSmallGap;
-    default:
-      return PatternLineClass::UnderlineSingle;
-  }
+  for (const auto& [from, line_class] : kSampleLineClasses)
+    if (from == style) return line_class;
+  return PatternLineClass::UnderlineSingle;
 }
 
 }  // namespace
@@ -144,19 +138,12 @@ BorderLineRepository::BorderLineRepository() {
 }
 
 const PatternLine* BorderLineRepository::GetCharacterLineByType(BorderLineStyle style) const {
-  switch (style) {
-    case BorderLineStyle::Double:
-    case BorderLineStyle::Dotted:
-    case BorderLineStyle::Dashed:
-    case BorderLineStyle::DotDash:
-    case BorderLineStyle::DotDotDash:
-    case BorderLineStyle::Wave:
-    case BorderLineStyle::DoubleWave:
-    case BorderLineStyle::DashSmallGap:
-      return GetPatternLineByType(SampleLineClass(style));
-    default:
-      return nullptr;  // drawn as a plain solid line
-  }
+  // A style without a sample line of its own is drawn as a plain solid line.
+  const PatternLineClass line_class = SampleLineClass(style);
+  if (line_class == PatternLineClass::UnderlineSingle ||
+      line_class == PatternLineClass::NoneUnderline)
+    return nullptr;
+  return GetPatternLineByType(line_class);
 }
 
 }  // namespace qw

@@ -18,9 +18,6 @@ DocumentModelChangeActions BorderChangeActions(BorderChangeKind kind) {
   }
 }
 
-BorderBase::BorderBase(CustomPieceTable* piece_table, IPropertiesContainer* owner)
-    : RichEditIndexBasedObject(piece_table), owner_(owner) {}
-
 template <typename T>
 void BorderBase::SetValue(const T& current, const T& value, BorderChangeKind kind,
                           T BorderInfo::*field) {
@@ -57,32 +54,16 @@ void BorderBase::SetShadow(bool value) {
 }
 
 void BorderBase::ResetBorder() {
-  if (owner_) owner_->ResetPropertyUse(Property());
+  if (Owner()) Owner()->ResetPropertyUse(Property());
 }
 
 BorderBase::Cache& BorderBase::GetCache() const {
   return DocumentModel()->Cache().BorderInfoCache();
 }
 
-void BorderBase::ApplyChangeActions(DocumentModelChangeActions actions) {
-  if (owner_)
-    owner_->ApplyChanges(actions);
-  else
-    RichEditIndexBasedObject::ApplyChangeActions(actions);
-}
-
 void BorderBase::OnBeginChangeIndex() {
   RichEditIndexBasedObject::OnBeginChangeIndex();
-  if (owner_) owner_->BeginChanging(Property());
-}
-
-void BorderBase::OnEndChangeIndex() {
-  if (owner_) owner_->EndChanging();
-  RichEditIndexBasedObject::OnEndChangeIndex();
-}
-
-void BorderBase::RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
-  if (owner_) owner_->RaiseObtainAffectedRange(args);
+  if (Owner()) Owner()->BeginChanging(Property());
 }
 
 }  // namespace qw

@@ -20,10 +20,10 @@ enum class BorderChangeKind : uint8_t {
 };
 DocumentModelChangeActions BorderChangeActions(BorderChangeKind kind);
 
-class BorderBase : public RichEditIndexBasedObject<BorderInfo> {
+// `owner` may be null; ResetBorder needs one.
+class BorderBase : public OwnedIndexBasedObject<BorderInfo> {
  public:
-  // `owner` may be null; ResetBorder needs one.
-  BorderBase(CustomPieceTable* piece_table, IPropertiesContainer* owner);
+  using OwnedIndexBasedObject::OwnedIndexBasedObject;
 
   BorderLineStyle Style() const { return Info().style; }
   void SetStyle(BorderLineStyle value);
@@ -46,16 +46,11 @@ class BorderBase : public RichEditIndexBasedObject<BorderInfo> {
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override {
     return BorderChangeActions(BorderChangeKind::BatchUpdate);
   }
-  void ApplyChangeActions(DocumentModelChangeActions actions) override;
   void OnBeginChangeIndex() override;
-  void OnEndChangeIndex() override;
-  void RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
 
  private:
   template <typename T>
   void SetValue(const T& current, const T& value, BorderChangeKind kind, T BorderInfo::*field);
-
-  IPropertiesContainer* owner_;  // not owned
 };
 
 // One side of a border set, named to its owner by its property id.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/core/character_formatting_script.h"
+#include "model/core/drawing_options.h"
 
 namespace qw {
 
@@ -58,31 +59,10 @@ enum class UsedCharacterFormattingOption : uint8_t {
 };
 
 // The use flags of a character record: one bit per option, bit 0 first.
-class CharacterFormattingOptions {
+class CharacterFormattingOptions : public DrawingOptions<UsedCharacterFormattingOption, uint16_t> {
  public:
   static constexpr uint16_t kAll = 0xFFFF;
-  constexpr CharacterFormattingOptions() = default;
-  constexpr explicit CharacterFormattingOptions(uint16_t value) : value_(value) {}
-
-  constexpr uint16_t Value() const { return value_; }
-  constexpr bool GetValue(UsedCharacterFormattingOption option) const {
-    auto bit = static_cast<unsigned>(option);
-    return bit < 16 && ((value_ >> bit) & 1u) != 0;
-  }
-  constexpr void SetValue(UsedCharacterFormattingOption option, bool on) {
-    auto bit = static_cast<unsigned>(option);
-    if (bit >= 16) return;
-    value_ = static_cast<uint16_t>(on ? (value_ | (1u << bit)) : (value_ & ~(1u << bit)));
-  }
-  constexpr void ResetUse(uint16_t mask) { value_ = static_cast<uint16_t>(value_ & ~mask); }
-  static constexpr uint16_t Mask(UsedCharacterFormattingOption option) {
-    return static_cast<uint16_t>(1u << static_cast<unsigned>(option));
-  }
-  friend constexpr bool operator==(CharacterFormattingOptions,
-                                   CharacterFormattingOptions) = default;
-
- private:
-  uint16_t value_ = 0;
+  using DrawingOptions::DrawingOptions;
 };
 
 struct CharacterFormattingInfo {

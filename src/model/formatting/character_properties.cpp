@@ -59,10 +59,6 @@ UniqueItemsCache<CharacterFormattingBase>& CharacterTraits::GetCache(
 
 template class FormattingProperties<CharacterTraits>;
 
-void CharacterProperties::CopyFrom(const MergedCharacterProperties& merged) {
-  ReplaceRecord([&](Record& record) { record.ReplaceInfo(merged.Info(), merged.Options()); });
-}
-
 void CharacterProperties::Merge(const CharacterProperties& properties) {
   MergedCharacterProperties merged(*this);
   merged.Merge(properties);
@@ -85,20 +81,10 @@ void CharacterProperties::ApplyPropertiesDiff(CharacterProperties& target,
 
 // ---- merge ----
 
-MergedCharacterProperties::MergedCharacterProperties(const CharacterProperties& properties)
-    : MergedCharacterProperties(properties.Info().Info(), properties.Info().Options()) {}
-
-MergedCharacterProperties::MergedCharacterProperties(const CharacterFormattingInfo& info,
-                                                     CharacterFormattingOptions options)
-    : options_(options) {
-  info_.CopyFrom(info);
-}
-
-MergedCharacterProperties::MergedCharacterProperties(const MergedCharacterProperties& other)
-    : MergedCharacterProperties(other.info_, other.options_) {}
-
-void MergedCharacterProperties::Merge(const CharacterFormattingInfo& info,
-                                      CharacterFormattingOptions options) {
+template <>
+void MergedProperties<CharacterFormattingInfo, CharacterFormattingOptions,
+                      CharacterProperties>::Merge(const CharacterFormattingInfo& info,
+                                                  CharacterFormattingOptions options) {
   ForEachCharacterValue([&](const auto& value) {
     if (!options_.GetValue(value.option) && options.GetValue(value.option)) {
       StoreCharacterValue(info_, value, info.*value.field);

@@ -211,8 +211,6 @@ struct CharacterTraits {
   }
 };
 
-class MergedCharacterProperties;
-
 // Runs, the character, paragraph and table styles, list levels and the document defaults own
 // character properties.
 class CharacterProperties : public FormattingProperties<CharacterTraits>,
@@ -233,8 +231,6 @@ class CharacterProperties : public FormattingProperties<CharacterTraits>,
     });
   }
 
-  // One undoable index change (inside a batch it writes the deferred record).
-  void CopyFrom(const MergedCharacterProperties& merged);
   using FormattingProperties::CopyFrom;
   // Keeps every value this object sets and takes the others from `properties`.
   void Merge(const CharacterProperties& properties);
@@ -246,29 +242,16 @@ class CharacterProperties : public FormattingProperties<CharacterTraits>,
 
 extern template class FormattingProperties<CharacterTraits>;
 
-// The accumulator of a merge: merge from the most specific level to the most general.
-class MergedCharacterProperties {
+template <>
+void MergedProperties<CharacterFormattingInfo, CharacterFormattingOptions,
+                      CharacterProperties>::Merge(const CharacterFormattingInfo& info,
+                                                  CharacterFormattingOptions options);
+
+class MergedCharacterProperties
+    : public MergedProperties<CharacterFormattingInfo, CharacterFormattingOptions,
+                              CharacterProperties> {
  public:
-  MergedCharacterProperties() = default;
-  explicit MergedCharacterProperties(const CharacterProperties& properties);
-  MergedCharacterProperties(const CharacterFormattingInfo& info,
-                            CharacterFormattingOptions options);
-  MergedCharacterProperties(const MergedCharacterProperties& other);
-
-  const CharacterFormattingInfo& Info() const { return info_; }
-  CharacterFormattingOptions Options() const { return options_; }
-  void SetOptions(CharacterFormattingOptions options) { options_ = options; }
-
-  // Fills each value whose flag is clear here and set in the source; a value set earlier wins.
-  void Merge(const CharacterFormattingInfo& info, CharacterFormattingOptions options);
-  void Merge(const CharacterProperties& properties) {
-    Merge(properties.Info().Info(), properties.Info().Options());
-  }
-  void Merge(const MergedCharacterProperties& other) { Merge(other.info_, other.options_); }
-
- private:
-  CharacterFormattingInfo info_;
-  CharacterFormattingOptions options_;
+  using MergedProperties::MergedProperties;
 };
 
 // A font as the editing control and the run-font modifier hand it over.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "model/formatting/formatting_record.h"
 #include "model/formatting/index_based_object.h"
 
 namespace qw {
@@ -105,6 +106,13 @@ class FormattingProperties : public RichEditIndexBasedObject<typename Traits::Re
       : Base(owner ? owner->GetPieceTable() : nullptr), owner_(owner) {}
 
   PropertiesOwner* Owner() const { return owner_; }
+  // One undoable index change to a merge's values and flags (inside a batch it writes the
+  // deferred record).
+  template <typename TInfo, typename TOptions>
+  void CopyFrom(const MergedProperties<TInfo, TOptions, Properties>& merged) {
+    ReplaceRecord([&](Record& record) { record.ReplaceInfo(merged.Info(), merged.Options()); });
+  }
+  using Base::CopyFrom;
   bool GetUse(Option option) const { return this->Info().Options().GetValue(option); }
   // Whether the use flag of a value descriptor (character_value::kFontBold, …) is set.
   template <typename Value>

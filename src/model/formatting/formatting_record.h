@@ -69,4 +69,30 @@ class FormattingRecord {
   TOptions options_;
 };
 
+// The accumulator of a merge of such records: merge from the most specific level to the most
+// general. Each kind defines Merge(info, options).
+template <typename TInfo, typename TOptions, typename TProperties>
+class MergedProperties {
+ public:
+  MergedProperties() = default;
+  explicit MergedProperties(const TProperties& properties)
+      : MergedProperties(properties.Info().Info(), properties.Info().Options()) {}
+  MergedProperties(const TInfo& info, TOptions options) : info_(info), options_(options) {}
+
+  const TInfo& Info() const { return info_; }
+  TOptions Options() const { return options_; }
+  void SetOptions(TOptions options) { options_ = options; }
+
+  // Fills each value whose flag is clear here and set in the source; a value set earlier wins.
+  void Merge(const TInfo& info, TOptions options);
+  void Merge(const TProperties& properties) {
+    Merge(properties.Info().Info(), properties.Info().Options());
+  }
+  void Merge(const MergedProperties& other) { Merge(other.info_, other.options_); }
+
+ protected:
+  TInfo info_;
+  TOptions options_;
+};
+
 }  // namespace qw

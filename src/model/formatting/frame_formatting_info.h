@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/hash.h"
+#include "model/core/drawing_options.h"
 
 namespace qw {
 
@@ -52,31 +53,14 @@ enum class ParagraphFrameOption : uint8_t {
   UseLockFrameAnchorToParagraph
 };
 
-class ParagraphFrameFormattingOptions {
+class ParagraphFrameFormattingOptions : public DrawingOptions<ParagraphFrameOption, uint32_t> {
  public:
   static constexpr uint32_t kAll = 0x1FFFF;
-  constexpr ParagraphFrameFormattingOptions() = default;
-  constexpr explicit ParagraphFrameFormattingOptions(uint32_t value) : value_(value) {}
+  using DrawingOptions::DrawingOptions;
   static constexpr ParagraphFrameFormattingOptions CreateEmpty() { return {}; }
   static constexpr ParagraphFrameFormattingOptions CreateAllUsed() {
     return ParagraphFrameFormattingOptions(kAll);
   }
-  constexpr uint32_t Value() const { return value_; }
-  constexpr bool GetValue(ParagraphFrameOption option) const {
-    auto bit = static_cast<unsigned>(option);
-    return bit < 32 && ((value_ >> bit) & 1u) != 0;
-  }
-  constexpr void SetValue(ParagraphFrameOption option, bool on) {
-    auto bit = static_cast<unsigned>(option);
-    if (bit >= 32) return;
-    value_ = on ? (value_ | (1u << bit)) : (value_ & ~(1u << bit));
-  }
-  constexpr void ResetUse(uint32_t mask) { value_ &= ~mask; }
-  friend constexpr bool operator==(ParagraphFrameFormattingOptions,
-                                   ParagraphFrameFormattingOptions) = default;
-
- private:
-  uint32_t value_ = 0;
 };
 
 struct ParagraphFrameFormattingInfo {

@@ -30,13 +30,6 @@ std::unique_ptr<IndexChangedHistoryItemCore> FrameProperties::CreateIndexChanged
 
 void FrameProperties::MakeDefault() { ChangeIndexCore(kDefaultIndex, BatchUpdateChangeActions()); }
 
-void FrameProperties::CopyFrom(const MergedFrameProperties& merged) {
-  Holder holder;
-  ParagraphFrameFormattingBase& record = GetInfoForModification(holder);
-  record.ReplaceInfo(merged.Info(), merged.Options());
-  ReplaceInfo(record, BatchUpdateChangeActions());
-}
-
 bool FrameProperties::CanMerge(const FrameProperties& other) const {
   return CanMergeFrames(Info().Info(), Info().Options(), other.Info().Info(),
                         other.Info().Options());
@@ -55,16 +48,6 @@ void FrameProperties::ApplyPropertiesDiff(FrameProperties& target,
     if (target_merged.*value.field != source_merged.*value.field)
       target.Set(value, source_merged.*value.field);
   });
-}
-
-MergedFrameProperties::MergedFrameProperties(const FrameProperties& properties)
-    : options_(properties.Info().Options()) {
-  info_.CopyFrom(properties.Info().Info());
-}
-
-MergedFrameProperties::MergedFrameProperties(const MergedFrameProperties& other)
-    : options_(other.options_) {
-  info_.CopyFrom(other.info_);
 }
 
 void MergedFrameProperties::Merge(const FrameProperties* properties) {

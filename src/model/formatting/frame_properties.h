@@ -185,8 +185,6 @@ struct FrameTraits {
   static DocumentModelChangeActions BatchUpdateChangeActions() { return FrameChangeActions(); }
 };
 
-class MergedFrameProperties;
-
 class FrameProperties : public FormattingProperties<FrameTraits>,
                         public FrameValueAccessors<FrameProperties> {
  public:
@@ -232,7 +230,6 @@ class FrameProperties : public FormattingProperties<FrameTraits>,
   }
 
   void MakeDefault();
-  void CopyFrom(const MergedFrameProperties& merged);
   using FormattingProperties::CopyFrom;
   bool CanMerge(const FrameProperties& other) const;
   void Merge(const FrameProperties& other);
@@ -249,13 +246,12 @@ class FrameProperties : public FormattingProperties<FrameTraits>,
 
 extern template class FormattingProperties<FrameTraits>;
 
-class MergedFrameProperties {
+class MergedFrameProperties
+    : public MergedProperties<ParagraphFrameFormattingInfo, ParagraphFrameFormattingOptions,
+                              FrameProperties> {
  public:
-  explicit MergedFrameProperties(const FrameProperties& properties);
-  MergedFrameProperties(const MergedFrameProperties& other);
+  using MergedProperties::MergedProperties;
 
-  const ParagraphFrameFormattingInfo& Info() const { return info_; }
-  ParagraphFrameFormattingOptions Options() const { return options_; }
   void Merge(const FrameProperties* properties);
   void Merge(const MergedFrameProperties* other);
   bool CanMerge(const MergedFrameProperties& other) const {
@@ -264,10 +260,6 @@ class MergedFrameProperties {
   bool IsParagraphFrame() const { return qw::IsParagraphFrame(info_, options_); }
   // The options are not compared.
   bool Equals(const MergedFrameProperties& other) const { return info_ == other.info_; }
-
- private:
-  ParagraphFrameFormattingInfo info_;
-  ParagraphFrameFormattingOptions options_;
 };
 
 // Three records on the default value: 0 no flag, 1 and 2 every flag (2 is what MakeDefault picks,

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/hash.h"
+#include "model/core/drawing_options.h"
 #include "model/formatting/border_info.h"
 
 namespace qw {
@@ -46,31 +47,10 @@ enum class UsedParagraphFormattingOption : uint8_t {
   UseBottomBorder
 };
 
-class ParagraphFormattingOptions {
+class ParagraphFormattingOptions : public DrawingOptions<UsedParagraphFormattingOption, uint32_t> {
  public:
   static constexpr uint32_t kAll = 0x3FFFFF;
-  constexpr ParagraphFormattingOptions() = default;
-  constexpr explicit ParagraphFormattingOptions(uint32_t value) : value_(value) {}
-
-  constexpr uint32_t Value() const { return value_; }
-  constexpr bool GetValue(UsedParagraphFormattingOption option) const {
-    auto bit = static_cast<unsigned>(option);
-    return bit < 32 && ((value_ >> bit) & 1u) != 0;
-  }
-  constexpr void SetValue(UsedParagraphFormattingOption option, bool on) {
-    auto bit = static_cast<unsigned>(option);
-    if (bit >= 32) return;
-    value_ = on ? (value_ | (1u << bit)) : (value_ & ~(1u << bit));
-  }
-  constexpr void ResetUse(uint32_t mask) { value_ &= ~mask; }
-  static constexpr uint32_t Mask(UsedParagraphFormattingOption option) {
-    return 1u << static_cast<unsigned>(option);
-  }
-  friend constexpr bool operator==(ParagraphFormattingOptions,
-                                   ParagraphFormattingOptions) = default;
-
- private:
-  uint32_t value_ = 0;
+  using DrawingOptions::DrawingOptions;
 };
 
 struct ParagraphFormattingInfo {

@@ -69,10 +69,6 @@ UniqueItemsCache<ParagraphFormattingBase>& ParagraphTraits::GetCache(
 
 template class FormattingProperties<ParagraphTraits>;
 
-void ParagraphProperties::CopyFrom(const MergedParagraphProperties& merged) {
-  ReplaceRecord([&](Record& record) { record.ReplaceInfo(merged.Info(), merged.Options()); });
-}
-
 void ParagraphProperties::Merge(const ParagraphProperties& properties) {
   MergedParagraphProperties merged(*this);
   merged.Merge(properties);
@@ -93,20 +89,10 @@ void ParagraphProperties::ApplyPropertiesDiff(ParagraphProperties& target,
 
 // ---- merge ----
 
-MergedParagraphProperties::MergedParagraphProperties(const ParagraphProperties& properties)
-    : MergedParagraphProperties(properties.Info().Info(), properties.Info().Options()) {}
-
-MergedParagraphProperties::MergedParagraphProperties(const ParagraphFormattingInfo& info,
-                                                     ParagraphFormattingOptions options)
-    : options_(options) {
-  info_.CopyFrom(info);
-}
-
-MergedParagraphProperties::MergedParagraphProperties(const MergedParagraphProperties& other)
-    : MergedParagraphProperties(other.info_, other.options_) {}
-
-void MergedParagraphProperties::Merge(const ParagraphFormattingInfo& info,
-                                      ParagraphFormattingOptions options) {
+template <>
+void MergedProperties<ParagraphFormattingInfo, ParagraphFormattingOptions,
+                      ParagraphProperties>::Merge(const ParagraphFormattingInfo& info,
+                                                  ParagraphFormattingOptions options) {
   using O = UsedParagraphFormattingOption;
   auto take = [&](O option) {
     if (options_.GetValue(option) || !options.GetValue(option)) return false;

@@ -292,8 +292,6 @@ struct ParagraphTraits {
   }
 };
 
-class MergedParagraphProperties;
-
 // Paragraphs, paragraph and table styles, list levels and the document defaults own paragraph
 // properties; the tab stops and frame properties of a paragraph or a style have the same owner.
 class ParagraphProperties : public FormattingProperties<ParagraphTraits>,
@@ -315,8 +313,6 @@ class ParagraphProperties : public FormattingProperties<ParagraphTraits>,
   bool UseFirstLineIndentType() const { return Uses(paragraph_value::kFirstLineIndentType); }
   bool UseLineSpacingType() const { return Uses(paragraph_value::kLineSpacingType); }
 
-  // One undoable index change (inside a batch it writes the deferred record).
-  void CopyFrom(const MergedParagraphProperties& merged);
   using FormattingProperties::CopyFrom;
   // Keeps every value this object sets and takes the others from `properties`.
   void Merge(const ParagraphProperties& properties);
@@ -328,27 +324,16 @@ class ParagraphProperties : public FormattingProperties<ParagraphTraits>,
 
 extern template class FormattingProperties<ParagraphTraits>;
 
-class MergedParagraphProperties {
+template <>
+void MergedProperties<ParagraphFormattingInfo, ParagraphFormattingOptions,
+                      ParagraphProperties>::Merge(const ParagraphFormattingInfo& info,
+                                                  ParagraphFormattingOptions options);
+
+class MergedParagraphProperties
+    : public MergedProperties<ParagraphFormattingInfo, ParagraphFormattingOptions,
+                              ParagraphProperties> {
  public:
-  MergedParagraphProperties() = default;
-  explicit MergedParagraphProperties(const ParagraphProperties& properties);
-  MergedParagraphProperties(const ParagraphFormattingInfo& info,
-                            ParagraphFormattingOptions options);
-  MergedParagraphProperties(const MergedParagraphProperties& other);
-
-  const ParagraphFormattingInfo& Info() const { return info_; }
-  ParagraphFormattingOptions Options() const { return options_; }
-  void SetOptions(ParagraphFormattingOptions options) { options_ = options; }
-
-  void Merge(const ParagraphFormattingInfo& info, ParagraphFormattingOptions options);
-  void Merge(const ParagraphProperties& properties) {
-    Merge(properties.Info().Info(), properties.Info().Options());
-  }
-  void Merge(const MergedParagraphProperties& other) { Merge(other.info_, other.options_); }
-
- private:
-  ParagraphFormattingInfo info_;
-  ParagraphFormattingOptions options_;
+  using MergedProperties::MergedProperties;
 };
 
 class ParagraphFormattingInfoCache : public UniqueItemsCache<ParagraphFormattingInfo> {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "model/core/document_model_change_actions.h"
+#include "model/formatting/index_based_object.h"
 
 namespace qw {
 
@@ -107,6 +108,34 @@ class PropertyChangeScope {
 
  private:
   IPropertiesContainer& owner_;
+};
+
+// A part of a properties set (a border or a width unit) that reports its changes to its owner, or
+// applies them itself where it has none.
+template <typename Info>
+class OwnedIndexBasedObject : public RichEditIndexBasedObject<Info> {
+ public:
+  OwnedIndexBasedObject(CustomPieceTable* piece_table, IPropertiesContainer* owner)
+      : RichEditIndexBasedObject<Info>(piece_table), owner_(owner) {}
+
+ protected:
+  IPropertiesContainer* Owner() const { return owner_; }
+  void ApplyChangeActions(DocumentModelChangeActions actions) override {
+    if (owner_)
+      owner_->ApplyChanges(actions);
+    else
+      RichEditIndexBasedObject<Info>::ApplyChangeActions(actions);
+  }
+  void OnEndChangeIndex() override {
+    if (owner_) owner_->EndChanging();
+    RichEditIndexBasedObject<Info>::OnEndChangeIndex();
+  }
+  void RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override {
+    if (owner_) owner_->RaiseObtainAffectedRange(args);
+  }
+
+ private:
+  IPropertiesContainer* owner_;  // not owned
 };
 
 }  // namespace qw

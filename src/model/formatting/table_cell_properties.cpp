@@ -16,57 +16,34 @@ TableCellProperties::TableCellProperties(CustomPieceTable* piece_table, ICellPro
 
 std::optional<TableCellProperties::Accessor> TableCellProperties::GetAccessor(
     Properties property) const {
-  switch (property) {
-    case Properties::TopMargin:
-      return Accessor{Options::kMaskUseTopMargin};
-    case Properties::LeftMargin:
-      return Accessor{Options::kMaskUseLeftMargin};
-    case Properties::RightMargin:
-      return Accessor{Options::kMaskUseRightMargin};
-    case Properties::BottomMargin:
-      return Accessor{Options::kMaskUseBottomMargin};
-    case Properties::PreferredWidth:
-      return Accessor{Options::kMaskUsePreferredWidth};
-    case Properties::LeftBorder:
-      return Accessor{Options::kMaskUseLeftBorder};
-    case Properties::RightBorder:
-      return Accessor{Options::kMaskUseRightBorder};
-    case Properties::TopBorder:
-      return Accessor{Options::kMaskUseTopBorder};
-    case Properties::BottomBorder:
-      return Accessor{Options::kMaskUseBottomBorder};
-    case Properties::InsideHorizontalBorder:
-      return Accessor{Options::kMaskUseInsideHorizontalBorder};
-    case Properties::InsideVerticalBorder:
-      return Accessor{Options::kMaskUseInsideVerticalBorder};
-    case Properties::TopLeftDiagonalBorder:
-      return Accessor{Options::kMaskUseTopLeftDiagonalBorder};
-    case Properties::TopRightDiagonalBorder:
-      return Accessor{Options::kMaskUseTopRightDiagonalBorder};
-    case Properties::HideCellMark:
-      return Accessor{Options::kMaskUseHideCellMark};
-    case Properties::NoWrap:
-      return Accessor{Options::kMaskUseNoWrap};
-    case Properties::FitText:
-      return Accessor{Options::kMaskUseFitText};
-    case Properties::TextDirection:
-      return Accessor{Options::kMaskUseTextDirection};
-    case Properties::VerticalAlignment:
-      return Accessor{Options::kMaskUseVerticalAlignment};
-    case Properties::CellConditionalFormatting:
-      return Accessor{Options::kMaskUseCellConditionalFormatting};
-    case Properties::BackgroundColor:
-      return Accessor{Options::kMaskUseBackgroundColor};
-    case Properties::ForegroundColor:
-      return Accessor{Options::kMaskUseForegroundColor};
-    case Properties::Shading:
-      return Accessor{Options::kMaskUseShading};
-    case Properties::ColumnSpan:
-    case Properties::VerticalMerging:
-      return Accessor{};  // always used: no flag to set
-    default:
-      return PropertiesBase::GetAccessor(property);
-  }
+  static constexpr PropertyUseMask kMasks[] = {
+      {Properties::TopMargin, Options::kMaskUseTopMargin},
+      {Properties::LeftMargin, Options::kMaskUseLeftMargin},
+      {Properties::RightMargin, Options::kMaskUseRightMargin},
+      {Properties::BottomMargin, Options::kMaskUseBottomMargin},
+      {Properties::PreferredWidth, Options::kMaskUsePreferredWidth},
+      {Properties::LeftBorder, Options::kMaskUseLeftBorder},
+      {Properties::RightBorder, Options::kMaskUseRightBorder},
+      {Properties::TopBorder, Options::kMaskUseTopBorder},
+      {Properties::BottomBorder, Options::kMaskUseBottomBorder},
+      {Properties::InsideHorizontalBorder, Options::kMaskUseInsideHorizontalBorder},
+      {Properties::InsideVerticalBorder, Options::kMaskUseInsideVerticalBorder},
+      {Properties::TopLeftDiagonalBorder, Options::kMaskUseTopLeftDiagonalBorder},
+      {Properties::TopRightDiagonalBorder, Options::kMaskUseTopRightDiagonalBorder},
+      {Properties::HideCellMark, Options::kMaskUseHideCellMark},
+      {Properties::NoWrap, Options::kMaskUseNoWrap},
+      {Properties::FitText, Options::kMaskUseFitText},
+      {Properties::TextDirection, Options::kMaskUseTextDirection},
+      {Properties::VerticalAlignment, Options::kMaskUseVerticalAlignment},
+      {Properties::CellConditionalFormatting, Options::kMaskUseCellConditionalFormatting},
+      {Properties::BackgroundColor, Options::kMaskUseBackgroundColor},
+      {Properties::ForegroundColor, Options::kMaskUseForegroundColor},
+      {Properties::Shading, Options::kMaskUseShading},
+      // Always used: no flag to set.
+      {Properties::ColumnSpan, 0},
+      {Properties::VerticalMerging, 0},
+  };
+  return FindAccessor(kMasks, property);
 }
 
 std::unique_ptr<IndexChangedHistoryItemCore> TableCellProperties::CreateIndexChangedHistoryItem(

@@ -16,54 +16,31 @@ TableProperties::TableProperties(CustomPieceTable* piece_table)
       floating_position_(piece_table, *this) {}
 
 std::optional<TableProperties::Accessor> TableProperties::GetAccessor(Properties property) const {
-  switch (property) {
-    case Properties::TopMargin:
-      return Accessor{Options::kMaskUseTopMargin};
-    case Properties::LeftMargin:
-      return Accessor{Options::kMaskUseLeftMargin};
-    case Properties::RightMargin:
-      return Accessor{Options::kMaskUseRightMargin};
-    case Properties::BottomMargin:
-      return Accessor{Options::kMaskUseBottomMargin};
-    case Properties::CellSpacing:
-      return Accessor{Options::kMaskUseCellSpacing};
-    case Properties::PreferredWidth:
-      return Accessor{Options::kMaskUsePreferredWidth};
-    case Properties::TableIndent:
-      return Accessor{Options::kMaskUseTableIndent};
-    case Properties::TableLayout:
-      return Accessor{Options::kMaskUseTableLayout};
-    case Properties::TableLook:
-      return Accessor{Options::kMaskUseTableLook};
-    case Properties::TableStyleColumnBandSize:
-      return Accessor{Options::kMaskUseTableStyleColBandSize};
-    case Properties::TableStyleRowBandSize:
-      return Accessor{Options::kMaskUseTableStyleRowBandSize};
-    case Properties::IsTableOverlap:
-      return Accessor{Options::kMaskUseIsTableOverlap};
-    case Properties::AvoidDoubleBorders:
-      return Accessor{Options::kMaskUseAvoidDoubleBorders};
-    case Properties::LeftBorder:
-      return Accessor{Options::kMaskUseLeftBorder};
-    case Properties::RightBorder:
-      return Accessor{Options::kMaskUseRightBorder};
-    case Properties::TopBorder:
-      return Accessor{Options::kMaskUseTopBorder};
-    case Properties::BottomBorder:
-      return Accessor{Options::kMaskUseBottomBorder};
-    case Properties::InsideHorizontalBorder:
-      return Accessor{Options::kMaskUseInsideHorizontalBorder};
-    case Properties::InsideVerticalBorder:
-      return Accessor{Options::kMaskUseInsideVerticalBorder};
-    case Properties::TableFloatingPosition:
-      return Accessor{Options::kMaskUseFloatingPosition};
-    case Properties::BackgroundColor:
-      return Accessor{Options::kMaskUseBackgroundColor};
-    case Properties::TableAlignment:
-      return Accessor{Options::kMaskUseTableAlignment};
-    default:
-      return PropertiesBase::GetAccessor(property);
-  }
+  static constexpr PropertyUseMask kMasks[] = {
+      {Properties::TopMargin, Options::kMaskUseTopMargin},
+      {Properties::LeftMargin, Options::kMaskUseLeftMargin},
+      {Properties::RightMargin, Options::kMaskUseRightMargin},
+      {Properties::BottomMargin, Options::kMaskUseBottomMargin},
+      {Properties::CellSpacing, Options::kMaskUseCellSpacing},
+      {Properties::PreferredWidth, Options::kMaskUsePreferredWidth},
+      {Properties::TableIndent, Options::kMaskUseTableIndent},
+      {Properties::TableLayout, Options::kMaskUseTableLayout},
+      {Properties::TableLook, Options::kMaskUseTableLook},
+      {Properties::TableStyleColumnBandSize, Options::kMaskUseTableStyleColBandSize},
+      {Properties::TableStyleRowBandSize, Options::kMaskUseTableStyleRowBandSize},
+      {Properties::IsTableOverlap, Options::kMaskUseIsTableOverlap},
+      {Properties::AvoidDoubleBorders, Options::kMaskUseAvoidDoubleBorders},
+      {Properties::LeftBorder, Options::kMaskUseLeftBorder},
+      {Properties::RightBorder, Options::kMaskUseRightBorder},
+      {Properties::TopBorder, Options::kMaskUseTopBorder},
+      {Properties::BottomBorder, Options::kMaskUseBottomBorder},
+      {Properties::InsideHorizontalBorder, Options::kMaskUseInsideHorizontalBorder},
+      {Properties::InsideVerticalBorder, Options::kMaskUseInsideVerticalBorder},
+      {Properties::TableFloatingPosition, Options::kMaskUseFloatingPosition},
+      {Properties::BackgroundColor, Options::kMaskUseBackgroundColor},
+      {Properties::TableAlignment, Options::kMaskUseTableAlignment},
+  };
+  return FindAccessor(kMasks, property);
 }
 
 bool TableProperties::AreSame(const TableProperties& other) const {

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "model/formatting/index_based_object.h"
@@ -46,6 +47,12 @@ struct BoolPropertyAccessor {
   }
 };
 
+// A property a class maps and its use flag (0: always used).
+struct PropertyUseMask {
+  Properties property;
+  int32_t mask = 0;
+};
+
 template <typename Options>
 class PropertiesBase : public RichEditIndexBasedObject<Options>,
                        public virtual IPropertiesContainer {
@@ -79,6 +86,13 @@ class PropertiesBase : public RichEditIndexBasedObject<Options>,
  protected:
   // The use flag of `property`; nothing for an identifier the class does not map.
   [[nodiscard]] virtual std::optional<Accessor> GetAccessor(Properties property) const;
+  // The use flag of `property` in a class's table of the properties it maps.
+  static std::optional<Accessor> FindAccessor(std::span<const PropertyUseMask> masks,
+                                              Properties property) {
+    for (const PropertyUseMask& row : masks)
+      if (row.property == property) return Accessor{row.mask};
+    return std::nullopt;
+  }
   typename RichEditIndexBasedObject<Options>::Cache& GetCache() const override;
   // Replacing the mask reports nothing of its own: the sub-objects report their changes.
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override { return {}; }

@@ -15,30 +15,19 @@ TableRowProperties::TableRowProperties(CustomPieceTable* piece_table)
 
 std::optional<TableRowProperties::Accessor> TableRowProperties::GetAccessor(
     Properties property) const {
-  switch (property) {
-    case Properties::CellSpacing:
-      return Accessor{Options::kMaskUseCellSpacing};
-    case Properties::HideCellMark:
-      return Accessor{Options::kMaskUseHideCellMark};
-    case Properties::RowHeight:
-      return Accessor{Options::kMaskUseHeight};
-    case Properties::WidthBefore:
-      return Accessor{Options::kMaskUseWidthBefore};
-    case Properties::WidthAfter:
-      return Accessor{Options::kMaskUseWidthAfter};
-    case Properties::Header:
-      return Accessor{Options::kMaskUseHeader};
-    case Properties::TableRowAlignment:
-      return Accessor{Options::kMaskUseTableRowAlignment};
-    case Properties::GridAfter:
-      return Accessor{Options::kMaskUseGridAfter};
-    case Properties::GridBefore:
-      return Accessor{Options::kMaskUseGridBefore};
-    case Properties::CantSplit:
-      return Accessor{Options::kMaskUseCantSplit};
-    default:
-      return PropertiesBase::GetAccessor(property);
-  }
+  static constexpr PropertyUseMask kMasks[] = {
+      {Properties::CellSpacing, Options::kMaskUseCellSpacing},
+      {Properties::HideCellMark, Options::kMaskUseHideCellMark},
+      {Properties::RowHeight, Options::kMaskUseHeight},
+      {Properties::WidthBefore, Options::kMaskUseWidthBefore},
+      {Properties::WidthAfter, Options::kMaskUseWidthAfter},
+      {Properties::Header, Options::kMaskUseHeader},
+      {Properties::TableRowAlignment, Options::kMaskUseTableRowAlignment},
+      {Properties::GridAfter, Options::kMaskUseGridAfter},
+      {Properties::GridBefore, Options::kMaskUseGridBefore},
+      {Properties::CantSplit, Options::kMaskUseCantSplit},
+  };
+  return FindAccessor(kMasks, property);
 }
 
 void TableRowProperties::CopyFrom(const TableRowProperties& properties) {

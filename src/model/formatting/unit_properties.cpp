@@ -18,9 +18,6 @@ DocumentModelChangeActions TableUnitChangeActions() {
 
 // ---- WidthUnit ----
 
-WidthUnit::WidthUnit(CustomPieceTable* piece_table, IPropertiesContainer* owner)
-    : RichEditIndexBasedObject(piece_table), owner_(owner) {}
-
 void WidthUnit::SetType(WidthUnitType value) {
   if (Type() == value) {
     NotifyFakeAssign();
@@ -49,22 +46,6 @@ DocumentModelChangeActions WidthUnit::SetValueCore(WidthUnitInfo& info, int32_t 
 
 WidthUnit::Cache& WidthUnit::GetCache() const { return DocumentModel()->Cache().UnitInfoCache(); }
 
-void WidthUnit::ApplyChangeActions(DocumentModelChangeActions actions) {
-  if (owner_)
-    owner_->ApplyChanges(actions);
-  else
-    RichEditIndexBasedObject::ApplyChangeActions(actions);
-}
-
-void WidthUnit::OnEndChangeIndex() {
-  if (owner_) owner_->EndChanging();
-  RichEditIndexBasedObject::OnEndChangeIndex();
-}
-
-void WidthUnit::RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
-  if (owner_) owner_->RaiseObtainAffectedRange(args);
-}
-
 DocumentModelChangeActions ReportingWidthUnit::SetTypeCore(WidthUnitInfo& info,
                                                            WidthUnitType value) {
   info.type = value;
@@ -82,9 +63,6 @@ void ReportingWidthUnit::OnBeginChangeIndex() {
 }
 
 // ---- HeightUnit ----
-
-HeightUnit::HeightUnit(CustomPieceTable* piece_table, IPropertiesContainer* owner)
-    : RichEditIndexBasedObject(piece_table), owner_(owner) {}
 
 void HeightUnit::SetType(HeightUnitType value) {
   if (Type() == value) {
@@ -111,22 +89,6 @@ void HeightUnit::SetValue(int32_t value) {
 
 HeightUnit::Cache& HeightUnit::GetCache() const {
   return DocumentModel()->Cache().HeightUnitInfoCache();
-}
-
-void HeightUnit::ApplyChangeActions(DocumentModelChangeActions actions) {
-  if (owner_)
-    owner_->ApplyChanges(actions);
-  else
-    RichEditIndexBasedObject::ApplyChangeActions(actions);
-}
-
-void HeightUnit::OnEndChangeIndex() {
-  if (owner_) owner_->EndChanging();
-  RichEditIndexBasedObject::OnEndChangeIndex();
-}
-
-void HeightUnit::RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
-  if (owner_) owner_->RaiseObtainAffectedRange(args);
 }
 
 // ---- margin accessors ----

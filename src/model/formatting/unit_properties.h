@@ -12,9 +12,9 @@ namespace qw {
 // What every margin and preferred-width change asks of layout.
 DocumentModelChangeActions TableUnitChangeActions();
 
-class WidthUnit : public RichEditIndexBasedObject<WidthUnitInfo> {
+class WidthUnit : public OwnedIndexBasedObject<WidthUnitInfo> {
  public:
-  WidthUnit(CustomPieceTable* piece_table, IPropertiesContainer* owner);
+  using OwnedIndexBasedObject::OwnedIndexBasedObject;
 
   WidthUnitType Type() const { return Info().type; }
   void SetType(WidthUnitType value);
@@ -27,18 +27,11 @@ class WidthUnit : public RichEditIndexBasedObject<WidthUnitInfo> {
   virtual DocumentModelChangeActions SetValueCore(WidthUnitInfo& info, int32_t value);
   Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override { return {}; }
-  void ApplyChangeActions(DocumentModelChangeActions actions) override;
-  void OnEndChangeIndex() override;
-  void RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
-  IPropertiesContainer* Owner() const { return owner_; }
-
- private:
-  IPropertiesContainer* owner_;  // not owned
 };
 
-class HeightUnit : public RichEditIndexBasedObject<HeightUnitInfo> {
+class HeightUnit : public OwnedIndexBasedObject<HeightUnitInfo> {
  public:
-  HeightUnit(CustomPieceTable* piece_table, IPropertiesContainer* owner);
+  using OwnedIndexBasedObject::OwnedIndexBasedObject;
 
   HeightUnitType Type() const { return Info().type; }
   void SetType(HeightUnitType value);
@@ -48,13 +41,6 @@ class HeightUnit : public RichEditIndexBasedObject<HeightUnitInfo> {
  protected:
   Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override { return {}; }
-  void ApplyChangeActions(DocumentModelChangeActions actions) override;
-  void OnEndChangeIndex() override;
-  void RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
-  IPropertiesContainer* Owner() const { return owner_; }
-
- private:
-  IPropertiesContainer* owner_;  // not owned
 };
 
 // A width unit that reports itself to its owner by a property id.

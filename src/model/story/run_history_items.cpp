@@ -38,6 +38,24 @@ SimpleParagraph& TextRunBaseHistoryItem::CheckedParagraph(int32_t first_run,
 // ---------------------------------------------------------------------------------------------
 // Run insertion
 
+void TextRunInsertedBaseHistoryItem::AnnounceRunInserted(int32_t length) {
+  if (notification_id_ == 0) notification_id_ = NextNotificationId();
+  PieceTable()->OnRunInserted({.piece_table = PieceTable(),
+                               .paragraph_index = ParagraphIndex(),
+                               .new_run_index = RunIndex(),
+                               .length = length,
+                               .history_notification_id = notification_id_});
+}
+
+void TextRunInsertedBaseHistoryItem::AnnounceRunRemoved(int32_t length) {
+  DocumentModel()->ResetMerging();
+  PieceTable()->OnRunRemoved({.piece_table = PieceTable(),
+                              .paragraph_index = ParagraphIndex(),
+                              .run_index = RunIndex(),
+                              .length = length,
+                              .history_notification_id = notification_id_});
+}
+
 void TextRunInsertedBaseHistoryItem::ApplyNeighbourFormatting(TextRunBase& run) const {
   const RunCollection& runs = PieceTable()->Runs();
   int32_t source = RunIndex() - 1;
@@ -62,12 +80,7 @@ void TextRunInsertedHistoryItem::RedoCore() {
   // The run handed in is a text run: Insert gives back what it took.
   auto* run = static_cast<TextRunBase*>(pt.Runs().Insert(RunIndex(), CreateRun(paragraph)));
   ApplyNeighbourFormatting(*run);
-  if (notification_id_ == 0) notification_id_ = NextNotificationId();
-  pt.OnRunInserted({.piece_table = &pt,
-                    .paragraph_index = ParagraphIndex(),
-                    .new_run_index = RunIndex(),
-                    .length = new_length_,
-                    .history_notification_id = notification_id_});
+  AnnounceRunInserted(new_length_);
   LastInsertedRunInfo& info = pt.GetLastInsertedRunInfo();
   info.run = run;
   info.history_item = this;
@@ -86,12 +99,7 @@ void TextRunInsertedHistoryItem::UndoCore() {
   BeforeUndo(*pt.Run(RunIndex()));
   pt.Run(RunIndex())->BeforeRunRemoved();
   pt.Runs().Delete(RunIndex());
-  DocumentModel()->ResetMerging();
-  pt.OnRunRemoved({.piece_table = &pt,
-                   .paragraph_index = ParagraphIndex(),
-                   .run_index = RunIndex(),
-                   .length = new_length_,
-                   .history_notification_id = notification_id_});
+  AnnounceRunRemoved(new_length_);
   pt.ApplyChangesCore({DocumentModelChangeAction::RaiseContentChanged}, -1, -1);
 }
 
@@ -138,12 +146,7 @@ void MarkRunInsertedHistoryItemBase::RedoCore() {
   auto* run = static_cast<TextRunBase*>(pt.Runs().Insert(RunIndex(), CreateRun(paragraph)));
   ApplyNeighbourFormatting(*run);
   DocumentModel()->ResetMerging();
-  if (notification_id_ == 0) notification_id_ = NextNotificationId();
-  pt.OnRunInserted({.piece_table = &pt,
-                    .paragraph_index = ParagraphIndex(),
-                    .new_run_index = RunIndex(),
-                    .length = 1,
-                    .history_notification_id = notification_id_});
+  AnnounceRunInserted(1);
   AfterInsert(*run);
   run->AfterRunInserted();
 }
@@ -152,12 +155,7 @@ void MarkRunInsertedHistoryItemBase::UndoCore() {
   SimplePieceTable& pt = *PieceTable();
   pt.Run(RunIndex())->BeforeRunRemoved();
   pt.Runs().Delete(RunIndex());
-  DocumentModel()->ResetMerging();
-  pt.OnRunRemoved({.piece_table = &pt,
-                   .paragraph_index = ParagraphIndex(),
-                   .run_index = RunIndex(),
-                   .length = 1,
-                   .history_notification_id = notification_id_});
+  AnnounceRunRemoved(1);
 }
 
 std::unique_ptr<TextRunBase> SeparatorRunInsertedHistoryItem::CreateRun(

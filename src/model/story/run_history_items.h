@@ -84,6 +84,10 @@ class TextRunInsertedBaseHistoryItem : public TextRunBaseHistoryItem {
   // The new run takes the formatting of the nearest text run before it in its paragraph, or
   // else after it (separator runs skipped).
   void ApplyNeighbourFormatting(TextRunBase& run) const;
+  // Tell the story that the run at the item's index came or went with `length` characters; the
+  // first announcement draws the item's notification id. A removal also ends history merging.
+  void AnnounceRunInserted(int32_t length);
+  void AnnounceRunRemoved(int32_t length);
   int32_t notification_id_ = 0;
 
  private:
