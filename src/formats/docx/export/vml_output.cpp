@@ -1,8 +1,10 @@
 // Text boxes in VML: the fallback branch of every WordprocessingShape text box, for readers that
 // know only VML. A shape type and a shape with a CSS-like style, the box's inset and story, the
 // lock and wrapping elements.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "base/rounding.h"
 #include "formats/docx/export/exporter.h"
@@ -23,48 +25,31 @@ constexpr std::string_view kWordNamespace = "urn:schemas-microsoft-com:office:wo
 
 bool IsEmptyOrTransparent(AlphaColor color) { return color == 0 || color == 0x00FFFFFF; }
 
+// Both in the order of the enumerations; the last entry stands for a value beyond it.
 std::string_view VmlHorizontalFrom(RichEditShapeRelativeHorizontalPosition from) {
-  using P = RichEditShapeRelativeHorizontalPosition;
-  switch (from) {
-    case P::Character:
-      return "char";
-    case P::Column:
-      return "text";
-    case P::Margin:
-      return "margin";
-    case P::LeftMargin:
-      return "left-margin-area";
-    case P::RightMargin:
-      return "right-margin-area";
-    case P::InsideMargin:
-      return "inner-margin-area";
-    case P::OutsideMargin:
-      return "outer-margin-area";
-    default:
-      return "page";
-  }
+  static constexpr std::string_view kNames[] = {"page",
+                                                "char",
+                                                "text",
+                                                "margin",
+                                                "left-margin-area",
+                                                "right-margin-area",
+                                                "inner-margin-area",
+                                                "outer-margin-area",
+                                                "page"};
+  return kNames[std::min<size_t>(static_cast<size_t>(from), std::size(kNames) - 1)];
 }
 
 std::string_view VmlVerticalFrom(RichEditShapeRelativeVerticalPosition from) {
-  using P = RichEditShapeRelativeVerticalPosition;
-  switch (from) {
-    case P::Page:
-      return "page";
-    case P::Line:
-      return "line";
-    case P::Paragraph:
-      return "text";
-    case P::TopMargin:
-      return "top-margin-area";
-    case P::BottomMargin:
-      return "bottom-margin-area";
-    case P::InsideMargin:
-      return "inner-margin-area";
-    case P::OutsideMargin:
-      return "outer-margin-area";
-    default:
-      return "margin";
-  }
+  static constexpr std::string_view kNames[] = {"page",
+                                                "line",
+                                                "text",
+                                                "margin",
+                                                "top-margin-area",
+                                                "bottom-margin-area",
+                                                "inner-margin-area",
+                                                "outer-margin-area",
+                                                "margin"};
+  return kNames[std::min<size_t>(static_cast<size_t>(from), std::size(kNames) - 1)];
 }
 
 std::string_view VmlTextAnchor(VerticalAlignment alignment) {
