@@ -1,10 +1,8 @@
 // Text boxes in VML: the fallback branch of every WordprocessingShape text box, for readers that
 // know only VML. A shape type and a shape with a CSS-like style, the box's inset and story, the
 // lock and wrapping elements.
-#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <iterator>
 
 #include "base/rounding.h"
 #include "formats/docx/export/exporter.h"
@@ -25,31 +23,15 @@ constexpr std::string_view kWordNamespace = "urn:schemas-microsoft-com:office:wo
 
 bool IsEmptyOrTransparent(AlphaColor color) { return color == 0 || color == 0x00FFFFFF; }
 
-// Both in the order of the enumerations; the last entry stands for a value beyond it.
+// A value outside the enumeration is written as "page" and "margin".
 std::string_view VmlHorizontalFrom(RichEditShapeRelativeHorizontalPosition from) {
-  static constexpr std::string_view kNames[] = {"page",
-                                                "char",
-                                                "text",
-                                                "margin",
-                                                "left-margin-area",
-                                                "right-margin-area",
-                                                "inner-margin-area",
-                                                "outer-margin-area",
-                                                "page"};
-  return kNames[std::min<size_t>(static_cast<size_t>(from), std::size(kNames) - 1)];
+  return VmlShapeHorizontalPositionTable().ToOpenXml(from,
+                                                     RichEditShapeRelativeHorizontalPosition::Page);
 }
 
 std::string_view VmlVerticalFrom(RichEditShapeRelativeVerticalPosition from) {
-  static constexpr std::string_view kNames[] = {"page",
-                                                "line",
-                                                "text",
-                                                "margin",
-                                                "top-margin-area",
-                                                "bottom-margin-area",
-                                                "inner-margin-area",
-                                                "outer-margin-area",
-                                                "margin"};
-  return kNames[std::min<size_t>(static_cast<size_t>(from), std::size(kNames) - 1)];
+  return VmlShapeVerticalPositionTable().ToOpenXml(from,
+                                                   RichEditShapeRelativeVerticalPosition::Margin);
 }
 
 std::string_view VmlTextAnchor(VerticalAlignment alignment) {
