@@ -41,6 +41,28 @@ class ExportFileFormat {
   virtual std::shared_ptr<IExporter> GetDocumentExporter() const = 0;
 };
 
+// The descriptors of one format whose document importer or exporter is made new for each call;
+// the format's reader or writer object comes from the class derived from them.
+template <RichEditDocumentFormat kFormat, typename ImporterClass>
+class FormatImportFileFormat : public ImportFileFormat {
+ public:
+  static constexpr RichEditDocumentFormat kDocumentFormat = kFormat;
+  RichEditDocumentFormat GetDocumentFormat() const override { return kDocumentFormat; }
+  std::shared_ptr<IDocumentImporter> GetDocumentImporter() const override {
+    return std::make_shared<ImporterClass>();
+  }
+};
+
+template <RichEditDocumentFormat kFormat, typename ExporterClass>
+class FormatExportFileFormat : public ExportFileFormat {
+ public:
+  static constexpr RichEditDocumentFormat kDocumentFormat = kFormat;
+  RichEditDocumentFormat GetDocumentFormat() const override { return kDocumentFormat; }
+  std::shared_ptr<IExporter> GetDocumentExporter() const override {
+    return std::make_shared<ExporterClass>();
+  }
+};
+
 // A descriptor class: its format, known before an instance exists, and how to make one.
 template <typename T>
 concept FileFormatDescriptor = requires {

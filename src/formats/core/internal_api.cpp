@@ -156,6 +156,17 @@ void InternalAPI::RaiseSectionRemoved(const SectionEventArgs& args) {
   section_removed_.Invoke(this, args);
 }
 
+IImporterOptions& InternalAPI::BeforeImport(RichEditDocumentFormat format,
+                                            IImporterOptions* options,
+                                            std::unique_ptr<IImporterOptions>& own) {
+  if (!options) {
+    own = NewImporterOptions(*document_model_, format);
+    options = own.get();
+  }
+  RaiseBeforeImport(format, *options);
+  return *options;
+}
+
 void InternalAPI::RaiseBeforeImport(RichEditDocumentFormat format, IImporterOptions& options) {
   if (!before_import_.IsEmpty())
     before_import_.Invoke(this, BeforeImportEventArgs(format, options));
@@ -473,48 +484,32 @@ void InternalAPI::SetDocumentPlainTextContent(std::u16string_view text) {
 
 void InternalAPI::SetDocumentRtfContent(std::u16string_view text, IImporterOptions* options) {
   std::unique_ptr<IImporterOptions> own;
-  if (!options) {
-    own = NewImporterOptions(*document_model_, RichEditDocumentFormat::Rtf);
-    options = own.get();
-  }
-  RaiseBeforeImport(RichEditDocumentFormat::Rtf, *options);
+  IImporterOptions& used = BeforeImport(RichEditDocumentFormat::Rtf, options, own);
   MemoryStream stream(Encode(SystemAnsiCodePage(), text));
-  LoadDocumentRtfContent(stream, *options);
+  LoadDocumentRtfContent(stream, used);
 }
 
 void InternalAPI::SetDocumentHtmlContent(std::u16string_view text, IImporterOptions* options) {
   std::unique_ptr<IImporterOptions> own;
-  if (!options) {
-    own = NewImporterOptions(*document_model_, RichEditDocumentFormat::Html);
-    options = own.get();
-  }
-  RaiseBeforeImport(RichEditDocumentFormat::Html, *options);
-  MemoryStream stream(Encode(ActualEncodingOf(*options), text));
-  LoadDocumentHtmlContent(stream, *options);
+  IImporterOptions& used = BeforeImport(RichEditDocumentFormat::Html, options, own);
+  MemoryStream stream(Encode(ActualEncodingOf(used), text));
+  LoadDocumentHtmlContent(stream, used);
 }
 
 void InternalAPI::SetDocumentOpenXmlContent(const std::vector<uint8_t>& bytes,
                                             IImporterOptions* options) {
   std::unique_ptr<IImporterOptions> own;
-  if (!options) {
-    own = NewImporterOptions(*document_model_, RichEditDocumentFormat::OpenXml);
-    options = own.get();
-  }
-  RaiseBeforeImport(RichEditDocumentFormat::OpenXml, *options);
+  IImporterOptions& used = BeforeImport(RichEditDocumentFormat::OpenXml, options, own);
   MemoryStream stream(bytes);
-  LoadDocumentOpenXmlContent(stream, *options);
+  LoadDocumentOpenXmlContent(stream, used);
 }
 
 void InternalAPI::SetDocumentDocContent(const std::vector<uint8_t>& bytes,
                                         IImporterOptions* options) {
   std::unique_ptr<IImporterOptions> own;
-  if (!options) {
-    own = NewImporterOptions(*document_model_, RichEditDocumentFormat::Doc);
-    options = own.get();
-  }
-  RaiseBeforeImport(RichEditDocumentFormat::Doc, *options);
+  IImporterOptions& used = BeforeImport(RichEditDocumentFormat::Doc, options, own);
   MemoryStream stream(bytes);
-  LoadDocumentDocContent(stream, *options);
+  LoadDocumentDocContent(stream, used);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -176,6 +176,9 @@ class InternalAPI final : public CustomInternalAPI,
   }
   // Each raise makes its arguments only when somebody listens.
   void RaiseBeforeImport(RichEditDocumentFormat format, IImporterOptions& options);
+  // The caller's options, or the format's defaults kept in `own`; raises the event with them.
+  IImporterOptions& BeforeImport(RichEditDocumentFormat format, IImporterOptions* options,
+                                 std::unique_ptr<IImporterOptions>& own);
   void RaiseBeforeExport(RichEditDocumentFormat format, IExporterOptions& options);
   void RaiseAfterExport();
   // False when nobody listens: the caller then passes the failure on itself.

@@ -36,29 +36,21 @@ class PlainTextDocumentExporter final : public IExporter {
                     IExporterOptions& options) override;
 };
 
-class ImportPlainTextFormat final : public ImportFileFormat {
+class ImportPlainTextFormat final
+    : public FormatImportFileFormat<RichEditDocumentFormat::PlainText, PlainTextDocumentImporter> {
  public:
-  static constexpr RichEditDocumentFormat kDocumentFormat = RichEditDocumentFormat::PlainText;
-  RichEditDocumentFormat GetDocumentFormat() const override { return kDocumentFormat; }
   // Plain text has no reader object: the model reads it itself.
   std::unique_ptr<DocumentModelImporter> GetImporter(
       CustomDocumentModel&, std::shared_ptr<IImporterOptions>) const override {
     return nullptr;
   }
-  std::shared_ptr<IDocumentImporter> GetDocumentImporter() const override {
-    return std::make_shared<PlainTextDocumentImporter>();
-  }
 };
 
-class ExportPlainTextFormat final : public ExportFileFormat {
+class ExportPlainTextFormat final
+    : public FormatExportFileFormat<RichEditDocumentFormat::PlainText, PlainTextDocumentExporter> {
  public:
-  static constexpr RichEditDocumentFormat kDocumentFormat = RichEditDocumentFormat::PlainText;
-  RichEditDocumentFormat GetDocumentFormat() const override { return kDocumentFormat; }
   std::unique_ptr<CustomDocumentModelExporter> GetExporter(
       DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override;
-  std::shared_ptr<IExporter> GetDocumentExporter() const override {
-    return std::make_shared<PlainTextDocumentExporter>();
-  }
 };
 
 // Adds and removes the plain-text descriptors (import, then export).

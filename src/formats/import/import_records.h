@@ -37,6 +37,8 @@ class ImportBookmarkInfoCore {
   void SetEnd(int32_t value) { end_ = value; }
   int32_t Start() const { return start_; }
   void SetStart(int32_t value) { start_ = value; }
+  // The start of a start mark, the end of an end mark.
+  void SetStartOrEnd(bool start, int32_t value) { (start ? start_ : end_) = value; }
 
   // False (and nothing changes) while either end is missing; otherwise the ends are put in order
   // and clamped to the story's end plus one.

@@ -76,6 +76,17 @@ void XmlReader::Fail() {
   node_type_ = XmlNodeType::None;
 }
 
+bool XmlReader::Moved(int result) {
+  if (result == 1) return true;
+  if (result == 0) {
+    state_ = XmlReadState::EndOfFile;
+    node_type_ = XmlNodeType::None;
+  } else {
+    Fail();
+  }
+  return false;
+}
+
 bool XmlReader::Advance() {
   // Called after libxml2 moved: drop what callers never see and check what they must not.
   for (;;) {
@@ -89,7 +100,7 @@ bool XmlReader::Advance() {
       case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
         // Without a DTD libxml2 calls every blank significant; only xml:space="preserve" makes
         // it so here.
-        if (!preserve_space_.empty() && preserve_space_.back()) {
+        if (IsSpacePreserved()) {
           node_type_ = XmlNodeType::SignificantWhitespace;
           state_ = XmlReadState::Interactive;
           return true;
@@ -117,16 +128,7 @@ bool XmlReader::Advance() {
         TrackSpace();
         return true;
     }
-    const int result = xmlTextReaderRead(Handle(reader_));
-    if (result != 1) {
-      if (result == 0) {
-        state_ = XmlReadState::EndOfFile;
-        node_type_ = XmlNodeType::None;
-      } else {
-        Fail();
-      }
-      return false;
-    }
+    if (!Moved(xmlTextReaderRead(Handle(reader_)))) return false;
   }
 }
 
@@ -136,7 +138,7 @@ void XmlReader::TrackSpace() {
     return;
   }
   if (node_type_ != XmlNodeType::Element || IsEmptyElement()) return;
-  bool preserve = !preserve_space_.empty() && preserve_space_.back();
+  bool preserve = IsSpacePreserved();
   if (const std::optional<std::string> space =
           GetAttribute("space", "http://www.w3.org/XML/1998/namespace")) {
     if (*space == "preserve") preserve = true;
@@ -150,32 +152,12 @@ bool XmlReader::Read() {
       state_ == XmlReadState::Closed) {
     return false;
   }
-  const int result = xmlTextReaderRead(Handle(reader_));
-  if (result != 1) {
-    if (result == 0) {
-      state_ = XmlReadState::EndOfFile;
-      node_type_ = XmlNodeType::None;
-    } else {
-      Fail();
-    }
-    return false;
-  }
-  return Advance();
+  return Moved(xmlTextReaderRead(Handle(reader_))) && Advance();
 }
 
 bool XmlReader::Skip() {
   if (state_ != XmlReadState::Interactive || node_type_ != XmlNodeType::Element) return Read();
-  const int result = xmlTextReaderNext(Handle(reader_));
-  if (result != 1) {
-    if (result == 0) {
-      state_ = XmlReadState::EndOfFile;
-      node_type_ = XmlNodeType::None;
-    } else {
-      Fail();
-    }
-    return false;
-  }
-  return Advance();
+  return Moved(xmlTextReaderNext(Handle(reader_))) && Advance();
 }
 
 std::string_view XmlReader::LocalName() const {

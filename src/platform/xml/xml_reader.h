@@ -94,6 +94,8 @@ class XmlReader {
  private:
   bool Advance();
   void Fail();
+  // Takes the result of a libxml2 step: true when it moved to a node; else the end or an error.
+  bool Moved(int result);
   bool BeginAttributes();
   bool NextAttribute();
   void EndAttributes();

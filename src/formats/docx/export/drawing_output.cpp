@@ -34,38 +34,6 @@ constexpr std::string_view kWpsNamespace =
     "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
 constexpr int64_t kEmuPerTwip = 635;
 
-std::string_view ImageExtension(OfficeImageFormat format) {
-  switch (format) {
-    case OfficeImageFormat::Bmp:
-    case OfficeImageFormat::MemoryBmp:
-      return "bmp";
-    case OfficeImageFormat::Emf:
-      return "emf";
-    case OfficeImageFormat::Wmf:
-      return "wmf";
-    case OfficeImageFormat::Gif:
-      return "gif";
-    case OfficeImageFormat::Icon:
-      return "ico";
-    case OfficeImageFormat::Jpeg:
-      return "jpg";
-    case OfficeImageFormat::Tiff:
-      return "tif";
-    default:
-      return "png";
-  }
-}
-
-std::string_view ImageContentType(std::string_view extension) {
-  if (extension == "bmp") return "image/bitmap";
-  if (extension == "emf" || extension == "wmf") return "application/x-msmetafile";
-  if (extension == "gif") return "image/gif";
-  if (extension == "ico") return "image/x-icon";
-  if (extension == "jpg") return "image/jpeg";
-  if (extension == "tif") return "image/tiff";
-  return "image/png";
-}
-
 std::string Decimal(int64_t value) { return std::to_string(value); }
 
 }  // namespace
@@ -94,20 +62,21 @@ std::string Exporter::GetImageRelationId(const OfficeImage& image) {
   // A picture that cannot give its own bytes is stored as PNG, named for what it holds.
   const OfficeImageFormat format = image.RawFormat();
   std::vector<uint8_t> bytes;
-  std::string_view extension = "png";
+  // A format without a file name of its own (Exif) is named as PNG too.
+  OfficeImageFormat named = OfficeImageFormat::Png;
   if (format != OfficeImageFormat::None && image.CanGetImageBytes(format)) {
     bytes = image.GetImageBytes(format);
-    extension = ImageExtension(format);
+    if (!OfficeImage::GetExtension(format).empty()) named = format;
   } else {
     bytes = image.GetImageBytesSafe(OfficeImageFormat::Png);
   }
+  const std::string extension = Utf16ToUtf8(OfficeImage::GetExtension(named));
   bool known = false;
   for (const auto& [used, type] : used_content_types_) known = known || used == extension;
   if (!known)
-    used_content_types_.emplace_back(std::string(extension),
-                                     std::string(ImageContentType(extension)));
+    used_content_types_.emplace_back(extension, Utf16ToUtf8(OfficeImage::GetContentType(named)));
   const bool word_folder = open_xml_options_->AlternateImageFolder();
-  const std::string file = image_id + "." + std::string(extension);
+  const std::string file = image_id + "." + extension;
   package_->AddEntry((word_folder ? "word/media/" : "media/") + file, bytes);
   const std::string relation_id = "Rel" + image_id;
   scope.relations.emplace_back(relation_id, (word_folder ? "/word/media/" : "/media/") + file);

@@ -427,6 +427,15 @@ std::u16string Exporter::PrepareFontName(const std::u16string& name) {
 
 // Styles.
 
+void Exporter::ExportStyleStart(const StyleBase& style, std::string_view type,
+                                const std::string& id, bool is_default) {
+  WriteWpStartElement("style");
+  WriteWpStringAttribute("type", type);
+  WriteWpStringAttribute("styleId", id);
+  if (is_default) WriteWpBoolAttribute("default", true);
+  ExportStyleName(style);
+}
+
 void Exporter::ExportStyleName(const StyleBase& style) {
   std::u16string name = XmlWriter::RemoveInvalidXmlCharacters(style.StyleName());
   const bool allow_alternate = open_xml_options_->AllowAlternateStyleNames();
@@ -503,11 +512,7 @@ void Exporter::ExportStylesCore() {
   for (int32_t i = 0; i < paragraph_styles.Count(); ++i) {
     const ParagraphStyle& style = *paragraph_styles.GetItem(i);
     if (style.Deleted()) continue;
-    WriteWpStartElement("style");
-    WriteWpStringAttribute("type", "paragraph");
-    WriteWpStringAttribute("styleId", StyleId("P", i));
-    if (i == 0) WriteWpBoolAttribute("default", true);
-    ExportStyleName(style);
+    ExportStyleStart(style, "paragraph", StyleId("P", i), i == 0);
     const int32_t parent = style.Parent() ? paragraph_styles.IndexOf(style.Parent()) : -1;
     if (parent >= 0) WriteWpStringValue("basedOn", StyleId("P", parent));
     const int32_t next =
@@ -534,11 +539,7 @@ void Exporter::ExportStylesCore() {
   for (int32_t i = 0; i < character_styles.Count(); ++i) {
     const CharacterStyle& style = *character_styles.GetItem(i);
     if (style.Deleted()) continue;
-    WriteWpStartElement("style");
-    WriteWpStringAttribute("type", "character");
-    WriteWpStringAttribute("styleId", StyleId("C", i));
-    if (i == 0) WriteWpBoolAttribute("default", true);
-    ExportStyleName(style);
+    ExportStyleStart(style, "character", StyleId("C", i), i == 0);
     const int32_t parent = style.Parent() ? character_styles.IndexOf(style.Parent()) : -1;
     if (parent >= 0) WriteWpStringValue("basedOn", StyleId("C", parent));
     const int32_t link = style.LinkedStyle() ? paragraph_styles.IndexOf(style.LinkedStyle()) : -1;
@@ -551,11 +552,7 @@ void Exporter::ExportStylesCore() {
   for (int32_t i = 0; i < table_styles.Count(); ++i) {
     TableStyle& style = *table_styles.GetItem(i);
     if (style.Deleted()) continue;
-    WriteWpStartElement("style");
-    WriteWpStringAttribute("type", "table");
-    WriteWpStringAttribute("styleId", StyleId("T", i));
-    if (i == 0) WriteWpBoolAttribute("default", true);
-    ExportStyleName(style);
+    ExportStyleStart(style, "table", StyleId("T", i), i == 0);
     const int32_t parent = style.Parent() ? table_styles.IndexOf(style.Parent()) : -1;
     if (parent >= 0) WriteWpStringValue("basedOn", StyleId("T", parent));
     ExportStyleFlags(style);
@@ -584,10 +581,7 @@ void Exporter::ExportStylesCore() {
   for (int32_t i = 0; i < numbering_styles.Count(); ++i) {
     const auto& style = static_cast<const NumberingListStyle&>(*numbering_styles.GetItemBase(i));
     if (style.Deleted()) continue;
-    WriteWpStartElement("style");
-    WriteWpStringAttribute("type", "numbering");
-    WriteWpStringAttribute("styleId", StyleId("N", i));
-    ExportStyleName(style);
+    ExportStyleStart(style, "numbering", StyleId("N", i), false);
     ExportStyleFlags(style);
     if (style.NumberingListIndex() >= 0) {
       WriteWpStartElement("pPr");

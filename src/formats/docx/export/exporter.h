@@ -268,6 +268,9 @@ class Exporter final : public WordProcessingMLBaseExporter {
   // The bookmark's name as written: within the options' length limit and unique in the package.
   std::u16string BookmarkNameFor(const Bookmark& bookmark);
   int32_t BookmarkId(const Bookmark& bookmark);
+  // Opens `w:style` with its type, id, default mark and name.
+  void ExportStyleStart(const StyleBase& style, std::string_view type, const std::string& id,
+                        bool is_default);
   void ExportStyleName(const StyleBase& style);
   void ExportStyleFlags(const StyleBase& style);
 

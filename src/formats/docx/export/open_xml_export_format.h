@@ -19,15 +19,11 @@ class OpenXmlDocumentExporter final : public IExporter {
                     IExporterOptions& options) override;
 };
 
-class ExportOpenXmlFormat final : public ExportFileFormat {
+class ExportOpenXmlFormat final
+    : public FormatExportFileFormat<RichEditDocumentFormat::OpenXml, OpenXmlDocumentExporter> {
  public:
-  static constexpr RichEditDocumentFormat kDocumentFormat = RichEditDocumentFormat::OpenXml;
-  RichEditDocumentFormat GetDocumentFormat() const override { return kDocumentFormat; }
   std::unique_ptr<CustomDocumentModelExporter> GetExporter(
       DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override;
-  std::shared_ptr<IExporter> GetDocumentExporter() const override {
-    return std::make_shared<OpenXmlDocumentExporter>();
-  }
 };
 
 void RegisterOpenXmlExportFormat();

@@ -23,48 +23,15 @@ constexpr std::string_view kWordNamespace = "urn:schemas-microsoft-com:office:wo
 
 bool IsEmptyOrTransparent(AlphaColor color) { return color == 0 || color == 0x00FFFFFF; }
 
+// A value outside the enumeration is written as "page" and "margin".
 std::string_view VmlHorizontalFrom(RichEditShapeRelativeHorizontalPosition from) {
-  using P = RichEditShapeRelativeHorizontalPosition;
-  switch (from) {
-    case P::Character:
-      return "char";
-    case P::Column:
-      return "text";
-    case P::Margin:
-      return "margin";
-    case P::LeftMargin:
-      return "left-margin-area";
-    case P::RightMargin:
-      return "right-margin-area";
-    case P::InsideMargin:
-      return "inner-margin-area";
-    case P::OutsideMargin:
-      return "outer-margin-area";
-    default:
-      return "page";
-  }
+  return VmlShapeHorizontalPositionTable().ToOpenXml(from,
+                                                     RichEditShapeRelativeHorizontalPosition::Page);
 }
 
 std::string_view VmlVerticalFrom(RichEditShapeRelativeVerticalPosition from) {
-  using P = RichEditShapeRelativeVerticalPosition;
-  switch (from) {
-    case P::Page:
-      return "page";
-    case P::Line:
-      return "line";
-    case P::Paragraph:
-      return "text";
-    case P::TopMargin:
-      return "top-margin-area";
-    case P::BottomMargin:
-      return "bottom-margin-area";
-    case P::InsideMargin:
-      return "inner-margin-area";
-    case P::OutsideMargin:
-      return "outer-margin-area";
-    default:
-      return "margin";
-  }
+  return VmlShapeVerticalPositionTable().ToOpenXml(from,
+                                                   RichEditShapeRelativeVerticalPosition::Margin);
 }
 
 std::string_view VmlTextAnchor(VerticalAlignment alignment) {

@@ -25,16 +25,10 @@ constexpr char16_t kSoftHyphen = u'\x1F';
 
 // The break characters of a run and the break type each one writes.
 std::string_view RunBreakType(char16_t c) {
-  switch (c) {
-    case u'\x0B':
-      return "textWrapping";
-    case u'\x0C':
-      return "page";
-    case u'\x0E':
-      return "column";
-    default:
-      return {};
-  }
+  if (c == u'\x0B') return "textWrapping";
+  if (c == u'\x0C') return "page";
+  if (c == u'\x0E') return "column";
+  return {};
 }
 
 }  // namespace

@@ -90,42 +90,15 @@ constexpr double kVmlPercentNotSet = -10001;
   return static_cast<int32_t>(std::trunc(rotation));
 }
 
-// The bases VML styles name (mso-position-horizontal-relative and -vertical-relative): Column
-// and Paragraph when the text is missing or unknown.
-template <typename T, size_t N>
-T VmlBase(std::string_view value, const std::pair<std::string_view, T> (&names)[N], T fallback) {
-  for (const auto& [name, base] : names) {
-    if (name == value) return base;
-  }
-  return fallback;
-}
-
+// The bases VML styles name: Column and Paragraph when the text is missing or unknown.
 RichEditShapeRelativeHorizontalPosition VmlHorizontalFrom(std::string_view value) {
-  using P = RichEditShapeRelativeHorizontalPosition;
-  static constexpr std::pair<std::string_view, P> kNames[] = {
-      {"text", P::Column},
-      {"margin", P::Margin},
-      {"page", P::Page},
-      {"char", P::Character},
-      {"left-margin-area", P::LeftMargin},
-      {"right-margin-area", P::RightMargin},
-      {"inner-margin-area", P::InsideMargin},
-      {"outer-margin-area", P::OutsideMargin}};
-  return VmlBase(value, kNames, P::Column);
+  return VmlShapeHorizontalPositionTable().GetKeyByOpenXmlStringDef(
+      value, RichEditShapeRelativeHorizontalPosition::Column);
 }
 
 RichEditShapeRelativeVerticalPosition VmlVerticalFrom(std::string_view value) {
-  using P = RichEditShapeRelativeVerticalPosition;
-  static constexpr std::pair<std::string_view, P> kNames[] = {
-      {"margin", P::Margin},
-      {"page", P::Page},
-      {"line", P::Line},
-      {"text", P::Paragraph},
-      {"top-margin-area", P::TopMargin},
-      {"bottom-margin-area", P::BottomMargin},
-      {"inner-margin-area", P::InsideMargin},
-      {"outer-margin-area", P::OutsideMargin}};
-  return VmlBase(value, kNames, P::Paragraph);
+  return VmlShapeVerticalPositionTable().GetKeyByOpenXmlStringDef(
+      value, RichEditShapeRelativeVerticalPosition::Paragraph);
 }
 
 // One declaration of a VML style: size, offsets, z-order, wrap distances, position,

@@ -119,12 +119,7 @@ DestinationPtr OnBookmark(Importer& importer, XmlReader& reader, bool start) {
   if (const std::optional<std::string> name = importer.ReadAttribute(reader, "name")) {
     info->SetName(Utf8ToUtf16(Trimmed(*name)));
   }
-  const int32_t position = importer.MarkPosition();
-  if (start) {
-    info->SetStart(position);
-  } else {
-    info->SetEnd(position);
-  }
+  info->SetStartOrEnd(start, importer.MarkPosition());
   return nullptr;
 }
 
@@ -139,12 +134,7 @@ DestinationPtr OnRangePermission(Importer& importer, XmlReader& reader, bool sta
   if (const std::optional<std::string> group = importer.ReadAttribute(reader, "edGrp")) {
     info->PermissionInfo().SetGroup(RangePermissionGroupName(Utf8ToUtf16(Trimmed(*group))));
   }
-  const int32_t position = importer.MarkPosition();
-  if (start) {
-    info->SetStart(position);
-  } else {
-    info->SetEnd(position);
-  }
+  info->SetStartOrEnd(start, importer.MarkPosition());
   return nullptr;
 }
 

@@ -77,6 +77,22 @@ std::string RelationshipsPartOf(std::string_view part) {
   return (folder.empty() ? "" : folder + "/") + "_rels/" + std::string(name) + ".rels";
 }
 
+// Hands each Relationship element of the part's relationships to `each`; a damaged relationships
+// part keeps what was read before the damage.
+template <typename Each>
+void ForEachRelationship(const Package& package, const std::string& part, Each each) {
+  const std::optional<std::vector<uint8_t>> bytes = package.ReadPart(RelationshipsPartOf(part));
+  if (!bytes) return;
+  XmlReader reader(*bytes);
+  try {
+    while (reader.Read()) {
+      if (reader.NodeType() == XmlNodeType::Element && reader.LocalName() == "Relationship")
+        each(reader);
+    }
+  } catch (const Exception&) {
+  }
+}
+
 }  // namespace
 
 Importer::Importer(CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options)
@@ -648,28 +664,18 @@ void Importer::EndParagraph() {
 std::unordered_map<std::string, std::string> Importer::ReadRelationships(
     const std::string& part) const {
   std::unordered_map<std::string, std::string> relations;
-  const std::optional<std::vector<uint8_t>> bytes = package_->ReadPart(RelationshipsPartOf(part));
-  if (!bytes) return relations;
-  XmlReader reader(*bytes);
   const std::string folder = FolderOf(part);
-  try {
-    while (reader.Read()) {
-      if (reader.NodeType() != XmlNodeType::Element || reader.LocalName() != "Relationship") {
-        continue;
-      }
-      const std::optional<std::string> id = reader.GetAttribute("Id");
-      const std::optional<std::string> target = reader.GetAttribute("Target");
-      if (!id || !target) continue;
-      if (reader.GetAttribute("TargetMode").value_or("") == "External") {
-        relations.emplace(*id, *target);
-      } else if (const std::optional<std::string> resolved =
-                     Package::ResolveTarget(folder, *target)) {
-        relations.emplace(*id, *resolved);
-      }
+  ForEachRelationship(*package_, part, [&](XmlReader& reader) {
+    const std::optional<std::string> id = reader.GetAttribute("Id");
+    const std::optional<std::string> target = reader.GetAttribute("Target");
+    if (!id || !target) return;
+    if (reader.GetAttribute("TargetMode").value_or("") == "External") {
+      relations.emplace(*id, *target);
+    } else if (const std::optional<std::string> resolved =
+                   Package::ResolveTarget(folder, *target)) {
+      relations.emplace(*id, *resolved);
     }
-  } catch (const Exception&) {
-    // A damaged relationships part keeps what was read before the damage.
-  }
+  });
   return relations;
 }
 
@@ -954,20 +960,11 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
 }
 
 void Importer::ReadRelationTypes(const std::string& part) {
-  const std::optional<std::vector<uint8_t>> bytes = package_->ReadPart(RelationshipsPartOf(part));
-  if (!bytes) return;
-  XmlReader reader(*bytes);
-  try {
-    while (reader.Read()) {
-      if (reader.NodeType() != XmlNodeType::Element || reader.LocalName() != "Relationship") {
-        continue;
-      }
-      const std::optional<std::string> id = reader.GetAttribute("Id");
-      const std::optional<std::string> type = reader.GetAttribute("Type");
-      if (id && type) main_relation_types_.emplace_back(*id, *type);
-    }
-  } catch (const Exception&) {
-  }
+  ForEachRelationship(*package_, part, [&](XmlReader& reader) {
+    const std::optional<std::string> id = reader.GetAttribute("Id");
+    const std::optional<std::string> type = reader.GetAttribute("Type");
+    if (id && type) main_relation_types_.emplace_back(*id, *type);
+  });
 }
 
 namespace {

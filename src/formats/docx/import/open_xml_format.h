@@ -21,16 +21,12 @@ class OpenXmlDocumentImporter final : public IDocumentImporter, public IFormatRa
   int32_t Calculate(Stream& stream) override;
 };
 
-class ImportOpenXmlFormat final : public ImportFileFormat {
+class ImportOpenXmlFormat final
+    : public FormatImportFileFormat<RichEditDocumentFormat::OpenXml, OpenXmlDocumentImporter> {
  public:
-  static constexpr RichEditDocumentFormat kDocumentFormat = RichEditDocumentFormat::OpenXml;
-  RichEditDocumentFormat GetDocumentFormat() const override { return kDocumentFormat; }
   std::unique_ptr<DocumentModelImporter> GetImporter(
       CustomDocumentModel& document_model,
       std::shared_ptr<IImporterOptions> options) const override;
-  std::shared_ptr<IDocumentImporter> GetDocumentImporter() const override {
-    return std::make_shared<OpenXmlDocumentImporter>();
-  }
 };
 
 void RegisterOpenXmlImportFormat();

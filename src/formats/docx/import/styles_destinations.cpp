@@ -355,28 +355,34 @@ int32_t StyleDestination::ImportNumberingStyle() {
   return styles.Add(std::make_unique<NumberingListStyle>(importer.Model().Numbering(), name));
 }
 
-int32_t StyleDestination::ImportTableStyle() {
+template <typename Style, typename Collection>
+int32_t StyleDestination::ImportStyle(Collection& styles, bool (Importer::*take_default)()) {
   Importer& importer = GetImporter();
-  TableStyleCollection& styles = TableStylesOf(importer.Model());
   const std::u16string name = Utf8ToUtf16(name_);
   int32_t index = 0;
-  if (!(is_default_ && importer.TakeDefaultTableStyle())) {
+  if (!(is_default_ && (importer.*take_default)())) {
     index = styles.GetStyleIndexByName(name);
-    if (index < 0)
-      index = styles.Add(std::make_unique<TableStyle>(&importer.Model(), nullptr, u""));
+    if (index < 0) index = styles.Add(std::make_unique<Style>(&importer.Model(), nullptr, u""));
   }
-  TableStyle& style = *styles.GetItem(index);
+  Style& style = *styles.GetItem(index);
   style.SetStyleNameCore(name);
   style.SetSemihidden(semi_hidden_);
   style.SetHidden(hidden_);
   style.SetPrimary(primary_);
+  return index;
+}
+
+int32_t StyleDestination::ImportTableStyle() {
+  TableStyleCollection& styles = TableStylesOf(GetImporter().Model());
+  const int32_t index = ImportStyle<TableStyle>(styles, &Importer::TakeDefaultTableStyle);
+  TableStyle& style = *styles.GetItem(index);
   if (table_formatting_) {
     // The model's own "Normal Table" keeps its table properties unless the file gives it cell
     // margins.
     const CellMargins& margins = table_formatting_->TableProperties().CellMargins();
     const bool has_margins = margins.UseLeftMargin() || margins.UseRightMargin() ||
                              margins.UseTopMargin() || margins.UseBottomMargin();
-    if (name != TableStyleCollection::kDefaultTableStyleName || has_margins)
+    if (style.StyleName() != TableStyleCollection::kDefaultTableStyleName || has_margins)
       style.TableProperties().CopyFrom(table_formatting_->TableProperties());
     style.TableRowProperties().CopyFrom(table_formatting_->TableRowProperties());
     style.TableCellProperties().CopyFrom(table_formatting_->TableCellProperties());
@@ -407,20 +413,9 @@ int32_t StyleDestination::ImportTableStyle() {
 }
 
 int32_t StyleDestination::ImportTableCellStyle() {
-  Importer& importer = GetImporter();
-  TableCellStyleCollection& styles = TableCellStylesOf(importer.Model());
-  const std::u16string name = Utf8ToUtf16(name_);
-  int32_t index = 0;
-  if (!(is_default_ && importer.TakeDefaultTableCellStyle())) {
-    index = styles.GetStyleIndexByName(name);
-    if (index < 0)
-      index = styles.Add(std::make_unique<TableCellStyle>(&importer.Model(), nullptr, u""));
-  }
+  TableCellStyleCollection& styles = TableCellStylesOf(GetImporter().Model());
+  const int32_t index = ImportStyle<TableCellStyle>(styles, &Importer::TakeDefaultTableCellStyle);
   TableCellStyle& style = *styles.GetItem(index);
-  style.SetStyleNameCore(name);
-  style.SetSemihidden(semi_hidden_);
-  style.SetHidden(hidden_);
-  style.SetPrimary(primary_);
   if (table_formatting_)
     style.TableCellProperties().CopyFrom(table_formatting_->TableCellProperties());
   style.CharacterProperties().CopyFrom(*character_formatting_);
@@ -430,20 +425,9 @@ int32_t StyleDestination::ImportTableCellStyle() {
 }
 
 int32_t StyleDestination::ImportParagraphStyle() {
-  Importer& importer = GetImporter();
-  ParagraphStyleCollection& styles = importer.Model().ParagraphStyles();
-  int32_t index = 0;
-  if (!(is_default_ && importer.TakeDefaultParagraphStyle())) {
-    index = styles.GetStyleIndexByName(Utf8ToUtf16(name_));
-    if (index < 0) {
-      index = styles.Add(std::make_unique<ParagraphStyle>(&importer.Model(), nullptr, u""));
-    }
-  }
+  ParagraphStyleCollection& styles = GetImporter().Model().ParagraphStyles();
+  const int32_t index = ImportStyle<ParagraphStyle>(styles, &Importer::TakeDefaultParagraphStyle);
   ParagraphStyle& style = *styles.GetItem(index);
-  style.SetStyleNameCore(Utf8ToUtf16(name_));
-  style.SetSemihidden(semi_hidden_);
-  style.SetHidden(hidden_);
-  style.SetPrimary(primary_);
   style.CharacterProperties().CopyFrom(*character_formatting_);
   style.ParagraphProperties().CopyFrom(*paragraph_formatting_);
   if (tabs_) style.Tabs().SetTabs(*tabs_);
@@ -455,21 +439,9 @@ int32_t StyleDestination::ImportParagraphStyle() {
 }
 
 int32_t StyleDestination::ImportCharacterStyle() {
-  Importer& importer = GetImporter();
-  CharacterStyleCollection& styles = importer.Model().CharacterStyles();
-  int32_t index = 0;
-  if (!(is_default_ && importer.TakeDefaultCharacterStyle())) {
-    index = styles.GetStyleIndexByName(Utf8ToUtf16(name_));
-    if (index < 0) {
-      index = styles.Add(std::make_unique<CharacterStyle>(&importer.Model(), nullptr, u""));
-    }
-  }
-  CharacterStyle& style = *styles.GetItem(index);
-  style.SetStyleNameCore(Utf8ToUtf16(name_));
-  style.SetSemihidden(semi_hidden_);
-  style.SetHidden(hidden_);
-  style.SetPrimary(primary_);
-  style.CharacterProperties().CopyFrom(*character_formatting_);
+  CharacterStyleCollection& styles = GetImporter().Model().CharacterStyles();
+  const int32_t index = ImportStyle<CharacterStyle>(styles, &Importer::TakeDefaultCharacterStyle);
+  styles.GetItem(index)->CharacterProperties().CopyFrom(*character_formatting_);
   return index;
 }
 

@@ -593,6 +593,20 @@ const MLDictionary<DrawingObjectRelativeFromVertical>& VmlRelativeFromVerticalTa
   return kTable;
 }
 
+const MLDictionary<RichEditShapeRelativeHorizontalPosition>& VmlShapeHorizontalPositionTable() {
+  static const auto kTable = InMemberOrder<RichEditShapeRelativeHorizontalPosition, 8>(
+      {"page", "char", "text", "margin", "left-margin-area", "right-margin-area",
+       "inner-margin-area", "outer-margin-area"});
+  return kTable;
+}
+
+const MLDictionary<RichEditShapeRelativeVerticalPosition>& VmlShapeVerticalPositionTable() {
+  static const auto kTable = InMemberOrder<RichEditShapeRelativeVerticalPosition, 8>(
+      {"page", "line", "text", "margin", "top-margin-area", "bottom-margin-area",
+       "inner-margin-area", "outer-margin-area"});
+  return kTable;
+}
+
 const MLDictionary<DrawingObjectTextWrapSide>& TextWrapSideTable() {
   using S = DrawingObjectTextWrapSide;
   static const auto kTable = Build<S>({{S::Both, "bothSides", "both-sides"},

@@ -223,6 +223,9 @@ const MLDictionary<DrawingObjectRelativeFromHorizontal>& DrawingObjectRelativeFr
 const MLDictionary<DrawingObjectRelativeFromVertical>& DrawingObjectRelativeFromVerticalTable();
 const MLDictionary<DrawingObjectRelativeFromHorizontal>& VmlRelativeFromHorizontalTable();
 const MLDictionary<DrawingObjectRelativeFromVertical>& VmlRelativeFromVerticalTable();
+// The bases VML position styles name (mso-position-horizontal-relative and -vertical-relative).
+const MLDictionary<RichEditShapeRelativeHorizontalPosition>& VmlShapeHorizontalPositionTable();
+const MLDictionary<RichEditShapeRelativeVerticalPosition>& VmlShapeVerticalPositionTable();
 const MLDictionary<DrawingObjectTextWrapSide>& TextWrapSideTable();
 const MLDictionary<DrawingObjectTextWrapType>& TextWrapTypeTable();
 const MLDictionary<VerticalAlignment>& TextBoxVerticalAlignmentTable();

@@ -104,18 +104,12 @@ std::string_view PageNumberFormatKeyword(NumberingFormat format) {
 }
 
 std::string_view ChapterSeparatorKeyword(char16_t separator) {
-  switch (separator) {
-    case u'.':
-      return "\\pgnhnsp";
-    case u':':
-      return "\\pgnhnsc";
-    case u'\x2014':
-      return "\\pgnhnsm";
-    case u'\x2013':
-      return "\\pgnhnsn";
-    default:
-      return "\\pgnhnsh";
+  static constexpr std::pair<char16_t, std::string_view> kKeywords[] = {
+      {u'.', "\\pgnhnsp"}, {u':', "\\pgnhnsc"}, {u'\x2014', "\\pgnhnsm"}, {u'\x2013', "\\pgnhnsn"}};
+  for (const auto& [known, keyword] : kKeywords) {
+    if (known == separator) return keyword;
   }
+  return "\\pgnhnsh";
 }
 
 constexpr AlphaColor kTransparentWhite = 0x00FFFFFF;
@@ -424,21 +418,16 @@ void ContentExporter::ExportSectionProperties(const Section& section) {
   if (general.text_direction != general_default.text_direction)
     builder_->WriteCommand("\\stextflow", static_cast<int32_t>(general.text_direction));
   if (general.vertical_text_alignment != general_default.vertical_text_alignment) {
-    switch (general.vertical_text_alignment) {
-      case VerticalAlignment::Top:
-        builder_->WriteCommand("\\vertalt");
-        break;
-      case VerticalAlignment::Both:
-        builder_->WriteCommand("\\vertalj");
-        break;
-      case VerticalAlignment::Center:
-        builder_->WriteCommand("\\vertalc");
-        break;
-      default:
-        builder_->WriteCommand("\\vertal");
-        builder_->WriteCommand("\\vertalb");
-        break;
+    using V = VerticalAlignment;
+    static constexpr std::pair<V, std::string_view> kAlignments[] = {
+        {V::Top, "\\vertalt"}, {V::Both, "\\vertalj"}, {V::Center, "\\vertalc"}};
+    const V alignment = general.vertical_text_alignment;
+    // Bottom, and any other value, is written with both words.
+    if (alignment != V::Top && alignment != V::Both && alignment != V::Center) {
+      builder_->WriteCommand("\\vertal");
+      builder_->WriteCommand("\\vertalb");
     }
+    builder_->WriteKeywordOf(kAlignments, alignment);
   }
   if (general.different_first_page != general_default.different_first_page)
     builder_->WriteCommand("\\titlepg");

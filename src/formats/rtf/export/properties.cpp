@@ -292,18 +292,10 @@ void CharacterPropertiesExporter::ExportCharacterProperties(const CharacterForma
     builder.WriteCommand("\\cf", fore_index);
   if (!IsEmptyOrTransparent(info.back_color)) {
     const int32_t index = Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.back_color));
-    switch (options_->Compatibility().BackColorExportMode()) {
-      case RtfRunBackColorExportMode::Chcbpat:
-        builder.WriteCommand("\\chcbpat", index);
-        break;
-      case RtfRunBackColorExportMode::Highlight:
-        builder.WriteCommand("\\highlight", index);
-        break;
-      case RtfRunBackColorExportMode::Both:
-        builder.WriteCommand("\\highlight", index);
-        builder.WriteCommand("\\chcbpat", index);
-        break;
-    }
+    using Mode = RtfRunBackColorExportMode;
+    const Mode mode = options_->Compatibility().BackColorExportMode();
+    if (mode == Mode::Highlight || mode == Mode::Both) builder.WriteCommand("\\highlight", index);
+    if (mode == Mode::Chcbpat || mode == Mode::Both) builder.WriteCommand("\\chcbpat", index);
   }
   if (!IsEmptyOrTransparent(info.underline_color))
     builder.WriteCommand(

@@ -18,15 +18,11 @@ class RtfDocumentExporter final : public IExporter {
                     IExporterOptions& options) override;
 };
 
-class ExportRtfFormat final : public ExportFileFormat {
+class ExportRtfFormat final
+    : public FormatExportFileFormat<RichEditDocumentFormat::Rtf, RtfDocumentExporter> {
  public:
-  static constexpr RichEditDocumentFormat kDocumentFormat = RichEditDocumentFormat::Rtf;
-  RichEditDocumentFormat GetDocumentFormat() const override { return kDocumentFormat; }
   std::unique_ptr<CustomDocumentModelExporter> GetExporter(
       DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override;
-  std::shared_ptr<IExporter> GetDocumentExporter() const override {
-    return std::make_shared<RtfDocumentExporter>();
-  }
 };
 
 void RegisterRtfExportFormat();

@@ -92,30 +92,26 @@ DestinationBase::DestinationBase(Importer& importer)
 DestinationBase::~DestinationBase() = default;
 
 const KeywordTranslatorTable& DestinationBase::DefaultKeywordHT() {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    t.Add("bin", BinKeywordHandler);
-    t.Add("colortbl", ColorTableKeywordHandler);
-    t.Add("fonttbl", FontTableKeywordHandler);
-    t.Add("protusertbl", UserTableKeywordHandler);
-    t.Add("ansi", AnsiKeywordHandler);
-    t.Add("mac", MacKeywordHandler);
-    t.Add("pc", PcKeywordHandler);
-    t.Add("pca", PcaKeywordHandler);
-    t.Add("ansicpg", AnsiCodePageKeywordHandler);
-    t.Add("hyphauto", HyphAutoKeywordHandler);
-    return t;
-  }();
+  static const KeywordTranslatorTable kTable({
+      {"bin", BinKeywordHandler},
+      {"colortbl", ColorTableKeywordHandler},
+      {"fonttbl", FontTableKeywordHandler},
+      {"protusertbl", UserTableKeywordHandler},
+      {"ansi", AnsiKeywordHandler},
+      {"mac", MacKeywordHandler},
+      {"pc", PcKeywordHandler},
+      {"pca", PcaKeywordHandler},
+      {"ansicpg", AnsiCodePageKeywordHandler},
+      {"hyphauto", HyphAutoKeywordHandler},
+  });
   return kTable;
 }
 
 const ControlCharTranslatorTable& DestinationBase::DefaultControlCharHT() {
-  static const ControlCharTranslatorTable kTable = [] {
-    ControlCharTranslatorTable t;
-    t.Add(u'\'', HexCharHandler);
-    t.Add(u'*', OptionalGroupHandler);
-    return t;
-  }();
+  static const ControlCharTranslatorTable kTable({
+      {u'\'', HexCharHandler},
+      {u'*', OptionalGroupHandler},
+  });
   return kTable;
 }
 
@@ -183,21 +179,15 @@ std::u16string StringValueDestination::Value() const {
 }
 
 const ControlCharTranslatorTable* StringValueDestination::ControlCharHT() const {
-  static const ControlCharTranslatorTable kTable = [] {
-    ControlCharTranslatorTable t;
-    t.Add(u'\'', HexCharHandler);
-    t.Add(u'\\', EscapedBackslashHandler);
-    return t;
-  }();
+  static const ControlCharTranslatorTable kTable({
+      {u'\'', HexCharHandler},
+      {u'\\', EscapedBackslashHandler},
+  });
   return &kTable;
 }
 
 const KeywordTranslatorTable* StringValueDestination::KeywordHT() const {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    t.Add("u", UnicodeKeywordHandler);
-    return t;
-  }();
+  static const KeywordTranslatorTable kTable({{"u", UnicodeKeywordHandler}});
   return &kTable;
 }
 
@@ -226,11 +216,7 @@ bool SkipDestination::ProcessKeywordCore(std::string_view keyword, int32_t param
 }
 
 const KeywordTranslatorTable* SkipDestination::KeywordHT() const {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    t.Add("bin", BinKeywordHandler);
-    return t;
-  }();
+  static const KeywordTranslatorTable kTable({{"bin", BinKeywordHandler}});
   return &kTable;
 }
 
@@ -243,11 +229,7 @@ void SkipNestedTableParHandler(Importer& importer, int32_t, bool) {
 }  // namespace
 
 const KeywordTranslatorTable* SkipNestedTableDestination::KeywordHT() const {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    t.Add("par", SkipNestedTableParHandler);
-    return t;
-  }();
+  static const KeywordTranslatorTable kTable({{"par", SkipNestedTableParHandler}});
   return &kTable;
 }
 
@@ -365,17 +347,6 @@ void ColorTableDestination::ProcessCharCore(char16_t ch) {
 
 // ---------------------------------------------------------------------------------------------
 // Document variables
-
-namespace {
-
-std::u16string Trimmed(std::u16string_view text) {
-  const auto is_blank = [](char16_t c) { return c <= u' '; };
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return std::u16string(text);
-}
-
-}  // namespace
 
 void DocumentVariableDestination::NestedGroupFinished(DestinationBase& nested) {
   auto* variable = dynamic_cast<DocumentVariableDestination*>(&nested);

@@ -107,11 +107,7 @@ void StringPropertyBaseDestination::AfterPopRtfState() {
 }
 
 const ControlCharTranslatorTable* StringPropertyBaseDestination::ControlCharHT() const {
-  static const ControlCharTranslatorTable kTable = [] {
-    ControlCharTranslatorTable t;
-    t.Add(u'\\', EscapedBackslashHandler);
-    return t;
-  }();
+  static const ControlCharTranslatorTable kTable({{u'\\', EscapedBackslashHandler}});
   return &kTable;
 }
 

@@ -675,32 +675,23 @@ int32_t DestinationPieceTable::GetShadingValue(ShadingPattern pattern) {
 }
 
 const KeywordTranslatorTable& DestinationPieceTable::ClassKeywordTable() {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    AddCommonCharacterKeywords(t);
-    AddCommonParagraphKeywords(t);
-    AddCommonSymbolsAndObjectsKeywords(t);
-    AddCommonTabKeywords(t);
-    AddCommonNumberingListsKeywords(t);
-    AppendTableKeywords(t);
-    return t;
-  }();
+  static const KeywordTranslatorTable kTable(
+      {AddCommonCharacterKeywords, AddCommonParagraphKeywords, AddCommonSymbolsAndObjectsKeywords,
+       AddCommonTabKeywords, AddCommonNumberingListsKeywords, AppendTableKeywords});
   return kTable;
 }
 
 const ControlCharTranslatorTable& DestinationPieceTable::ClassControlCharTable() {
-  static const ControlCharTranslatorTable kTable = [] {
-    ControlCharTranslatorTable t;
-    t.Add(u'\n', ParagraphControlCharHandler);
-    t.Add(u'\r', ParagraphControlCharHandler);
-    t.Add(u'\\', EscapedCharHandler);
-    t.Add(u'{', EscapedCharHandler);
-    t.Add(u'}', EscapedCharHandler);
-    t.Add(u'~', NonBreakingSpaceHandler);
-    t.Add(u'_', NonBreakingHyphenHandler);
-    t.Add(u'-', OptionalHyphenHandler);
-    return t;
-  }();
+  static const ControlCharTranslatorTable kTable({
+      {u'\n', ParagraphControlCharHandler},
+      {u'\r', ParagraphControlCharHandler},
+      {u'\\', EscapedCharHandler},
+      {u'{', EscapedCharHandler},
+      {u'}', EscapedCharHandler},
+      {u'~', NonBreakingSpaceHandler},
+      {u'_', NonBreakingHyphenHandler},
+      {u'-', OptionalHyphenHandler},
+  });
   return kTable;
 }
 

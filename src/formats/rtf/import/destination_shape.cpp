@@ -421,21 +421,12 @@ void ShapeInstanceDestination::PlaceObject() {
 }
 
 const KeywordTranslatorTable& ShapeInstanceDestination::InstanceKeywordTable() {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    AddInstanceKeywords(t);
-    return t;
-  }();
+  static const KeywordTranslatorTable kTable({AddInstanceKeywords});
   return kTable;
 }
 
 const KeywordTranslatorTable& ShapeDestination::ShapeKeywordTable() {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    AddInstanceKeywords(t);
-    t.Add("shpinst", InstanceHandler);
-    return t;
-  }();
+  static const KeywordTranslatorTable kTable({AddInstanceKeywords}, {{"shpinst", InstanceHandler}});
   return kTable;
 }
 

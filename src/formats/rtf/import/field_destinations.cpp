@@ -131,17 +131,15 @@ void FieldSubDestination::EnsureField(RtfFieldInfo& info) {
 // ---------------------------------------------------------------------------------------------
 
 const KeywordTranslatorTable& FieldDestination::CreateFieldKeywords() {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    t.Add("fldinst", InstructionHandler);
-    t.Add("fldrslt", ResultHandler);
-    t.Add("fldlock", LockHandler);
-    t.Add("fldedit", IgnoredHandler);
-    t.Add("flddirty", IgnoredHandler);
-    t.Add("fldpriv", IgnoredHandler);
-    t.Add("dxfldcodeview", CodeViewHandler);
-    return t;
-  }();
+  static const KeywordTranslatorTable kTable({
+      {"fldinst", InstructionHandler},
+      {"fldrslt", ResultHandler},
+      {"fldlock", LockHandler},
+      {"fldedit", IgnoredHandler},
+      {"flddirty", IgnoredHandler},
+      {"fldpriv", IgnoredHandler},
+      {"dxfldcodeview", CodeViewHandler},
+  });
   return kTable;
 }
 

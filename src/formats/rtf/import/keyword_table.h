@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,15 @@ class KeywordTranslatorTable {
   static constexpr size_t kChainCount = 467;
 
   KeywordTranslatorTable() : chains_(kChainCount) {}
+  using Group = void (*)(KeywordTranslatorTable& table);
+  using Words = std::initializer_list<std::pair<std::string_view, TranslateKeywordEvent>>;
+  // The words each group adds, in order, then the words given.
+  explicit KeywordTranslatorTable(std::initializer_list<Group> groups, Words words = {})
+      : KeywordTranslatorTable() {
+    for (const Group group : groups) group(*this);
+    for (const auto& [keyword, handler] : words) Add(keyword, handler);
+  }
+  explicit KeywordTranslatorTable(Words words) : KeywordTranslatorTable({}, words) {}
   // Refuses a word already present with "Duplicates not allowed".
   void Add(std::string_view keyword, TranslateKeywordEvent handler);
   void AddOrSetValue(std::string_view keyword, TranslateKeywordEvent handler);
@@ -48,6 +58,11 @@ class KeywordTranslatorTable {
 // Control symbols: the one character after the backslash.
 class ControlCharTranslatorTable {
  public:
+  ControlCharTranslatorTable() = default;
+  explicit ControlCharTranslatorTable(
+      std::initializer_list<std::pair<char16_t, TranslateControlCharEvent>> symbols) {
+    for (const auto& [ch, handler] : symbols) Add(ch, handler);
+  }
   void Add(char16_t ch, TranslateControlCharEvent handler);
   // Null when the symbol is not in the table.
   TranslateControlCharEvent TryGetValue(char16_t ch) const {

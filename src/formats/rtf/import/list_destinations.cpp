@@ -323,20 +323,18 @@ void ListTableDestination::NestedGroupFinished(DestinationBase& nested) {
 }
 
 const KeywordTranslatorTable* ListTableDestination::KeywordHT() const {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    t.Add("list", ListHandler);
-    t.Add("listid", ListIdHandler);
-    t.Add("listtemplateid", IgnoredHandler);
-    t.Add("liststyleid", ListStyleIdHandler);
-    t.Add("liststylename", ListStyleNameHandler);
-    t.Add("listname", ListNameHandler);
-    t.Add("listhybrid", ListHybridHandler);
-    t.Add("listrestarthdn", IgnoredHandler);
-    t.Add("listsimple", IgnoredHandler);
-    t.Add("listlevel", ListLevelHandler);
-    return t;
-  }();
+  static const KeywordTranslatorTable kTable({
+      {"list", ListHandler},
+      {"listid", ListIdHandler},
+      {"listtemplateid", IgnoredHandler},
+      {"liststyleid", ListStyleIdHandler},
+      {"liststylename", ListStyleNameHandler},
+      {"listname", ListNameHandler},
+      {"listhybrid", ListHybridHandler},
+      {"listrestarthdn", IgnoredHandler},
+      {"listsimple", IgnoredHandler},
+      {"listlevel", ListLevelHandler},
+  });
   return &kTable;
 }
 
@@ -352,15 +350,13 @@ void ListOverrideTableDestination::StartOverride() {
 }
 
 const KeywordTranslatorTable* ListOverrideTableDestination::KeywordHT() const {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    t.Add("listoverride", ListOverrideHandler);
-    t.Add("listid", OverrideListIdHandler);
-    t.Add("listoverridecount", IgnoredHandler);
-    t.Add("ls", OverrideNumberHandler);
-    t.Add("lfolevel", OverrideLevelHandler);
-    return t;
-  }();
+  static const KeywordTranslatorTable kTable({
+      {"listoverride", ListOverrideHandler},
+      {"listid", OverrideListIdHandler},
+      {"listoverridecount", IgnoredHandler},
+      {"ls", OverrideNumberHandler},
+      {"lfolevel", OverrideLevelHandler},
+  });
   return &kTable;
 }
 
@@ -369,14 +365,12 @@ std::unique_ptr<DestinationBase> ListOverrideLevelDestination::CreateClone() {
 }
 
 const KeywordTranslatorTable* ListOverrideLevelDestination::KeywordHT() const {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    t.Add("listoverrideformat", OverrideFormatHandler);
-    t.Add("listoverridestartat", OverrideStartAtHandler);
-    t.Add("levelstartat", OverrideLevelStartAtHandler);
-    t.Add("listlevel", OverrideListLevelHandler);
-    return t;
-  }();
+  static const KeywordTranslatorTable kTable({
+      {"listoverrideformat", OverrideFormatHandler},
+      {"listoverridestartat", OverrideStartAtHandler},
+      {"levelstartat", OverrideLevelStartAtHandler},
+      {"listlevel", OverrideListLevelHandler},
+  });
   return &kTable;
 }
 

@@ -3,7 +3,6 @@
 #include "formats/rtf/import/importer.h"
 
 namespace qw::rtf {
-namespace {
 
 std::u16string Trimmed(std::u16string_view text) {
   const auto is_blank = [](char16_t c) { return c <= u' '; };
@@ -11,6 +10,8 @@ std::u16string Trimmed(std::u16string_view text) {
   while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
   return std::u16string(text);
 }
+
+namespace {
 
 // A hexadecimal pair, blanks around it ignored; -1 when it is not one.
 int32_t HexPair(std::u16string_view pair) {
@@ -65,11 +66,7 @@ void BookmarkDestinationBase::AfterPopRtfState() {
     info = created.get();
     bookmarks.Add(name, std::move(created));
   }
-  const int32_t position = importer.Position().LogPosition();
-  if (IsStart())
-    info->SetStart(position);
-  else
-    info->SetEnd(position);
+  info->SetStartOrEnd(IsStart(), importer.Position().LogPosition());
 }
 
 int32_t RangePermissionDestinationBase::GetIdFromIdentifier(std::u16string_view identifier) {
@@ -94,11 +91,7 @@ void RangePermissionDestinationBase::AfterPopRtfState() {
     info = created.get();
     permissions.Add(identifier, std::move(created));
   }
-  const int32_t position = importer.Position().LogPosition();
-  if (IsStart())
-    info->SetStart(position);
-  else
-    info->SetEnd(position);
+  info->SetStartOrEnd(IsStart(), importer.Position().LogPosition());
 }
 
 void UserTableDestination::NestedGroupFinished(DestinationBase& nested) {

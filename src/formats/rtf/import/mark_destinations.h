@@ -5,10 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "formats/rtf/import/destination_base.h"
 
 namespace qw::rtf {
+
+// The text without the control characters and spaces around it (names, values of a group).
+std::u16string Trimmed(std::u16string_view text);
 
 class BookmarkDestinationBase : public StringValueDestination {
  public:

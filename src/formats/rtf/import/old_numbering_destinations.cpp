@@ -218,11 +218,7 @@ void DestinationOldParagraphNumberingBase::AppendParagraphNumberingDescKeywords(
 }
 
 const KeywordTranslatorTable* DestinationOldParagraphNumberingBase::KeywordHT() const {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    AppendParagraphNumberingDescKeywords(t);
-    return t;
-  }();
+  static const KeywordTranslatorTable kTable({AppendParagraphNumberingDescKeywords});
   return &kTable;
 }
 
@@ -264,17 +260,15 @@ DestinationOldParagraphNumbering::DestinationOldParagraphNumbering(Importer& imp
 }
 
 const KeywordTranslatorTable* DestinationOldParagraphNumbering::KeywordHT() const {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    AppendParagraphNumberingDescKeywords(t);
-    t.Add("pnlvl", LevelHandler);
-    t.Add("pnlvlbody", BodyLevelHandler);
-    t.Add("pnlvlblt", BulletLevelHandler);
-    t.Add("pnlvlcont", ContinuationHandler);
-    t.Add("ilvl", ListLevelIndexHandler);
-    t.Add("ls", ListOverrideHandler);
-    return t;
-  }();
+  static const KeywordTranslatorTable kTable({AppendParagraphNumberingDescKeywords},
+                                             {
+                                                 {"pnlvl", LevelHandler},
+                                                 {"pnlvlbody", BodyLevelHandler},
+                                                 {"pnlvlblt", BulletLevelHandler},
+                                                 {"pnlvlcont", ContinuationHandler},
+                                                 {"ilvl", ListLevelIndexHandler},
+                                                 {"ls", ListOverrideHandler},
+                                             });
   return &kTable;
 }
 

@@ -117,29 +117,29 @@ void InputPosition::ResetUseAssociatedProperties() {
 }
 
 void InputPosition::RecomputeUseFlags() {
-  use_double_byte_ = !double_byte_font_name_.empty();
-  use_low_ansi_ = !low_ansi_font_name_.empty();
-  use_high_ansi_ = !high_ansi_font_name_.empty();
+  use_double_byte_ = !values_.double_byte_font_name.empty();
+  use_low_ansi_ = !values_.low_ansi_font_name.empty();
+  use_high_ansi_ = !values_.high_ansi_font_name.empty();
 }
 
 void InputPosition::SetFontName(const std::u16string& name) {
-  switch (font_type_) {
+  switch (values_.font_type) {
     case FontType::Undefined:
       CharacterFormatting().SetFontName(name);
       ResetUseAssociatedProperties();
       return;
     case FontType::DoubleByteCharactersFont:
-      double_byte_font_name_ = name;
+      values_.double_byte_font_name = name;
       break;
     case FontType::LowAnsiCharactersFont:
-      low_ansi_font_name_ = name;
+      values_.low_ansi_font_name = name;
       break;
     case FontType::HighAnsiCharactersFont:
-      high_ansi_font_name_ = name;
+      values_.high_ansi_font_name = name;
       break;
   }
   RecomputeUseFlags();
-  font_type_ = FontType::Undefined;
+  values_.font_type = FontType::Undefined;
 }
 
 std::unique_ptr<InputPositionState> InputPosition::GetState() const {
@@ -153,16 +153,7 @@ void InputPosition::SetState(const InputPositionState& state) {
   frame_ =
       state.frame_ ? std::make_unique<qw::ParagraphFrameFormattingInfo>(*state.frame_) : nullptr;
   rtf_formatting_info_ = state.rtf_formatting_info_;
-  font_type_ = state.font_type_;
-  double_byte_font_name_ = state.double_byte_font_name_;
-  low_ansi_font_name_ = state.low_ansi_font_name_;
-  high_ansi_font_name_ = state.high_ansi_font_name_;
-  table_style_index_ = state.table_style_index_;
-  current_old_list_level_number_ = state.current_old_list_level_number_;
-  current_old_list_skip_numbering_ = state.current_old_list_skip_numbering_;
-  current_old_multi_level_list_index_ = state.current_old_multi_level_list_index_;
-  current_old_simple_list_ = state.current_old_simple_list_;
-  current_old_simple_list_index_ = state.current_old_simple_list_index_;
+  values_ = state.values_;
   RecomputeUseFlags();
 }
 
@@ -173,16 +164,7 @@ InputPositionState::InputPositionState(const InputPosition& position)
       frame_(position.frame_ ? std::make_unique<ParagraphFrameFormattingInfo>(*position.frame_)
                              : nullptr),
       rtf_formatting_info_(position.rtf_formatting_info_),
-      font_type_(position.font_type_),
-      double_byte_font_name_(position.double_byte_font_name_),
-      low_ansi_font_name_(position.low_ansi_font_name_),
-      high_ansi_font_name_(position.high_ansi_font_name_),
-      table_style_index_(position.table_style_index_),
-      current_old_list_level_number_(position.current_old_list_level_number_),
-      current_old_list_skip_numbering_(position.current_old_list_skip_numbering_),
-      current_old_multi_level_list_index_(position.current_old_multi_level_list_index_),
-      current_old_simple_list_(position.current_old_simple_list_),
-      current_old_simple_list_index_(position.current_old_simple_list_index_) {}
+      values_(position.values_) {}
 
 // ---------------------------------------------------------------------------------------------
 // Fonts and colours

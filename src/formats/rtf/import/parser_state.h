@@ -124,11 +124,13 @@ class InputPosition : public qw::InputPosition {
   }
   rtf::SectionFormattingInfo& SectionFormattingInfo() { return section_formatting_info_; }
 
-  FontType PendingFontType() const { return font_type_; }
-  void SetFontType(FontType value) { font_type_ = value; }
-  const std::u16string& DoubleByteCharactersFontName() const { return double_byte_font_name_; }
-  const std::u16string& LowAnsiCharactersFontName() const { return low_ansi_font_name_; }
-  const std::u16string& HighAnsiCharactersFontName() const { return high_ansi_font_name_; }
+  FontType PendingFontType() const { return values_.font_type; }
+  void SetFontType(FontType value) { values_.font_type = value; }
+  const std::u16string& DoubleByteCharactersFontName() const {
+    return values_.double_byte_font_name;
+  }
+  const std::u16string& LowAnsiCharactersFontName() const { return values_.low_ansi_font_name; }
+  const std::u16string& HighAnsiCharactersFontName() const { return values_.high_ansi_font_name; }
   bool UseDoubleByteCharactersFontName() const { return use_double_byte_; }
   bool UseLowAnsiCharactersFontName() const { return use_low_ansi_; }
   bool UseHighAnsiCharactersFontName() const { return use_high_ansi_; }
@@ -137,22 +139,28 @@ class InputPosition : public qw::InputPosition {
   // The main font name, or the associated one of the pending font type.
   void SetFontName(const std::u16string& name);
 
-  int32_t TableStyleIndex() const { return table_style_index_; }
-  void SetTableStyleIndex(int32_t value) { table_style_index_ = value; }
-  int32_t CurrentOldMultiLevelListIndex() const { return current_old_multi_level_list_index_; }
-  int32_t CurrentOldSimpleListIndex() const { return current_old_simple_list_index_; }
-  bool CurrentOldListSkipNumbering() const { return current_old_list_skip_numbering_; }
-  bool CurrentOldSimpleList() const { return current_old_simple_list_; }
-  int32_t CurrentOldListLevelNumber() const { return current_old_list_level_number_; }
-  void SetCurrentOldMultiLevelListIndex(int32_t value) {
-    current_old_multi_level_list_index_ = value;
+  int32_t TableStyleIndex() const { return values_.table_style_index; }
+  void SetTableStyleIndex(int32_t value) { values_.table_style_index = value; }
+  int32_t CurrentOldMultiLevelListIndex() const {
+    return values_.current_old_multi_level_list_index;
   }
-  void SetCurrentOldSimpleListIndex(int32_t value) { current_old_simple_list_index_ = value; }
-  void SetCurrentOldSimpleList(bool value) { current_old_simple_list_ = value; }
-  void SetCurrentOldListSkipNumbering(bool value) { current_old_list_skip_numbering_ = value; }
+  int32_t CurrentOldSimpleListIndex() const { return values_.current_old_simple_list_index; }
+  bool CurrentOldListSkipNumbering() const { return values_.current_old_list_skip_numbering; }
+  bool CurrentOldSimpleList() const { return values_.current_old_simple_list; }
+  int32_t CurrentOldListLevelNumber() const { return values_.current_old_list_level_number; }
+  void SetCurrentOldMultiLevelListIndex(int32_t value) {
+    values_.current_old_multi_level_list_index = value;
+  }
+  void SetCurrentOldSimpleListIndex(int32_t value) {
+    values_.current_old_simple_list_index = value;
+  }
+  void SetCurrentOldSimpleList(bool value) { values_.current_old_simple_list = value; }
+  void SetCurrentOldListSkipNumbering(bool value) {
+    values_.current_old_list_skip_numbering = value;
+  }
   void SetCurrentOldListIndexes(int32_t value) {
-    current_old_multi_level_list_index_ = value;
-    current_old_simple_list_index_ = value;
+    values_.current_old_multi_level_list_index = value;
+    values_.current_old_simple_list_index = value;
   }
 
   std::unique_ptr<InputPositionState> GetState() const;
@@ -165,19 +173,23 @@ class InputPosition : public qw::InputPosition {
   rtf::ParagraphFormattingInfo paragraph_formatting_info_;
   std::unique_ptr<qw::ParagraphFrameFormattingInfo> frame_;
   rtf::SectionFormattingInfo section_formatting_info_;
-  FontType font_type_ = FontType::Undefined;
-  std::u16string double_byte_font_name_;
-  std::u16string low_ansi_font_name_;
-  std::u16string high_ansi_font_name_;
+  // What a group saves besides the formatting, copied whole.
+  struct GroupValues {
+    FontType font_type = FontType::Undefined;
+    std::u16string double_byte_font_name;
+    std::u16string low_ansi_font_name;
+    std::u16string high_ansi_font_name;
+    int32_t table_style_index = 0;
+    int32_t current_old_list_level_number = 0;
+    bool current_old_list_skip_numbering = false;
+    int32_t current_old_multi_level_list_index = -1;
+    bool current_old_simple_list = false;
+    int32_t current_old_simple_list_index = -1;
+  };
+  GroupValues values_;
   bool use_double_byte_ = false;
   bool use_low_ansi_ = false;
   bool use_high_ansi_ = false;
-  int32_t table_style_index_ = 0;
-  int32_t current_old_list_level_number_ = 0;
-  bool current_old_list_skip_numbering_ = false;
-  int32_t current_old_multi_level_list_index_ = -1;
-  bool current_old_simple_list_ = false;
-  int32_t current_old_simple_list_index_ = -1;
 
   friend class InputPositionState;
 };
@@ -193,16 +205,7 @@ class InputPositionState {
   rtf::ParagraphFormattingInfo paragraph_formatting_info_;
   std::unique_ptr<qw::ParagraphFrameFormattingInfo> frame_;
   std::shared_ptr<FormattingInfo> rtf_formatting_info_;
-  FontType font_type_;
-  std::u16string double_byte_font_name_;
-  std::u16string low_ansi_font_name_;
-  std::u16string high_ansi_font_name_;
-  int32_t table_style_index_;
-  int32_t current_old_list_level_number_;
-  bool current_old_list_skip_numbering_;
-  int32_t current_old_multi_level_list_index_;
-  bool current_old_simple_list_;
-  int32_t current_old_simple_list_index_;
+  InputPosition::GroupValues values_;
 
   friend class InputPosition;
 };

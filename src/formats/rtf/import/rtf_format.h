@@ -25,16 +25,12 @@ class RtfDocumentImporter final : public IDocumentImporter, public IFormatRating
   int32_t Calculate(Stream& stream) override;
 };
 
-class ImportRtfFormat final : public ImportFileFormat {
+class ImportRtfFormat final
+    : public FormatImportFileFormat<RichEditDocumentFormat::Rtf, RtfDocumentImporter> {
  public:
-  static constexpr RichEditDocumentFormat kDocumentFormat = RichEditDocumentFormat::Rtf;
-  RichEditDocumentFormat GetDocumentFormat() const override { return kDocumentFormat; }
   std::unique_ptr<DocumentModelImporter> GetImporter(
       CustomDocumentModel& document_model,
       std::shared_ptr<IImporterOptions> options) const override;
-  std::shared_ptr<IDocumentImporter> GetDocumentImporter() const override {
-    return std::make_shared<RtfDocumentImporter>();
-  }
 };
 
 // Adds and removes the RTF import descriptor (the writer registers its own).

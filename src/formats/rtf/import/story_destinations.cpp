@@ -154,11 +154,7 @@ DefaultCharacterPropertiesDestination::DefaultCharacterPropertiesDestination(Imp
 }
 
 const KeywordTranslatorTable* DefaultCharacterPropertiesDestination::KeywordHT() const {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    AddCharacterPropertiesKeywords(t);
-    return t;
-  }();
+  static const KeywordTranslatorTable kTable({AddCharacterPropertiesKeywords});
   return &kTable;
 }
 
@@ -178,11 +174,7 @@ DefaultParagraphPropertiesDestination::DefaultParagraphPropertiesDestination(Imp
     : DestinationPieceTable(importer, importer.PieceTable()) {}
 
 const KeywordTranslatorTable* DefaultParagraphPropertiesDestination::KeywordHT() const {
-  static const KeywordTranslatorTable kTable = [] {
-    KeywordTranslatorTable t;
-    AddParagraphPropertiesKeywords(t);
-    return t;
-  }();
+  static const KeywordTranslatorTable kTable({AddParagraphPropertiesKeywords});
   return &kTable;
 }
 
