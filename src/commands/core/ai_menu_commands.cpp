@@ -1,6 +1,5 @@
 #include "commands/core/ai_menu_commands.h"
 
-#include "base/exception.h"
 #include "model/core/rich_edit_options.h"
 #include "view/options/rich_edit_control.h"
 #include "view/options/rich_edit_control_options_base.h"

@@ -3,7 +3,6 @@
 #include <array>
 #include <type_traits>
 
-#include "base/exception.h"
 #include "model/core/custom_document_model.h"
 #include "model/formatting/document_cache.h"
 

@@ -7,13 +7,11 @@
 
 #include "base/base64.h"
 #include "base/clock_random.h"
-#include "base/exception.h"
 #include "base/secret_text.h"
 #include "base/stream.h"
 #include "formats/core/importer_options.h"
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/import/value_maps.h"
-#include "model/core/unit_converters.h"
 #include "model/core/web_settings.h"
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "base/exception.h"
 #include "base/rounding.h"
 #include "base/utf.h"
 #include "formats/docx/import/body_destinations.h"

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "base/code_page.h"
 #include "formats/rtf/import/destination_mail_merge.h"
 #include "formats/rtf/import/destination_picture.h"
 #include "formats/rtf/import/destination_shape.h"

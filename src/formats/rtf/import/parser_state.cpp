@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/exception.h"
 #include "formats/rtf/import/destination_base.h"
 #include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/importer.h"
