@@ -44,28 +44,29 @@ void BM_CanvasFillRect(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasFillRect);
 
-void BM_CanvasExtTextOut(benchmark::State& state) {
+void BM_CanvasDrawMeasuredText(benchmark::State& state) {
   Page page;
   const CanvasFont font = Page::Font();
   for (auto _ : state) {
-    page.canvas->ExtTextOut({300, 300, 2400, 420}, font, u"The quick brown fox jumps over it", {},
-                            {});
+    page.canvas->DrawMeasuredText({300, 300, 2400, 420}, font, u"The quick brown fox jumps over it",
+                                  {}, {});
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CanvasExtTextOut);
+BENCHMARK(BM_CanvasDrawMeasuredText);
 
 // The same run with the layout's glyphs: shaped in the PDF font's face and written as a glyph run.
-void BM_CanvasExtTextOutGlyphs(benchmark::State& state) {
+void BM_CanvasDrawMeasuredTextGlyphs(benchmark::State& state) {
   Page page;
   const CanvasFont font = Page::Font();
   const std::u16string text = u"The quick brown fox jumps over it";
   const std::vector<uint16_t> glyphs(text.size(), 1);
   const std::vector<int32_t> widths(text.size(), 60);
-  for (auto _ : state) page.canvas->ExtTextOut({300, 300, 2400, 420}, font, text, glyphs, widths);
+  for (auto _ : state)
+    page.canvas->DrawMeasuredText({300, 300, 2400, 420}, font, text, glyphs, widths);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CanvasExtTextOutGlyphs);
+BENCHMARK(BM_CanvasDrawMeasuredTextGlyphs);
 
 // Binary search over prefixes: the cost grows with the log of the row's length.
 void BM_EndEllipsisFit(benchmark::State& state) {

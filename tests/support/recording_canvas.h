@@ -98,9 +98,9 @@ class RecordingCanvas : public painting::RenderCanvas {
     log.push_back("DrawMetafile " + std::to_string(m.size()) + " " + R(r));
   }
   void TileGraphic(const std::shared_ptr<const Picture>&, const Rect&, int32_t, int32_t) override {}
-  void ExtTextOut(const Rect& r, const painting::CanvasFont& f, std::u16string_view text,
-                  std::span<const uint16_t> glyphs, std::span<const int32_t>) override {
-    log.push_back("ExtTextOut " + R(r) + " " + Utf16ToUtf8(text) + " " +
+  void DrawMeasuredText(const Rect& r, const painting::CanvasFont& f, std::u16string_view text,
+                        std::span<const uint16_t> glyphs, std::span<const int32_t>) override {
+    log.push_back("DrawMeasuredText " + R(r) + " " + Utf16ToUtf8(text) + " " +
                   std::to_string(glyphs.size()) + " " + std::to_string(f.em_height));
   }
   void DrawText(const Rect&, std::u16string_view, const painting::CanvasFont&, uint32_t,

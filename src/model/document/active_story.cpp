@@ -15,7 +15,7 @@
 #include "model/document/section_headers_footers.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
-#include "model/story_fields/field_calculator_service.h"
+#include "model/story_fields/field_calculator_service_interface.h"
 
 namespace qw {
 namespace {

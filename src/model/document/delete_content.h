@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "model/story/delete_content_operation.h"
-#include "model/story/table_range_deletion.h"
+#include "model/story/table_range_deletion_interface.h"
 
 namespace qw {
 

@@ -12,7 +12,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/document/delete_content.h"
 #include "model/document/document_model.h"
-#include "model/story/story_tables.h"
+#include "model/story/story_tables_base.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

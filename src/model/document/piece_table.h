@@ -25,7 +25,7 @@
 #include "model/story/delete_content_operation.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
-#include "model/story/story_tables.h"
+#include "model/story/story_tables_base.h"
 #include "model/story_fields/piece_table_fields.h"
 #include "model/story_formatting/piece_table_formatting.h"
 

@@ -12,7 +12,7 @@
 #include "model/story/input_position.h"
 #include "model/story/piece_table_commands.h"
 #include "model/story/selection.h"
-#include "model/story/story_tables.h"
+#include "model/story/story_tables_base.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

@@ -4,7 +4,7 @@
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
 #include "model/story/field_hyperlink_info.h"
-#include "model/story_fields/field_calculator_service.h"
+#include "model/story_fields/field_calculator_service_interface.h"
 
 namespace qw {
 

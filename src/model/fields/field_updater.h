@@ -7,7 +7,7 @@
 
 #include "model/fields/update_field_operation.h"
 #include "model/story/field.h"
-#include "model/story_fields/field_calculator_service.h"
+#include "model/story_fields/field_calculator_service_interface.h"
 
 namespace qw {
 

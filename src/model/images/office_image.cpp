@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/byte_reader.h"
 #include "base/crc32_stream.h"
 #include "base/exception.h"
 #include "base/messages.h"
@@ -465,7 +466,8 @@ Size OfficeMetafile::SizeInPixels() const {
   Size extent;
   WalkMetafileRecords(bytes_, [&](uint32_t type, std::span<const uint8_t> data) {
     if (type == kWmfSetWindowExt) {
-      extent = {std::abs(ReadMetafileInt16(data, 2)), std::abs(ReadMetafileInt16(data, 0))};
+      ByteReader r(data);
+      extent = {std::abs(r.I16At(2)), std::abs(r.I16At(0))};
     }
     return true;
   });
@@ -546,10 +548,11 @@ Size MetafilePhysicalDimensionCalculator::CalculateWmfPhysicalDimension(
             Round32(std::abs(p.bounding_box.Height()) * 2540.0 / p.units_per_inch)};
   }
   WalkMetafileRecords(bytes, [this](uint32_t type, std::span<const uint8_t> data) {
+    ByteReader r(data);
     if (type == kWmfSetWindowExt) {
-      window_extent_ = {ReadMetafileInt16(data, 2), ReadMetafileInt16(data, 0)};
+      window_extent_ = {r.I16At(2), r.I16At(0)};
     } else if (type == kWmfSetMapMode) {
-      map_mode_ = static_cast<uint8_t>(ReadMetafileInt16(data, 0) & 0xFF);
+      map_mode_ = static_cast<uint8_t>(r.I16At(0) & 0xFF);
     }
     return true;
   });
@@ -564,7 +567,8 @@ Size MetafilePhysicalDimensionCalculator::CalculateEmfPhysicalDimension(
     const OfficeImage& metafile, std::span<const uint8_t> bytes) {
   WalkMetafileRecords(bytes, [this](uint32_t type, std::span<const uint8_t> data) {
     if (type == kEmrSetWindowExtEx) {
-      window_extent_ = {ReadMetafileInt32(data, 0), ReadMetafileInt32(data, 4)};
+      ByteReader r(data);
+      window_extent_ = {r.I32At(0), r.I32At(4)};
     }
     return true;
   });

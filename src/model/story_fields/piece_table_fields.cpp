@@ -11,7 +11,7 @@
 #include "model/story/field_history_items.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_piece_table.h"
-#include "model/story_fields/field_calculator_service.h"
+#include "model/story_fields/field_calculator_service_interface.h"
 
 namespace qw {
 

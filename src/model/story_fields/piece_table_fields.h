@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "model/story/field.h"
-#include "model/story_fields/field_calculator_service.h"
+#include "model/story_fields/field_calculator_service_interface.h"
 
 namespace qw {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/story/story_tables.h"
+#include "model/story/story_tables_base.h"
 #include "model/tables/table.h"
 #include "model/tables/table_cells_manager.h"
 #include "model/tables/table_range_deletion.h"

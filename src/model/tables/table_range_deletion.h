@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/story/table_range_deletion.h"
+#include "model/story/table_range_deletion_interface.h"
 
 namespace qw {
 

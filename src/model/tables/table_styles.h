@@ -24,7 +24,7 @@
 #include "model/formatting/table_merged_properties.h"
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
-#include "model/story/story_tables.h"
+#include "model/story/story_tables_base.h"
 #include "model/tables/table.h"
 
 namespace qw {

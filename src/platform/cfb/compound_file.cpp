@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 
+#include "base/byte_reader.h"
+
 namespace qw {
 
 namespace {
@@ -20,20 +22,9 @@ constexpr int kMaxTreeDepth = 64;
 
 [[noreturn]] void Damaged() { throw CompoundFileException(u"The compound file is damaged."); }
 
-uint16_t U16(std::span<const uint8_t> bytes, size_t offset) {
-  if (offset + 2 > bytes.size()) Damaged();
-  return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
-uint32_t U32(std::span<const uint8_t> bytes, size_t offset) {
-  if (offset + 4 > bytes.size()) Damaged();
-  return static_cast<uint32_t>(bytes[offset]) | (static_cast<uint32_t>(bytes[offset + 1]) << 8) |
-         (static_cast<uint32_t>(bytes[offset + 2]) << 16) |
-         (static_cast<uint32_t>(bytes[offset + 3]) << 24);
-}
-
-uint64_t U64(std::span<const uint8_t> bytes, size_t offset) {
-  return U32(bytes, offset) | (static_cast<uint64_t>(U32(bytes, offset + 4)) << 32);
+// The file's structures, read so that a field that runs short makes the whole file damaged.
+ByteReader Fields(std::span<const uint8_t> bytes) {
+  return ByteReader(bytes, ByteOrder::LittleEndian, &Damaged);
 }
 
 // MS-CFB compares names by upper-casing each UTF-16 code unit; the simple mapping of the Latin
@@ -71,52 +62,53 @@ bool CompoundFileReader::HasSignature(std::span<const uint8_t> data) {
 
 CompoundFileReader::CompoundFileReader(std::span<const uint8_t> data) : data_(data) {
   if (data.size() < 512 || !HasSignature(data)) Damaged();
-  const uint16_t major = U16(data, 26);
-  const uint16_t shift = U16(data, 30);
-  if (U16(data, 28) != 0xFFFE) Damaged();
+  ByteReader header = Fields(data);
+  const uint16_t major = header.U16At(26);
+  const uint16_t shift = header.U16At(30);
+  if (header.U16At(28) != 0xFFFE) Damaged();
   if (!((major == 3 && shift == 9) || (major == 4 && shift == 12))) Damaged();
   sector_size_ = 1U << shift;
-  if (U16(data, 32) != 6) Damaged();
+  if (header.U16At(32) != 6) Damaged();
   if (data.size() < sector_size_) Damaged();
   // A cut last sector still counts; its missing bytes read as zeros.
   sector_count_ = static_cast<uint32_t>(std::min<uint64_t>(
       (data.size() - sector_size_ + sector_size_ - 1) / sector_size_, kMaxRegularSector));
-  mini_stream_cutoff_ = U32(data, 56);
+  mini_stream_cutoff_ = header.U32At(56);
   if (mini_stream_cutoff_ != 4096) Damaged();
 
   // The FAT's own sectors: 109 in the header, the rest in the DIFAT chain.
-  const uint32_t fat_sector_count = U32(data, 44);
+  const uint32_t fat_sector_count = header.U32At(44);
   if (fat_sector_count > sector_count_) Damaged();
   std::vector<uint32_t> fat_sectors;
   fat_sectors.reserve(fat_sector_count);
   for (uint32_t i = 0; i < 109 && fat_sectors.size() < fat_sector_count; ++i) {
-    fat_sectors.push_back(U32(data, 76 + 4 * i));
+    fat_sectors.push_back(header.U32At(76 + 4 * i));
   }
-  uint32_t difat = U32(data, 68);
+  uint32_t difat = header.U32At(68);
   const uint32_t per_difat = sector_size_ / 4 - 1;
   std::vector<bool> seen(sector_count_, false);
   while (fat_sectors.size() < fat_sector_count) {
     if (difat >= sector_count_ || seen[difat]) Damaged();
     seen[difat] = true;
-    const std::span<const uint8_t> sector = Sector(difat);
+    ByteReader sector = Fields(Sector(difat));
     for (uint32_t i = 0; i < per_difat && fat_sectors.size() < fat_sector_count; ++i) {
-      fat_sectors.push_back(U32(sector, 4 * i));
+      fat_sectors.push_back(sector.U32At(4 * i));
     }
-    difat = U32(sector, 4 * per_difat);
+    difat = sector.U32At(4 * per_difat);
   }
   fat_.reserve(static_cast<size_t>(fat_sector_count) * (sector_size_ / 4));
   for (const uint32_t index : fat_sectors) {
     if (index >= sector_count_) Damaged();
-    const std::span<const uint8_t> sector = Sector(index);
-    for (uint32_t i = 0; i < sector_size_ / 4; ++i) fat_.push_back(U32(sector, 4 * i));
+    ByteReader sector = Fields(Sector(index));
+    for (uint32_t i = 0; i < sector_size_ / 4; ++i) fat_.push_back(sector.U32());
   }
   ReadDirectory();
 
-  const uint32_t mini_fat_start = U32(data, 60);
+  const uint32_t mini_fat_start = header.U32At(60);
   if (mini_fat_start != kEndOfChain && mini_fat_start != kFreeSector) {
     for (const uint32_t index : Chain(fat_, mini_fat_start, sector_count_)) {
-      const std::span<const uint8_t> sector = Sector(index);
-      for (uint32_t i = 0; i < sector_size_ / 4; ++i) mini_fat_.push_back(U32(sector, 4 * i));
+      ByteReader sector = Fields(Sector(index));
+      for (uint32_t i = 0; i < sector_size_ / 4; ++i) mini_fat_.push_back(sector.U32());
     }
   }
   if (entries_[0].start_sector != kEndOfChain && entries_[0].size > 0) {
@@ -146,33 +138,33 @@ std::vector<uint32_t> CompoundFileReader::Chain(const std::vector<uint32_t>& tab
 }
 
 void CompoundFileReader::ReadDirectory() {
-  const std::vector<uint32_t> sectors = Chain(fat_, U32(data_, 48), sector_count_);
+  const std::vector<uint32_t> sectors = Chain(fat_, Fields(data_).U32At(48), sector_count_);
   const uint32_t per_sector = sector_size_ / kDirectoryEntrySize;
   for (const uint32_t index : sectors) {
-    std::span<const uint8_t> sector = Sector(index);
-    for (uint32_t i = 0; i < per_sector; ++i) {
-      const size_t base = static_cast<size_t>(i) * kDirectoryEntrySize;
-      if (base + kDirectoryEntrySize > sector.size()) break;
-      const std::span<const uint8_t> raw = sector.subspan(base, kDirectoryEntrySize);
+    ByteReader sector = Fields(Sector(index));
+    // A cut last sector holds the entries that are there in whole.
+    for (uint32_t i = 0; i < per_sector && sector.Has(kDirectoryEntrySize); ++i) {
+      ByteReader raw = sector.SubReader(kDirectoryEntrySize);
       CompoundFileEntry entry;
-      const uint8_t type = raw[66];
-      const uint16_t name_bytes = U16(raw, 64);
+      const uint8_t type = raw.U8At(66);
+      const uint16_t name_bytes = raw.U16At(64);
       if (type != 0 && name_bytes >= 2 && name_bytes <= 64) {
         for (uint16_t k = 0; k + 2 < name_bytes; k += 2) {
-          entry.name.push_back(static_cast<char16_t>(U16(raw, k)));
+          entry.name.push_back(static_cast<char16_t>(raw.U16At(k)));
         }
       }
       entry.is_storage = type == 1 || type == 5;
-      entry.start_sector = U32(raw, 116);
-      entry.size = sector_size_ == 512 ? U32(raw, 120) : U64(raw, 120);
+      entry.start_sector = raw.U32At(116);
+      entry.size = sector_size_ == 512 ? raw.U32At(120) : raw.U64At(120);
       if (type == 0) entry.size = 0;
       entries_.push_back(std::move(entry));
-      left_.push_back(type == 0 ? kNoStream : U32(raw, 68));
-      right_.push_back(type == 0 ? kNoStream : U32(raw, 72));
-      child_.push_back(type == 1 || type == 5 ? U32(raw, 76) : kNoStream);
+      left_.push_back(type == 0 ? kNoStream : raw.U32At(68));
+      right_.push_back(type == 0 ? kNoStream : raw.U32At(72));
+      child_.push_back(type == 1 || type == 5 ? raw.U32At(76) : kNoStream);
     }
   }
-  if (entries_.empty() || sectors.empty() || Sector(sectors[0])[66] != 5) Damaged();
+  // The first entry is the root storage; a first sector too short to hold it is damaged.
+  if (entries_.empty() || sectors.empty() || Fields(Sector(sectors[0])).U8At(66) != 5) Damaged();
   // Each entry belongs to one storage only: a tree that reaches an entry twice is damaged.
   std::vector<bool> placed(entries_.size(), false);
   placed[0] = true;

@@ -3,32 +3,14 @@
 // Compressed (RLE) files are refused.
 #include <cstring>
 
+#include "base/byte_reader.h"
 #include "platform/images/picture.h"
 
 namespace qw {
 
 namespace {
 
-class Reader {
- public:
-  explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-  bool Has(size_t offset, size_t count) const {
-    return offset <= bytes_.size() && count <= bytes_.size() - offset;
-  }
-  uint32_t U32(size_t offset) const {
-    if (!Has(offset, 4)) throw ImageError("Invalid BMP file: truncated");
-    return uint32_t(bytes_[offset]) | uint32_t(bytes_[offset + 1]) << 8 |
-           uint32_t(bytes_[offset + 2]) << 16 | uint32_t(bytes_[offset + 3]) << 24;
-  }
-  uint16_t U16(size_t offset) const {
-    if (!Has(offset, 2)) throw ImageError("Invalid BMP file: truncated");
-    return static_cast<uint16_t>(bytes_[offset] | bytes_[offset + 1] << 8);
-  }
-  const uint8_t* At(size_t offset) const { return bytes_.data() + offset; }
-
- private:
-  std::span<const uint8_t> bytes_;
-};
+[[noreturn]] void Truncated() { throw ImageError("Invalid BMP file: truncated"); }
 
 int CountShift(uint32_t mask) {
   int s = 0;
@@ -42,9 +24,9 @@ int CountShift(uint32_t mask) {
 }  // namespace
 
 Bitmap DecodeBmp(std::span<const uint8_t> bytes) {
-  const Reader r(bytes);
-  const uint32_t data_offset = r.U32(10);
-  const uint32_t header_size = r.U32(14);
+  ByteReader r(bytes, ByteOrder::LittleEndian, &Truncated);
+  const uint32_t data_offset = r.U32At(10);
+  const uint32_t header_size = r.U32At(14);
   int64_t width = 0;
   int64_t height = 0;
   uint16_t bits = 0;
@@ -52,16 +34,16 @@ Bitmap DecodeBmp(std::span<const uint8_t> bytes) {
   uint32_t colors_used = 0;
   size_t palette_entry = 4;
   if (header_size == 12) {
-    width = r.U16(18);
-    height = static_cast<int16_t>(r.U16(20));
-    bits = r.U16(24);
+    width = r.U16At(18);
+    height = r.I16At(20);
+    bits = r.U16At(24);
     palette_entry = 3;
   } else if (header_size >= 40 && header_size <= 124) {
-    width = static_cast<int32_t>(r.U32(18));
-    height = static_cast<int32_t>(r.U32(22));
-    bits = r.U16(28);
-    compression = r.U32(30);
-    colors_used = r.U32(46);
+    width = r.I32At(18);
+    height = r.I32At(22);
+    bits = r.U16At(28);
+    compression = r.U32At(30);
+    colors_used = r.U32At(46);
   } else {
     throw ImageError("Invalid BMP file: unknown header");
   }
@@ -84,44 +66,44 @@ Bitmap DecodeBmp(std::span<const uint8_t> bytes) {
   // The pixel data must all be there before the bitmap is made: a header alone must not cost the
   // memory of the picture it declares.
   const size_t src_stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
-  if (!r.Has(data_offset, src_stride * static_cast<size_t>(height))) {
+  if (!r.Contains(data_offset, src_stride * static_cast<size_t>(height))) {
     throw ImageError("Invalid BMP file: truncated pixel data");
   }
   Bitmap bitmap = Bitmap::Create(static_cast<int32_t>(width), static_cast<int32_t>(height), format);
   uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
   if (compression == 3) {
     // The three masks follow a 40-byte header and sit at the same place inside longer ones.
-    for (int i = 0; i < 3; ++i) masks[i] = r.U32(54 + 4 * static_cast<size_t>(i));
+    for (int i = 0; i < 3; ++i) masks[i] = r.U32At(54 + 4 * static_cast<size_t>(i));
   }
   if (IsIndexed(format)) {
     const uint32_t max_colors = 1u << bits;
     const uint32_t count = colors_used == 0 || colors_used > max_colors ? max_colors : colors_used;
     const size_t at = 14 + header_size;
-    if (!r.Has(at, count * palette_entry)) throw ImageError("Invalid BMP file: truncated palette");
+    if (!r.Contains(at, count * palette_entry))
+      throw ImageError("Invalid BMP file: truncated palette");
     for (uint32_t i = 0; i < count; ++i) {
-      const uint8_t* p = r.At(at + i * palette_entry);
+      const std::span<const uint8_t> p = r.BytesAt(at + i * palette_entry, palette_entry);
       bitmap.palette.push_back(0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
     }
   }
   for (int32_t y = 0; y < bitmap.height; ++y) {
     const int32_t src_y = top_down ? y : bitmap.height - 1 - y;
-    const uint8_t* src = r.At(data_offset + static_cast<size_t>(src_y) * src_stride);
+    ByteReader src =
+        r.SubReaderAt(data_offset + static_cast<size_t>(src_y) * src_stride, src_stride);
     auto dst = bitmap.Row(y);
     if (IsIndexed(format)) {
-      std::memcpy(dst.data(), src, dst.size());
+      std::memcpy(dst.data(), src.Data().data(), dst.size());
       continue;
     }
     for (int32_t x = 0; x < bitmap.width; ++x) {
       uint8_t* out = dst.data() + 3 * static_cast<size_t>(x);
       if (bits == 24) {
-        const uint8_t* p = src + 3 * static_cast<size_t>(x);
+        const std::span<const uint8_t> p = src.BytesAt(3 * static_cast<size_t>(x), 3);
         out[0] = p[2];
         out[1] = p[1];
         out[2] = p[0];
       } else {
-        const uint8_t* p = src + 4 * static_cast<size_t>(x);
-        const uint32_t v =
-            uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        const uint32_t v = src.U32At(4 * static_cast<size_t>(x));
         for (int c = 0; c < 3; ++c) {
           out[c] = masks[c] == 0 ? 0 : static_cast<uint8_t>((v & masks[c]) >> CountShift(masks[c]));
         }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/byte_reader.h"
+
 namespace qw {
 
 namespace {
@@ -9,28 +11,23 @@ namespace {
 constexpr double kMetersPerInch = 0.0254;
 constexpr double kCentimetersPerInch = 2.54;
 
-uint32_t Be32(std::span<const uint8_t> d, size_t at) {
-  return uint32_t{d[at]} << 24 | uint32_t{d[at + 1]} << 16 | uint32_t{d[at + 2]} << 8 | d[at + 3];
-}
-uint16_t Be16(std::span<const uint8_t> d, size_t at) {
-  return static_cast<uint16_t>(d[at] << 8 | d[at + 1]);
-}
-
 [[nodiscard]] std::optional<ImageResolution> Make(double x, double y) {
   if (!(x > 0) || !(y > 0)) return std::nullopt;
   return ImageResolution{static_cast<float>(x), static_cast<float>(y)};
 }
 
-[[nodiscard]] std::optional<ImageResolution> FromPng(std::span<const uint8_t> d) {
+[[nodiscard]] std::optional<ImageResolution> FromPng(std::span<const uint8_t> bytes) {
+  ByteReader d(bytes, ByteOrder::BigEndian);
   size_t at = 8;
-  while (at + 12 <= d.size()) {
-    const uint32_t length = Be32(d, at);
-    if (length > d.size() - at - 12) return std::nullopt;
-    if (std::memcmp(d.data() + at + 4, "pHYs", 4) == 0 && length >= 9) {
-      if (d[at + 16] != 1) return std::nullopt;  // an aspect ratio only
-      return Make(Be32(d, at + 8) * kMetersPerInch, Be32(d, at + 12) * kMetersPerInch);
+  while (d.Contains(at, 12)) {
+    const uint32_t length = d.U32At(at);
+    if (!d.Contains(at + 12, length)) return std::nullopt;
+    const std::span<const uint8_t> type = d.BytesAt(at + 4, 4);
+    if (std::memcmp(type.data(), "pHYs", 4) == 0 && length >= 9) {
+      if (d.U8At(at + 16) != 1) return std::nullopt;  // an aspect ratio only
+      return Make(d.U32At(at + 8) * kMetersPerInch, d.U32At(at + 12) * kMetersPerInch);
     }
-    if (std::memcmp(d.data() + at + 4, "IDAT", 4) == 0) return std::nullopt;
+    if (std::memcmp(type.data(), "IDAT", 4) == 0) return std::nullopt;
     at += size_t{length} + 12;
   }
   return std::nullopt;
@@ -39,29 +36,32 @@ uint16_t Be16(std::span<const uint8_t> d, size_t at) {
 // A TIFF structure (a file, or the EXIF block of a JPEG) starting at `base`.
 class TiffReader {
  public:
-  TiffReader(std::span<const uint8_t> d, size_t base) : d_(d), base_(base) {}
+  TiffReader(std::span<const uint8_t> d, size_t base)
+      : d_(base <= d.size() ? d.subspan(base) : std::span<const uint8_t>(), ByteOrder::BigEndian) {}
 
-  [[nodiscard]] std::optional<ImageResolution> Resolution() const {
-    if (base_ + 8 > d_.size()) return std::nullopt;
-    if (d_[base_] == 'I' && d_[base_ + 1] == 'I') {
-      little_ = true;
-    } else if (!(d_[base_] == 'M' && d_[base_ + 1] == 'M')) {
+  [[nodiscard]] std::optional<ImageResolution> Resolution() {
+    if (!d_.Contains(0, 8)) return std::nullopt;
+    const uint8_t first = d_.U8At(0);
+    const uint8_t second = d_.U8At(1);
+    if (first == 'I' && second == 'I') {
+      d_.SetOrder(ByteOrder::LittleEndian);
+    } else if (!(first == 'M' && second == 'M')) {
       return std::nullopt;
     }
-    if (U16(2) != 42) return std::nullopt;
-    const uint64_t ifd = U32(4);
-    if (ifd + 2 > d_.size() - base_) return std::nullopt;
-    const uint16_t count = U16(static_cast<size_t>(ifd));
+    if (d_.U16At(2) != 42) return std::nullopt;
+    const uint32_t ifd = d_.U32At(4);
+    if (!d_.Contains(ifd, 2)) return std::nullopt;
+    const uint16_t count = d_.U16At(ifd);
     double x = 0;
     double y = 0;
     uint16_t unit = 2;  // inches unless stated
     for (uint32_t i = 0; i < count; ++i) {
-      const size_t entry = static_cast<size_t>(ifd) + 2 + size_t{i} * 12;
-      if (entry + 12 > d_.size() - base_) break;
-      const uint16_t tag = U16(entry);
+      const size_t entry = size_t{ifd} + 2 + size_t{i} * 12;
+      if (!d_.Contains(entry, 12)) break;
+      const uint16_t tag = d_.U16At(entry);
       if (tag == 282) x = Rational(entry);
       if (tag == 283) y = Rational(entry);
-      if (tag == 296) unit = U16(entry + 8);
+      if (tag == 296) unit = d_.U16At(entry + 8);
     }
     if (unit == 3) return Make(x * kCentimetersPerInch, y * kCentimetersPerInch);
     if (unit == 2) return Make(x, y);
@@ -69,67 +69,51 @@ class TiffReader {
   }
 
  private:
-  uint16_t U16(size_t at) const {
-    const uint8_t* p = d_.data() + base_ + at;
-    return little_ ? static_cast<uint16_t>(p[0] | p[1] << 8)
-                   : static_cast<uint16_t>(p[0] << 8 | p[1]);
-  }
-  uint32_t U32(size_t at) const {
-    const uint8_t* p = d_.data() + base_ + at;
-    return little_
-               ? uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24
-               : uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-  }
   // A RATIONAL value: its two numbers live at the offset the entry holds.
-  double Rational(size_t entry) const {
-    if (U16(entry + 2) != 5) return 0;
-    const uint64_t offset = U32(entry + 8);
-    if (offset + 8 > d_.size() - base_) return 0;
-    const uint32_t denominator = U32(static_cast<size_t>(offset) + 4);
-    return denominator == 0 ? 0
-                            : static_cast<double>(U32(static_cast<size_t>(offset))) / denominator;
+  double Rational(size_t entry) {
+    if (d_.U16At(entry + 2) != 5) return 0;
+    const uint32_t offset = d_.U32At(entry + 8);
+    if (!d_.Contains(offset, 8)) return 0;
+    const uint32_t denominator = d_.U32At(size_t{offset} + 4);
+    return denominator == 0 ? 0 : static_cast<double>(d_.U32At(offset)) / denominator;
   }
 
-  std::span<const uint8_t> d_;
-  size_t base_;
-  mutable bool little_ = false;
+  ByteReader d_;  // big-endian unless the file says "II"
 };
 
-[[nodiscard]] std::optional<ImageResolution> FromJpeg(std::span<const uint8_t> d) {
+[[nodiscard]] std::optional<ImageResolution> FromJpeg(std::span<const uint8_t> bytes) {
+  ByteReader d(bytes, ByteOrder::BigEndian);
   size_t at = 2;
   std::optional<ImageResolution> exif;
-  while (at + 4 <= d.size() && d[at] == 0xFF) {
-    const uint8_t marker = d[at + 1];
+  while (d.Contains(at, 4) && d.U8At(at) == 0xFF) {
+    const uint8_t marker = d.U8At(at + 1);
     if (marker == 0xDA || marker == 0xD9) break;  // image data: no header follows
-    const uint16_t length = Be16(d, at + 2);
-    if (length < 2 || length > d.size() - at - 2) break;
+    const uint16_t length = d.U16At(at + 2);
+    if (length < 2 || !d.Contains(at + 2, length)) break;
     const size_t data = at + 4;
     const size_t size = length - 2u;
-    if (marker == 0xE0 && size >= 12 && std::memcmp(d.data() + data, "JFIF\0", 5) == 0) {
-      const uint8_t units = d[data + 7];
-      const double x = Be16(d, data + 8);
-      const double y = Be16(d, data + 10);
+    const std::span<const uint8_t> segment = d.BytesAt(data, size);
+    if (marker == 0xE0 && size >= 12 && std::memcmp(segment.data(), "JFIF\0", 5) == 0) {
+      ByteReader jfif(segment, ByteOrder::BigEndian);
+      const uint8_t units = jfif.U8At(7);
+      const double x = jfif.U16At(8);
+      const double y = jfif.U16At(10);
       if (units == 1) return Make(x, y);
       if (units == 2) return Make(x * kCentimetersPerInch, y * kCentimetersPerInch);
     }
-    if (marker == 0xE1 && !exif && size >= 14 && std::memcmp(d.data() + data, "Exif\0\0", 6) == 0) {
-      exif = TiffReader(d.first(data + size), data + 6).Resolution();
+    if (marker == 0xE1 && !exif && size >= 14 && std::memcmp(segment.data(), "Exif\0\0", 6) == 0) {
+      exif = TiffReader(segment, 6).Resolution();
     }
     at += size_t{length} + 2;
   }
   return exif;
 }
 
-[[nodiscard]] std::optional<ImageResolution> FromBmp(std::span<const uint8_t> d) {
-  if (d.size() < 14 + 32) return std::nullopt;
-  const uint32_t header =
-      uint32_t{d[14]} | uint32_t{d[15]} << 8 | uint32_t{d[16]} << 16 | uint32_t{d[17]} << 24;
-  if (header < 40) return std::nullopt;  // the core header states no resolution
-  auto le32 = [&](size_t at) {
-    return static_cast<int32_t>(uint32_t{d[at]} | uint32_t{d[at + 1]} << 8 |
-                                uint32_t{d[at + 2]} << 16 | uint32_t{d[at + 3]} << 24);
-  };
-  return Make(le32(14 + 24) * kMetersPerInch, le32(14 + 28) * kMetersPerInch);
+[[nodiscard]] std::optional<ImageResolution> FromBmp(std::span<const uint8_t> bytes) {
+  ByteReader d(bytes);
+  if (!d.Contains(0, 14 + 32)) return std::nullopt;
+  if (d.U32At(14) < 40) return std::nullopt;  // the core header states no resolution
+  return Make(d.I32At(14 + 24) * kMetersPerInch, d.I32At(14 + 28) * kMetersPerInch);
 }
 
 }  // namespace

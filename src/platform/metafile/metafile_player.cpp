@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/byte_reader.h"
 #include "base/code_page.h"
 #include "base/rounding.h"
 #include "platform/images/picture.h"
@@ -95,27 +96,16 @@ enum : uint32_t {
 constexpr uint32_t kRopLeavesDestination = 0x00AA0029;
 constexpr uint32_t kMaxPoints = 1u << 20;
 
-int32_t I32(std::span<const uint8_t> d, size_t at) { return ReadMetafileInt32(d, at); }
-uint32_t U32(std::span<const uint8_t> d, size_t at) { return static_cast<uint32_t>(I32(d, at)); }
+// A number of an XFORM; one that is not finite reads as 0, so no transform runs away.
+float Finite(float f) { return std::isfinite(f) ? f : 0.0f; }
 
-float F32(std::span<const uint8_t> d, size_t at) {
-  const uint32_t bits = U32(d, at);
-  float f = 0;
-  std::memcpy(&f, &bits, sizeof f);
-  return std::isfinite(f) ? f : 0.0f;
+MetafileRect ReadRect(ByteReader& d, size_t at) {
+  return {d.I32At(at), d.I32At(at + 4), d.I32At(at + 8), d.I32At(at + 12)};
 }
 
-bool Has(std::span<const uint8_t> d, size_t at, size_t length) {
-  return at <= d.size() && length <= d.size() - at;
-}
-
-MetafileRect ReadRect(std::span<const uint8_t> d, size_t at) {
-  return {I32(d, at), I32(d, at + 4), I32(d, at + 8), I32(d, at + 12)};
-}
-
-painting::Matrix ReadXForm(std::span<const uint8_t> d, size_t at) {
-  return {F32(d, at),      F32(d, at + 4),  F32(d, at + 8),
-          F32(d, at + 12), F32(d, at + 16), F32(d, at + 20)};
+painting::Matrix ReadXForm(ByteReader& d, size_t at) {
+  return {Finite(d.F32At(at)),      Finite(d.F32At(at + 4)),  Finite(d.F32At(at + 8)),
+          Finite(d.F32At(at + 12)), Finite(d.F32At(at + 16)), Finite(d.F32At(at + 20))};
 }
 
 // `a` applied first, then `b`.
@@ -161,10 +151,11 @@ Rect Normalized(Rect r) {
 // The image decoder reads 32-bit DIBs as opaque; blending needs their fourth byte, which is the
 // alpha of each pixel there. Rows are stored bottom-up unless the height is negative.
 void CopyDibAlpha(std::span<const uint8_t> bmi, std::span<const uint8_t> bits, Bitmap& b) {
-  if (bmi.size() < 40 || ReadMetafileInt16(bmi, 14) != 32) return;
-  const uint32_t compression = static_cast<uint32_t>(ReadMetafileInt32(bmi, 16));
+  ByteReader header(bmi);
+  if (bmi.size() < 40 || header.I16At(14) != 32) return;
+  const uint32_t compression = header.U32At(16);
   if (compression != 0 && compression != 3) return;
-  const int32_t height = ReadMetafileInt32(bmi, 8);
+  const int32_t height = header.I32At(8);
   const size_t stride = static_cast<size_t>(b.width) * 4;
   if (b.height <= 0 || bits.size() / stride < static_cast<size_t>(b.height)) return;
   for (int32_t y = 0; y < b.height; ++y) {
@@ -452,27 +443,28 @@ void MetaFileExportProvider::ApplyState() {
 
 void MetaFileExportProvider::RestoreCanvasState() { pdf_canvas_.RestoreState(); }
 
-std::vector<Point> MetaFileExportProvider::MapPoints(std::span<const uint8_t> data, size_t offset,
+std::vector<Point> MetaFileExportProvider::MapPoints(ByteReader& data, size_t offset,
                                                      uint32_t count, bool small) const {
   const size_t size = small ? 4 : 8;
   std::vector<Point> points;
-  if (count > kMaxPoints || !Has(data, offset, size_t{count} * size)) return points;
+  if (count > kMaxPoints || !data.Contains(offset, size_t{count} * size)) return points;
   points.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
     const size_t at = offset + i * size;
     if (small) {
-      points.push_back(MapPoint({ReadMetafileInt16(data, at), ReadMetafileInt16(data, at + 2)}));
+      points.push_back(MapPoint({data.I16At(at), data.I16At(at + 2)}));
     } else {
-      points.push_back(MapPoint({I32(data, at), I32(data, at + 4)}));
+      points.push_back(MapPoint({data.I32At(at), data.I32At(at + 4)}));
     }
   }
   return points;
 }
 
-std::optional<std::vector<Rect>> MetaFileExportProvider::RegionFromData(
-    std::span<const uint8_t> data, size_t offset, uint32_t size) const {
-  if (size < 32 || !Has(data, offset, size)) return std::nullopt;
-  const uint32_t count = U32(data, offset + 8);
+std::optional<std::vector<Rect>> MetaFileExportProvider::RegionFromData(ByteReader& data,
+                                                                        size_t offset,
+                                                                        uint32_t size) const {
+  if (size < 32 || !data.Contains(offset, size)) return std::nullopt;
+  const uint32_t count = data.U32At(offset + 8);
   if (count > (size - 32) / 16) return std::nullopt;
   std::vector<Rect> rects;
   for (uint32_t i = 0; i < count; ++i) {
@@ -601,31 +593,30 @@ void MetaFileExportProvider::DrawTextRun(const MetaFileTextInfo& run) {
   pdf_canvas_.SelectTextFont(previous, painting::kCanvasColorDefault);
 }
 
-void MetaFileExportProvider::PlayText(std::span<const uint8_t> data, bool unicode) {
+void MetaFileExportProvider::PlayText(ByteReader& data, bool unicode) {
   // EMR_EXTTEXTOUT: bounds, graphics mode, scales, then the text record at 28; offsets count from
   // the record's start, 8 bytes before `data`.
-  if (!Has(data, 0, 68) || InPath()) return;
+  if (!data.Contains(0, 68) || InPath()) return;
   MetaFileTextInfo info;
-  info.text_origin = {I32(data, 28), I32(data, 32)};
-  const uint32_t n_chars = U32(data, 36);
-  const uint32_t off_string = U32(data, 40);
-  info.options = U32(data, 44);
-  const uint32_t off_dx = U32(data, 64);
+  info.text_origin = {data.I32At(28), data.I32At(32)};
+  const uint32_t n_chars = data.U32At(36);
+  const uint32_t off_string = data.U32At(40);
+  info.options = data.U32At(44);
+  const uint32_t off_dx = data.U32At(64);
   if (n_chars == 0 || off_string < 8) return;
   const size_t char_size = unicode ? 2 : 1;
-  if (!Has(data, off_string - 8, size_t{n_chars} * char_size)) return;
-  const auto bytes = data.subspan(off_string - 8, size_t{n_chars} * char_size);
+  if (!data.Contains(off_string - 8, size_t{n_chars} * char_size)) return;
+  const size_t text_at = off_string - 8;
+  const std::span<const uint8_t> bytes = data.BytesAt(text_at, size_t{n_chars} * char_size);
   const painting::CanvasFont& font = pdf_canvas_.TextFont();
   if ((info.options & 16) != 0) {
+    // Glyph indices are 16 bits wide in either record; those past the record read as 0.
     std::vector<uint16_t> glyphs;
-    for (uint32_t i = 0; i < n_chars; ++i) {
-      glyphs.push_back(static_cast<uint16_t>(bytes[i * 2] | (bytes[i * 2 + 1] << 8)));
-    }
+    for (uint32_t i = 0; i < n_chars; ++i) glyphs.push_back(data.U16At(text_at + size_t{i} * 2));
     if (glyph_lookup_) info.text = glyph_lookup_(font, glyphs);
   } else if (unicode) {
-    for (uint32_t i = 0; i < n_chars; ++i) {
-      info.text += static_cast<char16_t>(bytes[i * 2] | (bytes[i * 2 + 1] << 8));
-    }
+    ByteReader text(bytes);
+    for (uint32_t i = 0; i < n_chars; ++i) info.text += static_cast<char16_t>(text.U16());
   } else {
     // The default character set (and any the system cannot decode) reads as the ANSI code page.
     int32_t code_page = CharsetToCodePage(font.charset);
@@ -634,10 +625,10 @@ void MetaFileExportProvider::PlayText(std::span<const uint8_t> data, bool unicod
     if (!decoded.supported) decoded = DecodeCodePage(1252, bytes);
     info.text = std::move(decoded.text);
   }
-  info.widths_known = off_dx >= 8 && Has(data, off_dx - 8, size_t{n_chars} * 4);
+  info.widths_known = off_dx >= 8 && data.Contains(off_dx - 8, size_t{n_chars} * 4);
   if (info.widths_known) {
     int64_t sum = 0;
-    for (uint32_t i = 0; i < n_chars; ++i) sum += I32(data, off_dx - 8 + size_t{i} * 4);
+    for (uint32_t i = 0; i < n_chars; ++i) sum += data.I32At(off_dx - 8 + size_t{i} * 4);
     info.text_width = static_cast<int32_t>(std::clamp<int64_t>(sum, -(1 << 30), 1 << 30));
   }
   info.text_bounds = ReadRect(data, 0);
@@ -664,10 +655,10 @@ void MetaFileExportProvider::PlayText(std::span<const uint8_t> data, bool unicod
   prev_text_out_ = std::move(info);
 }
 
-void MetaFileExportProvider::PlayPolyRecord(uint32_t type, std::span<const uint8_t> data) {
+void MetaFileExportProvider::PlayPolyRecord(uint32_t type, ByteReader& data) {
   const bool small = type >= record::PolyBezier16;
   const uint32_t base = small ? type - (record::PolyBezier16 - record::PolyBezier) : type;
-  const std::vector<Point> points = MapPoints(data, 20, U32(data, 16), small);
+  const std::vector<Point> points = MapPoints(data, 20, data.U32At(16), small);
   if (points.empty()) return;
   const CanvasColor pen = state_.pen.color;
   switch (base) {
@@ -723,18 +714,18 @@ void MetaFileExportProvider::PlayPolyRecord(uint32_t type, std::span<const uint8
   }
 }
 
-void MetaFileExportProvider::PlayPolyPolyRecord(uint32_t type, std::span<const uint8_t> data) {
+void MetaFileExportProvider::PlayPolyPolyRecord(uint32_t type, ByteReader& data) {
   const bool small = type >= record::PolyBezier16;
   const bool polygon = type == record::PolyPolygon || type == record::PolyPolygon16;
-  const uint32_t polys = U32(data, 16);
-  const uint32_t total = U32(data, 20);
-  if (polys == 0 || polys > kMaxPoints || !Has(data, 24, size_t{polys} * 4)) return;
+  const uint32_t polys = data.U32At(16);
+  const uint32_t total = data.U32At(20);
+  if (polys == 0 || polys > kMaxPoints || !data.Contains(24, size_t{polys} * 4)) return;
   const size_t points_at = 24 + size_t{polys} * 4;
   const std::vector<Point> all = MapPoints(data, points_at, total, small);
   std::vector<std::vector<Point>> figures;
   size_t at = 0;
   for (uint32_t i = 0; i < polys; ++i) {
-    const uint32_t count = U32(data, 24 + size_t{i} * 4);
+    const uint32_t count = data.U32At(24 + size_t{i} * 4);
     if (count > all.size() - at) return;
     figures.emplace_back(all.begin() + static_cast<long>(at),
                          all.begin() + static_cast<long>(at + count));
@@ -761,19 +752,19 @@ void MetaFileExportProvider::PlayPolyPolyRecord(uint32_t type, std::span<const u
                        BrushFillColor());
 }
 
-void MetaFileExportProvider::PlaceBitmap(std::span<const uint8_t> record, uint32_t off_bmi,
-                                         uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
-                                         MetafileRect source, MetafileRect dest, bool alpha) {
-  if (off_bmi < 8 || off_bits < 8 || !Has(record, off_bmi - 8, cb_bmi) ||
-      !Has(record, off_bits - 8, cb_bits)) {
+void MetaFileExportProvider::PlaceBitmap(ByteReader& record, uint32_t off_bmi, uint32_t cb_bmi,
+                                         uint32_t off_bits, uint32_t cb_bits, MetafileRect source,
+                                         MetafileRect dest, bool alpha) {
+  if (off_bmi < 8 || off_bits < 8 || !record.Contains(off_bmi - 8, cb_bmi) ||
+      !record.Contains(off_bits - 8, cb_bits)) {
     return;
   }
-  std::optional<Bitmap> dib =
-      DecodeDib(record.subspan(off_bmi - 8, cb_bmi), record.subspan(off_bits - 8, cb_bits));
+  const std::span<const uint8_t> bmi = record.BytesAt(off_bmi - 8, cb_bmi);
+  const std::span<const uint8_t> bits = record.BytesAt(off_bits - 8, cb_bits);
+  std::optional<Bitmap> dib = DecodeDib(bmi, bits);
   if (!dib || int64_t{dib->width} * dib->height > kMaxBitmapPixels) return;
   Bitmap full = ConvertBitmap(*dib, PixelFormat::Rgba32);
-  if (alpha)
-    CopyDibAlpha(record.subspan(off_bmi - 8, cb_bmi), record.subspan(off_bits - 8, cb_bits), full);
+  if (alpha) CopyDibAlpha(bmi, bits, full);
   Bitmap b = Crop(full, source);
   if (b.width <= 0 || b.height <= 0) return;
   // Only ALPHABLEND uses the alpha of its pixels; a picture whose alpha is all 0 has none at all
@@ -807,7 +798,7 @@ void MetaFileExportProvider::PlaceBitmap(std::span<const uint8_t> record, uint32
       opaque ? Picture::FromBitmap(std::move(b)) : Picture::Decode(EncodePng(b)), target);
 }
 
-void MetaFileExportProvider::PlayBitmapRecord(uint32_t type, std::span<const uint8_t> record) {
+void MetaFileExportProvider::PlayBitmapRecord(uint32_t type, ByteReader& record) {
   if (InPath()) return;
   auto rect = [](int32_t x, int32_t y, int32_t cx, int32_t cy) {
     return MetafileRect{
@@ -815,26 +806,28 @@ void MetaFileExportProvider::PlayBitmapRecord(uint32_t type, std::span<const uin
         static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} + cy, INT32_MIN, INT32_MAX))};
   };
   if (type == record::StretchDiBits) {
-    if (!Has(record, 0, 72) || U32(record, 52) == 0 || !RopPasses(U32(record, 60))) return;
-    PlaceBitmap(record, U32(record, 40), U32(record, 44), U32(record, 48), U32(record, 52),
-                rect(I32(record, 24), I32(record, 28), I32(record, 32), I32(record, 36)),
-                rect(I32(record, 16), I32(record, 20), I32(record, 64), I32(record, 68)), false);
+    if (!record.Contains(0, 72) || record.U32At(52) == 0 || !RopPasses(record.U32At(60))) return;
+    PlaceBitmap(record, record.U32At(40), record.U32At(44), record.U32At(48), record.U32At(52),
+                rect(record.I32At(24), record.I32At(28), record.I32At(32), record.I32At(36)),
+                rect(record.I32At(16), record.I32At(20), record.I32At(64), record.I32At(68)),
+                false);
     return;
   }
-  if (!Has(record, 0, 92)) return;
+  if (!record.Contains(0, 92)) return;
   const MetafileRect dest =
-      rect(I32(record, 16), I32(record, 20), I32(record, 24), I32(record, 28));
-  const uint32_t rop = U32(record, 32);
-  const uint32_t cb_bits = U32(record, 88);
-  MetafileRect source = rect(I32(record, 36), I32(record, 40), I32(record, 24), I32(record, 28));
-  if ((type == record::StretchBlt || type == record::AlphaBlend) && Has(record, 0, 100)) {
-    source = rect(I32(record, 36), I32(record, 40), I32(record, 92), I32(record, 96));
+      rect(record.I32At(16), record.I32At(20), record.I32At(24), record.I32At(28));
+  const uint32_t rop = record.U32At(32);
+  const uint32_t cb_bits = record.U32At(88);
+  MetafileRect source =
+      rect(record.I32At(36), record.I32At(40), record.I32At(24), record.I32At(28));
+  if ((type == record::StretchBlt || type == record::AlphaBlend) && record.Contains(0, 100)) {
+    source = rect(record.I32At(36), record.I32At(40), record.I32At(92), record.I32At(96));
   }
   if (type == record::AlphaBlend) {
     if (cb_bits == 0) return;
     // The picture keeps its own alpha: blending it onto the record's background colour (black in
     // most files) would paint a box the picture does not have.
-    PlaceBitmap(record, U32(record, 76), U32(record, 80), U32(record, 84), cb_bits, source, dest,
+    PlaceBitmap(record, record.U32At(76), record.U32At(80), record.U32At(84), cb_bits, source, dest,
                 true);
     return;
   }
@@ -848,11 +841,13 @@ void MetaFileExportProvider::PlayBitmapRecord(uint32_t type, std::span<const uin
     return;
   }
   // The mask of MASKBLT is not applied: its source is placed like a BITBLT's.
-  PlaceBitmap(record, U32(record, 76), U32(record, 80), U32(record, 84), cb_bits, source, dest,
+  PlaceBitmap(record, record.U32At(76), record.U32At(80), record.U32At(84), cb_bits, source, dest,
               false);
 }
 
-void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> d) {
+void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> data) {
+  // Each field past the record's end reads as 0; records whose size matters check it first.
+  ByteReader d(data);
   if (type != record::SelectObject && type != record::DeleteObject &&
       type != record::ExtCreateFontIndirectW && type != record::ExtTextOutA &&
       type != record::ExtTextOutW) {
@@ -885,47 +880,47 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       PlayPolyPolyRecord(type, d);
       break;
     case record::SetWindowExtEx:
-      state_.window_ext = {I32(d, 0), I32(d, 4)};
+      state_.window_ext = {d.I32At(0), d.I32At(4)};
       break;
     case record::SetWindowOrgEx:
-      state_.window_org = MapPoint({I32(d, 0), I32(d, 4)});
+      state_.window_org = MapPoint({d.I32At(0), d.I32At(4)});
       break;
     case record::SetViewportExtEx:
-      state_.view_port_ext = {I32(d, 0), I32(d, 4)};
+      state_.view_port_ext = {d.I32At(0), d.I32At(4)};
       break;
     case record::SetViewportOrgEx:
-      state_.view_port_org = MapPoint({I32(d, 0), I32(d, 4)});
+      state_.view_port_org = MapPoint({d.I32At(0), d.I32At(4)});
       break;
     case record::SetPixelV: {
-      const Rect r = MapRect({I32(d, 0), I32(d, 4), I32(d, 0) + 1, I32(d, 4) + 1});
+      const Rect r = MapRect({d.I32At(0), d.I32At(4), d.I32At(0) + 1, d.I32At(4) + 1});
       if (InPath()) {
         path_->AddRect(r);
       } else {
         StateScope scope(*this);
-        pdf_canvas_.FillRect(r, ColorRef(U32(d, 8)));
+        pdf_canvas_.FillRect(r, ColorRef(d.U32At(8)));
       }
       break;
     }
     case record::SetMapMode:
-      state_.map_mode = I32(d, 0);
+      state_.map_mode = d.I32At(0);
       break;
     case record::SetBkMode:
-      state_.background_mode = I32(d, 0);
+      state_.background_mode = d.I32At(0);
       break;
     case record::SetPolyFillMode:
-      state_.poly_fill_mode = I32(d, 0);
+      state_.poly_fill_mode = d.I32At(0);
       break;
     case record::SetTextAlign:
-      state_.text_align = I32(d, 0);
+      state_.text_align = d.I32At(0);
       break;
     case record::SetTextColor:
-      state_.text_color = ColorRef(U32(d, 0));
+      state_.text_color = ColorRef(d.U32At(0));
       break;
     case record::SetBkColor:
-      state_.background_color = ColorRef(U32(d, 0));
+      state_.background_color = ColorRef(d.U32At(0));
       break;
     case record::MoveToEx:
-      move_to_point_ = MapPoint({I32(d, 0), I32(d, 4)});
+      move_to_point_ = MapPoint({d.I32At(0), d.I32At(4)});
       if (InPath()) path_->MoveTo(move_to_point_);
       break;
     case record::ExcludeClipRect:
@@ -947,12 +942,12 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       saved_states_.pop_back();
       break;
     case record::SetWorldTransform:
-      if (Has(d, 0, 24)) state_.transform = ReadXForm(d, 0);
+      if (d.Contains(0, 24)) state_.transform = ReadXForm(d, 0);
       break;
     case record::ModifyWorldTransform: {
-      if (!Has(d, 0, 28)) break;
+      if (!d.Contains(0, 28)) break;
       const painting::Matrix x = ReadXForm(d, 0);
-      switch (I32(d, 24)) {
+      switch (d.I32At(24)) {
         case 1:
           state_.transform = {};
           break;
@@ -969,49 +964,50 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       break;
     }
     case record::SelectObject:
-      SelectObject(U32(d, 0));
+      SelectObject(d.U32At(0));
       break;
     case record::CreatePen:
-      if (Has(d, 0, 20)) {
-        slot(U32(d, 0),
-             gdi_object_list_.CreatePen(ColorRef(U32(d, 16)), I32(d, 8), (U32(d, 4) & 0xF) == 5));
+      if (d.Contains(0, 20)) {
+        slot(d.U32At(0), gdi_object_list_.CreatePen(ColorRef(d.U32At(16)), d.I32At(8),
+                                                    (d.U32At(4) & 0xF) == 5));
       }
       break;
     case record::ExtCreatePen:
-      if (Has(d, 0, 36)) {
-        slot(U32(d, 0),
-             gdi_object_list_.CreatePen(ColorRef(U32(d, 32)), I32(d, 24), (U32(d, 20) & 0xF) == 5));
+      if (d.Contains(0, 36)) {
+        slot(d.U32At(0), gdi_object_list_.CreatePen(ColorRef(d.U32At(32)), d.I32At(24),
+                                                    (d.U32At(20) & 0xF) == 5));
       }
       break;
     case record::CreateBrushIndirect:
-      if (Has(d, 0, 16)) {
-        slot(U32(d, 0), gdi_object_list_.CreateBrush(U32(d, 4), ColorRef(U32(d, 8)), U32(d, 12)));
+      if (d.Contains(0, 16)) {
+        slot(d.U32At(0),
+             gdi_object_list_.CreateBrush(d.U32At(4), ColorRef(d.U32At(8)), d.U32At(12)));
       }
       break;
     case record::DeleteObject: {
-      const uint32_t index = U32(d, 0);
+      const uint32_t index = d.U32At(0);
       if (index < handle_table_.size()) gdi_object_list_.Remove(handle_table_[index]);
       break;
     }
     case record::ExtCreateFontIndirectW: {
-      if (!Has(d, 0, 4 + 92)) break;
+      if (!d.Contains(0, 4 + 92)) break;
       painting::CanvasFont f;
-      const int32_t height = I32(d, 4);
-      const int32_t escapement = I32(d, 12);
-      const int32_t orientation = I32(d, 16);
+      const int32_t height = d.I32At(4);
+      const int32_t escapement = d.I32At(12);
+      const int32_t orientation = d.I32At(16);
       f.orientation = orientation != 0 ? orientation : escapement;
-      f.bold = I32(d, 20) >= 600;
-      f.italic = d[24] != 0;
-      f.underline = d[25] != 0;
-      f.strike_out = d[26] != 0;
-      f.charset = d[27];
+      f.bold = d.I32At(20) >= 600;
+      f.italic = d.U8At(24) != 0;
+      f.underline = d.U8At(25) != 0;
+      f.strike_out = d.U8At(26) != 0;
+      f.charset = d.U8At(27);
       for (size_t i = 0; i < 32; ++i) {
-        const auto c = static_cast<char16_t>(d[32 + i * 2] | (d[33 + i * 2] << 8));
+        const auto c = static_cast<char16_t>(d.U16At(32 + i * 2));
         if (c == 0) break;
         f.family += c;
       }
       if (f.family.empty()) f.family = u"Arial";
-      slot(U32(d, 0), gdi_object_list_.CreateFont(f, height));
+      slot(d.U32At(0), gdi_object_list_.CreateFont(f, height));
       break;
     }
     case record::Ellipse: {
@@ -1042,7 +1038,7 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
     }
     case record::RoundRect: {
       const Rect r = Normalized(MapRect(ReadRect(d, 0)));
-      const int32_t w = MapX(I32(d, 16) / 2), h = MapY(I32(d, 20) / 2);
+      const int32_t w = MapX(d.I32At(16) / 2), h = MapY(d.I32At(20) / 2);
       if (InPath()) {
         path_->AddRect(r);
         break;
@@ -1055,12 +1051,12 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
     case record::Pie:
       if (!InPath()) {
         StateScope scope(*this);
-        pdf_canvas_.Pie(Normalized(MapRect(ReadRect(d, 0))), MapPoint({I32(d, 16), I32(d, 20)}),
-                        MapPoint({I32(d, 24), I32(d, 28)}), BrushFillColor());
+        pdf_canvas_.Pie(Normalized(MapRect(ReadRect(d, 0))), MapPoint({d.I32At(16), d.I32At(20)}),
+                        MapPoint({d.I32At(24), d.I32At(28)}), BrushFillColor());
       }
       break;
     case record::LineTo: {
-      const Point p = MapPoint({I32(d, 0), I32(d, 4)});
+      const Point p = MapPoint({d.I32At(0), d.I32At(4)});
       if (InPath()) {
         path_->LineTo(move_to_point_, p);
       } else {
@@ -1110,13 +1106,13 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
     case record::PaintRgn: {
       if (InPath()) break;
       const bool fill = type == record::FillRgn;
-      const uint32_t size = U32(d, 16);
+      const uint32_t size = d.U32At(16);
       const auto region = RegionFromData(d, fill ? 24 : 20, size);
       if (!region) break;
       CanvasColor color = BrushFillColor();
       const painting::CanvasBrush* brush = &state_.brush;
       if (fill) {
-        const uint32_t index = U32(d, 20);
+        const uint32_t index = d.U32At(20);
         const MetaFileGdiObjectItem* item = index < handle_table_.size()
                                                 ? gdi_object_list_.FindObject(handle_table_[index])
                                                 : nullptr;
@@ -1135,7 +1131,7 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
     }
     case record::ExtSelectClipRgn: {
       if (InPath()) break;
-      const uint32_t size = U32(d, 0);
+      const uint32_t size = d.U32At(0);
       if (size == 0) {
         SetClipToBase(nullptr);
         break;
@@ -1169,15 +1165,16 @@ MetafileRect MetafilePictureFrame(std::span<const uint8_t> bytes, const Metafile
   }
   // Without a placeable header the window records say where the picture lies.
   MetafileRect frame{0, 0, 1, 1};
-  WalkMetafileRecords(bytes, [&](uint32_t function, std::span<const uint8_t> d) {
-    if (function == kWmfSetWindowOrg && d.size() >= 4) {
+  WalkMetafileRecords(bytes, [&](uint32_t function, std::span<const uint8_t> data) {
+    ByteReader d(data);
+    if (function == kWmfSetWindowOrg && d.Size() >= 4) {
       const int32_t w = frame.right - frame.left, hh = frame.bottom - frame.top;
-      frame = {ReadMetafileInt16(d, 2), ReadMetafileInt16(d, 0), 0, 0};
+      frame = {d.I16At(2), d.I16At(0), 0, 0};
       frame.right = frame.left + w;
       frame.bottom = frame.top + hh;
-    } else if (function == kWmfSetWindowExt && d.size() >= 4) {
-      frame.right = frame.left + std::max<int32_t>(1, std::abs(ReadMetafileInt16(d, 2)));
-      frame.bottom = frame.top + std::max<int32_t>(1, std::abs(ReadMetafileInt16(d, 0)));
+    } else if (function == kWmfSetWindowExt && d.Size() >= 4) {
+      frame.right = frame.left + std::max<int32_t>(1, std::abs(d.I16At(2)));
+      frame.bottom = frame.top + std::max<int32_t>(1, std::abs(d.I16At(0)));
       return false;
     }
     return true;

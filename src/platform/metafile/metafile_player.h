@@ -18,6 +18,8 @@
 
 namespace qw {
 
+class ByteReader;
+
 struct MetaFilePen {
   painting::CanvasColor color = painting::kCanvasColorBlack;
   int32_t width = 1;
@@ -125,17 +127,17 @@ class MetaFileExportProvider {
   void RestoreCanvasState();
   void FlushText();
   void DrawTextRun(const MetaFileTextInfo& run);
-  std::vector<painting::Point> MapPoints(std::span<const uint8_t> data, size_t offset,
-                                         uint32_t count, bool small) const;
-  [[nodiscard]] std::optional<std::vector<painting::Rect>> RegionFromData(
-      std::span<const uint8_t> data, size_t offset, uint32_t size) const;
-  void PlaceBitmap(std::span<const uint8_t> record, uint32_t off_bmi, uint32_t cb_bmi,
-                   uint32_t off_bits, uint32_t cb_bits, MetafileRect source, MetafileRect dest,
-                   bool alpha);
-  void PlayText(std::span<const uint8_t> data, bool unicode);
-  void PlayPolyRecord(uint32_t type, std::span<const uint8_t> data);
-  void PlayPolyPolyRecord(uint32_t type, std::span<const uint8_t> data);
-  void PlayBitmapRecord(uint32_t type, std::span<const uint8_t> data);
+  std::vector<painting::Point> MapPoints(ByteReader& data, size_t offset, uint32_t count,
+                                         bool small) const;
+  [[nodiscard]] std::optional<std::vector<painting::Rect>> RegionFromData(ByteReader& data,
+                                                                          size_t offset,
+                                                                          uint32_t size) const;
+  void PlaceBitmap(ByteReader& record, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits,
+                   uint32_t cb_bits, MetafileRect source, MetafileRect dest, bool alpha);
+  void PlayText(ByteReader& data, bool unicode);
+  void PlayPolyRecord(uint32_t type, ByteReader& data);
+  void PlayPolyPolyRecord(uint32_t type, ByteReader& data);
+  void PlayBitmapRecord(uint32_t type, ByteReader& data);
   void SelectObject(uint32_t index);
   void SetClipToBase(const std::vector<painting::Rect>* region);
   bool InPath() const { return path_level_ > 0; }

@@ -72,8 +72,4 @@ using MetafileRecordVisitor = std::function<bool(uint32_t type, std::span<const 
 // true when it reached the end record or the end of the data cleanly.
 bool WalkMetafileRecords(std::span<const uint8_t> bytes, const MetafileRecordVisitor& visitor);
 
-// Little-endian readers over record data; 0 past the end.
-int16_t ReadMetafileInt16(std::span<const uint8_t> data, size_t offset);
-int32_t ReadMetafileInt32(std::span<const uint8_t> data, size_t offset);
-
 }  // namespace qw

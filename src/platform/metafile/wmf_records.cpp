@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/byte_reader.h"
 #include "platform/metafile/metafile_player.h"
 
 namespace qw {
 
 namespace {
 
-int32_t P16(std::span<const uint8_t> d, size_t i) { return ReadMetafileInt16(d, i * 2); }
-uint32_t U16(std::span<const uint8_t> d, size_t i) {
-  return static_cast<uint16_t>(ReadMetafileInt16(d, i * 2));
-}
-uint32_t Color(std::span<const uint8_t> d, size_t i) { return U16(d, i) | (U16(d, i + 1) << 16); }
+// The parameters of a record count in 16-bit words; a word past the record reads as 0.
+int32_t P16(ByteReader& d, size_t i) { return d.I16At(i * 2); }
+uint32_t U16(ByteReader& d, size_t i) { return d.U16At(i * 2); }
+uint32_t Color(ByteReader& d, size_t i) { return U16(d, i) | (U16(d, i + 1) << 16); }
 
 void Put(std::vector<uint8_t>& out, int64_t v) {
   for (int s = 0; s < 32; s += 8) out.push_back(static_cast<uint8_t>(v >> s));
@@ -28,8 +28,9 @@ std::vector<uint8_t> Ints(std::initializer_list<int64_t> values) {
 
 }  // namespace
 
-void MetaFileExportProvider::PlayWmfRecord(uint32_t function, std::span<const uint8_t> d) {
-  const size_t words = d.size() / 2;
+void MetaFileExportProvider::PlayWmfRecord(uint32_t function, std::span<const uint8_t> data) {
+  ByteReader d(data);
+  const size_t words = data.size() / 2;
   auto need = [&](size_t n) { return words >= n; };
   // WMF objects take the lowest free slot of the table.
   auto new_slot = [&]() -> uint32_t {
@@ -104,7 +105,8 @@ void MetaFileExportProvider::PlayWmfRecord(uint32_t function, std::span<const ui
       const uint32_t n = U16(d, 0);
       if (!need(1 + size_t{n} * 2)) return;
       std::vector<uint8_t> r = Ints({0, 0, 0, 0, n});
-      r.insert(r.end(), d.begin() + 2, d.begin() + 2 + n * 4);
+      const std::span<const uint8_t> points = d.BytesAt(2, size_t{n} * 4);
+      r.insert(r.end(), points.begin(), points.end());
       PlayRecord(function == 0x0325 ? 87 : 86, r);
       return;
     }
@@ -117,9 +119,9 @@ void MetaFileExportProvider::PlayWmfRecord(uint32_t function, std::span<const ui
       if (!need(1 + size_t{polys} + total * 2)) return;
       std::vector<uint8_t> r = Ints({0, 0, 0, 0, polys, static_cast<int64_t>(total)});
       for (uint32_t i = 0; i < polys; ++i) Put(r, U16(d, 1 + i));
-      const size_t at = (1 + size_t{polys}) * 2;
-      r.insert(r.end(), d.begin() + static_cast<long>(at),
-               d.begin() + static_cast<long>(at + total * 4));
+      const std::span<const uint8_t> points =
+          d.BytesAt((1 + size_t{polys}) * 2, static_cast<size_t>(total) * 4);
+      r.insert(r.end(), points.begin(), points.end());
       PlayRecord(91, r);
       return;
     }
@@ -143,11 +145,13 @@ void MetaFileExportProvider::PlayWmfRecord(uint32_t function, std::span<const ui
       if (slot == UINT32_MAX) return;
       std::vector<uint8_t> r = Ints({slot, P16(d, 0), P16(d, 1), P16(d, 2), P16(d, 3), P16(d, 4)});
       // Italic, underline, strike-out, character set, then the other four bytes.
-      r.insert(r.end(), d.begin() + 10, d.begin() + 18);
+      const std::span<const uint8_t> styles = d.BytesAt(10, 8);
+      r.insert(r.end(), styles.begin(), styles.end());
       // The face name is ANSI here and UTF-16 in EMF.
-      for (size_t i = 18; i < d.size() && i < 18 + 32; ++i) {
-        if (d[i] == 0) break;
-        r.push_back(d[i]);
+      for (size_t i = 18; i < data.size() && i < 18 + 32; ++i) {
+        const uint8_t c = d.U8At(i);
+        if (c == 0) break;
+        r.push_back(c);
         r.push_back(0);
       }
       r.resize(4 + 92, 0);
@@ -175,9 +179,9 @@ void MetaFileExportProvider::PlayWmfRecord(uint32_t function, std::span<const ui
         count = U16(d, 0);
         text_at = 2;
         const size_t after = 2 + ((count + 1) & ~1u);
-        if (d.size() < after + 4) return;
-        y = ReadMetafileInt16(d, after);
-        x = ReadMetafileInt16(d, after + 2);
+        if (!d.Contains(after, 4)) return;
+        y = d.I16At(after);
+        x = d.I16At(after + 2);
       } else {
         if (!need(4)) return;
         y = P16(d, 0);
@@ -186,12 +190,12 @@ void MetaFileExportProvider::PlayWmfRecord(uint32_t function, std::span<const ui
         options = U16(d, 3);
         text_at = 8 + ((options & 0x0006) != 0 ? 8 : 0);
       }
-      if (count == 0 || d.size() < text_at + count) return;
+      if (count == 0 || !d.Contains(text_at, count)) return;
       // EXTTEXTOUTA: bounds not recorded, the text at 76, no advances.
       std::vector<uint8_t> r =
           Ints({0, 0, -1, -1, 1, 0, 0, x, y, count, 76, options & 0x0004 ? 4 : 0, 0, 0, 0, 0, 0});
-      r.insert(r.end(), d.begin() + static_cast<long>(text_at),
-               d.begin() + static_cast<long>(text_at + count));
+      const std::span<const uint8_t> text = d.BytesAt(text_at, count);
+      r.insert(r.end(), text.begin(), text.end());
       while (r.size() % 4 != 0) r.push_back(0);
       PlayRecord(83, r);
       return;
@@ -205,12 +209,13 @@ void MetaFileExportProvider::PlayWmfRecord(uint32_t function, std::span<const ui
       const size_t o = stretch_dib ? 3 : 2;
       const uint32_t rop = Color(d, 0);
       const size_t dib_at = fixed * 2;
-      const std::span<const uint8_t> dib = d.subspan(dib_at);
+      const std::span<const uint8_t> dib = data.subspan(dib_at);
       if (dib.size() < 40) return;
       // The header, its colour table and the bits after it; the bits' size is what remains.
-      const uint32_t header = static_cast<uint32_t>(ReadMetafileInt32(dib, 0));
-      const int32_t bits_per_pixel = ReadMetafileInt16(dib, 14);
-      uint32_t colors = static_cast<uint32_t>(ReadMetafileInt32(dib, 32));
+      ByteReader info(dib);
+      const uint32_t header = info.U32At(0);
+      const int32_t bits_per_pixel = info.I16At(14);
+      uint32_t colors = info.U32At(32);
       if (colors == 0 && bits_per_pixel > 0 && bits_per_pixel <= 8) colors = 1u << bits_per_pixel;
       const uint64_t bmi = uint64_t{header} + uint64_t{std::min(colors, 256u)} * 4;
       if (header < 40 || bmi > dib.size()) return;

@@ -171,9 +171,9 @@ class RenderCanvas {
 
   // One line of text with its top-left at the top-left of `bounds`, fitted to its width. The
   // glyphs and advances are those the layout measured (empty when unknown).
-  virtual void ExtTextOut(const Rect& bounds, const CanvasFont& font, std::u16string_view text,
-                          std::span<const uint16_t> glyphs,
-                          std::span<const int32_t> glyph_widths) = 0;
+  virtual void DrawMeasuredText(const Rect& bounds, const CanvasFont& font,
+                                std::u16string_view text, std::span<const uint16_t> glyphs,
+                                std::span<const int32_t> glyph_widths) = 0;
   // Text broken into rows inside `r` as the format word says.
   virtual void DrawText(const Rect& r, std::u16string_view text, const CanvasFont& font,
                         uint32_t format, CanvasColor text_color, int32_t max_line_count,

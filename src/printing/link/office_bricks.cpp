@@ -93,7 +93,7 @@ void OfficeTextBrick::DrawContent(const BrickDrawContext& context) const {
 }
 
 void OfficeTextBrick::DrawText(const BrickDrawContext& context) const {
-  context.canvas.ExtTextOut(BoundsRect(), font_, text_, glyphs_, glyph_widths_);
+  context.canvas.DrawMeasuredText(BoundsRect(), font_, text_, glyphs_, glyph_widths_);
 }
 
 void OfficeTextBrick::ScaleCoordinates(int32_t numerator, int32_t denominator) {

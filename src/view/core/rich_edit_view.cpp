@@ -21,7 +21,7 @@
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
-#include "model/story/story_tables.h"
+#include "model/story/story_tables_base.h"
 #include "model/story/visible_text_filter.h"
 #include "model/tables/table.h"
 #include "view/core/background_formatter.h"

@@ -15,7 +15,7 @@
 #include "model/numbering/numbering_counters.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
-#include "model/story_fields/field_calculator_service.h"
+#include "model/story_fields/field_calculator_service_interface.h"
 #include "numbering_test_support.h"
 
 namespace qw {

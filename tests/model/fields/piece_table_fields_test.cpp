@@ -10,7 +10,7 @@
 
 #include "field_story.h"
 #include "model/fields/piece_table_field_tokens.h"
-#include "model/story_fields/field_calculator_service.h"
+#include "model/story_fields/field_calculator_service_interface.h"
 
 namespace qw {
 namespace {

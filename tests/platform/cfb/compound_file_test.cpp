@@ -118,6 +118,19 @@ TEST(CompoundFile, DamagedFilesAreRefused) {
   }
 }
 
+// Our writer puts the FAT (and after it the DIFAT) last, so the file's last field is a FAT or
+// DIFAT entry: it is read when it ends exactly at the end of the data, and a file one byte short
+// of it is refused.
+TEST(CompoundFile, TheLastFieldMayEndTheFileButNotRunPastIt) {
+  CompoundFileWriter big;
+  big.AddStream(u"Big", Filled(8 * 1024 * 1024, 9));
+  for (const std::vector<uint8_t>& file : {SampleFile(), big.Save()}) {
+    EXPECT_NO_THROW(CompoundFileReader{file});
+    const std::vector<uint8_t> cut(file.begin(), file.end() - 1);
+    EXPECT_THROW(CompoundFileReader{cut}, CompoundFileException) << file.size();
+  }
+}
+
 // python3-olefile, a reader we did not write, lists our storages and streams with their sizes.
 TEST(CompoundFile, AnIndependentReaderListsOurStreams) {
   if (std::system("/usr/bin/python3 -c 'import olefile' 2>/dev/null") != 0) {

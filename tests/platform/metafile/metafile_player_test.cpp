@@ -31,6 +31,7 @@ enum : uint32_t {
   IntersectClipRect = 30,
   BitBlt = 76,
   ExtCreateFontIndirectW = 82,
+  ExtTextOutA = 83,
   ExtTextOutW = 84,
 };
 }  // namespace record
@@ -168,6 +169,24 @@ TEST(MetaFilePlayer, TextRunsOnOneLineBecomeOneText) {
         return s;
       });
   EXPECT_EQ(Only(glyphs.log, "DrawTextLine").at(0).rfind("DrawTextLine AB ", 0), 0u);
+}
+
+// Glyph indices are 16 bits wide in the ANSI record too, though its size check counts one byte
+// a character: the indices past the record's end read as no glyph, not as the bytes after it.
+TEST(MetaFilePlayer, GlyphIndicesPastTheRecordReadAsNone) {
+  std::vector<int32_t> text = TextRecord(u"", 0, 0, {0, 0, 10, 10}, 5, 16);
+  text[9] = 4;                  // characters
+  text[16] = 0;                 // no advances
+  text.push_back(0x0025'0024);  // four bytes: two glyph indices
+  RecordingCanvas canvas;
+  ExportMetaFile(canvas, Picture96().Record(record::ExtTextOutA, text).Bytes(), {0, 0, 96, 48},
+                 [](const painting::CanvasFont&, std::span<const uint16_t> g) {
+                   std::u16string s;
+                   for (uint16_t id : g) s += id == 0 ? u'_' : static_cast<char16_t>(id + 29);
+                   return s;
+                 });
+  EXPECT_EQ(Only(canvas.log, "DrawTextLine").at(0).rfind("DrawTextLine AB__ ", 0), 0u)
+      << Only(canvas.log, "DrawTextLine").at(0);
 }
 
 TEST(MetaFilePlayer, PathsRectanglesAndBlits) {

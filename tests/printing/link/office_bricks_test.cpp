@@ -113,7 +113,7 @@ TEST(OfficeBricks, RectanglesTextAndPicturesPaintInTheSecondPass) {
   text.ScaleCoordinates(1, 2);
   EXPECT_EQ(text.GlyphWidths(), (std::vector<int32_t>{20, 30}));
   EXPECT_EQ(text.BoundsRect(), (Rect{0, 0, 50, 10}));
-  EXPECT_EQ(Draw(text, kSecond)[0], "ExtTextOut 0,0,50,10 ab 2 5.250000");
+  EXPECT_EQ(Draw(text, kSecond)[0], "DrawMeasuredText 0,0,50,10 ab 2 5.250000");
 
   OfficeTextBrick empty;
   empty.SetBoundsRect({0, 0, 100, 20});

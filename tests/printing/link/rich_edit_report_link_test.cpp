@@ -93,7 +93,7 @@ TEST(RichEditControlReportLink, PagesStackAndKeepTheirPaper) {
   testing::RecordingCanvas canvas;
   link.RenderPage(canvas, 2, {});
   EXPECT_EQ(canvas.log,
-            (std::vector<std::string>{"ExtTextOut 600,600,1800,720 Page 3 1 100.000000"}));
+            (std::vector<std::string>{"DrawMeasuredText 600,600,1800,720 Page 3 1 100.000000"}));
   EXPECT_EQ(canvas.WindowOrg(), (painting::Point{}));
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/base64.h"
+#include "base/byte_reader.h"
 #include "base/clock_random.h"
 #include "base/format.h"
 #include "base/messages.h"
@@ -28,11 +29,9 @@ constexpr uint32_t kMaxSaltSize = 64;
   throw OLECryptoContainerError(Str(StringId::OleCryptoContainerInternalError));
 }
 
-uint32_t ReadU32(std::span<const uint8_t> bytes, size_t offset) {
-  if (offset + 4 > bytes.size()) InternalError();
-  return static_cast<uint32_t>(bytes[offset]) | (static_cast<uint32_t>(bytes[offset + 1]) << 8) |
-         (static_cast<uint32_t>(bytes[offset + 2]) << 16) |
-         (static_cast<uint32_t>(bytes[offset + 3]) << 24);
+// The binary headers, read so that a field that runs short refuses the container.
+ByteReader Fields(std::span<const uint8_t> bytes) {
+  return ByteReader(bytes, ByteOrder::LittleEndian, &InternalError);
 }
 
 void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
@@ -115,21 +114,20 @@ OLECryptoContainerEncryptorStandard::OLECryptoContainerEncryptorStandard()
     : csp_name_(u"Microsoft Enhanced RSA and AES Cryptographic Provider (Prototype)") {}
 
 void OLECryptoContainerEncryptorStandard::ReadEncryptionInfo(std::span<const uint8_t> info) {
-  const uint32_t header_size = ReadU32(info, 4);
-  if (header_size < 32 || header_size > kMaxStandardHeader || 8 + header_size > info.size()) {
-    InternalError();
-  }
-  const std::span<const uint8_t> header = info.subspan(8, header_size);
-  flags_ = ReadU32(header, 0);
-  cipher_algorithm_ = ReadU32(header, 8);
-  hash_algorithm_ = ReadU32(header, 12);
-  key_size_ = ReadU32(header, 16);
+  ByteReader r = Fields(info);
+  r.Skip(4);  // the flags, which the header repeats
+  const uint32_t header_size = r.U32();
+  if (header_size < 32 || header_size > kMaxStandardHeader) InternalError();
+  ByteReader header = r.SubReader(header_size);
+  flags_ = header.U32At(0);
+  cipher_algorithm_ = header.U32At(8);
+  hash_algorithm_ = header.U32At(12);
+  key_size_ = header.U32At(16);
   if (key_size_ == 0) key_size_ = 40;
-  cipher_provider_ = ReadU32(header, 20);
+  cipher_provider_ = header.U32At(20);
   csp_name_.clear();
-  for (size_t i = 32; i + 1 < header.size(); i += 2) {
-    csp_name_.push_back(static_cast<char16_t>(header[i] | (header[i + 1] << 8)));
-  }
+  header.Seek(32);
+  while (header.Has(2)) csp_name_.push_back(static_cast<char16_t>(header.U16()));
   while (!csp_name_.empty() && csp_name_.back() <= u' ') csp_name_.pop_back();
   // Only AES with SHA-1 is Standard encryption as Office packages use it.
   if ((cipher_algorithm_ != 0x660E && cipher_algorithm_ != 0x660F && cipher_algorithm_ != 0x6610) ||
@@ -137,20 +135,16 @@ void OLECryptoContainerEncryptorStandard::ReadEncryptionInfo(std::span<const uin
       (key_size_ != 128 && key_size_ != 192 && key_size_ != 256)) {
     InternalError();
   }
-  size_t offset = 8 + header_size;
-  const uint32_t salt_size = ReadU32(info, offset);
+  const uint32_t salt_size = r.U32();
   if (salt_size == 0 || salt_size > kMaxSaltSize) InternalError();
-  offset += 4;
-  if (offset + salt_size + 16 + 4 > info.size()) InternalError();
-  salt_.assign(info.begin() + offset, info.begin() + offset + salt_size);
-  offset += salt_size;
-  encrypted_verifier_.assign(info.begin() + offset, info.begin() + offset + 16);
-  offset += 16;
-  verifier_hash_size_ = ReadU32(info, offset);
-  offset += 4;
+  // The salt, the verifier and the hash size are all there before any of them is kept.
+  if (!r.Has(size_t{salt_size} + 16 + 4)) InternalError();
+  salt_ = r.ReadVector(salt_size);
+  encrypted_verifier_ = r.ReadVector(16);
+  verifier_hash_size_ = r.U32();
   const size_t hash_length = cipher_provider_ == 1 ? 20 : 32;
-  if (verifier_hash_size_ > hash_length || offset + hash_length > info.size()) InternalError();
-  encrypted_verifier_hash_.assign(info.begin() + offset, info.begin() + offset + hash_length);
+  if (verifier_hash_size_ > hash_length) InternalError();
+  encrypted_verifier_hash_ = r.ReadVector(hash_length);
 }
 
 void OLECryptoContainerEncryptorStandard::GenerateKey(const SecretText& password) {
@@ -450,7 +444,7 @@ std::optional<std::vector<uint8_t>> OLECryptoContainer::Decrypt(Stream& source,
   } catch (const CompoundFileException&) {
     InternalError();
   }
-  const std::unique_ptr<OLECryptoContainerEncryptor> encryptor = GetByID(ReadU32(info, 0));
+  const std::unique_ptr<OLECryptoContainerEncryptor> encryptor = GetByID(Fields(info).U32At(0));
   encryptor->ReadEncryptionInfo(std::span(info).subspan(4));
 
   while (password.Empty() || !encryptor->CheckPassword(password)) {
@@ -470,8 +464,7 @@ std::optional<std::vector<uint8_t>> OLECryptoContainer::Decrypt(Stream& source,
     InternalError();
   }
   if (package.size() < 8) InternalError();
-  const uint64_t plain_size =
-      ReadU32(package, 0) | (static_cast<uint64_t>(ReadU32(package, 4)) << 32);
+  const uint64_t plain_size = Fields(package).U64At(0);
   // The plain package is never larger than its encrypted form: checked before anything is sized.
   if (plain_size > package.size() - 8) InternalError();
   return encryptor->DecryptCore(std::span(package).subspan(8), plain_size);

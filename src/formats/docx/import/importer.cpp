@@ -29,6 +29,7 @@
 #include "formats/import/import_records.h"
 #include "model/copy/insert_converted_content.h"
 #include "model/core/number_parser.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/run_inserters.h"
@@ -100,6 +101,10 @@ Importer::Importer(CustomDocumentModel& document_model, std::shared_ptr<IImporte
       model_(dynamic_cast<qw::DocumentModel*>(&document_model)) {
   if (model_ == nullptr) {
     throw RichEditException(Str(StringId::RichEditExceptionThrowInternalException));
+  }
+  ServiceManager* services = model_->Services();
+  if (const auto level = services ? services->GetService<AltChunkLevel>() : nullptr) {
+    alt_chunk_depth_ = level->depth;
   }
 }
 
@@ -281,9 +286,6 @@ Field* Importer::EndField() {
 
 namespace {
 
-// Chunks inside a chunk are not read: one level at most.
-thread_local int alt_chunk_depth = 0;
-
 RichEditDocumentFormat ChunkFormat(std::string_view part) {
   const size_t dot = part.rfind('.');
   std::string extension(dot == std::string_view::npos ? "" : part.substr(dot + 1));
@@ -302,7 +304,8 @@ RichEditDocumentFormat ChunkFormat(std::string_view part) {
 }  // namespace
 
 void Importer::AddAltChunkInfo(const std::string& relation_id) {
-  if (!IsMainStory() || alt_chunk_depth > 0) return;
+  // Chunks inside a chunk are not read: one level at most.
+  if (!IsMainStory() || alt_chunk_depth_ > 0) return;
   const std::optional<std::string> target = LookupRelationTarget(relation_id);
   if (!target) return;
   alt_chunks_.push_back({*target, MarkPosition()});
@@ -325,16 +328,14 @@ void Importer::InsertAltChunks() {
     }
     const std::unique_ptr<qw::DocumentModel> chunk = qw::DocumentModel::Create();
     AddDocumentFormatServices(*chunk);
-    ++alt_chunk_depth;
+    chunk->Services()->AddService(std::make_shared<AltChunkLevel>(alt_chunk_depth_ + 1));
     try {
       MemoryStream stream(*bytes);
       LoadDocument(*chunk, stream, format, u"");
     } catch (const Exception&) {
       // A chunk that does not load leaves nothing.
-      --alt_chunk_depth;
       continue;
     }
-    --alt_chunk_depth;
     PieceTableInsertContentConvertedToDocumentModelCommand command(story, *chunk, position, false);
     command.SetCopyLastParagraph(true);
     command.Execute();

@@ -47,6 +47,13 @@ struct AltChunkInfo {
   int32_t position = 0;
 };
 
+// How deep in embedded chunks a document is read: the importer of a chunk finds it among the
+// services of the document the chunk is read into, and reads no chunks of its own.
+struct AltChunkLevel {
+  explicit AltChunkLevel(int32_t level) : depth(level) {}
+  int32_t depth = 0;
+};
+
 inline constexpr std::string_view kWordProcessingNamespace =
     "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 inline constexpr std::string_view kRelationshipsNamespace =
@@ -312,6 +319,8 @@ class Importer : public DocumentModelImporter {
   std::vector<std::unique_ptr<StoryState>> note_stories_;
   // Embedded chunks: the part and the main story's position, in document order.
   std::vector<AltChunkInfo> alt_chunks_;
+  // 0 for a document read on its own, 1 for a chunk read into one (AltChunkLevel).
+  int32_t alt_chunk_depth_ = 0;
   // Pictures decoded so far, by package part (null for a part that holds no picture).
   std::unordered_map<std::string, std::shared_ptr<OfficeImage>> pictures_;
   std::vector<std::pair<bool, int32_t>> notes_;

@@ -390,9 +390,9 @@ void QtRenderCanvas::SelectTextFont(const painting::CanvasFont& font, CanvasColo
   text_color_ = color;
 }
 
-void QtRenderCanvas::ExtTextOut(const Rect& bounds, const painting::CanvasFont& font,
-                                std::u16string_view text, std::span<const uint16_t>,
-                                std::span<const int32_t>) {
+void QtRenderCanvas::DrawMeasuredText(const Rect& bounds, const painting::CanvasFont& font,
+                                      std::u16string_view text, std::span<const uint16_t>,
+                                      std::span<const int32_t>) {
   SelectTextFont(font, kCanvasColorDefault);
   DrawTextLine(text, {float(bounds.left), float(bounds.top)}, bounds,
                static_cast<float>(bounds.Width()), kCanvasColorDefault, 0, 0, true);

@@ -70,9 +70,9 @@ class QtRenderCanvas final : public painting::RenderCanvas {
   void TileGraphic(const std::shared_ptr<const Picture>& picture, const painting::Rect& r,
                    int32_t width, int32_t height) override;
 
-  void ExtTextOut(const painting::Rect& bounds, const painting::CanvasFont& font,
-                  std::u16string_view text, std::span<const uint16_t> glyphs,
-                  std::span<const int32_t> glyph_widths) override;
+  void DrawMeasuredText(const painting::Rect& bounds, const painting::CanvasFont& font,
+                        std::u16string_view text, std::span<const uint16_t> glyphs,
+                        std::span<const int32_t> glyph_widths) override;
   void DrawText(const painting::Rect& r, std::u16string_view text, const painting::CanvasFont& font,
                 uint32_t format, painting::CanvasColor text_color, int32_t max_line_count,
                 float line_spacing) override;

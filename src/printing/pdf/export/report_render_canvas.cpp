@@ -470,9 +470,10 @@ float ReportRenderCanvas::CalculateTextWidth(std::u16string_view text) {
   return static_cast<float>(TextWidth(content_, text));
 }
 
-void ReportRenderCanvas::ExtTextOut(const Rect& bounds, const painting::CanvasFont& font,
-                                    std::u16string_view text, std::span<const uint16_t> glyphs,
-                                    std::span<const int32_t> glyph_widths) {
+void ReportRenderCanvas::DrawMeasuredText(const Rect& bounds, const painting::CanvasFont& font,
+                                          std::u16string_view text,
+                                          std::span<const uint16_t> glyphs,
+                                          std::span<const int32_t> glyph_widths) {
   SelectTextFont(font, kCanvasColorDefault);
   if (!glyphs.empty() && IsRectVisible(bounds) &&
       DrawShapedText(bounds, text, glyphs, glyph_widths)) {

@@ -26,6 +26,7 @@ uint32_t BigEndianTag(std::string_view name) {
 }
 
 [[noreturn]] void Fail(const char* message) { throw TTFFileException(message); }
+[[noreturn]] void CutShort() { Fail("Unexpected end of the font data"); }
 
 }  // namespace
 
@@ -49,42 +50,6 @@ std::optional<std::vector<uint8_t>> GetFontTableData(const FontFace& face, int32
 }
 
 // --- TTFStream ---------------------------------------------------------------------------------
-
-void TTFStream::Need(size_t count) const {
-  if (position_ > bytes_.size() || bytes_.size() - position_ < count) {
-    Fail("Unexpected end of the font data");
-  }
-}
-
-uint8_t TTFStream::ReadByte() {
-  Need(1);
-  return bytes_[position_++];
-}
-
-uint16_t TTFStream::ReadWord() {
-  Need(2);
-  const auto v = static_cast<uint16_t>((bytes_[position_] << 8) | bytes_[position_ + 1]);
-  position_ += 2;
-  return v;
-}
-
-uint32_t TTFStream::ReadLong() {
-  const uint32_t high = ReadWord();
-  return (high << 16) | ReadWord();
-}
-
-uint64_t TTFStream::ReadDate() {
-  const uint64_t high = ReadLong();
-  return (high << 32) | ReadLong();
-}
-
-std::vector<uint8_t> TTFStream::ReadRaw(size_t count) {
-  Need(count);
-  std::vector<uint8_t> out(bytes_.begin() + static_cast<ptrdiff_t>(position_),
-                           bytes_.begin() + static_cast<ptrdiff_t>(position_ + count));
-  position_ += count;
-  return out;
-}
 
 void TTFStream::WriteByte(uint8_t v) {
   if (position_ >= bytes_.size()) bytes_.resize(position_ + 1, 0);
@@ -115,17 +80,17 @@ void TTFStream::WritePadding() {
   for (size_t i = 0; i < count; ++i) WriteByte(0);
 }
 
-void TTFStream::Seek(size_t position) { position_ = position; }
+ByteReader ReadFontBytes(std::span<const uint8_t> bytes) {
+  return ByteReader(bytes, ByteOrder::BigEndian, &CutShort);
+}
 
 // --- Sections ------------------------------------------------------------------------------------
 
-void TTFAbstractSection::LoadObject(TTFStream& stream) {
+void TTFAbstractSection::LoadObject(ByteReader& font) {
   const TTFTableEntryData& entry = table_entry_data_;
-  if (entry.offset > stream.Size() || entry.length > stream.Size() - entry.offset) {
-    Fail("A table lies outside the font data");
-  }
-  stream.Seek(entry.offset);
-  std::vector<uint8_t> data = stream.ReadRaw(entry.length);
+  if (!font.Contains(entry.offset, entry.length)) Fail("A table lies outside the font data");
+  const std::span<const uint8_t> bytes = font.BytesAt(entry.offset, entry.length);
+  std::vector<uint8_t> data(bytes.begin(), bytes.end());
   ReadContent(data);
 }
 
@@ -145,22 +110,22 @@ void TTFBinarySection::ResetEntry() {
 }
 
 void TTFHeadSection::ReadContent(std::vector<uint8_t>& data) {
-  TTFStream s(data);
-  version_ = s.ReadLong();
-  font_revision_ = s.ReadLong();
-  check_sum_ = s.ReadLong();
-  margin_number_ = s.ReadLong();
-  flags_ = s.ReadWord();
-  units_per_em_ = s.ReadWord();
-  created_ = s.ReadDate();
-  modified_ = s.ReadDate();
-  for (uint16_t& v : min_size_) v = s.ReadWord();
-  for (uint16_t& v : max_size_) v = s.ReadWord();
-  mac_style_ = s.ReadWord();
-  lowest_rec_ppem_ = s.ReadWord();
-  font_direction_hint_ = s.ReadWord();
-  index_to_loc_format_ = s.ReadWord();
-  glyph_data_format_ = s.ReadWord();
+  ByteReader s = ReadFontBytes(data);
+  version_ = s.U32();
+  font_revision_ = s.U32();
+  check_sum_ = s.U32();
+  margin_number_ = s.U32();
+  flags_ = s.U16();
+  units_per_em_ = s.U16();
+  created_ = s.U64();
+  modified_ = s.U64();
+  for (uint16_t& v : min_size_) v = s.U16();
+  for (uint16_t& v : max_size_) v = s.U16();
+  mac_style_ = s.U16();
+  lowest_rec_ppem_ = s.U16();
+  font_direction_hint_ = s.U16();
+  index_to_loc_format_ = s.U16();
+  glyph_data_format_ = s.U16();
 }
 
 void TTFHeadSection::ResetEntry() {
@@ -192,12 +157,12 @@ void TTFHeadSection::WriteContent(TTFStream& s) const {
 }
 
 void TTFHheaSection::ReadContent(std::vector<uint8_t>& data) {
-  TTFStream s(data);
-  version_ = s.ReadLong();
-  for (uint16_t& v : values_) v = s.ReadWord();
-  reserved_ = s.ReadRaw(10);
-  metric_data_format_ = s.ReadWord();
-  number_of_h_metrics_ = s.ReadWord();
+  ByteReader s = ReadFontBytes(data);
+  version_ = s.U32();
+  for (uint16_t& v : values_) v = s.U16();
+  reserved_ = s.ReadVector(10);
+  metric_data_format_ = s.U16();
+  number_of_h_metrics_ = s.U16();
 }
 
 void TTFHheaSection::ResetEntry() {
@@ -217,9 +182,9 @@ void TTFHheaSection::WriteContent(TTFStream& s) const {
 }
 
 void TTFMaxPSection::ReadContent(std::vector<uint8_t>& data) {
-  TTFStream s(data);
-  version_ = s.ReadLong();
-  for (uint32_t i = 0; i < ValueCount(); ++i) values_[i] = s.ReadWord();
+  ByteReader s = ReadFontBytes(data);
+  version_ = s.U32();
+  for (uint32_t i = 0; i < ValueCount(); ++i) values_[i] = s.U16();
 }
 
 void TTFMaxPSection::ResetEntry() {
@@ -234,19 +199,19 @@ void TTFMaxPSection::WriteContent(TTFStream& s) const {
 }
 
 void TTFHmtxSection::ReadContent(std::vector<uint8_t>& data) {
-  TTFStream s(data);
+  ByteReader s = ReadFontBytes(data);
   const size_t metrics = owner_.HheaSection().NumberOfHMetrics();
   if (metrics * 4 > data.size()) Fail("The horizontal metrics are shorter than the font says");
   entries_.resize(metrics);
   for (auto& entry : entries_) {
-    entry.advance_width = s.ReadWord();
-    entry.left_side_bearing = static_cast<int16_t>(s.ReadWord());
+    entry.advance_width = s.U16();
+    entry.left_side_bearing = s.I16();
   }
   // The bearings of the glyphs after the last full metric: as many as the table holds.
   const size_t glyphs = owner_.MaxPSection().NumGlyphs();
   const size_t rest = glyphs > metrics ? glyphs - metrics : 0;
   trailing_bearings_.resize(std::min(rest, (data.size() - metrics * 4) / 2));
-  for (auto& bearing : trailing_bearings_) bearing = static_cast<int16_t>(s.ReadWord());
+  for (auto& bearing : trailing_bearings_) bearing = s.I16();
 }
 
 void TTFHmtxSection::ResetEntry() {
@@ -275,10 +240,10 @@ void TTFLocaSection::Clear() {
 }
 
 void TTFLocaSection::ReadContent(std::vector<uint8_t>& data) {
-  TTFStream s(data);
+  ByteReader s = ReadFontBytes(data);
   offsets_.resize(size_t{owner_.MaxPSection().NumGlyphs()} + 1);
   const bool long_offsets = IndexToLocFormat() == 1;
-  for (auto& offset : offsets_) offset = long_offsets ? s.ReadLong() : s.ReadWord() * 2u;
+  for (auto& offset : offsets_) offset = long_offsets ? s.U32() : s.U16() * 2u;
   for (size_t i = 0; i + 1 < offsets_.size(); ++i) {
     if (offsets_[i + 1] < offsets_[i]) Fail("The glyph locations are not in order");
   }
@@ -334,14 +299,13 @@ void TTFGlyfSection::ReadContent(std::vector<uint8_t>& data) {
 
 std::vector<uint16_t> TTFGlyfSection::ReadData(uint32_t index, uint32_t offset, uint32_t size,
                                                uint32_t glyph_count) const {
-  std::vector<uint8_t> bytes(data_.begin() + offset, data_.begin() + offset + size);
-  TTFStream g(bytes);
+  ByteReader g = ReadFontBytes(std::span(data_).subspan(offset, size));
   std::vector<uint16_t> components;
-  if (static_cast<int16_t>(g.ReadWord()) != -1) return components;
+  if (g.I16() != -1) return components;
   g.Seek(10);
   for (;;) {
-    const uint16_t flags = g.ReadWord();
-    const uint16_t component = g.ReadWord();
+    const uint16_t flags = g.U16();
+    const uint16_t component = g.U16();
     if (component >= glyph_count || component == index) {
       Fail("A composite glyph refers to a bad glyph");
     }
@@ -355,7 +319,7 @@ std::vector<uint16_t> TTFGlyfSection::ReadData(uint32_t index, uint32_t offset, 
     } else if (flags & 128) {
       skip += 8;
     }
-    g.Seek(g.Position() + skip);
+    g.Skip(skip);
   }
   return components;
 }
@@ -441,16 +405,16 @@ void TTFCMapSection::ResetEntry() {
 
 void TTFCMapSection::ReadContent(std::vector<uint8_t>& data) {
   data_ = data;
-  TTFStream s(data);
-  s.ReadWord();  // version
-  const uint16_t count = s.ReadWord();
+  ByteReader s = ReadFontBytes(data);
+  s.U16();  // version
+  const uint16_t count = s.U16();
   std::optional<size_t> chosen, full_map, unicode_bmp;
   for (uint16_t k = 0; k < count; ++k) {
-    const uint16_t platform = s.ReadWord();
-    const uint16_t encoding = s.ReadWord();
-    const uint32_t offset = s.ReadLong();
-    if (offset + 2ull > data.size()) continue;
-    const uint16_t format = static_cast<uint16_t>((data[offset] << 8) | data[offset + 1]);
+    const uint16_t platform = s.U16();
+    const uint16_t encoding = s.U16();
+    const uint32_t offset = s.U32();
+    if (!s.Contains(offset, 2)) continue;
+    const uint16_t format = s.U16At(offset);
     if (!chosen && platform == 3 && (encoding == 0 || encoding == 1 || encoding == 3)) {
       chosen = offset;
       id_ = encoding;
@@ -459,7 +423,7 @@ void TTFCMapSection::ReadContent(std::vector<uint8_t>& data) {
     if (!full_map && full && format == 12) full_map = offset;
     if (!unicode_bmp && platform == 0 && encoding <= 3 && format == 4) unicode_bmp = offset;
   }
-  auto format_at = [&](size_t at) { return static_cast<uint16_t>((data[at] << 8) | data[at + 1]); };
+  auto format_at = [&](size_t at) { return s.U16At(at); };
   symbol_ = chosen && id_ == 0;
   if (chosen && format_at(*chosen) == 4) {
     ReadFormat4(data, *chosen);
@@ -484,18 +448,19 @@ void TTFCMapSection::ReadContent(std::vector<uint8_t>& data) {
 }
 
 void TTFCMapSection::ReadFormat4(const std::vector<uint8_t>& data, size_t at) {
-  std::vector<uint8_t> bytes = data;
-  TTFStream s(bytes);
+  ByteReader s = ReadFontBytes(data);
   s.Seek(at + 6);  // format, length, language
-  const size_t seg_count = s.ReadWord() / 2;
-  s.Seek(s.Position() + 6);  // searchRange, entrySelector, rangeShift
+  const size_t seg_count = s.U16() / 2;
+  s.Skip(6);  // searchRange, entrySelector, rangeShift
   entry_info_list_.assign(seg_count, {});
-  for (auto& seg : entry_info_list_) seg.entry_end = s.ReadWord();
-  s.ReadWord();  // reservedPad
-  for (auto& seg : entry_info_list_) seg.entry_starts = s.ReadWord();
-  for (auto& seg : entry_info_list_) seg.delta = s.ReadWord();
+  for (auto& seg : entry_info_list_) seg.entry_end = s.U16();
+  s.U16();  // reservedPad
+  for (auto& seg : entry_info_list_) seg.entry_starts = s.U16();
+  for (auto& seg : entry_info_list_) seg.delta = s.U16();
   const size_t range_offsets_at = s.Position();
-  for (auto& seg : entry_info_list_) seg.range_offsets = s.ReadWord();
+  for (auto& seg : entry_info_list_) seg.range_offsets = s.U16();
+  // A glyph index outside the table reads as 0, no glyph.
+  ByteReader glyph_indices(data, ByteOrder::BigEndian);
   map_.assign(65536, 0);
   int64_t budget = kCMapCodeBudget;
   for (size_t i = 0; i < seg_count; ++i) {
@@ -509,7 +474,7 @@ void TTFCMapSection::ReadFormat4(const std::vector<uint8_t>& data, size_t at) {
         // The glyph index array is addressed from this segment's own range offset field.
         const size_t address =
             range_offsets_at + 2 * i + seg.range_offsets + 2 * (c - seg.entry_starts);
-        glyph = address + 2 <= data.size() ? (data[address] << 8) | data[address + 1] : 0;
+        glyph = glyph_indices.U16At(address);
       }
       if (glyph != 0) map_[c] = static_cast<uint16_t>(glyph + seg.delta);
     }
@@ -517,16 +482,14 @@ void TTFCMapSection::ReadFormat4(const std::vector<uint8_t>& data, size_t at) {
 }
 
 void TTFCMapSection::ReadFormat12(const std::vector<uint8_t>& data, size_t at) {
-  std::vector<uint8_t> bytes = data;
-  TTFStream s(bytes);
+  ByteReader s = ReadFontBytes(data);
   s.Seek(at + 12);  // format, reserved, length, language
-  const uint32_t count = s.ReadLong();
-  if (count > (data.size() - s.Position()) / 12)
-    Fail("Invalid table format in the CMap font section");
+  const uint32_t count = s.U32();
+  if (count > s.Remaining() / 12) Fail("Invalid table format in the CMap font section");
   groups_.clear();
   groups_.reserve(count);
   for (uint32_t k = 0; k < count; ++k) {
-    Group g{s.ReadLong(), s.ReadLong(), s.ReadLong()};
+    Group g{s.U32(), s.U32(), s.U32()};
     if (g.start <= g.end && g.end <= 0x10FFFF) groups_.push_back(g);
   }
   std::stable_sort(groups_.begin(), groups_.end(),
@@ -559,22 +522,22 @@ int32_t TTFTableDirectory::ExistsSectionsCount() const {
       std::count_if(sections_.begin(), sections_.end(), [](const auto& s) { return s->Exists(); }));
 }
 
-void TTFTableDirectory::LoadObject(TTFStream& stream) {
+void TTFTableDirectory::LoadObject(ByteReader& stream) {
   stream.Seek(0);
-  stream.ReadLong();  // version
-  const uint16_t count = stream.ReadWord();
-  if (size_t{count} * 16 > stream.Size() - 12) Fail("The table directory is cut short");
+  stream.U32();  // version
+  const uint16_t count = stream.U16();
+  if (!stream.Contains(12, size_t{count} * 16)) Fail("The table directory is cut short");
   for (const auto& section : sections_) {
     section->ResetEntry();
     const uint32_t tag = BigEndianTag(section->Name());
     for (uint16_t k = 0; k < count; ++k) {
       stream.Seek(12 + 16 * size_t{k});
-      if (stream.ReadLong() != tag) continue;
+      if (stream.U32() != tag) continue;
       TTFTableEntryData& entry = section->TableEntryData();
       entry.tag = section->Tag();
-      entry.check_sum = stream.ReadLong();
-      entry.offset = stream.ReadLong();
-      entry.length = stream.ReadLong();
+      entry.check_sum = stream.U32();
+      entry.offset = stream.U32();
+      entry.length = stream.U32();
       section->SetExists(true);
       section->LoadObject(stream);
       break;
@@ -674,8 +637,7 @@ void pdf::TTFFile::CheckLoaded() const {
 }
 
 void pdf::TTFFile::LoadFromStream(std::span<const uint8_t> program) {
-  std::vector<uint8_t> bytes(program.begin(), program.end());
-  TTFStream s(bytes);
+  ByteReader s = ReadFontBytes(program);
   try {
     table_directory_->LoadObject(s);
     CheckLoaded();

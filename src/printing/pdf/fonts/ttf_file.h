@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/byte_reader.h"
 #include "base/exception.h"
 #include "printing/pdf/fonts/ttf_char_cache.h"
 
@@ -63,17 +64,12 @@ struct TTFTableEntryData {
   int32_t tag = 0;
 };
 
-// A big-endian cursor over font bytes. Reading past the end throws TTFFileException; writing
-// appends (or overwrites at the position).
+// A big-endian writer of font bytes: writing appends, or overwrites at the position. Font bytes
+// are read through ReadFontBytes.
 class TTFStream {
  public:
   explicit TTFStream(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
 
-  uint8_t ReadByte();
-  uint16_t ReadWord();
-  uint32_t ReadLong();
-  uint64_t ReadDate();
-  std::vector<uint8_t> ReadRaw(size_t count);
   void WriteByte(uint8_t v);
   void WriteWord(uint16_t v);
   void WriteLong(uint32_t v);
@@ -81,15 +77,18 @@ class TTFStream {
   void WriteRaw(std::span<const uint8_t> data);
   // Zero bytes up to the next multiple of 4, and 4 when the position is one already.
   void WritePadding();
-  void Seek(size_t position);
+  void Seek(size_t position) { position_ = position; }
   size_t Position() const { return position_; }
   size_t Size() const { return bytes_.size(); }
 
  private:
-  void Need(size_t count) const;
   std::vector<uint8_t>& bytes_;
   size_t position_ = 0;
 };
+
+// A big-endian reader of font bytes that refuses the font (TTFFileException) at the first read
+// past their end.
+ByteReader ReadFontBytes(std::span<const uint8_t> bytes);
 
 struct TTFHmtxEntry {
   uint16_t advance_width = 0;

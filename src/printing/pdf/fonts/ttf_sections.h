@@ -24,7 +24,7 @@ class TTFCustomObject {
   TTFCustomObject(const TTFCustomObject&) = delete;
   TTFCustomObject& operator=(const TTFCustomObject&) = delete;
 
-  virtual void LoadObject(TTFStream& stream) = 0;
+  virtual void LoadObject(ByteReader& font) = 0;
   virtual void SaveObject(TTFStream& stream) const = 0;
 
  protected:
@@ -37,7 +37,7 @@ class TTFAbstractSection : public TTFCustomObject {
       : TTFCustomObject(owner), name_(name) {}
 
   // Reads the table at the offset of its record; the record must lie inside the font data.
-  void LoadObject(TTFStream& stream) override;
+  void LoadObject(ByteReader& font) override;
   // Padding, then the content.
   void SaveObject(TTFStream& stream) const override;
 
@@ -272,7 +272,7 @@ class TTFTableDirectory : public TTFCustomObject {
   explicit TTFTableDirectory(pdf::TTFFile& owner) : TTFCustomObject(owner) {}
 
   // Reads every registered table found in a whole font file.
-  void LoadObject(TTFStream& stream) override;
+  void LoadObject(ByteReader& font) override;
   // Writes the tables present as a font file.
   void SaveObject(TTFStream& stream) const override;
 

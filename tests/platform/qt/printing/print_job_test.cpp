@@ -47,7 +47,7 @@ class Pages : public IPrintablePages {
     font.family = u"Liberation Sans";
     font.em_height = 100;
     const std::u16string text = u"Page " + std::u16string(1, char16_t(u'1' + i));
-    canvas.ExtTextOut({600, 700, 2000, 820}, font, text, {}, {});
+    canvas.DrawMeasuredText({600, 700, 2000, 820}, font, text, {}, {});
   }
   int32_t rendered = 0;
 

@@ -31,7 +31,7 @@ class FakeLink : public IReportLink {
     font.family = u"Liberation Sans";
     font.em_height = 100;
     const std::u16string text = u"Page " + std::u16string(1, char16_t(u'1' + i));
-    canvas.ExtTextOut({60, 60, 600, 200}, font, text, {}, {});
+    canvas.DrawMeasuredText({60, 60, 600, 200}, font, text, {}, {});
   }
   ReportExportOptions& PDFExportOptions() override { return options; }
 

@@ -288,17 +288,18 @@ TEST(ReportRenderCanvasDrawing, EdgePatternCells) {
 TEST(ReportRenderCanvasText, RunsAreFittedToTheirBounds) {
   // "abcdefghij" is 50 units wide at an em of 10.
   CanvasFixture wider;
-  wider.canvas.ExtTextOut({10, 10, 59, 22}, CanvasFixture::Font(), u"abcdefghij", {}, {});
+  wider.canvas.DrawMeasuredText({10, 10, 59, 22}, CanvasFixture::Font(), u"abcdefghij", {}, {});
   EXPECT_NE(wider.Ops().find("-0.1000 Tc"), std::string::npos) << wider.Ops();
   EXPECT_NE(wider.Ops().find("/F0 10.0000 Tf"), std::string::npos);
 
   CanvasFixture much_wider;
-  much_wider.canvas.ExtTextOut({10, 10, 40, 22}, CanvasFixture::Font(), u"abcdefghij", {}, {});
+  much_wider.canvas.DrawMeasuredText({10, 10, 40, 22}, CanvasFixture::Font(), u"abcdefghij", {},
+                                     {});
   EXPECT_EQ(much_wider.Ops().find(" Tc"), std::string::npos);
   EXPECT_NE(much_wider.Ops().find("/F0 6.0000 Tf"), std::string::npos) << much_wider.Ops();
 
   CanvasFixture narrower;
-  narrower.canvas.ExtTextOut({10, 10, 200, 22}, CanvasFixture::Font(10.5), u"abc", {}, {});
+  narrower.canvas.DrawMeasuredText({10, 10, 200, 22}, CanvasFixture::Font(10.5), u"abc", {}, {});
   EXPECT_EQ(narrower.Ops().find(" Tc"), std::string::npos);
   // Fractional sizes are kept; the text starts at the left edge (x = 10).
   EXPECT_NE(narrower.Ops().find("/F0 10.5000 Tf"), std::string::npos) << narrower.Ops();

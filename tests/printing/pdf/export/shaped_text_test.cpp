@@ -136,7 +136,7 @@ TEST(ShapedPdfText, ArabicAndDevanagariPrintTheGlyphsTheLayoutShaped) {
     painting::CanvasFont font;
     font.family = c.family;
     font.em_height = 20;
-    canvas.ExtTextOut({40, 40, 40 + width, 64}, font, c.word, m.glyphs, m.widths);
+    canvas.DrawMeasuredText({40, 40, 40 + width, 64}, font, c.word, m.glyphs, m.widths);
     EXPECT_EQ(WrittenGlyphs(content.Operators()), m.glyphs) << content.Operators();
 
     const auto path = dir.File("shaped.pdf");
@@ -172,8 +172,8 @@ TEST(ShapedPdfText, LigaturesGiveTheirCharactersAndGlyphsSitAtTheLayoutsAdvances
   wider.widths[0] += 3;
   int32_t width = 0;
   for (int32_t w : m.widths) width += w;
-  canvas.ExtTextOut({40, 40, 40 + width, 64}, font, word, m.glyphs, m.widths);
-  canvas.ExtTextOut({40, 80, 43 + width, 104}, font, word, wider.glyphs, wider.widths);
+  canvas.DrawMeasuredText({40, 40, 40 + width, 64}, font, word, m.glyphs, m.widths);
+  canvas.DrawMeasuredText({40, 80, 43 + width, 104}, font, word, wider.glyphs, wider.widths);
   // Where each glyph of each TJ lands, by the font's widths and the array's adjustments.
   auto* cid = dynamic_cast<CIDFont*>(content.Font());
   ASSERT_NE(cid, nullptr);
@@ -237,9 +237,9 @@ TEST(ShapedPdfText, GlyphRunsTakeTheCanvasOriginTransformAndClip) {
     font.family = u"DejaVu Sans";
     font.em_height = 20;
     if (with_glyphs) {
-      canvas.ExtTextOut({40, 40, 140, 64}, font, u"Word", m.glyphs, m.widths);
+      canvas.DrawMeasuredText({40, 40, 140, 64}, font, u"Word", m.glyphs, m.widths);
     } else {
-      canvas.ExtTextOut({40, 40, 140, 64}, font, u"Word", {}, {});
+      canvas.DrawMeasuredText({40, 40, 140, 64}, font, u"Word", {}, {});
     }
     // Up to the move to the text's top-left corner.
     const std::string& ops = content.Operators();
@@ -267,11 +267,11 @@ TEST(ShapedPdfText, GlyphsOfAnotherFaceAndMissingCharactersKeepTheirText) {
   font.family = u"Liberation Serif";
   font.em_height = 20;
   const Measured other = Measure(u"DejaVu Sans", u"Word", 20);
-  canvas.ExtTextOut({40, 40, 140, 64}, font, u"Word", other.glyphs, other.widths);
+  canvas.DrawMeasuredText({40, 40, 140, 64}, font, u"Word", other.glyphs, other.widths);
   // The chess king is not in Liberation Serif: the character path takes a fallback font.
   const std::u16string king = u"K\u2654";
   const Measured serif = Measure(u"Liberation Serif", king, 20);
-  canvas.ExtTextOut({40, 80, 140, 104}, font, king, serif.glyphs, serif.widths);
+  canvas.DrawMeasuredText({40, 80, 140, 104}, font, king, serif.glyphs, serif.widths);
   const auto path = dir.File("other.pdf");
   file.SaveToFile(path);
   const auto check = RunTool({"qpdf", "--check", path.string()});
@@ -322,8 +322,8 @@ TEST(ShapedPdfText, RandomRunsKeepTheFileValid) {
     }
     const int32_t x = static_cast<int32_t>(random() % 400),
                   y = static_cast<int32_t>(random() % 700);
-    canvas.ExtTextOut({x, y, x + static_cast<int32_t>(random() % 300), y + 30}, font, text, glyphs,
-                      widths);
+    canvas.DrawMeasuredText({x, y, x + static_cast<int32_t>(random() % 300), y + 30}, font, text,
+                            glyphs, widths);
   }
   const auto path = dir.File("random.pdf");
   file.SaveToFile(path);
