@@ -15,11 +15,8 @@ struct StringTableAccess {
 
 namespace {
 
-constexpr std::array<StringTableRow, kStringIdCount> kStrings = {{
-#define QW_STRING_ENTRY(name, text) {u"sqw" #name, text},
-    QW_ENGINE_STRINGS(QW_STRING_ENTRY)
-#undef QW_STRING_ENTRY
-}};
+constexpr std::array<StringTableRow, kStringIdCount> kStrings = {
+    {QW_ENGINE_STRINGS(QW_STRING_TABLE_ROW)}};
 
 struct Translation {
   std::u16string name;

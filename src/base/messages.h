@@ -188,17 +188,15 @@ namespace qw {
   /* The caption and description of the replace-misspelling command without a suggestion. */       \
   X(RichEditNoSpellingSuggestions, u"(no spelling suggestions)")
 
-enum class StringId : uint16_t {
-#define QW_STRING_ID(name, text) name,
-  QW_ENGINE_STRINGS(QW_STRING_ID)
-#undef QW_STRING_ID
-};
+// What a table of rows X(Name, u"English text") makes: the id enumerators, the number of rows,
+// and the rows of a StringTable (the resource name is "sqw" followed by the id's name).
+#define QW_STRING_TABLE_ID(name, text) name,
+#define QW_STRING_TABLE_COUNT(name, text) +1
+#define QW_STRING_TABLE_ROW(name, text) {u"sqw" #name, text},
 
-inline constexpr size_t kStringIdCount = 0
-#define QW_STRING_COUNT(name, text) +1
-    QW_ENGINE_STRINGS(QW_STRING_COUNT)
-#undef QW_STRING_COUNT
-    ;
+enum class StringId : uint16_t { QW_ENGINE_STRINGS(QW_STRING_TABLE_ID) };
+
+inline constexpr size_t kStringIdCount = 0 QW_ENGINE_STRINGS(QW_STRING_TABLE_COUNT);
 
 // The current text of `id`: the replacement of the most recently registered translation that has
 // one, otherwise the English default.

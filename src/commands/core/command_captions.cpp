@@ -7,11 +7,8 @@
 namespace qw {
 namespace {
 
-constexpr std::array<StringTableRow, kCommandStringIdCount> kRows = {{
-#define QW_STRING_ENTRY(name, text) {u"sqw" #name, text},
-    QW_COMMAND_CAPTION_STRINGS(QW_STRING_ENTRY)
-#undef QW_STRING_ENTRY
-}};
+constexpr std::array<StringTableRow, kCommandStringIdCount> kRows = {
+    {QW_COMMAND_CAPTION_STRINGS(QW_STRING_TABLE_ROW)}};
 
 const StringTable& Table() {
   static const StringTable table(kRows);

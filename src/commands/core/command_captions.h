@@ -9,21 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/messages.h"
 #include "commands/core/command_caption_strings.h"
 
 namespace qw {
 
-enum class CommandStringId : uint16_t {
-#define QW_STRING_ID(name, text) name,
-  QW_COMMAND_CAPTION_STRINGS(QW_STRING_ID)
-#undef QW_STRING_ID
-};
+enum class CommandStringId : uint16_t { QW_COMMAND_CAPTION_STRINGS(QW_STRING_TABLE_ID) };
 
-inline constexpr size_t kCommandStringIdCount = 0
-#define QW_STRING_COUNT(name, text) +1
-    QW_COMMAND_CAPTION_STRINGS(QW_STRING_COUNT)
-#undef QW_STRING_COUNT
-    ;
+inline constexpr size_t kCommandStringIdCount = 0 QW_COMMAND_CAPTION_STRINGS(QW_STRING_TABLE_COUNT);
 
 // As Str, StrDefault and StrName of the engine's texts (base/messages.h).
 std::u16string Str(CommandStringId id);
