@@ -3,36 +3,32 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
-#include <optional>
 #include <utility>
 #include <vector>
 
 namespace qw {
+
+struct StringTableAccess {
+  static std::vector<const std::u16string*>& Current(StringTable& table) { return table.current_; }
+  static std::span<const StringTableRow> Rows(const StringTable& table) { return table.rows_; }
+};
+
 namespace {
 
-struct StringEntry {
-  std::u16string_view name;
-  std::u16string_view text;
-};
+constexpr std::array<StringTableRow, kStringIdCount> kStrings = {
+    {QW_ENGINE_STRINGS(QW_STRING_TABLE_ROW)}};
 
-constexpr std::array<StringEntry, kStringIdCount> kStrings = {{
-#define QW_STRING_ENTRY(name, text) {u"sqw" #name, text},
-    QW_ENGINE_STRINGS(QW_STRING_ENTRY)
-#undef QW_STRING_ENTRY
-}};
-
-// A translation resolved to ids once, at registration, so that Str() is an index.
 struct Translation {
   std::u16string name;
-  std::vector<std::optional<std::u16string>> texts;  // indexed by StringId
+  StringTranslation texts;
 };
 
-// Registered translations, oldest first, and for every id the text of the newest one that has it
-// (empty when none is registered). Both change only together, under the mutex.
+// Registered translations, oldest first, and the tables whose texts they replace. Both, and each
+// table's resolved texts, change only under the mutex.
 struct Registry {
   std::mutex mutex;
   std::vector<Translation> translations;
-  std::vector<const std::u16string*> current;
+  std::vector<StringTable*> tables;
 };
 
 Registry& GetRegistry() {
@@ -40,51 +36,69 @@ Registry& GetRegistry() {
   return registry;
 }
 
-[[nodiscard]] std::optional<size_t> IndexOfName(std::u16string_view name) {
-  // Registration is rare, so a linear search keeps the table free of a second, sorted copy.
-  for (size_t i = 0; i < kStrings.size(); ++i)
-    if (kStrings[i].name == name) return i;
-  return std::nullopt;
+// Resolves the table's rows to the newest translation that has each, once per registration, so
+// that Str() is an index. Caller holds the registry's mutex.
+void Resolve(const Registry& registry, StringTable& table) {
+  std::vector<const std::u16string*>& current = StringTableAccess::Current(table);
+  current.clear();
+  if (registry.translations.empty()) return;
+  const std::span<const StringTableRow> rows = StringTableAccess::Rows(table);
+  current.assign(rows.size(), nullptr);
+  std::u16string key;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    key.assign(rows[i].name);
+    for (const Translation& t : registry.translations)
+      if (auto it = t.texts.find(key); it != t.texts.end()) current[i] = &it->second;
+  }
 }
 
 // Caller holds the registry's mutex.
 void Rebuild(Registry& registry) {
-  registry.current.clear();
-  if (registry.translations.empty()) return;
-  registry.current.assign(kStringIdCount, nullptr);
-  for (const Translation& t : registry.translations)
-    for (size_t i = 0; i < kStringIdCount; ++i)
-      if (t.texts[i]) registry.current[i] = &*t.texts[i];
+  for (StringTable* table : registry.tables) Resolve(registry, *table);
+}
+
+const StringTable& EngineTable() {
+  static const StringTable table(kStrings);
+  return table;
 }
 
 }  // namespace
 
-std::u16string Str(StringId id) {
-  auto index = static_cast<size_t>(id);
+StringTable::StringTable(std::span<const StringTableRow> rows) : rows_(rows) {
+  Registry& registry = GetRegistry();
+  std::lock_guard lock(registry.mutex);
+  registry.tables.push_back(this);
+  Resolve(registry, *this);
+}
+
+StringTable::~StringTable() {
+  Registry& registry = GetRegistry();
+  std::lock_guard lock(registry.mutex);
+  std::erase(registry.tables, this);
+}
+
+std::u16string StringTable::Str(size_t index) const {
   Registry& registry = GetRegistry();
   std::lock_guard lock(registry.mutex);
   // The text is copied under the lock: a translation may be unregistered right after.
-  if (!registry.current.empty() && registry.current[index]) return *registry.current[index];
-  return std::u16string(kStrings[index].text);
+  if (!current_.empty() && current_[index]) return *current_[index];
+  return std::u16string(rows_[index].text);
 }
+
+std::u16string Str(StringId id) { return EngineTable().Str(static_cast<size_t>(id)); }
 
 std::u16string_view StrDefault(StringId id) { return kStrings[static_cast<size_t>(id)].text; }
 
 std::u16string_view StrName(StringId id) { return kStrings[static_cast<size_t>(id)].name; }
 
 void RegisterTranslation(std::u16string_view name, StringTranslation texts) {
-  Translation translation{std::u16string(name),
-                          std::vector<std::optional<std::u16string>>(kStringIdCount)};
-  for (auto& [key, text] : texts)
-    if (auto index = IndexOfName(key)) translation.texts[*index] = std::move(text);
-
   Registry& registry = GetRegistry();
   std::lock_guard lock(registry.mutex);
   auto& list = registry.translations;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [&](const Translation& t) { return t.name == name; }),
              list.end());
-  list.push_back(std::move(translation));
+  list.push_back(Translation{std::u16string(name), std::move(texts)});
   Rebuild(registry);
 }
 

@@ -7,15 +7,19 @@
 // To add a text: append one line to the group it belongs to in QW_ENGINE_STRINGS below. Ids are
 // only compared and looked up, never stored in files, so their order carries no meaning beyond
 // keeping each group together.
+//
+// A layer above base keeps its own texts in a StringTable of its own (the commands' captions and
+// descriptions live in commands/core/command_captions.h), so that a text added there recompiles
+// only that layer; translations replace those texts by name just as they replace these.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-#include "base/command_caption_strings.h"
+#include <vector>
 
 namespace qw {
 
@@ -182,29 +186,17 @@ namespace qw {
     u"This document is password protected. Saving it in a format other than a Word document "      \
     u"will result in the loss of this protection. Do you want to continue?")                       \
   /* The caption and description of the replace-misspelling command without a suggestion. */       \
-  X(RichEditNoSpellingSuggestions, u"(no spelling suggestions)")                                   \
-  /* Command captions: "MenuCaption" and "Description" of each command, and their kin. */          \
-  QW_COMMAND_CAPTION_STRINGS(X)
+  X(RichEditNoSpellingSuggestions, u"(no spelling suggestions)")
 
-enum class StringId : uint16_t {
-#define QW_STRING_ID(name, text) name,
-  QW_ENGINE_STRINGS(QW_STRING_ID)
-#undef QW_STRING_ID
-};
+// What a table of rows X(Name, u"English text") makes: the id enumerators, the number of rows,
+// and the rows of a StringTable (the resource name is "sqw" followed by the id's name).
+#define QW_STRING_TABLE_ID(name, text) name,
+#define QW_STRING_TABLE_COUNT(name, text) +1
+#define QW_STRING_TABLE_ROW(name, text) {u"sqw" #name, text},
 
-inline constexpr size_t kStringIdCount = 0
-#define QW_STRING_COUNT(name, text) +1
-    QW_ENGINE_STRINGS(QW_STRING_COUNT)
-#undef QW_STRING_COUNT
-    ;
+enum class StringId : uint16_t { QW_ENGINE_STRINGS(QW_STRING_TABLE_ID) };
 
-// The command caption rows are the last ids of the table.
-inline constexpr size_t kCommandCaptionStringCount = 0
-#define QW_STRING_COUNT(name, text) +1
-    QW_COMMAND_CAPTION_STRINGS(QW_STRING_COUNT)
-#undef QW_STRING_COUNT
-    ;
-inline constexpr size_t kFirstCommandCaptionString = kStringIdCount - kCommandCaptionStringCount;
+inline constexpr size_t kStringIdCount = 0 QW_ENGINE_STRINGS(QW_STRING_TABLE_COUNT);
 
 // The current text of `id`: the replacement of the most recently registered translation that has
 // one, otherwise the English default.
@@ -217,7 +209,38 @@ std::u16string_view StrDefault(StringId id);
 // ("sqwRichEditUnitsInches" for StringId::RichEditUnitsInches).
 std::u16string_view StrName(StringId id);
 
-// Replacement texts keyed by resource name. Names that are not engine texts are ignored.
+// A table of named texts kept by a layer above base. Each row has a resource name (the key of the
+// translations, unique among all tables) and its English default. A table takes part in the
+// translations from its construction to its destruction; it is meant to be a function-local
+// static of its layer, so that it exists from its first use on.
+struct StringTableRow {
+  std::u16string_view name;
+  std::u16string_view text;
+};
+
+class StringTable {
+ public:
+  // The rows must outlive the table (a constexpr array does).
+  explicit StringTable(std::span<const StringTableRow> rows);
+  ~StringTable();
+  StringTable(const StringTable&) = delete;
+  StringTable& operator=(const StringTable&) = delete;
+
+  size_t Count() const { return rows_.size(); }
+  // As the engine's Str, StrDefault and StrName, for row `index` (below Count()).
+  std::u16string Str(size_t index) const;
+  std::u16string_view StrDefault(size_t index) const { return rows_[index].text; }
+  std::u16string_view StrName(size_t index) const { return rows_[index].name; }
+
+ private:
+  friend struct StringTableAccess;
+  std::span<const StringTableRow> rows_;
+  // For every row the text of the newest translation that has one; empty when none is registered.
+  // Guarded by the translations' mutex.
+  std::vector<const std::u16string*> current_;
+};
+
+// Replacement texts keyed by resource name. Names of no text of any table are ignored.
 using StringTranslation = std::unordered_map<std::u16string, std::u16string>;
 
 // Registers (or replaces) the translation called `name`; it takes precedence over those registered

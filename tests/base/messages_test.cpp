@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 namespace qw {
@@ -20,10 +21,7 @@ TEST(Messages, EveryIdHasAUniqueNameAndAText) {
   std::set<std::u16string_view> names;
   for (size_t i = 0; i < kStringIdCount; ++i) {
     auto id = static_cast<StringId>(i);
-    // Some commands have no description; the command caption tests name them.
-    if (i < kFirstCommandCaptionString) {
-      EXPECT_FALSE(StrDefault(id).empty()) << i;
-    }
+    EXPECT_FALSE(StrDefault(id).empty()) << i;
     EXPECT_TRUE(names.insert(StrName(id)).second) << i;
   }
 }
@@ -48,6 +46,31 @@ TEST(Messages, TranslationsReplaceByNameNewestFirstUntilUnregistered) {
   EXPECT_TRUE(UnregisterTranslation(u"second"));
   EXPECT_FALSE(UnregisterTranslation(u"second"));
   EXPECT_EQ(Str(id), u"Loading...");
+}
+
+// A layer's own table: a translation registered before the table exists applies from its first
+// row on, and a table gone leaves the others as they were.
+TEST(Messages, ATableOfALayerAboveIsTranslatedByNameAsTheEngineTextsAre) {
+  static constexpr std::array<StringTableRow, 2> kRows = {
+      {{u"sqwTestTableFirst", u"First"}, {u"sqwTestTableSecond", u"Second"}}};
+  RegisterTranslation(u"table-cs", {{u"sqwTestTableSecond", u"Druhý"},
+                                    {u"sqwRichEditMsg_Loading", u"Načítání..."}});
+  {
+    const StringTable table(kRows);
+    ASSERT_EQ(table.Count(), 2u);
+    EXPECT_EQ(table.Str(0), u"First");
+    EXPECT_EQ(table.Str(1), u"Druhý");
+    EXPECT_EQ(table.StrDefault(1), u"Second");
+    EXPECT_EQ(table.StrName(1), u"sqwTestTableSecond");
+    RegisterTranslation(u"table-de", {{u"sqwTestTableFirst", u"Erste"}});
+    EXPECT_EQ(table.Str(0), u"Erste");
+    EXPECT_EQ(table.Str(1), u"Druhý");
+    EXPECT_TRUE(UnregisterTranslation(u"table-de"));
+    EXPECT_EQ(table.Str(0), u"First");
+  }
+  EXPECT_EQ(Str(StringId::RichEditMsg_Loading), u"Načítání...");
+  EXPECT_TRUE(UnregisterTranslation(u"table-cs"));
+  EXPECT_EQ(Str(StringId::RichEditMsg_Loading), u"Loading...");
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ class DataObjectPasteSource;
 
 class CopySelectionCommand
     : public CommandWithTexts<RichEditCaretBasedCommand,
-                              StringId::RichEditCommandCopySelectionDescription,
-                              StringId::RichEditCommandCopySelectionMenuCaption> {
+                              CommandStringId::RichEditCommandCopySelectionDescription,
+                              CommandStringId::RichEditCommandCopySelectionMenuCaption> {
  public:
   explicit CopySelectionCommand(IRichEditControl& control);
   ~CopySelectionCommand() override;
@@ -57,8 +57,8 @@ class CopySelectionCommand
 
 // Not one undo step: the copy changes nothing, the delete is its own.
 class CutSelectionCommand final
-    : public CommandWithTexts<MultiCommand, StringId::RichEditCommandCutSelectionDescription,
-                              StringId::RichEditCommandCutSelectionMenuCaption> {
+    : public CommandWithTexts<MultiCommand, CommandStringId::RichEditCommandCutSelectionDescription,
+                              CommandStringId::RichEditCommandCutSelectionMenuCaption> {
  public:
   explicit CutSelectionCommand(IRichEditControl& control);
   RichEditCommandId Id() const override { return RichEditCommandId::CutSelection; }
@@ -78,8 +78,9 @@ class CutSelectionCommand final
 
 // One candidate: reads one format of the paste source and inserts it at the selection's end.
 class PasteContentCommandBase
-    : public CommandWithTexts<InsertObjectCommandBase, StringId::RichEditCommandPasteDescription,
-                              StringId::RichEditCommandPasteMenuCaption> {
+    : public CommandWithTexts<InsertObjectCommandBase,
+                              CommandStringId::RichEditCommandPasteDescription,
+                              CommandStringId::RichEditCommandPasteMenuCaption> {
  public:
   explicit PasteContentCommandBase(IRichEditControl& control);
 
@@ -127,8 +128,8 @@ class PasteContentConvertedToDocumentModelCommandBase : public PasteContentComma
 
 class PasteRtfTextCommand
     : public CommandWithTexts<PasteContentConvertedToDocumentModelCommandBase,
-                              StringId::RichEditCommandPasteRtfTextDescription,
-                              StringId::RichEditCommandPasteRtfTextMenuCaption> {
+                              CommandStringId::RichEditCommandPasteRtfTextDescription,
+                              CommandStringId::RichEditCommandPasteRtfTextMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   void ModifyModelAtCaret() override;
@@ -141,8 +142,8 @@ class PasteRtfTextCommand
 // "UnicodeText", else "Text", as plain text.
 class PastePlainTextCommand final
     : public CommandWithTexts<PasteContentCommandBase,
-                              StringId::RichEditCommandPastePlainTextDescription,
-                              StringId::RichEditCommandPastePlainTextMenuCaption> {
+                              CommandStringId::RichEditCommandPastePlainTextDescription,
+                              CommandStringId::RichEditCommandPastePlainTextMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::PlainText; }
@@ -152,9 +153,10 @@ class PastePlainTextCommand final
 
 // "Bitmap" as an inline picture, scaled down (the same percentage for both axes) to fit the
 // caret's column.
-class PasteImageCommand : public CommandWithTexts<PasteContentCommandBase,
-                                                  StringId::RichEditCommandPasteImageDescription,
-                                                  StringId::RichEditCommandPasteImageMenuCaption> {
+class PasteImageCommand
+    : public CommandWithTexts<PasteContentCommandBase,
+                              CommandStringId::RichEditCommandPasteImageDescription,
+                              CommandStringId::RichEditCommandPasteImageMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   bool IsDataAvailable() override;
@@ -180,8 +182,8 @@ class PasteImageCommand : public CommandWithTexts<PasteContentCommandBase,
 // Available for "EnhancedMetafile"; inserts the clipboard's bitmap form of it.
 class PasteMetafileCommand final
     : public CommandWithTexts<PasteImageCommand,
-                              StringId::RichEditCommandPasteMetafileImageDescription,
-                              StringId::RichEditCommandPasteMetafileImageMenuCaption> {
+                              CommandStringId::RichEditCommandPasteMetafileImageDescription,
+                              CommandStringId::RichEditCommandPasteMetafileImageMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   bool IsDataAvailable() override;
@@ -190,8 +192,8 @@ class PasteMetafileCommand final
 // The dropped files that are pictures, one after another; other files are skipped.
 class PasteImagesFromFilesCommand final
     : public CommandWithTexts<PasteContentCommandBase,
-                              StringId::RichEditCommandPasteFilesDescription,
-                              StringId::RichEditCommandPasteFilesMenuCaption> {
+                              CommandStringId::RichEditCommandPasteFilesDescription,
+                              CommandStringId::RichEditCommandPasteFilesMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   bool IsDataAvailable() override;
@@ -208,8 +210,8 @@ class PasteImagesFromFilesCommand final
 // closing question when the document is modified.
 class PasteLoadDocumentFromFileCommand final
     : public CommandWithTexts<PasteContentCommandBase,
-                              StringId::RichEditCommandPasteFilesDescription,
-                              StringId::RichEditCommandPasteFilesMenuCaption> {
+                              CommandStringId::RichEditCommandPasteFilesDescription,
+                              CommandStringId::RichEditCommandPasteFilesMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   bool IsDataAvailable() override;
@@ -241,8 +243,8 @@ std::vector<std::u16string> GetFileDropList(const IPasteSource& source);
 
 // The candidates in order; the first one that is available and does not raise does the paste.
 class PasteSelectionCoreCommand
-    : public CommandWithTexts<MultiCommand, StringId::RichEditCommandPasteDescription,
-                              StringId::RichEditCommandPasteMenuCaption> {
+    : public CommandWithTexts<MultiCommand, CommandStringId::RichEditCommandPasteDescription,
+                              CommandStringId::RichEditCommandPasteMenuCaption> {
  public:
   using CandidateFactory =
       std::function<std::unique_ptr<PasteContentCommandBase>(IRichEditControl&)>;
@@ -306,8 +308,8 @@ class PasteDataObjectCoreCommand final : public PasteSelectionCoreCommand {
 // Deletes the selection and pastes the clipboard, as one undo step.
 class PasteSelectionCommand final
     : public CommandWithTexts<TransactedInsertObjectCommand,
-                              StringId::RichEditCommandPasteDescription,
-                              StringId::RichEditCommandPasteMenuCaption> {
+                              CommandStringId::RichEditCommandPasteDescription,
+                              CommandStringId::RichEditCommandPasteMenuCaption> {
  public:
   explicit PasteSelectionCommand(IRichEditControl& control);
   RichEditCommandId Id() const override { return RichEditCommandId::PasteSelection; }

@@ -9,8 +9,8 @@ namespace qw {
 
 class CreateEmptyDocumentCommand final
     : public CommandWithTexts<RichEditMenuItemSimpleCommand,
-                              StringId::RichEditCommandNewEmptyDocumentDescription,
-                              StringId::RichEditCommandNewEmptyDocumentMenuCaption> {
+                              CommandStringId::RichEditCommandNewEmptyDocumentDescription,
+                              CommandStringId::RichEditCommandNewEmptyDocumentMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::FileNew; }
@@ -23,8 +23,8 @@ class CreateEmptyDocumentCommand final
 
 class LoadDocumentCommand final
     : public CommandWithTexts<RichEditMenuItemSimpleCommand,
-                              StringId::RichEditCommandLoadDocumentDescription,
-                              StringId::RichEditCommandLoadDocumentMenuCaption> {
+                              CommandStringId::RichEditCommandLoadDocumentDescription,
+                              CommandStringId::RichEditCommandLoadDocumentMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::FileOpen; }
@@ -39,8 +39,8 @@ class LoadDocumentCommand final
 // Available only while the document has unsaved changes.
 class SaveDocumentCommand final
     : public CommandWithTexts<RichEditMenuItemSimpleCommand,
-                              StringId::RichEditCommandSaveDocumentDescription,
-                              StringId::RichEditCommandSaveDocumentMenuCaption> {
+                              CommandStringId::RichEditCommandSaveDocumentDescription,
+                              CommandStringId::RichEditCommandSaveDocumentMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::FileSave; }
@@ -53,8 +53,8 @@ class SaveDocumentCommand final
 
 class SaveDocumentAsCommand final
     : public CommandWithTexts<RichEditMenuItemSimpleCommand,
-                              StringId::RichEditCommandSaveDocumentAsDescription,
-                              StringId::RichEditCommandSaveDocumentAsMenuCaption> {
+                              CommandStringId::RichEditCommandSaveDocumentAsDescription,
+                              CommandStringId::RichEditCommandSaveDocumentAsMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::FileSaveAs; }

@@ -26,8 +26,8 @@ class HistoryCommandBase : public RichEditMenuItemSimpleCommand {
 };
 
 class UndoCommand final
-    : public CommandWithTexts<HistoryCommandBase, StringId::RichEditCommandUndoDescription,
-                              StringId::RichEditCommandUndoMenuCaption> {
+    : public CommandWithTexts<HistoryCommandBase, CommandStringId::RichEditCommandUndoDescription,
+                              CommandStringId::RichEditCommandUndoMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::Undo; }
@@ -40,8 +40,8 @@ class UndoCommand final
 };
 
 class RedoCommand final
-    : public CommandWithTexts<HistoryCommandBase, StringId::RichEditCommandRedoDescription,
-                              StringId::RichEditCommandRedoMenuCaption> {
+    : public CommandWithTexts<HistoryCommandBase, CommandStringId::RichEditCommandRedoDescription,
+                              CommandStringId::RichEditCommandRedoMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::Redo; }
@@ -55,8 +55,9 @@ class RedoCommand final
 
 // Always possible; reads the Undo capability from the control's options rather than the model.
 class ClearUndoCommand final
-    : public CommandWithTexts<HistoryCommandBase, StringId::RichEditCommandClearUndoDescription,
-                              StringId::RichEditCommandClearUndoMenuCaption> {
+    : public CommandWithTexts<HistoryCommandBase,
+                              CommandStringId::RichEditCommandClearUndoDescription,
+                              CommandStringId::RichEditCommandClearUndoMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ClearUndo; }

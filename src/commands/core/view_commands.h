@@ -39,8 +39,8 @@ ValueBasedCommandUIState<T>* AsValueBasedState(ICommandUIState& state) {
 // became hidden moves to the nearest visible position. Open to every control, read-only or not.
 class ToggleShowWhitespaceCommand final
     : public CommandWithTexts<RichEditMenuItemSimpleCommand,
-                              StringId::RichEditCommandToggleWhitespaceDescription,
-                              StringId::RichEditCommandToggleWhitespaceMenuCaption> {
+                              CommandStringId::RichEditCommandToggleWhitespaceDescription,
+                              CommandStringId::RichEditCommandToggleWhitespaceMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ToggleShowWhitespace; }
@@ -58,8 +58,8 @@ class ToggleShowWhitespaceCommand final
 // the factory of that change; a factory that makes none leaves the document as it is.
 class ChangeIndentCommand
     : public CommandWithTexts<RichEditMenuItemSimpleCommand,
-                              StringId::RichEditCommandChangeIndentDescription,
-                              StringId::RichEditCommandChangeIndentMenuCaption> {
+                              CommandStringId::RichEditCommandChangeIndentDescription,
+                              CommandStringId::RichEditCommandChangeIndentMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
 
@@ -90,8 +90,8 @@ class ChangeIndentCommand
 // Runs each change through Execute: the change's own state decides whether it runs.
 class IncrementIndentCommand
     : public CommandWithTexts<ChangeIndentCommand,
-                              StringId::RichEditCommandIncrementIndentDescription,
-                              StringId::RichEditCommandIncrementIndentMenuCaption> {
+                              CommandStringId::RichEditCommandIncrementIndentDescription,
+                              CommandStringId::RichEditCommandIncrementIndentMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::IncreaseIndent; }
@@ -106,8 +106,8 @@ class IncrementIndentCommand
 // Runs each change with a default state of its own, without asking the change's state.
 class DecrementIndentCommand
     : public CommandWithTexts<ChangeIndentCommand,
-                              StringId::RichEditCommandDecrementIndentDescription,
-                              StringId::RichEditCommandDecrementIndentMenuCaption> {
+                              CommandStringId::RichEditCommandDecrementIndentDescription,
+                              CommandStringId::RichEditCommandDecrementIndentMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::DecreaseIndent; }
@@ -136,9 +136,10 @@ class ToggleShowRulersCommandBase : public RichEditMenuItemSimpleCommand {
 };
 
 class ToggleShowHorizontalRulerCommand final
-    : public CommandWithTexts<ToggleShowRulersCommandBase,
-                              StringId::RichEditCommandToggleShowHorizontalRulerDescription,
-                              StringId::RichEditCommandToggleShowHorizontalRulerMenuCaption> {
+    : public CommandWithTexts<
+          ToggleShowRulersCommandBase,
+          CommandStringId::RichEditCommandToggleShowHorizontalRulerDescription,
+          CommandStringId::RichEditCommandToggleShowHorizontalRulerMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ToggleShowHorizontalRuler; }
@@ -149,8 +150,8 @@ class ToggleShowHorizontalRulerCommand final
 
 class ToggleShowVerticalRulerCommand final
     : public CommandWithTexts<ToggleShowRulersCommandBase,
-                              StringId::RichEditCommandToggleShowVerticalRulerDescription,
-                              StringId::RichEditCommandToggleShowVerticalRulerMenuCaption> {
+                              CommandStringId::RichEditCommandToggleShowVerticalRulerDescription,
+                              CommandStringId::RichEditCommandToggleShowVerticalRulerMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ToggleShowVerticalRuler; }
@@ -183,8 +184,8 @@ class ZoomCommandBase : public RichEditMenuItemSimpleCommand {
 };
 
 class ZoomInCommand final
-    : public CommandWithTexts<ZoomCommandBase, StringId::RichEditCommandZoomInDescription,
-                              StringId::RichEditCommandZoomInMenuCaption> {
+    : public CommandWithTexts<ZoomCommandBase, CommandStringId::RichEditCommandZoomInDescription,
+                              CommandStringId::RichEditCommandZoomInMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ZoomIn; }
@@ -196,8 +197,8 @@ class ZoomInCommand final
 };
 
 class ZoomOutCommand final
-    : public CommandWithTexts<ZoomCommandBase, StringId::RichEditCommandZoomOutDescription,
-                              StringId::RichEditCommandZoomOutMenuCaption> {
+    : public CommandWithTexts<ZoomCommandBase, CommandStringId::RichEditCommandZoomOutDescription,
+                              CommandStringId::RichEditCommandZoomOutMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ZoomOut; }
@@ -209,8 +210,8 @@ class ZoomOutCommand final
 
 // Sets the zoom factor its state carries; the state shows the current factor.
 class ZoomCommand final
-    : public CommandWithTexts<ZoomCommandBase, StringId::RichEditCommandZoomDescription,
-                              StringId::RichEditCommandZoomMenuCaption> {
+    : public CommandWithTexts<ZoomCommandBase, CommandStringId::RichEditCommandZoomDescription,
+                              CommandStringId::RichEditCommandZoomMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::Zoom; }
@@ -227,8 +228,8 @@ class ZoomCommand final
 
 // The same in percent: 150 is a zoom factor of 1.5.
 class ZoomPercentCommand final
-    : public CommandWithTexts<ZoomCommandBase, StringId::RichEditCommandZoomDescription,
-                              StringId::RichEditCommandZoomMenuCaption> {
+    : public CommandWithTexts<ZoomCommandBase, CommandStringId::RichEditCommandZoomDescription,
+                              CommandStringId::RichEditCommandZoomMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ZoomPercent; }
@@ -256,8 +257,8 @@ class SwitchActiveViewCommand : public RichEditMenuItemSimpleCommand {
 
 class SwitchToSimpleViewCommand final
     : public CommandWithTexts<SwitchActiveViewCommand,
-                              StringId::RichEditCommandSwitchToSimpleViewDescription,
-                              StringId::RichEditCommandSwitchToSimpleViewMenuCaption> {
+                              CommandStringId::RichEditCommandSwitchToSimpleViewDescription,
+                              CommandStringId::RichEditCommandSwitchToSimpleViewMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::SwitchToSimpleView; }
@@ -267,8 +268,8 @@ class SwitchToSimpleViewCommand final
 
 class SwitchToDraftViewCommand final
     : public CommandWithTexts<SwitchActiveViewCommand,
-                              StringId::RichEditCommandSwitchToDraftViewDescription,
-                              StringId::RichEditCommandSwitchToDraftViewMenuCaption> {
+                              CommandStringId::RichEditCommandSwitchToDraftViewDescription,
+                              CommandStringId::RichEditCommandSwitchToDraftViewMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::SwitchToDraftView; }
@@ -278,8 +279,8 @@ class SwitchToDraftViewCommand final
 
 class SwitchToPrintLayoutViewCommand final
     : public CommandWithTexts<SwitchActiveViewCommand,
-                              StringId::RichEditCommandSwitchToPrintLayoutViewDescription,
-                              StringId::RichEditCommandSwitchToPrintLayoutViewMenuCaption> {
+                              CommandStringId::RichEditCommandSwitchToPrintLayoutViewDescription,
+                              CommandStringId::RichEditCommandSwitchToPrintLayoutViewMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::SwitchToPrintLayoutView; }
@@ -291,8 +292,8 @@ class SwitchToPrintLayoutViewCommand final
 // changes nothing.
 class ChangePageColorCommand final
     : public CommandWithTexts<RichEditMenuItemSimpleCommand,
-                              StringId::RichEditCommandChangePageColorDescription,
-                              StringId::RichEditCommandChangePageColorMenuCaption> {
+                              CommandStringId::RichEditCommandChangePageColorDescription,
+                              CommandStringId::RichEditCommandChangePageColorMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ChangePageColor; }

@@ -50,8 +50,8 @@ class DeleteCommandBase : public InPlaceSelectionCommand {
 
 // The Delete key's core: every selected range once, or the character after a caret.
 class DeleteCoreCommand
-    : public CommandWithTexts<DeleteCommandBase, StringId::RichEditCommandDeleteDescription,
-                              StringId::RichEditCommandDeleteMenuCaption> {
+    : public CommandWithTexts<DeleteCommandBase, CommandStringId::RichEditCommandDeleteDescription,
+                              CommandStringId::RichEditCommandDeleteMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
 
@@ -119,8 +119,9 @@ class DeleteSelectionKeepLastParagraphCommand final
 // Backspace's core: a selection with the backward deletion, or the character before a caret; at
 // the very start of a list paragraph the numbering goes instead.
 class DeleteBackCoreCommand final
-    : public CommandWithTexts<DeleteCommandBase, StringId::RichEditCommandDeleteBackDescription,
-                              StringId::RichEditCommandDeleteBackMenuCaption> {
+    : public CommandWithTexts<DeleteCommandBase,
+                              CommandStringId::RichEditCommandDeleteBackDescription,
+                              CommandStringId::RichEditCommandDeleteBackMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
 
@@ -133,8 +134,9 @@ class DeleteBackCoreCommand final
 // Ctrl+Delete: the rest of the word after the caret; at a word's end, the spaces and the next
 // word.
 class DeleteWordCoreCommand final
-    : public CommandWithTexts<DeleteCommandBase, StringId::RichEditCommandDeleteWordCoreDescription,
-                              StringId::RichEditCommandDeleteWordCoreMenuCaption> {
+    : public CommandWithTexts<DeleteCommandBase,
+                              CommandStringId::RichEditCommandDeleteWordCoreDescription,
+                              CommandStringId::RichEditCommandDeleteWordCoreMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
 
@@ -145,8 +147,8 @@ class DeleteWordCoreCommand final
 // Ctrl+Backspace: back to the start of the word (or of the previous one).
 class DeleteWordBackCoreCommand final
     : public CommandWithTexts<DeleteCommandBase,
-                              StringId::RichEditCommandDeleteWordBackCoreDescription,
-                              StringId::RichEditCommandDeleteWordBackCoreMenuCaption> {
+                              CommandStringId::RichEditCommandDeleteWordBackCoreDescription,
+                              CommandStringId::RichEditCommandDeleteWordBackCoreMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
 
@@ -169,8 +171,9 @@ class DeleteKeyCommandBase : public MultiCommand {
 };
 
 class DeleteCommand final
-    : public CommandWithTexts<DeleteKeyCommandBase, StringId::RichEditCommandDeleteDescription,
-                              StringId::RichEditCommandDeleteMenuCaption> {
+    : public CommandWithTexts<DeleteKeyCommandBase,
+                              CommandStringId::RichEditCommandDeleteDescription,
+                              CommandStringId::RichEditCommandDeleteMenuCaption> {
  public:
   explicit DeleteCommand(IRichEditControl& control);
   RichEditCommandId Id() const override { return RichEditCommandId::Delete; }
@@ -180,8 +183,9 @@ class DeleteCommand final
 };
 
 class DeleteBackCommand final
-    : public CommandWithTexts<DeleteKeyCommandBase, StringId::RichEditCommandDeleteBackDescription,
-                              StringId::RichEditCommandDeleteBackMenuCaption> {
+    : public CommandWithTexts<DeleteKeyCommandBase,
+                              CommandStringId::RichEditCommandDeleteBackDescription,
+                              CommandStringId::RichEditCommandDeleteBackMenuCaption> {
  public:
   explicit DeleteBackCommand(IRichEditControl& control);
 
@@ -190,8 +194,9 @@ class DeleteBackCommand final
 };
 
 class DeleteWordCommand final
-    : public CommandWithTexts<DeleteKeyCommandBase, StringId::RichEditCommandDeleteWordDescription,
-                              StringId::RichEditCommandDeleteWordMenuCaption> {
+    : public CommandWithTexts<DeleteKeyCommandBase,
+                              CommandStringId::RichEditCommandDeleteWordDescription,
+                              CommandStringId::RichEditCommandDeleteWordMenuCaption> {
  public:
   explicit DeleteWordCommand(IRichEditControl& control);
   RichEditCommandId Id() const override { return RichEditCommandId::DeleteWord; }
@@ -202,8 +207,8 @@ class DeleteWordCommand final
 
 class DeleteWordBackCommand final
     : public CommandWithTexts<DeleteKeyCommandBase,
-                              StringId::RichEditCommandDeleteWordBackDescription,
-                              StringId::RichEditCommandDeleteWordBackMenuCaption> {
+                              CommandStringId::RichEditCommandDeleteWordBackDescription,
+                              CommandStringId::RichEditCommandDeleteWordBackMenuCaption> {
  public:
   explicit DeleteWordBackCommand(IRichEditControl& control);
   RichEditCommandId Id() const override { return RichEditCommandId::DeleteWordBack; }
@@ -216,8 +221,8 @@ class DeleteWordBackCommand final
 // the indent shrinks; at a table cell boundary nothing happens; otherwise DeleteBackCommand.
 class BackSpaceKeyCommand
     : public CommandWithTexts<RichEditCaretBasedCommand,
-                              StringId::RichEditCommandBackSpaceKeyDescription,
-                              StringId::RichEditCommandBackSpaceKeyMenuCaption> {
+                              CommandStringId::RichEditCommandBackSpaceKeyDescription,
+                              CommandStringId::RichEditCommandBackSpaceKeyMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::BackSpaceKey; }
@@ -236,8 +241,8 @@ class BackSpaceKeyCommand
 // from the paragraph's style stays hidden for the paragraph by a deleted-tab entry.
 class DeleteTabAtParagraphCommand final
     : public CommandWithTexts<RichEditCommand,
-                              StringId::RichEditCommandInsertTabToParagraphDescription,
-                              StringId::RichEditCommandInsertTabToParagraphMenuCaption> {
+                              CommandStringId::RichEditCommandInsertTabToParagraphDescription,
+                              CommandStringId::RichEditCommandInsertTabToParagraphMenuCaption> {
  public:
   DeleteTabAtParagraphCommand(IRichEditControl& control, const TabInfo& tab)
       : CommandWithTexts(control), tab_(tab) {}

@@ -30,8 +30,8 @@ class ParagraphIndentStepCommandBase : public RichEditMenuItemSimpleCommand {
 // Tab at a paragraph's start.
 class IncrementIndentByTheTabCommand final
     : public CommandWithTexts<ParagraphIndentStepCommandBase,
-                              StringId::RichEditCommandIncrementIndentDescription,
-                              StringId::RichEditCommandIncrementIndentMenuCaption> {
+                              CommandStringId::RichEditCommandIncrementIndentDescription,
+                              CommandStringId::RichEditCommandIncrementIndentMenuCaption> {
  public:
   explicit IncrementIndentByTheTabCommand(IRichEditControl& control)
       : CommandWithTexts(control, IndentStep::Increment) {}
@@ -40,8 +40,8 @@ class IncrementIndentByTheTabCommand final
 // Shift+Tab at a paragraph's start.
 class DecrementIndentByTheTabCommand final
     : public CommandWithTexts<ParagraphIndentStepCommandBase,
-                              StringId::RichEditCommandDecrementIndentDescription,
-                              StringId::RichEditCommandDecrementIndentMenuCaption> {
+                              CommandStringId::RichEditCommandDecrementIndentDescription,
+                              CommandStringId::RichEditCommandDecrementIndentMenuCaption> {
  public:
   explicit DecrementIndentByTheTabCommand(IRichEditControl& control)
       : CommandWithTexts(control, IndentStep::Decrement) {}
@@ -50,8 +50,8 @@ class DecrementIndentByTheTabCommand final
 // Backspace at the start of an indented paragraph.
 class DecrementParagraphIndentCommand final
     : public CommandWithTexts<ParagraphIndentStepCommandBase,
-                              StringId::RichEditCommandDecrementIndentDescription,
-                              StringId::RichEditCommandDecrementIndentMenuCaption> {
+                              CommandStringId::RichEditCommandDecrementIndentDescription,
+                              CommandStringId::RichEditCommandDecrementIndentMenuCaption> {
  public:
   explicit DecrementParagraphIndentCommand(IRichEditControl& control)
       : CommandWithTexts(control, IndentStep::Decrement) {}

@@ -129,13 +129,13 @@ bool OvertypeTextCoreCommand::CanEditSelection() const {
 }
 
 // The texts of the character and section break cores.
-#define QW_INSERT_CORE_TEXTS(Name, Texts, Image)               \
-  std::u16string Name::GetDescription() const {                \
-    return Str(StringId::RichEditCommand##Texts##Description); \
-  }                                                            \
-  std::u16string Name::GetMenuCaption() const {                \
-    return Str(StringId::RichEditCommand##Texts##MenuCaption); \
-  }                                                            \
+#define QW_INSERT_CORE_TEXTS(Name, Texts, Image)                      \
+  std::u16string Name::GetDescription() const {                       \
+    return Str(CommandStringId::RichEditCommand##Texts##Description); \
+  }                                                                   \
+  std::u16string Name::GetMenuCaption() const {                       \
+    return Str(CommandStringId::RichEditCommand##Texts##MenuCaption); \
+  }                                                                   \
   std::u16string Name::GetImageName() const { return Image; }
 QW_INSERT_CORE_TEXTS(InsertLineBreakCoreCommand, InsertLineBreak, u"")
 QW_INSERT_CORE_TEXTS(InsertPageBreakCoreCommand, InsertPageBreak, u"Pages\\InsertPageBreak.png")

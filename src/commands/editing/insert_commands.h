@@ -15,6 +15,7 @@
 #include "commands/editing/insert_object_command.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/story/input_position.h"
+#include "model/ui_values/ui_property_records.h"
 
 namespace qw {
 
@@ -40,8 +41,8 @@ class InsertTextCoreBaseCommand : public InsertObjectCommandBase {
 
 class InsertTextCoreCommand
     : public CommandWithTexts<InsertTextCoreBaseCommand,
-                              StringId::RichEditCommandInsertTextDescription,
-                              StringId::RichEditCommandInsertTextMenuCaption> {
+                              CommandStringId::RichEditCommandInsertTextDescription,
+                              CommandStringId::RichEditCommandInsertTextMenuCaption> {
  public:
   InsertTextCoreCommand(IRichEditControl& control, std::u16string text = {})
       : CommandWithTexts(control), text_(std::move(text)) {}
@@ -61,8 +62,8 @@ class InsertTextCoreCommand
 // same run of text and inline objects (never past a paragraph end or a field boundary).
 class OvertypeTextCoreCommand final
     : public CommandWithTexts<InsertTextCoreCommand,
-                              StringId::RichEditCommandOvertypeTextDescription,
-                              StringId::RichEditCommandOvertypeTextMenuCaption> {
+                              CommandStringId::RichEditCommandOvertypeTextDescription,
+                              CommandStringId::RichEditCommandOvertypeTextMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   bool CanEditSelection() const override;
@@ -130,27 +131,23 @@ class InsertTabCoreCommand final : public InsertSpecialCharacterCommandBase {
   void UpdateUIStateCore(ICommandUIState& state) override;
 };
 
-// A symbol from the symbol dialog: its character, and a font for that character alone.
-struct SymbolProperties {
-  char16_t unicode_char = 0;
-  std::u16string font_name;
-  friend bool operator==(const SymbolProperties&, const SymbolProperties&) = default;
-};
-
-// The state through which the symbol dialog hands its choice to the command.
+// The state through which the symbol dialog hands its choice to the command: a character, and a
+// font for that character alone.
 class InsertSymbolCommandUIState final : public DefaultCommandUIState {
  public:
   const SymbolProperties& Value() const { return value_; }
   void SetValue(const SymbolProperties& value) { value_ = value; }
 
  private:
-  SymbolProperties value_;
+  // Until the dialog chooses, no character (0): the command then inserts nothing, where the
+  // dialog's own default would be a space.
+  SymbolProperties value_{.unicode_char = 0};
 };
 
 class InsertSymbolCoreCommand final
     : public CommandWithTexts<InsertTextCoreBaseCommand,
-                              StringId::RichEditCommandInsertSymbolDescription,
-                              StringId::RichEditCommandInsertSymbolMenuCaption> {
+                              CommandStringId::RichEditCommandInsertSymbolDescription,
+                              CommandStringId::RichEditCommandInsertSymbolMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
@@ -164,15 +161,15 @@ class InsertSymbolCoreCommand final
   void UpdateUIStateCore(ICommandUIState& state) override;
 
  private:
-  SymbolProperties symbol_info_;
+  SymbolProperties symbol_info_{.unicode_char = 0};  // no character: nothing to insert
 };
 
 // Paragraph cores ------------------------------------------------------------------------------
 
 class InsertParagraphCoreCommand
     : public CommandWithTexts<InsertObjectCommandBase,
-                              StringId::RichEditCommandInsertParagraphDescription,
-                              StringId::RichEditCommandInsertParagraphMenuCaption> {
+                              CommandStringId::RichEditCommandInsertParagraphDescription,
+                              CommandStringId::RichEditCommandInsertParagraphMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   ~InsertParagraphCoreCommand() override;
@@ -349,8 +346,8 @@ class InsertSymbolCommand final : public TransactedInsertCommandOf<InsertSymbolC
 // The drop-down that holds the break commands; it does nothing itself.
 class InsertBreakCommand final
     : public CommandWithTexts<RichEditMenuItemSimpleCommand,
-                              StringId::RichEditCommandInsertBreakDescription,
-                              StringId::RichEditCommandInsertBreakMenuCaption> {
+                              CommandStringId::RichEditCommandInsertBreakDescription,
+                              CommandStringId::RichEditCommandInsertBreakMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::InsertBreak; }
@@ -363,8 +360,8 @@ class InsertBreakCommand final
 // Adds a tab stop to every selected paragraph (the ruler's click).
 class InsertTabToParagraphCommand final
     : public CommandWithTexts<SelectionBasedPropertyChangeCommandBase,
-                              StringId::RichEditCommandInsertTabToParagraphDescription,
-                              StringId::RichEditCommandInsertTabToParagraphMenuCaption> {
+                              CommandStringId::RichEditCommandInsertTabToParagraphDescription,
+                              CommandStringId::RichEditCommandInsertTabToParagraphMenuCaption> {
  public:
   InsertTabToParagraphCommand(IRichEditControl& control, const TabInfo& tab)
       : CommandWithTexts(control), tab_(tab) {}

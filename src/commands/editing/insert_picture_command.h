@@ -17,8 +17,8 @@ using PictureImportSource = ImportSource<OfficeImageFormat, PictureImporterResul
 
 class InsertPictureCoreCommand final
     : public CommandWithTexts<InsertObjectCommandBase,
-                              StringId::RichEditCommandInsertPictureDescription,
-                              StringId::RichEditCommandInsertPictureMenuCaption> {
+                              CommandStringId::RichEditCommandInsertPictureDescription,
+                              CommandStringId::RichEditCommandInsertPictureMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   ~InsertPictureCoreCommand() override;

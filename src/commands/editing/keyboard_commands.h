@@ -16,9 +16,10 @@ class TableCell;
 
 // Opens the hyperlink whose result holds the caret (not one the caret stands just before).
 class OpenHyperlinkAtCaretPositionCommand final
-    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
-                              StringId::RichEditCommandOpenHyperlinkAtCaretPositionDescription,
-                              StringId::RichEditCommandOpenHyperlinkAtCaretPositionMenuCaption> {
+    : public CommandWithTexts<
+          RichEditMenuItemSimpleCommand,
+          CommandStringId::RichEditCommandOpenHyperlinkAtCaretPositionDescription,
+          CommandStringId::RichEditCommandOpenHyperlinkAtCaretPositionMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   // Found once and kept for the command's life; null without one.
@@ -39,8 +40,8 @@ class OpenHyperlinkAtCaretPositionCommand final
 
 // Enter: the hyperlink under the caret, else a new paragraph.
 class EnterKeyCommand final
-    : public CommandWithTexts<MultiCommand, StringId::RichEditCommandEnterKeyDescription,
-                              StringId::RichEditCommandEnterKeyMenuCaption> {
+    : public CommandWithTexts<MultiCommand, CommandStringId::RichEditCommandEnterKeyDescription,
+                              CommandStringId::RichEditCommandEnterKeyMenuCaption> {
  public:
   explicit EnterKeyCommand(IRichEditControl& control);
   RichEditCommandId Id() const override { return RichEditCommandId::EnterKey; }
@@ -58,8 +59,8 @@ class EnterKeyCommand final
 // Insert: switches typing between inserting and overtyping, where the options allow overtype.
 class ToggleOvertypeCommand final
     : public CommandWithTexts<RichEditMenuItemSimpleCommand,
-                              StringId::RichEditCommandToggleOvertypeDescription,
-                              StringId::RichEditCommandToggleOvertypeMenuCaption> {
+                              CommandStringId::RichEditCommandToggleOvertypeDescription,
+                              CommandStringId::RichEditCommandToggleOvertypeMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ToggleOvertype; }
@@ -72,9 +73,9 @@ class ToggleOvertypeCommand final
 
 // Tab: in a table the next cell (a new row after the last); at the start of a row of a paragraph
 // without tab stops of its own, an indent; else a tab character.
-class TabKeyCommand
-    : public CommandWithTexts<RichEditCaretBasedCommand, StringId::RichEditCommandTabKeyDescription,
-                              StringId::RichEditCommandTabKeyMenuCaption> {
+class TabKeyCommand : public CommandWithTexts<RichEditCaretBasedCommand,
+                                              CommandStringId::RichEditCommandTabKeyDescription,
+                                              CommandStringId::RichEditCommandTabKeyMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::TabKey; }

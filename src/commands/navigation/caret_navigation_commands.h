@@ -61,8 +61,8 @@ class ShiftTwinCommand final : public Move {
 
 class PreviousCharacterCommand
     : public CommandWithTexts<ModelCaretMoveCommand,
-                              StringId::RichEditCommandMoveBackwardDescription,
-                              StringId::RichEditCommandMoveBackwardMenuCaption> {
+                              CommandStringId::RichEditCommandMoveBackwardDescription,
+                              CommandStringId::RichEditCommandMoveBackwardMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::PreviousCharacter; }
@@ -75,8 +75,8 @@ class PreviousCharacterCommand
 
 class NextCharacterCommand
     : public CommandWithTexts<ModelCaretMoveCommand,
-                              StringId::RichEditCommandMoveForwardDescription,
-                              StringId::RichEditCommandMoveForwardMenuCaption> {
+                              CommandStringId::RichEditCommandMoveForwardDescription,
+                              CommandStringId::RichEditCommandMoveForwardMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::NextCharacter; }
@@ -90,8 +90,8 @@ class NextCharacterCommand
 
 class PreviousWordCommand
     : public CommandWithTexts<ModelCaretMoveCommand,
-                              StringId::RichEditCommandMovePreviousWordDescription,
-                              StringId::RichEditCommandMovePreviousWordMenuCaption> {
+                              CommandStringId::RichEditCommandMovePreviousWordDescription,
+                              CommandStringId::RichEditCommandMovePreviousWordMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::PreviousWord; }
@@ -101,9 +101,10 @@ class PreviousWordCommand
   int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
 };
 
-class NextWordCommand : public CommandWithTexts<ModelCaretMoveCommand,
-                                                StringId::RichEditCommandMoveNextWordDescription,
-                                                StringId::RichEditCommandMoveNextWordMenuCaption> {
+class NextWordCommand
+    : public CommandWithTexts<ModelCaretMoveCommand,
+                              CommandStringId::RichEditCommandMoveNextWordDescription,
+                              CommandStringId::RichEditCommandMoveNextWordMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::NextWord; }
@@ -130,8 +131,8 @@ class ParagraphMoveCommandBase : public ModelCaretMoveCommand {
 
 class PreviousParagraphCommand
     : public CommandWithTexts<ParagraphMoveCommandBase,
-                              StringId::RichEditCommandMovePreviousParagraphDescription,
-                              StringId::RichEditCommandMovePreviousParagraphMenuCaption> {
+                              CommandStringId::RichEditCommandMovePreviousParagraphDescription,
+                              CommandStringId::RichEditCommandMovePreviousParagraphMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::PreviousParagraph; }
@@ -142,8 +143,8 @@ class PreviousParagraphCommand
 
 class NextParagraphCommand
     : public CommandWithTexts<ParagraphMoveCommandBase,
-                              StringId::RichEditCommandMoveNextParagraphDescription,
-                              StringId::RichEditCommandMoveNextParagraphMenuCaption> {
+                              CommandStringId::RichEditCommandMoveNextParagraphDescription,
+                              CommandStringId::RichEditCommandMoveNextParagraphMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::NextParagraph; }
@@ -154,8 +155,8 @@ class NextParagraphCommand
 
 class StartOfDocumentCommand
     : public CommandWithTexts<ModelCaretMoveCommand,
-                              StringId::RichEditCommandMoveToBeginOfDocumentDescription,
-                              StringId::RichEditCommandMoveToBeginOfDocumentMenuCaption> {
+                              CommandStringId::RichEditCommandMoveToBeginOfDocumentDescription,
+                              CommandStringId::RichEditCommandMoveToBeginOfDocumentMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::StartOfDocument; }
@@ -167,8 +168,8 @@ class StartOfDocumentCommand
 
 class EndOfDocumentCommand
     : public CommandWithTexts<ModelCaretMoveCommand,
-                              StringId::RichEditCommandMoveToEndOfDocumentDescription,
-                              StringId::RichEditCommandMoveToEndOfDocumentMenuCaption> {
+                              CommandStringId::RichEditCommandMoveToEndOfDocumentDescription,
+                              CommandStringId::RichEditCommandMoveToEndOfDocumentMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::EndOfDocument; }
@@ -193,8 +194,8 @@ class LineEndMoveCommandBase : public ModelCaretMoveCommand {
 
 class StartOfLineCommand
     : public CommandWithTexts<LineEndMoveCommandBase,
-                              StringId::RichEditCommandMoveToStartOfLineDescription,
-                              StringId::RichEditCommandMoveToStartOfLineMenuCaption> {
+                              CommandStringId::RichEditCommandMoveToStartOfLineDescription,
+                              CommandStringId::RichEditCommandMoveToStartOfLineMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::StartOfLine; }
@@ -207,8 +208,8 @@ class StartOfLineCommand
 // After the row's last character, drawn on that row; before a line break or paragraph mark.
 class EndOfLineCommand
     : public CommandWithTexts<LineEndMoveCommandBase,
-                              StringId::RichEditCommandMoveToEndOfLineDescription,
-                              StringId::RichEditCommandMoveToEndOfLineMenuCaption> {
+                              CommandStringId::RichEditCommandMoveToEndOfLineDescription,
+                              CommandStringId::RichEditCommandMoveToEndOfLineMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::EndOfLine; }
@@ -237,8 +238,9 @@ class LineMoveCommandBase : public LineEndMoveCommandBase {
 };
 
 class PreviousLineCommand
-    : public CommandWithTexts<LineMoveCommandBase, StringId::RichEditCommandMoveLineUpDescription,
-                              StringId::RichEditCommandMoveLineUpMenuCaption> {
+    : public CommandWithTexts<LineMoveCommandBase,
+                              CommandStringId::RichEditCommandMoveLineUpDescription,
+                              CommandStringId::RichEditCommandMoveLineUpMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::PreviousLine; }
@@ -250,8 +252,9 @@ class PreviousLineCommand
 };
 
 class NextLineCommand
-    : public CommandWithTexts<LineMoveCommandBase, StringId::RichEditCommandMoveLineDownDescription,
-                              StringId::RichEditCommandMoveLineDownMenuCaption> {
+    : public CommandWithTexts<LineMoveCommandBase,
+                              CommandStringId::RichEditCommandMoveLineDownDescription,
+                              CommandStringId::RichEditCommandMoveLineDownMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::NextLine; }
@@ -287,8 +290,8 @@ class PageMoveCommandBase : public ModelCaretMoveCommand {
 
 class PreviousPageCommand
     : public CommandWithTexts<PageMoveCommandBase,
-                              StringId::RichEditCommandMovePreviousPageDescription,
-                              StringId::RichEditCommandMovePreviousPageMenuCaption> {
+                              CommandStringId::RichEditCommandMovePreviousPageDescription,
+                              CommandStringId::RichEditCommandMovePreviousPageMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::PreviousPage; }
@@ -300,8 +303,9 @@ class PreviousPageCommand
 
 // On the last page: that page's start (extending: the story's end).
 class NextPageCommand
-    : public CommandWithTexts<PageMoveCommandBase, StringId::RichEditCommandMoveNextPageDescription,
-                              StringId::RichEditCommandMoveNextPageMenuCaption> {
+    : public CommandWithTexts<PageMoveCommandBase,
+                              CommandStringId::RichEditCommandMoveNextPageDescription,
+                              CommandStringId::RichEditCommandMoveNextPageMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::NextPage; }
@@ -341,8 +345,8 @@ class ScreenMoveCommandBase : public LineEndMoveCommandBase {
 
 class PreviousScreenCommand
     : public CommandWithTexts<ScreenMoveCommandBase,
-                              StringId::RichEditCommandMoveScreenUpDescription,
-                              StringId::RichEditCommandMoveScreenUpMenuCaption> {
+                              CommandStringId::RichEditCommandMoveScreenUpDescription,
+                              CommandStringId::RichEditCommandMoveScreenUpMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::PreviousScreen; }
@@ -354,8 +358,8 @@ class PreviousScreenCommand
 
 class NextScreenCommand
     : public CommandWithTexts<ScreenMoveCommandBase,
-                              StringId::RichEditCommandMoveScreenDownDescription,
-                              StringId::RichEditCommandMoveScreenDownMenuCaption> {
+                              CommandStringId::RichEditCommandMoveScreenDownDescription,
+                              CommandStringId::RichEditCommandMoveScreenDownMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::NextScreen; }

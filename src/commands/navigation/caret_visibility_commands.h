@@ -32,9 +32,10 @@ struct CurrentRowInfo {
 };
 
 class EnsureCaretVisibleVerticallyCommand
-    : public CommandWithTexts<RichEditCaretBasedCommand,
-                              StringId::RichEditCommandEnsureCaretVisibleVerticallyDescription,
-                              StringId::RichEditCommandEnsureCaretVisibleVerticallyMenuCaption> {
+    : public CommandWithTexts<
+          RichEditCaretBasedCommand,
+          CommandStringId::RichEditCommandEnsureCaretVisibleVerticallyDescription,
+          CommandStringId::RichEditCommandEnsureCaretVisibleVerticallyMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   ~EnsureCaretVisibleVerticallyCommand() override;
@@ -104,9 +105,10 @@ class EnsureCaretVisibleVerticallyForMovePrevNextPageCommand final
 // A caret outside the visible width is brought to two thirds of it, never scrolling left of the
 // caret's column nor past the page's right edge.
 class EnsureCaretVisibleHorizontallyCommand final
-    : public CommandWithTexts<RichEditCaretBasedCommand,
-                              StringId::RichEditCommandEnsureCaretVisibleHorizontallyDescription,
-                              StringId::RichEditCommandEnsureCaretVisibleHorizontallyMenuCaption> {
+    : public CommandWithTexts<
+          RichEditCaretBasedCommand,
+          CommandStringId::RichEditCommandEnsureCaretVisibleHorizontallyDescription,
+          CommandStringId::RichEditCommandEnsureCaretVisibleHorizontallyMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
 

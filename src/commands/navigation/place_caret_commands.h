@@ -13,9 +13,10 @@ namespace qw {
 class Row;
 
 class PlaceCaretToPhysicalPointCommand
-    : public CommandWithTexts<RichEditCaretBasedCommand,
-                              StringId::RichEditCommandPlaceCaretToPhysicalPointDescription,
-                              StringId::RichEditCommandPlaceCaretToPhysicalPointMenuCaption> {
+    : public CommandWithTexts<
+          RichEditCaretBasedCommand,
+          CommandStringId::RichEditCommandPlaceCaretToPhysicalPointDescription,
+          CommandStringId::RichEditCommandPlaceCaretToPhysicalPointMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
 

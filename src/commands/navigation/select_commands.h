@@ -25,8 +25,8 @@ class WholeSelectionCommandBase : public InPlaceSelectionCommand {
 // The whole story, its final paragraph mark included; never scrolls.
 class SelectAllCommand final
     : public CommandWithTexts<WholeSelectionCommandBase,
-                              StringId::RichEditCommandSelectAllDescription,
-                              StringId::RichEditCommandSelectAllMenuCaption> {
+                              CommandStringId::RichEditCommandSelectAllDescription,
+                              CommandStringId::RichEditCommandSelectAllMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::SelectAll; }
@@ -40,8 +40,8 @@ class SelectAllCommand final
 // The caret at position 0 of the active story; never scrolls.
 class DeselectAllCommand final
     : public CommandWithTexts<WholeSelectionCommandBase,
-                              StringId::RichEditCommandDeselectAllDescription,
-                              StringId::RichEditCommandDeselectAllMenuCaption> {
+                              CommandStringId::RichEditCommandDeselectAllDescription,
+                              CommandStringId::RichEditCommandDeselectAllMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::DeselectAll; }
@@ -77,8 +77,8 @@ class SelectFieldNextPrevToCaretCommand : public WholeSelectionCommandBase {
 
 class SelectFieldNextToCaretCommand final
     : public CommandWithTexts<SelectFieldNextPrevToCaretCommand,
-                              StringId::RichEditCommandSelectFieldNextToCaretDescription,
-                              StringId::RichEditCommandSelectFieldNextToCaretMenuCaption> {
+                              CommandStringId::RichEditCommandSelectFieldNextToCaretDescription,
+                              CommandStringId::RichEditCommandSelectFieldNextToCaretMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
 
@@ -88,8 +88,8 @@ class SelectFieldNextToCaretCommand final
 
 class SelectFieldPrevToCaretCommand final
     : public CommandWithTexts<SelectFieldNextPrevToCaretCommand,
-                              StringId::RichEditCommandSelectFieldPrevToCaretDescription,
-                              StringId::RichEditCommandSelectFieldPrevToCaretMenuCaption> {
+                              CommandStringId::RichEditCommandSelectFieldPrevToCaretDescription,
+                              CommandStringId::RichEditCommandSelectFieldPrevToCaretMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
 

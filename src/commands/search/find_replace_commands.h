@@ -55,7 +55,7 @@ class SearchCommandBase : public MultiCommand {
 // A user command of one action and one direction: its id and texts; the core commands follow
 // from the direction.
 template <class ActionBase, RichEditSearchDirection kDirection, RichEditCommandId kId,
-          StringId kDescription, StringId kMenuCaption>
+          CommandStringId kDescription, CommandStringId kMenuCaption>
 class DirectedSearchCommand : public CommandWithTexts<ActionBase, kDescription, kMenuCaption> {
  public:
   explicit DirectedSearchCommand(IRichEditControl& control)
@@ -77,20 +77,22 @@ class FindNextAndSelectCommandBase : public SearchCommandBase {
 
 // F3.
 class FindAndSelectForwardCommand final
-    : public DirectedSearchCommand<FindNextAndSelectCommandBase, RichEditSearchDirection::Forward,
-                                   RichEditCommandId::FindForward,
-                                   StringId::RichEditCommandFindAndSelectForwardDescription,
-                                   StringId::RichEditCommandFindAndSelectForwardMenuCaption> {
+    : public DirectedSearchCommand<
+          FindNextAndSelectCommandBase, RichEditSearchDirection::Forward,
+          RichEditCommandId::FindForward,
+          CommandStringId::RichEditCommandFindAndSelectForwardDescription,
+          CommandStringId::RichEditCommandFindAndSelectForwardMenuCaption> {
  public:
   using DirectedSearchCommand::DirectedSearchCommand;
 };
 
 // Shift+F3.
 class FindAndSelectBackwardCommand final
-    : public DirectedSearchCommand<FindNextAndSelectCommandBase, RichEditSearchDirection::Backward,
-                                   RichEditCommandId::FindBackward,
-                                   StringId::RichEditCommandFindAndSelectBackwardDescription,
-                                   StringId::RichEditCommandFindAndSelectBackwardMenuCaption> {
+    : public DirectedSearchCommand<
+          FindNextAndSelectCommandBase, RichEditSearchDirection::Backward,
+          RichEditCommandId::FindBackward,
+          CommandStringId::RichEditCommandFindAndSelectBackwardDescription,
+          CommandStringId::RichEditCommandFindAndSelectBackwardMenuCaption> {
  public:
   using DirectedSearchCommand::DirectedSearchCommand;
 };
@@ -108,8 +110,8 @@ class ReplaceCommandBase : public SearchCommandBase {
 class ReplaceForwardCommand final
     : public DirectedSearchCommand<ReplaceCommandBase, RichEditSearchDirection::Forward,
                                    RichEditCommandId::ReplaceForward,
-                                   StringId::RichEditCommandReplaceForwardDescription,
-                                   StringId::RichEditCommandReplaceForwardMenuCaption> {
+                                   CommandStringId::RichEditCommandReplaceForwardDescription,
+                                   CommandStringId::RichEditCommandReplaceForwardMenuCaption> {
  public:
   using DirectedSearchCommand::DirectedSearchCommand;
 };
@@ -118,8 +120,8 @@ class ReplaceForwardCommand final
 class ReplaceBackwardCommand final
     : public DirectedSearchCommand<ReplaceCommandBase, RichEditSearchDirection::Backward,
                                    RichEditCommandId::None,
-                                   StringId::RichEditCommandReplaceBackwardDescription,
-                                   StringId::RichEditCommandReplaceBackwardMenuCaption> {
+                                   CommandStringId::RichEditCommandReplaceBackwardDescription,
+                                   CommandStringId::RichEditCommandReplaceBackwardMenuCaption> {
  public:
   using DirectedSearchCommand::DirectedSearchCommand;
 };
@@ -140,8 +142,8 @@ class ReplaceAllCommandBase : public SearchCommandBase {
 class ReplaceAllForwardCommand final
     : public DirectedSearchCommand<ReplaceAllCommandBase, RichEditSearchDirection::Forward,
                                    RichEditCommandId::ReplaceAllForward,
-                                   StringId::RichEditCommandReplaceAllForwardDescription,
-                                   StringId::RichEditCommandReplaceAllForwardDescription> {
+                                   CommandStringId::RichEditCommandReplaceAllForwardDescription,
+                                   CommandStringId::RichEditCommandReplaceAllForwardDescription> {
  public:
   using DirectedSearchCommand::DirectedSearchCommand;
 };
@@ -149,8 +151,8 @@ class ReplaceAllForwardCommand final
 class ReplaceAllBackwardCommand final
     : public DirectedSearchCommand<ReplaceAllCommandBase, RichEditSearchDirection::Backward,
                                    RichEditCommandId::None,
-                                   StringId::RichEditCommandReplaceAllBackwardDescription,
-                                   StringId::RichEditCommandReplaceAllBackwardMenuCaption> {
+                                   CommandStringId::RichEditCommandReplaceAllBackwardDescription,
+                                   CommandStringId::RichEditCommandReplaceAllBackwardMenuCaption> {
  public:
   using DirectedSearchCommand::DirectedSearchCommand;
 };

@@ -76,8 +76,8 @@ class AutoCorrectMisspellingCommand final : public ReplaceMisspellingCommand {
 // The parent entry of the autocorrect submenu: it does nothing and is always available.
 class AutoCorrectPlaceholderMenuCommand final
     : public CommandWithTexts<RichEditMenuItemSimpleCommand,
-                              StringId::RichEditCommandAutoCorrectPlaceholderDescription,
-                              StringId::RichEditCommandAutoCorrectPlaceholderMenuCaption> {
+                              CommandStringId::RichEditCommandAutoCorrectPlaceholderDescription,
+                              CommandStringId::RichEditCommandAutoCorrectPlaceholderMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::AutoCorrectPlaceholder; }
@@ -90,8 +90,8 @@ class AutoCorrectPlaceholderMenuCommand final
 // Removes the repeated word with the white space before it (else the one after it).
 class DeleteRepeatedWordCommand final
     : public CommandWithTexts<SpellCheckerCommandBase,
-                              StringId::RichEditCommandDeleteRepeatedWordDescription,
-                              StringId::RichEditCommandDeleteRepeatedWordMenuCaption> {
+                              CommandStringId::RichEditCommandDeleteRepeatedWordDescription,
+                              CommandStringId::RichEditCommandDeleteRepeatedWordMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::DeleteRepeatedWord; }
@@ -103,8 +103,8 @@ class DeleteRepeatedWordCommand final
 
 class IgnoreMisspellingCommand final
     : public CommandWithTexts<SpellCheckerCommandBase,
-                              StringId::RichEditCommandIgnoreMistakenWordDescription,
-                              StringId::RichEditCommandIgnoreMistakenWordMenuCaption> {
+                              CommandStringId::RichEditCommandIgnoreMistakenWordDescription,
+                              CommandStringId::RichEditCommandIgnoreMistakenWordMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::IgnoreMisspelling; }
@@ -116,8 +116,8 @@ class IgnoreMisspellingCommand final
 
 class IgnoreAllMisspellingsCommand final
     : public CommandWithTexts<SpellCheckerCommandBase,
-                              StringId::RichEditCommandIgnoreAllMistakenWordsDescription,
-                              StringId::RichEditCommandIgnoreAllMistakenWordsMenuCaption> {
+                              CommandStringId::RichEditCommandIgnoreAllMistakenWordsDescription,
+                              CommandStringId::RichEditCommandIgnoreAllMistakenWordsMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::IgnoreAllMisspellings; }
@@ -129,8 +129,8 @@ class IgnoreAllMisspellingsCommand final
 
 class AddWordToDictionaryCommand final
     : public CommandWithTexts<SpellCheckerCommandBase,
-                              StringId::RichEditCommandAddWordToDictionaryDescription,
-                              StringId::RichEditCommandAddWordToDictionaryMenuCaption> {
+                              CommandStringId::RichEditCommandAddWordToDictionaryDescription,
+                              CommandStringId::RichEditCommandAddWordToDictionaryMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::AddWordToDictionary; }
@@ -143,8 +143,8 @@ class AddWordToDictionaryCommand final
 // The checker's check of the whole document, with its dialog.
 class CheckSpellingCommand final
     : public CommandWithTexts<SpellCheckerCommandBase,
-                              StringId::RichEditCommandShowSpellingDialogDescription,
-                              StringId::RichEditCommandShowSpellingDialogMenuCaption> {
+                              CommandStringId::RichEditCommandShowSpellingDialogDescription,
+                              CommandStringId::RichEditCommandShowSpellingDialogMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::CheckSpelling; }

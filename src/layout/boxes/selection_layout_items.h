@@ -22,8 +22,12 @@ class Page;
 class RectangularObjectSelectionLayoutBase;
 class RowSelectionLayoutBase;
 
-// The control's state of a touch gesture, which hot zones consult.
+// The control's state of a touch gesture, which hot zones consult: while a gesture is in use the
+// handles take their enlarged (touch) size.
 class IGestureStateIndicator {
+ public:
+  virtual bool UseEnlargedHotZones() const = 0;
+
  protected:
   ~IGestureStateIndicator() = default;
 };

@@ -6,6 +6,7 @@
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/paragraph_character_formatter.h"
 #include "layout/formatter/text_areas.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/frame_properties.h"
@@ -22,6 +23,12 @@ SimpleParagraphBoxCollection* BoxesOf(const Paragraph& paragraph) {
 bool IsInContinuedMergedCell(const Paragraph& paragraph) {
   const CustomTableCell* cell = paragraph.GetCellCore();
   return cell && cell->IsContinueVerticalMerging();
+}
+
+std::shared_ptr<IHyphenationService> RegisteredHyphenationService(
+    DocumentFormattingController& controller) {
+  ServiceManager* services = controller.GetDocumentModel().Services();
+  return services ? services->GetService<IHyphenationService>() : nullptr;
 }
 
 }  // namespace
@@ -218,6 +225,9 @@ FormattingProcess ContinueFromParagraph::FormatNextRow() {
 }
 
 // --- the formatter ---
+
+DocumentFormatter::DocumentFormatter(DocumentFormattingController& controller)
+    : DocumentFormatter(controller, RegisteredHyphenationService(controller)) {}
 
 DocumentFormatter::DocumentFormatter(DocumentFormattingController& controller,
                                      std::shared_ptr<IHyphenationService> hyphenation_service)

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "layout/formatter/formatter_types.h"
-#include "layout/formatter/hyphenation_service.h"
 #include "model/core/document_model_position.h"
+#include "model/core/hyphenation_service.h"
 
 namespace qw {
 
@@ -139,8 +139,12 @@ class DocumentFormattingFinished : public DocumentFormatterState {
 
 class DocumentFormatter {
  public:
-  explicit DocumentFormatter(DocumentFormattingController& controller,
-                             std::shared_ptr<IHyphenationService> hyphenation_service = nullptr);
+  // With the hyphenation service the document registered with its services (none when it
+  // registered none), as every formatter of the program is made.
+  explicit DocumentFormatter(DocumentFormattingController& controller);
+  // With the given service; null: no word is hyphenated.
+  DocumentFormatter(DocumentFormattingController& controller,
+                    std::shared_ptr<IHyphenationService> hyphenation_service);
   virtual ~DocumentFormatter();
   DocumentFormatter(const DocumentFormatter&) = delete;
   DocumentFormatter& operator=(const DocumentFormatter&) = delete;

@@ -8,8 +8,8 @@
 
 #include "base/multicast_event.h"
 #include "layout/formatter/formatter_state_base.h"
-#include "layout/formatter/hyphenation_service.h"
 #include "layout/formatter/paragraph_iterators.h"
+#include "model/core/hyphenation_service.h"
 
 namespace qw {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "layout/formatter/hyphenation_service.h"
 #include "layout/formatter/paragraph_iterators.h"
+#include "model/core/hyphenation_service.h"
 
 namespace qw {
 

@@ -2,7 +2,8 @@
 // drop protocol's values, and the entry points every mouse controller provides.
 //
 // Drag-and-drop values follow the protocol: effects as in platform/input/drag_drop.h, key states
-// as mouse-message flags (platform/input/keys.h).
+// as mouse-message flags (platform/input/keys.h). The handles the mouse grabs, their visitor and
+// the gesture state they consult are the layout's (layout/boxes/selection_layout_items.h).
 #pragma once
 
 #include <cstdint>
@@ -99,26 +100,6 @@ class CustomMouseController {
   virtual void DoDragLeave() = 0;
   virtual void GiveFeedback(GiveFeedbackEventArgs& args) = 0;
   virtual void QueryContinueDrag(QueryContinueDragEventArgs& args) = 0;
-};
-
-// The handles around a selected object, for the control's input (hit testing) and painting.
-class IHotZoneVisitor {
- public:
-  virtual ~IHotZoneVisitor() = default;
-};
-
-class IHotZone {
- public:
-  virtual ~IHotZone() = default;
-  virtual bool HitTest(Point point, float dpi, float scale_factor) const = 0;
-  virtual void Accept(IHotZoneVisitor& visitor) = 0;
-};
-
-// Tells whether the enlarged (touch) handles are in use.
-class IGestureStateIndicator {
- public:
-  virtual ~IGestureStateIndicator() = default;
-  virtual bool UseEnlargedHotZones() const = 0;
 };
 
 }  // namespace qw

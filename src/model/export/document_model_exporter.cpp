@@ -63,7 +63,7 @@ const TableCellsManager* CellsManagerOf(const PieceTable& piece_table) {
 
 // ---------------------------------------------------------------------------------------------
 
-Table* TableInfo::GetParentTable(qw::Table& table, int32_t nested_level) {
+Table* TableExportInfo::GetParentTable(qw::Table& table, int32_t nested_level) {
   qw::Table* current = &table;
   // Each step lowers the level by one, so the walk ends even on a chain read from a file.
   while (current && current->NestedLevel() > nested_level) {
@@ -353,8 +353,8 @@ int32_t DocumentModelExporter::ExportParagraphOrTable(int32_t index) {
   TableCell* cell = cells && !IgnoreTableStructure() ? cells->GetCell(index) : nullptr;
   if (cell) {
     // A story is walked from its top tables: a nested cell's outermost table goes whole.
-    if (qw::Table* root = TableInfo::GetParentTable(*cell->Table(), 0))
-      return ExportTable(TableInfo(*root));
+    if (qw::Table* root = TableExportInfo::GetParentTable(*cell->Table(), 0))
+      return ExportTable(TableExportInfo(*root));
   }
   return ExportParagraph(paragraph);
 }
@@ -375,7 +375,7 @@ void DocumentModelExporter::ExportRun(int32_t run_index) {
   piece_table_->Runs().GetItem(run_index)->Export(*this);
 }
 
-int32_t DocumentModelExporter::ExportTable(const TableInfo& table_info) {
+int32_t DocumentModelExporter::ExportTable(const TableExportInfo& table_info) {
   qw::Table& table = table_info.Table();
   PushTableBackgroundColor(table.BackgroundColor());
   try {
@@ -388,11 +388,12 @@ int32_t DocumentModelExporter::ExportTable(const TableInfo& table_info) {
   return table.EndParagraphIndex();
 }
 
-void DocumentModelExporter::ExportTableRow(const TableRow& row, const TableInfo& table_info) {
+void DocumentModelExporter::ExportTableRow(const TableRow& row, const TableExportInfo& table_info) {
   row.ForEachCell([&](TableCell& cell) { ExportTableCell(cell, table_info); });
 }
 
-void DocumentModelExporter::ExportTableCell(const TableCell& cell, const TableInfo& table_info) {
+void DocumentModelExporter::ExportTableCell(const TableCell& cell,
+                                            const TableExportInfo& table_info) {
   PushTableBackgroundColor(cell.BackgroundColor());
   try {
     const TableCellsManager* cells = CellsManagerOf(*piece_table_);
@@ -402,10 +403,10 @@ void DocumentModelExporter::ExportTableCell(const TableCell& cell, const TableIn
     for (int32_t i = cell.StartParagraphIndex(); i <= last; ++i) {
       TableCell* inner = cells ? cells->GetCell(i) : nullptr;
       qw::Table* nested = inner && inner->Table()->NestedLevel() > level
-                              ? TableInfo::GetParentTable(*inner->Table(), level + 1)
+                              ? TableExportInfo::GetParentTable(*inner->Table(), level + 1)
                               : nullptr;
       if (nested) {
-        i = std::max(ExportTable(TableInfo(*nested)), i);
+        i = std::max(ExportTable(TableExportInfo(*nested)), i);
         after_nested_table = true;
         continue;
       }

@@ -65,10 +65,11 @@ class IDocumentModelExporter : public ISimpleDocumentModelExporter {
   ~IDocumentModelExporter() = default;
 };
 
-// A table met by the walk.
-class TableInfo {
+// A table met by the walk, as the walk hands it to ExportTable, ExportTableRow and
+// ExportTableCell.
+class TableExportInfo {
  public:
-  explicit TableInfo(qw::Table& table) : table_(&table) {}
+  explicit TableExportInfo(qw::Table& table) : table_(&table) {}
   qw::Table& Table() const { return *table_; }
   // The table at `nested_level` among those holding `table` (the table itself at its own level);
   // null when the table is not that deep or its chain of parents breaks.
@@ -140,7 +141,7 @@ class DocumentModelExporter : public CustomDocumentModelExporter, public IDocume
   void ExportRangePermissionEnd(const RangePermission&) override {}
 
  protected:
-  virtual void ExportTableCell(const TableCell& cell, const TableInfo& table_info);
+  virtual void ExportTableCell(const TableCell& cell, const TableExportInfo& table_info);
   virtual void ExportDocument();
   virtual void ExportEndNoteRun(const EndNoteRun&) { ++end_note_number_; }
   virtual void ExportEvenPageFooter(SectionFooter& footer, bool linked_to_previous);
@@ -164,7 +165,7 @@ class DocumentModelExporter : public CustomDocumentModelExporter, public IDocume
   virtual void ExportParagraphRun(const ParagraphRun&) {}
   virtual void ExportParagraphs(int32_t from, int32_t to);
   virtual void ExportPieceTableContent();
-  virtual void ExportTableRow(const TableRow& row, const TableInfo& table_info);
+  virtual void ExportTableRow(const TableRow& row, const TableExportInfo& table_info);
   virtual void ExportRun(int32_t run_index);
   virtual void ExportSection(Section& section);
   virtual void ExportSectionHeadersFooters(Section& section);
@@ -172,7 +173,7 @@ class DocumentModelExporter : public CustomDocumentModelExporter, public IDocume
   virtual void ExportSectionRun(const SectionRun&) {}
   virtual void ExportSeparatorTextRun(const SeparatorTextRun&) {}
   // Answers the table's last paragraph index.
-  virtual int32_t ExportTable(const TableInfo& table_info);
+  virtual int32_t ExportTable(const TableExportInfo& table_info);
   virtual void ExportTextRun(const TextRun&) {}
   virtual std::unique_ptr<VisitableDocumentIntervalBoundaryIterator>
   CreateVisitableDocumentIntervalBoundaryIterator();

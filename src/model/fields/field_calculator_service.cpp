@@ -2,6 +2,7 @@
 
 #include "base/exception.h"
 #include "model/core/display_options.h"
+#include "model/core/hyphenation_service.h"
 #include "model/core/rich_edit_notification_options.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/service_manager.h"
@@ -10,7 +11,6 @@
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_scanner.h"
 #include "model/fields/field_updater.h"
-#include "model/fields/hyphenation_service.h"
 #include "model/fields/include_picture_field.h"
 #include "model/fields/mail_merge_data_service.h"
 #include "model/fields/page_ref_field.h"

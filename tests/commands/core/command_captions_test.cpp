@@ -1,5 +1,5 @@
-// The command caption rows of the string table: how many there are, how they are named, the texts
-// that other parts rely on, and how a translation replaces them.
+// The commands' caption table: how many rows there are, how they are named, the texts that other
+// parts rely on, and how a translation replaces them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/messages.h"
+#include "commands/core/command_captions.h"
 #include "commands/core/history_commands.h"
 #include "fake_control.h"
 
@@ -19,9 +20,9 @@ using testing::FakeControl;
 
 constexpr std::u16string_view kPrefix = u"sqwRichEditCommand";
 
-std::optional<StringId> CaptionRow(std::u16string_view name) {
-  for (size_t i = kFirstCommandCaptionString; i < kStringIdCount; ++i)
-    if (StrName(static_cast<StringId>(i)) == name) return static_cast<StringId>(i);
+std::optional<CommandStringId> CaptionRow(std::u16string_view name) {
+  for (size_t i = 0; i < kCommandStringIdCount; ++i)
+    if (StrName(static_cast<CommandStringId>(i)) == name) return static_cast<CommandStringId>(i);
   return std::nullopt;
 }
 
@@ -36,13 +37,13 @@ bool EndsWith(std::u16string_view text, std::u16string_view end) {
 }
 
 TEST(CommandCaptions, SixHundredFourteenUniqueRowsOfCaptionsDescriptionsAndFurtherTexts) {
-  ASSERT_EQ(kCommandCaptionStringCount, 614U);
+  ASSERT_EQ(kCommandStringIdCount, 614U);
   std::set<std::u16string_view> names;
   int captions = 0;
   int descriptions = 0;
   int further = 0;
-  for (size_t i = kFirstCommandCaptionString; i < kStringIdCount; ++i) {
-    std::u16string_view name = StrName(static_cast<StringId>(i));
+  for (size_t i = 0; i < kCommandStringIdCount; ++i) {
+    std::u16string_view name = StrName(static_cast<CommandStringId>(i));
     EXPECT_TRUE(names.insert(name).second) << i;
     if (!name.starts_with(kPrefix) || name.find(u"Gallery") != std::u16string_view::npos ||
         name.starts_with(u"sqwRichEditCommandCaptionPrefix") ||
@@ -59,6 +60,15 @@ TEST(CommandCaptions, SixHundredFourteenUniqueRowsOfCaptionsDescriptionsAndFurth
   EXPECT_EQ(captions, 292 + 7);
   EXPECT_EQ(descriptions, 292 + 3);
   EXPECT_EQ(further, 20);
+}
+
+// Translations name their texts without saying the table: a caption named like an engine text
+// would take that text's translation.
+TEST(CommandCaptions, NoRowIsNamedLikeAnEngineText) {
+  std::set<std::u16string_view> engine;
+  for (size_t i = 0; i < kStringIdCount; ++i) engine.insert(StrName(static_cast<StringId>(i)));
+  for (size_t i = 0; i < kCommandStringIdCount; ++i)
+    EXPECT_FALSE(engine.contains(StrName(static_cast<CommandStringId>(i)))) << i;
 }
 
 TEST(CommandCaptions, TellingRowsHaveTheirDefaultTexts) {
@@ -120,8 +130,8 @@ TEST(CommandCaptions, FifteenCommandsHaveAnEmptyDescriptionAndEveryOtherRowHasTe
       u"ShowPagePaperSetupForm",
   };
   ASSERT_EQ(empty.size(), 15U);
-  for (size_t i = kFirstCommandCaptionString; i < kStringIdCount; ++i) {
-    auto id = static_cast<StringId>(i);
+  for (size_t i = 0; i < kCommandStringIdCount; ++i) {
+    auto id = static_cast<CommandStringId>(i);
     std::u16string_view name = StrName(id);
     bool listed = false;
     for (std::u16string_view command : empty)
@@ -140,8 +150,9 @@ TEST(CommandCaptions, ATranslationReplacesTheRowsItNamesAndUnknownNamesChangeNot
                       {{u"sqwRichEditCommandToggleShowWhitespaceMenuCaption", u"¶?"},
                        {u"sqwRichEditCommandNoSuchCommandMenuCaption", u"?"},
                        {u"RichEditCommandUndoMenuCaption", u"no prefix"}});
-  for (size_t i = kFirstCommandCaptionString; i < kStringIdCount; ++i)
-    EXPECT_EQ(Str(static_cast<StringId>(i)), StrDefault(static_cast<StringId>(i))) << i;
+  for (size_t i = 0; i < kCommandStringIdCount; ++i)
+    EXPECT_EQ(Str(static_cast<CommandStringId>(i)), StrDefault(static_cast<CommandStringId>(i)))
+        << i;
   EXPECT_TRUE(UnregisterTranslation(u"captions-unknown"));
 
   RegisterTranslation(u"captions-cs", {{u"sqwRichEditCommandUndoMenuCaption", u"&Zpět"}});

@@ -2,14 +2,17 @@
 // controllers.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "formatter_support.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_settings.h"
 #include "model/story/text_runs.h"
 #include "plain_controllers.h"
 
@@ -201,6 +204,23 @@ TEST(FormattingController, PageCountGrowsWhilePagesCompleteAndIsExactAtTheEnd) {
   for (size_t i = 1; i < counts.size(); ++i) EXPECT_GE(counts[i], counts[i - 1]);
   EXPECT_EQ(counts.back(), layout.Pages().Count());
   EXPECT_EQ(layout.Controller().StoredPageCount(), layout.Pages().Count());
+}
+
+// A formatter made as the program makes its formatters asks the service the document registered,
+// and only while the document's settings turn hyphenation on.
+TEST(DocumentFormatter, HyphenatesWithTheServiceTheDocumentRegistered) {
+  for (const bool hyphenate : {true, false}) {
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    model->DocumentSettings().SetHyphenateDocument(hyphenate);
+    std::u16string text;
+    for (int i = 0; i < 60; ++i) text += u"hyphenation ";
+    SetStoryText(*model, text);
+    auto service = std::make_shared<HyphenationServiceDouble>(std::vector<int32_t>{3});
+    model->Services()->AddService<IHyphenationService>(service);
+    PlainLayout layout(*model);
+    layout.FormatToEnd();
+    EXPECT_EQ(!service->words.empty(), hyphenate) << "hyphenate " << hyphenate;
+  }
 }
 
 TEST(FormattingController, SecondaryLayoutIsResetAtMostOnEvery101stChange) {

@@ -10,12 +10,12 @@
 
 #include "model/core/control_event_args.h"
 #include "model/core/display_options.h"
+#include "model/core/hyphenation_service.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"
-#include "model/fields/hyphenation_service.h"
 #include "model/fields/mail_merge_data_service.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
@@ -203,7 +203,7 @@ TEST(DocumentServices, TheDocumentFindsItsServicesAndItsMergeColumns) {
   std::shared_ptr<IHyphenationService> hyphenation =
       model->Services()->GetService<IHyphenationService>();
   ASSERT_NE(hyphenation, nullptr);
-  EXPECT_TRUE(hyphenation->Hyphenator().Hyphenate(u"hyphenation").empty());
+  EXPECT_TRUE(hyphenation->Hyphenate(u"hyphenation").empty());
   EXPECT_TRUE(GetDatabaseFieldNames(*model).empty());
   const auto source = InMemoryMailMergeDataSource::FromCsv(u"Name,City\nAnn,Oslo\n");
   model->MailMergeOptions().SetDataSource(source.get());

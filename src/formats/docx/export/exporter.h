@@ -100,9 +100,9 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
   void ExportEndNoteRun(const EndNoteRun& run) override;
   void ExportRangePermissionStart(const RangePermission& permission) override;
   void ExportRangePermissionEnd(const RangePermission& permission) override;
-  int32_t ExportTable(const TableInfo& table_info) override;
-  void ExportTableRow(const TableRow& row, const TableInfo& table_info) override;
-  void ExportTableCell(const TableCell& cell, const TableInfo& table_info) override;
+  int32_t ExportTable(const TableExportInfo& table_info) override;
+  void ExportTableRow(const TableRow& row, const TableExportInfo& table_info) override;
+  void ExportTableCell(const TableCell& cell, const TableExportInfo& table_info) override;
 
   // Notes: the reference run in the text and the self reference inside the note's story.
   virtual void ExportFootNoteReference(const FootNoteRunBase& run) = 0;

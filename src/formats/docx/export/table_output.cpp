@@ -91,7 +91,7 @@ void WordProcessingMLBaseExporter::ExportCellMargins(std::string_view name,
   WriteWpEndElement();
 }
 
-int32_t WordProcessingMLBaseExporter::ExportTable(const TableInfo& table_info) {
+int32_t WordProcessingMLBaseExporter::ExportTable(const TableExportInfo& table_info) {
   const qw::Table& table = table_info.Table();
   const TableProperties& properties = table.TableProperties();
   WriteWpStartElement("tbl");
@@ -106,7 +106,7 @@ int32_t WordProcessingMLBaseExporter::ExportTable(const TableInfo& table_info) {
 }
 
 void WordProcessingMLBaseExporter::ExportTableRow(const TableRow& row,
-                                                  const TableInfo& table_info) {
+                                                  const TableExportInfo& table_info) {
   const TableRowProperties& properties = row.Properties();
   WriteWpStartElement("tr");
   // What the row sets apart from its table's own properties.
@@ -126,7 +126,7 @@ void WordProcessingMLBaseExporter::ExportTableRow(const TableRow& row,
 }
 
 void WordProcessingMLBaseExporter::ExportTableCell(const TableCell& cell,
-                                                   const TableInfo& table_info) {
+                                                   const TableExportInfo& table_info) {
   const TableCellProperties& properties = cell.Properties();
   WriteWpStartElement("tc");
   if (properties.UseValue() != 0 || cell.ColumnSpan() > 1 ||

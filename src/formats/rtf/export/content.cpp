@@ -771,7 +771,7 @@ void ContentExporter::ExportParagraphs(int32_t from, int32_t to) {
   DocumentModelExporter::ExportParagraphs(from, to);
 }
 
-int32_t ContentExporter::ExportTable(const TableInfo& table_info) {
+int32_t ContentExporter::ExportTable(const TableExportInfo& table_info) {
   qw::Table& table = table_info.Table();
   const int32_t index = current_paragraph_index_;
   if (index < table.StartParagraphIndex() || index > table.EndParagraphIndex()) {

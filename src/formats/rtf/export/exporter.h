@@ -373,7 +373,7 @@ class ContentExporter : public DocumentModelExporter {
   int32_t ExportParagraph(const Paragraph& paragraph) override;
   void ExportSection(Section& section) override;
   void ExportTextRun(const TextRun& run) override;
-  int32_t ExportTable(const TableInfo& table_info) override;
+  int32_t ExportTable(const TableExportInfo& table_info) override;
   void ExportParagraphs(int32_t from, int32_t to) override;
   bool ShouldExportHiddenText() const override { return true; }
   std::u16string ClassName() const override { return u"RtfContentExporter"; }

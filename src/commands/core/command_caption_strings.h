@@ -2,7 +2,8 @@
 // "Description" row, under the name "sqwRichEditCommand" + the command's name + the row's kind, and
 // a few further texts of the command user interface (gallery captions, caption prefixes, dialog
 // titles). Commands made only inside other commands carry their own name as text; an empty
-// description is one the command has none of. Part of the engine's string table (base/messages.h).
+// description is one the command has none of. The commands' own string table
+// (commands/core/command_captions.h): a row added here recompiles the commands only.
 #pragma once
 
 // X(Name, u"English text")

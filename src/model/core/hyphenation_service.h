@@ -1,5 +1,11 @@
-// Where a document finds the points at which words may be hyphenated. The document's own
-// hyphenator finds none: lines break at spaces and hyphens until another one is registered.
+// Where the layout finds the points at which a word may be hyphenated. The document registers one
+// service with its services (the fields' service factories do); every document formatter the
+// program makes is given it, and the paragraph formatter asks it only while the document's
+// settings turn hyphenation on. A break position is the one-based position in the word of the
+// first character after a permitted break ("hy-phen" gives 3); an empty list permits none.
+//
+// The document's own hyphenator finds none: lines break at spaces and hyphens until another one
+// is given to the service.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +18,6 @@ namespace qw {
 class IHyphenator {
  public:
   virtual ~IHyphenator() = default;
-  // The offsets inside the word after which a hyphen may go, in order.
   virtual std::vector<int32_t> Hyphenate(std::u16string_view word) const = 0;
 };
 
@@ -24,14 +29,17 @@ class EmptyHyphenator final : public IHyphenator {
 class IHyphenationService {
  public:
   virtual ~IHyphenationService() = default;
-  virtual const IHyphenator& Hyphenator() const = 0;
+  virtual std::vector<int32_t> Hyphenate(std::u16string_view word) = 0;
 };
 
+// The service over one hyphenator, which it owns.
 class HyphenationService final : public IHyphenationService {
  public:
   explicit HyphenationService(std::unique_ptr<IHyphenator> hyphenator)
       : hyphenator_(std::move(hyphenator)) {}
-  const IHyphenator& Hyphenator() const override { return *hyphenator_; }
+  std::vector<int32_t> Hyphenate(std::u16string_view word) override {
+    return hyphenator_->Hyphenate(word);
+  }
 
  private:
   std::unique_ptr<IHyphenator> hyphenator_;
