@@ -1,6 +1,7 @@
-// The model's side of loading and saving: the content loaders and savers that the document
-// importers and exporters hand their streams to, and the load and save entry points that pick the
-// format's importer or exporter.
+// The load and save entry points of a model. Each picks the format's importer or exporter once,
+// from the model's manager services (a load of an unknown format by the importers' ratings), and
+// that importer or exporter reads or writes through the content interface of this layer
+// (InternalAPI), which runs the format's parser or writer.
 #pragma once
 
 #include <filesystem>

@@ -3,9 +3,51 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/exception.h"
 #include "formats/core/document_model_importer.h"
+#include "formats/core/internal_api.h"
+#include "model/document/document_model.h"
 
 namespace qw {
+namespace {
+
+// The model's content interface, where every format of the program loads and saves.
+InternalAPI& ContentOf(CustomDocumentModel& document_model) {
+  auto* content = dynamic_cast<InternalAPI*>(document_model.InternalAPI());
+  if (!content) ThrowFileFormatNotSupportedException();
+  return *content;
+}
+
+}  // namespace
+
+bool FormatDocumentImporter::LoadDocument(CustomDocumentModel& document_model, Stream& stream,
+                                          IImporterOptions& options) {
+  InternalAPI& content = ContentOf(document_model);
+  if (ReadsOptions(options)) {
+    content.Import(*this, stream, options);
+  } else {
+    const std::unique_ptr<IImporterOptions> converted = SetupLoading();
+    converted->CopyFrom(options);
+    content.Import(*this, stream, *converted);
+  }
+  if (RemembersFormat()) content.GetDocumentModel().SetDocumentFormat(Format());
+  return true;
+}
+
+bool FormatDocumentExporter::SaveDocument(CustomDocumentModel& document_model, Stream& stream,
+                                          IExporterOptions& options) {
+  InternalAPI& content = ContentOf(document_model);
+  if (WritesOptions(options)) {
+    content.Export(*this, stream, options);
+    return true;
+  }
+  const std::unique_ptr<IExporterOptions> converted = SetupSaving();
+  converted->CopyFrom(options);
+  content.Export(*this, stream, *converted);
+  // The writer may have switched to an encoding that holds every character; the caller learns it.
+  options.SetActualEncoding(converted->ActualEncoding());
+  return true;
+}
 
 template <typename Descriptor>
 std::vector<std::unique_ptr<Descriptor>>& FileFormatRegistry<Descriptor>::Descriptors() {

@@ -1,11 +1,17 @@
-// The process-wide registries of the formats that can be read and written.
+// The process-wide registries of the formats that can be read and written, and the bases of the
+// program's own document importers and exporters.
 //
 // Each format adds one import and one export descriptor through its registration function, called
-// from one place at start-up (and removes them again at shut-down). The model's load and save
-// entry points ask the registries for a format's reader or writer object; the manager services of
-// a document are filled from them. Lookups and registration run on the main thread only.
+// from one place at start-up (and removes them again at shut-down). The manager services of a
+// document are filled from the registries with each descriptor's document importer or exporter.
+// A load or a save picks the format's importer or exporter once, from the manager; the program's
+// own ones (FormatDocumentImporter, FormatDocumentExporter) then hand the stream to the content
+// interface of this layer, which runs the parser or writer the same object makes: a format says
+// how it is rated, which options it reads with and which parser it has, and never calls back into
+// the model. Lookups and registration run on the main thread only.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +26,45 @@ class CustomDocumentModel;
 class CustomDocumentModelExporter;
 class DocumentModel;
 class DocumentModelImporter;
+
+// The document importer of one of the program's formats. Every such format loads the same way: the
+// content interface raises BeforeImport, opens the format's update and recovery bracket and runs
+// the parser CreateParser makes on the stream.
+class FormatDocumentImporter : public IDocumentImporter, public IFormatRatingCalculator {
+ public:
+  // Options of a class the format does not read are copied into the format's own first. Fails
+  // with "File format is not supported" when the model has no content interface.
+  [[nodiscard]] bool LoadDocument(CustomDocumentModel& document_model, Stream& stream,
+                                  IImporterOptions& options) final;
+  // A new parser of the format for one load; null for a format the content interface reads
+  // itself (plain text).
+  virtual std::unique_ptr<DocumentModelImporter> CreateParser(
+      CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const = 0;
+  // Saving without a format asked for keeps the format the document came in (RTF so far).
+  virtual bool RemembersFormat() const { return false; }
+
+ protected:
+  // Whether the parser takes these options as they are.
+  virtual bool ReadsOptions(const IImporterOptions& options) const = 0;
+};
+
+// The document exporter of one of the program's formats; every such format saves the same way:
+// the content interface raises BeforeExport, runs the writer CreateWriter makes and raises
+// AfterExport.
+class FormatDocumentExporter : public IExporter {
+ public:
+  // Options of a class the format does not write with are copied into the format's own first;
+  // the encoding the writer settled on is copied back. Fails with "File format is not supported"
+  // when the model has no content interface.
+  bool SaveDocument(CustomDocumentModel& document_model, Stream& stream,
+                    IExporterOptions& options) final;
+  // A new writer of the format for one save.
+  virtual std::unique_ptr<CustomDocumentModelExporter> CreateWriter(
+      DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const = 0;
+
+ protected:
+  virtual bool WritesOptions(const IExporterOptions& options) const = 0;
+};
 
 class ImportFileFormat {
  public:
@@ -41,23 +86,33 @@ class ExportFileFormat {
   virtual std::shared_ptr<IExporter> GetDocumentExporter() const = 0;
 };
 
-// The descriptors of one format whose document importer or exporter is made new for each call;
-// the format's reader or writer object comes from the class derived from them.
-template <RichEditDocumentFormat kFormat, typename ImporterClass>
-class FormatImportFileFormat : public ImportFileFormat {
+// The descriptors of one of the program's formats: the document importer or exporter, made new
+// for each call, and its parser or writer, so that the registry and the manager read and write
+// alike.
+template <RichEditDocumentFormat kFormat, std::derived_from<FormatDocumentImporter> ImporterClass>
+class FormatImportFileFormat final : public ImportFileFormat {
  public:
   static constexpr RichEditDocumentFormat kDocumentFormat = kFormat;
   RichEditDocumentFormat GetDocumentFormat() const override { return kDocumentFormat; }
+  std::unique_ptr<DocumentModelImporter> GetImporter(
+      CustomDocumentModel& document_model,
+      std::shared_ptr<IImporterOptions> options) const override {
+    return ImporterClass().CreateParser(document_model, std::move(options));
+  }
   std::shared_ptr<IDocumentImporter> GetDocumentImporter() const override {
     return std::make_shared<ImporterClass>();
   }
 };
 
-template <RichEditDocumentFormat kFormat, typename ExporterClass>
-class FormatExportFileFormat : public ExportFileFormat {
+template <RichEditDocumentFormat kFormat, std::derived_from<FormatDocumentExporter> ExporterClass>
+class FormatExportFileFormat final : public ExportFileFormat {
  public:
   static constexpr RichEditDocumentFormat kDocumentFormat = kFormat;
   RichEditDocumentFormat GetDocumentFormat() const override { return kDocumentFormat; }
+  std::unique_ptr<CustomDocumentModelExporter> GetExporter(
+      DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override {
+    return ExporterClass().CreateWriter(document_model, std::move(options));
+  }
   std::shared_ptr<IExporter> GetDocumentExporter() const override {
     return std::make_shared<ExporterClass>();
   }

@@ -322,4 +322,13 @@ std::u16string DocumentExportHelper::GetDefaultFileName() const {
   return save.DefaultFileName();
 }
 
+std::unique_ptr<DocumentImportHelper> CreateDocumentImportHelper(DocumentModel& document_model) {
+  return std::make_unique<DocumentImportHelper>(document_model);
+}
+
+std::unique_ptr<DocumentExportHelper> CreateDocumentExportHelper(DocumentModel& document_model,
+                                                                 RichEditDocumentFormat) {
+  return std::make_unique<DocumentExportHelper>(document_model);
+}
+
 }  // namespace qw

@@ -170,13 +170,13 @@ class ExportHelper : public ImportExportHelper {
 class DocumentExportHelper final : public ExportHelper {
  public:
   using ExportHelper::ExportHelper;
+  // What the save dialog proposes: the current format unless Undefined, else the default one;
+  // the current name when the document may be saved there and has one, else the default name.
+  RichEditDocumentFormat GetDefaultFormat() const override;
+  std::u16string GetDefaultFileName() const override;
 
  protected:
   void ApplyEncoding(IExporterOptions& options, int32_t encoding) const override;
-  // The current format unless Undefined, else the default one.
-  RichEditDocumentFormat GetDefaultFormat() const override;
-  // The current name when the document may be saved there, else the default name.
-  std::u16string GetDefaultFileName() const override;
   // The document keeps no per-format export options yet.
   const IExporterOptions* GetPredefinedOptions(RichEditDocumentFormat) const override {
     return nullptr;
@@ -184,5 +184,10 @@ class DocumentExportHelper final : public ExportHelper {
   // Nothing to prepare for any format yet.
   void PreprocessContentBeforeExport(RichEditDocumentFormat) override {}
 };
+
+// One helper kind serves every format.
+std::unique_ptr<DocumentImportHelper> CreateDocumentImportHelper(DocumentModel& document_model);
+std::unique_ptr<DocumentExportHelper> CreateDocumentExportHelper(DocumentModel& document_model,
+                                                                 RichEditDocumentFormat format);
 
 }  // namespace qw

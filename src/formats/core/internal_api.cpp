@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "base/code_page.h"
 #include "base/stream.h"
@@ -230,6 +231,20 @@ std::unique_ptr<CustomDocumentModelExporter> InternalAPI::CreateExporter(
   return ExportFileFormats::GetExporter(format, document_model, std::move(options));
 }
 
+std::unique_ptr<DocumentModelImporter> InternalAPI::CreateParser(
+    RichEditDocumentFormat format, IImporterOptions& options,
+    const FormatDocumentImporter* picked) {
+  if (picked && !importer_factory_) return picked->CreateParser(*document_model_, Lend(options));
+  return ImporterFactory().CreateImporter(format, *document_model_, Lend(options));
+}
+
+std::unique_ptr<CustomDocumentModelExporter> InternalAPI::CreateWriter(
+    RichEditDocumentFormat format, IExporterOptions& options,
+    const FormatDocumentExporter* picked) {
+  if (picked && !exporter_factory_) return picked->CreateWriter(*document_model_, Lend(options));
+  return ExporterFactory().CreateExporter(format, *document_model_, Lend(options));
+}
+
 const UnitConverter& InternalAPI::GetConverter(RichEditDocumentUnit unit) {
   const DocumentModelUnitConverter& model_converter = document_model_->UnitConverter();
   if (unit_converters_owner_ != &model_converter) {
@@ -407,16 +422,17 @@ void InternalAPI::CreateNewDocument() {
 // Getters
 
 bool InternalAPI::ExportToStream(RichEditDocumentFormat format, IExporterOptions& options,
-                                 Stream& stream) {
-  auto exporter = ExporterFactory().CreateExporter(format, *document_model_, Lend(options));
+                                 Stream& stream, const FormatDocumentExporter* picked) {
+  auto exporter = CreateWriter(format, options, picked);
   if (!exporter) return false;
   exporter->Export(stream);
   return true;
 }
 
 std::u16string InternalAPI::ExportToText(RichEditDocumentFormat format, IExporterOptions& options,
-                                         const RtfContentOptions& rtf) {
-  auto exporter = ExporterFactory().CreateExporter(format, *document_model_, Lend(options));
+                                         const RtfContentOptions& rtf,
+                                         const FormatDocumentExporter* picked) {
+  auto exporter = CreateWriter(format, options, picked);
   if (!exporter) ThrowFileFormatNotSupportedException();
   exporter->SetLastParagraphRunNotSelected(rtf.last_paragraph_run_not_selected);
   exporter->SetKeepFieldCodeViewState(rtf.keep_field_code_view_state);
@@ -516,11 +532,12 @@ void InternalAPI::SetDocumentDocContent(const std::vector<uint8_t>& bytes,
 // Loaders
 
 void InternalAPI::ImportRecovering(RichEditDocumentFormat format, Stream& stream,
-                                   IImporterOptions& options) {
+                                   IImporterOptions& options,
+                                   const FormatDocumentImporter* picked) {
   const bool is_package =
       format == RichEditDocumentFormat::OpenXml || format == RichEditDocumentFormat::Doc;
   try {
-    auto importer = ImporterFactory().CreateImporter(format, *document_model_, Lend(options));
+    auto importer = CreateParser(format, options, picked);
     if (!importer) ThrowFileFormatNotSupportedException();
     importer->Import(&stream);
   } catch (const std::exception& e) {
@@ -531,6 +548,28 @@ void InternalAPI::ImportRecovering(RichEditDocumentFormat format, Stream& stream
     CreateNewDocument();
     if (!reported) throw;
   }
+}
+
+void InternalAPI::Import(const FormatDocumentImporter& importer, Stream& stream,
+                         IImporterOptions& options) {
+  LoadContent(importer.Format(), stream, options, &importer);
+}
+
+void InternalAPI::LoadContent(RichEditDocumentFormat format, Stream& stream,
+                              IImporterOptions& options, const FormatDocumentImporter* picked) {
+  if (format == RichEditDocumentFormat::PlainText) {
+    // The text has no parser object: it is read here, in the options' encoding.
+    auto* text_options = dynamic_cast<PlainTextDocumentImporterOptions*>(&options);
+    if (!text_options) ThrowInternalException();
+    LoadDocumentPlainTextContent(stream, *text_options);
+    return;
+  }
+  RaiseBeforeImport(format, options);
+  // RTF is read in one update of the model; the packages and HTML in the updates their readers
+  // make.
+  std::optional<DocumentModelUpdateScope> update;
+  if (format == RichEditDocumentFormat::Rtf) update.emplace(*document_model_);
+  ImportRecovering(format, stream, options, picked);
 }
 
 void InternalAPI::LoadDocumentPlainTextContent(Stream& stream,
@@ -552,68 +591,70 @@ void InternalAPI::LoadDocumentPlainTextContentCore(Stream& stream,
 }
 
 void InternalAPI::LoadDocumentRtfContent(Stream& stream, IImporterOptions& options) {
-  RaiseBeforeImport(RichEditDocumentFormat::Rtf, options);
-  DocumentModelUpdateScope update(*document_model_);
-  ImportRecovering(RichEditDocumentFormat::Rtf, stream, options);
+  LoadContent(RichEditDocumentFormat::Rtf, stream, options, nullptr);
 }
 
 void InternalAPI::LoadDocumentHtmlContent(Stream& stream, IImporterOptions& options) {
-  RaiseBeforeImport(RichEditDocumentFormat::Html, options);
-  ImportRecovering(RichEditDocumentFormat::Html, stream, options);
+  LoadContent(RichEditDocumentFormat::Html, stream, options, nullptr);
 }
 
 void InternalAPI::LoadDocumentOpenXmlContent(Stream& stream, IImporterOptions& options) {
-  RaiseBeforeImport(RichEditDocumentFormat::OpenXml, options);
-  ImportRecovering(RichEditDocumentFormat::OpenXml, stream, options);
+  LoadContent(RichEditDocumentFormat::OpenXml, stream, options, nullptr);
 }
 
 void InternalAPI::LoadDocumentDocContent(Stream& stream, IImporterOptions& options) {
-  RaiseBeforeImport(RichEditDocumentFormat::Doc, options);
-  ImportRecovering(RichEditDocumentFormat::Doc, stream, options);
+  LoadContent(RichEditDocumentFormat::Doc, stream, options, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Savers
 
+void InternalAPI::Export(const FormatDocumentExporter& exporter, Stream& stream,
+                         IExporterOptions& options) {
+  SaveContent(exporter.Format(), stream, options, &exporter);
+}
+
+void InternalAPI::SaveContent(RichEditDocumentFormat format, Stream& stream,
+                              IExporterOptions& options, const FormatDocumentExporter* picked) {
+  RaiseBeforeExport(format, options);
+  if (format == RichEditDocumentFormat::PlainText) {
+    auto* text_options = dynamic_cast<PlainTextDocumentExporterOptions*>(&options);
+    if (!text_options) ThrowInternalException();
+    auto exporter = CreateWriter(format, options, picked);
+    if (!exporter) ThrowFileFormatNotSupportedException();
+    auto* plain_text = dynamic_cast<PlainTextExporter*>(exporter.get());
+    if (plain_text && plain_text_form_.vertical_tabs) plain_text->KeepVerticalTabs();
+    WritePlainTextFile(stream, exporter->ExportSaveMemory()->ToString(), plain_text_form_,
+                       *text_options);
+  } else if (format == RichEditDocumentFormat::Rtf) {
+    const std::u16string text = ExportToText(format, options, {}, picked);
+    stream.Write(Encode(options.ActualEncoding(), text));
+  } else if (!ExportToStream(format, options, stream, picked)) {
+    // Saving without a writer would leave an empty file where the user expects the document.
+    ThrowFileFormatNotSupportedException();
+  }
+  RaiseAfterExport();
+}
+
 void InternalAPI::SaveDocumentPlainTextContent(Stream& stream,
                                                PlainTextDocumentExporterOptions& options) {
-  RaiseBeforeExport(RichEditDocumentFormat::PlainText, options);
-  auto exporter = ExporterFactory().CreateExporter(RichEditDocumentFormat::PlainText,
-                                                   *document_model_, Lend(options));
-  if (!exporter) ThrowFileFormatNotSupportedException();
-  auto* plain_text = dynamic_cast<PlainTextExporter*>(exporter.get());
-  if (plain_text && plain_text_form_.vertical_tabs) plain_text->KeepVerticalTabs();
-  WritePlainTextFile(stream, exporter->ExportSaveMemory()->ToString(), plain_text_form_, options);
-  RaiseAfterExport();
+  SaveContent(RichEditDocumentFormat::PlainText, stream, options, nullptr);
 }
 
 void InternalAPI::SaveDocumentRtfContent(Stream& stream, IExporterOptions& options) {
-  RaiseBeforeExport(RichEditDocumentFormat::Rtf, options);
-  const std::u16string text = ExportToText(RichEditDocumentFormat::Rtf, options);
-  stream.Write(Encode(options.ActualEncoding(), text));
-  RaiseAfterExport();
+  SaveContent(RichEditDocumentFormat::Rtf, stream, options, nullptr);
 }
 
-// Saving without a writer would leave an empty file where the user expects the document.
 void InternalAPI::SaveDocumentHtmlContent(Stream& stream, IExporterOptions& options) {
-  RaiseBeforeExport(RichEditDocumentFormat::Html, options);
-  if (!ExportToStream(RichEditDocumentFormat::Html, options, stream))
-    ThrowFileFormatNotSupportedException();
-  RaiseAfterExport();
+  SaveContent(RichEditDocumentFormat::Html, stream, options, nullptr);
 }
 
 void InternalAPI::SaveDocumentOpenXmlContent(Stream& stream, IExporterOptions& options) {
-  RaiseBeforeExport(RichEditDocumentFormat::OpenXml, options);
-  if (!ExportToStream(RichEditDocumentFormat::OpenXml, options, stream))
-    ThrowFileFormatNotSupportedException();
-  RaiseAfterExport();
+  SaveContent(RichEditDocumentFormat::OpenXml, stream, options, nullptr);
 }
 
 void InternalAPI::SaveDocumentDocContent(Stream& stream, IExporterOptions& options) {
-  RaiseBeforeExport(RichEditDocumentFormat::Doc, options);
-  if (!ExportToStream(RichEditDocumentFormat::Doc, options, stream))
-    ThrowFileFormatNotSupportedException();
-  RaiseAfterExport();
+  SaveContent(RichEditDocumentFormat::Doc, stream, options, nullptr);
 }
 
 InternalAPI& InternalAPIOf(DocumentModel& document_model) {

@@ -1,7 +1,9 @@
 // The model's content interface: the whole document as plain text, RTF, HTML, DOCX or DOC, each
-// produced once and cached until the document changes; the loaders and savers of every format,
-// which take the reader or writer from the format registries; the position anchors that outside
-// code registers; and the model's structure events in the shape the document API uses.
+// produced once and cached until the document changes; the one load and the one save every
+// format goes through (Import and Export, with the parser or writer of the importer or exporter
+// the load or save picked; the loaders and savers by format take them from the format
+// registries); the position anchors that outside code registers; and the model's structure
+// events in the shape the document API uses.
 //
 // A load that fails in a reader reports the failure through InvalidFormatException and leaves a
 // new empty document; when nobody listens to that event the failure reaches the caller as well. A
@@ -39,6 +41,8 @@ class DocumentModel;
 class DocumentModelImporter;
 class DocumentModelPositionAnchor;
 class DocumentUpdateCompleteEventArgs;
+class FormatDocumentExporter;
+class FormatDocumentImporter;
 
 // How the RTF of the document is written and which export events are raised for it.
 struct RtfContentOptions {
@@ -151,22 +155,28 @@ class InternalAPI final : public CustomInternalAPI,
   void SetDocumentDocContent(const std::vector<uint8_t>& bytes,
                              IImporterOptions* options = nullptr);
 
+  // Replaces the document with the stream as the importer's format reads it: raises
+  // BeforeImport, then runs the importer's parser (a factory set from outside takes its place) in
+  // the format's update and recovery bracket. The options are of the class the format reads.
+  void Import(const FormatDocumentImporter& importer, Stream& stream, IImporterOptions& options);
+  // Writes the document with the exporter's writer between BeforeExport and AfterExport.
+  void Export(const FormatDocumentExporter& exporter, Stream& stream, IExporterOptions& options);
+
+  // The same by format, with the reader or writer the format registries have.
   // Bytes that are no text in their encoding leave the document as it was. A loaded text notes
   // how its file was written; saving as plain text repeats it (a new document: UTF-8 with LF),
   // an encoding set in the saver's options overriding the file's.
-  void LoadDocumentPlainTextContent(Stream& stream,
-                                    PlainTextDocumentImporterOptions& options) override;
-  void LoadDocumentRtfContent(Stream& stream, IImporterOptions& options) override;
-  void LoadDocumentHtmlContent(Stream& stream, IImporterOptions& options) override;
-  void LoadDocumentOpenXmlContent(Stream& stream, IImporterOptions& options) override;
-  void LoadDocumentDocContent(Stream& stream, IImporterOptions& options) override;
+  void LoadDocumentPlainTextContent(Stream& stream, PlainTextDocumentImporterOptions& options);
+  void LoadDocumentRtfContent(Stream& stream, IImporterOptions& options);
+  void LoadDocumentHtmlContent(Stream& stream, IImporterOptions& options);
+  void LoadDocumentOpenXmlContent(Stream& stream, IImporterOptions& options);
+  void LoadDocumentDocContent(Stream& stream, IImporterOptions& options);
   // A format without a registered writer fails before anything is written.
-  void SaveDocumentPlainTextContent(Stream& stream,
-                                    PlainTextDocumentExporterOptions& options) override;
-  void SaveDocumentRtfContent(Stream& stream, IExporterOptions& options) override;
-  void SaveDocumentHtmlContent(Stream& stream, IExporterOptions& options) override;
-  void SaveDocumentOpenXmlContent(Stream& stream, IExporterOptions& options) override;
-  void SaveDocumentDocContent(Stream& stream, IExporterOptions& options) override;
+  void SaveDocumentPlainTextContent(Stream& stream, PlainTextDocumentExporterOptions& options);
+  void SaveDocumentRtfContent(Stream& stream, IExporterOptions& options);
+  void SaveDocumentHtmlContent(Stream& stream, IExporterOptions& options);
+  void SaveDocumentOpenXmlContent(Stream& stream, IExporterOptions& options);
+  void SaveDocumentDocContent(Stream& stream, IExporterOptions& options);
 
   BeforeImportEvent& BeforeImport() { return before_import_; }
   BeforeExportEvent<DocumentModel>& BeforeExport();
@@ -238,15 +248,31 @@ class InternalAPI final : public CustomInternalAPI,
   void SetFormattedContent(const std::optional<Cached>& cached, const Value& value, Set&& set);
   template <typename N>
   void NotifyAnchors(const N& notification);
-  // Exports with the format's registered writer; false when there is none.
-  bool ExportToStream(RichEditDocumentFormat format, IExporterOptions& options, Stream& stream);
+  // The format's parser or writer: a factory's set from outside, else the picked importer's or
+  // exporter's own, else the registry's (no importer or exporter picked).
+  std::unique_ptr<DocumentModelImporter> CreateParser(RichEditDocumentFormat format,
+                                                      IImporterOptions& options,
+                                                      const FormatDocumentImporter* picked);
+  std::unique_ptr<CustomDocumentModelExporter> CreateWriter(RichEditDocumentFormat format,
+                                                            IExporterOptions& options,
+                                                            const FormatDocumentExporter* picked);
+  // The one load and the one save of every format.
+  void LoadContent(RichEditDocumentFormat format, Stream& stream, IImporterOptions& options,
+                   const FormatDocumentImporter* picked);
+  void SaveContent(RichEditDocumentFormat format, Stream& stream, IExporterOptions& options,
+                   const FormatDocumentExporter* picked);
+  // Exports with the format's writer; false when there is none.
+  bool ExportToStream(RichEditDocumentFormat format, IExporterOptions& options, Stream& stream,
+                      const FormatDocumentExporter* picked = nullptr);
   std::u16string ExportToText(RichEditDocumentFormat format, IExporterOptions& options,
-                              const RtfContentOptions& rtf = {});
+                              const RtfContentOptions& rtf = {},
+                              const FormatDocumentExporter* picked = nullptr);
   std::vector<uint8_t> GetBinaryContent(RichEditDocumentFormat format, IExporterOptions* options);
-  // Reads with the format's registered reader; a failure leaves a new empty document.
+  // Reads with the format's parser; a failure leaves a new empty document.
   // An encryption error of a package (OpenXML, DOC) reaches the caller instead; an abort ends an
   // OpenXML load quietly.
-  void ImportRecovering(RichEditDocumentFormat format, Stream& stream, IImporterOptions& options);
+  void ImportRecovering(RichEditDocumentFormat format, Stream& stream, IImporterOptions& options,
+                        const FormatDocumentImporter* picked);
 
   DocumentModel* document_model_;
   std::vector<DocumentModelPositionAnchor*> anchors_;  // not owned

@@ -11,6 +11,7 @@
 #include "base/stream.h"
 #include "formats/core/document_content.h"
 #include "formats/core/document_model_importer.h"
+#include "formats/core/file_formats.h"
 #include "formats/core/plain_text_format.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
@@ -304,6 +305,70 @@ TEST_F(InternalAPITest, ReaderFailuresLeaveAnEmptyDocumentExceptPasswordsAndAbor
   }
   api_->SetImporterFactory(nullptr);
   EXPECT_EQ(&api_->ImporterFactory(), api_) << "without a factory of its own it answers itself";
+}
+
+// A reader that writes its name where the document starts.
+class NamedImporter final : public DocumentModelImporter {
+ public:
+  NamedImporter(CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options,
+                std::u16string name)
+      : DocumentModelImporter(document_model, std::move(options)), name_(std::move(name)) {}
+  [[noreturn]] void ThrowInvalidFile() override { throw RichEditArgumentException("Invalid file"); }
+
+ protected:
+  void ImportCore(Stream&) override {
+    static_cast<qw::DocumentModel&>(DocumentModel()).MainPieceTable()->InsertText(0, name_);
+  }
+
+ private:
+  std::u16string name_;
+};
+
+class PickedHtmlImporter final : public FormatDocumentImporter {
+ public:
+  const FileDialogFilter& Filter() const override {
+    static const FileDialogFilter kFilter(u"Test", {u"htm"});
+    return kFilter;
+  }
+  std::unique_ptr<IImporterOptions> SetupLoading() const override {
+    return std::make_unique<PlainTextDocumentImporterOptions>();
+  }
+  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Html; }
+  int32_t Calculate(Stream&) override { return 0; }
+  std::unique_ptr<DocumentModelImporter> CreateParser(
+      CustomDocumentModel& document_model,
+      std::shared_ptr<IImporterOptions> options) const override {
+    return std::make_unique<NamedImporter>(document_model, std::move(options), u"picked");
+  }
+
+ protected:
+  bool ReadsOptions(const IImporterOptions&) const override { return true; }
+};
+
+// The importer a load picks from the model's manager reads with its own parser: the registry is
+// not asked a second time (here the format has left it since the model was made). A factory set
+// from outside still takes the parser's place.
+TEST_F(InternalAPITest, ALoadReadsWithThePickedImportersOwnParser) {
+  using HtmlFormat = FormatImportFileFormat<RichEditDocumentFormat::Html, PickedHtmlImporter>;
+  ImportFileFormats::RegisterFileFormat<HtmlFormat>();
+  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  ImportFileFormats::UnRegisterFileFormat<HtmlFormat>();
+  InternalAPI& api = InternalAPIOf(*model);
+  int imports = 0;
+  api.BeforeImport().Add([&](InternalAPI*, const BeforeImportEventArgs&) { ++imports; });
+
+  MemoryStream stream(std::string("<p>"));
+  LoadDocument(*model, stream, RichEditDocumentFormat::Html, u"");
+  EXPECT_EQ(api.Text(), u"picked");
+  EXPECT_EQ(imports, 1);
+
+  api.SetImporterFactory(std::make_shared<FailingImporterFactory>(
+      [] { throw RichEditArgumentException("the factory's reader"); }));
+  MemoryStream again(std::string("<p>"));
+  EXPECT_THROW(LoadDocument(*model, again, RichEditDocumentFormat::Html, u""),
+               RichEditArgumentException);
+  EXPECT_EQ(api.Text(), u"") << "a failed load leaves a new empty document";
 }
 
 TEST_F(InternalAPITest, ConvertersTakeEachUnitToTwips) {

@@ -4,7 +4,6 @@
 #include "formats/core/importer_options.h"
 #include "formats/docx/export/exporter.h"
 #include "formats/docx/import/open_xml_format.h"
-#include "model/core/custom_internal_api.h"
 #include "model/document/document_model.h"
 
 namespace qw {
@@ -15,21 +14,11 @@ std::unique_ptr<IExporterOptions> OpenXmlDocumentExporter::SetupSaving() const {
   return std::make_unique<OpenXmlDocumentExporterOptions>();
 }
 
-bool OpenXmlDocumentExporter::SaveDocument(CustomDocumentModel& document_model, Stream& stream,
-                                           IExporterOptions& options) {
-  CustomInternalAPI* content = document_model.InternalAPI();
-  if (content == nullptr) ThrowFileFormatNotSupportedException();
-  if (dynamic_cast<OpenXmlDocumentExporterOptions*>(&options) != nullptr) {
-    content->SaveDocumentOpenXmlContent(stream, options);
-    return true;
-  }
-  OpenXmlDocumentExporterOptions converted;
-  converted.CopyFrom(options);
-  content->SaveDocumentOpenXmlContent(stream, converted);
-  return true;
+bool OpenXmlDocumentExporter::WritesOptions(const IExporterOptions& options) const {
+  return dynamic_cast<const OpenXmlDocumentExporterOptions*>(&options) != nullptr;
 }
 
-std::unique_ptr<CustomDocumentModelExporter> ExportOpenXmlFormat::GetExporter(
+std::unique_ptr<CustomDocumentModelExporter> OpenXmlDocumentExporter::CreateWriter(
     DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const {
   return std::make_unique<docx::Exporter>(document_model, std::move(options));
 }

@@ -8,23 +8,22 @@
 
 namespace qw {
 
-class OpenXmlDocumentExporter final : public IExporter {
+class OpenXmlDocumentExporter final : public FormatDocumentExporter {
  public:
   const FileDialogFilter& Filter() const override;
   RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::OpenXml; }
   // A DOCX package can be saved with a password.
   bool SupportsEncryption() const override { return true; }
   std::unique_ptr<IExporterOptions> SetupSaving() const override;
-  bool SaveDocument(CustomDocumentModel& document_model, Stream& stream,
-                    IExporterOptions& options) override;
+  std::unique_ptr<CustomDocumentModelExporter> CreateWriter(
+      DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override;
+
+ protected:
+  bool WritesOptions(const IExporterOptions& options) const override;
 };
 
-class ExportOpenXmlFormat final
-    : public FormatExportFileFormat<RichEditDocumentFormat::OpenXml, OpenXmlDocumentExporter> {
- public:
-  std::unique_ptr<CustomDocumentModelExporter> GetExporter(
-      DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override;
-};
+using ExportOpenXmlFormat =
+    FormatExportFileFormat<RichEditDocumentFormat::OpenXml, OpenXmlDocumentExporter>;
 
 void RegisterOpenXmlExportFormat();
 void UnregisterOpenXmlExportFormat();

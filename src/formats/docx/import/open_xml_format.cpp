@@ -7,8 +7,6 @@
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/import/importer.h"
 #include "formats/docx/import/importer_options.h"
-#include "model/core/custom_document_model.h"
-#include "model/core/custom_internal_api.h"
 
 namespace qw {
 
@@ -22,18 +20,8 @@ std::unique_ptr<IImporterOptions> OpenXmlDocumentImporter::SetupLoading() const 
   return std::make_unique<OpenXmlDocumentImporterOptions>();
 }
 
-bool OpenXmlDocumentImporter::LoadDocument(CustomDocumentModel& document_model, Stream& stream,
-                                           IImporterOptions& options) {
-  CustomInternalAPI* content = document_model.InternalAPI();
-  if (content == nullptr) ThrowFileFormatNotSupportedException();
-  if (dynamic_cast<OpenXmlDocumentImporterOptions*>(&options) != nullptr) {
-    content->LoadDocumentOpenXmlContent(stream, options);
-    return true;
-  }
-  OpenXmlDocumentImporterOptions converted;
-  converted.CopyFrom(options);
-  content->LoadDocumentOpenXmlContent(stream, converted);
-  return true;
+bool OpenXmlDocumentImporter::ReadsOptions(const IImporterOptions& options) const {
+  return dynamic_cast<const OpenXmlDocumentImporterOptions*>(&options) != nullptr;
 }
 
 int32_t OpenXmlDocumentImporter::Calculate(Stream& stream) {
@@ -43,7 +31,7 @@ int32_t OpenXmlDocumentImporter::Calculate(Stream& stream) {
   return docx::OLECryptoContainer::IsOurStream(stream) ? kFormatRatingCertain : 0;
 }
 
-std::unique_ptr<DocumentModelImporter> ImportOpenXmlFormat::GetImporter(
+std::unique_ptr<DocumentModelImporter> OpenXmlDocumentImporter::CreateParser(
     CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const {
   return std::make_unique<docx::Importer>(document_model, std::move(options));
 }

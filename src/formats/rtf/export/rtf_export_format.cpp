@@ -4,7 +4,6 @@
 #include "formats/core/importer_options.h"
 #include "formats/rtf/export/exporter.h"
 #include "formats/rtf/import/rtf_format.h"
-#include "model/core/custom_internal_api.h"
 #include "model/document/document_model.h"
 
 namespace qw {
@@ -15,15 +14,7 @@ std::unique_ptr<IExporterOptions> RtfDocumentExporter::SetupSaving() const {
   return std::make_unique<RtfDocumentExporterOptions>();
 }
 
-bool RtfDocumentExporter::SaveDocument(CustomDocumentModel& document_model, Stream& stream,
-                                       IExporterOptions& options) {
-  CustomInternalAPI* content = document_model.InternalAPI();
-  if (content == nullptr) ThrowFileFormatNotSupportedException();
-  content->SaveDocumentRtfContent(stream, options);
-  return true;
-}
-
-std::unique_ptr<CustomDocumentModelExporter> ExportRtfFormat::GetExporter(
+std::unique_ptr<CustomDocumentModelExporter> RtfDocumentExporter::CreateWriter(
     DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const {
   return std::make_unique<rtf::Exporter>(document_model, std::move(options));
 }

@@ -8,22 +8,21 @@
 
 namespace qw {
 
-class RtfDocumentExporter final : public IExporter {
+class RtfDocumentExporter final : public FormatDocumentExporter {
  public:
   const FileDialogFilter& Filter() const override;
   RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Rtf; }
   bool SupportsEncryption() const override { return false; }
   std::unique_ptr<IExporterOptions> SetupSaving() const override;
-  bool SaveDocument(CustomDocumentModel& document_model, Stream& stream,
-                    IExporterOptions& options) override;
+  std::unique_ptr<CustomDocumentModelExporter> CreateWriter(
+      DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override;
+
+ protected:
+  // The writer takes any options: it copies those of another class into its own.
+  bool WritesOptions(const IExporterOptions&) const override { return true; }
 };
 
-class ExportRtfFormat final
-    : public FormatExportFileFormat<RichEditDocumentFormat::Rtf, RtfDocumentExporter> {
- public:
-  std::unique_ptr<CustomDocumentModelExporter> GetExporter(
-      DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override;
-};
+using ExportRtfFormat = FormatExportFileFormat<RichEditDocumentFormat::Rtf, RtfDocumentExporter>;
 
 void RegisterRtfExportFormat();
 void UnregisterRtfExportFormat();

@@ -6,7 +6,6 @@
 #include "formats/core/format_ratings.h"
 #include "formats/core/importer_options.h"
 #include "formats/rtf/import/importer.h"
-#include "model/core/custom_internal_api.h"
 #include "model/document/document_model.h"
 
 namespace qw {
@@ -21,20 +20,9 @@ std::unique_ptr<IImporterOptions> RtfDocumentImporter::SetupLoading() const {
   return std::make_unique<RtfDocumentImporterOptions>();
 }
 
-bool RtfDocumentImporter::LoadDocument(CustomDocumentModel& document_model, Stream& stream,
-                                       IImporterOptions& options) {
-  CustomInternalAPI* content = document_model.InternalAPI();
-  if (!content) ThrowFileFormatNotSupportedException();
-  content->LoadDocumentRtfContent(stream, options);
-  // Saving without a format asked for keeps the format the document came in.
-  if (auto* model = dynamic_cast<DocumentModel*>(&document_model))
-    model->SetDocumentFormat(RichEditDocumentFormat::Rtf);
-  return true;
-}
-
 int32_t RtfDocumentImporter::Calculate(Stream& stream) { return CalculateRtfFormatRating(stream); }
 
-std::unique_ptr<DocumentModelImporter> ImportRtfFormat::GetImporter(
+std::unique_ptr<DocumentModelImporter> RtfDocumentImporter::CreateParser(
     CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const {
   auto* model = dynamic_cast<DocumentModel*>(&document_model);
   if (!model) return nullptr;

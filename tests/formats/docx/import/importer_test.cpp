@@ -441,7 +441,8 @@ class StandInHtmlDocumentImporter final : public IDocumentImporter {
   RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Html; }
   bool LoadDocument(CustomDocumentModel& document_model, Stream& stream,
                     IImporterOptions& options) override {
-    document_model.InternalAPI()->LoadDocumentHtmlContent(stream, options);
+    static_cast<InternalAPI*>(document_model.InternalAPI())
+        ->LoadDocumentHtmlContent(stream, options);
     return true;
   }
 };

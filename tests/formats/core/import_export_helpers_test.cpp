@@ -1,4 +1,4 @@
-#include "model/document/import_export_helpers.h"
+#include "formats/core/import_export_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +15,26 @@ TEST(DocumentExportHelper, ProposesTheCurrentNameAndFormatElseTheDefaults) {
   auto model = DocumentModel::Create();
   const std::unique_ptr<DocumentExportHelper> helper =
       CreateDocumentExportHelper(*model, RichEditDocumentFormat::Html);
-  EXPECT_EQ(helper->ProposedFileName(), u"");
-  EXPECT_EQ(helper->ProposedFormat(), RichEditDocumentFormat::Rtf);
+  EXPECT_EQ(helper->GetDefaultFileName(), u"");
+  EXPECT_EQ(helper->GetDefaultFormat(), RichEditDocumentFormat::Rtf);
 
   DocumentSaveOptions& options = model->DocumentSaveOptions();
   options.SetDefaultFileName(u"Document1");
   options.SetDefaultFormat(RichEditDocumentFormat::OpenXml);
-  EXPECT_EQ(helper->ProposedFileName(), u"Document1");
-  EXPECT_EQ(helper->ProposedFormat(), RichEditDocumentFormat::OpenXml);
+  EXPECT_EQ(helper->GetDefaultFileName(), u"Document1");
+  EXPECT_EQ(helper->GetDefaultFormat(), RichEditDocumentFormat::OpenXml);
 
   options.SetCurrentFileName(u"letter.doc");
   options.SetCurrentFormat(RichEditDocumentFormat::Doc);
-  EXPECT_EQ(helper->ProposedFileName(), u"letter.doc");
-  EXPECT_EQ(helper->ProposedFormat(), RichEditDocumentFormat::Doc);
+  EXPECT_EQ(helper->GetDefaultFileName(), u"letter.doc");
+  EXPECT_EQ(helper->GetDefaultFormat(), RichEditDocumentFormat::Doc);
 }
 
 TEST(DocumentImportHelper, RefusesAnUnsupportedFormat) {
   auto model = DocumentModel::Create();
-  EXPECT_EQ(&CreateDocumentImportHelper(*model)->Model(), model.get());
-  EXPECT_THROW(DocumentImportHelper::ThrowUnsupportedFormatException(), Exception);
+  const std::unique_ptr<DocumentImportHelper> helper = CreateDocumentImportHelper(*model);
+  EXPECT_EQ(&helper->GetDocumentModel(), model.get());
+  EXPECT_THROW(helper->ThrowUnsupportedFormatException(), Exception);
 }
 
 }  // namespace
