@@ -2,8 +2,8 @@
 // document model with the control's options, whose read-only and enabled flags the test sets.
 // View tests hand it the active view, the background formatter and the interface-thread queue,
 // and read what the views asked of the control from its log. It plays every role of the control
-// (inner control, view host, user prompts); the services a test sets (clipboard, spell checker,
-// AI assistant, file dialogs) go into the model's services, not owned.
+// (inner control, view host with the model's drop host, user prompts); the services a test sets
+// (clipboard, spell checker, AI assistant, file dialogs) go into the model's services, not owned.
 #pragma once
 
 #include <functional>
@@ -17,11 +17,19 @@
 #include "view/core/rich_edit_view.h"
 #include "view/options/rich_edit_control_options_base.h"
 
+namespace qw {
+class IAITextControl;
+class IClipboard;
+class IFileDialogs;
+class ISpellChecker3;
+}  // namespace qw
+
 namespace qw::testing {
 
 class FakeControl : public IRichEditControl,
                     public IInnerControl,
                     public IRichEditViewHost,
+                    public IFloatingObjectDropHost,
                     public IUserPrompts {
  public:
   explicit FakeControl(std::unique_ptr<DocumentModel> model) : model_(std::move(model)) {}
@@ -63,7 +71,7 @@ class FakeControl : public IRichEditControl,
   void SetQuestionAnswer(bool value) { question_answer_ = value; }
   void SetHyperlinkClickHandled(bool value) { hyperlink_click_handled_ = value; }
 
-  // IInnerControl, and IRichEditViewHost with its view for the model
+  // IInnerControl, and IRichEditViewHost with IFloatingObjectDropHost's view for the model
   RichEditView* ActiveView() const override { return active_view_; }
   RichEditViewType ActiveViewType() const override { return view_type_; }
   void SetActiveViewType(RichEditViewType value) override { view_type_ = value; }
