@@ -14,13 +14,13 @@
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
-#include "model/document/rich_edit_control.h"
 #include "model/document/text_manipulator_helper.h"
 #include "platform/input/clipboard.h"
 #include "platform/input/clipboard_formats.h"
 #include "platform/input/paste_source.h"
 #include "story_text.h"
 #include "view/copy/copy_selection_manager.h"
+#include "view/options/rich_edit_document_server.h"
 
 namespace qw {
 namespace {

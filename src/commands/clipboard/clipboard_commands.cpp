@@ -22,7 +22,7 @@
 #include "platform/input/clipboard_formats.h"
 #include "platform/input/paste_source.h"
 #include "view/copy/copy_selection_manager.h"
-#include "view/options/rich_edit_control.h"
+#include "view/core/rich_edit_control.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -92,7 +92,7 @@ void CopySelectionCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void CopySelectionCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  IClipboard* clipboard = GetInnerControl().Clipboard();
+  const std::shared_ptr<IClipboard> clipboard = GetService<IClipboard>();
   if (clipboard == nullptr) return;
   DataObject data_object(*clipboard);
   Manager().CopyDocumentRange(GetActivePieceTable(),
@@ -426,7 +426,7 @@ PasteSelectionCommand::PasteSelectionCommand(IRichEditControl& control)
 }
 
 std::unique_ptr<Command> PasteSelectionCommand::CreateInsertChildCommand() {
-  IClipboard* clipboard = GetInnerControl().Clipboard();
+  const std::shared_ptr<IClipboard> clipboard = GetService<IClipboard>();
   std::shared_ptr<const IPasteSource> source;
   if (clipboard != nullptr) source = std::make_shared<ClipboardPasteSource>(*clipboard);
   return std::make_unique<PasteSelectionCoreCommand>(RichEditControl(), std::move(source));

@@ -14,10 +14,10 @@
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
-#include "model/document/rich_edit_control.h"
 #include "model/intervals/document_intervals.h"
 #include "model/story/selection.h"
 #include "view/copy/copy_selection_manager.h"
+#include "view/core/rich_edit_control.h"
 
 namespace qw {
 namespace {

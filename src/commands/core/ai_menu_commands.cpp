@@ -1,7 +1,7 @@
 #include "commands/core/ai_menu_commands.h"
 
 #include "model/core/rich_edit_options.h"
-#include "view/options/rich_edit_control.h"
+#include "view/core/rich_edit_control.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -43,13 +43,13 @@ void RichEditMenuAICommand::UpdateUIStateCore(ICommandUIState& state) {
 }
 
 void RichEditMenuAICommand::ExecuteCore() {
-  IAITextControl* text_control = RichEditControl().AITextControl();
+  const std::shared_ptr<IAITextControl> text_control = GetService<IAITextControl>();
   if (ai_command_ != nullptr && text_control != nullptr) ai_command_->Execute(*text_control);
 }
 
 void RichEditMenuAITextCommand::UpdateUIStateCore(ICommandUIState& state) {
   RichEditMenuAICommand::UpdateUIStateCore(state);
-  IAITextControl* text_control = RichEditControl().AITextControl();
+  const std::shared_ptr<IAITextControl> text_control = GetService<IAITextControl>();
   if (!state.Enabled() || GetAICommand() == nullptr || text_control == nullptr) return;
   ApplyDocumentCapabilityToUIState(
       state, Behavior().Copy(),

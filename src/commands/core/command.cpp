@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "commands/core/commands_creation_strategy.h"
 
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
@@ -10,7 +11,7 @@
 #include "model/document/section_collection.h"
 #include "model/story/selection.h"
 #include "model/tables/table.h"
-#include "view/options/rich_edit_control.h"
+#include "view/core/rich_edit_control.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -62,10 +63,26 @@ PieceTable& RichEditCommand::GetActivePieceTable() const {
   return AsPieceTable(*GetDocumentModel().ActivePieceTable());
 }
 
-RichEditView* RichEditCommand::GetActiveView() const { return GetInnerControl().ActiveView(); }
+RichEditView* RichEditCommand::GetActiveView() const {
+  return RichEditControl().ViewHost().ActiveView();
+}
 
 RichEditViewType RichEditCommand::GetActiveViewType() const {
-  return GetInnerControl().ActiveViewType();
+  return RichEditControl().ViewHost().ActiveViewType();
+}
+
+RichEditCommandsCreationStrategy& RichEditCommand::CommandsCreationStrategy() const {
+  // The service stays registered while the command runs; the standard strategy holds no state.
+  if (const std::shared_ptr<RichEditCommandsCreationStrategy> strategy =
+          GetService<RichEditCommandsCreationStrategy>())
+    return *strategy;
+  static RichEditCommandsCreationStrategy standard;
+  return standard;
+}
+
+ServiceManager* RichEditCommand::Services() const {
+  const IInnerControl* inner = RichEditControl().InnerControl();
+  return inner != nullptr ? inner->GetDocumentModel().Services() : nullptr;
 }
 
 RichEditControlOptionsBase& RichEditCommand::Options() const { return GetInnerControl().Options(); }

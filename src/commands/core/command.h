@@ -2,6 +2,8 @@
 // with the editing control, asked for its UI state (enabled, visible, checked) or told to run, and
 // freed by whoever made it. It reads the model, the active story, the active view and the options
 // through the control at the moment of use and keeps nothing between invocations. UI thread only.
+// The control's optional features (clipboard, spell checker, AI assistant, dialogs) are services
+// the command asks for by type (GetService), null when the control offers none.
 //
 // Execute: a fresh default state, UpdateUIState, and ForceExecute only when the state is visible
 // and then enabled; otherwise nothing happens and nothing is raised.
@@ -15,6 +17,7 @@
 #include "commands/core/rich_edit_command_id.h"
 #include "model/core/control_options.h"
 #include "model/core/document_capabilities_options.h"
+#include "model/core/service_manager.h"
 
 namespace qw {
 
@@ -23,6 +26,7 @@ class IInnerControl;
 class IRichEditControl;
 class PieceTable;
 class RichEditBehaviorOptions;
+class RichEditCommandsCreationStrategy;
 class RichEditControlOptionsBase;
 class RichEditView;
 class SelectionItem;
@@ -144,6 +148,15 @@ class RichEditCommand : public ControlCommand {
   RichEditView* GetActiveView() const;
   RichEditViewType GetActiveViewType() const;
   RichEditControlOptionsBase& Options() const;
+  // The control's service of type T from the document model's services; null when the control
+  // registered none (or has no inner control).
+  template <typename T>
+  std::shared_ptr<T> GetService() const {
+    ServiceManager* services = Services();
+    return services != nullptr ? services->GetService<T>() : nullptr;
+  }
+  // The strategy the control registered, else the standard one.
+  RichEditCommandsCreationStrategy& CommandsCreationStrategy() const;
   // The options' behaviour part, which exists while the control has a document server; raises
   // the internal error without it.
   const RichEditBehaviorOptions& Behavior() const;
@@ -159,6 +172,8 @@ class RichEditCommand : public ControlCommand {
   bool CanEditTable(const Table& table) const;
 
  protected:
+  // The document model's services; null without an inner control.
+  ServiceManager* Services() const;
   // Marks where a command family's work begins; the view's check does nothing.
   void CheckExecutedAtUIThread() const {}
 

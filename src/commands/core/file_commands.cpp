@@ -3,7 +3,7 @@
 #include "model/core/custom_internal_api.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
-#include "view/options/rich_edit_control.h"
+#include "view/core/rich_edit_control.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {

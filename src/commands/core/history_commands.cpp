@@ -2,7 +2,7 @@
 
 #include "model/core/history.h"
 #include "model/document/document_model.h"
-#include "view/options/rich_edit_control.h"
+#include "view/core/rich_edit_control.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {

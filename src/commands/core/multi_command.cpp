@@ -4,7 +4,7 @@
 #include "model/core/batch_update_helper.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
-#include "view/options/rich_edit_control.h"
+#include "view/core/rich_edit_control.h"
 
 namespace qw {
 

@@ -15,10 +15,10 @@
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/visible_text_filter.h"
+#include "view/core/rich_edit_control.h"
 #include "view/core/rich_edit_view.h"
 #include "view/core/scroll_bar_adapter.h"
 #include "view/core/view_scroll_controllers.h"
-#include "view/options/rich_edit_control.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -264,7 +264,9 @@ float ZoomPercentCommand::CalculateNewZoomFactor(float /*current_factor*/) const
 
 // Views -----------------------------------------------------------------------------------------
 
-void SwitchActiveViewCommand::ExecuteCore() { GetInnerControl().SetActiveViewType(GetViewType()); }
+void SwitchActiveViewCommand::ExecuteCore() {
+  RichEditControl().ViewHost().SetActiveViewType(GetViewType());
+}
 
 void SwitchActiveViewCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetChecked(GetActiveViewType() == GetViewType());

@@ -12,11 +12,11 @@
 #include "base/utf.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
-#include "model/document/rich_edit_control.h"
 #include "model/marks/bookmark.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/selection.h"
+#include "view/options/user_prompts.h"
 
 extern char** environ;
 
@@ -39,7 +39,7 @@ std::u16string GetHyperlinkTarget(const PieceTable& story, const Field& field) {
   return target;
 }
 
-bool FollowHyperlink(IInnerControl& control, PieceTable& story, const Field& field) {
+bool FollowHyperlink(IUserPrompts* prompts, PieceTable& story, const Field& field) {
   const std::u16string target = GetHyperlinkTarget(story, field);
   switch (ClassifyHyperlinkTarget(target)) {
     case HyperlinkTargetKind::InDocument: {
@@ -54,11 +54,12 @@ bool FollowHyperlink(IInnerControl& control, PieceTable& story, const Field& fie
       return true;
     }
     case HyperlinkTargetKind::OpenWithoutAsking:
-      return control.OpenExternalTarget(target);
+      return prompts != nullptr && prompts->OpenExternalTarget(target);
     case HyperlinkTargetKind::AskFirst:
-      if (!control.ShowQuestion(Format(Str(StringId::RichEditConfirmOpenHyperlinkTarget), target)))
+      if (prompts == nullptr ||
+          !prompts->ShowQuestion(Format(Str(StringId::RichEditConfirmOpenHyperlinkTarget), target)))
         return false;
-      return control.OpenExternalTarget(target);
+      return prompts->OpenExternalTarget(target);
     case HyperlinkTargetKind::Refused:
       return false;
   }

@@ -11,7 +11,7 @@
 namespace qw {
 
 class Field;
-class IInnerControl;
+class IUserPrompts;
 class PieceTable;
 
 enum class HyperlinkTargetKind : uint8_t { InDocument, OpenWithoutAsking, AskFirst, Refused };
@@ -21,8 +21,9 @@ enum class HyperlinkTargetKind : uint8_t { InDocument, OpenWithoutAsking, AskFir
 HyperlinkTargetKind ClassifyHyperlinkTarget(std::u16string_view target);
 // The field's target: its address, with "#anchor" when it has both.
 std::u16string GetHyperlinkTarget(const PieceTable& story, const Field& field);
-// Follows the field's hyperlink as the file comment says; false when nothing was opened.
-bool FollowHyperlink(IInnerControl& control, PieceTable& story, const Field& field);
+// Follows the field's hyperlink as the file comment says; false when nothing was opened. Without
+// prompts (a control without a user interface) only a target inside the document is followed.
+bool FollowHyperlink(IUserPrompts* prompts, PieceTable& story, const Field& field);
 // The program and arguments that open a target on the desktop: xdg-open with the target as its
 // one argument, started directly (no shell).
 std::vector<std::string> DesktopOpenArguments(std::u16string_view target);

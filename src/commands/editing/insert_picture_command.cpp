@@ -12,6 +12,7 @@
 #include "model/story/selection.h"
 #include "view/core/caret_position.h"
 #include "view/core/page_view_info_generator.h"
+#include "view/core/rich_edit_control.h"
 #include "view/core/rich_edit_view.h"
 #include "view/options/rich_edit_control_options_base.h"
 
@@ -66,7 +67,7 @@ std::unique_ptr<Command> InsertPictureCommand::CreateInsertChildCommand() {
 }
 
 bool InsertPictureCommand::ShowDialog() {
-  IFileDialogs* dialogs = GetInnerControl().FileDialogs();
+  const std::shared_ptr<IFileDialogs> dialogs = GetService<IFileDialogs>();
   if (dialogs == nullptr) return false;
   const std::shared_ptr<PictureFormatsManagerService> manager =
       PictureFormatsManagerService::Create();
@@ -80,7 +81,8 @@ void InsertPictureCommand::ExecuteAvailableCommands(ICommandUIState& state) {
   auto* core = static_cast<InsertPictureCoreCommand*>(GetInsertCommand());
   core->SetImportSource(std::move(import_source_));
   if (!core->LoadImageFromSource()) {
-    GetInnerControl().ShowErrorMessage(Str(StringId::RichEditExceptionInvalidImageFile));
+    if (IUserPrompts* prompts = RichEditControl().UserPrompts())
+      prompts->ShowErrorMessage(Str(StringId::RichEditExceptionInvalidImageFile));
     return;
   }
   InsertDialogCommand::ExecuteAvailableCommands(state);

@@ -64,9 +64,9 @@ void OpenHyperlinkAtCaretPositionCommand::UpdateUIStateCore(ICommandUIState& sta
 void OpenHyperlinkAtCaretPositionCommand::ExecuteCore() {
   const Field* field = HyperlinkField();
   if (field == nullptr) return;
-  IInnerControl& control = GetInnerControl();
+  IRichEditControl& control = RichEditControl();
   if (control.RaiseHyperlinkClick(*field)) return;
-  FollowHyperlink(control, GetActivePieceTable(), *field);
+  FollowHyperlink(control.UserPrompts(), GetActivePieceTable(), *field);
 }
 
 // Enter ----------------------------------------------------------------------------------------
@@ -83,7 +83,7 @@ void EnterKeyCommand::CreateCommands() {
 // Insert ---------------------------------------------------------------------------------------
 
 void ToggleOvertypeCommand::ExecuteCore() {
-  IInnerControl& control = GetInnerControl();
+  IRichEditControl& control = RichEditControl();
   control.SetOvertype(!control.Overtype());
 }
 
@@ -91,7 +91,7 @@ void ToggleOvertypeCommand::UpdateUIStateCore(ICommandUIState& state) {
   const RichEditBehaviorOptions* behavior = Options().Behavior();
   state.SetEnabled(behavior == nullptr || behavior->OvertypeAllowed());
   state.SetVisible(true);
-  state.SetChecked(GetInnerControl().Overtype());
+  state.SetChecked(RichEditControl().Overtype());
 }
 
 // Tab ------------------------------------------------------------------------------------------

@@ -15,10 +15,10 @@
 #include "model/story/visible_text_filter.h"
 #include "view/core/caret_position.h"
 #include "view/core/page_view_info_generator.h"
+#include "view/core/rich_edit_control.h"
 #include "view/core/rich_edit_view.h"
 #include "view/core/scroll_bar_adapter.h"
 #include "view/core/view_scroll_controllers.h"
-#include "view/options/rich_edit_control.h"
 
 namespace qw {
 
@@ -169,9 +169,9 @@ void EnsureCaretVisibleVerticallyCommand::ExecuteCore() {
   if (!caret.LayoutPosition().IsValid(DocumentLayoutDetailsLevel::Row)) return;
   bool redraw = false;
   {
-    IInnerControl& inner = GetInnerControl();
-    inner.BeginDocumentRendering();
-    Finally end_rendering([&inner] { inner.EndDocumentRendering(); });
+    IRichEditViewHost& host = RichEditControl().ViewHost();
+    host.BeginDocumentRendering();
+    Finally end_rendering([&host] { host.EndDocumentRendering(); });
     if (caret.GetPageViewInfo() == nullptr) UpdateCaret(caret, DocumentLayoutDetailsLevel::Row);
     if (ChooseTarget(caret)) {
       if (relative_caret_position_ >= 0) {

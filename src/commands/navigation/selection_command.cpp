@@ -27,8 +27,8 @@
 #include "model/tables/table.h"
 #include "model/tables/table_selection.h"
 #include "view/core/caret_position.h"
+#include "view/core/rich_edit_control.h"
 #include "view/core/rich_edit_view.h"
-#include "view/options/rich_edit_control.h"
 
 namespace qw {
 

@@ -17,8 +17,8 @@
 #include "model/tables/table_selection.h"
 #include "view/core/caret_position.h"
 #include "view/core/page_view_info_generator.h"
+#include "view/core/rich_edit_control.h"
 #include "view/core/rich_edit_view.h"
-#include "view/options/rich_edit_control.h"
 
 namespace qw {
 
@@ -84,7 +84,7 @@ PieceTable& NextCaretPositionVerticalDirectionCalculator::ActivePieceTable() con
 }
 
 RichEditView& NextCaretPositionVerticalDirectionCalculator::View() const {
-  return *control_.InnerControl()->ActiveView();
+  return *control_.ViewHost().ActiveView();
 }
 
 int32_t NextCaretPositionVerticalDirectionCalculator::RowIndexInColumn(Column& column,
@@ -96,7 +96,7 @@ int32_t NextCaretPositionVerticalDirectionCalculator::RowIndexInColumn(Column& c
 
 DocumentModelPosition NextCaretPositionVerticalDirectionCalculator::CalculateNextPosition(
     CaretPosition& caret) {
-  if (control_.InnerControl() == nullptr || control_.InnerControl()->ActiveView() == nullptr)
+  if (control_.InnerControl() == nullptr || control_.ViewHost().ActiveView() == nullptr)
     return GetDefaultTargetPosition();
   // The remembered X: moves that keep no X set it where the caret stood, line moves keep it, so
   // repeated Up and Down return to the column they started in.

@@ -5,12 +5,13 @@
 
 #include "base/finally.h"
 #include "commands/search/regex_replacement.h"
+#include "commands/search/search_complete_handler.h"
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
-#include "view/options/rich_edit_control.h"
+#include "view/core/rich_edit_control.h"
 
 namespace qw {
 
@@ -23,8 +24,8 @@ void SearchCommandBase::ForceExecute(ICommandUIState& state) {
   try {
     MultiCommand::ForceExecute(state);
   } catch (const IncorrectRegularExpressionException& e) {
-    if (IInnerControl* inner = RichEditControl().InnerControl())
-      inner->ShowErrorMessage(e.Message());
+    if (IUserPrompts* prompts = RichEditControl().UserPrompts())
+      prompts->ShowErrorMessage(e.Message());
   }
 }
 
@@ -77,20 +78,20 @@ const SearchParameters& SearchSelectionCoreCommand::Parameters() const {
 
 namespace {
 
-// The context's event argument through the inner control; true when the handler asks for the
-// next interval of a search that is not finished.
-bool RaiseSearchCompleteOf(IInnerControl& inner, const SearchContext& context,
-                           const SearchParameters& parameters) {
+// The context's event argument to the control's search-complete handler, if one is registered;
+// true when the handler asks for the next interval of a search that is not finished.
+bool RaiseSearchCompleteOf(const std::shared_ptr<ISearchCompleteHandler>& handler,
+                           const SearchContext& context, const SearchParameters& parameters) {
   const std::unique_ptr<SearchCompleteEventArgs> args =
       context.CreateEventArgs(parameters.SearchString(), parameters.ReplaceString());
-  inner.RaiseSearchComplete(*args);
+  if (handler != nullptr) handler->OnSearchComplete(*args);
   return args->Continue() && !args->EntireDocument();
 }
 
 }  // namespace
 
 bool SearchSelectionCoreCommand::RaiseSearchComplete() {
-  return RaiseSearchCompleteOf(GetInnerControl(), Context(), Parameters());
+  return RaiseSearchCompleteOf(GetService<ISearchCompleteHandler>(), Context(), Parameters());
 }
 
 void FindAndSelectCoreCommandBase::UpdateUIStateCore(ICommandUIState& state) {
@@ -276,7 +277,8 @@ void ReplaceAllCoreCommand::ExecuteCore() {
 
 bool ReplaceAllCoreCommand::RaiseSearchComplete() {
   const DocumentModel& model = GetDocumentModel();
-  return RaiseSearchCompleteOf(GetInnerControl(), model.SearchContext(), model.SearchParameters());
+  return RaiseSearchCompleteOf(GetService<ISearchCompleteHandler>(), model.SearchContext(),
+                               model.SearchParameters());
 }
 
 bool ReplaceAllCoreCommand::CanReplaceRange(int32_t start, int32_t length) const {

@@ -9,6 +9,11 @@
 // complete." and the result, and the end-search command then restores the selection the search
 // began with. With the direction All the search goes on without asking, except after a wrap past
 // the start of the document.
+//
+// ISearchCompleteHandler is the control's search-complete event as a service: the find dialog
+// registers its handler by that type in the document model's ServiceManager while it exists, and
+// the commands ask for it there; without one (F3 while no dialog exists) a search stops at the
+// end of an interval.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +40,14 @@ class ISearchMessageBoxes {
   virtual void ShowError(const std::u16string& text) = 0;
 };
 
-class SearchCompleteHandler {
+class ISearchCompleteHandler {
+ public:
+  virtual ~ISearchCompleteHandler() = default;
+  // Between two search intervals; the handler may set the argument's Continue.
+  virtual void OnSearchComplete(SearchCompleteEventArgs& args) = 0;
+};
+
+class SearchCompleteHandler : public ISearchCompleteHandler {
  public:
   SearchCompleteHandler(ISearchMessageBoxes& boxes, SearchContext& context)
       : boxes_(boxes), context_(context) {}
@@ -44,7 +56,7 @@ class SearchCompleteHandler {
   void SetDirection(TextSearchDirection value) { direction_ = value; }
 
   // The control's search-complete event.
-  void OnSearchComplete(SearchCompleteEventArgs& args);
+  void OnSearchComplete(SearchCompleteEventArgs& args) override;
 
   // The command of the action in the handler's direction.
   std::unique_ptr<SearchCommandBase> CreateCommand(IRichEditControl& control,

@@ -10,8 +10,8 @@
 #include "spelling/core/spell_checker_auto_correct_options.h"
 #include "spelling/core/spell_checker_core.h"
 #include "spelling/core/spell_checker_position.h"
+#include "view/core/rich_edit_control.h"
 #include "view/core/rich_edit_view.h"
-#include "view/options/rich_edit_control.h"
 
 namespace qw {
 namespace {
@@ -67,8 +67,7 @@ void SpellCheckerCommandBase::UpdateUIStateCore(ICommandUIState& state) {
 }
 
 ISpellChecker3* SpellCheckerCommandBase::GetSpellChecker() const {
-  const IInnerControl* inner = RichEditControl().InnerControl();
-  return inner != nullptr ? inner->SpellChecker() : nullptr;
+  return GetService<ISpellChecker3>().get();
 }
 
 MisspelledInterval* SpellCheckerCommandBase::GetMisspelledInterval() const {

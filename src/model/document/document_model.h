@@ -67,7 +67,6 @@ class MailMergeStartedEventArgs;
 class PrintingOptions;
 class RangePermissionOptions;
 class RichEditBehaviorOptions;
-class RichEditCommandsCreationStrategy;
 class RichEditDataControllerAdapterBase;
 class RichEditEditingOptions;
 class RichEditLayoutOptions;
@@ -222,9 +221,6 @@ class DocumentModel : public SimpleDocumentModel,
   // The numbering lists, their identifier providers, the list styles and the list operations; one
   // object for the model's life, emptied at every clear (the list styles go with the styles).
   DocumentNumbering& Numbering() const override { return *numbering_; }
-  // Made by CreateCommandCreationStrategy on first use, for the model's life.
-  RichEditCommandsCreationStrategy& CommandsCreationStrategy();
-  virtual std::unique_ptr<RichEditCommandsCreationStrategy> CreateCommandCreationStrategy() const;
   // The spelling state a new story starts with: one that checks nothing, until the editing
   // control sets its own.
   virtual std::unique_ptr<RichEditSpellCheckerManager> CreateEmptySpellCheckerManager(
@@ -605,7 +601,6 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<TableRowProperties> default_table_row_properties_;
   std::unique_ptr<TableCellProperties> default_table_cell_properties_;
   std::unique_ptr<DocumentNumbering> numbering_;
-  std::unique_ptr<RichEditCommandsCreationStrategy> commands_creation_strategy_;
   int32_t active_section_index_ = -1;
   FootNoteCollection foot_notes_;
   EndNoteCollection end_notes_;

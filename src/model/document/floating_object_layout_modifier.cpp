@@ -12,7 +12,7 @@
 
 namespace qw {
 
-FloatingObjectLayoutModifier::FloatingObjectLayoutModifier(IRichEditControl& control,
+FloatingObjectLayoutModifier::FloatingObjectLayoutModifier(IFloatingObjectDropHost& control,
                                                            FloatingObjectAnchorRun& run,
                                                            int32_t floating_object_anchor_run_index)
     : control_(&control),

@@ -3,8 +3,9 @@
 // that page, an alignment becomes an explicit offset and the offsets are computed again.
 //
 // The editing control, its active view, hit testing and layout positions live above the model:
-// the model declares the little it asks of them (rich_edit_view_interface.h, the control's
-// interfaces) and the view and the control implement it.
+// the model declares the little it asks of them (rich_edit_view_interface.h: the view, and the
+// control as the host of the view the object was dropped on) and the view and the control
+// implement it.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,6 @@
 #include <optional>
 
 #include "model/core/geometry.h"
-#include "model/document/rich_edit_control.h"
 #include "model/drawing/rich_edit_view_interface.h"
 #include "model/formatting/floating_object_properties.h"
 
@@ -27,13 +27,13 @@ class PieceTable;
 
 class FloatingObjectLayoutModifier {
  public:
-  FloatingObjectLayoutModifier(IRichEditControl& control, FloatingObjectAnchorRun& run,
+  FloatingObjectLayoutModifier(IFloatingObjectDropHost& control, FloatingObjectAnchorRun& run,
                                int32_t floating_object_anchor_run_index);
   virtual ~FloatingObjectLayoutModifier();
   FloatingObjectLayoutModifier(const FloatingObjectLayoutModifier&) = delete;
   FloatingObjectLayoutModifier& operator=(const FloatingObjectLayoutModifier&) = delete;
 
-  IRichEditControl& Control() const { return *control_; }
+  IFloatingObjectDropHost& Control() const { return *control_; }
   FloatingObjectAnchorRun& AnchorRun() const { return *anchor_run_; }
   qw::DocumentModel& DocumentModel() const;
   qw::PieceTable& ActivePieceTable() const;
@@ -78,7 +78,7 @@ class FloatingObjectLayoutModifier {
   // The change actions of the floating object's properties over runs first .. last.
   void ApplyPropertiesChangeActions(int32_t first_run_index, int32_t last_run_index);
 
-  IRichEditControl* control_;            // not owned
+  IFloatingObjectDropHost* control_;     // not owned
   FloatingObjectAnchorRun* anchor_run_;  // not owned
   int32_t floating_object_anchor_run_index_;
   int32_t page_view_info_ = -1;  // the page under the point at the last hit test
@@ -91,7 +91,7 @@ class FloatingObjectLayoutModifier {
 // The drop at the end of a resize: the anchor is placed as for a drag, then the resize finishes.
 class FloatingObjectResizeLayoutModifier : public FloatingObjectLayoutModifier {
  public:
-  FloatingObjectResizeLayoutModifier(IRichEditControl& control, FloatingObjectAnchorRun& run,
+  FloatingObjectResizeLayoutModifier(IFloatingObjectDropHost& control, FloatingObjectAnchorRun& run,
                                      int32_t floating_object_anchor_run_index,
                                      std::function<void()> finish_resize)
       : FloatingObjectLayoutModifier(control, run, floating_object_anchor_run_index),

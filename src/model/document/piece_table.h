@@ -34,7 +34,6 @@ namespace qw {
 class DocumentModel;
 class ISpellCheckerAutoCorrectCustomRule;
 struct FieldUpdateOnLoadOptions;
-class RichEditCommandsCreationStrategy;
 class Selection;
 class NumberingListCountersCalculator;
 class CalculateDocumentVariableEventArgs;

@@ -1,6 +1,11 @@
 // What the model's operations ask of the active view and its layout (dropping a dragged object
 // hit-tests the layout, finds a page's positions and measures offsets), in layout units. The view
 // implements it over its real hit test and layout positions.
+//
+// IFloatingObjectDropHost is all the model itself calls of the editing control: the drop of a
+// dragged or resized floating object asks it for the view the object was dropped on. The
+// control's view host (view/core/rich_edit_view_host.h) implements it too; every other interface
+// of the control is declared above the model, with the views and their options.
 #pragma once
 
 #include <cstdint>
@@ -90,6 +95,15 @@ class IRichEditView {
 
  protected:
   ~IRichEditView() = default;
+};
+
+// The control as the drop of a floating object sees it. Add here only what the model's own
+// operations call; what the views or the commands ask belongs to the control's role interfaces.
+class IFloatingObjectDropHost {
+ public:
+  virtual ~IFloatingObjectDropHost() = default;
+  // Null while no view is active (a drop then changes nothing).
+  virtual IRichEditView* ActiveView() const = 0;
 };
 
 }  // namespace qw

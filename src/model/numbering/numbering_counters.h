@@ -91,17 +91,6 @@ class NumberingListIndexCalculator {
   int32_t nesting_level_ = 0;
 };
 
-// How the document's commands get their helpers; a program may hand out other calculators.
-class RichEditCommandsCreationStrategy {
- public:
-  virtual ~RichEditCommandsCreationStrategy() = default;
-  // A new calculator for lists of the kind; the caller owns it.
-  virtual std::unique_ptr<NumberingListIndexCalculator> CreateNumberingListIndexCalculator(
-      DocumentNumbering& numbering, NumberingType numbering_list_type) {
-    return std::make_unique<NumberingListIndexCalculator>(numbering, numbering_list_type);
-  }
-};
-
 // The counters of a story's list paragraphs, asked as painting and export go. Asking in story
 // order continues the walk. An earlier question goes back to the nearest checkpoint before it (one
 // is kept every kCheckpointInterval paragraphs of the walk) instead of walking again from the

@@ -13,12 +13,12 @@
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
-#include "model/document/rich_edit_control.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/images/office_image.h"
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
 #include "platform/input/data_object.h"
+#include "view/options/rich_edit_document_server.h"
 
 namespace qw {
 

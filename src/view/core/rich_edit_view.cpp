@@ -91,8 +91,7 @@ RichEditView::RichEditView(IRichEditControl& control)
 void RichEditView::Initialize() {
   allow_display_line_numbers_ = GetDefaultAllowDisplayLineNumbers();
   IInnerControl* inner = control_.InnerControl();
-  document_layout_ =
-      CreateDocumentLayout(DocumentModel(), inner ? inner->MeasurerProvider() : nullptr);
+  document_layout_ = CreateDocumentLayout(DocumentModel(), control_.ViewHost().MeasurerProvider());
   formatting_controller_ = CreateDocumentFormattingController();
   vertical_scroll_controller_ = CreateVerticalScrollController();
   horizontal_scroll_controller_ = CreateHorizontalScrollController();
@@ -148,10 +147,7 @@ qw::DocumentModel& RichEditView::DocumentModel() const {
   return control_.InnerControl()->GetDocumentModel();
 }
 
-BackgroundFormatter* RichEditView::Formatter() const {
-  IInnerControl* inner = control_.InnerControl();
-  return inner ? inner->Formatter() : nullptr;
-}
+BackgroundFormatter* RichEditView::Formatter() const { return control_.ViewHost().Formatter(); }
 
 std::unique_ptr<RichEditControlPadding> RichEditView::CreatePadding() const {
   return std::make_unique<RichEditControlPadding>();
@@ -262,7 +258,7 @@ void RichEditView::OnZoomFactorChanged(float /*old_value*/, float /*new_value*/)
   PerformZoomFactorChanged();
   RaiseZoomChanged();
   control_.Refresh(RefreshAction::Zoom);
-  if (IInnerControl* inner = control_.InnerControl()) inner->RaiseUpdateUI();
+  control_.ViewHost().RaiseUpdateUI();
 }
 
 void RichEditView::PerformZoomFactorChanged() {
@@ -273,10 +269,9 @@ void RichEditView::PerformZoomFactorChanged() {
     OnZoomFactorChangedCore();
     GeneratePages();
   }
-  if (IInnerControl* inner = control_.InnerControl()) {
-    inner->BeginDocumentRendering();
-    inner->EndDocumentRendering();
-  }
+  IRichEditViewHost& host = control_.ViewHost();
+  host.BeginDocumentRendering();
+  host.EndDocumentRendering();
   EnsureOptimalHorizontalScrollPosition();
 }
 
@@ -527,7 +522,7 @@ void RichEditView::GeneratePages() {
     }
     if (PageViewInfos().First()->Index() != old_first_page_index_ ||
         PageViewInfos().Last()->Index() != old_last_page_index_) {
-      if (IInnerControl* inner = control_.InnerControl()) inner->RaiseVisiblePagesChanged();
+      control_.ViewHost().RaiseVisiblePagesChanged();
     }
   }
   old_first_page_index_ = -1;
@@ -681,10 +676,9 @@ int32_t RichEditView::GetPhysicalLeftInvisibleWidth() const {
 void RichEditView::OnResize(const Rect& bounds, bool /*ensure_caret_visible_on_resize*/,
                             bool ensure_optimal_horizontal_scroll_position) {
   PerformResize(bounds);
-  if (IInnerControl* inner = control_.InnerControl()) {
-    inner->BeginDocumentRendering();
-    inner->EndDocumentRendering();
-  }
+  IRichEditViewHost& host = control_.ViewHost();
+  host.BeginDocumentRendering();
+  host.EndDocumentRendering();
   if (ensure_optimal_horizontal_scroll_position) EnsureOptimalHorizontalScrollPosition();
 }
 
@@ -764,8 +758,8 @@ Rect RichEditView::GetPixelPhysicalBounds(const PageViewInfo& page_view_info,
   const int32_t height = converter.LayoutUnitsToPixels(
       TruncToInt(static_cast<float>(logical_bounds.Height()) * scale), dpi);
   const Rect padding = ActualPadding();
-  const int32_t dx = padding.left + control_.VerticalRulerWidth();
-  const int32_t dy = padding.top + control_.HorizontalRulerHeight();
+  const int32_t dx = padding.left + control_.ViewHost().VerticalRulerWidth();
+  const int32_t dy = padding.top + control_.ViewHost().HorizontalRulerHeight();
   return {x + dx, y + dy, x + dx + width, y + dy + height};
 }
 
@@ -1086,9 +1080,9 @@ Rect RichEditView::GetCursorBounds() {
   return GetPixelPhysicalBounds(*page_view_info, caret_position_->CalculateCaretBounds());
 }
 
-void RichEditView::ShowCaret() { control_.ShowCaret(); }
+void RichEditView::ShowCaret() { control_.ViewHost().ShowCaret(); }
 
-void RichEditView::HideCaret() { control_.HideCaret(); }
+void RichEditView::HideCaret() { control_.ViewHost().HideCaret(); }
 
 void RichEditView::OnSelectionChanged() {
   HideCaret();

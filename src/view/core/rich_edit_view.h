@@ -26,7 +26,7 @@
 #include "model/core/utils_types.h"
 #include "model/drawing/rich_edit_view_interface.h"
 #include "view/core/page_view_info_generator.h"
-#include "view/options/rich_edit_control.h"
+#include "view/core/rich_edit_control.h"
 
 namespace qw {
 

@@ -9,9 +9,9 @@
 #include "model/core/layout_unit_converters.h"
 #include "model/document/document_model.h"
 #include "view/core/page_view_info_generator.h"
+#include "view/core/rich_edit_control.h"
 #include "view/core/rich_edit_view.h"
 #include "view/core/scroll_bar_adapter.h"
-#include "view/options/rich_edit_control.h"
 
 namespace qw {
 
@@ -46,7 +46,7 @@ class DetachedScrollBar final : public IOfficeScrollbar {
   ScrollEvent scroll_;
 };
 
-IInnerControl* InnerControlOf(const RichEditView& view) { return view.Control().InnerControl(); }
+IRichEditViewHost& HostOf(const RichEditView& view) { return view.Control().ViewHost(); }
 
 int32_t LayoutUnitsOfDocuments(const RichEditView& view, int32_t documents) {
   return view.DocumentModel().LayoutUnitConverter().DocumentsToLayoutUnits(documents);
@@ -103,8 +103,7 @@ void OfficeScrollControllerBase::SynchronizeScrollBar() {
 }
 
 void OfficeScrollControllerBase::UpdateScrollBar() {
-  IInnerControl* inner = InnerControlOf(view_);
-  if (GetScrollBar() == nullptr || inner == nullptr || inner->ActiveView() != &view_) return;
+  if (GetScrollBar() == nullptr || HostOf(view_).ActiveView() != &view_) return;
   UpdateScrollBarAdapterValues();
   SynchronizeScrollBar();
 }
@@ -120,8 +119,7 @@ void OfficeScrollControllerBase::EnsureSynchronized() { scroll_bar_adapter_->Ens
 // Horizontal ------------------------------------------------------------------------------------
 
 IOfficeScrollbar* RichEditViewHorizontalScrollController::GetScrollBar() const {
-  IInnerControl* inner = InnerControlOf(View());
-  return inner ? inner->HorizontalScrollBar() : nullptr;
+  return HostOf(View()).HorizontalScrollBar();
 }
 
 std::unique_ptr<qw::ScrollBarAdapter>
@@ -179,8 +177,7 @@ int32_t RichEditViewHorizontalScrollController::GetPhysicalLeftInvisibleWidth() 
 // Vertical --------------------------------------------------------------------------------------
 
 IOfficeScrollbar* RichEditViewVerticalScrollController::GetScrollBar() const {
-  IInnerControl* inner = InnerControlOf(View());
-  return inner ? inner->VerticalScrollBar() : nullptr;
+  return HostOf(View()).VerticalScrollBar();
 }
 
 std::unique_ptr<qw::ScrollBarAdapter>

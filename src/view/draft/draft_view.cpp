@@ -241,8 +241,9 @@ std::unique_ptr<RichEditControlPadding> DraftView::CreatePadding() const {
 }
 
 Rect DraftView::ActualPadding() const {
-  return PaddingBesideRulers(RichEditView::ActualPadding(), Control().HorizontalRulerHeight(),
-                             Control().VerticalRulerWidth());
+  return PaddingBesideRulers(RichEditView::ActualPadding(),
+                             Control().ViewHost().HorizontalRulerHeight(),
+                             Control().ViewHost().VerticalRulerWidth());
 }
 
 // The views without sheets -------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include "model/core/formatting_mark_visibility_options.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
-#include "view/options/rich_edit_control.h"
+#include "view/options/rich_edit_document_server.h"
 
 namespace qw {
 

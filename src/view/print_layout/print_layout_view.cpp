@@ -394,8 +394,8 @@ void PrintLayoutView::OnActivePieceTableChanged() {
 }
 
 int32_t PrintLayoutView::GetHorizontalOffsetCorrection() const {
-  int32_t c = std::max(0, Control().HorizontalRulerHeight());
-  c = std::max(c, Control().VerticalRulerWidth());
+  int32_t c = std::max(0, Control().ViewHost().HorizontalRulerHeight());
+  c = std::max(c, Control().ViewHost().VerticalRulerWidth());
   const DocumentLayoutUnitConverter& converter = DocumentModel().LayoutUnitConverter();
   const float units = converter.PixelsToLayoutUnitsF(static_cast<float>(c), converter.ScreenDpi());
   return static_cast<int32_t>(std::lround(units / ScaleFactor()));

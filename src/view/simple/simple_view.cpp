@@ -256,8 +256,9 @@ std::unique_ptr<RichEditControlPadding> SimpleView::CreatePadding() const {
 }
 
 Rect SimpleView::ActualPadding() const {
-  return ScaleByDpi(PaddingBesideRulers(Padding().Value(), Control().HorizontalRulerHeight(),
-                                        Control().VerticalRulerWidth()));
+  return ScaleByDpi(PaddingBesideRulers(Padding().Value(),
+                                        Control().ViewHost().HorizontalRulerHeight(),
+                                        Control().ViewHost().VerticalRulerWidth()));
 }
 
 void SimpleView::ResetWholeLayout(bool redraw) {

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "commands/core/commands_creation_strategy.h"
 #include "fake_control.h"
+#include "model/core/service_manager.h"
+#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/range_permission_properties.h"
 #include "model/story/selection.h"
@@ -255,6 +258,19 @@ TEST_F(CommandRootsTest, TablesAreEditableWithoutProtectionAndFollowThePermissio
   everyone.SetGroup(u"Everyone");
   main.Marks().ApplyDocumentPermission(7, 11, everyone);
   EXPECT_TRUE(command.CanEditTable(table));
+}
+
+// The standard strategy makes the plain calculator; a strategy the control registered wins.
+TEST_F(CommandRootsTest, CommandsCreationStrategyIsTheControlsOrTheStandardOne) {
+  DocumentModel& model = control_.GetDocumentModel();
+  auto calculator = command_.CommandsCreationStrategy().CreateNumberingListIndexCalculator(
+      model.Numbering(), NumberingType::Bullet);
+  EXPECT_EQ(calculator->NumberingListType(), NumberingType::Bullet);
+
+  struct OwnStrategy : RichEditCommandsCreationStrategy {};
+  auto own = std::make_shared<OwnStrategy>();
+  model.Services()->AddService<RichEditCommandsCreationStrategy>(own);
+  EXPECT_EQ(&command_.CommandsCreationStrategy(), own.get());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // A stand-in for the editing control in command and view tests: an inner control over a real
 // document model with the control's options, whose read-only and enabled flags the test sets.
 // View tests hand it the active view, the background formatter and the interface-thread queue,
-// and read what the views asked of the control from its log.
+// and read what the views asked of the control from its log. It plays every role of the control
+// (inner control, view host with the model's drop host, user prompts); the services a test sets
+// (clipboard, spell checker, AI assistant, file dialogs) go into the model's services, not owned.
 #pragma once
 
 #include <functional>
@@ -9,14 +11,26 @@
 #include <string>
 #include <string_view>
 
+#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
+#include "view/core/rich_edit_control.h"
 #include "view/core/rich_edit_view.h"
-#include "view/options/rich_edit_control.h"
 #include "view/options/rich_edit_control_options_base.h"
+
+namespace qw {
+class IAITextControl;
+class IClipboard;
+class IFileDialogs;
+class ISpellChecker3;
+}  // namespace qw
 
 namespace qw::testing {
 
-class FakeControl : public IRichEditControl, public IInnerControl, public IRichEditDocumentServer {
+class FakeControl : public IRichEditControl,
+                    public IInnerControl,
+                    public IRichEditViewHost,
+                    public IFloatingObjectDropHost,
+                    public IUserPrompts {
  public:
   explicit FakeControl(std::unique_ptr<DocumentModel> model) : model_(std::move(model)) {}
 
@@ -24,10 +38,15 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   IInnerControl* InnerControl() const override {
     return has_inner_control_ ? const_cast<FakeControl*>(this) : nullptr;
   }
+  IRichEditViewHost& ViewHost() const override { return const_cast<FakeControl&>(*this); }
+  IUserPrompts* UserPrompts() const override { return const_cast<FakeControl*>(this); }
   void BeginUpdate() override { ++update_depth_; }
   void EndUpdate() override { --update_depth_; }
   void EnsureCaretVisible(bool) override { ++caret_scrolls_; }
-  IAITextControl* AITextControl() override { return ai_text_control_; }
+  uint32_t SystemWindowColor() const override { return 0xFFFFFFFF; }
+  int32_t PageGapPixels() const override { return 19; }
+  void UpdateControlAutoSize() override {}
+  bool IsDestroying() const override { return false; }
 
   // What the editing commands ask; the messages, questions and links shown go to EditLog().
   bool Overtype() const override { return overtype_; }
@@ -47,13 +66,12 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
     edit_log_ += u"open: " + std::u16string(target) + u"\n";
     return true;
   }
-  IFileDialogs* FileDialogs() const override { return file_dialogs_; }
-  void SetFileDialogs(IFileDialogs* value) { file_dialogs_ = value; }
+  void SetFileDialogs(IFileDialogs* value) { SetService(value); }
   const std::u16string& EditLog() const { return edit_log_; }
   void SetQuestionAnswer(bool value) { question_answer_ = value; }
   void SetHyperlinkClickHandled(bool value) { hyperlink_click_handled_ = value; }
 
-  // IInnerControl, and IRichEditControl's view for the model
+  // IInnerControl, and IRichEditViewHost with IFloatingObjectDropHost's view for the model
   RichEditView* ActiveView() const override { return active_view_; }
   RichEditViewType ActiveViewType() const override { return view_type_; }
   void SetActiveViewType(RichEditViewType value) override { view_type_ = value; }
@@ -104,8 +122,10 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   void RaiseUpdateUI() override { view_log_ += "update ui "; }
   IOfficeScrollbar* HorizontalScrollBar() const override { return horizontal_bar_; }
   IOfficeScrollbar* VerticalScrollBar() const override { return vertical_bar_; }
-  IClipboard* Clipboard() const override { return clipboard_; }
-  ISpellChecker3* SpellChecker() const override { return spell_checker_; }
+  int32_t VerticalRulerWidth() const override { return 0; }
+  int32_t HorizontalRulerHeight() const override { return 0; }
+  void ShowCaret() override {}
+  void HideCaret() override {}
 
   void SetActiveView(RichEditView* value) { active_view_ = value; }
   void SetDpiScaleFactor(float value) { dpi_scale_factor_ = value; }
@@ -137,11 +157,23 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   const std::string& Log() const { return log_; }
   void SetMayClose(bool value) { may_close_ = value; }
   void SetSaveAnswer(bool value) { save_answer_ = value; }
-  void SetAITextControl(IAITextControl* value) { ai_text_control_ = value; }
-  void SetClipboard(IClipboard* value) { clipboard_ = value; }
-  void SetSpellChecker(ISpellChecker3* value) { spell_checker_ = value; }
+  void SetAITextControl(IAITextControl* value) { SetService(value); }
+  void SetClipboard(IClipboard* value) { SetService(value); }
+  void SetSpellChecker(ISpellChecker3* value) { SetService(value); }
   // A load of a dropped file then raises with this message.
   void SetLoadError(std::u16string value) { load_error_ = std::move(value); }
+
+ protected:
+  // Registers the service under T in the model's services, not owned; null takes it away.
+  template <typename T>
+  void SetService(T* value) {
+    ServiceManager& services = *model_->Services();
+    if (value == nullptr) {
+      services.RemoveService<T>();
+      return;
+    }
+    services.AddService<T>(std::shared_ptr<T>(std::shared_ptr<void>(), value));
+  }
 
  private:
   std::unique_ptr<DocumentModel> model_;
@@ -156,14 +188,10 @@ class FakeControl : public IRichEditControl, public IInnerControl, public IRichE
   std::string log_;
   bool may_close_ = true;
   bool save_answer_ = true;
-  IAITextControl* ai_text_control_ = nullptr;
   bool overtype_ = false;
   bool question_answer_ = false;
   bool hyperlink_click_handled_ = false;
   std::u16string edit_log_;
-  IFileDialogs* file_dialogs_ = nullptr;
-  IClipboard* clipboard_ = nullptr;
-  ISpellChecker3* spell_checker_ = nullptr;
   std::u16string load_error_;
   RichEditView* active_view_ = nullptr;
   float dpi_scale_factor_ = 1.0F;

@@ -35,12 +35,15 @@ class RecordingMessageBoxes final : public ISearchMessageBoxes {
   std::vector<std::u16string> errors;
 };
 
-class SearchTestControl final : public FakeControl {
+class SearchTestControl final : public FakeControl, public ISearchCompleteHandler {
  public:
   explicit SearchTestControl(std::unique_ptr<DocumentModel> model)
-      : FakeControl(std::move(model)), handler_(boxes_, GetDocumentModel().SearchContext()) {}
+      : FakeControl(std::move(model)), handler_(boxes_, GetDocumentModel().SearchContext()) {
+    SetService<ISearchCompleteHandler>(this);
+  }
 
-  void RaiseSearchComplete(SearchCompleteEventArgs& args) override {
+  // The control's search-complete service, counted.
+  void OnSearchComplete(SearchCompleteEventArgs& args) override {
     ++search_completes_;
     if (has_handler_) handler_.OnSearchComplete(args);
   }

@@ -230,10 +230,6 @@ TEST_F(ActiveStoryTest, SmallDocumentWideQuestions) {
   model_->ResumeSyntaxHighlight();
   EXPECT_FALSE(model_->SyntaxHighlightSuspended());
 
-  auto calculator = model_->CommandsCreationStrategy().CreateNumberingListIndexCalculator(
-      model_->Numbering(), NumberingType::Bullet);
-  EXPECT_EQ(calculator->NumberingListType(), NumberingType::Bullet);
-
   model_->InsertSection(1);
   EXPECT_EQ(model_->Sections().Count(), 4);
   model_->Undo();

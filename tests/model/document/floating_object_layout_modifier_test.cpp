@@ -13,7 +13,7 @@ namespace qw {
 namespace {
 
 // Hand-built pages of the main story and a hit test that answers one row.
-class FakeView : public IRichEditView, public IRichEditControl {
+class FakeView : public IRichEditView, public IFloatingObjectDropHost {
  public:
   struct PageRange {
     int32_t first;
@@ -26,10 +26,6 @@ class FakeView : public IRichEditView, public IRichEditControl {
   Rect column_bounds{100, 50, 900, 1000};
   std::optional<int32_t> layout_page;  // where layout positions lie; the hit page when unset
 
-  IInnerControl* InnerControl() const override { return nullptr; }
-  void BeginUpdate() override {}
-  void EndUpdate() override {}
-  void EnsureCaretVisible(bool) override {}
   IRichEditView* ActiveView() const override { return const_cast<FakeView*>(this); }
   int32_t GetPageIndexFromPoint(Point, bool) override { return hit_page; }
   std::unique_ptr<RichEditHitTestResultCore> HitTestCore(const RichEditHitTestRequest& request,

@@ -484,7 +484,7 @@ TEST_F(ViewTest, ADroppedObjectAnchorsAtAParagraphOfThePageItLandsOn) {
   // The anchor leaves the first paragraph: what follows moves one back.
   const int32_t target = story.Paragraphs().GetItem(expected)->LogPosition() - 1;
 
-  IRichEditControl& control = *control_;
+  IFloatingObjectDropHost& control = *control_;
   ASSERT_EQ(control.ActiveView(), static_cast<IRichEditView*>(view_.get()));
   FloatingObjectLayoutModifier modifier(control, *anchor, story.CalculateRunIndex(anchor, -1));
   modifier.SetOldTopLeftCorner(drop);
