@@ -534,7 +534,7 @@ BorderDescriptor97 BorderDescriptor97::FromByteArray(std::span<const uint8_t> by
 }
 
 BorderDescriptor97 BorderDescriptor97::FromStream(ByteReader& reader) {
-  const std::span<const uint8_t> bytes = reader.ReadBytes(kSize);
+  const std::span<const uint8_t> bytes = reader.Bytes(kSize);
   return FromByteArray(bytes, 0);
 }
 

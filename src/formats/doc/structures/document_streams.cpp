@@ -21,6 +21,14 @@ std::vector<uint8_t> StreamNamed(const CompoundFileReader& file, std::u16string_
   return file.ReadStream(*entry);
 }
 
+// The bytes of [offset, offset + count) that the data holds.
+std::span<const uint8_t> BytesThere(std::span<const uint8_t> data, uint64_t offset,
+                                    uint64_t count) {
+  if (offset >= data.size()) return {};
+  return data.subspan(static_cast<size_t>(offset),
+                      static_cast<size_t>(std::min<uint64_t>(count, data.size() - offset)));
+}
+
 }  // namespace
 
 DocumentStreams ReadDocumentStreams(std::span<const uint8_t> file) {
@@ -65,7 +73,6 @@ std::u16string ReadPieceTableText(const PieceTable& table, std::span<const uint8
   std::u16string text;
   const int64_t end = int64_t{first} + count;
   const std::vector<int32_t>& positions = table.CharacterPositions();
-  const ByteReader reader(word_document);
   for (int32_t i = 0; i < table.PcdCount(); ++i) {
     const int64_t piece_start = positions[static_cast<size_t>(i)];
     const int64_t piece_end = positions[static_cast<size_t>(i) + 1];
@@ -74,9 +81,9 @@ std::u16string ReadPieceTableText(const PieceTable& table, std::span<const uint8
     if (from >= to || table.GetOffset(i) < 0) continue;
     const bool narrow = table.GetEncoding(i) == PieceEncoding::CodePage1252;
     const int64_t width = narrow ? 1 : 2;
-    const std::span<const uint8_t> bytes =
-        reader.SubRange(uint64_t(table.GetOffset(i)) + uint64_t((from - piece_start) * width),
-                        uint64_t((to - from) * width));
+    const std::span<const uint8_t> bytes = BytesThere(
+        word_document, uint64_t(table.GetOffset(i)) + uint64_t((from - piece_start) * width),
+        uint64_t((to - from) * width));
     if (narrow) {
       text += DecodeCodePage(kLatinCodePage, bytes).text;
     } else {

@@ -117,11 +117,6 @@ constexpr size_t kFirstLongOffset = 64;
 constexpr size_t kPairCountOffset = 152;
 constexpr size_t kFirstPairOffset = 154;
 
-int32_t ReadInt32At(ByteReader& reader, size_t offset) {
-  reader.Seek(offset);
-  return static_cast<int32_t>(reader.ReadUInt32Le());
-}
-
 }  // namespace
 
 FileInformationFlags DecodeFlags(uint16_t word) {
@@ -139,27 +134,23 @@ uint16_t EncodeFlags(FileInformationFlags flags) {
 }
 
 void FileInformationBlock::Read(ByteReader& reader) {
-  reader.Seek(2);
-  version = reader.ReadUInt16Le();
-  reader.Seek(10);
-  flags = DecodeFlags(reader.ReadUInt16Le());
-  first_character_file_offset = ReadInt32At(reader, 24);
-  last_character_file_offset = ReadInt32At(reader, 28);
+  version = reader.U16At(2);
+  flags = DecodeFlags(reader.U16At(10));
+  first_character_file_offset = reader.I32At(24);
+  last_character_file_offset = reader.I32At(28);
 
-  reader.Seek(kLongCountOffset);
-  const size_t long_count = reader.ReadUInt16Le();
+  const size_t long_count = reader.U16At(kLongCountOffset);
   for (const LongField& field : kLongFields) {
     const bool present = (field.offset - kFirstLongOffset) / 4 < long_count;
-    this->*field.field = present ? ReadInt32At(reader, field.offset) : 0;
+    this->*field.field = present ? reader.I32At(field.offset) : 0;
   }
 
-  reader.Seek(kPairCountOffset);
-  const size_t pair_count = reader.ReadUInt16Le();
+  const size_t pair_count = reader.U16At(kPairCountOffset);
   auto read_pair = [&](size_t offset) {
     if ((offset - kFirstPairOffset) / 8 >= pair_count) return TablePlace{};
     TablePlace place;
-    place.offset = ReadInt32At(reader, offset);
-    place.size = ReadInt32At(reader, offset + 4);
+    place.offset = reader.I32At(offset);
+    place.size = reader.I32At(offset + 4);
     return place;
   };
   for (const PairField& pair : kPairFields) this->*pair.place = read_pair(pair.offset);

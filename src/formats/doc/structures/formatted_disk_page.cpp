@@ -28,12 +28,11 @@ ptrdiff_t FloorIndex(const std::vector<int32_t>& positions, int32_t value) {
 std::vector<int32_t> ReadFileOffsets(ByteReader& reader, size_t page_offset, size_t max_runs) {
   if (page_offset > reader.Size() || reader.Size() - page_offset <= kCrunOffset) return {0};
   reader.Seek(page_offset + kCrunOffset);
-  const size_t crun = std::min<size_t>(reader.ReadUInt8(), max_runs);
+  const size_t crun = std::min<size_t>(reader.U8(), max_runs);
   reader.Seek(page_offset);
   std::vector<int32_t> positions;
   positions.reserve(crun + 1);
-  for (size_t i = 0; i <= crun; ++i)
-    positions.push_back(static_cast<int32_t>(reader.ReadUInt32Le()));
+  for (size_t i = 0; i <= crun; ++i) positions.push_back(static_cast<int32_t>(reader.U32()));
   return positions;
 }
 
@@ -44,17 +43,18 @@ BinTable BinTable::FromStream(ByteReader& table_stream, int32_t offset, int32_t 
   BinTable table;
   if (offset < 0 || size < 4) return table;
   const std::span<const uint8_t> bytes =
-      table_stream.SubRange(static_cast<uint32_t>(offset), static_cast<uint32_t>(size));
+      table_stream.Contains(static_cast<uint32_t>(offset), static_cast<uint32_t>(size))
+          ? table_stream.Data().subspan(static_cast<uint32_t>(offset), static_cast<uint32_t>(size))
+          : std::span<const uint8_t>();
   if (bytes.empty()) return table;
   ByteReader reader(bytes);
   const size_t count = (bytes.size() - 4) / 8;
   table.positions_.reserve(count + 1);
   for (size_t i = 0; i <= count; ++i)
-    table.positions_.push_back(static_cast<int32_t>(reader.ReadUInt32Le()));
+    table.positions_.push_back(static_cast<int32_t>(reader.U32()));
   table.sectors_offsets_.reserve(count);
   for (size_t i = 0; i < count; ++i) {
-    const uint64_t page_offset =
-        uint64_t{reader.ReadUInt32Le() & kPageNumberMask} * kFormattedDiskPageSize;
+    const uint64_t page_offset = uint64_t{reader.U32() & kPageNumberMask} * kFormattedDiskPageSize;
     if (page_offset < main_stream_length)
       table.sectors_offsets_.push_back(static_cast<int32_t>(page_offset));
     else
@@ -137,7 +137,7 @@ size_t CHPXFormattedDiskPage::MaxRuns() const { return kMaxCharacterRuns; }
 
 void CHPXFormattedDiskPage::ReadInnerOffsets(ByteReader& reader, size_t run_count) {
   inner_offsets_.reserve(run_count);
-  for (size_t i = 0; i < run_count; ++i) inner_offsets_.push_back(reader.ReadUInt8());
+  for (size_t i = 0; i < run_count; ++i) inner_offsets_.push_back(reader.U8());
 }
 
 bool CHPXFormattedDiskPage::TryToAddGrpprlAndPosition(int32_t fc, std::span<const uint8_t> grpprl) {
@@ -181,7 +181,7 @@ size_t PAPXFormattedDiskPage::MaxRuns() const { return kMaxParagraphRuns; }
 void PAPXFormattedDiskPage::ReadInnerOffsets(ByteReader& reader, size_t run_count) {
   inner_offsets_.reserve(run_count);
   for (size_t i = 0; i < run_count; ++i) {
-    inner_offsets_.push_back(reader.ReadUInt8());
+    inner_offsets_.push_back(reader.U8());
     reader.Skip(kParagraphOffsetEntrySize - 1);
   }
 }
@@ -267,8 +267,9 @@ PropertyContainer& FormattedDiskPageHelper::UpdateCharacterProperties(
     if (inner != 0) {
       ByteReader reader(main_stream_.Data());
       reader.Seek(static_cast<uint32_t>(*page_offset) + 2 * size_t{inner});
-      const uint8_t size = reader.ReadUInt8();
-      group = reader.ReadBytes(size);
+      const uint8_t size = reader.U8();
+      // A group cut short by the end of the stream keeps the bytes there are.
+      group = reader.Bytes(std::min<size_t>(size, reader.Remaining()));
     }
   }
   objects_to_delete_.push_back(ReadPropertyContainer(group, factory, data_stream_));
@@ -283,15 +284,15 @@ void FormattedDiskPageHelper::UpdateParagraphProperties(int32_t fc, PropertyCont
   ByteReader reader(main_stream_.Data());
   reader.Seek(static_cast<uint32_t>(*page_offset) + 2 * size_t{inner});
   // The size counts the 2-byte style index, which is not part of the group.
-  const uint8_t size = reader.ReadUInt8();
-  const int32_t group_length = size != 0 ? 2 * size - 3 : 2 * reader.ReadUInt8() - 2;
+  const uint8_t size = reader.U8();
+  const int32_t group_length = size != 0 ? 2 * size - 3 : 2 * reader.U8() - 2;
   container.Update({ChangeActionType::Paragraph});
-  container.paragraph_info->paragraph_style_index = reader.ReadUInt16Le();
+  container.paragraph_info->paragraph_style_index = reader.U16();
   if (group_length <= 0 || reader.Failed() ||
       reader.Remaining() < static_cast<size_t>(group_length))
     return;
-  UpdatePropertyContainerFromModifiers(reader.ReadBytes(static_cast<size_t>(group_length)),
-                                       container, data_stream_);
+  UpdatePropertyContainerFromModifiers(reader.Bytes(static_cast<size_t>(group_length)), container,
+                                       data_stream_);
 }
 
 std::vector<TextRunBorder> FormattedDiskPageHelper::GetTextRunBorders() {

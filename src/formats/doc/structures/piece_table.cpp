@@ -24,9 +24,9 @@ void AppendInt16(std::vector<uint8_t>& bytes, int16_t value) {
 PieceDescriptor PieceDescriptor::FromByteArray(std::span<const uint8_t> bytes) {
   ByteReader reader(bytes);
   PieceDescriptor descriptor;
-  descriptor.descriptor_start_ = static_cast<int16_t>(reader.ReadUInt16Le());
-  descriptor.fc_ = static_cast<int32_t>(reader.ReadUInt32Le());
-  descriptor.descriptor_end_ = static_cast<int16_t>(reader.ReadUInt16Le());
+  descriptor.descriptor_start_ = static_cast<int16_t>(reader.U16());
+  descriptor.fc_ = static_cast<int32_t>(reader.U32());
+  descriptor.descriptor_end_ = static_cast<int16_t>(reader.U16());
   return descriptor;
 }
 
@@ -61,7 +61,7 @@ PieceTable PieceTable::FromByteArray(std::span<const uint8_t> bytes) {
   ByteReader reader(bytes);
   table.character_positions_.reserve(count + 1);
   for (size_t i = 0; i <= count; ++i)
-    table.character_positions_.push_back(static_cast<int32_t>(reader.ReadUInt32Le()));
+    table.character_positions_.push_back(static_cast<int32_t>(reader.U32()));
   const size_t descriptors_start = 4 * (count + 1);
   table.descriptors_.reserve(count);
   for (size_t k = 0; k < count; ++k)
@@ -120,15 +120,15 @@ std::vector<uint8_t> ExtractPieceTable(std::span<const uint8_t> clx) {
   // negative or runs past the bytes ends the walk without a table.
   ByteReader reader(clx);
   while (reader.Remaining() > 0) {
-    const uint8_t type = reader.ReadUInt8();
+    const uint8_t type = reader.U8();
     if (type == kPcdtType) {
-      const auto length = static_cast<int32_t>(reader.ReadUInt32Le());
+      const auto length = static_cast<int32_t>(reader.U32());
       if (reader.Failed() || length < 0 || static_cast<size_t>(length) > reader.Remaining())
         return {};
-      const std::span<const uint8_t> table = reader.ReadBytes(static_cast<size_t>(length));
+      const std::span<const uint8_t> table = reader.Bytes(static_cast<size_t>(length));
       return {table.begin(), table.end()};
     }
-    const auto size = static_cast<int16_t>(reader.ReadUInt16Le());
+    const auto size = static_cast<int16_t>(reader.U16());
     if (reader.Failed() || size < 0 || static_cast<size_t>(size) > reader.Remaining()) return {};
     reader.Skip(static_cast<size_t>(size));
   }

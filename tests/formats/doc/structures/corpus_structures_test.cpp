@@ -124,8 +124,7 @@ TEST(CorpusStructures, PairsBeyondTheFilesCountReadAsEmpty) {
   for (const char* name : {"poi-AIOOB-Tap.doc", "poi-Bug44431.doc", "poi-o_kurs.doc"}) {
     const DocumentStreams streams = Open(std::string("doc/") + name);
     ByteReader reader(streams.word_document);
-    reader.Seek(152);
-    ASSERT_LT(reader.ReadUInt16Le(), 141) << name;
+    ASSERT_LT(reader.U16At(152), 141) << name;
     EXPECT_EQ(streams.fib.range_edit_permissions_information, TablePlace{}) << name;
     EXPECT_EQ(streams.fib.range_edit_permissions_usernames, TablePlace{}) << name;
   }
