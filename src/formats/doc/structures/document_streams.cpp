@@ -77,7 +77,10 @@ std::u16string ReadPieceTableText(const PieceTable& table, std::span<const uint8
     const int64_t piece_start = positions[static_cast<size_t>(i)];
     const int64_t piece_end = positions[static_cast<size_t>(i) + 1];
     const int64_t from = std::max<int64_t>(piece_start, first);
-    const int64_t to = std::min<int64_t>(piece_end, end);
+    // Pieces of a damaged table may cover the same positions again: the text never grows past
+    // the characters asked for.
+    const int64_t budget = int64_t{count} - static_cast<int64_t>(text.size());
+    const int64_t to = std::min<int64_t>({piece_end, end, from + budget});
     if (from >= to || table.GetOffset(i) < 0) continue;
     const bool narrow = table.GetEncoding(i) == PieceEncoding::CodePage1252;
     const int64_t width = narrow ? 1 : 2;
