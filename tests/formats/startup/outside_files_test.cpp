@@ -106,7 +106,10 @@ class OutsideFiles : public ::testing::Test {
     const std::unique_ptr<DocumentModel> owned_model = DocumentModel::Create();
     DocumentModel& model = *owned_model;
     AddDocumentFormatServices(model);
-    return MessageOf([&] { LoadDocument(model, path, RichEditDocumentFormat::Undefined); });
+    // The DOC reader refuses old and encrypted files as invalid operations, as the format's
+    // errors are.
+    return MessageOf<Exception>(
+        [&] { LoadDocument(model, path, RichEditDocumentFormat::Undefined); });
   }
 
   fs::path folder_;

@@ -225,7 +225,8 @@ void PAPXFormattedDiskPage::WriteGrpprls(ByteWriter& writer, size_t page_start) 
   }
 }
 
-FormattedDiskPageHelper::FormattedDiskPageHelper(ByteReader& main_stream, ByteReader* data_stream,
+FormattedDiskPageHelper::FormattedDiskPageHelper(VirtualStreamBinaryReader& main_stream,
+                                                 ByteReader* data_stream,
                                                  BinTable paragraphs_bin_table,
                                                  BinTable characters_bin_table)
     : main_stream_(main_stream),

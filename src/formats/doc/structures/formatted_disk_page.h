@@ -24,6 +24,9 @@ class PropertyContainer;
 
 inline constexpr size_t kFormattedDiskPageSize = 512;
 
+// The reader over the main stream that the page lookups hold.
+using VirtualStreamBinaryReader = ByteReader;
+
 class BinTable {
  public:
   // The table of `size` bytes at `offset` of the table stream. A size of 0, a place past the end of
@@ -121,7 +124,7 @@ class PAPXFormattedDiskPage final : public FormattedDiskPageBase {
 // and keeps the containers it hands out until it goes.
 class FormattedDiskPageHelper {
  public:
-  FormattedDiskPageHelper(ByteReader& main_stream, ByteReader* data_stream,
+  FormattedDiskPageHelper(VirtualStreamBinaryReader& main_stream, ByteReader* data_stream,
                           BinTable paragraphs_bin_table, BinTable characters_bin_table);
   ~FormattedDiskPageHelper();
   FormattedDiskPageHelper(const FormattedDiskPageHelper&) = delete;
@@ -139,7 +142,7 @@ class FormattedDiskPageHelper {
   const CHPXFormattedDiskPage& CharacterPage(int32_t page_offset);
   const PAPXFormattedDiskPage& ParagraphPage(int32_t page_offset);
 
-  ByteReader& main_stream_;
+  VirtualStreamBinaryReader& main_stream_;
   ByteReader* data_stream_;
   BinTable paragraphs_bin_table_;
   BinTable characters_bin_table_;

@@ -94,6 +94,67 @@ TEST(FileInformationBlock, WrittenBlockCarriesItsConstantsAndReadsBack) {
   EXPECT_EQ(read.EndnotesStart(), 976);
 }
 
+TEST(FileInformationBlock, EveryTablePlaceReadsBack) {
+  using B = FileInformationBlock;
+  TablePlace B::*const places[] = {&B::complex_file_information,
+                                   &B::headers_footers_positions,
+                                   &B::character_table,
+                                   &B::paragraph_table,
+                                   &B::section_table,
+                                   &B::paragraph_heights,
+                                   &B::style_sheet,
+                                   &B::foot_notes_reference,
+                                   &B::foot_notes_text,
+                                   &B::comments_reference,
+                                   &B::comments_text,
+                                   &B::comments_name_table,
+                                   &B::comments_first_table,
+                                   &B::comments_lim_table,
+                                   &B::comments_author_table,
+                                   &B::main_document_text_boxes_text,
+                                   &B::header_text_boxes_text,
+                                   &B::font_table,
+                                   &B::main_document_field_table,
+                                   &B::foot_notes_field_table,
+                                   &B::headers_footers_field_table,
+                                   &B::comments_field_table,
+                                   &B::end_notes_field_table,
+                                   &B::main_document_text_boxes_field_table,
+                                   &B::header_text_boxes_field_table,
+                                   &B::bookmark_names_table,
+                                   &B::bookmark_start_info,
+                                   &B::bookmark_end_info,
+                                   &B::main_document_file_shape_table,
+                                   &B::end_notes_reference,
+                                   &B::endnotes_text,
+                                   &B::headers_footers_file_shape_table,
+                                   &B::drawing_object_table,
+                                   &B::document_variables,
+                                   &B::list_format_information,
+                                   &B::range_edit_permissions_information,
+                                   &B::range_edit_permissions_start_info,
+                                   &B::range_edit_permissions_end_info,
+                                   &B::range_edit_permissions_usernames,
+                                   &B::list_format_override_information,
+                                   &B::main_text_box_break_table,
+                                   &B::headers_footers_text_box_break_table,
+                                   &B::document_properties,
+                                   &B::rmd_threading,
+                                   &B::document_file_records};
+  FileInformationBlock fib;
+  int32_t value = 1;
+  for (TablePlace B::*place : places) {
+    fib.*place = {value, value + 1};
+    value += 2;
+  }
+  ByteWriter writer;
+  fib.Write(writer);
+  ByteReader reader(writer.Data());
+  FileInformationBlock read;
+  read.Read(reader);
+  for (TablePlace B::*place : places) EXPECT_EQ(read.*place, fib.*place) << (fib.*place).offset;
+}
+
 TEST(FileInformationBlock, ValuesBeyondTheFilesCountsReadAsZero) {
   FileInformationBlock fib;
   fib.headers_footers_length = 44;
