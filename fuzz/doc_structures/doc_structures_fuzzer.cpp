@@ -21,8 +21,8 @@ namespace {
 constexpr size_t kMaxLookups = 256;
 
 qw::doc::CommandFactory& Factory() {
-  static const std::unique_ptr<qw::DocumentModel> model = qw::DocumentModel::Create();
-  static qw::doc::CommandFactory factory(*model);
+  static const std::unique_ptr<qw::DocumentModel> kModel = qw::DocumentModel::Create();
+  static qw::doc::CommandFactory factory(*kModel);
   return factory;
 }
 
