@@ -1,6 +1,8 @@
 #include "formats/doc/structures/file_information_block.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
@@ -118,6 +120,15 @@ constexpr size_t kPairCountOffset = 152;
 constexpr size_t kFirstPairOffset = 154;
 
 }  // namespace
+
+int32_t FileInformationBlock::StoryStart(int stories) const {
+  const int32_t lengths[] = {
+      main_document_length, foot_notes_length, headers_footers_length,         macro_length,
+      comments_length,      end_notes_length,  main_document_text_boxes_length};
+  int64_t start = 0;
+  for (int i = 0; i <= stories; ++i) start += lengths[i];
+  return static_cast<int32_t>(std::clamp<int64_t>(start, INT32_MIN, INT32_MAX));
+}
 
 FileInformationFlags DecodeFlags(uint16_t word) {
   FileInformationFlags flags;

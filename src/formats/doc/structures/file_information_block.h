@@ -122,16 +122,19 @@ class FileInformationBlock {
   TablePlace rmd_threading;
   TablePlace document_file_records;
 
-  // Where each story starts among the document's character positions.
+  // Where each story starts among the document's character positions (lengths from a file may
+  // add up past 32 bits: the sums saturate instead of wrapping).
   int32_t FootNotesStart() const { return main_document_length; }
-  int32_t HeadersFootersStart() const { return FootNotesStart() + foot_notes_length; }
-  int32_t MacroStart() const { return HeadersFootersStart() + headers_footers_length; }
-  int32_t CommentsStart() const { return MacroStart() + macro_length; }
-  int32_t EndnotesStart() const { return CommentsStart() + comments_length; }
-  int32_t MainDocumentTextBoxesStart() const { return EndnotesStart() + end_notes_length; }
-  int32_t HeaderTextBoxesStart() const {
-    return MainDocumentTextBoxesStart() + main_document_text_boxes_length;
-  }
+  int32_t HeadersFootersStart() const { return StoryStart(1); }
+  int32_t MacroStart() const { return StoryStart(2); }
+  int32_t CommentsStart() const { return StoryStart(3); }
+  int32_t EndnotesStart() const { return StoryStart(4); }
+  int32_t MainDocumentTextBoxesStart() const { return StoryStart(5); }
+  int32_t HeaderTextBoxesStart() const { return StoryStart(6); }
+
+ private:
+  // The sum of the lengths of the first `stories` + 1 stories in file order.
+  int32_t StoryStart(int stories) const;
 };
 
 }  // namespace qw::doc
