@@ -83,6 +83,8 @@ namespace qw {
   X(RichEditExceptionUnexpectedEndOfFormula, u"!Unexpected end of formula.")                       \
   X(RichEditExceptionInvalidRtfFile, u"Invalid RTF file")                                          \
   X(RichEditExceptionUnexpectedEndOfFile, u"Unexpected end of file")                               \
+  X(RichEditExceptionInvalidDocFile, u"Invalid Doc file")                                          \
+  X(RichEditExceptionInvalidOleDocument, u"The stream is not valid OLE Document.")                 \
   X(RichEditExceptionMissingOperator, u"!Missing operator.")                                       \
   X(RichEditExceptionFormulaNestedTooDeeply, u"!Formula nested too deeply.")                       \
   X(RichEditExceptionFieldsCannotOverlap, u"Fields cannot overlap.")                               \

@@ -86,8 +86,12 @@ void LoadDocument(DocumentModel& document_model, Stream& stream, RichEditDocumen
     document_model.ModifiedChanged().Invoke(&document_model, EventArgs::Empty());
 }
 
+// A file opened by name goes to the reader its extension names first, the ratings decide only
+// when none does: an encrypted .docx is a compound file, which the DOC reader would claim.
 void LoadDocument(DocumentModel& document_model, const std::filesystem::path& file_name,
                   RichEditDocumentFormat format) {
+  if (format == RichEditDocumentFormat::Undefined)
+    format = AutodetectDocumentFormat(document_model, file_name, false);
   FileStream stream(file_name, FileStream::Mode::Read);
   LoadDocument(document_model, stream, format, Utf8ToUtf16(file_name.string()));
 }

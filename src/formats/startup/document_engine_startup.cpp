@@ -1,6 +1,7 @@
 #include "formats/startup/document_engine_startup.h"
 
 #include "formats/core/plain_text_format.h"
+#include "formats/doc/import/doc_format.h"
 #include "formats/docx/export/open_xml_export_format.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/export/rtf_export_format.h"
@@ -16,6 +17,7 @@ void InitializeDocumentEngine() {
     RegisterRtfExportFormat();
     RegisterOpenXmlImportFormat();
     RegisterOpenXmlExportFormat();
+    RegisterDocImportFormat();
     InstallStoryCopier();
     return true;
   }();

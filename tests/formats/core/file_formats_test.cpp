@@ -12,6 +12,7 @@
 #include "formats/core/format_ratings.h"
 #include "formats/core/import_manager_service.h"
 #include "formats/core/plain_text_format.h"
+#include "formats/doc/import/doc_format.h"
 
 namespace qw {
 namespace {
@@ -54,7 +55,6 @@ using RtfFormat = RatedImportFormat<DF::Rtf, CalculateRtfFormatRating>;
 int32_t NoRating(Stream&) { return 0; }
 using HtmlFormat = RatedImportFormat<DF::Html, NoRating>;
 using OpenXmlFormat = RatedImportFormat<DF::OpenXml, CalculateOpenXmlFormatRating>;
-using DocFormat = RatedImportFormat<DF::Doc, CalculateDocFormatRating>;
 
 std::string ReadCorpus(const std::string& relative) {
   const std::string path = std::string(QW_CORPUS_DIR) + "/" + relative;
@@ -71,7 +71,7 @@ class FileFormats : public ::testing::Test {
     ImportFileFormats::RegisterFileFormat<RtfFormat>();
     ImportFileFormats::RegisterFileFormat<HtmlFormat>();
     ImportFileFormats::RegisterFileFormat<OpenXmlFormat>();
-    ImportFileFormats::RegisterFileFormat<DocFormat>();
+    RegisterDocImportFormat();
     folder_ = fs::temp_directory_path() / ("qw_formats_test_" + std::to_string(::getpid()));
     fs::create_directories(folder_);
   }

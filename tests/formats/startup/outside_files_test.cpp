@@ -18,6 +18,7 @@
 #include "formats/core/document_content.h"
 #include "formats/core/file_formats.h"
 #include "formats/core/plain_text_format.h"
+#include "formats/doc/import/doc_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 #include "support/message_of.h"
@@ -83,10 +84,12 @@ class OutsideFiles : public ::testing::Test {
     SetSystemAnsiCodePageOverride(1252);
     RegisterPlainTextFileFormats();
     RegisterRtfImportFileFormat();
+    RegisterDocImportFormat();
     folder_ = fs::temp_directory_path() / ("qw_outside_test_" + std::to_string(::getpid()));
     fs::create_directories(folder_);
   }
   void TearDown() override {
+    UnregisterDocImportFormat();
     UnregisterRtfImportFileFormat();
     UnregisterPlainTextFileFormats();
     SetSystemAnsiCodePageOverride(0);
@@ -103,7 +106,10 @@ class OutsideFiles : public ::testing::Test {
     const std::unique_ptr<DocumentModel> owned_model = DocumentModel::Create();
     DocumentModel& model = *owned_model;
     AddDocumentFormatServices(model);
-    return MessageOf([&] { LoadDocument(model, path, RichEditDocumentFormat::Undefined); });
+    // The DOC reader refuses old and encrypted files as invalid operations, as the format's
+    // errors are.
+    return MessageOf<Exception>(
+        [&] { LoadDocument(model, path, RichEditDocumentFormat::Undefined); });
   }
 
   fs::path folder_;

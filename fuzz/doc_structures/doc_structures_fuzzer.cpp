@@ -1,0 +1,62 @@
+// Reads arbitrary bytes as a Word 97-2003 document structure by structure: compound file, file
+// information block, piece table and its text, bin tables, formatted disk pages with the
+// properties of their runs, and the input itself as a group of property modifiers. A bad file
+// ends in "Invalid Doc file" (or the compound file's refusal) or in empty structures.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "base/byte_reader.h"
+#include "base/exception.h"
+#include "formats/doc/structures/command_factory.h"
+#include "formats/doc/structures/document_streams.h"
+#include "formats/doc/structures/formatted_disk_page.h"
+#include "formats/doc/structures/property_modifiers.h"
+#include "model/document/document_model.h"
+
+namespace {
+
+// Run properties are looked up at this many borders at most: the work stays small per input.
+constexpr size_t kMaxLookups = 256;
+
+qw::doc::CommandFactory& Factory() {
+  static const std::unique_ptr<qw::DocumentModel> kModel = qw::DocumentModel::Create();
+  static qw::doc::CommandFactory factory(*kModel);
+  return factory;
+}
+
+void ReadStructures(std::span<const uint8_t> bytes) {
+  using namespace qw::doc;
+  const DocumentStreams streams = ReadDocumentStreams(bytes);
+  const FileInformationBlock& fib = streams.fib;
+  const PieceTable pieces = ReadPieceTable(streams);
+  (void)ReadPieceTableText(pieces, streams.word_document, 0, fib.main_document_length);
+  qw::ByteReader main_stream(streams.word_document);
+  qw::ByteReader table(streams.table);
+  qw::ByteReader data(streams.data);
+  FormattedDiskPageHelper helper(
+      main_stream, &data,
+      BinTable::FromStream(table, fib.paragraph_table.offset, fib.paragraph_table.size,
+                           streams.word_document.size()),
+      BinTable::FromStream(table, fib.character_table.offset, fib.character_table.size,
+                           streams.word_document.size()));
+  const std::vector<TextRunBorder> borders = helper.GetTextRunBorders();
+  for (size_t i = 0; i < std::min(borders.size(), kMaxLookups); ++i) {
+    PropertyContainer& container = helper.UpdateCharacterProperties(borders[i].offset, Factory());
+    helper.UpdateParagraphProperties(borders[i].offset, container);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> bytes(data, size);
+  (void)qw::doc::ReadPropertyContainer(bytes, Factory(), nullptr);
+  try {
+    ReadStructures(bytes);
+  } catch (const qw::RichEditException&) {
+    // "Invalid Doc file" or "The stream is not valid OLE Document.": the expected refusals.
+  }
+  return 0;
+}

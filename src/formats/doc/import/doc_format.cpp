@@ -1,0 +1,54 @@
+#include "formats/doc/import/doc_format.h"
+
+#include "base/exception.h"
+#include "base/messages.h"
+#include "formats/core/format_ratings.h"
+#include "formats/doc/import/importer.h"
+#include "formats/doc/import/importer_options.h"
+#include "formats/doc/structures/command_factory.h"
+#include "model/core/custom_internal_api.h"
+#include "model/document/document_model.h"
+
+namespace qw {
+
+const FileDialogFilter& DocFileFilter() {
+  static const FileDialogFilter kFilter(Str(StringId::RichEditFileFilterDescription_DocFiles),
+                                        {u"doc"});
+  return kFilter;
+}
+
+void DocDocumentImporterOptions::CopyFrom(const IImporterOptions& source) {
+  DocumentImporterOptions::CopyFrom(source);
+  if (const auto* other = dynamic_cast<const DocDocumentImporterOptions*>(&source))
+    ignore_deleted_text_ = other->ignore_deleted_text_;
+}
+
+std::unique_ptr<IImporterOptions> DocDocumentImporter::SetupLoading() const {
+  return std::make_unique<DocDocumentImporterOptions>();
+}
+
+bool DocDocumentImporter::LoadDocument(CustomDocumentModel& document_model, Stream& stream,
+                                       IImporterOptions& options) {
+  CustomInternalAPI* content = document_model.InternalAPI();
+  if (!content) ThrowFileFormatNotSupportedException();
+  content->LoadDocumentDocContent(stream, options);
+  return true;
+}
+
+int32_t DocDocumentImporter::Calculate(Stream& stream) { return CalculateDocFormatRating(stream); }
+
+std::unique_ptr<DocumentModelImporter> ImportDocFormat::GetImporter(
+    CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const {
+  auto* model = dynamic_cast<DocumentModel*>(&document_model);
+  if (!model) return nullptr;
+  return std::make_unique<doc::Importer>(*model, std::move(options));
+}
+
+void RegisterDocImportFormat() {
+  doc::RegisterDocCommands();
+  ImportFileFormats::RegisterFileFormat<ImportDocFormat>();
+}
+
+void UnregisterDocImportFormat() { ImportFileFormats::UnRegisterFileFormat<ImportDocFormat>(); }
+
+}  // namespace qw

@@ -1,0 +1,41 @@
+// Word 97-2003 documents in the format registries: the import descriptor, and the document
+// importer that rates a stream by the compound-file signature and loads it through the model's DOC
+// content loader.
+#pragma once
+
+#include <memory>
+
+#include "formats/core/document_model_importer.h"
+#include "formats/core/file_formats.h"
+#include "formats/core/import_export_services.h"
+
+namespace qw {
+
+// The "Word 97-2003 Document" filter (extension "doc").
+const FileDialogFilter& DocFileFilter();
+
+class DocDocumentImporter final : public IDocumentImporter, public IFormatRatingCalculator {
+ public:
+  const FileDialogFilter& Filter() const override { return DocFileFilter(); }
+  std::unique_ptr<IImporterOptions> SetupLoading() const override;
+  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Doc; }
+  [[nodiscard]] bool LoadDocument(CustomDocumentModel& document_model, Stream& stream,
+                                  IImporterOptions& options) override;
+  // Certain for every compound file (telling a Word document from other compound files is the
+  // reader's); 0 otherwise. The stream's position is kept.
+  int32_t Calculate(Stream& stream) override;
+};
+
+class ImportDocFormat final
+    : public FormatImportFileFormat<RichEditDocumentFormat::Doc, DocDocumentImporter> {
+ public:
+  std::unique_ptr<DocumentModelImporter> GetImporter(
+      CustomDocumentModel& document_model,
+      std::shared_ptr<IImporterOptions> options) const override;
+};
+
+// Adds and removes the DOC import descriptor; a second registration adds nothing.
+void RegisterDocImportFormat();
+void UnregisterDocImportFormat();
+
+}  // namespace qw

@@ -1,0 +1,278 @@
+// The property modifiers of a Word 97-2003 document as commands. Every modifier becomes a small
+// command that reads its operand, knows which kind of formatting it changes and applies itself to a
+// property container: one default record per kind of formatting its group touches. The writer
+// fills the same commands from model values and lets them write opcode and operand.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/enum_set.h"
+#include "formats/doc/structures/conversions.h"
+#include "model/core/character_formatting_script.h"
+#include "model/formatting/character_formatting_info.h"
+#include "model/formatting/frame_formatting_info.h"
+#include "model/formatting/paragraph_formatting_info.h"
+#include "model/formatting/section_infos.h"
+#include "model/formatting/tab_formatting_info.h"
+
+namespace qw {
+class ByteReader;
+class ByteWriter;
+class DocumentModel;
+class IDocumentModelUnitConverter;
+class TableProperties;
+class TableRowProperties;
+class TableCellProperties;
+}  // namespace qw
+
+namespace qw::doc {
+
+class PropertyContainer;
+struct DocumentProperties;
+
+enum class ChangeActionType : uint8_t {
+  None,
+  Character,
+  Paragraph,
+  Section,
+  TableCell,
+  TableRow,
+  Table,
+  Frame,
+};
+using ChangeActionTypes = EnumSet<ChangeActionType, 8>;
+
+// One property modifier. `Read` gets the operand without the opcode and without a size byte or
+// word; `Execute` gets the reader of the "Data" stream for the few modifiers whose values lie there
+// (none when the file has no such stream); `Write` emits the whole modifier.
+class ICommand {
+ public:
+  virtual ~ICommand() = default;
+  virtual ChangeActionType ChangeAction() const = 0;
+  virtual void Read(std::span<const uint8_t> operand) = 0;
+  virtual void Execute(PropertyContainer& container, ByteReader* data_stream) = 0;
+  virtual void Write(ByteWriter& writer) = 0;
+};
+
+// The base of every command class.
+class Command : public ICommand {
+ protected:
+  // Writes this class's own opcode (from the opcode table) with the operand.
+  void WriteModifier(ByteWriter& writer, std::span<const uint8_t> operand) const;
+  // The opcode the table gives this class (0 when it is not registered).
+  uint16_t OwnOpcode() const;
+};
+
+// A character formatting record as the file gives it: toggles keep their four states (off, on,
+// the style's value, its opposite) until the run's style is known.
+class CharacterFormattingInfo {
+ public:
+  static constexpr uint8_t kToggleOff = 0;
+  static constexpr uint8_t kToggleOn = 1;
+  static constexpr uint8_t kToggleStyleValue = 0x80;
+  static constexpr uint8_t kToggleInvertedStyleValue = 0x81;
+
+  CharacterFormattingInfo() = default;
+  // Times New Roman, 12 points, normal script.
+  static CharacterFormattingInfo CreateDefault();
+
+  // Equal values, font names compared without case.
+  bool Equals(const CharacterFormattingInfo& other) const;
+  // True when a toggle asks for the opposite of the style's value: such a run can only be
+  // resolved once its style-merged formatting is known.
+  bool ContainsInvertedProperties() const;
+  // The model formatting of a run: the style-merged `info` with this record's values over it.
+  [[nodiscard]] qw::CharacterFormattingInfo MergeWithCharacterFormattingInfo(
+      const qw::CharacterFormattingInfo& info) const;
+
+  int32_t DoubleFontSize() const { return double_font_size_; }
+  // Throws the argument error for 0 or less.
+  void SetDoubleFontSize(int32_t value);
+
+  std::u16string font_name;
+  uint8_t font_bold = kToggleOff;
+  uint8_t font_italic = kToggleOff;
+  uint8_t strike = kToggleOff;
+  uint8_t double_strike = kToggleOff;
+  UnderlineType font_underline_type = UnderlineType::None;
+  uint8_t all_caps = kToggleOff;
+  bool underline_words_only = false;
+  bool strikeout_words_only = false;
+  CharacterFormattingScript script = CharacterFormattingScript::Normal;
+  AlphaColor fore_color = 0;
+  AlphaColor back_color = 0x00FFFFFF;
+  AlphaColor underline_color = 0;
+  AlphaColor strikeout_color = 0;
+  uint8_t hidden = kToggleOff;
+  int32_t style_index = 10;
+
+ private:
+  int32_t double_font_size_ = 0;
+};
+
+struct CharacterInfo {
+  static std::unique_ptr<CharacterInfo> CreateDefault(DocumentModel& model);
+
+  CharacterFormattingInfo formatting_info;
+  CharacterFormattingOptions formatting_options;
+  bool special = false;
+  bool binary_data = false;
+  bool embedded_object = false;
+  bool ole2_object = false;
+  char16_t symbol = 0;
+  int16_t special_characters_font_family_name_index = 0;
+};
+
+struct ParagraphInfo {
+  static std::unique_ptr<ParagraphInfo> CreateDefault(DocumentModel& model);
+
+  // At least 1 while the paragraph is in a table.
+  int32_t TableDepth() const { return in_table ? std::max(1, table_depth) : table_depth; }
+  void SetTableDepth(int32_t value) { table_depth = value; }
+
+  ParagraphFormattingInfo formatting_info;
+  ParagraphFormattingOptions formatting_options;
+  TabFormattingInfo tabs;
+  int32_t paragraph_style_index = 0;
+  uint8_t list_level = 0;
+  // -1 until a list modifier sets it.
+  int32_t list_info_index = -1;
+  bool in_table = false;
+  bool inner_table_cell = false;
+  bool nested_table_trailer = false;
+  bool table_trailer = false;
+  int32_t table_depth = 0;
+};
+
+struct FrameInfo {
+  static std::unique_ptr<FrameInfo> CreateDefault(DocumentModel& model);
+
+  ParagraphFrameFormattingInfo formatting_info;
+  ParagraphFrameFormattingOptions formatting_options;
+};
+
+struct SectionInfo {
+  static std::unique_ptr<SectionInfo> CreateDefault(DocumentModel& model);
+
+  ColumnsInfo section_columns;
+  MarginsInfo section_margins;
+  PageInfo section_page;
+  GeneralSectionInfo section_general_settings;
+  PageNumberingInfo section_page_numbering;
+  LineNumberingInfo section_line_numbering;
+  FootNoteInfo foot_note;
+  FootNoteInfo end_note;
+};
+
+struct TableInfo {
+  static std::unique_ptr<TableInfo> CreateDefault(DocumentModel& model);
+  TableInfo();
+  ~TableInfo();
+
+  // -1 until a table style modifier sets it.
+  int32_t table_style_index = -1;
+  std::unique_ptr<TableProperties> table_properties;
+};
+
+struct TableRowInfo {
+  static std::unique_ptr<TableRowInfo> CreateDefault(DocumentModel& model);
+  TableRowInfo();
+  ~TableRowInfo();
+
+  bool width_before_assign = false;
+  int32_t row_left = 0;
+  bool row_left_assigned = false;
+  int32_t row_left_offset = 0;
+  bool row_left_offset_assigned = false;
+  // One colour per cell, by edge.
+  TableBorderColorReferenceList top_borders;
+  TableBorderColorReferenceList left_borders;
+  TableBorderColorReferenceList right_borders;
+  TableBorderColorReferenceList bottom_borders;
+  std::vector<AlphaColor> cell_shading1;
+  std::vector<AlphaColor> cell_shading2;
+  std::vector<AlphaColor> cell_shading3;
+  std::vector<AlphaColor> default_cells_shading;
+  std::unique_ptr<TableRowProperties> table_row_properties;
+};
+
+struct TableCellInfo {
+  static std::unique_ptr<TableCellInfo> CreateDefault(DocumentModel& model);
+  TableCellInfo();
+  ~TableCellInfo();
+
+  std::unique_ptr<TableCellProperties> table_cell_properties;
+  std::vector<AlphaColor> cell_colors;
+};
+
+class CommandFactoryBase {
+ public:
+  explicit CommandFactoryBase(DocumentModel& model) : model_(model) {}
+  virtual ~CommandFactoryBase() = default;
+  CommandFactoryBase(const CommandFactoryBase&) = delete;
+  CommandFactoryBase& operator=(const CommandFactoryBase&) = delete;
+
+  virtual std::unique_ptr<ICommand> CreateCommand(uint16_t opcode) const = 0;
+  // Creates in the container every record the set needs that it does not have yet.
+  virtual void UpdatePropertyContainer(PropertyContainer& container,
+                                       ChangeActionTypes change_actions) const = 0;
+
+  [[nodiscard]] std::unique_ptr<PropertyContainer> CreatePropertyContainer(
+      ChangeActionTypes change_actions) const;
+
+  DocumentModel& Model() const { return model_; }
+  // The document's properties once read; none before.
+  const doc::DocumentProperties* DocumentProperties() const { return document_properties_; }
+  void SetDocumentProperties(const doc::DocumentProperties* value) { document_properties_ = value; }
+  // The file's format version (nFib).
+  int32_t Version() const { return version_; }
+  void SetVersion(int32_t value) { version_ = value; }
+
+ private:
+  DocumentModel& model_;
+  const doc::DocumentProperties* document_properties_ = nullptr;
+  int32_t version_ = 0;
+};
+
+// The formatting one group of modifiers (or several, applied in turn) gives: a record of each kind
+// it touches, null for the others.
+class PropertyContainer {
+ public:
+  PropertyContainer(const CommandFactoryBase& factory,
+                    const IDocumentModelUnitConverter& unit_converter);
+  ~PropertyContainer();
+  PropertyContainer(const PropertyContainer&) = delete;
+  PropertyContainer& operator=(const PropertyContainer&) = delete;
+
+  // Adds the records a further group needs.
+  void Update(ChangeActionTypes change_actions) {
+    factory_.UpdatePropertyContainer(*this, change_actions);
+  }
+
+  const CommandFactoryBase& Factory() const { return factory_; }
+  const IDocumentModelUnitConverter& UnitConverter() const { return unit_converter_; }
+
+  bool is_deleted = false;
+  int16_t font_family_name_index = 0;
+  int32_t data_stream_offset = 0;
+  // Bit 0x10: the field is locked.
+  uint8_t field_properties = 0;
+  std::unique_ptr<CharacterInfo> character_info;
+  std::unique_ptr<ParagraphInfo> paragraph_info;
+  std::unique_ptr<FrameInfo> frame_info;
+  std::unique_ptr<SectionInfo> section_info;
+  std::unique_ptr<TableInfo> table_info;
+  std::unique_ptr<TableRowInfo> table_row_info;
+  std::unique_ptr<TableCellInfo> table_cell_info;
+
+ private:
+  const CommandFactoryBase& factory_;
+  const IDocumentModelUnitConverter& unit_converter_;
+};
+
+}  // namespace qw::doc

@@ -1,0 +1,608 @@
+#include "formats/doc/structures/conversions.h"
+
+#include <algorithm>
+
+#include "base/byte_reader.h"
+#include "base/byte_writer.h"
+#include "base/rounding.h"
+#include "model/core/api_enums.h"
+#include "model/core/border_line_style.h"
+#include "model/core/unit_converters.h"
+#include "model/core/utils_types.h"
+#include "model/formatting/border_info.h"
+#include "model/formatting/character_formatting_info.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/formatting/floating_object_properties.h"
+#include "model/formatting/list_level_info.h"
+#include "model/formatting/paragraph_formatting_info.h"
+#include "model/formatting/section_infos.h"
+#include "model/formatting/table_infos.h"
+#include "model/formatting/unit_infos.h"
+#include "model/number_formats/numbering_format.h"
+
+namespace qw::doc {
+namespace {
+
+constexpr AlphaColor kAutomaticWhite = 0x00FFFFFF;
+constexpr uint8_t kNoNumbering = 255;
+
+bool IsAutomatic(AlphaColor color) { return color == 0 || color == kAutomaticWhite; }
+
+AlphaColor OpaqueColor(uint8_t red, uint8_t green, uint8_t blue) {
+  return 0xFF000000u | uint32_t{red} << 16 | uint32_t{green} << 8 | blue;
+}
+
+// A byte of `bytes` at `index`, 0 past the end.
+uint8_t ByteAt(std::span<const uint8_t> bytes, size_t index) {
+  return index < bytes.size() ? bytes[index] : 0;
+}
+
+// The colour of an index byte; the indexes past the table leave `fallback`.
+AlphaColor IndexedColor(size_t index, AlphaColor fallback) {
+  return index < kDocColorCount ? DocColors()[index] : fallback;
+}
+
+// The numbering format codes by the model's value.
+const std::array<uint8_t, kNumberingFormatCount>& NumberingFormatCodes() {
+  static const std::array<uint8_t, kNumberingFormatCount> kCodes = [] {
+    using F = NumberingFormat;
+    std::array<uint8_t, kNumberingFormatCount> codes{};
+    const std::pair<F, uint8_t> pairs[] = {
+        {F::Decimal, 0},
+        {F::UpperRoman, 1},
+        {F::LowerRoman, 2},
+        {F::UpperLetter, 3},
+        {F::LowerLetter, 4},
+        {F::Ordinal, 5},
+        {F::CardinalText, 6},
+        {F::OrdinalText, 7},
+        {F::Hex, 8},
+        {F::Chicago, 9},
+        {F::IdeographDigital, 10},
+        {F::JapaneseCounting, 11},
+        {F::AIUEOHiragana, 12},
+        {F::Iroha, 13},
+        {F::DecimalFullWidth, 14},
+        {F::DecimalHalfWidth, 15},
+        {F::JapaneseLegal, 16},
+        {F::JapaneseDigitalTenThousand, 17},
+        {F::DecimalEnclosedCircle, 18},
+        {F::DecimalFullWidth2, 19},
+        {F::AIUEOFullWidthHiragana, 20},
+        {F::IrohaFullWidth, 21},
+        {F::DecimalZero, 22},
+        {F::Bullet, 23},
+        {F::Ganada, 24},
+        {F::Chosung, 25},
+        {F::DecimalEnclosedFullstop, 26},
+        {F::DecimalEnclosedParentheses, 27},
+        {F::DecimalEnclosedCircleChinese, 28},
+        {F::IdeographEnclosedCircle, 29},
+        {F::IdeographTraditional, 30},
+        {F::IdeographZodiac, 31},
+        {F::IdeographZodiacTraditional, 32},
+        {F::TaiwaneseCounting, 33},
+        {F::IdeographLegalTraditional, 34},
+        {F::TaiwaneseCountingThousand, 35},
+        {F::TaiwaneseDigital, 36},
+        {F::ChineseCounting, 37},
+        {F::ChineseLegalSimplified, 38},
+        {F::ChineseCountingThousand, 39},
+        {F::KoreanDigital, 41},
+        {F::KoreanCounting, 42},
+        {F::KoreanLegal, 43},
+        {F::KoreanDigital2, 44},
+        {F::Hebrew1, 45},
+        {F::ArabicAlpha, 46},
+        {F::Hebrew2, 47},
+        {F::ArabicAbjad, 48},
+        {F::HindiVowels, 49},
+        {F::HindiConsonants, 50},
+        {F::HindiNumbers, 51},
+        {F::HindiDescriptive, 52},
+        {F::ThaiLetters, 53},
+        {F::ThaiNumbers, 54},
+        {F::ThaiDescriptive, 55},
+        {F::VietnameseDescriptive, 56},
+        {F::NumberInDash, 57},
+        {F::RussianLower, 58},
+        {F::RussianUpper, 59},
+        {F::None, kNoNumbering},
+    };
+    for (const auto& [format, code] : pairs) codes[static_cast<size_t>(format)] = code;
+    return codes;
+  }();
+  return kCodes;
+}
+
+// Twips from eighths of a point.
+int32_t EighthsOfPointToTwips(uint8_t width) { return width * 5 / 2; }
+
+}  // namespace
+
+const std::array<AlphaColor, kDocColorCount>& DocColors() {
+  static constexpr std::array<AlphaColor, kDocColorCount> kColors = {
+      0x00000000, 0xFF000000, 0xFF0000FF, 0xFF00FFFF, 0xFF00FF00, 0xFFFF00FF,
+      0xFFFF0000, 0xFFFFFF00, 0xFFFFFFFF, 0xFF000080, 0xFF008080, 0xFF008000,
+      0xFF800080, 0xFF800000, 0xFF808000, 0xFF808080, 0xFFC0C0C0};
+  return kColors;
+}
+
+int32_t FindDocColorIndex(AlphaColor color) {
+  const auto& colors = DocColors();
+  const auto* found = std::find(colors.begin(), colors.end(), color);
+  return found == colors.end() ? -1 : static_cast<int32_t>(found - colors.begin());
+}
+
+bool ApplyDocToggleProperty(bool style_value, uint8_t toggle) {
+  switch (toggle) {
+    case 1:
+      return true;
+    case 0x80:
+      return style_value;
+    case 0x81:
+      return !style_value;
+    default:
+      return false;
+  }
+}
+
+StrikeoutType CalculateDocStrikeoutType(uint8_t strike, uint8_t double_strike,
+                                        StrikeoutType style_strikeout) {
+  if (double_strike == 1) return StrikeoutType::Double;
+  if (strike == 1) return StrikeoutType::Single;
+  if (strike == 0x80 || double_strike == 0x80) return style_strikeout;
+  const bool style_has_none = style_strikeout == StrikeoutType::None;
+  if (double_strike == 0x81 && style_has_none) return StrikeoutType::Double;
+  if (strike == 0x81 && style_has_none) return StrikeoutType::Single;
+  return StrikeoutType::None;
+}
+
+ParagraphAlignment DocToParagraphAlignment(uint8_t value) {
+  switch (value) {
+    case 0:
+      return ParagraphAlignment::Left;
+    case 1:
+      return ParagraphAlignment::Center;
+    case 2:
+      return ParagraphAlignment::Right;
+    default:
+      return ParagraphAlignment::Justify;
+  }
+}
+
+uint8_t ParagraphAlignmentToDoc(ParagraphAlignment value) {
+  switch (value) {
+    case ParagraphAlignment::Right:
+      return 2;
+    case ParagraphAlignment::Center:
+      return 1;
+    case ParagraphAlignment::Justify:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+ListNumberAlignment DocToListNumberAlignment(uint8_t value) {
+  if (value == 1) return ListNumberAlignment::Center;
+  if (value == 2) return ListNumberAlignment::Right;
+  return ListNumberAlignment::Left;
+}
+
+uint8_t ListNumberAlignmentToDoc(ListNumberAlignment value) {
+  if (value == ListNumberAlignment::Center) return 1;
+  if (value == ListNumberAlignment::Right) return 2;
+  return 0;
+}
+
+VerticalAlignment DocToCellVerticalAlignment(uint8_t value) {
+  switch (value) {
+    case 0:
+      return VerticalAlignment::Top;
+    case 1:
+      return VerticalAlignment::Center;
+    case 2:
+      return VerticalAlignment::Bottom;
+    default:
+      return VerticalAlignment::Both;
+  }
+}
+
+uint8_t CellVerticalAlignmentToDoc(VerticalAlignment value) {
+  if (value == VerticalAlignment::Center) return 1;
+  if (value == VerticalAlignment::Bottom) return 2;
+  return 0;
+}
+
+NumberingFormat DocToNumberingFormat(uint8_t value) {
+  if (value == kNoNumbering) return NumberingFormat::None;
+  // Code 0 is Decimal's; the codes that name no format (40, 60 to 254) read as Decimal too.
+  if (value == 0) return NumberingFormat::Decimal;
+  const auto& codes = NumberingFormatCodes();
+  const auto* found = std::find(codes.begin(), codes.end(), value);
+  return found == codes.end() ? NumberingFormat::Decimal
+                              : static_cast<NumberingFormat>(found - codes.begin());
+}
+
+uint8_t NumberingFormatToDoc(NumberingFormat value) {
+  const auto index = static_cast<size_t>(value);
+  return index < kNumberingFormatCount ? NumberingFormatCodes()[index] : 0;
+}
+
+WidthUnitType DocToWidthUnitType(uint8_t value) {
+  switch (value) {
+    case 1:
+      return WidthUnitType::Auto;
+    case 2:
+      return WidthUnitType::FiftiethsOfPercent;
+    case 3:
+    case 19:
+      return WidthUnitType::ModelUnits;
+    default:
+      return WidthUnitType::Nil;
+  }
+}
+
+uint8_t WidthUnitTypeToDoc(WidthUnitType value) {
+  switch (value) {
+    case WidthUnitType::Auto:
+      return 1;
+    case WidthUnitType::FiftiethsOfPercent:
+      return 2;
+    case WidthUnitType::ModelUnits:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+MergingState DocToHorizontalMerging(uint8_t value) {
+  if (value == 1) return MergingState::Restart;
+  if (value == 2 || value == 3) return MergingState::Continue;
+  return MergingState::None;
+}
+
+MergingState DocToVerticalMerging(uint8_t value) {
+  if (value == 1) return MergingState::Continue;
+  if (value == 2 || value == 3) return MergingState::Restart;
+  return MergingState::None;
+}
+
+uint8_t VerticalMergingToDoc(MergingState value) {
+  if (value == MergingState::Continue) return 1;
+  if (value == MergingState::Restart) return 3;
+  return 0;
+}
+
+TextDirection DocToTextDirection(uint8_t value) {
+  switch (value) {
+    case 1:
+      return TextDirection::TopToBottomRightToLeftRotated;
+    case 3:
+    case 4:
+    case 5:
+      return TextDirection::LeftToRightTopToBottomRotated;
+    default:
+      return TextDirection::LeftToRightTopToBottom;
+  }
+}
+
+FootNotePosition DocToFootNotePosition(uint8_t value) {
+  switch (value) {
+    case 0:
+      return FootNotePosition::EndOfSection;
+    case 2:
+      return FootNotePosition::BelowText;
+    case 3:
+      return FootNotePosition::EndOfDocument;
+    default:
+      return FootNotePosition::BottomOfPage;
+  }
+}
+
+uint8_t FootNotePositionToDoc(FootNotePosition value) {
+  switch (value) {
+    case FootNotePosition::BottomOfPage:
+      return 1;
+    case FootNotePosition::BelowText:
+      return 2;
+    case FootNotePosition::EndOfDocument:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+uint8_t FootNotePositionToDocFlags(FootNotePosition value) {
+  if (value == FootNotePosition::BottomOfPage) return 1;
+  if (value == FootNotePosition::BelowText) return 2;
+  return 0;
+}
+
+RichEditLineNumberingRestart DocToNumberingRestartType(uint8_t value) {
+  if (value == 1) return RichEditLineNumberingRestart::NewSection;
+  if (value == 2) return RichEditLineNumberingRestart::NewPage;
+  return RichEditLineNumberingRestart::Continuous;
+}
+
+uint8_t NumberingRestartTypeToDoc(RichEditLineNumberingRestart value) {
+  if (value == RichEditLineNumberingRestart::NewPage) return 2;
+  if (value == RichEditLineNumberingRestart::NewSection) return 1;
+  return 0;
+}
+
+RichEditShapeRelativeHorizontalPosition DocToFloatingObjectHorizontalPositionType(uint8_t value) {
+  using P = RichEditShapeRelativeHorizontalPosition;
+  if (value == 1) return P::Page;
+  if (value == 2) return P::Column;
+  return P::Margin;
+}
+
+uint8_t FloatingObjectHorizontalPositionTypeToDoc(RichEditShapeRelativeHorizontalPosition value) {
+  using P = RichEditShapeRelativeHorizontalPosition;
+  if (value == P::Page) return 1;
+  if (value == P::Column) return 2;
+  return 0;
+}
+
+RichEditShapeRelativeVerticalPosition DocToFloatingObjectVerticalPositionType(uint8_t value) {
+  using P = RichEditShapeRelativeVerticalPosition;
+  if (value == 1) return P::Page;
+  if (value == 2) return P::Paragraph;
+  return P::Margin;
+}
+
+uint8_t FloatingObjectVerticalPositionTypeToDoc(RichEditShapeRelativeVerticalPosition value) {
+  using P = RichEditShapeRelativeVerticalPosition;
+  if (value == P::Page) return 1;
+  if (value == P::Paragraph) return 2;
+  return 0;
+}
+
+DrawingObjectTextWrapType DocToFloatingObjectTextWrapType(uint8_t value) {
+  using W = DrawingObjectTextWrapType;
+  switch (value) {
+    case 1:
+      return W::TopAndBottom;
+    case 2:
+      return W::Square;
+    case 3:
+      return static_cast<W>(kWrapInFrontOrBehind);
+    case 4:
+      return W::Tight;
+    case 5:
+      return W::Through;
+    default:
+      return W::None;
+  }
+}
+
+uint8_t FloatingObjectTextWrapTypeToDoc(DrawingObjectTextWrapType value) {
+  using W = DrawingObjectTextWrapType;
+  if (static_cast<uint8_t>(value) == kWrapInFrontOrBehind) return 3;
+  switch (value) {
+    case W::TopAndBottom:
+      return 1;
+    case W::Tight:
+      return 4;
+    case W::Through:
+      return 5;
+    case W::Square:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+DrawingObjectTextWrapSide DocToFloatingObjectTextWrapSide(uint8_t value) {
+  using S = DrawingObjectTextWrapSide;
+  if (value == 1) return S::Left;
+  if (value == 2) return S::Right;
+  if (value == 3) return S::Largest;
+  return S::Both;
+}
+
+uint8_t FloatingObjectTextWrapSideToDoc(DrawingObjectTextWrapSide value) {
+  using S = DrawingObjectTextWrapSide;
+  if (value == S::Left) return 1;
+  if (value == S::Right) return 2;
+  if (value == S::Largest) return 3;
+  return 0;
+}
+
+DocumentProtectionType DocToDocumentProtectionType(uint16_t value) {
+  return value == 3 ? DocumentProtectionType::ReadOnly : DocumentProtectionType::None;
+}
+
+uint16_t DocumentProtectionTypeToDoc(DocumentProtectionType value) {
+  return value == DocumentProtectionType::ReadOnly ? 3 : 7;
+}
+
+DocumentProtectionType DocToRangeProtectionType(uint16_t value) {
+  return value == 4 ? DocumentProtectionType::ReadOnly : DocumentProtectionType::None;
+}
+
+uint16_t RangeProtectionTypeToDoc(DocumentProtectionType value) {
+  if (value == DocumentProtectionType::None) return 1;
+  if (value == DocumentProtectionType::ReadOnly) return 4;
+  return 0;
+}
+
+BorderLineStyle DocToBorderLineStyle(uint8_t value) {
+  if (value == 0) return BorderLineStyle::None;
+  if (value == 3) return BorderLineStyle::Double;
+  // Types 6 (dotted) to 21 (double wave) are the model's styles one below them.
+  if (value >= 6 && value <= 21) return static_cast<BorderLineStyle>(value - 1);
+  return BorderLineStyle::Single;
+}
+
+uint8_t BorderLineStyleToDoc(BorderLineStyle value) {
+  switch (value) {
+    case BorderLineStyle::None:
+      return 0;
+    case BorderLineStyle::Single:
+      return 1;
+    // The file has no thick line of its own: type 0 is no border, so a thick border saved as 0
+    // would vanish; as a single line (type 2 reads back as one) the border stays.
+    case BorderLineStyle::Thick:
+      return 2;
+    case BorderLineStyle::Double:
+      return 3;
+    default:
+      break;
+  }
+  const auto ordinal = static_cast<uint8_t>(value);
+  if (ordinal >= static_cast<uint8_t>(BorderLineStyle::Dotted) &&
+      ordinal <= static_cast<uint8_t>(BorderLineStyle::DoubleWave))
+    return static_cast<uint8_t>(ordinal + 1);
+  return 0;
+}
+
+std::array<uint8_t, 4> ColorBytes(AlphaColor color) {
+  return {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
+          static_cast<uint8_t>(color), static_cast<uint8_t>(IsAutomatic(color) ? 0xFF : 0)};
+}
+
+ColorReference ColorReference::FromByteArray(std::span<const uint8_t> bytes, size_t start) {
+  if (ByteAt(bytes, start + 3) == 0xFF) return ColorReference();
+  return ColorReference(
+      OpaqueColor(ByteAt(bytes, start), ByteAt(bytes, start + 1), ByteAt(bytes, start + 2)));
+}
+
+TableBorderColorReference TableBorderColorReference::FromByteArray(std::span<const uint8_t> bytes,
+                                                                   size_t start) {
+  TableBorderColorReference reference;
+  bool all_set = true;
+  for (size_t i = 0; i < 4; ++i) all_set = all_set && ByteAt(bytes, start + i) == 0xFF;
+  if (!all_set)
+    reference.color_ =
+        OpaqueColor(ByteAt(bytes, start), ByteAt(bytes, start + 1), ByteAt(bytes, start + 2));
+  return reference;
+}
+
+ShadingDescriptor ShadingDescriptor::FromByteArray(std::span<const uint8_t> bytes, size_t start) {
+  ShadingDescriptor descriptor;
+  descriptor.SetForeColor(ColorReference::FromByteArray(bytes, start).Color());
+  descriptor.SetBackgroundColor(ColorReference::FromByteArray(bytes, start + 4).Color());
+  descriptor.SetShadingPattern(
+      static_cast<int16_t>(ByteAt(bytes, start + 8) | ByteAt(bytes, start + 9) << 8));
+  return descriptor;
+}
+
+void ShadingDescriptor::Write(ByteWriter& writer) const {
+  writer.WriteBytes(ColorBytes(ForeColor()));
+  writer.WriteBytes(ColorBytes(BackgroundColor()));
+  writer.WriteUInt16Le(static_cast<uint16_t>(ShadingPattern()));
+}
+
+ShadingDescriptor80 ShadingDescriptor80::FromByteArray(std::span<const uint8_t> bytes,
+                                                       size_t start) {
+  const auto word = static_cast<uint16_t>(ByteAt(bytes, start) | ByteAt(bytes, start + 1) << 8);
+  ShadingDescriptor80 descriptor;
+  descriptor.SetForeColor(IndexedColor(word & 0x1F, 0));
+  descriptor.SetBackgroundColor(IndexedColor((word >> 5) & 0x1F, 0));
+  descriptor.SetShadingPattern(static_cast<int16_t>(word >> 10));
+  return descriptor;
+}
+
+uint16_t ShadingDescriptor80::ToWord() const {
+  const auto index = [](AlphaColor color) {
+    const int32_t found = FindDocColorIndex(color);
+    return static_cast<uint32_t>(found < 0 ? 0 : found);
+  };
+  return static_cast<uint16_t>(index(ForeColor()) + 32 * index(BackgroundColor()) +
+                               1024 * static_cast<uint32_t>(ShadingPattern()));
+}
+
+void ShadingDescriptor80::Write(ByteWriter& writer) const { writer.WriteUInt16Le(ToWord()); }
+
+BorderDescriptor97 BorderDescriptor97::FromByteArray(std::span<const uint8_t> bytes, size_t start) {
+  BorderDescriptor97 descriptor;
+  const std::array<uint8_t, 4> b = {ByteAt(bytes, start), ByteAt(bytes, start + 1),
+                                    ByteAt(bytes, start + 2), ByteAt(bytes, start + 3)};
+  if (std::all_of(b.begin(), b.end(), [](uint8_t v) { return v == 0xFF; })) return descriptor;
+  if (std::all_of(b.begin(), b.end(), [](uint8_t v) { return v == 0; })) {
+    descriptor.not_use_border = true;
+    return descriptor;
+  }
+  descriptor.width = std::max<uint8_t>(b[0], 2);
+  descriptor.style = b[1];
+  descriptor.border_color = IndexedColor(b[2], descriptor.border_color);
+  descriptor.distance = b[3] & 0x1F;
+  return descriptor;
+}
+
+BorderDescriptor97 BorderDescriptor97::FromStream(ByteReader& reader) {
+  const std::span<const uint8_t> bytes = reader.Bytes(kSize);
+  return FromByteArray(bytes, 0);
+}
+
+std::array<uint8_t, 4> BorderDescriptor97::GetBytes() const {
+  if (style == 0 && width == 0) return {0xFF, 0xFF, 0xFF, 0xFF};
+  const int32_t index = FindDocColorIndex(border_color);
+  return {width, style, static_cast<uint8_t>(index < 0 ? 0xFF : index),
+          static_cast<uint8_t>(distance)};
+}
+
+void BorderDescriptor97::Write(ByteWriter& writer) const { writer.WriteBytes(GetBytes()); }
+
+void BorderDescriptor97::ApplyProperties(BorderInfo& border,
+                                         const IDocumentModelUnitConverter& converter) const {
+  if (not_use_border) return;
+  border.color = border_color;
+  border.style = DocToBorderLineStyle(style);
+  border.width = converter.TwipsToModelUnits(EighthsOfPointToTwips(width));
+}
+
+BorderDescriptor BorderDescriptor::FromByteArray(std::span<const uint8_t> bytes, size_t start) {
+  BorderDescriptor descriptor;
+  descriptor.color_reference = ColorReference::FromByteArray(bytes, start);
+  auto all_set = [&](size_t from) {
+    for (size_t i = from; i < from + 4; ++i)
+      if (ByteAt(bytes, start + i) != 0xFF) return false;
+    return true;
+  };
+  if (all_set(0) || all_set(4)) return descriptor;
+  descriptor.width = ByteAt(bytes, start + 4);
+  descriptor.style = ByteAt(bytes, start + 5);
+  const uint8_t space = ByteAt(bytes, start + 6);
+  descriptor.offset = space & 0x1F;
+  descriptor.shadow = (space & 0x20) != 0;
+  descriptor.frame = (space & 0x40) != 0;
+  return descriptor;
+}
+
+BorderDescriptor BorderDescriptor::ConvertFromBorderInfo(
+    const BorderInfo& border, const IDocumentModelUnitConverter& converter) {
+  BorderDescriptor descriptor;
+  descriptor.SetColor(border.color);
+  descriptor.frame = border.frame;
+  descriptor.offset = static_cast<uint8_t>(border.offset);
+  descriptor.shadow = border.shadow;
+  descriptor.style = BorderLineStyleToDoc(border.style);
+  descriptor.width = static_cast<uint8_t>(Trunc(converter.ModelUnitsToTwips(border.width) / 2.5));
+  return descriptor;
+}
+
+std::array<uint8_t, 8> BorderDescriptor::GetBytes() const {
+  const std::array<uint8_t, 4> color = color_reference.GetBytes();
+  if (style == 0 && width == 0)
+    return {color[0], color[1], color[2], color[3], 0xFF, 0xFF, 0xFF, 0xFF};
+  const auto space = static_cast<uint8_t>(offset + (shadow ? 0x20 : 0) + (frame ? 0x40 : 0));
+  return {color[0], color[1], color[2], color[3], width, style, space, 0};
+}
+
+void BorderDescriptor::Write(ByteWriter& writer) const { writer.WriteBytes(GetBytes()); }
+
+void BorderDescriptor::ApplyProperties(BorderInfo& border,
+                                       const IDocumentModelUnitConverter& converter) const {
+  border.color = Color();
+  border.frame = frame;
+  border.offset = offset;
+  border.shadow = shadow;
+  border.style = DocToBorderLineStyle(style);
+  border.width = converter.TwipsToModelUnits(EighthsOfPointToTwips(width));
+}
+
+}  // namespace qw::doc

@@ -1,0 +1,105 @@
+#include "formats/doc/structures/property_modifiers.h"
+
+#include <optional>
+
+namespace qw::doc {
+namespace {
+
+constexpr uint16_t kTableDefinitionOpcode = 0xD608;
+constexpr uint16_t kOldTableDefinitionOpcode = 0xD606;
+constexpr uint16_t kCloseTabsOpcode = 0xC615;
+constexpr uint8_t kComputedLength = 255;
+constexpr int kVariableSpra = 6;
+
+int Spra(uint16_t opcode) { return opcode >> 13; }
+
+struct Operand {
+  size_t start;
+  size_t size;
+};
+
+// Where the operand of the modifier whose opcode ends before `pos` lies; none when the group ends
+// first.
+std::optional<Operand> FindOperand(std::span<const uint8_t> grpprl, uint16_t opcode, size_t pos) {
+  static constexpr size_t kFixedSizes[] = {1, 1, 2, 4, 2, 2, 0, 3};
+  const size_t length = grpprl.size();
+  if (Spra(opcode) != kVariableSpra) return Operand{pos, kFixedSizes[Spra(opcode)]};
+  if (opcode == kTableDefinitionOpcode || opcode == kOldTableDefinitionOpcode) {
+    if (pos + 2 > length) return std::nullopt;
+    const size_t word = grpprl[pos] | grpprl[pos + 1] << 8;
+    // The word counts itself minus one byte; 0 leaves no operand to take.
+    if (word == 0) return std::nullopt;
+    return Operand{pos + 2, word - 1};
+  }
+  if (pos >= length) return std::nullopt;
+  const uint8_t cb = grpprl[pos];
+  if (opcode == kCloseTabsOpcode && cb == kComputedLength) {
+    // Deleted tabs (n, then 4n bytes), added tabs (m, then 3m bytes).
+    const size_t start = pos + 1;
+    if (start >= length) return std::nullopt;
+    const size_t deleted = grpprl[start];
+    const size_t added_at = start + 1 + 4 * deleted;
+    if (added_at >= length) return std::nullopt;
+    const size_t added = grpprl[added_at];
+    return Operand{start, 4 * deleted + 3 * added + 2};
+  }
+  return Operand{pos + 1, cb};
+}
+
+void ExecuteAll(const std::vector<std::unique_ptr<ICommand>>& commands,
+                PropertyContainer& container, ByteReader* data_stream) {
+  for (const auto& command : commands) command->Execute(container, data_stream);
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<ICommand>> ParsePropertyModifiers(std::span<const uint8_t> grpprl,
+                                                              const CommandFactoryBase& factory) {
+  std::vector<std::unique_ptr<ICommand>> commands;
+  size_t pos = 0;
+  while (pos + 2 < grpprl.size()) {
+    const auto opcode = static_cast<uint16_t>(grpprl[pos] | grpprl[pos + 1] << 8);
+    pos += 2;
+    const std::optional<Operand> operand = FindOperand(grpprl, opcode, pos);
+    if (!operand || operand->size > grpprl.size() - operand->start) break;
+    std::unique_ptr<ICommand> command = factory.CreateCommand(opcode);
+    command->Read(grpprl.subspan(operand->start, operand->size));
+    commands.push_back(std::move(command));
+    pos = operand->start + operand->size;
+    if (opcode == kTablePropertiesInDataOpcode) break;
+  }
+  return commands;
+}
+
+ChangeActionTypes UniteChangeActions(const std::vector<std::unique_ptr<ICommand>>& commands) {
+  ChangeActionTypes change_actions;
+  for (const auto& command : commands) change_actions.Include(command->ChangeAction());
+  return change_actions;
+}
+
+std::unique_ptr<PropertyContainer> ReadPropertyContainer(std::span<const uint8_t> grpprl,
+                                                         const CommandFactoryBase& factory,
+                                                         ByteReader* data_stream) {
+  const std::vector<std::unique_ptr<ICommand>> commands = ParsePropertyModifiers(grpprl, factory);
+  std::unique_ptr<PropertyContainer> container =
+      factory.CreatePropertyContainer(UniteChangeActions(commands));
+  ExecuteAll(commands, *container, data_stream);
+  return container;
+}
+
+void UpdatePropertyContainerFromModifiers(std::span<const uint8_t> grpprl,
+                                          PropertyContainer& container, ByteReader* data_stream) {
+  const std::vector<std::unique_ptr<ICommand>> commands =
+      ParsePropertyModifiers(grpprl, container.Factory());
+  container.Update(UniteChangeActions(commands));
+  ExecuteAll(commands, container, data_stream);
+}
+
+std::vector<uint8_t> BuildPropertyModifier(uint16_t opcode, std::span<const uint8_t> operand) {
+  std::vector<uint8_t> bytes = {static_cast<uint8_t>(opcode), static_cast<uint8_t>(opcode >> 8)};
+  if (Spra(opcode) == kVariableSpra) bytes.push_back(static_cast<uint8_t>(operand.size()));
+  bytes.insert(bytes.end(), operand.begin(), operand.end());
+  return bytes;
+}
+
+}  // namespace qw::doc
