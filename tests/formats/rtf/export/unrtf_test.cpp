@@ -233,6 +233,9 @@ TEST(RtfUnrtf, AnotherReaderFindsOurWords) {
     PlainTextDocumentExporterOptions options;
     options.SetEncoding(kCodePageUtf8);
     options.SetWriteEncodingPreamble(false);
+    // unrtf shows a note's text where its reference is, without a number: ours are left out.
+    options.SetFootNoteNumberStringFormat(u" ");
+    options.SetEndNoteNumberStringFormat(u" ");
     MemoryStream plain;
     InternalAPIOf(*model).SaveDocumentPlainTextContent(plain, options);
     const std::u16string ours = Utf8ToUtf16(
