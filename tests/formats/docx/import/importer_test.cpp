@@ -1097,7 +1097,8 @@ TEST_F(DocxImport, APartCutShortFailsTheLoadWithItsReason) {
        u"The document's part word/document.xml nests elements more than 256 deep."},
       {"not well-formed", DocumentXml(after + "<w:p><w:r><w:t>a</w:r></w:p>" + after),
        u"The document's part word/document.xml is damaged: it is not well-formed XML."},
-      {"a DTD", "<!DOCTYPE w:document []>" + DocumentXml(after).substr(DocumentXml("").find("<w:document")),
+      {"a DTD",
+       "<!DOCTYPE w:document []>" + DocumentXml(after).substr(DocumentXml("").find("<w:document")),
        u"The document's part word/document.xml has a DTD: documents with a DTD are not read."},
   };
   for (const Case& c : cases) {

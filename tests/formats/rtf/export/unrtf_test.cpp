@@ -240,8 +240,7 @@ TEST(RtfUnrtf, AnotherReaderFindsOurWords) {
     InternalAPIOf(*model).SaveDocumentPlainTextContent(plain, options);
     const std::u16string ours = Utf8ToUtf16(
         std::string_view(reinterpret_cast<const char*>(plain.Data().data()), plain.Data().size()));
-    const double similarity =
-        WordSimilarity(OurWords(ours), WordsOf(HtmlText(unrtf.output)));
+    const double similarity = WordSimilarity(OurWords(ours), WordsOf(HtmlText(unrtf.output)));
     std::printf("%s unrtf_similarity=%.3f\n", name.c_str(), similarity);
     EXPECT_GE(similarity, 0.95) << name;
     ++compared;

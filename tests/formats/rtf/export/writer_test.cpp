@@ -159,8 +159,7 @@ TEST_F(RtfWriter, StylesNumberedWithTheirParents) {
   // 10 points after, which readers that take it would give every paragraph of these styles.
   EXPECT_NE(out.find("{\\*\\defpap \\sl276\\slmult1\\sa200}"), std::string::npos) << out;
   EXPECT_NE(out.find("{\\ql\\sl240\\slmult1\\sa0 Normal;}"), std::string::npos) << out;
-  EXPECT_NE(out.find("{\\s1\\sbasedon0\\ql\\sl240\\slmult1\\sa0 Base;}"), std::string::npos)
-      << out;
+  EXPECT_NE(out.find("{\\s1\\sbasedon0\\ql\\sl240\\slmult1\\sa0 Base;}"), std::string::npos) << out;
   EXPECT_NE(out.find("{\\s2\\sbasedon1\\ql\\sl240\\slmult1\\sa0 Child;}"), std::string::npos)
       << out;
   EXPECT_NE(out.find("\\pard\\plain\\s2\\ql\\sl240\\slmult1\\sa0"), std::string::npos) << out;
