@@ -219,22 +219,24 @@ void WordProcessingMLBaseExporter::ExportTableFloatingPosition(
   if (const WordProcessingMLValue* anchor =
           HorizontalAnchorTypeTable().TryGetValue(position.horizontal_anchor))
     WriteWpStringAttribute("horzAnchor", anchor->open_xml_value);
-  const WordProcessingMLValue* x_spec =
-      position.horizontal_align == HorizontalAlignMode::None
-          ? nullptr
-          : HorizontalAlignModeTable().TryGetValue(position.horizontal_align);
-  if (x_spec)
-    WriteWpStringAttribute("tblpXSpec", x_spec->open_xml_value);
-  else
-    WriteWpIntAttribute("tblpX", Twips(position.table_horizontal_position));
-  const WordProcessingMLValue* y_spec =
-      position.vertical_align == VerticalAlignMode::None
-          ? nullptr
-          : VerticalAlignModeTable().TryGetValue(position.vertical_align);
-  if (y_spec)
-    WriteWpStringAttribute("tblpYSpec", y_spec->open_xml_value);
-  else
-    WriteWpIntAttribute("tblpY", Twips(position.table_vertical_position));
+  // Each axis: its alignment when it has one, else its offset.
+  const auto axis = [&](std::string_view spec_name, const WordProcessingMLValue* spec,
+                        std::string_view offset_name, int32_t offset) {
+    if (spec)
+      WriteWpStringAttribute(spec_name, spec->open_xml_value);
+    else
+      WriteWpIntAttribute(offset_name, Twips(offset));
+  };
+  axis("tblpXSpec",
+       position.horizontal_align == HorizontalAlignMode::None
+           ? nullptr
+           : HorizontalAlignModeTable().TryGetValue(position.horizontal_align),
+       "tblpX", position.table_horizontal_position);
+  axis("tblpYSpec",
+       position.vertical_align == VerticalAlignMode::None
+           ? nullptr
+           : VerticalAlignModeTable().TryGetValue(position.vertical_align),
+       "tblpY", position.table_vertical_position);
   WriteWpEndElement();
 }
 
