@@ -8,9 +8,7 @@
 #include "model/document/section.h"
 #include "model/drawing/foot_notes.h"
 #include "model/export/document_model_exporter.h"
-#include "model/formatting/list_level_properties.h"
 #include "model/formatting/section_properties.h"
-#include "model/numbering/numbering_list_level.h"
 #include "model/story/all_caps_text.h"
 #include "model/story/text_runs.h"
 
@@ -94,8 +92,7 @@ void PlainTextExporter::AppendStory(const PieceTable& story, ChunkedStringBuilde
       if (list_texts && paragraph.IsInList() && paragraph.ShouldExportNumbering()) {
         const std::vector<int32_t> numbers = counters.CalculateNextCounters(paragraph);
         out.Append(paragraph.GetNumberingListText(numbers));
-        const char16_t separator = paragraph.GetListLevel()->ListLevelProperties().Separator();
-        if (separator != 0) out.Append(std::u16string_view(&separator, 1));
+        out.Append(paragraph.GetListLevelSeparator());
       }
     }
     const TextRunBase* run = story.Run(i);
