@@ -23,6 +23,7 @@
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/export/open_xml_export_format.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "formats/rtf/export/rtf_export_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 
@@ -94,6 +95,7 @@ void RegisterFormats() {
   qw::RegisterOpenXmlImportFormat();
   qw::RegisterOpenXmlExportFormat();
   qw::RegisterRtfImportFileFormat();
+  qw::RegisterRtfExportFormat();
 }
 
 int RoundTripFolder(const fs::path& folder, const std::string& format) {

@@ -97,9 +97,18 @@ namespace qw {
   X(OleCryptoContainerInternalError,                                                               \
     u"Internal error occurred while processing a password protected document.")                    \
   X(OleCryptoContainerInvalidPassword, u"The password you supplied is not correct.")               \
+  X(OleCryptoContainerPasswordRequired,                                                            \
+    u"The document is encrypted: it opens only with its password.")                                \
   X(OleCryptoContainerUnsupportedEncryptor, u"Unsupported encryptor (Code: %d).")                  \
   X(OpenXmlExceptionInvalidFile, u"Invalid OpenXml file")                                          \
   X(OpenXmlExceptionStrictFile, u"Strict Open XML documents are not currently supported")          \
+  X(OpenXmlExceptionPartNotWellFormed,                                                             \
+    u"The document's part %s is damaged: it is not well-formed XML.")                              \
+  X(OpenXmlExceptionPartTooDeep, u"The document's part %s nests elements more than %d deep.")      \
+  X(OpenXmlExceptionPartHasDtd,                                                                    \
+    u"The document's part %s has a DTD: documents with a DTD are not read.")                       \
+  X(OpenXmlExceptionDuplicateEntry,                                                                \
+    u"The archive holds two entries named %s: which one is the document cannot be told.")          \
   X(UnsupportedHashAlgorithm, u"Unsupported hash algorithm (Code: %d).")                           \
   X(RichEditExceptionSelectBookmarkError, u"Cannot select a bookmark of inactive SubDocument.")    \
   X(RichEditExceptionCantResetDefaultProperties, u"Can not reset default style settings.")         \
@@ -142,6 +151,10 @@ namespace qw {
     u"The file holds more text than a document can: at most %d characters.")                       \
   X(RichEditExceptionTooManyLines,                                                                 \
     u"The file holds %d lines, more than a document can open: at most %d.")                        \
+  X(RichEditExceptionInputTooLarge,                                                                \
+    u"The file holds %d MB, more than the %d MB a document can be opened from.")                   \
+  X(RichEditExceptionTooManyParagraphs,                                                            \
+    u"The document holds more than %d paragraphs, more than a document can open.")                 \
   X(RichEditExceptionExportSaveMemoryNotImplemented, u"%s doesn't implement ExportSaveMemory")     \
   /* Package texts: file filters, header and footer captions, progress, units, prompts. */         \
   X(RichEditFileFilterDescription_AllFiles, u"All Files")                                          \

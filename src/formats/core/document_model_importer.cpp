@@ -1,8 +1,10 @@
 #include "formats/core/document_model_importer.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "base/exception.h"
+#include "base/format.h"
 #include "base/messages.h"
 #include "base/stream.h"
 #include "model/controllers/progress_indication_service.h"
@@ -45,9 +47,24 @@ const DocumentModelUnitConverter& DocumentModelImporter::UnitConverter() const {
   return document_model_->UnitConverter();
 }
 
+void DocumentModelImporter::CheckInputSize(int64_t bytes) {
+  if (bytes <= kMaxInputBytes) return;
+  const int64_t megabytes = std::min<int64_t>(bytes >> 20, std::numeric_limits<int32_t>::max());
+  throw RichEditException(Format(Str(StringId::RichEditExceptionInputTooLarge),
+                                 static_cast<int32_t>(megabytes),
+                                 static_cast<int32_t>(kMaxInputBytes >> 20)));
+}
+
+void DocumentModelImporter::ThrowTooManyParagraphs() const {
+  throw RichEditException(Format(Str(StringId::RichEditExceptionTooManyParagraphs),
+                                 static_cast<int32_t>(std::min<int64_t>(
+                                     max_paragraphs_, std::numeric_limits<int32_t>::max()))));
+}
+
 void DocumentModelImporter::Import(Stream* stream) {
   if (!stream) ThrowArgumentExceptionForObjectValue(u"stream", nullptr);
   const int64_t position = stream->Position();
+  CheckInputSize(stream->Size() - position);
   progress_indication_.Begin(Str(StringId::RichEditMsg_Loading), ClampProgress(position),
                              ClampProgress(stream->Size() - position), ClampProgress(position));
   ProgressScope scope(progress_indication_);
@@ -58,6 +75,7 @@ void DocumentModelImporter::Import(const std::filesystem::path& file_name) {
   MemoryStream memory;
   {
     FileStream file(file_name, FileStream::Mode::Read);
+    CheckInputSize(file.Size());
     memory = MemoryStream(file.ReadToEnd());
   }
   Import(&memory);

@@ -18,6 +18,14 @@ class CustomDocumentModel;
 class DocumentModelUnitConverter;
 class Stream;
 
+// Every reader's budgets. A file above kMaxInputBytes is refused before any of it is read: the
+// readers hold their input in memory, and what they build from it is larger still. A document
+// opened from any file holds at most kMaxDocumentParagraphs paragraphs: an empty paragraph costs
+// about 160 bytes beside its text, and no document spends more than 4 GB on them.
+inline constexpr int64_t kMaxInputBytes = int64_t{512} << 20;
+inline constexpr int64_t kParagraphCost = 160;
+inline constexpr int64_t kMaxDocumentParagraphs = (int64_t{4} << 30) / kParagraphCost;
+
 class DocumentModelImporter {
  public:
   DocumentModelImporter(CustomDocumentModel& document_model,
@@ -40,6 +48,15 @@ class DocumentModelImporter {
   // Raises the format's own invalid-file error.
   [[noreturn]] virtual void ThrowInvalidFile() = 0;
 
+  // Readers count each paragraph they make; one beyond the budget ends the read with a sentence
+  // that names it. Tests lower the budget.
+  void CountParagraph() {
+    if (++paragraphs_ > max_paragraphs_) ThrowTooManyParagraphs();
+  }
+  void SetMaxParagraphCount(int64_t value) { max_paragraphs_ = value; }
+  // Refuses an input of more than kMaxInputBytes bytes.
+  static void CheckInputSize(int64_t bytes);
+
  protected:
   // Core reads the format; Import checks the stream and reports progress around it.
   virtual void ImportCore(Stream& stream) = 0;
@@ -48,8 +65,12 @@ class DocumentModelImporter {
  private:
   CustomDocumentModel* document_model_;
   std::shared_ptr<IImporterOptions> options_;
+  [[noreturn]] void ThrowTooManyParagraphs() const;
+
   bool update_fields_ = false;
   ProgressIndication progress_indication_;
+  int64_t paragraphs_ = 0;
+  int64_t max_paragraphs_ = kMaxDocumentParagraphs;
 };
 
 }  // namespace qw

@@ -14,6 +14,7 @@
 #include "base/messages.h"
 #include "base/stream.h"
 #include "base/text_encoding.h"
+#include "formats/core/document_model_importer.h"
 
 namespace qw {
 namespace {
@@ -25,14 +26,12 @@ constexpr int64_t kMaxTextLength = std::numeric_limits<int32_t>::max() - 1;
 // No encoding spends more bytes on one UTF-16 code unit than UTF-32 does.
 constexpr int32_t kMaxBytesPerCodeUnit = 4;
 
-// Every line becomes a paragraph, which costs the document about this many bytes beside its text
-// (the paragraph, its mark's run, their places in the paragraph tree and the run list; an empty
-// paragraph measures 150), and a document opened from a text file may spend at most
-// kParagraphBudget on them. Beyond it the file is refused before the document is touched: 64 MB
-// of CR characters would otherwise ask for ten gigabytes.
-constexpr int64_t kParagraphCost = 160;
-constexpr int64_t kParagraphBudget = int64_t{4} << 30;
-constexpr int64_t kMaxLines = kParagraphBudget / kParagraphCost;
+// Every line becomes a paragraph, which costs the document about kParagraphCost bytes beside its
+// text (the paragraph, its mark's run, their places in the paragraph tree and the run list; an
+// empty paragraph measures 150): a text file gets every reader's paragraph budget. Beyond it the
+// file is refused before the document is touched: 64 MB of CR characters would otherwise ask for
+// ten gigabytes.
+constexpr int64_t kMaxLines = kMaxDocumentParagraphs;
 
 [[noreturn]] void ThrowTextTooLong() {
   throw RichEditException(

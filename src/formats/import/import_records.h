@@ -25,6 +25,14 @@ class SimplePieceTable;
 class TabFormattingInfo;
 class Table;
 
+// A page side read from a file, in twips, is at least a tenth of an inch (the least word
+// processors accept): a page of a twip or two has no size on any device, and layout and printing
+// need one to fill.
+inline constexpr int32_t kMinPageLengthTwips = 144;
+inline int32_t AtLeastMinPageLength(int32_t twips) {
+  return twips < kMinPageLengthTwips ? kMinPageLengthTwips : twips;
+}
+
 // Positions are log positions, -1 until the reader sets them.
 class ImportBookmarkInfoCore {
  public:

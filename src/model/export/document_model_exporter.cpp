@@ -188,6 +188,10 @@ void DocumentModelExporter::SplitRunsAtBoundaries() {
     const DocumentModelPosition& position = boundary->Position();
     const int32_t offset = position.GetRunOffset();
     if (offset == 0 || position.LogPosition() > end) continue;
+    // A boundary at a run's end (a bookmark closing a text box's last words, where the position
+    // is not moved on to the paragraph mark) already lies between two runs.
+    const TextRunBase* run = piece_table_->Run(position.RunIndex());
+    if (!run || offset >= run->Length()) continue;
     piece_table_->SplitTextRun(position.ParagraphIndex(), position.RunIndex(), offset);
   }
 }

@@ -71,6 +71,10 @@ void NumberingListCountersCalculator::AdvanceListLevelCounters(const SimpleParag
   if (level.OverrideStart() && !used_list_indexes_.contains(list_index)) {
     used_list_indexes_.insert(list_index);
     counter = level.NewStart();
+  } else if (counter == LevelStart(list_level_index) - 1) {
+    // A level not counted yet starts at the start of the level this paragraph's list instance
+    // shows: a level the instance puts in place of the abstract list's has its own start.
+    counter = level.ListLevelProperties().Start();
   } else {
     ++counter;
   }

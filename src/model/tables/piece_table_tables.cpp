@@ -344,13 +344,16 @@ void CapRowToColumnLimit(TableRow& row) {
 }  // namespace
 
 void FixTables(PieceTable& piece_table) {
-  TablesOf(piece_table).ForEach([](Table& table) {
+  // By index: a row taken out takes the tables nested in it, which come after its own table.
+  TableCollection& tables = TablesOf(piece_table);
+  for (int32_t i = 0; i < tables.Count(); ++i) {
+    Table& table = *tables.GetTable(i);
     table.ForEachRow(CapRowToColumnLimit);
     table.Normalize();
     table.NormalizeRows();
     table.NormalizeTableGrid();
     table.NormalizeCellColumnSpans();
-  });
+  }
 }
 
 void FixParagraphFramesInTablesCore(PieceTable& piece_table) {

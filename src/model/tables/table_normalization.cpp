@@ -3,10 +3,13 @@
 // at different grid columns, spans that no longer match the grid.
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_grid.h"
 #include "model/tables/table_grid_calculator.h"
@@ -178,7 +181,10 @@ void Table::NormalizeRows() {
   qw::DocumentModel& model = *DocumentModel();
   const bool force_notify = model.ForceNotifyStructureChanged();
   model.SetForceNotifyStructureChanged(true);
+  // Asked only when a row goes: finding the table among the story's is a walk.
+  std::optional<bool> in_story;
   for (int32_t r = rows_.Count() - 1; r >= 0; --r) {
+    if (r >= rows_.Count()) continue;
     const TableRow& row = *rows_.GetItem(r);
     if (!AllCellsHasVerticalMerge(row)) continue;
     if (r > 0 && row.Height().Type() != HeightUnitType::Auto) {
@@ -191,7 +197,20 @@ void Table::NormalizeRows() {
       above.Properties().Height().SetValue(ClampToInt32(sum));
       above.Properties().Height().SetType(type);
     }
-    rows_.DeleteRowCore(r);
+    TableRow& doomed = *rows_.GetItem(r);
+    if (!in_story) in_story = PieceTable() && TablesOf(*PieceTable()).Contains(this);
+    if (*in_story && doomed.CellCount() > 0) {
+      if (rows_.Count() == 1) {
+        // A table keeps its last row: taking it would take the table being repaired.
+        doomed.ForEachCell([](TableCell& cell) { cell.SetVerticalMerging(MergingState::None); });
+        continue;
+      }
+      // The story's cells manager holds the row's cells: the row goes through the piece table,
+      // which takes the cells out of the manager with the row's paragraphs.
+      DeleteTableRowWithContent(*PieceTable(), doomed);
+    } else {
+      rows_.DeleteRowCore(r);
+    }
   }
   ResetConditionalTypes(0);
   model.SetForceNotifyStructureChanged(force_notify);

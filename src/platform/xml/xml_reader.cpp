@@ -53,15 +53,20 @@ XmlReader::XmlReader(std::span<const uint8_t> data, XmlReaderSettings settings)
   InstallEntityLoaderOnce();
   if (data.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
     state_ = XmlReadState::Error;
+    error_ = XmlReadError::NotWellFormed;
     return;
   }
-  // No NOENT (entities stay unexpanded), no DTDLOAD/DTDATTR/DTDVALID, no XINCLUDE.
+  // No NOENT (entities stay unexpanded), no DTDLOAD/DTDATTR/DTDVALID, no XINCLUDE. HUGE lifts
+  // libxml2's 10 MB cap on one text node (a long paragraph is a document like any other); the
+  // bytes are bounded by the caller (a package's parts by its unpacking limits), no entity is
+  // ever expanded, and the depth stays bounded by the settings.
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                      XML_PARSE_NOCDATA | XML_PARSE_NOXINCNODE;
+                      XML_PARSE_NOCDATA | XML_PARSE_NOXINCNODE | XML_PARSE_HUGE;
   reader_ = xmlReaderForMemory(reinterpret_cast<const char*>(data.data()),
                                static_cast<int>(data.size()), nullptr, nullptr, options);
   if (reader_ == nullptr) {
     state_ = XmlReadState::Error;
+    error_ = XmlReadError::NotWellFormed;
     return;
   }
   xmlTextReaderSetStructuredErrorHandler(Handle(reader_), IgnoreErrors, nullptr);
@@ -71,7 +76,8 @@ XmlReader::~XmlReader() {
   if (reader_ != nullptr) xmlFreeTextReader(Handle(reader_));
 }
 
-void XmlReader::Fail() {
+void XmlReader::Fail(XmlReadError error) {
+  if (state_ != XmlReadState::Error) error_ = error;
   state_ = XmlReadState::Error;
   node_type_ = XmlNodeType::None;
 }
@@ -112,7 +118,7 @@ bool XmlReader::Advance() {
       case XML_READER_TYPE_END_ENTITY:
       case XML_READER_TYPE_NOTATION:
         // Office XML has no DTD; one is refused rather than interpreted.
-        Fail();
+        Fail(XmlReadError::DocumentType);
         return false;
       default:
         if (type < 0 || type > static_cast<int>(XmlNodeType::XmlDeclaration)) {
@@ -120,7 +126,7 @@ bool XmlReader::Advance() {
           return false;
         }
         if (xmlTextReaderDepth(Handle(reader_)) > settings_.max_depth) {
-          Fail();
+          Fail(XmlReadError::TooDeep);
           return false;
         }
         node_type_ = static_cast<XmlNodeType>(type);

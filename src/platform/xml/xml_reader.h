@@ -38,6 +38,9 @@ enum class XmlNodeType : uint8_t {
 
 enum class XmlReadState : uint8_t { Initial, Interactive, Error, EndOfFile, Closed };
 
+// Why a read ended in the Error state.
+enum class XmlReadError : uint8_t { None, NotWellFormed, TooDeep, DocumentType };
+
 struct XmlReaderSettings {
   // Element nesting beyond this ends the read as an error (recursion in the readers above is
   // bounded by it).
@@ -55,6 +58,8 @@ class XmlReader {
   // Moves to the next node; false at the end or on an error (see ReadState).
   bool Read();
   XmlReadState ReadState() const { return state_; }
+  XmlReadError Error() const { return error_; }
+  int32_t MaxDepth() const { return settings_.max_depth; }
   XmlNodeType NodeType() const { return node_type_; }
   // Names are UTF-8 views valid until the next move.
   std::string_view LocalName() const;
@@ -93,7 +98,7 @@ class XmlReader {
 
  private:
   bool Advance();
-  void Fail();
+  void Fail(XmlReadError error = XmlReadError::NotWellFormed);
   // Takes the result of a libxml2 step: true when it moved to a node; else the end or an error.
   bool Moved(int result);
   bool BeginAttributes();
@@ -104,6 +109,7 @@ class XmlReader {
   void* reader_ = nullptr;  // xmlTextReaderPtr, kept out of this header
   XmlReaderSettings settings_;
   XmlReadState state_ = XmlReadState::Initial;
+  XmlReadError error_ = XmlReadError::None;
   XmlNodeType node_type_ = XmlNodeType::None;
   std::vector<bool> preserve_space_;  // per open element: xml:space="preserve" in effect
 };

@@ -449,7 +449,10 @@ std::optional<std::vector<uint8_t>> OLECryptoContainer::Decrypt(Stream& source,
 
   while (password.Empty() || !encryptor->CheckPassword(password)) {
     if (attempt_count <= 0) {
-      throw OLECryptoContainerError(Str(StringId::OleCryptoContainerInvalidPassword));
+      // No password at all is not a wrong one: the user is told the document needs one.
+      throw OLECryptoContainerError(Str(password.Empty()
+                                            ? StringId::OleCryptoContainerPasswordRequired
+                                            : StringId::OleCryptoContainerInvalidPassword));
     }
     if (!get_password || !get_password(password)) {
       throw OperationAborted(std::u16string(u"Password query declined"));

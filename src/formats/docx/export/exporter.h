@@ -41,6 +41,7 @@ class TextBoxFloatingObjectContent;
 class Shape;
 enum class MergingState : uint8_t;
 class TabFormattingInfo;
+struct TableFloatingPositionInfo;
 class XmlWriter;
 class ZipWriter;
 struct BorderInfo;
@@ -101,6 +102,8 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
   void ExportRangePermissionStart(const RangePermission& permission) override;
   void ExportRangePermissionEnd(const RangePermission& permission) override;
   int32_t ExportTable(const TableExportInfo& table_info) override;
+  void ExportTableGrid(const qw::Table& table);
+  void ExportTableFloatingPosition(const TableFloatingPositionInfo& position);
   void ExportTableRow(const TableRow& row, const TableExportInfo& table_info) override;
   void ExportTableCell(const TableCell& cell, const TableExportInfo& table_info) override;
 

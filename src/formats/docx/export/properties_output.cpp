@@ -327,13 +327,19 @@ void WordProcessingMLBaseExporter::ExportParagraphFrame(const qw::FramePropertie
     WriteWpStringAttribute(
         "hAnchor",
         FormAt(kHorizontalAnchors, static_cast<size_t>(frame.HorizontalPositionType()), 1));
+  // An alignment overrides the offset in other readers: one the frame does not set is none, and
+  // none is not written.
   if (frame.UseX()) WriteWpIntAttribute("x", Twips(frame.X()));
   const std::string_view x_align =
-      FormAt(kXAligns, static_cast<size_t>(frame.HorizontalPositionAlignment()), 0);
+      frame.UseHorizontalPositionAlignment()
+          ? FormAt(kXAligns, static_cast<size_t>(frame.HorizontalPositionAlignment()), 0)
+          : std::string_view();
   if (!x_align.empty()) WriteWpStringAttribute("xAlign", x_align);
   if (frame.UseY()) WriteWpIntAttribute("y", Twips(frame.Y()));
   const std::string_view y_align =
-      FormAt(kYAligns, static_cast<size_t>(frame.VerticalPositionAlignment()), 0);
+      frame.UseVerticalPositionAlignment()
+          ? FormAt(kYAligns, static_cast<size_t>(frame.VerticalPositionAlignment()), 0)
+          : std::string_view();
   if (!y_align.empty()) WriteWpStringAttribute("yAlign", y_align);
   WriteWpEndElement();
 }

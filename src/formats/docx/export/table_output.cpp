@@ -1,11 +1,16 @@
 // Tables: "tblPr", "trPr" and "tcPr" with widths, borders, shading, margins, spans and merging.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <vector>
 
 #include "formats/docx/export/exporter.h"
 #include "formats/docx/export/value_forms.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/table_borders.h"
 #include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_general_settings.h"
+#include "model/formatting/table_infos.h"
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/formatting/unit_properties.h"
@@ -91,6 +96,62 @@ void WordProcessingMLBaseExporter::ExportCellMargins(std::string_view name,
   WriteWpEndElement();
 }
 
+void WordProcessingMLBaseExporter::ExportTableGrid(const qw::Table& table) {
+  // Other readers take the columns' widths from the grid (an empty one they share out equally).
+  // A column takes the width of a one-column cell over it; a spanning cell shares what its
+  // known columns leave among the others. Only when every cell gives its width in length units
+  // and every column gets one is the grid written: otherwise the widths are left to the reader.
+  std::vector<int64_t> widths;
+  bool known = table.Rows().Count() > 0;
+  const auto for_each_cell = [&](const auto& action) {
+    table.ForEachRow([&](TableRow& row) {
+      int64_t column = row.GridBefore();
+      row.ForEachCell([&](TableCell& cell) {
+        const int64_t span = std::max(1, cell.ColumnSpan());
+        action(cell, column, span);
+        column += span;
+      });
+    });
+  };
+  for_each_cell([&](const TableCell& cell, int64_t column, int64_t span) {
+    const WidthUnitInfo& width = cell.PreferredWidth().Info();
+    if (width.type != WidthUnitType::ModelUnits || width.value <= 0 || column + span > 1000) {
+      known = false;
+      return;
+    }
+    if (widths.size() < static_cast<size_t>(column + span))
+      widths.resize(static_cast<size_t>(column + span), 0);
+    if (span == 1 && widths[static_cast<size_t>(column)] == 0)
+      widths[static_cast<size_t>(column)] = width.value;
+  });
+  if (known) {
+    for_each_cell([&](const TableCell& cell, int64_t column, int64_t span) {
+      int64_t left = cell.PreferredWidth().Info().value;
+      int64_t open = 0;
+      for (int64_t c = column; c < column + span; ++c) {
+        left -= widths[static_cast<size_t>(c)];
+        if (widths[static_cast<size_t>(c)] == 0) ++open;
+      }
+      for (int64_t c = column; c < column + span && open > 0; ++c) {
+        if (widths[static_cast<size_t>(c)] != 0) continue;
+        widths[static_cast<size_t>(c)] = std::max<int64_t>(1, left / open);
+      }
+    });
+    known = std::none_of(widths.begin(), widths.end(), [](int64_t w) { return w == 0; });
+  }
+  if (!known || widths.empty()) {
+    WriteWpEmptyElement("tblGrid");
+    return;
+  }
+  WriteWpStartElement("tblGrid");
+  for (const int64_t width : widths) {
+    WriteWpStartElement("gridCol");
+    WriteWpIntAttribute("w", Twips(static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX))));
+    WriteWpEndElement();
+  }
+  WriteWpEndElement();
+}
+
 int32_t WordProcessingMLBaseExporter::ExportTable(const TableExportInfo& table_info) {
   const qw::Table& table = table_info.Table();
   const TableProperties& properties = table.TableProperties();
@@ -99,7 +160,7 @@ int32_t WordProcessingMLBaseExporter::ExportTable(const TableExportInfo& table_i
   if (table.StyleIndex() > 0) WriteWpStringValue("tblStyle", StyleId("T", table.StyleIndex()));
   ExportTablePropertiesCore(properties, true);
   WriteWpEndElement();
-  WriteWpEmptyElement("tblGrid");
+  ExportTableGrid(table_info.Table());
   const int32_t result = DocumentModelExporter::ExportTable(table_info);
   WriteWpEndElement();
   return result;
@@ -140,8 +201,51 @@ void WordProcessingMLBaseExporter::ExportTableCell(const TableCell& cell,
 }
 
 // "Table mode" is a table's own properties; a table style leaves the layout out.
+void WordProcessingMLBaseExporter::ExportTableFloatingPosition(
+    const TableFloatingPositionInfo& position) {
+  // In the schema's order; anchors always, so that no reader's default moves the table.
+  WriteWpStartElement("tblpPr");
+  if (position.left_from_text != 0)
+    WriteWpIntAttribute("leftFromText", Twips(position.left_from_text));
+  if (position.right_from_text != 0)
+    WriteWpIntAttribute("rightFromText", Twips(position.right_from_text));
+  if (position.top_from_text != 0)
+    WriteWpIntAttribute("topFromText", Twips(position.top_from_text));
+  if (position.bottom_from_text != 0)
+    WriteWpIntAttribute("bottomFromText", Twips(position.bottom_from_text));
+  if (const WordProcessingMLValue* anchor =
+          VerticalAnchorTypeTable().TryGetValue(position.vertical_anchor))
+    WriteWpStringAttribute("vertAnchor", anchor->open_xml_value);
+  if (const WordProcessingMLValue* anchor =
+          HorizontalAnchorTypeTable().TryGetValue(position.horizontal_anchor))
+    WriteWpStringAttribute("horzAnchor", anchor->open_xml_value);
+  // Each axis: its alignment when it has one, else its offset.
+  const auto axis = [&](std::string_view spec_name, const WordProcessingMLValue* spec,
+                        std::string_view offset_name, int32_t offset) {
+    if (spec)
+      WriteWpStringAttribute(spec_name, spec->open_xml_value);
+    else
+      WriteWpIntAttribute(offset_name, Twips(offset));
+  };
+  axis("tblpXSpec",
+       position.horizontal_align == HorizontalAlignMode::None
+           ? nullptr
+           : HorizontalAlignModeTable().TryGetValue(position.horizontal_align),
+       "tblpX", position.table_horizontal_position);
+  axis("tblpYSpec",
+       position.vertical_align == VerticalAlignMode::None
+           ? nullptr
+           : VerticalAlignModeTable().TryGetValue(position.vertical_align),
+       "tblpY", position.table_vertical_position);
+  WriteWpEndElement();
+}
+
 void WordProcessingMLBaseExporter::ExportTablePropertiesCore(const TableProperties& properties,
                                                              bool table_mode) {
+  // A floating table stays floating: its position comes right after the style.
+  if (table_mode && properties.UseFloatingPosition() &&
+      properties.FloatingPosition().TextWrapping() == TextWrapping::Around)
+    ExportTableFloatingPosition(properties.FloatingPosition().Info());
   if (properties.UseTableStyleRowBandSize())
     WriteWpIntValue("tblStyleRowBandSize", std::max(1, properties.TableStyleRowBandSize()));
   if (properties.UseTableStyleColBandSize())

@@ -35,6 +35,11 @@ DestinationPtr InsertCharacter(Importer& importer, char16_t character) {
   return nullptr;
 }
 
+DestinationPtr OnDeletedText(Importer& importer, XmlReader&) {
+  if (importer.IgnoreDeletedText()) return nullptr;
+  return std::make_shared<TextDestination>(importer);
+}
+
 DestinationPtr OnTab(Importer& importer, XmlReader&) {
   const bool allowed = importer.Model().DocumentCapabilities().TabSymbolAllowed();
   return InsertCharacter(importer, allowed ? u'\t' : u' ');
@@ -637,11 +642,12 @@ const ElementHandlerTable& ParagraphContentTable() {
       {"permEnd", OnRangePermissionEnd},
       // The run-level wrappers: their content is read as if they were absent.
       {"smartTag", Make<ParagraphContentDestination>},
-      // Revision marks are not kept: inserted and deleted text both stay as plain text.
+      // Revision marks are not kept: inserted and moved text stays as plain text, deleted and
+      // moved-away text goes unless the options keep it.
       {"ins", Make<ParagraphContentDestination>},
-      {"del", Make<ParagraphContentDestination>},
+      {"del", OnDeletedContent},
       {"moveTo", Make<ParagraphContentDestination>},
-      {"moveFrom", Make<ParagraphContentDestination>},
+      {"moveFrom", OnDeletedContent},
       {"dir", Make<ParagraphContentDestination>},
       {"bdo", Make<ParagraphContentDestination>},
       {"sdt", Make<StructuredDocumentDestination>},
@@ -654,6 +660,16 @@ const ElementHandlerTable& ParagraphContentTable() {
 
 const ElementHandlerTable& ParagraphContentDestination::GetElementHandlerTable() const {
   return ParagraphContentTable();
+}
+
+const ElementHandlerTable& RubyDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable kTable({{"rubyBase", Make<ParagraphContentDestination>}});
+  return kTable;
+}
+
+DestinationPtr OnDeletedContent(Importer& importer, XmlReader&) {
+  if (importer.IgnoreDeletedText()) return nullptr;
+  return std::make_shared<ParagraphContentDestination>(importer);
 }
 
 void ParagraphDestination::ProcessElementOpen(XmlReader&) { GetImporter().BeginParagraph(); }
@@ -699,8 +715,9 @@ const ElementHandlerTable& ParagraphPropertiesDestination::GetElementHandlerTabl
 const ElementHandlerTable& RunDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable kTable({
       {"rPr", Make<RunPropertiesDestination>},
+      {"ruby", Make<RubyDestination>},
       {"t", Make<TextDestination>},
-      {"delText", Make<TextDestination>},
+      {"delText", OnDeletedText},
       {"instrText", Make<TextDestination>},
       {"tab", OnTab},
       {"ptab", OnTab},

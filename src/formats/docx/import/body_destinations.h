@@ -38,6 +38,20 @@ class ParagraphContentDestination : public ElementDestination {
   const ElementHandlerTable& GetElementHandlerTable() const override;
 };
 
+// Ruby (phonetic guide) text: the base text is the run's text; the guide above it (rt) and the
+// ruby's properties are not kept.
+class RubyDestination final : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+// A tracked deletion or the source of a move (w:del, w:moveFrom, w:delText): skipped whole when
+// the options drop deleted text, else read as plain content.
+DestinationPtr OnDeletedContent(Importer& importer, XmlReader& reader);
+
 class ParagraphDestination final : public ParagraphContentDestination {
  public:
   using ParagraphContentDestination::ParagraphContentDestination;

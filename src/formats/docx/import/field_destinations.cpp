@@ -33,7 +33,7 @@ const ElementHandlerTable& FieldContentTable() {
       {"permStart", OnRangePermissionStart},
       {"permEnd", OnRangePermissionEnd},
       {"ins", Make<ParagraphContentDestination>},
-      {"del", Make<ParagraphContentDestination>},
+      {"del", OnDeletedContent},
       {"smartTag", Make<ParagraphContentDestination>},
       {"sdt", Make<StructuredDocumentDestination>},
       {"customXml", Make<CustomXmlDestination>},

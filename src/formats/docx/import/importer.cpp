@@ -126,6 +126,11 @@ bool Importer::ShouldIgnoreParseErrors() const {
   return options != nullptr && options->IgnoreParseErrors();
 }
 
+bool Importer::IgnoreDeletedText() const {
+  const auto* options = dynamic_cast<const OpenXmlDocumentImporterOptions*>(Options());
+  return options == nullptr || options->IgnoreDeletedText();
+}
+
 qw::LineBreakSubstitute Importer::LineBreakSubstitute() const {
   const auto* options = dynamic_cast<const OpenXmlDocumentImporterOptions*>(Options());
   return options != nullptr ? options->LineBreakSubstitute() : qw::LineBreakSubstitute::None;
@@ -136,7 +141,26 @@ Destination* Importer::PeekDestination() const {
   return top == nullptr ? nullptr : top->GetActualDestination();
 }
 
-void Importer::ImportContent(XmlReader& reader, DestinationPtr initial) {
+void Importer::ThrowIfReadFailed(const XmlReader& reader, std::string_view part) const {
+  // A part cut short is never taken for its end: the document would open shortened, and a save
+  // would write what is left. The options may ask to keep what was read before the damage.
+  if (reader.ReadState() != XmlReadState::Error || ShouldIgnoreParseErrors() || part.empty())
+    return;
+  const std::u16string name = Utf8ToUtf16(part);
+  switch (reader.Error()) {
+    case XmlReadError::TooDeep:
+      throw RichEditArgumentException(
+          Format(Str(StringId::OpenXmlExceptionPartTooDeep), name, reader.MaxDepth()));
+    case XmlReadError::DocumentType:
+      throw RichEditArgumentException(Format(Str(StringId::OpenXmlExceptionPartHasDtd), name));
+    case XmlReadError::None:
+    case XmlReadError::NotWellFormed:
+      break;
+  }
+  throw RichEditArgumentException(Format(Str(StringId::OpenXmlExceptionPartNotWellFormed), name));
+}
+
+void Importer::ImportContent(XmlReader& reader, DestinationPtr initial, std::string_view part) {
   const size_t depth = stack_.Count();
   const size_t stories = note_stories_.size();
   PushDestination(std::move(initial));
@@ -154,6 +178,7 @@ void Importer::ImportContent(XmlReader& reader, DestinationPtr initial) {
   while (stack_.Count() > depth) stack_.Pop();
   // A part cut off inside a note or a text box: what was read of it stays.
   while (note_stories_.size() > stories) EndNoteStory();
+  ThrowIfReadFailed(reader, part);
 }
 
 void Importer::LeaveInnerStory() {
@@ -322,6 +347,13 @@ void Importer::InsertAltChunks() {
     if (format == RichEditDocumentFormat::PlainText) {
       // A chunk of a kind without a reader is its text, a paragraph of its own.
       const std::u16string text = Utf8ToUtf16(std::string(bytes->begin(), bytes->end()));
+      if (it->position > story.DocumentEndLogPosition()) {
+        // After the last paragraph: the chunk follows that paragraph's mark and takes the
+        // story's final one, instead of joining the last paragraph's text.
+        story.InsertParagraph(position, false);
+        story.InsertText(position + 1, text, false);
+        continue;
+      }
       story.InsertText(position, text, false);
       story.InsertParagraph(position + static_cast<int32_t>(text.size()), false);
       continue;
@@ -533,6 +565,7 @@ void Importer::FlushPendingParagraph() {
   }
   if (std::exchange(pending_section_, false)) {
     piece_table_->InsertSectionParagraphCore(*position_);
+    ResetSectionToDefaults(Model(), *Model().Sections().Last());
   } else {
     piece_table_->InsertParagraphCore(*position_);
   }
@@ -636,6 +669,7 @@ void Importer::ApplyParagraphNumbering(Paragraph& paragraph) {
 
 void Importer::EndParagraph() {
   FlushPendingParagraph();
+  CountParagraph();
   ++ended_paragraphs_;
   needs_paragraph_after_table_ = false;
   Paragraph& paragraph = *piece_table_->Paragraphs()[position_->ParagraphIndex()];
@@ -690,12 +724,26 @@ std::optional<std::string> Importer::FindRelatedPart(std::string_view type_suffi
   return std::nullopt;
 }
 
+std::optional<std::vector<uint8_t>> Importer::ReadXmlPart(const std::string& part) const {
+  // A part that is there but does not unpack fails the load like one whose XML breaks off.
+  std::u16string damage;
+  std::optional<std::vector<uint8_t>> bytes = package_->ReadPart(part, &damage);
+  if (!damage.empty() && !ShouldIgnoreParseErrors()) throw RichEditArgumentException(damage);
+  return bytes;
+}
+
 void Importer::ImportPart(const std::string& part, std::string_view root, DestinationPtr initial) {
-  const std::optional<std::vector<uint8_t>> bytes = package_->ReadPart(part);
+  // Comments are read only to be left out: damage there loses nothing of the document.
+  const std::string checked = root == "comments" ? std::string() : part;
+  const std::optional<std::vector<uint8_t>> bytes =
+      checked.empty() ? package_->ReadPart(part) : ReadXmlPart(part);
   if (!bytes) return;
   XmlReader reader(*bytes);
-  if (!reader.ReadToFollowing(root, kWordProcessingNamespace)) return;
-  ImportContent(reader, std::move(initial));
+  if (!reader.ReadToFollowing(root, kWordProcessingNamespace)) {
+    ThrowIfReadFailed(reader, checked);
+    return;
+  }
+  ImportContent(reader, std::move(initial), checked);
 }
 
 // What the importer holds of the story being read; a story read inside another (a header, a
@@ -768,7 +816,7 @@ void Importer::LeaveStory(std::unique_ptr<StoryState> saved) {
 }
 
 bool Importer::ImportStoryPart(const std::string& part, PieceTable& story, DestinationPtr initial) {
-  const std::optional<std::vector<uint8_t>> bytes = package_->ReadPart(part);
+  const std::optional<std::vector<uint8_t>> bytes = ReadXmlPart(part);
   if (!bytes) return false;
   XmlReader reader(*bytes);
   // The story's own state while its part is read, with the part's own relationships; the
@@ -779,7 +827,10 @@ bool Importer::ImportStoryPart(const std::string& part, PieceTable& story, Desti
   try {
     bool found = false;
     while (!found && reader.Read()) found = reader.NodeType() == XmlNodeType::Element;
-    if (found) ImportContent(reader, std::move(initial));
+    if (found)
+      ImportContent(reader, std::move(initial), part);
+    else
+      ThrowIfReadFailed(reader, part);
     FinishStory();
   } catch (...) {
     LeaveStory(std::move(saved));
@@ -884,8 +935,14 @@ void Importer::RegisterNote(bool endnote, const std::string& id, int32_t index) 
 }
 
 void Importer::ImportPackage(std::vector<uint8_t> bytes) {
-  const std::unique_ptr<Package> package = Package::Open(std::move(bytes));
-  if (!package) ThrowInvalidFile();
+  // The archive's own sentence (too many entries, a ratio bomb, a damaged archive, two entries
+  // of one name) tells the user more than "invalid file".
+  std::u16string refused;
+  const std::unique_ptr<Package> package = Package::Open(std::move(bytes), {}, &refused);
+  if (!package) {
+    if (refused.empty()) ThrowInvalidFile();
+    throw RichEditArgumentException(refused);
+  }
   package_ = package.get();
   // The main part: the package relationship of the office document, else the default name.
   std::string main_part;
@@ -904,11 +961,14 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
         break;
       }
     }
+    ThrowIfReadFailed(reader, "_rels/.rels");
   } else {
     main_part = package->HasPart("document.xml") ? "document.xml" : "word/document.xml";
   }
+  std::u16string damage;
   const std::optional<std::vector<uint8_t>> document =
-      main_part.empty() ? std::nullopt : package->ReadPart(main_part);
+      main_part.empty() ? std::nullopt : package->ReadPart(main_part, &damage);
+  if (!damage.empty()) throw RichEditArgumentException(damage);
   if (!document) {
     throw RichEditArgumentException(
         Format(Str(StringId::RichEditExceptionIsNotValid), std::u16string(), u"stream"));
@@ -918,7 +978,10 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
   ReadRelationTypes(main_part);
 
   XmlReader reader(*document);
-  if (!reader.ReadToFollowing("document", kWordProcessingNamespace)) ThrowInvalidFile();
+  if (!reader.ReadToFollowing("document", kWordProcessingNamespace)) {
+    ThrowIfReadFailed(reader, main_part);
+    ThrowInvalidFile();
+  }
   SetContent(Model(), DocumentModelChangeType::LoadNewDocument, [&] {
     Finally forget_package([this] { package_ = nullptr; });
     piece_table_ = Model().MainPieceTable();
@@ -954,7 +1017,7 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
     ApplyStyleNumbering();
     default_run_formatting_ =
         std::make_unique<CharacterFormattingBase>(position_->CharacterFormatting());
-    ImportContent(reader, std::make_shared<DocumentDestination>(*this));
+    ImportContent(reader, std::make_shared<DocumentDestination>(*this), main_part);
     FinishStory();
     InsertAltChunks();
   });

@@ -67,12 +67,19 @@ class Importer : public DocumentModelImporter {
   [[noreturn]] void ThrowInvalidFile() override;
   qw::DocumentModel& Model() const { return *model_; }
   bool ShouldIgnoreParseErrors() const;
+  // Tracked deletions are dropped (the default of the options, and without options).
+  bool IgnoreDeletedText() const;
   // What the load options make of a `cr`.
   qw::LineBreakSubstitute LineBreakSubstitute() const;
 
   // The pull loop: reads the rest of the part from the reader's element with `initial` taking
   // its children. A malformed part ends quietly where the damage is.
-  void ImportContent(XmlReader& reader, DestinationPtr initial);
+  // `part` names the part in the error raised when its XML breaks off; none is raised for an
+  // empty name.
+  void ImportContent(XmlReader& reader, DestinationPtr initial, std::string_view part);
+  void ThrowIfReadFailed(const XmlReader& reader, std::string_view part) const;
+  // The bytes of an XML part of the package; none when absent.
+  std::optional<std::vector<uint8_t>> ReadXmlPart(const std::string& part) const;
   void PushDestination(DestinationPtr destination) { stack_.Push(std::move(destination)); }
   DestinationPtr PopDestination() { return stack_.Pop(); }
   Destination* PeekDestination() const;

@@ -1,5 +1,9 @@
 #include "formats/docx/import/package.h"
 
+#include "base/format.h"
+#include "base/messages.h"
+#include "base/utf.h"
+
 namespace qw::docx {
 
 std::string Package::Key(std::string_view name) {
@@ -17,15 +21,21 @@ std::string Package::Key(std::string_view name) {
 Package::Package(std::unique_ptr<ZipReader> archive) : archive_(std::move(archive)) {
   for (int32_t i = 0; i < archive_->EntryCount(); ++i) {
     const ZipEntryInfo& entry = archive_->Entry(i);
-    if (!entry.is_directory) index_.emplace(Key(entry.name), i);
+    if (entry.is_directory) continue;
+    if (!index_.emplace(Key(entry.name), i).second) {
+      throw ZipException(
+          Format(Str(StringId::OpenXmlExceptionDuplicateEntry), Utf8ToUtf16(entry.name)));
+    }
   }
 }
 
-std::unique_ptr<Package> Package::Open(std::vector<uint8_t> bytes, const ZipLimits& limits) {
+std::unique_ptr<Package> Package::Open(std::vector<uint8_t> bytes, const ZipLimits& limits,
+                                       std::u16string* reason) {
   try {
     return std::unique_ptr<Package>(
         new Package(std::make_unique<ZipReader>(std::move(bytes), limits)));
-  } catch (const ZipException&) {
+  } catch (const ZipException& e) {
+    if (reason) *reason = e.Message();
     return nullptr;
   }
 }
@@ -44,12 +54,14 @@ int32_t Package::CountPackageEntries() const {
 
 bool Package::HasPart(std::string_view name) const { return index_.contains(Key(name)); }
 
-std::optional<std::vector<uint8_t>> Package::ReadPart(std::string_view name) const {
+std::optional<std::vector<uint8_t>> Package::ReadPart(std::string_view name,
+                                                      std::u16string* damage) const {
   const auto it = index_.find(Key(name));
   if (it == index_.end()) return std::nullopt;
   try {
     return archive_->ReadEntry(it->second);
-  } catch (const ZipException&) {
+  } catch (const ZipException& e) {
+    if (damage) *damage = e.Message();
     return std::nullopt;
   }
 }

@@ -17,8 +17,11 @@ namespace qw::docx {
 
 class Package {
  public:
-  // None when the bytes are no ZIP archive or break the limits.
-  static std::unique_ptr<Package> Open(std::vector<uint8_t> bytes, const ZipLimits& limits = {});
+  // None when the bytes are no ZIP archive, break the limits or hold two entries of one name
+  // (which of them is the part differs between programs); `reason`, when given, receives the
+  // sentence that says which.
+  static std::unique_ptr<Package> Open(std::vector<uint8_t> bytes, const ZipLimits& limits = {},
+                                       std::u16string* reason = nullptr);
   ~Package();
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;
@@ -26,8 +29,10 @@ class Package {
   // The number of entries whose names contain ".rels" or "document.xml" (the format's mark).
   int32_t CountPackageEntries() const;
   bool HasPart(std::string_view name) const;
-  // The bytes of a part; none when absent or damaged.
-  [[nodiscard]] std::optional<std::vector<uint8_t>> ReadPart(std::string_view name) const;
+  // The bytes of a part; none when absent or damaged (`damage`, when given, then receives the
+  // sentence that says how; it stays empty for an absent part).
+  [[nodiscard]] std::optional<std::vector<uint8_t>> ReadPart(
+      std::string_view name, std::u16string* damage = nullptr) const;
 
   // "/a/./b/../c" from a source part's folder: OPC resolution of a relationship target; none
   // when it leaves the package root.

@@ -8,6 +8,7 @@
 #include "formats/docx/import/body_destinations.h"
 #include "formats/docx/import/importer.h"
 #include "formats/docx/import/value_maps.h"
+#include "formats/import/import_records.h"
 #include "model/core/unit_converters.h"
 #include "model/core/utils_types.h"
 #include "model/document/document_model.h"
@@ -91,6 +92,8 @@ DestinationPtr OnStartType(Importer& importer, XmlReader& reader) {
 DestinationPtr OnPageNumbering(Importer& importer, XmlReader& reader) {
   if (SectionSettings* settings = SettingsOf(importer)) {
     settings->first_page_number = Integer(importer, reader, "start");
+    settings->page_number_format = importer.ReadAttribute(reader, "fmt").value_or("decimal");
+    settings->chapter_separator = importer.ReadAttribute(reader, "chapSep").value_or("");
   }
   return nullptr;
 }
@@ -262,6 +265,16 @@ void ColumnsDestination::ProcessElementOpen(XmlReader& reader) {
   settings_->column_separator = importer.GetOnOffValue(reader, "sep", false);
 }
 
+void ResetSectionToDefaults(qw::DocumentModel& model, Section& section) {
+  SectionInfoCaches& caches = model.Cache().SectionCaches();
+  section.Margins().CopyFrom(caches.MarginsInfoCache().DefaultItem());
+  section.Page().CopyFrom(caches.PageInfoCache().DefaultItem());
+  section.GeneralSettings().CopyFrom(caches.GeneralSectionInfoCache().DefaultItem());
+  section.PageNumbering().CopyFrom(caches.PageNumberingInfoCache().DefaultItem());
+  section.Columns().CopyFrom(caches.ColumnsInfoCache().DefaultItem());
+  section.LineNumbering().CopyFrom(caches.LineNumberingInfoCache().DefaultItem());
+}
+
 void ApplySectionSettings(Importer& importer, Section& section, const SectionSettings& settings) {
   ApplyNoteSettings(section.FootNote(), settings.foot_notes);
   ApplyNoteSettings(section.EndNote(), settings.end_notes);
@@ -270,8 +283,8 @@ void ApplySectionSettings(Importer& importer, Section& section, const SectionSet
   const int32_t width = settings.page_width.value_or(12240);
   const int32_t height = settings.page_height.value_or(15840);
   if (width > 0 && height > 0) {
-    page.SetWidth(Twips(importer, width));
-    page.SetHeight(Twips(importer, height));
+    page.SetWidth(Twips(importer, AtLeastMinPageLength(width)));
+    page.SetHeight(Twips(importer, AtLeastMinPageLength(height)));
   }
   page.SetLandscape(settings.landscape);
   SectionMargins& margins = section.Margins();
@@ -340,6 +353,19 @@ void ApplySectionSettings(Importer& importer, Section& section, const SectionSet
   if (settings.first_page_number) {
     numbering.SetFirstPageNumber(std::max(0, *settings.first_page_number));
     numbering.SetContinueNumbering(false);
+  }
+  if (settings.page_number_format) {
+    numbering.SetNumberingFormat(NumberingFormatTable().GetKeyByOpenXmlStringDef(
+        *settings.page_number_format, NumberingFormat::Decimal));
+  }
+  if (settings.chapter_separator) {
+    char16_t separator = u'.';
+    for (const auto& [character, value] : ChapterSeparatorTable()) {
+      if (value.open_xml_value == *settings.chapter_separator ||
+          value.word_ml_value == *settings.chapter_separator)
+        separator = character;
+    }
+    numbering.SetChapterSeparator(separator);
   }
 
   if (settings.line_numbering_step && *settings.line_numbering_step > 0) {

@@ -10,6 +10,7 @@
 #include "formats/docx/import/destination.h"
 
 namespace qw {
+class DocumentModel;
 class Section;
 class SectionFootNote;
 enum class FootNotePosition : uint8_t;
@@ -50,6 +51,8 @@ struct SectionSettings {
   std::optional<int32_t> other_page_paper_source;
   std::optional<std::string> start_type;
   std::optional<int32_t> first_page_number;
+  std::optional<std::string> page_number_format;
+  std::optional<std::string> chapter_separator;
   std::optional<int32_t> line_numbering_step;
   std::optional<int32_t> line_numbering_start;
   std::optional<int32_t> line_numbering_distance;
@@ -107,6 +110,10 @@ class ColumnsDestination final : public ElementDestination {
  private:
   SectionSettings* settings_;  // the section's, which outlives this element
 };
+
+// A section a break has just made starts from the document's defaults, not from a copy of the
+// section before it: what its own sectPr leaves out is the default.
+void ResetSectionToDefaults(qw::DocumentModel& model, Section& section);
 
 // The section's page, margins, columns and numbering, then its header and footer stories.
 void ApplySectionSettings(Importer& importer, Section& section, const SectionSettings& settings);

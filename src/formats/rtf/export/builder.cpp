@@ -265,8 +265,11 @@ uint8_t Builder::FallbackByte(char16_t c) {
   auto found = encoded_.find(c);
   if (found == encoded_.end()) {
     const EncodedBytes encoded = EncodeCodePage(code_page_, std::u16string_view(&c, 1));
-    const uint8_t first = encoded.bytes.empty() ? uint8_t{'?'} : encoded.bytes.front();
-    const auto length = static_cast<uint8_t>(encoded.bytes.empty() ? 1 : encoded.bytes.size());
+    // A character the code page lacks falls back to "?", not to the code page's substitute (a
+    // control character that readers which ignore \u would show).
+    const bool mapped = encoded.complete && !encoded.bytes.empty();
+    const uint8_t first = mapped ? encoded.bytes.front() : uint8_t{'?'};
+    const auto length = static_cast<uint8_t>(mapped ? encoded.bytes.size() : 1);
     found = encoded_.emplace(c, std::pair{first, length}).first;
   }
   return found->second.first;

@@ -292,6 +292,8 @@ class ParagraphPropertiesExporter : public PropertiesExporter {
   void WriteAlignment(ParagraphAlignment alignment);
   void WriteIndentsAndSpacing(const ParagraphFormattingInfo& info);
   void WriteLineSpacing(ParagraphLineSpacing type, float value);
+  // The model's default paragraph formatting, which the writer puts into \defpap.
+  const ParagraphFormattingInfo& DocumentDefaults() const;
 };
 
 class TableExporter;

@@ -409,6 +409,12 @@ void ParagraphPropertiesExporter::WriteLineSpacing(ParagraphLineSpacing type, fl
   Builder& builder = RtfBuilder();
   switch (type) {
     case ParagraphLineSpacing::Single:
+      // Nothing is single spacing, unless \defpap says otherwise: readers that take the
+      // defaults from it would give the paragraph the document's spacing.
+      if (DocumentDefaults().line_spacing_type != ParagraphLineSpacing::Single) {
+        builder.WriteCommand("\\sl", 240);
+        builder.WriteCommand("\\slmult", 1);
+      }
       return;
     case ParagraphLineSpacing::Sesquialteral:
       builder.WriteCommand("\\sl", 360);
@@ -463,8 +469,16 @@ void ParagraphPropertiesExporter::WriteIndentsAndSpacing(const ParagraphFormatti
   if (!IsEmptyOrTransparent(info.back_color))
     builder.WriteCommand("\\cbpat", Helper().GetColorIndex(info.back_color));
   WriteLineSpacing(info.line_spacing_type, info.line_spacing);
-  if (info.spacing_before != 0) builder.WriteCommand("\\sb", Twips(info.spacing_before));
-  if (info.spacing_after != 0) builder.WriteCommand("\\sa", Twips(info.spacing_after));
+  // No spacing is written as 0 where \defpap gives some, for the same readers.
+  const ParagraphFormattingInfo& defaults = DocumentDefaults();
+  if (info.spacing_before != 0 || defaults.spacing_before != 0)
+    builder.WriteCommand("\\sb", Twips(info.spacing_before));
+  if (info.spacing_after != 0 || defaults.spacing_after != 0)
+    builder.WriteCommand("\\sa", Twips(info.spacing_after));
+}
+
+const ParagraphFormattingInfo& ParagraphPropertiesExporter::DocumentDefaults() const {
+  return DocumentModel().DefaultParagraphProperties().Info().Info();
 }
 
 void ParagraphPropertiesExporter::ExportParagraphPropertiesCore(const ParagraphFormattingInfo& info,

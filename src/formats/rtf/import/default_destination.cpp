@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "formats/import/import_records.h"
 #include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/info_destinations.h"
@@ -45,7 +46,7 @@ int32_t NoteStart(int32_t value, bool has_value) { return has_value && value > 0
 
 template <int32_t kDefault, int32_t PageInfo::*kField>
 void PageLength(Importer& i, int32_t v, bool h) {
-  const int32_t length = Twips(i, h ? v : kDefault);
+  const int32_t length = Twips(i, AtLeastMinPageLength(h ? v : kDefault));
   Both(i, [&](SectionFormattingInfo& s) { s.Page().*kField = length; });
 }
 
@@ -139,7 +140,7 @@ void SectionMarginHandler(Importer& i, int32_t v, bool h) {
 }
 template <int32_t PageInfo::*kField>
 void SectionPageHandler(Importer& i, int32_t v, bool) {
-  const int32_t length = Twips(i, v);
+  const int32_t length = Twips(i, AtLeastMinPageLength(v));
   Section(i, [&](SectionFormattingInfo& s) { s.Page().*kField = length; });
 }
 template <RichEditSectionStartType kType>

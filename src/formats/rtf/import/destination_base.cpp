@@ -260,6 +260,15 @@ bool FontTableDestination::ProcessKeywordCore(std::string_view keyword, int32_t 
     return true;
   }
   if (keyword == "bin") return DestinationBase::ProcessKeywordCore(keyword, parameter_value, true);
+  // A name outside its character set: \uN and the fallback bytes that follow it.
+  if (keyword == "u") {
+    GetImporter().ParseUnicodeKeyword(parameter_value);
+    return true;
+  }
+  if (keyword == "uc") {
+    GetImporter().Position().RtfFormattingInfo().SetUnicodeCharacterByteCount(parameter_value);
+    return true;
+  }
   return false;
 }
 

@@ -198,7 +198,9 @@ void Importer::ImportRtfStream(Stream& stream) {
         break;
       default:
         if (state_manager_->GetParsingState() == ParsingState::HexData) {
-          const int low = ReadByte();
+          // Line breaks are no part of RTF's text: one between the two digits is skipped.
+          int low = ReadByte();
+          while (low == '\r' || low == '\n') low = ReadByte();
           state_manager_->SetParsingState(ParsingState::Normal);
           const auto low_digit = static_cast<uint8_t>(low == kEndOfStream ? 0 : low);
           const auto byte = static_cast<uint8_t>(HexDigitValue(ch) * 16 + HexDigitValue(low_digit));
@@ -395,7 +397,14 @@ void Importer::ParseCharWithoutDecoding(char16_t ch) {
 }
 
 void Importer::ParseUnicodeKeyword(int32_t value) {
-  // The low 16 bits: negative numbers stand for characters above U+7FFF.
+  // Negative numbers stand for characters above U+7FFF. A number outside 16 bits either way
+  // (a saturated parameter among them) names no character: it is dropped with its fallback,
+  // rather than wrapped into an unrelated one.
+  if (value < -32768 || value > 0xFFFF) {
+    FlushDecoder();
+    skip_count_ = Position().RtfFormattingInfo().UnicodeCharacterByteCount();
+    return;
+  }
   auto ch = static_cast<char16_t>(static_cast<uint32_t>(value) & 0xFFFF);
   // Symbol fonts' private range stands for the bytes of the symbol character set.
   if (ch >= 0xF020 && ch <= 0xF0FF) ch = static_cast<char16_t>(ch - 0xF000);
@@ -450,6 +459,7 @@ std::u16string Importer::GetUserNameById(int32_t id) {
 void Importer::InsertParagraph() {
   InputPosition& position = Position();
   if (position.RtfFormattingInfo().Deleted() && rtf_options_->IgnoreDeletedText()) return;
+  CountParagraph();
   const int32_t paragraph_index = position.ParagraphIndex();
   CharacterFormattingBase& formatting = position.CharacterFormatting();
   if (position.UseLowAnsiCharactersFontName()) {

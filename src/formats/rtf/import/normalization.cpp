@@ -2,6 +2,7 @@
 // values that differ from what its styles and the document defaults give it, so that a later
 // change of a style reaches the text. One-entry caches keep long stretches of equally formatted
 // paragraphs and runs at one comparison each.
+#include <limits>
 #include <map>
 
 #include "formats/rtf/import/importer.h"
@@ -21,11 +22,16 @@
 namespace qw::rtf {
 namespace {
 
+// Keyed on everything the parent a paragraph is normalised against depends on: its style, its
+// list and level (whose paragraph properties come between the style and the paragraph) and its
+// table style.
 struct CustomMergedParagraphPropertiesCachedResult {
   int32_t initial_index = -1;
   int32_t final_index = -1;
   int32_t style_index = -1;
   int32_t table_style_index = -1;
+  int32_t numbering_list_index = std::numeric_limits<int32_t>::min();
+  int32_t list_level_index = -1;
 };
 
 struct CustomMergedCharacterPropertiesCachedResult {
@@ -113,16 +119,21 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
     if (table_style_index >= 0 && table_style_index < table_styles.Count() &&
         table_styles.GetItem(table_style_index)->StyleName() != u"Normal Table")
       table_style.style = table_styles.GetItem(table_style_index);
+    const int32_t list_index = paragraph.GetNumberingListIndex();
+    const int32_t list_level_index = paragraph.GetListLevelIndex();
     if (own_index != paragraph_cache.initial_index || style_index != paragraph_cache.style_index ||
-        table_style_index != paragraph_cache.table_style_index) {
+        table_style_index != paragraph_cache.table_style_index ||
+        list_index != paragraph_cache.numbering_list_index ||
+        list_level_index != paragraph_cache.list_level_index) {
       const ParagraphFormattingBase& own = paragraph.ParagraphPropertiesInfo();
       const qw::ParagraphFormattingInfo info = own.Info();
       const MergedParagraphProperties parent =
           paragraph.GetParentMergedWithTableStyleParagraphProperties(table_style);
       const ParagraphFormattingBase normal(&piece_table, document_model_, &info,
                                            DifferingParagraphValues(info, parent.Info()));
-      paragraph_cache = {own_index, cache.ParagraphFormattingCache().GetItemIndex(normal),
-                         style_index, table_style_index};
+      paragraph_cache = {own_index,   cache.ParagraphFormattingCache().GetItemIndex(normal),
+                         style_index, table_style_index,
+                         list_index,  list_level_index};
       ++paragraph_merges_;
     }
     if (paragraph_cache.final_index != own_index) {

@@ -80,6 +80,17 @@ void AppendNameChar(std::u16string& name, char16_t ch) {
   if (ch != u';') name.push_back(ch);
 }
 
+// Names outside the code page come as \uN with their fallback bytes (our writer writes them so):
+// the character joins the name and the fallback is skipped.
+void NameUnicodeHandler(Importer& i, int32_t v, bool) { i.ParseUnicodeKeyword(v); }
+void NameUnicodeCountHandler(Importer& i, int32_t v, bool) {
+  i.Position().RtfFormattingInfo().SetUnicodeCharacterByteCount(v);
+}
+void AddNameUnicodeKeywords(KeywordTranslatorTable& t) {
+  t.Add("u", NameUnicodeHandler);
+  t.Add("uc", NameUnicodeCountHandler);
+}
+
 }  // namespace
 
 const ControlCharTranslatorTable& StyleNameControlCharTable() {
@@ -188,6 +199,7 @@ const KeywordTranslatorTable& StyleSheetDestination::StyleSheetKeywordTable() {
     t.Add("snext", NextStyleHandler);
     t.Add("ls", StyleListHandler);
     t.Add("ilvl", StyleLevelHandler);
+    AddNameUnicodeKeywords(t);
     AddParagraphPropertiesKeywords(t);
     AddCharacterPropertiesKeywords(t);
     AddCommonTabKeywords(t);
@@ -254,6 +266,7 @@ const KeywordTranslatorTable& DestinationCharacterStyle::CharacterStyleKeywordTa
     t.Add("sbasedon", FormattingParentHandler);
     t.Add("slink", StyleLinkHandler);
     t.Add("sqformat", CharacterStyleQFormatHandler);
+    AddNameUnicodeKeywords(t);
     AddCharacterPropertiesKeywords(t);
     return t;
   }();
@@ -358,6 +371,7 @@ const KeywordTranslatorTable& DestinationTableStyle::TableStyleKeywordTable() {
     KeywordTranslatorTable t;
     t.Add("sbasedon", FormattingParentHandler);
     t.Add("sqformat", TableStyleQFormatHandler);
+    AddNameUnicodeKeywords(t);
     t.Add("tscfirstrow", ConditionHandler<Type::FirstRow>);
     t.Add("tsclastrow", ConditionHandler<Type::LastRow>);
     t.Add("tscfirstcol", ConditionHandler<Type::FirstColumn>);

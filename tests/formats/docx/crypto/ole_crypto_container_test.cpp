@@ -93,6 +93,14 @@ TEST(OLECryptoContainer, PasswordAttemptsAndCallbacks) {
       {"right on the second answer", u"", {u"a", u"right"}, 3, true, u"", 2},
       {"no attempts, wrong stored", u"bad", {u"right"}, 0, false, wrong, 0},
       {"declined", u"", {}, 3, false, u"aborted", 0},
+      // Without any password the user is told one is needed, not that theirs is wrong.
+      {"no password, no attempts",
+       u"",
+       {},
+       0,
+       false,
+       Str(StringId::OleCryptoContainerPasswordRequired),
+       0},
   };
   for (const Case& c : cases) {
     const Opened opened = Open(file, SecretText(c.stored), c.answers, c.attempts);

@@ -42,7 +42,12 @@
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_general_settings.h"
+#include "model/formatting/table_infos.h"
+#include "model/formatting/table_properties.h"
 #include "model/formatting/text_box_properties.h"
+#include "model/formatting/unit_properties.h"
 #include "model/images/office_image.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_default_lists.h"
@@ -378,18 +383,20 @@ TEST_F(DocxExport, TabStopsPaperSourcesAndPageNumbersAsTable) {
   }
 }
 
-TEST_F(DocxExport, AParagraphFrameWritesWhatIsSetOnIt) {
+// An alignment overrides the offset in other readers: one the frame does not set (the new
+// frame's vertical one here) is not written, so that the offsets keep the frame where it is.
+TEST_F(DocxExport, AParagraphFrameWritesOnlyTheAlignmentsSetOnIt) {
   Load(u"x");
   Paragraph& paragraph = *Main().Paragraphs().GetItem(0);
   paragraph.CreateFrameProperties();
   paragraph.FrameProperties()->SetWidth(2000);
   paragraph.FrameProperties()->SetX(100);
+  paragraph.FrameProperties()->SetY(300);
   paragraph.FrameProperties()->SetHorizontalPositionAlignment(
       ParagraphFrameHorizontalPositionAlignment::Center);
   EXPECT_EQ(Body(Save()),
-            // A new frame sits in line vertically.
             "<w:p><w:pPr><w:framePr w:w=\"2000\" w:x=\"100\" w:xAlign=\"center\" "
-            "w:yAlign=\"inline\"/></w:pPr>"
+            "w:y=\"300\"/></w:pPr>"
             "<w:r><w:t>x</w:t></w:r></w:p>");
 }
 
@@ -573,6 +580,66 @@ TEST_F(DocxExport, TablesWriteTheirPropertiesSpansAndMerges) {
   for (size_t at = body.find("<w:tr>"); at != std::string::npos; at = body.find("<w:tr>", at + 1))
     ++rows;
   EXPECT_EQ(rows, 3u);
+}
+
+// Other readers take column widths from the grid: cells that give their widths in length units
+// get a grid of those widths (a spanning cell shares what its columns lack); a cell of automatic
+// width leaves the grid empty.
+class DocxTableGrid : public DocxExport, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DocxTableGrid, HoldsTheColumnWidthsTheCellsGive) {
+  const bool automatic = GetParam();
+  Load(u"x");
+  Table* table = InsertTable(Main(), 0, 2, 3);
+  ASSERT_NE(table, nullptr);
+  table->ForEachRow([&](TableRow& row) {
+    for (int32_t c = 0; c < row.CellCount(); ++c) {
+      PreferredWidth& width = row.GetCell(c)->Properties().PreferredWidth();
+      width.SetType(automatic && c == 1 ? WidthUnitType::Auto : WidthUnitType::ModelUnits);
+      width.SetValue(1000 * (c + 1));
+    }
+  });
+  // The second row's first two cells become one of 3000.
+  MergeTableCellsHorizontally(Main(), *table->Rows().GetItem(1)->Cells().GetItem(0), 2);
+  table->Rows().GetItem(1)->Cells().GetItem(0)->Properties().PreferredWidth().SetValue(3000);
+  const std::string body = Body(Save());
+  EXPECT_NE(body.find(automatic ? "<w:tblGrid/>"
+                                : "<w:tblGrid><w:gridCol w:w=\"1000\"/><w:gridCol w:w=\"2000\"/>"
+                                  "<w:gridCol w:w=\"3000\"/></w:tblGrid>"),
+            std::string::npos)
+      << body;
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, DocxTableGrid, ::testing::Bool());
+
+// A floating table is written with its position and comes back floating.
+TEST_F(DocxExport, AFloatingTableStaysFloating) {
+  Load(u"x");
+  Table* table = InsertTable(Main(), 0, 1, 1);
+  ASSERT_NE(table, nullptr);
+  TableFloatingPosition& position = table->TableProperties().FloatingPosition();
+  position.SetTextWrapping(TextWrapping::Around);
+  position.SetHorizontalAnchor(HorizontalAnchorTypes::Page);
+  position.SetVerticalAnchor(VerticalAnchorTypes::Paragraph);
+  position.SetTableHorizontalPosition(1000);
+  position.SetTableVerticalPosition(500);
+  position.SetLeftFromText(180);
+  const std::vector<uint8_t> package = Save();
+  EXPECT_NE(Body(package).find("<w:tblpPr w:leftFromText=\"180\" w:vertAnchor=\"text\" "
+                               "w:horzAnchor=\"page\" w:tblpX=\"1000\" w:tblpY=\"500\"/>"),
+            std::string::npos)
+      << Body(package);
+  auto second = DocumentModel::Create();
+  AddDocumentFormatServices(*second);
+  MemoryStream again(package);
+  LoadDocument(*second, again, RichEditDocumentFormat::OpenXml, u"");
+  TableCollection& tables = TablesOf(*second->MainPieceTable());
+  ASSERT_EQ(tables.Count(), 1);
+  const TableFloatingPositionInfo& read =
+      tables.GetTable(0)->TableProperties().FloatingPosition().Info();
+  EXPECT_EQ(read.text_wrapping, TextWrapping::Around);
+  EXPECT_EQ(read.table_horizontal_position, 1000);
+  EXPECT_EQ(read.horizontal_anchor, HorizontalAnchorTypes::Page);
 }
 
 TEST_F(DocxExport, ARowsExceptionsToItsTablesPropertiesComeBack) {

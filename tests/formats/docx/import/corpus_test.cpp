@@ -248,7 +248,9 @@ TEST_F(DocxCorpus, HostilePackagesOpenOrFailCleanly) {
     }
     EXPECT_EQ(streams->calls, 0) << entry.path() << " asked for an address";
     if (entry.path().filename() == "poi-ExternalEntityInText.docx") {
-      EXPECT_EQ(error, u"Invalid OpenXml file");
+      EXPECT_EQ(error,
+                u"The document's part word/document.xml has a DTD: documents with a DTD are not "
+                u"read.");
     }
     if (entry.path().filename() == "tika-testExternalRefs.docx") {
       // The fields that name outside resources keep the results stored with them.

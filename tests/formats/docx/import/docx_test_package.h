@@ -9,7 +9,9 @@
 
 namespace qw::docx::testing {
 
-inline std::vector<uint8_t> MakeZip(const std::map<std::string, std::string>& entries) {
+// `stored`: entries are not compressed, so a test can find and change their bytes.
+inline std::vector<uint8_t> MakeZip(const std::map<std::string, std::string>& entries,
+                                    bool stored = false) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -17,7 +19,9 @@ inline std::vector<uint8_t> MakeZip(const std::map<std::string, std::string>& en
   zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
   for (const auto& [name, content] : entries) {
     zip_source_t* data = zip_source_buffer(archive, content.data(), content.size(), 0);
-    zip_file_add(archive, name.c_str(), data, ZIP_FL_OVERWRITE);
+    const zip_int64_t index = zip_file_add(archive, name.c_str(), data, ZIP_FL_OVERWRITE);
+    if (stored && index >= 0)
+      zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
   }
   zip_close(archive);
   std::vector<uint8_t> bytes;

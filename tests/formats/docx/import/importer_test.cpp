@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -158,10 +159,17 @@ TEST_F(DocxImport, BodyTextAsTable) {
        "<w:p><w:r><w:fldChar w:fldCharType=\"end\"/><w:fldChar w:fldCharType=\"separate\"/>"
        "<w:t>a</w:t></w:r></w:p>",
        u"a|"},
-      {"revisions kept as text",
+      {"inserted and moved-to text kept, deleted and moved-from text dropped",
        "<w:p><w:ins><w:r><w:t>a</w:t></w:r></w:ins><w:del><w:r><w:delText>b</w:delText></w:r>"
-       "</w:del></w:p>",
-       u"ab|"},
+       "</w:del><w:moveFrom><w:r><w:t>c</w:t></w:r></w:moveFrom><w:moveTo><w:r><w:t>d</w:t>"
+       "</w:r></w:moveTo><w:hyperlink w:anchor=\"x\"><w:del><w:r><w:delText>e</w:delText></w:r>"
+       "</w:del></w:hyperlink></w:p>",
+       u"ad|"},
+      {"ruby keeps its base text",
+       "<w:p><w:r><w:t>a</w:t></w:r><w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"center\"/>"
+       "</w:rubyPr><w:rt><w:r><w:t>kan</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>\xE6\xBC\xA2"
+       "</w:t></w:r></w:rubyBase></w:ruby></w:r><w:r><w:t>b</w:t></w:r></w:p>",
+       u"a\u6F22b|"},
       {"hyperlink text",
        "<w:p><w:hyperlink w:anchor=\"x\" w:bogus=\"1\"><w:r><w:t>link</w:t>"
        "</w:r></w:hyperlink></w:p>",
@@ -406,6 +414,15 @@ TEST_F(DocxImport, EmbeddedChunksInDocumentOrder) {
                {"word/chunk.unknown", "plain"},
                {"word/document.xml", DocumentXml(body)}});
   EXPECT_EQ(StoryText(*LoadModel(package)), u"one|inner|two|plain|three|");
+
+  // A chunk of text after the last paragraph is a paragraph of its own.
+  const std::vector<uint8_t> last =
+      MakeZip({{"_rels/.rels", PackageRels("word/document.xml")},
+               {"word/_rels/document.xml.rels", rels(chunk("rId2", "chunk.unknown"))},
+               {"word/chunk.unknown", "plain"},
+               {"word/document.xml", DocumentXml("<w:p><w:r><w:t>last</w:t></w:r></w:p>"
+                                                 "<w:altChunk r:id=\"rId2\"/>")}});
+  EXPECT_EQ(StoryText(*LoadModel(last)), u"last|plain|");
 }
 
 // Stands in for the HTML reader: the chunk's bytes, tags and all, become the story's text.
@@ -855,7 +872,8 @@ TEST_F(DocxImport, ThePullLoopOpensClosesAndSkips) {
   const std::string xml = "<root><a/><b><c>text</c></b><none><p/></none><d/></root>";
   XmlReader reader(std::span(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
   ASSERT_TRUE(reader.Read());
-  importer.ImportContent(reader, std::make_shared<RecordingDestination>(importer, log, "root"));
+  importer.ImportContent(reader, std::make_shared<RecordingDestination>(importer, log, "root"),
+                         "root.xml");
   EXPECT_EQ(log, (std::vector<std::string>{"open a depth 1", "close a", "open b pushed depth 2",
                                            "open c pushed depth 3", "close c", "close b",
                                            "open d depth 1", "close d", "close root"}));
@@ -891,6 +909,11 @@ TEST_F(DocxImport, LoadOptionsAsTable) {
        u"Invalid OpenXml file"},
       {"unless parse errors are ignored",
        [](OpenXmlDocumentImporterOptions& o) { o.SetIgnoreParseErrors(true); }, bad_size, u"a|"},
+      {"deleted text kept when the options keep it",
+       [](OpenXmlDocumentImporterOptions& o) { o.SetIgnoreDeletedText(false); },
+       "<w:p><w:del><w:r><w:delText>b</w:delText></w:r></w:del><w:moveFrom><w:r><w:t>c</w:t>"
+       "</w:r></w:moveFrom></w:p>",
+       u"bc|"},
   };
   for (const Case& c : cases) {
     const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
@@ -998,15 +1021,26 @@ TEST_F(DocxImport, PackageShapes) {
     EXPECT_EQ(loaded.text, c.text) << c.name;
   }
   EXPECT_EQ(Load(std::vector<uint8_t>{'P', 'K', 3, 4}).error, u"Invalid OpenXml file");
-  // A part cut off mid-element keeps what was read before the cut.
+  // A part cut off mid-element fails the load with the reason, not as a shortened document; the
+  // options may ask to keep what was read before the cut.
   std::string paragraphs;
   for (int i = 0; i < 200; ++i) paragraphs += body;
   const std::string cut = DocumentXml(paragraphs + "<w:p><w:r><w:t>trunc");
-  const Loaded truncated = Load(MakeZip({{"_rels/.rels", PackageRels("word/document.xml")},
-                                         {"word/document.xml", cut.substr(0, cut.size() - 30)}}));
-  EXPECT_EQ(truncated.error, u"");
-  EXPECT_GT(truncated.text.size(), 300U);
-  EXPECT_EQ(truncated.text.substr(0, 4), u"a|a|");
+  const std::vector<uint8_t> truncated_package =
+      MakeZip({{"_rels/.rels", PackageRels("word/document.xml")},
+               {"word/document.xml", cut.substr(0, cut.size() - 30)}});
+  EXPECT_EQ(Load(truncated_package).error,
+            u"The document's part word/document.xml is damaged: it is not well-formed XML.");
+  const std::unique_ptr<DocumentModel> kept = DocumentModel::Create();
+  AddDocumentFormatServices(*kept);
+  OpenXmlDocumentImporter importer;
+  const std::unique_ptr<IImporterOptions> options = importer.SetupLoading();
+  dynamic_cast<OpenXmlDocumentImporterOptions&>(*options).SetIgnoreParseErrors(true);
+  MemoryStream stream(truncated_package);
+  static_cast<void>(importer.LoadDocument(*kept, stream, *options));
+  const std::u16string text = StoryText(*kept);
+  EXPECT_GT(text.size(), 300U);
+  EXPECT_EQ(text.substr(0, 4), u"a|a|");
 }
 
 TEST_F(DocxImport, PackageTargetsResolveAsOpcSays) {
@@ -1036,6 +1070,95 @@ TEST_F(DocxImport, PackageTargetsResolveAsOpcSays) {
     }
     EXPECT_EQ(error, u"Invalid OpenXml file") << size;
   }
+}
+
+// A part whose XML breaks off is never taken as ending there: the load fails with the reason,
+// and what the parser could read is all there. A text node beyond libxml2's own 10 MB cap is
+// read whole.
+TEST_F(DocxImport, APartCutShortFailsTheLoadWithItsReason) {
+  const std::string after = "<w:p><w:r><w:t>after</w:t></w:r></w:p>";
+  const std::string long_text(10'000'001, 'x');
+  const Loaded huge = LoadBody("<w:p><w:r><w:t>" + long_text + "</w:t></w:r></w:p>" + after);
+  EXPECT_EQ(huge.error, u"");
+  ASSERT_EQ(huge.text.size(), long_text.size() + 7);
+  EXPECT_EQ(huge.text.substr(long_text.size()), u"|after|");
+
+  // Content controls are read through: each one is two levels that the reader visits.
+  std::string deep;
+  for (int i = 0; i < 150; ++i) deep += "<w:sdt><w:sdtContent>";
+  deep += after;
+  for (int i = 0; i < 150; ++i) deep += "</w:sdtContent></w:sdt>";
+  struct Case {
+    const char* name;
+    std::string document;
+    std::u16string error;
+  };
+  const Case cases[] = {
+      {"nested beyond the depth bound", DocumentXml(after + deep + after),
+       u"The document's part word/document.xml nests elements more than 256 deep."},
+      {"not well-formed", DocumentXml(after + "<w:p><w:r><w:t>a</w:r></w:p>" + after),
+       u"The document's part word/document.xml is damaged: it is not well-formed XML."},
+      {"a DTD",
+       "<!DOCTYPE w:document []>" + DocumentXml(after).substr(DocumentXml("").find("<w:document")),
+       u"The document's part word/document.xml has a DTD: documents with a DTD are not read."},
+  };
+  for (const Case& c : cases) {
+    const Loaded loaded = Load(MakeZip(
+        {{"_rels/.rels", PackageRels("word/document.xml")}, {"word/document.xml", c.document}}));
+    EXPECT_EQ(loaded.error, c.error) << c.name;
+  }
+}
+
+// The DOCX reader keeps the paragraph budget every reader has.
+TEST_F(DocxImport, ParagraphsBeyondTheBudgetEndTheRead) {
+  const std::string body = "<w:p/><w:p/><w:p/>";
+  for (const int64_t budget : {int64_t{2}, int64_t{3}}) {
+    const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    Importer importer(*model, std::make_shared<OpenXmlDocumentImporterOptions>());
+    importer.SetMaxParagraphCount(budget);
+    MemoryStream stream(MakeDocx(body));
+    std::u16string error;
+    try {
+      importer.Import(&stream);
+    } catch (const Exception& e) {
+      error = e.Message();
+    }
+    EXPECT_EQ(error, budget == 2 ? u"The document holds more than 2 paragraphs, more than a "
+                                   u"document can open."
+                                 : u"");
+  }
+}
+
+// A refused package says why, in the archive's own words.
+TEST_F(DocxImport, RefusedPackagesSayWhy) {
+  const std::string document = DocumentXml("<w:p><w:r><w:t>text</w:t></w:r></w:p>");
+  std::map<std::string, std::string> many = {{"_rels/.rels", PackageRels("word/document.xml")},
+                                             {"word/document.xml", document}};
+  for (int i = 0; i < 20000; ++i) many["f/" + std::to_string(i)] = "";
+  // The stored bytes of the part changed behind its checksum.
+  std::vector<uint8_t> damaged = MakeZip(
+      {{"_rels/.rels", PackageRels("word/document.xml")}, {"word/document.xml", document}}, true);
+  const std::string marker = "<w:t>text";
+  const auto at = std::search(damaged.begin(), damaged.end(), marker.begin(), marker.end());
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    std::u16string error;
+  };
+  std::vector<Case> cases = {
+      {"too many entries", MakeZip(many), u"The archive holds more than 20000 entries."},
+      {"two entries of one name",
+       MakeZip({{"_rels/.rels", PackageRels("word/document.xml")},
+                {"word/document.xml", document},
+                {"Word/Document.xml", document}}),
+       u"The archive holds two entries named word/document.xml: which one is the document "
+       u"cannot be told."},
+  };
+  ASSERT_NE(at, damaged.end());
+  *(at + 5) = 'T';
+  cases.push_back({"a damaged part", damaged, u"The archive is damaged or is not a ZIP archive."});
+  for (const Case& c : cases) EXPECT_EQ(Load(c.bytes).error, c.error) << c.name;
 }
 
 TEST_F(DocxImport, EncryptedPackagesAskForTheirPassword) {

@@ -442,6 +442,23 @@ TEST_F(DocxStructures, LevelOverrideWithItsOwnLevelReplacesTheLevel) {
   EXPECT_EQ(ParagraphAt(0).GetNumberingListText(), u"1.");
   EXPECT_EQ(ParagraphAt(1).GetNumberingListText(), u"B)");
   EXPECT_EQ(ParagraphAt(2).GetNumberingListText(), u"C)");
+
+  // Without a start override the override's level counts from its own start when the level has
+  // not been counted yet; otherwise it goes on with the abstract list's count.
+  const std::string own_start =
+      "<w:abstractNum w:abstractNumId=\"1\">" +
+      Level(0, "<w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/>") +
+      "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"1\"/></w:num>"
+      "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/><w:lvlOverride w:ilvl=\"0\">" +
+      Level(0,
+            "<w:start w:val=\"3\"/><w:numFmt w:val=\"upperLetter\"/><w:lvlText w:val=\"%1)\"/>") +
+      "</w:lvlOverride></w:num>";
+  Load({.body = item(2, "b") + item(2, "c") + item(1, "d"), .numbering = own_start});
+  EXPECT_EQ(ParagraphAt(0).GetNumberingListText(), u"C)");
+  EXPECT_EQ(ParagraphAt(1).GetNumberingListText(), u"D)");
+  EXPECT_EQ(ParagraphAt(2).GetNumberingListText(), u"5.");
+  Load({.body = item(1, "a") + item(2, "b"), .numbering = own_start});
+  EXPECT_EQ(ParagraphAt(1).GetNumberingListText(), u"B)");
 }
 
 TEST_F(DocxStructures, RestartValuesCountLevelsFromOne) {
@@ -522,6 +539,11 @@ TEST_F(DocxStructures, SectionPropertiesAsTable) {
          EXPECT_EQ(s.Page().Height(), Twips(11906));
          EXPECT_TRUE(s.Page().Landscape());
        }},
+      {"a page of a twip is a tenth of an inch", "<w:pgSz w:w=\"1\" w:h=\"1\"/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.Page().Width(), Twips(144));
+         EXPECT_EQ(s.Page().Height(), Twips(144));
+       }},
       {"margins",
        "<w:pgMar w:top=\"1440\" w:right=\"1000\" w:bottom=\"-1200\" w:left=\"800\" "
        "w:header=\"700\" w:footer=\"600\" w:gutter=\"0\"/>",
@@ -599,6 +621,37 @@ TEST_F(DocxStructures, ParagraphSectionBreaksEndSectionsButNotInCells) {
   ASSERT_EQ(model.Sections().Count(), 2);
   EXPECT_EQ(model.Sections().GetItem(0)->Page().Width(), Twips(11907));
   EXPECT_EQ(model.Sections().GetItem(1)->Page().Width(), Twips(16838));
+}
+
+// A section starts from the defaults: what the section before it set and its own sectPr leaves
+// out does not carry over.
+TEST_F(DocxStructures, ASectionTakesNothingOfTheSectionBeforeIt) {
+  const std::string first =
+      "<w:sectPr><w:pgMar w:top=\"2000\" w:right=\"2100\" w:bottom=\"2200\" w:left=\"2300\" "
+      "w:header=\"900\" w:footer=\"800\"/><w:titlePg/><w:vAlign w:val=\"center\"/>"
+      "<w:lnNumType w:countBy=\"5\"/><w:pgNumType w:start=\"3\" w:fmt=\"lowerRoman\" "
+      "w:chapSep=\"emDash\"/></w:sectPr>";
+  const std::string body = Paragraph(first, "front") + Paragraph("", "main") +
+                           "<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\" "
+                           "w:orient=\"landscape\"/></w:sectPr>";
+  DocumentModel& model = Load({.body = body});
+  ASSERT_EQ(model.Sections().Count(), 2);
+  const Section& front = *model.Sections().GetItem(0);
+  EXPECT_EQ(front.Margins().Top(), Twips(2000));
+  EXPECT_TRUE(front.GeneralSettings().DifferentFirstPage());
+  EXPECT_EQ(front.PageNumbering().NumberingFormat(), NumberingFormat::LowerRoman);
+  EXPECT_EQ(front.PageNumbering().ChapterSeparator(), u'\x2014');
+  EXPECT_EQ(front.PageNumbering().FirstPageNumber(), 3);
+
+  const Section& main = *model.Sections().GetItem(1);
+  SectionInfoCaches& defaults = model.Cache().SectionCaches();
+  EXPECT_TRUE(main.Page().Landscape());
+  EXPECT_TRUE(main.Margins().Info() == defaults.MarginsInfoCache().DefaultItem());
+  EXPECT_FALSE(main.GeneralSettings().DifferentFirstPage());
+  EXPECT_EQ(main.GeneralSettings().VerticalTextAlignment(), VerticalAlignment::Top);
+  EXPECT_EQ(main.LineNumbering().Step(), 0);
+  EXPECT_TRUE(main.PageNumbering().ContinueNumbering());
+  EXPECT_EQ(main.PageNumbering().NumberingFormat(), NumberingFormat::Decimal);
 }
 
 TEST_F(DocxStructures, HeadersFillTheirSlotsFromTheirParts) {

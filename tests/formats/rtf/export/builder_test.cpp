@@ -56,6 +56,9 @@ TEST(RtfBuilder, SpellsWordsTextAndEscapes) {
        "a\\~b"},
       {"latin letter", [](Builder& b) { b.WriteChar(u'\xE9'); }, "\\u233\\'e9"},
       {"above 7FFF is negative", [](Builder& b) { b.WriteChar(u'\xFEFF'); }, "\\u-257\\'3f"},
+      // Outside the code page the fallback is a question mark, not the code page's substitute.
+      {"outside the code page", [](Builder& b) { b.WriteChar(u'\x0416'); }, "\\u1046\\'3f"},
+      {"a CJK character", [](Builder& b) { b.WriteChar(u'\x683C'); }, "\\u26684\\'3f"},
       {"direct escape is unsigned", [](Builder& b) { b.WriteTextDirect(u"\xFEFF", true); },
        "\\u65279\\'3f"},
       {"negative parameter", [](Builder& b) { b.WriteCommand("\\fs", -4); }, "\\fs-4"},

@@ -23,10 +23,6 @@
 #include "formats/rtf/export/rtf_export_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
-#include "model/document/piece_table.h"
-#include "model/drawing/foot_notes.h"
-#include "model/story/simple_paragraph.h"
-#include "model/story/text_runs.h"
 #include "support/run_tool.h"
 
 namespace qw::rtf {
@@ -204,33 +200,11 @@ double WordSimilarity(const std::vector<std::u16string>& a, const std::vector<st
   return 2.0 * static_cast<double>(shared) / static_cast<double>(a.size() + b.size());
 }
 
-// The text of a story's paragraphs, one line each.
-std::u16string StoryText(const PieceTable& story) {
-  std::u16string text;
-  for (int32_t p = 0; p < story.Paragraphs().Count(); ++p) {
-    const Paragraph& paragraph = *story.Paragraphs().GetItem(p);
-    for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r)
-      text += story.Run(r)->GetPlainText(story.TextBuffer());
-    text += u'\n';
-  }
-  return text;
-}
-
-// The words of our plain text, with what unrtf shows of the document beside the body: the list
-// labels (it reads the labels the writer leaves for readers without lists) and the text of the
-// notes (it shows a note's text where the note is).
-std::vector<std::u16string> OurWords(DocumentModel& model, const std::u16string& plain_text) {
-  std::u16string text = plain_text;
-  const PieceTable& main = *model.MainPieceTable();
-  for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
-    const Paragraph& paragraph = *main.Paragraphs().GetItem(p);
-    if (paragraph.IsInList()) text += u' ' + paragraph.GetNumberingListText();
-  }
-  std::vector<CustomPieceTable*> notes;
-  model.FootNotes().GetPieceTables(notes, false);
-  model.EndNotes().GetPieceTables(notes, false);
-  for (CustomPieceTable* note : notes) text += StoryText(static_cast<const PieceTable&>(*note));
-  return WordsOf(text);
+// The words of our plain text, which holds what unrtf shows of the document beside the body: the
+// list labels (it reads the labels the writer leaves for readers without lists) and the text of
+// the notes (it shows a note's text where the note is, our plain text after the body).
+std::vector<std::u16string> OurWords(const std::u16string& plain_text) {
+  return WordsOf(plain_text);
 }
 
 TEST(RtfUnrtf, AnotherReaderFindsOurWords) {
@@ -259,12 +233,14 @@ TEST(RtfUnrtf, AnotherReaderFindsOurWords) {
     PlainTextDocumentExporterOptions options;
     options.SetEncoding(kCodePageUtf8);
     options.SetWriteEncodingPreamble(false);
+    // unrtf shows a note's text where its reference is, without a number: ours are left out.
+    options.SetFootNoteNumberStringFormat(u" ");
+    options.SetEndNoteNumberStringFormat(u" ");
     MemoryStream plain;
     InternalAPIOf(*model).SaveDocumentPlainTextContent(plain, options);
     const std::u16string ours = Utf8ToUtf16(
         std::string_view(reinterpret_cast<const char*>(plain.Data().data()), plain.Data().size()));
-    const double similarity =
-        WordSimilarity(OurWords(*model, ours), WordsOf(HtmlText(unrtf.output)));
+    const double similarity = WordSimilarity(OurWords(ours), WordsOf(HtmlText(unrtf.output)));
     std::printf("%s unrtf_similarity=%.3f\n", name.c_str(), similarity);
     EXPECT_GE(similarity, 0.95) << name;
     ++compared;

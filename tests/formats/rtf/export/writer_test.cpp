@@ -155,10 +155,14 @@ TEST_F(RtfWriter, StylesNumberedWithTheirParents) {
   const std::string out = Written(
       "{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\stylesheet{Normal;}{\\s1 Base;}{\\s2\\sbasedon1 Child;}"
       "{\\*\\cs3 Str\\{ong;}}\\pard\\s2 x\\par}");
-  EXPECT_NE(out.find("{\\ql Normal;}"), std::string::npos) << out;
-  EXPECT_NE(out.find("{\\s1\\sbasedon0\\ql Base;}"), std::string::npos) << out;
-  EXPECT_NE(out.find("{\\s2\\sbasedon1\\ql Child;}"), std::string::npos) << out;
-  EXPECT_NE(out.find("\\pard\\plain\\s2"), std::string::npos) << out;
+  // Single spacing and no spacing after are written: \defpap gives the model's 1.15 lines and
+  // 10 points after, which readers that take it would give every paragraph of these styles.
+  EXPECT_NE(out.find("{\\*\\defpap \\sl276\\slmult1\\sa200}"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\\ql\\sl240\\slmult1\\sa0 Normal;}"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\\s1\\sbasedon0\\ql\\sl240\\slmult1\\sa0 Base;}"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\\s2\\sbasedon1\\ql\\sl240\\slmult1\\sa0 Child;}"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\\pard\\plain\\s2\\ql\\sl240\\slmult1\\sa0"), std::string::npos) << out;
 }
 
 // The document's RTF text, given back, gives the same document.
@@ -640,6 +644,18 @@ TEST(RtfArtBorders, NumbersAndStylesAgree) {
   EXPECT_EQ(ArtBorderStyleFromNumber(165), BorderLineStyle::None);
   for (int32_t n = 1; n <= 164; ++n)
     EXPECT_EQ(ArtBorderNumberFromStyle(ArtBorderStyleFromNumber(n)), n) << n;
+}
+
+// A bookmark ending the last words of a text box (where Word leaves its _GoBack mark) lies at
+// the end of a run: the save splits nothing there and writes the bookmark in the box.
+TEST_F(RtfWriter, TextBoxWithABookmarkAtItsEndIsWritten) {
+  const std::string out = Written(
+      "{\\rtf1{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard BOX"
+      "{\\*\\bkmkstart bm}{\\*\\bkmkend bm}\\par}}}\\par}");
+  const size_t box = out.find("BOX");
+  ASSERT_NE(box, std::string::npos) << out;
+  EXPECT_NE(out.find("{\\*\\bkmkstart bm}", box), std::string::npos) << out;
+  EXPECT_NE(out.find("{\\*\\bkmkend bm}", box), std::string::npos) << out;
 }
 
 }  // namespace

@@ -285,6 +285,12 @@ TEST(RtfDocumentKeywords, PageAndMargins) {
   EXPECT_NE(SectionOf(notes, 0).EndNote().Position(), FootNotePosition::EndOfSection);
   const RtfRead bad_paper = ReadRtf("{\\rtf1\\psz5000 x}");
   EXPECT_EQ(bad_paper.error, u"");
+  // A page of a twip or less is a tenth of an inch, the document's and a section's alike.
+  const RtfRead tiny = ReadRtf("{\\rtf1\\paperw1\\paperh0 x\\sect\\sectd\\pgwsxn1\\pghsxn-5 y}");
+  for (int32_t s = 0; s < 2; ++s) {
+    EXPECT_EQ(SectionOf(tiny, s).Page().Width(), 144) << s;
+    EXPECT_EQ(SectionOf(tiny, s).Page().Height(), 144) << s;
+  }
 }
 
 TEST(RtfDocumentKeywords, Protection) {

@@ -12,6 +12,7 @@
 #include "model/document/piece_table.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
+#include "model/formatting/paragraph_formatting_info.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
@@ -127,6 +128,33 @@ TEST(RtfLists, ParagraphsJoinTheOverridesList) {
   EXPECT_FALSE(main.Paragraphs()[2]->IsInList());
   // An override number the table lacks numbers nothing.
   EXPECT_FALSE(main.Paragraphs()[3]->IsInList());
+}
+
+// A paragraph with the same own formatting as a list paragraph but no list is normalised against
+// its own parent (without the level's indents): its resolved formatting does not depend on the
+// order of the paragraphs.
+TEST(RtfLists, AParagraphOutsideTheListKeepsItsIndentsWhateverCameBefore) {
+  const std::string level =
+      "\\levelnfc0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720";
+  const std::string in_list = "\\pard\\ls1\\fi-360\\li720 L1\\par";
+  const std::string plain = "\\pard\\fi-360\\li720 A2\\par";
+  const RtfRead alone = ReadLevel(level, plain);
+  const RtfRead after = ReadLevel(level, in_list + plain);
+  const RtfRead before = ReadLevel(level, plain + in_list);
+  ASSERT_EQ(after.error, u"");
+  ASSERT_EQ(before.error, u"");
+  const qw::ParagraphFormattingInfo& expected =
+      alone.model->MainPieceTable()->Paragraphs()[0]->MergedParagraphFormatting();
+  EXPECT_EQ(expected.left_indent, alone.model->UnitConverter().TwipsToModelUnits(720));
+  EXPECT_EQ(expected.first_line_indent_type, ParagraphFirstLineIndent::Hanging);
+  const qw::ParagraphFormattingInfo& a2_after =
+      after.model->MainPieceTable()->Paragraphs()[1]->MergedParagraphFormatting();
+  const qw::ParagraphFormattingInfo& a2_before =
+      before.model->MainPieceTable()->Paragraphs()[0]->MergedParagraphFormatting();
+  EXPECT_TRUE(a2_after == expected);
+  EXPECT_TRUE(a2_before == expected);
+  EXPECT_EQ(a2_after.left_indent, expected.left_indent);
+  EXPECT_EQ(a2_after.spacing_after, expected.spacing_after);
 }
 
 TEST(RtfLists, OverridesAndListStyles) {

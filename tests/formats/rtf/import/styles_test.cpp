@@ -88,6 +88,27 @@ TEST(RtfStyles, EscapedCharactersInStyleNames) {
   EXPECT_GE(TableStylesOf(*read.model).GetStyleIndexByName(u"Grid{1}"), 0);
 }
 
+// Style and font names outside the code page come as \uN with fallback bytes, as our own writer
+// writes them.
+TEST(RtfStyles, UnicodeCharactersInStyleAndFontNames) {
+  const std::string sheet =
+      "{\\s2\\sbasedon0 \\u1047?\\u1072?\\u1075?;}{\\s3 \\u220?berschrift;}"
+      "{\\*\\cs4\\uc2 \\u945\\'3f\\'3f\\u946\\'3f\\'3f;}{\\*\\ts5\\tsrowd \\u26684?;}";
+  const RtfRead read = ReadRtf(
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 \\u65325?\\u65331? Mincho;}}"
+      "{\\stylesheet" +
+      sheet + "}{\\cs4 x}}");
+  ASSERT_EQ(read.error, u"");
+  EXPECT_NE(ParagraphStyleNamed(read, u"\u0417\u0430\u0433"), nullptr);
+  EXPECT_NE(ParagraphStyleNamed(read, u"\u00DCberschrift"), nullptr);
+  EXPECT_GE(read.model->CharacterStyles().GetStyleIndexByName(u"\u03B1\u03B2"), 0);
+  EXPECT_GE(TableStylesOf(*read.model).GetStyleIndexByName(u"\u683C"), 0);
+  const RtfRead font =
+      ReadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 \\u65325?\\u65331? Mincho;}}\\f1 x}");
+  EXPECT_EQ(font.model->MainPieceTable()->Run(0)->CharacterProperties().FontName(),
+            u"\uFF2D\uFF33 Mincho");
+}
+
 TEST(RtfStyles, QFormatMarksOnlyItsStyle) {
   const RtfRead read = ReadStyles("{\\s1\\sqformat Quick;}{\\s2 Slow;}");
   ASSERT_EQ(read.error, u"");

@@ -14,6 +14,7 @@
 #include "model/formatting/table_borders.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 #include "rtf_test_support.h"
 
 namespace qw::rtf {
@@ -176,6 +177,35 @@ TEST(RtfTables, NestingDeeperThanTheLimitStaysAtIt) {
   const RtfRead read = ReadRtf(rtf);
   EXPECT_EQ(read.error, u"");
   EXPECT_EQ(Tables(read).Count(), TableReader::kMaxNestingLevel);
+}
+
+// A row whose every cell continues a merge from above is removed when the tables are finished;
+// no paragraph may then still answer one of its cells.
+TEST(RtfTables, RowsOfOnlyContinuedCellsLeaveNoCellBehind) {
+  const char* cases[] = {
+      "{\\rtf1\\trowd\\clvmgf\\cellx1000\\intbl a\\cell\\row\\trowd\\clvmrg\\cellx1000\\intbl "
+      "b\\cell\\row\\pard end\\par}",
+      "{\\rtf1\\trowd\\clvmgf\\cellx1000\\clvmgf\\cellx2000\\intbl a\\cell c\\cell\\row"
+      "\\trowd\\clvmrg\\cellx1000\\clvmrg\\cellx2000\\intbl b\\cell d\\cell\\row"
+      "\\trowd\\cellx1000\\cellx2000\\intbl e\\cell f\\cell\\row\\pard end\\par}",
+  };
+  for (const char* rtf : cases) {
+    SCOPED_TRACE(rtf);
+    const RtfRead read = ReadRtf(rtf);
+    ASSERT_EQ(read.error, u"");
+    PieceTable& story = *read.model->MainPieceTable();
+    const qw::TableCollection& tables = Tables(read);
+    ASSERT_EQ(tables.Count(), 1);
+    EXPECT_EQ(read.paragraphs.back(), u"end");
+    for (int32_t p = 0; p < story.Paragraphs().Count(); ++p) {
+      const qw::TableCell* cell = TableCellsManagerOf(story).GetCell(p);
+      if (!cell) continue;
+      const qw::TableRow* row = cell->Row();
+      ASSERT_GE(tables.GetTable(0)->Rows().IndexOf(row), 0) << "paragraph " << p;
+      EXPECT_GE(p, cell->StartParagraphIndex());
+      EXPECT_LE(p, cell->EndParagraphIndex());
+    }
+  }
 }
 
 TEST(RtfTables, BadStructure) {

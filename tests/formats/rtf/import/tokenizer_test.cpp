@@ -1,11 +1,15 @@
 // The reader's lexical layer, groups and decoding, as snippets and the text they give.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
 #include <string>
 
+#include "base/exception.h"
 #include "base/stream.h"
 #include "base/utf.h"
 #include "formats/core/format_ratings.h"
+#include "formats/rtf/import/importer.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
 #include "model/story/text_runs.h"
@@ -55,6 +59,10 @@ const SnippetCase kSnippets[] = {
     {"IgnorableGroupSkippedWhole", "{\\rtf1 a{\\*\\x t{\\b u}\\bin3 }}x v}b}", u"ab"},
     {"HexEscape", "{\\rtf1 \\'e9}", u"\u00E9"},
     {"HexEscapeAfterLineBreak", "{\\rtf1 \\'\ne9}", u"\u00E9"},
+    {"LineBreakBetweenHexDigitsSkipped", "{\\rtf1 \\'e\r\n9x}", u"\u00E9x"},
+    // A number outside 16 bits names no character: dropped with its fallback, not wrapped.
+    {"UnicodeOutOfRangeDropped", "{\\rtf1 a\\u65601?b\\u-40000?c}", u"abc"},
+    {"UnicodeSaturatedDropped", "{\\rtf1 a\\u99999999999?b}", u"ab"},
     {"BinaryDataOpensNoGroup", "{\\rtf1 a\\bin3 {}\\b}", u"ab"},
     {"NegativeBinCarriesNoData", "{\\rtf1 a\\bin-5 b}", u"ab"},
     {"HugeParameterSaturates", "{\\rtf1\\fs99999999999999 x}", u"x"},
@@ -177,6 +185,57 @@ TEST(RtfReader, ManyEmptyGroupsKeepNothingAlive) {
   for (int i = 0; i < 20000; ++i) rtf += "{\\*\\x}";
   rtf += "z}";
   EXPECT_EQ(ReadRtf(rtf).text, u"z");
+}
+
+// A stream that claims a size and holds nothing: what it counts is what was read of it.
+class ClaimedSizeStream final : public Stream {
+ public:
+  explicit ClaimedSizeStream(int64_t size) : size_(size) {}
+  size_t Read(std::span<uint8_t> buffer) override {
+    reads_ += buffer.size();
+    return 0;
+  }
+  void Write(std::span<const uint8_t>) override {}
+  int64_t Position() const override { return 0; }
+  void SetPosition(int64_t) override {}
+  int64_t Size() const override { return size_; }
+  size_t BytesRead() const { return reads_; }
+
+ private:
+  int64_t size_;
+  size_t reads_ = 0;
+};
+
+// The budgets every reader shares: the input's size is checked before a byte is read, and a
+// paragraph beyond the paragraph budget ends the read, each with a sentence that names it.
+TEST(RtfReader, InputAndParagraphBudgetsRefuseWithTheirSentence) {
+  auto model = DocumentModel::Create();
+  Importer importer(*model, std::make_shared<RtfDocumentImporterOptions>());
+  ClaimedSizeStream huge(int64_t{1} << 30);
+  try {
+    importer.Import(&huge);
+    ADD_FAILURE() << "read";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(),
+              u"The file holds 1024 MB, more than the 512 MB a document can be opened from.");
+  }
+  EXPECT_EQ(huge.BytesRead(), 0u);
+
+  for (const int64_t budget : {int64_t{3}, int64_t{4}}) {
+    auto target = DocumentModel::Create();
+    Importer counted(*target, std::make_shared<RtfDocumentImporterOptions>());
+    counted.SetMaxParagraphCount(budget);
+    MemoryStream stream(std::string_view("{\\rtf1 a\\par b\\par c\\par d\\par e}"));
+    std::u16string error;
+    try {
+      counted.Import(&stream);
+    } catch (const Exception& e) {
+      error = e.Message();
+    }
+    EXPECT_EQ(error, budget == 3 ? u"The document holds more than 3 paragraphs, more than a "
+                                   u"document can open."
+                                 : u"");
+  }
 }
 
 }  // namespace
