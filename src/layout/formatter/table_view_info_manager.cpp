@@ -133,7 +133,7 @@ TableViewInfo* TableViewInfoManager::StartNewTable(Table& table, int32_t left_of
                                                    int32_t& max_right) {
   const int64_t width = table_text_area.GetWidth();
   const int32_t max_width = ClampToInt32(width - left_offset + right_cell_margin);
-  const int32_t percent_base = !parent_ && !rows_controller_.MatchHorizontalTableIndentsToTextEdge()
+  const int32_t percent_base = !parent_ && !rows_controller_.GetRowsTablesController().MatchHorizontalTableIndentsToTextEdge()
                                    ? max_width
                                    : ClampToInt32(width);
   max_right = percent_base;

@@ -8,7 +8,7 @@
 #include "formatter_support.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/formatter/rows_controller.h"
-#include "layout/formatter/text_box_content_formatter.h"
+#include "layout/floating/text_box_content_formatter.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
