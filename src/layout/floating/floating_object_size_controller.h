@@ -2,8 +2,9 @@
 //
 // The size controller sizes an object with its top-left at the origin (editing uses it to size
 // objects); the size-and-position controller places it on the page from what the text being laid
-// out tells it through IFloatingObjectPlacementSource. The position calculators turn an alignment or offset against page, margin, column,
-// character, line or paragraph into layout coordinates, and back.
+// out tells it through IFloatingObjectPlacementSource. The position calculators turn an alignment
+// or offset against page, margin, column, character, line or paragraph into layout coordinates, and
+// back.
 #pragma once
 
 #include <cstdint>

@@ -869,8 +869,8 @@ class StateFloatingObject : public BoxFormatterStateBase {
     if (auto* anchor = RunAs<FloatingObjectAnchorRun>(run)) {
       if (anchor->ExcludeFromLayout()) return;
       if (box_info.box && box_info.box->IsFloatingObjectAnchorBox())
-        Rows().GetFloatingObjectsController().AddFloatingObjectToLayout(static_cast<FloatingObjectAnchorBox&>(*box_info.box),
-                                         box_info);
+        Rows().GetFloatingObjectsController().AddFloatingObjectToLayout(
+            static_cast<FloatingObjectAnchorBox&>(*box_info.box), box_info);
       return;
     }
     auto* paragraph = AsSimpleParagraph(run->Paragraph());

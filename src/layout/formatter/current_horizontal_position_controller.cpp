@@ -90,7 +90,8 @@ std::vector<TextArea> FloatingObjectsCurrentHorizontalPositionController::Calcul
   const int32_t b = std::max(ClampLayoutCoordinate(int64_t{a} + 1), bounds.right);
   TextAreaCollectionEx areas;
   areas.Add({a, b});
-  if (const ParagraphFramesLayout* frames = GetRowsController().GetFloatingObjectsController().GetParagraphFramesLayout()) {
+  if (const ParagraphFramesLayout* frames =
+          GetRowsController().GetFloatingObjectsController().GetParagraphFramesLayout()) {
     std::vector<ParagraphFrameBox*> processed;
     for (int32_t i = 0; i < paragraph_frame_items.Count(); ++i)
       frames->ProcessParagraphFrame(*paragraph_frame_items.GetItem(i), processed, areas, bounds);
@@ -132,9 +133,11 @@ bool FloatingObjectsCurrentHorizontalPositionController::UpdateTextAreas(int32_t
     std::unique_ptr<FloatingObjectBoxList> objects;
     std::unique_ptr<ParagraphFrameBoxList> frames;
     if (!ignore_objects) {
-      if (const FloatingObjectsLayout* layout = GetRowsController().GetFloatingObjectsController().GetFloatingObjectsLayout())
+      if (const FloatingObjectsLayout* layout =
+              GetRowsController().GetFloatingObjectsController().GetFloatingObjectsLayout())
         objects = layout->GetObjectsInRectangle(probe);
-      if (const ParagraphFramesLayout* layout = GetRowsController().GetFloatingObjectsController().GetParagraphFramesLayout())
+      if (const ParagraphFramesLayout* layout =
+              GetRowsController().GetFloatingObjectsController().GetParagraphFramesLayout())
         frames = layout->GetObjectsInRectangle(probe);
     }
     text_areas_ =
@@ -305,10 +308,12 @@ int32_t FloatingObjectsCurrentHorizontalPositionController::NextChangeTop(int32_
     if (leave > top) next = std::min(next, leave);
     if (meet > top) next = std::min(next, meet);
   };
-  if (const FloatingObjectsLayout* layout = GetRowsController().GetFloatingObjectsController().GetFloatingObjectsLayout())
+  if (const FloatingObjectsLayout* layout =
+          GetRowsController().GetFloatingObjectsController().GetFloatingObjectsLayout())
     for (int32_t i = 0; i < layout->Items().Count(); ++i)
       consider(layout->Items().GetItem(i)->ExtendedBounds());
-  if (const ParagraphFramesLayout* layout = GetRowsController().GetFloatingObjectsController().GetParagraphFramesLayout())
+  if (const ParagraphFramesLayout* layout =
+          GetRowsController().GetFloatingObjectsController().GetParagraphFramesLayout())
     for (int32_t i = 0; i < layout->Items().Count(); ++i)
       consider(layout->Items().GetItem(i)->ExtendedBounds());
   if (move_row_by_unit_steps_) return ClampLayoutCoordinate(int64_t{top} + 1);

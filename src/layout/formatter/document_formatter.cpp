@@ -1,11 +1,11 @@
 #include "layout/formatter/document_formatter.h"
 
 #include "layout/boxes/row.h"
+#include "layout/floating/text_areas.h"
 #include "layout/formatter/box_formatter_states.h"
 #include "layout/formatter/document_formatting_controller.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/paragraph_character_formatter.h"
-#include "layout/floating/text_areas.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"

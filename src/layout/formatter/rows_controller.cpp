@@ -8,10 +8,10 @@
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
-#include "layout/fonts/font_cache.h"
-#include "layout/fonts/font_info.h"
 #include "layout/floating/floating_object_size_controller.h"
 #include "layout/floating/floating_objects_layout.h"
+#include "layout/fonts/font_cache.h"
+#include "layout/fonts/font_info.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "model/core/display_options.h"
 #include "model/core/unit_converters.h"
@@ -435,7 +435,8 @@ void RowsController::EndRowCore(Paragraph& paragraph, ParagraphBoxFormatter& for
     return;
   }
   current_column_->Rows().Add(current_row_.Get());
-  if (!paragraph.SuppressLineNumbers() && !tables_.GetTablesController().IsInsideTable()) ++line_number_;
+  if (!paragraph.SuppressLineNumbers() && !tables_.GetTablesController().IsInsideTable())
+    ++line_number_;
   const int32_t height = line_spacing_calculator_->CalculateSpacing(
       current_row_->Height(), max_ascent_and_free_, ShouldUseMaxDescent() ? max_descent_ : 0,
       max_picture_height_);
@@ -665,14 +666,15 @@ CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowToColumn(
     return CanFitCurrentRowToColumnResult::PlainRowNotFitted;
   if (new_box_info.box && new_box_info.box->IsFloatingObjectAnchorBox()) {
     auto& anchor_box = static_cast<FloatingObjectAnchorBox&>(*new_box_info.box);
-    switch (floating_objects_.ProcessFloatingObjectAnchorBox(anchor_box, new_box_info, page_empty)) {
+    switch (
+        floating_objects_.ProcessFloatingObjectAnchorBox(anchor_box, new_box_info, page_empty)) {
       case RowsFloatingObjectsController::FloatingObjectAnchorProcessResult::NothingToDo:
         return CanFitCurrentRowToColumnResult::RowFitted;
       case RowsFloatingObjectsController::FloatingObjectAnchorProcessResult::Restart:
         return CanFitCurrentRowToColumnResult::RestartDueFloatingObject;
       case RowsFloatingObjectsController::FloatingObjectAnchorProcessResult::Placed:
-        return tables_.GetTablesController().CanFitFloatingObjectInTableRow(anchor_box.ActualBounds().bottom,
-                                                                  current_column_);
+        return tables_.GetTablesController().CanFitFloatingObjectInTableRow(
+            anchor_box.ActualBounds().bottom, current_column_);
     }
   }
   if (new_box_info.box && new_box_info.box->IsParagraphFrameBox()) {
@@ -989,9 +991,10 @@ void RowsController::RecreateHorizontalPositionController() {
   const int32_t position = horizontal_position_controller_
                                ? horizontal_position_controller_->CurrentHorizontalPosition()
                                : 0;
+  const FloatingObjectsLayout* objects = floating_objects_.GetFloatingObjectsLayout();
+  const ParagraphFramesLayout* frames = floating_objects_.GetParagraphFramesLayout();
   const bool has_items =
-      (floating_objects_.GetFloatingObjectsLayout() && floating_objects_.GetFloatingObjectsLayout()->Count() > 0) ||
-      (floating_objects_.GetParagraphFramesLayout() && floating_objects_.GetParagraphFramesLayout()->Items().Count() > 0);
+      (objects && objects->Count() > 0) || (frames && frames->Items().Count() > 0);
   CurrentHorizontalPositionController* current = horizontal_position_controller_.get();
   if (has_items) {
     if (!current || typeid(*current) != typeid(FloatingObjectsCurrentHorizontalPositionController))
@@ -1005,8 +1008,9 @@ void RowsController::RecreateHorizontalPositionController() {
 
 void RowsController::AssignCurrentRowLineNumber() {
   if (!current_row_) return;
+  const TablesController* tables = tables_.TablesControllerOrNull();
   const bool counted_only = (paragraph_ && paragraph_->SuppressLineNumbers()) ||
-                            (tables_.TablesControllerOrNull() && tables_.GetTablesController().IsInsideTable()) ||
+                            (tables && tables->IsInsideTable()) ||
                             line_number_ % line_number_step_ != 0;
   current_row_->SetLineNumber(counted_only ? -line_number_ : line_number_);
 }

@@ -10,9 +10,9 @@
 #include "layout/boxes/row.h"
 #include "layout/floating/floating_object_size_controller.h"
 #include "layout/floating/floating_objects_layout.h"
+#include "layout/floating/text_box_content_formatter.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/tables_controller.h"
-#include "layout/floating/text_box_content_formatter.h"
 #include "model/core/unit_converters.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -106,24 +106,22 @@ Row* FindRowHolding(Column& column, Point point) {
 
 RowsFloatingObjectsController::RowsFloatingObjectsController(RowsController& rows_controller)
     : rows_controller_(rows_controller), piece_table_(rows_controller.GetPieceTable()) {
-  PageController& pages = rows_controller.ColumnController().GetPageAreaController().GetPageController();
+  PageController& pages = GetPageController();
   floating_objects_layout_ = pages.GetFloatingObjectsLayout();
   paragraph_frames_layout_ = pages.GetParagraphFramesLayout();
   last_restart_due_to_floating_object_model_position_ = DocumentModelPosition(&piece_table_);
 }
 
+PageController& RowsFloatingObjectsController::GetPageController() const {
+  return rows_controller_.ColumnController().GetPageAreaController().GetPageController();
+}
+
 void RowsFloatingObjectsController::OnFloatingObjectsLayoutChanged() {
-  floating_objects_layout_ = rows_controller_.ColumnController()
-                                 .GetPageAreaController()
-                                 .GetPageController()
-                                 .GetFloatingObjectsLayout();
+  floating_objects_layout_ = GetPageController().GetFloatingObjectsLayout();
 }
 
 void RowsFloatingObjectsController::OnParagraphFramesLayoutChanged() {
-  paragraph_frames_layout_ = rows_controller_.ColumnController()
-                                 .GetPageAreaController()
-                                 .GetPageController()
-                                 .GetParagraphFramesLayout();
+  paragraph_frames_layout_ = GetPageController().GetParagraphFramesLayout();
 }
 
 // --- the placement of objects ---
@@ -164,8 +162,8 @@ FloatingObjectTargetPlacementInfo RowsFloatingObjectsController::CreatePlacement
 
 // --- the object's box ---
 
-void RowsFloatingObjectsController::ApplyFloatingObjectBoxProperties(FloatingObjectBox& box,
-                                                      const FloatingObjectProperties& properties) {
+void RowsFloatingObjectsController::ApplyFloatingObjectBoxProperties(
+    FloatingObjectBox& box, const FloatingObjectProperties& properties) {
   box.SetCanPutTextAtLeft(properties.CanPutTextAtLeft());
   box.SetCanPutTextAtRight(properties.CanPutTextAtRight());
   box.SetPutTextAtLargestSide(properties.PutTextAtLargestSide());
@@ -176,8 +174,8 @@ void RowsFloatingObjectsController::ApplyFloatingObjectBoxProperties(FloatingObj
                                : FloatingObjectVerticalPlacement::Aligned);
 }
 
-void RowsFloatingObjectsController::ApplyFloatingObjectBoxBounds(FloatingObjectBox& box,
-                                                  FloatingObjectAnchorBox& anchor_box) {
+void RowsFloatingObjectsController::ApplyFloatingObjectBoxBounds(
+    FloatingObjectBox& box, FloatingObjectAnchorBox& anchor_box) {
   box.SetExtendedBounds(anchor_box.ActualBounds());
   box.SetBounds(anchor_box.ShapeBounds());
   box.SetContentBounds(anchor_box.ContentBounds());
@@ -210,8 +208,8 @@ bool RowsFloatingObjectsController::ShouldChangeExistingFloatingObjectBounds(
 }
 
 void RowsFloatingObjectsController::RefreshFloatingObjectBox(FloatingObjectAnchorBox& anchor_box,
-                                              FloatingObjectAnchorRun& run,
-                                              FloatingObjectBox& box) {
+                                                             FloatingObjectAnchorRun& run,
+                                                             FloatingObjectBox& box) {
   if (!ShouldChangeExistingFloatingObjectBounds(box, anchor_box)) return;
   ApplyFloatingObjectBoxBounds(box, anchor_box);
   if (TextBoxContentOf(run.Content())) FormatFloatingObjectTextBox(box, run.Content(), anchor_box);
@@ -219,8 +217,10 @@ void RowsFloatingObjectsController::RefreshFloatingObjectBox(FloatingObjectAncho
 
 // --- a floating object met in a row ---
 
-RowsFloatingObjectsController::FloatingObjectAnchorProcessResult RowsFloatingObjectsController::ProcessFloatingObjectAnchorBox(
-    FloatingObjectAnchorBox& anchor_box, const BoxInfo& box_info, bool is_page_empty) {
+RowsFloatingObjectsController::FloatingObjectAnchorProcessResult
+RowsFloatingObjectsController::ProcessFloatingObjectAnchorBox(FloatingObjectAnchorBox& anchor_box,
+                                                              const BoxInfo& box_info,
+                                                              bool is_page_empty) {
   auto* run = RunAs<FloatingObjectAnchorRun>(piece_table_.Runs()[box_info.start_pos.run_index]);
   if (!run) return FloatingObjectAnchorProcessResult::NothingToDo;
   FloatingObjectBox* existing =
@@ -229,7 +229,8 @@ RowsFloatingObjectsController::FloatingObjectAnchorProcessResult RowsFloatingObj
     if (existing->LockPosition()) return FloatingObjectAnchorProcessResult::NothingToDo;
     existing->SetWasRestart(false);
   }
-  rows_controller_.CreateFloatingObjectSizeAndPositionController()->UpdateFloatingObjectBox(anchor_box);
+  rows_controller_.CreateFloatingObjectSizeAndPositionController()->UpdateFloatingObjectBox(
+      anchor_box);
   if (run->ExcludeFromLayout()) return FloatingObjectAnchorProcessResult::NothingToDo;
   Ref<FloatingObjectBox> box(existing);
   if (!box) box = CreateFloatingObjectBox(anchor_box, *run);
@@ -243,7 +244,8 @@ RowsFloatingObjectsController::FloatingObjectAnchorProcessResult RowsFloatingObj
     last_restart_due_to_floating_object_model_position_ = restart;
     return FloatingObjectAnchorProcessResult::Placed;
   }
-  if (AddFloatingObjectToLayout(anchor_box, box_info) && rows_controller_.CanRestartDueFloatingObject()) {
+  if (AddFloatingObjectToLayout(anchor_box, box_info) &&
+      rows_controller_.CanRestartDueFloatingObject()) {
     if (!CanRestartOnCurrentPage()) return FloatingObjectAnchorProcessResult::Placed;
     box->SetWasRestart(true);
     rows_controller_.SetRestartModelPosition(restart);
@@ -254,7 +256,7 @@ RowsFloatingObjectsController::FloatingObjectAnchorProcessResult RowsFloatingObj
 }
 
 bool RowsFloatingObjectsController::IsRestartOnCurrentPage(const DocumentModelPosition& restart,
-                                            const BoxInfo& box_info) const {
+                                                           const BoxInfo& box_info) const {
   if (!restart.IsValid() || restart.RunIndex() < 0 ||
       restart.RunIndex() >= piece_table_.Runs().Count())
     return false;
@@ -262,7 +264,7 @@ bool RowsFloatingObjectsController::IsRestartOnCurrentPage(const DocumentModelPo
   if (restart.RunIndex() > anchor.run_index ||
       (restart.RunIndex() == anchor.run_index && restart.GetRunOffset() > anchor.offset))
     return false;
-  const Page* page = rows_controller_.ColumnController().GetPageAreaController().GetPageController().LastPage();
+  const Page* page = GetPageController().LastPage();
   if (!page || page->IsEmpty()) return false;
   const FormatterPosition first = page->GetFirstFormatterPosition();
   return restart.RunIndex() > first.run_index ||
@@ -270,7 +272,7 @@ bool RowsFloatingObjectsController::IsRestartOnCurrentPage(const DocumentModelPo
 }
 
 bool RowsFloatingObjectsController::AddFloatingObjectToLayout(FloatingObjectAnchorBox& anchor_box,
-                                               const BoxInfo& box_info) {
+                                                              const BoxInfo& box_info) {
   auto* run = RunAs<FloatingObjectAnchorRun>(piece_table_.Runs()[box_info.start_pos.run_index]);
   if (!run || run->ExcludeFromLayout() || !floating_objects_layout_) return false;
   const bool wraps =
@@ -285,7 +287,8 @@ bool RowsFloatingObjectsController::AddFloatingObjectToLayout(FloatingObjectAnch
     RefreshFloatingObjectBox(anchor_box, *run, *box);
   } else {
     // An anchor that reached the row without a fit test has not been placed yet.
-    rows_controller_.CreateFloatingObjectSizeAndPositionController()->UpdateFloatingObjectBox(anchor_box);
+    rows_controller_.CreateFloatingObjectSizeAndPositionController()->UpdateFloatingObjectBox(
+        anchor_box);
     box = CreateFloatingObjectBox(anchor_box, *run);
   }
   floating_objects_layout_->Add(*run, *box);
@@ -322,8 +325,7 @@ Rect MovedAndSized(const Rect& r, int32_t shift, int32_t width) {
 }  // namespace
 
 bool RowsFloatingObjectsController::CanRestartOnCurrentPage() {
-  const PageController& controller =
-      rows_controller_.ColumnController().GetPageAreaController().GetPageController();
+  const PageController& controller = GetPageController();
   const Page* page = controller.LastPage();
   // A restart that goes back to the page's top lays the page out again as a new object: with a
   // layout the page is known by its index, so such restarts still count.
@@ -337,7 +339,8 @@ bool RowsFloatingObjectsController::CanRestartOnCurrentPage() {
   return ++restarts_on_page_ <= kMaxRestartsPerPage;
 }
 
-bool RowsFloatingObjectsController::ProcessParagraphFrameBox(const BoxInfo& box_info, bool is_first) {
+bool RowsFloatingObjectsController::ProcessParagraphFrameBox(const BoxInfo& box_info,
+                                                             bool is_first) {
   if (!box_info.box || !box_info.box->IsParagraphFrameBox()) return true;
   SimpleParagraph* paragraph = FrameParagraphOf(piece_table_, box_info);
   if (!paragraph) return true;
@@ -357,8 +360,8 @@ bool RowsFloatingObjectsController::ProcessParagraphFrameBox(const BoxInfo& box_
     last_restart_due_to_floating_object_model_position_ = restart;
     return true;
   }
-  if (AddParagraphFrameToLayout(*frame, box_info) && rows_controller_.CanRestartDueFloatingObject() &&
-      CanRestartOnCurrentPage()) {
+  if (AddParagraphFrameToLayout(*frame, box_info) &&
+      rows_controller_.CanRestartDueFloatingObject() && CanRestartOnCurrentPage()) {
     frame->SetWasRestart(true);
     rows_controller_.SetRestartModelPosition(restart);
     last_restart_due_to_floating_object_model_position_ = restart;
@@ -368,7 +371,7 @@ bool RowsFloatingObjectsController::ProcessParagraphFrameBox(const BoxInfo& box_
 }
 
 bool RowsFloatingObjectsController::AddParagraphFrameToLayout(ParagraphFrameBox& frame_box,
-                                               const BoxInfo& box_info) {
+                                                              const BoxInfo& box_info) {
   if (!paragraph_frames_layout_ || !box_info.box || !box_info.box->IsParagraphFrameBox())
     return false;
   SimpleParagraph* paragraph = FrameParagraphOf(piece_table_, box_info);
@@ -379,7 +382,7 @@ bool RowsFloatingObjectsController::AddParagraphFrameToLayout(ParagraphFrameBox&
 }
 
 void RowsFloatingObjectsController::AddParagraphFrameToLayoutCore(ParagraphFrameBox& frame_box,
-                                                   const BoxInfo& box_info) {
+                                                                  const BoxInfo& box_info) {
   frame_box.SetStartPos(box_info.start_pos);
   if (&frame_box != box_info.box)
     ApplyParagraphFrameBoxBounds(frame_box, static_cast<const ParagraphFrameBox&>(*box_info.box));
@@ -388,20 +391,22 @@ void RowsFloatingObjectsController::AddParagraphFrameToLayoutCore(ParagraphFrame
   rows_controller_.RecreateHorizontalPositionController();
 }
 
-void RowsFloatingObjectsController::ApplyParagraphFrameBoxBounds(ParagraphFrameBox& frame_box,
-                                                  const ParagraphFrameBox& new_frame_box) {
+void RowsFloatingObjectsController::ApplyParagraphFrameBoxBounds(
+    ParagraphFrameBox& frame_box, const ParagraphFrameBox& new_frame_box) {
   frame_box.SetExtendedBounds(new_frame_box.ExtendedBounds());
   frame_box.SetBounds(new_frame_box.Bounds());
   frame_box.SetContentBounds(new_frame_box.ContentBounds());
   frame_box.SetActualSizeBounds(new_frame_box.ActualSizeBounds());
 }
 
-Size RowsFloatingObjectsController::CalculateParagraphFrameColumnSize(const ParagraphFrameBox& frame_box) const {
+Size RowsFloatingObjectsController::CalculateParagraphFrameColumnSize(
+    const ParagraphFrameBox& frame_box) const {
   const std::unique_ptr<MergedFrameProperties> properties = frame_box.GetFrameProperties();
   const Rect& content = frame_box.ContentBounds();
   int32_t width = content.Width();
   if (!properties || properties->Info().width == 0)
-    width = rows_controller_.CurrentColumn() ? rows_controller_.CurrentColumn()->Bounds().Width() : content.Width();
+    width = rows_controller_.CurrentColumn() ? rows_controller_.CurrentColumn()->Bounds().Width()
+                                             : content.Width();
   // Only an exact height cuts the text off; a frame of automatic or least height grows to it.
   const bool exact = properties &&
                      properties->Info().horizontal_rule == ParagraphFrameHorizontalRule::Exact &&
@@ -411,7 +416,7 @@ Size RowsFloatingObjectsController::CalculateParagraphFrameColumnSize(const Para
 
 // The text gets `height`; the frame keeps the room of its top and bottom borders around it.
 void RowsFloatingObjectsController::SetParagraphFrameBoxHeight(ParagraphFrameBox& frame_box,
-                                                int32_t height) const {
+                                                               int32_t height) const {
   const Rect& content = frame_box.ContentBounds();
   const int64_t above = std::max(0, content.top - frame_box.Bounds().top);
   int64_t below = 0;
@@ -476,7 +481,7 @@ void RowsFloatingObjectsController::FormatParagraphFrameTextBox(ParagraphFrameBo
   BoxMeasurer* measurer = rows_controller_.ColumnController().Measurer();
   const std::unique_ptr<MergedFrameProperties> properties = frame_box.GetFrameProperties();
   if (!measurer || !properties) return;
-  Page* page = rows_controller_.ColumnController().GetPageAreaController().GetPageController().LastPage();
+  Page* page = GetPageController().LastPage();
   const Rect content = frame_box.ContentBounds();
   const Size size = CalculateParagraphFrameColumnSize(frame_box);
   const auto format = [&](int32_t left) -> std::unique_ptr<DocumentLayout> {
@@ -533,7 +538,8 @@ DocumentModelPosition RowsFloatingObjectsController::CalculateRestartPositionDue
   const bool contains = floating_objects_layout_ && floating_objects_layout_->ContainsRun(run);
   return CalculateRestartPositionDueFloatingObject(
       anchor_box, anchor_box.ActualBounds(), contains,
-      {rows_controller_.HorizontalPositionController().CurrentHorizontalPosition(), rows_controller_.CurrentRow()->Bounds().top});
+      {rows_controller_.HorizontalPositionController().CurrentHorizontalPosition(),
+       rows_controller_.CurrentRow()->Bounds().top});
 }
 
 DocumentModelPosition RowsFloatingObjectsController::CalculateRestartPositionDueParagraphFrame(
@@ -542,19 +548,23 @@ DocumentModelPosition RowsFloatingObjectsController::CalculateRestartPositionDue
                         paragraph_frames_layout_->ContainsParagraph(*frame_box.GetParagraph());
   return CalculateRestartPositionDueFloatingObject(
       frame_box, frame_box.ExtendedBounds(), contains,
-      {rows_controller_.HorizontalPositionController().CurrentHorizontalPosition(), rows_controller_.CurrentRow()->Bounds().top});
+      {rows_controller_.HorizontalPositionController().CurrentHorizontalPosition(),
+       rows_controller_.CurrentRow()->Bounds().top});
 }
 
 DocumentModelPosition RowsFloatingObjectsController::CalculateRestartPositionDueFloatingObject(
     const Box& box, const Rect& bounds, bool is_contains, Point current_position) {
   if (bounds.left >= current_position.x && bounds.top >= current_position.y)
     return DocumentModelPosition::Null();
-  Page* page = rows_controller_.ColumnController().GetPageAreaController().GetPageController().LastPage();
+  Page* page = GetPageController().LastPage();
   if (!page || page->IsEmpty()) {
     if (is_contains) return DocumentModelPosition::Null();
-    if (rows_controller_.GetParagraph() && rows_controller_.paragraph_first_row_on_page_ == rows_controller_.CurrentRow())
-      return DocumentModelPosition::FromParagraphStart(&piece_table_, rows_controller_.GetParagraph()->Index());
-    if (!rows_controller_.CurrentRow()->Boxes().IsEmpty()) return rows_controller_.CurrentRow()->GetFirstPosition(piece_table_);
+    if (rows_controller_.GetParagraph() &&
+        rows_controller_.paragraph_first_row_on_page_ == rows_controller_.CurrentRow())
+      return DocumentModelPosition::FromParagraphStart(&piece_table_,
+                                                       rows_controller_.GetParagraph()->Index());
+    if (!rows_controller_.CurrentRow()->Boxes().IsEmpty())
+      return rows_controller_.CurrentRow()->GetFirstPosition(piece_table_);
     return box.GetFirstPosition(piece_table_);
   }
   const bool in_table = rows_controller_.GetTablesController().IsInsideTable();
@@ -577,8 +587,9 @@ DocumentModelPosition RowsFloatingObjectsController::CalculateRestartPositionDue
     // that table is laid out again as a whole after the object, from the paragraph that follows
     // it. Climb to the outermost table below the open ones.
     const Table* table = hit_cell->Table();
-    for (int32_t depth = 0; depth < kMaxTableNesting && table->ParentCell() &&
-                            !rows_controller_.GetTablesController().IsTableOpen(table->ParentCell()->Table());
+    for (int32_t depth = 0;
+         depth < kMaxTableNesting && table->ParentCell() &&
+         !rows_controller_.GetTablesController().IsTableOpen(table->ParentCell()->Table());
          ++depth)
       table = table->ParentCell()->Table();
     const int32_t end = table->EndParagraphIndex();
@@ -592,7 +603,8 @@ DocumentModelPosition RowsFloatingObjectsController::CalculateRestartPositionDue
   // Text of an open table is laid out again from the start of its table row (the paragraph
   // formatter rolls the table back there); text before the tables from where it is hit.
   const int32_t row_start =
-      rows_controller_.GetTablesController().GetRestartParagraphDueFloatingObject(position.ParagraphIndex());
+      rows_controller_.GetTablesController().GetRestartParagraphDueFloatingObject(
+          position.ParagraphIndex());
   if (row_start < 0) return position;
   return DocumentModelPosition::FromParagraphStart(&piece_table_, row_start);
 }
@@ -611,9 +623,9 @@ int32_t RowsFloatingObjectsController::GetNextVisibleParagraphIndex(int32_t para
 
 // --- text box content ---
 
-Size RowsFloatingObjectsController::CalculateTextBoxColumnSize(const FloatingObjectAnchorBox& anchor_box,
-                                                const FloatingObjectContent& content,
-                                                const Rect& bounds, bool use_bounds) const {
+Size RowsFloatingObjectsController::CalculateTextBoxColumnSize(
+    const FloatingObjectAnchorBox& anchor_box, const FloatingObjectContent& content,
+    const Rect& bounds, bool use_bounds) const {
   const Size bounded{bounds.Width(), bounds.Height()};
   const Size unbounded_height{bounds.Width(), RowsController::kUnboundedHeight};
   const TextBoxFloatingObjectContent* text_box = TextBoxContentOf(content);
@@ -631,9 +643,8 @@ Size RowsFloatingObjectsController::CalculateTextBoxColumnSize(const FloatingObj
   return use_bounds ? bounded : unbounded_height;
 }
 
-void RowsFloatingObjectsController::FormatFloatingObjectTextBox(FloatingObjectBox& box,
-                                                 FloatingObjectContent& content,
-                                                 FloatingObjectAnchorBox& anchor_box) {
+void RowsFloatingObjectsController::FormatFloatingObjectTextBox(
+    FloatingObjectBox& box, FloatingObjectContent& content, FloatingObjectAnchorBox& anchor_box) {
   TextBoxFloatingObjectContent* text_box = TextBoxContentOf(content);
   BoxMeasurer* measurer = rows_controller_.ColumnController().Measurer();
   if (!text_box || !measurer) return;
@@ -644,7 +655,7 @@ void RowsFloatingObjectsController::FormatFloatingObjectTextBox(FloatingObjectBo
       .right = rows_controller_.ToLayoutUnits(properties.RightMargin()),
       .bottom = rows_controller_.ToLayoutUnits(properties.BottomMargin()),
   });
-  Page* page = rows_controller_.ColumnController().GetPageAreaController().GetPageController().LastPage();
+  Page* page = GetPageController().LastPage();
   std::unique_ptr<ITextBoxContentFormatter> formatter =
       CreateTextBoxContentFormatter(text_box->TextBox()->PieceTable(), page, *measurer);
   if (!formatter) return;
@@ -664,24 +675,23 @@ void RowsFloatingObjectsController::FormatFloatingObjectTextBox(FloatingObjectBo
   const Rect& column_bounds = column.Bounds();
   areas.First()->SetBounds({column_bounds.left, column_bounds.top, column_bounds.right,
                             ClampLayoutCoordinate(int64_t{column_bounds.top} + actual)});
-  const Size column_size =
-      CalculateTextBoxColumnSize(anchor_box, content,
-                                 box.GetTextBoxContentBounds(TextBoxMargins{
-                                     .left = rows_controller_.ToLayoutUnits(properties.LeftMargin()),
-                                     .top = rows_controller_.ToLayoutUnits(properties.TopMargin()),
-                                     .right = rows_controller_.ToLayoutUnits(properties.RightMargin()),
-                                     .bottom = rows_controller_.ToLayoutUnits(properties.BottomMargin()),
-                                 }),
-                                 true);
+  const Size column_size = CalculateTextBoxColumnSize(
+      anchor_box, content,
+      box.GetTextBoxContentBounds(TextBoxMargins{
+          .left = rows_controller_.ToLayoutUnits(properties.LeftMargin()),
+          .top = rows_controller_.ToLayoutUnits(properties.TopMargin()),
+          .right = rows_controller_.ToLayoutUnits(properties.RightMargin()),
+          .bottom = rows_controller_.ToLayoutUnits(properties.BottomMargin()),
+      }),
+      true);
   column.SetBounds({column_bounds.left, column_bounds.top,
                     ClampLayoutCoordinate(int64_t{column_bounds.left} + column_size.cx),
                     ClampLayoutCoordinate(int64_t{column_bounds.top} + column_size.cy)});
 }
 
-void RowsFloatingObjectsController::ResizeFloatingObjectBoxToFitText(FloatingObjectBox& box,
-                                                      FloatingObjectAnchorBox& anchor_box,
-                                                      const Rect& text_box_content,
-                                                      int32_t actual_size) {
+void RowsFloatingObjectsController::ResizeFloatingObjectBoxToFitText(
+    FloatingObjectBox& box, FloatingObjectAnchorBox& anchor_box, const Rect& text_box_content,
+    int32_t actual_size) {
   const int32_t delta = ClampLayoutCoordinate(int64_t{actual_size} - text_box_content.Height());
   if (delta == 0) return;
   box.IncreaseHeight(delta);
@@ -705,7 +715,7 @@ void RowsFloatingObjectsController::ResizeFloatingObjectBoxToFitText(FloatingObj
     Finally restore([&] { properties.SetDisableHistory(old); });
     run->SetActualSize(fitted);
   };
-  DocumentLayout* layout = rows_controller_.ColumnController().GetPageAreaController().GetPageController().Layout();
+  DocumentLayout* layout = GetPageController().Layout();
   IUiDispatcher* dispatcher = layout ? layout->ModelWriteDispatcher() : nullptr;
   if (!dispatcher) {
     write();
@@ -718,9 +728,8 @@ void RowsFloatingObjectsController::ResizeFloatingObjectBoxToFitText(FloatingObj
 }
 
 // A box aligned at its centre or its bottom keeps that line when it grows to its text.
-void RowsFloatingObjectsController::UpdateFloatingObjectBoxVerticalPosition(FloatingObjectBox& box,
-                                                             FloatingObjectAnchorBox& anchor_box,
-                                                             int32_t delta) {
+void RowsFloatingObjectsController::UpdateFloatingObjectBoxVerticalPosition(
+    FloatingObjectBox& box, FloatingObjectAnchorBox& anchor_box, int32_t delta) {
   const int32_t run_index = anchor_box.StartPos().run_index;
   if (run_index < 0 || run_index >= piece_table_.Runs().Count()) return;
   const auto* run = RunAs<FloatingObjectAnchorRun>(piece_table_.Runs()[run_index]);

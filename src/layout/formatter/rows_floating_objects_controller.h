@@ -27,6 +27,7 @@ class FloatingObjectContent;
 class FloatingObjectProperties;
 class FloatingObjectsLayout;
 class Page;
+class PageController;
 class ParagraphFrameBox;
 class ParagraphFramesLayout;
 class RowsController;
@@ -131,6 +132,9 @@ class RowsFloatingObjectsController final : public IFloatingObjectPlacementSourc
   int32_t GetNextVisibleParagraphIndex(int32_t paragraph_index) const;
 
  private:
+  // The page controller of the rows controller's current columns.
+  PageController& GetPageController() const;
+
   RowsController& rows_controller_;
   PieceTable& piece_table_;
   FloatingObjectsLayout* floating_objects_layout_ = nullptr;  // the page controller's

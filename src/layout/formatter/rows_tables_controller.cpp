@@ -21,8 +21,7 @@ void RowsTablesController::Initialize() {
 
 void RowsTablesController::RaiseTableStarted() { on_table_started_.Invoke(&rows_controller_); }
 
-int32_t RowsTablesController::MoveCurrentRowDownToFitTable(int32_t table_width,
-                                                           int32_t table_top) {
+int32_t RowsTablesController::MoveCurrentRowDownToFitTable(int32_t table_width, int32_t table_top) {
   return rows_controller_.HorizontalPositionController().MoveCurrentRowDownToFitTable(table_width,
                                                                                       table_top);
 }

@@ -89,7 +89,9 @@ int32_t TablesControllerTableState::CalculateTableLeftOffset(const Table& table)
   const TableBorderCalculator borders;
   const int32_t half =
       TableCellVerticalBorderCalculator(table).GetLeftBorderWidth(borders, *first, false) / 2;
-  if (table.NestedLevel() > 0 || Rows().GetRowsTablesController().MatchHorizontalTableIndentsToTextEdge()) return half;
+  if (table.NestedLevel() > 0 ||
+      Rows().GetRowsTablesController().MatchHorizontalTableIndentsToTextEdge())
+    return half;
   return -std::max(GetActualCellLeftMargin(first), half);
 }
 
@@ -119,7 +121,8 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
   const TableCell* first_cell = first_row ? first_row->FirstCell() : nullptr;
   const int32_t right_cell_margin = Layout(GetActualCellRightMargin(first_cell));
   int32_t edge = 0;
-  if (rows.GetRowsTablesController().MatchHorizontalTableIndentsToTextEdge() && first_row && first_row->LastCell()) {
+  if (rows.GetRowsTablesController().MatchHorizontalTableIndentsToTextEdge() && first_row &&
+      first_row->LastCell()) {
     const TableBorderCalculator borders;
     edge = Layout(TableCellVerticalBorderCalculator(table_).GetRightBorderWidth(
         borders, *first_row->LastCell()));

@@ -7,11 +7,11 @@
 #include "base/exception.h"
 #include "base/finally.h"
 #include "layout/boxes/row.h"
+#include "layout/final_pass/paragraph_final_formatter.h"
+#include "layout/floating/text_box_content_formatter.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/formatter/document_formatter.h"
-#include "layout/final_pass/paragraph_final_formatter.h"
 #include "layout/formatter/rows_controller.h"
-#include "layout/floating/text_box_content_formatter.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -106,7 +106,8 @@ int32_t CurrentRowBottom(DocumentFormattingController& controller) {
 int32_t DocumentPrinter::PerformPrimaryFormatting(int32_t max_height) {
   DocumentFormattingController& controller = *controller_;
   RowsController& rows = controller.GetRowsController();
-  if (frame_paragraph_index_ != -1) rows.GetFloatingObjectsController().SetFrameParagraphIndex(frame_paragraph_index_);
+  if (frame_paragraph_index_ != -1)
+    rows.GetFloatingObjectsController().SetFrameParagraphIndex(frame_paragraph_index_);
   DocumentFormatter formatter(controller);
   if (rows.GetFloatingObjectsController().FrameParagraphIndex() != -1) {
     formatter.SetParagraphIndex(rows.GetFloatingObjectsController().FrameParagraphIndex() - 1);
@@ -122,8 +123,9 @@ int32_t DocumentPrinter::PerformPrimaryFormatting(int32_t max_height) {
   // A frame's paragraphs end the pass: the index tells the caller where the frame ended.
   if (rows.GetFloatingObjectsController().FrameParagraphIndex() != -1) {
     const int32_t last = GetPieceTable().Paragraphs().Count() - 1;
-    frame_paragraph_index_ = std::clamp(formatter.ParagraphIndex(), rows.GetFloatingObjectsController().FrameParagraphIndex(),
-                                        std::max(rows.GetFloatingObjectsController().FrameParagraphIndex(), last));
+    frame_paragraph_index_ = std::clamp(
+        formatter.ParagraphIndex(), rows.GetFloatingObjectsController().FrameParagraphIndex(),
+        std::max(rows.GetFloatingObjectsController().FrameParagraphIndex(), last));
   }
   // Pages the pass leaves open are complete now.
   for (int32_t i = 0; i < controller.PageController().Pages().Count(); ++i)

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "layout/formatter/current_horizontal_position_controller.h"
 #include "layout/floating/floating_object_size_controller.h"
+#include "layout/formatter/current_horizontal_position_controller.h"
 #include "layout/formatter/table_view_info_manager.h"
 #include "layout/formatter/tables_controller.h"
 #include "model/core/size.h"
