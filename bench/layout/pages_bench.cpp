@@ -8,7 +8,7 @@
 
 #include "formatter_support.h"
 #include "layout/boxes/floating_object_boxes.h"
-#include "layout/formatter/floating_objects_layout.h"
+#include "layout/floating/floating_objects_layout.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"

@@ -869,17 +869,17 @@ class StateFloatingObject : public BoxFormatterStateBase {
     if (auto* anchor = RunAs<FloatingObjectAnchorRun>(run)) {
       if (anchor->ExcludeFromLayout()) return;
       if (box_info.box && box_info.box->IsFloatingObjectAnchorBox())
-        Rows().AddFloatingObjectToLayout(static_cast<FloatingObjectAnchorBox&>(*box_info.box),
-                                         box_info);
+        Rows().GetFloatingObjectsController().AddFloatingObjectToLayout(
+            static_cast<FloatingObjectAnchorBox&>(*box_info.box), box_info);
       return;
     }
     auto* paragraph = AsSimpleParagraph(run->Paragraph());
     if (!paragraph->HasFrameProperties() || !box_info.box || !box_info.box->IsParagraphFrameBox())
       return;
-    Rows().SetFrameParagraphIndex(paragraph->Index());
+    Rows().GetFloatingObjectsController().SetFrameParagraphIndex(paragraph->Index());
     const Ref<ParagraphFrameBox> frame =
         MakeRef<ParagraphFrameBox>(paragraph->PieceTable(), paragraph->Index());
-    Rows().AddParagraphFrameToLayout(*frame, box_info);
+    Rows().GetFloatingObjectsController().AddParagraphFrameToLayout(*frame, box_info);
   }
   CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
                                           BoxInfo&) override {
@@ -930,10 +930,10 @@ class StateParagraphFrame : public BoxFormatterStateBase {
     if (!box_info.box || !box_info.box->IsParagraphFrameBox()) return;
     Paragraph& paragraph = FrameParagraph();
     if (!Formatter().HasActualParagraphFrameProperties(paragraph)) return;
-    Rows().SetFrameParagraphIndex(paragraph.Index());
+    Rows().GetFloatingObjectsController().SetFrameParagraphIndex(paragraph.Index());
     const Ref<ParagraphFrameBox> frame =
         MakeRef<ParagraphFrameBox>(paragraph.PieceTable(), paragraph.Index());
-    Rows().AddParagraphFrameToLayout(*frame, box_info);
+    Rows().GetFloatingObjectsController().AddParagraphFrameToLayout(*frame, box_info);
   }
   CompleteFormattingResult FinishParagraphOrSection() override {
     return PreviousState()->FinishParagraphOrSection();

@@ -1,11 +1,11 @@
 #include "layout/formatter/document_formatter.h"
 
 #include "layout/boxes/row.h"
+#include "layout/floating/text_areas.h"
 #include "layout/formatter/box_formatter_states.h"
 #include "layout/formatter/document_formatting_controller.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/paragraph_character_formatter.h"
-#include "layout/formatter/text_areas.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -86,9 +86,9 @@ FormattingProcess BeginParagraphFormatting::FormatNextRow() {
     return FormattingProcess::Continue;
   }
   Paragraph& paragraph = *piece_table.Paragraphs()[formatter.ParagraphIndex()];
-  ParagraphFramesLayout* frames = rows.GetParagraphFramesLayout();
+  ParagraphFramesLayout* frames = rows.GetFloatingObjectsController().GetParagraphFramesLayout();
   const bool in_frames_layout = frames && frames->ContainsParagraph(paragraph);
-  if (rows.FrameParagraphIndex() == -1 &&
+  if (rows.GetFloatingObjectsController().FrameParagraphIndex() == -1 &&
       paragraph_formatter.HasActualParagraphFrameProperties(paragraph) && !in_frames_layout) {
     paragraph_formatter.BeginParagraphFormatting(CreateIterator(), BeginFromParagraphStart(), true);
     std::unique_ptr<BoxFormatterStateBase> frame_state =
@@ -96,13 +96,13 @@ FormattingProcess BeginParagraphFormatting::FormatNextRow() {
     frame_state->SetPreviousState(&paragraph_formatter.State());
     const StateContinueFormatResult result = frame_state->ContinueFormat();
     frame_state.reset();
-    if (rows.FrameParagraphIndex() != -1) {
-      formatter.SetParagraphIndex(rows.FrameParagraphIndex());
+    if (rows.GetFloatingObjectsController().FrameParagraphIndex() != -1) {
+      formatter.SetParagraphIndex(rows.GetFloatingObjectsController().FrameParagraphIndex());
       if (frames && !frames->Items().IsEmpty())
         frames->Items()
             .GetItem(frames->Items().Count() - 1)
-            ->SetLastParagraphIndex(rows.FrameParagraphIndex());
-      rows.SetFrameParagraphIndex(-1);
+            ->SetLastParagraphIndex(rows.GetFloatingObjectsController().FrameParagraphIndex());
+      rows.GetFloatingObjectsController().SetFrameParagraphIndex(-1);
     }
     if (result == StateContinueFormatResult::RestartDueFloatingObject) {
       formatter.RestartFromTheStartOfRow(rows.RestartModelPosition(), true, false);
@@ -115,7 +115,7 @@ FormattingProcess BeginParagraphFormatting::FormatNextRow() {
     }
     return FormattingProcess::Finish;
   }
-  if (in_frames_layout && rows.FrameParagraphIndex() == -1) {
+  if (in_frames_layout && rows.GetFloatingObjectsController().FrameParagraphIndex() == -1) {
     if (formatter.ParagraphIndex() < last_index) {
       formatter.SetParagraphIndex(formatter.ParagraphIndex() + 1);
     } else {

@@ -88,10 +88,12 @@ void DocumentFormattingController::Initialize() {
   page_controller_ = CreatePageController();
   paragraph_frames_layout_ = page_controller_->GetParagraphFramesLayout();
   page_controller_->FloatingObjectsLayoutChanged().Add([this](DocumentPageController*) {
-    if (rows_controller_) rows_controller_->OnFloatingObjectsLayoutChanged();
+    if (rows_controller_)
+      rows_controller_->GetFloatingObjectsController().OnFloatingObjectsLayoutChanged();
   });
   page_controller_->ParagraphFramesLayoutChanged().Add([this](DocumentPageController*) {
-    if (rows_controller_) rows_controller_->OnParagraphFramesLayoutChanged();
+    if (rows_controller_)
+      rows_controller_->GetFloatingObjectsController().OnParagraphFramesLayoutChanged();
   });
   page_area_controller_ = CreatePageAreaController();
   SetColumnController(CreateColumnController().Get());

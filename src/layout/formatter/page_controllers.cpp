@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "layout/boxes/box_measurer.h"
-#include "layout/formatter/floating_objects_layout.h"
+#include "layout/floating/floating_objects_layout.h"
+#include "layout/floating/text_areas.h"
 #include "layout/formatter/tables_controller.h"
 #include "layout/formatter/tabs_controller.h"
-#include "layout/formatter/text_areas.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"

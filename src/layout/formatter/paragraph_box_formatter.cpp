@@ -72,12 +72,12 @@ ParagraphBoxFormatter::ParagraphBoxFormatter(PieceTable& piece_table, BoxMeasure
   if (model && model->DocumentSettings().HyphenateDocument())
     hyphenation_service_ = std::move(service);
   table_state_ = std::make_unique<ParagraphBoxFormatterTextState>(*this);
-  table_started_token_ =
-      rows_controller_->TableStarted().Add([this](RowsController*) { OnTableStart(); });
+  table_started_token_ = rows_controller_->GetRowsTablesController().TableStarted().Add(
+      [this](RowsController*) { OnTableStart(); });
 }
 
 ParagraphBoxFormatter::~ParagraphBoxFormatter() {
-  rows_controller_->TableStarted().Remove(table_started_token_);
+  rows_controller_->GetRowsTablesController().TableStarted().Remove(table_started_token_);
 }
 
 void ParagraphBoxFormatter::CreateStates() {
@@ -181,7 +181,8 @@ FormattingProcessResult ParagraphBoxFormatter::FormatNextRow() {
   rows.ColumnController().GetPageAreaController().GetPageController().SetPageLastRunIndex(
       last_restart_due_to_floating_object_paragraph_start_pos_.run_index - 1);
   rows.SetRestartModelPosition(DocumentModelPosition());
-  process.restart_position = rows.LastRestartDueToFloatingObjectModelPosition();
+  process.restart_position =
+      rows.GetFloatingObjectsController().LastRestartDueToFloatingObjectModelPosition();
   process.force_restart = true;
   return process;
 }

@@ -8,10 +8,10 @@
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
+#include "layout/floating/floating_object_size_controller.h"
+#include "layout/floating/floating_objects_layout.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/fonts/font_info.h"
-#include "layout/formatter/floating_object_size_controller.h"
-#include "layout/formatter/floating_objects_layout.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "model/core/display_options.h"
 #include "model/core/unit_converters.h"
@@ -72,17 +72,13 @@ RowsController::RowsController(PieceTable& piece_table, CustomColumnController& 
                                bool match_horizontal_table_indents_to_text_edge)
     : column_controller_(&column_controller),
       piece_table_(piece_table),
-      match_horizontal_table_indents_to_text_edge_(match_horizontal_table_indents_to_text_edge) {
-  PageController& pages = column_controller.GetPageAreaController().GetPageController();
-  floating_objects_layout_ = pages.GetFloatingObjectsLayout();
-  paragraph_frames_layout_ = pages.GetParagraphFramesLayout();
-  last_restart_due_to_floating_object_model_position_ = DocumentModelPosition(&piece_table);
-}
+      tables_(*this, match_horizontal_table_indents_to_text_edge),
+      floating_objects_(*this) {}
 
 RowsController::~RowsController() = default;
 
 void RowsController::Initialize() {
-  tables_controller_ = CreateTablesController();
+  tables_.Initialize();
   horizontal_position_controller_ = CreateCurrentHorizontalPositionController();
   line_spacing_calculator_ = std::make_unique<SingleSpacingCalculator>();
 }
@@ -113,7 +109,7 @@ std::unique_ptr<TablesController> RowsController::CreateTablesController() {
 
 std::unique_ptr<FloatingObjectSizeAndPositionController>
 RowsController::CreateFloatingObjectSizeAndPositionController() {
-  return std::make_unique<FloatingObjectSizeAndPositionController>(*this);
+  return std::make_unique<FloatingObjectSizeAndPositionController>(floating_objects_);
 }
 
 std::unique_ptr<TableGridCalculator> RowsController::CreateTableGridCalculator(
@@ -135,8 +131,6 @@ void RowsController::RaiseBeginNextSectionFormatting(int32_t section_index) {
   on_begin_next_section_formatting_.Invoke(this, section_index);
 }
 
-void RowsController::RaiseTableStarted() { on_table_started_.Invoke(this); }
-
 // --- sections, resets and restarts ---
 
 void RowsController::Reset(Section& section, bool keep_floating_objects) {
@@ -153,7 +147,7 @@ void RowsController::Reset(Section& section, bool keep_floating_objects) {
   horizontal_position_controller_->OnCurrentRowHeightChanged(false);
   paragraph_ = piece_table_.Paragraphs()[0];
   AssignCurrentRowLineNumber();
-  tables_controller_->Reset();
+  tables_.GetTablesController().Reset();
 }
 
 void RowsController::BeginSectionFormatting(Section& section) {
@@ -236,7 +230,7 @@ void RowsController::ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
 void RowsController::ClearInvalidatedContent(Column& column, const FormatterPosition& pos,
                                              int32_t paragraph_index) {
   ClearInvalidatedContentCore(column, pos, paragraph_index);
-  tables_controller_->ClearInvalidatedContent();
+  tables_.GetTablesController().ClearInvalidatedContent();
   column_controller_ = Ref<CustomColumnController>(&GetTopLevelColumnController());
   RecreateHorizontalPositionController();
 }
@@ -341,15 +335,16 @@ void RowsController::BeginParagraph(Paragraph& paragraph, bool begin_from_paragr
   paragraph_ = &paragraph;
   PrepareCurrentRowBounds(paragraph, begin_from_paragraph_start);
   if (!paragraph_frame_started) {
-    tables_controller_->BeginParagraph(paragraph);
-  } else if (tables_controller_->IsInsideTable()) {
-    tables_controller_->LeaveCurrentTableCore();
+    tables_.GetTablesController().BeginParagraph(paragraph);
+  } else if (tables_.GetTablesController().IsInsideTable()) {
+    tables_.GetTablesController().LeaveCurrentTableCore();
   }
   PrepareCurrentRowBounds(paragraph, begin_from_paragraph_start);
   int32_t offset = CalculateSpacingBefore();
   RowProcessingFlags flags = current_row_->ProcessingFlags();
-  invisible_empty_paragraph_in_cell_after_nested_table_ = ShouldIgnoreParagraphHeight(paragraph);
-  if (invisible_empty_paragraph_in_cell_after_nested_table_) {
+  tables_.SetInvisibleEmptyParagraphInCellAfterNestedTable(
+      tables_.ShouldIgnoreParagraphHeight(paragraph));
+  if (tables_.InvisibleEmptyParagraphInCellAfterNestedTable()) {
     flags.Include(RowProcessingFlag::LastInvisibleEmptyCellRowAfterNestedTable);
     current_row_->SetHeight(0);
     offset = 0;
@@ -371,7 +366,7 @@ void RowsController::BeginParagraph(Paragraph& paragraph, bool begin_from_paragr
 }
 
 void RowsController::EndParagraph() {
-  const int32_t spacing_after = invisible_empty_paragraph_in_cell_after_nested_table_
+  const int32_t spacing_after = tables_.InvisibleEmptyParagraphInCellAfterNestedTable()
                                     ? 0
                                     : CalculateSpacingAfter(*paragraph_);
   Row* last = IncreaseLastRowHeight(spacing_after);
@@ -380,7 +375,7 @@ void RowsController::EndParagraph() {
     flags.Include(RowProcessingFlag::LastParagraphRow);
     last->SetProcessingFlags(flags);
   }
-  tables_controller_->EndParagraph(last);
+  tables_.GetTablesController().EndParagraph(last);
   OffsetCurrentRow(spacing_after);
   spacing_after_prev_paragraph_ = spacing_after;
   is_spacing_after_prev_paragraph_valid_ = true;
@@ -440,7 +435,8 @@ void RowsController::EndRowCore(Paragraph& paragraph, ParagraphBoxFormatter& for
     return;
   }
   current_column_->Rows().Add(current_row_.Get());
-  if (!paragraph.SuppressLineNumbers() && !tables_controller_->IsInsideTable()) ++line_number_;
+  if (!paragraph.SuppressLineNumbers() && !tables_.GetTablesController().IsInsideTable())
+    ++line_number_;
   const int32_t height = line_spacing_calculator_->CalculateSpacing(
       current_row_->Height(), max_ascent_and_free_, ShouldUseMaxDescent() ? max_descent_ : 0,
       max_picture_height_);
@@ -464,7 +460,7 @@ bool RowsController::ShouldUseMaxDescent() const {
 void RowsController::OnCurrentRowFinished() {
   current_row_indent_ = regular_row_indent_;
   current_row_indent_after_floating_object_ = regular_row_indent_;
-  tables_controller_->OnCurrentRowFinished();
+  tables_.GetTablesController().OnCurrentRowFinished();
   horizontal_position_controller_->OnCurrentRowFinished();
 }
 
@@ -629,7 +625,7 @@ void RowsController::UpdateCurrentRowHeight(const BoxInfo& box_info) {
       old_height, ClampLayoutHeight(int64_t{max_ascent_and_free_} + max_descent_));
   current_row_->SetHeight(std::max(0, height));
   if (height != old_height) horizontal_position_controller_->OnCurrentRowHeightChanged(false);
-  tables_controller_->UpdateCurrentCellHeight();
+  tables_.GetTablesController().UpdateCurrentCellHeight();
 }
 
 void RowsController::UpdateCurrentRowHeightFromInlineObjectRun(InlineObjectRun& run, Box& /*box*/,
@@ -639,7 +635,7 @@ void RowsController::UpdateCurrentRowHeightFromInlineObjectRun(InlineObjectRun& 
   current_row_->SetHeight(
       std::max(0, line_spacing_calculator_->CalcRowHeightFromInlineObject(
                       current_row_->Height(), max_picture_height_, max_descent_)));
-  tables_controller_->UpdateCurrentCellHeight();
+  tables_.GetTablesController().UpdateCurrentCellHeight();
 }
 
 int32_t RowsController::CalcRowTextHeightWithBox(const BoxInfo& new_box_info) {
@@ -670,18 +666,19 @@ CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowToColumn(
     return CanFitCurrentRowToColumnResult::PlainRowNotFitted;
   if (new_box_info.box && new_box_info.box->IsFloatingObjectAnchorBox()) {
     auto& anchor_box = static_cast<FloatingObjectAnchorBox&>(*new_box_info.box);
-    switch (ProcessFloatingObjectAnchorBox(anchor_box, new_box_info, page_empty)) {
-      case FloatingObjectAnchorProcessResult::NothingToDo:
+    switch (
+        floating_objects_.ProcessFloatingObjectAnchorBox(anchor_box, new_box_info, page_empty)) {
+      case RowsFloatingObjectsController::FloatingObjectAnchorProcessResult::NothingToDo:
         return CanFitCurrentRowToColumnResult::RowFitted;
-      case FloatingObjectAnchorProcessResult::Restart:
+      case RowsFloatingObjectsController::FloatingObjectAnchorProcessResult::Restart:
         return CanFitCurrentRowToColumnResult::RestartDueFloatingObject;
-      case FloatingObjectAnchorProcessResult::Placed:
-        return tables_controller_->CanFitFloatingObjectInTableRow(anchor_box.ActualBounds().bottom,
-                                                                  current_column_);
+      case RowsFloatingObjectsController::FloatingObjectAnchorProcessResult::Placed:
+        return tables_.GetTablesController().CanFitFloatingObjectInTableRow(
+            anchor_box.ActualBounds().bottom, current_column_);
     }
   }
   if (new_box_info.box && new_box_info.box->IsParagraphFrameBox()) {
-    return ProcessParagraphFrameBox(new_box_info, page_empty)
+    return floating_objects_.ProcessParagraphFrameBox(new_box_info, page_empty)
                ? CanFitCurrentRowToColumnResult::RowFitted
                : CanFitCurrentRowToColumnResult::RestartDueFloatingObject;
   }
@@ -698,7 +695,7 @@ CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowWithFrameToColumn
   if (new_box_info.box && new_box_info.box->IsParagraphFrameBox()) {
     const auto& frame = static_cast<const ParagraphFrameBox&>(*new_box_info.box);
     if (frame.GetParagraph()->HasMergedFrameProperties() &&
-        !ProcessParagraphFrameBox(new_box_info, rows < 1))
+        !floating_objects_.ProcessParagraphFrameBox(new_box_info, rows < 1))
       return CanFitCurrentRowToColumnResult::RestartDueFloatingObject;
   }
   return CanFitCurrentRowToColumnCore(CalcNewCurrentRowHeight(new_box_info));
@@ -750,16 +747,16 @@ void RowsController::MoveCurrentRowToNextColumnCore() {
 }
 
 void RowsController::MoveRowToNextColumn() {
-  tables_controller_->BeforeMoveRowToNextColumn();
+  tables_.GetTablesController().BeforeMoveRowToNextColumn();
   MoveCurrentRowToNextColumnCore();
-  tables_controller_->AfterMoveRowToNextColumn();
+  tables_.GetTablesController().AfterMoveRowToNextColumn();
 }
 
 void RowsController::MoveRowToNextPage() {
-  tables_controller_->BeforeMoveRowToNextPage();
+  tables_.GetTablesController().BeforeMoveRowToNextPage();
   column_controller_->ResetToFirstColumn();
   MoveCurrentRowToNextColumnCore();
-  tables_controller_->AfterMoveRowToNextPage();
+  tables_.GetTablesController().AfterMoveRowToNextPage();
 }
 
 void RowsController::OnPageBreakBeforeParagraph() { column_controller_->ResetToFirstColumn(); }
@@ -793,14 +790,6 @@ void RowsController::SetColumnController(CustomColumnController& new_column_cont
   current_row_ = row;
 }
 
-int32_t RowsController::MoveCurrentRowDownToFitTable(int32_t table_width, int32_t table_top) {
-  return horizontal_position_controller_->MoveCurrentRowDownToFitTable(table_width, table_top);
-}
-
-TextArea RowsController::GetTextAreaForTable() {
-  return horizontal_position_controller_->GetTextAreaForTable();
-}
-
 // --- spacing ---
 
 int32_t RowsController::CalculateSpacingAfter(const Paragraph& paragraph) {
@@ -816,7 +805,7 @@ int32_t RowsController::CalculateSpacingBefore() {
 int32_t RowsController::GetActualSpacingAfter(int32_t paragraph_index) {
   if (paragraph_index < 0) return 0;
   const Paragraph& paragraph = *piece_table_.Paragraphs()[paragraph_index];
-  if (ShouldIgnoreParagraphHeight(paragraph)) return 0;
+  if (tables_.ShouldIgnoreParagraphHeight(paragraph)) return 0;
   return CalculateSpacingAfter(paragraph);
 }
 
@@ -826,15 +815,8 @@ void RowsController::EnsureSpacingAfterPrevParagraphValid(const Paragraph& curre
   is_spacing_after_prev_paragraph_valid_ = true;
 }
 
-bool RowsController::ShouldIgnoreParagraphHeight(const Paragraph& paragraph) const {
-  const auto& model = AsDocumentModel(*piece_table_.DocumentModel());
-  return DocumentModel::IsSpecialEmptyParagraphAfterInnerTable(paragraph,
-                                                               tables_controller_->CurrentCell()) &&
-         !model.IsCursorInParagraph(paragraph);
-}
-
 bool RowsController::ShouldApplySpacingBefore(const Paragraph& paragraph) const {
-  return !(paragraph.HasParagraphFrame() && frame_paragraph_index_ == -1);
+  return !(paragraph.HasParagraphFrame() && floating_objects_.FrameParagraphIndex() == -1);
 }
 
 void RowsController::ResetSpacingBefore() {
@@ -1002,16 +984,17 @@ void RowsController::UpdateCurrentRowHeightFromFloatingObject(RunBase& run, BoxM
         std::max(height, measurer.MeasureRectangularObject(*object->GetRectangularObject()).cy);
   current_row_->SetHeight(
       std::max(0, line_spacing_calculator_->CalcRowHeight(current_row_->Height(), height)));
-  tables_controller_->UpdateCurrentCellHeight();
+  tables_.GetTablesController().UpdateCurrentCellHeight();
 }
 
 void RowsController::RecreateHorizontalPositionController() {
   const int32_t position = horizontal_position_controller_
                                ? horizontal_position_controller_->CurrentHorizontalPosition()
                                : 0;
+  const FloatingObjectsLayout* objects = floating_objects_.GetFloatingObjectsLayout();
+  const ParagraphFramesLayout* frames = floating_objects_.GetParagraphFramesLayout();
   const bool has_items =
-      (floating_objects_layout_ && floating_objects_layout_->Count() > 0) ||
-      (paragraph_frames_layout_ && paragraph_frames_layout_->Items().Count() > 0);
+      (objects && objects->Count() > 0) || (frames && frames->Items().Count() > 0);
   CurrentHorizontalPositionController* current = horizontal_position_controller_.get();
   if (has_items) {
     if (!current || typeid(*current) != typeid(FloatingObjectsCurrentHorizontalPositionController))
@@ -1023,20 +1006,11 @@ void RowsController::RecreateHorizontalPositionController() {
   horizontal_position_controller_->OnCurrentRowHeightChanged(false);
 }
 
-void RowsController::OnFloatingObjectsLayoutChanged() {
-  floating_objects_layout_ =
-      column_controller_->GetPageAreaController().GetPageController().GetFloatingObjectsLayout();
-}
-
-void RowsController::OnParagraphFramesLayoutChanged() {
-  paragraph_frames_layout_ =
-      column_controller_->GetPageAreaController().GetPageController().GetParagraphFramesLayout();
-}
-
 void RowsController::AssignCurrentRowLineNumber() {
   if (!current_row_) return;
+  const TablesController* tables = tables_.TablesControllerOrNull();
   const bool counted_only = (paragraph_ && paragraph_->SuppressLineNumbers()) ||
-                            (tables_controller_ && tables_controller_->IsInsideTable()) ||
+                            (tables && tables->IsInsideTable()) ||
                             line_number_ % line_number_step_ != 0;
   current_row_->SetLineNumber(counted_only ? -line_number_ : line_number_);
 }

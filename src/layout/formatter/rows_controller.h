@@ -3,9 +3,11 @@
 // after, tabs and the numbering list box, ends rows, paragraphs and sections, and moves the row to
 // the next column or page.
 //
-// Columns come from the column controller; tables go through the tables controller. A floating
-// object met in a row is placed on the page and put into the page's objects layout, which the
-// text then wraps around; one that lands on text already laid out restarts the formatting there.
+// Columns come from the column controller. Tables go through the tables controller, which the
+// rows controller's tables share owns (RowsTablesController). A floating object or paragraph
+// frame met in a row goes to the floating-objects share (RowsFloatingObjectsController): placed on
+// the page and put into the page's layouts, which the text then wraps around; one that lands on
+// text already laid out restarts the formatting there.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +17,11 @@
 #include "base/ref_counted.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/row.h"
+#include "layout/final_pass/line_spacing_calculators.h"
 #include "layout/formatter/column_controller.h"
 #include "layout/formatter/current_horizontal_position_controller.h"
-#include "layout/formatter/line_spacing_calculators.h"
+#include "layout/formatter/rows_floating_objects_controller.h"
+#include "layout/formatter/rows_tables_controller.h"
 #include "layout/formatter/tables_controller.h"
 #include "layout/formatter/tabs_controller.h"
 #include "model/core/api_enums.h"
@@ -72,29 +76,23 @@ class RowsController {
   Column* CurrentColumn() const { return current_column_; }
   void SetCurrentColumn(Column* value) { current_column_ = value; }
   CustomColumnController& ColumnController() const { return *column_controller_; }
-  TablesController& GetTablesController() const { return *tables_controller_; }
+  TablesController& GetTablesController() const { return tables_.GetTablesController(); }
+  // The shares of the work for tables and for objects outside the text flow.
+  RowsTablesController& GetRowsTablesController() { return tables_; }
+  const RowsTablesController& GetRowsTablesController() const { return tables_; }
+  RowsFloatingObjectsController& GetFloatingObjectsController() { return floating_objects_; }
+  const RowsFloatingObjectsController& GetFloatingObjectsController() const {
+    return floating_objects_;
+  }
   TabsController& GetTabsController() { return tabs_controller_; }
   CurrentHorizontalPositionController& HorizontalPositionController() const {
     return *horizontal_position_controller_;
   }
   LineSpacingCalculatorBase& LineSpacingCalculator() const { return *line_spacing_calculator_; }
-  FloatingObjectsLayout* GetFloatingObjectsLayout() const { return floating_objects_layout_; }
-  ParagraphFramesLayout* GetParagraphFramesLayout() const { return paragraph_frames_layout_; }
   Paragraph* GetParagraph() const { return paragraph_; }
-  int32_t FrameParagraphIndex() const { return frame_paragraph_index_; }
-  void SetFrameParagraphIndex(int32_t value) { frame_paragraph_index_ = value; }
-  bool MatchHorizontalTableIndentsToTextEdge() const {
-    return match_horizontal_table_indents_to_text_edge_;
-  }
-  void SetMatchHorizontalTableIndentsToTextEdge(bool value) {
-    match_horizontal_table_indents_to_text_edge_ = value;
-  }
   const DocumentModelPosition& RestartModelPosition() const { return restart_model_position_; }
   void SetRestartModelPosition(const DocumentModelPosition& value) {
     restart_model_position_ = value;
-  }
-  const DocumentModelPosition& LastRestartDueToFloatingObjectModelPosition() const {
-    return last_restart_due_to_floating_object_model_position_;
   }
   bool SupportsColumnAndPageBreaks() const { return supports_column_and_page_breaks_; }
   bool SuppressHorizontalOverfull() const { return suppress_horizontal_overfull_; }
@@ -112,13 +110,11 @@ class RowsController {
   MulticastEvent<RowsController*, int32_t>& BeginNextSectionFormatting() {
     return on_begin_next_section_formatting_;
   }
-  MulticastEvent<RowsController*>& TableStarted() { return on_table_started_; }
 
   // --- virtual operations, as the views override them ---
   virtual std::unique_ptr<CurrentHorizontalPositionController>
   CreateCurrentHorizontalPositionController(int32_t position = 0);
   virtual void RaiseBeginNextSectionFormatting(int32_t section_index);
-  virtual void RaiseTableStarted();
   virtual void Reset(Section& section, bool keep_floating_objects);
   virtual void ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(Column& column,
                                                                      const FormatterPosition& pos,
@@ -144,29 +140,6 @@ class RowsController {
   virtual void AddNumberingListBox(NumberingListBox& box, const ListLevelProperties& properties,
                                    ParagraphBoxFormatter& formatter);
   virtual bool CanRestartDueFloatingObject() const { return true; }
-  // Copies the wrap sides and the story of the object's properties into its box.
-  virtual void ApplyFloatingObjectBoxProperties(FloatingObjectBox& box,
-                                                const FloatingObjectProperties& properties);
-  // The box takes the rectangles the anchor box was placed at.
-  virtual void ApplyFloatingObjectBoxBounds(FloatingObjectBox& box,
-                                            FloatingObjectAnchorBox& anchor_box);
-  // A wrapping object grows the current table cell down to its bottom.
-  virtual void UpdateCurrentTableCellBottom(FloatingObjectBox& box);
-  // Lays the text box's story out into the box's content bounds.
-  virtual void FormatFloatingObjectTextBox(FloatingObjectBox& box, FloatingObjectContent& content,
-                                           FloatingObjectAnchorBox& anchor_box);
-  // Lays the frame's paragraphs out into its content bounds and sizes the frame to them.
-  virtual void FormatParagraphFrameTextBox(ParagraphFrameBox& frame_box);
-  // Where the text already laid out must be formatted again because the object (or frame) now
-  // stands there; an invalid position when nothing must be.
-  virtual DocumentModelPosition CalculateRestartPositionDueFloatingObject(
-      FloatingObjectAnchorBox& anchor_box);
-  virtual DocumentModelPosition CalculateRestartPositionDueParagraphFrame(
-      ParagraphFrameBox& frame_box);
-  virtual DocumentModelPosition CalculateRestartPositionDueFloatingObject(const Box& box,
-                                                                          const Rect& bounds,
-                                                                          bool is_contains,
-                                                                          Point current_position);
   virtual RichEditLineNumberingRestart GetEffectiveLineNumberingRestartType(Section& section);
   virtual void OnPageFormattingComplete(Section& /*section*/, Page& /*page*/) {}
   virtual void CreateLineNumberBoxes(Section& /*section*/, Page& /*page*/) {}
@@ -228,19 +201,15 @@ class RowsController {
   Row* IncreaseLastRowHeight(int32_t delta);
   void ApplyCurrentColumnBounds(const Rect& bounds);
   void SaveCurrentInfo();
-  void NewTableStarted() { RaiseTableStarted(); }
   CustomColumnController& GetTopLevelColumnController() const;
   // Raises the internal error while the current row holds boxes.
   void SetColumnController(CustomColumnController& new_column_controller);
-  int32_t MoveCurrentRowDownToFitTable(int32_t table_width, int32_t table_top);
-  TextArea GetTextAreaForTable();
 
   // --- spacing, tabs and the numbering list box ---
   int32_t CalculateSpacingBefore();
   int32_t CalculateSpacingAfter(const Paragraph& paragraph);
   int32_t GetActualSpacingAfter(int32_t paragraph_index);
   void EnsureSpacingAfterPrevParagraphValid(const Paragraph& current_paragraph);
-  bool ShouldIgnoreParagraphHeight(const Paragraph& paragraph) const;
   bool ShouldApplySpacingBefore(const Paragraph& paragraph) const;
   void ResetSpacingBefore();
   void AddTabBox(const TabInfo& tab, BoxInfo& box_info);
@@ -264,58 +233,9 @@ class RowsController {
                                                   const ListLevelProperties& properties,
                                                   ParagraphBoxFormatter& formatter);
 
-  // --- floating objects and paragraph frames ---
-  enum class FloatingObjectAnchorProcessResult : uint8_t { NothingToDo, Restart, Placed };
-  FloatingObjectAnchorProcessResult ProcessFloatingObjectAnchorBox(
-      FloatingObjectAnchorBox& anchor_box, const BoxInfo& box_info, bool is_page_empty);
-  // A restart goes back at most to the start of the page being laid out, and never past the
-  // anchor: the text before the page stays where it is.
-  bool IsRestartOnCurrentPage(const DocumentModelPosition& restart, const BoxInfo& box_info) const;
-  // Counts a restart of the page being laid out; false once the page has had too many.
-  bool CanRestartOnCurrentPage();
-  // True: the object is new in the page's layout (and placed there).
-  bool AddFloatingObjectToLayout(FloatingObjectAnchorBox& anchor_box, const BoxInfo& box_info);
-  Ref<FloatingObjectBox> CreateFloatingObjectBox(FloatingObjectAnchorBox& anchor_box,
-                                                 FloatingObjectAnchorRun& object_anchor_run);
-  bool ShouldChangeExistingFloatingObjectBounds(const FloatingObjectBox& box,
-                                                const FloatingObjectAnchorBox& anchor_box) const;
-  void RefreshFloatingObjectBox(FloatingObjectAnchorBox& anchor_box, FloatingObjectAnchorRun& run,
-                                FloatingObjectBox& box);
-  // Width and height of the column a text box's story is laid into; kUnboundedHeight where the
-  // text decides.
-  Size CalculateTextBoxColumnSize(const FloatingObjectAnchorBox& anchor_box,
-                                  const FloatingObjectContent& content, const Rect& bounds,
-                                  bool use_bounds) const;
-  // The box (and its anchor) grow or shrink by the difference between the text's height and the
-  // content's; the model's size is the editor's to change.
-  void ResizeFloatingObjectBoxToFitText(FloatingObjectBox& box, FloatingObjectAnchorBox& anchor_box,
-                                        const Rect& text_box_content, int32_t actual_size);
-  // After a growth of `delta`, a box aligned at its centre or bottom moves up by half or all of
-  // it (its content layout with it).
-  void UpdateFloatingObjectBoxVerticalPosition(FloatingObjectBox& box,
-                                               FloatingObjectAnchorBox& anchor_box, int32_t delta);
-  // From paragraph `paragraph_index` on, the first with visible text; the last paragraph at most.
-  int32_t GetNextVisibleParagraphIndex(int32_t paragraph_index) const;
-  // True: go on with the row; false: the frame restarts the text laid out under it.
-  bool ProcessParagraphFrameBox(const BoxInfo& box_info, bool is_first);
-  // True: the frame is new in the page's frames layout (and placed there). The box info's box is
-  // the frame box that was placed for the paragraph.
-  bool AddParagraphFrameToLayout(ParagraphFrameBox& frame_box, const BoxInfo& box_info);
-  void AddParagraphFrameToLayoutCore(ParagraphFrameBox& frame_box, const BoxInfo& box_info);
-  static void ApplyParagraphFrameBoxBounds(ParagraphFrameBox& frame_box,
-                                           const ParagraphFrameBox& new_frame_box);
-  // Width and height of the column a frame's paragraphs are laid into.
-  Size CalculateParagraphFrameColumnSize(const ParagraphFrameBox& frame_box) const;
-  void SetParagraphFrameBoxHeight(ParagraphFrameBox& frame_box, int32_t height) const;
-  // The frame becomes `width` wide and moves left by the share its alignment gives; answers
-  // the move.
-  static int32_t AlignParagraphFrameBoxHorizontally(
-      ParagraphFrameBox& frame_box, ParagraphFrameHorizontalPositionAlignment alignment,
-      int32_t width);
+  // --- floating objects and paragraph frames (the rest is the floating-objects share's) ---
   void UpdateCurrentRowHeightFromFloatingObject(RunBase& run, BoxMeasurer& measurer);
   void RecreateHorizontalPositionController();
-  void OnFloatingObjectsLayoutChanged();
-  void OnParagraphFramesLayoutChanged();
 
   static constexpr int32_t kUnboundedHeight = 0x1FFFFFFF;
 
@@ -332,6 +252,7 @@ class RowsController {
   int32_t ToLayoutUnits(int64_t model_value) const;
 
  private:
+  friend class RowsFloatingObjectsController;
   void PrepareCurrentRowBounds(Paragraph& paragraph, bool begin_from_paragraph_start);
   void OnCurrentRowFinished();
   bool ShouldUseMaxDescent() const;
@@ -348,8 +269,6 @@ class RowsController {
   int32_t current_row_indent_after_floating_object_ = 0;
   int32_t paragraph_left_ = 0;
   bool suppress_horizontal_overfull_ = false;
-  std::unique_ptr<TablesController> tables_controller_;
-  FloatingObjectsLayout* floating_objects_layout_ = nullptr;  // the page controller's
   Paragraph* paragraph_ = nullptr;
   int32_t initial_line_number_ = 0;
   DocumentModelPosition restart_model_position_;
@@ -358,12 +277,10 @@ class RowsController {
   PieceTable& piece_table_;
   std::unique_ptr<CurrentHorizontalPositionController> horizontal_position_controller_;
   bool supports_column_and_page_breaks_ = true;
-  ParagraphFramesLayout* paragraph_frames_layout_ = nullptr;  // the page controller's
   int32_t paragraph_right_ = 0;
   int32_t regular_row_indent_ = 0;
   int32_t start_word_box_index_ = 0;
   int32_t height_before_word_ = 0;
-  DocumentModelPosition last_restart_due_to_floating_object_model_position_;
   std::unique_ptr<LineSpacingCalculatorBase> line_spacing_calculator_;
   int32_t max_picture_height_ = 0;
   int32_t max_ascent_and_free_ = 0;
@@ -378,20 +295,14 @@ class RowsController {
   Rect current_paragraph_numbering_list_bounds_;
   int32_t spacing_after_prev_paragraph_ = 0;
   bool is_spacing_after_prev_paragraph_valid_ = false;
-  bool invisible_empty_paragraph_in_cell_after_nested_table_ = false;
   Row* paragraph_first_row_on_page_ = nullptr;        // not owned
   Column* paragraph_first_column_on_page_ = nullptr;  // not owned
   bool suppress_line_numbering_recalculation_for_last_page_ = false;
-  bool match_horizontal_table_indents_to_text_edge_;
-  // Restarts for objects on the page being laid out: a bound against files whose objects would
-  // push text back and forth without end.
-  const Page* restart_page_ = nullptr;  // not owned
-  int32_t restart_page_index_ = -1;
-  int32_t restarts_on_page_ = 0;
-  int32_t frame_paragraph_index_ = -1;
   bool force_formatting_complete_ = false;
   MulticastEvent<RowsController*, int32_t> on_begin_next_section_formatting_;
-  MulticastEvent<RowsController*> on_table_started_;
+  // Last: they read the members above when they are made.
+  RowsTablesController tables_;
+  RowsFloatingObjectsController floating_objects_;
 };
 
 }  // namespace qw

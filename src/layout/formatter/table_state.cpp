@@ -89,7 +89,9 @@ int32_t TablesControllerTableState::CalculateTableLeftOffset(const Table& table)
   const TableBorderCalculator borders;
   const int32_t half =
       TableCellVerticalBorderCalculator(table).GetLeftBorderWidth(borders, *first, false) / 2;
-  if (table.NestedLevel() > 0 || Rows().MatchHorizontalTableIndentsToTextEdge()) return half;
+  if (table.NestedLevel() > 0 ||
+      Rows().GetRowsTablesController().MatchHorizontalTableIndentsToTextEdge())
+    return half;
   return -std::max(GetActualCellLeftMargin(first), half);
 }
 
@@ -119,7 +121,8 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
   const TableCell* first_cell = first_row ? first_row->FirstCell() : nullptr;
   const int32_t right_cell_margin = Layout(GetActualCellRightMargin(first_cell));
   int32_t edge = 0;
-  if (rows.MatchHorizontalTableIndentsToTextEdge() && first_row && first_row->LastCell()) {
+  if (rows.GetRowsTablesController().MatchHorizontalTableIndentsToTextEdge() && first_row &&
+      first_row->LastCell()) {
     const TableBorderCalculator borders;
     edge = Layout(TableCellVerticalBorderCalculator(table_).GetRightBorderWidth(
         borders, *first_row->LastCell()));
@@ -129,16 +132,16 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
   TableViewInfo* piece = nullptr;
   TextArea area;
   if (width_type == WidthUnitType::Nil || width_type == WidthUnitType::Auto) {
-    top = rows.MoveCurrentRowDownToFitTable(1, top);
-    area = rows.GetTextAreaForTable();
+    top = rows.GetRowsTablesController().MoveCurrentRowDownToFitTable(1, top);
+    area = rows.GetRowsTablesController().GetTextAreaForTable();
     piece = manager_->StartNewTable(table_, left_offset, right_cell_margin,
                                     first_content_in_parent_cell, area, max_table_width_);
   } else {
     area = {column_bounds.left, ClampLayoutCoordinate(int64_t{column_bounds.right} - edge)};
     piece = manager_->StartNewTable(table_, left_offset, right_cell_margin,
                                     first_content_in_parent_cell, area, max_table_width_);
-    top = rows.MoveCurrentRowDownToFitTable(column_bounds.Width(), top);
-    area = rows.GetTextAreaForTable();
+    top = rows.GetRowsTablesController().MoveCurrentRowDownToFitTable(column_bounds.Width(), top);
+    area = rows.GetRowsTablesController().GetTextAreaForTable();
   }
   piece->SetTextAreaOffset(ClampLayoutCoordinate(int64_t{area.start} - column_bounds.left));
   left_offset = ClampLayoutCoordinate(int64_t{left_offset} + piece->TextAreaOffset());

@@ -133,9 +133,11 @@ TableViewInfo* TableViewInfoManager::StartNewTable(Table& table, int32_t left_of
                                                    int32_t& max_right) {
   const int64_t width = table_text_area.GetWidth();
   const int32_t max_width = ClampToInt32(width - left_offset + right_cell_margin);
-  const int32_t percent_base = !parent_ && !rows_controller_.MatchHorizontalTableIndentsToTextEdge()
-                                   ? max_width
-                                   : ClampToInt32(width);
+  const int32_t percent_base =
+      !parent_ &&
+              !rows_controller_.GetRowsTablesController().MatchHorizontalTableIndentsToTextEdge()
+          ? max_width
+          : ClampToInt32(width);
   max_right = percent_base;
   PieceTable& piece_table = *table.PieceTable();
   const DocumentModelUnitToLayoutUnitConverter& converter =

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/ref_counted.h"
+#include "layout/floating/text_areas.h"
 #include "layout/formatter/table_cell_column_controller.h"
-#include "layout/formatter/text_areas.h"
 #include "layout/tables/table_layout_grid.h"
 #include "layout/tables/table_view_infos.h"
 

@@ -216,14 +216,14 @@ void TablesController::StartNewTable(const CustomTableCell* custom_cell) {
 }
 
 void TablesController::StartTopLevelTable(TableCell& cell) {
-  rows_controller_.NewTableStarted();
+  rows_controller_.GetRowsTablesController().NewTableStarted();
   const Column* column = rows_controller_.CurrentColumn();
   const bool first = !column || const_cast<Column*>(column)->Rows().IsEmpty();
   Push(std::make_unique<TablesControllerTableState>(*this, cell, first, SimpleView()));
 }
 
 void TablesController::StartInnerTable(TableCell& cell) {
-  rows_controller_.NewTableStarted();
+  rows_controller_.GetRowsTablesController().NewTableStarted();
   bool first = true;
   if (auto* table = dynamic_cast<TablesControllerTableState*>(&State()))
     first = table->CurrentCellViewInfoEmpty();

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "layout/boxes/layout_coordinates.h"
 #include "model/formatting/tab_formatting_info.h"
 
 namespace qw {
@@ -26,11 +27,6 @@ class PieceTable;
 class Row;
 class TabSpaceBox;
 
-// A layout or model value far outside any page: conversions and sums stay inside int32_t.
-inline constexpr int64_t kMaxLayoutCoordinate = 0x3FFFFFFF;
-int32_t ClampLayoutCoordinate(int64_t value);
-// Layout units to model units, clamped so the conversion cannot overflow.
-int32_t SafeToModelUnits(const DocumentModelUnitToLayoutUnitConverter& converter, int64_t value);
 // A stop's position in layout units from the column's left edge.
 int32_t SafeTabLayoutPosition(const DocumentModelUnitToLayoutUnitConverter& converter,
                               const TabInfo& tab);

@@ -7,11 +7,11 @@
 #include "base/exception.h"
 #include "base/finally.h"
 #include "layout/boxes/row.h"
+#include "layout/final_pass/paragraph_final_formatter.h"
+#include "layout/floating/text_box_content_formatter.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/formatter/document_formatter.h"
-#include "layout/formatter/paragraph_final_formatter.h"
 #include "layout/formatter/rows_controller.h"
-#include "layout/formatter/text_box_content_formatter.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -106,10 +106,11 @@ int32_t CurrentRowBottom(DocumentFormattingController& controller) {
 int32_t DocumentPrinter::PerformPrimaryFormatting(int32_t max_height) {
   DocumentFormattingController& controller = *controller_;
   RowsController& rows = controller.GetRowsController();
-  if (frame_paragraph_index_ != -1) rows.SetFrameParagraphIndex(frame_paragraph_index_);
+  if (frame_paragraph_index_ != -1)
+    rows.GetFloatingObjectsController().SetFrameParagraphIndex(frame_paragraph_index_);
   DocumentFormatter formatter(controller);
-  if (rows.FrameParagraphIndex() != -1) {
-    formatter.SetParagraphIndex(rows.FrameParagraphIndex() - 1);
+  if (rows.GetFloatingObjectsController().FrameParagraphIndex() != -1) {
+    formatter.SetParagraphIndex(rows.GetFloatingObjectsController().FrameParagraphIndex() - 1);
     formatter.ChangeState(DocumentFormatterStateType::BeginParagraphFormatting);
   }
   // Each call lays out at most one row; a story that never finishes is a fault of the layout,
@@ -120,10 +121,11 @@ int32_t DocumentPrinter::PerformPrimaryFormatting(int32_t max_height) {
     if (max_height != INT32_MAX && CurrentRowBottom(controller) >= max_height) break;
   }
   // A frame's paragraphs end the pass: the index tells the caller where the frame ended.
-  if (rows.FrameParagraphIndex() != -1) {
+  if (rows.GetFloatingObjectsController().FrameParagraphIndex() != -1) {
     const int32_t last = GetPieceTable().Paragraphs().Count() - 1;
-    frame_paragraph_index_ = std::clamp(formatter.ParagraphIndex(), rows.FrameParagraphIndex(),
-                                        std::max(rows.FrameParagraphIndex(), last));
+    frame_paragraph_index_ = std::clamp(
+        formatter.ParagraphIndex(), rows.GetFloatingObjectsController().FrameParagraphIndex(),
+        std::max(rows.GetFloatingObjectsController().FrameParagraphIndex(), last));
   }
   // Pages the pass leaves open are complete now.
   for (int32_t i = 0; i < controller.PageController().Pages().Count(); ++i)

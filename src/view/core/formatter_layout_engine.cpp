@@ -1,10 +1,10 @@
 #include "view/core/formatter_layout_engine.h"
 
 #include "layout/boxes/document_layout.h"
+#include "layout/final_pass/paragraph_final_formatter.h"
 #include "layout/formatter/document_formatter.h"
 #include "layout/formatter/document_formatting_controller.h"
 #include "layout/formatter/paragraph_box_formatter.h"
-#include "layout/formatter/paragraph_final_formatter.h"
 #include "layout/formatter/paragraph_iterators.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/tables_controller.h"

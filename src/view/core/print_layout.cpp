@@ -6,10 +6,10 @@
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
+#include "layout/floating/floating_objects_layout.h"
+#include "layout/floating/text_areas.h"
 #include "layout/formatter/document_formatter.h"
-#include "layout/formatter/floating_objects_layout.h"
 #include "layout/formatter/paragraph_box_formatter.h"
-#include "layout/formatter/text_areas.h"
 #include "model/core/display_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -316,8 +316,8 @@ int32_t PageHeaderFooterFormatterBase::FormatContent(SectionHeaderFooterBase& mo
   int32_t bottom = bounds.top;
   {
     DocumentFormatter formatter(*controller);
-    if (rows.FrameParagraphIndex() != -1) {
-      formatter.SetParagraphIndex(rows.FrameParagraphIndex() - 1);
+    if (rows.GetFloatingObjectsController().FrameParagraphIndex() != -1) {
+      formatter.SetParagraphIndex(rows.GetFloatingObjectsController().FrameParagraphIndex() - 1);
       formatter.ChangeState(DocumentFormatterStateType::BeginParagraphFormatting);
     }
     formatter.ParagraphFormatter().SetPageNumberSource(&page_);
@@ -329,7 +329,8 @@ int32_t PageHeaderFooterFormatterBase::FormatContent(SectionHeaderFooterBase& mo
       if (formatter.FormatNextRow().formatting_process == FormattingProcess::Finish) break;
       if (rows.ForceFormattingComplete()) break;
     }
-    if (rows.FrameParagraphIndex() != -1) rows.SetFrameParagraphIndex(formatter.ParagraphIndex());
+    if (rows.GetFloatingObjectsController().FrameParagraphIndex() != -1)
+      rows.GetFloatingObjectsController().SetFrameParagraphIndex(formatter.ParagraphIndex());
     ColumnCollection& columns = area.Columns();
     if (columns.Count() > 1 && columns.Last()->Rows().IsEmpty())
       columns.Delete(columns.Count() - 1);

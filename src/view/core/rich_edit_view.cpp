@@ -8,8 +8,8 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
+#include "layout/floating/floating_object_size_controller.h"
 #include "layout/formatter/document_formatting_controller.h"
-#include "layout/formatter/floating_object_size_controller.h"
 #include "layout/formatter/page_controllers.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/hittest/model_hit_test.h"
@@ -1204,8 +1204,10 @@ void RichEditView::OnLayoutOptionsChanged(RichEditNotificationOptions& options,
   qw::DocumentModel& model = DocumentModel();
   DocumentModelUpdateScope update(model);
   model.OnMatchHorizontalTableIndentsToTextEdgeOptionsChanged();
-  formatting_controller_->GetRowsController().SetMatchHorizontalTableIndentsToTextEdge(
-      static_cast<ViewLayoutOptionsBase&>(options).MatchHorizontalTableIndentsToTextEdge());
+  formatting_controller_->GetRowsController()
+      .GetRowsTablesController()
+      .SetMatchHorizontalTableIndentsToTextEdge(
+          static_cast<ViewLayoutOptionsBase&>(options).MatchHorizontalTableIndentsToTextEdge());
 }
 
 // PageBasedRichEditView -------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
-#include "layout/formatter/floating_objects_layout.h"
+#include "layout/floating/floating_objects_layout.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/display_options.h"

@@ -9,7 +9,7 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
-#include "layout/formatter/floating_objects_layout.h"
+#include "layout/floating/floating_objects_layout.h"
 #include "layout/formatter/rows_controller.h"
 #include "model/core/display_options.h"
 #include "model/core/layout_unit_converters.h"
@@ -137,7 +137,7 @@ Rect SimpleViewFloatingObjectSizeAndPositionController::CalculateObjectRect(
     const IFloatingDrawingObjectPlacement& placement, const ShapeInfo& shape) {
   const Rect computed =
       FloatingObjectSizeAndPositionController::CalculateObjectRect(placement, shape);
-  RowsController& rows = GetRowsController();
+  RowsController& rows = rows_controller_;
   const int32_t left =
       std::max(rows.HorizontalPositionController().CurrentHorizontalPosition(), computed.left);
   const int32_t top =
@@ -156,7 +156,7 @@ CanFitCurrentRowToColumnResult SimpleViewTablesController::CanFitRowToColumn(
     int32_t last_text_row_bottom, Column* column) {
   if (IsInsideTable()) return CanFitCurrentRowToColumnResult::RowFitted;
   RowsController& rows = GetRowsController();
-  FloatingObjectsLayout* objects = rows.GetFloatingObjectsLayout();
+  FloatingObjectsLayout* objects = rows.GetFloatingObjectsController().GetFloatingObjectsLayout();
   if (objects != nullptr && rows.CurrentRow() != nullptr) {
     const Rect& row = rows.CurrentRow()->Bounds();
     const std::unique_ptr<FloatingObjectBoxList> found =

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "layout/floating/floating_object_size_controller.h"
 #include "layout/formatter/current_horizontal_position_controller.h"
-#include "layout/formatter/floating_object_size_controller.h"
 #include "layout/formatter/table_view_info_manager.h"
 #include "layout/formatter/tables_controller.h"
 #include "model/core/size.h"
@@ -124,7 +124,9 @@ class SimpleViewCurrentHorizontalPositionController final
 class SimpleViewFloatingObjectSizeAndPositionController final
     : public FloatingObjectSizeAndPositionController {
  public:
-  using FloatingObjectSizeAndPositionController::FloatingObjectSizeAndPositionController;
+  explicit SimpleViewFloatingObjectSizeAndPositionController(RowsController& rows_controller)
+      : FloatingObjectSizeAndPositionController(rows_controller.GetFloatingObjectsController()),
+        rows_controller_(rows_controller) {}
   Rect CorrectHorizontalPosition(const Rect& bounds,
                                  const IFloatingDrawingObjectPlacement& /*placement*/) override {
     return bounds;
@@ -135,6 +137,9 @@ class SimpleViewFloatingObjectSizeAndPositionController final
   }
   Rect CalculateObjectRect(const IFloatingDrawingObjectPlacement& placement,
                            const ShapeInfo& shape) override;
+
+ private:
+  RowsController& rows_controller_;
 };
 
 // Cells keep their own borders and never move to another column.

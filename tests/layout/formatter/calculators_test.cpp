@@ -1,15 +1,10 @@
-// The small calculators of the row pass: text areas, line spacing, and tab stops.
+// The tab stops of the row pass.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 
-#include "base/exception.h"
-#include "base/utf.h"
 #include "formatter_support.h"
-#include "layout/formatter/line_spacing_calculators.h"
 #include "layout/formatter/tabs_controller.h"
-#include "layout/formatter/text_areas.h"
 #include "model/document/document_model.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/paragraph_properties.h"
@@ -17,105 +12,6 @@
 
 namespace qw {
 namespace {
-
-std::string Areas(TextAreaCollectionEx& areas) {
-  areas.Sort();
-  std::string text;
-  for (int32_t i = 0; i < areas.Count(); ++i) text += Utf16ToUtf8(areas.GetItem(i).ToString());
-  return text;
-}
-
-TEST(TextAreas, MergeOnAddAndCutOnRemove) {
-  TextAreaCollectionEx merged;
-  merged.Add({10, 20});
-  merged.Add({20, 30});
-  EXPECT_EQ(Areas(merged), "[10 - 30]");
-  TextAreaCollectionEx empty;
-  empty.Add({15, 15});
-  EXPECT_EQ(empty.Count(), 0);
-
-  const struct {
-    TextArea removed;
-    std::string left;
-  } removals[] = {{{12, 18}, "[10 - 12][18 - 30]"}, {{5, 40}, ""}, {{30, 40}, "[10 - 30]"}};
-  for (const auto& r : removals) {
-    TextAreaCollectionEx areas;
-    areas.Add({10, 30});
-    EXPECT_TRUE(areas.Remove(r.removed));
-    EXPECT_EQ(Areas(areas), r.left) << Utf16ToUtf8(r.removed.ToString());
-  }
-  EXPECT_EQ(TextArea({10, 30}).Subtract({10, 20}), (std::vector<TextArea>{{20, 30}}));
-  EXPECT_EQ(TextArea({10, 30}).Subtract({20, 30}), (std::vector<TextArea>{{10, 20}}));
-}
-
-// An exact copy of the single rule's metrics: every box stands on a base line from its ascent.
-class FixedMetrics : public IRowBoxMetrics {
- public:
-  int32_t CalcBaseBoxAscentAndFree(Box& box) override { return box.Bounds().Height() - 5; }
-  int32_t CalcBaseBoxDescent(Box&) override { return 5; }
-  int32_t CalcBoxDescent(Box&) override { return 5; }
-  int32_t CalcBoxAscentAndFree(Box& box) override { return box.Bounds().Height() - 5; }
-  int32_t GetScriptOffset(Box&) override { return 0; }
-};
-
-TEST(LineSpacing, RulesGiveTheirRowHeights) {
-  SesquialteralSpacingCalculator sesquialteral;
-  EXPECT_EQ(sesquialteral.CalculateSpacingCore(15), 22);
-  EXPECT_EQ(sesquialteral.CalculateSpacingCore(16), 24);
-  MultipleSpacingCalculator multiple(1.15f);
-  EXPECT_EQ(multiple.CalculateSpacingCore(20), 22);  // 1.15f is slightly below 1.15
-  ExactlySpacingCalculator exactly(100);
-  EXPECT_EQ(exactly.CalculateSpacing(30, 20, 10, 0), 100);
-  EXPECT_EQ(exactly.CalcRowHeight(5, 300), 100);
-  EXPECT_EQ(exactly.BaseLineOffset(), 80);
-  AtLeastSpacingCalculator at_least(50);
-  EXPECT_EQ(at_least.CalculateSpacing(30, 25, 5, 0), 50);
-  EXPECT_EQ(at_least.CalculateSpacing(70, 60, 10, 0), 70);
-  // A 100-high picture with text of ascent 15 and descent 5.
-  SingleSpacingCalculator single;
-  EXPECT_EQ(single.CalculateSpacing(105, 15, 5, 100), 105);
-  EXPECT_EQ(single.CalculateSpacing(100, 15, 0, 100), 100);
-  EXPECT_EQ(ExactlySpacingCalculator(0).Spacing(), 1);
-  EXPECT_EQ(AtLeastSpacingCalculator(-7).Spacing(), 1);
-  try {
-    MultipleSpacingCalculator negative(-1);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_NE(std::string(e.what()).find("is not a valid value for 'multiplier'"),
-              std::string::npos);
-  }
-}
-
-TEST(LineSpacing, ValuesFromFilesNeverOverflow) {
-  for (const float m : {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN(),
-                        std::numeric_limits<float>::infinity(), 1e30f}) {
-    const float sane = SanitizeLineSpacingMultiplier(m);
-    MultipleSpacingCalculator calculator(sane);
-    const int32_t height = calculator.CalculateSpacingCore(kMaxLayoutHeight);
-    EXPECT_GE(height, 1) << m;
-    EXPECT_LE(height, kMaxLayoutHeight) << m;
-  }
-  EXPECT_EQ(SanitizeLineSpacingMultiplier(-2.0f), 1.0f);
-  EXPECT_EQ(DoubleSpacingCalculator().CalculateSpacingCore(kMaxLayoutHeight), kMaxLayoutHeight);
-  EXPECT_EQ(SesquialteralSpacingCalculator().CalculateSpacingCore(kMaxLayoutHeight),
-            kMaxLayoutHeight);
-}
-
-TEST(LineSpacing, ARowOfSpacesAndAMarkStandsOnTheMarksBaseLine) {
-  FixedMetrics metrics;
-  RowSpacingParametersCalculator parameters(metrics, 3);
-  auto space = MakeRef<SpaceBoxa>();
-  space->SetBounds({0, 0, 10, 40});
-  auto mark = MakeRef<ParagraphMarkBox>();
-  mark->SetBounds({10, 0, 20, 25});
-  parameters.ProcessBox(*space, 0);
-  parameters.ProcessBox(*mark, 1);
-  EXPECT_EQ(parameters.GetMaxParameterValue(), 20);
-  auto text = MakeRef<TextBox>();
-  text->SetBounds({20, 0, 30, 15});
-  parameters.ProcessBox(*text, 2);
-  EXPECT_EQ(parameters.GetMaxParameterValue(), 10);
-}
 
 class TabsTest : public ::testing::Test {
  protected:

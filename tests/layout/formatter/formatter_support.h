@@ -10,11 +10,11 @@
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
+#include "layout/floating/floating_objects_layout.h"
+#include "layout/floating/text_areas.h"
 #include "layout/formatter/column_controller.h"
-#include "layout/formatter/floating_objects_layout.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/rows_controller.h"
-#include "layout/formatter/text_areas.h"
 
 namespace qw {
 

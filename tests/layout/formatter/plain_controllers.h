@@ -9,9 +9,9 @@
 
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
+#include "layout/final_pass/paragraph_final_formatter.h"
 #include "layout/formatter/document_formatter.h"
 #include "layout/formatter/document_formatting_controller.h"
-#include "layout/formatter/paragraph_final_formatter.h"
 
 namespace qw {
 

@@ -207,7 +207,9 @@ TEST(ParagraphFrameAlignment, AFrameWithoutWidthMovesByItsAlignment) {
     frame.SetExtendedBounds({1000, 50, 1000, 80});
     frame.SetContentBounds({1000, 50, 1000, 80});
     frame.SetActualSizeBounds({1000, 50, 1000, 80});
-    EXPECT_EQ(RowsController::AlignParagraphFrameBoxHorizontally(frame, c.alignment, 300), c.shift);
+    EXPECT_EQ(
+        RowsFloatingObjectsController::AlignParagraphFrameBoxHorizontally(frame, c.alignment, 300),
+        c.shift);
     const Rect expected{1000 - c.shift, 50, 1300 - c.shift, 80};
     EXPECT_EQ(frame.Bounds(), expected);
     EXPECT_EQ(frame.ExtendedBounds(), expected);

@@ -1,4 +1,4 @@
-#include "layout/formatter/text_areas.h"
+#include "layout/floating/text_areas.h"
 
 #include <algorithm>
 

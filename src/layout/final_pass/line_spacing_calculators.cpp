@@ -1,4 +1,4 @@
-#include "layout/formatter/line_spacing_calculators.h"
+#include "layout/final_pass/line_spacing_calculators.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "layout/boxes/box_lists.h"
-#include "layout/formatter/character_line_calculators.h"
-#include "layout/formatter/line_spacing_calculators.h"
-#include "layout/formatter/row_mark_boxes.h"
+#include "layout/final_pass/character_line_calculators.h"
+#include "layout/final_pass/line_spacing_calculators.h"
+#include "layout/final_pass/row_mark_boxes.h"
 #include "model/core/geometry.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/bookmark_boundary_iterator.h"

@@ -1,4 +1,4 @@
-#include "layout/formatter/text_box_content_formatter.h"
+#include "layout/floating/text_box_content_formatter.h"
 
 #include <utility>
 

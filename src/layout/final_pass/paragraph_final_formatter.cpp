@@ -1,4 +1,4 @@
-#include "layout/formatter/paragraph_final_formatter.h"
+#include "layout/final_pass/paragraph_final_formatter.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,10 +9,10 @@
 #include "layout/boxes/column_tables.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
+#include "layout/boxes/layout_coordinates.h"
 #include "layout/boxes/paragraph_alignment.h"
 #include "layout/boxes/row.h"
 #include "layout/fonts/font_info.h"
-#include "layout/formatter/tabs_controller.h"
 #include "layout/tables/table_cell_vertical_alignment.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/display_options.h"

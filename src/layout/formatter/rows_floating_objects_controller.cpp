@@ -1,6 +1,5 @@
-// The rows controller's share for objects outside the text flow: floating objects met in rows are
-// placed, put into the page's objects layout and given their text box content; an object that
-// lands on text already laid out asks for that text to be formatted again.
+#include "layout/formatter/rows_floating_objects_controller.h"
+
 #include <algorithm>
 
 #include "base/finally.h"
@@ -9,12 +8,11 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
-#include "layout/formatter/floating_object_size_controller.h"
-#include "layout/formatter/floating_objects_layout.h"
+#include "layout/floating/floating_object_size_controller.h"
+#include "layout/floating/floating_objects_layout.h"
+#include "layout/floating/text_box_content_formatter.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/tables_controller.h"
-#include "layout/formatter/tabs_controller.h"
-#include "layout/formatter/text_box_content_formatter.h"
 #include "model/core/unit_converters.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -106,10 +104,66 @@ Row* FindRowHolding(Column& column, Point point) {
 
 }  // namespace
 
+RowsFloatingObjectsController::RowsFloatingObjectsController(RowsController& rows_controller)
+    : rows_controller_(rows_controller), piece_table_(rows_controller.GetPieceTable()) {
+  PageController& pages = GetPageController();
+  floating_objects_layout_ = pages.GetFloatingObjectsLayout();
+  paragraph_frames_layout_ = pages.GetParagraphFramesLayout();
+  last_restart_due_to_floating_object_model_position_ = DocumentModelPosition(&piece_table_);
+}
+
+PageController& RowsFloatingObjectsController::GetPageController() const {
+  return rows_controller_.ColumnController().GetPageAreaController().GetPageController();
+}
+
+void RowsFloatingObjectsController::OnFloatingObjectsLayoutChanged() {
+  floating_objects_layout_ = GetPageController().GetFloatingObjectsLayout();
+}
+
+void RowsFloatingObjectsController::OnParagraphFramesLayoutChanged() {
+  paragraph_frames_layout_ = GetPageController().GetParagraphFramesLayout();
+}
+
+// --- the placement of objects ---
+
+PieceTable& RowsFloatingObjectsController::GetPieceTable() const { return piece_table_; }
+
+const Row* RowsFloatingObjectsController::CurrentRow() const {
+  return rows_controller_.CurrentRow();
+}
+
+FloatingObjectTargetPlacementInfo RowsFloatingObjectsController::CreatePlacementInfo(
+    bool layout_in_table_cell) const {
+  FloatingObjectTargetPlacementInfo info;
+  CustomColumnController& columns = rows_controller_.ColumnController();
+  PageController& pages = columns.GetPageAreaController().GetPageController();
+  Column* column = rows_controller_.CurrentColumn();
+  CurrentHorizontalPositionController& positions = rows_controller_.HorizontalPositionController();
+  Rect column_bounds;
+  if (layout_in_table_cell) {
+    info.page_bounds = columns.GetCurrentPageBounds(nullptr, column);
+    info.page_client_bounds = columns.GetCurrentPageClientBounds(nullptr, column);
+    if (column) column_bounds = positions.CalculateFloatingObjectColumnBounds(*column);
+  } else {
+    CustomColumnController& top = rows_controller_.GetTopLevelColumnController();
+    info.page_bounds = pages.PageBounds();
+    info.page_client_bounds = top.GetCurrentPageClientBounds(nullptr, nullptr);
+    if (column)
+      column_bounds = positions.CalculateFloatingObjectColumnBounds(column->TopLevelColumn());
+  }
+  info.SetColumnBounds(column_bounds);
+  info.page_index = std::max(0, pages.PageCount() - 1);
+  info.is_inside_table = rows_controller_.GetTablesController().IsInsideTable();
+  if (column) info.original_column_bounds = column->Bounds();
+  info.origin_x = positions.CurrentHorizontalPosition();
+  if (const Row* row = rows_controller_.CurrentRow()) info.origin_y = row->Bounds().top;
+  return info;
+}
+
 // --- the object's box ---
 
-void RowsController::ApplyFloatingObjectBoxProperties(FloatingObjectBox& box,
-                                                      const FloatingObjectProperties& properties) {
+void RowsFloatingObjectsController::ApplyFloatingObjectBoxProperties(
+    FloatingObjectBox& box, const FloatingObjectProperties& properties) {
   box.SetCanPutTextAtLeft(properties.CanPutTextAtLeft());
   box.SetCanPutTextAtRight(properties.CanPutTextAtRight());
   box.SetPutTextAtLargestSide(properties.PutTextAtLargestSide());
@@ -120,22 +174,22 @@ void RowsController::ApplyFloatingObjectBoxProperties(FloatingObjectBox& box,
                                : FloatingObjectVerticalPlacement::Aligned);
 }
 
-void RowsController::ApplyFloatingObjectBoxBounds(FloatingObjectBox& box,
-                                                  FloatingObjectAnchorBox& anchor_box) {
+void RowsFloatingObjectsController::ApplyFloatingObjectBoxBounds(
+    FloatingObjectBox& box, FloatingObjectAnchorBox& anchor_box) {
   box.SetExtendedBounds(anchor_box.ActualBounds());
   box.SetBounds(anchor_box.ShapeBounds());
   box.SetContentBounds(anchor_box.ContentBounds());
   box.SetActualSizeBounds(anchor_box.ActualSizeBounds());
 }
 
-void RowsController::UpdateCurrentTableCellBottom(FloatingObjectBox& box) {
+void RowsFloatingObjectsController::UpdateCurrentTableCellBottom(FloatingObjectBox& box) {
   const auto* run = RunAs<FloatingObjectAnchorRun>(box.GetRun(piece_table_));
   if (!run || run->FloatingObjectProperties().TextWrapType() == DrawingObjectTextWrapType::None)
     return;
-  tables_controller_->UpdateCurrentCellBottom(box.ExtendedBounds().bottom);
+  rows_controller_.GetTablesController().UpdateCurrentCellBottom(box.ExtendedBounds().bottom);
 }
 
-Ref<FloatingObjectBox> RowsController::CreateFloatingObjectBox(
+Ref<FloatingObjectBox> RowsFloatingObjectsController::CreateFloatingObjectBox(
     FloatingObjectAnchorBox& anchor_box, FloatingObjectAnchorRun& object_anchor_run) {
   auto box = MakeRef<FloatingObjectBox>();
   box->SetStartPos(anchor_box.StartPos());
@@ -148,14 +202,14 @@ Ref<FloatingObjectBox> RowsController::CreateFloatingObjectBox(
   return box;
 }
 
-bool RowsController::ShouldChangeExistingFloatingObjectBounds(
+bool RowsFloatingObjectsController::ShouldChangeExistingFloatingObjectBounds(
     const FloatingObjectBox& box, const FloatingObjectAnchorBox& anchor_box) const {
   return anchor_box.ActualBounds() != box.ExtendedBounds();
 }
 
-void RowsController::RefreshFloatingObjectBox(FloatingObjectAnchorBox& anchor_box,
-                                              FloatingObjectAnchorRun& run,
-                                              FloatingObjectBox& box) {
+void RowsFloatingObjectsController::RefreshFloatingObjectBox(FloatingObjectAnchorBox& anchor_box,
+                                                             FloatingObjectAnchorRun& run,
+                                                             FloatingObjectBox& box) {
   if (!ShouldChangeExistingFloatingObjectBounds(box, anchor_box)) return;
   ApplyFloatingObjectBoxBounds(box, anchor_box);
   if (TextBoxContentOf(run.Content())) FormatFloatingObjectTextBox(box, run.Content(), anchor_box);
@@ -163,8 +217,10 @@ void RowsController::RefreshFloatingObjectBox(FloatingObjectAnchorBox& anchor_bo
 
 // --- a floating object met in a row ---
 
-RowsController::FloatingObjectAnchorProcessResult RowsController::ProcessFloatingObjectAnchorBox(
-    FloatingObjectAnchorBox& anchor_box, const BoxInfo& box_info, bool is_page_empty) {
+RowsFloatingObjectsController::FloatingObjectAnchorProcessResult
+RowsFloatingObjectsController::ProcessFloatingObjectAnchorBox(FloatingObjectAnchorBox& anchor_box,
+                                                              const BoxInfo& box_info,
+                                                              bool is_page_empty) {
   auto* run = RunAs<FloatingObjectAnchorRun>(piece_table_.Runs()[box_info.start_pos.run_index]);
   if (!run) return FloatingObjectAnchorProcessResult::NothingToDo;
   FloatingObjectBox* existing =
@@ -173,7 +229,8 @@ RowsController::FloatingObjectAnchorProcessResult RowsController::ProcessFloatin
     if (existing->LockPosition()) return FloatingObjectAnchorProcessResult::NothingToDo;
     existing->SetWasRestart(false);
   }
-  CreateFloatingObjectSizeAndPositionController()->UpdateFloatingObjectBox(anchor_box);
+  rows_controller_.CreateFloatingObjectSizeAndPositionController()->UpdateFloatingObjectBox(
+      anchor_box);
   if (run->ExcludeFromLayout()) return FloatingObjectAnchorProcessResult::NothingToDo;
   Ref<FloatingObjectBox> box(existing);
   if (!box) box = CreateFloatingObjectBox(anchor_box, *run);
@@ -187,18 +244,19 @@ RowsController::FloatingObjectAnchorProcessResult RowsController::ProcessFloatin
     last_restart_due_to_floating_object_model_position_ = restart;
     return FloatingObjectAnchorProcessResult::Placed;
   }
-  if (AddFloatingObjectToLayout(anchor_box, box_info) && CanRestartDueFloatingObject()) {
+  if (AddFloatingObjectToLayout(anchor_box, box_info) &&
+      rows_controller_.CanRestartDueFloatingObject()) {
     if (!CanRestartOnCurrentPage()) return FloatingObjectAnchorProcessResult::Placed;
     box->SetWasRestart(true);
-    restart_model_position_ = restart;
+    rows_controller_.SetRestartModelPosition(restart);
     last_restart_due_to_floating_object_model_position_ = restart;
     return FloatingObjectAnchorProcessResult::Restart;
   }
   return FloatingObjectAnchorProcessResult::Placed;
 }
 
-bool RowsController::IsRestartOnCurrentPage(const DocumentModelPosition& restart,
-                                            const BoxInfo& box_info) const {
+bool RowsFloatingObjectsController::IsRestartOnCurrentPage(const DocumentModelPosition& restart,
+                                                           const BoxInfo& box_info) const {
   if (!restart.IsValid() || restart.RunIndex() < 0 ||
       restart.RunIndex() >= piece_table_.Runs().Count())
     return false;
@@ -206,15 +264,15 @@ bool RowsController::IsRestartOnCurrentPage(const DocumentModelPosition& restart
   if (restart.RunIndex() > anchor.run_index ||
       (restart.RunIndex() == anchor.run_index && restart.GetRunOffset() > anchor.offset))
     return false;
-  const Page* page = column_controller_->GetPageAreaController().GetPageController().LastPage();
+  const Page* page = GetPageController().LastPage();
   if (!page || page->IsEmpty()) return false;
   const FormatterPosition first = page->GetFirstFormatterPosition();
   return restart.RunIndex() > first.run_index ||
          (restart.RunIndex() == first.run_index && restart.GetRunOffset() >= first.offset);
 }
 
-bool RowsController::AddFloatingObjectToLayout(FloatingObjectAnchorBox& anchor_box,
-                                               const BoxInfo& box_info) {
+bool RowsFloatingObjectsController::AddFloatingObjectToLayout(FloatingObjectAnchorBox& anchor_box,
+                                                              const BoxInfo& box_info) {
   auto* run = RunAs<FloatingObjectAnchorRun>(piece_table_.Runs()[box_info.start_pos.run_index]);
   if (!run || run->ExcludeFromLayout() || !floating_objects_layout_) return false;
   const bool wraps =
@@ -229,12 +287,13 @@ bool RowsController::AddFloatingObjectToLayout(FloatingObjectAnchorBox& anchor_b
     RefreshFloatingObjectBox(anchor_box, *run, *box);
   } else {
     // An anchor that reached the row without a fit test has not been placed yet.
-    CreateFloatingObjectSizeAndPositionController()->UpdateFloatingObjectBox(anchor_box);
+    rows_controller_.CreateFloatingObjectSizeAndPositionController()->UpdateFloatingObjectBox(
+        anchor_box);
     box = CreateFloatingObjectBox(anchor_box, *run);
   }
   floating_objects_layout_->Add(*run, *box);
   UpdateCurrentTableCellBottom(*box);
-  RecreateHorizontalPositionController();
+  rows_controller_.RecreateHorizontalPositionController();
   if (wraps) box->SetLockPosition(true);
   return true;
 }
@@ -265,9 +324,8 @@ Rect MovedAndSized(const Rect& r, int32_t shift, int32_t width) {
 
 }  // namespace
 
-bool RowsController::CanRestartOnCurrentPage() {
-  const PageController& controller =
-      column_controller_->GetPageAreaController().GetPageController();
+bool RowsFloatingObjectsController::CanRestartOnCurrentPage() {
+  const PageController& controller = GetPageController();
   const Page* page = controller.LastPage();
   // A restart that goes back to the page's top lays the page out again as a new object: with a
   // layout the page is known by its index, so such restarts still count.
@@ -281,7 +339,8 @@ bool RowsController::CanRestartOnCurrentPage() {
   return ++restarts_on_page_ <= kMaxRestartsPerPage;
 }
 
-bool RowsController::ProcessParagraphFrameBox(const BoxInfo& box_info, bool is_first) {
+bool RowsFloatingObjectsController::ProcessParagraphFrameBox(const BoxInfo& box_info,
+                                                             bool is_first) {
   if (!box_info.box || !box_info.box->IsParagraphFrameBox()) return true;
   SimpleParagraph* paragraph = FrameParagraphOf(piece_table_, box_info);
   if (!paragraph) return true;
@@ -293,7 +352,7 @@ bool RowsController::ProcessParagraphFrameBox(const BoxInfo& box_info, bool is_f
       frame = existing;
     }
   }
-  CreateFloatingObjectSizeAndPositionController()->UpdateParagraphFrameBox(*frame);
+  rows_controller_.CreateFloatingObjectSizeAndPositionController()->UpdateParagraphFrameBox(*frame);
   if (is_first || !WrapsText(*frame)) return true;
   const DocumentModelPosition restart = CalculateRestartPositionDueParagraphFrame(*frame);
   if (!IsRestartOnCurrentPage(restart, box_info)) return true;
@@ -301,18 +360,18 @@ bool RowsController::ProcessParagraphFrameBox(const BoxInfo& box_info, bool is_f
     last_restart_due_to_floating_object_model_position_ = restart;
     return true;
   }
-  if (AddParagraphFrameToLayout(*frame, box_info) && CanRestartDueFloatingObject() &&
-      CanRestartOnCurrentPage()) {
+  if (AddParagraphFrameToLayout(*frame, box_info) &&
+      rows_controller_.CanRestartDueFloatingObject() && CanRestartOnCurrentPage()) {
     frame->SetWasRestart(true);
-    restart_model_position_ = restart;
+    rows_controller_.SetRestartModelPosition(restart);
     last_restart_due_to_floating_object_model_position_ = restart;
     return false;
   }
   return true;
 }
 
-bool RowsController::AddParagraphFrameToLayout(ParagraphFrameBox& frame_box,
-                                               const BoxInfo& box_info) {
+bool RowsFloatingObjectsController::AddParagraphFrameToLayout(ParagraphFrameBox& frame_box,
+                                                              const BoxInfo& box_info) {
   if (!paragraph_frames_layout_ || !box_info.box || !box_info.box->IsParagraphFrameBox())
     return false;
   SimpleParagraph* paragraph = FrameParagraphOf(piece_table_, box_info);
@@ -322,40 +381,42 @@ bool RowsController::AddParagraphFrameToLayout(ParagraphFrameBox& frame_box,
   return true;
 }
 
-void RowsController::AddParagraphFrameToLayoutCore(ParagraphFrameBox& frame_box,
-                                                   const BoxInfo& box_info) {
+void RowsFloatingObjectsController::AddParagraphFrameToLayoutCore(ParagraphFrameBox& frame_box,
+                                                                  const BoxInfo& box_info) {
   frame_box.SetStartPos(box_info.start_pos);
   if (&frame_box != box_info.box)
     ApplyParagraphFrameBoxBounds(frame_box, static_cast<const ParagraphFrameBox&>(*box_info.box));
   FormatParagraphFrameTextBox(frame_box);
   paragraph_frames_layout_->AddParagraphFrameBox(&frame_box);
-  RecreateHorizontalPositionController();
+  rows_controller_.RecreateHorizontalPositionController();
 }
 
-void RowsController::ApplyParagraphFrameBoxBounds(ParagraphFrameBox& frame_box,
-                                                  const ParagraphFrameBox& new_frame_box) {
+void RowsFloatingObjectsController::ApplyParagraphFrameBoxBounds(
+    ParagraphFrameBox& frame_box, const ParagraphFrameBox& new_frame_box) {
   frame_box.SetExtendedBounds(new_frame_box.ExtendedBounds());
   frame_box.SetBounds(new_frame_box.Bounds());
   frame_box.SetContentBounds(new_frame_box.ContentBounds());
   frame_box.SetActualSizeBounds(new_frame_box.ActualSizeBounds());
 }
 
-Size RowsController::CalculateParagraphFrameColumnSize(const ParagraphFrameBox& frame_box) const {
+Size RowsFloatingObjectsController::CalculateParagraphFrameColumnSize(
+    const ParagraphFrameBox& frame_box) const {
   const std::unique_ptr<MergedFrameProperties> properties = frame_box.GetFrameProperties();
   const Rect& content = frame_box.ContentBounds();
   int32_t width = content.Width();
   if (!properties || properties->Info().width == 0)
-    width = current_column_ ? current_column_->Bounds().Width() : content.Width();
+    width = rows_controller_.CurrentColumn() ? rows_controller_.CurrentColumn()->Bounds().Width()
+                                             : content.Width();
   // Only an exact height cuts the text off; a frame of automatic or least height grows to it.
   const bool exact = properties &&
                      properties->Info().horizontal_rule == ParagraphFrameHorizontalRule::Exact &&
                      content.Height() > 0;
-  return {std::max(1, width), exact ? content.Height() : kUnboundedHeight};
+  return {std::max(1, width), exact ? content.Height() : RowsController::kUnboundedHeight};
 }
 
 // The text gets `height`; the frame keeps the room of its top and bottom borders around it.
-void RowsController::SetParagraphFrameBoxHeight(ParagraphFrameBox& frame_box,
-                                                int32_t height) const {
+void RowsFloatingObjectsController::SetParagraphFrameBoxHeight(ParagraphFrameBox& frame_box,
+                                                               int32_t height) const {
   const Rect& content = frame_box.ContentBounds();
   const int64_t above = std::max(0, content.top - frame_box.Bounds().top);
   int64_t below = 0;
@@ -363,7 +424,7 @@ void RowsController::SetParagraphFrameBoxHeight(ParagraphFrameBox& frame_box,
           frame_box.PieceTable() ? frame_box.GetParagraph() : nullptr) {
     const BorderInfo& border = paragraph->MergedParagraphFormatting().bottom_border;
     if (border.style != BorderLineStyle::None && border.style != BorderLineStyle::Nil)
-      below = std::max(0, ToLayoutUnits(int64_t{border.width} + border.offset));
+      below = std::max(0, rows_controller_.ToLayoutUnits(int64_t{border.width} + border.offset));
   }
   const int32_t outer = ClampLayoutCoordinate(above + height + below);
   frame_box.SetBounds(WithHeight(frame_box.Bounds(), outer));
@@ -372,7 +433,7 @@ void RowsController::SetParagraphFrameBoxHeight(ParagraphFrameBox& frame_box,
   frame_box.SetActualSizeBounds(WithHeight(frame_box.ActualSizeBounds(), outer));
 }
 
-int32_t RowsController::AlignParagraphFrameBoxHorizontally(
+int32_t RowsFloatingObjectsController::AlignParagraphFrameBoxHorizontally(
     ParagraphFrameBox& frame_box, ParagraphFrameHorizontalPositionAlignment alignment,
     int32_t width) {
   using A = ParagraphFrameHorizontalPositionAlignment;
@@ -416,11 +477,11 @@ int32_t TextRight(Column& column) {
 
 }  // namespace
 
-void RowsController::FormatParagraphFrameTextBox(ParagraphFrameBox& frame_box) {
-  BoxMeasurer* measurer = column_controller_->Measurer();
+void RowsFloatingObjectsController::FormatParagraphFrameTextBox(ParagraphFrameBox& frame_box) {
+  BoxMeasurer* measurer = rows_controller_.ColumnController().Measurer();
   const std::unique_ptr<MergedFrameProperties> properties = frame_box.GetFrameProperties();
   if (!measurer || !properties) return;
-  Page* page = column_controller_->GetPageAreaController().GetPageController().LastPage();
+  Page* page = GetPageController().LastPage();
   const Rect content = frame_box.ContentBounds();
   const Size size = CalculateParagraphFrameColumnSize(frame_box);
   const auto format = [&](int32_t left) -> std::unique_ptr<DocumentLayout> {
@@ -471,38 +532,43 @@ void RowsController::FormatParagraphFrameTextBox(ParagraphFrameBox& frame_box) {
 
 // --- restart positions ---
 
-DocumentModelPosition RowsController::CalculateRestartPositionDueFloatingObject(
+DocumentModelPosition RowsFloatingObjectsController::CalculateRestartPositionDueFloatingObject(
     FloatingObjectAnchorBox& anchor_box) {
   const RunBase* run = piece_table_.Runs()[anchor_box.StartPos().run_index];
   const bool contains = floating_objects_layout_ && floating_objects_layout_->ContainsRun(run);
   return CalculateRestartPositionDueFloatingObject(
       anchor_box, anchor_box.ActualBounds(), contains,
-      {horizontal_position_controller_->CurrentHorizontalPosition(), current_row_->Bounds().top});
+      {rows_controller_.HorizontalPositionController().CurrentHorizontalPosition(),
+       rows_controller_.CurrentRow()->Bounds().top});
 }
 
-DocumentModelPosition RowsController::CalculateRestartPositionDueParagraphFrame(
+DocumentModelPosition RowsFloatingObjectsController::CalculateRestartPositionDueParagraphFrame(
     ParagraphFrameBox& frame_box) {
   const bool contains = paragraph_frames_layout_ &&
                         paragraph_frames_layout_->ContainsParagraph(*frame_box.GetParagraph());
   return CalculateRestartPositionDueFloatingObject(
       frame_box, frame_box.ExtendedBounds(), contains,
-      {horizontal_position_controller_->CurrentHorizontalPosition(), current_row_->Bounds().top});
+      {rows_controller_.HorizontalPositionController().CurrentHorizontalPosition(),
+       rows_controller_.CurrentRow()->Bounds().top});
 }
 
-DocumentModelPosition RowsController::CalculateRestartPositionDueFloatingObject(
+DocumentModelPosition RowsFloatingObjectsController::CalculateRestartPositionDueFloatingObject(
     const Box& box, const Rect& bounds, bool is_contains, Point current_position) {
   if (bounds.left >= current_position.x && bounds.top >= current_position.y)
     return DocumentModelPosition::Null();
-  Page* page = column_controller_->GetPageAreaController().GetPageController().LastPage();
+  Page* page = GetPageController().LastPage();
   if (!page || page->IsEmpty()) {
     if (is_contains) return DocumentModelPosition::Null();
-    if (paragraph_ && paragraph_first_row_on_page_ == current_row_.Get())
-      return DocumentModelPosition::FromParagraphStart(&piece_table_, paragraph_->Index());
-    if (!current_row_->Boxes().IsEmpty()) return current_row_->GetFirstPosition(piece_table_);
+    if (rows_controller_.GetParagraph() &&
+        rows_controller_.paragraph_first_row_on_page_ == rows_controller_.CurrentRow())
+      return DocumentModelPosition::FromParagraphStart(&piece_table_,
+                                                       rows_controller_.GetParagraph()->Index());
+    if (!rows_controller_.CurrentRow()->Boxes().IsEmpty())
+      return rows_controller_.CurrentRow()->GetFirstPosition(piece_table_);
     return box.GetFirstPosition(piece_table_);
   }
-  const bool in_table = tables_controller_->IsInsideTable();
-  const Point point{std::max(bounds.left, paragraph_left_), bounds.top};
+  const bool in_table = rows_controller_.GetTablesController().IsInsideTable();
+  const Point point{std::max(bounds.left, rows_controller_.ParagraphLeft()), bounds.top};
   Column* column = FindColumnAt(*page, point);
   if (!column) return DocumentModelPosition::Null();
   // Inside a table the rows of cells beside each other share their heights: the row under the
@@ -516,13 +582,14 @@ DocumentModelPosition RowsController::CalculateRestartPositionDueFloatingObject(
   const auto* paragraph = AsParagraph(row->Paragraph());
   const auto* hit_cell = paragraph ? AsTableCell(paragraph->GetCellCore()) : nullptr;
   DocumentModelPosition position = row->GetFirstPosition(piece_table_);
-  if (hit_cell && !tables_controller_->IsTableOpen(hit_cell->Table())) {
+  if (hit_cell && !rows_controller_.GetTablesController().IsTableOpen(hit_cell->Table())) {
     // A row of a table laid out before (above, or nested in an earlier cell of an open table):
     // that table is laid out again as a whole after the object, from the paragraph that follows
     // it. Climb to the outermost table below the open ones.
     const Table* table = hit_cell->Table();
-    for (int32_t depth = 0; depth < kMaxTableNesting && table->ParentCell() &&
-                            !tables_controller_->IsTableOpen(table->ParentCell()->Table());
+    for (int32_t depth = 0;
+         depth < kMaxTableNesting && table->ParentCell() &&
+         !rows_controller_.GetTablesController().IsTableOpen(table->ParentCell()->Table());
          ++depth)
       table = table->ParentCell()->Table();
     const int32_t end = table->EndParagraphIndex();
@@ -536,12 +603,13 @@ DocumentModelPosition RowsController::CalculateRestartPositionDueFloatingObject(
   // Text of an open table is laid out again from the start of its table row (the paragraph
   // formatter rolls the table back there); text before the tables from where it is hit.
   const int32_t row_start =
-      tables_controller_->GetRestartParagraphDueFloatingObject(position.ParagraphIndex());
+      rows_controller_.GetTablesController().GetRestartParagraphDueFloatingObject(
+          position.ParagraphIndex());
   if (row_start < 0) return position;
   return DocumentModelPosition::FromParagraphStart(&piece_table_, row_start);
 }
 
-int32_t RowsController::GetNextVisibleParagraphIndex(int32_t paragraph_index) const {
+int32_t RowsFloatingObjectsController::GetNextVisibleParagraphIndex(int32_t paragraph_index) const {
   const ParagraphCollection& paragraphs = piece_table_.Paragraphs();
   const int32_t last = paragraphs.Count() - 1;
   const IVisibleTextFilter& filter = piece_table_.GetVisibleTextFilter();
@@ -555,11 +623,11 @@ int32_t RowsController::GetNextVisibleParagraphIndex(int32_t paragraph_index) co
 
 // --- text box content ---
 
-Size RowsController::CalculateTextBoxColumnSize(const FloatingObjectAnchorBox& anchor_box,
-                                                const FloatingObjectContent& content,
-                                                const Rect& bounds, bool use_bounds) const {
+Size RowsFloatingObjectsController::CalculateTextBoxColumnSize(
+    const FloatingObjectAnchorBox& anchor_box, const FloatingObjectContent& content,
+    const Rect& bounds, bool use_bounds) const {
   const Size bounded{bounds.Width(), bounds.Height()};
-  const Size unbounded_height{bounds.Width(), kUnboundedHeight};
+  const Size unbounded_height{bounds.Width(), RowsController::kUnboundedHeight};
   const TextBoxFloatingObjectContent* text_box = TextBoxContentOf(content);
   if (!text_box) return use_bounds ? bounded : unbounded_height;
   const TextBoxProperties& properties = text_box->TextBoxProperties();
@@ -570,25 +638,24 @@ Size RowsController::CalculateTextBoxColumnSize(const FloatingObjectAnchorBox& a
     int64_t degrees = run ? int64_t{run->Shape().Rotation()} / 60000 % 360 : 0;
     if (degrees < 0) degrees += 360;
     if (degrees < 45 || (degrees >= 135 && degrees < 225) || degrees >= 315) return bounded;
-    return {bounds.Height(), kUnboundedHeight};
+    return {bounds.Height(), RowsController::kUnboundedHeight};
   }
   return use_bounds ? bounded : unbounded_height;
 }
 
-void RowsController::FormatFloatingObjectTextBox(FloatingObjectBox& box,
-                                                 FloatingObjectContent& content,
-                                                 FloatingObjectAnchorBox& anchor_box) {
+void RowsFloatingObjectsController::FormatFloatingObjectTextBox(
+    FloatingObjectBox& box, FloatingObjectContent& content, FloatingObjectAnchorBox& anchor_box) {
   TextBoxFloatingObjectContent* text_box = TextBoxContentOf(content);
-  BoxMeasurer* measurer = column_controller_->Measurer();
+  BoxMeasurer* measurer = rows_controller_.ColumnController().Measurer();
   if (!text_box || !measurer) return;
   const TextBoxProperties& properties = text_box->TextBoxProperties();
   const Rect bounds = box.GetTextBoxContentBounds(TextBoxMargins{
-      .left = ToLayoutUnits(properties.LeftMargin()),
-      .top = ToLayoutUnits(properties.TopMargin()),
-      .right = ToLayoutUnits(properties.RightMargin()),
-      .bottom = ToLayoutUnits(properties.BottomMargin()),
+      .left = rows_controller_.ToLayoutUnits(properties.LeftMargin()),
+      .top = rows_controller_.ToLayoutUnits(properties.TopMargin()),
+      .right = rows_controller_.ToLayoutUnits(properties.RightMargin()),
+      .bottom = rows_controller_.ToLayoutUnits(properties.BottomMargin()),
   });
-  Page* page = column_controller_->GetPageAreaController().GetPageController().LastPage();
+  Page* page = GetPageController().LastPage();
   std::unique_ptr<ITextBoxContentFormatter> formatter =
       CreateTextBoxContentFormatter(text_box->TextBox()->PieceTable(), page, *measurer);
   if (!formatter) return;
@@ -608,24 +675,23 @@ void RowsController::FormatFloatingObjectTextBox(FloatingObjectBox& box,
   const Rect& column_bounds = column.Bounds();
   areas.First()->SetBounds({column_bounds.left, column_bounds.top, column_bounds.right,
                             ClampLayoutCoordinate(int64_t{column_bounds.top} + actual)});
-  const Size column_size =
-      CalculateTextBoxColumnSize(anchor_box, content,
-                                 box.GetTextBoxContentBounds(TextBoxMargins{
-                                     .left = ToLayoutUnits(properties.LeftMargin()),
-                                     .top = ToLayoutUnits(properties.TopMargin()),
-                                     .right = ToLayoutUnits(properties.RightMargin()),
-                                     .bottom = ToLayoutUnits(properties.BottomMargin()),
-                                 }),
-                                 true);
+  const Size column_size = CalculateTextBoxColumnSize(
+      anchor_box, content,
+      box.GetTextBoxContentBounds(TextBoxMargins{
+          .left = rows_controller_.ToLayoutUnits(properties.LeftMargin()),
+          .top = rows_controller_.ToLayoutUnits(properties.TopMargin()),
+          .right = rows_controller_.ToLayoutUnits(properties.RightMargin()),
+          .bottom = rows_controller_.ToLayoutUnits(properties.BottomMargin()),
+      }),
+      true);
   column.SetBounds({column_bounds.left, column_bounds.top,
                     ClampLayoutCoordinate(int64_t{column_bounds.left} + column_size.cx),
                     ClampLayoutCoordinate(int64_t{column_bounds.top} + column_size.cy)});
 }
 
-void RowsController::ResizeFloatingObjectBoxToFitText(FloatingObjectBox& box,
-                                                      FloatingObjectAnchorBox& anchor_box,
-                                                      const Rect& text_box_content,
-                                                      int32_t actual_size) {
+void RowsFloatingObjectsController::ResizeFloatingObjectBoxToFitText(
+    FloatingObjectBox& box, FloatingObjectAnchorBox& anchor_box, const Rect& text_box_content,
+    int32_t actual_size) {
   const int32_t delta = ClampLayoutCoordinate(int64_t{actual_size} - text_box_content.Height());
   if (delta == 0) return;
   box.IncreaseHeight(delta);
@@ -637,7 +703,7 @@ void RowsController::ResizeFloatingObjectBoxToFitText(FloatingObjectBox& box,
   auto* run = RunAs<FloatingObjectAnchorRun>(piece_table_.Runs()[run_index]);
   if (!run) return;
   const Size size = run->FloatingObjectProperties().ActualSize();
-  const int64_t height = int64_t{size.cy} + SafeToModelUnits(Converter(), delta);
+  const int64_t height = int64_t{size.cy} + SafeToModelUnits(rows_controller_.Converter(), delta);
   const Size fitted{size.cx, static_cast<int32_t>(std::clamp<int64_t>(height, 1, INT32_MAX))};
   if (fitted == size) return;
   PieceTable* piece_table = &piece_table_;
@@ -649,7 +715,7 @@ void RowsController::ResizeFloatingObjectBoxToFitText(FloatingObjectBox& box,
     Finally restore([&] { properties.SetDisableHistory(old); });
     run->SetActualSize(fitted);
   };
-  DocumentLayout* layout = column_controller_->GetPageAreaController().GetPageController().Layout();
+  DocumentLayout* layout = GetPageController().Layout();
   IUiDispatcher* dispatcher = layout ? layout->ModelWriteDispatcher() : nullptr;
   if (!dispatcher) {
     write();
@@ -662,9 +728,8 @@ void RowsController::ResizeFloatingObjectBoxToFitText(FloatingObjectBox& box,
 }
 
 // A box aligned at its centre or its bottom keeps that line when it grows to its text.
-void RowsController::UpdateFloatingObjectBoxVerticalPosition(FloatingObjectBox& box,
-                                                             FloatingObjectAnchorBox& anchor_box,
-                                                             int32_t delta) {
+void RowsFloatingObjectsController::UpdateFloatingObjectBoxVerticalPosition(
+    FloatingObjectBox& box, FloatingObjectAnchorBox& anchor_box, int32_t delta) {
   const int32_t run_index = anchor_box.StartPos().run_index;
   if (run_index < 0 || run_index >= piece_table_.Runs().Count()) return;
   const auto* run = RunAs<FloatingObjectAnchorRun>(piece_table_.Runs()[run_index]);

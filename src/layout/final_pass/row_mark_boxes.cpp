@@ -1,4 +1,4 @@
-#include "layout/formatter/row_mark_boxes.h"
+#include "layout/final_pass/row_mark_boxes.h"
 
 #include <memory>
 

@@ -1,9 +1,10 @@
 // Where a floating object or a paragraph frame stands and how large it is.
 //
 // The size controller sizes an object with its top-left at the origin (editing uses it to size
-// objects); the size-and-position controller places it on the page from the rows controller's
-// state. The position calculators turn an alignment or offset against page, margin, column,
-// character, line or paragraph into layout coordinates, and back.
+// objects); the size-and-position controller places it on the page from what the text being laid
+// out tells it through IFloatingObjectPlacementSource. The position calculators turn an alignment
+// or offset against page, margin, column, character, line or paragraph into layout coordinates, and
+// back.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@ class FloatingObjectAnchorBox;
 class MergedFrameProperties;
 class ParagraphFrameBox;
 class PieceTable;
-class RowsController;
+class Row;
 
 // Where a paragraph frame asks to stand, model units.
 class IParagraphFrameLocation {
@@ -189,12 +190,32 @@ class FloatingObjectSizeController {
   PieceTable& piece_table_;
 };
 
-// Places objects on the page being laid out, from the rows controller's state.
+// What placing an object asks of the text being laid out. The formatter answers it (its rows
+// controller's floating-objects share), which lies above this library: the story, the rectangles
+// an object is placed against, and the row its anchor stands in.
+class IFloatingObjectPlacementSource {
+ public:
+  virtual ~IFloatingObjectPlacementSource() = default;
+  virtual PieceTable& GetPieceTable() const = 0;
+  // The page, client and column rectangles and the origin the object is placed against; an
+  // object laid out in a table cell stands against the cell's column and page bounds.
+  virtual FloatingObjectTargetPlacementInfo CreatePlacementInfo(
+      bool layout_in_table_cell) const = 0;
+  // Null before the first row.
+  virtual const Row* CurrentRow() const = 0;
+
+ protected:
+  IFloatingObjectPlacementSource() = default;
+  IFloatingObjectPlacementSource(const IFloatingObjectPlacementSource&) = default;
+  IFloatingObjectPlacementSource& operator=(const IFloatingObjectPlacementSource&) = default;
+};
+
+// Places objects on the page being laid out, from the state of the text around their anchors.
 class FloatingObjectSizeAndPositionController : public FloatingObjectSizeController {
  public:
-  explicit FloatingObjectSizeAndPositionController(RowsController& rows_controller);
+  explicit FloatingObjectSizeAndPositionController(IFloatingObjectPlacementSource& source);
 
-  RowsController& GetRowsController() const { return rows_controller_; }
+  IFloatingObjectPlacementSource& PlacementSource() const { return source_; }
 
   Rect CorrectHorizontalPosition(const Rect& bounds,
                                  const IFloatingDrawingObjectPlacement& placement) override;
@@ -220,7 +241,7 @@ class FloatingObjectSizeAndPositionController : public FloatingObjectSizeControl
       const IFloatingDrawingObjectPlacement* placement) const;
 
  private:
-  RowsController& rows_controller_;
+  IFloatingObjectPlacementSource& source_;
 };
 
 }  // namespace qw

@@ -5,8 +5,8 @@
 
 #include "formatter_support.h"
 #include "layout/boxes/floating_object_boxes.h"
-#include "layout/formatter/floating_object_size_controller.h"
-#include "layout/formatter/floating_objects_layout.h"
+#include "layout/floating/floating_object_size_controller.h"
+#include "layout/floating/floating_objects_layout.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -155,7 +155,8 @@ class FloatingOnPageTest : public ::testing::Test {
 };
 
 TEST_F(FloatingOnPageTest, AWrappingObjectIsPulledBackOntoThePage) {
-  FloatingObjectSizeAndPositionController controller(layout_->Rows());
+  FloatingObjectSizeAndPositionController controller(
+      layout_->Rows().GetFloatingObjectsController());
   FloatingObjectProperties& properties = Anchor().FloatingObjectProperties();
   properties.SetActualSize({2880, 1440});
   properties.SetHorizontalPositionType(HPos::Page);
@@ -169,7 +170,8 @@ TEST_F(FloatingOnPageTest, AWrappingObjectIsPulledBackOntoThePage) {
 }
 
 TEST_F(FloatingOnPageTest, ATurnedObjectPlacedByOffsetKeepsItsCentre) {
-  FloatingObjectSizeAndPositionController controller(layout_->Rows());
+  FloatingObjectSizeAndPositionController controller(
+      layout_->Rows().GetFloatingObjectsController());
   FloatingObjectProperties& properties = Anchor().FloatingObjectProperties();
   properties.SetActualSize({2880, 1440});
   properties.SetHorizontalPositionType(HPos::Page);
@@ -190,7 +192,8 @@ TEST_F(FloatingOnPageTest, ATurnedObjectPlacedByOffsetKeepsItsCentre) {
 }
 
 TEST_F(FloatingOnPageTest, ABorderedFrameGrowsBySpaceBorderAndPadding) {
-  FloatingObjectSizeAndPositionController controller(layout_->Rows());
+  FloatingObjectSizeAndPositionController controller(
+      layout_->Rows().GetFloatingObjectsController());
   Paragraph& paragraph = *model_->MainPieceTable()->Paragraphs()[0];
   FrameProperties& frame = paragraph.CreateFrameProperties();
   frame.SetWidth(1440);

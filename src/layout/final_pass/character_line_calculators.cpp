@@ -1,4 +1,4 @@
-#include "layout/formatter/character_line_calculators.h"
+#include "layout/final_pass/character_line_calculators.h"
 
 #include <algorithm>
 #include <limits>

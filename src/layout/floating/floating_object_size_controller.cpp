@@ -1,4 +1,4 @@
-#include "layout/formatter/floating_object_size_controller.h"
+#include "layout/floating/floating_object_size_controller.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +9,9 @@
 #include "base/rounding.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
+#include "layout/boxes/layout_coordinates.h"
 #include "layout/boxes/row.h"
 #include "layout/fonts/transformed_bounds.h"
-#include "layout/formatter/rows_controller.h"
-#include "layout/formatter/tabs_controller.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -595,42 +594,18 @@ void FloatingObjectSizeController::UpdateParagraphFrameBox(ParagraphFrameBox& pa
 // --- size and position controller ---
 
 FloatingObjectSizeAndPositionController::FloatingObjectSizeAndPositionController(
-    RowsController& rows_controller)
-    : FloatingObjectSizeController(rows_controller.GetPieceTable()),
-      rows_controller_(rows_controller) {}
+    IFloatingObjectPlacementSource& source)
+    : FloatingObjectSizeController(source.GetPieceTable()), source_(source) {}
 
 FloatingObjectTargetPlacementInfo FloatingObjectSizeAndPositionController::CreatePlacementInfo(
     const IFloatingDrawingObjectPlacement* placement) const {
-  FloatingObjectTargetPlacementInfo info;
-  CustomColumnController& columns = rows_controller_.ColumnController();
-  PageController& pages = columns.GetPageAreaController().GetPageController();
-  Column* column = rows_controller_.CurrentColumn();
-  CurrentHorizontalPositionController& positions = rows_controller_.HorizontalPositionController();
-  Rect column_bounds;
-  if (placement && placement->LayoutInTableCell()) {
-    info.page_bounds = columns.GetCurrentPageBounds(nullptr, column);
-    info.page_client_bounds = columns.GetCurrentPageClientBounds(nullptr, column);
-    if (column) column_bounds = positions.CalculateFloatingObjectColumnBounds(*column);
-  } else {
-    CustomColumnController& top = rows_controller_.GetTopLevelColumnController();
-    info.page_bounds = pages.PageBounds();
-    info.page_client_bounds = top.GetCurrentPageClientBounds(nullptr, nullptr);
-    if (column)
-      column_bounds = positions.CalculateFloatingObjectColumnBounds(column->TopLevelColumn());
-  }
-  info.SetColumnBounds(column_bounds);
-  info.page_index = std::max(0, pages.PageCount() - 1);
-  info.is_inside_table = rows_controller_.GetTablesController().IsInsideTable();
-  if (column) info.original_column_bounds = column->Bounds();
-  info.origin_x = positions.CurrentHorizontalPosition();
-  if (const Row* row = rows_controller_.CurrentRow()) info.origin_y = row->Bounds().top;
-  return info;
+  return source_.CreatePlacementInfo(placement && placement->LayoutInTableCell());
 }
 
 Rect FloatingObjectSizeAndPositionController::CalculateObjectRect(
     const IFloatingDrawingObjectPlacement& placement, const ShapeInfo& /*shape*/) {
   FloatingObjectTargetPlacementInfo info = CreatePlacementInfo(&placement);
-  if (const Row* row = rows_controller_.CurrentRow())
+  if (const Row* row = source_.CurrentRow())
     info.origin_y = Clamp(int64_t{info.origin_y} - row->SpacingBefore());
   const int32_t width = CalculateObjectWidth(placement, info);
   const int32_t height = CalculateObjectHeight(placement, info);
