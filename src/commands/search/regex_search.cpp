@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/story/simple_piece_table.h"
 
 namespace qw {
@@ -406,7 +407,7 @@ RegexMatch BufferedRegexSearchBackward::FindMatch(SearchConditions& conditions) 
 
 int32_t TextSearchByRegexStrategy::MaxGuaranteedSearchResultLength() const {
   const auto* model = dynamic_cast<const DocumentModel*>(PieceTable().DocumentModel());
-  return model ? model->SearchOptions().RegExResultMaxGuaranteedLength()
+  return model ? model->Options().SearchOptions().RegExResultMaxGuaranteedLength()
                : BufferedRegexSearchBase::kDefaultMaxGuaranteedSearchResultLength;
 }
 

@@ -10,6 +10,7 @@
 #include "formats/core/import_export_helpers.h"
 #include "formats/core/import_manager_service.h"
 #include "formats/core/internal_api.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
 
 namespace qw {
@@ -83,7 +84,7 @@ void LoadDocument(DocumentModel& document_model, Stream& stream, RichEditDocumen
   const bool modified = document_model.Modified();
   DocumentImportHelper(document_model).Import(stream, format, source_uri, importers.get());
   if (document_model.Modified() != modified)
-    document_model.ModifiedChanged().Invoke(&document_model, EventArgs::Empty());
+    document_model.Events().ModifiedChanged().Invoke(&document_model, EventArgs::Empty());
 }
 
 // A file opened by name goes to the reader its extension names first, the ratings decide only

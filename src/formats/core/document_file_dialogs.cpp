@@ -8,6 +8,7 @@
 #include "formats/core/import_export_helpers.h"
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 
 namespace qw {
 
@@ -26,7 +27,7 @@ bool SaveToFile(DocumentModel& document_model, IFileDialogs& dialogs,
            .Export(content, format, file_name, document_model.GetExportManagerService().get(),
                    &dialogs))
     return false;
-  DocumentSaveOptions& save = document_model.DocumentSaveOptions();
+  DocumentSaveOptions& save = document_model.Options().DocumentSaveOptions();
   SaveFileAtomically(PathOf(file_name), [&](Stream& file) { file.Write(content.Data()); });
   save.SetCurrentFileName(file_name);
   save.SetCurrentFormat(format);
@@ -41,7 +42,7 @@ void LoadDocumentFromDialog(DocumentModel& document_model, IFileDialogs& dialogs
       helper.InvokeImportDialog(dialogs, document_model.GetImportManagerService().get());
   if (!source) return;
   const RichEditDocumentFormat format = source->importer->Format();
-  DocumentSaveOptions& save = document_model.DocumentSaveOptions();
+  DocumentSaveOptions& save = document_model.Options().DocumentSaveOptions();
   const std::u16string previous_name = save.CurrentFileName();
   const RichEditDocumentFormat previous_format = save.CurrentFormat();
   const std::u16string previous_password = document_model.EncryptionProperties().Password();
@@ -68,7 +69,7 @@ bool SaveDocumentFromDialog(DocumentModel& document_model, IFileDialogs& dialogs
 }
 
 bool SaveDocumentToCurrentFile(DocumentModel& document_model, IFileDialogs& dialogs) {
-  const DocumentSaveOptions& save = document_model.DocumentSaveOptions();
+  const DocumentSaveOptions& save = document_model.Options().DocumentSaveOptions();
   if (save.CanSaveToCurrentFileName() && !save.CurrentFileName().empty() &&
       save.CurrentFormat() != RichEditDocumentFormat::Undefined)
     return SaveToFile(document_model, dialogs, save.CurrentFileName(), save.CurrentFormat());

@@ -9,6 +9,7 @@
 #include "base/utf.h"
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 
 namespace qw {
 
@@ -310,13 +311,13 @@ void DocumentExportHelper::ApplyEncoding(IExporterOptions& options, int32_t enco
 }
 
 RichEditDocumentFormat DocumentExportHelper::GetDefaultFormat() const {
-  const DocumentSaveOptions& save = GetDocumentModel().DocumentSaveOptions();
+  const DocumentSaveOptions& save = GetDocumentModel().Options().DocumentSaveOptions();
   return save.CurrentFormat() != RichEditDocumentFormat::Undefined ? save.CurrentFormat()
                                                                    : save.DefaultFormat();
 }
 
 std::u16string DocumentExportHelper::GetDefaultFileName() const {
-  const DocumentSaveOptions& save = GetDocumentModel().DocumentSaveOptions();
+  const DocumentSaveOptions& save = GetDocumentModel().Options().DocumentSaveOptions();
   if (save.CanSaveToCurrentFileName() && !save.CurrentFileName().empty())
     return save.CurrentFileName();
   return save.DefaultFileName();

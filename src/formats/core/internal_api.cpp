@@ -12,7 +12,9 @@
 #include "formats/core/plain_text_exporter.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/display_options.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/intervals/document_intervals.h"
 
@@ -86,7 +88,7 @@ void InternalAPI::SubscribeDocumentModelEvents() {
   // While content is set through a property, the set-content-mode handler takes the place of the
   // normal one.
   inner_content_changed_token_ =
-      model.InnerContentChanged().Add([this](DocumentModel*, const EventArgs&) {
+      model.Events().InnerContentChanged().Add([this](DocumentModel*, const EventArgs&) {
         if (!setting_content_) OnDocumentModelContentChanged();
       });
   auto on_end = [this](bool after_end) {
@@ -97,21 +99,21 @@ void InternalAPI::SubscribeDocumentModelEvents() {
         OnEndDocumentUpdate(args, after_end);
     };
   };
-  before_end_update_token_ = model.BeforeEndDocumentUpdate().Add(on_end(false));
-  after_end_update_token_ = model.AfterEndDocumentUpdate().Add(on_end(true));
-  section_inserted_token_ = model.SectionInserted().Add(
+  before_end_update_token_ = model.Events().BeforeEndDocumentUpdate().Add(on_end(false));
+  after_end_update_token_ = model.Events().AfterEndDocumentUpdate().Add(on_end(true));
+  section_inserted_token_ = model.Events().SectionInserted().Add(
       [this](DocumentModel*, const SectionEventArgs& args) { OnSectionInserted(args); });
-  section_removed_token_ = model.SectionRemoved().Add(
+  section_removed_token_ = model.Events().SectionRemoved().Add(
       [this](DocumentModel*, const SectionEventArgs& args) { OnSectionRemoved(args); });
 }
 
 void InternalAPI::UnsubscribeDocumentModelEvents() {
   DocumentModel& model = *document_model_;
-  model.InnerContentChanged().Remove(inner_content_changed_token_);
-  model.BeforeEndDocumentUpdate().Remove(before_end_update_token_);
-  model.AfterEndDocumentUpdate().Remove(after_end_update_token_);
-  model.SectionInserted().Remove(section_inserted_token_);
-  model.SectionRemoved().Remove(section_removed_token_);
+  model.Events().InnerContentChanged().Remove(inner_content_changed_token_);
+  model.Events().BeforeEndDocumentUpdate().Remove(before_end_update_token_);
+  model.Events().AfterEndDocumentUpdate().Remove(after_end_update_token_);
+  model.Events().SectionInserted().Remove(section_inserted_token_);
+  model.Events().SectionRemoved().Remove(section_removed_token_);
 }
 
 namespace {
@@ -174,16 +176,16 @@ void InternalAPI::RaiseBeforeImport(RichEditDocumentFormat format, IImporterOpti
 }
 
 BeforeExportEvent<DocumentModel>& InternalAPI::BeforeExport() {
-  return document_model_->BeforeExport();
+  return document_model_->Events().BeforeExport();
 }
 
-Event<DocumentModel>& InternalAPI::AfterExport() { return document_model_->AfterExport(); }
+Event<DocumentModel>& InternalAPI::AfterExport() { return document_model_->Events().AfterExport(); }
 
 void InternalAPI::RaiseBeforeExport(RichEditDocumentFormat format, IExporterOptions& options) {
-  document_model_->RaiseBeforeExport(format, options);
+  document_model_->Events().RaiseBeforeExport(format, options);
 }
 
-void InternalAPI::RaiseAfterExport() { document_model_->RaiseAfterExport(); }
+void InternalAPI::RaiseAfterExport() { document_model_->Events().RaiseAfterExport(); }
 
 bool InternalAPI::RaiseInvalidFormatException(const std::exception& exception) {
   if (invalid_format_exception_.IsEmpty()) return false;
@@ -411,8 +413,8 @@ void InternalAPI::CreateNewDocument() {
   DocumentModelUpdateScope update(*document_model_);
   document_model_->SetDocumentFileName(u"");
   document_model_->SetDocumentFormat(RichEditDocumentFormat::Rtf);
-  document_model_->DocumentSaveOptions().ResetCurrentFileName();
-  document_model_->DocumentSaveOptions().ResetCurrentFormat();
+  document_model_->Options().DocumentSaveOptions().ResetCurrentFileName();
+  document_model_->Options().DocumentSaveOptions().ResetCurrentFormat();
   SetDocumentPlainText(*document_model_, u"", DocumentModelChangeType::CreateEmptyDocument);
   document_model_->SetActivePieceTable(document_model_->MainPieceTable());
   plain_text_form_ = {};

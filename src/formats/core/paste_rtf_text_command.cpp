@@ -7,6 +7,7 @@
 #include "formats/core/file_formats.h"
 #include "formats/core/import_manager_service.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/numbering/document_numbering.h"
 
 namespace qw {
@@ -47,7 +48,7 @@ void PieceTablePasteRtfTextCommand::ImportContent(qw::DocumentModel& model,
   std::unique_ptr<DocumentModelImporter> importer = ImportFileFormats::GetImporter(
       RichEditDocumentFormat::Rtf, model, RtfImporterOptions(*TargetPieceTable()->DocumentModel()));
   if (!importer) ThrowFileFormatNotSupportedException();
-  importer->SetUpdateFields(model.FieldOptions().UpdateFieldsOnPaste());
+  importer->SetUpdateFields(model.Options().FieldOptions().UpdateFieldsOnPaste());
   // Rich text is 7-bit: characters beyond it are written as escapes.
   EncodedBytes bytes = EncodeCodePage(SystemAnsiCodePage(), content.StringContent());
   if (!bytes.supported) ThrowFileFormatNotSupportedException();

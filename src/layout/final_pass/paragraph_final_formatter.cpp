@@ -20,6 +20,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -406,7 +407,7 @@ void ParagraphFinalFormatter::CalculateBackgroundHighlight(Row& row, const Rect&
 
 void ParagraphFinalFormatter::CalculateFieldsHighlight(Row& row, const Rect& tight) {
   row.ClearFieldHighlightAreas();
-  const qw::FieldOptions& options = GetDocumentModel().FieldOptions();
+  const qw::FieldOptions& options = GetDocumentModel().Options().FieldOptions();
   if (options.HighlightMode() != FieldsHighlightMode::Always) return;
   const BoxCollection& boxes = row.Boxes();
   if (boxes.IsEmpty()) return;

@@ -16,6 +16,7 @@
 #include "model/core/display_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/model_tiers.h"
 #include "model/document/section.h"
 #include "model/formatting/list_level_properties.h"
@@ -115,7 +116,8 @@ RowsController::CreateFloatingObjectSizeAndPositionController() {
 std::unique_ptr<TableGridCalculator> RowsController::CreateTableGridCalculator(
     TableWidthsCalculatorBase& widths_calculator, int32_t max_table_width) const {
   const bool allow = piece_table_.DocumentModel()
-                         ->LayoutOptions()
+                         ->Options()
+                         .LayoutOptions()
                          .PrintLayoutView()
                          .AllowTablesToExtendIntoMargins();
   return std::make_unique<TableGridCalculator>(

@@ -2,6 +2,7 @@
 
 #include "model/copy/document_model_copy_manager.h"
 #include "model/document/document_model.h"
+#include "model/document/document_table_defaults.h"
 #include "model/document/field_document_variables.h"
 #include "model/document/model_tiers.h"
 #include "model/editing/copy_fields_operation.h"
@@ -132,9 +133,12 @@ void DocumentModelCopyCommand::ReplaceDefaultProperties(qw::DocumentModel& targe
       source_model.DefaultCharacterProperties().Info());
   target_model.DefaultParagraphProperties().CopyFrom(
       source_model.DefaultParagraphProperties().Info());
-  target_model.DefaultTableCellProperties().CopyFrom(source_model.DefaultTableCellProperties());
-  target_model.DefaultTableProperties().CopyFrom(source_model.DefaultTableProperties());
-  target_model.DefaultTableRowProperties().CopyFrom(source_model.DefaultTableRowProperties());
+  target_model.TableDefaults().DefaultTableCellProperties().CopyFrom(
+      source_model.TableDefaults().DefaultTableCellProperties());
+  target_model.TableDefaults().DefaultTableProperties().CopyFrom(
+      source_model.TableDefaults().DefaultTableProperties());
+  target_model.TableDefaults().DefaultTableRowProperties().CopyFrom(
+      source_model.TableDefaults().DefaultTableRowProperties());
 }
 
 void DocumentModelCopyCommand::ReplaceDefaultStyles(qw::DocumentModel& target_model,

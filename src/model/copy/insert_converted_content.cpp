@@ -11,6 +11,7 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/model_tiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/inline_picture_run.h"
@@ -126,7 +127,7 @@ int32_t PieceTableInsertContentConvertedToDocumentModelCommand::GetDocumentLengt
 void PieceTableInsertContentConvertedToDocumentModelCommand::PerformChange() {
   qw::DocumentModel& source = *source_model_;
   const int32_t length = GetDocumentLength(source);
-  if (source.MailMergeOptions().KeepLastParagraph()) copy_last_paragraph_ = true;
+  if (source.Options().MailMergeOptions().KeepLastParagraph()) copy_last_paragraph_ = true;
   auto& target = AsPieceTable(*PieceTable());
   source.Selection().SetStart(0);
   source.Selection().SetEnd(copy_last_paragraph_ ? length : length - 1);
@@ -173,7 +174,7 @@ qw::PieceTable* PieceTablePasteContentCommand::TargetPieceTable() const {
 PieceTablePasteContentConvertedToDocumentModelCommandBase::
     PieceTablePasteContentConvertedToDocumentModelCommandBase(qw::PieceTable& piece_table)
     : PieceTablePasteContentConvertedToDocumentModelCommandBase(
-          piece_table, piece_table.DocumentModel()->CopyPasteOptions().InsertOptions()) {}
+          piece_table, piece_table.DocumentModel()->Options().CopyPasteOptions().InsertOptions()) {}
 
 PieceTablePasteContentConvertedToDocumentModelCommandBase::
     PieceTablePasteContentConvertedToDocumentModelCommandBase(qw::PieceTable& piece_table,
@@ -244,7 +245,11 @@ bool PieceTablePasteContentConvertedToDocumentModelCommandBase::ShouldSuppressCo
   const int32_t count = paragraphs.Count();
   if (count > 1 && main.GetTableCell(count - 2)) return true;
   if (paragraphs.GetItem(count - 1)->Length() > 1) return true;
-  return TargetPieceTable()->DocumentModel()->CopyPasteOptions().MaintainDocumentSectionSettings();
+  return TargetPieceTable()
+      ->DocumentModel()
+      ->Options()
+      .CopyPasteOptions()
+      .MaintainDocumentSectionSettings();
 }
 
 void PieceTablePasteContentConvertedToDocumentModelCommandBase::ApplyStoredImageSizes(

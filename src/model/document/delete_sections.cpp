@@ -12,6 +12,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/document/delete_content.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/story/story_tables_base.h"
 #include "model/story/text_runs.h"
 
@@ -272,7 +273,8 @@ void DeleteParagraphOperation::ProcessParagraphMarkOnly(const RunInfo& run_info,
     if (open_fields != 0) return;
   }
   qw::DocumentModel& model = *Table().DocumentModel();
-  MergeParagraphsNumbering(paragraph, model.EditingOptions().MergeUseFirstParagraphStyle());
+  MergeParagraphsNumbering(paragraph,
+                           model.Options().EditingOptions().MergeUseFirstParagraphStyle());
   UnsafeDocumentModelEditor& editor = model.UnsafeEditor();
   editor.DeleteRuns(Table(), mark_run, 1);
   const bool join = ShouldJoinTables(p, p);
@@ -303,7 +305,7 @@ bool DeleteParagraphOperation::DeleteRunsInParagraph(const RunInfo& run_info, bo
 
 void DeleteParagraphOperation::MergeWithNextParagraph(int32_t paragraph_index) {
   qw::DocumentModel& model = *Table().DocumentModel();
-  const bool use_first = model.EditingOptions().MergeUseFirstParagraphStyle();
+  const bool use_first = model.Options().EditingOptions().MergeUseFirstParagraphStyle();
   MergeParagraphsNumbering(ParagraphAt(paragraph_index), use_first);
   const bool join = ShouldJoinTables(paragraph_index, paragraph_index);
   model.UnsafeEditor().MergeParagraphs(Table(), &ParagraphAt(paragraph_index),
@@ -386,7 +388,7 @@ bool DeleteParagraphOperation::ProcessFirstParagraph(const RunInfo& run_info,
   const int32_t p = run_info.NormalizedStart().ParagraphIndex();
   ProcessSingleParagraphRange(
       RangeThrough(Table(), start, ParagraphAt(p).EndLogPosition()),
-      {.allow_merge = Table().DocumentModel()->EditingOptions().MergeParagraphsContent(),
+      {.allow_merge = Table().DocumentModel()->Options().EditingOptions().MergeParagraphsContent(),
        .document_last_paragraph_selected = document_last_paragraph_selected});
   return true;
 }

@@ -1,6 +1,13 @@
 #include "model/document/document_model.h"
+#include "model/document/document_events.h"
+#include "model/document/document_mail_merge.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_options.h"
+#include "model/document/document_structure_forwarder.h"
+#include "model/document/document_table_defaults.h"
 #include "model/document/main_content_type.h"
 #include "model/document/model_tiers.h"
+#include "model/document/section_collection.h"
 
 #include "model/core/unit_converters.h"
 
@@ -46,13 +53,13 @@ namespace qw {
 
 CustomSection* SectionCollection::Insert(int32_t index, std::unique_ptr<CustomSection> section) {
   CustomSection* result = CustomSectionCollection::Insert(index, std::move(section));
-  document_model_->OnSectionInserted(index);
+  document_model_->StructureForwarder().OnSectionInserted(index);
   return result;
 }
 
 std::unique_ptr<CustomSection> SectionCollection::Extract(int32_t index) {
   std::unique_ptr<CustomSection> result = CustomSectionCollection::Extract(index);
-  document_model_->OnSectionRemoved(index);
+  document_model_->StructureForwarder().OnSectionRemoved(index);
   return result;
 }
 
@@ -216,18 +223,20 @@ void DocumentModelDeferredChanges::ForwardTextNotification(const TextNotificatio
 
 DocumentModel::DocumentModel(CreationKey key) : SimpleDocumentModel(key) {
   CreateLifetimeObjects();
-  CreateOwnOptions();
 }
 
 DocumentModel::DocumentModel(CreationKey key, float dpi_x, float dpi_y)
     : SimpleDocumentModel(key, dpi_x, dpi_y) {
   CreateLifetimeObjects();
-  CreateOwnOptions();
 }
 
 void DocumentModel::CreateLifetimeObjects() {
+  events_ = std::make_unique<DocumentEvents>(*this);
+  options_ = std::make_unique<DocumentOptions>(*this);
+  mail_merge_ = std::make_unique<DocumentMailMerge>(*this);
+  structure_forwarder_ = std::make_unique<DocumentStructureForwarder>(*this);
+  table_defaults_ = std::make_unique<DocumentTableDefaults>();
   numbering_ = std::make_unique<DocumentNumbering>(*this);
-  mail_merge_properties_ = std::make_unique<qw::MailMergeProperties>();
   web_settings_ = std::make_unique<qw::WebSettings>();
   variables_ = std::make_unique<DocumentVariableCollection>(*this);
   safe_editor_ = std::make_unique<SafeDocumentModelEditor>(*this);
@@ -242,8 +251,8 @@ void DocumentModel::Initialize() {
   search_parameters_ = std::make_unique<qw::SearchParameters>();
   search_context_ = std::make_unique<qw::SearchContext>(*MainPieceTable());
   // The controller and the services outlive a reinitialisation: they are made once.
-  if (mail_merge_data_controller_) return;
-  mail_merge_data_controller_ = CreateMailMergeDataController();
+  if (mail_merge_->MailMergeDataController()) return;
+  mail_merge_->SetMailMergeDataController(mail_merge_->CreateMailMergeDataController());
   pending_service_factories_ = RegisteredDocumentServiceFactories();
   AddServices();
 }
@@ -315,9 +324,7 @@ void DocumentModel::CreateDocumentObjects() {
   auto twips_to_model_units = [this](int32_t twips) {
     return UnitConverter().TwipsToModelUnits(twips);
   };
-  table_border_info_repository_ = std::make_unique<BorderInfoRepository>(twips_to_model_units);
-  floating_object_border_info_repository_ =
-      std::make_unique<BorderInfoRepository>(twips_to_model_units);
+  table_defaults_->CreateBorderInfoRepositories(twips_to_model_units);
   active_piece_table_ = MainPieceTable();
   active_section_index_ = -1;
   numbering_->Clear();
@@ -351,7 +358,7 @@ void DocumentModel::CreateDocumentProperties() {
   document_settings_ = std::make_unique<qw::DocumentSettings>(*this);
   // The settings live no longer than this model, so the handler needs no removal.
   document_settings_->OnPageBackgroundChanged().Add(
-      [this](qw::DocumentSettings&) { RaisePageBackgroundChanged(); });
+      [this](qw::DocumentSettings&) { events_->RaisePageBackgroundChanged(); });
   protection_ = std::make_unique<qw::DocumentProtection>(*this, *this);
 }
 
@@ -449,7 +456,7 @@ StyleLinkManager& DocumentModel::StyleLinks() { return *style_links_; }
 void DocumentModel::CreateStyles() {
   // The table and table cell styles hold indexes into the caches just made anew: they go too, and
   // come back with the built-in ones when next asked for.
-  table_styles_.reset();
+  table_defaults_->ResetTableStyles();
   // Links first: the character styles' construction reads no link, but everything after may.
   style_links_ = std::make_unique<StyleLinkManager>(this);
   character_styles_ = std::make_unique<CharacterStyleCollection>(this);
@@ -464,28 +471,16 @@ void DocumentModel::DisposeCore() {
 
 void DocumentModel::CreateDefaultProperties() {
   SimpleDocumentModel::CreateDefaultProperties();
-  default_table_properties_ = std::make_unique<TableProperties>(MainPieceTable());
-  default_table_row_properties_ = std::make_unique<TableRowProperties>(MainPieceTable());
-  default_table_cell_properties_ = std::make_unique<TableCellProperties>(MainPieceTable(), this);
+  table_defaults_->CreateDefaultProperties(*MainPieceTable());
 }
 
 void DocumentModel::InitializeDefaultProperties() {
   SimpleDocumentModel::InitializeDefaultProperties();
-  default_table_properties_->SetIndexInitial(1);
-  default_table_row_properties_->SetIndexInitial(1);
-  default_table_cell_properties_->SetIndexInitial(1);
-}
-
-std::unique_ptr<IndexChangedHistoryItemCore> DocumentModel::CreateCellPropertiesChangedHistoryItem(
-    TableCellProperties& properties, const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(properties.PieceTable(), properties.Handle(),
-                                                   change);
+  table_defaults_->InitializeDefaultProperties();
 }
 
 void DocumentModel::DisposeOwnObjects() {
-  default_table_cell_properties_.reset();
-  default_table_row_properties_.reset();
-  default_table_properties_.reset();
+  table_defaults_->DisposeDefaultProperties();
   style_links_.reset();
   numbering_->SetNumberingListStyles(nullptr);
   paragraph_styles_.reset();
@@ -571,55 +566,8 @@ void DocumentModel::ApplySectionFormatting(int32_t log_position_start, int32_t l
 // ---------------------------------------------------------------------------------------------
 // Update cycle
 
-void DocumentModel::RaiseBeginDocumentUpdate() {
-  if (!begin_document_update_.IsEmpty()) begin_document_update_.Invoke(this, EventArgs::Empty());
-}
-
-void DocumentModel::RaiseBeforeEndDocumentUpdate() {
-  if (!before_end_document_update_.IsEmpty())
-    before_end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(DeferredChanges()));
-}
-
-void DocumentModel::RaiseEndDocumentUpdate() {
-  if (!end_document_update_.IsEmpty())
-    end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(DeferredChanges()));
-}
-
-void DocumentModel::RaiseAfterEndDocumentUpdate() {
-  if (!after_end_document_update_.IsEmpty())
-    after_end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(DeferredChanges()));
-}
-
-void DocumentModel::RaiseInnerContentChanged() {
-  if (!inner_content_changed_.IsEmpty()) inner_content_changed_.Invoke(this, EventArgs::Empty());
-}
-
-void DocumentModel::RaiseContentChanged() {
-  if (!content_changed_.IsEmpty()) content_changed_.Invoke(this, EventArgs::Empty());
-}
-
-void DocumentModel::RaiseModifiedChanged() {
-  if (!modified_changed_.IsEmpty()) modified_changed_.Invoke(this, EventArgs::Empty());
-}
-
-void DocumentModel::RaiseInnerDocumentCleared() {
-  if (!inner_document_cleared_.IsEmpty()) inner_document_cleared_.Invoke(this, EventArgs::Empty());
-}
-
-void DocumentModel::RaiseDocumentCleared() {
-  if (!document_cleared_.IsEmpty()) document_cleared_.Invoke(this, EventArgs::Empty());
-}
-
-void DocumentModel::RaiseSectionInserted(int32_t section_index) {
-  if (!section_inserted_.IsEmpty()) section_inserted_.Invoke(this, SectionEventArgs(section_index));
-}
-
-void DocumentModel::RaiseSectionRemoved(int32_t section_index) {
-  if (!section_removed_.IsEmpty()) section_removed_.Invoke(this, SectionEventArgs(section_index));
-}
-
 void DocumentModel::OnFirstBeginUpdate() {
-  RaiseBeginDocumentUpdate();
+  events_->RaiseBeginDocumentUpdate();
   SimpleDocumentModel::OnFirstBeginUpdate();
 }
 
@@ -650,14 +598,14 @@ void DocumentModel::OnLastEndUpdateCore() {
     deferred.SetChangeActions(deferred.ChangeActions() |
                               DocumentModelChangeActions{A::RaiseContentChanged});
   }
-  RaiseBeforeEndDocumentUpdate();
+  events_->RaiseBeforeEndDocumentUpdate();
   History().EndTransaction();
   if (!History().KeepsItems()) ResetMerging();
   if (deferred.ChangeActions().Contains(A::ApplyAutoCorrect)) PerformAutoCorrect();
   ResetParagraphsOnLastEndUpdate();
   NotifyContentChanged();
-  RaiseEndDocumentUpdate();
-  RaiseAfterEndDocumentUpdate();
+  events_->RaiseEndDocumentUpdate();
+  events_->RaiseAfterEndDocumentUpdate();
   if (!deferred.SuppressClearOutdatedSelectionItems()) Selection().ClearOutdatedItems();
   FreeDeferredChanges();
 }
@@ -734,14 +682,14 @@ void DocumentModel::ResetParagraphsOnLastEndUpdate() {
 }
 
 void DocumentModel::OnHistoryOperationCompleted() {
-  RaiseInnerContentChanged();
+  events_->RaiseInnerContentChanged();
   if (IsUpdateLockedOrOverlapped()) {
     if (DeferredChanges())
       ApplyChangesCore(*ActivePieceTable(), {DocumentModelChangeAction::RaiseContentChanged}, -1,
                        -1);
     return;
   }
-  RaiseContentChanged();
+  events_->RaiseContentChanged();
 }
 
 void DocumentModel::OnHistoryModifiedChanged() {
@@ -751,14 +699,8 @@ void DocumentModel::OnHistoryModifiedChanged() {
                        -1);
     return;
   }
-  RaiseModifiedChanged();
+  events_->RaiseModifiedChanged();
 }
-
-void DocumentModel::OnSectionInserted(int32_t section_index) {
-  RaiseSectionInserted(section_index);
-}
-
-void DocumentModel::OnSectionRemoved(int32_t section_index) { RaiseSectionRemoved(section_index); }
 
 // ---------------------------------------------------------------------------------------------
 // Structure notifications
@@ -767,55 +709,9 @@ qw::Selection* DocumentModel::FullSelection() const {
   return dynamic_cast<qw::Selection*>(&Selection());
 }
 
-template <typename N>
-void DocumentModel::NotifyStructureListeners(const N& notification) {
-  // Runs may also be split and joined outside an update: then there are no deferred changes to
-  // widen, but the content interface and the selection must still follow the edit.
-  DocumentModelDeferredChanges* deferred = DeferredChanges();
-  if (deferred && deferred->IsSetContentMode()) return;
-  if (deferred) Notify(*deferred, notification);
-  if (internal_api_) Notify(*internal_api_, notification);
-  if (qw::Selection* selection = FullSelection()) Notify(*selection, notification);
-  if (search_context_) Notify(*search_context_, notification);
+IDocumentModelStructureChangedListener& DocumentModel::StructureListener() {
+  return *structure_forwarder_;
 }
-
-void DocumentModel::RecalcSectionIndices(int32_t from, int32_t delta) {
-  SectionCollection& sections = Sections();
-  if (from < 0 || from >= sections.Count()) return;
-  CustomSection* s = sections.GetItem(from);
-  s->SetLastParagraphIndex(s->LastParagraphIndex() + delta);
-  RecalcSectionIndicesCore(from + 1, delta);
-}
-
-void DocumentModel::RecalcSectionIndicesCore(int32_t from, int32_t delta) {
-  SectionCollection& sections = Sections();
-  for (int32_t i = std::max(from, 0); i < sections.Count(); ++i) {
-    CustomSection* next = sections.GetItem(i);
-    next->SetFirstParagraphIndex(next->FirstParagraphIndex() + delta);
-    next->SetLastParagraphIndex(next->LastParagraphIndex() + delta);
-  }
-}
-
-void DocumentModel::OnParagraphInserted(const ParagraphInserted& n) {
-  NotifyStructureListeners(n);
-  if (n.piece_table == MainPieceTable()) RecalcSectionIndices(n.section_index, 1);
-}
-void DocumentModel::OnParagraphRemoved(const ParagraphRemoved& n) {
-  NotifyStructureListeners(n);
-  if (n.piece_table == MainPieceTable()) RecalcSectionIndices(n.section_index, -1);
-}
-void DocumentModel::OnParagraphMerged(const ParagraphMerged& n) {
-  NotifyStructureListeners(n);
-  if (n.piece_table == MainPieceTable()) RecalcSectionIndices(n.section_index, -1);
-}
-void DocumentModel::OnRunInserted(const RunInserted& n) { NotifyStructureListeners(n); }
-void DocumentModel::OnRunRemoved(const RunRemoved& n) { NotifyStructureListeners(n); }
-void DocumentModel::OnRunSplit(const RunSplit& n) { NotifyStructureListeners(n); }
-void DocumentModel::OnRunJoined(const RunJoined& n) { NotifyStructureListeners(n); }
-void DocumentModel::OnRunMerged(const RunMerged& n) { NotifyStructureListeners(n); }
-void DocumentModel::OnRunUnmerged(const RunUnmerged& n) { NotifyStructureListeners(n); }
-void DocumentModel::OnFieldRemoved(const FieldRemoved& n) { NotifyStructureListeners(n); }
-void DocumentModel::OnFieldInserted(const FieldInserted& n) { NotifyStructureListeners(n); }
 
 // ---------------------------------------------------------------------------------------------
 // Content interface and encryption

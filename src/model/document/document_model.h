@@ -25,16 +25,13 @@
 #include <utility>
 #include <vector>
 
-#include "model/core/export_events.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_service_factories.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/drawing/drawing_document.h"
 #include "model/drawing/foot_notes.h"
-#include "model/formatting/border_properties.h"
 #include "model/formatting/document_info.h"
-#include "model/formatting/table_cell_properties.h"
 #include "model/marks/document_protection.h"
 #include "model/marks/marks_document.h"
 #include "model/numbering/numbering_document.h"
@@ -48,11 +45,16 @@ class BorderInfoRepository;
 class CalculateDocumentVariableEventArgs;
 class CopyPasteOptions;
 class DataFormatOptions;
+class DocumentEvents;
+class DocumentMailMerge;
 class DocumentModel;
+class DocumentOptions;
+class DocumentTableDefaults;
 class DocumentNumbering;
 class DocumentSaveOptions;
 class DocumentSearchOptions;
 class DocumentSettings;
+class DocumentStructureForwarder;
 class DocumentVariableCollection;
 class FieldOptions;
 struct FieldUpdateOnLoadOptions;
@@ -95,8 +97,6 @@ using EncryptionPasswordQueryEvent =
 
 class DocumentModel : public SimpleDocumentModel,
                       public IDocumentEncryptionPropertiesContainer,
-                      public IDefaultTablePropertiesContainer,
-                      public ICellPropertiesOwner,
                       public INumberingDocument,
                       public IMarksDocument,
                       public IDrawingDocument {
@@ -240,8 +240,6 @@ class DocumentModel : public SimpleDocumentModel,
   bool IsDocumentProtectionEnabled() const override {
     return protection_->IsDocumentProtectionEnabled();
   }
-  // The mail-merge data source settings the document carries.
-  qw::MailMergeProperties& MailMergeProperties() const { return *mail_merge_properties_; }
   // Whether the main story's text of the section may be edited under the current protection.
   bool CanEditSection(const Section& section) const;
   // The marks of one of this model's stories (piece_table_maintenance.cpp).
@@ -266,71 +264,16 @@ class DocumentModel : public SimpleDocumentModel,
   ParagraphStyleCollection& ParagraphStyles() override;
   StyleLinkManager& StyleLinks() override;
 
-  // What a table, row or cell falls back on when neither it nor a style sets a value. Created
-  // with the document and at every clear, on the main story.
-  TableProperties& DefaultTableProperties() override { return *default_table_properties_; }
-  TableCellProperties& DefaultTableCellProperties() override {
-    return *default_table_cell_properties_;
-  }
-  TableRowProperties& DefaultTableRowProperties() override {
-    return *default_table_row_properties_;
-  }
-  // The default cell properties' use-mask changes are undone through their own handle.
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
-      TableCellProperties& properties, const IndexChange& change) override;
+  // What tables fall back on: default properties, table styles, preset borders.
+  DocumentTableDefaults& TableDefaults() const { return *table_defaults_; }
 
-  // Events: raising one without handlers creates no arguments.
-  Event<DocumentModel>& BeginDocumentUpdate() { return begin_document_update_; }
-  DocumentUpdateCompleteEvent& BeforeEndDocumentUpdate() { return before_end_document_update_; }
-  DocumentUpdateCompleteEvent& EndDocumentUpdate() { return end_document_update_; }
-  DocumentUpdateCompleteEvent& AfterEndDocumentUpdate() { return after_end_document_update_; }
-  // Inner…: raised at once on every change, in an update too; the plain event waits for its end.
-  Event<DocumentModel>& InnerContentChanged() { return inner_content_changed_; }
-  Event<DocumentModel>& ContentChanged() { return content_changed_; }
-  // Inner…: raised just before DocumentCleared, when the content was set anew.
-  Event<DocumentModel>& InnerDocumentCleared() { return inner_document_cleared_; }
-  Event<DocumentModel>& DocumentCleared() { return document_cleared_; }
-  Event<DocumentModel>& ModifiedChanged() { return modified_changed_; }
-  MulticastEvent<DocumentModel*, const SectionEventArgs&>& SectionInserted() {
-    return section_inserted_;
-  }
-  MulticastEvent<DocumentModel*, const SectionEventArgs&>& SectionRemoved() {
-    return section_removed_;
-  }
+  // The document's events and their raisers (document_events.h).
+  DocumentEvents& Events() const { return *events_; }
   // The document's variables, emptied with the document; a DOCVARIABLE field asks the event
   // first (field_document_variables.h).
   DocumentVariableCollection& Variables() const { return *variables_; }
-  using CalculateDocumentVariableEvent =
-      MulticastEvent<DocumentModel*, CalculateDocumentVariableEventArgs&>;
-  CalculateDocumentVariableEvent& CalculateDocumentVariable() {
-    return calculate_document_variable_;
-  }
-  void RaiseCalculateDocumentVariable(CalculateDocumentVariableEventArgs& args) {
-    calculate_document_variable_.Invoke(this, args);
-  }
-  // The events of a mail merge run with this document as its template
-  // (document_model_mail_merge.cpp). The started and record raisers answer true without a
-  // handler, else whether no handler cancelled.
-  using MailMergeStartedEvent = MulticastEvent<DocumentModel*, MailMergeStartedEventArgs&>;
-  using MailMergeRecordStartedEvent =
-      MulticastEvent<DocumentModel*, MailMergeRecordStartedEventArgs&>;
-  using MailMergeRecordFinishedEvent =
-      MulticastEvent<DocumentModel*, MailMergeRecordFinishedEventArgs&>;
-  using MailMergeFinishedEvent = MulticastEvent<DocumentModel*, MailMergeFinishedEventArgs&>;
-  using MailMergeGetTargetDocumentEvent =
-      MulticastEvent<DocumentModel*, MailMergeGetTargetDocumentEventArgs&>;
-  MailMergeStartedEvent& MailMergeStarted() { return mail_merge_started_; }
-  MailMergeRecordStartedEvent& MailMergeRecordStarted() { return mail_merge_record_started_; }
-  MailMergeRecordFinishedEvent& MailMergeRecordFinished() { return mail_merge_record_finished_; }
-  MailMergeFinishedEvent& MailMergeFinished() { return mail_merge_finished_; }
-  MailMergeGetTargetDocumentEvent& MailMergeGetTargetDocument() {
-    return mail_merge_get_target_document_;
-  }
-  bool RaiseMailMergeStarted(MailMergeStartedEventArgs& args);
-  bool RaiseMailMergeRecordStarted(MailMergeRecordStartedEventArgs& args);
-  bool RaiseMailMergeRecordFinished(MailMergeRecordFinishedEventArgs& args);
-  void RaiseMailMergeFinished(MailMergeFinishedEventArgs& args);
-  void RaiseMailMergeGetTargetDocument(MailMergeGetTargetDocumentEventArgs& args);
+  // The mail merge run with this document as its template (document_mail_merge.h).
+  DocumentMailMerge& MailMerge() const { return *mail_merge_; }
   // Hooks through which a copy of the document takes over its services; this document takes
   // none.
   virtual void InheritDataServices(DocumentModel&) {}
@@ -341,74 +284,19 @@ class DocumentModel : public SimpleDocumentModel,
   }
   // Content about to be inserted into `destination` reads merge data as the destination does.
   void PreprocessContentBeforeInsert(PieceTable& destination, int32_t log_position);
-  // Raised around every save by one of the document's exporters; the copy made for export passes
-  // its own on to the document it was made from.
-  BeforeExportEvent<DocumentModel>& BeforeExport() { return before_export_; }
-  Event<DocumentModel>& AfterExport() { return after_export_; }
-  void RaiseBeforeExport(RichEditDocumentFormat format, IExporterOptions& options) {
-    if (!before_export_.IsEmpty())
-      before_export_.Invoke(this, BeforeExportEventArgs(format, options));
-  }
-  void RaiseAfterExport() { after_export_.Invoke(this, EventArgs::Empty()); }
 
-  // The text notifications of a story go to the deferred changes and then the selection
-  // (not while content is set in bulk); paragraphs of the main story also move the sections.
-  void OnParagraphInserted(const ParagraphInserted& n) override;
-  void OnParagraphRemoved(const ParagraphRemoved& n) override;
-  void OnParagraphMerged(const ParagraphMerged& n) override;
-  void OnRunInserted(const RunInserted& n) override;
-  void OnRunRemoved(const RunRemoved& n) override;
-  void OnRunSplit(const RunSplit& n) override;
-  void OnRunJoined(const RunJoined& n) override;
-  void OnRunMerged(const RunMerged& n) override;
-  void OnRunUnmerged(const RunUnmerged& n) override;
-  void OnFieldRemoved(const FieldRemoved& n) override;
-  void OnFieldInserted(const FieldInserted& n) override;
-
-  // Called by the section collection.
-  void OnSectionInserted(int32_t section_index) override;
-  void OnSectionRemoved(int32_t section_index) override;
-
-  // Each raise does nothing, and makes no arguments, while its event has no handler; the
-  // update-complete ones carry the deferred changes of the update that is ending.
-  void RaiseBeginDocumentUpdate();
-  void RaiseBeforeEndDocumentUpdate();
-  void RaiseEndDocumentUpdate();
-  void RaiseAfterEndDocumentUpdate();
-  void RaiseInnerContentChanged();
-  void RaiseContentChanged();
-  void RaiseModifiedChanged();
-  void RaiseInnerDocumentCleared();
-  void RaiseDocumentCleared();
-  void RaiseSectionInserted(int32_t section_index);
-  void RaiseSectionRemoved(int32_t section_index);
+  // The stories' and sections' structure notifications go through this object
+  // (document_structure_forwarder.h).
+  IDocumentModelStructureChangedListener& StructureListener() override;
+  DocumentStructureForwarder& StructureForwarder() const { return *structure_forwarder_; }
 
   // ---- The document's settings and the objects it keeps beside its content
   // (document_model_options.cpp). The settings objects live as long as the model.
-  qw::RichEditEditingOptions& EditingOptions() const { return *editing_options_; }
-  qw::CopyPasteOptions& CopyPasteOptions() const { return *copy_paste_options_; }
-  qw::FieldOptions& FieldOptions() const { return *field_options_; }
-  RichEditMailMergeOptions& MailMergeOptions() const { return *mail_merge_options_; }
-  qw::DocumentSaveOptions& DocumentSaveOptions() const { return *document_save_options_; }
-  RichEditLayoutOptions& LayoutOptions() const { return *layout_options_; }
-  qw::BookmarkOptions& BookmarkOptions() const override { return *bookmark_options_; }
-  qw::RangePermissionOptions& RangePermissionOptions() const override {
-    return *range_permission_options_;
-  }
-  DocumentSearchOptions& SearchOptions() const { return *search_options_; }
-  qw::AuthenticationOptions& AuthenticationOptions() const override {
-    return *authentication_options_;
-  }
-  qw::TableOptions& TableOptions() const { return *table_options_; }
-  qw::AutoCorrectOptions& AutoCorrectOptions() const { return *auto_correct_options_; }
-  RichEditBehaviorOptions& BehaviorOptions() const { return *behavior_options_; }
-  qw::PrintingOptions& PrintingOptions() const { return *printing_options_; }
-  qw::SpellCheckerOptions& SpellCheckerOptions() const { return *spell_checker_options_; }
-  // Tables may reach into the margins, or their indents may follow the text edge: both change
-  // where every table lies, so the whole main story is laid out again.
-  void OnLayoutTablesToExtendIntoMarginsOptionsChanged() { ResetLayoutForOptions(); }
-  void OnMatchHorizontalTableIndentsToTextEdgeOptionsChanged() { ResetLayoutForOptions(); }
-  void OnGridLinesOptionsChanged() { ResetLayoutForOptions(); }
+  DocumentOptions& Options() const { return *options_; }
+  // The marks' questions, answered by Options().
+  qw::BookmarkOptions& BookmarkOptions() const override;
+  qw::RangePermissionOptions& RangePermissionOptions() const override;
+  qw::AuthenticationOptions& AuthenticationOptions() const override;
   // Syntax highlighting runs at the end of the update; this document has no highlighter, so
   // PerformSyntaxHighlight raises the not-implemented error.
   void ForceSyntaxHighlight();
@@ -420,14 +308,6 @@ class DocumentModel : public SimpleDocumentModel,
   virtual std::unique_ptr<DocumentModel> CreateNew() const;
   // A new model to hold a calculated field result, with this model's field display settings.
   std::unique_ptr<DocumentModel> GetFieldResultModel() const;
-  // Never made: asking for them raises the not-implemented error.
-  [[noreturn]] TopBorder& EmptyTopBorder() const;
-  [[noreturn]] BottomBorder& EmptyBottomBorder() const;
-  // The preset borders of tables and of floating objects, in this model's units.
-  BorderInfoRepository& TableBorderInfoRepository() const { return *table_border_info_repository_; }
-  BorderInfoRepository& FloatingObjectBorderInfoRepository() const {
-    return *floating_object_border_info_repository_;
-  }
   // The run whose formatting line numbers are drawn with, in the main story's first paragraph;
   // it takes the "Line Number" character style as it was at the last clear.
   LineNumberCommonRun& LineNumberRun() const { return *line_number_run_; }
@@ -445,18 +325,6 @@ class DocumentModel : public SimpleDocumentModel,
   using ExportModelInitializer = std::function<void(DocumentModel&)>;
   std::unique_ptr<DocumentModel> CreateDocumentModelForExport(
       const ExportModelInitializer& initializer = {});
-  // Tables recompute their conditional styles at the end of setting content.
-  virtual void ResetAllTablesConditionalStyles() {
-    if (table_styles_) table_styles_->ResetAllTablesConditionalStyles();
-  }
-  // The table and table cell styles (model/tables installs them on first use). Null until then.
-  DocumentTableStylesBase* InstalledTableStyles() const { return table_styles_.get(); }
-  void InstallTableStyles(std::unique_ptr<DocumentTableStylesBase> value) {
-    table_styles_ = std::move(value);
-  }
-  // Raised when the document settings change the page background.
-  Event<DocumentModel>& PageBackgroundChanged() { return page_background_changed_; }
-  void RaisePageBackgroundChanged();
 
   // The file the document was loaded from or saved to, and its format.
   const std::u16string& DocumentFileName() const { return document_file_name_; }
@@ -524,11 +392,6 @@ class DocumentModel : public SimpleDocumentModel,
   // The registered managers, or null.
   std::shared_ptr<IDocumentImportManagerService> GetImportManagerService() const;
   std::shared_ptr<IDocumentExportManagerService> GetExportManagerService() const;
-  // The controller over the document's merge data source, made once with the model.
-  virtual std::shared_ptr<RichEditDataControllerAdapterBase> CreateMailMergeDataController();
-  const std::shared_ptr<RichEditDataControllerAdapterBase>& MailMergeDataController() const {
-    return mail_merge_data_controller_;
-  }
 
   DocumentEncryptionProperties& EncryptionProperties() override { return encryption_properties_; }
   const EncryptionPasswordQueryEvent& OnEncryptionPasswordQuery() const {
@@ -576,11 +439,8 @@ class DocumentModel : public SimpleDocumentModel,
  private:
   void DisposeOwnObjects();
   void DestroyOwnDocumentObjects();
-  template <typename N>
-  void NotifyStructureListeners(const N& notification);
-  void RecalcSectionIndices(int32_t from, int32_t delta);
-  // Every section after `from` moves by `delta` paragraphs.
-  void RecalcSectionIndicesCore(int32_t from, int32_t delta);
+  // It hears the stories for this model and tells the search context.
+  friend class DocumentStructureForwarder;
   void ResetParagraphsOnLastEndUpdate();
   // Lays the special empty paragraph out apart when the selection enters it, and back when it
   // leaves.
@@ -588,18 +448,17 @@ class DocumentModel : public SimpleDocumentModel,
   void ApplySpecialParagraphReformat(int32_t run_index);
   // The objects that live as long as the model, each made once before the options.
   void CreateLifetimeObjects();
-  void CreateOwnOptions();
-  void OnLayoutOptionsChanged(const RichEditNotificationOptionsChangedArgs& args);
-  void OnTableOptionsChanged(const RichEditNotificationOptionsChangedArgs& args);
-  void ResetLayoutForOptions();
 
+  // The concerns the model hands out, made once for the model's life; the events first, so
+  // that they outlive everything that raises or hears them.
+  std::unique_ptr<DocumentEvents> events_;
+  std::unique_ptr<DocumentOptions> options_;
+  std::unique_ptr<DocumentMailMerge> mail_merge_;
+  std::unique_ptr<DocumentStructureForwarder> structure_forwarder_;
   CustomPieceTable* active_piece_table_ = nullptr;  // not owned
   std::unique_ptr<CharacterStyleCollection> character_styles_;
   std::unique_ptr<ParagraphStyleCollection> paragraph_styles_;
   std::unique_ptr<StyleLinkManager> style_links_;
-  std::unique_ptr<TableProperties> default_table_properties_;
-  std::unique_ptr<TableRowProperties> default_table_row_properties_;
-  std::unique_ptr<TableCellProperties> default_table_cell_properties_;
   std::unique_ptr<DocumentNumbering> numbering_;
   int32_t active_section_index_ = -1;
   FootNoteCollection foot_notes_;
@@ -608,29 +467,9 @@ class DocumentModel : public SimpleDocumentModel,
   FooterCollection footers_;
   std::unique_ptr<qw::DocumentSettings> document_settings_;
   std::unique_ptr<qw::DocumentProtection> protection_;
-  std::unique_ptr<qw::MailMergeProperties> mail_merge_properties_;
   std::unique_ptr<qw::WebSettings> web_settings_;
-  Event<DocumentModel> begin_document_update_;
   LastInsertedFloatingObjectAnchorRunInfo last_inserted_floating_object_anchor_run_info_;
-  DocumentUpdateCompleteEvent before_end_document_update_;
-  DocumentUpdateCompleteEvent end_document_update_;
-  DocumentUpdateCompleteEvent after_end_document_update_;
-  Event<DocumentModel> inner_content_changed_;
-  Event<DocumentModel> content_changed_;
-  Event<DocumentModel> modified_changed_;
-  Event<DocumentModel> inner_document_cleared_;
-  Event<DocumentModel> document_cleared_;
-  MulticastEvent<DocumentModel*, const SectionEventArgs&> section_inserted_;
-  MulticastEvent<DocumentModel*, const SectionEventArgs&> section_removed_;
   std::unique_ptr<DocumentVariableCollection> variables_;
-  CalculateDocumentVariableEvent calculate_document_variable_;
-  MailMergeStartedEvent mail_merge_started_;
-  MailMergeRecordStartedEvent mail_merge_record_started_;
-  MailMergeRecordFinishedEvent mail_merge_record_finished_;
-  MailMergeFinishedEvent mail_merge_finished_;
-  MailMergeGetTargetDocumentEvent mail_merge_get_target_document_;
-  BeforeExportEvent<DocumentModel> before_export_;
-  Event<DocumentModel> after_export_;
   DocumentEncryptionProperties encryption_properties_;
   EncryptionPasswordQueryEvent encryption_password_query_;
   std::u16string document_file_name_;
@@ -646,36 +485,15 @@ class DocumentModel : public SimpleDocumentModel,
   bool suppress_fields_change_notification_ = false;
   bool is_last_selection_in_empty_special_paragraph_ = false;
   int32_t special_empty_paragraph_run_index_ = -1;
-  // The settings, made once for the model's life.
-  std::unique_ptr<qw::RichEditEditingOptions> editing_options_;
-  std::unique_ptr<qw::CopyPasteOptions> copy_paste_options_;
-  std::unique_ptr<DataFormatOptions> clipboard_format_options_;
-  std::unique_ptr<qw::FieldOptions> field_options_;
-  std::unique_ptr<RichEditMailMergeOptions> mail_merge_options_;
-  std::unique_ptr<qw::DocumentSaveOptions> document_save_options_;
-  std::unique_ptr<RichEditLayoutOptions> layout_options_;
-  std::unique_ptr<qw::BookmarkOptions> bookmark_options_;
-  std::unique_ptr<qw::RangePermissionOptions> range_permission_options_;
-  std::unique_ptr<DocumentSearchOptions> search_options_;
-  std::unique_ptr<qw::AuthenticationOptions> authentication_options_;
-  std::unique_ptr<qw::TableOptions> table_options_;
-  std::unique_ptr<qw::AutoCorrectOptions> auto_correct_options_;
-  std::unique_ptr<RichEditBehaviorOptions> behavior_options_;
-  std::unique_ptr<qw::PrintingOptions> printing_options_;
-  std::unique_ptr<qw::SpellCheckerOptions> spell_checker_options_;
-  std::unique_ptr<BorderInfoRepository> table_border_info_repository_;
-  std::unique_ptr<BorderInfoRepository> floating_object_border_info_repository_;
   std::unique_ptr<LineNumberCommonRun> line_number_run_;
-  Event<DocumentModel> page_background_changed_;
   std::unique_ptr<SafeDocumentModelEditor> safe_editor_;
   std::unique_ptr<qw::SearchParameters> search_parameters_;
   std::unique_ptr<qw::SearchContext> search_context_;
-  // Before the stories go: the styles' properties live on the main story.
-  std::unique_ptr<DocumentTableStylesBase> table_styles_;
+  // Before the stories go: the table styles' properties live on the main story.
+  std::unique_ptr<DocumentTableDefaults> table_defaults_;
   // The factories whose services are registered, and those still to register.
   DocumentServiceFactories service_factories_;
   DocumentServiceFactories pending_service_factories_;
-  std::shared_ptr<RichEditDataControllerAdapterBase> mail_merge_data_controller_;
   // Last, so that it goes first: it listens to the events above.
   std::unique_ptr<CustomInternalAPI> internal_api_;
 };

@@ -7,6 +7,7 @@
 #include "model/core/document_model_change_actions.h"
 #include "model/core/events.h"
 #include "model/core/structure_changed_listener.h"
+#include "model/document/document_events.h"
 #include "model/intervals/document_intervals.h"
 #include "model/story/simple_document_model.h"
 
@@ -17,20 +18,6 @@ class DocumentModel;
 
 // The stories other than the main one that an update changed.
 using PieceTableList = std::vector<CustomPieceTable*>;
-
-class DocumentUpdateCompleteEventArgs : public EventArgs {
- public:
-  explicit DocumentUpdateCompleteEventArgs(CustomDocumentModelDeferredChanges* deferred_changes)
-      : deferred_changes_(deferred_changes) {}
-  CustomDocumentModelDeferredChanges* DeferredChanges() const { return deferred_changes_; }
-
- private:
-  CustomDocumentModelDeferredChanges* deferred_changes_;
-};
-
-// Raised before, at and after the end of every update, with what the update changed.
-using DocumentUpdateCompleteEvent =
-    MulticastEvent<DocumentModel*, const DocumentUpdateCompleteEventArgs&>;
 
 class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
                                      public TextNotificationForwarder {

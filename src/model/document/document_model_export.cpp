@@ -6,7 +6,9 @@
 #include "model/core/control_event_args.h"
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_options.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
@@ -74,16 +76,16 @@ void CopyMainStory(const PieceTable& source, DocumentModel& target_model) {
 // user's, on the model the copy was made from.
 void RaiseCalculateDocumentVariableForExport(DocumentModel& source,
                                              CalculateDocumentVariableEventArgs& args) {
-  source.RaiseCalculateDocumentVariable(args);
+  source.Events().RaiseCalculateDocumentVariable(args);
 }
 
 // The copy is being written: handlers of the document hear it, with the copy's options.
 void RaiseBeforeExportFromExportModel(DocumentModel& source, const BeforeExportEventArgs& args) {
-  source.BeforeExport().Invoke(&source, args);
+  source.Events().BeforeExport().Invoke(&source, args);
 }
 
 void RaiseAfterExportFromExportModel(DocumentModel& source) {
-  source.AfterExport().Invoke(&source, EventArgs::Empty());
+  source.Events().AfterExport().Invoke(&source, EventArgs::Empty());
 }
 
 }  // namespace
@@ -95,21 +97,21 @@ std::unique_ptr<DocumentModel> DocumentModel::CreateDocumentModelForExport(
   result->SetLayoutUnit(DocumentLayoutUnit::Document);
   if (initializer) initializer(*result);
   // The forwarders stay attached for the copy's life, which ends before this model's.
-  result->CalculateDocumentVariable().Add(
+  result->Events().CalculateDocumentVariable().Add(
       [this](DocumentModel*, CalculateDocumentVariableEventArgs& args) {
         RaiseCalculateDocumentVariableForExport(*this, args);
       });
-  result->BeforeExport().Add([this](DocumentModel*, const BeforeExportEventArgs& args) {
+  result->Events().BeforeExport().Add([this](DocumentModel*, const BeforeExportEventArgs& args) {
     RaiseBeforeExportFromExportModel(*this, args);
   });
-  result->AfterExport().Add(
+  result->Events().AfterExport().Add(
       [this](DocumentModel*, const EventArgs&) { RaiseAfterExportFromExportModel(*this); });
-  result->LayoutOptions().PrintLayoutView().SetAllowTablesToExtendIntoMargins(
-      LayoutOptions().PrintLayoutView().AllowTablesToExtendIntoMargins());
+  result->Options().LayoutOptions().PrintLayoutView().SetAllowTablesToExtendIntoMargins(
+      options_->LayoutOptions().PrintLayoutView().AllowTablesToExtendIntoMargins());
   result->BookmarkOptions().SetAllowNameResolution(BookmarkOptions().AllowNameResolution());
-  result->FieldOptions().Assign(FieldOptions());
-  result->PrintingOptions().SetUpdateDocVariablesBeforePrint(
-      PrintingOptions().UpdateDocVariablesBeforePrint());
+  result->Options().FieldOptions().Assign(options_->FieldOptions());
+  result->Options().PrintingOptions().SetUpdateDocVariablesBeforePrint(
+      options_->PrintingOptions().UpdateDocVariablesBeforePrint());
   BeginSetContentForExport(*result);
   {
     // Setting content is ended also on failure, so that the copy is freed as a whole document.
@@ -121,8 +123,8 @@ std::unique_ptr<DocumentModel> DocumentModel::CreateDocumentModelForExport(
     result->MainPieceTable()->FixLastParagraph();
     result->DocumentSettings().CopyFrom(DocumentSettings().Info());
   }
-  result->PrintingOptions().SetEnablePageBackgroundOnPrint(
-      PrintingOptions().EnablePageBackgroundOnPrint());
+  result->Options().PrintingOptions().SetEnablePageBackgroundOnPrint(
+      options_->PrintingOptions().EnablePageBackgroundOnPrint());
   return result;
 }
 

@@ -92,8 +92,8 @@ std::shared_ptr<IDocumentExportManagerService> DocumentModel::GetExportManagerSe
   return Services() ? Services()->GetService<IDocumentExportManagerService>() : nullptr;
 }
 
-std::shared_ptr<RichEditDataControllerAdapterBase> DocumentModel::CreateMailMergeDataController() {
-  return std::make_shared<RichEditDataControllerAdapter>();
+void DocumentModel::PreprocessContentBeforeInsert(PieceTable& destination, int32_t) {
+  InheritDataServices(*destination.DocumentModel());
 }
 
 }  // namespace qw

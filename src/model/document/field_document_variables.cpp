@@ -3,6 +3,7 @@
 #include "base/exception.h"
 #include "base/messages.h"
 #include "model/core/control_event_args.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
 
 namespace qw {
@@ -33,7 +34,7 @@ std::vector<std::u16string> DocumentVariableCollection::GetVariableNames() const
 Value DocumentVariableCollection::GetVariableValue(std::u16string_view name,
                                                    ArgumentList arguments) {
   CalculateDocumentVariableEventArgs args(std::u16string(name), std::move(arguments));
-  document_model_.RaiseCalculateDocumentVariable(args);
+  document_model_.Events().RaiseCalculateDocumentVariable(args);
   if (!args.Handled()) return GetItem(name);
   return args.Value();
 }

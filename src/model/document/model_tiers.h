@@ -5,19 +5,31 @@
 // the code above the model that works on full documents (layout, views, commands, writers) gets the
 // full tier back through these functions: they are the one place that knows it. The simple tier's
 // accessors (`AsSimplePieceTable`, `AsSimpleParagraph`) are the story's own (story_tiers.h).
+//
+// The document root is only named here: its cast is made where the root is defined
+// (model_tiers.cpp), so that a file casting a pointer does not include the whole root; a file that
+// then uses the model includes document_model.h.
 #pragma once
 
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/story_tiers.h"
 
 namespace qw {
 
+class CustomDocumentModel;
+class DocumentModel;
+class SimpleDocumentModel;
+
+DocumentModel* AsDocumentModel(CustomDocumentModel* model);
+const DocumentModel* AsDocumentModel(const CustomDocumentModel* model);
+DocumentModel& AsDocumentModel(CustomDocumentModel& model);
+const DocumentModel& AsDocumentModel(const CustomDocumentModel& model);
+DocumentModel* AsDocumentModel(SimpleDocumentModel* model);
+const DocumentModel* AsDocumentModel(const SimpleDocumentModel* model);
+DocumentModel& AsDocumentModel(SimpleDocumentModel& model);
+const DocumentModel& AsDocumentModel(const SimpleDocumentModel& model);
+
 // Each takes a pointer or a reference and gives the same back at the tier, const as it was.
-template <typename T>
-decltype(auto) AsDocumentModel(T&& model) {
-  return detail::AtTier<DocumentModel>(model);
-}
 template <typename T>
 decltype(auto) AsPieceTable(T&& story) {
   return detail::AtTier<PieceTable>(story);

@@ -7,7 +7,9 @@
 #include "model/core/custom_internal_api.h"
 #include "model/core/plain_text_lines.h"
 #include "model/core/run_base.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_table_defaults.h"
 #include "model/document/model_tiers.h"
 #include "model/document/spell_check_state.h"
 #include "model/formatting/character_properties.h"
@@ -60,15 +62,15 @@ void BeginSetContent(DocumentModel& document_model) {
   document_model.SwitchToEmptyHistory(true);
   document_model.ClearDocument();
   document_model.SetActivePieceTable(document_model.MainPieceTable());
-  document_model.RaiseInnerDocumentCleared();
-  document_model.RaiseDocumentCleared();
+  document_model.Events().RaiseInnerDocumentCleared();
+  document_model.Events().RaiseDocumentCleared();
 }
 
 void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change_type) {
   // Every story of the full model is a PieceTable: its CreatePieceTable makes no other kind.
   for (CustomPieceTable* story : document_model.GetPieceTables(true))
     AsPieceTable(story)->OnEndSetContent();
-  document_model.ResetAllTablesConditionalStyles();
+  document_model.TableDefaults().ResetAllTablesConditionalStyles();
   document_model.SwitchToNormalHistory(true);
   PieceTable& main = *document_model.MainPieceTable();
   document_model.ApplyChanges(main, change_type, 0, main.Runs().Count() - 1);

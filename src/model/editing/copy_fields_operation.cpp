@@ -1,6 +1,7 @@
 #include "model/editing/copy_fields_operation.h"
 
 #include "model/core/control_event_args.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
 #include "model/story/field_hyperlink_info.h"
@@ -169,14 +170,14 @@ int32_t DocumentModelCopyOptions::Length() const {
 DocumentVariablesEventRouter::DocumentVariablesEventRouter(DocumentModel& source_model,
                                                            DocumentModel& target_model)
     : source_model_(&source_model), target_model_(&target_model) {
-  token_ = target_model.CalculateDocumentVariable().Add(
+  token_ = target_model.Events().CalculateDocumentVariable().Add(
       [this](DocumentModel* sender, CalculateDocumentVariableEventArgs& args) {
         OnCalculateDocumentVariable(sender, args);
       });
 }
 
 DocumentVariablesEventRouter::~DocumentVariablesEventRouter() {
-  target_model_->CalculateDocumentVariable().Remove(token_);
+  target_model_->Events().CalculateDocumentVariable().Remove(token_);
 }
 
 void DocumentVariablesEventRouter::OnCalculateDocumentVariable(

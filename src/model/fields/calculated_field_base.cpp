@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/model_tiers.h"
 #include "model/fields/date_time_field_formatter.h"
 #include "model/fields/general_field_formatter.h"
@@ -110,7 +111,7 @@ void CalculatedFieldBase::Initialize(PieceTable& piece_table, InstructionCollect
   if (piece_table.SupportFieldCommonStringFormat())
     common_string_format_ = switches_.GetString(u"$");
   use_current_culture_date_time_format_ =
-      piece_table.DocumentModel()->FieldOptions().UseCurrentCultureDateTimeFormat();
+      piece_table.DocumentModel()->Options().FieldOptions().UseCurrentCultureDateTimeFormat();
 }
 
 CalculatedFieldValue CalculatedFieldBase::Placeholder() const {

@@ -6,7 +6,9 @@
 #include "model/core/rich_edit_notification_options.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/service_manager.h"
+#include "model/document/document_mail_merge.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/fields/conditional_fields.h"
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_scanner.h"
@@ -151,7 +153,7 @@ std::unique_ptr<CalculateFieldResult> FieldCalculatorService::CalculateFieldCore
   }
   if (!field) return nullptr;
   const UpdateFieldOperationTypes allowed = field->GetAllowedUpdateFieldTypes(OnLoadOptions());
-  const qw::FieldOptions& options = piece_table.DocumentModel()->FieldOptions();
+  const qw::FieldOptions& options = piece_table.DocumentModel()->Options().FieldOptions();
   if (!allowed.Contains(update_type)) return nullptr;
   if (update_type == UpdateFieldOperationType::Copy && !options.UpdateFieldsOnPaste())
     return nullptr;
@@ -176,9 +178,9 @@ bool FieldCalculatorService::CanUpdateDocVariables(const DocumentModel& document
       break;
   }
   if (update_type == UpdateFieldOperationType::CreateModelForExport &&
-      !document_model.PrintingOptions().UpdateDocVariablesBeforePrint())
+      !document_model.Options().PrintingOptions().UpdateDocVariablesBeforePrint())
     return false;
-  if (document_model.FieldOptions().UpdateDocVariablesBeforePrint()) return true;
+  if (document_model.Options().FieldOptions().UpdateDocVariablesBeforePrint()) return true;
   return update_type != UpdateFieldOperationType::Copy &&
          update_type != UpdateFieldOperationType::CreateModelForExport;
 }
@@ -220,21 +222,22 @@ namespace {
 // through it and the merge walks records.
 void AddMailMergeDataServices(DocumentModel& document_model) {
   const std::shared_ptr<RichEditDataControllerAdapterBase>& controller =
-      document_model.MailMergeDataController();
-  controller->SetDataSource(document_model.MailMergeOptions().DataSource());
+      document_model.MailMerge().MailMergeDataController();
+  controller->SetDataSource(document_model.Options().MailMergeOptions().DataSource());
   auto service = std::make_shared<MailMergeDataService>(controller);
   document_model.Services()->AddService<IMailMergeDataService>(service);
   document_model.Services()->AddService<IFieldDataService>(service);
   // Showing merged data or another source changes what every field shows. The options and the
   // controller live as long as the document, so the handler never outlives what it reaches.
   DocumentModel* model = &document_model;
-  document_model.MailMergeOptions().Changed().Add(
+  document_model.Options().MailMergeOptions().Changed().Add(
       [model](RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs& args) {
         const RichEditOptionsActions actions = args.Actions();
         const bool source = actions.Contains(RichEditOptionsAction::DataSource);
         if (!source && !actions.Contains(RichEditOptionsAction::ViewMergedData)) return;
         if (source)
-          model->MailMergeDataController()->SetDataSource(model->MailMergeOptions().DataSource());
+          model->MailMerge().MailMergeDataController()->SetDataSource(
+              model->Options().MailMergeOptions().DataSource());
         model->UpdateFields(UpdateFieldOperationType::Normal);
       });
 }

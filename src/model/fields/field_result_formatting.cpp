@@ -5,6 +5,7 @@
 #include "base/utf.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/section.h"
 #include "model/fields/calculated_field_base.h"
 #include "model/fields/general_field_formatter.h"
@@ -31,7 +32,7 @@ std::u16string WriteWithSwitches(const FieldResultFormatting& formatting, int32_
     }
     return text;
   } catch (const Exception&) {
-    if (document_model.FieldOptions().ThrowExceptionOnInvalidFormatSwitch()) throw;
+    if (document_model.Options().FieldOptions().ThrowExceptionOnInvalidFormatSwitch()) throw;
     return AsciiToUtf16(std::to_string(number));
   }
 }

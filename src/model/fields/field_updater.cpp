@@ -3,6 +3,7 @@
 #include "base/exception.h"
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/fields/field_calculator_service.h"
 
 namespace qw {
@@ -20,7 +21,7 @@ bool InResultOf(const Field& child, const Field& parent) {
 }  // namespace
 
 MailMergeDataMode FieldUpdater::GetMailMergeDataMode(const Field&, UpdateFieldOperationType) const {
-  return piece_table_.DocumentModel()->MailMergeOptions().ViewMergedData()
+  return piece_table_.DocumentModel()->Options().MailMergeOptions().ViewMergedData()
              ? MailMergeDataMode::ViewMergedData
              : MailMergeDataMode::None;
 }

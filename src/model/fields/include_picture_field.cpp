@@ -8,6 +8,7 @@
 #include "base/utf.h"
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/fields/uri_stream_service.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
@@ -58,7 +59,8 @@ std::vector<std::u16string> IncludePictureField::GetCandidates(
     const DocumentModel& document_model) const {
   const std::u16string reduced = ReduceDoubledBackslashes(document_name_);
   std::vector<std::u16string> candidates{document_name_, reduced};
-  const std::u16string& file_name = document_model.DocumentSaveOptions().CurrentFileName();
+  const std::u16string& file_name =
+      document_model.Options().DocumentSaveOptions().CurrentFileName();
   if (file_name.empty() || !HoldsOnlyPathCharacters(document_name_)) return candidates;
   if (UriStreamService::IsHttpAddress(document_name_) ||
       std::filesystem::path(Utf16ToUtf8(reduced)).is_absolute())

@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "base/format.h"
+#include "model/document/document_mail_merge.h"
 #include "model/document/document_model.h"
 
 namespace qw {
@@ -105,7 +106,8 @@ void MailMergeDataService::EndMailMerge(IMailMergeDataService& field_data_servic
 
 std::vector<MergeFieldName> GetDatabaseFieldNames(DocumentModel& document_model) {
   std::vector<MergeFieldName> names;
-  const RichEditDataControllerAdapterBase& controller = *document_model.MailMergeDataController();
+  const RichEditDataControllerAdapterBase& controller =
+      *document_model.MailMerge().MailMergeDataController();
   if (!controller.IsReady()) return names;
   for (std::u16string& name : controller.GetColumnNames()) names.emplace_back(std::move(name));
   return names;

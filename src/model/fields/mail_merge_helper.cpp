@@ -11,7 +11,10 @@
 #include "model/core/display_options.h"
 #include "model/core/document_model_position.h"
 #include "model/core/rich_edit_options.h"
+#include "model/document/document_events.h"
+#include "model/document/document_mail_merge.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/field_document_variables.h"
 #include "model/document/model_tiers.h"
 #include "model/document/section.h"
@@ -37,14 +40,15 @@ class VariablesFromTarget {
  public:
   VariablesFromTarget(DocumentModel& record_model, DocumentModel& target_model)
       : record_model_(record_model) {
-    token_ = record_model.CalculateDocumentVariable().Add(
+    token_ = record_model.Events().CalculateDocumentVariable().Add(
         [&target_model, &record_model](DocumentModel*, CalculateDocumentVariableEventArgs& args) {
           args.SetValue(target_model.Variables().GetItem(args.VariableName()));
-          if (args.KeepLastParagraph()) record_model.MailMergeOptions().SetKeepLastParagraph(true);
+          if (args.KeepLastParagraph())
+            record_model.Options().MailMergeOptions().SetKeepLastParagraph(true);
           args.SetHandled(true);
         });
   }
-  ~VariablesFromTarget() { record_model_.CalculateDocumentVariable().Remove(token_); }
+  ~VariablesFromTarget() { record_model_.Events().CalculateDocumentVariable().Remove(token_); }
   VariablesFromTarget(const VariablesFromTarget&) = delete;
   VariablesFromTarget& operator=(const VariablesFromTarget&) = delete;
 
@@ -120,7 +124,7 @@ bool MailMergeHelperBase::MergeRecord(
   std::unique_ptr<DocumentModel> record_model = target_model.CreateNew();
   record_model->SetModelForExport(true);
   record_model->SetIntermediateModel(true);
-  record_model->FieldOptions().CopyFrom(source_model_.FieldOptions());
+  record_model->Options().FieldOptions().CopyFrom(source_model_.Options().FieldOptions());
   VariablesFromTarget variables(*record_model, target_model);
   {
     DocumentModelUpdateScope update(*record_model);
@@ -133,8 +137,8 @@ bool MailMergeHelperBase::MergeRecord(
     copy.Execute();
     if (!data_service.BoundMode())
       throw RichEditException(Str(StringId::RichEditExceptionThrowInternalException));
-    record_model->DocumentSaveOptions().SetCurrentFileName(
-        source_model_.DocumentSaveOptions().CurrentFileName());
+    record_model->Options().DocumentSaveOptions().SetCurrentFileName(
+        source_model_.Options().DocumentSaveOptions().CurrentFileName());
     RegisterServices(*record_model, running_service_, field_calculator, uri_streams);
   }
   return AppendRecord(target_model, *record_model, data_service, first_record);
@@ -219,18 +223,18 @@ DocumentModelPosition MailMergeHelperBase::GetTargetPosition(PieceTable& piece_t
 bool MailMergeHelperBase::RaiseRecordStarted(IMailMergeDataService&, DocumentModel& target_model,
                                              DocumentModel& record_model) {
   MailMergeRecordStartedEventArgs args(document_server_owner_, &target_model, &record_model);
-  return source_model_.RaiseMailMergeRecordStarted(args);
+  return source_model_.MailMerge().RaiseMailMergeRecordStarted(args);
 }
 
 bool MailMergeHelperBase::RaiseRecordFinished(IMailMergeDataService&, DocumentModel& target_model,
                                               DocumentModel& record_model) {
   MailMergeRecordFinishedEventArgs args(document_server_owner_, &target_model, &record_model);
-  return source_model_.RaiseMailMergeRecordFinished(args);
+  return source_model_.MailMerge().RaiseMailMergeRecordFinished(args);
 }
 
 void MailMergeHelperBase::RaiseFinished(IMailMergeDataService&, DocumentModel& target_model) {
   MailMergeFinishedEventArgs args(document_server_owner_, &target_model);
-  source_model_.RaiseMailMergeFinished(args);
+  source_model_.MailMerge().RaiseMailMergeFinished(args);
 }
 
 void MailMergeHelperBase::CopyTemplateStyles(DocumentModel& target_model,
@@ -267,7 +271,7 @@ std::u16string MailMergeHelper::GetOperationDescription() const {
 
 bool MailMergeHelper::RaiseStarted(IMailMergeDataService&, DocumentModel& target_model) {
   started_args_ = std::make_unique<MailMergeStartedEventArgs>(DocumentServerOwner(), &target_model);
-  return GetSourceModel().RaiseMailMergeStarted(*started_args_);
+  return GetSourceModel().MailMerge().RaiseMailMergeStarted(*started_args_);
 }
 
 void MailMergeHelper::InsertRecordSeparator(DocumentModel& target_model, bool first_record,

@@ -62,6 +62,13 @@ void UnsafeDocumentModelEditor::InsertFirstSection() {
 // ---------------------------------------------------------------------------------------------
 // SimpleDocumentModel
 
+IDocumentModelStructureChangedListener& SimpleDocumentModel::StructureListener() {
+  // Every handler of the interface does nothing.
+  class NoListener final : public IDocumentModelStructureChangedListener {};
+  static NoListener none;
+  return none;
+}
+
 SimpleDocumentModel::~SimpleDocumentModel() {
   BeforeDestruction();
   DisposeOwnObjects();

@@ -103,7 +103,6 @@ class HyperlinkInfoEventArgs : public EventArgs {
 };
 
 class SimpleDocumentModel : public CustomDocumentModel,
-                            public IDocumentModelStructureChangedListener,
                             public IPropertiesOwner<CharacterProperties>,
                             public IPropertiesOwner<ParagraphProperties> {
  public:
@@ -132,6 +131,10 @@ class SimpleDocumentModel : public CustomDocumentModel,
     if (!hyperlink_info_deleted_.IsEmpty())
       hyperlink_info_deleted_.Invoke(this, HyperlinkInfoEventArgs(piece_table, field_index));
   }
+
+  // Where a story sends its structure notifications after its own listeners and bookkeeping;
+  // this tier hears none of them.
+  virtual IDocumentModelStructureChangedListener& StructureListener();
 
   virtual bool IsDocumentProtectionEnabled() const { return false; }
   virtual bool GetUseFontSubstitution() const { return false; }
@@ -216,8 +219,6 @@ class SimpleDocumentModel : public CustomDocumentModel,
   // Core installs the selection and listens to it; no public form: a tier calls it when built.
   virtual void SwitchToSelectionCore(std::unique_ptr<SimpleSelection> selection);
   virtual void OnSelectionChanged();
-  virtual void OnSectionInserted(int32_t) {}
-  virtual void OnSectionRemoved(int32_t) {}
 
  private:
   void DisposeOwnObjects();

@@ -612,7 +612,7 @@ bool SimplePieceTable::ShouldNotifyListeners() const {
 }
 
 IDocumentModelStructureChangedListener& SimplePieceTable::ModelListener() const {
-  return *DocumentModel();
+  return DocumentModel()->StructureListener();
 }
 
 void SimplePieceTable::ParagraphDelta(int32_t paragraph_index, int32_t delta_length,

@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/document/document_table_defaults.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_cells_manager.h"
 #include "model/tables/table_grid.h"
@@ -24,7 +25,7 @@ int32_t IndexOfPointer(const Items& items, const T* item) {
 }
 
 IDefaultTablePropertiesContainer& Defaults(const PieceTable* piece_table) {
-  return *piece_table->DocumentModel();
+  return piece_table->DocumentModel()->TableDefaults();
 }
 
 // The paragraphs from `start` to `end` (clamped to the story) forget their cached formatting,

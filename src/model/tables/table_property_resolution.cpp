@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/document/document_model.h"
+#include "model/document/document_table_defaults.h"
 #include "model/tables/table.h"
 
 namespace qw {
@@ -16,7 +17,7 @@ using CellMasks = TableCellPropertiesOptions;
 constexpr AlphaColor kEmptyColor = 0;
 
 IDefaultTablePropertiesContainer& Defaults(const PieceTable* piece_table) {
-  return *piece_table->DocumentModel();
+  return piece_table->DocumentModel()->TableDefaults();
 }
 
 template <int32_t kUse, int32_t kCellUse, int32_t kInsideUse>

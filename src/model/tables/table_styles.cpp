@@ -11,6 +11,7 @@
 #include "base/exception.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_table_defaults.h"
 #include "model/document/model_tiers.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_conditional_styles.h"
@@ -260,7 +261,7 @@ void TableConditionalStyleProperties::AddStyle(std::unique_ptr<TableConditionalS
       !owner_properties.UseTableStyleRowBandSize())
     owner_properties.SetTableStyleRowBandSize(1);
   // Every story, not only the active one: a table elsewhere would keep stale regions.
-  owner_->DocumentModel()->ResetAllTablesConditionalStyles();
+  owner_->DocumentModel()->TableDefaults().ResetAllTablesConditionalStyles();
 }
 
 void TableConditionalStyleProperties::CopyFrom(TableConditionalStyleProperties& source) {
@@ -639,20 +640,20 @@ MergedTableProperties TableStyle::GetMergedTableProperties() const {
 
 MergedTableProperties TableStyle::GetMergedWithDefaultTableProperties() const {
   MergedTableProperties merged = GetMergedTableProperties();
-  merged.Merge(DocumentModel()->DefaultTableProperties());
+  merged.Merge(DocumentModel()->TableDefaults().DefaultTableProperties());
   return merged;
 }
 
 MergedTableRowProperties TableStyle::GetMergedWithDefaultTableRowProperties() const {
   MergedTableRowProperties merged = GetMergedTableRowProperties(ConditionalRowType::Normal);
-  merged.Merge(DocumentModel()->DefaultTableRowProperties());
+  merged.Merge(DocumentModel()->TableDefaults().DefaultTableRowProperties());
   return merged;
 }
 
 MergedTableCellProperties TableStyle::GetMergedWithDefaultTableCellProperties() const {
   MergedTableCellProperties merged =
       GetMergedTableCellProperties(ConditionalRowType::Normal, ConditionalColumnType::Normal);
-  merged.Merge(DocumentModel()->DefaultTableCellProperties());
+  merged.Merge(DocumentModel()->TableDefaults().DefaultTableCellProperties());
   return merged;
 }
 
@@ -736,7 +737,7 @@ std::unique_ptr<TableStyle> TableStyle::CopyTo(qw::DocumentModel& target) {
 void TableStyle::CopyProperties(const StyleBase& source) {
   ParagraphPropertiesBasedStyle::CopyProperties(source);
   auto& style = const_cast<TableStyle&>(static_cast<const TableStyle&>(source));
-  DocumentModel()->ResetAllTablesConditionalStyles();
+  DocumentModel()->TableDefaults().ResetAllTablesConditionalStyles();
   TableProperties().CopyFrom(style.TableProperties());
   TableRowProperties().CopyFrom(style.TableRowProperties());
   TableCellProperties().CopyFrom(style.TableCellProperties());
@@ -831,7 +832,7 @@ MergedCharacterProperties TableCellStyle::GetMergedWithDefaultCharacterPropertie
 
 MergedTableCellProperties TableCellStyle::GetMergedWithDefaultTableCellProperties() const {
   MergedTableCellProperties merged = GetMergedTableCellProperties();
-  merged.Merge(DocumentModel()->DefaultTableCellProperties());
+  merged.Merge(DocumentModel()->TableDefaults().DefaultTableCellProperties());
   return merged;
 }
 
@@ -1014,10 +1015,11 @@ void DocumentTableStyles::ResetAllTablesConditionalStyles() {
 }
 
 DocumentTableStyles& GetTableStylesContainer(DocumentModel& document_model) {
-  if (!document_model.InstalledTableStyles())
-    document_model.InstallTableStyles(std::make_unique<DocumentTableStyles>(document_model));
+  if (!document_model.TableDefaults().InstalledTableStyles())
+    document_model.TableDefaults().InstallTableStyles(
+        std::make_unique<DocumentTableStyles>(document_model));
   // Only this function installs the model's table styles.
-  return static_cast<DocumentTableStyles&>(*document_model.InstalledTableStyles());
+  return static_cast<DocumentTableStyles&>(*document_model.TableDefaults().InstalledTableStyles());
 }
 
 void ResetTableAllUse(PieceTable& piece_table, Table& table) {
@@ -1084,17 +1086,17 @@ MergedTableProperties Table::GetMergedWithStyleTableProperties() const {
 MergedTableProperties Table::GetParentMergedTableProperties() const {
   if (const qw::TableStyle* style = DocumentTableStyle(*this))
     return style->GetMergedWithDefaultTableProperties();
-  return MergedTableProperties(DocumentModel()->DefaultTableProperties());
+  return MergedTableProperties(DocumentModel()->TableDefaults().DefaultTableProperties());
 }
 
 MergedTableRowProperties TableRow::GetParentMergedTableRowProperties() const {
   qw::DocumentModel& model = *Table()->DocumentModel();
   const qw::TableStyle* style = DocumentTableStyle(*Table());
-  if (!style) return MergedTableRowProperties(model.DefaultTableRowProperties());
+  if (!style) return MergedTableRowProperties(model.TableDefaults().DefaultTableRowProperties());
   const int32_t index = IndexInTable();
   MergedTableRowProperties merged = style->GetMergedTableRowProperties(
       index >= 0 ? Table()->GetRowTypeByIndex(index) : ConditionalRowType::Normal);
-  merged.Merge(model.DefaultTableRowProperties());
+  merged.Merge(model.TableDefaults().DefaultTableRowProperties());
   return merged;
 }
 
@@ -1118,8 +1120,8 @@ MergedTableCellProperties TableCell::GetParentMergedTableCellProperties() const 
             : style->GetMergedTableCellProperties(ConditionalRowType::Normal,
                                                   ConditionalColumnType::Normal));
   }
-  if (!merged) return MergedTableCellProperties(model.DefaultTableCellProperties());
-  merged->Merge(model.DefaultTableCellProperties());
+  if (!merged) return MergedTableCellProperties(model.TableDefaults().DefaultTableCellProperties());
+  merged->Merge(model.TableDefaults().DefaultTableCellProperties());
   return *merged;
 }
 

@@ -11,7 +11,9 @@
 #include "model/copy/document_model_copy_command.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/selection_ranges.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/images/office_image.h"
@@ -30,16 +32,16 @@ class ExportEventsForwarder {
  public:
   ExportEventsForwarder(DocumentModel& temporary, DocumentModel& source)
       : temporary_(temporary), variables_(source, temporary) {
-    before_ =
-        temporary_.BeforeExport().Add([&source](DocumentModel*, const BeforeExportEventArgs& e) {
-          source.RaiseBeforeExport(e.Format(), e.Options());
+    before_ = temporary_.Events().BeforeExport().Add(
+        [&source](DocumentModel*, const BeforeExportEventArgs& e) {
+          source.Events().RaiseBeforeExport(e.Format(), e.Options());
         });
-    after_ = temporary_.AfterExport().Add(
-        [&source](DocumentModel*, const EventArgs&) { source.RaiseAfterExport(); });
+    after_ = temporary_.Events().AfterExport().Add(
+        [&source](DocumentModel*, const EventArgs&) { source.Events().RaiseAfterExport(); });
   }
   ~ExportEventsForwarder() {
-    temporary_.BeforeExport().Remove(before_);
-    temporary_.AfterExport().Remove(after_);
+    temporary_.Events().BeforeExport().Remove(before_);
+    temporary_.Events().AfterExport().Remove(after_);
   }
   ExportEventsForwarder(const ExportEventsForwarder&) = delete;
   ExportEventsForwarder& operator=(const ExportEventsForwarder&) = delete;
@@ -156,7 +158,8 @@ std::unique_ptr<DocumentModel> CopySelectionManager::CreateSelectionDocumentMode
   }
   // The readers and writers the source has, and its rule for fields on paste.
   target->AddServiceFactories(source_model.ServiceFactories());
-  target->FieldOptions().SetUpdateFieldsOnPaste(source_model.FieldOptions().UpdateFieldsOnPaste());
+  target->Options().FieldOptions().SetUpdateFieldsOnPaste(
+      source_model.Options().FieldOptions().UpdateFieldsOnPaste());
   const DocumentVariablesEventRouter variables(source_model, *target);
 
   target->BeginUpdate();

@@ -13,6 +13,7 @@
 #include "model/core/display_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
@@ -185,8 +186,11 @@ Ref<qw::ColumnController> HeaderFooterDocumentFormattingController::CreateColumn
 }
 
 std::unique_ptr<RowsController> HeaderFooterDocumentFormattingController::CreateRowController() {
-  const bool match =
-      GetDocumentModel().LayoutOptions().PrintLayoutView().MatchHorizontalTableIndentsToTextEdge();
+  const bool match = GetDocumentModel()
+                         .Options()
+                         .LayoutOptions()
+                         .PrintLayoutView()
+                         .MatchHorizontalTableIndentsToTextEdge();
   return RowsController::Create<HeaderFooterRowsController>(GetPieceTable(), ColumnController(),
                                                             match);
 }
@@ -600,8 +604,11 @@ Ref<qw::ColumnController> PrintLayoutViewDocumentFormattingController::CreateCol
 }
 
 std::unique_ptr<RowsController> PrintLayoutViewDocumentFormattingController::CreateRowController() {
-  const bool match =
-      GetDocumentModel().LayoutOptions().PrintLayoutView().MatchHorizontalTableIndentsToTextEdge();
+  const bool match = GetDocumentModel()
+                         .Options()
+                         .LayoutOptions()
+                         .PrintLayoutView()
+                         .MatchHorizontalTableIndentsToTextEdge();
   return RowsController::Create(GetPieceTable(), ColumnController(), match);
 }
 

@@ -15,6 +15,7 @@
 #include "model/core/text_colors.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/section_infos.h"
@@ -144,8 +145,11 @@ Ref<qw::ColumnController> DraftViewDocumentFormattingController::CreateColumnCon
 }
 
 std::unique_ptr<RowsController> DraftViewDocumentFormattingController::CreateRowController() {
-  const bool match =
-      GetDocumentModel().LayoutOptions().DraftView().MatchHorizontalTableIndentsToTextEdge();
+  const bool match = GetDocumentModel()
+                         .Options()
+                         .LayoutOptions()
+                         .DraftView()
+                         .MatchHorizontalTableIndentsToTextEdge();
   return RowsController::Create<DraftViewRowsController>(GetPieceTable(), ColumnController(),
                                                          match);
 }
@@ -160,8 +164,12 @@ RichEditLineNumberingRestart SimpleViewRowsControllerBase::GetEffectiveLineNumbe
 
 std::unique_ptr<TableGridCalculator> DraftViewRowsController::CreateTableGridCalculator(
     TableWidthsCalculatorBase& widths_calculator, int32_t max_table_width) const {
-  const bool allow =
-      GetPieceTable().DocumentModel()->LayoutOptions().DraftView().AllowTablesToExtendIntoMargins();
+  const bool allow = GetPieceTable()
+                         .DocumentModel()
+                         ->Options()
+                         .LayoutOptions()
+                         .DraftView()
+                         .AllowTablesToExtendIntoMargins();
   return std::make_unique<TableGridCalculator>(
       &widths_calculator, max_table_width,
       TableGridCalculatorOptions{.allow_tables_to_extend_into_margins = allow});

@@ -5,6 +5,7 @@
 #include "model/core/formatting_mark_visibility_options.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "view/options/rich_edit_document_server.h"
 
 namespace qw {
@@ -55,8 +56,8 @@ void AssignFrom(Group* target, const Group* source) {
 }
 
 template <typename Group>
-Group* Held(DocumentModel* model, Group& (DocumentModel::*getter)() const) {
-  return model != nullptr ? &(model->*getter)() : nullptr;
+Group* Held(DocumentModel* model, Group& (DocumentOptions::*getter)() const) {
+  return model != nullptr ? &(model->Options().*getter)() : nullptr;
 }
 
 }  // namespace
@@ -89,8 +90,6 @@ QW_MODEL_HELD_GROUP(BookmarkOptions, Bookmarks, BookmarkOptions)
 QW_MODEL_HELD_GROUP(CopyPasteOptions, CopyPaste, CopyPasteOptions)
 QW_MODEL_HELD_GROUP(qw::DocumentSaveOptions, DocumentSaveOptions, DocumentSaveOptions)
 QW_MODEL_HELD_GROUP(FieldOptions, Fields, FieldOptions)
-QW_MODEL_HELD_GROUP(FormattingMarkVisibilityOptions, FormattingMarkVisibility,
-                    FormattingMarkVisibilityOptions)
 QW_MODEL_HELD_GROUP(RichEditLayoutOptions, Layout, LayoutOptions)
 QW_MODEL_HELD_GROUP(RichEditMailMergeOptions, MailMerge, MailMergeOptions)
 QW_MODEL_HELD_GROUP(PrintingOptions, Printing, PrintingOptions)
@@ -100,6 +99,16 @@ QW_MODEL_HELD_GROUP(SpellCheckerOptions, SpellChecker, SpellCheckerOptions)
 QW_MODEL_HELD_GROUP(qw::TableOptions, TableOptions, TableOptions)
 
 #undef QW_MODEL_HELD_GROUP
+
+// Made by the model's simple tier, so not one of its options object's.
+FormattingMarkVisibilityOptions* RichEditControlOptionsBase::FormattingMarkVisibility() const {
+  DocumentModel* model = Model();
+  return model != nullptr ? &model->FormattingMarkVisibilityOptions() : nullptr;
+}
+void RichEditControlOptionsBase::SetFormattingMarkVisibility(
+    const FormattingMarkVisibilityOptions& value) {
+  AssignInto(FormattingMarkVisibility(), value);
+}
 
 DocumentCapabilitiesOptions* RichEditControlOptionsBase::DocumentCapabilities() const {
   DocumentModel* model = Model();

@@ -13,6 +13,7 @@
 #include "model/core/layout_unit_converters.h"
 #include "model/core/measurement_units.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/border_info.h"
 #include "model/marks/bookmark.h"
@@ -186,7 +187,8 @@ void NotPrintableGraphicsBoxExporter::ExportCustomMark(CustomMarkBox& box) {
 
 void NotPrintableGraphicsBoxExporter::ExportTableBorder(TableBorderViewInfoBase& border,
                                                         const Rect& cell_bounds) {
-  if (document_model_.TableOptions().GridLines() != RichEditTableGridLinesVisibility::Visible)
+  if (document_model_.Options().TableOptions().GridLines() !=
+      RichEditTableGridLinesVisibility::Visible)
     return;
   if (!IsInvisibleBorder(border.Border())) return;
   table_border_exporter_->ExportTableBorder(border, cell_bounds);

@@ -14,6 +14,7 @@
 #include "model/core/display_options.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
 #include "model/tables/table_grid_calculator.h"
@@ -117,8 +118,11 @@ Ref<qw::ColumnController> SimpleViewDocumentFormattingController::CreateColumnCo
 }
 
 std::unique_ptr<RowsController> SimpleViewDocumentFormattingController::CreateRowController() {
-  const bool match =
-      GetDocumentModel().LayoutOptions().SimpleView().MatchHorizontalTableIndentsToTextEdge();
+  const bool match = GetDocumentModel()
+                         .Options()
+                         .LayoutOptions()
+                         .SimpleView()
+                         .MatchHorizontalTableIndentsToTextEdge();
   return RowsController::Create<SimpleViewRowsController>(*this, GetPieceTable(),
                                                           ColumnController(), match);
 }
@@ -186,7 +190,8 @@ std::unique_ptr<TableGridCalculator> SimpleViewRowsController::CreateTableGridCa
     TableWidthsCalculatorBase& widths_calculator, int32_t max_table_width) const {
   const bool allow = GetPieceTable()
                          .DocumentModel()
-                         ->LayoutOptions()
+                         ->Options()
+                         .LayoutOptions()
                          .SimpleView()
                          .AllowTablesToExtendIntoMargins();
   return std::make_unique<TableGridCalculator>(

@@ -10,6 +10,7 @@
 #include "base/exception.h"
 #include "clipboard_test_support.h"
 #include "model/core/document_model_position.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
@@ -171,13 +172,13 @@ TEST_F(DragDropCommandsTest, RandomMovesAndCopiesAgreeWithAStringAndUndo) {
 TEST_F(DragDropCommandsTest, AMoveWithNothingSavedIsRefused) {
   Open(u"abc def");
   const EventToken failing =
-      Model().BeforeExport().Add([](DocumentModel*, const BeforeExportEventArgs&) {
+      Model().Events().BeforeExport().Add([](DocumentModel*, const BeforeExportEventArgs&) {
         ThrowInvalidOperationException(u"no export");
       });
   Drag(0, 3, 7, false);
   EXPECT_EQ(StoryText(Story()), u"abc def\u00B6");
   EXPECT_EQ(SelectionText(), "0-3");
-  Model().BeforeExport().Remove(failing);
+  Model().Events().BeforeExport().Remove(failing);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "formats/core/document_content.h"
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_options.h"
+#include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 
 namespace qw {
@@ -67,12 +68,12 @@ TEST_F(FileCommandsTest, NewAndOpenAskBeforeClosingAModifiedDocument) {
   PieceTable& main = *control_.GetDocumentModel().MainPieceTable();
   EXPECT_EQ(main.GetPlainText(0, 4), u"edit");
 
-  control_.GetDocumentModel().DocumentSaveOptions().SetCurrentFileName(u"/tmp/a.rtf");
+  control_.GetDocumentModel().Options().DocumentSaveOptions().SetCurrentFileName(u"/tmp/a.rtf");
   control_.SetMayClose(true);
   Run<CreateEmptyDocumentCommand>();
   EXPECT_EQ(main.DocumentEndLogPosition(), 0);
   EXPECT_FALSE(control_.Modified());
-  EXPECT_EQ(control_.GetDocumentModel().DocumentSaveOptions().CurrentFileName(), u"");
+  EXPECT_EQ(control_.GetDocumentModel().Options().DocumentSaveOptions().CurrentFileName(), u"");
 }
 
 TEST_F(FileCommandsTest, TheBehaviourCapabilitiesDecideAvailability) {

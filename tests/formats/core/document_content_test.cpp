@@ -21,6 +21,7 @@
 #include "formats/core/plain_text_format.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/service_manager.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/text_runs.h"
@@ -272,7 +273,7 @@ TEST_F(DocumentContentTest, UndecodableFileLeavesTheDocumentAndReportsTheError) 
 TEST_F(DocumentContentTest, FailedSaveLeavesTheExistingFile) {
   const fs::path target = Write("doc.txt", "old content");
   LoadBytes("new content");
-  InternalAPIOf(model_).AfterExport().Add(
+  InternalAPIOf(model_).Events().AfterExport().Add(
       [](DocumentModel*, const EventArgs&) { throw StreamException("disk full"); });
   EXPECT_THROW(SaveDocument(model_, target, RichEditDocumentFormat::PlainText), StreamException);
   EXPECT_EQ(ReadBytes(target), "old content");
@@ -325,12 +326,12 @@ TEST_F(DocumentContentTest, WithoutAManagerServiceLoadAndSaveFailAndKeepTheDocum
 TEST_F(DocumentContentTest, TheExportCopysSavesAreHeardOnTheDocument) {
   LoadBytes("text");
   std::string log;
-  model_.BeforeExport().Add([&](DocumentModel* sender, const BeforeExportEventArgs& args) {
+  model_.Events().BeforeExport().Add([&](DocumentModel* sender, const BeforeExportEventArgs& args) {
     EXPECT_EQ(sender, &model_);
     log += "before " + std::to_string(static_cast<int>(args.Format())) + " " +
            Utf16ToUtf8(args.Options().TargetUri()) + ";";
   });
-  model_.AfterExport().Add([&](DocumentModel* sender, const EventArgs&) {
+  model_.Events().AfterExport().Add([&](DocumentModel* sender, const EventArgs&) {
     EXPECT_EQ(sender, &model_);
     log += "after;";
   });

@@ -7,6 +7,7 @@
 #include "base/exception.h"
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 
 namespace qw {
 namespace {
@@ -18,7 +19,7 @@ TEST(DocumentExportHelper, ProposesTheCurrentNameAndFormatElseTheDefaults) {
   EXPECT_EQ(helper->GetDefaultFileName(), u"");
   EXPECT_EQ(helper->GetDefaultFormat(), RichEditDocumentFormat::Rtf);
 
-  DocumentSaveOptions& options = model->DocumentSaveOptions();
+  DocumentSaveOptions& options = model->Options().DocumentSaveOptions();
   options.SetDefaultFileName(u"Document1");
   options.SetDefaultFormat(RichEditDocumentFormat::OpenXml);
   EXPECT_EQ(helper->GetDefaultFileName(), u"Document1");

@@ -13,6 +13,7 @@
 #include "formats/core/document_model_importer.h"
 #include "formats/core/file_formats.h"
 #include "formats/core/plain_text_format.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/character_properties.h"
@@ -156,7 +157,7 @@ TEST_F(InternalAPITest, ModifiedChangedIsRaisedWhenALoadChangesIt) {
   model_->MainPieceTable()->InsertText(0, u"b");
   ASSERT_TRUE(model_->Modified());
   int changed = 0;
-  model_->ModifiedChanged().Add([&](DocumentModel*, const EventArgs&) { ++changed; });
+  model_->Events().ModifiedChanged().Add([&](DocumentModel*, const EventArgs&) { ++changed; });
   MemoryStream text(std::string("loaded"));
   LoadDocument(*model_, text, RichEditDocumentFormat::PlainText, u"");
   EXPECT_FALSE(model_->Modified());

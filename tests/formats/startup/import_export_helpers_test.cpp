@@ -20,6 +20,7 @@
 #include "formats/rtf/import/rtf_format.h"
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 
 namespace qw {
@@ -130,7 +131,7 @@ TEST_F(ImportExportHelpersTest, TheOpenDialogOffersAllFilesThenEverySupportedExt
 }
 
 TEST_F(ImportExportHelpersTest, TheSaveDialogOfANewDocumentProposesTheDefaultFormatAndName) {
-  model_->DocumentSaveOptions().SetDefaultFileName(u"/home/user/Document1.rtf");
+  model_->Options().DocumentSaveOptions().SetDefaultFileName(u"/home/user/Document1.rtf");
   dialogs_.choice = FileDialogChoice{u"/tmp/out", 1};
   const auto exporters = Exporters().GetExporters();
   const auto target = exporting_.InvokeExportDialog(dialogs_, &Exporters());
@@ -198,17 +199,17 @@ TEST_F(DocumentFileDialogsTest, ALoadRemembersTheFileAndAFailedOnePutsThePreviou
   dialogs_.choice = FileDialogChoice{letter, 1};
   LoadDocumentFromDialog(*model_, dialogs_);
   EXPECT_EQ(Text(), u"Dear friend");
-  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFileName(), letter);
-  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFormat(), RichEditDocumentFormat::Rtf);
+  EXPECT_EQ(model_->Options().DocumentSaveOptions().CurrentFileName(), letter);
+  EXPECT_EQ(model_->Options().DocumentSaveOptions().CurrentFormat(), RichEditDocumentFormat::Rtf);
 
   dialogs_.choice = FileDialogChoice{File("broken.docx", "PK not a package"), 1};
   EXPECT_THROW(LoadDocumentFromDialog(*model_, dialogs_), Exception);
-  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFileName(), letter);
-  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFormat(), RichEditDocumentFormat::Rtf);
+  EXPECT_EQ(model_->Options().DocumentSaveOptions().CurrentFileName(), letter);
+  EXPECT_EQ(model_->Options().DocumentSaveOptions().CurrentFormat(), RichEditDocumentFormat::Rtf);
 
   dialogs_.choice.reset();
   LoadDocumentFromDialog(*model_, dialogs_);
-  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFileName(), letter);
+  EXPECT_EQ(model_->Options().DocumentSaveOptions().CurrentFileName(), letter);
 }
 
 TEST_F(DocumentFileDialogsTest, AFileTooLargeToReadIsRefusedBeforeTheDocumentChanges) {
@@ -223,7 +224,7 @@ TEST_F(DocumentFileDialogsTest, AFileTooLargeToReadIsRefusedBeforeTheDocumentCha
     EXPECT_NE(std::string(e.what()).find("larger than 2 GB"), std::string::npos) << e.what();
   }
   EXPECT_EQ(Text(), u"kept");
-  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFileName(), u"");
+  EXPECT_EQ(model_->Options().DocumentSaveOptions().CurrentFileName(), u"");
 }
 
 TEST_F(DocumentFileDialogsTest, SavingGoesToTheCurrentFileOrAsksForOne) {
@@ -235,7 +236,8 @@ TEST_F(DocumentFileDialogsTest, SavingGoesToTheCurrentFileOrAsksForOne) {
   const std::u16string target = File("saved.docx");
   dialogs_.choice = FileDialogChoice{target, 1};
   EXPECT_TRUE(SaveDocumentToCurrentFile(*model_, dialogs_));
-  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFormat(), RichEditDocumentFormat::OpenXml);
+  EXPECT_EQ(model_->Options().DocumentSaveOptions().CurrentFormat(),
+            RichEditDocumentFormat::OpenXml);
   EXPECT_TRUE(std::filesystem::exists(folder_ / "saved.docx"));
 
   dialogs_.saved.reset();
@@ -258,7 +260,7 @@ TEST_F(DocumentFileDialogsTest, RefusingToLoseThePasswordLeavesTheOldFileAlone) 
   EXPECT_FALSE(SaveDocumentFromDialog(*model_, dialogs_));
   std::ifstream in(folder_ / "kept.rtf");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\\rtf1 old}");
-  EXPECT_EQ(model_->DocumentSaveOptions().CurrentFileName(), u"");
+  EXPECT_EQ(model_->Options().DocumentSaveOptions().CurrentFileName(), u"");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "formats/core/file_formats.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
 #include "support/message_of.h"
@@ -96,7 +97,7 @@ TEST(PasteRtfText, WithoutAReaderTheFormatsErrorLeavesTheStoryAndHistoryAlone) {
 TEST(PasteRtfText, TheReadContentGoesInAsOneStepWithItsPictureSizes) {
   ImportFileFormats::RegisterFileFormat<StandInRtfFormat>();
   auto model = DocumentModel::Create();
-  model->FieldOptions().SetUpdateFieldsOnPaste(true);
+  model->Options().FieldOptions().SetUpdateFieldsOnPaste(true);
   PieceTable& story = *model->MainPieceTable();
   story.InsertText(0, u"text");
   model->History().Clear();

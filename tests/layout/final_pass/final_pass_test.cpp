@@ -12,6 +12,7 @@
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_protection_properties.h"
@@ -117,7 +118,8 @@ TEST(FinalPass, WhiteOrEmptyBackgroundGivesNoHighlight) {
 
 TEST(FinalPass, FieldHighlightOtherThanAlwaysIsCleared) {
   for (const FieldsHighlightMode mode : {FieldsHighlightMode::Auto, FieldsHighlightMode::Never}) {
-    Finished f(u"text", [&](DocumentModel& m) { m.FieldOptions().SetHighlightMode(mode); });
+    Finished f(u"text",
+               [&](DocumentModel& m) { m.Options().FieldOptions().SetHighlightMode(mode); });
     f.Row0().FieldHighlightAreas().Add(HighlightArea(1, {0, 0, 1, 1}));
     f.layout->FinalFormatter().FormatPage(*f.layout->Pages().GetItem(0));
     EXPECT_EQ(f.Row0().InnerFieldHighlightAreas(), nullptr);
@@ -126,7 +128,7 @@ TEST(FinalPass, FieldHighlightOtherThanAlwaysIsCleared) {
 
 TEST(FinalPass, AlwaysHighlightedFieldsCoverTheirBoxes) {
   Finished f(u"ab cd ef", [](DocumentModel& m) {
-    m.FieldOptions().SetHighlightMode(FieldsHighlightMode::Always);
+    m.Options().FieldOptions().SetHighlightMode(FieldsHighlightMode::Always);
     m.MainPieceTable()->CreateField(3, 2);  // around "cd"
   });
   Row& row = f.Row0();

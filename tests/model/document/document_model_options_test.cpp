@@ -8,7 +8,10 @@
 #include "model/core/control_options.h"
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_options.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
+#include "model/document/document_table_defaults.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/document_settings.h"
 #include "model/story/text_runs.h"
@@ -23,13 +26,13 @@ class DocumentModelOptionsTest : public ::testing::Test {
   // The change actions of every update that ends, merged.
   DocumentModelChangeActions ActionsOf(const std::function<void()>& change) {
     DocumentModelChangeActions actions;
-    const EventToken token = model_->EndDocumentUpdate().Add(
+    const EventToken token = model_->Events().EndDocumentUpdate().Add(
         [&actions](DocumentModel*, const DocumentUpdateCompleteEventArgs& args) {
           actions |=
               static_cast<DocumentModelDeferredChanges*>(args.DeferredChanges())->ChangeActions();
         });
     change();
-    model_->EndDocumentUpdate().Remove(token);
+    model_->Events().EndDocumentUpdate().Remove(token);
     return actions;
   }
 
@@ -45,17 +48,18 @@ TEST_F(DocumentModelOptionsTest, TableLayoutOptionsLayTheWholeStoryOutAgain) {
   const Case cases[] = {
       {"simple view margins",
        [](DocumentModel& m) {
-         m.LayoutOptions().SimpleView().SetAllowTablesToExtendIntoMargins(false);
+         m.Options().LayoutOptions().SimpleView().SetAllowTablesToExtendIntoMargins(false);
        },
        true},
       {"print view indents",
        [](DocumentModel& m) {
-         m.LayoutOptions().PrintLayoutView().SetMatchHorizontalTableIndentsToTextEdge(true);
+         m.Options().LayoutOptions().PrintLayoutView().SetMatchHorizontalTableIndentsToTextEdge(
+             true);
        },
        true},
       {"grid lines",
        [](DocumentModel& m) {
-         m.TableOptions().SetGridLines(RichEditTableGridLinesVisibility::Hidden);
+         m.Options().TableOptions().SetGridLines(RichEditTableGridLinesVisibility::Hidden);
        },
        true},
       {"bookmark colour", [](DocumentModel& m) { m.BookmarkOptions().SetColor(0xFF000000); },
@@ -71,14 +75,14 @@ TEST_F(DocumentModelOptionsTest, TableLayoutOptionsLayTheWholeStoryOutAgain) {
 
 TEST_F(DocumentModelOptionsTest, FontSubstitutionFollowsTheBehaviourOption) {
   EXPECT_TRUE(model_->GetUseFontSubstitution());
-  model_->BehaviorOptions().SetUseFontSubstitution(false);
+  model_->Options().BehaviorOptions().SetUseFontSubstitution(false);
   EXPECT_FALSE(model_->GetUseFontSubstitution());
 }
 
 TEST_F(DocumentModelOptionsTest, OptionsKeepTheirValuesAcrossAClear) {
-  model_->SearchOptions().SetRegExResultMaxGuaranteedLength(64);
+  model_->Options().SearchOptions().SetRegExResultMaxGuaranteedLength(64);
   SetDocumentPlainText(*model_, u"abc", DocumentModelChangeType::LoadNewDocument);
-  EXPECT_EQ(model_->SearchOptions().RegExResultMaxGuaranteedLength(), 64);
+  EXPECT_EQ(model_->Options().SearchOptions().RegExResultMaxGuaranteedLength(), 64);
 }
 
 TEST_F(DocumentModelOptionsTest, TheLineNumberRunIsMadeAgainInTheFirstParagraphAtEveryClear) {
@@ -96,32 +100,33 @@ TEST_F(DocumentModelOptionsTest, TheLineNumberRunIsMadeAgainInTheFirstParagraphA
 }
 
 TEST_F(DocumentModelOptionsTest, TheEmptyBordersAreNeverMade) {
-  EXPECT_THROW(model_->EmptyTopBorder(), NotImplemented);
-  EXPECT_THROW(model_->EmptyBottomBorder(), NotImplemented);
+  EXPECT_THROW(model_->TableDefaults().EmptyTopBorder(), NotImplemented);
+  EXPECT_THROW(model_->TableDefaults().EmptyBottomBorder(), NotImplemented);
 }
 
 TEST_F(DocumentModelOptionsTest, APageBackgroundChangeIsRaisedByTheModel) {
   int raised = 0;
-  model_->PageBackgroundChanged().Add([&raised](DocumentModel*, const EventArgs&) { ++raised; });
+  model_->Events().PageBackgroundChanged().Add(
+      [&raised](DocumentModel*, const EventArgs&) { ++raised; });
   model_->DocumentSettings().SetPageBackColor(0xFF102030);
   EXPECT_EQ(raised, 1);
 }
 
 TEST_F(DocumentModelOptionsTest, AFieldResultModelTakesTheFieldDisplaySettings) {
-  model_->FieldOptions().SetHighlightMode(FieldsHighlightMode::Always);
-  model_->FieldOptions().SetUpdateFieldsOnPaste(false);
+  model_->Options().FieldOptions().SetHighlightMode(FieldsHighlightMode::Always);
+  model_->Options().FieldOptions().SetUpdateFieldsOnPaste(false);
   model_->SetDisableCheckDocumentModelIntegrity(true);
   const std::unique_ptr<DocumentModel> result = model_->GetFieldResultModel();
   EXPECT_TRUE(result->FieldResultModel());
   EXPECT_TRUE(result->DisableCheckDocumentModelIntegrity());
-  EXPECT_EQ(result->FieldOptions().HighlightMode(), FieldsHighlightMode::Always);
-  EXPECT_TRUE(result->FieldOptions().UpdateFieldsOnPaste());
+  EXPECT_EQ(result->Options().FieldOptions().HighlightMode(), FieldsHighlightMode::Always);
+  EXPECT_TRUE(result->Options().FieldOptions().UpdateFieldsOnPaste());
   EXPECT_FALSE(model_->FieldResultModel());
 }
 
 TEST_F(DocumentModelOptionsTest, ForcedSyntaxHighlightRaisesNoContentChange) {
   int content_changed = 0;
-  model_->ContentChanged().Add(
+  model_->Events().ContentChanged().Add(
       [&content_changed](DocumentModel*, const EventArgs&) { ++content_changed; });
   const DocumentModelChangeActions actions = ActionsOf([&] { model_->ForceSyntaxHighlight(); });
   EXPECT_TRUE(actions.Contains(A::ForceSyntaxHighlight));

@@ -12,6 +12,8 @@
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/rich_edit_options.h"
+#include "model/document/document_events.h"
+#include "model/document/document_options.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/intervals/document_intervals.h"
@@ -304,18 +306,19 @@ TEST(DocumentModel, UpdateEventsFireOnceForNestedUpdates) {
   auto model = DocumentModel::Create();
   PieceTable* pt = model->MainPieceTable();
   std::vector<std::string> log;
-  model->BeginDocumentUpdate().Add(
+  model->Events().BeginDocumentUpdate().Add(
       [&](DocumentModel*, const EventArgs&) { log.push_back("begin"); });
-  model->BeforeEndDocumentUpdate().Add(
+  model->Events().BeforeEndDocumentUpdate().Add(
       [&](DocumentModel*, const DocumentUpdateCompleteEventArgs&) { log.push_back("before-end"); });
-  model->EndDocumentUpdate().Add([&](DocumentModel*, const DocumentUpdateCompleteEventArgs& e) {
-    log.push_back("end");
-    auto* d = static_cast<DocumentModelDeferredChanges*>(e.DeferredChanges());
-    EXPECT_TRUE(d->ChangeActions().Contains(DocumentModelChangeAction::RaiseContentChanged));
-    model->BeginUpdate();  // ignored while the last end runs
-    model->EndUpdate();
-  });
-  model->AfterEndDocumentUpdate().Add(
+  model->Events().EndDocumentUpdate().Add(
+      [&](DocumentModel*, const DocumentUpdateCompleteEventArgs& e) {
+        log.push_back("end");
+        auto* d = static_cast<DocumentModelDeferredChanges*>(e.DeferredChanges());
+        EXPECT_TRUE(d->ChangeActions().Contains(DocumentModelChangeAction::RaiseContentChanged));
+        model->BeginUpdate();  // ignored while the last end runs
+        model->EndUpdate();
+      });
+  model->Events().AfterEndDocumentUpdate().Add(
       [&](DocumentModel*, const DocumentUpdateCompleteEventArgs&) { log.push_back("after-end"); });
   model->BeginUpdate();
   model->BeginUpdate();
@@ -566,7 +569,7 @@ TEST(SplitByFontCoverage, CutsBetweenCodePointsAndGivesEachPartAFont) {
     auto model = DocumentModel::Create();
     AsciiFontCache cache;
     model->SetFontCache(&cache);
-    model->BehaviorOptions().SetUseFontSubstitution(true);
+    model->Options().BehaviorOptions().SetUseFontSubstitution(true);
     PieceTable* pt = model->MainPieceTable();
     pt->InsertText(0, c.text);
     EXPECT_EQ(Runs(*pt), c.runs);
@@ -582,7 +585,7 @@ TEST(SplitByFontCoverage, AfterLoadingEveryRunOfTheStoryIsCut) {
   auto model = DocumentModel::Create();
   AsciiFontCache cache;
   model->SetFontCache(&cache);
-  model->BehaviorOptions().SetUseFontSubstitution(false);
+  model->Options().BehaviorOptions().SetUseFontSubstitution(false);
   PieceTable* pt = model->MainPieceTable();
   pt->InsertText(0, u"ab\U0001F600c");
   pt->InsertParagraph(5);
@@ -592,7 +595,7 @@ TEST(SplitByFontCoverage, AfterLoadingEveryRunOfTheStoryIsCut) {
   pt->SplitTextRunsByCharset();  // substitution off: nothing to do
   model->EndUpdate();
   EXPECT_EQ(Runs(*pt), u"ab\U0001F600c|\r|\U0001F600x|\r");
-  model->BehaviorOptions().SetUseFontSubstitution(true);
+  model->Options().BehaviorOptions().SetUseFontSubstitution(true);
   model->BeginUpdate();
   pt->SplitTextRunsByCharset();
   model->EndUpdate();
@@ -605,7 +608,7 @@ TEST(SplitByFontCoverage, AfterLoadingEveryRunOfTheStoryIsCut) {
 // formatting shares an index, and a changed property asks again.
 TEST(RunFontIndex, ComesFromTheDocumentsFontCache) {
   auto model = DocumentModel::Create();
-  model->BehaviorOptions().SetUseFontSubstitution(false);
+  model->Options().BehaviorOptions().SetUseFontSubstitution(false);
   PieceTable* pt = model->MainPieceTable();
   pt->InsertText(0, u"ab");
   pt->InsertParagraph(2);
@@ -739,11 +742,11 @@ TEST(DocumentModel, ADocumentInFullUseGoesWithoutReportingAnything) {
     model->Selection().SetStart(2);
     model->Selection().SetEnd(5);
 
-    model->ContentChanged().Add(count);
-    model->ModifiedChanged().Add(count);
+    model->Events().ContentChanged().Add(count);
+    model->Events().ModifiedChanged().Add(count);
     model->SelectionChanged().Add(count);
-    model->SectionRemoved().Add(count);
-    model->EndDocumentUpdate().Add(count);
+    model->Events().SectionRemoved().Add(count);
+    model->Events().EndDocumentUpdate().Add(count);
     reported = 0;
   }
   EXPECT_EQ(reported, 0);

@@ -7,7 +7,9 @@
 #include "model/core/control_event_args.h"
 #include "model/core/control_options.h"
 #include "model/core/rich_edit_options.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model_dump.h"
 
@@ -24,8 +26,8 @@ std::unique_ptr<DocumentModel> SourceWithTwoSections() {
   main.InsertParagraph(8);
   main.InsertText(9, u"three");
   main.Run(0)->CharacterProperties().SetFontBold(true);
-  model->FieldOptions().SetHighlightMode(FieldsHighlightMode::Never);
-  model->PrintingOptions().SetEnablePageBackgroundOnPrint(true);
+  model->Options().FieldOptions().SetHighlightMode(FieldsHighlightMode::Never);
+  model->Options().PrintingOptions().SetEnablePageBackgroundOnPrint(true);
   return model;
 }
 
@@ -40,8 +42,8 @@ TEST(ExportModel, IsAnIndependentCopyOfTheTextSectionsAndSettings) {
   EXPECT_TRUE(copy->MainPieceTable()->Run(0)->FontBold());
   EXPECT_TRUE(copy->ModelForExport());
   EXPECT_EQ(copy->LayoutUnit(), DocumentLayoutUnit::Document);
-  EXPECT_EQ(copy->FieldOptions().HighlightMode(), FieldsHighlightMode::Never);
-  EXPECT_TRUE(copy->PrintingOptions().EnablePageBackgroundOnPrint());
+  EXPECT_EQ(copy->Options().FieldOptions().HighlightMode(), FieldsHighlightMode::Never);
+  EXPECT_TRUE(copy->Options().PrintingOptions().EnablePageBackgroundOnPrint());
   EXPECT_FALSE(copy->History().CanUndo());
   EXPECT_FALSE(copy->Modified());
 
@@ -56,14 +58,14 @@ TEST(ExportModel, IsAnIndependentCopyOfTheTextSectionsAndSettings) {
 TEST(ExportModel, TheCopysVariableQuestionsReachTheDocumentsHandlers) {
   const std::unique_ptr<DocumentModel> source = SourceWithTwoSections();
   std::u16string asked;
-  source->CalculateDocumentVariable().Add(
+  source->Events().CalculateDocumentVariable().Add(
       [&](DocumentModel*, CalculateDocumentVariableEventArgs& args) {
         asked = args.VariableName();
         args.SetHandled(true);
       });
   const std::unique_ptr<DocumentModel> copy = source->CreateDocumentModelForExport();
   CalculateDocumentVariableEventArgs args(u"client", {});
-  copy->RaiseCalculateDocumentVariable(args);
+  copy->Events().RaiseCalculateDocumentVariable(args);
   EXPECT_EQ(asked, u"client");
   EXPECT_TRUE(args.Handled());
 }

@@ -13,6 +13,7 @@
 #include "base/utf.h"
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_options.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/spell_check_state.h"
 #include "model/document/text_manipulator_helper.h"
@@ -157,11 +158,12 @@ TEST_F(BookmarksTest, APermissionChangeIsReportedWhereItHappened) {
   story_.Marks().ApplyDocumentPermission(5, 8, User(u"alice"));
   int32_t changed_from = -1;
   int32_t changed_to = -1;
-  model_.EndDocumentUpdate().Add([&](DocumentModel*, const DocumentUpdateCompleteEventArgs& e) {
-    auto* changes = static_cast<DocumentModelDeferredChanges*>(e.DeferredChanges());
-    changed_from = changes->ChangeStart().LogPosition();
-    changed_to = changes->ChangeEnd().LogPosition();
-  });
+  model_.Events().EndDocumentUpdate().Add(
+      [&](DocumentModel*, const DocumentUpdateCompleteEventArgs& e) {
+        auto* changes = static_cast<DocumentModelDeferredChanges*>(e.DeferredChanges());
+        changed_from = changes->ChangeStart().LogPosition();
+        changed_to = changes->ChangeEnd().LogPosition();
+      });
   story_.Marks().ApplyDocumentPermission(32, 35, User(u"alice"));
   EXPECT_LE(changed_from, 32);
   EXPECT_GE(changed_to, 35);

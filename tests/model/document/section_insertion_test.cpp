@@ -5,6 +5,7 @@
 
 #include "model/core/exceptions.h"
 #include "model/core/history.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/input_position.h"
@@ -43,11 +44,11 @@ TEST_P(SectionInsertionCases, SplitsTheSectionAndUndoRestoresItExactly) {
   std::vector<int32_t> inserted;
   std::vector<int32_t> removed;
   EventToken on_insert =
-      model_->SectionInserted().Add([&](DocumentModel*, const SectionEventArgs& args) {
+      model_->Events().SectionInserted().Add([&](DocumentModel*, const SectionEventArgs& args) {
         inserted.push_back(args.SectionIndex());
       });
   EventToken on_remove =
-      model_->SectionRemoved().Add([&](DocumentModel*, const SectionEventArgs& args) {
+      model_->Events().SectionRemoved().Add([&](DocumentModel*, const SectionEventArgs& args) {
         removed.push_back(args.SectionIndex());
       });
   Main().InsertSectionParagraph(GetParam().log_position);
@@ -66,8 +67,8 @@ TEST_P(SectionInsertionCases, SplitsTheSectionAndUndoRestoresItExactly) {
   }
   EXPECT_EQ(inserted, (std::vector<int32_t>{1, 1, 1}));
   EXPECT_EQ(removed, (std::vector<int32_t>{1, 1}));
-  model_->SectionInserted().Remove(on_insert);
-  model_->SectionRemoved().Remove(on_remove);
+  model_->Events().SectionInserted().Remove(on_insert);
+  model_->Events().SectionRemoved().Remove(on_remove);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -42,72 +42,46 @@ class Recorder : public IDocumentModelStructureChangedListener {
   Log& log_;
 };
 
-// The model notes what it hears, then handles it as usual.
+// The model notes what it hears, then handles it as usual: its structure listener is a tap that
+// notes each notification and passes it to the model's own.
 class RecordingModel : public DocumentModel {
  public:
   using DocumentModel::DocumentModel;
   Log log;
 
-  void OnParagraphInserted(const ParagraphInserted& n) override {
-    Note(n);
-    DocumentModel::OnParagraphInserted(n);
-  }
-  void OnParagraphRemoved(const ParagraphRemoved& n) override {
-    Note(n);
-    DocumentModel::OnParagraphRemoved(n);
-  }
-  void OnParagraphMerged(const ParagraphMerged& n) override {
-    Note(n);
-    DocumentModel::OnParagraphMerged(n);
-  }
-  void OnRunInserted(const RunInserted& n) override {
-    Note(n);
-    DocumentModel::OnRunInserted(n);
-  }
-  void OnRunRemoved(const RunRemoved& n) override {
-    Note(n);
-    DocumentModel::OnRunRemoved(n);
-  }
-  void OnRunSplit(const RunSplit& n) override {
-    Note(n);
-    DocumentModel::OnRunSplit(n);
-  }
-  void OnRunJoined(const RunJoined& n) override {
-    Note(n);
-    DocumentModel::OnRunJoined(n);
-  }
-  void OnRunMerged(const RunMerged& n) override {
-    Note(n);
-    DocumentModel::OnRunMerged(n);
-  }
-  void OnRunUnmerged(const RunUnmerged& n) override {
-    Note(n);
-    DocumentModel::OnRunUnmerged(n);
-  }
-  void OnFieldRemoved(const FieldRemoved& n) override {
-    Note(n);
-    DocumentModel::OnFieldRemoved(n);
-  }
-  void OnFieldInserted(const FieldInserted& n) override {
-    Note(n);
-    DocumentModel::OnFieldInserted(n);
-  }
-  void OnBeginMultipleRunSplit(const BeginMultipleRunSplit& n) override {
-    Note(n);
-    DocumentModel::OnBeginMultipleRunSplit(n);
-  }
-  void OnEndMultipleRunSplit(const EndMultipleRunSplit& n) override {
-    Note(n);
-    DocumentModel::OnEndMultipleRunSplit(n);
-  }
+  IDocumentModelStructureChangedListener& StructureListener() override { return tap_; }
 
  private:
-  // The model's own entry is made by a recorder sharing the log, so both spell alike.
-  template <typename N>
-  void Note(const N& n) {
-    Recorder recorder("model", log);
-    Notify(recorder, n);
-  }
+  class Tap final : public IDocumentModelStructureChangedListener {
+   public:
+    explicit Tap(RecordingModel& model) : model_(model) {}
+    void OnParagraphInserted(const ParagraphInserted& n) override { Pass(n); }
+    void OnParagraphRemoved(const ParagraphRemoved& n) override { Pass(n); }
+    void OnParagraphMerged(const ParagraphMerged& n) override { Pass(n); }
+    void OnRunInserted(const RunInserted& n) override { Pass(n); }
+    void OnRunRemoved(const RunRemoved& n) override { Pass(n); }
+    void OnRunSplit(const RunSplit& n) override { Pass(n); }
+    void OnRunJoined(const RunJoined& n) override { Pass(n); }
+    void OnRunMerged(const RunMerged& n) override { Pass(n); }
+    void OnRunUnmerged(const RunUnmerged& n) override { Pass(n); }
+    void OnFieldRemoved(const FieldRemoved& n) override { Pass(n); }
+    void OnFieldInserted(const FieldInserted& n) override { Pass(n); }
+    void OnBeginMultipleRunSplit(const BeginMultipleRunSplit& n) override { Pass(n); }
+    void OnEndMultipleRunSplit(const EndMultipleRunSplit& n) override { Pass(n); }
+
+   private:
+    // The model's own entry is made by a recorder sharing the log, so both spell alike.
+    template <typename N>
+    void Pass(const N& n) {
+      Recorder recorder("model", model_.log);
+      Notify(recorder, n);
+      Notify(model_.DocumentModel::StructureListener(), n);
+    }
+
+    RecordingModel& model_;
+  };
+
+  Tap tap_{*this};
 };
 
 // Each notification is sent as a history item or editor sends it, in pairs that leave the story as

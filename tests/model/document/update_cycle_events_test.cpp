@@ -6,6 +6,7 @@
 
 #include "model/core/service_manager.h"
 #include "model/document/auto_correct_service.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 
@@ -19,12 +20,12 @@ class UpdateCycleEventsTest : public ::testing::Test {
     auto log = [this](const char* name) {
       return [this, name](auto&&...) { events_.push_back(name); };
     };
-    tokens_ = {model_.BeginDocumentUpdate().Add(log("begin")),
-               model_.BeforeEndDocumentUpdate().Add(log("before-end")),
-               model_.EndDocumentUpdate().Add(log("end")),
-               model_.AfterEndDocumentUpdate().Add(log("after-end")),
-               model_.InnerDocumentCleared().Add(log("inner-cleared")),
-               model_.DocumentCleared().Add(log("cleared"))};
+    tokens_ = {model_.Events().BeginDocumentUpdate().Add(log("begin")),
+               model_.Events().BeforeEndDocumentUpdate().Add(log("before-end")),
+               model_.Events().EndDocumentUpdate().Add(log("end")),
+               model_.Events().AfterEndDocumentUpdate().Add(log("after-end")),
+               model_.Events().InnerDocumentCleared().Add(log("inner-cleared")),
+               model_.Events().DocumentCleared().Add(log("cleared"))};
   }
 
   std::unique_ptr<DocumentModel> owned_model_ = DocumentModel::Create();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/core/control_event_args.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
 
@@ -19,7 +20,7 @@ TEST(DocumentVariablesEventRouter, AnswersTheTargetFromTheSourceVariablesWhileIt
   target->Variables().Add(u"customer", std::u16string(u"Bob"));
   auto ask = [&] {
     CalculateDocumentVariableEventArgs args(u"customer", {});
-    target->RaiseCalculateDocumentVariable(args);
+    target->Events().RaiseCalculateDocumentVariable(args);
     return args;
   };
   {

@@ -9,6 +9,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/document/delete_content.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/model_dump.h"
 #include "model/document/numbering_test_support.h"
 #include "model/story/field.h"
@@ -263,7 +264,7 @@ TEST_F(ListParagraphDeletionTest, DeletingAParagraphMarkFollowsTheListRules) {
     }
     for (size_t i = 0; i < c.in_list.size(); ++i)
       if (c.in_list[i]) Main().Numbering().AddParagraphToList(static_cast<int32_t>(i), list, 0);
-    model_->EditingOptions().SetMergeUseFirstParagraphStyle(c.use_first);
+    model_->Options().EditingOptions().SetMergeUseFirstParagraphStyle(c.use_first);
     model_->History().Clear();
     const std::u16string before = testing_dump::DumpWithStructure(*model_);
     Main().DeleteContent(marks[static_cast<size_t>(c.mark_of)], 1);

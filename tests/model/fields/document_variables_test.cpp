@@ -7,6 +7,7 @@
 
 #include "base/exception.h"
 #include "model/core/control_event_args.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
 
@@ -49,14 +50,14 @@ TEST_F(DocumentVariablesTest, AHandlingProgramOverridesTheStoredValueEvenWithNot
   Variables().Add(u"v", std::u16string(u"stored"));
   EXPECT_EQ(Variables().GetVariableValue(u"v"), Value(std::u16string(u"stored")));
   bool handle = true;
-  EventToken token = model_->CalculateDocumentVariable().Add(
+  EventToken token = model_->Events().CalculateDocumentVariable().Add(
       [&handle](DocumentModel*, CalculateDocumentVariableEventArgs& args) {
         args.SetHandled(handle);
       });
   EXPECT_EQ(Variables().GetVariableValue(u"v"), Value());
   handle = false;
   EXPECT_EQ(Variables().GetVariableValue(u"v"), Value(std::u16string(u"stored")));
-  model_->CalculateDocumentVariable().Remove(token);
+  model_->Events().CalculateDocumentVariable().Remove(token);
 }
 
 TEST_F(DocumentVariablesTest, ClearingTheDocumentClearsItsVariables) {

@@ -13,6 +13,7 @@
 #include "field_story.h"
 #include "model/core/utils_types.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/field_document_variables.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -298,13 +299,14 @@ TEST_F(FieldCalculationTest, DocumentSettingsDecideWhenDocVariablesUpdate) {
       {S::Always, UT::Copy, true, true, true},
   };
   model_->Variables().Add(u"v", std::u16string(u"x"));
-  model_->FieldOptions().SetUpdateDocVariablesBeforePrint(false);
-  model_->PrintingOptions().SetUpdateDocVariablesBeforePrint(false);
+  model_->Options().FieldOptions().SetUpdateDocVariablesBeforePrint(false);
+  model_->Options().PrintingOptions().SetUpdateDocVariablesBeforePrint(false);
   Field& field = Append(u"DOCVARIABLE v");
   for (const DocVariableCase& c : cases) {
     model_->DocumentSettings().SetUpdateDocVariablesBeforePrint(c.setting);
-    model_->FieldOptions().SetUpdateFieldsOnPaste(c.update_fields_on_paste);
-    model_->FieldOptions().SetUpdateDocVariablesBeforeCopy(c.update_doc_variables_before_copy);
+    model_->Options().FieldOptions().SetUpdateFieldsOnPaste(c.update_fields_on_paste);
+    model_->Options().FieldOptions().SetUpdateDocVariablesBeforeCopy(
+        c.update_doc_variables_before_copy);
     std::unique_ptr<CalculateFieldResult> result = Calculate(field, c.update_type);
     EXPECT_EQ(result != nullptr, c.calculated)
         << static_cast<int>(c.setting) << " " << static_cast<int>(c.update_type);
@@ -313,14 +315,14 @@ TEST_F(FieldCalculationTest, DocumentSettingsDecideWhenDocVariablesUpdate) {
     }
   }
   // Asked to update variables for printing, Auto updates them for copies and exports too.
-  model_->FieldOptions().SetUpdateDocVariablesBeforePrint(true);
-  model_->PrintingOptions().SetUpdateDocVariablesBeforePrint(true);
+  model_->Options().FieldOptions().SetUpdateDocVariablesBeforePrint(true);
+  model_->Options().PrintingOptions().SetUpdateDocVariablesBeforePrint(true);
   model_->DocumentSettings().SetUpdateDocVariablesBeforePrint(S::Auto);
-  model_->FieldOptions().SetUpdateFieldsOnPaste(true);
-  model_->FieldOptions().SetUpdateDocVariablesBeforeCopy(true);
+  model_->Options().FieldOptions().SetUpdateFieldsOnPaste(true);
+  model_->Options().FieldOptions().SetUpdateDocVariablesBeforeCopy(true);
   EXPECT_NE(Calculate(field, UT::Copy), nullptr);
   EXPECT_NE(Calculate(field, UT::CreateModelForExport), nullptr);
-  model_->PrintingOptions().SetUpdateDocVariablesBeforePrint(false);
+  model_->Options().PrintingOptions().SetUpdateDocVariablesBeforePrint(false);
   EXPECT_EQ(Calculate(field, UT::CreateModelForExport), nullptr);
 }
 
@@ -786,7 +788,7 @@ struct LayoutNumberCase {
 // number, and plain digits where a switch cannot, since this runs while laying out.
 TEST_F(FieldCalculationTest, LayoutNumbersFollowTheSwitchesOrTheSectionsFormat) {
   model_->ExtendedDocumentProperties().pages = 12;
-  model_->FieldOptions().SetThrowExceptionOnInvalidFormatSwitch(false);
+  model_->Options().FieldOptions().SetThrowExceptionOnInvalidFormatSwitch(false);
   ThirdPageInRoman page_three(*model_);
   const std::vector<LayoutNumberCase> cases = {
       {std::nullopt, {}, u"iii", u"12"},
@@ -802,7 +804,7 @@ TEST_F(FieldCalculationTest, LayoutNumbersFollowTheSwitchesOrTheSectionsFormat) 
     EXPECT_EQ(page.GetValue(&page_three, *model_), c.page);
     EXPECT_EQ(count.Clone()->GetValue(nullptr, *model_), c.page_count);
   }
-  model_->FieldOptions().SetThrowExceptionOnInvalidFormatSwitch(true);
+  model_->Options().FieldOptions().SetThrowExceptionOnInvalidFormatSwitch(true);
   EXPECT_THROW(PageFieldResultFormatting(std::nullopt, {u"Bogus"}).GetValue(&page_three, *model_),
                Exception);
 }

@@ -10,7 +10,10 @@
 #include "model/core/control_event_args.h"
 #include "model/core/display_options.h"
 #include "model/core/service_manager.h"
+#include "model/document/document_events.h"
+#include "model/document/document_mail_merge.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/document_service_factories.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/update_field_operation.h"
@@ -54,7 +57,7 @@ class MailMergeDataServiceTest : public ::testing::TestWithParam<bool> {
 TEST_P(MailMergeDataServiceTest, TheDocumentsServiceAnswersValuesOfTheCurrentRecord) {
   std::shared_ptr<IMailMergeDataSource> source = Source();
   auto model = DocumentModel::Create();
-  model->MailMergeOptions().SetDataSource(source.get());
+  model->Options().MailMergeOptions().SetDataSource(source.get());
   AddFieldServices(*model);
   std::shared_ptr<IMailMergeDataService> merge =
       model->Services()->GetService<IMailMergeDataService>();
@@ -130,13 +133,13 @@ TEST_P(MailMergeDataServiceTest, SwitchingMergedDataUpdatesEveryFieldOnce) {
   std::shared_ptr<IMailMergeDataSource> source = Source();
   auto model = DocumentModel::Create();
   AddFieldServices(*model);
-  model->MailMergeOptions().SetDataSource(source.get());
+  model->Options().MailMergeOptions().SetDataSource(source.get());
   PieceTable& story = *model->MainPieceTable();
   story.InsertText(0, u"MERGEFIELD Name DOCVARIABLE v");
   Field& merge = *story.CreateField(0, 15);
   story.CreateField(18, 13);
   int32_t asked = 0;
-  model->CalculateDocumentVariable().Add(
+  model->Events().CalculateDocumentVariable().Add(
       [&asked](DocumentModel*, CalculateDocumentVariableEventArgs& args) {
         ++asked;
         args.SetValue(std::u16string(u"x"));
@@ -146,10 +149,10 @@ TEST_P(MailMergeDataServiceTest, SwitchingMergedDataUpdatesEveryFieldOnce) {
     return story.GetPlainText(story.GetRunLogPosition(merge.Result().Start()),
                               merge.GetResultLength(story));
   };
-  model->MailMergeOptions().SetViewMergedData(true);
+  model->Options().MailMergeOptions().SetViewMergedData(true);
   EXPECT_EQ(shown(), u"Ann");
   EXPECT_EQ(asked, 1);
-  model->MailMergeOptions().SetViewMergedData(false);
+  model->Options().MailMergeOptions().SetViewMergedData(false);
   EXPECT_EQ(shown(), u"<<Name>>");
   EXPECT_EQ(asked, 2);
 }
@@ -170,7 +173,7 @@ TEST(DocumentServices, TheFieldServicesAreRegisteredOnceOverTheDocumentsControll
   EXPECT_EQ(static_cast<IFieldDataService*>(merge.get()),
             services.GetService<IFieldDataService>().get());
   EXPECT_EQ(&static_cast<MailMergeDataService&>(*merge).GetDataController(),
-            model->MailMergeDataController().get());
+            model->MailMerge().MailMergeDataController().get());
   // The format layer is not part of this program: no managers.
   EXPECT_EQ(model->GetImportManagerService(), nullptr);
   EXPECT_EQ(model->GetExportManagerService(), nullptr);
@@ -182,13 +185,13 @@ TEST(DocumentServices, TheFieldServicesAreRegisteredOnceOverTheDocumentsControll
   story.InsertText(0, u"DOCVARIABLE v");
   story.CreateField(0, 13);
   int32_t asked = 0;
-  model->CalculateDocumentVariable().Add(
+  model->Events().CalculateDocumentVariable().Add(
       [&asked](DocumentModel*, CalculateDocumentVariableEventArgs& args) {
         ++asked;
         args.SetValue(std::u16string(u"x"));
         args.SetHandled(true);
       });
-  model->MailMergeOptions().SetViewMergedData(true);
+  model->Options().MailMergeOptions().SetViewMergedData(true);
   EXPECT_EQ(asked, 1);
 }
 

@@ -11,7 +11,9 @@
 #include "model/core/control_event_args.h"
 #include "model/core/display_options.h"
 #include "model/core/hyphenation_service.h"
+#include "model/document/document_mail_merge.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/fields/field_calculator_service.h"
@@ -133,8 +135,8 @@ TEST_P(MailMergeHelperTest, WithoutADataSourceNothingIsMergedAndNoEventRaised) {
   Letter();
   int32_t events = 0;
   auto count = [&events](auto*, auto&) { ++events; };
-  template_->MailMergeStarted().Add(count);
-  template_->MailMergeFinished().Add(count);
+  template_->MailMerge().MailMergeStarted().Add(count);
+  template_->MailMerge().MailMergeFinished().Add(count);
   options_.SetDataSource(nullptr);
   Merge();
   EXPECT_EQ(events, 0);
@@ -149,16 +151,16 @@ TEST_P(MailMergeHelperTest, WithoutADataSourceNothingIsMergedAndNoEventRaised) {
 TEST_P(MailMergeHelperTest, EventsRunInOrderAndACancelledRecordEndsTheMerge) {
   Letter();
   std::vector<std::u16string> seen;
-  template_->MailMergeStarted().Add(
+  template_->MailMerge().MailMergeStarted().Add(
       [&](DocumentModel*, MailMergeStartedEventArgs&) { seen.push_back(u"started"); });
-  template_->MailMergeRecordStarted().Add(
+  template_->MailMerge().MailMergeRecordStarted().Add(
       [&](DocumentModel*, MailMergeRecordStartedEventArgs& args) {
         seen.push_back(u"record");
         if (seen.size() > 3) args.SetCancel(true);  // the second record
       });
-  template_->MailMergeRecordFinished().Add(
+  template_->MailMerge().MailMergeRecordFinished().Add(
       [&](DocumentModel*, MailMergeRecordFinishedEventArgs&) { seen.push_back(u"done"); });
-  template_->MailMergeFinished().Add(
+  template_->MailMerge().MailMergeFinished().Add(
       [&](DocumentModel*, MailMergeFinishedEventArgs&) { seen.push_back(u"finished"); });
   Merge();
   EXPECT_EQ(seen,
@@ -168,7 +170,7 @@ TEST_P(MailMergeHelperTest, EventsRunInOrderAndACancelledRecordEndsTheMerge) {
   // A cancelled start merges nothing and raises nothing more.
   target_ = DocumentModel::Create();
   seen.clear();
-  template_->MailMergeStarted().Add(
+  template_->MailMerge().MailMergeStarted().Add(
       [](DocumentModel*, MailMergeStartedEventArgs& args) { args.SetCancel(true); });
   Merge();
   EXPECT_EQ(seen, std::vector<std::u16string>{u"started"});
@@ -183,14 +185,14 @@ INSTANTIATE_TEST_SUITE_P(Sources, MailMergeHelperTest, ::testing::Bool(),
 TEST(DocumentMailMergeEvents, RaisersAnswerTrueWithoutHandlersAndFalseWhenOneCancels) {
   auto model = DocumentModel::Create();
   MailMergeStartedEventArgs started(nullptr, model.get());
-  EXPECT_TRUE(model->RaiseMailMergeStarted(started));
-  model->MailMergeStarted().Add([](DocumentModel*, MailMergeStartedEventArgs&) {});
-  EXPECT_TRUE(model->RaiseMailMergeStarted(started));
-  model->MailMergeStarted().Add(
+  EXPECT_TRUE(model->MailMerge().RaiseMailMergeStarted(started));
+  model->MailMerge().MailMergeStarted().Add([](DocumentModel*, MailMergeStartedEventArgs&) {});
+  EXPECT_TRUE(model->MailMerge().RaiseMailMergeStarted(started));
+  model->MailMerge().MailMergeStarted().Add(
       [](DocumentModel*, MailMergeStartedEventArgs& args) { args.SetCancel(true); });
-  EXPECT_FALSE(model->RaiseMailMergeStarted(started));
+  EXPECT_FALSE(model->MailMerge().RaiseMailMergeStarted(started));
   MailMergeRecordFinishedEventArgs finished(nullptr, model.get(), model.get());
-  EXPECT_TRUE(model->RaiseMailMergeRecordFinished(finished));
+  EXPECT_TRUE(model->MailMerge().RaiseMailMergeRecordFinished(finished));
   EXPECT_TRUE(GetDatabaseFieldNames(*model).empty());
 }
 
@@ -206,7 +208,7 @@ TEST(DocumentServices, TheDocumentFindsItsServicesAndItsMergeColumns) {
   EXPECT_TRUE(hyphenation->Hyphenate(u"hyphenation").empty());
   EXPECT_TRUE(GetDatabaseFieldNames(*model).empty());
   const auto source = InMemoryMailMergeDataSource::FromCsv(u"Name,City\nAnn,Oslo\n");
-  model->MailMergeOptions().SetDataSource(source.get());
+  model->Options().MailMergeOptions().SetDataSource(source.get());
   const std::vector<MergeFieldName> names = GetDatabaseFieldNames(*model);
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[1].Name(), u"City");

@@ -15,6 +15,7 @@
 #include "base/utf.h"
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"
@@ -76,7 +77,7 @@ class IncludePictureFieldTest : public ::testing::Test {
            dynamic_cast<const InlinePictureRun*>(Story().Run(field.Result().Start())) != nullptr;
   }
   void SaveDocumentIn(const fs::path& folder) {
-    model_->DocumentSaveOptions().SetCurrentFileName(
+    model_->Options().DocumentSaveOptions().SetCurrentFileName(
         Utf8ToUtf16((folder / "letter.docx").string()));
   }
   std::u16string Code(const fs::path& path) {

@@ -1,6 +1,7 @@
 // Where a cell's borders, margins, colours and a table's width come from.
 #include <gtest/gtest.h>
 
+#include "model/document/document_table_defaults.h"
 #include "table_fixture.h"
 
 namespace qw {
@@ -21,7 +22,7 @@ class ResolutionTest : public testing::TableTest {
     style_.table_properties = &style_table_;
     style_.table_properties_for_border_cells_only = true;
     table_ = collection_.Add(MakeTable({{1, 1, 1}}));
-    model_->DefaultTableProperties().Borders().InsideVerticalBorder().SetWidth(7);
+    model_->TableDefaults().DefaultTableProperties().Borders().InsideVerticalBorder().SetWidth(7);
   }
   TableCell& Cell(int32_t index) { return *table_->FirstRow()->GetCell(index); }
 
@@ -68,7 +69,7 @@ TEST_F(ResolutionTest, MarginsComeFromTheTableUnlessTheRowExceptionSetsThem) {
   EXPECT_EQ(Cell(1).GetActualMargin(CellMarginSide::Left).Value(), 60);
   EXPECT_EQ(table_->FirstRow()->GetLeftCellMarginConsiderExceptions().Value(), 60);
   EXPECT_EQ(table_->FirstRow()->GetRightCellMarginConsiderExceptions().Value(),
-            model_->DefaultTableProperties().CellMargins().Right().Value());
+            model_->TableDefaults().DefaultTableProperties().CellMargins().Right().Value());
   Cell(1).Properties().CellMargins().Left().SetValue(9);
   EXPECT_EQ(Cell(1).GetActualMargin(CellMarginSide::Left).Value(), 9);
   EXPECT_EQ(Cell(0).GetActualLeftMargin().Value(), 60);
@@ -99,7 +100,7 @@ TEST_F(ResolutionTest, RowSpacingFallsBackOnTheStyleRowThenTheDefaults) {
   style_.row_properties = &style_row;
   EXPECT_EQ(table_->FirstRow()->CellSpacing().Value(), 33);
   style_.row_properties = nullptr;
-  model_->DefaultTableRowProperties().CellSpacing().SetValue(44);
+  model_->TableDefaults().DefaultTableRowProperties().CellSpacing().SetValue(44);
   EXPECT_EQ(table_->FirstRow()->CellSpacing().Value(), 44);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/exception.h"
+#include "model/document/document_table_defaults.h"
 #include "model/tables/table_grid.h"
 #include "model/tables/table_history_items.h"
 #include "table_fixture.h"
@@ -262,19 +263,19 @@ TEST_F(TableTest, VerticalMergeGroups) {
 TEST_F(TableTest, RowReadsComeFromOwnPropertiesThenDefaults) {
   auto table = MakeTable({{1}});
   TableRow& row = *table->Rows().GetItem(0);
-  model_->DefaultTableRowProperties().SetGridBefore(3);
+  model_->TableDefaults().DefaultTableRowProperties().SetGridBefore(3);
   EXPECT_EQ(row.GridBefore(), 3);
   row.SetGridBefore(1);
   EXPECT_EQ(row.GridBefore(), 1);
 }
 
 TEST_F(TableTest, TheDocumentHoldsTheDefaultsThatResetCopies) {
-  model_->DefaultTableProperties().SetTableStyleRowBandSize(4);
-  model_->DefaultTableCellProperties().SetNoWrap(true);
+  model_->TableDefaults().DefaultTableProperties().SetTableStyleRowBandSize(4);
+  model_->TableDefaults().DefaultTableCellProperties().SetNoWrap(true);
   TableProperties table(Story());
   TableCellProperties cell(Story(), nullptr);
-  table.Reset(*model_);
-  cell.Reset(*model_);
+  table.Reset(model_->TableDefaults());
+  cell.Reset(model_->TableDefaults());
   EXPECT_EQ(table.TableStyleRowBandSize(), 4);
   EXPECT_TRUE(cell.NoWrap());
   EXPECT_EQ(table.UseValue(), 0);
@@ -283,7 +284,7 @@ TEST_F(TableTest, TheDocumentHoldsTheDefaultsThatResetCopies) {
 
 TEST_F(TableTest, TheDefaultCellMaskChangeUndoesThroughTheDocument) {
   // The defaults use every value; the document makes the undo items of their changes.
-  TableCellProperties& defaults = model_->DefaultTableCellProperties();
+  TableCellProperties& defaults = model_->TableDefaults().DefaultTableCellProperties();
   EXPECT_TRUE(defaults.UseFitText());
   defaults.SetFitText(true);
   defaults.ResetUse(TableCellPropertiesOptions::kMaskUseFitText);

@@ -15,6 +15,7 @@
 #include "model/core/display_options.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
 #include "platform/painting/recording_canvas.h"
@@ -46,7 +47,7 @@ TEST(NotPrintableMarks, BorderlessTablesShowDashedGridLinesOnlyWhileTheOptionIsV
   for (const auto visibility :
        {RichEditTableGridLinesVisibility::Auto, RichEditTableGridLinesVisibility::Hidden,
         RichEditTableGridLinesVisibility::Visible}) {
-    model->TableOptions().SetGridLines(visibility);
+    model->Options().TableOptions().SetGridLines(visibility);
     painting::RecordingCanvas canvas;
     CanvasPainter painter(canvas, {1, 1, 0, 0}, nullptr);
     ViewNotPrintableGraphicsBoxExporter exporter(*model, painter, view, nullptr);

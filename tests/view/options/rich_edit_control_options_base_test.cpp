@@ -11,6 +11,7 @@
 #include "model/core/formatting_mark_visibility_options.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "view/options/rich_edit_document_server.h"
 
 namespace qw {
@@ -134,7 +135,7 @@ TEST_F(ControlOptionsTest, AssignCopiesEveryGroupAsOneChange) {
   EXPECT_EQ(options_.Hyperlinks().ModifierKeys(), 0x2000);
   EXPECT_TRUE(options_.Layout()->PrintLayoutView().AllowTablesToExtendIntoMargins());
   // The groups are copied into, never replaced.
-  EXPECT_EQ(options_.Behavior(), &server_.GetDocumentModel().BehaviorOptions());
+  EXPECT_EQ(options_.Behavior(), &server_.GetDocumentModel().Options().BehaviorOptions());
 }
 
 TEST(ControlOptionsWithoutServerTest, ModelGroupsAreNullAndTheOwnGroupsStay) {
@@ -167,8 +168,8 @@ TEST(ControlOptionsLifetimeTest, OptionsGoneBeforeTheModelLeaveNoHandlerBehind) 
         [](RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs&) {});
   }
   // A change after the options are gone reaches no freed object (ASan would say so).
-  server.GetDocumentModel().BehaviorOptions().SetMaxZoomFactor(3);
-  EXPECT_TRUE(server.GetDocumentModel().BehaviorOptions().Changed().IsEmpty());
+  server.GetDocumentModel().Options().BehaviorOptions().SetMaxZoomFactor(3);
+  EXPECT_TRUE(server.GetDocumentModel().Options().BehaviorOptions().Changed().IsEmpty());
 }
 
 TEST(HyperlinkOptionsTest, ResetGivesTheCtrlKeyAndTheModifierResetGivesTheCtrlFlag) {

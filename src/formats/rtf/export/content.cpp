@@ -11,6 +11,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -653,7 +654,7 @@ void ContentExporter::ExportFieldCodeStartRun(const FieldCodeStartRun& run) {
   // A field shown by its code keeps that look when pasted into a document that does not update
   // fields on paste.
   if (field && field->IsCodeView() && KeepFieldCodeViewState() &&
-      !DocumentModel().FieldOptions().UpdateFieldsOnPaste())
+      !DocumentModel().Options().FieldOptions().UpdateFieldsOnPaste())
     builder_->WriteCommand("\\dxfldcodeview");
   builder_->OpenGroup();
   builder_->WriteCommand("\\*\\fldinst");

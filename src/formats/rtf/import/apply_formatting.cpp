@@ -4,6 +4,7 @@
 
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
+#include "model/document/document_table_defaults.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/tab_properties.h"
@@ -105,14 +106,14 @@ MergedParagraphProperties Importer::GetStyleMergedParagraphProperties(
 MergedTableRowProperties Importer::GetStyleMergedTableRowProperties(
     const MergedTableRowProperties& parent) const {
   MergedTableRowProperties result(parent);
-  result.Merge(document_model_->DefaultTableRowProperties());
+  result.Merge(document_model_->TableDefaults().DefaultTableRowProperties());
   return result;
 }
 
 MergedTableCellProperties Importer::GetStyleMergedTableCellProperties(
     const MergedTableCellProperties& parent) const {
   MergedTableCellProperties result(parent);
-  result.Merge(document_model_->DefaultTableCellProperties());
+  result.Merge(document_model_->TableDefaults().DefaultTableCellProperties());
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include "model/core/history.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/story/field.h"
 #include "model/story/field_history_items.h"
@@ -68,7 +69,7 @@ void LockHandler(Importer& importer, int32_t, bool) {
 }
 
 void CodeViewHandler(Importer& importer, int32_t, bool) {
-  if (importer.GetDocumentModel().FieldOptions().UpdateFieldsOnPaste()) return;
+  if (importer.GetDocumentModel().Options().FieldOptions().UpdateFieldsOnPaste()) return;
   if (RtfFieldInfo* info = TopField(importer)) info->is_code_view = true;
 }
 

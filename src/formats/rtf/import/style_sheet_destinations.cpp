@@ -5,6 +5,7 @@
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/table_reader.h"
 #include "model/document/document_model.h"
+#include "model/document/document_table_defaults.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -348,7 +349,7 @@ void DestinationTableStyle::BeforePopRtfState() {
                                     true);
   // The style keeps of what the group set only what differs from its reference style.
   MergedTableProperties reference_table = reference->GetMergedTableProperties();
-  reference_table.Merge(model.DefaultTableProperties());
+  reference_table.Merge(model.TableDefaults().DefaultTableProperties());
   owner->TableProperties().CopyFrom(reader.GetTableProperties());
   importer.ApplyTableProperties(owner->TableProperties(), reference_table);
   owner->TableRowProperties().CopyFrom(reader.RowProperties());

@@ -7,6 +7,7 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 #include "rtf_test_support.h"
@@ -77,7 +78,7 @@ TEST(RtfFields, LockCodeViewAndStructure) {
   const char* code_view = "{\\rtf1{\\field\\dxfldcodeview{\\*\\fldinst DATE}{\\fldrslt d}}}";
   for (const bool update : {false, true}) {
     const RtfRead read = ReadRtf(code_view, {}, [update](DocumentModel& model) {
-      model.FieldOptions().SetUpdateFieldsOnPaste(update);
+      model.Options().FieldOptions().SetUpdateFieldsOnPaste(update);
     });
     EXPECT_EQ(read.model->MainPieceTable()->Fields().GetItem(0)->IsCodeView(), !update);
   }

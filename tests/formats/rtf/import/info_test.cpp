@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/core/mail_merge.h"
+#include "model/document/document_mail_merge.h"
 #include "model/document/document_model.h"
 #include "model/formatting/document_protection_properties.h"
 #include "platform/crypto/password_hash_code_calculator.h"
@@ -110,7 +111,7 @@ TEST(RtfMailMerge, DataSourceSettings) {
       "{\\*\\mmodsofldmpdata{\\*\\mmodsoname Second}{\\*\\mmodsomappedname Last Name}"
       "\\mmodsolid-5}}x}");
   ASSERT_EQ(read.error, u"");
-  MailMergeProperties& mail_merge = read.model->MailMergeProperties();
+  MailMergeProperties& mail_merge = read.model->MailMerge().MailMergeProperties();
   EXPECT_EQ(mail_merge.ConnectionString(), u"Provider=X;Data Source=C:\\db\\a.mdb");
   EXPECT_EQ(mail_merge.Query(), u"SELECT * FROM `a\\b`");
   EXPECT_EQ(mail_merge.DataSource(), u"People");
@@ -132,7 +133,8 @@ TEST(RtfMailMerge, DynamicAddressForms) {
     const RtfRead read =
         ReadRtf(std::string("{\\rtf1{\\*\\mailmerge{\\*\\mmodsofldmpdata") + word + "}}}");
     ASSERT_EQ(read.error, u"") << word;
-    EXPECT_EQ(read.model->MailMergeProperties()
+    EXPECT_EQ(read.model->MailMerge()
+                  .MailMergeProperties()
                   .DataSourceObjectProperties()
                   .FieldsMapData()[0]
                   .DynamicAddress(),

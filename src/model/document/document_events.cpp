@@ -1,0 +1,81 @@
+#include "model/document/document_events.h"
+
+#include "model/core/control_event_args.h"
+#include "model/document/document_model.h"
+#include "model/document/section.h"
+
+namespace qw {
+
+void DocumentEvents::RaiseBeginDocumentUpdate() {
+  if (!begin_document_update_.IsEmpty())
+    begin_document_update_.Invoke(document_model_, EventArgs::Empty());
+}
+
+void DocumentEvents::RaiseBeforeEndDocumentUpdate() {
+  if (!before_end_document_update_.IsEmpty())
+    before_end_document_update_.Invoke(
+        document_model_, DocumentUpdateCompleteEventArgs(document_model_->DeferredChanges()));
+}
+
+void DocumentEvents::RaiseEndDocumentUpdate() {
+  if (!end_document_update_.IsEmpty())
+    end_document_update_.Invoke(
+        document_model_, DocumentUpdateCompleteEventArgs(document_model_->DeferredChanges()));
+}
+
+void DocumentEvents::RaiseAfterEndDocumentUpdate() {
+  if (!after_end_document_update_.IsEmpty())
+    after_end_document_update_.Invoke(
+        document_model_, DocumentUpdateCompleteEventArgs(document_model_->DeferredChanges()));
+}
+
+void DocumentEvents::RaiseInnerContentChanged() {
+  if (!inner_content_changed_.IsEmpty())
+    inner_content_changed_.Invoke(document_model_, EventArgs::Empty());
+}
+
+void DocumentEvents::RaiseContentChanged() {
+  if (!content_changed_.IsEmpty()) content_changed_.Invoke(document_model_, EventArgs::Empty());
+}
+
+void DocumentEvents::RaiseModifiedChanged() {
+  if (!modified_changed_.IsEmpty()) modified_changed_.Invoke(document_model_, EventArgs::Empty());
+}
+
+void DocumentEvents::RaiseInnerDocumentCleared() {
+  if (!inner_document_cleared_.IsEmpty())
+    inner_document_cleared_.Invoke(document_model_, EventArgs::Empty());
+}
+
+void DocumentEvents::RaiseDocumentCleared() {
+  if (!document_cleared_.IsEmpty()) document_cleared_.Invoke(document_model_, EventArgs::Empty());
+}
+
+void DocumentEvents::RaiseSectionInserted(int32_t section_index) {
+  if (!section_inserted_.IsEmpty())
+    section_inserted_.Invoke(document_model_, SectionEventArgs(section_index));
+}
+
+void DocumentEvents::RaiseSectionRemoved(int32_t section_index) {
+  if (!section_removed_.IsEmpty())
+    section_removed_.Invoke(document_model_, SectionEventArgs(section_index));
+}
+
+void DocumentEvents::RaiseCalculateDocumentVariable(CalculateDocumentVariableEventArgs& args) {
+  calculate_document_variable_.Invoke(document_model_, args);
+}
+
+void DocumentEvents::RaiseBeforeExport(RichEditDocumentFormat format, IExporterOptions& options) {
+  if (!before_export_.IsEmpty())
+    before_export_.Invoke(document_model_, BeforeExportEventArgs(format, options));
+}
+
+void DocumentEvents::RaiseAfterExport() {
+  after_export_.Invoke(document_model_, EventArgs::Empty());
+}
+
+void DocumentEvents::RaisePageBackgroundChanged() {
+  page_background_changed_.Invoke(document_model_, EventArgs::Empty());
+}
+
+}  // namespace qw
