@@ -7,7 +7,7 @@
 #include "model/formatting/border_info.h"
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
-#include "model/story/story_tables.h"
+#include "model/story/story_tables_base.h"
 
 namespace qw {
 

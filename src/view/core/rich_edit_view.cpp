@@ -1203,7 +1203,7 @@ void RichEditView::OnLayoutOptionsChanged(RichEditNotificationOptions& options,
     return;
   qw::DocumentModel& model = DocumentModel();
   DocumentModelUpdateScope update(model);
-  model.OnMatchHorizontalTableIndentsToTextEdgeOptionsChanged();
+  model.Options().OnMatchHorizontalTableIndentsToTextEdgeOptionsChanged();
   formatting_controller_->GetRowsController()
       .GetRowsTablesController()
       .SetMatchHorizontalTableIndentsToTextEdge(

@@ -6,7 +6,6 @@
 #include "formats/doc/import/importer.h"
 #include "formats/doc/import/importer_options.h"
 #include "formats/doc/structures/command_factory.h"
-#include "model/core/custom_internal_api.h"
 #include "model/document/document_model.h"
 
 namespace qw {
@@ -27,17 +26,9 @@ std::unique_ptr<IImporterOptions> DocDocumentImporter::SetupLoading() const {
   return std::make_unique<DocDocumentImporterOptions>();
 }
 
-bool DocDocumentImporter::LoadDocument(CustomDocumentModel& document_model, Stream& stream,
-                                       IImporterOptions& options) {
-  CustomInternalAPI* content = document_model.InternalAPI();
-  if (!content) ThrowFileFormatNotSupportedException();
-  content->LoadDocumentDocContent(stream, options);
-  return true;
-}
-
 int32_t DocDocumentImporter::Calculate(Stream& stream) { return CalculateDocFormatRating(stream); }
 
-std::unique_ptr<DocumentModelImporter> ImportDocFormat::GetImporter(
+std::unique_ptr<DocumentModelImporter> DocDocumentImporter::CreateParser(
     CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const {
   auto* model = dynamic_cast<DocumentModel*>(&document_model);
   if (!model) return nullptr;

@@ -8,6 +8,7 @@
 #include "formats/doc/structures/property_modifiers.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_table_defaults.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/paragraph_properties.h"
@@ -151,7 +152,7 @@ TableCellInfo::~TableCellInfo() = default;
 std::unique_ptr<TableCellInfo> TableCellInfo::CreateDefault(DocumentModel& model) {
   auto info = std::make_unique<TableCellInfo>();
   info->table_cell_properties =
-      std::make_unique<TableCellProperties>(model.MainPieceTable(), &model);
+      std::make_unique<TableCellProperties>(model.MainPieceTable(), &model.TableDefaults());
   return info;
 }
 
