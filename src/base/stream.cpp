@@ -70,9 +70,17 @@ FileStream::~FileStream() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void FileStream::Fail(const char* what) const {
-  const std::filesystem::path& name = shown_name_.empty() ? file_name_ : shown_name_;
+namespace {
+
+// What went wrong with which file, and the system's reason (errno).
+[[noreturn]] void ThrowFileError(const char* what, const std::filesystem::path& name) {
   throw StreamException(std::string(what) + " \"" + name.string() + "\". " + std::strerror(errno));
+}
+
+}  // namespace
+
+void FileStream::Fail(const char* what) const {
+  ThrowFileError(what, shown_name_.empty() ? file_name_ : shown_name_);
 }
 
 size_t FileStream::Read(std::span<uint8_t> buffer) {
@@ -133,8 +141,7 @@ std::filesystem::path FollowLinks(std::filesystem::path file_name) {
     file_name = target.is_absolute() ? target : file_name.parent_path() / target;
   }
   errno = ELOOP;
-  throw StreamException("Cannot write file \"" + file_name.string() + "\". " +
-                        std::strerror(errno));
+  ThrowFileError("Cannot write file", file_name);
 }
 
 std::string TemporaryPrefix(const std::filesystem::path& file_name) {
@@ -175,10 +182,6 @@ void SyncFolder(const std::filesystem::path& folder) {
 void SaveFileAtomically(const std::filesystem::path& file_name,
                         const std::function<void(Stream&)>& write) {
   // Messages name the document the user chose, never the hidden temporary beside it.
-  const auto fail = [&file_name](const char* what) {
-    throw StreamException(std::string(what) + " \"" + file_name.string() + "\". " +
-                          std::strerror(errno));
-  };
   const std::filesystem::path target = FollowLinks(file_name);
   const std::filesystem::path folder =
       target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
@@ -186,7 +189,7 @@ void SaveFileAtomically(const std::filesystem::path& file_name,
   // A hidden name beside the target, so that the rename stays inside one file system.
   std::string pattern = (folder / (TemporaryPrefix(target) + "XXXXXX")).string();
   const int lock = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (lock < 0) fail("Cannot write file");
+  if (lock < 0) ThrowFileError("Cannot write file", file_name);
   ::flock(lock, LOCK_EX);
   const std::filesystem::path temporary(pattern);
   try {
@@ -204,7 +207,8 @@ void SaveFileAtomically(const std::filesystem::path& file_name,
       ::umask(mask);
       ::chmod(temporary.c_str(), 0666 & ~mask);
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) fail("Cannot write file");
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+      ThrowFileError("Cannot write file", file_name);
   } catch (...) {
     ::unlink(temporary.c_str());
     ::close(lock);
