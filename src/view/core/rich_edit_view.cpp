@@ -18,6 +18,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_options.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"

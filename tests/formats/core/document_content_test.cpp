@@ -273,7 +273,7 @@ TEST_F(DocumentContentTest, UndecodableFileLeavesTheDocumentAndReportsTheError) 
 TEST_F(DocumentContentTest, FailedSaveLeavesTheExistingFile) {
   const fs::path target = Write("doc.txt", "old content");
   LoadBytes("new content");
-  InternalAPIOf(model_).Events().AfterExport().Add(
+  InternalAPIOf(model_).AfterExport().Add(
       [](DocumentModel*, const EventArgs&) { throw StreamException("disk full"); });
   EXPECT_THROW(SaveDocument(model_, target, RichEditDocumentFormat::PlainText), StreamException);
   EXPECT_EQ(ReadBytes(target), "old content");

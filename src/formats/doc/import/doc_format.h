@@ -25,6 +25,9 @@ class DocDocumentImporter final : public FormatDocumentImporter {
   std::unique_ptr<DocumentModelImporter> CreateParser(
       CustomDocumentModel& document_model,
       std::shared_ptr<IImporterOptions> options) const override;
+
+ protected:
+  bool ReadsOptions(const IImporterOptions& options) const override;
 };
 
 using ImportDocFormat = FormatImportFileFormat<RichEditDocumentFormat::Doc, DocDocumentImporter>;

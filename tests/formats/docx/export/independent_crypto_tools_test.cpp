@@ -114,7 +114,8 @@ class DocxIndependentCryptoTools : public ::testing::Test {
 // encryption, open with the right password to the model of the plain package; a wrong password,
 // or none where nobody can be asked, ends with one clear error and leaves the open document as
 // it was.
-TEST_F(DocxIndependentCryptoTools, PackagesTheToolEncryptedOpenWithTheirPassword) {
+TEST_F(DocxIndependentCryptoTools,
+       PackagesTheToolEncryptedOpenWithTheirPasswordAndWithoutOneAskForIt) {
   if (const std::string missing = MissingOfficeCryptoTool(); !missing.empty())
     GTEST_SKIP() << missing;
   const std::vector<uint8_t> plain = testing::MakeDocx(
@@ -171,7 +172,8 @@ TEST_F(DocxIndependentCryptoTools, PackagesTheToolEncryptedOpenWithTheirPassword
         message = e.Message();
       }
       EXPECT_EQ(errors, 1);
-      EXPECT_EQ(message, Str(StringId::OleCryptoContainerInvalidPassword));
+      EXPECT_EQ(message, Str(password.empty() ? StringId::OleCryptoContainerPasswordRequired
+                                              : StringId::OleCryptoContainerInvalidPassword));
       EXPECT_EQ(Describe(*model), expected) << "the open document changed";
     }
   }
@@ -180,7 +182,7 @@ TEST_F(DocxIndependentCryptoTools, PackagesTheToolEncryptedOpenWithTheirPassword
 // A document with a password saves as a compound file whose package both tools decrypt to the
 // package written without the password; python3-docx opens it, and our reader opens it with the
 // password, asks for one without it, and ends with one clear error for a wrong one or none.
-TEST_F(DocxIndependentCryptoTools, APasswordSaveDecryptsToThePackageWeWrite) {
+TEST_F(DocxIndependentCryptoTools, APasswordSaveDecryptsToThePackageWeWriteAndWithoutOneAsksForIt) {
   const std::string missing_node = MissingOfficeCryptoTool();
   const bool python =
       qw::testing::RunTool({"/usr/bin/python3", "-c", "import msoffcrypto, docx"}).exit_code == 0;
@@ -249,7 +251,8 @@ TEST_F(DocxIndependentCryptoTools, APasswordSaveDecryptsToThePackageWeWrite) {
       Load(*other, encrypted);
     } catch (const Exception& e) {
       ++errors;
-      EXPECT_EQ(e.Message(), Str(StringId::OleCryptoContainerInvalidPassword));
+      EXPECT_EQ(e.Message(), Str(password.empty() ? StringId::OleCryptoContainerPasswordRequired
+                                                  : StringId::OleCryptoContainerInvalidPassword));
     }
     EXPECT_EQ(errors, 1);
   }
