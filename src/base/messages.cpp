@@ -58,8 +58,8 @@ void Rebuild(Registry& registry) {
 }
 
 const StringTable& EngineTable() {
-  static const StringTable table(kStrings);
-  return table;
+  static const StringTable kTable(kStrings);
+  return kTable;
 }
 
 }  // namespace

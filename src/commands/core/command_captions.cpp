@@ -11,8 +11,8 @@ constexpr std::array<StringTableRow, kCommandStringIdCount> kRows = {
     {QW_COMMAND_CAPTION_STRINGS(QW_STRING_TABLE_ROW)}};
 
 const StringTable& Table() {
-  static const StringTable table(kRows);
-  return table;
+  static const StringTable kTable(kRows);
+  return kTable;
 }
 
 }  // namespace

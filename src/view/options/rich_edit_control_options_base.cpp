@@ -77,10 +77,10 @@ DocumentModel* RichEditControlOptionsBase::Model() const {
 }
 
 // A group the model holds: its getter, and the setter that copies into it.
-#define QW_MODEL_HELD_GROUP(Type, Name, ModelGetter)   \
-  Type* RichEditControlOptionsBase::Name() const {     \
+#define QW_MODEL_HELD_GROUP(Type, Name, ModelGetter)     \
+  Type* RichEditControlOptionsBase::Name() const {       \
     return Held(Model(), &DocumentOptions::ModelGetter); \
-  }                                                    \
+  }                                                      \
   void RichEditControlOptionsBase::Set##Name(const Type& value) { AssignInto(Name(), value); }
 
 QW_MODEL_HELD_GROUP(AuthenticationOptions, Authentication, AuthenticationOptions)
