@@ -3,6 +3,7 @@
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/export/open_xml_export_format.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "formats/html/import/html_format.h"
 #include "formats/rtf/export/rtf_export_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/copy/copy_section_operation.h"
@@ -16,6 +17,7 @@ void InitializeDocumentEngine() {
     RegisterRtfExportFormat();
     RegisterOpenXmlImportFormat();
     RegisterOpenXmlExportFormat();
+    RegisterHtmlImportFileFormat();
     InstallStoryCopier();
     return true;
   }();

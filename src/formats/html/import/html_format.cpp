@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/code_page.h"
 #include "base/exception.h"
 #include "base/messages.h"
 #include "base/stream.h"

@@ -8,10 +8,12 @@
 #include "base/finally.h"
 #include "base/stream.h"
 #include "base/text_encoding.h"
+#include "base/utf.h"
 #include "formats/html/import/character_references.h"
 #include "formats/html/import/html_tags.h"
 #include "formats/import/field_import_helper.h"
 #include "formats/import/import_records.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
@@ -84,7 +86,7 @@ HtmlImporter::HtmlImporter(qw::DocumentModel& document_model,
 
 HtmlImporter::~HtmlImporter() = default;
 
-void HtmlImporter::ThrowInvalidFile() { throw InvalidOperationException(u"Invalid HTML file"); }
+void HtmlImporter::ThrowInvalidFile() { ThrowInvalidOperationException(u"Invalid HTML file"); }
 
 qw::PieceTable& HtmlImporter::PieceTable() const { return *model_->MainPieceTable(); }
 
@@ -539,8 +541,7 @@ bool HtmlImporter::RemoveEmptyHyperlink() {
   if (!last_hyperlink_field_ || last_hyperlink_code_end_ + 1 != last_hyperlink_result_end_)
     return false;
   qw::PieceTable& piece_table = PieceTable();
-  const TextRunBase* first = piece_table.Run(last_hyperlink_code_start_);
-  const int32_t start = first->StartLogPosition();
+  const int32_t start = piece_table.GetRunLogPosition(last_hyperlink_code_start_);
   int32_t length = 0;
   for (int32_t r = last_hyperlink_code_start_; r <= last_hyperlink_result_end_; ++r)
     length += piece_table.Run(r)->Length();

@@ -7,7 +7,7 @@
 
 namespace qw::html {
 
-HtmlInputPosition::HtmlInputPosition(PieceTable& piece_table)
+HtmlInputPosition::HtmlInputPosition(qw::PieceTable& piece_table)
     : InputPosition(&piece_table),
       paragraph_formatting_(piece_table.DocumentModel()->CreateEmptyParagraphFormatting()) {
   // Defaults that are not written into runs as direct formatting.

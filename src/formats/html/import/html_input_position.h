@@ -27,7 +27,7 @@ struct HtmlParagraphAlignment {
 
 class HtmlInputPosition : public InputPosition {
  public:
-  explicit HtmlInputPosition(PieceTable& piece_table);
+  explicit HtmlInputPosition(qw::PieceTable& piece_table);
 
   ParagraphFormattingBase& ParagraphFormatting() const { return *paragraph_formatting_; }
   int32_t AdditionalIndent() const { return additional_indent_; }

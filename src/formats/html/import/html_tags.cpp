@@ -6,6 +6,8 @@
 #include "base/text_encoding.h"
 #include "base/utf.h"
 #include "formats/html/import/html_importer.h"
+#include "model/core/unit_converters.h"
+#include "model/core/web_settings.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
@@ -68,9 +70,7 @@ AlphaColor ParseColorValue(std::u16string_view value) {
       {u"NAVY", 0x000080},   {u"BLUE", 0x0000FF},   {u"TEAL", 0x008080},   {u"AQUA", 0x00FFFF},
       {u"ORANGE", 0xFFA500}};
   std::u16string v = AsciiUpper(Trim(value));
-  if (const auto it = kNames.find(v); it != kNames.end())
-    return AlphaColor::FromArgb(255, (it->second >> 16) & 0xFF, (it->second >> 8) & 0xFF,
-                                it->second & 0xFF);
+  if (const auto it = kNames.find(v); it != kNames.end()) return 0xFF000000u | it->second;
   if (!v.empty() && v[0] == u'#') v.erase(0, 1);
   auto hex = [](char16_t c) -> int {
     if (c >= u'0' && c <= u'9') return c - u'0';
@@ -79,9 +79,9 @@ AlphaColor ParseColorValue(std::u16string_view value) {
   };
   if (v.size() == 3) v = {v[0], v[0], v[1], v[1], v[2], v[2]};
   if (v.size() != 6 || std::any_of(v.begin(), v.end(), [&](char16_t c) { return hex(c) < 0; }))
-    return AlphaColor::Empty();
+    return 0;
   auto byte = [&](size_t i) { return hex(v[i]) * 16 + hex(v[i + 1]); };
-  return AlphaColor::FromArgb(255, byte(0), byte(2), byte(4));
+  return 0xFF000000u | static_cast<AlphaColor>(byte(0) << 16 | byte(2) << 8 | byte(4));
 }
 
 }  // namespace
@@ -345,7 +345,7 @@ class BodyTag : public TagBase {
     return options;
   }
   void AfterOpenTagProcess() override {
-    if (bg_color_.IsEmpty() && !use_bg_color_) return;
+    if (bg_color_ == 0 && !use_bg_color_) return;
     DocumentSettings& settings = Importer().Model().DocumentSettings();
     settings.SetPageBackColor(bg_color_);
     settings.SetDisplayBackgroundShape(true);
@@ -367,8 +367,8 @@ class BodyTag : public TagBase {
   }
 
  private:
-  AlphaColor bg_color_ = AlphaColor::Empty();
-  AlphaColor text_color_ = AlphaColor::Empty();
+  AlphaColor bg_color_ = 0;
+  AlphaColor text_color_ = 0;
   bool use_bg_color_ = false;
   bool use_text_color_ = false;
 };
@@ -690,7 +690,7 @@ class FontTag final : public TagBase {
   bool use_size_ = false;
   std::u16string name_;
   bool use_name_ = false;
-  AlphaColor color_ = AlphaColor::Empty();
+  AlphaColor color_ = 0;
   bool use_color_ = false;
 };
 

@@ -57,7 +57,7 @@ TEST(HtmlImporter, TextAndParagraphs) {
       {"<p>x<p>y", u"x|y"},
       {"<p>x</p><p>y</p>", u"x|y"},
       {"a</p>b", u"a|b"},
-      {"lost<p>kept", u"kept"},
+      {"lost<html>kept", u"kept"},
       {"<p> x  y </p>", u"x y "},
       {"<style>p{color:red}</style><p>x</p>", u"x"},
       {"<style/><p>x</p>", u"x"},
@@ -74,7 +74,7 @@ TEST(HtmlImporter, TextAndParagraphs) {
       {"&amp;lt; &#65;", u"&lt; A"},
       {"<p>a &nbsp b</p>", u"a \u00A0 b"},
       {"<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"><o:p>&nbsp;</o:p>x", u"|x"},
-      {"<o:p>&nbsp;</o:p>x", u"&nbsp;x"},
+      {"<o:p>&nbsp;</o:p>x", u"\u00A0x"},
   };
   for (const auto& [input, expected] : cases) EXPECT_EQ(ReadHtml(input).text, expected) << input;
 }

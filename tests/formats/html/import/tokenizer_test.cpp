@@ -107,7 +107,9 @@ TEST(HtmlTokenizer, ReadsScriptBodiesWhole) {
     ASSERT_TRUE(parser.ParseNext(reader));
     const HtmlParser::ScriptBody body = parser.ParseNextScript(reader);
     EXPECT_EQ(body.content != nullptr, c.has_content) << Utf16ToUtf8(c.input);
-    if (body.content) EXPECT_EQ(body.content->ContentText(), c.body);
+    if (body.content) {
+      EXPECT_EQ(body.content->ContentText(), c.body);
+    }
     EXPECT_EQ(body.close_tag != nullptr, c.has_close) << Utf16ToUtf8(c.input);
     EXPECT_FALSE(parser.ParseNext(reader));
   }
