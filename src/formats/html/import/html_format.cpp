@@ -1,0 +1,82 @@
+#include "formats/html/import/html_format.h"
+
+#include <array>
+
+#include "base/code_page.h"
+#include "base/exception.h"
+#include "base/messages.h"
+#include "base/stream.h"
+#include "base/text_encoding.h"
+#include "formats/html/import/html_importer.h"
+#include "formats/html/import/html_importer_options.h"
+#include "formats/html/import/html_parser.h"
+#include "model/core/custom_internal_api.h"
+#include "model/document/document_model.h"
+
+namespace qw {
+
+namespace {
+
+// The first element is all the rating reads; a few kilobytes hold it in any sane page.
+constexpr size_t kRatingPrefix = 65536;
+
+}  // namespace
+
+const FileDialogFilter& HtmlFileFilter() {
+  static const FileDialogFilter kFilter(Str(StringId::RichEditFileFilterDescription_HtmlFiles),
+                                        {u"htm", u"html"});
+  return kFilter;
+}
+
+std::unique_ptr<IImporterOptions> HtmlDocumentImporter::SetupLoading() const {
+  return std::make_unique<HtmlDocumentImporterOptions>();
+}
+
+bool HtmlDocumentImporter::LoadDocument(CustomDocumentModel& document_model, Stream& stream,
+                                        IImporterOptions& options) {
+  CustomInternalAPI* content = document_model.InternalAPI();
+  if (!content) ThrowFileFormatNotSupportedException();
+  content->LoadDocumentHtmlContent(stream, options);
+  return true;
+}
+
+int32_t HtmlDocumentImporter::Calculate(Stream& stream) {
+  try {
+    const int64_t start = stream.Position();
+    std::vector<uint8_t> bytes(kRatingPrefix);
+    bytes.resize(stream.Read(std::span(bytes.data(), bytes.size())));
+    stream.SetPosition(start);
+    std::u16string text;
+    const int32_t bom = CodePageFromPreamble(bytes);
+    if (bom != 0)
+      text =
+          DecodeCodePage(bom, std::span<const uint8_t>(bytes).subspan(PreambleLength(bom, bytes)))
+              .text;
+    else
+      text.assign(bytes.begin(), bytes.end());
+    html::HtmlParser parser;
+    html::HtmlCharReader reader(text);
+    const html::HtmlElementPtr element = parser.ParseNext(reader);
+    if (!element) return 0;
+    const html::HtmlElementType type = element->ElementType();
+    return type == html::HtmlElementType::OpenTag || type == html::HtmlElementType::Comment ? 16383
+                                                                                            : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+std::unique_ptr<DocumentModelImporter> ImportHtmlFormat::GetImporter(
+    CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const {
+  auto* model = dynamic_cast<DocumentModel*>(&document_model);
+  if (!model) return nullptr;
+  return std::make_unique<html::HtmlImporter>(*model, std::move(options));
+}
+
+void RegisterHtmlImportFileFormat() { ImportFileFormats::RegisterFileFormat<ImportHtmlFormat>(); }
+
+void UnregisterHtmlImportFileFormat() {
+  ImportFileFormats::UnRegisterFileFormat<ImportHtmlFormat>();
+}
+
+}  // namespace qw

@@ -1,0 +1,578 @@
+#include "formats/html/import/html_importer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/code_page.h"
+#include "base/exception.h"
+#include "base/finally.h"
+#include "base/stream.h"
+#include "base/text_encoding.h"
+#include "base/utf.h"
+#include "formats/html/import/character_references.h"
+#include "formats/html/import/html_tags.h"
+#include "formats/import/field_import_helper.h"
+#include "formats/import/import_records.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/text_manipulator_helper.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/story/field_hyperlink_info.h"
+#include "model/story/text_runs.h"
+
+namespace qw::html {
+
+namespace {
+
+constexpr double kHtmlPointSizes[7] = {7.5, 10, 12, 13.5, 18, 24, 36};
+
+std::u16string UnescapePercent(std::u16string_view text) {
+  std::string bytes;
+  auto hex = [](char16_t c) -> int {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+  };
+  std::u16string result;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'%' && i + 2 < text.size() + 0 && hex(text[i + 1]) >= 0 &&
+        hex(text[i + 2]) >= 0) {
+      bytes += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+      continue;
+    }
+    if (!bytes.empty()) {
+      result += Utf8ToUtf16(bytes);
+      bytes.clear();
+    }
+    result += text[i];
+  }
+  if (!bytes.empty()) result += Utf8ToUtf16(bytes);
+  return result;
+}
+
+}  // namespace
+
+int32_t HtmlFontSize::GetDoubleFontSize(int32_t html_size) {
+  const int32_t index = std::clamp(html_size, 1, 7) - 1;
+  return static_cast<int32_t>(kHtmlPointSizes[index] * 2 + 0.5);
+}
+
+int32_t HtmlFontSize::GetLargerDoubleFontSize() {
+  if (size_ < 7) ++size_;
+  return GetDoubleFontSize(size_);
+}
+
+int32_t HtmlFontSize::GetSmallerDoubleFontSize() {
+  if (size_ > 1) --size_;
+  return GetDoubleFontSize(size_);
+}
+
+HtmlImporter::HtmlImporter(qw::DocumentModel& document_model,
+                           std::shared_ptr<IImporterOptions> options)
+    : DocumentModelImporter(document_model, options),
+      model_(&document_model),
+      html_options_(std::dynamic_pointer_cast<HtmlDocumentImporterOptions>(options)),
+      style_sheets_(std::make_unique<CollectingHtmlStyleSheets>()) {
+  if (!html_options_) {
+    html_options_ = std::make_shared<HtmlDocumentImporterOptions>();
+    if (options) html_options_->CopyFrom(*options);
+  }
+  SetBaseUri(html_options_->SourceUri());
+  encoding_ = html_options_->ActualEncoding();
+}
+
+HtmlImporter::~HtmlImporter() = default;
+
+void HtmlImporter::ThrowInvalidFile() { ThrowInvalidOperationException(u"Invalid HTML file"); }
+
+qw::PieceTable& HtmlImporter::PieceTable() const { return *model_->MainPieceTable(); }
+
+const Tag* HtmlImporter::CurrentTag() const { return dynamic_cast<const Tag*>(element_.get()); }
+
+void HtmlImporter::SetIsEmptyParagraph(bool value) {
+  is_empty_paragraph_ = value;
+  if (!value) is_empty_list_item_ = false;
+}
+
+void HtmlImporter::SetBaseUri(std::u16string_view value) { base_uri_ = UnescapePercent(value); }
+
+// ---------------------------------------------------------------------------------------------
+// The import
+
+void HtmlImporter::SetDocumentDefaults() {
+  CharacterProperties& defaults = model_->DefaultCharacterProperties();
+  defaults.SetDoubleFontSize(24);
+  defaults.SetFontName(u"Times New Roman");
+  ParagraphProperties& paragraph = model_->DefaultParagraphProperties();
+  paragraph.SetLineSpacing(0);
+  paragraph.SetLineSpacingType(ParagraphLineSpacing::Single);
+  paragraph.SetSpacingBefore(0);
+  paragraph.SetSpacingAfter(0);
+}
+
+void HtmlImporter::ImportCore(Stream& stream) {
+  std::vector<uint8_t> bytes = stream.ReadToEnd();
+  SetContent(*model_, DocumentModelChangeType::LoadNewDocument, [&] {
+    SetDocumentDefaults();
+    position_ = std::make_unique<HtmlInputPosition>(PieceTable());
+    Finally drop_position([this] {
+      tags_stack_.clear();
+      position_.reset();
+    });
+    // Without a byte-order mark every byte is one character until the encoding is known.
+    std::u16string text;
+    const int32_t bom = CodePageFromPreamble(bytes);
+    if (bom != 0) {
+      suppress_encoding_ = true;
+      const size_t skip = PreambleLength(bom, bytes);
+      text = DecodeCodePage(bom, std::span<const uint8_t>(bytes).subspan(skip)).text;
+    } else {
+      text.assign(bytes.begin(), bytes.end());
+    }
+    bytes.clear();
+    HtmlElementList elements;
+    HtmlCharReader reader(text);
+    ReadHtmlElements(elements, reader);
+    style_sheets_->SortRules();
+    PieceTable().InsertParagraph(PieceTable().DocumentEndLogPosition());
+    ProcessHtmlElements(elements);
+    RemoveTrailingLineBreak();
+    CloseOpenTagsAtEnd();
+    RemoveTrailingEmptyParagraphs();
+  });
+}
+
+void HtmlImporter::ReadHtmlElements(HtmlElementList& elements, HtmlCharReader& reader) {
+  bool style_open = false;
+  std::u16string style_text;
+  for (HtmlElementPtr element = parser_.ParseNext(reader); element;
+       element = parser_.ParseNext(reader)) {
+    const auto* tag = dynamic_cast<const Tag*>(element.get());
+    if (style_open) {
+      if (tag && tag->ElementType() == HtmlElementType::CloseTag &&
+          tag->NameId() == HtmlTagNameId::Style) {
+        style_open = false;
+        // The block is decoded once, as a whole.
+        element_ = element;
+        tag_ = nullptr;
+        const std::u16string css = DecodeStringContent(style_text);
+        if (!css.empty()) style_sheets_->AddStyleSheet(css);
+        style_text.clear();
+      } else if (const auto* comment = dynamic_cast<const Comment*>(element.get())) {
+        style_text += comment->CommentText();
+      } else {
+        style_text += element->RawText();
+      }
+      continue;
+    }
+    if (tag && tag->NameId() == HtmlTagNameId::Style) {
+      // A self-closed style tag is an empty block, not one that swallows the document.
+      if (tag->ElementType() == HtmlElementType::OpenTag) style_open = true;
+      continue;
+    }
+    if (tag && tag->ElementType() == HtmlElementType::OpenTag &&
+        tag->NameId() == HtmlTagNameId::Script) {
+      HtmlParser::ScriptBody body = parser_.ParseNextScript(reader);
+      if (body.close_tag) elements.push_back(std::move(body.close_tag));
+      continue;
+    }
+    elements.push_back(std::move(element));
+  }
+  if (style_open && !style_text.empty()) {
+    const std::u16string css = DecodeStringContent(style_text);
+    if (!css.empty()) style_sheets_->AddStyleSheet(css);
+  }
+  if (html_options_->AutoDetectEncoding() && html_options_->IsDefaultEncoding() &&
+      !suppress_encoding_) {
+    const int32_t detected = parser_.DetectEncoding();
+    if (detected != 0) encoding_ = detected;
+  }
+}
+
+void HtmlImporter::ProcessHtmlElements(const HtmlElementList& elements) {
+  const bool has_html = std::any_of(elements.begin(), elements.end(), [](const HtmlElementPtr& e) {
+    const auto* tag = dynamic_cast<const Tag*>(e.get());
+    return tag && tag->ElementType() == HtmlElementType::OpenTag &&
+           tag->NameId() == HtmlTagNameId::Html;
+  });
+  if (!has_html) {
+    auto html = std::make_shared<Tag>(HtmlElementType::OpenTag);
+    html->SetNameId(HtmlTagNameId::Html);
+    element_ = html;
+    ProcessElement();
+  }
+  for (const HtmlElementPtr& element : elements) {
+    element_ = element;
+    ProcessElement();
+  }
+  element_.reset();
+}
+
+void HtmlImporter::ProcessElement() {
+  switch (element_->ElementType()) {
+    case HtmlElementType::Content:
+      ProcessContentElement();
+      return;
+    case HtmlElementType::Comment:
+      ProcessCommentMark(static_cast<const Comment&>(*element_));
+      return;
+    default:
+      ProcessTag();
+  }
+}
+
+void HtmlImporter::ProcessCommentMark(const Comment& comment) {
+  // Only the fragment marks of a paste take part; other comments are dropped unseen.
+  const std::u16string& text = comment.CommentText();
+  if (text != u"StartFragment" && text != u"EndFragment") return;
+  const auto it = mark_table_.find(text);
+  if (it != mark_table_.end()) {
+    int32_t position = position_->LogPosition();
+    if (is_empty_paragraph_ && position_->ParagraphIndex() > 0) --position;
+    std::u16string name = u"_dx_frag_" + text;
+    PieceTable().Marks().CreateBookmarkCore(position, 0, name, true);
+    it->second = position;
+  }
+  is_empty_line_ = false;
+}
+
+void HtmlImporter::RegisterCommentMarksToCollectPositions(
+    const std::vector<std::u16string>& marks) {
+  for (const std::u16string& mark : marks) mark_table_[mark] = -1;
+}
+
+int32_t HtmlImporter::GetMarkPosition(std::u16string_view mark) const {
+  const auto it = mark_table_.find(mark);
+  return it == mark_table_.end() ? -1 : it->second;
+}
+
+void HtmlImporter::ProcessTag() {
+  const auto& element = static_cast<const Tag&>(*element_);
+  const HtmlTagNameId id = element.NameId();
+  if (id == HtmlTagNameId::Unknown) return;
+  if (id == HtmlTagNameId::Namespace && !NamespaceContains(*this, element.RawText())) return;
+  std::unique_ptr<TagBase> tag = CreateTag(*this, id);
+  if (!tag) return;
+  tag_ = tag.get();
+  tag_collection_.push_back(std::move(tag));
+  DispatchTag(*tag_);
+}
+
+bool HtmlImporter::InnermostTagIsIgnored() const {
+  return !tags_stack_.empty() && tags_stack_.back().tag->ShouldBeIgnored();
+}
+
+void HtmlImporter::DispatchTag(TagBase& tag) {
+  switch (element_->ElementType()) {
+    case HtmlElementType::OpenTag:
+      OpenProcess(tag);
+      return;
+    case HtmlElementType::CloseTag:
+      CloseProcess(tag);
+      return;
+    case HtmlElementType::EmptyTag:
+      if (!InnermostTagIsIgnored()) tag.EmptyTagProcess();
+      return;
+    default:
+      return;
+  }
+}
+
+void HtmlImporter::OpenProcess(TagBase& tag) {
+  if (InnermostTagIsIgnored()) return;
+  if (tag.IsParagraphTag() && last_open_paragraph_tag_index_ >= 0) {
+    // An open paragraph ends where the next one begins.
+    for (int32_t i = static_cast<int32_t>(tags_stack_.size()) - 1; i >= 0; --i) {
+      if (tags_stack_[static_cast<size_t>(i)].tag->IsParagraphTag() &&
+          tags_stack_[static_cast<size_t>(i)].tag->Name() == HtmlTagNameId::Paragraph) {
+        CloseUnClosedTag(tag, i);
+        break;
+      }
+    }
+  } else if (tag.IsAnchorTag() && last_open_anchor_tag_index_ >= 0) {
+    for (int32_t i = static_cast<int32_t>(tags_stack_.size()) - 1; i >= 0; --i) {
+      if (tags_stack_[static_cast<size_t>(i)].tag->IsAnchorTag()) {
+        tags_stack_[static_cast<size_t>(i)].tag->BeforeDeleteTagFromStack(i);
+        position_->CopyFrom(*tags_stack_[static_cast<size_t>(i)].old_position);
+        tags_stack_.erase(tags_stack_.begin() + i);
+        if (i < last_open_paragraph_tag_index_) --last_open_paragraph_tag_index_;
+        if (i < last_open_anchor_tag_index_) --last_open_anchor_tag_index_;
+        ApplyStylesOfInnerTags(i);
+        break;
+      }
+    }
+  }
+  if (tag.CanAppendToTagStack() && tags_stack_.size() < kMaxOpenTags) {
+    auto old_position = std::make_unique<HtmlInputPosition>(PieceTable());
+    old_position->CopyFrom(*position_);
+    tags_stack_.push_back({&tag, std::move(old_position)});
+    if (tag.IsPreformattedTag()) has_preformatted_tag_in_stack_ = use_raw_content_ = true;
+  }
+  tag.OpenTagProcess();
+}
+
+void HtmlImporter::CloseProcess(TagBase& tag) {
+  if (!OpenTagIsFoundAndRemoved(tag)) tag.FunctionalTagProcess();
+}
+
+bool HtmlImporter::OpenTagIsFoundAndRemoved(TagBase& tag) {
+  const int32_t scope = tag.GetStartIndexAllowedSearchScope();
+  for (int32_t i = static_cast<int32_t>(tags_stack_.size()) - 1; i >= scope; --i) {
+    if (tags_stack_[static_cast<size_t>(i)].tag->Name() == tag.Name()) {
+      CloseUnClosedTag(tag, i);
+      return true;
+    }
+  }
+  return false;
+}
+
+void HtmlImporter::CloseUnClosedTag(TagBase& tag, int32_t index) {
+  tag.BeforeDeleteTagFromStack(index);
+  OpenHtmlTag& entry = tags_stack_[static_cast<size_t>(index)];
+  position_->CopyFrom(*entry.old_position);
+  const bool was_preformatted = entry.tag->IsPreformattedTag();
+  if (index < last_open_paragraph_tag_index_) --last_open_paragraph_tag_index_;
+  if (index < last_open_anchor_tag_index_) --last_open_anchor_tag_index_;
+  tags_stack_.erase(tags_stack_.begin() + index);
+  if (has_preformatted_tag_in_stack_ && was_preformatted) RecomputeRawContent();
+  tag.FunctionalTagProcess();
+  ApplyStylesOfInnerTags(index);
+}
+
+void HtmlImporter::RecomputeRawContent() {
+  has_preformatted_tag_in_stack_ = false;
+  for (auto it = tags_stack_.rbegin(); it != tags_stack_.rend(); ++it) {
+    if (it->tag->IsPreformattedTag()) {
+      has_preformatted_tag_in_stack_ = true;
+      break;
+    }
+  }
+  use_raw_content_ = has_preformatted_tag_in_stack_;
+}
+
+void HtmlImporter::ApplyStylesOfInnerTags(int32_t index) {
+  for (size_t i = static_cast<size_t>(index); i < tags_stack_.size(); ++i) {
+    OpenHtmlTag& entry = tags_stack_[i];
+    if (!entry.tag->ApplyStylesToInnerHtml()) continue;
+    entry.old_position->CopyFrom(*position_);
+    entry.tag->ApplyProperties();
+  }
+}
+
+void HtmlImporter::CloseOpenTagsAtEnd() {
+  for (auto it = tags_stack_.rbegin(); it != tags_stack_.rend(); ++it)
+    if (it->tag->IsAnchorTag()) it->tag->BeforeDeleteTagFromStack(-1);
+  // Bookmarks still open end with the document.
+  while (!process_bookmarks_.empty()) ProcessBookmarkEnd();
+  if (process_hyperlink_) ProcessHyperlinkEnd();
+}
+
+void HtmlImporter::RemoveTrailingEmptyParagraphs() {
+  qw::PieceTable& piece_table = PieceTable();
+  for (int pass = 0; pass < 2; ++pass) {
+    const int32_t count = piece_table.Paragraphs().Count();
+    Paragraph& last = *piece_table.Paragraphs()[count - 1];
+    if (count == 1 || last.Length() > 1) {
+      auto* mark = static_cast<TextRunBase*>(piece_table.Runs()[last.LastRunIndex()]);
+      mark->CharacterProperties().CopyFrom(position_->CharacterFormatting());
+      return;
+    }
+    const int32_t start = piece_table.Paragraphs()[count - 2]->EndLogPosition();
+    piece_table.DeleteContent(start, 1);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+std::u16string HtmlImporter::ApplyEncoding(std::u16string_view text) const {
+  bool ascii = true;
+  std::vector<uint8_t> bytes(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    bytes[i] = static_cast<uint8_t>(text[i] & 0xFF);
+    ascii = ascii && text[i] < 0x80;
+  }
+  if (ascii) return std::u16string(text);
+  DecodedText decoded = DecodeCodePage(encoding_, bytes);
+  if (decoded.supported && decoded.complete && !decoded.text.empty()) return decoded.text;
+  const int32_t detected = DetectTextEncoding(bytes);
+  if (detected != 0) {
+    decoded = DecodeCodePage(detected, bytes);
+    if (decoded.supported && !decoded.text.empty()) return decoded.text;
+  }
+  return std::u16string(text);
+}
+
+std::u16string HtmlImporter::DecodeStringContent(std::u16string_view text) {
+  if (text.empty()) return {};
+  if (suppress_encoding_) return ReplaceSpecialSymbols(text);
+  std::u16string result;
+  if (tag_ && tag_->DecodeStringContent(text, result)) return result;
+  return ReplaceSpecialSymbols(ApplyEncoding(text));
+}
+
+std::u16string HtmlImporter::GetContentText() {
+  if (InnermostTagIsIgnored()) return {};
+  const auto& content = static_cast<const Content&>(*element_);
+  if (use_raw_content_) return DecodeStringContent(content.RawText());
+  std::u16string_view text = content.ContentText();
+  if (!text.empty() && IsHtmlWhiteSpace(text[0]) &&
+      (is_empty_paragraph_ || is_empty_line_ || !can_insert_space_))
+    text.remove_prefix(1);
+  return DecodeStringContent(text);
+}
+
+void HtmlImporter::ProcessContentElement() {
+  // Text before the first tag has no tag to take it.
+  if (!tag_) return;
+  const std::u16string text = GetContentText();
+  if (text.empty()) return;
+  tag_->AppendContent(text, use_raw_content_);
+  can_insert_space_ = text.back() != u' ';
+}
+
+HtmlImporter::FontSizeState HtmlImporter::SaveFontSizeState() const {
+  const CharacterFormattingBase& formatting = position_->CharacterFormatting();
+  return {formatting.DoubleFontSize(),
+          formatting.Options().GetValue(UsedCharacterFormattingOption::UseDoubleFontSize)};
+}
+
+void HtmlImporter::RestoreFontSizeState(const FontSizeState& state) {
+  CharacterFormattingBase& formatting = position_->CharacterFormatting();
+  if (formatting.DoubleFontSize() != state.double_font_size)
+    formatting.SetDoubleFontSize(state.double_font_size);
+  if (!state.used)
+    formatting.ResetUse(static_cast<uint16_t>(UsedCharacterFormattingOption::UseDoubleFontSize));
+}
+
+void HtmlImporter::AppendText(std::u16string_view text) {
+  if (text.empty()) return;
+  const FontSizeState state = SaveFontSizeState();
+  Finally restore([&] { RestoreFontSizeState(state); });
+  PieceTable().InsertTextCore(*position_, text, false);
+  SetAppendObjectProperty();
+}
+
+void HtmlImporter::AppendPlainText(std::u16string_view text) {
+  if (text.empty()) return;
+  std::u16string value(text);
+  if (html_options_->ReplaceSpaceWithNonBreakingSpaceInsidePre())
+    std::replace(value.begin(), value.end(), u' ', u'\u00A0');
+  const FontSizeState state = SaveFontSizeState();
+  Finally restore([&] { RestoreFontSizeState(state); });
+  // Line breaks of preformatted text become paragraphs, tabs stay.
+  size_t start = 0;
+  for (size_t i = 0; i <= value.size(); ++i) {
+    if (i < value.size() && value[i] != u'\n' && value[i] != u'\r') continue;
+    if (i > start)
+      PieceTable().InsertTextCore(*position_, std::u16string_view(value).substr(start, i - start),
+                                  false);
+    if (i < value.size()) {
+      if (value[i] == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n') ++i;
+      PieceTable().InsertParagraphCore(*position_);
+    }
+    start = i + 1;
+  }
+  SetAppendObjectProperty();
+}
+
+void HtmlImporter::AppendParagraph() {
+  const FontSizeState state = SaveFontSizeState();
+  Finally restore([&] { RestoreFontSizeState(state); });
+  PieceTable().InsertParagraphCore(*position_);
+}
+
+void HtmlImporter::SetAppendObjectProperty() {
+  SetIsEmptyParagraph(false);
+  is_additional_line_break_before_ = is_empty_line_;
+  is_empty_line_ = false;
+}
+
+void HtmlImporter::RemoveTrailingLineBreak() {
+  if (!is_empty_line_ || is_empty_paragraph_ || !model_->DocumentCapabilities().ParagraphsAllowed())
+    return;
+  int32_t count = 1;
+  if (is_additional_line_break_before_) {
+    Paragraph& paragraph = *PieceTable().Paragraphs()[position_->ParagraphIndex()];
+    paragraph.ParagraphProperties().SetSpacingAfter(UnitConverter().TwipsToModelUnits(240));
+    is_additional_line_break_before_ = false;
+    count = 2;
+  }
+  const int32_t at = position_->LogPosition() - count;
+  if (at >= 0) {
+    PieceTable().DeleteContent(at, count);
+    position_->SetLogPosition(at);
+  }
+  is_empty_line_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Links and bookmarks
+
+void HtmlImporter::ProcessHyperlinkStart(const HyperlinkInfo& info) {
+  if (!model_->IsHyperlinksAllowed()) return;
+  // An unfinished link ends where the next begins, so that no field lacks its end.
+  if (process_hyperlink_) ProcessHyperlinkEnd();
+  auto field = std::make_unique<ImportFieldInfo>(&PieceTable());
+  ImportFieldHelper helper(&PieceTable());
+  helper.ProcessFieldBegin(*field, *position_);
+  helper.InsertHyperlinkInstruction(info, *position_);
+  helper.ProcessFieldSeparator(*field, *position_);
+  process_hyperlink_ = std::move(field);
+  pending_hyperlink_info_ = info.Clone();
+}
+
+void HtmlImporter::ProcessHyperlinkEnd() {
+  if (!process_hyperlink_) return;
+  Field* field = ImportFieldHelper(&PieceTable()).ProcessFieldEnd(*process_hyperlink_, *position_);
+  if (field && pending_hyperlink_info_)
+    PieceTable().HyperlinkInfos().Add(field->Index(), std::move(pending_hyperlink_info_));
+  last_hyperlink_field_ = field;
+  last_hyperlink_code_start_ = process_hyperlink_->CodeStartIndex();
+  last_hyperlink_code_end_ = process_hyperlink_->CodeEndIndex();
+  last_hyperlink_result_end_ = process_hyperlink_->ResultEndIndex();
+  process_hyperlink_.reset();
+}
+
+bool HtmlImporter::RemoveEmptyHyperlink() {
+  if (!last_hyperlink_field_ || last_hyperlink_code_end_ + 1 != last_hyperlink_result_end_)
+    return false;
+  qw::PieceTable& piece_table = PieceTable();
+  const int32_t start = piece_table.GetRunLogPosition(last_hyperlink_code_start_);
+  int32_t length = 0;
+  for (int32_t r = last_hyperlink_code_start_; r <= last_hyperlink_result_end_; ++r)
+    length += piece_table.Run(r)->Length();
+  piece_table.RemoveField(*last_hyperlink_field_);
+  last_hyperlink_field_ = nullptr;
+  piece_table.DeleteContent(start, length);
+  position_->SetLogPosition(start);
+  return true;
+}
+
+void HtmlImporter::ProcessBookmarkStart(std::u16string_view name) {
+  auto info = std::make_unique<ImportBookmarkInfo>();
+  info->SetName(std::u16string(name));
+  info->SetStart(position_->LogPosition());
+  process_bookmarks_.push_back(std::move(info));
+}
+
+void HtmlImporter::ProcessBookmarkEnd() {
+  if (process_bookmarks_.empty()) return;
+  std::unique_ptr<ImportBookmarkInfo> info = std::move(process_bookmarks_.back());
+  process_bookmarks_.pop_back();
+  info->SetEnd(position_->LogPosition());
+  if (!model_->DocumentCapabilities().BookmarksAllowed() || !info->Validate(PieceTable())) return;
+  PieceTable().Marks().CreateBookmarkCore(info->Start(), info->End() - info->Start(), info->Name(),
+                                          false);
+}
+
+void HtmlImporter::CreateEmptyBookmark(std::u16string_view name) {
+  if (name.empty()) return;
+  ProcessBookmarkStart(name);
+  ProcessBookmarkEnd();
+}
+
+}  // namespace qw::html

@@ -1,0 +1,185 @@
+// The HTML reader: the whole stream is tokenized into elements (style blocks become style-sheet
+// text and script bodies are dropped on the way), then the elements are walked once: every tag
+// becomes a tag object that changes the input position's formatting, ends paragraphs or adds
+// links and bookmarks, and an open-tag stack decides which tag a closing tag ends and which
+// formatting comes back.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/core/document_model_importer.h"
+#include "formats/html/import/html_element.h"
+#include "formats/html/import/html_importer_options.h"
+#include "formats/html/import/html_input_position.h"
+#include "formats/html/import/html_parser.h"
+#include "formats/html/import/html_style_sheets.h"
+
+namespace qw {
+class DocumentModel;
+class Field;
+class ImportBookmarkInfo;
+class ImportFieldInfo;
+class HyperlinkInfo;
+class PieceTable;
+}  // namespace qw
+
+namespace qw::html {
+
+class TagBase;
+
+// The HTML font sizes 1 to 7 (7.5 to 36 points) and the importer's current one.
+class HtmlFontSize {
+ public:
+  static int32_t GetDoubleFontSize(int32_t html_size);
+  int32_t Size() const { return size_; }
+  // Each steps the current size by one within 1 to 7 and gives the new size's double points.
+  int32_t GetLargerDoubleFontSize();
+  int32_t GetSmallerDoubleFontSize();
+
+ private:
+  int32_t size_ = 3;
+};
+
+struct OpenHtmlTag {
+  TagBase* tag;  // owned by the importer
+  std::unique_ptr<HtmlInputPosition> old_position;
+};
+
+class HtmlImporter : public DocumentModelImporter {
+ public:
+  // Deeper nesting is read as if the extra tags were not there.
+  static constexpr size_t kMaxOpenTags = 1000;
+
+  HtmlImporter(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
+  ~HtmlImporter() override;
+
+  [[noreturn]] void ThrowInvalidFile() override;
+
+  qw::DocumentModel& Model() const { return *model_; }
+  qw::PieceTable& PieceTable() const;
+  const HtmlDocumentImporterOptions& HtmlOptions() const { return *html_options_; }
+  HtmlInputPosition& Position() const { return *position_; }
+  const Tag* CurrentTag() const;
+  std::vector<OpenHtmlTag>& TagsStack() { return tags_stack_; }
+  HtmlFontSize& FontSize() { return html_font_size_; }
+  IHtmlStyleSheets& StyleSheets() { return *style_sheets_; }
+  // Replaces the CSS behind style blocks, linked sheets and style attributes.
+  void SetStyleSheets(std::unique_ptr<IHtmlStyleSheets> sheets) {
+    style_sheets_ = std::move(sheets);
+  }
+  std::map<std::u16string, std::u16string>& HtmlNamespaces() { return html_namespaces_; }
+
+  bool IsEmptyParagraph() const { return is_empty_paragraph_; }
+  void SetIsEmptyParagraph(bool value);
+  bool IsEmptyLine() const { return is_empty_line_; }
+  void SetIsEmptyLine(bool value) { is_empty_line_ = value; }
+  bool IsEmptyListItem() const { return is_empty_list_item_; }
+  int32_t RootDoubleFontSize() const { return root_double_font_size_; }
+  void SetRootDoubleFontSize(int32_t value) { root_double_font_size_ = value; }
+  int32_t& LastOpenParagraphTagIndex() { return last_open_paragraph_tag_index_; }
+  int32_t& LastOpenAnchorTagIndex() { return last_open_anchor_tag_index_; }
+  const std::u16string& BaseUri() const { return base_uri_; }
+  void SetBaseUri(std::u16string_view value);
+  int32_t CodePage() const { return encoding_; }
+  void SetCodePage(int32_t code_page) { encoding_ = code_page; }
+  bool HasHyperlinkInProgress() const { return process_hyperlink_ != nullptr; }
+  ImportFieldInfo* ProcessHyperlink() const { return process_hyperlink_.get(); }
+  size_t OpenBookmarkCount() const { return process_bookmarks_.size(); }
+
+  // Decoding of text and attribute values: converted from the current encoding (unless a
+  // byte-order mark decided it), then references replaced; the current tag may decode itself.
+  std::u16string DecodeStringContent(std::u16string_view text);
+  std::u16string ApplyEncoding(std::u16string_view text) const;
+
+  void OpenProcess(TagBase& tag);
+  void CloseProcess(TagBase& tag);
+  bool OpenTagIsFoundAndRemoved(TagBase& tag);
+
+  void AppendText(std::u16string_view text);
+  void AppendPlainText(std::u16string_view text);
+  void AppendParagraph();
+  void SetAppendObjectProperty();
+  void RemoveTrailingLineBreak();
+
+  // A start while a hyperlink is unfinished ends that one first.
+  void ProcessHyperlinkStart(const HyperlinkInfo& info);
+  void ProcessHyperlinkEnd();
+  // Removes a hyperlink that ended with nothing shown; true when it did.
+  bool RemoveEmptyHyperlink();
+  void ProcessBookmarkStart(std::u16string_view name);
+  void ProcessBookmarkEnd();
+  // An empty bookmark at the input position; nothing when the name is empty or taken.
+  void CreateEmptyBookmark(std::u16string_view name);
+
+  // The clipboard paste's marks: comments with these texts leave empty bookmarks
+  // "_dx_frag_<mark>" whose places GetMarkPosition gives (-1 when unmet).
+  void RegisterCommentMarksToCollectPositions(const std::vector<std::u16string>& marks);
+  int32_t GetMarkPosition(std::u16string_view mark) const;
+
+ protected:
+  void ImportCore(Stream& stream) override;
+
+ private:
+  struct FontSizeState {
+    int32_t double_font_size;
+    bool used;
+  };
+  FontSizeState SaveFontSizeState() const;
+  void RestoreFontSizeState(const FontSizeState& state);
+  void SetDocumentDefaults();
+  void ReadHtmlElements(HtmlElementList& elements, HtmlCharReader& reader);
+  void ProcessHtmlElements(const HtmlElementList& elements);
+  void ProcessElement();
+  void ProcessTag();
+  void DispatchTag(TagBase& tag);
+  void ProcessContentElement();
+  std::u16string GetContentText();
+  bool InnermostTagIsIgnored() const;
+  void CloseUnClosedTag(TagBase& tag, int32_t index);
+  void RecomputeRawContent();
+  void ApplyStylesOfInnerTags(int32_t index);
+  void CloseOpenTagsAtEnd();
+  void RemoveTrailingEmptyParagraphs();
+  void ProcessCommentMark(const Comment& comment);
+
+  qw::DocumentModel* model_;
+  std::shared_ptr<HtmlDocumentImporterOptions> html_options_;
+  std::vector<OpenHtmlTag> tags_stack_;
+  bool has_preformatted_tag_in_stack_ = false;
+  std::unique_ptr<HtmlInputPosition> position_;
+  HtmlElementPtr element_;
+  TagBase* tag_ = nullptr;
+  HtmlFontSize html_font_size_;
+  bool is_empty_paragraph_ = true;
+  bool is_empty_line_ = false;
+  bool is_empty_list_item_ = false;
+  bool can_insert_space_ = true;
+  bool use_raw_content_ = false;
+  bool is_additional_line_break_before_ = false;
+  std::u16string base_uri_;
+  int32_t encoding_;
+  bool suppress_encoding_ = false;
+  std::unique_ptr<ImportFieldInfo> process_hyperlink_;
+  std::vector<std::unique_ptr<ImportBookmarkInfo>> process_bookmarks_;
+  HtmlParser parser_;
+  std::map<std::u16string, int32_t, std::less<>> mark_table_;
+  std::vector<std::unique_ptr<TagBase>> tag_collection_;
+  std::map<std::u16string, std::u16string> html_namespaces_;
+  int32_t last_open_paragraph_tag_index_ = -1;
+  int32_t last_open_anchor_tag_index_ = -1;
+  int32_t root_double_font_size_ = 24;
+  std::unique_ptr<IHtmlStyleSheets> style_sheets_;
+  std::unique_ptr<HyperlinkInfo> pending_hyperlink_info_;
+  // The last hyperlink ended, for the anchor that removes it when it shows nothing.
+  Field* last_hyperlink_field_ = nullptr;
+  int32_t last_hyperlink_code_start_ = -1;
+  int32_t last_hyperlink_code_end_ = -1;
+  int32_t last_hyperlink_result_end_ = -1;
+};
+
+}  // namespace qw::html

@@ -1,0 +1,36 @@
+#include "formats/html/import/html_input_position.h"
+
+#include "base/exception.h"
+#include "base/utf.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+
+namespace qw::html {
+
+HtmlInputPosition::HtmlInputPosition(qw::PieceTable& piece_table)
+    : InputPosition(&piece_table),
+      paragraph_formatting_(piece_table.DocumentModel()->CreateEmptyParagraphFormatting()) {
+  // Defaults that are not written into runs as direct formatting.
+  CharacterFormatting().SetFontName(u"Times New Roman");
+  CharacterFormatting().SetDoubleFontSize(24);
+  CharacterFormatting().ResetUse(UINT16_MAX);
+}
+
+void HtmlInputPosition::SetTableCellRowSpan(int32_t value) {
+  if (value < 0)
+    throw RichEditException(u"'" + Utf8ToUtf16(std::to_string(value)) +
+                            u"' is not a valid value for 'RowSpan'");
+  table_cell_row_span_ = value;
+}
+
+void HtmlInputPosition::CopyFrom(const HtmlInputPosition& other) {
+  CopyFormattingFrom(other);
+  paragraph_formatting_->CopyFrom(*other.paragraph_formatting_);
+  additional_indent_ = other.additional_indent_;
+  default_alignment_ = other.default_alignment_;
+  paragraph_tabs_ = other.paragraph_tabs_;
+  level_index_ = other.level_index_;
+  table_cell_row_span_ = other.table_cell_row_span_;
+}
+
+}  // namespace qw::html

@@ -1,0 +1,973 @@
+#include "formats/html/import/html_tags.h"
+
+#include <algorithm>
+#include <map>
+
+#include "base/text_encoding.h"
+#include "base/utf.h"
+#include "formats/html/import/html_importer.h"
+#include "model/core/unit_converters.h"
+#include "model/core/web_settings.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/document_settings.h"
+#include "model/formatting/styles.h"
+#include "model/story/field_hyperlink.h"
+#include "model/story/field_hyperlink_info.h"
+#include "model/story/text_runs.h"
+
+namespace qw::html {
+
+namespace {
+
+std::u16string AsciiUpper(std::u16string_view text) {
+  std::u16string result(text);
+  for (char16_t& c : result)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+  return result;
+}
+
+std::u16string Trim(std::u16string_view text) {
+  size_t b = 0;
+  size_t e = text.size();
+  while (b < e && IsHtmlWhiteSpace(text[b])) ++b;
+  while (e > b && IsHtmlWhiteSpace(text[e - 1])) --e;
+  return std::u16string(text.substr(b, e - b));
+}
+
+bool ParseInt(std::u16string_view text, int32_t& value) {
+  if (text.empty() || text.size() > 9) return false;
+  int32_t result = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return false;
+    result = result * 10 + (c - u'0');
+  }
+  value = result;
+  return true;
+}
+
+bool ReadParagraphAlignment(std::u16string_view value, ParagraphAlignment& alignment) {
+  const std::u16string v = AsciiUpper(Trim(value));
+  if (v == u"LEFT")
+    alignment = ParagraphAlignment::Left;
+  else if (v == u"RIGHT")
+    alignment = ParagraphAlignment::Right;
+  else if (v == u"CENTER" || v == u"MIDDLE")
+    alignment = ParagraphAlignment::Center;
+  else if (v == u"JUSTIFY")
+    alignment = ParagraphAlignment::Justify;
+  else
+    return false;
+  return true;
+}
+
+// Named colours HTML 3.2 knows and "#rrggbb"/"rrggbb"/"#rgb"; an empty colour otherwise.
+AlphaColor ParseColorValue(std::u16string_view value) {
+  static const std::map<std::u16string, uint32_t> kNames = {
+      {u"BLACK", 0x000000},  {u"SILVER", 0xC0C0C0}, {u"GRAY", 0x808080},   {u"WHITE", 0xFFFFFF},
+      {u"MAROON", 0x800000}, {u"RED", 0xFF0000},    {u"PURPLE", 0x800080}, {u"FUCHSIA", 0xFF00FF},
+      {u"GREEN", 0x008000},  {u"LIME", 0x00FF00},   {u"OLIVE", 0x808000},  {u"YELLOW", 0xFFFF00},
+      {u"NAVY", 0x000080},   {u"BLUE", 0x0000FF},   {u"TEAL", 0x008080},   {u"AQUA", 0x00FFFF},
+      {u"ORANGE", 0xFFA500}};
+  std::u16string v = AsciiUpper(Trim(value));
+  if (const auto it = kNames.find(v); it != kNames.end()) return 0xFF000000u | it->second;
+  if (!v.empty() && v[0] == u'#') v.erase(0, 1);
+  auto hex = [](char16_t c) -> int {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+  };
+  if (v.size() == 3) v = {v[0], v[0], v[1], v[1], v[2], v[2]};
+  if (v.size() != 6 || std::any_of(v.begin(), v.end(), [&](char16_t c) { return hex(c) < 0; }))
+    return 0;
+  auto byte = [&](size_t i) { return hex(v[i]) * 16 + hex(v[i + 1]); };
+  return 0xFF000000u | static_cast<AlphaColor>(byte(0) << 16 | byte(2) << 8 | byte(4));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TagBase
+
+TagBase::TagBase(HtmlImporter& importer)
+    : importer_(&importer),
+      name_(importer.CurrentTag() ? importer.CurrentTag()->NameId() : HtmlTagNameId::Unknown),
+      character_formatting_(importer.Model().CreateEmptyCharacterFormatting()) {
+  character_formatting_->SetFontName(u"Times New Roman");
+  character_formatting_->SetDoubleFontSize(24);
+  character_formatting_->ResetUse(UINT16_MAX);
+}
+
+TagBase::~TagBase() = default;
+
+bool TagBase::ProcessAttribute(std::u16string_view name, const std::u16string& value) {
+  if (name == u"STYLE") {
+    // A repeated style attribute lost its name in OpenTagProcess; only the first counts.
+    if (!has_style_attribute_) {
+      style_attribute_ = value;
+      has_style_attribute_ = true;
+    }
+    return true;
+  }
+  if (name == u"CLASS") {
+    size_t start = 0;
+    for (size_t i = 0; i <= value.size(); ++i) {
+      if (i < value.size() && !IsHtmlWhiteSpace(value[i])) continue;
+      if (i > start) classes_.push_back(value.substr(start, i - start));
+      start = i + 1;
+    }
+    return true;
+  }
+  if (name == u"ID") {
+    id_ = value;
+    return true;
+  }
+  return false;
+}
+
+void TagBase::ProcessAttributes() {
+  const Tag* element = importer_->CurrentTag();
+  if (!element || element->NameId() == HtmlTagNameId::Unknown) return;
+  std::vector<std::u16string> seen;
+  for (const Attribute& attribute : element->Attributes()) {
+    if (std::find(seen.begin(), seen.end(), attribute.name) != seen.end()) continue;
+    seen.push_back(attribute.name);
+    if (attribute.value.empty() && attribute.name != u"NOWRAP" && attribute.name != u"NOSHADE")
+      continue;
+    ProcessAttribute(attribute.name, importer_->DecodeStringContent(attribute.value));
+  }
+}
+
+void TagBase::OpenTagProcess() {
+  ProcessAttributes();
+  character_formatting_->CopyFrom(importer_->Position().CharacterFormatting());
+  ApplyProperties();
+  FunctionalTagProcess();
+  character_formatting_->CopyFrom(importer_->Position().CharacterFormatting());
+  AfterOpenTagProcess();
+}
+
+void TagBase::ApplyProperties() {
+  ApplyTagProperties();
+  ApplyCssProperties();
+  CharacterFormattingBase& formatting = importer_->Position().CharacterFormatting();
+  // An underline follows the text colour.
+  if (formatting.Options().GetValue(UsedCharacterFormattingOption::UseForeColor))
+    formatting.ResetUse(static_cast<uint16_t>(UsedCharacterFormattingOption::UseUnderlineColor));
+}
+
+uint32_t TagBase::ApplyCssProperties() {
+  return importer_->StyleSheets().ApplyCssProperties(*this, style_attribute_);
+}
+
+void TagBase::EmptyTagProcess() { importer_->OpenProcess(*this); }
+
+void TagBase::BeforeDeleteTagFromStack(int32_t index) {
+  auto& stack = importer_->TagsStack();
+  if (index >= 0 && static_cast<size_t>(index) < stack.size())
+    character_formatting_->CopyFrom(
+        stack[static_cast<size_t>(index)].tag->SavedCharacterFormatting());
+}
+
+void TagBase::AppendContent(std::u16string_view text, bool use_raw_text) {
+  if (use_raw_text)
+    importer_->AppendPlainText(text);
+  else
+    importer_->AppendText(text);
+}
+
+bool TagBase::CanInsertParagraph() const {
+  return !importer_->IsEmptyListItem() && !importer_->IsEmptyParagraph();
+}
+
+void TagBase::ParagraphFunctionalProcess() {
+  HtmlImporter& importer = *importer_;
+  PieceTable& piece_table = importer.PieceTable();
+  HtmlInputPosition& position = importer.Position();
+  importer.RemoveTrailingLineBreak();
+  if (CanInsertParagraph()) {
+    if (importer.Model().DocumentCapabilities().ParagraphsAllowed()) {
+      importer.AppendParagraph();
+      auto* mark = static_cast<TextRunBase*>(
+          piece_table
+              .Runs()[piece_table.Paragraphs()[position.ParagraphIndex() - 1]->LastRunIndex()]);
+      mark->CharacterProperties().CopyFrom(*character_formatting_);
+    } else {
+      importer.AppendText(u" ");
+    }
+    importer.SetIsEmptyParagraph(true);
+  }
+  // The paragraph that the next text goes into takes the position's formatting.
+  Paragraph& paragraph = *piece_table.Paragraphs()[position.ParagraphIndex()];
+  static_cast<TextRunBase*>(piece_table.Runs()[paragraph.LastRunIndex()])
+      ->CharacterProperties()
+      .CopyFrom(position.CharacterFormatting());
+  ParagraphFormattingBase formatting = position.ParagraphFormatting();
+  if (position.AdditionalIndent() != 0) {
+    formatting.SetLeftIndent(formatting.LeftIndent() + position.AdditionalIndent());
+    formatting.SetRightIndent(formatting.RightIndent() + position.AdditionalIndent());
+  }
+  paragraph.ParagraphProperties().CopyFrom(formatting);
+  if (position.ParagraphTabs().Count() > 0) paragraph.SetOwnTabs(position.ParagraphTabs());
+}
+
+void TagBase::RestoreParentSpacing() {
+  auto& stack = importer_->TagsStack();
+  if (stack.empty()) return;
+  const ParagraphFormattingBase& parent = stack.back().old_position->ParagraphFormatting();
+  ParagraphFormattingBase& own = importer_->Position().ParagraphFormatting();
+  const ParagraphFormattingBase saved = own;
+  own.CopyFrom(parent);
+  own.SetAlignment(saved.Alignment());
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Document tags
+
+class PlainTag : public TagBase {
+ public:
+  using TagBase::TagBase;
+  void ApplyTagProperties() override {}
+};
+
+class HtmlTag : public TagBase {
+ public:
+  using TagBase::TagBase;
+  void ApplyTagProperties() override {}
+  void ApplyProperties() override {
+    TagBase::ApplyProperties();
+    Importer().SetRootDoubleFontSize(Importer().Position().CharacterFormatting().DoubleFontSize());
+  }
+
+ protected:
+  bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
+    if (name.starts_with(u"XMLNS:")) {
+      Importer().HtmlNamespaces()[AsciiUpper(name.substr(6))] = value;
+      return true;
+    }
+    return TagBase::ProcessAttribute(name, value);
+  }
+};
+
+class IgnoredTag : public TagBase {
+ public:
+  using TagBase::TagBase;
+  bool ShouldBeIgnored() const override { return true; }
+  void ApplyTagProperties() override {}
+  void EmptyTagProcess() override { Importer().CloseProcess(*this); }
+};
+
+class LinkTag : public TagBase {
+ public:
+  using TagBase::TagBase;
+  void ApplyTagProperties() override {}
+  void AfterOpenTagProcess() override {
+    // Linked sheets are not fetched while reading: a page must not reach the network or the
+    // disk by itself. The link is only recognised.
+  }
+
+ protected:
+  bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
+    return name == u"HREF" || name == u"TYPE" || name == u"MEDIA" ||
+           TagBase::ProcessAttribute(name, value);
+  }
+};
+
+class MetaTag : public TagBase {
+ public:
+  using TagBase::TagBase;
+  void ApplyTagProperties() override {}
+  void AfterOpenTagProcess() override {
+    if (charset_.empty() || Importer().HtmlOptions().IgnoreMetaCharset()) return;
+    const int32_t code_page = CodePageFromCharsetName(Utf16ToUtf8(charset_));
+    if (code_page != 0) Importer().SetCodePage(code_page);
+  }
+
+ protected:
+  bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
+    if (name == u"CHARSET") {
+      charset_ = Trim(value);
+      return true;
+    }
+    if (name == u"CONTENT") {
+      size_t start = 0;
+      for (size_t i = 0; i <= value.size(); ++i) {
+        if (i < value.size() && value[i] != u';') continue;
+        const std::u16string piece = Trim(std::u16string_view(value).substr(start, i - start));
+        const size_t eq = piece.find(u'=');
+        if (eq != std::u16string::npos && AsciiUpper(Trim(piece.substr(0, eq))) == u"CHARSET") {
+          std::u16string charset = Trim(piece.substr(eq + 1));
+          std::erase(charset, u'"');
+          std::erase(charset, u'\'');
+          charset_ = charset;
+        }
+        start = i + 1;
+      }
+      return true;
+    }
+    return TagBase::ProcessAttribute(name, value);
+  }
+
+ private:
+  std::u16string charset_;
+};
+
+class BodyTag : public TagBase {
+ public:
+  explicit BodyTag(HtmlImporter& importer) : TagBase(importer) {
+    const CharacterFormattingBase& formatting = importer.Position().CharacterFormatting();
+    if (formatting.Options().GetValue(UsedCharacterFormattingOption::UseForeColor)) {
+      text_color_ = formatting.ForeColor();
+      use_text_color_ = true;
+    }
+  }
+  void ApplyTagProperties() override {
+    if (use_text_color_) Importer().Position().CharacterFormatting().SetForeColor(text_color_);
+  }
+  uint32_t ApplyCssProperties() override {
+    const uint32_t options = TagBase::ApplyCssProperties();
+    const ParagraphFormattingBase& formatting = Importer().Position().ParagraphFormatting();
+    WebSettings& web = Importer().Model().WebSettings();
+    const auto uses = [&](UsedParagraphFormattingOption option) {
+      return formatting.Options().GetValue(option);
+    };
+    if (uses(UsedParagraphFormattingOption::UseLeftIndent))
+      web.SetLeftMargin(formatting.LeftIndent());
+    if (uses(UsedParagraphFormattingOption::UseRightIndent))
+      web.SetRightMargin(formatting.RightIndent());
+    if (uses(UsedParagraphFormattingOption::UseSpacingBefore))
+      web.SetTopMargin(formatting.SpacingBefore());
+    if (uses(UsedParagraphFormattingOption::UseSpacingAfter))
+      web.SetBottomMargin(formatting.SpacingAfter());
+    RestoreParentSpacing();
+    return options;
+  }
+  void AfterOpenTagProcess() override {
+    if (bg_color_ == 0 && !use_bg_color_) return;
+    DocumentSettings& settings = Importer().Model().DocumentSettings();
+    settings.SetPageBackColor(bg_color_);
+    settings.SetDisplayBackgroundShape(true);
+  }
+
+ protected:
+  bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
+    if (name == u"BGCOLOR") {
+      bg_color_ = ParseColorValue(value);
+      use_bg_color_ = true;
+      return true;
+    }
+    if (name == u"TEXT") {
+      text_color_ = ParseColorValue(value);
+      use_text_color_ = true;
+      return true;
+    }
+    return TagBase::ProcessAttribute(name, value);
+  }
+
+ private:
+  AlphaColor bg_color_ = 0;
+  AlphaColor text_color_ = 0;
+  bool use_bg_color_ = false;
+  bool use_text_color_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Paragraph and block tags
+
+class ParagraphTagBase : public TagBase {
+ public:
+  explicit ParagraphTagBase(HtmlImporter& importer) : TagBase(importer) {
+    if (importer.Position().DefaultAlignment().used)
+      alignment_ = importer.Position().DefaultAlignment();
+  }
+  bool IsParagraphTag() const override { return true; }
+  void ApplyTagProperties() override {
+    ParagraphFormattingBase& formatting = Importer().Position().ParagraphFormatting();
+    if (alignment_.used) formatting.SetAlignment(GetAlignmentValue());
+    formatting.SetOutlineLevel(0);
+  }
+  void FunctionalTagProcess() override {
+    Importer().CreateEmptyBookmark(Id());
+    ParagraphFunctionalProcess();
+  }
+
+ protected:
+  virtual ParagraphAlignment GetAlignmentValue() const { return alignment_.value; }
+  bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
+    if (name == u"ALIGN") {
+      ParagraphAlignment alignment;
+      if (ReadParagraphAlignment(value, alignment)) alignment_.Set(alignment);
+      return true;
+    }
+    return TagBase::ProcessAttribute(name, value);
+  }
+  int32_t DefaultSpacing() const { return Importer().UnitConverter().PointsToModelUnits(12); }
+
+  HtmlParagraphAlignment alignment_;
+};
+
+class ParagraphTag final : public ParagraphTagBase {
+ public:
+  using ParagraphTagBase::ParagraphTagBase;
+  void ApplyTagProperties() override {
+    ParagraphFormattingBase& formatting = Importer().Position().ParagraphFormatting();
+    if (alignment_.used) formatting.SetAlignment(alignment_.value);
+    formatting.SetSpacingAfter(DefaultSpacing());
+    formatting.SetSpacingBefore(DefaultSpacing());
+  }
+  void FunctionalTagProcess() override {
+    if (!Importer().IsEmptyParagraph()) ApplyDefaultSpacing(Importer().Position().ParagraphIndex());
+    ParagraphTagBase::FunctionalTagProcess();
+  }
+  void AfterOpenTagProcess() override {
+    Importer().LastOpenParagraphTagIndex() =
+        static_cast<int32_t>(Importer().TagsStack().size()) - 1;
+  }
+
+ private:
+  void ApplyDefaultSpacing(int32_t paragraph_index) {
+    Paragraph& paragraph = *Importer().PieceTable().Paragraphs()[paragraph_index];
+    ParagraphProperties& properties = paragraph.ParagraphProperties();
+    if (!properties.Uses(paragraph_value::kSpacingAfter))
+      properties.SetSpacingAfter(DefaultSpacing());
+    if (!properties.Uses(paragraph_value::kSpacingBefore))
+      properties.SetSpacingBefore(DefaultSpacing());
+  }
+};
+
+class DivisionTag final : public ParagraphTagBase {
+ public:
+  using ParagraphTagBase::ParagraphTagBase;
+  bool IsParagraphTag() const override { return false; }
+
+ protected:
+  ParagraphAlignment GetAlignmentValue() const override {
+    if (alignment_.value == ParagraphAlignment::Justify)
+      return Importer().Position().DefaultAlignment().value;
+    return alignment_.value;
+  }
+};
+
+class HeadingTag final : public ParagraphTagBase {
+ public:
+  HeadingTag(HtmlImporter& importer, int32_t html_size, int32_t outline_level)
+      : ParagraphTagBase(importer), html_size_(html_size), outline_level_(outline_level) {}
+  bool IsParagraphTag() const override { return false; }
+  void ApplyTagProperties() override {
+    HtmlInputPosition& position = Importer().Position();
+    ParagraphFormattingBase& formatting = position.ParagraphFormatting();
+    if (alignment_.used) {
+      position.DefaultAlignment().Set(alignment_.value);
+      formatting.SetAlignment(alignment_.value);
+    }
+    position.CharacterFormatting().SetDoubleFontSize(HtmlFontSize::GetDoubleFontSize(html_size_));
+    position.CharacterFormatting().SetFontBold(true);
+    formatting.SetOutlineLevel(outline_level_);
+    using O = UsedParagraphFormattingOption;
+    if (formatting.Options().GetValue(O::UseSpacingAfter))
+      formatting.SetSpacingAfter(DefaultSpacing());
+    if (formatting.Options().GetValue(O::UseSpacingBefore))
+      formatting.SetSpacingBefore(DefaultSpacing());
+    if (formatting.Options().GetValue(O::UseLeftIndent)) formatting.SetLeftIndent(0);
+  }
+
+ private:
+  int32_t html_size_;
+  int32_t outline_level_;
+};
+
+class OfficeParagraphTag final : public ParagraphTagBase {
+ public:
+  using ParagraphTagBase::ParagraphTagBase;
+  bool IsParagraphTag() const override { return false; }
+  void ApplyTagProperties() override {}
+  bool DecodeStringContent(std::u16string_view text, std::u16string& result) override {
+    if (text != u"&nbsp;") return false;
+    result = u"\r";
+    return true;
+  }
+  void AppendContent(std::u16string_view text, bool use_raw_text) override {
+    if (text == u"\r")
+      Importer().AppendParagraph();
+    else
+      TagBase::AppendContent(text, use_raw_text);
+  }
+};
+
+class PreformattedTag final : public TagBase {
+ public:
+  using TagBase::TagBase;
+  bool IsPreformattedTag() const override { return true; }
+  void ApplyTagProperties() override {
+    HtmlInputPosition& position = Importer().Position();
+    CharacterFormattingBase& character = position.CharacterFormatting();
+    if (!character.Options().GetValue(UsedCharacterFormattingOption::UseDoubleFontSize))
+      character.SetDoubleFontSize(20);
+    character.SetFontName(u"Courier New");
+    position.ParagraphFormatting().CopyFrom(Importer().Model().DefaultParagraphProperties().Info());
+    for (int32_t i = 1; i <= 16; ++i) {
+      if (i == 12) continue;  // no stop at 10992 twips
+      position.ParagraphTabs().Add(TabInfo(Importer().UnitConverter().TwipsToModelUnits(916 * i)));
+    }
+  }
+  void FunctionalTagProcess() override { ParagraphFunctionalProcess(); }
+  void BeforeDeleteTagFromStack(int32_t index) override {
+    TagBase::BeforeDeleteTagFromStack(index);
+    Importer().Position().ParagraphTabs().Clear();
+  }
+};
+
+class CenterTag final : public TagBase {
+ public:
+  using TagBase::TagBase;
+  void ApplyTagProperties() override {
+    Importer().Position().DefaultAlignment().Set(ParagraphAlignment::Center);
+    Importer().Position().ParagraphFormatting().SetAlignment(ParagraphAlignment::Center);
+  }
+  void FunctionalTagProcess() override { ParagraphFunctionalProcess(); }
+};
+
+class BlockquoteTag final : public TagBase {
+ public:
+  using TagBase::TagBase;
+  void ApplyTagProperties() override {
+    HtmlInputPosition& position = Importer().Position();
+    position.SetAdditionalIndent(position.AdditionalIndent() +
+                                 Importer().UnitConverter().TwipsToModelUnits(600));
+  }
+  void FunctionalTagProcess() override { ParagraphFunctionalProcess(); }
+};
+
+class LineBreakTag final : public TagBase {
+ public:
+  using TagBase::TagBase;
+  bool CanAppendToTagStack() const override { return false; }
+  void ApplyTagProperties() override {}
+  void EmptyTagProcess() override { Importer().CloseProcess(*this); }
+  void FunctionalTagProcess() override {
+    switch (Importer().HtmlOptions().LineBreakSubstitute()) {
+      case LineBreakSubstitute::Paragraph:
+        ParagraphFunctionalProcess();
+        break;
+      case LineBreakSubstitute::Space:
+        Importer().AppendText(u" ");
+        break;
+      case LineBreakSubstitute::None:
+        Importer().AppendText(u"\v");
+        break;
+    }
+    Importer().SetIsEmptyLine(true);
+  }
+};
+
+class HrTag final : public TagBase {
+ public:
+  using TagBase::TagBase;
+  bool CanAppendToTagStack() const override { return false; }
+  bool ApplyStylesToInnerHtml() const override { return false; }
+  void ApplyProperties() override {}
+  uint32_t ApplyCssProperties() override { return 0; }
+  void ApplyTagProperties() override {}
+  void EmptyTagProcess() override { Importer().CloseProcess(*this); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Inline tags
+
+template <typename Apply>
+class CharacterTag final : public TagBase {
+ public:
+  explicit CharacterTag(HtmlImporter& importer) : TagBase(importer) {}
+  void ApplyTagProperties() override { Apply()(Importer()); }
+};
+
+struct Bold {
+  void operator()(HtmlImporter& i) const { i.Position().CharacterFormatting().SetFontBold(true); }
+};
+struct Italic {
+  void operator()(HtmlImporter& i) const { i.Position().CharacterFormatting().SetFontItalic(true); }
+};
+struct Underline {
+  void operator()(HtmlImporter& i) const {
+    i.Position().CharacterFormatting().SetFontUnderlineType(UnderlineType::Single);
+  }
+};
+struct Strikeout {
+  void operator()(HtmlImporter& i) const {
+    i.Position().CharacterFormatting().SetFontStrikeoutType(StrikeoutType::Single);
+  }
+};
+struct SubScript {
+  void operator()(HtmlImporter& i) const {
+    i.Position().CharacterFormatting().SetScript(CharacterFormattingScript::Subscript);
+  }
+};
+struct SuperScript {
+  void operator()(HtmlImporter& i) const {
+    i.Position().CharacterFormatting().SetScript(CharacterFormattingScript::Superscript);
+  }
+};
+struct Big {
+  void operator()(HtmlImporter& i) const {
+    i.Position().CharacterFormatting().SetDoubleFontSize(i.FontSize().GetLargerDoubleFontSize());
+  }
+};
+struct Small {
+  void operator()(HtmlImporter& i) const {
+    i.Position().CharacterFormatting().SetDoubleFontSize(i.FontSize().GetSmallerDoubleFontSize());
+  }
+};
+struct CodeFont {
+  void operator()(HtmlImporter& i) const {
+    i.Position().CharacterFormatting().SetDoubleFontSize(20);
+    i.Position().CharacterFormatting().SetFontName(u"Courier New");
+  }
+};
+
+class FontTag final : public TagBase {
+ public:
+  explicit FontTag(HtmlImporter& importer) : TagBase(importer) {
+    const CharacterFormattingBase& f = importer.Position().CharacterFormatting();
+    using O = UsedCharacterFormattingOption;
+    use_size_ = f.Options().GetValue(O::UseDoubleFontSize);
+    size_ = f.DoubleFontSize();
+    use_name_ = f.Options().GetValue(O::UseFontName);
+    name_ = f.FontName();
+    use_color_ = f.Options().GetValue(O::UseForeColor);
+    color_ = f.ForeColor();
+  }
+  void ApplyTagProperties() override {
+    CharacterFormattingBase& f = Importer().Position().CharacterFormatting();
+    if (use_size_) f.SetDoubleFontSize(size_);
+    if (use_name_) f.SetFontName(name_);
+    if (use_color_) f.SetForeColor(color_);
+  }
+
+ protected:
+  bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
+    if (name == u"SIZE") {
+      const std::u16string v = Trim(value);
+      int32_t n = 0;
+      if (!v.empty() && (v[0] == u'+' || v[0] == u'-')) {
+        if (!ParseInt(std::u16string_view(v).substr(1), n) || n <= 0) return true;
+        // Seven steps reach either end of the scale.
+        for (int32_t step = 0; step < std::min(n, 7); ++step)
+          size_ = v[0] == u'+' ? Importer().FontSize().GetLargerDoubleFontSize()
+                               : Importer().FontSize().GetSmallerDoubleFontSize();
+        use_size_ = true;
+      } else if (ParseInt(v, n)) {
+        size_ = HtmlFontSize::GetDoubleFontSize(n);
+        use_size_ = true;
+      }
+      return true;
+    }
+    if (name == u"COLOR") {
+      color_ = ParseColorValue(value);
+      use_color_ = true;
+      return true;
+    }
+    if (name == u"FACE") {
+      size_t start = 0;
+      for (size_t i = 0; i <= value.size(); ++i) {
+        if (i < value.size() && value[i] != u',') continue;
+        std::u16string piece = Trim(std::u16string_view(value).substr(start, i - start));
+        if (!piece.empty()) {
+          name_ = std::move(piece);
+          use_name_ = true;
+          break;
+        }
+        start = i + 1;
+      }
+      return true;
+    }
+    return TagBase::ProcessAttribute(name, value);
+  }
+
+ private:
+  int32_t size_ = 24;
+  bool use_size_ = false;
+  std::u16string name_;
+  bool use_name_ = false;
+  AlphaColor color_ = 0;
+  bool use_color_ = false;
+};
+
+class QTag final : public TagBase {
+ public:
+  using TagBase::TagBase;
+  void ApplyTagProperties() override {}
+  void AfterOpenTagProcess() override { Importer().AppendText(u"\""); }
+  void BeforeDeleteTagFromStack(int32_t index) override {
+    Importer().AppendText(u"\"");
+    TagBase::BeforeDeleteTagFromStack(index);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Anchors, base, ignored and form tags
+
+class AnchorTag final : public TagBase {
+ public:
+  using TagBase::TagBase;
+  bool IsAnchorTag() const override { return true; }
+  void ApplyTagProperties() override {}
+  uint32_t ApplyCssProperties() override {
+    if (has_href_) {
+      const int32_t style = Importer().Model().CharacterStyles().GetStyleIndexByName(u"Hyperlink");
+      if (style >= 0) {
+        HtmlInputPosition& position = Importer().Position();
+        position.SetCharacterStyleIndex(style);
+        // The style's colour and underline are not hidden by formatting from outer tags.
+        position.CharacterFormatting().ResetUse(
+            static_cast<uint16_t>(UsedCharacterFormattingOption::UseForeColor) |
+            static_cast<uint16_t>(UsedCharacterFormattingOption::UseFontUnderlineType) |
+            static_cast<uint16_t>(UsedCharacterFormattingOption::UseUnderlineColor));
+      }
+    }
+    return TagBase::ApplyCssProperties();
+  }
+  void AfterOpenTagProcess() override {
+    HtmlImporter& importer = Importer();
+    if (!navigate_uri_.empty() || !bookmark_.empty())
+      importer.LastOpenAnchorTagIndex() = static_cast<int32_t>(importer.TagsStack().size()) - 1;
+    // An id names the bookmark as written, so that "#id" links reach it.
+    if (anchor_name_.empty()) anchor_name_ = Id();
+    if (importer.HasHyperlinkInProgress()) importer.ProcessHyperlinkEnd();
+    if (!anchor_name_.empty()) {
+      importer.ProcessBookmarkStart(anchor_name_);
+      bookmark_depth_ = importer.OpenBookmarkCount();
+    }
+    if (!navigate_uri_.empty() || !bookmark_.empty()) {
+      old_position_ = std::make_unique<HtmlInputPosition>(importer.PieceTable());
+      old_position_->CopyFrom(importer.Position());
+      HyperlinkInfo info;
+      info.anchor = bookmark_;
+      info.navigate_uri = navigate_uri_;
+      info.target = target_;
+      info.tool_tip = tooltip_;
+      importer.ProcessHyperlinkStart(info);
+      started_hyperlink_ = true;
+    }
+  }
+  void FunctionalTagProcess() override { Importer().SetIsEmptyLine(false); }
+  void BeforeDeleteTagFromStack(int32_t index) override {
+    HtmlImporter& importer = Importer();
+    auto& stack = importer.TagsStack();
+    AnchorTag* opener = index >= 0 && static_cast<size_t>(index) < stack.size()
+                            ? dynamic_cast<AnchorTag*>(stack[static_cast<size_t>(index)].tag)
+                            : (index < 0 ? this : nullptr);
+    if (opener && opener->started_hyperlink_ && importer.HasHyperlinkInProgress()) {
+      importer.ProcessHyperlinkEnd();
+      opener->started_hyperlink_ = false;
+      if (importer.RemoveEmptyHyperlink() && index >= 0 && opener->old_position_)
+        importer.Position().CopyFrom(*opener->old_position_);
+    }
+    // Only the bookmark this anchor began ends here.
+    if (opener && opener->bookmark_depth_ > 0) {
+      while (importer.OpenBookmarkCount() >= opener->bookmark_depth_) importer.ProcessBookmarkEnd();
+      opener->bookmark_depth_ = 0;
+    }
+  }
+  void EmptyTagProcess() override {
+    ProcessAttributes();
+    // "<a id=x/>" and "<a name=x/>" mark the place where they stand.
+    Importer().CreateEmptyBookmark(anchor_name_.empty() ? Id() : anchor_name_);
+  }
+
+ protected:
+  bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
+    if (name == u"HREF") {
+      has_href_ = true;
+      const size_t hash = value.find(u'#');
+      if (hash == std::u16string::npos) {
+        navigate_uri_ = NormalizeHyperlinkUri(value);
+        bookmark_.clear();
+      } else {
+        if (hash > 0) navigate_uri_ = NormalizeHyperlinkUri(value.substr(0, hash));
+        size_t rest = hash;
+        while (rest < value.size() && value[rest] == u'#') ++rest;
+        bookmark_ = value.substr(rest);
+      }
+      return true;
+    }
+    if (name == u"TITLE")
+      tooltip_ = value;
+    else if (name == u"TARGET")
+      target_ = value;
+    else if (name == u"NAME")
+      anchor_name_ = value;
+    else if (name == u"HREFLANG" || name == u"TYPE" || name == u"REL" || name == u"REF" ||
+             name == u"CHARSET") {
+    } else {
+      return TagBase::ProcessAttribute(name, value);
+    }
+    return true;
+  }
+
+ private:
+  std::u16string anchor_name_;
+  std::u16string tooltip_;
+  std::u16string target_;
+  std::u16string bookmark_;
+  std::u16string navigate_uri_;
+  bool has_href_ = false;
+  bool started_hyperlink_ = false;
+  size_t bookmark_depth_ = 0;
+  std::unique_ptr<HtmlInputPosition> old_position_;
+};
+
+class BaseTag final : public TagBase {
+ public:
+  using TagBase::TagBase;
+  void ApplyTagProperties() override {}
+  void AfterOpenTagProcess() override {
+    if (!base_uri_.empty()) Importer().SetBaseUri(base_uri_);
+  }
+
+ protected:
+  bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
+    if (name == u"HREF") {
+      base_uri_ = value;
+      return true;
+    }
+    return name == u"TARGET" || TagBase::ProcessAttribute(name, value);
+  }
+
+ private:
+  std::u16string base_uri_;
+};
+
+class FormTag final : public TagBase {
+ public:
+  using TagBase::TagBase;
+  void ApplyTagProperties() override {}
+  uint32_t ApplyCssProperties() override { return 0; }
+  void AfterOpenTagProcess() override {
+    auto& stack = Importer().TagsStack();
+    if (!stack.empty()) Importer().Position().CopyFrom(*stack.back().old_position);
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The factory
+
+std::unique_ptr<TagBase> CreateTag(HtmlImporter& importer, HtmlTagNameId id) {
+  using enum HtmlTagNameId;
+  switch (id) {
+    case Html:
+    case Big:
+    case Code:
+      if (id == Big) return std::make_unique<CharacterTag<qw::html::Big>>(importer);
+      if (id == Code) return std::make_unique<CharacterTag<CodeFont>>(importer);
+      return std::make_unique<HtmlTag>(importer);
+    case Head:
+      return std::make_unique<PlainTag>(importer);
+    case Title:
+    case Script:
+    case Iframe:
+    case FrameSet:
+    case Frame:
+      return std::make_unique<IgnoredTag>(importer);
+    case Link:
+      return std::make_unique<LinkTag>(importer);
+    case Meta:
+      return std::make_unique<MetaTag>(importer);
+    case Body:
+      return std::make_unique<BodyTag>(importer);
+    case Paragraph:
+      return std::make_unique<ParagraphTag>(importer);
+    case Div:
+      return std::make_unique<DivisionTag>(importer);
+    case Heading1:
+    case Heading2:
+    case Heading3:
+    case Heading4:
+    case Heading5:
+    case Heading6: {
+      const int32_t level = static_cast<int32_t>(id) - static_cast<int32_t>(Heading1) + 1;
+      return std::make_unique<HeadingTag>(importer, 7 - level, level);
+    }
+    case LineBreak:
+      return std::make_unique<LineBreakTag>(importer);
+    case Preformatted:
+      return std::make_unique<PreformattedTag>(importer);
+    case Hr:
+      return std::make_unique<HrTag>(importer);
+    case Center:
+      return std::make_unique<CenterTag>(importer);
+    case Blockquote:
+      return std::make_unique<BlockquoteTag>(importer);
+    case Bold:
+    case Strong:
+      return std::make_unique<CharacterTag<qw::html::Bold>>(importer);
+    case Italic:
+    case Emphasized:
+      return std::make_unique<CharacterTag<qw::html::Italic>>(importer);
+    case Underline:
+      return std::make_unique<CharacterTag<qw::html::Underline>>(importer);
+    case S:
+    case Strike:
+      return std::make_unique<CharacterTag<Strikeout>>(importer);
+    case SubScript:
+      return std::make_unique<CharacterTag<qw::html::SubScript>>(importer);
+    case SuperScript:
+      return std::make_unique<CharacterTag<qw::html::SuperScript>>(importer);
+    case Small:
+      return std::make_unique<CharacterTag<qw::html::Small>>(importer);
+    case Font:
+    case BaseFont:
+      return std::make_unique<FontTag>(importer);
+    case Q:
+      return std::make_unique<QTag>(importer);
+    case Anchor:
+      return std::make_unique<AnchorTag>(importer);
+    case Base:
+      return std::make_unique<BaseTag>(importer);
+    case Form:
+    case Fieldset:
+    case Legend:
+    case Label:
+    case Input:
+    case Button:
+    case Select:
+    case OptGroup:
+    case Option:
+    case TextArea:
+      return std::make_unique<FormTag>(importer);
+    case Namespace: {
+      // Only the Office paragraph is registered; NamespaceContains checked the name.
+      const_cast<Tag*>(importer.CurrentTag())->SetNameId(Paragraph);
+      return std::make_unique<OfficeParagraphTag>(importer);
+    }
+    case Unknown:
+    case Style:
+    case Col:
+    case ColGroup:
+      return nullptr;
+    default:
+      // Phrase, object and (until they are built) list, table and picture tags: content flows
+      // through them with no formatting of their own.
+      return std::make_unique<PlainTag>(importer);
+  }
+}
+
+bool NamespaceContains(HtmlImporter& importer, std::u16string_view raw_text) {
+  size_t b = 0;
+  size_t e = raw_text.size();
+  auto trimmed = [](char16_t c) { return c == u'<' || c == u'>' || c == u' '; };
+  while (b < e && trimmed(raw_text[b])) ++b;
+  while (e > b && trimmed(raw_text[e - 1])) --e;
+  const std::u16string_view text = raw_text.substr(b, e - b);
+  const size_t colon = text.find(u':');
+  if (colon == std::u16string_view::npos) return false;
+  const auto it = importer.HtmlNamespaces().find(AsciiUpper(text.substr(0, colon)));
+  if (it == importer.HtmlNamespaces().end()) return false;
+  return it->second == u"urn:schemas-microsoft-com:office:office" &&
+         AsciiUpper(text.substr(colon + 1)) == u"P";
+}
+
+}  // namespace qw::html

@@ -1,0 +1,85 @@
+// The tag objects of the HTML reader: the base every tag class derives from, with its attribute
+// handlers and its fixed opening sequence, and the factory that makes the tag for an identifier.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/html/import/html_element.h"
+
+namespace qw {
+class CharacterFormattingBase;
+}
+
+namespace qw::html {
+
+class HtmlImporter;
+
+class TagBase {
+ public:
+  explicit TagBase(HtmlImporter& importer);
+  virtual ~TagBase();
+  TagBase(const TagBase&) = delete;
+  TagBase& operator=(const TagBase&) = delete;
+
+  HtmlImporter& Importer() const { return *importer_; }
+  HtmlTagNameId Name() const { return name_; }
+  // The id attribute as written; selector matching compares it in upper case.
+  const std::u16string& Id() const { return id_; }
+  const std::vector<std::u16string>& Classes() const { return classes_; }
+  const std::u16string& StyleAttribute() const { return style_attribute_; }
+  CharacterFormattingBase& SavedCharacterFormatting() const { return *character_formatting_; }
+
+  virtual bool CanAppendToTagStack() const { return true; }
+  virtual bool ShouldBeIgnored() const { return false; }
+  virtual bool ApplyStylesToInnerHtml() const { return true; }
+  // Whether the tag pushes an entry for another with the same identifier to close first.
+  virtual bool IsParagraphTag() const { return false; }
+  virtual bool IsAnchorTag() const { return false; }
+  virtual bool IsPreformattedTag() const { return false; }
+
+  // The opening sequence: attributes, the tag's own and CSS formatting, its effect, then
+  // AfterOpenTagProcess.
+  void OpenTagProcess();
+  virtual void ApplyProperties();
+  virtual void ApplyTagProperties() = 0;
+  virtual uint32_t ApplyCssProperties();
+  virtual void FunctionalTagProcess() {}
+  virtual void AfterOpenTagProcess() {}
+  virtual void EmptyTagProcess();
+  virtual void BeforeDeleteTagFromStack(int32_t index_of_deleted_tag);
+  virtual bool DecodeStringContent(std::u16string_view, std::u16string&) { return false; }
+  virtual void AppendContent(std::u16string_view text, bool use_raw_text);
+  virtual int32_t GetStartIndexAllowedSearchScope() const { return 0; }
+  virtual bool CanInsertParagraph() const;
+  // Ends the current paragraph and formats it with the position's paragraph formatting.
+  void ParagraphFunctionalProcess();
+
+ protected:
+  // An attribute by its upper-case name; false for one the tag does not read.
+  virtual bool ProcessAttribute(std::u16string_view name, const std::u16string& value);
+  void ProcessAttributes();
+  // Paragraph spacing and indents back to the enclosing tag's.
+  void RestoreParentSpacing();
+
+ private:
+  HtmlImporter* importer_;
+  HtmlTagNameId name_;
+  std::vector<std::u16string> classes_;
+  std::unique_ptr<CharacterFormattingBase> character_formatting_;
+  std::u16string id_;
+  std::u16string style_attribute_;
+  bool has_style_attribute_ = false;
+};
+
+// The tag for the importer's current element; null when the identifier has none (Unknown,
+// Style, Col, ColGroup, an unregistered namespace).
+std::unique_ptr<TagBase> CreateTag(HtmlImporter& importer, HtmlTagNameId id);
+// Whether a namespaced tag's raw text names a tag of a registered namespace declared in the
+// document ("o:p" with xmlns:o of the Office namespace).
+bool NamespaceContains(HtmlImporter& importer, std::u16string_view raw_text);
+
+}  // namespace qw::html

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/stream.h"
+#include "base/utf.h"
+#include "formats/html/import/html_format.h"
+#include "formats/html/import/html_importer.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/story/field.h"
+#include "model/story/text_runs.h"
+
+namespace qw::html {
+namespace {
+
+struct HtmlRead {
+  std::unique_ptr<DocumentModel> model;
+  std::u16string text;  // paragraphs joined by "|", field codes left out
+};
+
+HtmlRead ReadHtml(std::string_view bytes,
+                  std::shared_ptr<HtmlDocumentImporterOptions> options = {}) {
+  HtmlRead result;
+  result.model = DocumentModel::Create();
+  if (!options) options = std::make_shared<HtmlDocumentImporterOptions>();
+  HtmlImporter importer(*result.model, options);
+  MemoryStream stream(bytes);
+  importer.Import(&stream);
+  const PieceTable& piece_table = *result.model->MainPieceTable();
+  std::vector<bool> hidden(static_cast<size_t>(piece_table.Runs().Count()), false);
+  for (int32_t f = 0; f < piece_table.Fields().Count(); ++f) {
+    const Field& field = *piece_table.Fields().GetItem(f);
+    for (int32_t r = field.Code().Start(); r <= field.Code().End(); ++r)
+      hidden[static_cast<size_t>(r)] = true;
+    hidden[static_cast<size_t>(field.Result().End())] = true;
+  }
+  for (int32_t i = 0; i < piece_table.Runs().Count(); ++i) {
+    if (hidden[static_cast<size_t>(i)]) continue;
+    const TextRunBase* run = piece_table.Run(i);
+    if (dynamic_cast<const ParagraphRun*>(run))
+      result.text += u'|';
+    else
+      result.text += run->GetRawText(piece_table.TextBuffer());
+  }
+  result.text.pop_back();
+  return result;
+}
+
+TEST(HtmlImporter, TextAndParagraphs) {
+  const std::vector<std::pair<std::string, std::u16string>> cases = {
+      {"", u""},
+      {"<b>x</b>", u"x"},
+      {"<p>x<p>y", u"x|y"},
+      {"<p>x</p><p>y</p>", u"x|y"},
+      {"a</p>b", u"a|b"},
+      {"lost<html>kept", u"kept"},
+      {"<p> x  y </p>", u"x y "},
+      {"<style>p{color:red}</style><p>x</p>", u"x"},
+      {"<style/><p>x</p>", u"x"},
+      {"<script>if (a<b) x();</script>y", u"y"},
+      {"<noscript>n</noscript>", u"n"},
+      {"<title>T</title>x", u"x"},
+      {"<iframe>i</iframe>x", u"x"},
+      {"<select><option>One<option>Two</select>", u"OneTwo"},
+      {"x<br>", u"x"},
+      {"a<br>b", u"a\vb"},
+      {"<q>x</q>", u"\"x\""},
+      {"<hr>x<hr/>", u"x"},
+      {"<pre>a  b\n  c</pre>", u"a  b|  c"},
+      {"&amp;lt; &#65;", u"&lt; A"},
+      {"<p>a &nbsp b</p>", u"a \u00A0 b"},
+      {"<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"><o:p>&nbsp;</o:p>x", u"|x"},
+      {"<o:p>&nbsp;</o:p>x", u"\u00A0x"},
+  };
+  for (const auto& [input, expected] : cases) EXPECT_EQ(ReadHtml(input).text, expected) << input;
+}
+
+TEST(HtmlImporter, LineBreakSubstitutes) {
+  const std::vector<std::pair<LineBreakSubstitute, std::u16string>> cases = {
+      {LineBreakSubstitute::None, u"a\vb"},
+      {LineBreakSubstitute::Space, u"a b"},
+      {LineBreakSubstitute::Paragraph, u"a|b"},
+  };
+  for (const auto& [substitute, expected] : cases) {
+    auto options = std::make_shared<HtmlDocumentImporterOptions>();
+    options->SetLineBreakSubstitute(substitute);
+    EXPECT_EQ(ReadHtml("a<br>b", options).text, expected);
+  }
+}
+
+const CharacterFormattingInfo& RunFormatting(const HtmlRead& read, std::u16string_view text) {
+  const PieceTable& piece_table = *read.model->MainPieceTable();
+  for (int32_t i = 0; i < piece_table.Runs().Count(); ++i) {
+    const TextRunBase* run = piece_table.Run(i);
+    if (run->GetRawText(piece_table.TextBuffer()) == text)
+      return run->CharacterProperties().Info().Info();
+  }
+  ADD_FAILURE() << "no run " << Utf16ToUtf8(text);
+  static const CharacterFormattingInfo kNone;
+  return kNone;
+}
+
+TEST(HtmlImporter, InlineTagsInterleave) {
+  const HtmlRead read = ReadHtml("<b>1<i>2</b>3</i>");
+  EXPECT_TRUE(RunFormatting(read, u"1").font_bold);
+  EXPECT_FALSE(RunFormatting(read, u"1").font_italic);
+  EXPECT_TRUE(RunFormatting(read, u"2").font_bold);
+  EXPECT_TRUE(RunFormatting(read, u"2").font_italic);
+  EXPECT_FALSE(RunFormatting(read, u"3").font_bold);
+  EXPECT_TRUE(RunFormatting(read, u"3").font_italic);
+}
+
+TEST(HtmlImporter, FontSizes) {
+  const HtmlRead read = ReadHtml(
+      "<font size=5 color=red face=' ,Arial,Helvetica'>a</font><font size=+2>b</font>"
+      "<font size=+1>c</font><font size=abc>d</font><code>e</code>");
+  EXPECT_EQ(RunFormatting(read, u"a").double_font_size, 36);
+  EXPECT_EQ(RunFormatting(read, u"a").font_name, u"Arial");
+  EXPECT_EQ(RunFormatting(read, u"b").double_font_size, 36);
+  EXPECT_EQ(RunFormatting(read, u"c").double_font_size, 48);
+  EXPECT_EQ(RunFormatting(read, u"d").double_font_size, 24);
+  EXPECT_EQ(RunFormatting(read, u"e").font_name, u"Courier New");
+  EXPECT_EQ(RunFormatting(read, u"e").double_font_size, 20);
+
+  HtmlFontSize size;
+  std::vector<int32_t> larger;
+  for (int i = 0; i < 5; ++i) larger.push_back(size.GetLargerDoubleFontSize());
+  EXPECT_EQ(larger, (std::vector<int32_t>{27, 36, 48, 72, 72}));
+}
+
+TEST(HtmlImporter, AnchorsMakeLinksAndBookmarks) {
+  const HtmlRead read = ReadHtml(
+      "<a href=other.htm#top title=T target=_blank>t</a> <a name=here>u</a>"
+      "<a id=Sec2 /><a href=x></a>v");
+  const PieceTable& piece_table = *read.model->MainPieceTable();
+  EXPECT_EQ(read.text, u"t uv");
+  EXPECT_EQ(piece_table.Fields().Count(), 1);
+  EXPECT_NE(piece_table.Marks().Bookmarks().FindByName(u"here"), nullptr);
+  EXPECT_NE(piece_table.Marks().Bookmarks().FindByName(u"Sec2"), nullptr);
+}
+
+TEST(HtmlImporter, NestedLinkInsideNamedAnchorKeepsTheOuterBookmark) {
+  const HtmlRead read = ReadHtml("<a name=outer>a<a href=#x>b</a>c</a>");
+  const PieceTable& piece_table = *read.model->MainPieceTable();
+  EXPECT_EQ(read.text, u"abc");
+  EXPECT_NE(piece_table.Marks().Bookmarks().FindByName(u"outer"), nullptr);
+}
+
+TEST(HtmlImporter, ByteOrderMarkWinsOverMeta) {
+  const HtmlRead utf8 = ReadHtml("\xEF\xBB\xBF<meta charset=windows-1250><p>\xC5\xA1</p>");
+  EXPECT_EQ(utf8.text, u"\u0161");
+  const HtmlRead meta = ReadHtml("<meta charset=windows-1250><p>\x9A</p>");
+  EXPECT_EQ(meta.text, u"\u0161");
+}
+
+TEST(HtmlImporter, FragmentMarks) {
+  auto model = DocumentModel::Create();
+  HtmlImporter importer(*model, std::make_shared<HtmlDocumentImporterOptions>());
+  importer.RegisterCommentMarksToCollectPositions({u"StartFragment", u"EndFragment"});
+  MemoryStream stream(std::string_view("<p>a<!--StartFragment-->bc<!--EndFragment-->d"));
+  importer.Import(&stream);
+  EXPECT_EQ(importer.GetMarkPosition(u"StartFragment"), 1);
+  EXPECT_EQ(importer.GetMarkPosition(u"EndFragment"), 3);
+  EXPECT_EQ(importer.GetMarkPosition(u"Other"), -1);
+}
+
+TEST(HtmlFormat, RatesByTheFirstElement) {
+  const std::vector<std::pair<std::string, int32_t>> cases = {
+      {"<!-- c -->", 16383},
+      {"<html>", 16383},
+      {"<!DOCTYPE html>", 16383},
+      {"text", 0},
+      {" <html>", 0},
+      {"<br/>", 0},
+      {"", 0},
+  };
+  HtmlDocumentImporter importer;
+  for (const auto& [input, rating] : cases) {
+    MemoryStream stream(std::string_view(input.data(), input.size()));
+    EXPECT_EQ(importer.Calculate(stream), rating) << input;
+  }
+}
+
+}  // namespace
+}  // namespace qw::html
