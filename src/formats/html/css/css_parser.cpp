@@ -54,6 +54,7 @@ int32_t CustomCssParser::ParseAttribute(std::u16string_view text) {
   css_element_collection_.reset();
   if (text.empty()) return 0;
   css_element_collection_.emplace();
+  css_properties_.Reset();
   SetState(CssParserState::ReadPropertiesName);
   for (const char16_t c : text) ProcessCharacter(c);
   FinishProperty();
@@ -66,6 +67,7 @@ std::optional<CssElementList> CustomCssParser::Parse(std::u16string_view text) {
   css_element_collection_.reset();
   if (text.empty()) return std::nullopt;
   css_element_collection_.emplace();
+  state_ = parent_state_ = CssParserState::ReadSelector;
   for (const char16_t c : text) ProcessCharacter(c);
   // An unclosed rule's declarations are dropped.
   ClearDeclaration();

@@ -5,6 +5,7 @@
 #include "base/exception.h"
 #include "base/format.h"
 #include "base/messages.h"
+#include "base/utf.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/table_cell_properties.h"
@@ -33,7 +34,7 @@ void MergeValue(T& result, bool& result_use, const T& mine, bool my_use, const T
 void CheckNotNegative(int32_t value, std::u16string_view name) {
   if (value < 0)
     throw RichEditException(
-        Format(Str(StringId::RichEditExceptionIsNotValid), value, name));
+        Format(Str(StringId::RichEditExceptionIsNotValid), AsciiToUtf16(std::to_string(value)), name));
 }
 
 // ---- borders ----
