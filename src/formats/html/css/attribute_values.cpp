@@ -21,9 +21,9 @@ struct BorderStyleEntry {
 
 // The border-style words in the order they are looked up.
 constexpr BorderStyleEntry kBorderStyles[] = {
-    {u"none", BorderLineStyle::Nil},       {u"dotted", BorderLineStyle::Dotted},
-    {u"dashed", BorderLineStyle::Dashed},  {u"double", BorderLineStyle::Double},
-    {u"inset", BorderLineStyle::Inset},    {u"outset", BorderLineStyle::Outset},
+    {u"none", BorderLineStyle::Nil},      {u"dotted", BorderLineStyle::Dotted},
+    {u"dashed", BorderLineStyle::Dashed}, {u"double", BorderLineStyle::Double},
+    {u"inset", BorderLineStyle::Inset},   {u"outset", BorderLineStyle::Outset},
     {u"solid", BorderLineStyle::Single},
 };
 
@@ -91,7 +91,8 @@ AlphaColor ParseRGB(std::u16string_view value) {
     if (IsAsciiWhiteSpace(c)) continue;
     if (c == u',' || c == u')') {
       // Percentages and other texts are not integers and are dropped.
-      if (const std::optional<int32_t> number = TryParseInteger(pending)) numbers.push_back(*number);
+      if (const std::optional<int32_t> number = TryParseInteger(pending))
+        numbers.push_back(*number);
       pending.clear();
       if (numbers.size() > 3) return 0;
     } else if (pending.size() < 16) {
@@ -118,7 +119,8 @@ AlphaColor GetColorValue(std::u16string_view value) {
     const std::u16string_view digits = value.substr(1);
     if (digits.size() == 6) return GetColorByRgb(digits);
     if (digits.size() == 3) {
-      const std::u16string doubled{digits[0], digits[0], digits[1], digits[1], digits[2], digits[2]};
+      const std::u16string doubled{digits[0], digits[0], digits[1],
+                                   digits[1], digits[2], digits[2]};
       return GetColorByRgb(doubled);
     }
     return GetColorByName(value);
@@ -169,10 +171,12 @@ WidthUnitInfo ConvertPixelsValueToWidthUnitInfo(const DocumentModelUnitConverter
   if (!parser.Success() || !parser.IsValidNumber()) return result;
   if (parser.IsRelativeUnit()) {
     result.type = WidthUnitType::FiftiethsOfPercent;
-    result.value = std::max(0, RoundHalfEvenToInt32(static_cast<double>(parser.PointsValue()) * 50));
+    result.value =
+        std::max(0, RoundHalfEvenToInt32(static_cast<double>(parser.PointsValue()) * 50));
   } else {
     result.type = WidthUnitType::ModelUnits;
-    result.value = std::max(0, RoundHalfEvenToInt32(units.PointsToModelUnitsF(parser.PointsValue())));
+    result.value =
+        std::max(0, RoundHalfEvenToInt32(units.PointsToModelUnitsF(parser.PointsValue())));
   }
   return result;
 }

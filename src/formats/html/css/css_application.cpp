@@ -20,7 +20,8 @@ bool ConnectorAccepts(std::u16string_view connector, std::u16string_view v, std:
   if (connector == u"$=") return EndsWith(v, s);
   if (connector == u"*=") return v.find(s) != std::u16string_view::npos;
   if (connector == u"|=")
-    return v == s || (v.size() > s.size() && StartsWithIgnoringAsciiCase(v, s) && v[s.size()] == u'-');
+    return v == s ||
+           (v.size() > s.size() && StartsWithIgnoringAsciiCase(v, s) && v[s.size()] == u'-');
   return true;
 }
 
@@ -45,19 +46,19 @@ TagBaseHelper::TagBaseHelper(ICssStyleContext& importer, const ICssStyledTag& ta
 ParagraphFormattingOptions TagBaseHelper::ApplyMatchingStyles(
     const CssProperties* style_attribute_properties) {
   ParagraphFormattingOptions options = ApplyAll(style_attribute_properties);
-  if (importer_->TagsStackCount() > 0 &&
-      importer_->Position().character->Info().double_font_size !=
-          importer_->InnermostOldDoubleFontSize()) {
-    options = ParagraphFormattingOptions(options.Value() | ApplyAll(style_attribute_properties).Value());
+  if (importer_->TagsStackCount() > 0 && importer_->Position().character->Info().double_font_size !=
+                                             importer_->InnermostOldDoubleFontSize()) {
+    options =
+        ParagraphFormattingOptions(options.Value() | ApplyAll(style_attribute_properties).Value());
   }
   return options;
 }
 
-ParagraphFormattingOptions TagBaseHelper::ApplyAll(const CssProperties* style_attribute_properties) {
+ParagraphFormattingOptions TagBaseHelper::ApplyAll(
+    const CssProperties* style_attribute_properties) {
   uint32_t options = 0;
   for (const std::unique_ptr<CssElement>& element : importer_->StyleTagCollection()) {
-    if (Matches(element->Selector()))
-      options |= Merge(Resolve(element->Properties())).Value();
+    if (Matches(element->Selector())) options |= Merge(Resolve(element->Properties())).Value();
   }
   if (style_attribute_properties) options |= Merge(Resolve(*style_attribute_properties)).Value();
   return ParagraphFormattingOptions(options);
@@ -211,7 +212,7 @@ const CssProperties& TagBaseHelper::Resolve(const CssProperties& properties) {
     const double stored = copy->CssCharacterProperties().Info().double_font_size;
     const int32_t base = relative.unit_relative_font_size == u"rem" ? root
                          : importer_->TagsStackCount() > 0 ? importer_->InnermostOldDoubleFontSize()
-                                                            : f;
+                                                           : f;
     copy->CssCharacterProperties().SetDoubleFontSize(
         std::max(1, RoundHalfEvenToInt32(stored * base / 200)));
   }
@@ -239,8 +240,8 @@ const CssProperties& TagBaseHelper::Resolve(const CssProperties& properties) {
 
 ParagraphFormattingOptions TagBaseHelper::Merge(const CssProperties& properties) {
   const CssPositionProperties position = importer_->Position();
-  MergeRecord(*position.character, static_cast<const CharacterFormattingBase&>(
-                                        properties.CssCharacterProperties()),
+  MergeRecord(*position.character,
+              static_cast<const CharacterFormattingBase&>(properties.CssCharacterProperties()),
               [](auto visit) { ForEachCharacterValue(visit); });
 
   const ParagraphFormattingBase& paragraph = properties.CssParagraphProperties();

@@ -102,7 +102,7 @@ class TagBaseHelper {
   const CssProperties& Resolve(const CssProperties& properties);
   ParagraphFormattingOptions Merge(const CssProperties& properties);
 
-  ICssStyleContext* importer_;    // not owned
+  ICssStyleContext* importer_;  // not owned
   int32_t current_tag_index_ = -1;
   const ICssStyledTag* tag_base_;  // not owned
   std::unique_ptr<CssProperties> prev_relative_properties_;

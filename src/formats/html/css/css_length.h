@@ -48,5 +48,4 @@ class LengthValueParser {
   bool success_ = false;
 };
 
-
 }  // namespace qw

@@ -46,8 +46,10 @@ const CssPropertiesTranslateHandler* CssKeywordTranslatorTable::Find(
 }
 
 CustomCssParser::CustomCssParser(const CustomDocumentModel& document_model)
-    : unit_converter_(&document_model.UnitConverter()),
-      css_properties_(document_model.UnitConverter()) {}
+    : CustomCssParser(document_model.UnitConverter()) {}
+
+CustomCssParser::CustomCssParser(const DocumentModelUnitConverter& unit_converter)
+    : unit_converter_(&unit_converter), css_properties_(unit_converter) {}
 
 int32_t CustomCssParser::ParseAttribute(std::u16string_view text) {
   translated_ = 0;

@@ -86,6 +86,8 @@ class CustomCssParser {
   static constexpr int32_t kMaxNestedBlockDepth = 1 << 20;
 
   explicit CustomCssParser(const CustomDocumentModel& document_model);
+  // With the document's unit converter alone, which is all the parser asks of its document.
+  explicit CustomCssParser(const DocumentModelUnitConverter& unit_converter);
   virtual ~CustomCssParser() = default;
   CustomCssParser(const CustomCssParser&) = delete;
   CustomCssParser& operator=(const CustomCssParser&) = delete;

@@ -33,8 +33,8 @@ void MergeValue(T& result, bool& result_use, const T& mine, bool my_use, const T
 
 void CheckNotNegative(int32_t value, std::u16string_view name) {
   if (value < 0)
-    throw RichEditException(
-        Format(Str(StringId::RichEditExceptionIsNotValid), AsciiToUtf16(std::to_string(value)), name));
+    throw RichEditException(Format(Str(StringId::RichEditExceptionIsNotValid),
+                                   AsciiToUtf16(std::to_string(value)), name));
 }
 
 // ---- borders ----
@@ -159,9 +159,9 @@ void HtmlTableProperties::SetCellSpacing(const WidthUnitInfo& value) {
 
 void HtmlTableProperties::CopyFrom(const HtmlTableProperties& source) {
   *this = source;
-  use_cell_spacing_ = source.use_cell_spacing_ && (source.cell_spacing_.value > 0 ||
-                                                   source.cell_spacing_.type ==
-                                                       WidthUnitType::ModelUnits);
+  use_cell_spacing_ =
+      source.use_cell_spacing_ &&
+      (source.cell_spacing_.value > 0 || source.cell_spacing_.type == WidthUnitType::ModelUnits);
 }
 
 HtmlTableProperties HtmlTableProperties::MergeWith(const HtmlTableProperties& other) const {
@@ -286,8 +286,8 @@ HtmlImageProperties HtmlImageProperties::MergeWith(const HtmlImageProperties& ot
              other.use_height_);
   MergeValue(result.width_, result.use_width_, width_, use_width_, other.width_, other.use_width_);
   result.alignment_ = alignment_;
-  MergeValue(result.css_float_, result.use_css_float_, css_float_, use_css_float_,
-             other.css_float_, other.use_css_float_);
+  MergeValue(result.css_float_, result.use_css_float_, css_float_, use_css_float_, other.css_float_,
+             other.use_css_float_);
   return result;
 }
 
@@ -327,7 +327,8 @@ void CssProperties::ResetCharacterProperties() {
 }
 
 std::map<std::u16string, std::u16string>& CssProperties::RawProperties() {
-  if (!raw_properties_) raw_properties_ = std::make_unique<std::map<std::u16string, std::u16string>>();
+  if (!raw_properties_)
+    raw_properties_ = std::make_unique<std::map<std::u16string, std::u16string>>();
   return *raw_properties_;
 }
 
@@ -352,11 +353,11 @@ void CssProperties::CopyFrom(const CssProperties& source) {
 bool CssProperties::IsDefaultProperties() const {
   return character_properties_.Options().Value() == 0 &&
          paragraph_properties_.Options().Value() == 0 &&
-         list_level_properties_.IsDefaultProperties() &&
-         table_properties_.IsDefaultProperties() && row_properties_.IsDefaultProperties() &&
-         borders_properties_.IsDefaultProperties() && image_properties_.IsDefaultProperties() &&
-         relative_properties_.IsDefaultProperties() && !raw_properties_ &&
-         css_float_ == HtmlCssFloat::NotSet && cell_properties_.IsDefaultProperties();
+         list_level_properties_.IsDefaultProperties() && table_properties_.IsDefaultProperties() &&
+         row_properties_.IsDefaultProperties() && borders_properties_.IsDefaultProperties() &&
+         image_properties_.IsDefaultProperties() && relative_properties_.IsDefaultProperties() &&
+         !raw_properties_ && css_float_ == HtmlCssFloat::NotSet &&
+         cell_properties_.IsDefaultProperties();
 }
 
 void CssProperties::Reset() {

@@ -375,9 +375,7 @@ struct RelativeProperties {
   }
   void SetUnitRelativeLeftIndent(std::u16string unit) { Store(unit_relative_left_indent, unit); }
   void SetUnitRelativeRightIndent(std::u16string unit) { Store(unit_relative_right_indent, unit); }
-  void SetUnitRelativeLineSpacing(std::u16string unit) {
-    Store(unit_relative_line_spacing, unit);
-  }
+  void SetUnitRelativeLineSpacing(std::u16string unit) { Store(unit_relative_line_spacing, unit); }
   void SetUnitRelativeSpacingAfter(std::u16string unit) {
     Store(unit_relative_spacing_after, unit);
   }

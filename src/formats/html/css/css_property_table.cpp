@@ -231,7 +231,8 @@ void ImportPadding(CssProperties& properties, const Values& values, CssCellPrope
   const LengthValueParser parser(values[0], Dpi(properties));
   if (!parser.IsValidNumber() || parser.PointsValue() < 0 || parser.IsRelativeUnit()) return;
   properties.CellProperties().SetCellMargin(
-      side, {WidthUnitType::ModelUnits, PointsToRoundedModelUnits(properties, parser.PointsValue())});
+      side,
+      {WidthUnitType::ModelUnits, PointsToRoundedModelUnits(properties, parser.PointsValue())});
 }
 
 // The four sides of a one-to-four-word shorthand, as top, right, bottom, left; nothing for any
@@ -344,8 +345,10 @@ void ImportBorder(CssProperties& properties, const Values& values) {
 
 void ImportBorderCollapse(CssProperties& properties, const Values& values) {
   const std::u16string value = ToLower(values[0]);
-  if (value == u"collapse") properties.TableProperties().SetBorderCollapse(BorderCollapse::Collapse);
-  if (value == u"separate") properties.TableProperties().SetBorderCollapse(BorderCollapse::Separate);
+  if (value == u"collapse")
+    properties.TableProperties().SetBorderCollapse(BorderCollapse::Collapse);
+  if (value == u"separate")
+    properties.TableProperties().SetBorderCollapse(BorderCollapse::Separate);
 }
 
 // ---- the table ----
@@ -480,7 +483,8 @@ std::vector<Entry> Entries() {
        [](P& p, const Values& v) { ImportPadding(p, v, CssCellProperties::Side::Top); }},
       {u"page-break-after",
        [](P& p, const Values& v) {
-         if (EqualsIgnoringAsciiCase(v[0], u"avoid")) p.CssParagraphProperties().SetKeepWithNext(true);
+         if (EqualsIgnoringAsciiCase(v[0], u"avoid"))
+           p.CssParagraphProperties().SetKeepWithNext(true);
        }},
       {u"page-break-before",
        [](P& p, const Values& v) {
@@ -512,31 +516,154 @@ std::vector<Entry> Entries() {
   };
 }
 
-constexpr std::u16string_view kColorNames[] = {
-    u"AliceBlue", u"AntiqueWhite", u"Aqua", u"Aquamarine", u"Azure", u"Beige", u"Bisque",
-    u"Black", u"BlanchedAlmond", u"Blue", u"BlueViolet", u"Brown", u"BurlyWood", u"CadetBlue",
-    u"Chartreuse", u"Chocolate", u"Coral", u"CornflowerBlue", u"Cornsilk", u"Crimson", u"Cyan",
-    u"DarkBlue", u"DarkCyan", u"DarkGoldenRod", u"DarkGray", u"DarkGrey", u"DarkGreen",
-    u"DarkKhaki", u"DarkMagenta", u"DarkOliveGreen", u"DarkOrange", u"DarkOrchid", u"DarkRed",
-    u"DarkSalmon", u"DarkSeaGreen", u"DarkSlateBlue", u"DarkSlateGray", u"DarkSlateGrey",
-    u"DarkTurquoise", u"DarkViolet", u"DeepPink", u"DeepSkyBlue", u"DimGray", u"DimGrey",
-    u"DodgerBlue", u"Firebrick", u"FloralWhite", u"ForestGreen", u"Fuchsia", u"Gainsboro",
-    u"GhostWhite", u"Gold", u"GoldenRod", u"Gray", u"Grey", u"Green", u"GreenYellow", u"HoneyDew",
-    u"HotPink", u"IndianRed", u"Indigo", u"Ivory", u"Khaki", u"Lavender", u"LavenderBlush",
-    u"LawnGreen", u"LemonChiffon", u"LightBlue", u"LightCoral", u"LightCyan",
-    u"LightGoldenRodYellow", u"LightGray", u"LightGrey", u"LightGreen", u"LightPink",
-    u"LightSalmon", u"LightSeaGreen", u"LightSkyBlue", u"LightSlateGray", u"LightSlateGrey",
-    u"LightSteelBlue", u"LightYellow", u"Lime", u"LimeGreen", u"Linen", u"Magenta", u"Maroon",
-    u"MediumAquaMarine", u"MediumBlue", u"MediumOrchid", u"MediumPurple", u"MediumSeaGreen",
-    u"MediumSlateBlue", u"MediumSpringGreen", u"MediumTurquoise", u"MediumVioletRed",
-    u"MidnightBlue", u"MintCream", u"MistyRose", u"Moccasin", u"NavajoWhite", u"Navy",
-    u"OldLace", u"Olive", u"OliveDrab", u"Orange", u"OrangeRed", u"Orchid", u"PaleGoldenRod",
-    u"PaleGreen", u"PaleTurquoise", u"PaleVioletRed", u"PapayaWhip", u"PeachPuff", u"Peru",
-    u"Pink", u"Plum", u"PowderBlue", u"Purple", u"RebeccaPurple", u"Red", u"RosyBrown",
-    u"RoyalBlue", u"SaddleBrown", u"Salmon", u"SandyBrown", u"SeaGreen", u"SeaShell", u"Sienna",
-    u"Silver", u"SkyBlue", u"SlateBlue", u"SlateGray", u"SlateGrey", u"Snow", u"SpringGreen",
-    u"SteelBlue", u"Tan", u"Teal", u"Thistle", u"Tomato", u"Turquoise", u"Violet", u"Wheat",
-    u"White", u"WhiteSmoke", u"Yellow", u"YellowGreen"};
+constexpr std::u16string_view kColorNames[] = {u"AliceBlue",
+                                               u"AntiqueWhite",
+                                               u"Aqua",
+                                               u"Aquamarine",
+                                               u"Azure",
+                                               u"Beige",
+                                               u"Bisque",
+                                               u"Black",
+                                               u"BlanchedAlmond",
+                                               u"Blue",
+                                               u"BlueViolet",
+                                               u"Brown",
+                                               u"BurlyWood",
+                                               u"CadetBlue",
+                                               u"Chartreuse",
+                                               u"Chocolate",
+                                               u"Coral",
+                                               u"CornflowerBlue",
+                                               u"Cornsilk",
+                                               u"Crimson",
+                                               u"Cyan",
+                                               u"DarkBlue",
+                                               u"DarkCyan",
+                                               u"DarkGoldenRod",
+                                               u"DarkGray",
+                                               u"DarkGrey",
+                                               u"DarkGreen",
+                                               u"DarkKhaki",
+                                               u"DarkMagenta",
+                                               u"DarkOliveGreen",
+                                               u"DarkOrange",
+                                               u"DarkOrchid",
+                                               u"DarkRed",
+                                               u"DarkSalmon",
+                                               u"DarkSeaGreen",
+                                               u"DarkSlateBlue",
+                                               u"DarkSlateGray",
+                                               u"DarkSlateGrey",
+                                               u"DarkTurquoise",
+                                               u"DarkViolet",
+                                               u"DeepPink",
+                                               u"DeepSkyBlue",
+                                               u"DimGray",
+                                               u"DimGrey",
+                                               u"DodgerBlue",
+                                               u"Firebrick",
+                                               u"FloralWhite",
+                                               u"ForestGreen",
+                                               u"Fuchsia",
+                                               u"Gainsboro",
+                                               u"GhostWhite",
+                                               u"Gold",
+                                               u"GoldenRod",
+                                               u"Gray",
+                                               u"Grey",
+                                               u"Green",
+                                               u"GreenYellow",
+                                               u"HoneyDew",
+                                               u"HotPink",
+                                               u"IndianRed",
+                                               u"Indigo",
+                                               u"Ivory",
+                                               u"Khaki",
+                                               u"Lavender",
+                                               u"LavenderBlush",
+                                               u"LawnGreen",
+                                               u"LemonChiffon",
+                                               u"LightBlue",
+                                               u"LightCoral",
+                                               u"LightCyan",
+                                               u"LightGoldenRodYellow",
+                                               u"LightGray",
+                                               u"LightGrey",
+                                               u"LightGreen",
+                                               u"LightPink",
+                                               u"LightSalmon",
+                                               u"LightSeaGreen",
+                                               u"LightSkyBlue",
+                                               u"LightSlateGray",
+                                               u"LightSlateGrey",
+                                               u"LightSteelBlue",
+                                               u"LightYellow",
+                                               u"Lime",
+                                               u"LimeGreen",
+                                               u"Linen",
+                                               u"Magenta",
+                                               u"Maroon",
+                                               u"MediumAquaMarine",
+                                               u"MediumBlue",
+                                               u"MediumOrchid",
+                                               u"MediumPurple",
+                                               u"MediumSeaGreen",
+                                               u"MediumSlateBlue",
+                                               u"MediumSpringGreen",
+                                               u"MediumTurquoise",
+                                               u"MediumVioletRed",
+                                               u"MidnightBlue",
+                                               u"MintCream",
+                                               u"MistyRose",
+                                               u"Moccasin",
+                                               u"NavajoWhite",
+                                               u"Navy",
+                                               u"OldLace",
+                                               u"Olive",
+                                               u"OliveDrab",
+                                               u"Orange",
+                                               u"OrangeRed",
+                                               u"Orchid",
+                                               u"PaleGoldenRod",
+                                               u"PaleGreen",
+                                               u"PaleTurquoise",
+                                               u"PaleVioletRed",
+                                               u"PapayaWhip",
+                                               u"PeachPuff",
+                                               u"Peru",
+                                               u"Pink",
+                                               u"Plum",
+                                               u"PowderBlue",
+                                               u"Purple",
+                                               u"RebeccaPurple",
+                                               u"Red",
+                                               u"RosyBrown",
+                                               u"RoyalBlue",
+                                               u"SaddleBrown",
+                                               u"Salmon",
+                                               u"SandyBrown",
+                                               u"SeaGreen",
+                                               u"SeaShell",
+                                               u"Sienna",
+                                               u"Silver",
+                                               u"SkyBlue",
+                                               u"SlateBlue",
+                                               u"SlateGray",
+                                               u"SlateGrey",
+                                               u"Snow",
+                                               u"SpringGreen",
+                                               u"SteelBlue",
+                                               u"Tan",
+                                               u"Teal",
+                                               u"Thistle",
+                                               u"Tomato",
+                                               u"Turquoise",
+                                               u"Violet",
+                                               u"Wheat",
+                                               u"White",
+                                               u"WhiteSmoke",
+                                               u"Yellow",
+                                               u"YellowGreen"};
 
 }  // namespace
 
@@ -596,7 +723,7 @@ bool CssParser::ImportFontSize(CssProperties& properties, std::u16string_view te
   // The seven HTML sizes; "larger" and "smaller" step from the middle one, whatever the
   // surrounding size.
   static constexpr Keyword kKeywords[] = {
-      {u"xx-small", 15}, {u"x-small", 20}, {u"small", 24},    {u"medium", 27},  {u"large", 36},
+      {u"xx-small", 15}, {u"x-small", 20},  {u"small", 24},  {u"medium", 27},  {u"large", 36},
       {u"x-large", 48},  {u"xx-large", 72}, {u"larger", 27}, {u"smaller", 20},
   };
   CssCharacterFormatting& character = properties.CssCharacterProperties();
@@ -685,7 +812,8 @@ bool CssParser::ImportFontFamily(CssProperties& properties, std::u16string_view 
   return IsFontInstalled(ToUpper(name));
 }
 
-void CssParser::ImportLineHeight(CssProperties& properties, const std::vector<std::u16string>& values) {
+void CssParser::ImportLineHeight(CssProperties& properties,
+                                 const std::vector<std::u16string>& values) {
   if (values.empty()) return;
   const LengthValueParser parser(values[0], Dpi(properties));
   if (!parser.IsValidNumber() || !(parser.PointsValue() > 0)) return;
@@ -701,7 +829,8 @@ void CssParser::ImportLineHeight(CssProperties& properties, const std::vector<st
       properties.RelativeProperties().SetUnitRelativeLineSpacing(unit);
       paragraph.SetLineSpacing(parser.PointsValue());
     } else {
-      paragraph.SetLineSpacing(properties.UnitConverter().PointsToModelUnitsF(parser.PointsValue()));
+      paragraph.SetLineSpacing(
+          properties.UnitConverter().PointsToModelUnitsF(parser.PointsValue()));
     }
   }
 }
@@ -816,9 +945,8 @@ void CssParser::ImportBorderSide(const DocumentModelUnitConverter& units,
   size_t start = 0;
   while (true) {
     const size_t space = text.find(u' ', start);
-    const std::u16string_view piece =
-        std::u16string_view(text).substr(start, space == std::u16string::npos ? std::u16string::npos
-                                                                               : space - start);
+    const std::u16string_view piece = std::u16string_view(text).substr(
+        start, space == std::u16string::npos ? std::u16string::npos : space - start);
     html::ImportBorderWidth(units, piece, border);
     html::ImportBorderLineStyle(piece, border);
     html::ImportBorderColor(piece, border);

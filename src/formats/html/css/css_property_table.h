@@ -39,7 +39,8 @@ class CssParser final : public CustomCssParser {
   static bool ImportFontWeight(CssProperties& properties, std::u16string_view text);
   // Whether the font is installed; the name is set either way.
   static bool ImportFontFamily(CssProperties& properties, std::u16string_view text);
-  static void ImportLineHeight(CssProperties& properties, const std::vector<std::u16string>& values);
+  static void ImportLineHeight(CssProperties& properties,
+                               const std::vector<std::u16string>& values);
   static bool ImportFontPart(CssProperties& properties, int32_t part, std::u16string_view word);
   static void ImportFont(CssProperties& properties, std::u16string_view text);
 

@@ -13,8 +13,8 @@ namespace {
 
 bool IsWhiteSpace(char16_t c) {
   return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\x00A0' || c == u'\x0085' ||
-         (c >= u'\x2000' && c <= u'\x200A') || c == u'\x2028' || c == u'\x2029' ||
-         c == u'\x202F' || c == u'\x205F' || c == u'\x3000' || c == u'\x1680';
+         (c >= u'\x2000' && c <= u'\x200A') || c == u'\x2028' || c == u'\x2029' || c == u'\x202F' ||
+         c == u'\x205F' || c == u'\x3000' || c == u'\x1680';
 }
 
 // Letters of any script; decimal digits other than ASCII ones pass as letters, which only lets a

@@ -176,7 +176,8 @@ TEST(CssSelectors, GrammarAsTable) {
       for (const std::u16string& c : element.simple_selector.classes) text += u"." + c;
       for (const std::u16string& p : element.simple_selector.pseudo_classes) text += u":" + p;
       for (const SelectorAttribute& a : element.simple_selector.selector_attributes)
-        text += u"[" + a.attribute_name + u"|" + a.attribute_connector + u"|" + a.attribute_value + u"]";
+        text += u"[" + a.attribute_name + u"|" + a.attribute_connector + u"|" + a.attribute_value +
+                u"]";
       out.push_back(text);
     }
     return out;
@@ -232,13 +233,15 @@ TEST_F(CssSheetTest, KeywordHandlersAsTable) {
   };
   using O = UsedParagraphFormattingOption;
   const std::pair<const char16_t*, Check> cases[] = {
-      {u"TEXT-ALIGN: Center", [&](auto& p) { return paragraph(p).alignment == ParagraphAlignment::Center; }},
+      {u"TEXT-ALIGN: Center",
+       [&](auto& p) { return paragraph(p).alignment == ParagraphAlignment::Center; }},
       {u"float: LEFT",
        [](auto& p) {
          return p.TableProperties().TableAlignment() == RichEditTableRowAlignment::Left &&
                 !p.ImageProperties().UseCssFloat();
        }},
-      {u"float: left", [](auto& p) { return p.ImageProperties().CssFloat() == HtmlCssFloat::Left; }},
+      {u"float: left",
+       [](auto& p) { return p.ImageProperties().CssFloat() == HtmlCssFloat::Left; }},
       {u"float: center",
        [](auto& p) {
          return p.TableProperties().TableAlignment() == RichEditTableRowAlignment::Center &&
@@ -263,7 +266,8 @@ TEST_F(CssSheetTest, KeywordHandlersAsTable) {
                 p.RowProperties().UseVerticalAlignment();
        }},
       {u"vertical-align: middle, bottom", [](auto& p) { return p.IsDefaultProperties(); }},
-      {u"list-style: square; list-style-type: none", [](auto& p) { return p.IsDefaultProperties(); }},
+      {u"list-style: square; list-style-type: none",
+       [](auto& p) { return p.IsDefaultProperties(); }},
       {u"list-style-type: circle",
        [](auto& p) {
          return p.ListLevelProperties().Format() == NumberingFormat::Bullet &&
@@ -271,14 +275,17 @@ TEST_F(CssSheetTest, KeywordHandlersAsTable) {
        }},
       {u"mso-pagination: widow-orphan, lines-together",
        [&](auto& p) { return paragraph(p).keep_lines_together; }},
-      {u"mso-pagination: widow-orphan lines-together", [](auto& p) { return p.IsDefaultProperties(); }},
+      {u"mso-pagination: widow-orphan lines-together",
+       [](auto& p) { return p.IsDefaultProperties(); }},
       {u"page-break-before: auto", [](auto& p) { return p.IsDefaultProperties(); }},
       {u"page-break-after: avoid", [&](auto& p) { return paragraph(p).keep_with_next; }},
       {u"mso-margin-top-alt: auto", [&](auto& p) { return paragraph(p).before_auto_spacing; }},
       {u"hover: x; cursor: pointer; nonsense: 1", [](auto& p) { return p.IsDefaultProperties(); }},
       {u"text-transform: uppercase", [&](auto& p) { return character(p).Info().all_caps; }},
       {u"mso-spacerun: yes",
-       [](auto& p) { return const_cast<CssProperties&>(p).RawProperties().at(u"mso-spacerun") == u"yes"; }},
+       [](auto& p) {
+         return const_cast<CssProperties&>(p).RawProperties().at(u"mso-spacerun") == u"yes";
+       }},
       // Colours.
       {u"color: RED", [&](auto& p) { return character(p).Info().fore_color == 0xFFFF0000; }},
       {u"color: transparent",
@@ -288,7 +295,8 @@ TEST_F(CssSheetTest, KeywordHandlersAsTable) {
        }},
       {u"background: url(x.png) no-repeat red",
        [&](auto& p) {
-         return character(p).Info().back_color == 0xFFFF0000 && paragraph(p).back_color == 0xFFFF0000 &&
+         return character(p).Info().back_color == 0xFFFF0000 &&
+                paragraph(p).back_color == 0xFFFF0000 &&
                 p.CellProperties().BackgroundColor() == 0xFFFF0000 &&
                 p.TableProperties().BackgroundColor() == 0xFFFF0000;
        }},
@@ -305,19 +313,25 @@ TEST_F(CssSheetTest, KeywordHandlersAsTable) {
 
 TEST_F(CssSheetTest, FontHandlersAsTable) {
   const auto size = [](const CssProperties& p) {
-    return p.CssCharacterProperties().Options().GetValue(UsedCharacterFormattingOption::UseDoubleFontSize)
+    return p.CssCharacterProperties().Options().GetValue(
+               UsedCharacterFormattingOption::UseDoubleFontSize)
                ? p.CssCharacterProperties().Info().double_font_size
                : -1;
   };
   const std::pair<const char16_t*, int32_t> sizes[] = {
-      {u"font-size: medium", 27}, {u"font-size: small", 24}, {u"font-size: larger", 27},
-      {u"font-size: smaller", 20}, {u"font-size: 12pt", 24}, {u"font-size: 0", -1},
-      {u"font-size: -3pt", -1},   {u"font-size: big", -1},   {u"font-size: 150%", 300},
-      {u"font-size: 150%; font-size: 10pt", 20}, {u"font-size: 1e30pt", 65535},
+      {u"font-size: medium", 27},    {u"font-size: small", 24},
+      {u"font-size: larger", 27},    {u"font-size: smaller", 20},
+      {u"font-size: 12pt", 24},      {u"font-size: 0", -1},
+      {u"font-size: -3pt", -1},      {u"font-size: big", -1},
+      {u"font-size: 150%", 300},     {u"font-size: 150%; font-size: 10pt", 20},
+      {u"font-size: 1e30pt", 65535},
   };
-  for (const auto& [style, expected] : sizes) EXPECT_EQ(size(Styled(style)), expected) << Narrow(style);
+  for (const auto& [style, expected] : sizes)
+    EXPECT_EQ(size(Styled(style)), expected) << Narrow(style);
   EXPECT_EQ(Styled(u"font-size: 150%").RelativeProperties().unit_relative_font_size, u"%");
-  EXPECT_EQ(Styled(u"font-size: 150%; font-size: 10pt").RelativeProperties().unit_relative_font_size, u"");
+  EXPECT_EQ(
+      Styled(u"font-size: 150%; font-size: 10pt").RelativeProperties().unit_relative_font_size,
+      u"");
 
   const auto bold = [&](const char16_t* style) {
     const CssProperties p = Styled(style);
@@ -362,8 +376,10 @@ TEST_F(CssSheetTest, FontHandlersAsTable) {
     // The style must come before the weight: the shorthand stops at "italic".
     const CssProperties p = Styled(u"font: bold italic 12pt Arial");
     EXPECT_TRUE(p.CssCharacterProperties().Info().font_bold);
-    EXPECT_FALSE(p.CssCharacterProperties().Options().GetValue(UsedCharacterFormattingOption::UseDoubleFontSize));
-    EXPECT_FALSE(p.CssCharacterProperties().Options().GetValue(UsedCharacterFormattingOption::UseFontName));
+    EXPECT_FALSE(p.CssCharacterProperties().Options().GetValue(
+        UsedCharacterFormattingOption::UseDoubleFontSize));
+    EXPECT_FALSE(
+        p.CssCharacterProperties().Options().GetValue(UsedCharacterFormattingOption::UseFontName));
   }
   EXPECT_EQ(size(Styled(u"font: 12px")), 18);
   EXPECT_TRUE(Styled(u"font: nonsense 12pt Arial").IsDefaultProperties());
@@ -376,7 +392,8 @@ TEST_F(CssSheetTest, FontHandlersAsTable) {
       {u"line-height: 12pt", ParagraphLineSpacing::AtLeast},
   };
   for (const auto& [style, type] : heights)
-    EXPECT_EQ(Styled(style).CssParagraphProperties().Info().line_spacing_type, type) << Narrow(style);
+    EXPECT_EQ(Styled(style).CssParagraphProperties().Info().line_spacing_type, type)
+        << Narrow(style);
   EXPECT_FLOAT_EQ(Styled(u"line-height: 12pt").CssParagraphProperties().Info().line_spacing, 240);
   EXPECT_TRUE(Styled(u"line-height: normal").IsDefaultProperties());
   EXPECT_TRUE(Styled(u"line-height: 0").IsDefaultProperties());
@@ -411,10 +428,12 @@ TEST_F(CssSheetTest, BoxAndBorderHandlersAsTable) {
     EXPECT_EQ(cell.CellMargin(S::Bottom).value, 60);
   }
   EXPECT_TRUE(Styled(u"padding-left: 10%; padding-left: -1pt").IsDefaultProperties());
-  EXPECT_TRUE(Styled(u"padding-top: 0").CellProperties().UseCellMargin(CssCellProperties::Side::Top));
+  EXPECT_TRUE(
+      Styled(u"padding-top: 0").CellProperties().UseCellMargin(CssCellProperties::Side::Top));
   {
     const CssProperties p = Styled(u"width: 100px");
-    EXPECT_EQ(p.CellProperties().PreferredWidth(), (WidthUnitInfo{WidthUnitType::ModelUnits, 1500}));
+    EXPECT_EQ(p.CellProperties().PreferredWidth(),
+              (WidthUnitInfo{WidthUnitType::ModelUnits, 1500}));
     EXPECT_EQ(p.TableProperties().Width().value, 1500);
     EXPECT_EQ(p.ImageProperties().Width().value, 1500);
   }
@@ -465,7 +484,8 @@ TEST_F(CssSheetTest, BoxAndBorderHandlersAsTable) {
     EXPECT_EQ(b.BottomBorder().Color(), 0xFF0000FF);
   }
   {
-    const HtmlBordersProperties b = Styled(u"border-width: thin medium thick 1px").BordersProperties();
+    const HtmlBordersProperties b =
+        Styled(u"border-width: thin medium thick 1px").BordersProperties();
     EXPECT_EQ(std::vector<int32_t>({b.TopBorder().Width(), b.RightBorder().Width(),
                                     b.BottomBorder().Width(), b.LeftBorder().Width()}),
               (std::vector<int32_t>{30, 60, 90, 15}));

@@ -25,11 +25,11 @@ TEST(CssLength, ParsesNumbersAndUnitsAsTable) {
     const char16_t* relative_unit;
   };
   const Case cases[] = {
-      {u"12px", 96, 9, u""},      {u"12px", 0, 0, u""},       {u"1.5em", 96, 150, u"em"},
-      {u"1.5EM", 96, 150, u"em"}, {u"50%", 96, 50, u"%"},     {u"2rem", 96, 200, u"rem"},
-      {u"3ex", 96, 150, u"ex"},   {u"10", 96, 10, u""},       {u"10q", 96, 10, u""},
-      {u"12pts", 96, 12, u""},    {u"3pica", 96, 3, u""},     {u"2.54cm", 96, 72, u""},
-      {u"25.4mm", 96, 72, u""},   {u"1in", 96, 72, u""},      {u"2pc", 96, 24, u""},
+      {u"12px", 96, 9, u""},      {u"12px", 0, 0, u""},   {u"1.5em", 96, 150, u"em"},
+      {u"1.5EM", 96, 150, u"em"}, {u"50%", 96, 50, u"%"}, {u"2rem", 96, 200, u"rem"},
+      {u"3ex", 96, 150, u"ex"},   {u"10", 96, 10, u""},   {u"10q", 96, 10, u""},
+      {u"12pts", 96, 12, u""},    {u"3pica", 96, 3, u""}, {u"2.54cm", 96, 72, u""},
+      {u"25.4mm", 96, 72, u""},   {u"1in", 96, 72, u""},  {u"2pc", 96, 24, u""},
   };
   for (const Case& c : cases) {
     const LengthValueParser parser(c.text, c.dpi);
@@ -62,11 +62,16 @@ TEST(CssLength, UnitConverterTruncatesAndTakesTheReference) {
 
 TEST(CssAttributeValues, ColoursAsTable) {
   const std::pair<const char16_t*, AlphaColor> cases[] = {
-      {u"#F0A", 0xFFFF00AA},         {u"#12345", 0},
-      {u"ff0000", 0xFFFF0000},       {u"RGB( 255 , 0 , 0 )", 0xFFFF0000},
-      {u"rgb(300,0,0)", 0xFF2C0000}, {u"rgb(100%,0,0)", 0},
-      {u"Navy", 0xFF000080},         {u"navy", 0xFF000080},
-      {u"nocolor", 0},               {u"#abcd", 0},
+      {u"#F0A", 0xFFFF00AA},
+      {u"#12345", 0},
+      {u"ff0000", 0xFFFF0000},
+      {u"RGB( 255 , 0 , 0 )", 0xFFFF0000},
+      {u"rgb(300,0,0)", 0xFF2C0000},
+      {u"rgb(100%,0,0)", 0},
+      {u"Navy", 0xFF000080},
+      {u"navy", 0xFF000080},
+      {u"nocolor", 0},
+      {u"#abcd", 0},
   };
   for (const auto& [text, color] : cases)
     EXPECT_EQ(html::GetColorValue(text), color) << Narrow(text);
@@ -98,7 +103,8 @@ TEST(CssAttributeValues, WidthsAsTable) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(html::ConvertPixelsValueToWidthUnitInfo(units, c.text), c.width) << Narrow(c.text);
-  EXPECT_EQ(html::ImportBorderWidthCore(units, u"thin"), (WidthUnitInfo{WidthUnitType::ModelUnits, 30}));
+  EXPECT_EQ(html::ImportBorderWidthCore(units, u"thin"),
+            (WidthUnitInfo{WidthUnitType::ModelUnits, 30}));
   EXPECT_EQ(html::ImportBorderWidthCore(units, u"Thin").type, WidthUnitType::Nil);
 }
 
@@ -145,13 +151,18 @@ TEST(CssAttributeValues, MediaLists) {
 
 TEST(CssColors, NamedColoursAsTable) {
   const std::pair<const char16_t*, AlphaColor> cases[] = {
-      {u"Red", 0xFFFF0000},          {u"RED", 0xFFFF0000},
+      {u"Red", 0xFFFF0000},
+      {u"RED", 0xFFFF0000},
       {u"red", 0xFFFF0000},
       // This table's own value; CSS gives 8FBC8F.
-      {u"DarkSeaGreen", 0xFF8FBC8B}, {u"darkseagreen", 0xFF8FBC8B},
-      {u"RebeccaPurple", 0xFF663399}, {u"#F00", 0xFFFF0000},
-      {u"rgb(0, 128, 0)", 0xFF008000}, {u"transparent", 0},
-      {u"DarkSlateGrey", 0xFF2F4F4F}, {u" red", 0},
+      {u"DarkSeaGreen", 0xFF8FBC8B},
+      {u"darkseagreen", 0xFF8FBC8B},
+      {u"RebeccaPurple", 0xFF663399},
+      {u"#F00", 0xFFFF0000},
+      {u"rgb(0, 128, 0)", 0xFF008000},
+      {u"transparent", 0},
+      {u"DarkSlateGrey", 0xFF2F4F4F},
+      {u" red", 0},
   };
   for (const auto& [text, color] : cases)
     EXPECT_EQ(CssParser::GetCssColor(text), color) << Narrow(text);
