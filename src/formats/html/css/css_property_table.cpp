@@ -668,12 +668,12 @@ constexpr std::u16string_view kColorNames[] = {u"AliceBlue",
 }  // namespace
 
 const std::vector<std::u16string_view>& CssParser::PropertyNames() {
-  static const std::vector<std::u16string_view> names = [] {
+  static const std::vector<std::u16string_view> kNames = [] {
     std::vector<std::u16string_view> result;
     for (const Entry& entry : Entries()) result.push_back(entry.name);
     return result;
   }();
-  return names;
+  return kNames;
 }
 
 CssKeywordTranslatorTable CssParser::CreateCssKeywordTable() {
@@ -683,8 +683,8 @@ CssKeywordTranslatorTable CssParser::CreateCssKeywordTable() {
 }
 
 const CssKeywordTranslatorTable& CssParser::GlobalKeywordTable() {
-  static const CssKeywordTranslatorTable table = CreateCssKeywordTable();
-  return table;
+  static const CssKeywordTranslatorTable kTable = CreateCssKeywordTable();
+  return kTable;
 }
 
 std::unordered_map<std::u16string, AlphaColor> CssParser::CreateCssColorTable() {
@@ -698,10 +698,10 @@ std::unordered_map<std::u16string, AlphaColor> CssParser::CreateCssColorTable() 
 }
 
 AlphaColor CssParser::GetCssColor(std::u16string_view text) {
-  static const std::unordered_map<std::u16string, AlphaColor> colors = CreateCssColorTable();
+  static const std::unordered_map<std::u16string, AlphaColor> kColors = CreateCssColorTable();
   if (text.size() <= 32) {
-    const auto found = colors.find(ToLower(text));
-    if (found != colors.end()) return found->second;
+    const auto found = kColors.find(ToLower(text));
+    if (found != kColors.end()) return found->second;
   }
   return ParseColorValue(text);
 }

@@ -58,13 +58,13 @@ int32_t Selector::CalculateSpecificity() const {
 // ---- the attribute pattern ----
 
 const Regex& CssAttributeRegex() {
-  static const Regex regex = [] {
+  static const Regex kRegex = [] {
     const std::u16string text =
         Format(u"%0:s%1:s%0:s(?:%2:s%0:s%3:s%0:s)?", u"\\s*", u"(?<attrName>\\w*)",
                u"(?<attrEq>=|\\^=|\\$=|~=|\\*=|\\|=)", u"\"?'?(?<attrValue>[^\"']*)\"?'?");
     return Regex(text);
   }();
-  return regex;
+  return kRegex;
 }
 
 std::u16string GetRegexGroupValue(const RegexMatch& match, std::u16string_view name) {

@@ -78,7 +78,7 @@ using SelectorList = std::vector<std::unique_ptr<Selector>>;
 class SelectorParser {
  public:
   // Longer selector texts are dropped whole: no style sheet needs them, and each costs work.
-  static constexpr size_t kMaxSelectorTextLength = 1 << 16;
+  static constexpr size_t kMaxSelectorTextLength = 1 << 20;
 
   explicit SelectorParser(std::u16string_view raw_text);
   ~SelectorParser();

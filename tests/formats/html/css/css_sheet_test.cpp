@@ -514,7 +514,7 @@ struct FakeTag final : ICssStyledTag {
 
 class FakeImporter final : public ICssStyleContext {
  public:
-  explicit FakeImporter(const UnitsOnlyModel& model) : model_(&model) {
+  explicit FakeImporter(const UnitsOnlyModel& model) : model(&model) {
     character.SetDoubleFontSize(24);
   }
   std::optional<int32_t> GetTagNameId(std::u16string_view name) const override {
@@ -537,17 +537,17 @@ class FakeImporter final : public ICssStyleContext {
   int32_t RootDoubleFontSize() const override { return 24; }
   int32_t PageWidth() const override { return 10000; }
   const DocumentModelUnitConverter& UnitConverter() const override {
-    return model_->UnitConverter();
+    return model->UnitConverter();
   }
 
   void AddSheet(std::u16string_view sheet) {
-    CssParser parser(*model_);
+    CssParser parser(*model);
     std::optional<CssElementList> elements = parser.Parse(sheet);
     if (elements)
       for (auto& element : *elements) rules.push_back(std::move(element));
   }
 
-  const UnitsOnlyModel* model_;
+  const UnitsOnlyModel* model;
   CssElementList rules;
   std::vector<const ICssStyledTag*> stack;
   int32_t old_double_font_size = 24;
@@ -580,7 +580,8 @@ TEST(CssCascade, SelectorsMatchTheOpenTags) {
       {u"h1 + p", {&p1}, &p1, {}, true},
       {u"a:hover", {&p1}, &p1, {}, false},
       {u"div p span", {&p1, &div, &p2, &span}, &span, {}, false},
-      {u".box#main", {&div}, &div, {}, true},
+      {u"div.box", {&div}, &div, {}, true},
+      {u"#main", {&div}, &div, {}, true},
       {u"[class~=b]", {&p1}, &p1, {{u"CLASS", u"a b"}}, false},
       {u"[lang|=en]", {&p1}, &p1, {{u"LANG", u"EN-us"}}, true},
       {u"[lang|=en]", {&p1}, &p1, {{u"LANG", u"en"}}, true},
