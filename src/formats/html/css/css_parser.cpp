@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "base/exception.h"
+#include "base/rounding.h"
 #include "model/core/custom_document_model.h"
+#include "model/core/number_parser.h"
 #include "model/core/unit_converters.h"
 
 namespace qw {
@@ -44,15 +46,41 @@ const CssPropertiesTranslateHandler* CssKeywordTranslatorTable::Find(
 }
 
 CustomCssParser::CustomCssParser(const CustomDocumentModel& document_model)
-    : css_properties_(document_model.UnitConverter()) {}
+    : CustomCssParser(document_model.UnitConverter()) {}
+
+CustomCssParser::CustomCssParser(const DocumentModelUnitConverter& unit_converter)
+    : unit_converter_(&unit_converter), css_properties_(unit_converter) {}
 
 int32_t CustomCssParser::ParseAttribute(std::u16string_view text) {
   translated_ = 0;
+  css_element_collection_.reset();
   if (text.empty()) return 0;
+  css_element_collection_.emplace();
+  css_properties_.Reset();
   SetState(CssParserState::ReadPropertiesName);
   for (const char16_t c : text) ProcessCharacter(c);
   FinishProperty();
+  AddCssElement(std::make_unique<Selector>());
   return translated_;
+}
+
+std::optional<CssElementList> CustomCssParser::Parse(std::u16string_view text) {
+  translated_ = 0;
+  css_element_collection_.reset();
+  if (text.empty()) return std::nullopt;
+  css_element_collection_.emplace();
+  state_ = parent_state_ = CssParserState::ReadSelector;
+  for (const char16_t c : text) ProcessCharacter(c);
+  // An unclosed rule's declarations are dropped.
+  ClearDeclaration();
+  selectors_.clear();
+  return TakeElements();
+}
+
+std::optional<CssElementList> CustomCssParser::TakeElements() {
+  std::optional<CssElementList> elements = std::move(css_element_collection_);
+  css_element_collection_.reset();
+  return elements;
 }
 
 void CustomCssParser::SetState(CssParserState state) {
@@ -61,7 +89,7 @@ void CustomCssParser::SetState(CssParserState state) {
 }
 
 void CustomCssParser::FinishProperty() {
-  if (!properties_value_.empty()) properties_values_.push_back(Trim(properties_value_));
+  if (!properties_value_.empty()) AddValue(Trim(properties_value_));
   if (!properties_values_.empty()) TranslateProperty();
   ClearDeclaration();
 }
@@ -70,9 +98,36 @@ void CustomCssParser::TranslateProperty() {
   const std::u16string name = CssKeywordToUpper(properties_);
   if (name.empty()) return;
   if (const CssPropertiesTranslateHandler* handler = KeywordTable().Find(name)) {
-    (*handler)(css_properties_, properties_values_);
+    try {
+      (*handler)(css_properties_, properties_values_);
+    } catch (const Exception&) {
+      // A value a setter refuses drops its own declaration, not the style sheet.
+      return;
+    }
     ++translated_;
   }
+}
+
+void CustomCssParser::AddValue(std::u16string value) {
+  if (properties_values_.size() < kMaxValuesPerDeclaration)
+    properties_values_.push_back(std::move(value));
+}
+
+void CustomCssParser::AddCssElement(std::unique_ptr<Selector> selector) {
+  if (!css_element_collection_ || css_properties_.IsDefaultProperties()) return;
+  auto element = std::make_unique<CssElement>(
+      *unit_converter_, static_cast<int32_t>(css_element_collection_->size()));
+  element->SetSelector(std::move(selector));
+  element->Properties().CopyFrom(css_properties_);
+  css_element_collection_->push_back(std::move(element));
+}
+
+void CustomCssParser::CloseRule() {
+  FinishProperty();
+  for (std::unique_ptr<Selector>& selector : selectors_)
+    if (!selector->Elements().empty()) AddCssElement(std::move(selector));
+  selectors_.clear();
+  SetState(CssParserState::ReadSelector);
 }
 
 void CustomCssParser::ClearDeclaration() {
@@ -95,9 +150,7 @@ bool CustomCssParser::ProcessSpecialCharacter(char16_t c) {
       SetState(CssParserState::SkipNestedProperties);
       return true;
     case u'}':
-      // The end of the rule: a style attribute has nothing after it that is read.
-      FinishProperty();
-      SetState(CssParserState::ReadSelector);
+      CloseRule();
       return true;
     default:
       return false;
@@ -120,8 +173,19 @@ void CustomCssParser::ProcessCharacter(char16_t c) {
   }
   switch (state_) {
     case S::ReadSelector:
+      if (c == u'{') {
+        selectors_ = SelectorParser(selectors_text_).Parse();
+        selectors_text_.clear();
+        css_properties_.Reset();
+        SetState(S::ReadPropertiesName);
+      } else if (c == u'/') {
+        SetState(S::WaitStartComment);
+      } else if (selectors_text_.size() <= SelectorParser::kMaxSelectorTextLength) {
+        // Past the bound the selector is dropped whole; the text need not grow further.
+        selectors_text_ += c;
+      }
+      return;
     case S::SkipProperties:
-      // Selectors belong to style sheets, which the HTML reader reads.
       return;
     case S::ReadPropertiesName:
       if (IsWhiteSpace(c)) {
@@ -169,7 +233,7 @@ void CustomCssParser::ProcessCharacter(char16_t c) {
         properties_value_ += c;
         SetState(S::ReadPropertiesValueInParentheses);
       } else if (c == u',') {
-        properties_values_.push_back(properties_value_);
+        AddValue(std::move(properties_value_));
         properties_value_.clear();
         SetState(S::WaitPropertiesValue);
       } else {
@@ -215,7 +279,7 @@ void CustomCssParser::ProcessCharacter(char16_t c) {
           SetState(S::ReadPropertiesName);
         }
       } else if (c == u'{') {
-        ++bracket_count_;
+        if (bracket_count_ < kMaxNestedBlockDepth) ++bracket_count_;
       }
       return;
   }
@@ -265,6 +329,54 @@ int32_t CssUnitConverter::ToModelUnits(double value, CssUnit unit, const CssLeng
   const double model = std::trunc(static_cast<double>(units.PointsToModelUnitsF(points)));
   if (!std::isfinite(model) || std::fabs(model) > 2147483647.0) return 0;
   return static_cast<int32_t>(model);
+}
+
+float CssUnitConverter::ToPoints(const Unit& unit, const CssLengthContext& context) {
+  const double v = unit.Value();
+  double points = v;
+  switch (unit.Type()) {
+    case UnitType::Pixel:
+      points = context.dots_per_inch == 0 ? 0.0 : v * 72 / context.dots_per_inch;
+      break;
+    case UnitType::Point:
+      break;
+    case UnitType::Pica:
+      points = v * 12;
+      break;
+    case UnitType::Inch:
+      points = v * 72;
+      break;
+    case UnitType::Millimeter:
+      points = v * 72 / static_cast<double>(25.4f);
+      break;
+    case UnitType::Centimeter:
+      points = (v * 10) * 72 / static_cast<double>(25.4f);
+      break;
+    case UnitType::Percent:
+      points = context.reference_length * v / 100;
+      break;
+    case UnitType::Em:
+      points = context.reference_length * v * context.em_factor;
+      break;
+    case UnitType::Ex:
+      points = context.reference_length * v * context.ex_factor;
+      break;
+    default:
+      break;
+  }
+  return static_cast<float>(points);
+}
+
+int32_t CssUnitConverter::ToModelUnits(const Unit& unit, const CssLengthContext& context) const {
+  return TruncToInt32(units_->PointsToModelUnitsF(ToPoints(unit, context)));
+}
+
+int32_t CssUnitConverter::DegreesToModelUnits(const Unit& unit) const {
+  return units_->DegreeToModelUnits(static_cast<float>(TruncToInt32(unit.Value())));
+}
+
+int32_t CssUnitConverter::FDToModelUnits(const Unit& unit) const {
+  return units_->FDToModelUnits(TruncToInt32(unit.Value()));
 }
 
 }  // namespace qw
