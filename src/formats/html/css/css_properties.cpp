@@ -332,6 +332,12 @@ std::map<std::u16string, std::u16string>& CssProperties::RawProperties() {
   return *raw_properties_;
 }
 
+const std::u16string* CssProperties::FindRawProperty(std::u16string_view name) const {
+  if (!raw_properties_) return nullptr;
+  const auto it = raw_properties_->find(std::u16string(name));
+  return it == raw_properties_->end() ? nullptr : &it->second;
+}
+
 void CssProperties::CopyFrom(const CssProperties& source) {
   character_properties_.CopyFrom(source.character_properties_);
   paragraph_properties_.CopyFrom(source.paragraph_properties_);

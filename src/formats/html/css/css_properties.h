@@ -449,6 +449,8 @@ class CssProperties {
   bool HasRawProperties() const { return raw_properties_ && !raw_properties_->empty(); }
   // Declarations kept as text (the span tag reads "mso-spacerun"); created on first use.
   std::map<std::u16string, std::u16string>& RawProperties();
+  // The value of a declaration kept as text; null when there is none.
+  const std::u16string* FindRawProperty(std::u16string_view name) const;
 
   void CopyFrom(const CssProperties& source);
   bool IsDefaultProperties() const;

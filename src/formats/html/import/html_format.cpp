@@ -10,7 +10,6 @@
 #include "formats/html/import/html_importer.h"
 #include "formats/html/import/html_importer_options.h"
 #include "formats/html/import/html_parser.h"
-#include "model/core/custom_internal_api.h"
 #include "model/document/document_model.h"
 
 namespace qw {
@@ -30,14 +29,6 @@ const FileDialogFilter& HtmlFileFilter() {
 
 std::unique_ptr<IImporterOptions> HtmlDocumentImporter::SetupLoading() const {
   return std::make_unique<HtmlDocumentImporterOptions>();
-}
-
-bool HtmlDocumentImporter::LoadDocument(CustomDocumentModel& document_model, Stream& stream,
-                                        IImporterOptions& options) {
-  CustomInternalAPI* content = document_model.InternalAPI();
-  if (!content) ThrowFileFormatNotSupportedException();
-  content->LoadDocumentHtmlContent(stream, options);
-  return true;
 }
 
 int32_t HtmlDocumentImporter::Calculate(Stream& stream) {
@@ -66,7 +57,7 @@ int32_t HtmlDocumentImporter::Calculate(Stream& stream) {
   }
 }
 
-std::unique_ptr<DocumentModelImporter> ImportHtmlFormat::GetImporter(
+std::unique_ptr<DocumentModelImporter> HtmlDocumentImporter::CreateParser(
     CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const {
   auto* model = dynamic_cast<DocumentModel*>(&document_model);
   if (!model) return nullptr;

@@ -9,6 +9,7 @@
 #include "base/stream.h"
 #include "base/text_encoding.h"
 #include "base/utf.h"
+#include "formats/html/css/css_property_table.h"
 #include "formats/html/import/character_references.h"
 #include "formats/html/import/html_tags.h"
 #include "formats/import/field_import_helper.h"
@@ -16,6 +17,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/document/section.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/field_hyperlink_info.h"
@@ -74,8 +76,7 @@ HtmlImporter::HtmlImporter(qw::DocumentModel& document_model,
                            std::shared_ptr<IImporterOptions> options)
     : DocumentModelImporter(document_model, options),
       model_(&document_model),
-      html_options_(std::dynamic_pointer_cast<HtmlDocumentImporterOptions>(options)),
-      style_sheets_(std::make_unique<CollectingHtmlStyleSheets>()) {
+      html_options_(std::dynamic_pointer_cast<HtmlDocumentImporterOptions>(options)) {
   if (!html_options_) {
     html_options_ = std::make_shared<HtmlDocumentImporterOptions>();
     if (options) html_options_->CopyFrom(*options);
@@ -136,7 +137,7 @@ void HtmlImporter::ImportCore(Stream& stream) {
     HtmlElementList elements;
     HtmlCharReader reader(text);
     ReadHtmlElements(elements, reader);
-    style_sheets_->SortRules();
+    SortStyleRules();
     PieceTable().InsertParagraph(PieceTable().DocumentEndLogPosition());
     ProcessHtmlElements(elements);
     RemoveTrailingLineBreak();
@@ -159,7 +160,7 @@ void HtmlImporter::ReadHtmlElements(HtmlElementList& elements, HtmlCharReader& r
         element_ = element;
         tag_ = nullptr;
         const std::u16string css = DecodeStringContent(style_text);
-        if (!css.empty()) style_sheets_->AddStyleSheet(css);
+        AddStyleSheet(css);
         style_text.clear();
       } else if (const auto* comment = dynamic_cast<const Comment*>(element.get())) {
         style_text += comment->CommentText();
@@ -183,7 +184,7 @@ void HtmlImporter::ReadHtmlElements(HtmlElementList& elements, HtmlCharReader& r
   }
   if (style_open && !style_text.empty()) {
     const std::u16string css = DecodeStringContent(style_text);
-    if (!css.empty()) style_sheets_->AddStyleSheet(css);
+    AddStyleSheet(css);
   }
   if (html_options_->AutoDetectEncoding() && html_options_->IsDefaultEncoding() &&
       !suppress_encoding_) {
@@ -386,9 +387,90 @@ void HtmlImporter::RemoveTrailingEmptyParagraphs() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Style sheets
+
+void HtmlImporter::AddStyleSheet(std::u16string_view css_text) {
+  if (css_text.empty()) return;
+  std::optional<CssElementList> elements = CssParser(*model_).Parse(css_text);
+  if (!elements) return;
+  for (std::unique_ptr<CssElement>& element : *elements)
+    style_tag_collection_.push_back(std::move(element));
+}
+
+void HtmlImporter::SortStyleRules() {
+  // The list holds the blocks in document order, so a stable sort by specificity alone keeps
+  // a later rule after an earlier one of the same weight (the indexes restart in every block).
+  std::stable_sort(style_tag_collection_.begin(), style_tag_collection_.end(),
+                   [](const std::unique_ptr<CssElement>& a, const std::unique_ptr<CssElement>& b) {
+                     return a->Selector().Specificity() < b->Selector().Specificity();
+                   });
+}
+
+uint32_t HtmlImporter::ApplyCssProperties(const TagBase& tag,
+                                          const CssProperties* style_attribute) {
+  if (style_tag_collection_.empty() && !style_attribute) return 0;
+  css_context_.SetStyledTag(&tag);
+  Finally forget([this] { css_context_.SetStyledTag(nullptr); });
+  return TagBaseHelper(css_context_, tag).ApplyMatchingStyles(style_attribute).Value();
+}
+
+std::optional<int32_t> HtmlImporter::CssStyleContext::GetTagNameId(
+    std::u16string_view upper_name) const {
+  const HtmlTagNameId id = html::GetTagNameId(upper_name);
+  if (id == HtmlTagNameId::Unknown || id == HtmlTagNameId::Namespace) return std::nullopt;
+  return static_cast<int32_t>(id);
+}
+
+const CssElementList& HtmlImporter::CssStyleContext::StyleTagCollection() const {
+  return importer_->style_tag_collection_;
+}
+
+int32_t HtmlImporter::CssStyleContext::TagsStackCount() const {
+  return static_cast<int32_t>(importer_->tags_stack_.size());
+}
+
+const ICssStyledTag& HtmlImporter::CssStyleContext::TagsStackItem(int32_t index) const {
+  return *importer_->tags_stack_[static_cast<size_t>(index)].tag;
+}
+
+int32_t HtmlImporter::CssStyleContext::InnermostOldDoubleFontSize() const {
+  return importer_->tags_stack_.back().old_position->CharacterFormatting().DoubleFontSize();
+}
+
+const std::vector<CssElementAttribute>& HtmlImporter::CssStyleContext::CurrentElementAttributes()
+    const {
+  // The styled tag's own attributes: a tag styled again after an inner tag closed keeps the
+  // rules its attributes selected.
+  static const std::vector<CssElementAttribute> kNone;
+  return styled_tag_ ? styled_tag_->CssAttributes() : kNone;
+}
+
+CssPositionProperties HtmlImporter::CssStyleContext::Position() {
+  HtmlInputPosition& position = importer_->Position();
+  return {&position.CharacterFormatting(), &position.ParagraphFormatting(),
+          &position.ListLevelProperties(), &position.TableProperties(),
+          &position.RowProperties(),       &position.ImageProperties(),
+          &position.CellProperties()};
+}
+
+int32_t HtmlImporter::CssStyleContext::RootDoubleFontSize() const {
+  return importer_->RootDoubleFontSize();
+}
+
+int32_t HtmlImporter::CssStyleContext::PageWidth() const {
+  return importer_->Model().Sections().Last()->Page().Width();
+}
+
+const DocumentModelUnitConverter& HtmlImporter::CssStyleContext::UnitConverter() const {
+  return importer_->UnitConverter();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Text
 
 std::u16string HtmlImporter::ApplyEncoding(std::u16string_view text) const {
+  // After a byte-order mark the text was decoded as a whole already.
+  if (suppress_encoding_) return std::u16string(text);
   bool ascii = true;
   std::vector<uint8_t> bytes(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -408,7 +490,6 @@ std::u16string HtmlImporter::ApplyEncoding(std::u16string_view text) const {
 
 std::u16string HtmlImporter::DecodeStringContent(std::u16string_view text) {
   if (text.empty()) return {};
-  if (suppress_encoding_) return ReplaceSpecialSymbols(text);
   std::u16string result;
   if (tag_ && tag_->DecodeStringContent(text, result)) return result;
   return ReplaceSpecialSymbols(ApplyEncoding(text));

@@ -8,16 +8,17 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/core/document_model_importer.h"
+#include "formats/html/css/css_application.h"
 #include "formats/html/import/html_element.h"
 #include "formats/html/import/html_importer_options.h"
 #include "formats/html/import/html_input_position.h"
 #include "formats/html/import/html_parser.h"
-#include "formats/html/import/html_style_sheets.h"
 
 namespace qw {
 class DocumentModel;
@@ -67,11 +68,13 @@ class HtmlImporter : public DocumentModelImporter {
   const Tag* CurrentTag() const;
   std::vector<OpenHtmlTag>& TagsStack() { return tags_stack_; }
   HtmlFontSize& FontSize() { return html_font_size_; }
-  IHtmlStyleSheets& StyleSheets() { return *style_sheets_; }
-  // Replaces the CSS behind style blocks, linked sheets and style attributes.
-  void SetStyleSheets(std::unique_ptr<IHtmlStyleSheets> sheets) {
-    style_sheets_ = std::move(sheets);
-  }
+  // The rules of the document's style blocks, least specific first (document order among equals).
+  const CssElementList& StyleTagCollection() const { return style_tag_collection_; }
+  // A style block; text that holds no rule adds none.
+  void AddStyleSheet(std::u16string_view css_text);
+  // Merges the rules that match the tag among the open tags, then its style attribute's
+  // properties (when it has any), into the input position; gives the paragraph values they set.
+  uint32_t ApplyCssProperties(const TagBase& tag, const CssProperties* style_attribute);
   std::map<std::u16string, std::u16string>& HtmlNamespaces() { return html_namespaces_; }
 
   bool IsEmptyParagraph() const { return is_empty_paragraph_; }
@@ -125,6 +128,29 @@ class HtmlImporter : public DocumentModelImporter {
   void ImportCore(Stream& stream) override;
 
  private:
+  // What the cascade sees of the reader while one tag is styled.
+  class CssStyleContext final : public ICssStyleContext {
+   public:
+    explicit CssStyleContext(HtmlImporter& importer) : importer_(&importer) {}
+    void SetStyledTag(const TagBase* tag) { styled_tag_ = tag; }
+    std::optional<int32_t> GetTagNameId(std::u16string_view upper_name) const override;
+    const CssElementList& StyleTagCollection() const override;
+    int32_t TagsStackCount() const override;
+    const ICssStyledTag& TagsStackItem(int32_t index) const override;
+    int32_t InnermostOldDoubleFontSize() const override;
+    const std::vector<CssElementAttribute>& CurrentElementAttributes() const override;
+    CssPositionProperties Position() override;
+    int32_t RootDoubleFontSize() const override;
+    int32_t PageWidth() const override;
+    const DocumentModelUnitConverter& UnitConverter() const override;
+
+   private:
+    HtmlImporter* importer_;
+    const TagBase* styled_tag_ = nullptr;
+  };
+
+  void SortStyleRules();
+
   struct FontSizeState {
     int32_t double_font_size;
     bool used;
@@ -173,7 +199,8 @@ class HtmlImporter : public DocumentModelImporter {
   int32_t last_open_paragraph_tag_index_ = -1;
   int32_t last_open_anchor_tag_index_ = -1;
   int32_t root_double_font_size_ = 24;
-  std::unique_ptr<IHtmlStyleSheets> style_sheets_;
+  CssElementList style_tag_collection_;
+  CssStyleContext css_context_{*this};
   std::unique_ptr<HyperlinkInfo> pending_hyperlink_info_;
   // The last hyperlink ended, for the anchor that removes it when it shows nothing.
   Field* last_hyperlink_field_ = nullptr;

@@ -12,6 +12,16 @@ class HtmlDocumentImporterOptions final : public DocumentImporterOptions {
   // Pages without a byte-order mark or a declared character set are read as UTF-8 by default.
   HtmlDocumentImporterOptions() { SetActualEncoding(kCodePageUtf8); }
   RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Html; }
+  void CopyFrom(const IImporterOptions& source) override {
+    DocumentImporterOptions::CopyFrom(source);
+    if (const auto* other = dynamic_cast<const HtmlDocumentImporterOptions*>(&source)) {
+      auto_detect_encoding_ = other->auto_detect_encoding_;
+      ignore_meta_charset_ = other->ignore_meta_charset_;
+      non_breaking_spaces_in_pre_ = other->non_breaking_spaces_in_pre_;
+      async_image_loading_ = other->async_image_loading_;
+      line_break_substitute_ = other->line_break_substitute_;
+    }
+  }
 
   // Whether the encoding is still the default one (UTF-8), which detection may replace.
   bool IsDefaultEncoding() const { return ActualEncoding() == kCodePageUtf8; }

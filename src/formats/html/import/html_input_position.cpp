@@ -29,6 +29,11 @@ void HtmlInputPosition::CopyFrom(const HtmlInputPosition& other) {
   additional_indent_ = other.additional_indent_;
   default_alignment_ = other.default_alignment_;
   paragraph_tabs_ = other.paragraph_tabs_;
+  list_level_properties_ = other.list_level_properties_;
+  table_properties_.CopyFrom(other.table_properties_);
+  row_properties_ = other.row_properties_;
+  cell_properties_ = other.cell_properties_;
+  image_properties_ = other.image_properties_;
   level_index_ = other.level_index_;
   table_cell_row_span_ = other.table_cell_row_span_;
 }

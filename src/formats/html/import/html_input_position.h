@@ -1,11 +1,13 @@
 // The HTML reader's insertion point with everything the next text or paragraph takes: character
-// and paragraph formatting, the alignment inner blocks inherit, the indent of quotations and the
-// tab stops of preformatted text. Copies restore formatting, never the place of insertion.
+// and paragraph formatting, the alignment inner blocks inherit, the indent of quotations, the
+// tab stops of preformatted text and what style sheets give list levels, tables, rows, cells and
+// pictures. Copies restore formatting, never the place of insertion.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "formats/html/css/css_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/story/input_position.h"
@@ -41,6 +43,11 @@ class HtmlInputPosition : public InputPosition {
   }
   int32_t TableCellRowSpan() const { return table_cell_row_span_; }
   void SetTableCellRowSpan(int32_t value);
+  HtmlListLevelProperties& ListLevelProperties() { return list_level_properties_; }
+  HtmlTableProperties& TableProperties() { return table_properties_; }
+  HtmlTableRowProperties& RowProperties() { return row_properties_; }
+  CssCellProperties& CellProperties() { return cell_properties_; }
+  HtmlImageProperties& ImageProperties() { return image_properties_; }
   int32_t NextTableRowHeight() const { return next_table_row_height_; }
   void SetNextTableRowHeight(int32_t value) { next_table_row_height_ = value; }
 
@@ -53,6 +60,11 @@ class HtmlInputPosition : public InputPosition {
   int32_t additional_indent_ = 0;
   HtmlParagraphAlignment default_alignment_;
   TabFormattingInfo paragraph_tabs_;
+  HtmlListLevelProperties list_level_properties_;
+  HtmlTableProperties table_properties_;
+  HtmlTableRowProperties row_properties_;
+  CssCellProperties cell_properties_;
+  HtmlImageProperties image_properties_;
   int32_t level_index_ = -1;
   int32_t table_cell_row_span_ = 1;
   int32_t next_table_row_height_ = 0;

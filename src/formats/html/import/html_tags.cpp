@@ -5,6 +5,8 @@
 
 #include "base/text_encoding.h"
 #include "base/utf.h"
+#include "formats/html/css/css_property_table.h"
+#include "formats/html/import/character_references.h"
 #include "formats/html/import/html_importer.h"
 #include "model/core/unit_converters.h"
 #include "model/core/web_settings.h"
@@ -104,8 +106,15 @@ bool TagBase::ProcessAttribute(std::u16string_view name, const std::u16string& v
   if (name == u"STYLE") {
     // A repeated style attribute lost its name in OpenTagProcess; only the first counts.
     if (!has_style_attribute_) {
-      style_attribute_ = value;
       has_style_attribute_ = true;
+      CssParser parser(importer_->Model());
+      parser.ParseAttribute(value);
+      std::optional<CssElementList> elements = parser.TakeElements();
+      if (elements && !elements->empty()) {
+        style_attribute_properties_ =
+            std::make_unique<CssProperties>(importer_->Model().UnitConverter());
+        style_attribute_properties_->CopyFrom(elements->front()->Properties());
+      }
     }
     return true;
   }
@@ -120,6 +129,7 @@ bool TagBase::ProcessAttribute(std::u16string_view name, const std::u16string& v
   }
   if (name == u"ID") {
     id_ = value;
+    upper_id_ = AsciiUpper(value);
     return true;
   }
   return false;
@@ -128,13 +138,18 @@ bool TagBase::ProcessAttribute(std::u16string_view name, const std::u16string& v
 void TagBase::ProcessAttributes() {
   const Tag* element = importer_->CurrentTag();
   if (!element || element->NameId() == HtmlTagNameId::Unknown) return;
+  const bool keep_for_selectors = !importer_->StyleTagCollection().empty();
   std::vector<std::u16string> seen;
   for (const Attribute& attribute : element->Attributes()) {
     if (std::find(seen.begin(), seen.end(), attribute.name) != seen.end()) continue;
     seen.push_back(attribute.name);
-    if (attribute.value.empty() && attribute.name != u"NOWRAP" && attribute.name != u"NOSHADE")
+    if (attribute.value.empty() && attribute.name != u"NOWRAP" && attribute.name != u"NOSHADE") {
+      if (keep_for_selectors) css_attributes_.push_back({attribute.name, {}});
       continue;
-    ProcessAttribute(attribute.name, importer_->DecodeStringContent(attribute.value));
+    }
+    std::u16string value = importer_->DecodeStringContent(attribute.value);
+    if (keep_for_selectors) css_attributes_.push_back({attribute.name, value});
+    ProcessAttribute(attribute.name, value);
   }
 }
 
@@ -157,7 +172,7 @@ void TagBase::ApplyProperties() {
 }
 
 uint32_t TagBase::ApplyCssProperties() {
-  return importer_->StyleSheets().ApplyCssProperties(*this, style_attribute_);
+  return importer_->ApplyCssProperties(*this, style_attribute_properties_.get());
 }
 
 void TagBase::EmptyTagProcess() { importer_->OpenProcess(*this); }
@@ -389,7 +404,7 @@ class ParagraphTagBase : public TagBase {
     formatting.SetOutlineLevel(0);
   }
   void FunctionalTagProcess() override {
-    Importer().CreateEmptyBookmark(Id());
+    Importer().CreateEmptyBookmark(WrittenId());
     ParagraphFunctionalProcess();
   }
 
@@ -545,6 +560,17 @@ class LineBreakTag final : public TagBase {
   using TagBase::TagBase;
   bool CanAppendToTagStack() const override { return false; }
   void ApplyTagProperties() override {}
+  // The break is never pushed, so no closing tag would undo what its styles set: the position
+  // is saved here and restored once the break is in.
+  void ApplyProperties() override {
+    saved_ = std::make_unique<HtmlInputPosition>(Importer().PieceTable());
+    saved_->CopyFrom(Importer().Position());
+    TagBase::ApplyProperties();
+  }
+  void AfterOpenTagProcess() override {
+    if (saved_) Importer().Position().CopyFrom(*saved_);
+    saved_.reset();
+  }
   void EmptyTagProcess() override { Importer().CloseProcess(*this); }
   void FunctionalTagProcess() override {
     switch (Importer().HtmlOptions().LineBreakSubstitute()) {
@@ -559,6 +585,40 @@ class LineBreakTag final : public TagBase {
         break;
     }
     Importer().SetIsEmptyLine(true);
+  }
+
+ private:
+  std::unique_ptr<HtmlInputPosition> saved_;
+};
+
+class SpanTag final : public TagBase {
+ public:
+  using TagBase::TagBase;
+  void ApplyTagProperties() override {}
+  // Word marks runs of spaces with "mso-spacerun": "yes" keeps them as plain spaces, any other
+  // value as non-breaking ones.
+  bool DecodeStringContent(std::u16string_view text, std::u16string& result) override {
+    const CssProperties* properties = StyleAttributeProperties();
+    const std::u16string* spacerun =
+        properties ? properties->FindRawProperty(u"mso-spacerun") : nullptr;
+    if (!spacerun) return false;
+    std::u16string converted = Importer().ApplyEncoding(text);
+    if (EqualsIgnoringAsciiCase(Trim(*spacerun), u"yes")) {
+      result.clear();
+      for (size_t i = 0; i < converted.size(); ++i) {
+        if (converted[i] == u'&' && i + 6 <= converted.size() &&
+            EqualsIgnoringAsciiCase(std::u16string_view(converted).substr(i, 6), u"&nbsp;")) {
+          result += u' ';
+          i += 5;
+        } else {
+          result += converted[i] == u'\u00A0' ? u' ' : converted[i];
+        }
+      }
+    } else {
+      std::replace(converted.begin(), converted.end(), u' ', u'\u00A0');
+      result = ReplaceSpecialSymbols(converted);
+    }
+    return true;
   }
 };
 
@@ -733,7 +793,7 @@ class AnchorTag final : public TagBase {
     if (!navigate_uri_.empty() || !bookmark_.empty())
       importer.LastOpenAnchorTagIndex() = static_cast<int32_t>(importer.TagsStack().size()) - 1;
     // An id names the bookmark as written, so that "#id" links reach it.
-    if (anchor_name_.empty()) anchor_name_ = Id();
+    if (anchor_name_.empty()) anchor_name_ = WrittenId();
     if (importer.HasHyperlinkInProgress()) importer.ProcessHyperlinkEnd();
     if (!anchor_name_.empty()) {
       importer.ProcessBookmarkStart(anchor_name_);
@@ -773,7 +833,7 @@ class AnchorTag final : public TagBase {
   void EmptyTagProcess() override {
     ProcessAttributes();
     // "<a id=x/>" and "<a name=x/>" mark the place where they stand.
-    Importer().CreateEmptyBookmark(anchor_name_.empty() ? Id() : anchor_name_);
+    Importer().CreateEmptyBookmark(anchor_name_.empty() ? WrittenId() : anchor_name_);
   }
 
  protected:
@@ -893,6 +953,8 @@ std::unique_ptr<TagBase> CreateTag(HtmlImporter& importer, HtmlTagNameId id) {
     }
     case LineBreak:
       return std::make_unique<LineBreakTag>(importer);
+    case Span:
+      return std::make_unique<SpanTag>(importer);
     case Preformatted:
       return std::make_unique<PreformattedTag>(importer);
     case Hr:

@@ -8,17 +8,19 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/html/css/css_application.h"
 #include "formats/html/import/html_element.h"
 
 namespace qw {
 class CharacterFormattingBase;
-}
+class CssProperties;
+}  // namespace qw
 
 namespace qw::html {
 
 class HtmlImporter;
 
-class TagBase {
+class TagBase : public ICssStyledTag {
  public:
   explicit TagBase(HtmlImporter& importer);
   virtual ~TagBase();
@@ -27,10 +29,18 @@ class TagBase {
 
   HtmlImporter& Importer() const { return *importer_; }
   HtmlTagNameId Name() const { return name_; }
-  // The id attribute as written; selector matching compares it in upper case.
-  const std::u16string& Id() const { return id_; }
-  const std::vector<std::u16string>& Classes() const { return classes_; }
-  const std::u16string& StyleAttribute() const { return style_attribute_; }
+  int32_t NameId() const override { return static_cast<int32_t>(name_); }
+  // The id attribute in upper case, as selectors compare it.
+  const std::u16string& Id() const override { return upper_id_; }
+  // The id attribute as written: a bookmark made from it keeps its case, so "#id" links reach it.
+  const std::u16string& WrittenId() const { return id_; }
+  const std::vector<std::u16string>& Classes() const override { return classes_; }
+  // The declarations of the style attribute; null when it sets nothing.
+  const CssProperties* StyleAttributeProperties() const {
+    return style_attribute_properties_.get();
+  }
+  // The attributes attribute selectors test; kept only when the document has style rules.
+  const std::vector<CssElementAttribute>& CssAttributes() const { return css_attributes_; }
   CharacterFormattingBase& SavedCharacterFormatting() const { return *character_formatting_; }
 
   virtual bool CanAppendToTagStack() const { return true; }
@@ -71,7 +81,9 @@ class TagBase {
   std::vector<std::u16string> classes_;
   std::unique_ptr<CharacterFormattingBase> character_formatting_;
   std::u16string id_;
-  std::u16string style_attribute_;
+  std::u16string upper_id_;
+  std::unique_ptr<CssProperties> style_attribute_properties_;
+  std::vector<CssElementAttribute> css_attributes_;
   bool has_style_attribute_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "base/utf.h"
 #include "formats/html/import/html_format.h"
 #include "formats/html/import/html_importer.h"
+#include "formats/html/import/html_read.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/marks/piece_table_marks.h"
@@ -16,39 +17,6 @@
 
 namespace qw::html {
 namespace {
-
-struct HtmlRead {
-  std::unique_ptr<DocumentModel> model;
-  std::u16string text;  // paragraphs joined by "|", field codes left out
-};
-
-HtmlRead ReadHtml(std::string_view bytes,
-                  std::shared_ptr<HtmlDocumentImporterOptions> options = {}) {
-  HtmlRead result;
-  result.model = DocumentModel::Create();
-  if (!options) options = std::make_shared<HtmlDocumentImporterOptions>();
-  HtmlImporter importer(*result.model, options);
-  MemoryStream stream(bytes);
-  importer.Import(&stream);
-  const PieceTable& piece_table = *result.model->MainPieceTable();
-  std::vector<bool> hidden(static_cast<size_t>(piece_table.Runs().Count()), false);
-  for (int32_t f = 0; f < piece_table.Fields().Count(); ++f) {
-    const Field& field = *piece_table.Fields().GetItem(f);
-    for (int32_t r = field.Code().Start(); r <= field.Code().End(); ++r)
-      hidden[static_cast<size_t>(r)] = true;
-    hidden[static_cast<size_t>(field.Result().End())] = true;
-  }
-  for (int32_t i = 0; i < piece_table.Runs().Count(); ++i) {
-    if (hidden[static_cast<size_t>(i)]) continue;
-    const TextRunBase* run = piece_table.Run(i);
-    if (dynamic_cast<const ParagraphRun*>(run))
-      result.text += u'|';
-    else
-      result.text += run->GetRawText(piece_table.TextBuffer());
-  }
-  result.text.pop_back();
-  return result;
-}
 
 TEST(HtmlImporter, TextAndParagraphs) {
   const std::vector<std::pair<std::string, std::u16string>> cases = {
@@ -90,18 +58,6 @@ TEST(HtmlImporter, LineBreakSubstitutes) {
     options->SetLineBreakSubstitute(substitute);
     EXPECT_EQ(ReadHtml("a<br>b", options).text, expected);
   }
-}
-
-const CharacterFormattingInfo& RunFormatting(const HtmlRead& read, std::u16string_view text) {
-  const PieceTable& piece_table = *read.model->MainPieceTable();
-  for (int32_t i = 0; i < piece_table.Runs().Count(); ++i) {
-    const TextRunBase* run = piece_table.Run(i);
-    if (run->GetRawText(piece_table.TextBuffer()) == text)
-      return run->CharacterProperties().Info().Info();
-  }
-  ADD_FAILURE() << "no run " << Utf16ToUtf8(text);
-  static const CharacterFormattingInfo kNone;
-  return kNone;
 }
 
 TEST(HtmlImporter, InlineTagsInterleave) {
