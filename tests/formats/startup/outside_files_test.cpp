@@ -19,8 +19,11 @@
 #include "formats/core/file_formats.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/doc/import/doc_format.h"
+#include "formats/html/import/html_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/story/text_runs.h"
 #include "support/message_of.h"
 
 namespace qw {
@@ -160,6 +163,24 @@ TEST_F(OutsideFiles, RtfOpensWithItsReader) {
     EXPECT_NO_THROW(LoadDocument(*model, path, RichEditDocumentFormat::Undefined)) << path;
     EXPECT_GT(model->MainPieceTable()->DocumentEndLogPosition(), 0) << path;
   }
+}
+
+TEST_F(OutsideFiles, HtmlOpensWithItsReaderOnceRegistered) {
+  RegisterHtmlImportFileFormat();
+  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  EXPECT_NO_THROW(LoadDocument(*model, fs::path(QW_CORPUS_DIR) / "html/tika-testHTML.html",
+                               RichEditDocumentFormat::Undefined));
+  UnregisterHtmlImportFileFormat();
+  // The heading, then the paragraph with its link's text; the title and the markup stay out.
+  const PieceTable& main = *model->MainPieceTable();
+  ASSERT_EQ(main.Paragraphs().Count(), 2);
+  std::u16string heading;
+  const Paragraph& first = *main.Paragraphs()[0];
+  for (int32_t r = first.FirstRunIndex(); r < first.LastRunIndex(); ++r)
+    heading += main.Run(r)->GetRawText(main.TextBuffer());
+  EXPECT_EQ(heading, u"Test Indexation Html");
+  EXPECT_EQ(main.Fields().Count(), 1);
 }
 
 TEST_F(OutsideFiles, TextThatMerelyResemblesAFormatStillOpens) {

@@ -23,15 +23,10 @@ struct HtmlRead {
   std::u16string text;  // paragraphs joined by "|", field codes left out
 };
 
-inline HtmlRead ReadHtml(std::string_view bytes,
-                         std::shared_ptr<HtmlDocumentImporterOptions> options = {}) {
-  HtmlRead result;
-  result.model = DocumentModel::Create();
-  if (!options) options = std::make_shared<HtmlDocumentImporterOptions>();
-  HtmlImporter importer(*result.model, options);
-  MemoryStream stream(bytes);
-  importer.Import(&stream);
-  const PieceTable& piece_table = *result.model->MainPieceTable();
+// The main story's text: paragraphs joined by the separator, field codes left out.
+inline std::u16string StoryText(const DocumentModel& model, char16_t separator = u'|') {
+  std::u16string text;
+  const PieceTable& piece_table = *model.MainPieceTable();
   std::vector<bool> hidden(static_cast<size_t>(piece_table.Runs().Count()), false);
   for (int32_t f = 0; f < piece_table.Fields().Count(); ++f) {
     const Field& field = *piece_table.Fields().GetItem(f);
@@ -43,11 +38,23 @@ inline HtmlRead ReadHtml(std::string_view bytes,
     if (hidden[static_cast<size_t>(i)]) continue;
     const TextRunBase* run = piece_table.Run(i);
     if (dynamic_cast<const ParagraphRun*>(run))
-      result.text += u'|';
+      text += separator;
     else
-      result.text += run->GetRawText(piece_table.TextBuffer());
+      text += run->GetRawText(piece_table.TextBuffer());
   }
-  result.text.pop_back();
+  text.pop_back();
+  return text;
+}
+
+inline HtmlRead ReadHtml(std::string_view bytes,
+                         std::shared_ptr<HtmlDocumentImporterOptions> options = {}) {
+  HtmlRead result;
+  result.model = DocumentModel::Create();
+  if (!options) options = std::make_shared<HtmlDocumentImporterOptions>();
+  HtmlImporter importer(*result.model, options);
+  MemoryStream stream(bytes);
+  importer.Import(&stream);
+  result.text = StoryText(*result.model);
   return result;
 }
 

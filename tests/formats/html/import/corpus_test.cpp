@@ -1,0 +1,124 @@
+// Every HTML file of the corpus opens through the model's load entry point, as a user opens it,
+// and gives the text LibreOffice gives (its text output in reference/txt/).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "base/exception.h"
+#include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/core/plain_text_format.h"
+#include "formats/html/import/html_format.h"
+#include "formats/html/import/html_read.h"
+#include "support/text_similarity.h"
+
+namespace qw::html {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TextSimilarity;
+
+const fs::path kCorpus = QW_CORPUS_DIR;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class HtmlCorpusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterPlainTextFileFormats();
+    RegisterHtmlImportFileFormat();
+  }
+  void TearDown() override {
+    UnregisterHtmlImportFileFormat();
+    UnregisterPlainTextFileFormats();
+  }
+
+  // The text of the main story, one line per paragraph; the error when the load failed.
+  static std::u16string LoadText(const fs::path& file, std::u16string* error) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    try {
+      LoadDocument(*model, file, RichEditDocumentFormat::Undefined);
+    } catch (const Exception& e) {
+      *error = e.Message();
+      return {};
+    }
+    return StoryText(*model, u'\n');
+  }
+};
+
+// Files whose text differs from LibreOffice's, with the reason.
+const std::map<std::string, const char*> kExceptions = {
+    // The meta says UTF-8, the bytes are windows-1256: strict decoding fails and detection reads
+    // the Arabic, where LibreOffice follows the meta and shows question marks
+    // (MisleadingCharsetReadsTheBytes checks the words).
+    {"tika-testArabicMisleadingCharset.html", "detected encoding"},
+    // LibreOffice marks page headers, footers and notes of its own HTML (div title=header,
+    // sdfootnote anchors) and reads them back there; for this reader they are body text.
+    {"lo-python-docx-hdr-header-footer.html", "header and footer in the body"},
+    {"lo-poi-Bug54849.html", "header, footer and notes in the body"},
+};
+
+TEST_F(HtmlCorpusTest, EveryFileOpensWithLibreOfficesText) {
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(kCorpus / "html")) {
+    const fs::path& file = entry.path();
+    const std::string name = file.filename().string();
+    ++files;
+    std::u16string error;
+    const std::u16string text = LoadText(file, &error);
+    EXPECT_EQ(Utf16ToUtf8(error), "") << name;
+    const std::u16string expected =
+        Utf8ToUtf16(ReadFile(kCorpus / "reference" / "txt" / (name + ".txt")));
+    const double similarity = TextSimilarity(text, expected);
+    std::printf("%s similarity=%.3f\n", name.c_str(), similarity);
+    if (kExceptions.count(name)) continue;
+    EXPECT_GE(similarity, 0.9) << name << "\n--- read:\n"
+                               << Utf16ToUtf8(text) << "\n--- LibreOffice:\n"
+                               << Utf16ToUtf8(expected);
+  }
+  EXPECT_EQ(files, 23);
+}
+
+TEST_F(HtmlCorpusTest, MisleadingCharsetReadsTheBytes) {
+  std::u16string error;
+  const std::u16string text =
+      LoadText(kCorpus / "html/tika-testArabicMisleadingCharset.html", &error);
+  EXPECT_EQ(Utf16ToUtf8(error), "");
+  EXPECT_NE(text.find(u"\u0627\u0644\u0644\u063A\u0629 \u0627\u0644\u0639\u0631\u0628\u064A\u0629"),
+            std::u16string::npos);
+}
+
+TEST_F(HtmlCorpusTest, HostilePagesOpenWithTheirTextOnly) {
+  struct Case {
+    const char* file;
+    const char16_t* present;
+    const char16_t* absent;
+  };
+  const Case cases[] = {
+      {"hostile/tika-testHTML_script_in_body.html", u"This is a test.", u"cool script"},
+      // Quoted-printable mail text: the "=3D" stay, the words read.
+      {"hostile/tika-test_ignore_IBM420.html", u"Hi, Luis, good morning.", nullptr},
+      {"hostile/tika-testBrokenHTMLContainingRFC822.html", u"A heading", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::u16string error;
+    const std::u16string text = LoadText(kCorpus / c.file, &error);
+    EXPECT_EQ(Utf16ToUtf8(error), "") << c.file;
+    EXPECT_NE(text.find(c.present), std::u16string::npos) << c.file << "\n" << Utf16ToUtf8(text);
+    if (c.absent) {
+      EXPECT_EQ(text.find(c.absent), std::u16string::npos) << c.file;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qw::html
