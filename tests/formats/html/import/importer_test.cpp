@@ -143,3 +143,37 @@ TEST(HtmlFormat, RatesByTheFirstElement) {
 
 }  // namespace
 }  // namespace qw::html
+
+namespace qw::html {
+namespace {
+
+// The empty paragraph a closing block leaves at the end goes, and the block's paragraph keeps
+// its own properties.
+TEST(HtmlImporter, TrailingEmptyParagraphGoesAndTheLastBlockKeepsItsProperties) {
+  struct Case {
+    const char* html;
+    const char16_t* text;
+    int32_t outline_level;
+    ParagraphAlignment alignment;
+  };
+  const std::vector<Case> cases = {
+      {"<h1>x</h1>", u"x", 1, ParagraphAlignment::Left},
+      {"<p>a</p><h2 align=right>x</h2>", u"a|x", 2, ParagraphAlignment::Right},
+      {"<p align=center>x</p>", u"x", 0, ParagraphAlignment::Center},
+      {"<p style='text-align:center'>x</p><p></p>", u"x", 0, ParagraphAlignment::Center},
+      {"<h1>a</h1>x", u"a|x", 0, ParagraphAlignment::Left},
+  };
+  for (const Case& c : cases) {
+    const HtmlRead read = ReadHtml(c.html);
+    EXPECT_EQ(read.text, c.text) << c.html;
+    const PieceTable& piece_table = *read.model->MainPieceTable();
+    const Paragraph& last = *piece_table.Paragraphs()[piece_table.Paragraphs().Count() - 1];
+    EXPECT_EQ(last.ParagraphProperties().OutlineLevel(), c.outline_level) << c.html;
+    EXPECT_EQ(last.ParagraphProperties().Alignment(), c.alignment) << c.html;
+  }
+  EXPECT_TRUE(RunFormatting(ReadHtml("<h1>x</h1>"), u"x").font_bold);
+  EXPECT_EQ(RunFormatting(ReadHtml("<h1>x</h1>"), u"x").double_font_size, 48);
+}
+
+}  // namespace
+}  // namespace qw::html
