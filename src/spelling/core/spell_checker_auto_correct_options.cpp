@@ -150,7 +150,8 @@ void SpellCheckerAutoCorrectReplacementList::LoadFromFile(const std::filesystem:
 
 void SpellCheckerAutoCorrectReplacementList::SaveToStream(Stream& stream) const {
   std::vector<BlockListEntry> entries;
-  for (int32_t i = 0; i < Count(); ++i) entries.push_back({GetItem(i).Text(), GetItem(i).Replacement()});
+  for (int32_t i = 0; i < Count(); ++i)
+    entries.push_back({GetItem(i).Text(), GetItem(i).Replacement()});
   WriteBlockList(stream, entries, true);
 }
 

@@ -24,7 +24,9 @@ class SpellCheckerCustomOptions {
   SpellCheckerCustomOptions& operator=(const SpellCheckerCustomOptions&) = delete;
 
   // Listeners run in the order added; the same handler added twice runs twice.
-  EventToken AddChangedHandler(NotifyHandler handler) { return on_changed_.Add(std::move(handler)); }
+  EventToken AddChangedHandler(NotifyHandler handler) {
+    return on_changed_.Add(std::move(handler));
+  }
   void RemoveChangedHandler(EventToken token) { on_changed_.Remove(token); }
   void Changed() { DoChanged(); }
 
@@ -73,7 +75,9 @@ class SpellCheckerCustomCheckAsYouTypeOptions : public SpellCheckerCustomOptions
   uint32_t UnderlineColor() const { return underline_color_; }
   void SetUnderlineColor(uint32_t value) { SetAndNotify(underline_color_, value); }
   SpellCheckerUnderlineStyle UnderlineStyle() const { return underline_style_; }
-  void SetUnderlineStyle(SpellCheckerUnderlineStyle value) { SetAndNotify(underline_style_, value); }
+  void SetUnderlineStyle(SpellCheckerUnderlineStyle value) {
+    SetAndNotify(underline_style_, value);
+  }
 
   // Copies everything but Active, then notifies.
   void DoAssign(const SpellCheckerCustomCheckAsYouTypeOptions& source);

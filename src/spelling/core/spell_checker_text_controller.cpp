@@ -12,8 +12,7 @@ namespace {
 using namespace std::string_view_literals;
 
 // Both sets begin with character 0: the literal suffix keeps it in the view.
-constexpr std::u16string_view kDelimiters =
-    u"\u0000\t\n\v\r .,<>=!?:;\"()[]{}+|-/\\\u201C\u201D"sv;
+constexpr std::u16string_view kDelimiters = u"\u0000\t\n\v\r .,<>=!?:;\"()[]{}+|-/\\\u201C\u201D"sv;
 constexpr std::u16string_view kUrlDelimiters = u"\u0000\t\n\v\r ,<>!;()[]{}|"sv;
 
 bool IsSentenceEnd(char16_t c) { return c == u'.' || (c != u' ' && IsSpellingWhiteSpace(c)); }

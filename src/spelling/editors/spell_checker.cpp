@@ -49,7 +49,9 @@ class ScopeExit {
 
 class CustomSpellChecker::BusyCursor {
  public:
-  explicit BusyCursor(CustomSpellChecker& checker) : checker_(checker) { checker_.ShowBusyCursor(); }
+  explicit BusyCursor(CustomSpellChecker& checker) : checker_(checker) {
+    checker_.ShowBusyCursor();
+  }
   ~BusyCursor() { checker_.HideBusyCursor(); }
   BusyCursor(const BusyCursor&) = delete;
   BusyCursor& operator=(const BusyCursor&) = delete;
@@ -315,8 +317,8 @@ void CustomSpellChecker::PopulateLanguages(
   for (int32_t i = 0; i < dictionary_items_->Count(); ++i) {
     CustomSpellCheckerDictionary* dictionary = dictionary_items_->GetItem(i).DictionaryType();
     if (dictionary == nullptr || IsUser(*dictionary)) continue;
-    const uint32_t id = dictionary->Language() != 0 ? dictionary->Language()
-                                                    : SystemDefaultLanguageId();
+    const uint32_t id =
+        dictionary->Language() != 0 ? dictionary->Language() : SystemDefaultLanguageId();
     std::u16string name = name_of(id);
     const bool present = std::any_of(list.begin(), list.end(),
                                      [&name](const auto& entry) { return entry.first == name; });
@@ -328,7 +330,8 @@ std::u16string CustomSpellChecker::GetMeaningfulCharacters() const {
   std::u16string chars = u"'";
   for (int32_t i = 0; i < dictionary_items_->Count(); ++i) {
     CustomSpellCheckerDictionary* dictionary = dictionary_items_->GetItem(i).DictionaryType();
-    if (dictionary != nullptr && dictionary->Active()) dictionary->AppendMeaningfulCharacters(chars);
+    if (dictionary != nullptr && dictionary->Active())
+      dictionary->AppendMeaningfulCharacters(chars);
   }
   return chars;
 }
@@ -484,7 +487,8 @@ void CustomSpellChecker::UnloadDictionaries() {
   if (!dictionary_items_) return;
   BusyCursor busy(*this);
   for (int32_t i = 0; i < dictionary_items_->Count(); ++i) {
-    if (auto* dictionary = dictionary_items_->GetItem(i).DictionaryType()) dictionary->StopLoading();
+    if (auto* dictionary = dictionary_items_->GetItem(i).DictionaryType())
+      dictionary->StopLoading();
   }
   for (int32_t i = 0; i < dictionary_items_->Count(); ++i) {
     if (auto* dictionary = dictionary_items_->GetItem(i).DictionaryType()) dictionary->Unload();
@@ -594,8 +598,7 @@ void CustomSpellChecker::DrawMisspellings(Control* control, Painter& painter) {
 }
 
 bool CustomSpellChecker::IsManualCheckInProgress() {
-  return check_as_you_type_manager_->Active() &&
-         check_as_you_type_manager_->ManualCheckCount() > 0;
+  return check_as_you_type_manager_->Active() && check_as_you_type_manager_->ManualCheckCount() > 0;
 }
 
 void CustomSpellChecker::KeyPress(char16_t key) { auto_correct_manager_->KeyPress(key); }
@@ -626,7 +629,8 @@ void CustomSpellChecker::KeyUp(uint16_t key, ShiftState shift) {
   check_as_you_type_manager_->KeyUp(key, shift);
 }
 
-bool CustomSpellChecker::AutoCorrect(Control* control, const SpellCheckTextControllerPtr& controller,
+bool CustomSpellChecker::AutoCorrect(Control* control,
+                                     const SpellCheckTextControllerPtr& controller,
                                      SpellCheckerAutoCorrectWordInfo& word_info) {
   if (!DoAutoCorrectStart(control)) return false;
   ScopeExit finish([this, control] { DoAutoCorrectFinish(control); });

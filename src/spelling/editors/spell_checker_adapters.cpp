@@ -18,7 +18,8 @@ SpellCheckTextControllerPtr SpellCheckerCustomEditAdapter::GetController() {
   return std::make_shared<SpellCheckerTextController>(text_);
 }
 
-void SpellCheckerCustomEditAdapter::UpdateController(const SpellCheckTextControllerPtr& controller) {
+void SpellCheckerCustomEditAdapter::UpdateController(
+    const SpellCheckTextControllerPtr& controller) {
   if (HasWindow()) text_ = GetText();
   if (auto* text_controller = dynamic_cast<SpellCheckerTextController*>(controller.get())) {
     text_controller->SetText(text_);
@@ -39,8 +40,8 @@ void SpellCheckerCustomEditAdapter::GetSelection(SpellCheckerPositionPtr& start,
 void SpellCheckerCustomEditAdapter::GetSpellingBounds(SpellCheckerPositionPtr& start,
                                                       SpellCheckerPositionPtr& finish) {
   start = SpellCheckerIntegerPosition::Make(0);
-  finish = SpellCheckerIntegerPosition::Make(
-      HasWindow() ? GetTextLength() : static_cast<int32_t>(text_.size()) - 1);
+  finish = SpellCheckerIntegerPosition::Make(HasWindow() ? GetTextLength()
+                                                         : static_cast<int32_t>(text_.size()) - 1);
 }
 
 void SpellCheckerCustomEditAdapter::SetSelection(const SpellCheckerPositionPtr& start,

@@ -201,7 +201,8 @@ SpellCheckerAutoCorrectEngine::SpellCheckerAutoCorrectEngine(
 void SpellCheckerAutoCorrectEngine::PopulateRules() {
   rules_.clear();
   auto options = checker_.AutoCorrectOptionsLink();
-  rules_.push_back(std::make_shared<SpellCheckerCorrectReplaceTextAsYouTypeRule>(checker_, options));
+  rules_.push_back(
+      std::make_shared<SpellCheckerCorrectReplaceTextAsYouTypeRule>(checker_, options));
   rules_.push_back(std::make_shared<SpellCheckerCorrectCapsLockRule>(checker_, options));
   rules_.push_back(std::make_shared<SpellCheckerCorrectInitialCapsRule>(checker_, options));
   rules_.push_back(std::make_shared<SpellCheckerCorrectSentenceCapsRule>(checker_, options));
@@ -247,13 +248,13 @@ SpellCheckerAutoCorrectEngine* SpellCheckerAutoCorrectManager::Engine() {
   if (engine_) return engine_.get();
   auto* adapter = dynamic_cast<ISpellCheckerAutoCorrectAdapter*>(Adapter().get());
   if (adapter == nullptr) return nullptr;
-  engine_ = std::make_unique<SpellCheckerAutoCorrectEngine>(SpellChecker(),
-                                                            adapter->GetController());
+  engine_ =
+      std::make_unique<SpellCheckerAutoCorrectEngine>(SpellChecker(), adapter->GetController());
   engine_->SetIgnoreCaretReturn(adapter->IgnoreCaretReturn());
-  engine_->SetOnCheckEvent([this](SpellCheckerAutoCorrectCustomRule& rule,
-                                  SpellCheckerAutoCorrectWordInfo& info) {
-    return CheckHandler(rule, info);
-  });
+  engine_->SetOnCheckEvent(
+      [this](SpellCheckerAutoCorrectCustomRule& rule, SpellCheckerAutoCorrectWordInfo& info) {
+        return CheckHandler(rule, info);
+      });
   return engine_.get();
 }
 

@@ -50,11 +50,10 @@ class SpellCheckerAutoCorrectCustomRule : public ISpellCheckerAutoCorrectCustomR
   std::u16string word_delimiters_;
 };
 
-class SpellCheckerCorrectReplaceTextAsYouTypeRule final
-    : public SpellCheckerAutoCorrectCustomRule {
+class SpellCheckerCorrectReplaceTextAsYouTypeRule final : public SpellCheckerAutoCorrectCustomRule {
  public:
-  SpellCheckerCorrectReplaceTextAsYouTypeRule(CustomSpellChecker& checker,
-                                              std::weak_ptr<SpellCheckerAutoCorrectOptions> options);
+  SpellCheckerCorrectReplaceTextAsYouTypeRule(
+      CustomSpellChecker& checker, std::weak_ptr<SpellCheckerAutoCorrectOptions> options);
   bool Active() const override;
   bool IsCheckWord(ISpellCheckTextController& controller,
                    SpellCheckerAutoCorrectWordInfo& info) override;

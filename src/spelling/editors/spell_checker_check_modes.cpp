@@ -485,7 +485,8 @@ SpellCheckerSentence SpellCheckerWordCheckMode::MisspelledSentence() {
   SpellCheckerSentence sentence;
   sentence.text_position_start = Controller()->GetSentenceStartPosition(misspelling_start_);
   sentence.text_position_finish = Controller()->GetSentenceFinishPosition(misspelling_start_);
-  sentence.text = Controller()->GetWord(sentence.text_position_start, sentence.text_position_finish);
+  sentence.text =
+      Controller()->GetWord(sentence.text_position_start, sentence.text_position_finish);
   sentence.misspelled_word_position_start = misspelling_start_;
   sentence.misspelled_word_position_finish = misspelling_finish_;
   sentence.misspelled_word_position_in_text = static_cast<int32_t>(

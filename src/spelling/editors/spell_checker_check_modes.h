@@ -112,7 +112,8 @@ class SpellCheckerCustomCheckMode : public SpellCheckerAbstractCheckMode {
 
  protected:
   virtual void InitializeController();
-  [[nodiscard]] virtual std::optional<std::u16string> GetAutoReplacement(const std::u16string& text);
+  [[nodiscard]] virtual std::optional<std::u16string> GetAutoReplacement(
+      const std::u16string& text);
   virtual bool IsInDeleteList(const std::u16string& word);
   virtual void RestoreSelection() {}
   virtual void SaveSelection() {}

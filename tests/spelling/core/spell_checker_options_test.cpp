@@ -123,9 +123,9 @@ TEST(SpellCheckerAutoCorrectOptions, ExceptionAddRulesNormaliseOrRefuse) {
     std::u16string stored;  // empty: refused
   };
   const Case cases[] = {
-      {true, u"e.g", u""},      {true, u"Jan", u"jan."},  {true, u"etc.", u"etc."},
-      {true, u"", u""},         {true, u"a1", u""},       {false, u"ab", u""},
-      {false, u"cDs", u"CDs"},  {false, u"ids", u"IDs"},  {false, u"IDS", u"IDs"},
+      {true, u"e.g", u""},     {true, u"Jan", u"jan."}, {true, u"etc.", u"etc."},
+      {true, u"", u""},        {true, u"a1", u""},      {false, u"ab", u""},
+      {false, u"cDs", u"CDs"}, {false, u"ids", u"IDs"}, {false, u"IDS", u"IDs"},
       {false, u"x2y", u""},
   };
   for (const Case& c : cases) {
@@ -195,12 +195,12 @@ TEST(SpellCheckerBlockList, ReplacementsRoundTripAndAnotherRootGivesNothing) {
 
 TEST(SpellCheckerBlockList, ExceptionsPassTheAddRuleAndBadXmlFails) {
   SpellCheckerAutoCorrectOptions options;
-  MemoryStream document(std::string_view(
-      "<?xml version='1.0'?><block-list:block-list xmlns:block-list='n'>"
-      "<block-list:block block-list:abbreviated-name='Mr'/>"
-      "<other block-list:abbreviated-name='mr.'/>"
-      "<block-list:block block-list:abbreviated-name='e.g'/>"
-      "<block-list:block/></block-list:block-list>"));
+  MemoryStream document(
+      std::string_view("<?xml version='1.0'?><block-list:block-list xmlns:block-list='n'>"
+                       "<block-list:block block-list:abbreviated-name='Mr'/>"
+                       "<other block-list:abbreviated-name='mr.'/>"
+                       "<block-list:block block-list:abbreviated-name='e.g'/>"
+                       "<block-list:block/></block-list:block-list>"));
   options.FirstLetterExceptions().LoadFromStream(document);
   ASSERT_EQ(options.FirstLetterExceptions().Count(), 1);
   EXPECT_EQ(options.FirstLetterExceptions().GetException(0), u"mr.");

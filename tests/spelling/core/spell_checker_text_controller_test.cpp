@@ -38,12 +38,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SpellCheckerTextControllerWords,
     ::testing::Values(
         WordsCase{"Punctuation", u"Hello, world.", u"'", {u"Hello", u"world"}},
-        WordsCase{"WebAddress", u"see http://x.org/a/b, then", u"'",
+        WordsCase{"WebAddress",
+                  u"see http://x.org/a/b, then",
+                  u"'",
                   {u"see", u"http://x.org/a/b", u"then"}},
         WordsCase{"DashMeaningful", u"well-known fact", u"'-", {u"well-known", u"fact"}},
         WordsCase{"DashSplits", u"well-known fact", u"'", {u"well", u"known", u"fact"}},
-        WordsCase{"Apostrophe", u"don't (stop) \u201Cnow\u201D", u"'",
-                  {u"don't", u"stop", u"now"}},
+        WordsCase{"Apostrophe", u"don't (stop) \u201Cnow\u201D", u"'", {u"don't", u"stop", u"now"}},
         WordsCase{"PunctuationOnly", u"a -- ... b", u"'", {u"a", u"b"}},
         WordsCase{"Empty", u"", u"'", {}}),
     [](const auto& info) { return std::string(info.param.name); });
