@@ -15,7 +15,6 @@ namespace {
 std::u16string Folded(std::u16string_view text) { return CurrentCulture()->ToLower(text); }
 
 constexpr std::string_view kRootName = "block-list:block-list";
-constexpr std::string_view kBlockName = "block-list:block";
 constexpr std::string_view kAbbreviatedName = "abbreviated-name";
 constexpr std::string_view kName = "name";
 constexpr std::string_view kPrefix = "block-list";

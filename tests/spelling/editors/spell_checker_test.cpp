@@ -228,11 +228,11 @@ TEST_F(SpellCheckerComponent, CheckRangeReportsThroughTheCallback) {
 TEST_F(SpellCheckerComponent, RepeatedWordsAndTrimming) {
   AddHunspell("en_US");
   TestControl edit;
-  using Errors_ = std::vector<std::pair<std::u16string, SpellingError>>;
-  EXPECT_EQ(Errors(&edit, u"the the end"), (Errors_{{u"the", SpellingError::Repeating}}));
+  using ErrorList = std::vector<std::pair<std::u16string, SpellingError>>;
+  EXPECT_EQ(Errors(&edit, u"the the end"), (ErrorList{{u"the", SpellingError::Repeating}}));
   EXPECT_TRUE(Errors(&edit, u"the, the end").empty());
-  EXPECT_EQ(Errors(&edit, u"the end", u"the"), (Errors_{{u"the", SpellingError::Repeating}}));
-  EXPECT_EQ(Errors(&edit, u"see (qzxw) -- !!"), (Errors_{{u"qzxw", SpellingError::Misspelling}}));
+  EXPECT_EQ(Errors(&edit, u"the end", u"the"), (ErrorList{{u"the", SpellingError::Repeating}}));
+  EXPECT_EQ(Errors(&edit, u"see (qzxw) -- !!"), (ErrorList{{u"qzxw", SpellingError::Misspelling}}));
   checker_->SpellingOptions().SetIgnoreRepeatedWords(true);
   EXPECT_TRUE(Errors(&edit, u"the the end").empty());
 }
