@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 
 #include "base/utf.h"
 #include "model/document/document_model.h"
@@ -134,7 +135,10 @@ class Dumper {
     }
   }
 
+  // Each story once: a note's own story holds the reference mark of that very note, so following
+  // every mark would dump the note inside itself without end.
   void DumpStory(const std::string& name, PieceTable& story) {
+    if (!dumped_.insert(&story).second) return;
     Line("story " + name);
     for (int32_t p = 0; p < story.Paragraphs().Count(); ++p) DumpParagraph(story, p);
     DumpTables(story);
@@ -265,6 +269,7 @@ class Dumper {
 
   DocumentModel& model_;
   std::vector<std::string> lines_;
+  std::unordered_set<const PieceTable*> dumped_;
 };
 
 }  // namespace

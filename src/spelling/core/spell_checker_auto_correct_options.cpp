@@ -1,11 +1,88 @@
 #include "spelling/core/spell_checker_auto_correct_options.h"
 
+#include <algorithm>
+
 #include "base/culture.h"
+#include "base/stream.h"
+#include "base/utf.h"
+#include "platform/xml/xml_reader.h"
+#include "platform/xml/xml_writer.h"
+#include "spelling/text/text_utils.h"
 
 namespace qw {
 namespace {
 
 std::u16string Folded(std::u16string_view text) { return CurrentCulture()->ToLower(text); }
+
+constexpr std::string_view kRootName = "block-list:block-list";
+constexpr std::string_view kAbbreviatedName = "abbreviated-name";
+constexpr std::string_view kName = "name";
+constexpr std::string_view kPrefix = "block-list";
+
+// One entry of a block list: the text and, for replacement lists, the replacement.
+struct BlockListEntry {
+  std::u16string text;
+  std::u16string replacement;
+};
+
+// Reads the entries under the top-level block-list root, in document order; none when the root
+// has another name. Every child element counts, whatever its name.
+std::vector<BlockListEntry> ReadBlockList(Stream& stream) {
+  const std::vector<uint8_t> bytes = stream.ReadToEnd();
+  std::vector<BlockListEntry> entries;
+  XmlReader reader(bytes);
+  bool in_root = false;
+  while (reader.Read()) {
+    if (reader.NodeType() != XmlNodeType::Element) continue;
+    if (reader.Depth() == 0) {
+      in_root = reader.Name() == kRootName;
+      if (!in_root) break;
+      continue;
+    }
+    if (!in_root || reader.Depth() != 1) continue;
+    BlockListEntry entry;
+    if (auto value = reader.GetAttribute("block-list:abbreviated-name")) {
+      entry.text = Utf8ToUtf16(*value);
+    }
+    if (auto value = reader.GetAttribute("block-list:name")) {
+      entry.replacement = Utf8ToUtf16(*value);
+    }
+    entries.push_back(std::move(entry));
+  }
+  if (reader.ReadState() == XmlReadState::Error) {
+    throw SpellCheckerException(std::u16string(u"The word list is not a readable XML document."));
+  }
+  return entries;
+}
+
+void WriteBlockList(Stream& stream, const std::vector<BlockListEntry>& entries,
+                    bool with_replacements) {
+  std::string out;
+  XmlWriter writer(out);
+  writer.WriteStartDocument();
+  writer.WriteStartElement(kPrefix, "block-list", kBlockListNamespace);
+  for (const BlockListEntry& entry : entries) {
+    writer.WriteStartElement(kPrefix, "block", kBlockListNamespace);
+    writer.WriteAttribute(kPrefix, kAbbreviatedName, kBlockListNamespace,
+                          Utf16ToUtf8(XmlWriter::RemoveInvalidXmlCharacters(entry.text)));
+    if (with_replacements) {
+      writer.WriteAttribute(kPrefix, kName, kBlockListNamespace,
+                            Utf16ToUtf8(XmlWriter::RemoveInvalidXmlCharacters(entry.replacement)));
+    }
+    writer.WriteEndElement();
+  }
+  writer.Flush();
+  stream.Write(out);
+}
+
+void LoadFile(const std::filesystem::path& file_name, const std::function<void(Stream&)>& load) {
+  FileStream stream(file_name, FileStream::Mode::Read);
+  load(stream);
+}
+
+bool AllLetters(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return IsLetterChar(c); });
+}
 
 }  // namespace
 
@@ -59,6 +136,158 @@ void SpellCheckerReplacementList::Remove(std::u16string_view text) {
   bool found = false;
   const size_t index = Search(text, found);
   if (found) items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void SpellCheckerAutoCorrectReplacementList::LoadFromStream(Stream& stream) {
+  Clear();
+  for (const BlockListEntry& entry : ReadBlockList(stream)) Add(entry.text, entry.replacement);
+}
+
+void SpellCheckerAutoCorrectReplacementList::LoadFromFile(const std::filesystem::path& file_name) {
+  LoadFile(file_name, [this](Stream& stream) { LoadFromStream(stream); });
+}
+
+void SpellCheckerAutoCorrectReplacementList::SaveToStream(Stream& stream) const {
+  std::vector<BlockListEntry> entries;
+  for (int32_t i = 0; i < Count(); ++i)
+    entries.push_back({GetItem(i).Text(), GetItem(i).Replacement()});
+  WriteBlockList(stream, entries, true);
+}
+
+void SpellCheckerAutoCorrectReplacementList::SaveToFile(
+    const std::filesystem::path& file_name) const {
+  SaveFileAtomically(file_name, [this](Stream& stream) { SaveToStream(stream); });
+}
+
+int32_t SpellCheckerAutoCorrectExceptions::Add(std::u16string_view exception) {
+  std::u16string text(exception);
+  bool allow = true;
+  if (on_add_) on_add_(text, allow);
+  if (!allow || text.empty()) return -1;
+  if (const int32_t index = Find(text); index >= 0) return index;
+  std::lock_guard lock(lock_);
+  list_.push_back(std::move(text));
+  return static_cast<int32_t>(list_.size()) - 1;
+}
+
+int32_t SpellCheckerAutoCorrectExceptions::Find(std::u16string_view exception) const {
+  for (size_t i = 0; i < list_.size(); ++i) {
+    if (list_[i] == exception) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+void SpellCheckerAutoCorrectExceptions::Delete(int32_t index) {
+  if (index < 0 || index >= Count()) return;
+  bool allow = true;
+  if (on_delete_) on_delete_(list_[static_cast<size_t>(index)], allow);
+  if (!allow) return;
+  std::lock_guard lock(lock_);
+  list_.erase(list_.begin() + index);
+}
+
+void SpellCheckerAutoCorrectExceptions::Clear() {
+  if (list_.empty()) return;
+  std::lock_guard lock(lock_);
+  list_.clear();
+}
+
+const std::u16string& SpellCheckerAutoCorrectExceptions::GetException(int32_t index) const {
+  return CheckedItem(list_, index);
+}
+
+void SpellCheckerAutoCorrectExceptions::PopulateExceptions(
+    std::vector<std::u16string>* list) const {
+  if (list == nullptr) return;
+  list->insert(list->end(), list_.begin(), list_.end());
+}
+
+void SpellCheckerAutoCorrectExceptions::LoadFromStream(Stream& stream) {
+  Clear();
+  for (const BlockListEntry& entry : ReadBlockList(stream)) Add(entry.text);
+}
+
+void SpellCheckerAutoCorrectExceptions::LoadFromFile(const std::filesystem::path& file_name) {
+  LoadFile(file_name, [this](Stream& stream) { LoadFromStream(stream); });
+}
+
+void SpellCheckerAutoCorrectExceptions::SaveToStream(Stream& stream) const {
+  std::vector<BlockListEntry> entries;
+  for (const std::u16string& text : list_) entries.push_back({text, {}});
+  WriteBlockList(stream, entries, false);
+}
+
+void SpellCheckerAutoCorrectExceptions::SaveToFile(const std::filesystem::path& file_name) const {
+  SaveFileAtomically(file_name, [this](Stream& stream) { SaveToStream(stream); });
+}
+
+SpellCheckerCustomAutoCorrectOptions::SpellCheckerCustomAutoCorrectOptions()
+    : first_letter_exceptions_(this), initial_caps_exceptions_(this) {
+  first_letter_exceptions_.SetOnAdd(&FirstLetterExceptionAdd);
+  initial_caps_exceptions_.SetOnAdd(&InitialCapsExceptionAdd);
+}
+
+void SpellCheckerCustomAutoCorrectOptions::SetActive(bool value) {
+  if (active_ == value) return;
+  active_ = value;
+  ActiveChanged();
+  Changed();
+}
+
+void SpellCheckerCustomAutoCorrectOptions::DoAssign(
+    const SpellCheckerCustomAutoCorrectOptions& source) {
+  if (&source == this) return;
+  active_ = source.active_;
+  automatically_use_suggestions_ = source.automatically_use_suggestions_;
+  correct_caps_lock_ = source.correct_caps_lock_;
+  correct_initial_caps_ = source.correct_initial_caps_;
+  correct_sentence_caps_ = source.correct_sentence_caps_;
+  disable_caps_lock_ = source.disable_caps_lock_;
+  replace_text_as_you_type_ = source.replace_text_as_you_type_;
+}
+
+void SpellCheckerCustomAutoCorrectOptions::FirstLetterExceptionAdd(std::u16string& exception,
+                                                                   bool& allow) {
+  allow = false;
+  if (exception.empty()) return;
+  const std::u16string_view body(exception.data(), exception.size() - 1);
+  const char16_t last = exception.back();
+  if (!AllLetters(body) || !(IsLetterChar(last) || last == u'.')) return;
+  if (last != u'.') exception += u'.';
+  exception = CurrentCulture()->ToLower(exception);
+  allow = true;
+}
+
+void SpellCheckerCustomAutoCorrectOptions::InitialCapsExceptionAdd(std::u16string& exception,
+                                                                   bool& allow) {
+  allow = false;
+  exception = CurrentCulture()->ToLower(exception);
+  if (exception.size() <= 2 || !AllLetters(exception)) return;
+  exception[0] = ToUpperChar(exception[0]);
+  exception[1] = ToUpperChar(exception[1]);
+  allow = true;
+}
+
+void SpellCheckerAutoCorrectOptions::DoChanged() {
+  SpellCheckerCustomAutoCorrectOptions::DoChanged();
+  if (on_changed_) on_changed_(*this);
+}
+
+void SpellCheckerAutoCorrectOptions::ActiveChanged() {
+  if (owner_ != nullptr) owner_->AutoCorrectActiveChanged();
+}
+
+std::optional<std::u16string> SpellCheckerAutoCorrectOptions::GetReplacement(
+    const std::u16string& text) {
+  if (const SpellCheckerReplacement* entry = Replacements().FindReplacement(text)) {
+    return entry->Replacement();
+  }
+  if (!AutomaticallyUseSuggestions() || text.empty() || !AllLetters(text) || owner_ == nullptr) {
+    return std::nullopt;
+  }
+  std::vector<std::u16string> suggestions = owner_->GetSuggestionWords(text);
+  if (suggestions.size() != 1) return std::nullopt;
+  return std::move(suggestions.front());
 }
 
 }  // namespace qw

@@ -16,10 +16,18 @@
 #include <vector>
 
 #include "base/enum_set.h"
+#include "base/exception.h"
 #include "base/multicast_event.h"
 #include "model/core/spell_check_interfaces.h"
 
 namespace qw {
+
+// Errors of the spell checker with a message for the user (a second checker, no dictionaries, an
+// unreadable word list).
+class SpellCheckerException : public Exception {
+ public:
+  using Exception::Exception;
+};
 
 // User-interface objects the checker only passes along; the UI layer defines them.
 class Control;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "formats/core/document_content.h"
+#include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/editing/run_property_modifiers.h"
@@ -34,6 +37,21 @@ TEST(ModelDump, ShowsTextInPiecesOfOneFormattingWhateverTheRuns) {
   EXPECT_NE(texts[0].find("FontBold=0"), std::string::npos);
   EXPECT_EQ(texts[1].rfind("  t \"cd\"", 0), 0u);
   EXPECT_NE(texts[1].find("FontBold=1"), std::string::npos);
+}
+
+// The RTF reader gives the reference mark inside a note's own story the note's index, so a dump
+// that follows every mark would descend into the note from within it until the stack ends.
+TEST(ModelDump, ShowsEachNoteStoryOnce) {
+  RegisterRtfImportFileFormat();
+  auto model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  LoadDocument(*model, QW_CORPUS_DIR "/rtf/lo-poi-Bug54849.rtf", RichEditDocumentFormat::Rtf);
+  const std::vector<std::string> lines = ModelDumpLines(*model);
+  const auto notes = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("story note ", 0) == 0;
+  });
+  EXPECT_GT(notes, 0);
+  EXPECT_LE(notes, model->FootNotes().Count() + model->EndNotes().Count());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "base/stream.h"
 #include "base/text_encoding.h"
 #include "base/utf.h"
+#include "support/claimed_size_stream.h"
 
 namespace qw {
 namespace {
@@ -70,25 +71,6 @@ TEST_F(PlainTextContent, BytesThatAreNoTextInTheEncodingAreRefused) {
   EXPECT_THROW((void)ReadPlainTextContent(stream, unsupported), RichEditException);
 }
 
-// A stream that claims more bytes than a document can hold as text, and counts what is read.
-class HugeStream final : public Stream {
- public:
-  explicit HugeStream(int64_t size) : size_(size) {}
-  size_t Read(std::span<uint8_t> buffer) override {
-    reads_ += buffer.size();
-    return 0;
-  }
-  void Write(std::span<const uint8_t>) override {}
-  int64_t Position() const override { return 0; }
-  void SetPosition(int64_t) override {}
-  int64_t Size() const override { return size_; }
-  size_t BytesRead() const { return reads_; }
-
- private:
-  int64_t size_;
-  size_t reads_ = 0;
-};
-
 TEST_F(PlainTextContent, TextBeyondThePositionsIsRefusedBeforeItIsRead) {
   struct Case {
     const char* name;
@@ -101,7 +83,7 @@ TEST_F(PlainTextContent, TextBeyondThePositionsIsRefusedBeforeItIsRead) {
       {"UTF-16", 5LL << 30, kCodePageUtf16LE},
   };
   for (const Case& c : cases) {
-    HugeStream stream(c.size);
+    testing_support::ClaimedSizeStream stream(c.size);
     PlainTextDocumentImporterOptions options;
     if (c.encoding) options.SetEncoding(c.encoding);
     try {

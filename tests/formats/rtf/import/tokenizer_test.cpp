@@ -14,6 +14,7 @@
 #include "model/document/document_model.h"
 #include "model/story/text_runs.h"
 #include "rtf_test_support.h"
+#include "support/claimed_size_stream.h"
 
 namespace qw::rtf {
 namespace {
@@ -187,31 +188,12 @@ TEST(RtfReader, ManyEmptyGroupsKeepNothingAlive) {
   EXPECT_EQ(ReadRtf(rtf).text, u"z");
 }
 
-// A stream that claims a size and holds nothing: what it counts is what was read of it.
-class ClaimedSizeStream final : public Stream {
- public:
-  explicit ClaimedSizeStream(int64_t size) : size_(size) {}
-  size_t Read(std::span<uint8_t> buffer) override {
-    reads_ += buffer.size();
-    return 0;
-  }
-  void Write(std::span<const uint8_t>) override {}
-  int64_t Position() const override { return 0; }
-  void SetPosition(int64_t) override {}
-  int64_t Size() const override { return size_; }
-  size_t BytesRead() const { return reads_; }
-
- private:
-  int64_t size_;
-  size_t reads_ = 0;
-};
-
 // The budgets every reader shares: the input's size is checked before a byte is read, and a
 // paragraph beyond the paragraph budget ends the read, each with a sentence that names it.
 TEST(RtfReader, InputAndParagraphBudgetsRefuseWithTheirSentence) {
   auto model = DocumentModel::Create();
   Importer importer(*model, std::make_shared<RtfDocumentImporterOptions>());
-  ClaimedSizeStream huge(int64_t{1} << 30);
+  testing_support::ClaimedSizeStream huge(int64_t{1} << 30);
   try {
     importer.Import(&huge);
     ADD_FAILURE() << "read";

@@ -1,0 +1,128 @@
+// A spell checker over the system's en_US (and, where asked, cs_CZ) Hunspell dictionaries, with
+// a user word list in a temporary folder, recorded messages and a dialog stand-in that runs the
+// test's script on the dialog check mode.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "spelling/core/spell_checker_position.h"
+#include "spelling/core/spell_checker_registries.h"
+#include "spelling/core/spell_checker_text_controller.h"
+#include "spelling/editors/spell_checker.h"
+#include "spelling/editors/spell_checker_adapters.h"
+#include "spelling/editors/spell_checker_check_modes.h"
+#include "spelling/editors/spell_checker_managers.h"
+#include "spelling/hunspell/hunspell_dictionary.h"
+
+namespace qw::testing {
+
+// A control with a parent, children in tab order and a class chain.
+class TestControl : public Control {
+ public:
+  explicit TestControl(Control* parent = nullptr, std::vector<std::string> chain = {"TestEdit"})
+      : parent_(parent), chain_(std::move(chain)) {}
+  ~TestControl() override { NotifyDestroying(); }
+  Control* Parent() const override { return parent_; }
+  Control* OuterContainer() const override { return outer_; }
+  bool HandleAllocated() const override { return true; }
+  std::vector<std::string> ClassChain() const override { return chain_; }
+  std::vector<Control*> TabOrderList() const override { return children_; }
+  ISpellCheckerObject* SpellingInterfaces() override { return interfaces_; }
+
+  void AddChild(Control* child) { children_.push_back(child); }
+  void SetOuter(Control* outer) { outer_ = outer; }
+  void SetInterfaces(ISpellCheckerObject* interfaces) { interfaces_ = interfaces; }
+
+ private:
+  Control* parent_;
+  Control* outer_ = nullptr;
+  std::vector<std::string> chain_;
+  std::vector<Control*> children_;
+  ISpellCheckerObject* interfaces_ = nullptr;
+};
+
+class CheckerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hunspell::RegisterHunspellDictionaryType();
+    checker_ = std::make_unique<SpellChecker>(dispatcher_);
+    checker_->Ui().show_information = [this](const std::u16string& text) {
+      messages_.push_back(text);
+    };
+    checker_->Ui().confirm = [this](const std::u16string& text) {
+      messages_.push_back(text);
+      return confirm_answer_;
+    };
+    checker_->Ui().show_outlook_spelling_dialog = [this](CustomSpellChecker& checker) {
+      ++dialogs_;
+      return dialog_ ? dialog_(*checker.DialogCheckMode()) : kModalResultCancel;
+    };
+    checker_->Ui().show_word_spelling_dialog = checker_->Ui().show_outlook_spelling_dialog;
+    folder_ = std::filesystem::temp_directory_path() /
+              ("qw_spelling_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override {
+    checker_.reset();
+    dispatcher_.RunPending();
+    std::filesystem::remove_all(folder_);
+  }
+
+  hunspell::HunspellDictionary& AddHunspell(const std::string& name) {
+    SpellCheckerDictionaryItem& item = checker_->DictionaryItems().Add();
+    item.SetDictionaryTypeClassName("Hunspell");
+    auto& dictionary = dynamic_cast<hunspell::HunspellDictionary&>(*item.DictionaryType());
+    const std::u16string base = u"/usr/share/hunspell/" + std::u16string(name.begin(), name.end());
+    dictionary.SetGrammarPath(base + u".aff");
+    dictionary.SetDictionaryPath(base + u".dic");
+    dictionary.Load(SpellCheckerDictionaryLoadMode::DirectLoad);
+    return dictionary;
+  }
+  UserSpellCheckerDictionary& AddUser() {
+    SpellCheckerDictionaryItem& item = checker_->DictionaryItems().Add();
+    item.SetDictionaryTypeClassName("UserSpellCheckerDictionary");
+    auto& user = dynamic_cast<UserSpellCheckerDictionary&>(*item.DictionaryType());
+    const std::string path = (folder_ / "user.dic").string();
+    user.SetDictionaryPath(std::u16string(path.begin(), path.end()));
+    user.Load(SpellCheckerDictionaryLoadMode::DirectLoad);
+    return user;
+  }
+
+  // Every error CheckRange reports over the text.
+  std::vector<std::pair<std::u16string, SpellingError>> Errors(Control* control,
+                                                               const std::u16string& text,
+                                                               const std::u16string& prev_word = {},
+                                                               bool* result = nullptr,
+                                                               bool stop_at_first = false) {
+    auto controller = std::make_shared<SpellCheckerTextController>(text);
+    auto start = controller->CreatePosition(0);
+    auto finish = controller->CreatePosition(static_cast<int32_t>(text.size()));
+    controller->SetSpellingArea(start, finish);
+    std::vector<std::pair<std::u16string, SpellingError>> errors;
+    const bool done = checker_->CheckRange(
+        control, controller, start, finish,
+        [&](const SpellingErrorInfoPtr& error) {
+          errors.emplace_back(error->GetWord(), error->GetError());
+          return !stop_at_first;
+        },
+        prev_word);
+    if (result != nullptr) *result = done;
+    return errors;
+  }
+
+  QueueUiDispatcher dispatcher_;
+  std::unique_ptr<SpellChecker> checker_;
+  std::vector<std::u16string> messages_;
+  bool confirm_answer_ = false;
+  int dialogs_ = 0;
+  std::function<int32_t(SpellCheckerDialogCheckMode&)> dialog_;
+  std::filesystem::path folder_;
+};
+
+}  // namespace qw::testing
