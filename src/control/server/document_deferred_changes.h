@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/core/document_model_change_actions.h"
+#include "model/core/utils_types.h"
 #include "view/core/rich_edit_control.h"
 
 namespace qw {
@@ -21,13 +22,6 @@ struct RichEditControlDeferredChanges {
   bool redraw = false;
   RefreshAction redraw_action = RefreshAction::AllDocument;
   bool raise_update_ui = false;
-};
-
-enum class DocumentLayoutResetType : uint8_t {
-  None,
-  SecondaryLayout,
-  AllPrimaryLayout,
-  PrimaryLayoutFormPosition,
 };
 
 // ResetAllPrimaryLayout resets all of it; ResetPrimaryLayout or ResetSecondaryLayout from a

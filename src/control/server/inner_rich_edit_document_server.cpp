@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "base/format.h"
 #include "base/messages.h"
 #include "base/stream.h"
 #include "base/utf.h"
@@ -15,6 +16,7 @@
 #include "formats/core/document_content.h"
 #include "formats/core/import_export_helpers.h"
 #include "formats/core/internal_api.h"
+#include "model/core/display_options.h"
 #include "model/core/rich_edit_notification_options.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
@@ -28,7 +30,7 @@ namespace qw {
 
 namespace {
 
-using Action = DocumentModelChangeAction;
+using ChangeAction = DocumentModelChangeAction;
 
 // Frees nothing on the way out of a scope but runs `undo`, also when the scope throws.
 template <typename F>
@@ -76,8 +78,8 @@ InnerRichEditDocumentServer::InnerRichEditDocumentServer(IInnerRichEditDocumentS
                                                          DocumentModel& document_model)
     : owner_(&owner),
       existing_document_model_(&document_model),
-      dpi_x_(document_model.DpiX()),
-      dpi_y_(document_model.DpiY()) {}
+      dpi_x_(document_model.ScreenDpiX()),
+      dpi_y_(document_model.ScreenDpiY()) {}
 
 InnerRichEditDocumentServer::~InnerRichEditDocumentServer() {
   is_disposed_ = true;
@@ -208,7 +210,7 @@ DocumentModelChangeActions InnerRichEditDocumentServer::ProcessEndDocumentUpdate
   const auto* changes = static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
   DocumentModelChangeActions actions =
       changes ? changes->ChangeActions() : DocumentModelChangeActions{};
-  if (actions.Contains(Action::PerformActionsOnIdle)) {
+  if (actions.Contains(ChangeAction::PerformActionsOnIdle)) {
     const int32_t start = changes->ChangeStart().RunIndex();
     const int32_t end = changes->ChangeEnd().RunIndex();
     if (!document_deferred_changes_on_idle_) {
@@ -221,11 +223,11 @@ DocumentModelChangeActions InnerRichEditDocumentServer::ProcessEndDocumentUpdate
       idle.end_run_index = std::max(idle.end_run_index, end);
     }
     document_deferred_changes_on_idle_->change_actions |= actions;
-    document_deferred_changes_on_idle_->change_actions.Exclude(Action::PerformActionsOnIdle);
+    document_deferred_changes_on_idle_->change_actions.Exclude(ChangeAction::PerformActionsOnIdle);
     actions = {};
   }
-  if (actions.Contains(Action::RaiseEmptyDocumentCreated) ||
-      actions.Contains(Action::RaiseDocumentLoaded))
+  if (actions.Contains(ChangeAction::RaiseEmptyDocumentCreated) ||
+      actions.Contains(ChangeAction::RaiseDocumentLoaded))
     ApplyFontAndForeColor();
   return actions;
 }
@@ -252,21 +254,21 @@ void InnerRichEditDocumentServer::RaiseDeferredEventsCore(
 }
 
 void InnerRichEditDocumentServer::DispatchDeferredEvents(DocumentModelChangeActions actions) {
-  if (actions.Contains(Action::RaiseEmptyDocumentCreated)) OnEmptyDocumentCreated();
-  if (actions.Contains(Action::RaiseDocumentLoaded)) OnDocumentLoaded();
-  if (actions.Contains(Action::RaiseContentChanged))
-    OnContentChangedCore(actions.Contains(Action::SuppressBindingsNotifications),
-                         actions.Contains(Action::RaiseSelectionChanged));
-  if (actions.Contains(Action::RaiseModifiedChanged)) {
+  if (actions.Contains(ChangeAction::RaiseEmptyDocumentCreated)) OnEmptyDocumentCreated();
+  if (actions.Contains(ChangeAction::RaiseDocumentLoaded)) OnDocumentLoaded();
+  if (actions.Contains(ChangeAction::RaiseContentChanged))
+    OnContentChangedCore(actions.Contains(ChangeAction::SuppressBindingsNotifications),
+                         actions.Contains(ChangeAction::RaiseSelectionChanged));
+  if (actions.Contains(ChangeAction::RaiseModifiedChanged)) {
     Raise(modified_changed_);
     OnUpdateUI();
   }
-  if (actions.Contains(Action::ActivePieceTableChanged)) OnActivePieceTableChanged();
-  if (actions.Contains(Action::RaiseSelectionChanged)) {
+  if (actions.Contains(ChangeAction::ActivePieceTableChanged)) OnActivePieceTableChanged();
+  if (actions.Contains(ChangeAction::RaiseSelectionChanged)) {
     Raise(selection_changed_);
     OnUpdateUI();
   }
-  if (actions.Contains(Action::RaiseDocumentProtectionChanged)) Raise(document_protection_changed_);
+  if (actions.Contains(ChangeAction::RaiseDocumentProtectionChanged)) Raise(document_protection_changed_);
 }
 
 void InnerRichEditDocumentServer::RaiseUnderEmptyHistory(const ServerEvent& event) {
@@ -284,7 +286,7 @@ void InnerRichEditDocumentServer::OnDocumentLoaded() { RaiseUnderEmptyHistory(do
 
 void InnerRichEditDocumentServer::OnActivePieceTableChanged() {
   CustomPieceTable* active = document_model_->ActivePieceTable();
-  if (active && active->IsHeaderFooter())
+  if (active && active->ContentType()->IsHeaderFooter())
     Raise(start_header_footer_editing_);
   else
     Raise(finish_header_footer_editing_);
@@ -412,8 +414,8 @@ void InnerRichEditDocumentServer::OnMeasurementAndDrawingStrategyChanged() {
   RecreateMeasurementAndDrawingStrategy();
   document_model_->ApplyChangesCore(
       *document_model_->MainPieceTable(),
-      DocumentModelChangeActions{Action::Redraw, Action::ResetAllPrimaryLayout,
-                                 Action::ResetSelectionLayout},
+      DocumentModelChangeActions{ChangeAction::Redraw, ChangeAction::ResetAllPrimaryLayout,
+                                 ChangeAction::ResetSelectionLayout},
       0, kWholeStoryEndRunIndex);
 }
 

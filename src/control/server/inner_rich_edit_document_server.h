@@ -21,12 +21,15 @@
 #include "model/core/document_format.h"
 #include "model/core/events.h"
 #include "model/core/exceptions.h"
+#include "model/core/layout_unit_converters.h"
+#include "model/core/rich_edit_notification_options.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_server_owner.h"
 #include "view/options/rich_edit_document_server.h"
 
 namespace qw {
 
+class CharacterProperties;
 class DocumentLayout;
 class DocumentModel;
 class DocumentSaveOptions;
@@ -34,8 +37,6 @@ class DocumentUpdateCompleteEventArgs;
 class MeasurementAndDrawingStrategy;
 class RichEditControlOptionsBase;
 class Stream;
-
-enum class CalculationModeType : uint8_t { Automatic, Manual };
 
 class InnerRichEditDocumentServer : public IRichEditDocumentServer,
                                     public IBatchUpdateHandler,

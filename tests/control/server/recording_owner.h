@@ -9,6 +9,7 @@
 
 #include "control/server/inner_rich_edit_document_server.h"
 #include "control/server/measurement_and_drawing_strategy.h"
+#include "model/tables/table_column_width_calculators.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw::testing {
