@@ -254,11 +254,20 @@ void MailMergeHelperBase::RegisterServices(
     DocumentModel& record_model, const std::shared_ptr<IMailMergeDataService>& data_service,
     const std::shared_ptr<IFieldCalculatorService>& field_calculator,
     const std::shared_ptr<IUriStreamService>& uri_streams) {
+  // The record model's own services give way to the merge's: the first registration would win.
   ServiceManager& services = *record_model.Services();
+  services.RemoveService<IMailMergeDataService>();
   services.AddService<IMailMergeDataService>(data_service);
+  services.RemoveService<IFieldDataService>();
   services.AddService<IFieldDataService>(std::shared_ptr<IFieldDataService>(data_service));
-  if (field_calculator) services.AddService<IFieldCalculatorService>(field_calculator);
-  if (uri_streams) services.AddService<IUriStreamService>(uri_streams);
+  if (field_calculator) {
+    services.RemoveService<IFieldCalculatorService>();
+    services.AddService<IFieldCalculatorService>(field_calculator);
+  }
+  if (uri_streams) {
+    services.RemoveService<IUriStreamService>();
+    services.AddService<IUriStreamService>(uri_streams);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

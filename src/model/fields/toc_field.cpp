@@ -210,10 +210,14 @@ void TocField::BeforeCalculateFields(PieceTable& source_piece_table, Field& docu
   }
   document_layout_service_ = DocumentService<IDocumentLayoutService>(source_piece_table);
   if (!document_layout_service_) return;
+  // The result model's own services give way to these: the first registration would win.
   ServiceManager& services = *target_model_->Services();
+  services.RemoveService<IBookmarkResolutionService>();
   services.AddService<IBookmarkResolutionService>(
       std::make_shared<BookmarkResolutionService>(source_piece_table));
+  services.RemoveService<IDocumentLayoutService>();
   services.AddService<IDocumentLayoutService>(document_layout_service_);
+  services.RemoveService<IFieldCalculatorService>();
   services.AddService<IFieldCalculatorService>(std::make_shared<FieldCalculatorService>());
   target_model_->BeginUpdate();
   target_update_begun_ = true;

@@ -74,7 +74,11 @@ int32_t GetPercentBaseWidth(const Table& table) {
 
 std::unique_ptr<CustomTableColumnWidthCalculator> CreateTableColumnWidthCalculator(
     Table& table, IInnerRichEditDocumentServerOwner* server) {
-  if (server) return server->CreateTableColumnWidthCalculator(table);
+  if (server) {
+    if (std::unique_ptr<CustomTableColumnWidthCalculator> calculator =
+            server->CreateTableColumnWidthCalculator(table))
+      return calculator;
+  }
   return std::make_unique<SectionWidthCalculator>(table);
 }
 

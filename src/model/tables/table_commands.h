@@ -12,24 +12,13 @@
 
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/document_server_owner.h"
 #include "model/document/model_commands.h"
 #include "model/story/piece_table_commands.h"
 #include "model/tables/table.h"
 #include "model/tables/table_column_width_calculators.h"
 
 namespace qw {
-
-// What the editing control knows of a table on its page: the calculator that gives the table's
-// grid columns as they are laid out now. A model edited without a control passes none, and the
-// commands then lay the table out on its section's page.
-class IInnerRichEditDocumentServerOwner {
- public:
-  virtual std::unique_ptr<CustomTableColumnWidthCalculator> CreateTableColumnWidthCalculator(
-      Table& table) = 0;
-
- protected:
-  ~IInnerRichEditDocumentServerOwner() = default;
-};
 
 // The width percentages of a table refer to: its section's page width between the margins, in
 // layout units.

@@ -168,10 +168,9 @@ class FakeControl : public IRichEditControl,
   template <typename T>
   void SetService(T* value) {
     ServiceManager& services = *model_->Services();
-    if (value == nullptr) {
-      services.RemoveService<T>();
-      return;
-    }
+    // The first registration of a type wins: the one set before goes first.
+    services.RemoveService<T>();
+    if (value == nullptr) return;
     services.AddService<T>(std::shared_ptr<T>(std::shared_ptr<void>(), value));
   }
 

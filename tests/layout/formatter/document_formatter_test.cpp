@@ -216,6 +216,7 @@ TEST(DocumentFormatter, HyphenatesWithTheServiceTheDocumentRegistered) {
     for (int i = 0; i < 60; ++i) text += u"hyphenation ";
     SetStoryText(*model, text);
     auto service = std::make_shared<HyphenationServiceDouble>(std::vector<int32_t>{3});
+    model->Services()->RemoveService<IHyphenationService>();
     model->Services()->AddService<IHyphenationService>(service);
     PlainLayout layout(*model);
     layout.FormatToEnd();

@@ -170,6 +170,7 @@ class FakeUpdater : public IFieldUpdater {
 
 TEST_F(ActiveStoryTest, FieldsOfEveryStoryAreUpdatedInsideTheLoadBracket) {
   auto calculator = std::make_shared<FakeCalculator>();
+  model_->Services()->RemoveService<IFieldCalculatorService>();
   model_->Services()->AddService<IFieldCalculatorService>(calculator);
   PieceTable& header = HeaderOf(0);
   Main().FieldOperations().SetFieldUpdater(

@@ -221,6 +221,7 @@ TEST_F(FieldCalculationTest, MergeFieldsShowTheirColumnOrAPlaceholder) {
   ASSERT_NE(placeholder, nullptr);
   EXPECT_EQ(placeholder->Value().Text(), u"<<MERGEFIELD>>");
   EXPECT_TRUE(placeholder->MergeFormat());
+  model_->Services()->RemoveService<IFieldDataService>();
   model_->Services()->AddService<IFieldDataService>(std::make_shared<MergeData>());
   const std::vector<std::pair<std::u16string, std::u16string>> cases = {
       {u"MERGEFIELD Name", u"Ann"},

@@ -163,6 +163,7 @@ std::u16string StoryText(DocumentModel& model, bool text_boxes = true) {
 std::shared_ptr<TableUriStreams> RecordRequests(DocumentModel& model) {
   auto streams = std::make_shared<TableUriStreams>();
   model.Services()->RemoveService<IUriStreamService>();
+  model.Services()->RemoveService<IUriStreamService>();
   model.Services()->AddService<IUriStreamService>(streams);
   return streams;
 }

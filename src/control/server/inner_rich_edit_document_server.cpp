@@ -1,0 +1,588 @@
+#include "control/server/inner_rich_edit_document_server.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <span>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "base/exception.h"
+#include "base/format.h"
+#include "base/messages.h"
+#include "base/stream.h"
+#include "base/utf.h"
+#include "control/server/measurement_and_drawing_strategy.h"
+#include "formats/core/document_content.h"
+#include "formats/core/import_export_helpers.h"
+#include "formats/core/internal_api.h"
+#include "model/core/display_options.h"
+#include "model/core/rich_edit_notification_options.h"
+#include "model/document/document_events.h"
+#include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_options.h"
+#include "model/document/piece_table.h"
+#include "model/marks/document_protection.h"
+#include "view/options/rich_edit_control_options_base.h"
+
+namespace qw {
+
+namespace {
+
+using ChangeAction = DocumentModelChangeAction;
+
+// Frees nothing on the way out of a scope but runs `undo`, also when the scope throws.
+template <typename F>
+class Finally {
+ public:
+  explicit Finally(F undo) : undo_(std::move(undo)) {}
+  ~Finally() { undo_(); }
+  Finally(const Finally&) = delete;
+  Finally& operator=(const Finally&) = delete;
+
+ private:
+  F undo_;
+};
+
+// The whole file in memory. Only a regular file is opened (a FIFO or device would block or never
+// end), and one above the import limit is refused before anything is read.
+std::vector<uint8_t> ReadWholeFile(const std::u16string& file_name) {
+  const std::filesystem::path path(Utf16ToUtf8(file_name));
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status))
+    ThrowInvalidOperationException(Format(u"Cannot open file \"%s\"", file_name));
+  if (!std::filesystem::is_regular_file(status))
+    ThrowInvalidOperationException(Format(u"\"%s\" is not a file", file_name));
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > static_cast<uintmax_t>(kMaxImportFileSize))
+    ThrowInvalidOperationException(Format(u"The file \"%s\" is too large to open", file_name));
+  FileStream stream(path, FileStream::Mode::Read);
+  return stream.ReadToEnd();
+}
+
+}  // namespace
+
+InnerRichEditDocumentServer::InnerRichEditDocumentServer(IInnerRichEditDocumentServerOwner& owner)
+    : InnerRichEditDocumentServer(owner, CustomDocumentModel::DefaultDpiX(),
+                                  CustomDocumentModel::DefaultDpiY()) {}
+
+InnerRichEditDocumentServer::InnerRichEditDocumentServer(IInnerRichEditDocumentServerOwner& owner,
+                                                         float dpi_x, float dpi_y)
+    : owner_(&owner), dpi_x_(dpi_x), dpi_y_(dpi_y) {
+  layout_calculation_mode_ = DefaultLayoutCalculationMode();
+}
+
+InnerRichEditDocumentServer::InnerRichEditDocumentServer(IInnerRichEditDocumentServerOwner& owner,
+                                                         DocumentModel& document_model)
+    : owner_(&owner),
+      existing_document_model_(&document_model),
+      dpi_x_(document_model.ScreenDpiX()),
+      dpi_y_(document_model.ScreenDpiY()) {}
+
+InnerRichEditDocumentServer::~InnerRichEditDocumentServer() {
+  is_disposed_ = true;
+  UnsubscribeOptionsEvents();
+  options_.reset();
+  UnsubscribeDocumentModelEvents();
+  document_deferred_changes_.reset();
+  document_deferred_changes_on_idle_.reset();
+  measurement_and_drawing_strategy_.reset();
+  document_model_template_.reset();
+  own_document_model_.reset();
+}
+
+void InnerRichEditDocumentServer::BeginInitialize() {
+  if (existing_document_model_) {
+    document_model_ = existing_document_model_;
+  } else {
+    own_document_model_ = DocumentModel::Create(dpi_x_, dpi_y_);
+    AddDocumentFormatServices(*own_document_model_);
+    document_model_ = own_document_model_.get();
+  }
+  SubscribeDocumentModelEvents();
+  options_ = owner_->CreateOptions(*this);
+}
+
+void InnerRichEditDocumentServer::EndInitialize() {
+  UnsubscribeOptionsEvents();
+  SubscribeOptionsEvents();
+  RecreateMeasurementAndDrawingStrategy();
+}
+
+DocumentModel& InnerRichEditDocumentServer::DocumentModelTemplate() {
+  if (!document_model_template_) {
+    document_model_template_ = DocumentModel::Create(dpi_x_, dpi_y_);
+    AddDocumentFormatServices(*document_model_template_);
+  }
+  return *document_model_template_;
+}
+
+// ---- Model events
+
+void InnerRichEditDocumentServer::SubscribeDocumentModelEvents() {
+  DocumentEvents& events = document_model_->Events();
+  begin_update_token_ = events.BeginDocumentUpdate().Add(
+      [this](DocumentModel*, const EventArgs&) { OnBeginDocumentUpdate(); });
+  end_update_token_ = events.EndDocumentUpdate().Add(
+      [this](DocumentModel*, const DocumentUpdateCompleteEventArgs& a) { OnEndDocumentUpdate(a); });
+  selection_changed_token_ =
+      document_model_->SelectionChanged().Add([this](SimpleDocumentModel*, const EventArgs&) {
+        Raise(selection_changed_);
+        OnUpdateUI();
+      });
+  content_changed_token_ = events.ContentChanged().Add(
+      [this](DocumentModel*, const EventArgs&) { OnContentChangedCore(false, false); });
+  modified_changed_token_ = events.ModifiedChanged().Add([this](DocumentModel*, const EventArgs&) {
+    Raise(modified_changed_);
+    OnUpdateUI();
+  });
+  document_cleared_token_ = events.DocumentCleared().Add(
+      [this](DocumentModel*, const EventArgs&) { Raise(initialize_document_); });
+  inner_document_cleared_token_ = events.InnerDocumentCleared().Add(
+      [this](DocumentModel*, const EventArgs&) { content_replaced_ = true; });
+  after_export_token_ =
+      events.AfterExport().Add([this](DocumentModel*, const EventArgs&) { Raise(after_export_); });
+  page_background_token_ = events.PageBackgroundChanged().Add(
+      [this](DocumentModel*, const EventArgs&) { Raise(page_background_changed_); });
+}
+
+void InnerRichEditDocumentServer::UnsubscribeDocumentModelEvents() {
+  if (!document_model_) return;
+  DocumentEvents& events = document_model_->Events();
+  auto remove = [](auto& event, std::optional<EventToken>& token) {
+    if (token) event.Remove(*token);
+    token.reset();
+  };
+  remove(events.BeginDocumentUpdate(), begin_update_token_);
+  remove(events.EndDocumentUpdate(), end_update_token_);
+  remove(document_model_->SelectionChanged(), selection_changed_token_);
+  remove(events.ContentChanged(), content_changed_token_);
+  remove(events.ModifiedChanged(), modified_changed_token_);
+  remove(events.DocumentCleared(), document_cleared_token_);
+  remove(events.InnerDocumentCleared(), inner_document_cleared_token_);
+  remove(events.AfterExport(), after_export_token_);
+  remove(events.PageBackgroundChanged(), page_background_token_);
+}
+
+void InnerRichEditDocumentServer::SubscribeOptionsEvents() {
+  if (!options_) return;
+  options_changed_token_ = options_->Changed().Add(
+      [this](RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs& args) {
+        OnOptionsChanged(args.Actions());
+      });
+}
+
+void InnerRichEditDocumentServer::UnsubscribeOptionsEvents() {
+  if (options_ && options_changed_token_) options_->Changed().Remove(*options_changed_token_);
+  options_changed_token_.reset();
+}
+
+void InnerRichEditDocumentServer::OnOptionsChanged(RichEditOptionsActions actions) {
+  const RichEditOptionsActions mail_merge{RichEditOptionsAction::DataSource,
+                                          RichEditOptionsAction::ViewMergedData};
+  if (!actions.ContainsAny(mail_merge) || !document_model_) return;
+  UpdateScope server(*this);
+  UpdateScope model(*document_model_);
+  RichEditMailMergeOptions& target = document_model_->Options().MailMergeOptions();
+  target.SetViewMergedData(options_->MailMerge()->ViewMergedData());
+  target.SetDataSource(options_->MailMerge()->DataSource());
+}
+
+void InnerRichEditDocumentServer::OnBeginDocumentUpdate() {
+  document_deferred_changes_ = std::make_unique<DocumentDeferredChanges>();
+  BeginUpdate();
+  OnBeginDocumentUpdateCore();
+}
+
+void InnerRichEditDocumentServer::OnEndDocumentUpdate(const DocumentUpdateCompleteEventArgs& args) {
+  // The server's update and its record close also when a reaction fails.
+  Finally close([this] {
+    EndUpdate();
+    document_deferred_changes_.reset();
+  });
+  OnEndDocumentUpdateCore(args);
+}
+
+DocumentModelChangeActions InnerRichEditDocumentServer::ProcessEndDocumentUpdateCore(
+    const DocumentUpdateCompleteEventArgs& args) {
+  const auto* changes = static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
+  DocumentModelChangeActions actions =
+      changes ? changes->ChangeActions() : DocumentModelChangeActions{};
+  if (actions.Contains(ChangeAction::PerformActionsOnIdle)) {
+    const int32_t start = changes->ChangeStart().RunIndex();
+    const int32_t end = changes->ChangeEnd().RunIndex();
+    if (!document_deferred_changes_on_idle_) {
+      // A new record covers this change's own runs; later changes widen it.
+      document_deferred_changes_on_idle_ =
+          std::make_unique<DocumentDeferredChanges>(DocumentDeferredChanges{{}, start, end});
+    } else {
+      DocumentDeferredChanges& idle = *document_deferred_changes_on_idle_;
+      idle.start_run_index = std::min(idle.start_run_index, start);
+      idle.end_run_index = std::max(idle.end_run_index, end);
+    }
+    document_deferred_changes_on_idle_->change_actions |= actions;
+    document_deferred_changes_on_idle_->change_actions.Exclude(ChangeAction::PerformActionsOnIdle);
+    actions = {};
+  }
+  if (actions.Contains(ChangeAction::RaiseEmptyDocumentCreated) ||
+      actions.Contains(ChangeAction::RaiseDocumentLoaded))
+    ApplyFontAndForeColor();
+  return actions;
+}
+
+void InnerRichEditDocumentServer::OnEndDocumentUpdateCore(
+    const DocumentUpdateCompleteEventArgs& args) {
+  RaiseDeferredEvents(ProcessEndDocumentUpdateCore(args));
+}
+
+void InnerRichEditDocumentServer::RaiseDeferredEvents(DocumentModelChangeActions change_actions) {
+  if (change_actions.Empty()) return;
+  if (document_model_->IsUpdateLocked() && document_deferred_changes_) {
+    document_deferred_changes_->change_actions |= change_actions;
+    return;
+  }
+  PostDeferredEvents(change_actions);
+}
+
+void InnerRichEditDocumentServer::RaiseDeferredEventsCore(
+    DocumentModelChangeActions change_actions) {
+  std::lock_guard lock(lock_);
+  if (is_disposed_) return;
+  DispatchDeferredEvents(change_actions);
+}
+
+void InnerRichEditDocumentServer::DispatchDeferredEvents(DocumentModelChangeActions actions) {
+  if (actions.Contains(ChangeAction::RaiseEmptyDocumentCreated)) OnEmptyDocumentCreated();
+  if (actions.Contains(ChangeAction::RaiseDocumentLoaded)) OnDocumentLoaded();
+  if (actions.Contains(ChangeAction::RaiseContentChanged))
+    OnContentChangedCore(actions.Contains(ChangeAction::SuppressBindingsNotifications),
+                         actions.Contains(ChangeAction::RaiseSelectionChanged));
+  if (actions.Contains(ChangeAction::RaiseModifiedChanged)) {
+    Raise(modified_changed_);
+    OnUpdateUI();
+  }
+  if (actions.Contains(ChangeAction::ActivePieceTableChanged)) OnActivePieceTableChanged();
+  if (actions.Contains(ChangeAction::RaiseSelectionChanged)) {
+    Raise(selection_changed_);
+    OnUpdateUI();
+  }
+  if (actions.Contains(ChangeAction::RaiseDocumentProtectionChanged)) Raise(document_protection_changed_);
+}
+
+void InnerRichEditDocumentServer::RaiseUnderEmptyHistory(const ServerEvent& event) {
+  document_model_->SwitchToEmptyHistory(false);
+  Finally back([this] { document_model_->SwitchToNormalHistory(false); });
+  ApplyFontAndForeColor();
+  Raise(event);
+}
+
+void InnerRichEditDocumentServer::OnEmptyDocumentCreated() {
+  RaiseUnderEmptyHistory(empty_document_created_);
+}
+
+void InnerRichEditDocumentServer::OnDocumentLoaded() { RaiseUnderEmptyHistory(document_loaded_); }
+
+void InnerRichEditDocumentServer::OnActivePieceTableChanged() {
+  CustomPieceTable* active = document_model_->ActivePieceTable();
+  if (active && active->ContentType()->IsHeaderFooter())
+    Raise(start_header_footer_editing_);
+  else
+    Raise(finish_header_footer_editing_);
+  OnUpdateUI();
+}
+
+void InnerRichEditDocumentServer::OnContentChangedCore(bool suppress_binding_notifications,
+                                                       bool suppress_update_ui) {
+  Raise(content_changed_);
+  if (!suppress_binding_notifications) {
+    Raise(rtf_text_changed_);
+    Raise(html_text_changed_);
+    Raise(open_xml_bytes_changed_);
+    Raise(plain_text_changed_);
+  }
+  if (!suppress_update_ui) OnUpdateUI();
+}
+
+void InnerRichEditDocumentServer::ApplyDeferredChangesOnIdle() {
+  if (!document_deferred_changes_on_idle_) return;
+  const DocumentDeferredChanges idle = *std::exchange(document_deferred_changes_on_idle_, nullptr);
+  UpdateScope model(*document_model_);
+  document_model_->ApplyChangesCore(*document_model_->MainPieceTable(), idle.change_actions,
+                                    idle.start_run_index, idle.end_run_index);
+}
+
+void InnerRichEditDocumentServer::ApplyFontAndForeColor() {
+  if (!document_model_) return;
+  // The control's font and colour go into the default character properties without an undo step.
+  document_model_->History().DisableHistory();
+  Finally enable([this] { document_model_->History().EnableHistory(); });
+  ApplyFontAndForeColorCore(document_model_->DefaultCharacterProperties());
+}
+
+void InnerRichEditDocumentServer::ApplyChangesToMainStory(DocumentModelChangeActions actions) {
+  UpdateScope server(*this);
+  UpdateScope model(*document_model_);
+  document_model_->ApplyChangesCore(*document_model_->MainPieceTable(), actions, 0,
+                                    kWholeStoryEndRunIndex);
+}
+
+// ---- Events
+
+bool InnerRichEditDocumentServer::RaiseDocumentClosing() {
+  bool can_close = true;
+  if (!document_closing_.IsEmpty()) document_closing_.Invoke(owner_->GetControl(), can_close);
+  return can_close;
+}
+
+bool InnerRichEditDocumentServer::RaiseUnhandledException(const std::exception& exception) {
+  if (unhandled_exception_.IsEmpty()) return false;
+  RichEditUnhandledExceptionEventArgs args(exception);
+  try {
+    unhandled_exception_.Invoke(owner_->GetControl(), args);
+  } catch (...) {
+    // A handler that fails has not handled anything.
+    return false;
+  }
+  return args.Handled();
+}
+
+// ---- Properties
+
+bool InnerRichEditDocumentServer::Modified() const {
+  return document_model_ && document_model_->Modified();
+}
+
+void InnerRichEditDocumentServer::SetModified(bool value) {
+  if (document_model_) document_model_->SetModified(value);
+}
+
+std::u16string InnerRichEditDocumentServer::Text() const {
+  return document_model_ ? InternalAPIOf(*document_model_).Text() : std::u16string();
+}
+
+void InnerRichEditDocumentServer::SetText(std::u16string_view value) {
+  if (document_model_) InternalAPIOf(*document_model_).SetText(value);
+}
+
+std::u16string InnerRichEditDocumentServer::RtfText() const {
+  return document_model_ ? InternalAPIOf(*document_model_).RtfText() : std::u16string();
+}
+
+void InnerRichEditDocumentServer::SetRtfText(std::u16string_view value) {
+  if (document_model_) InternalAPIOf(*document_model_).SetRtfText(value);
+}
+
+bool InnerRichEditDocumentServer::IsDocumentProtected() const {
+  return document_model_ && document_model_->Protection().IsDocumentProtectionEnabled();
+}
+
+ServiceManager* InnerRichEditDocumentServer::Services() const {
+  return document_model_ ? document_model_->Services() : nullptr;
+}
+
+DocumentLayoutUnit InnerRichEditDocumentServer::LayoutUnit() const {
+  return document_model_ ? document_model_->LayoutUnit() : DocumentLayoutUnit::Document;
+}
+
+void InnerRichEditDocumentServer::SetMeasurementUnitCore(RichEditDocumentUnit value) {
+  Raise(unit_changing_);
+  measurement_unit_ = value;
+  Raise(unit_changed_);
+}
+
+void InnerRichEditDocumentServer::SetLayoutUnitCore(DocumentLayoutUnit value) {
+  UpdateScope server(*this);
+  {
+    UpdateScope model(*document_model_);
+    document_model_->SetLayoutUnit(value);
+  }
+  OnMeasurementAndDrawingStrategyChanged();
+  if (measurement_and_drawing_strategy_) measurement_and_drawing_strategy_->OnLayoutUnitChanged();
+}
+
+void InnerRichEditDocumentServer::RecreateMeasurementAndDrawingStrategy() {
+  measurement_and_drawing_strategy_.reset();
+  measurement_and_drawing_strategy_ = owner_->CreateMeasurementAndDrawingStrategy(*document_model_);
+  if (measurement_and_drawing_strategy_) measurement_and_drawing_strategy_->Initialize();
+}
+
+void InnerRichEditDocumentServer::OnMeasurementAndDrawingStrategyChanged() {
+  UpdateScope server(*this);
+  UpdateScope model(*document_model_);
+  RecreateMeasurementAndDrawingStrategy();
+  document_model_->ApplyChangesCore(
+      *document_model_->MainPieceTable(),
+      DocumentModelChangeActions{ChangeAction::Redraw, ChangeAction::ResetAllPrimaryLayout,
+                                 ChangeAction::ResetSelectionLayout},
+      0, kWholeStoryEndRunIndex);
+}
+
+void InnerRichEditDocumentServer::SetLayoutCalculationMode(CalculationModeType value) {
+  if (value == layout_calculation_mode_) return;
+  layout_calculation_mode_ = value;
+  OnLayoutCalculationModeChanged();
+}
+
+DocumentLayout& InnerRichEditDocumentServer::CalculatePrintDocumentLayout() {
+  DocumentLayout* layout = ModelDocumentLayout();
+  if (!layout) ThrowNotImplementedException();
+  return *layout;
+}
+
+// ---- Documents
+
+bool InnerRichEditDocumentServer::CanCloseExistingDocument() {
+  return !Modified() || RaiseDocumentClosing();
+}
+
+bool InnerRichEditDocumentServer::CreateNewDocument(bool raise_document_closing) {
+  if (Modified() && raise_document_closing && !RaiseDocumentClosing()) return false;
+  InternalAPIOf(*document_model_).CreateNewDocument();
+  return true;
+}
+
+bool InnerRichEditDocumentServer::TryLoadDocument(Stream& stream, RichEditDocumentFormat format,
+                                                  const std::u16string& source_uri) {
+  const int64_t position = stream.Position();
+  try {
+    qw::LoadDocument(*document_model_, stream, format, source_uri);
+  } catch (const OLECryptoContainerError&) {
+    throw;
+  } catch (const std::exception&) {
+    // The next candidate reads from where this one started.
+    stream.SetPosition(position);
+    return false;
+  }
+  document_model_->Options().DocumentSaveOptions().SetCurrentFormat(format);
+  return true;
+}
+
+bool InnerRichEditDocumentServer::LoadDocumentCore(Stream& stream, RichEditDocumentFormat format,
+                                                   const std::u16string& source_uri) {
+  if (!document_model_->GetImportManagerService()) {
+    qw::LoadDocument(*document_model_, stream, format, source_uri);
+    document_model_->Options().DocumentSaveOptions().SetCurrentFormat(format);
+    return true;
+  }
+  if (format != RichEditDocumentFormat::Undefined && TryLoadDocument(stream, format, source_uri))
+    return true;
+  std::shared_ptr<IDocumentFormatRating> rating =
+      document_model_->Services()->GetService<IDocumentFormatRating>();
+  if (!rating) return false;
+  const RichEditDocumentFormat suggested = rating->DetectFormat(&stream);
+  if (suggested != RichEditDocumentFormat::Undefined && suggested != format &&
+      TryLoadDocument(stream, suggested, source_uri))
+    return true;
+  for (const RichEditDocumentFormatRating& candidate : rating->GetFormatRatings(&stream, format)) {
+    if (candidate.document_format == suggested ||
+        candidate.document_format == RichEditDocumentFormat::Undefined)
+      continue;
+    if (TryLoadDocument(stream, candidate.document_format, source_uri)) return true;
+  }
+  return false;
+}
+
+void InnerRichEditDocumentServer::LoadStreamOrThrow(Stream& stream, RichEditDocumentFormat format) {
+  if (!LoadDocumentCore(stream, format, {})) ThrowFileFormatNotSupportedException();
+}
+
+void InnerRichEditDocumentServer::LoadDocument(Stream& stream, RichEditDocumentFormat format) {
+  LoadStreamOrThrow(stream, format);
+}
+
+void InnerRichEditDocumentServer::LoadDocumentTemplate(Stream& stream,
+                                                       RichEditDocumentFormat format) {
+  LoadStreamOrThrow(stream, format);
+}
+
+void InnerRichEditDocumentServer::LoadDocument(const std::u16string& file_name,
+                                               RichEditDocumentFormat format) {
+  LoadDocumentFromFile(file_name, format, false);
+}
+
+void InnerRichEditDocumentServer::LoadDocumentTemplate(const std::u16string& file_name,
+                                                       RichEditDocumentFormat format) {
+  LoadDocumentFromFile(file_name, format, true);
+}
+
+void InnerRichEditDocumentServer::LoadDocumentFromFile(const std::u16string& file_name,
+                                                       RichEditDocumentFormat format,
+                                                       bool is_template) {
+  // Refused files (missing, not regular, too large) fail here, before the document is touched.
+  const std::vector<uint8_t> bytes = ReadWholeFile(file_name);
+  if (format == RichEditDocumentFormat::Undefined)
+    format = AutodetectDocumentFormat(*document_model_, Utf16ToUtf8(file_name), false);
+  DocumentSaveOptions& save_options = document_model_->Options().DocumentSaveOptions();
+  DocumentEncryptionProperties& encryption = document_model_->EncryptionProperties();
+  const std::u16string old_file_name = save_options.CurrentFileName();
+  const RichEditDocumentFormat old_format = save_options.CurrentFormat();
+  const std::u16string old_password = encryption.Password();
+  encryption.ClearPassword();
+  content_replaced_ = false;
+  auto restore = [&] {
+    if (content_replaced_) {
+      // A reader replaced the content before it failed: neither file may be overwritten by a
+      // plain Save of what is left.
+      save_options.SetCurrentFileName({});
+      save_options.SetCurrentFormat(RichEditDocumentFormat::Undefined);
+      document_model_->SetModified(false);
+    } else {
+      save_options.SetCurrentFileName(old_file_name);
+      save_options.SetCurrentFormat(old_format);
+    }
+    encryption.SetPassword(old_password);
+  };
+  bool loaded = false;
+  try {
+    MemoryStream stream(bytes);
+    loaded = LoadDocumentCore(stream, format, file_name);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  if (!loaded) {
+    restore();
+    ThrowFileFormatNotSupportedException();
+  }
+  if (is_template) {
+    save_options.SetCurrentFileName(old_file_name);
+    save_options.SetCurrentFormat(old_format);
+  } else {
+    save_options.SetCurrentFileName(file_name);
+  }
+}
+
+void InnerRichEditDocumentServer::SaveDocumentCore(DocumentModel& document_model, Stream& stream,
+                                                   RichEditDocumentFormat format,
+                                                   const std::u16string& target_uri) {
+  if (!document_model.GetExportManagerService())
+    throw InvalidOperation(Format(Str(StringId::RichEditExceptionCouldNotFindService),
+                                  std::u16string_view(u"IqwDocumentExportManagerService")));
+  qw::SaveDocument(document_model, stream, format, target_uri);
+}
+
+void InnerRichEditDocumentServer::SaveDocument(Stream& stream, RichEditDocumentFormat format) {
+  SaveDocumentCore(*document_model_, stream, format, {});
+}
+
+void InnerRichEditDocumentServer::SaveDocument(const std::u16string& file_name,
+                                               RichEditDocumentFormat format) {
+  SaveDocumentCore(file_name, format, document_model_->Options().DocumentSaveOptions());
+}
+
+void InnerRichEditDocumentServer::SaveDocumentCore(const std::u16string& file_name,
+                                                   RichEditDocumentFormat format,
+                                                   DocumentSaveOptions& options) {
+  // The export runs into memory first, so a failed export never touches the file.
+  MemoryStream memory;
+  SaveDocumentCore(*document_model_, memory, format, file_name);
+  SaveFileAtomically(Utf16ToUtf8(file_name), [&memory](Stream& file) {
+    file.Write(std::span<const uint8_t>(memory.Data()));
+  });
+  options.SetCurrentFileName(file_name);
+  options.SetCurrentFormat(format);
+}
+
+}  // namespace qw

@@ -1,0 +1,291 @@
+// The non-visual core of every editing surface: it owns (or adopts) one document model, creates
+// the options through its owner, re-raises the model's events as its own with the owner's control
+// as sender, turns each finished model update into deferred events that its owner runs later on
+// the interface thread in a fixed order, and offers the load, save and new-document entry points.
+//
+// The owner frees the server; the server never frees its owner, nor a model handed in to it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/multicast_event.h"
+#include "control/server/document_deferred_changes.h"
+#include "model/core/api_enums.h"
+#include "model/core/batch_update_helper.h"
+#include "model/core/control_options.h"
+#include "model/core/document_format.h"
+#include "model/core/events.h"
+#include "model/core/exceptions.h"
+#include "model/core/layout_unit_converters.h"
+#include "model/core/rich_edit_notification_options.h"
+#include "model/core/service_manager.h"
+#include "model/document/document_server_owner.h"
+#include "view/options/rich_edit_document_server.h"
+
+namespace qw {
+
+class CharacterProperties;
+class DocumentLayout;
+class DocumentModel;
+class DocumentSaveOptions;
+class DocumentUpdateCompleteEventArgs;
+class MeasurementAndDrawingStrategy;
+class RichEditControlOptionsBase;
+class Stream;
+
+class InnerRichEditDocumentServer : public IRichEditDocumentServer,
+                                    public IBatchUpdateHandler,
+                                    public IBatchUpdatable {
+ public:
+  // Events raised with the owner's control as sender (null for a server without a control).
+  using ServerEvent = Event<IRichEditControl>;
+  using DocumentClosingEvent = MulticastEvent<IRichEditControl*, bool& /*can_close*/>;
+  using UnhandledExceptionEvent = RichEditUnhandledExceptionEvent<IRichEditControl>;
+
+  // A server that makes its own model, at the screen's resolution.
+  explicit InnerRichEditDocumentServer(IInnerRichEditDocumentServerOwner& owner);
+  InnerRichEditDocumentServer(IInnerRichEditDocumentServerOwner& owner, float dpi_x, float dpi_y);
+  // A server over a model that stays the caller's.
+  InnerRichEditDocumentServer(IInnerRichEditDocumentServerOwner& owner,
+                              DocumentModel& document_model);
+  ~InnerRichEditDocumentServer() override;
+  InnerRichEditDocumentServer(const InnerRichEditDocumentServer&) = delete;
+  InnerRichEditDocumentServer& operator=(const InnerRichEditDocumentServer&) = delete;
+
+  // A server is usable once both have run.
+  virtual void BeginInitialize();
+  virtual void EndInitialize();
+
+  IInnerRichEditDocumentServerOwner& Owner() const { return *owner_; }
+  bool IsDisposed() const { return is_disposed_; }
+  void SetIsDisposed(bool value) { is_disposed_ = value; }
+  DocumentModel* GetDocumentModelOrNull() const { return document_model_; }
+  DocumentModel& GetDocumentModel() const override { return *document_model_; }
+  // A second model of the server's own, made on first read with the default lists; never the
+  // server's document, so that reading it cannot clear the user's text.
+  DocumentModel& DocumentModelTemplate();
+  RichEditControlOptionsBase& Options() const { return *options_; }
+  MeasurementAndDrawingStrategy* GetMeasurementAndDrawingStrategy() const {
+    return measurement_and_drawing_strategy_.get();
+  }
+  float DpiX() const { return dpi_x_; }
+  float DpiY() const { return dpi_y_; }
+
+  // IBatchUpdatable: the server's own update, beside the model's.
+  bool IsUpdateLocked() const override { return batch_update_helper_.IsUpdateLocked(); }
+  BatchUpdateHelper& GetBatchUpdateHelper() override { return batch_update_helper_; }
+  void BeginUpdate() override { batch_update_helper_.BeginUpdate(); }
+  void EndUpdate() override { batch_update_helper_.EndUpdate(); }
+  void CancelUpdate() override { batch_update_helper_.CancelUpdate(); }
+
+  // The document through the model's content interface; without a model reading gives an empty
+  // text and writing does nothing.
+  bool Modified() const;
+  void SetModified(bool value);
+  std::u16string Text() const;
+  void SetText(std::u16string_view value);
+  std::u16string RtfText() const;
+  void SetRtfText(std::u16string_view value);
+  bool IsDocumentProtected() const;
+  virtual bool ReadOnly() const { return false; }
+  virtual void SetReadOnly(bool) {}
+  virtual bool Enabled() const { return true; }
+  bool IsEditable() const { return !ReadOnly() && Enabled(); }
+
+  // Units: the document API's (UIUnit shows Document as Inch) and the layout's.
+  RichEditDocumentUnit MeasurementUnit() const { return measurement_unit_; }
+  void SetMeasurementUnit(RichEditDocumentUnit value) {
+    if (value != measurement_unit_) SetMeasurementUnitCore(value);
+  }
+  RichEditDocumentUnit UIUnit() const {
+    return measurement_unit_ == RichEditDocumentUnit::Document ? RichEditDocumentUnit::Inch
+                                                               : measurement_unit_;
+  }
+  DocumentLayoutUnit LayoutUnit() const;
+  void SetLayoutUnit(DocumentLayoutUnit value) {
+    if (value != LayoutUnit()) SetLayoutUnitCore(value);
+  }
+
+  CalculationModeType LayoutCalculationMode() const { return layout_calculation_mode_; }
+  void SetLayoutCalculationMode(CalculationModeType value);
+  // The laid-out document of Automatic mode; null in Manual mode.
+  virtual DocumentLayout* ModelDocumentLayout() const { return nullptr; }
+  // Raises "Not implemented" without a model layout.
+  DocumentLayout& CalculatePrintDocumentLayout();
+
+  // The services of the model (none without one).
+  ServiceManager* Services() const;
+
+  // ---- Change handling
+  static DocumentLayoutResetType CalculateDocumentLayoutResetType(
+      DocumentModelChangeActions actions) {
+    return qw::CalculateDocumentLayoutResetType(actions);
+  }
+  // Later, on the interface thread: the events of the set, in their fixed order, inside the
+  // server's lock; nothing once the server is disposed.
+  void RaiseDeferredEventsCore(DocumentModelChangeActions change_actions);
+  // The change set the idle step still has to apply; null when there is none.
+  const DocumentDeferredChanges* DeferredChangesOnIdle() const {
+    return document_deferred_changes_on_idle_.get();
+  }
+  virtual void ApplyDeferredChangesOnIdle();
+  void ApplyFontAndForeColor();
+  virtual void OnUpdateUI() {}
+
+  // ---- Documents
+  // False when the document was modified, DocumentClosing was asked and refused.
+  bool CreateNewDocument(bool raise_document_closing = true);
+  bool CanCloseExistingDocument();
+  // Loads the stream; Undefined tries what the content suggests, then every candidate. Raises
+  // "File format is not supported" when no format read it.
+  void LoadDocument(Stream& stream, RichEditDocumentFormat format);
+  void LoadDocumentTemplate(Stream& stream, RichEditDocumentFormat format);
+  // Only a regular file up to the import limit is read. On success the file becomes the current
+  // file (not for a template); on failure the name, format and password are as before, unless a
+  // reader had replaced the content already: the document is then left unnamed.
+  void LoadDocument(const std::u16string& file_name,
+                    RichEditDocumentFormat format = RichEditDocumentFormat::Undefined);
+  void LoadDocumentTemplate(const std::u16string& file_name,
+                            RichEditDocumentFormat format = RichEditDocumentFormat::Undefined);
+  void SaveDocument(Stream& stream, RichEditDocumentFormat format);
+  // Writes a temporary file beside the target and renames it over the target; the options take
+  // the name and format only after the rename.
+  void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format);
+  void SaveDocumentCore(const std::u16string& file_name, RichEditDocumentFormat format,
+                        DocumentSaveOptions& options);
+  // Raises "Could not find service: IqwDocumentExportManagerService" without an export manager.
+  static void SaveDocumentCore(DocumentModel& document_model, Stream& stream,
+                               RichEditDocumentFormat format, const std::u16string& target_uri);
+
+  // ---- Events
+  ServerEvent& ContentChanged() { return content_changed_; }
+  ServerEvent& PlainTextChanged() { return plain_text_changed_; }
+  ServerEvent& RtfTextChanged() { return rtf_text_changed_; }
+  ServerEvent& HtmlTextChanged() { return html_text_changed_; }
+  ServerEvent& OpenXmlBytesChanged() { return open_xml_bytes_changed_; }
+  ServerEvent& ModifiedChanged() { return modified_changed_; }
+  ServerEvent& UnitChanging() { return unit_changing_; }
+  ServerEvent& UnitChanged() { return unit_changed_; }
+  ServerEvent& SelectionChanged() { return selection_changed_; }
+  ServerEvent& StartHeaderFooterEditing() { return start_header_footer_editing_; }
+  ServerEvent& FinishHeaderFooterEditing() { return finish_header_footer_editing_; }
+  ServerEvent& DocumentProtectionChanged() { return document_protection_changed_; }
+  ServerEvent& ActiveViewChanged() { return active_view_changed_; }
+  ServerEvent& DocumentLoaded() { return document_loaded_; }
+  ServerEvent& EmptyDocumentCreated() { return empty_document_created_; }
+  ServerEvent& UpdateUI() { return update_ui_; }
+  ServerEvent& AfterExport() { return after_export_; }
+  ServerEvent& InitializeDocument() { return initialize_document_; }
+  ServerEvent& PageBackgroundChanged() { return page_background_changed_; }
+  DocumentClosingEvent& DocumentClosing() { return document_closing_; }
+  UnhandledExceptionEvent& UnhandledException() { return unhandled_exception_; }
+
+  // True with no handler; each handler sees what the one before left.
+  bool RaiseDocumentClosing();
+  // The handlers' Handled; false with none, and false when a handler throws.
+  bool RaiseUnhandledException(const std::exception& exception);
+  void RaiseUpdateUI() { Raise(update_ui_); }
+  void RaiseActiveViewChanged() { Raise(active_view_changed_); }
+
+ protected:
+  // IBatchUpdateHandler: the first begin and the last end of the server's own update.
+  void OnFirstBeginUpdate() override { OnFirstBeginUpdateCore(); }
+  void OnBeginUpdate() override {}
+  void OnEndUpdate() override {}
+  void OnLastEndUpdate() override { OnLastEndUpdateCore(); }
+  void OnCancelUpdate() override {}
+  void OnLastCancelUpdate() override { OnLastEndUpdateCore(); }
+  virtual void OnFirstBeginUpdateCore() {}
+  virtual void OnLastEndUpdateCore() {}
+
+  virtual CalculationModeType DefaultLayoutCalculationMode() const {
+    return CalculationModeType::Manual;
+  }
+  virtual void OnLayoutCalculationModeChanged() {}
+  virtual void OnBeginDocumentUpdateCore() {}
+  virtual void OnEndDocumentUpdateCore(const DocumentUpdateCompleteEventArgs& args);
+  // The actions handled now; a set for the idle step is moved aside.
+  DocumentModelChangeActions ProcessEndDocumentUpdateCore(
+      const DocumentUpdateCompleteEventArgs& args);
+  virtual void RaiseDeferredEvents(DocumentModelChangeActions change_actions);
+  void PostDeferredEvents(DocumentModelChangeActions change_actions) {
+    owner_->RaiseDeferredEvents(change_actions);
+  }
+  virtual void DispatchDeferredEvents(DocumentModelChangeActions change_actions);
+  virtual void ApplyFontAndForeColorCore(CharacterProperties&) {}
+  virtual void SetMeasurementUnitCore(RichEditDocumentUnit value);
+  virtual void SetLayoutUnitCore(DocumentLayoutUnit value);
+  virtual void RecreateMeasurementAndDrawingStrategy();
+  void OnMeasurementAndDrawingStrategyChanged();
+  // Inside the server's and the model's update: the actions for the main story, runs 0 to the
+  // last.
+  void ApplyChangesToMainStory(DocumentModelChangeActions actions);
+  virtual void OnOptionsChanged(RichEditOptionsActions actions);
+
+  // Raises the event with the owner's control as sender; nothing without a handler.
+  void Raise(const ServerEvent& event) {
+    if (!event.IsEmpty()) event.Invoke(owner_->GetControl(), EventArgs::Empty());
+  }
+  void OnContentChangedCore(bool suppress_binding_notifications, bool suppress_update_ui);
+  void OnEmptyDocumentCreated();
+  void OnDocumentLoaded();
+  void OnActivePieceTableChanged();
+
+ private:
+  void SubscribeDocumentModelEvents();
+  void UnsubscribeDocumentModelEvents();
+  void SubscribeOptionsEvents();
+  void UnsubscribeOptionsEvents();
+  void OnBeginDocumentUpdate();
+  void OnEndDocumentUpdate(const DocumentUpdateCompleteEventArgs& args);
+  // Raises the event under an empty history, switched back also when a handler throws.
+  void RaiseUnderEmptyHistory(const ServerEvent& event);
+  void LoadDocumentFromFile(const std::u16string& file_name, RichEditDocumentFormat format,
+                            bool is_template);
+  [[nodiscard]] bool LoadDocumentCore(Stream& stream, RichEditDocumentFormat format,
+                                      const std::u16string& source_uri);
+  [[nodiscard]] bool TryLoadDocument(Stream& stream, RichEditDocumentFormat format,
+                                     const std::u16string& source_uri);
+  void LoadStreamOrThrow(Stream& stream, RichEditDocumentFormat format);
+
+  IInnerRichEditDocumentServerOwner* owner_;
+  bool is_disposed_ = false;
+  BatchUpdateHelper batch_update_helper_{this};
+  DocumentModel* existing_document_model_ = nullptr;  // not owned
+  std::unique_ptr<DocumentModel> own_document_model_;
+  DocumentModel* document_model_ = nullptr;
+  std::unique_ptr<DocumentModel> document_model_template_;
+  std::unique_ptr<RichEditControlOptionsBase> options_;
+  std::unique_ptr<MeasurementAndDrawingStrategy> measurement_and_drawing_strategy_;
+  std::unique_ptr<DocumentDeferredChanges> document_deferred_changes_;
+  std::unique_ptr<DocumentDeferredChanges> document_deferred_changes_on_idle_;
+  RichEditDocumentUnit measurement_unit_ = RichEditDocumentUnit::Document;
+  float dpi_x_;
+  float dpi_y_;
+  CalculationModeType layout_calculation_mode_ = CalculationModeType::Manual;
+  // The deferred dispatch runs inside it; recursive because a handler may load or edit, which
+  // posts and may dispatch again on the same thread.
+  std::recursive_mutex lock_;
+  // Set while a load attempt reaches the model's content (the document was cleared for it).
+  bool content_replaced_ = false;
+
+  std::optional<EventToken> begin_update_token_, end_update_token_, selection_changed_token_,
+      content_changed_token_, modified_changed_token_, document_cleared_token_,
+      inner_document_cleared_token_, after_export_token_, page_background_token_,
+      options_changed_token_;
+
+  ServerEvent content_changed_, plain_text_changed_, rtf_text_changed_, html_text_changed_,
+      open_xml_bytes_changed_, modified_changed_, unit_changing_, unit_changed_, selection_changed_,
+      start_header_footer_editing_, finish_header_footer_editing_, document_protection_changed_,
+      active_view_changed_, document_loaded_, empty_document_created_, update_ui_, after_export_,
+      initialize_document_, page_background_changed_;
+  DocumentClosingEvent document_closing_;
+  UnhandledExceptionEvent unhandled_exception_;
+};
+
+}  // namespace qw

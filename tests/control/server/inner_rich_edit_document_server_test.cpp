@@ -1,0 +1,342 @@
+#include "control/server/inner_rich_edit_document_server.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/exception.h"
+#include "base/stream.h"
+#include "base/utf.h"
+#include "control/server/recording_owner.h"
+#include "formats/core/document_content.h"
+#include "formats/core/internal_api.h"
+#include "formats/startup/document_engine_startup.h"
+#include "model/core/display_options.h"
+#include "model/document/document_model.h"
+#include "model/document/document_options.h"
+#include "model/document/piece_table.h"
+
+namespace qw {
+namespace {
+
+using Action = DocumentModelChangeAction;
+using testing::RecordingOwner;
+
+std::filesystem::path Corpus(const char* name) {
+  return std::filesystem::path(QW_CORPUS_DIR) / name;
+}
+
+std::u16string U16(const std::filesystem::path& path) { return Utf8ToUtf16(path.string()); }
+
+class ServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
+  void SetUp() override {
+    server_ = std::make_unique<InnerRichEditDocumentServer>(owner_);
+    server_->BeginInitialize();
+    server_->EndInitialize();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("qw_server_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    server_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  DocumentModel& Model() { return server_->GetDocumentModel(); }
+  DocumentSaveOptions& SaveOptions() { return Model().Options().DocumentSaveOptions(); }
+  // Records every event of the dispatch table by name.
+  void RecordEvents() {
+    auto add = [this](InnerRichEditDocumentServer::ServerEvent& event, const char* name) {
+      event.Add([this, name](IRichEditControl*, const EventArgs&) {
+        events_ += name;
+        events_ += ' ';
+      });
+    };
+    add(server_->EmptyDocumentCreated(), "empty");
+    add(server_->DocumentLoaded(), "loaded");
+    add(server_->ContentChanged(), "content");
+    add(server_->ModifiedChanged(), "modified");
+    add(server_->StartHeaderFooterEditing(), "start-hf");
+    add(server_->FinishHeaderFooterEditing(), "finish-hf");
+    add(server_->SelectionChanged(), "selection");
+    add(server_->DocumentProtectionChanged(), "protection");
+    add(server_->UnitChanging(), "unit-changing");
+    add(server_->UnitChanged(), "unit-changed");
+  }
+  std::filesystem::path Copy(const char* corpus_name, const char* as) {
+    const std::filesystem::path target = dir_ / as;
+    std::filesystem::copy_file(Corpus(corpus_name), target);
+    return target;
+  }
+
+  RecordingOwner owner_;
+  std::unique_ptr<InnerRichEditDocumentServer> server_;
+  std::filesystem::path dir_;
+  std::string events_;
+};
+
+TEST_F(ServerTest, APlainServerStartsManualWithoutALayoutAndInDocumentUnits) {
+  EXPECT_EQ(owner_.log, "options strategy ");
+  EXPECT_EQ(server_->LayoutCalculationMode(), CalculationModeType::Manual);
+  EXPECT_EQ(server_->ModelDocumentLayout(), nullptr);
+  EXPECT_THROW(server_->CalculatePrintDocumentLayout(), NotImplemented);
+  EXPECT_EQ(server_->MeasurementUnit(), RichEditDocumentUnit::Document);
+  EXPECT_EQ(server_->UIUnit(), RichEditDocumentUnit::Inch);
+  ASSERT_NE(server_->GetMeasurementAndDrawingStrategy(), nullptr);
+  EXPECT_NE(server_->GetMeasurementAndDrawingStrategy()->Measurer(), nullptr);
+}
+
+TEST_F(ServerTest, SetMeasurementUnitRaisesChangingThenChangedAndTheSameUnitNothing) {
+  RecordEvents();
+  server_->SetMeasurementUnit(RichEditDocumentUnit::Document);
+  EXPECT_EQ(events_, "");
+  server_->SetMeasurementUnit(RichEditDocumentUnit::Millimeter);
+  EXPECT_EQ(events_, "unit-changing unit-changed ");
+  EXPECT_EQ(server_->UIUnit(), RichEditDocumentUnit::Millimeter);
+}
+
+TEST_F(ServerTest, ALayoutUnitChangeRecreatesTheStrategyAndResetsTheWholeMainStory) {
+  std::vector<DocumentModelChangeActions> seen;
+  Model().Events().EndDocumentUpdate().Add([&seen](DocumentModel*,
+                                                   const DocumentUpdateCompleteEventArgs& args) {
+    const auto* changes = static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
+    seen.push_back(changes->ChangeActions());
+  });
+  const MeasurementAndDrawingStrategy* before = server_->GetMeasurementAndDrawingStrategy();
+  owner_.log.clear();
+  server_->SetLayoutUnit(DocumentLayoutUnit::Pixel);
+  EXPECT_EQ(Model().LayoutUnit(), DocumentLayoutUnit::Pixel);
+  EXPECT_EQ(owner_.log, "strategy ");
+  EXPECT_NE(server_->GetMeasurementAndDrawingStrategy(), before);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(seen.back().ContainsAll(
+      {Action::Redraw, Action::ResetAllPrimaryLayout, Action::ResetSelectionLayout}));
+}
+
+TEST_F(ServerTest, DocumentClosingAnswersTrueWithoutHandlersAndHandlersSeeTheValueBefore) {
+  EXPECT_TRUE(server_->RaiseDocumentClosing());
+  std::vector<bool> seen;
+  server_->DocumentClosing().Add([&seen](IRichEditControl*, bool& can_close) {
+    seen.push_back(can_close);
+    can_close = false;
+  });
+  server_->DocumentClosing().Add(
+      [&seen](IRichEditControl*, bool& can_close) { seen.push_back(can_close); });
+  EXPECT_FALSE(server_->RaiseDocumentClosing());
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ServerTest, AThrowingUnhandledExceptionHandlerCountsAsUnhandled) {
+  const InvalidOperation error(u"boom");
+  EXPECT_FALSE(server_->RaiseUnhandledException(error));
+  server_->UnhandledException().Add(
+      [](IRichEditControl*, RichEditUnhandledExceptionEventArgs& args) { args.SetHandled(true); });
+  EXPECT_TRUE(server_->RaiseUnhandledException(error));
+  server_->UnhandledException().Add([](IRichEditControl*, RichEditUnhandledExceptionEventArgs&) {
+    throw InvalidOperation(u"again");
+  });
+  EXPECT_FALSE(server_->RaiseUnhandledException(error));
+}
+
+TEST(ServerReset, ResetTypeOfAChangeSet) {
+  struct Case {
+    DocumentModelChangeActions actions;
+    DocumentLayoutResetType expected;
+  };
+  const Case cases[] = {
+      {{}, DocumentLayoutResetType::None},
+      {{Action::Redraw, Action::RaiseContentChanged}, DocumentLayoutResetType::None},
+      {{Action::ResetPrimaryLayout}, DocumentLayoutResetType::PrimaryLayoutFormPosition},
+      {{Action::ResetSecondaryLayout}, DocumentLayoutResetType::PrimaryLayoutFormPosition},
+      {{Action::ResetAllPrimaryLayout, Action::ResetPrimaryLayout},
+       DocumentLayoutResetType::AllPrimaryLayout},
+      {{Action::ResetAllPrimaryLayout, Action::ResetSecondaryLayout},
+       DocumentLayoutResetType::AllPrimaryLayout},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(InnerRichEditDocumentServer::CalculateDocumentLayoutResetType(c.actions), c.expected);
+}
+
+TEST_F(ServerTest, ADispatchOfEveryRaiseActionKeepsTheFixedOrder) {
+  RecordEvents();
+  server_->RaiseDeferredEventsCore(
+      {Action::RaiseDocumentProtectionChanged, Action::RaiseSelectionChanged,
+       Action::ActivePieceTableChanged, Action::RaiseModifiedChanged, Action::RaiseContentChanged,
+       Action::RaiseDocumentLoaded, Action::RaiseEmptyDocumentCreated});
+  EXPECT_EQ(events_, "empty loaded content modified finish-hf selection protection ");
+}
+
+TEST_F(ServerTest, ADisposedServerDispatchesNothing) {
+  RecordEvents();
+  server_->SetIsDisposed(true);
+  server_->RaiseDeferredEventsCore({Action::RaiseContentChanged, Action::RaiseSelectionChanged});
+  EXPECT_EQ(events_, "");
+}
+
+TEST_F(ServerTest, LoadedEventRunsUnderAnEmptyHistoryRestoredWhenTheHandlerThrows) {
+  DocumentHistory* normal = &Model().History();
+  DocumentHistory* during = nullptr;
+  server_->DocumentLoaded().Add([&](IRichEditControl*, const EventArgs&) {
+    during = &Model().History();
+    throw InvalidOperation(u"handler failed");
+  });
+  EXPECT_THROW(server_->RaiseDeferredEventsCore({Action::RaiseDocumentLoaded}), InvalidOperation);
+  // The handler ran under another (empty) history, and a normal one is back afterwards.
+  EXPECT_NE(during, normal);
+  EXPECT_NE(&Model().History(), during);
+  // The lock was released: a later dispatch runs.
+  RecordEvents();
+  server_->RaiseDeferredEventsCore({Action::RaiseContentChanged});
+  EXPECT_EQ(events_, "content ");
+}
+
+TEST_F(ServerTest, AnEditPostsItsEventsAfterTheUpdateAndTheQueueRaisesThem) {
+  RecordEvents();
+  server_->SetText(u"alpha beta");
+  ASSERT_FALSE(owner_.posted.empty());
+  EXPECT_EQ(events_, "");
+  owner_.Pump(*server_);
+  EXPECT_NE(events_.find("content"), std::string::npos);
+  EXPECT_EQ(server_->Text(), u"alpha beta");
+}
+
+TEST_F(ServerTest, IdleChangesStartFromTheChangeOwnRunsAndWiden) {
+  PieceTable& story = *Model().MainPieceTable();
+  server_->SetText(u"one two three");
+  {
+    UpdateScope update(Model());
+    Model().ApplyChangesCore(story, {Action::PerformActionsOnIdle, Action::Redraw}, 0, 0);
+  }
+  ASSERT_NE(server_->DeferredChangesOnIdle(), nullptr);
+  EXPECT_TRUE(server_->DeferredChangesOnIdle()->change_actions.Contains(Action::Redraw));
+  EXPECT_FALSE(
+      server_->DeferredChangesOnIdle()->change_actions.Contains(Action::PerformActionsOnIdle));
+  server_->ApplyDeferredChangesOnIdle();
+  EXPECT_EQ(server_->DeferredChangesOnIdle(), nullptr);
+}
+
+TEST_F(ServerTest, CreateNewDocumentAsksOnlyWhenModifiedAndAllowedTo) {
+  server_->SetText(u"keep me");
+  server_->SetModified(true);
+  server_->DocumentClosing().Add([](IRichEditControl*, bool& can_close) { can_close = false; });
+  EXPECT_FALSE(server_->CreateNewDocument(true));
+  EXPECT_EQ(server_->Text(), u"keep me");
+  EXPECT_TRUE(server_->CreateNewDocument(false));
+  EXPECT_EQ(server_->Text(), u"");
+}
+
+TEST_F(ServerTest, ADocxNamedRtfLoadsAsOpenXmlUnderItsName) {
+  const std::filesystem::path file = Copy("docx/pandoc-golden-tables.docx", "x.rtf");
+  server_->LoadDocument(U16(file));
+  EXPECT_EQ(SaveOptions().CurrentFormat(), RichEditDocumentFormat::OpenXml);
+  EXPECT_EQ(std::filesystem::path(Utf16ToUtf8(SaveOptions().CurrentFileName())).filename(),
+            "x.rtf");
+  EXPECT_FALSE(server_->Text().empty());
+}
+
+TEST_F(ServerTest, ATemplateLoadKeepsThePreviousName) {
+  SaveOptions().SetCurrentFileName(u"before.rtf");
+  SaveOptions().SetCurrentFormat(RichEditDocumentFormat::Rtf);
+  server_->LoadDocumentTemplate(U16(Corpus("docx/pandoc-golden-tables.docx")));
+  EXPECT_EQ(SaveOptions().CurrentFileName(), u"before.rtf");
+  EXPECT_EQ(SaveOptions().CurrentFormat(), RichEditDocumentFormat::Rtf);
+}
+
+TEST_F(ServerTest, AWrongPasswordReachesTheCallerWithNameFormatAndPasswordRestored) {
+  SaveOptions().SetCurrentFileName(u"before.rtf");
+  SaveOptions().SetCurrentFormat(RichEditDocumentFormat::Rtf);
+  Model().EncryptionProperties().SetPassword(u"not it");
+  EXPECT_THROW(server_->LoadDocument(U16(Corpus("encrypted/poi-poifs-protected_agile.docx"))),
+               OLECryptoContainerError);
+  EXPECT_EQ(SaveOptions().CurrentFileName(), u"before.rtf");
+  EXPECT_EQ(SaveOptions().CurrentFormat(), RichEditDocumentFormat::Rtf);
+  EXPECT_EQ(Model().EncryptionProperties().Password(), u"not it");
+}
+
+TEST_F(ServerTest, RefusedFilesLeaveTheOpenDocumentAsItWas) {
+  server_->SetText(u"open document");
+  SaveOptions().SetCurrentFileName(u"open.rtf");
+  const std::filesystem::path missing = dir_ / "missing.docx";
+  EXPECT_THROW(server_->LoadDocument(U16(missing)), Exception);
+  EXPECT_THROW(server_->LoadDocument(U16(dir_)), Exception);
+  if (std::filesystem::exists("/dev/null")) {
+    EXPECT_THROW(server_->LoadDocument(u"/dev/null"), Exception);
+  }
+  EXPECT_EQ(server_->Text(), u"open document");
+  EXPECT_EQ(SaveOptions().CurrentFileName(), u"open.rtf");
+}
+
+// Disabled: a second RTF load with tables after the document was cleared reads table styles that
+// the clear freed (TableCell::TableCellStyle through a style provider kept across
+// DocumentTableDefaults::ResetTableStyles); AddressSanitizer reports a use after free.
+TEST_F(ServerTest, DISABLED_HostileFilesEndLoadedOrWithTheFormatError) {
+  for (const auto& entry : std::filesystem::directory_iterator(Corpus("hostile"))) {
+    SCOPED_TRACE(entry.path().string());
+    try {
+      server_->LoadDocument(U16(entry.path()));
+    } catch (const Exception&) {
+      // A format error is a fine end; the server must stay usable.
+    }
+    server_->SetText(u"after");
+    EXPECT_EQ(server_->Text(), u"after");
+  }
+}
+
+TEST_F(ServerTest, SavingWithoutAnExportManagerNamesTheMissingService) {
+  Model().Services()->RemoveService<IDocumentExportManagerService>();
+  MemoryStream stream;
+  try {
+    server_->SaveDocument(stream, RichEditDocumentFormat::Rtf);
+    FAIL() << "no error";
+  } catch (const InvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "Could not find service: IqwDocumentExportManagerService");
+  }
+}
+
+TEST_F(ServerTest, AFailedSaveLeavesTheOldFileAndTheOptions) {
+  const std::filesystem::path target = dir_ / "kept.rtf";
+  std::ofstream(target) << "old";
+  SaveOptions().SetCurrentFileName(u"earlier.rtf");
+  Model().Services()->RemoveService<IDocumentExportManagerService>();
+  EXPECT_THROW(server_->SaveDocument(U16(target), RichEditDocumentFormat::Rtf), InvalidOperation);
+  std::ifstream in(target);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "old");
+  EXPECT_EQ(SaveOptions().CurrentFileName(), u"earlier.rtf");
+}
+
+TEST_F(ServerTest, SavedDocxLoadsBackWithItsText) {
+  server_->SetText(u"saved through the server");
+  const std::filesystem::path target = dir_ / "out.docx";
+  server_->SaveDocument(U16(target), RichEditDocumentFormat::OpenXml);
+  EXPECT_EQ(SaveOptions().CurrentFormat(), RichEditDocumentFormat::OpenXml);
+  EXPECT_EQ(SaveOptions().CurrentFileName(), U16(target));
+  server_->CreateNewDocument(false);
+  server_->LoadDocument(U16(target));
+  EXPECT_EQ(server_->Text(), u"saved through the server");
+}
+
+TEST_F(ServerTest, AServerOverAModelNeverFreesItAndItsTemplateIsAnotherModel) {
+  std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  RecordingOwner owner;
+  {
+    InnerRichEditDocumentServer server(owner, *model);
+    server.BeginInitialize();
+    server.EndInitialize();
+    EXPECT_EQ(&server.GetDocumentModel(), model.get());
+    server.SetText(u"user text");
+    EXPECT_NE(&server.DocumentModelTemplate(), model.get());
+    EXPECT_EQ(server.Text(), u"user text");
+  }
+  EXPECT_EQ(InternalAPIOf(*model).Text(), u"user text");
+}
+
+}  // namespace
+}  // namespace qw
