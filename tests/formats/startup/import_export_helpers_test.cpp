@@ -200,7 +200,7 @@ TEST_F(ImportExportHelpersTest, FieldsAreSavedAsTheirResultsWhereTheDocumentAllo
     ASSERT_TRUE(exporting.Export(saved, c.format, u"a", &Exporters()));
     EXPECT_EQ(story.Fields().Count(), c.kept ? 1 : 0);
     EXPECT_EQ(story.GetPlainText(0, story.DocumentEndLogPosition()),
-              c.kept ? u"abCODErescd" : u"abrescd");
+              c.kept ? u"ab\u0013CODE\u0015rescd" : u"abrescd");
     // What was saved reads back with the field, or with its result alone.
     auto reread = DocumentModel::Create();
     AddDocumentFormatServices(*reread);
