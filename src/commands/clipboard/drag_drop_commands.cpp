@@ -15,6 +15,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/intervals/document_intervals.h"
+#include "model/marks/document_protection.h"
 #include "model/story/selection.h"
 #include "view/copy/copy_selection_manager.h"
 #include "view/core/rich_edit_control.h"
@@ -143,9 +144,18 @@ void DragMoveContentCommandBase::UpdateUIState(ICommandUIState& state) {
     return;
   }
   TransactedMultiCommand::UpdateUIState(state);
+  if (state.Enabled() && !ProtectionAllowsDrop()) state.SetEnabled(false);
+}
+
+bool DragMoveContentCommandBase::ProtectionAllowsDrop() const {
+  if (!GetDocumentModel().Protection().IsDocumentProtectionEnabled()) return true;
+  const int32_t target = target_position_.LogPosition();
+  if (!GetActivePieceTable().CanEditRange(target, target)) return false;
+  return IsCopy() || CanEditSelection();
 }
 
 void DragMoveContentCommandBase::ExecuteAvailableCommands(ICommandUIState& state) {
+  if (!ProtectionAllowsDrop()) return;
   InternalAPI& api = ContentOf(GetDocumentModel());
   api.RegisterAnchor(anchor_.get());
   const Finally unregister([&api, this] { api.UnregisterAnchor(anchor_.get()); });

@@ -58,7 +58,8 @@ class DragMoveContentCommandBase : public TransactedMultiCommand {
   ~DragMoveContentCommandBase() override;
   std::u16string GetMenuCaption() const override;
   std::u16string GetDescription() const override;
-  // A drop on the dragged selection or on either of its edges is disabled.
+  // A drop on the dragged selection or on either of its edges is disabled, and so is one whose
+  // target, or for a move whose source, the document's protection keeps the user from changing.
   void UpdateUIState(ICommandUIState& state) override;
 
  protected:
@@ -71,9 +72,13 @@ class DragMoveContentCommandBase : public TransactedMultiCommand {
   virtual std::unique_ptr<CopyAndSaveContentCommand> CreateCopyCommand();
   virtual std::unique_ptr<Command> CreatePasteCommand();
   void CreateCommands() override;
-  // The children with the drop position anchored; a move whose saved content is empty is
-  // refused before anything is deleted.
+  // The children with the drop position anchored; a move whose saved content is empty, and a
+  // drop that protection forbids, is refused before anything is deleted.
   void ExecuteAvailableCommands(ICommandUIState& state) override;
+  // True without document protection; else the drop position, and for a move the dragged
+  // selection, must be editable. A move is one change of two places: done in one of them only, it
+  // would delete the text without inserting it, or turn into a copy.
+  bool ProtectionAllowsDrop() const;
   bool ExecuteChildCommand(Command& child, ICommandUIState& state) override;
   MultiCommandExecutionMode ExecutionMode() const override {
     return MultiCommandExecutionMode::ExecuteAllAvailable;

@@ -10,6 +10,9 @@
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/model_tiers.h"
+#include "model/document/piece_table.h"
+#include "model/story_fields/piece_table_fields.h"
 
 namespace qw {
 
@@ -232,6 +235,14 @@ bool ExportHelper::Export(Stream& stream, RichEditDocumentFormat format,
   if (encoding) ApplyEncoding(*options, *encoding);
   PreprocessContentBeforeExport(format);
   return exporter->SaveDocument(GetDocumentModel(), stream, *options);
+}
+
+void DocumentExportHelper::PreprocessContentBeforeExport(RichEditDocumentFormat) {
+  DocumentModel& model = GetDocumentModel();
+  if (model.DocumentCapabilities().FieldsAllowed()) return;
+  for (CustomPieceTable* story : model.GetPieceTables(false))
+    AsPieceTable(story)->FieldOperations().ProcessFieldsRecursive(
+        nullptr, [](const Field&) { return false; });
 }
 
 int32_t ExportHelper::GetDefaultFilterIndex(

@@ -181,8 +181,10 @@ class DocumentExportHelper final : public ExportHelper {
   const IExporterOptions* GetPredefinedOptions(RichEditDocumentFormat) const override {
     return nullptr;
   }
-  // Nothing to prepare for any format yet.
-  void PreprocessContentBeforeExport(RichEditDocumentFormat) override {}
+  // Where the document's capabilities allow no fields, every field of every referenced story
+  // becomes its result text, whatever the format: a file must not bring back what the document
+  // may not hold. No format asks for more.
+  void PreprocessContentBeforeExport(RichEditDocumentFormat format) override;
 };
 
 // One helper kind serves every format.

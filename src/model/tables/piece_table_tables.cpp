@@ -274,10 +274,14 @@ void DeleteTableCellWithNestedTables(PieceTable& piece_table, int32_t table_inde
                                  ->Rows()
                                  .GetItem(row_index)
                                  ->GetCell(cell_index);
+    const Table& table = *cell.Table();
     // Only the tables inside the cell: the cell's own table stays while its cell goes.
     DeleteTablesInRange(piece_table, GetRunInfoByTableCell(piece_table, cell), false,
-                        cell.Table()->NestedLevel() + 1);
-    DeleteEmptyTableCellCore(piece_table, table_index, row_index, cell_index);
+                        table.NestedLevel() + 1);
+    // A nested table can stand before its outer table in the collection (one made before the
+    // table around it, or the lower part of a split): its deletion moves the table to a lower
+    // index.
+    DeleteEmptyTableCellCore(piece_table, table.Index(), row_index, cell_index);
   });
 }
 
@@ -285,14 +289,16 @@ void DeleteEmptyTableRowCore(PieceTable& piece_table, int32_t table_index, int32
   InTransaction(piece_table, [&] {
     Table& table = *TablesOf(piece_table).GetTable(table_index);
     TableRow& row = *table.Rows().GetItem(row_index);
+    // By the table's index as it is at each step: deleting a nested table that stands before it
+    // in the collection moves it.
     for (int32_t i = row.CellCount() - 1; i >= 0; --i) {
       const TableCell& cell = *row.GetCell(i);
       if (cell.VerticalMerging() != MergingState::None)
         KeepVerticalMergeOverRemainingRows(table, cell);
-      DeleteTableCellWithNestedTables(piece_table, table_index, row_index, i);
+      DeleteTableCellWithNestedTables(piece_table, table.Index(), row_index, i);
     }
     AddAndExecute(piece_table, std::make_unique<DeleteTableRowHistoryItem>(
-                                   &piece_table, TablesOf(piece_table), table_index, row_index));
+                                   &piece_table, TablesOf(piece_table), table.Index(), row_index));
   });
 }
 

@@ -176,6 +176,23 @@ TEST_F(ClipboardCommandsTest, AFormatChoosesItsCandidateAndOneNobodyHasDisablesP
   EXPECT_FALSE(StateOf(docx).Enabled());
 }
 
+// Spaces are text: a copy hands every one of them on, and a plain-text paste into another
+// document puts every one of them in.
+TEST_F(ClipboardCommandsTest, PlainTextKeepsEverySpaceOfTheSource) {
+  for (const std::u16string text : {u"Rich_text ", u"42   after", u"  lead\ttab  "}) {
+    Open(text);
+    Select(0, static_cast<int32_t>(text.size()));
+    CopySelectionCommand(*control_).Execute();
+    EXPECT_EQ(ClipboardPasteSource(clipboard_).GetDataAsText(u"UnicodeText", false), text);
+    Open(u"x");
+    Select(1, 1);
+    PasteSelectionCommand paste(*control_);
+    paste.SetFormat(RichEditDocumentFormat::PlainText);
+    paste.Execute();
+    EXPECT_EQ(StoryText(Story()), u"x" + text + u"\u00B6");
+  }
+}
+
 TEST_F(ClipboardCommandsTest, PasteNeedsAnEditableControlAndThePasteCapability) {
   Open(u"abc");
   PutOnClipboard({{u"UnicodeText", ZeroTerminatedUtf16(u"x")}});

@@ -12,7 +12,9 @@
 #include "model/core/document_model_position.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/formatting/range_permission_properties.h"
 #include "model/images/office_image.h"
+#include "model/marks/document_protection.h"
 #include "model/story/inline_picture_run.h"
 #include "platform/images/picture.h"
 #include "platform/input/drag_data_objects.h"
@@ -165,6 +167,54 @@ TEST_F(DragDropCommandsTest, RandomMovesAndCopiesAgreeWithAStringAndUndo) {
     ASSERT_EQ(StoryText(Story()), before + u"\u00B6");
     Model().History().Redo();
     ASSERT_EQ(StoryText(Story()), expected + u"\u00B6");
+  }
+}
+
+// Under protection with "def" the only editable range, a drag is allowed only when the user may
+// change every place it touches: a move's source and target, a copy's target. A refused drop
+// changes nothing and leaves no undo step.
+TEST_F(DragDropCommandsTest, ADropAcrossAProtectionBoundaryIsRefusedWhole) {
+  struct Case {
+    int32_t start, end, target;
+    bool copy;
+    const char16_t* expected;  // null: refused
+  };
+  const Case cases[] = {
+      {4, 5, 0, false, nullptr},          // permitted to protected
+      {0, 2, 5, false, nullptr},          // protected to permitted
+      {4, 5, 0, true, nullptr},           // a copy into the protected part
+      {0, 2, 5, true, u"abc dabef ghi"},  // a copy of protected text into the permitted range
+      {4, 5, 6, false, u"abc edf ghi"},   // a move inside the permitted range
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + "-" + std::to_string(c.end) + " to " +
+                 std::to_string(c.target) + (c.copy ? " copy" : " move"));
+    Open(u"abc def ghi");
+    RangePermissionInfo everyone;
+    everyone.SetGroup(u"Everyone");
+    Story().Marks().ApplyDocumentPermission(4, 7, everyone);
+    Model().Protection().EnforceDocumentProtection(u"pw");
+    Model().History().Clear();
+    Select(c.start, c.end);
+    DocumentModelPosition position = DocumentModelPosition::FromLogPosition(&Story(), c.target);
+    std::unique_ptr<Command> command;
+    if (c.copy)
+      command = std::make_unique<DragCopyContentCommand>(*control_, position);
+    else
+      command = std::make_unique<DragMoveContentCommand>(*control_, position);
+    EXPECT_EQ(command->CanExecute(), c.expected != nullptr);
+    command->Execute();
+    if (!c.expected) {
+      EXPECT_EQ(StoryText(Story()), u"abc def ghi\u00B6");
+      EXPECT_EQ(Model().History().Count(), 0);
+      // Run without asking first, it still changes nothing.
+      command->ForceExecute(*command->CreateDefaultCommandUIState());
+      EXPECT_EQ(StoryText(Story()), u"abc def ghi\u00B6");
+      continue;
+    }
+    EXPECT_EQ(StoryText(Story()), std::u16string(c.expected) + u"\u00B6");
+    Model().History().Undo();
+    EXPECT_EQ(StoryText(Story()), u"abc def ghi\u00B6");
   }
 }
 

@@ -19,6 +19,7 @@
 #include "formats/rtf/export/rtf_export_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/core/display_options.h"
+#include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/piece_table.h"
@@ -168,6 +169,45 @@ TEST_F(ImportExportHelpersTest, SavingAPasswordProtectedDocumentWhereTheFormatCa
   EXPECT_EQ(dialogs_.questions.size(), 2u);
   EXPECT_THROW(exporting_.Export(docx, RichEditDocumentFormat::Doc, u"a.doc", &Exporters()),
                Exception);
+}
+
+// A document whose capabilities disable (or hide) fields saves each field as its result text, in
+// every format; one that allows them keeps the field.
+TEST_F(ImportExportHelpersTest, FieldsAreSavedAsTheirResultsWhereTheDocumentAllowsNone) {
+  struct Case {
+    DocumentCapability fields;
+    RichEditDocumentFormat format;
+    bool kept;
+  };
+  const Case cases[] = {
+      {DocumentCapability::Default, RichEditDocumentFormat::Rtf, true},
+      {DocumentCapability::Enabled, RichEditDocumentFormat::OpenXml, true},
+      {DocumentCapability::Disabled, RichEditDocumentFormat::Rtf, false},
+      {DocumentCapability::Disabled, RichEditDocumentFormat::OpenXml, false},
+      {DocumentCapability::Hidden, RichEditDocumentFormat::Rtf, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fields));
+    model_ = DocumentModel::Create();
+    AddDocumentFormatServices(*model_);
+    DocumentExportHelper exporting(*model_);
+    PieceTable& story = *model_->MainPieceTable();
+    story.InsertText(0, u"abCODErescd");
+    story.CreateFieldWithResult(2, 6, 3);
+    static_cast<DocumentCapabilitiesOptions&>(model_->DocumentCapabilities())
+        .Set(DocumentCapabilityOption::Fields, c.fields);
+    MemoryStream saved;
+    ASSERT_TRUE(exporting.Export(saved, c.format, u"a", &Exporters()));
+    EXPECT_EQ(story.Fields().Count(), c.kept ? 1 : 0);
+    EXPECT_EQ(story.GetPlainText(0, story.DocumentEndLogPosition()),
+              c.kept ? u"ab\u0013CODE\u0015rescd" : u"abrescd");
+    // What was saved reads back with the field, or with its result alone.
+    auto reread = DocumentModel::Create();
+    AddDocumentFormatServices(*reread);
+    MemoryStream source(saved.TakeData());
+    LoadDocument(*reread, source, c.format, u"a");
+    EXPECT_EQ(reread->MainPieceTable()->Fields().Count(), c.kept ? 1 : 0);
+  }
 }
 
 class DocumentFileDialogsTest : public ImportExportHelpersTest {

@@ -203,6 +203,11 @@ std::string CheckedStep(DocumentModel& model, const std::function<void()>& edit)
   const int32_t index = history.CurrentIndex();
   try {
     edit();
+  } catch (const ListIndexError& e) {
+    // An index outside a list is the engine's own fault, never a reason to refuse an edit.
+    return "refused with an internal message (" + std::string(e.what()) + ")";
+  } catch (const InternalException& e) {
+    return "refused with an internal message (" + std::string(e.what()) + ")";
   } catch (const std::exception& e) {
     const std::string after = DumpTables(story);
     if (after != before)

@@ -116,6 +116,8 @@ class Editor {
   void Merge();
   void Split();
   void DeleteTable();
+  void SplitTableAtRow();
+  void InsertNestedTable();
   void ConvertParagraphs();
   void DeleteRange();
   void InsertSection();
@@ -129,7 +131,7 @@ class Editor {
 
 void Editor::Run() {
   using Step = void (Editor::*)();
-  static constexpr std::array<std::pair<int, Step>, 14> kSteps = {{
+  static constexpr std::array<std::pair<int, Step>, 16> kSteps = {{
       {3, &Editor::InsertRow},
       {2, &Editor::DeleteRow},
       {2, &Editor::InsertColumn},
@@ -139,6 +141,8 @@ void Editor::Run() {
       {3, &Editor::Merge},
       {3, &Editor::Split},
       {1, &Editor::DeleteTable},
+      {1, &Editor::SplitTableAtRow},
+      {1, &Editor::InsertNestedTable},
       {2, &Editor::ConvertParagraphs},
       {3, &Editor::DeleteRange},
       {1, &Editor::InsertSection},
@@ -264,6 +268,24 @@ void Editor::DeleteTable() {
     what_ = "table delete " + N(table->Index());
     DeleteTableCore(Story(), *table);
   }
+}
+
+void Editor::SplitTableAtRow() {
+  TableCell* cell = AnyCell("split table");
+  if (cell) SplitTable(Story(), cell->Table()->Index(), cell->RowIndex(), false);
+}
+
+// A small table at the start, inside or at the end of a cell's paragraph.
+void Editor::InsertNestedTable() {
+  TableCell* cell = AnyCell("nested table");
+  if (!cell) return;
+  const Paragraph& paragraph = *Story().Paragraphs().GetItem(
+      cell->StartParagraphIndex() +
+      Pick(cell->EndParagraphIndex() - cell->StartParagraphIndex() + 1));
+  const int32_t position = paragraph.LogPosition() + Pick(paragraph.Length());
+  const int32_t rows = 1 + Pick(2), cells = 1 + Pick(3);
+  what_ += " " + N(rows) + "x" + N(cells) + " at " + N(position);
+  InsertTable(Story(), position, rows, cells);
 }
 
 void Editor::ConvertParagraphs() {

@@ -295,6 +295,42 @@ TEST_F(TableCommandsTest, ARowDeletedAtACellsStartKeepsToThatCell) {
             "T0: [a|c]\nT1: [a]\nT2: [c]\na|c|x");
 }
 
+// The lower part of a split table goes last in the collection, after a table nested in it:
+// deleting the nested table moves the outer one to a lower index. A row or cell deleted with the
+// nested table goes from the outer table all the same, and undo and redo give back both.
+TEST_F(TableCommandsTest, DeletingARowOrCellWithATableNestedBeforeItInTheCollection) {
+  struct Case {
+    const char16_t* text;
+    int32_t cells;
+    bool row;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {u"a|b|c|x", 1, true, "T0: [a]\nT1: [b]\na||b|x"},
+      {u"a|d|b|e|x", 2, false, "T0: [a|d]\nT1: [e]\na|d||e|x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    SetText(c.text);
+    MakeTable(0, 4 / (c.cells + 1) + 1, c.cells);
+    ConvertParagraphsToTable(Story(), 2, 1, 1);
+    SplitTable(Story(), 0, 1, false);
+    model_->History().Clear();
+    Table& lower = At(2);
+    TableCell& holder = *lower.Rows().GetItem(lower.Rows().Count() - 1)->FirstCell();
+    ASSERT_EQ(At(1).ParentCell(), &holder);
+    const std::string fault = random_tables::CheckedStep(*model_, [&] {
+      if (c.row)
+        DeleteTableRowWithContent(Story(), *holder.Row());
+      else
+        DeleteTableCellWithContent(Story(), holder, nullptr);
+    });
+    EXPECT_EQ(fault, "");
+    ExpectValid();
+    EXPECT_EQ(Dump(), c.expected);
+  }
+}
+
 // A merge down the two rows of a table loses its continuation with the second row: the one row
 // left merges nothing.
 TEST_F(TableCommandsTest, TheLastRowLeftUnderAMergeMergesNothing) {

@@ -152,6 +152,20 @@ TEST_F(GridTest, ContentWidthsComeFromBoxesAndInvalidParagraphsAreFormatted) {
   EXPECT_EQ(boxes.formatted, 1);
 }
 
+// An empty cell without a preferred width is as wide as the writers' 120 per column plus its
+// margins: with margins of 108 on each side (what Word writes), 25 and 45 layout units.
+TEST_F(GridTest, AnEmptyAutoCellIsTheFallbackWidthAndItsMargins) {
+  auto table = MakeTable({{1, 1}});
+  SetPreferred(table->TableProperties().CellMargins().Left(), WidthUnitType::ModelUnits, 108);
+  SetPreferred(table->TableProperties().CellMargins().Right(), WidthUnitType::ModelUnits, 108);
+  RtfTableWidthsCalculator writer(Converter());
+  const WidthsInfo widths =
+      writer.CalculateCellWidths(*table->FirstRow()->GetCell(0), 10000, false);
+  EXPECT_EQ(widths.total_horizontal_margins, Converter().ToLayoutUnits(216));
+  EXPECT_EQ(widths.min_width, Converter().ToLayoutUnits(120) + widths.total_horizontal_margins);
+  EXPECT_EQ(widths.max_width, widths.min_width);
+}
+
 TEST_F(GridTest, CellSpacingCountsThreeTimesAtTheEdgesAndTwiceInside) {
   auto table = MakeTable({{1, 1, 1}});
   TableRow& row = *table->FirstRow();
