@@ -1,6 +1,7 @@
 #include "base/stream.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,8 +46,8 @@ void MemoryStream::SetPosition(int64_t position) {
   position_ = position;
 }
 
-FileStream::FileStream(std::filesystem::path file_name, Mode mode)
-    : file_name_(std::move(file_name)) {
+FileStream::FileStream(std::filesystem::path file_name, Mode mode, std::filesystem::path shown_name)
+    : file_name_(std::move(file_name)), shown_name_(std::move(shown_name)) {
   // Non-blocking, so that opening a pipe without a writer cannot hang; only regular files are
   // documents (a device such as /dev/zero would never end).
   const int flags = mode == Mode::Read ? O_RDONLY | O_NONBLOCK : O_WRONLY | O_CREAT | O_TRUNC;
@@ -69,9 +70,17 @@ FileStream::~FileStream() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+namespace {
+
+// What went wrong with which file, and the system's reason (errno).
+[[noreturn]] void ThrowFileError(const char* what, const std::filesystem::path& name) {
+  throw StreamException(std::string(what) + " \"" + name.string() + "\". " + std::strerror(errno));
+}
+
+}  // namespace
+
 void FileStream::Fail(const char* what) const {
-  throw StreamException(std::string(what) + " \"" + file_name_.string() + "\". " +
-                        std::strerror(errno));
+  ThrowFileError(what, shown_name_.empty() ? file_name_ : shown_name_);
 }
 
 size_t FileStream::Read(std::span<uint8_t> buffer) {
@@ -119,25 +128,78 @@ void FileStream::Sync() {
   if (::fsync(fd_) != 0) Fail("Cannot write file");
 }
 
+namespace {
+
+// A document named through a symbolic link is saved to the file the link names: renaming over the
+// link itself would replace it with a regular file and leave the user's real file as it was.
+std::filesystem::path FollowLinks(std::filesystem::path file_name) {
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(file_name, error)) return file_name;
+    std::filesystem::path target = std::filesystem::read_symlink(file_name, error);
+    if (error) return file_name;
+    file_name = target.is_absolute() ? target : file_name.parent_path() / target;
+  }
+  errno = ELOOP;
+  ThrowFileError("Cannot write file", file_name);
+}
+
+std::string TemporaryPrefix(const std::filesystem::path& file_name) {
+  return "." + file_name.filename().string() + ".";
+}
+
+// A save that was killed leaves its hidden temporary behind. Every save holds a lock on its own
+// temporary while it writes, so one that can be locked is such a leftover and not another
+// process's save in progress.
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                               const std::filesystem::path& file_name) {
+  const std::string prefix = TemporaryPrefix(file_name);
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(it->path().c_str());
+    ::close(fd);
+  }
+}
+
+// Makes the rename itself durable; a folder that cannot be synced has still been written.
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
 void SaveFileAtomically(const std::filesystem::path& file_name,
                         const std::function<void(Stream&)>& write) {
+  // Messages name the document the user chose, never the hidden temporary beside it.
+  const std::filesystem::path target = FollowLinks(file_name);
   const std::filesystem::path folder =
-      file_name.has_parent_path() ? file_name.parent_path() : std::filesystem::path(".");
+      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  RemoveLeftoverTemporaries(folder, target);
   // A hidden name beside the target, so that the rename stays inside one file system.
-  std::string pattern = (folder / ("." + file_name.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0)
-    throw StreamException("Cannot create file \"" + pattern + "\". " + std::strerror(errno));
-  ::close(fd);
+  std::string pattern = (folder / (TemporaryPrefix(target) + "XXXXXX")).string();
+  const int lock = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (lock < 0) ThrowFileError("Cannot write file", file_name);
+  ::flock(lock, LOCK_EX);
   const std::filesystem::path temporary(pattern);
   try {
     {
-      FileStream stream(temporary, FileStream::Mode::Create);
+      FileStream stream(temporary, FileStream::Mode::Create, file_name);
       write(stream);
       stream.Sync();
     }
     struct stat existing {};
-    if (::stat(file_name.c_str(), &existing) == 0) {
+    if (::stat(target.c_str(), &existing) == 0) {
       ::chmod(temporary.c_str(), existing.st_mode & 07777);
     } else {
       // mkstemp creates the file for its owner only; a new document gets the usual permissions.
@@ -145,13 +207,15 @@ void SaveFileAtomically(const std::filesystem::path& file_name,
       ::umask(mask);
       ::chmod(temporary.c_str(), 0666 & ~mask);
     }
-    if (::rename(temporary.c_str(), file_name.c_str()) != 0)
-      throw StreamException("Cannot write file \"" + file_name.string() + "\". " +
-                            std::strerror(errno));
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+      ThrowFileError("Cannot write file", file_name);
   } catch (...) {
     ::unlink(temporary.c_str());
+    ::close(lock);
     throw;
   }
+  ::close(lock);
+  SyncFolder(folder);
 }
 
 }  // namespace qw

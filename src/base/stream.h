@@ -72,8 +72,9 @@ class FileStream final : public Stream {
   enum class Mode : uint8_t { Read, Create };
 
   // Opens a regular file; throws StreamException naming the file when it cannot, and for
-  // folders, devices and pipes, which are no documents. Create truncates.
-  FileStream(std::filesystem::path file_name, Mode mode);
+  // folders, devices and pipes, which are no documents. Create truncates. Messages name
+  // `shown_name` where it is given (a temporary file written in place of a document).
+  FileStream(std::filesystem::path file_name, Mode mode, std::filesystem::path shown_name = {});
   ~FileStream() override;
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;
@@ -93,6 +94,7 @@ class FileStream final : public Stream {
   [[noreturn]] void Fail(const char* what) const;
 
   std::filesystem::path file_name_;
+  std::filesystem::path shown_name_;
   int fd_ = -1;
   int64_t position_ = 0;
 };

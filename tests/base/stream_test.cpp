@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace qw {
 namespace {
@@ -103,6 +105,61 @@ TEST(Stream, AtomicSaveReplacesOnlyWhenComplete) {
 
   EXPECT_THROW(SaveFileAtomically(folder.Path() / "no" / "such" / "folder.txt", [](Stream&) {}),
                StreamException);
+}
+
+TEST(Stream, AtomicSaveWritesThroughSymbolicLinks) {
+  TempFolder folder;
+  fs::create_directories(folder.Path() / "real");
+  const fs::path real = folder.Path() / "real" / "doc.txt";
+  { std::ofstream(real, std::ios::binary) << "old"; }
+  const fs::path link = folder.Path() / "link.txt";
+  fs::create_symlink(fs::path("real") / "doc.txt", link);
+  const fs::path link_to_link = folder.Path() / "link2.txt";
+  fs::create_symlink("link.txt", link_to_link);
+
+  SaveFileAtomically(link_to_link, [](Stream& stream) { stream.Write(std::string_view("new")); });
+  EXPECT_TRUE(fs::is_symlink(link_to_link));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(real), "new");
+
+  const fs::path loop = folder.Path() / "loop.txt";
+  fs::create_symlink("loop.txt", loop);
+  EXPECT_THROW(SaveFileAtomically(loop, [](Stream&) {}), StreamException);
+}
+
+TEST(Stream, AtomicSaveRemovesTemporariesOfKilledSaves) {
+  TempFolder folder;
+  const fs::path name = folder.Path() / "doc.txt";
+  // What a save killed halfway leaves, and names that only look alike.
+  const std::vector<std::string> leftovers = {".doc.txt.a1B2c3"};
+  const std::vector<std::string> kept = {".doc.txt.a1B2c", ".doc.txt.a1B2c3x", ".other.txt.a1B2c3",
+                                         "doc.txt.a1B2c3"};
+  for (const auto& file : leftovers) std::ofstream(folder.Path() / file) << "half";
+  for (const auto& file : kept) std::ofstream(folder.Path() / file) << "keep";
+
+  SaveFileAtomically(name, [](Stream& stream) { stream.Write(std::string_view("new")); });
+  for (const auto& file : leftovers) EXPECT_FALSE(fs::exists(folder.Path() / file)) << file;
+  for (const auto& file : kept) EXPECT_TRUE(fs::exists(folder.Path() / file)) << file;
+  EXPECT_EQ(ReadFile(name), "new");
+}
+
+TEST(Stream, AtomicSaveErrorsNameTheDocument) {
+  TempFolder folder;
+  const fs::path name = folder.Path() / "missing" / "doc.txt";
+  try {
+    SaveFileAtomically(name, [](Stream&) {});
+    FAIL() << "a missing folder took a new file";
+  } catch (const StreamException& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("\"" + name.string() + "\""), std::string::npos) << message;
+    EXPECT_EQ(message.find(".doc.txt."), std::string::npos) << message;
+  }
+  try {
+    FileStream(folder.Path() / "missing" / ".doc.txt.x1y2z3", FileStream::Mode::Create, name);
+    FAIL() << "opened a file in a missing folder";
+  } catch (const StreamException& e) {
+    EXPECT_NE(std::string(e.what()).find("\"" + name.string() + "\""), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "commands/search/find_replace_commands.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/finally.h"
@@ -165,11 +166,32 @@ void ReplaceCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetChecked(false);
 }
 
+namespace {
+
+// Replacing deletes the match, which joins the paragraph it starts in with the one its end lies
+// in. Across a cell's last mark (a pattern such as \s matches it) that would merge cells or pull
+// the text before a table into it, and the mark itself cannot go: such a match is not replaced.
+bool MatchStaysInOneCell(const PieceTable& story, int32_t start, int32_t length) {
+  const auto& paragraphs = story.Paragraphs();
+  const int32_t first = story.FindParagraphIndex(start);
+  const int32_t end = std::min(start + length, story.DocumentEndLogPosition());
+  const int32_t last = story.FindParagraphIndex(end);
+  const CustomTableCell* cell = paragraphs[first]->GetCellCore();
+  for (int32_t index = first + 1; index <= last; ++index)
+    if (paragraphs[index]->GetCellCore() != cell) return false;
+  return true;
+}
+
+}  // namespace
+
 bool ReplaceCoreCommand::CanReplace() const {
   const DocumentModel& model = GetDocumentModel();
   const SearchParameters& parameters = model.SearchParameters();
   if (model.Selection().Length() == 0 || parameters.SearchString().empty()) return false;
   if (!CanEditSelection()) return false;
+  if (!MatchStaysInOneCell(GetActivePieceTable(), model.Selection().NormalizedStart(),
+                           model.Selection().Length()))
+    return false;
   if (!model.SearchContext().StartOfSearch()) return true;
   // At the start of a search only a selection that already is the plain search string.
   return !parameters.UseRegularExpression() && SelectionEqualsSearchString();
@@ -258,6 +280,7 @@ bool ReplaceAllCoreCommand::RaiseSearchComplete() {
 }
 
 bool ReplaceAllCoreCommand::CanReplaceRange(int32_t start, int32_t length) const {
+  if (!MatchStaysInOneCell(GetActivePieceTable(), start, length)) return false;
   DocumentModel& model = GetDocumentModel();
   if (!model.Protection().IsDocumentProtectionEnabled()) return true;
   return GetActivePieceTable().Marks().CanEditRangeLength(start, length);

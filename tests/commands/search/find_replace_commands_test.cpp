@@ -296,6 +296,36 @@ TEST_F(FindReplaceTest, EmptyReplacementsDeleteAndEmptyMatchesAreSkipped) {
   }
 }
 
+TEST_F(FindReplaceTest, ReplaceAllSkipsMatchesThatWouldJoinCellsAndEnds) {
+  // \s matches the cell's and the row's end marks, which cannot be deleted; replacing them
+  // must neither loop forever nor pull the text around the table into a cell. The spaces
+  // inside the cell and after it are replaced.
+  struct Case {
+    std::u16string search;
+    std::u16string replace;
+    bool backward;
+    std::u16string expected;
+  };
+  for (const Case& c : {
+           Case{u"\\s", u"", false, u"a1\r\nef"},
+           Case{u"\\s", u"Z", false, u"aZ1\r\neZf"},
+           Case{u"\\s", u"Z", true, u"aZ1\r\neZf"},
+           Case{u"1\\s", u"!", false, u"a 1\r\ne f"},
+           Case{u"a 1", u"x y", false, u"x y\r\ne f"},
+       }) {
+    LoadRtf("\\trowd\\cellx1000 a 1\\cell\\row e f\\par");
+    const std::u16string before = Text();
+    Select(0, 0);
+    control_->Handler().SetDirection(c.backward ? TextSearchDirection::Up
+                                                : TextSearchDirection::All);
+    Search(c.search, c.replace, true);
+    ReplaceAll();
+    EXPECT_EQ(Text(), c.expected) << Utf16ToUtf8(c.search) << " -> " << Utf16ToUtf8(c.replace);
+    Model().Undo();
+    EXPECT_EQ(Text(), before);
+  }
+}
+
 TEST_F(FindReplaceTest, DecliningTheQuestionRestoresTheStartingSelection) {
   Load(u"one two one");
   Select(4, 7);
