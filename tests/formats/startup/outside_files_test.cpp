@@ -162,6 +162,17 @@ TEST_F(OutsideFiles, RtfOpensWithItsReader) {
   }
 }
 
+// A rights-managed document whose block is not encrypted opens the notice stored in it.
+TEST_F(OutsideFiles, DocOpensWithItsReader) {
+  for (const char* file : {"doc/poi-Bug47742.doc", "encrypted/tika-testWORD_protected_drm.doc"}) {
+    const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    const fs::path path = fs::path(QW_CORPUS_DIR) / file;
+    EXPECT_NO_THROW(LoadDocument(*model, path, RichEditDocumentFormat::Undefined)) << file;
+    EXPECT_GT(model->MainPieceTable()->DocumentEndLogPosition(), 0) << file;
+  }
+}
+
 TEST_F(OutsideFiles, TextThatMerelyResemblesAFormatStillOpens) {
   for (const std::string& bytes :
        {"{ braces } and \\backslash"s, "<not markup at all"s, "a < b > c\r\n<p> later"s,
@@ -183,12 +194,10 @@ TEST_F(OutsideFiles, CorpusDocumentsAreRefusedWithTheirFormatsError) {
   const Case cases[] = {
       {"docx/poi-SampleDoc.docx", kUnsupported},
       {"docx/mammoth-empty.docx", kUnsupported},
-      {"doc/poi-Bug47742.doc", kUnsupported},
       {"html/tika-testHTML_utf8.html", kUnsupported},
       {"html/pandoc-tables-html5.html", kUnsupported},
       {"encrypted/poi-PasswordProtected.doc", kEncrypted},
       {"encrypted/tika-protected_normal_case.docx", kEncrypted},
-      {"encrypted/tika-testWORD_protected_drm.doc", kEncrypted},  // rights-managed
       {"hostile/poi-Word6.doc", kOldWord},
       {"hostile/poi-word2.doc", kOldWord},
       {"hostile/tika-testWordPerfect_42.doc", kUnsupported},

@@ -2,6 +2,7 @@
 // text of its reference, and the refusals and damaged files end with their errors.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "base/exception.h"
+#include "base/messages.h"
 #include "base/stream.h"
 #include "base/text_encoding.h"
 #include "base/utf.h"
@@ -69,11 +71,62 @@ TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
         Utf8ToUtf16(ReadText(kCorpus / "reference/txt" / (name + ".txt")));
     const double similarity = corpus::TextSimilarity(PlainText(*model), reference);
     std::printf("%s %.3f\n", name.c_str(), similarity);
+    if (similarity < 0.9 && std::getenv("QW_DOC_DUMP"))
+      std::printf("[%s]\n", Utf16ToUtf8(PlainText(*model)).c_str());
     if (!kListDocuments.contains(name)) {
       EXPECT_GE(similarity, 0.9) << name;
     }
   }
   EXPECT_EQ(files, 88);
+}
+
+// Each refusal reaches the caller through the invalid-format path and leaves an empty document.
+TEST_F(DocCorpus, RefusedFilesEndWithTheirErrors) {
+  const std::u16string old_word = Str(StringId::RichEditExceptionUnsupportedDocVersion);
+  const std::u16string encrypted = Str(StringId::RichEditExceptionEncryptedFile);
+  const std::u16string invalid = Str(StringId::RichEditExceptionInvalidDocFile);
+  const std::u16string not_ole = Str(StringId::RichEditExceptionInvalidOleDocument);
+  struct Case {
+    const char* file;
+    std::u16string error;
+  };
+  const Case cases[] = {
+      {"hostile/poi-Word6.doc", old_word},
+      {"hostile/poi-Word95.doc", old_word},
+      {"hostile/poi-Bug51944.doc", old_word},
+      {"encrypted/poi-password_password_cryptoapi.doc", encrypted},
+      {"encrypted/poi-PasswordProtected.doc", encrypted},
+      {"hostile/poi-hpsf-TestRobert_Flaherty.doc", invalid},
+      {"hostile/poi-clusterfuzz-testcase-minimized-POIHWPFFuzzer-5418937293340672.doc", invalid},
+      {"hostile/poi-word2.doc", not_ole},
+      {"hostile/tika-testWordPerfect_42.doc", not_ole},
+  };
+  for (const Case& c : cases) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    std::u16string message;
+    try {
+      LoadDocument(*model, kCorpus / c.file, RichEditDocumentFormat::Doc);
+    } catch (const Exception& e) {
+      message = e.Message();
+    }
+    EXPECT_EQ(message, c.error) << c.file;
+    EXPECT_EQ(model->MainPieceTable()->DocumentEndLogPosition(), 0) << c.file;
+  }
+}
+
+// Every hostile document ends in a document or one of the reader's errors.
+TEST_F(DocCorpus, HostileDocumentsEndCleanly) {
+  for (const auto& entry : fs::directory_iterator(kCorpus / "hostile")) {
+    if (entry.path().extension() != ".doc") continue;
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    try {
+      LoadDocument(*model, entry.path(), RichEditDocumentFormat::Doc);
+      model->MainPieceTable()->CheckInvariants();
+    } catch (const Exception&) {
+    }
+  }
 }
 
 }  // namespace
