@@ -211,9 +211,9 @@ DocObjectInfo DocContentBuilder::GetDocObjectInfo(int32_t piece_index, size_t cu
   const std::span<const uint8_t> stream = main_reader_.Data();
   if (start_offset >= 0 && static_cast<uint64_t>(start_offset) < stream.size() && cp_count > 0) {
     const size_t available = stream.size() - static_cast<size_t>(start_offset);
-    const std::span<const uint8_t> bytes = stream.subspan(
-        static_cast<size_t>(start_offset),
-        std::min<size_t>(available, static_cast<size_t>(cp_count * width)));
+    const std::span<const uint8_t> bytes =
+        stream.subspan(static_cast<size_t>(start_offset),
+                       std::min<size_t>(available, static_cast<size_t>(cp_count * width)));
     if (width == 1) {
       info.text = DecodeCodePage(kLatinCodePage, bytes).text;
     } else {
@@ -268,11 +268,20 @@ void DocContentBuilder::ProcessObjectInfo(DocObjectInfo& info, PropertyContainer
 void DocContentBuilder::ProcessTextCharacters(DocObjectInfo& info, PropertyContainer& container) {
   DocObjectType type = DocObjectType::TextRun;
   switch (info.text.front()) {
-    case kAutoNumberedNote: Add(iterator_->GetNoteObject(info, &container)); break;
-    case kFieldBegin: type = DocObjectType::ExpectedFieldBegin; break;
-    case kFieldSeparator: type = DocObjectType::ExpectedFieldSeparator; break;
-    case kFieldEnd: type = DocObjectType::ExpectedFieldEnd; break;
-    default: break;
+    case kAutoNumberedNote:
+      Add(iterator_->GetNoteObject(info, &container));
+      break;
+    case kFieldBegin:
+      type = DocObjectType::ExpectedFieldBegin;
+      break;
+    case kFieldSeparator:
+      type = DocObjectType::ExpectedFieldSeparator;
+      break;
+    case kFieldEnd:
+      type = DocObjectType::ExpectedFieldEnd;
+      break;
+    default:
+      break;
   }
   if (info.text.front() != kAutoNumberedNote)
     Add(DocObjectFactory::CreateDocObject(type, info, &container));
@@ -291,7 +300,9 @@ void DocContentBuilder::ProcessSpecialCharacter(char16_t character, DocObjectInf
                                                 PropertyContainer& container) {
   const DocObjectInfo one{info.position, std::u16string(1, character)};
   switch (character) {
-    case kAutoNumberedNote: Add(iterator_->GetNoteObject(one, &container)); break;
+    case kAutoNumberedNote:
+      Add(iterator_->GetNoteObject(one, &container));
+      break;
     case kAnnotationReference:
       Add(DocObjectFactory::CreateDocObject(DocObjectType::AnnotationReference, one, &container));
       break;
@@ -318,7 +329,8 @@ void DocContentBuilder::ProcessSpecialCharacter(char16_t character, DocObjectInf
       break;
     // Inline pictures are not read yet; other special characters have no object.
     case kInlinePicture:
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -329,9 +341,10 @@ void DocContentBuilder::GetBorderDocObjects(TextRunStartReasons reason, int32_t 
   if (reason.Contains(R::ParagraphMark)) {
     fkp_helper_->UpdateParagraphProperties(offset, container);
     const ParagraphInfo* paragraph = container.paragraph_info.get();
-    const DocObjectType type = paragraph && paragraph->nested_table_trailer ? DocObjectType::TableRow
-                               : paragraph && paragraph->inner_table_cell ? DocObjectType::TableCell
-                                                                          : DocObjectType::Paragraph;
+    const DocObjectType type =
+        paragraph && paragraph->nested_table_trailer ? DocObjectType::TableRow
+        : paragraph && paragraph->inner_table_cell   ? DocObjectType::TableCell
+                                                     : DocObjectType::Paragraph;
     Add(DocObjectFactory::CreateDocObject(type, info, &container));
   }
   if (reason.Contains(R::SectionMark)) {

@@ -137,14 +137,17 @@ void DocIteratorState::NormalizeFields(DocObjectCollection& collection) {
     switch (object->GetDocObjectType()) {
       case DocObjectType::FieldBegin:
       case DocObjectType::FieldSeparator:
-      case DocObjectType::FieldEnd: (void)field_iterator_->MoveNext(nullptr); break;
+      case DocObjectType::FieldEnd:
+        (void)field_iterator_->MoveNext(nullptr);
+        break;
       case DocObjectType::ExpectedFieldBegin:
       case DocObjectType::ExpectedFieldSeparator:
       case DocObjectType::ExpectedFieldEnd:
         if (field_iterator_->MoveNext(nullptr))
           static_cast<ExpectedDocObject&>(*object).SetActualType();
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }
@@ -277,10 +280,10 @@ ContentIterator::ContentIterator(const FileInformationBlock& fib, ByteReader& ta
                                              fib.main_document_text_boxes_text.size);
   text_box_shape_ids_ = ReadTextBoxShapeIds(table_stream, fib.main_document_text_boxes_text.offset,
                                             fib.main_document_text_boxes_text.size);
-  header_text_box_positions_ = ReadTextBoxPositions(
-      table_stream, fib.header_text_boxes_text.offset, fib.header_text_boxes_text.size);
-  header_text_box_shape_ids_ = ReadTextBoxShapeIds(
-      table_stream, fib.header_text_boxes_text.offset, fib.header_text_boxes_text.size);
+  header_text_box_positions_ = ReadTextBoxPositions(table_stream, fib.header_text_boxes_text.offset,
+                                                    fib.header_text_boxes_text.size);
+  header_text_box_shape_ids_ = ReadTextBoxShapeIds(table_stream, fib.header_text_boxes_text.offset,
+                                                   fib.header_text_boxes_text.size);
   state_ = CreateState(DocContentState::MainDocument);
   // Empty leading stories are passed at once.
   SwitchStates();
@@ -305,7 +308,8 @@ std::unique_ptr<DocIteratorState> ContentIterator::CreateState(DocContentState s
       // A story of a damaged table stays within the header text.
       const int64_t end = int64_t{headers_start_} + header_positions_.GetNextStoryPosition();
       result = std::make_unique<DocHeaderFooterIteratorStoryState>(
-          Saturate(std::clamp<int64_t>(end, headers_start_, std::max(headers_start_, headers_end_))),
+          Saturate(
+              std::clamp<int64_t>(end, headers_start_, std::max(headers_start_, headers_end_))),
           headers_footers_.AddCollection(), header_positions_);
       break;
     }
@@ -321,10 +325,9 @@ std::unique_ptr<DocIteratorState> ContentIterator::CreateState(DocContentState s
                                                        comment_references_, comment_positions_);
       break;
     case S::Endnotes:
-      result = std::make_unique<DocNotesIteratorState>(S::Endnotes, endnotes_end_,
-                                                       notes_iterator_.end_notes,
-                                                       notes_iterator_.end_note_references,
-                                                       end_note_positions_);
+      result = std::make_unique<DocNotesIteratorState>(
+          S::Endnotes, endnotes_end_, notes_iterator_.end_notes,
+          notes_iterator_.end_note_references, end_note_positions_);
       break;
     case S::TextBoxes:
       result = std::make_unique<DocTextBoxesIteratorState>(S::TextBoxes, text_boxes_end_,
@@ -336,7 +339,8 @@ std::unique_ptr<DocIteratorState> ContentIterator::CreateState(DocContentState s
           S::HeaderTextBoxes, header_text_boxes_end_, header_text_boxes_,
           header_text_box_shape_ids_, header_text_box_positions_);
       break;
-    case S::Final: return std::make_unique<DocFinalIteratorState>();
+    case S::Final:
+      return std::make_unique<DocFinalIteratorState>();
   }
   if (state != S::HeadersFootersEnd && state != S::Macro)
     result->SetFieldIterator(std::make_unique<DocFieldsIterator>());
@@ -385,9 +389,9 @@ std::unique_ptr<DocObject> ContentIterator::GetNoteObject(const DocObjectInfo& i
 }
 
 std::vector<int32_t> ContentIterator::StoryBorders() const {
-  std::vector<int32_t> borders = {main_document_length_, headers_start_,  headers_end_,
-                                  macro_end_,            comments_end_,   endnotes_end_,
-                                  text_boxes_end_,       header_text_boxes_end_};
+  std::vector<int32_t> borders = {
+      main_document_length_, headers_start_, headers_end_,    macro_end_,
+      comments_end_,         endnotes_end_,  text_boxes_end_, header_text_boxes_end_};
   const auto add_items = [&](int32_t start, const std::vector<int32_t>& positions) {
     for (const int32_t position : positions) borders.push_back(Saturate(int64_t{start} + position));
   };

@@ -181,9 +181,7 @@ class DocHeaderFooterIteratorStoryState final : public DocIteratorState {
   DocHeaderFooterIteratorStoryState(int32_t threshold, DocObjectCollection& destination,
                                     DocHeadersFootersPositions& positions)
       : DocIteratorState(threshold, &destination), positions_(positions) {}
-  DocContentState GetCurrentState() const override {
-    return DocContentState::HeadersFootersStory;
-  }
+  DocContentState GetCurrentState() const override { return DocContentState::HeadersFootersStory; }
   DocContentState GetNextState() const override { return next_state_; }
   // The story's closing paragraph mark belongs to no header.
   void FinishState() override;
@@ -212,8 +210,7 @@ class DocNotesIteratorState final : public DocCompositeObjectIteratorState {
                         DocObjectCollectionDictionary& objects,
                         const std::vector<int32_t>& references,
                         const std::vector<int32_t>& positions)
-      : DocCompositeObjectIteratorState(threshold, objects, references, positions),
-        state_(state) {}
+      : DocCompositeObjectIteratorState(threshold, objects, references, positions), state_(state) {}
   DocContentState GetCurrentState() const override { return state_; }
   DocContentState GetNextState() const override {
     return static_cast<DocContentState>(static_cast<int>(state_) + 1);
@@ -229,8 +226,7 @@ class DocTextBoxesIteratorState final : public DocCompositeObjectIteratorState {
                             DocObjectCollectionDictionary& objects,
                             const std::vector<int32_t>& references,
                             const std::vector<int32_t>& positions)
-      : DocCompositeObjectIteratorState(threshold, objects, references, positions),
-        state_(state) {}
+      : DocCompositeObjectIteratorState(threshold, objects, references, positions), state_(state) {}
   DocContentState GetCurrentState() const override { return state_; }
   DocContentState GetNextState() const override {
     return static_cast<DocContentState>(static_cast<int>(state_) + 1);

@@ -20,24 +20,38 @@ std::unique_ptr<DocObject> DocObjectFactory::CreateDocObject(DocObjectType type,
   switch (type) {
     case T::AutoNumberedFootnoteReference:
       return std::make_unique<DocAutoNumberedFootnoteReference>(info, container);
-    case T::NoteNumber: return std::make_unique<DocNoteNumber>(info, container);
-    case T::AnnotationReference: return std::make_unique<DocAnnotationReference>(info, container);
-    case T::EndnoteReference: return std::make_unique<DocEndnoteReference>(info, container);
-    case T::FieldBegin: return std::make_unique<DocFieldBegin>(info, container);
-    case T::FieldSeparator: return std::make_unique<DocFieldSeparator>(info, container);
-    case T::FieldEnd: return std::make_unique<DocFieldEnd>(info, container);
-    case T::TextRun: return std::make_unique<DocTextRun>(info, container);
-    case T::TableCell: return std::make_unique<DocTableCell>(info, container);
-    case T::TableRow: return std::make_unique<DocTableRow>(info, container);
-    case T::Paragraph: return std::make_unique<DocParagraph>(info, container);
-    case T::Section: return std::make_unique<DocSection>(info, container);
-    case T::ExpectedFieldBegin: return std::make_unique<ExpectedFieldBegin>(info, container);
+    case T::NoteNumber:
+      return std::make_unique<DocNoteNumber>(info, container);
+    case T::AnnotationReference:
+      return std::make_unique<DocAnnotationReference>(info, container);
+    case T::EndnoteReference:
+      return std::make_unique<DocEndnoteReference>(info, container);
+    case T::FieldBegin:
+      return std::make_unique<DocFieldBegin>(info, container);
+    case T::FieldSeparator:
+      return std::make_unique<DocFieldSeparator>(info, container);
+    case T::FieldEnd:
+      return std::make_unique<DocFieldEnd>(info, container);
+    case T::TextRun:
+      return std::make_unique<DocTextRun>(info, container);
+    case T::TableCell:
+      return std::make_unique<DocTableCell>(info, container);
+    case T::TableRow:
+      return std::make_unique<DocTableRow>(info, container);
+    case T::Paragraph:
+      return std::make_unique<DocParagraph>(info, container);
+    case T::Section:
+      return std::make_unique<DocSection>(info, container);
+    case T::ExpectedFieldBegin:
+      return std::make_unique<ExpectedFieldBegin>(info, container);
     case T::ExpectedFieldSeparator:
       return std::make_unique<ExpectedFieldSeparator>(info, container);
-    case T::ExpectedFieldEnd: return std::make_unique<ExpectedFieldEnd>(info, container);
+    case T::ExpectedFieldEnd:
+      return std::make_unique<ExpectedFieldEnd>(info, container);
     // Pictures, floating objects, hyperlink data and unsupported objects are made by their own
     // constructors, which take more than the info.
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 

@@ -331,8 +331,7 @@ void Importer::ApplyParagraphNumbering(qw::PieceTable& piece_table, int32_t para
 }
 
 void Importer::ApplySectionProperties(const PropertyContainer* container) {
-  if (!container || !container->section_info ||
-      current_section_index_ >= model_.Sections().Count())
+  if (!container || !container->section_info || current_section_index_ >= model_.Sections().Count())
     return;
   Section& section = *model_.Sections().GetItem(current_section_index_);
   const SectionInfo& info = *container->section_info;
@@ -432,11 +431,10 @@ void Importer::InsertNote(DocObject& object, qw::PieceTable& piece_table, InputP
   }
   const CharacterInfo* info = CharacterInfoOf(object);
   ApplyCharacterFormatting(info, position);
-  FootNoteRunBase* run =
-      endnote ? InsertEndNoteRun(piece_table, position.ParagraphIndex(), position.LogPosition(),
-                                 index)
-              : InsertFootNoteRun(piece_table, position.ParagraphIndex(), position.LogPosition(),
-                                  index);
+  FootNoteRunBase* run = endnote ? InsertEndNoteRun(piece_table, position.ParagraphIndex(),
+                                                    position.LogPosition(), index)
+                                 : InsertFootNoteRun(piece_table, position.ParagraphIndex(),
+                                                     position.LogPosition(), index);
   if (run) {
     run->ApplyFormatting(position, false);
     position.SetLogPosition(position.LogPosition() + 1);

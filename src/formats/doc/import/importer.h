@@ -86,10 +86,8 @@ class Importer final : public DocumentModelImporter {
   void InsertExpectedObjectText(DocObject& object, qw::PieceTable& piece_table,
                                 InputPosition& position);
   void InsertParagraph(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
-  void InsertTableCellEnd(DocObject& object, qw::PieceTable& piece_table,
-                          InputPosition& position);
-  void ProcessTableRowEnd(DocObject& object, qw::PieceTable& piece_table,
-                          InputPosition& position);
+  void InsertTableCellEnd(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void ProcessTableRowEnd(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
   void InsertSection(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
   void InsertFootNote(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
   void InsertEndNote(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);

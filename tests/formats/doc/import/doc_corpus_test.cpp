@@ -2,7 +2,6 @@
 // text of its reference, and the refusals and damaged files end with their errors.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -71,8 +70,6 @@ TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
         Utf8ToUtf16(ReadText(kCorpus / "reference/txt" / (name + ".txt")));
     const double similarity = corpus::TextSimilarity(PlainText(*model), reference);
     std::printf("%s %.3f\n", name.c_str(), similarity);
-    if (similarity < 0.9 && std::getenv("QW_DOC_DUMP"))
-      std::printf("[%s]\n", Utf16ToUtf8(PlainText(*model)).c_str());
     if (!kListDocuments.contains(name)) {
       EXPECT_GE(similarity, 0.9) << name;
     }
