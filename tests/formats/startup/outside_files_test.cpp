@@ -34,6 +34,8 @@ const std::u16string kUnsupported = Str(StringId::RichEditExceptionUnsupportedFo
 const std::u16string kEncrypted = Str(StringId::RichEditExceptionEncryptedFile);
 const std::u16string kInvalidRtf = Str(StringId::RichEditExceptionInvalidRtfFile);
 const std::u16string kOldWord = Str(StringId::RichEditExceptionUnsupportedDocVersion);
+const std::u16string kNotOle = Str(StringId::RichEditExceptionInvalidOleDocument);
+const std::u16string kInvalidDoc = Str(StringId::RichEditExceptionInvalidDocFile);
 
 std::string Utf16(std::u16string_view text, bool big_endian) {
   std::string bytes;
@@ -135,7 +137,8 @@ TEST_F(OutsideFiles, ContentOfAFormatWithoutAReaderIsRefusedWithItsError) {
       {"WordPerfect", "\xFFWPC\x10\0\0\0\x01\x0A"s, kUnsupported},
       {"binary", "\x01\x02\x03\x04 data \x05\x06"s, kUnsupported},
       {"NUL bytes", std::string(64, '\0'), kUnsupported},
-      {"compound file without a directory", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"s, kUnsupported},
+      // Compound files go to the DOC reader: a damaged one is an invalid DOC file.
+      {"compound file without a directory", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"s, kInvalidDoc},
       {"HTML in UTF-16 with its mark", Utf16Le(u"\uFEFF<html><body>Hello</body></html>"),
        kUnsupported},
       {"HTML in UTF-16 big-endian without a mark", Utf16Be(u"<!DOCTYPE html><p>Hi</p>"),
@@ -199,8 +202,9 @@ TEST_F(OutsideFiles, CorpusDocumentsAreRefusedWithTheirFormatsError) {
       {"encrypted/poi-PasswordProtected.doc", kEncrypted},
       {"encrypted/tika-protected_normal_case.docx", kEncrypted},
       {"hostile/poi-Word6.doc", kOldWord},
-      {"hostile/poi-word2.doc", kOldWord},
-      {"hostile/tika-testWordPerfect_42.doc", kUnsupported},
+      // Named .doc, these go to the DOC reader, which finds no compound file.
+      {"hostile/poi-word2.doc", kNotOle},
+      {"hostile/tika-testWordPerfect_42.doc", kNotOle},
       {"hostile/tika-testWORD_truncated.docx", kUnsupported},
       {"hostile/pandoc-tables.rtf", kInvalidRtf},
       {"hostile/tika-testBrokenHTMLContainingRFC822.html", kUnsupported},

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include <optional>
+
 #include "base/exception.h"
+#include "base/messages.h"
 #include "base/stream.h"
+#include "formats/core/content_signatures.h"
 #include "formats/doc/import/content_builder.h"
 #include "formats/doc/import/importer_options.h"
 #include "formats/doc/structures/doc_errors.h"
@@ -110,6 +114,12 @@ void Importer::CreateDocObjectDispatcher() {
 }
 
 void Importer::ImportCore(Stream& stream) {
+  // A compound file is rated as a Word document before it is read; an encrypted package (an
+  // encrypted .docx) is no Word document, and its error says so.
+  const std::optional<RecognizedContent> recognized = RecognizeContent(stream);
+  if (recognized && recognized->format == RichEditDocumentFormat::OpenXml &&
+      recognized->refusal == StringId::RichEditExceptionEncryptedFile)
+    throw InvalidOperation(Str(recognized->refusal));
   const std::vector<uint8_t> bytes = stream.ReadToEnd();
   SetContent(model_, DocumentModelChangeType::LoadNewDocument, [&] {
     SetModelDefaults();
