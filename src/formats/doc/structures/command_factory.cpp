@@ -4,8 +4,10 @@
 #include <unordered_map>
 
 #include "base/byte_writer.h"
+#include "formats/doc/structures/character_commands.h"
 #include "formats/doc/structures/document_properties.h"
 #include "formats/doc/structures/property_modifiers.h"
+#include "formats/doc/structures/section_commands.h"
 
 namespace qw::doc {
 namespace {
@@ -90,6 +92,8 @@ void CommandFactory::ApplyDocumentProperties(SectionInfo& section_info) const {
 void RegisterDocCommands() {
   // The families of commands join the table here as they are built.
   (void)Table();
+  RegisterCharacterCommands();
+  RegisterSectionCommands();
 }
 
 void CommandBoolWrapperPropertyValueBase::Read(std::span<const uint8_t> operand) {
