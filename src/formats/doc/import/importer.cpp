@@ -19,6 +19,7 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/marks/document_protection.h"
 #include "model/numbering/document_numbering.h"
@@ -243,6 +244,7 @@ void Importer::EndPieceTableImport(qw::PieceTable& piece_table) {
   if (info.fields_importer.HasOpenFields()) ThrowInvalidDocFile();
   piece_table.FixLastParagraph();
   FixTables(piece_table);
+  if (is_contains_paragraph_frame_) FixParagraphFramesInTables(piece_table);
   // A story other than the main text that ends in a table ends with a paragraph after it; that
   // paragraph is hidden.
   if (finished && &piece_table != model_.MainPieceTable()) {
@@ -315,8 +317,19 @@ void Importer::ApplyDelayedFormatting() {
 
 void Importer::ApplyParagraphProperties(qw::PieceTable& piece_table, int32_t paragraph_index,
                                         const PropertyContainer* container, bool section) {
-  if (container && container->paragraph_info)
-    ApplyParagraphNumbering(piece_table, paragraph_index, *container->paragraph_info);
+  if (container && container->paragraph_info) {
+    const ParagraphInfo& info = *container->paragraph_info;
+    Paragraph& paragraph = *piece_table.Paragraphs()[paragraph_index];
+    paragraph.ParagraphProperties().CopyFrom(
+        MergedParagraphProperties(info.formatting_info, info.formatting_options));
+    if (info.tabs.Count() > 0) paragraph.SetOwnTabs(info.tabs);
+    ApplyParagraphNumbering(piece_table, paragraph_index, info);
+    if (container->frame_info) {
+      is_contains_paragraph_frame_ = true;
+      paragraph.CreateFrameProperties().CopyFrom(MergedFrameProperties(
+          container->frame_info->formatting_info, container->frame_info->formatting_options));
+    }
+  }
   if (!section && container)
     CurrentPieceTableInfo().tables_importer.ParagraphAdded(paragraph_index, *container);
   if (!delayed_formatting_.empty()) ApplyDelayedFormatting();

@@ -121,6 +121,8 @@ class Importer final : public DocumentModelImporter {
   std::array<InsertDocObjectDelegate, kDocObjectTypeCount> doc_object_dispatcher_{};
   std::map<TextRunBase*, const CharacterInfo*> delayed_formatting_;
   int32_t current_section_index_ = 0;
+  // Set once a paragraph got frame properties: frames inside tables are mended per story.
+  bool is_contains_paragraph_frame_ = false;
 };
 
 }  // namespace qw::doc

@@ -58,11 +58,16 @@ std::u16string PlainText(DocumentModel& model) {
 }
 
 TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
-  // Their list labels come with the list tables; the plain text shows a note reference as its
-  // placeholder, where the reference shows the note's number; embedded objects are not read yet.
-  const std::set<std::string> kListDocuments = {"poi-Lists.doc", "tika-testWORD_numbered_list.doc",
-                                                "poi-footnote.doc", "poi-endingnote.doc",
-                                                "lo-tika-testWORD_embedded_pics.doc"};
+  // Known exceptions, with why their text differs from the reference. List labels come with
+  // the list tables. The plain text writes a note reference as its mark and the notes after the
+  // text, where the reference shows only the number. Embedded objects are not read yet. Runs in
+  // capitals are written in capitals; the reference keeps the typed letters. Deleted revisions
+  // are left out; the reference shows them.
+  const std::set<std::string> kExceptions = {
+      "poi-Lists.doc",       "tika-testWORD_numbered_list.doc",
+      "poi-footnote.doc",    "poi-endingnote.doc",
+      "lo-poi-Bug54849.doc", "tika-testWORD_2006ml.doc",
+      "poi-capitalized.doc", "lo-tika-testWORD_embedded_pics.doc"};
   int files = 0;
   for (const auto& entry : fs::directory_iterator(kCorpus / "doc")) {
     const std::string name = entry.path().filename().string();
@@ -73,7 +78,7 @@ TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
         Utf8ToUtf16(ReadText(kCorpus / "reference/txt" / (name + ".txt")));
     const double similarity = corpus::TextSimilarity(PlainText(*model), reference);
     std::printf("%s %.3f\n", name.c_str(), similarity);
-    if (!kListDocuments.contains(name)) {
+    if (!kExceptions.contains(name)) {
       EXPECT_GE(similarity, 0.9) << name;
     }
   }
