@@ -191,6 +191,13 @@ void CommandTableDepthIncrement::Execute(PropertyContainer& container, ByteReade
   if (info.table_depth == 0) info.in_table = false;
 }
 
+void CommandTableDepthIncrement::Write(ByteWriter& writer) {
+  const auto bits = static_cast<uint32_t>(Value());
+  const uint8_t operand[] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                             static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+  WriteModifier(writer, operand);
+}
+
 void CommandChangeParagraphTabsBase::Read(std::span<const uint8_t> operand) {
   operand_ = CreateOperandFromBytes(operand);
 }

@@ -207,11 +207,13 @@ class CommandTableDepth final : public CommandIntPropertyValueBase {
   void Execute(PropertyContainer& container, ByteReader* data_stream) override;
 };
 
-// Adds to the depth; a depth of 0 leaves the table.
+// Adds to the depth; a depth of 0 leaves the table. The operand has 4 bytes, the first two
+// count.
 class CommandTableDepthIncrement final : public CommandShortPropertyValueBase {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Paragraph; }
   void Execute(PropertyContainer& container, ByteReader* data_stream) override;
+  void Write(ByteWriter& writer) override;
 };
 
 // Adds and removes tab stops of the paragraph.
