@@ -118,6 +118,11 @@ void DocContentBuilder::GetTableStreamInformation() {
   document_properties_ = DocumentProperties::FromStream(
       table_reader_, fib.document_properties.offset, fib.document_properties.size);
   factory_.SetDocumentProperties(&document_properties_);
+  style_sheet_ =
+      fib.style_sheet.offset >= 0 && fib.style_sheet.size >= 0
+          ? DocStyleSheet::FromStream(table_reader_, static_cast<uint32_t>(fib.style_sheet.offset),
+                                      static_cast<uint32_t>(fib.style_sheet.size))
+          : DocStyleSheet::CreateDefault();
 }
 
 void DocContentBuilder::AddTextRunBorder(int64_t offset) {

@@ -21,6 +21,7 @@
 #include "formats/doc/structures/formatted_disk_page.h"
 #include "formats/doc/structures/piece_table.h"
 #include "formats/doc/structures/section_properties_helper.h"
+#include "formats/doc/structures/style_sheet.h"
 
 namespace qw {
 class DocDocumentImporterOptions;
@@ -63,6 +64,7 @@ class DocContentBuilder {
   const FileInformationBlock& Fib() const { return streams_.fib; }
   ByteReader* DataReader() { return data_reader_ ? &*data_reader_ : nullptr; }
   const CommandFactory& Factory() const { return factory_; }
+  const DocStyleSheet& StyleSheet() const { return *style_sheet_; }
   // The run borders of the text, in stream order.
   const std::vector<TextRunBorder>& TextRunBorders() const { return text_run_borders_; }
 
@@ -103,6 +105,7 @@ class DocContentBuilder {
   std::unique_ptr<DocFontManager> font_manager_;
   SectionPropertiesHelper section_properties_helper_;
   DocumentProperties document_properties_;
+  std::unique_ptr<DocStyleSheet> style_sheet_;
   std::unique_ptr<ContentIterator> iterator_;
   std::vector<TextRunBorder> text_run_borders_;
 };

@@ -10,6 +10,7 @@
 #include "formats/core/content_signatures.h"
 #include "formats/doc/import/content_builder.h"
 #include "formats/doc/import/importer_options.h"
+#include "formats/doc/import/styles_import_helper.h"
 #include "formats/doc/structures/doc_errors.h"
 #include "model/document/document_model.h"
 #include "model/document/run_inserters.h"
@@ -131,10 +132,12 @@ void Importer::ImportCore(Stream& stream) {
     } catch (...) {
       import_info_stack_.clear();
       delayed_formatting_.clear();
+      styles_import_helper_.reset();
       content_builder_.reset();
       model_.ClearDocument();
       throw;
     }
+    styles_import_helper_.reset();
     content_builder_.reset();
   });
 }
@@ -151,7 +154,10 @@ void Importer::SetModelDefaults() {
 }
 
 void Importer::ImportDocument() {
-  // Styles and lists map to the defaults until their tables are read: style 0, no lists.
+  // Lists are not read yet: no paragraph or style gets a list.
+  styles_import_helper_ = std::make_unique<DocStylesImportHelper>(*content_builder_, model_);
+  styles_import_helper_->SetDocumentDefaults();
+  styles_import_helper_->InitializeStyles();
   ImportMainDocument();
   ImportHeadersFooters();
   ImportDocumentSettings();
@@ -270,14 +276,13 @@ void Importer::ApplyCharacterFormatting(const CharacterInfo* info, InputPosition
     position.SetCharacterStyleIndex(0);
     return;
   }
-  position.SetCharacterStyleIndex(0);
+  position.SetCharacterStyleIndex(CharacterStyleIndex(*info));
   if (info->formatting_info.ContainsInvertedProperties()) {
     // The run's toggles are resolved once its paragraph is known; nothing merges into it.
     model_.ResetMerging();
     return;
   }
-  formatting.ReplaceInfo(info->formatting_info.MergeWithCharacterFormattingInfo(
-                             model_.DefaultCharacterProperties().Info().Info()),
+  formatting.ReplaceInfo(styles_import_helper_->GetCharacterFormattingInfo(info->formatting_info),
                          info->formatting_options);
 }
 
@@ -287,10 +292,14 @@ void Importer::ApplyParagraphMarkFormatting(const CharacterInfo* info, InputPosi
     formatting.ResetUse(CharacterFormattingOptions::kAll);
     return;
   }
-  formatting.ReplaceInfo(info->formatting_info.MergeWithCharacterFormattingInfo(
-                             model_.DefaultCharacterProperties().Info().Info()),
+  formatting.ReplaceInfo(styles_import_helper_->GetCharacterFormattingInfo(info->formatting_info),
                          info->formatting_options);
-  position.SetCharacterStyleIndex(0);
+  position.SetCharacterStyleIndex(CharacterStyleIndex(*info));
+}
+
+int32_t Importer::CharacterStyleIndex(const CharacterInfo& info) const {
+  return styles_import_helper_->GetStyleIndex(info.formatting_info.style_index,
+                                              StyleType::CharacterStyle);
 }
 
 TextRunBase* Importer::LastInsertedRun(qw::PieceTable& piece_table) const {
@@ -323,6 +332,8 @@ void Importer::ApplyParagraphProperties(qw::PieceTable& piece_table, int32_t par
     paragraph.ParagraphProperties().CopyFrom(
         MergedParagraphProperties(info.formatting_info, info.formatting_options));
     if (info.tabs.Count() > 0) paragraph.SetOwnTabs(info.tabs);
+    paragraph.SetParagraphStyleIndexCore(styles_import_helper_->GetStyleIndex(
+        info.paragraph_style_index, StyleType::ParagraphStyle));
     ApplyParagraphNumbering(piece_table, paragraph_index, info);
     if (container->frame_info) {
       is_contains_paragraph_frame_ = true;
@@ -428,8 +439,7 @@ void Importer::InsertSection(DocObject& object, qw::PieceTable& piece_table,
   const int32_t paragraph_index = position.ParagraphIndex();
   if (const CharacterInfo* info = CharacterInfoOf(object)) {
     position.CharacterFormatting().ReplaceInfo(
-        info->formatting_info.MergeWithCharacterFormattingInfo(
-            model_.DefaultCharacterProperties().Info().Info()),
+        styles_import_helper_->GetCharacterFormattingInfo(info->formatting_info),
         info->formatting_options);
   }
   CurrentPieceTableInfo().tables_importer.BeforeSectionAdded();

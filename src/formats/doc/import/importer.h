@@ -21,6 +21,7 @@ class TextRunBase;
 namespace qw::doc {
 
 class DocContentBuilder;
+class DocStylesImportHelper;
 struct CharacterInfo;
 struct ParagraphInfo;
 class PropertyContainer;
@@ -113,10 +114,12 @@ class Importer final : public DocumentModelImporter {
                                const ParagraphInfo& info);
   void ApplySectionProperties(const PropertyContainer* container);
   TextRunBase* LastInsertedRun(qw::PieceTable& piece_table) const;
+  int32_t CharacterStyleIndex(const CharacterInfo& info) const;
 
   qw::DocumentModel& model_;
   bool ignore_deleted_text_ = true;
   std::unique_ptr<DocContentBuilder> content_builder_;
+  std::unique_ptr<DocStylesImportHelper> styles_import_helper_;
   std::vector<std::unique_ptr<DocImportPieceTableInfo>> import_info_stack_;
   std::array<InsertDocObjectDelegate, kDocObjectTypeCount> doc_object_dispatcher_{};
   std::map<TextRunBase*, const CharacterInfo*> delayed_formatting_;
