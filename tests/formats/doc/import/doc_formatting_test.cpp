@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "base/utf.h"
@@ -102,6 +103,47 @@ TEST_F(DocFormatting, ParagraphsCarryTheirDirectFormatting) {
   EXPECT_FALSE(main.Paragraphs()[FindParagraph(*model, u"Line 1")]
                    ->MergedParagraphFormatting()
                    .page_break_before);
+}
+
+// LibreOffice wrote each lo-*.doc and its lo-*.rtf from one source: every text run of the DOC
+// has the character formatting of the RTF run with the same text (the RTF reader reads the twin).
+// Left out: lo-poi-bug57031 and lo-poi-form_footnotes, whose differing runs lie in tables (bold
+// from a table style in the one, 10 against 12 points in the form table of the other), which are
+// read elsewhere; lo-pandoc-nested_anchors_in_header, whose runs name Calibri as their font for
+// ASCII text and Cambria for the rest, where the RTF twin shows Cambria. The hyperlink texts of
+// lo-poi-bug65738 are underlined by their character style in the DOC; the RTF reader gives them no
+// underline.
+TEST_F(DocFormatting, RunsMatchTheirRtfTwin) {
+  const std::set<std::u16string> kHyperlinkTexts = {u"http://tika.apache.org/", u"Tika",
+                                                    u"http://poi.apache.org/", u"POI"};
+  int32_t compared = 0;
+  for (const char* twin : {
+           "lo-poi-bug65738",
+           "lo-python-docx-hdr-header-footer",
+       }) {
+    const auto doc = LoadDoc(std::string(twin) + ".doc");
+    const auto rtf = Load("rtf/" + std::string(twin) + ".rtf", RichEditDocumentFormat::Rtf);
+    const PieceTable& main = *doc->MainPieceTable();
+    for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+      const TextRunBase* run = main.Run(i);
+      const std::u16string text = run->GetPlainText(main.TextBuffer());
+      if (text.size() < 3 || text.find_first_not_of(u' ') == std::u16string::npos) continue;
+      const TextRunBase* other = FindRun(*rtf, text);
+      if (!other) continue;
+      const CharacterFormattingInfo& a = run->MergedCharacterFormatting();
+      const CharacterFormattingInfo& b = other->MergedCharacterFormatting();
+      const std::string where = std::string(twin) + " " + Utf16ToUtf8(text);
+      EXPECT_EQ(a.font_bold, b.font_bold) << where;
+      EXPECT_EQ(a.font_italic, b.font_italic) << where;
+      EXPECT_EQ(a.double_font_size, b.double_font_size) << where;
+      EXPECT_EQ(a.font_name, b.font_name) << where;
+      if (!kHyperlinkTexts.contains(text)) {
+        EXPECT_EQ(a.font_underline_type, b.font_underline_type) << where;
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 20);
 }
 
 }  // namespace
