@@ -13,6 +13,8 @@
 #include "formats/doc/import/doc_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/styles.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
@@ -105,12 +107,38 @@ TEST_F(DocFormatting, ParagraphsCarryTheirDirectFormatting) {
                    .page_break_before);
 }
 
+TEST_F(DocFormatting, StylesReachRunsAndParagraphs) {
+  // The run's character style "HTML Cite" is italic; the run's own italic byte 0x81 asks for
+  // the opposite of its style's value.
+  const auto model = LoadDoc("poi-Bug53182.doc");
+  const TextRunBase* run = FindRun(*model, u"This sentence");
+  ASSERT_NE(run, nullptr);
+  const CharacterStyle* style = model->CharacterStyles().GetItem(run->CharacterStyleIndex());
+  EXPECT_EQ(style->StyleName(), u"HTML Cite");
+  EXPECT_TRUE(style->CharacterProperties().Info().Info().font_italic);
+  EXPECT_FALSE(run->MergedCharacterFormatting().font_italic);
+  EXPECT_FALSE(run->MergedCharacterFormatting().font_bold);
+  // Headings: their style's bold font and size, outline levels from the heading styles.
+  const auto headings = LoadDoc("lo-poi-bug65738.doc");
+  const TextRunBase* heading = FindRun(*headings, u"Heading Level 1");
+  ASSERT_NE(heading, nullptr);
+  EXPECT_TRUE(heading->MergedCharacterFormatting().font_bold);
+  EXPECT_EQ(heading->MergedCharacterFormatting().font_name, u"Arial");
+  const PieceTable& main = *headings->MainPieceTable();
+  const int32_t paragraph = FindParagraph(*headings, u"Heading Level 1");
+  ASSERT_GE(paragraph, 0);
+  const ParagraphStyle* paragraph_style =
+      headings->ParagraphStyles().GetItem(main.Paragraphs()[paragraph]->ParagraphStyleIndex());
+  EXPECT_EQ(paragraph_style->StyleName(), u"Heading 1");
+  EXPECT_EQ(main.Paragraphs()[paragraph]->MergedParagraphFormatting().outline_level, 1);
+}
+
 // LibreOffice wrote each lo-*.doc and its lo-*.rtf from one source: every text run of the DOC
 // has the character formatting of the RTF run with the same text (the RTF reader reads the twin).
 // Left out: lo-poi-bug57031 and lo-poi-form_footnotes, whose differing runs lie in tables (bold
 // from a table style in the one, 10 against 12 points in the form table of the other), which are
-// read elsewhere; lo-pandoc-nested_anchors_in_header, whose runs name Calibri as their font for
-// ASCII text and Cambria for the rest, where the RTF twin shows Cambria. The hyperlink texts of
+// read elsewhere; lo-pandoc-nested_anchors_in_header, whose runs read as Calibri where the RTF
+// twin shows Cambria (not resolved yet). The hyperlink texts of
 // lo-poi-bug65738 are underlined by their character style in the DOC; the RTF reader gives them no
 // underline.
 TEST_F(DocFormatting, RunsMatchTheirRtfTwin) {
