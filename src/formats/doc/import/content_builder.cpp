@@ -123,6 +123,11 @@ void DocContentBuilder::GetTableStreamInformation() {
           ? DocStyleSheet::FromStream(table_reader_, static_cast<uint32_t>(fib.style_sheet.offset),
                                       static_cast<uint32_t>(fib.style_sheet.size))
           : DocStyleSheet::CreateDefault();
+  list_info_ = DocListFormatInformation::FromStream(
+      table_reader_, fib.list_format_information.offset, fib.list_format_information.size);
+  list_override_info_ = DocListOverrideFormatInformation::FromStream(
+      table_reader_, fib.list_format_override_information.offset,
+      fib.list_format_override_information.size);
 }
 
 void DocContentBuilder::AddTextRunBorder(int64_t offset) {

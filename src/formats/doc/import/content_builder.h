@@ -19,6 +19,7 @@
 #include "formats/doc/structures/document_streams.h"
 #include "formats/doc/structures/font_family_name.h"
 #include "formats/doc/structures/formatted_disk_page.h"
+#include "formats/doc/structures/list_tables.h"
 #include "formats/doc/structures/piece_table.h"
 #include "formats/doc/structures/section_properties_helper.h"
 #include "formats/doc/structures/style_sheet.h"
@@ -65,6 +66,8 @@ class DocContentBuilder {
   ByteReader* DataReader() { return data_reader_ ? &*data_reader_ : nullptr; }
   const CommandFactory& Factory() const { return factory_; }
   const DocStyleSheet& StyleSheet() const { return *style_sheet_; }
+  const DocListFormatInformation& ListInfo() const { return list_info_; }
+  const DocListOverrideFormatInformation& ListOverrideInfo() const { return list_override_info_; }
   // The run borders of the text, in stream order.
   const std::vector<TextRunBorder>& TextRunBorders() const { return text_run_borders_; }
 
@@ -106,6 +109,8 @@ class DocContentBuilder {
   SectionPropertiesHelper section_properties_helper_;
   DocumentProperties document_properties_;
   std::unique_ptr<DocStyleSheet> style_sheet_;
+  DocListFormatInformation list_info_;
+  DocListOverrideFormatInformation list_override_info_;
   std::unique_ptr<ContentIterator> iterator_;
   std::vector<TextRunBorder> text_run_borders_;
 };

@@ -10,6 +10,7 @@
 #include "formats/core/content_signatures.h"
 #include "formats/doc/import/content_builder.h"
 #include "formats/doc/import/importer_options.h"
+#include "formats/doc/import/lists_import_helper.h"
 #include "formats/doc/import/styles_import_helper.h"
 #include "formats/doc/structures/doc_errors.h"
 #include "model/document/document_model.h"
@@ -133,11 +134,13 @@ void Importer::ImportCore(Stream& stream) {
       import_info_stack_.clear();
       delayed_formatting_.clear();
       styles_import_helper_.reset();
+      lists_import_helper_.reset();
       content_builder_.reset();
       model_.ClearDocument();
       throw;
     }
     styles_import_helper_.reset();
+    lists_import_helper_.reset();
     content_builder_.reset();
   });
 }
@@ -154,8 +157,12 @@ void Importer::SetModelDefaults() {
 }
 
 void Importer::ImportDocument() {
-  // Lists are not read yet: no paragraph or style gets a list.
+  // Lists first: paragraph styles name their lists.
+  lists_import_helper_ = std::make_unique<DocListsImportHelper>(*content_builder_, model_);
+  lists_import_helper_->InitializeAbstractLists();
+  lists_import_helper_->InitializeLists();
   styles_import_helper_ = std::make_unique<DocStylesImportHelper>(*content_builder_, model_);
+  styles_import_helper_->SetListIndexes(lists_import_helper_.get());
   styles_import_helper_->SetDocumentDefaults();
   styles_import_helper_->InitializeStyles();
   ImportMainDocument();
@@ -359,9 +366,10 @@ void Importer::ApplyParagraphNumbering(qw::PieceTable& piece_table, int32_t para
     piece_table.Numbering().AddNumberingListToParagraph(paragraph, kRemovedNumbering, level);
     return;
   }
-  if (list < 1 || list - 1 >= model_.Numbering().NumberingLists().Count()) return;
+  const int32_t model_list = lists_import_helper_->ModelListIndex(list);
+  if (model_list < 0 || model_list >= model_.Numbering().NumberingLists().Count()) return;
   if (level >= kListLevelCount) level = 0;
-  piece_table.Numbering().AddNumberingListToParagraph(paragraph, list - 1, level);
+  piece_table.Numbering().AddNumberingListToParagraph(paragraph, model_list, level);
 }
 
 void Importer::ApplySectionProperties(const PropertyContainer* container) {

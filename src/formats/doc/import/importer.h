@@ -22,6 +22,7 @@ namespace qw::doc {
 
 class DocContentBuilder;
 class DocStylesImportHelper;
+class DocListsImportHelper;
 struct CharacterInfo;
 struct ParagraphInfo;
 class PropertyContainer;
@@ -119,6 +120,7 @@ class Importer final : public DocumentModelImporter {
   qw::DocumentModel& model_;
   bool ignore_deleted_text_ = true;
   std::unique_ptr<DocContentBuilder> content_builder_;
+  std::unique_ptr<DocListsImportHelper> lists_import_helper_;
   std::unique_ptr<DocStylesImportHelper> styles_import_helper_;
   std::vector<std::unique_ptr<DocImportPieceTableInfo>> import_info_stack_;
   std::array<InsertDocObjectDelegate, kDocObjectTypeCount> doc_object_dispatcher_{};

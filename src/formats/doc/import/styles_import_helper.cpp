@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/doc/import/content_builder.h"
+#include "formats/doc/import/lists_import_helper.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/style_sheet.h"
 #include "model/document/document_model.h"
@@ -247,10 +248,11 @@ void DocStylesImportHelper::AddParagraphStyle(ParagraphStyleDescription& descrip
     const ParagraphInfo& info = *container.paragraph_info;
     style->SetNumberingListLevelIndex(info.list_level < kListLevelCount ? info.list_level : 0);
     const int32_t ilfo = info.list_info_index;
+    const int32_t list = lists_ ? lists_->ModelListIndex(ilfo) : -1;
     if (ilfo == 0)
       style->SetNumberingListIndex(kRemovedNumbering);
-    else if (ilfo >= 1 && ilfo <= document_model_.Numbering().NumberingLists().Count())
-      style->SetNumberingListIndex(ilfo - 1);
+    else if (list >= 0)
+      style->SetNumberingListIndex(list);
   }
 }
 
@@ -319,9 +321,10 @@ void DocStylesImportHelper::AddTableStyle(TableStyleDescription& description) {
 void DocStylesImportHelper::AddListStyle(ListStyleDescription& description) {
   PropertyContainer& container = ParseGroups({&description.paragraph_upx});
   if (!container.paragraph_info) return;
-  const int32_t ilfo = container.paragraph_info->list_info_index;
+  const int32_t list =
+      lists_ ? lists_->ModelListIndex(container.paragraph_info->list_info_index) : -1;
   DocumentNumbering& numbering = document_model_.Numbering();
-  if (ilfo < 1 || ilfo > numbering.NumberingLists().Count()) return;
+  if (list < 0) return;
   NumberingListStyleCollection& styles = numbering.NumberingListStyles();
   auto* style = static_cast<NumberingListStyle*>(styles.GetStyleByNameBase(description.style_name));
   if (!style) {
@@ -330,7 +333,7 @@ void DocStylesImportHelper::AddListStyle(ListStyleDescription& description) {
     style = created.get();
     styles.Add(std::move(created));
   }
-  style->SetNumberingListIndex(ilfo - 1);
+  style->SetNumberingListIndex(list);
   style->SetPrimary(description.q_format);
 }
 

@@ -23,6 +23,7 @@ class StyleBase;
 namespace qw::doc {
 
 class DocContentBuilder;
+class DocListsImportHelper;
 class DocStyleSheet;
 class StyleDescriptionBase;
 class ParagraphStyleDescription;
@@ -48,6 +49,8 @@ class DocStylesImportHelper {
   // values are merged once per style.
   qw::CharacterFormattingInfo GetCharacterFormattingInfo(const CharacterFormattingInfo& info);
 
+  // Where list-override indexes lead; without it no style gets a list.
+  void SetListIndexes(const DocListsImportHelper* lists) { lists_ = lists; }
   bool IsContainsParagraphFrame() const { return is_contains_paragraph_frame_; }
 
  private:
@@ -88,6 +91,7 @@ class DocStylesImportHelper {
   // Istds whose base makes a cycle: registered without a parent.
   std::vector<bool> cut_bases_;
   std::vector<std::unique_ptr<PropertyContainer>> containers_;
+  const DocListsImportHelper* lists_ = nullptr;
   bool is_contains_paragraph_frame_ = false;
 };
 

@@ -58,11 +58,10 @@ std::u16string PlainText(DocumentModel& model) {
 }
 
 TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
-  // Known exceptions, with why their text differs from the reference. List labels come with
-  // the list tables. The plain text writes a note reference as its mark and the notes after the
-  // text, where the reference shows only the number. Embedded objects are not read yet. Runs in
-  // capitals are written in capitals; the reference keeps the typed letters. Deleted revisions
-  // are left out; the reference shows them.
+  // Known exceptions, with why their text differs from the reference. The plain text writes a note
+  // reference as its mark and the notes after the text, where the reference shows only the number.
+  // Embedded objects are not read yet. Runs in capitals are written in capitals; the reference
+  // keeps the typed letters. Deleted revisions are left out; the reference shows them.
   const std::set<std::string> kExceptions = {
       "poi-Lists.doc",       "tika-testWORD_numbered_list.doc",
       "poi-footnote.doc",    "poi-endingnote.doc",
