@@ -63,10 +63,8 @@ TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
   // Embedded objects are not read yet. Runs in capitals are written in capitals; the reference
   // keeps the typed letters. Deleted revisions are left out; the reference shows them.
   const std::set<std::string> kExceptions = {
-      "poi-Lists.doc",       "tika-testWORD_numbered_list.doc",
-      "poi-footnote.doc",    "poi-endingnote.doc",
-      "lo-poi-Bug54849.doc", "tika-testWORD_2006ml.doc",
-      "poi-capitalized.doc", "lo-tika-testWORD_embedded_pics.doc"};
+      "poi-footnote.doc",         "poi-endingnote.doc",  "lo-poi-Bug54849.doc",
+      "tika-testWORD_2006ml.doc", "poi-capitalized.doc", "lo-tika-testWORD_embedded_pics.doc"};
   int files = 0;
   for (const auto& entry : fs::directory_iterator(kCorpus / "doc")) {
     const std::string name = entry.path().filename().string();
