@@ -13,6 +13,7 @@
 #include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/document_streams.h"
 #include "formats/doc/structures/formatted_disk_page.h"
+#include "formats/doc/structures/list_tables.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/style_sheet.h"
 #include "model/document/document_model.h"
@@ -49,6 +50,13 @@ void ReadStructures(std::span<const uint8_t> bytes) {
   if (fib.style_sheet.offset >= 0 && fib.style_sheet.size >= 0)
     (void)DocStyleSheet::FromStream(table, static_cast<uint32_t>(fib.style_sheet.offset),
                                     static_cast<uint32_t>(fib.style_sheet.size));
+  const DocListFormatInformation lists = DocListFormatInformation::FromStream(
+      table, fib.list_format_information.offset, fib.list_format_information.size);
+  for (const DocListData& list : lists.list_data)
+    for (const DocListLevel& level : list.levels_formatting) (void)level.GetDisplayFormatString();
+  (void)DocListOverrideFormatInformation::FromStream(table,
+                                                     fib.list_format_override_information.offset,
+                                                     fib.list_format_override_information.size);
   const std::vector<TextRunBorder> borders = helper.GetTextRunBorders();
   for (size_t i = 0; i < std::min(borders.size(), kMaxLookups); ++i) {
     PropertyContainer& container = helper.UpdateCharacterProperties(borders[i].offset, Factory());
