@@ -206,19 +206,28 @@ void DocStylesImportHelper::ApplyParagraphValues(PropertyContainer& container,
   }
 }
 
-void DocStylesImportHelper::AddParagraphStyle(ParagraphStyleDescription& description) {
-  ParagraphStyleCollection& styles = document_model_.ParagraphStyles();
-  ParagraphStyle* style = styles.GetStyleByName(description.style_name);
+// The model style of the description's name (a new one when the collection has none), with its
+// parent and quick-format flag from the description.
+template <typename TStyle>
+TStyle* DocStylesImportHelper::TakeStyle(StyleCollectionBase& styles,
+                                         const StyleDescriptionBase& description) {
+  auto* style = static_cast<TStyle*>(styles.GetStyleByNameBase(description.style_name));
   if (!style) {
-    auto created = std::make_unique<ParagraphStyle>(&document_model_, nullptr, u"");
+    auto created = std::make_unique<TStyle>(&document_model_, nullptr, u"");
     created->SetStyleNameCore(description.style_name);
     created->SetHidden(description.hidden);
     style = created.get();
     styles.Add(std::move(created));
   }
   if (description.base_style_index != kNoStyleIndex)
-    style->SetParentStyleCore(FindParent(description, StyleType::ParagraphStyle, *style));
+    style->SetParentStyleCore(FindParent(description, style->GetStyleType(), *style));
   style->SetPrimary(description.q_format);
+  return style;
+}
+
+void DocStylesImportHelper::AddParagraphStyle(ParagraphStyleDescription& description) {
+  ParagraphStyleCollection& styles = document_model_.ParagraphStyles();
+  ParagraphStyle* style = TakeStyle<ParagraphStyle>(styles, description);
 
   PropertyContainer& container =
       ParseGroups({&description.paragraph_upx, &description.character_upx});
@@ -258,17 +267,7 @@ void DocStylesImportHelper::AddParagraphStyle(ParagraphStyleDescription& descrip
 
 void DocStylesImportHelper::AddCharacterStyle(CharacterStyleDescription& description) {
   CharacterStyleCollection& styles = document_model_.CharacterStyles();
-  CharacterStyle* style = styles.GetStyleByName(description.style_name);
-  if (!style) {
-    auto created = std::make_unique<CharacterStyle>(&document_model_, nullptr, u"");
-    created->SetStyleNameCore(description.style_name);
-    created->SetHidden(description.hidden);
-    style = created.get();
-    styles.Add(std::move(created));
-  }
-  if (description.base_style_index != kNoStyleIndex)
-    style->SetParentStyleCore(FindParent(description, StyleType::CharacterStyle, *style));
-  style->SetPrimary(description.q_format);
+  CharacterStyle* style = TakeStyle<CharacterStyle>(styles, description);
   PropertyContainer& container = ParseGroups({&description.character_upx});
   SetFontNames(container);
   if (!container.character_info) return;
@@ -283,17 +282,7 @@ void DocStylesImportHelper::AddCharacterStyle(CharacterStyleDescription& descrip
 
 void DocStylesImportHelper::AddTableStyle(TableStyleDescription& description) {
   TableStyleCollection& styles = TableStylesOf(document_model_);
-  auto* style = static_cast<TableStyle*>(styles.GetStyleByNameBase(description.style_name));
-  if (!style) {
-    auto created = std::make_unique<TableStyle>(&document_model_, nullptr, u"");
-    created->SetStyleNameCore(description.style_name);
-    created->SetHidden(description.hidden);
-    style = created.get();
-    styles.Add(std::move(created));
-  }
-  if (description.base_style_index != kNoStyleIndex)
-    style->SetParentStyleCore(FindParent(description, StyleType::TableStyle, *style));
-  style->SetPrimary(description.q_format);
+  TableStyle* style = TakeStyle<TableStyle>(styles, description);
   PropertyContainer& container =
       ParseGroups({&description.character_upx, &description.paragraph_upx});
   SetFontNames(container);

@@ -18,6 +18,7 @@ namespace qw {
 class DocumentModel;
 class ParagraphPropertiesBasedStyle;
 class StyleBase;
+class StyleCollectionBase;
 }  // namespace qw
 
 namespace qw::doc {
@@ -58,6 +59,8 @@ class DocStylesImportHelper {
   void DeleteStyleLinks();
   std::vector<int32_t> OrderByBase();
   void RegisterStyle(StyleDescriptionBase& description);
+  template <typename TStyle>
+  TStyle* TakeStyle(StyleCollectionBase& styles, const StyleDescriptionBase& description);
   void AddParagraphStyle(ParagraphStyleDescription& description);
   void AddCharacterStyle(CharacterStyleDescription& description);
   void AddTableStyle(TableStyleDescription& description);

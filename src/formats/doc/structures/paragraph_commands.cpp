@@ -31,6 +31,17 @@ ParagraphInfo& ParagraphInfoOf(PropertyContainer& container) {
   return *container.paragraph_info;
 }
 
+namespace {
+
+void StoreBorder(PropertyContainer& container, BorderInfo ParagraphFormattingInfo::*border,
+                 UsedParagraphFormattingOption option, const BorderInfo& value) {
+  ParagraphInfo& info = ParagraphInfoOf(container);
+  info.formatting_info.*border = value;
+  Use(info, option);
+}
+
+}  // namespace
+
 void CommandAlignment::Execute(PropertyContainer& container, ByteReader*) {
   ParagraphInfo& info = ParagraphInfoOf(container);
   info.formatting_info.alignment = DocToParagraphAlignment(Value());
@@ -265,11 +276,9 @@ void CommandParagraphBorder97::ConvertToBorderInfo(
 void CommandParagraphBorder97::Store(PropertyContainer& container,
                                      BorderInfo ParagraphFormattingInfo::*border,
                                      UsedParagraphFormattingOption option) const {
-  ParagraphInfo& info = ParagraphInfoOf(container);
   BorderInfo value;
   ConvertToBorderInfo(value, container.UnitConverter());
-  info.formatting_info.*border = value;
-  Use(info, option);
+  StoreBorder(container, border, option, value);
 }
 
 void CommandParagraphBorder::Read(std::span<const uint8_t> operand) {
@@ -287,11 +296,9 @@ void CommandParagraphBorder::ConvertToBorderInfo(
 void CommandParagraphBorder::Store(PropertyContainer& container,
                                    BorderInfo ParagraphFormattingInfo::*border,
                                    UsedParagraphFormattingOption option) const {
-  ParagraphInfo& info = ParagraphInfoOf(container);
   BorderInfo value;
   ConvertToBorderInfo(value, container.UnitConverter());
-  info.formatting_info.*border = value;
-  Use(info, option);
+  StoreBorder(container, border, option, value);
 }
 
 void CommandParagraphBorder::Write(ByteWriter& writer) {
