@@ -15,7 +15,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 void Put(Bytes& bytes, uint32_t value, size_t size) {
-  for (size_t i = 0; i < size; ++i) bytes.push_back(i < 4 ? static_cast<uint8_t>(value >> (8 * i)) : 0);
+  for (size_t i = 0; i < size; ++i)
+    bytes.push_back(i < 4 ? static_cast<uint8_t>(value >> (8 * i)) : 0);
 }
 
 // An LVL with the given start, format code, separator code, placeholders and number text.
