@@ -128,6 +128,8 @@ void DocContentBuilder::GetTableStreamInformation() {
   list_override_info_ = DocListOverrideFormatInformation::FromStream(
       table_reader_, fib.list_format_override_information.offset,
       fib.list_format_override_information.size);
+  document_file_records_ = DocumentFileRecords::FromStream(
+      table_reader_, fib.document_file_records.offset, fib.document_file_records.size);
 }
 
 void DocContentBuilder::AddTextRunBorder(int64_t offset) {

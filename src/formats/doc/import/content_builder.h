@@ -15,6 +15,7 @@
 #include "formats/doc/import/doc_objects.h"
 #include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/conversions.h"
+#include "formats/doc/structures/document_file_records.h"
 #include "formats/doc/structures/document_properties.h"
 #include "formats/doc/structures/document_streams.h"
 #include "formats/doc/structures/font_family_name.h"
@@ -67,6 +68,7 @@ class DocContentBuilder {
   const CommandFactory& Factory() const { return factory_; }
   const DocStyleSheet& StyleSheet() const { return *style_sheet_; }
   const DocListFormatInformation& ListInfo() const { return list_info_; }
+  const DocumentFileRecords& FileRecords() const { return document_file_records_; }
   const DocListOverrideFormatInformation& ListOverrideInfo() const { return list_override_info_; }
   // The run borders of the text, in stream order.
   const std::vector<TextRunBorder>& TextRunBorders() const { return text_run_borders_; }
@@ -111,6 +113,7 @@ class DocContentBuilder {
   std::unique_ptr<DocStyleSheet> style_sheet_;
   DocListFormatInformation list_info_;
   DocListOverrideFormatInformation list_override_info_;
+  DocumentFileRecords document_file_records_;
   std::unique_ptr<ContentIterator> iterator_;
   std::vector<TextRunBorder> text_run_borders_;
 };

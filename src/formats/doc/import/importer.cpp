@@ -165,6 +165,7 @@ void Importer::ImportDocument() {
   styles_import_helper_->SetListIndexes(lists_import_helper_.get());
   styles_import_helper_->SetDocumentDefaults();
   styles_import_helper_->InitializeStyles();
+  lists_import_helper_->LinkNumberingListStyles(*styles_import_helper_);
   ImportMainDocument();
   ImportHeadersFooters();
   ImportDocumentSettings();

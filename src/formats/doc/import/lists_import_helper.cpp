@@ -1,6 +1,7 @@
 #include "formats/doc/import/lists_import_helper.h"
 
 #include "formats/doc/import/content_builder.h"
+#include "formats/doc/import/styles_import_helper.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
@@ -10,6 +11,7 @@
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
+#include "model/numbering/numbering_list_styles.h"
 
 namespace qw::doc {
 
@@ -77,6 +79,21 @@ int32_t DocListsImportHelper::CreateList(const DocListOverrideFormat& format,
   qw::NumberingList* added = numbering.AddNumberingListUsingHistory(std::move(list));
   added->SetId(numbering.NumberingLists().Count());
   return numbering.NumberingLists().Count() - 1;
+}
+
+void DocListsImportHelper::LinkNumberingListStyles(const DocStylesImportHelper& styles) {
+  DocumentNumbering& numbering = document_model_.Numbering();
+  for (const ListStylesRecordItem& item : content_builder_.FileRecords().list_styles) {
+    if (item.list_index < 0 || item.list_index >= numbering.AbstractNumberingLists().Count())
+      continue;
+    const int32_t style = styles.GetNumberingStyleIndex(item.style_index);
+    if (style < 0 || style >= numbering.NumberingListStyles().Count()) continue;
+    AbstractNumberingList& list = *numbering.AbstractNumberingLists()[item.list_index];
+    if (item.style_definition)
+      list.SetStyleLinkIndex(style);
+    else
+      list.SetNumberingStyleReferenceIndex(style);
+  }
 }
 
 int32_t DocListsImportHelper::ModelListIndex(int32_t ilfo) const {

@@ -20,6 +20,7 @@ class ListLevel;
 namespace qw::doc {
 
 class DocContentBuilder;
+class DocStylesImportHelper;
 
 class DocListsImportHelper {
  public:
@@ -28,6 +29,8 @@ class DocListsImportHelper {
 
   void InitializeAbstractLists();
   void InitializeLists();
+  // Ties abstract lists to the list styles the file records name (defining or referring).
+  void LinkNumberingListStyles(const DocStylesImportHelper& styles);
   // The model list of a list-override index (1 and up); -1 when it became none.
   int32_t ModelListIndex(int32_t ilfo) const;
 

@@ -1,5 +1,5 @@
-// The list tables read from built bytes: definitions with their levels, overrides, and the number
-// text as the model's display format.
+// The list tables read from built bytes: definitions with their levels, overrides, the number
+// text as the model's display format, and the list-styles file record.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/byte_reader.h"
+#include "base/byte_writer.h"
+#include "formats/doc/structures/document_file_records.h"
 #include "formats/doc/structures/list_tables.h"
 
 namespace qw::doc {
@@ -137,6 +139,42 @@ TEST(DocListTables, OverridesWithTheirLevels) {
   EXPECT_TRUE(levels[1].override_formatting);
   ASSERT_TRUE(levels[1].override_level_formatting);
   EXPECT_EQ(levels[1].override_level_formatting->list_level_properties.start, 3);
+}
+
+}  // namespace
+}  // namespace qw::doc
+
+namespace qw::doc {
+namespace {
+
+TEST(DocDocumentFileRecords, ListStylesBothWays) {
+  DocumentFileRecords records;
+  records.list_styles = {{1, 12, true}, {2, 13, false}};
+  ByteWriter writer;
+  records.Write(writer);
+  const Bytes bytes = writer.TakeData();
+  const Bytes expected = {20, 0, 0, 0, 6, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0x0C, 0x10, 2, 0, 0x0D, 0};
+  EXPECT_EQ(bytes, expected);
+  ByteReader reader(bytes);
+  EXPECT_EQ(DocumentFileRecords::FromStream(reader, 0, 20).list_styles, records.list_styles);
+
+  // A record of another type is skipped by its size; one of size 0 ends the reading, and the
+  // entries read before it stay.
+  Bytes two = {12, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0};
+  two.insert(two.end(), bytes.begin(), bytes.end());
+  two.insert(two.end(), {0, 0, 0, 0, 6, 0, 0, 0});
+  ByteReader second(two);
+  EXPECT_EQ(
+      DocumentFileRecords::FromStream(second, 0, static_cast<int32_t>(two.size())).list_styles,
+      records.list_styles);
+
+  // A style index above 4095 keeps its low 12 bits.
+  DocumentFileRecords wide;
+  wide.list_styles = {{0, 0x1005, false}};
+  ByteWriter wide_writer;
+  wide.Write(wide_writer);
+  EXPECT_EQ(wide_writer.Data()[14], 0x05);
+  EXPECT_EQ(wide_writer.Data()[15], 0x00);
 }
 
 }  // namespace
