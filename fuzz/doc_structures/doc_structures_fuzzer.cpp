@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as a Word 97-2003 document structure by structure: compound file, file
 // information block, piece table and its text, bin tables, formatted disk pages with the
-// properties of their runs, the style sheet, and the input itself as a group of property
-// modifiers (with itself as the "Data" stream its groups may point into) and as a style sheet. A
-// bad file ends in "Invalid Doc file" (or the compound file's refusal) or in empty structures.
+// properties of their runs, the style sheet, the list tables and file records, and the input itself
+// as a group of property modifiers (with itself as the "Data" stream its groups may point into) and
+// as a style sheet. A bad file ends in "Invalid Doc file" (or the compound file's refusal) or in
+// empty structures.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "base/byte_reader.h"
 #include "base/exception.h"
 #include "formats/doc/structures/command_factory.h"
+#include "formats/doc/structures/document_file_records.h"
 #include "formats/doc/structures/document_streams.h"
 #include "formats/doc/structures/formatted_disk_page.h"
 #include "formats/doc/structures/list_tables.h"
@@ -57,6 +59,8 @@ void ReadStructures(std::span<const uint8_t> bytes) {
   (void)DocListOverrideFormatInformation::FromStream(table,
                                                      fib.list_format_override_information.offset,
                                                      fib.list_format_override_information.size);
+  (void)DocumentFileRecords::FromStream(table, fib.document_file_records.offset,
+                                        fib.document_file_records.size);
   const std::vector<TextRunBorder> borders = helper.GetTextRunBorders();
   for (size_t i = 0; i < std::min(borders.size(), kMaxLookups); ++i) {
     PropertyContainer& container = helper.UpdateCharacterProperties(borders[i].offset, Factory());
