@@ -25,6 +25,7 @@
 #include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
 #include "formats/core/plain_text_format.h"
+#include "formats/doc/import/doc_format.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
@@ -99,6 +100,7 @@ void RegisterFormats() {
   qw::RegisterPlainTextFileFormats();
   qw::RegisterOpenXmlImportFormat();
   qw::RegisterRtfImportFileFormat();
+  qw::RegisterDocImportFormat();
 }
 
 int CompareFolder(const fs::path& folder, const fs::path& references) {

@@ -1,7 +1,9 @@
 // Reads arbitrary bytes as a Word 97-2003 document structure by structure: compound file, file
 // information block, piece table and its text, bin tables, formatted disk pages with the
-// properties of their runs, and the input itself as a group of property modifiers. A bad file
-// ends in "Invalid Doc file" (or the compound file's refusal) or in empty structures.
+// properties of their runs, the style sheet, the list tables and file records, and the input itself
+// as a group of property modifiers (with itself as the "Data" stream its groups may point into) and
+// as a style sheet. A bad file ends in "Invalid Doc file" (or the compound file's refusal) or in
+// empty structures.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +12,12 @@
 #include "base/byte_reader.h"
 #include "base/exception.h"
 #include "formats/doc/structures/command_factory.h"
+#include "formats/doc/structures/document_file_records.h"
 #include "formats/doc/structures/document_streams.h"
 #include "formats/doc/structures/formatted_disk_page.h"
+#include "formats/doc/structures/list_tables.h"
 #include "formats/doc/structures/property_modifiers.h"
+#include "formats/doc/structures/style_sheet.h"
 #include "model/document/document_model.h"
 
 namespace {
@@ -21,7 +26,10 @@ namespace {
 constexpr size_t kMaxLookups = 256;
 
 qw::doc::CommandFactory& Factory() {
-  static const std::unique_ptr<qw::DocumentModel> kModel = qw::DocumentModel::Create();
+  static const std::unique_ptr<qw::DocumentModel> kModel = [] {
+    qw::doc::RegisterDocCommands();
+    return qw::DocumentModel::Create();
+  }();
   static qw::doc::CommandFactory factory(*kModel);
   return factory;
 }
@@ -41,6 +49,18 @@ void ReadStructures(std::span<const uint8_t> bytes) {
                            streams.word_document.size()),
       BinTable::FromStream(table, fib.character_table.offset, fib.character_table.size,
                            streams.word_document.size()));
+  if (fib.style_sheet.offset >= 0 && fib.style_sheet.size >= 0)
+    (void)DocStyleSheet::FromStream(table, static_cast<uint32_t>(fib.style_sheet.offset),
+                                    static_cast<uint32_t>(fib.style_sheet.size));
+  const DocListFormatInformation lists = DocListFormatInformation::FromStream(
+      table, fib.list_format_information.offset, fib.list_format_information.size);
+  for (const DocListData& list : lists.list_data)
+    for (const DocListLevel& level : list.levels_formatting) (void)level.GetDisplayFormatString();
+  (void)DocListOverrideFormatInformation::FromStream(table,
+                                                     fib.list_format_override_information.offset,
+                                                     fib.list_format_override_information.size);
+  (void)DocumentFileRecords::FromStream(table, fib.document_file_records.offset,
+                                        fib.document_file_records.size);
   const std::vector<TextRunBorder> borders = helper.GetTextRunBorders();
   for (size_t i = 0; i < std::min(borders.size(), kMaxLookups); ++i) {
     PropertyContainer& container = helper.UpdateCharacterProperties(borders[i].offset, Factory());
@@ -52,7 +72,13 @@ void ReadStructures(std::span<const uint8_t> bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
-  (void)qw::doc::ReadPropertyContainer(bytes, Factory(), nullptr);
+  qw::ByteReader self(bytes);
+  (void)qw::doc::ReadPropertyContainer(bytes, Factory(), &self);
+  try {
+    (void)qw::doc::DocStyleSheet::FromStream(self, 0, static_cast<uint32_t>(size));
+  } catch (const qw::RichEditException&) {
+    // A description of an unknown kind: "Invalid Doc file".
+  }
   try {
     ReadStructures(bytes);
   } catch (const qw::RichEditException&) {

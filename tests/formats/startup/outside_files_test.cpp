@@ -37,6 +37,8 @@ const std::u16string kUnsupported = Str(StringId::RichEditExceptionUnsupportedFo
 const std::u16string kEncrypted = Str(StringId::RichEditExceptionEncryptedFile);
 const std::u16string kInvalidRtf = Str(StringId::RichEditExceptionInvalidRtfFile);
 const std::u16string kOldWord = Str(StringId::RichEditExceptionUnsupportedDocVersion);
+const std::u16string kNotOle = Str(StringId::RichEditExceptionInvalidOleDocument);
+const std::u16string kInvalidDoc = Str(StringId::RichEditExceptionInvalidDocFile);
 
 std::string Utf16(std::u16string_view text, bool big_endian) {
   std::string bytes;
@@ -138,7 +140,8 @@ TEST_F(OutsideFiles, ContentOfAFormatWithoutAReaderIsRefusedWithItsError) {
       {"WordPerfect", "\xFFWPC\x10\0\0\0\x01\x0A"s, kUnsupported},
       {"binary", "\x01\x02\x03\x04 data \x05\x06"s, kUnsupported},
       {"NUL bytes", std::string(64, '\0'), kUnsupported},
-      {"compound file without a directory", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"s, kUnsupported},
+      // Compound files go to the DOC reader: a damaged one is an invalid DOC file.
+      {"compound file without a directory", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"s, kInvalidDoc},
       {"HTML in UTF-16 with its mark", Utf16Le(u"\uFEFF<html><body>Hello</body></html>"),
        kUnsupported},
       {"HTML in UTF-16 big-endian without a mark", Utf16Be(u"<!DOCTYPE html><p>Hi</p>"),
@@ -183,6 +186,17 @@ TEST_F(OutsideFiles, HtmlOpensWithItsReaderOnceRegistered) {
   EXPECT_EQ(main.Fields().Count(), 1);
 }
 
+// A rights-managed document whose block is not encrypted opens the notice stored in it.
+TEST_F(OutsideFiles, DocOpensWithItsReader) {
+  for (const char* file : {"doc/poi-Bug47742.doc", "encrypted/tika-testWORD_protected_drm.doc"}) {
+    const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    const fs::path path = fs::path(QW_CORPUS_DIR) / file;
+    EXPECT_NO_THROW(LoadDocument(*model, path, RichEditDocumentFormat::Undefined)) << file;
+    EXPECT_GT(model->MainPieceTable()->DocumentEndLogPosition(), 0) << file;
+  }
+}
+
 TEST_F(OutsideFiles, TextThatMerelyResemblesAFormatStillOpens) {
   for (const std::string& bytes :
        {"{ braces } and \\backslash"s, "<not markup at all"s, "a < b > c\r\n<p> later"s,
@@ -204,15 +218,14 @@ TEST_F(OutsideFiles, CorpusDocumentsAreRefusedWithTheirFormatsError) {
   const Case cases[] = {
       {"docx/poi-SampleDoc.docx", kUnsupported},
       {"docx/mammoth-empty.docx", kUnsupported},
-      {"doc/poi-Bug47742.doc", kUnsupported},
       {"html/tika-testHTML_utf8.html", kUnsupported},
       {"html/pandoc-tables-html5.html", kUnsupported},
       {"encrypted/poi-PasswordProtected.doc", kEncrypted},
       {"encrypted/tika-protected_normal_case.docx", kEncrypted},
-      {"encrypted/tika-testWORD_protected_drm.doc", kEncrypted},  // rights-managed
       {"hostile/poi-Word6.doc", kOldWord},
-      {"hostile/poi-word2.doc", kOldWord},
-      {"hostile/tika-testWordPerfect_42.doc", kUnsupported},
+      // Named .doc, these go to the DOC reader, which finds no compound file.
+      {"hostile/poi-word2.doc", kNotOle},
+      {"hostile/tika-testWordPerfect_42.doc", kNotOle},
       {"hostile/tika-testWORD_truncated.docx", kUnsupported},
       {"hostile/pandoc-tables.rtf", kInvalidRtf},
       {"hostile/tika-testBrokenHTMLContainingRFC822.html", kUnsupported},

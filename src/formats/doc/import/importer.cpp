@@ -1,29 +1,537 @@
 #include "formats/doc/import/importer.h"
 
+#include <algorithm>
+
 #include <optional>
 
 #include "base/exception.h"
 #include "base/messages.h"
 #include "base/stream.h"
 #include "formats/core/content_signatures.h"
+#include "formats/doc/import/content_builder.h"
+#include "formats/doc/import/importer_options.h"
+#include "formats/doc/import/lists_import_helper.h"
+#include "formats/doc/import/styles_import_helper.h"
 #include "formats/doc/structures/doc_errors.h"
 #include "model/document/document_model.h"
+#include "model/document/run_inserters.h"
+#include "model/document/section.h"
+#include "model/document/text_manipulator_helper.h"
+#include "model/drawing/foot_notes.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/formatting/document_settings.h"
+#include "model/formatting/frame_properties.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/marks/document_protection.h"
+#include "model/numbering/document_numbering.h"
+#include "model/numbering/piece_table_numbering.h"
+#include "model/story/input_position.h"
+#include "model/story/last_inserted_run_info.h"
+#include "model/story/text_runs.h"
+#include "model/tables/piece_table_tables.h"
 
 namespace qw::doc {
+namespace {
+
+constexpr char16_t kLineBreak = 0x0B;
+constexpr char16_t kNonBreakingHyphen = 30;
+constexpr char16_t kOptionalHyphen = 31;
+// The list level that says the paragraph keeps the list of its style.
+constexpr uint8_t kNoListLevel = 12;
+constexpr int32_t kListLevelCount = 9;
+// The model's list index of a number removed although the style is numbered.
+constexpr int32_t kRemovedNumbering = -2;
+
+// CR, LF and the pairs CR LF and LF CR become one line break; the non-breaking hyphen a hyphen;
+// optional hyphens go.
+std::u16string NormalizeText(std::u16string_view text) {
+  std::u16string result;
+  result.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      const char16_t pair = c == u'\r' ? u'\n' : u'\r';
+      if (i + 1 < text.size() && text[i + 1] == pair) ++i;
+      result.push_back(kLineBreak);
+    } else if (c == kNonBreakingHyphen) {
+      result.push_back(u'-');
+    } else if (c != kOptionalHyphen) {
+      result.push_back(c);
+    }
+  }
+  return result;
+}
+
+const CharacterInfo* CharacterInfoOf(const DocObject& object) {
+  const PropertyContainer* container = object.GetPropertyContainer();
+  return container ? container->character_info.get() : nullptr;
+}
+
+bool IgnoreDeletedText(const std::shared_ptr<IImporterOptions>& options) {
+  const auto* doc = dynamic_cast<const DocDocumentImporterOptions*>(options.get());
+  return doc ? doc->IgnoreDeletedText() : true;
+}
+
+}  // namespace
+
+DocImportPieceTableInfo::DocImportPieceTableInfo(qw::PieceTable& piece_table)
+    : piece_table(piece_table),
+      position(std::make_unique<InputPosition>(&piece_table)),
+      fields_importer(piece_table) {}
+
+DocImportPieceTableInfo::~DocImportPieceTableInfo() = default;
 
 Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options)
-    : DocumentModelImporter(document_model, std::move(options)) {}
+    : DocumentModelImporter(document_model, options),
+      model_(document_model),
+      ignore_deleted_text_(IgnoreDeletedText(options)) {
+  CreateDocObjectDispatcher();
+}
+
+Importer::~Importer() = default;
 
 void Importer::ThrowInvalidFile() { ThrowInvalidDocFile(); }
 
+void Importer::CreateDocObjectDispatcher() {
+  using T = DocObjectType;
+  auto set = [&](T type, InsertDocObjectDelegate callback) {
+    doc_object_dispatcher_[static_cast<size_t>(type)] = callback;
+  };
+  // Pictures and floating objects are not read yet: their kinds have no callback.
+  set(T::AutoNumberedFootnoteReference, &Importer::InsertFootNote);
+  set(T::NoteNumber, &Importer::InsertNoteNumber);
+  set(T::AnnotationReference, &Importer::InsertAnnotationReference);
+  set(T::EndnoteReference, &Importer::InsertEndNote);
+  set(T::FieldBegin, &Importer::InsertFieldBegin);
+  set(T::FieldSeparator, &Importer::InsertFieldSeparator);
+  set(T::FieldEnd, &Importer::InsertFieldEnd);
+  set(T::TextRun, &Importer::InsertTextRun);
+  set(T::TableCell, &Importer::InsertTableCellEnd);
+  set(T::TableRow, &Importer::ProcessTableRowEnd);
+  set(T::Paragraph, &Importer::InsertParagraph);
+  set(T::Section, &Importer::InsertSection);
+  set(T::ExpectedFieldBegin, &Importer::InsertExpectedObjectText);
+  set(T::ExpectedFieldSeparator, &Importer::InsertExpectedObjectText);
+  set(T::ExpectedFieldEnd, &Importer::InsertExpectedObjectText);
+}
+
 void Importer::ImportCore(Stream& stream) {
+  // A compound file is rated as a Word document before it is read; an encrypted package (an
+  // encrypted .docx) is no Word document, and its error says so.
   const std::optional<RecognizedContent> recognized = RecognizeContent(stream);
-  const StringId refusal =
-      recognized ? recognized->refusal : StringId::RichEditExceptionUnsupportedFormatException;
-  if (refusal == StringId::RichEditExceptionUnsupportedDocVersion ||
-      refusal == StringId::RichEditExceptionEncryptedFile)
-    throw InvalidOperation(Str(refusal));
-  throw RichEditException(Str(refusal));
+  if (recognized && recognized->format == RichEditDocumentFormat::OpenXml &&
+      recognized->refusal == StringId::RichEditExceptionEncryptedFile)
+    throw InvalidOperation(Str(recognized->refusal));
+  const std::vector<uint8_t> bytes = stream.ReadToEnd();
+  SetContent(model_, DocumentModelChangeType::LoadNewDocument, [&] {
+    SetModelDefaults();
+    content_builder_ = std::make_unique<DocContentBuilder>(model_, ignore_deleted_text_);
+    try {
+      content_builder_->BuildDocumentContent(bytes);
+      ImportDocument();
+    } catch (...) {
+      import_info_stack_.clear();
+      delayed_formatting_.clear();
+      styles_import_helper_.reset();
+      lists_import_helper_.reset();
+      content_builder_.reset();
+      model_.ClearDocument();
+      throw;
+    }
+    styles_import_helper_.reset();
+    lists_import_helper_.reset();
+    content_builder_.reset();
+  });
+}
+
+void Importer::SetModelDefaults() {
+  CharacterProperties& character = model_.DefaultCharacterProperties();
+  character.SetDoubleFontSize(20);
+  character.SetFontName(std::u16string(kDefaultDocFontName));
+  ParagraphProperties& paragraph = model_.DefaultParagraphProperties();
+  paragraph.SetLineSpacing(0.0F);
+  paragraph.SetLineSpacingType(ParagraphLineSpacing::Single);
+  paragraph.SetSpacingBefore(0);
+  paragraph.SetSpacingAfter(0);
+}
+
+void Importer::ImportDocument() {
+  // Lists first: paragraph styles name their lists.
+  lists_import_helper_ = std::make_unique<DocListsImportHelper>(*content_builder_, model_);
+  lists_import_helper_->InitializeAbstractLists();
+  lists_import_helper_->InitializeLists();
+  styles_import_helper_ = std::make_unique<DocStylesImportHelper>(*content_builder_, model_);
+  styles_import_helper_->SetListIndexes(lists_import_helper_.get());
+  styles_import_helper_->SetDocumentDefaults();
+  styles_import_helper_->InitializeStyles();
+  lists_import_helper_->LinkNumberingListStyles(*styles_import_helper_);
+  ImportMainDocument();
+  ImportHeadersFooters();
+  ImportDocumentSettings();
+  model_.NormalizeZOrder();
+  delayed_formatting_.clear();
+}
+
+void Importer::ImportMainDocument() {
+  current_section_index_ = 0;
+  DocObjectCollection& main = content_builder_->Iterator().MainTextDocObjects();
+  ImportDocObjects(*model_.MainPieceTable(), main);
+  // The last section's properties travel on the last object of the main text; an empty main
+  // text leaves the last section its defaults.
+  if (!main.empty()) ApplySectionProperties(main.back()->GetPropertyContainer());
+}
+
+void Importer::ImportHeadersFooters() {
+  model_.DocumentSettings().SetDifferentOddAndEvenPages(
+      content_builder_->GetDocumentProperties().DifferentOddAndEvenPages());
+  const int32_t count = model_.Sections().Count();
+  for (int32_t i = 0; i < count; ++i) ImportSectionHeadersFooters(i);
+}
+
+void Importer::ImportSectionHeadersFooters(int32_t section_index) {
+  Section& section = *model_.Sections().GetItem(section_index);
+  const DocHeadersFooters& stories = content_builder_->Iterator().HeadersFooters();
+  using H = RichEditHeaderFooterType;
+  struct Slot {
+    const DocObjectCollection* objects;
+    bool header;
+    H type;
+  };
+  const Slot slots[] = {
+      {stories.GetEvenPageHeaderObjects(section_index), true, H::Even},
+      {stories.GetOddPageHeaderObjects(section_index), true, H::Odd},
+      {stories.GetEvenPageFooterObjects(section_index), false, H::Even},
+      {stories.GetOddPageFooterObjects(section_index), false, H::Odd},
+      {stories.GetFirstPageHeaderObjects(section_index), true, H::First},
+      {stories.GetFirstPageFooterObjects(section_index), false, H::First},
+  };
+  for (const Slot& slot : slots) {
+    SectionHeadersFootersBase& holder =
+        slot.header ? static_cast<SectionHeadersFootersBase&>(section.Headers())
+                    : static_cast<SectionHeadersFootersBase&>(section.Footers());
+    if (!slot.objects || slot.objects->empty()) {
+      if (holder.CanLinkToPrevious(slot.type)) holder.LinkToPrevious(slot.type);
+      continue;
+    }
+    holder.Add(slot.type);
+    SectionHeaderFooterBase* story = holder.GetObjectCore(slot.type);
+    if (story) ImportDocObjects(qw::DocumentModel::PieceTableOf(*story), *slot.objects);
+  }
+}
+
+void Importer::ImportDocumentSettings() {
+  const DocumentProperties& dop = content_builder_->GetDocumentProperties();
+  model_.DocumentSettings().SetDisplayBackgroundShape(dop.display_background_shape);
+  DocumentProtectionProperties& protection = model_.Protection().ProtectionProperties();
+  protection.SetEnforceProtection(dop.enforce_protection);
+  protection.SetProtectionType(dop.protection_type);
+  protection.SetWord2003PasswordHash(dop.password_hash);
+}
+
+void Importer::ImportDocObjects(qw::PieceTable& piece_table, const DocObjectCollection& objects) {
+  if (objects.empty()) return;
+  content_builder_->BeginEmbeddedContent(objects);
+  import_info_stack_.push_back(std::make_unique<DocImportPieceTableInfo>(piece_table));
+  InputPosition& position = *import_info_stack_.back()->position;
+  for (const std::unique_ptr<DocObject>& object : objects)
+    ProcessDocObject(*object, piece_table, position);
+  EndPieceTableImport(piece_table);
+  content_builder_->EndEmbeddedContent();
+}
+
+void Importer::ProcessDocObject(DocObject& object, qw::PieceTable& piece_table,
+                                InputPosition& position) {
+  const InsertDocObjectDelegate callback =
+      doc_object_dispatcher_[static_cast<size_t>(object.GetDocObjectType())];
+  // Kinds without a callback touch neither the position mapping nor the font state.
+  if (!callback) return;
+  content_builder_->Iterator().AdvancePosition(position.LogPosition(), object.Position(),
+                                               object.GetLength());
+  content_builder_->FontManager().SetFontName(object.GetPropertyContainer());
+  (this->*callback)(object, piece_table, position);
+}
+
+void Importer::EndPieceTableImport(qw::PieceTable& piece_table) {
+  DocImportPieceTableInfo& info = CurrentPieceTableInfo();
+  const bool finished = info.tables_importer.Finish();
+  if (info.fields_importer.HasOpenFields()) ThrowInvalidDocFile();
+  piece_table.FixLastParagraph();
+  FixTables(piece_table);
+  if (is_contains_paragraph_frame_) FixParagraphFramesInTables(piece_table);
+  // A story other than the main text that ends in a table ends with a paragraph after it; that
+  // paragraph is hidden.
+  if (finished && &piece_table != model_.MainPieceTable()) {
+    const int32_t last = piece_table.Runs().Count() - 1;
+    if (auto* run = dynamic_cast<TextRunBase*>(piece_table.Runs()[last])) {
+      CharacterProperties& properties = run->CharacterProperties();
+      properties.BeginUpdate();
+      properties.SetDoubleFontSize(2);
+      properties.SetHidden(true);
+      properties.EndUpdate();
+    }
+  }
+  import_info_stack_.pop_back();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Formatting
+
+void Importer::ApplyCharacterFormatting(const CharacterInfo* info, InputPosition& position) {
+  CharacterFormattingBase& formatting = position.CharacterFormatting();
+  if (!info) {
+    formatting.ResetUse(CharacterFormattingOptions::kAll);
+    position.SetCharacterStyleIndex(0);
+    return;
+  }
+  position.SetCharacterStyleIndex(CharacterStyleIndex(*info));
+  if (info->formatting_info.ContainsInvertedProperties()) {
+    // The run's toggles are resolved once its paragraph is known; nothing merges into it.
+    model_.ResetMerging();
+    return;
+  }
+  formatting.ReplaceInfo(styles_import_helper_->GetCharacterFormattingInfo(info->formatting_info),
+                         info->formatting_options);
+}
+
+void Importer::ApplyParagraphMarkFormatting(const CharacterInfo* info, InputPosition& position) {
+  CharacterFormattingBase& formatting = position.CharacterFormatting();
+  if (!info) {
+    formatting.ResetUse(CharacterFormattingOptions::kAll);
+    return;
+  }
+  formatting.ReplaceInfo(styles_import_helper_->GetCharacterFormattingInfo(info->formatting_info),
+                         info->formatting_options);
+  position.SetCharacterStyleIndex(CharacterStyleIndex(*info));
+}
+
+int32_t Importer::CharacterStyleIndex(const CharacterInfo& info) const {
+  return styles_import_helper_->GetStyleIndex(info.formatting_info.style_index,
+                                              StyleType::CharacterStyle);
+}
+
+TextRunBase* Importer::LastInsertedRun(qw::PieceTable& piece_table) const {
+  const LastInsertedRunInfo& last = model_.LastInsertedRunInfoStore();
+  return last.piece_table == &piece_table ? last.run : nullptr;
+}
+
+void Importer::RegisterDelayedFormatting(const CharacterInfo* info, TextRunBase* run) {
+  if (!run || !info || !info->formatting_info.ContainsInvertedProperties()) return;
+  delayed_formatting_[run] = info;
+  model_.ResetMerging();
+}
+
+void Importer::ApplyDelayedFormatting() {
+  for (const auto& [run, info] : delayed_formatting_) {
+    const MergedCharacterProperties parent = run->GetParentMergedCharacterProperties();
+    const MergedCharacterProperties merged(
+        info->formatting_info.MergeWithCharacterFormattingInfo(parent.Info()),
+        info->formatting_options);
+    run->CharacterProperties().CopyFrom(merged);
+  }
+  delayed_formatting_.clear();
+}
+
+void Importer::ApplyParagraphProperties(qw::PieceTable& piece_table, int32_t paragraph_index,
+                                        const PropertyContainer* container, bool section) {
+  if (container && container->paragraph_info) {
+    const ParagraphInfo& info = *container->paragraph_info;
+    Paragraph& paragraph = *piece_table.Paragraphs()[paragraph_index];
+    paragraph.ParagraphProperties().CopyFrom(
+        MergedParagraphProperties(info.formatting_info, info.formatting_options));
+    if (info.tabs.Count() > 0) paragraph.SetOwnTabs(info.tabs);
+    paragraph.SetParagraphStyleIndexCore(styles_import_helper_->GetStyleIndex(
+        info.paragraph_style_index, StyleType::ParagraphStyle));
+    ApplyParagraphNumbering(piece_table, paragraph_index, info);
+    if (container->frame_info) {
+      is_contains_paragraph_frame_ = true;
+      paragraph.CreateFrameProperties().CopyFrom(MergedFrameProperties(
+          container->frame_info->formatting_info, container->frame_info->formatting_options));
+    }
+  }
+  if (!section && container)
+    CurrentPieceTableInfo().tables_importer.ParagraphAdded(paragraph_index, *container);
+  if (!delayed_formatting_.empty()) ApplyDelayedFormatting();
+}
+
+void Importer::ApplyParagraphNumbering(qw::PieceTable& piece_table, int32_t paragraph_index,
+                                       const ParagraphInfo& info) {
+  int32_t level = info.list_level;
+  const int32_t list = info.list_info_index;
+  if (level == kNoListLevel || !model_.IsAnyNumberingAllowed()) return;
+  Paragraph& paragraph = *piece_table.Paragraphs()[paragraph_index];
+  if (list == 0) {
+    // Explicitly unnumbered in a numbered style.
+    if (paragraph.GetNumberingListIndex() < 0) return;
+    if (level >= kListLevelCount) level = 0;
+    piece_table.Numbering().AddNumberingListToParagraph(paragraph, kRemovedNumbering, level);
+    return;
+  }
+  const int32_t model_list = lists_import_helper_->ModelListIndex(list);
+  if (model_list < 0 || model_list >= model_.Numbering().NumberingLists().Count()) return;
+  if (level >= kListLevelCount) level = 0;
+  piece_table.Numbering().AddNumberingListToParagraph(paragraph, model_list, level);
+}
+
+void Importer::ApplySectionProperties(const PropertyContainer* container) {
+  if (!container || !container->section_info || current_section_index_ >= model_.Sections().Count())
+    return;
+  Section& section = *model_.Sections().GetItem(current_section_index_);
+  const SectionInfo& info = *container->section_info;
+  section.Columns().CopyFrom(info.section_columns);
+  MarginsInfo margins = info.section_margins;
+  if (content_builder_->GetDocumentProperties().gutter_position == DocumentProperties::kGutterAtTop)
+    margins.gutter_alignment = SectionGutterAlignment::Top;
+  section.Margins().CopyFrom(margins);
+  PageInfo page = info.section_page;
+  page.ValidatePaperKind(model_.UnitConverter());
+  section.Page().CopyFrom(page);
+  section.GeneralSettings().CopyFrom(info.section_general_settings);
+  section.PageNumbering().CopyFrom(info.section_page_numbering);
+  section.LineNumbering().CopyFrom(info.section_line_numbering);
+  section.FootNote().CopyFrom(info.foot_note);
+  section.EndNote().CopyFrom(info.end_note);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+void Importer::InsertText(std::u16string_view text, const CharacterInfo* info,
+                          qw::PieceTable& piece_table, InputPosition& position) {
+  ApplyCharacterFormatting(info, position);
+  const std::u16string normalized = NormalizeText(text);
+  if (normalized.empty()) return;
+  piece_table.InsertTextCore(position, normalized, false);
+  RegisterDelayedFormatting(info, LastInsertedRun(piece_table));
+}
+
+void Importer::InsertTextRun(DocObject& object, qw::PieceTable& piece_table,
+                             InputPosition& position) {
+  InsertText(static_cast<DocTextRun&>(object).Text(), CharacterInfoOf(object), piece_table,
+             position);
+}
+
+void Importer::InsertExpectedObjectText(DocObject& object, qw::PieceTable& piece_table,
+                                        InputPosition& position) {
+  // An expected mark that the field table took reports the real kind and never gets here.
+  InsertText(static_cast<ExpectedDocObject&>(object).Text(), CharacterInfoOf(object), piece_table,
+             position);
+}
+
+void Importer::InsertParagraph(DocObject& object, qw::PieceTable& piece_table,
+                               InputPosition& position) {
+  const int32_t paragraph_index = position.ParagraphIndex();
+  ApplyParagraphMarkFormatting(CharacterInfoOf(object), position);
+  piece_table.InsertParagraphCore(position);
+  ApplyParagraphProperties(piece_table, paragraph_index, object.GetPropertyContainer(), false);
+}
+
+void Importer::InsertTableCellEnd(DocObject& object, qw::PieceTable& piece_table,
+                                  InputPosition& position) {
+  InsertParagraph(object, piece_table, position);
+  if (const PropertyContainer* container = object.GetPropertyContainer())
+    CurrentPieceTableInfo().tables_importer.CellEndReached(*container);
+}
+
+void Importer::ProcessTableRowEnd(DocObject& object, qw::PieceTable&, InputPosition&) {
+  if (const PropertyContainer* container = object.GetPropertyContainer())
+    CurrentPieceTableInfo().tables_importer.RowEndReached(*container);
+}
+
+void Importer::InsertSection(DocObject& object, qw::PieceTable& piece_table,
+                             InputPosition& position) {
+  // A section mark outside the main text ends a paragraph of its own story.
+  if (&piece_table != model_.MainPieceTable()) {
+    InsertParagraph(object, piece_table, position);
+    return;
+  }
+  const int32_t paragraph_index = position.ParagraphIndex();
+  if (const CharacterInfo* info = CharacterInfoOf(object)) {
+    position.CharacterFormatting().ReplaceInfo(
+        styles_import_helper_->GetCharacterFormattingInfo(info->formatting_info),
+        info->formatting_options);
+  }
+  CurrentPieceTableInfo().tables_importer.BeforeSectionAdded();
+  piece_table.InsertSectionParagraphCore(position);
+  const PropertyContainer* container = object.GetPropertyContainer();
+  if (container && container->paragraph_info)
+    ApplyParagraphProperties(piece_table, paragraph_index, container, true);
+  ApplySectionProperties(container);
+  ++current_section_index_;
+}
+
+void Importer::InsertNote(DocObject& object, qw::PieceTable& piece_table, InputPosition& position,
+                          bool endnote) {
+  FootNoteBase* note = nullptr;
+  int32_t index = 0;
+  if (endnote) {
+    note = model_.CreateEndNote();
+    index = model_.EndNotes().Count() - 1;
+  } else {
+    note = model_.CreateFootNote();
+    index = model_.FootNotes().Count() - 1;
+  }
+  const CharacterInfo* info = CharacterInfoOf(object);
+  ApplyCharacterFormatting(info, position);
+  FootNoteRunBase* run = endnote ? InsertEndNoteRun(piece_table, position.ParagraphIndex(),
+                                                    position.LogPosition(), index)
+                                 : InsertFootNoteRun(piece_table, position.ParagraphIndex(),
+                                                     position.LogPosition(), index);
+  if (run) {
+    run->ApplyFormatting(position, false);
+    position.SetLogPosition(position.LogPosition() + 1);
+    RegisterDelayedFormatting(info, run);
+    note->SetReferenceRun(run);
+  }
+  const DocNotesIterator& notes = content_builder_->Iterator().NotesIterator();
+  ImportDocObjects(qw::DocumentModel::PieceTableOf(*note),
+                   endnote ? notes.GetEndNoteObjects(object.Position())
+                           : notes.GetFootNoteObjects(object.Position()));
+}
+
+void Importer::InsertFootNote(DocObject& object, qw::PieceTable& piece_table,
+                              InputPosition& position) {
+  InsertNote(object, piece_table, position, false);
+}
+
+void Importer::InsertEndNote(DocObject& object, qw::PieceTable& piece_table,
+                             InputPosition& position) {
+  InsertNote(object, piece_table, position, true);
+}
+
+void Importer::InsertNoteNumber(DocObject& object, qw::PieceTable& piece_table,
+                                InputPosition& position) {
+  const CharacterInfo* info = CharacterInfoOf(object);
+  ApplyCharacterFormatting(info, position);
+  FootNoteRunBase* run = nullptr;
+  // A note's own number shows in the note; anywhere else the character stands for nothing.
+  if (piece_table.ContentType()->IsFootNote() && model_.FootNotes().Count() > 0) {
+    run = InsertFootNoteRun(piece_table, position.ParagraphIndex(), position.LogPosition(), -1);
+    if (run) run->SetNoteIndex(model_.FootNotes().Count() - 1);
+  } else if (piece_table.ContentType()->IsEndNote() && model_.EndNotes().Count() > 0) {
+    run = InsertEndNoteRun(piece_table, position.ParagraphIndex(), position.LogPosition(), -1);
+    if (run) run->SetNoteIndex(model_.EndNotes().Count() - 1);
+  }
+  if (!run) return;
+  run->ApplyFormatting(position, false);
+  position.SetLogPosition(position.LogPosition() + 1);
+  RegisterDelayedFormatting(info, run);
+}
+
+void Importer::InsertAnnotationReference(DocObject&, qw::PieceTable&, InputPosition&) {
+  // Comments are read with their own tables; the reference leaves no trace in the text.
+}
+
+void Importer::InsertFieldBegin(DocObject&, qw::PieceTable&, InputPosition& position) {
+  CurrentPieceTableInfo().fields_importer.ProcessFieldBegin(position);
+}
+
+void Importer::InsertFieldSeparator(DocObject&, qw::PieceTable&, InputPosition& position) {
+  CurrentPieceTableInfo().fields_importer.ProcessFieldSeparator(position);
+}
+
+void Importer::InsertFieldEnd(DocObject& object, qw::PieceTable&, InputPosition& position) {
+  CurrentPieceTableInfo().fields_importer.ProcessFieldEnd(position, object.GetPropertyContainer());
 }
 
 }  // namespace qw::doc

@@ -1,26 +1,133 @@
-// The reader of Word 97-2003 documents, as the import registry creates it for a document model.
+// The reader of Word 97-2003 documents, as the import registry creates it for a document model:
+// the content builder reads the file into DOC objects per story, then every object of every story
+// is inserted into the model through the dispatcher of its kind.
 #pragma once
 
+#include <array>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "formats/core/document_model_importer.h"
+#include "formats/doc/import/doc_objects.h"
 
 namespace qw {
 class DocumentModel;
+class InputPosition;
+class PieceTable;
+class TextRunBase;
 }  // namespace qw
 
 namespace qw::doc {
 
+class DocContentBuilder;
+class DocStylesImportHelper;
+class DocListsImportHelper;
+struct CharacterInfo;
+struct ParagraphInfo;
+class PropertyContainer;
+
+// The tables of a story. Until the reader reads table properties the marks of cells and rows only
+// end paragraphs; the calls are where the tables reader joins.
+class DocTablesImporter {
+ public:
+  // True when tables were still open and have been closed.
+  bool Finish() { return false; }
+  void ParagraphAdded(int32_t /*paragraph_index*/, const PropertyContainer&) {}
+  void CellEndReached(const PropertyContainer&) {}
+  void RowEndReached(const PropertyContainer&) {}
+  void BeforeSectionAdded() {}
+};
+
+// The state of one story's import.
+struct DocImportPieceTableInfo {
+  explicit DocImportPieceTableInfo(qw::PieceTable& piece_table);
+  ~DocImportPieceTableInfo();
+
+  qw::PieceTable& piece_table;
+  std::unique_ptr<InputPosition> position;
+  DocTablesImporter tables_importer;
+  DocFieldsImporter fields_importer;
+};
+
+// A run of adjacent cells of one row that form one cell.
+struct DocTableCellHorizontalMerging {
+  int32_t first_cell_index = 0;
+  int32_t count = 0;
+};
+
 class Importer final : public DocumentModelImporter {
  public:
   Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
+  ~Importer() override;
   // "Invalid Doc file".
   [[noreturn]] void ThrowInvalidFile() override;
 
+  qw::DocumentModel& Model() const { return model_; }
+
  protected:
-  // Files of versions before Word 97 and encrypted files are refused with their errors; the
-  // document content itself is not read yet, so every other file is refused as unsupported.
   void ImportCore(Stream& stream) override;
+
+ private:
+  using InsertDocObjectDelegate = void (Importer::*)(DocObject&, qw::PieceTable&, InputPosition&);
+
+  void CreateDocObjectDispatcher();
+  void SetModelDefaults();
+  void ImportDocument();
+  void ImportMainDocument();
+  void ImportHeadersFooters();
+  void ImportSectionHeadersFooters(int32_t section_index);
+  void ImportDocumentSettings();
+  void ImportDocObjects(qw::PieceTable& piece_table, const DocObjectCollection& objects);
+  void ProcessDocObject(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void EndPieceTableImport(qw::PieceTable& piece_table);
+  DocImportPieceTableInfo& CurrentPieceTableInfo() { return *import_info_stack_.back(); }
+
+  // The dispatcher's callbacks.
+  void InsertTextRun(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void InsertExpectedObjectText(DocObject& object, qw::PieceTable& piece_table,
+                                InputPosition& position);
+  void InsertParagraph(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void InsertTableCellEnd(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void ProcessTableRowEnd(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void InsertSection(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void InsertFootNote(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void InsertEndNote(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void InsertNoteNumber(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void InsertAnnotationReference(DocObject& object, qw::PieceTable& piece_table,
+                                 InputPosition& position);
+  void InsertFieldBegin(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void InsertFieldSeparator(DocObject& object, qw::PieceTable& piece_table,
+                            InputPosition& position);
+  void InsertFieldEnd(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+
+  void InsertText(std::u16string_view text, const CharacterInfo* info, qw::PieceTable& piece_table,
+                  InputPosition& position);
+  void InsertNote(DocObject& object, qw::PieceTable& piece_table, InputPosition& position,
+                  bool endnote);
+  void ApplyCharacterFormatting(const CharacterInfo* info, InputPosition& position);
+  void ApplyParagraphMarkFormatting(const CharacterInfo* info, InputPosition& position);
+  void RegisterDelayedFormatting(const CharacterInfo* info, TextRunBase* run);
+  void ApplyDelayedFormatting();
+  void ApplyParagraphProperties(qw::PieceTable& piece_table, int32_t paragraph_index,
+                                const PropertyContainer* container, bool section);
+  void ApplyParagraphNumbering(qw::PieceTable& piece_table, int32_t paragraph_index,
+                               const ParagraphInfo& info);
+  void ApplySectionProperties(const PropertyContainer* container);
+  TextRunBase* LastInsertedRun(qw::PieceTable& piece_table) const;
+  int32_t CharacterStyleIndex(const CharacterInfo& info) const;
+
+  qw::DocumentModel& model_;
+  bool ignore_deleted_text_ = true;
+  std::unique_ptr<DocContentBuilder> content_builder_;
+  std::unique_ptr<DocListsImportHelper> lists_import_helper_;
+  std::unique_ptr<DocStylesImportHelper> styles_import_helper_;
+  std::vector<std::unique_ptr<DocImportPieceTableInfo>> import_info_stack_;
+  std::array<InsertDocObjectDelegate, kDocObjectTypeCount> doc_object_dispatcher_{};
+  std::map<TextRunBase*, const CharacterInfo*> delayed_formatting_;
+  int32_t current_section_index_ = 0;
+  // Set once a paragraph got frame properties: frames inside tables are mended per story.
+  bool is_contains_paragraph_frame_ = false;
 };
 
 }  // namespace qw::doc

@@ -4,8 +4,12 @@
 #include <unordered_map>
 
 #include "base/byte_writer.h"
+#include "formats/doc/structures/character_commands.h"
 #include "formats/doc/structures/document_properties.h"
+#include "formats/doc/structures/frame_commands.h"
+#include "formats/doc/structures/paragraph_commands.h"
 #include "formats/doc/structures/property_modifiers.h"
+#include "formats/doc/structures/section_commands.h"
 
 namespace qw::doc {
 namespace {
@@ -90,10 +94,37 @@ void CommandFactory::ApplyDocumentProperties(SectionInfo& section_info) const {
 void RegisterDocCommands() {
   // The families of commands join the table here as they are built.
   (void)Table();
+  RegisterCharacterCommands();
+  RegisterParagraphCommands();
+  RegisterFrameCommands();
+  RegisterSectionCommands();
 }
 
 void CommandBoolWrapperPropertyValueBase::Read(std::span<const uint8_t> operand) {
   raw_value_ = ByteAt(operand, 0);
+}
+
+void CommandBoolWrapperPropertyValueBase::Execute(PropertyContainer& container, ByteReader*) {
+  switch (raw_value_) {
+    case CharacterFormattingInfo::kToggleOff:
+      ApplyFalse(container);
+      MarkUsed(container);
+      break;
+    case CharacterFormattingInfo::kToggleOn:
+      ApplyTrue(container);
+      MarkUsed(container);
+      break;
+    case CharacterFormattingInfo::kToggleStyleValue:
+      ApplyStyleValue(container);
+      MarkUnused(container);
+      break;
+    case CharacterFormattingInfo::kToggleInvertedStyleValue:
+      ApplyInvertedStyleValue(container);
+      MarkUsed(container);
+      break;
+    default:
+      break;
+  }
 }
 
 void CommandBoolWrapperPropertyValueBase::Write(ByteWriter& writer) {

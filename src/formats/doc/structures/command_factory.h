@@ -59,10 +59,13 @@ class CommandEmpty final : public Command {
   void Write(ByteWriter&) override {}
 };
 
-// A toggle: the raw byte (off, on, the style's value or its opposite).
+// A toggle: the raw byte (off, on, the style's value or its opposite). Executing dispatches on
+// the byte: 0 off and used, 1 on and used, 0x80 the style's value and unused, 0x81 its opposite
+// and used; any other byte changes nothing.
 class CommandBoolWrapperPropertyValueBase : public Command {
  public:
   void Read(std::span<const uint8_t> operand) override;
+  void Execute(PropertyContainer& container, ByteReader* data_stream) override;
   void Write(ByteWriter& writer) override;
   // True exactly when the byte is 1; setting stores 1 or 0.
   bool Value() const { return raw_value_ == CharacterFormattingInfo::kToggleOn; }

@@ -115,6 +115,14 @@ class CharacterFormattingInfo {
   int32_t double_font_size_ = 0;
 };
 
+// The picture of a picture bullet: where its character lies and how it is drawn.
+struct PictureBulletInformation {
+  int32_t picture_character_position = 0;
+  bool picture_bullet = false;
+  bool suppress_bullet_resize = false;
+  bool default_picture = false;
+};
+
 struct CharacterInfo {
   static std::unique_ptr<CharacterInfo> CreateDefault(DocumentModel& model);
 
@@ -126,6 +134,7 @@ struct CharacterInfo {
   bool ole2_object = false;
   char16_t symbol = 0;
   int16_t special_characters_font_family_name_index = 0;
+  PictureBulletInformation picture_bullet_information;
 };
 
 struct ParagraphInfo {
@@ -262,6 +271,9 @@ class PropertyContainer {
   int32_t data_stream_offset = 0;
   // Bit 0x10: the field is locked.
   uint8_t field_properties = 0;
+  // How many groups from the "Data" stream are being applied to the container, one inside the
+  // other.
+  int32_t data_stream_group_depth = 0;
   std::unique_ptr<CharacterInfo> character_info;
   std::unique_ptr<ParagraphInfo> paragraph_info;
   std::unique_ptr<FrameInfo> frame_info;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/import/list_level_text.h"
 #include "formats/rtf/import/destination_base.h"
 #include "model/formatting/list_level_info.h"
 #include "model/numbering/numbering_list_level.h"
@@ -20,12 +21,6 @@ namespace qw::rtf {
 
 // "\levelnfcN": the format of code N (0 to 65); nothing for another code.
 [[nodiscard]] std::optional<NumberingFormat> NumberingFormatOfCode(int32_t code);
-
-// A level's text with its placeholder offsets as the model's display format: the text between
-// offsets, "%" doubled, and "%N:s" at each inner offset for the level number found there.
-// `positions` starts with 0 and ends with the text's length.
-std::u16string BuildListLevelDisplayFormatString(std::span<const int32_t> positions,
-                                                 std::u16string_view level_text);
 
 enum class NumberingListType : uint8_t { Unknown, Hybrid, Simple };
 

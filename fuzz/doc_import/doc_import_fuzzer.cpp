@@ -1,0 +1,30 @@
+// Loads arbitrary bytes as a Word 97-2003 document into a fresh model: every structure the reader
+// reads (streams, the information block, pieces, formatting pages, fonts, document properties,
+// sections, note and header tables) must end in a document or the format's error.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "base/exception.h"
+#include "base/stream.h"
+#include "formats/core/document_content.h"
+#include "formats/doc/import/doc_format.h"
+#include "model/document/document_model.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool kRegistered = [] {
+    qw::RegisterDocImportFormat();
+    return true;
+  }();
+  (void)kRegistered;
+  const std::unique_ptr<qw::DocumentModel> model = qw::DocumentModel::Create();
+  qw::AddDocumentFormatServices(*model);
+  qw::MemoryStream stream(std::string_view(reinterpret_cast<const char*>(data), size));
+  try {
+    qw::LoadDocument(*model, stream, qw::RichEditDocumentFormat::Doc, u"");
+    model->MainPieceTable()->CheckInvariants();
+  } catch (const qw::Exception&) {
+    // Refused input ends in the format's error.
+  }
+  return 0;
+}

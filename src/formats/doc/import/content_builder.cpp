@@ -1,0 +1,377 @@
+#include "formats/doc/import/content_builder.h"
+
+#include <algorithm>
+
+#include "base/code_page.h"
+#include "base/exception.h"
+#include "base/messages.h"
+#include "formats/doc/structures/doc_errors.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+
+namespace qw::doc {
+namespace {
+
+constexpr int32_t kOldestRefusedVersion = 105;
+constexpr int32_t kLatinCodePage = 1252;
+
+constexpr char16_t kSectionMark = 0x0C;
+constexpr char16_t kColumnBreak = 0x0E;
+constexpr char16_t kCellMark = 0x07;
+
+constexpr char16_t kInlinePicture = 0x01;
+constexpr char16_t kAutoNumberedNote = 0x02;
+constexpr char16_t kAnnotationReference = 0x05;
+constexpr char16_t kFloatingObject = 0x08;
+constexpr char16_t kFieldBegin = 0x13;
+constexpr char16_t kFieldSeparator = 0x14;
+constexpr char16_t kFieldEnd = 0x15;
+constexpr char16_t kSymbol = 0x28;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Fonts
+
+std::u16string DocFontManager::GetFontName(int32_t index) const {
+  const auto signed_index = static_cast<int16_t>(index);
+  if (signed_index < 0 || static_cast<size_t>(signed_index) >= fonts_.size())
+    return kDefaultDocFontName;
+  return fonts_[static_cast<size_t>(signed_index)].FontName();
+}
+
+void DocFontManager::SetFontName(PropertyContainer* container) {
+  if (!container) return;
+  CharacterInfo* info = container->character_info.get();
+  const bool own_font =
+      info && info->formatting_options.GetValue(UsedCharacterFormattingOption::UseFontName);
+  if (!own_font) {
+    if (!should_reset_font_) return;
+    container->Update({ChangeActionType::Character});
+    container->character_info->formatting_info.font_name = previous_font_;
+    container->character_info->formatting_options.SetValue(
+        UsedCharacterFormattingOption::UseFontName, true);
+    should_reset_font_ = false;
+    return;
+  }
+  const int32_t index = info->special ? info->special_characters_font_family_name_index
+                                      : container->font_family_name_index;
+  info->formatting_info.font_name = GetFontName(index);
+  if (info->special) {
+    should_reset_font_ = true;
+  } else {
+    previous_font_ = info->formatting_info.font_name;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+DocContentBuilder::DocContentBuilder(qw::DocumentModel& model, bool ignore_deleted_text)
+    : model_(model), ignore_deleted_text_(ignore_deleted_text), factory_(model) {}
+
+DocContentBuilder::~DocContentBuilder() = default;
+
+void DocContentBuilder::BuildDocumentContent(std::span<const uint8_t> file) {
+  streams_ = ReadDocumentStreams(file);
+  Initialize();
+  ReadTextStream();
+}
+
+void DocContentBuilder::CheckFileInfo() const {
+  // The version is judged first: an old file with the encryption flag is an old file.
+  if (streams_.fib.version <= kOldestRefusedVersion)
+    throw InvalidOperation(Str(StringId::RichEditExceptionUnsupportedDocVersion));
+  if (streams_.fib.flags.Contains(FileInformationFlag::Encrypted))
+    throw InvalidOperation(Str(StringId::RichEditExceptionEncryptedFile));
+}
+
+void DocContentBuilder::Initialize() {
+  factory_.SetVersion(streams_.fib.version);
+  CheckFileInfo();
+  // The table stream the flag names must be there (a storage of that name is not a stream).
+  if (streams_.table.empty()) ThrowInvalidDocFile();
+  main_reader_ = ByteReader(streams_.word_document);
+  table_reader_ = ByteReader(streams_.table);
+  if (!streams_.data.empty()) data_reader_.emplace(streams_.data);
+  GetTableStreamInformation();
+  iterator_ = std::make_unique<ContentIterator>(streams_.fib, table_reader_);
+  CalculateTextRunBorders();
+}
+
+void DocContentBuilder::GetTableStreamInformation() {
+  const FileInformationBlock& fib = streams_.fib;
+  piece_table_ = ReadPieceTable(streams_);
+  fkp_helper_ = std::make_unique<FormattedDiskPageHelper>(
+      main_reader_, DataReader(),
+      BinTable::FromStream(table_reader_, fib.paragraph_table.offset, fib.paragraph_table.size,
+                           main_reader_.Size()),
+      BinTable::FromStream(table_reader_, fib.character_table.offset, fib.character_table.size,
+                           main_reader_.Size()));
+  // Without a font table every font index gives the default font.
+  font_manager_ = std::make_unique<DocFontManager>(
+      fib.font_table.size != 0
+          ? ReadFontTable(table_reader_, fib.font_table.offset, fib.font_table.size)
+          : std::vector<DocFontFamilyName>{});
+  section_properties_helper_ = SectionPropertiesHelper::FromStream(
+      table_reader_, fib.section_table.offset, fib.section_table.size);
+  document_properties_ = DocumentProperties::FromStream(
+      table_reader_, fib.document_properties.offset, fib.document_properties.size);
+  factory_.SetDocumentProperties(&document_properties_);
+  style_sheet_ =
+      fib.style_sheet.offset >= 0 && fib.style_sheet.size >= 0
+          ? DocStyleSheet::FromStream(table_reader_, static_cast<uint32_t>(fib.style_sheet.offset),
+                                      static_cast<uint32_t>(fib.style_sheet.size))
+          : DocStyleSheet::CreateDefault();
+  list_info_ = DocListFormatInformation::FromStream(
+      table_reader_, fib.list_format_information.offset, fib.list_format_information.size);
+  list_override_info_ = DocListOverrideFormatInformation::FromStream(
+      table_reader_, fib.list_format_override_information.offset,
+      fib.list_format_override_information.size);
+  document_file_records_ = DocumentFileRecords::FromStream(
+      table_reader_, fib.document_file_records.offset, fib.document_file_records.size);
+}
+
+void DocContentBuilder::AddTextRunBorder(int64_t offset) {
+  if (offset < 0 || offset > INT32_MAX) return;
+  text_run_borders_.push_back({static_cast<int32_t>(offset), {TextRunStartReason::TextRunMark}});
+}
+
+void DocContentBuilder::CalculateTextRunBorders() {
+  text_run_borders_ = fkp_helper_->GetTextRunBorders();
+  const std::vector<int32_t>& positions = piece_table_.CharacterPositions();
+  for (int32_t i = 0; i < piece_table_.PcdCount(); ++i) {
+    const int64_t start = piece_table_.GetOffset(i);
+    AddTextRunBorder(start);
+    AddTextRunBorder(start + piece_table_.GetLength(i));
+  }
+  // Every story end and item boundary ends a run, so that no state misses its end.
+  for (const int32_t cp : iterator_->StoryBorders()) {
+    const auto found = std::upper_bound(positions.begin(), positions.end(), cp);
+    if (found == positions.begin() || found == positions.end()) continue;
+    const auto piece = static_cast<int32_t>(found - positions.begin() - 1);
+    const int64_t width = piece_table_.GetEncoding(piece) == PieceEncoding::CodePage1252 ? 1 : 2;
+    AddTextRunBorder(int64_t{piece_table_.GetOffset(piece)} +
+                     (int64_t{cp} - positions[static_cast<size_t>(piece)]) * width);
+  }
+  std::stable_sort(
+      text_run_borders_.begin(), text_run_borders_.end(),
+      [](const TextRunBorder& a, const TextRunBorder& b) { return a.offset < b.offset; });
+  // One border a position, with the reasons of all.
+  std::vector<TextRunBorder> merged;
+  merged.reserve(text_run_borders_.size());
+  for (const TextRunBorder& border : text_run_borders_) {
+    if (!merged.empty() && merged.back().offset == border.offset) {
+      merged.back().reason |= border.reason;
+    } else {
+      merged.push_back(border);
+    }
+  }
+  text_run_borders_ = std::move(merged);
+}
+
+void DocContentBuilder::ReadTextStream() {
+  for (int32_t i = 0; i < piece_table_.PcdCount() && iterator_->ShouldProcessTextRun(); ++i)
+    ProcessPieceDescriptor(i);
+  // The last section has no mark: its properties travel on the last object of the main text.
+  // An empty main text has none, and the last section keeps its defaults.
+  DocObjectCollection& main = iterator_->MainTextDocObjects();
+  if (main.empty() || !main.back()->GetPropertyContainer()) return;
+  section_properties_helper_.UpdateCurrentSectionProperties(main_reader_, DataReader(),
+                                                            *main.back()->GetPropertyContainer());
+}
+
+void DocContentBuilder::ProcessPieceDescriptor(int32_t piece_index) {
+  const int64_t start = piece_table_.GetOffset(piece_index);
+  const int64_t end = start + piece_table_.GetLength(piece_index);
+  const auto by_offset = [](const TextRunBorder& border, int64_t offset) {
+    return border.offset < offset;
+  };
+  const auto first =
+      std::lower_bound(text_run_borders_.begin(), text_run_borders_.end(), start, by_offset);
+  const auto last =
+      std::lower_bound(text_run_borders_.begin(), text_run_borders_.end(), end, by_offset);
+  if (first == text_run_borders_.end() || last == text_run_borders_.end()) return;
+  const auto from = static_cast<size_t>(first - text_run_borders_.begin());
+  const auto to = static_cast<size_t>(last - text_run_borders_.begin());
+  for (size_t i = from; i < to && iterator_->ShouldProcessTextRun(); ++i)
+    ProcessTextRunBorder(piece_index, i, i + 1);
+}
+
+void DocContentBuilder::ProcessTextRunBorder(int32_t piece_index, size_t current, size_t next) {
+  PropertyContainer& container =
+      fkp_helper_->UpdateCharacterProperties(text_run_borders_[current].offset, factory_);
+  DocObjectInfo info = GetDocObjectInfo(piece_index, current, next);
+  if (!(container.is_deleted && ignore_deleted_text_)) {
+    ProcessObjectInfo(info, container);
+    GetBorderDocObjects(text_run_borders_[next].reason, text_run_borders_[current].offset, info,
+                        container);
+  }
+  iterator_->UpdateState();
+}
+
+DocObjectInfo DocContentBuilder::GetDocObjectInfo(int32_t piece_index, size_t current,
+                                                  size_t next) {
+  const PieceEncoding encoding = piece_table_.GetEncoding(piece_index);
+  const int64_t width = encoding == PieceEncoding::CodePage1252 ? 1 : 2;
+  const int64_t start_offset = text_run_borders_[current].offset;
+  const int64_t byte_count = text_run_borders_[next].offset - start_offset;
+  // The characters of the run: a run cut short by the end of the stream reads the characters
+  // there are.
+  const int64_t cp_count = byte_count / width;
+  DocObjectInfo info;
+  const std::span<const uint8_t> stream = main_reader_.Data();
+  if (start_offset >= 0 && static_cast<uint64_t>(start_offset) < stream.size() && cp_count > 0) {
+    const size_t available = stream.size() - static_cast<size_t>(start_offset);
+    const std::span<const uint8_t> bytes =
+        stream.subspan(static_cast<size_t>(start_offset),
+                       std::min<size_t>(available, static_cast<size_t>(cp_count * width)));
+    if (width == 1) {
+      info.text = DecodeCodePage(kLatinCodePage, bytes).text;
+    } else {
+      info.text.reserve(bytes.size() / 2);
+      for (size_t k = 0; k + 1 < bytes.size(); k += 2)
+        info.text.push_back(static_cast<char16_t>(bytes[k] | bytes[k + 1] << 8));
+    }
+  }
+  // The position advances by the run's own length, so positions never drift.
+  info.position = iterator_->AdvanceNext(static_cast<int32_t>(cp_count));
+  TextRunBorder& border = text_run_borders_[next];
+  if (border.reason.Contains(TextRunStartReason::ParagraphMark) ||
+      border.reason.Contains(TextRunStartReason::TableUnitMark)) {
+    CorrectParagraphBorderType(next, piece_index);
+    if (!border.reason.Contains(TextRunStartReason::ColumnBreak) && !info.text.empty())
+      info.text.pop_back();
+  }
+  return info;
+}
+
+void DocContentBuilder::CorrectParagraphBorderType(size_t index, int32_t piece_index) {
+  TextRunBorder& border = text_run_borders_[index];
+  const bool wide = piece_table_.GetEncoding(piece_index) == PieceEncoding::Utf16LittleEndian;
+  const int64_t at = int64_t{border.offset} - (wide ? 2 : 1);
+  if (at < 0 || !main_reader_.Contains(static_cast<size_t>(at), 1)) return;
+  const uint8_t mark = main_reader_.Data()[static_cast<size_t>(at)];
+  if (mark == kSectionMark && index + 1 < text_run_borders_.size()) {
+    border.reason.Include(TextRunStartReason::SectionMark);
+    border.reason.Exclude(TextRunStartReason::ParagraphMark);
+  } else if (mark == kColumnBreak) {
+    border.reason.Include(TextRunStartReason::ColumnBreak);
+    border.reason.Exclude(TextRunStartReason::ParagraphMark);
+  } else if (mark == kCellMark) {
+    border.reason.Include(TextRunStartReason::TableUnitMark);
+    border.reason.Exclude(TextRunStartReason::ParagraphMark);
+  }
+}
+
+void DocContentBuilder::Add(std::unique_ptr<DocObject> object) {
+  if (object) iterator_->Destination().push_back(std::move(object));
+}
+
+void DocContentBuilder::ProcessObjectInfo(DocObjectInfo& info, PropertyContainer& container) {
+  if (info.text.empty()) return;
+  if (container.character_info && container.character_info->special) {
+    ProcessNonTextCharacters(info, container);
+  } else {
+    ProcessTextCharacters(info, container);
+  }
+}
+
+void DocContentBuilder::ProcessTextCharacters(DocObjectInfo& info, PropertyContainer& container) {
+  DocObjectType type = DocObjectType::TextRun;
+  switch (info.text.front()) {
+    case kAutoNumberedNote:
+      Add(iterator_->GetNoteObject(info, &container));
+      break;
+    case kFieldBegin:
+      type = DocObjectType::ExpectedFieldBegin;
+      break;
+    case kFieldSeparator:
+      type = DocObjectType::ExpectedFieldSeparator;
+      break;
+    case kFieldEnd:
+      type = DocObjectType::ExpectedFieldEnd;
+      break;
+    default:
+      break;
+  }
+  if (info.text.front() != kAutoNumberedNote)
+    Add(DocObjectFactory::CreateDocObject(type, info, &container));
+  info.position += static_cast<int32_t>(info.text.size());
+}
+
+void DocContentBuilder::ProcessNonTextCharacters(DocObjectInfo& info,
+                                                 PropertyContainer& container) {
+  for (const char16_t character : info.text) {
+    ProcessSpecialCharacter(character, info, container);
+    ++info.position;
+  }
+}
+
+void DocContentBuilder::ProcessSpecialCharacter(char16_t character, DocObjectInfo& info,
+                                                PropertyContainer& container) {
+  const DocObjectInfo one{info.position, std::u16string(1, character)};
+  switch (character) {
+    case kAutoNumberedNote:
+      Add(iterator_->GetNoteObject(one, &container));
+      break;
+    case kAnnotationReference:
+      Add(DocObjectFactory::CreateDocObject(DocObjectType::AnnotationReference, one, &container));
+      break;
+    case kFloatingObject:
+      // Drawn objects are not read yet: the anchor keeps its place only.
+      Add(std::make_unique<UnsupportedObject>(info.position, &container));
+      break;
+    case kFieldBegin:
+    case kFieldSeparator:
+    case kFieldEnd: {
+      if (!iterator_->AdvanceField(&container)) break;
+      const DocObjectType type = character == kFieldBegin       ? DocObjectType::FieldBegin
+                                 : character == kFieldSeparator ? DocObjectType::FieldSeparator
+                                                                : DocObjectType::FieldEnd;
+      Add(DocObjectFactory::CreateDocObject(type, one, &container));
+      break;
+    }
+    case kSymbol:
+      if (container.character_info) {
+        const DocObjectInfo symbol{info.position,
+                                   std::u16string(1, container.character_info->symbol)};
+        Add(DocObjectFactory::CreateDocObject(DocObjectType::TextRun, symbol, &container));
+      }
+      break;
+    // Inline pictures are not read yet; other special characters have no object.
+    case kInlinePicture:
+    default:
+      break;
+  }
+}
+
+void DocContentBuilder::GetBorderDocObjects(TextRunStartReasons reason, int32_t offset,
+                                            const DocObjectInfo& info,
+                                            PropertyContainer& container) {
+  using R = TextRunStartReason;
+  if (reason.Contains(R::ParagraphMark)) {
+    fkp_helper_->UpdateParagraphProperties(offset, container);
+    const ParagraphInfo* paragraph = container.paragraph_info.get();
+    const DocObjectType type =
+        paragraph && paragraph->nested_table_trailer ? DocObjectType::TableRow
+        : paragraph && paragraph->inner_table_cell   ? DocObjectType::TableCell
+                                                     : DocObjectType::Paragraph;
+    Add(DocObjectFactory::CreateDocObject(type, info, &container));
+  }
+  if (reason.Contains(R::SectionMark)) {
+    fkp_helper_->UpdateParagraphProperties(offset, container);
+    section_properties_helper_.UpdateCurrentSectionProperties(main_reader_, DataReader(),
+                                                              container);
+    Add(DocObjectFactory::CreateDocObject(DocObjectType::Section, info, &container));
+  }
+  if (reason.Contains(R::TableUnitMark)) {
+    fkp_helper_->UpdateParagraphProperties(offset, container);
+    const ParagraphInfo* paragraph = container.paragraph_info.get();
+    Add(DocObjectFactory::CreateDocObject(
+        paragraph && paragraph->table_trailer ? DocObjectType::TableRow : DocObjectType::TableCell,
+        info, &container));
+  }
+}
+
+}  // namespace qw::doc

@@ -1,0 +1,121 @@
+// The reading half of a Word 97-2003 import: opens the streams, checks version and encryption,
+// reads the table-stream structures and cuts the text at every formatting and story border into
+// DOC objects, which the content iterator distributes among the stories.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/byte_reader.h"
+#include "formats/doc/import/content_iterator.h"
+#include "formats/doc/import/doc_objects.h"
+#include "formats/doc/structures/command_factory.h"
+#include "formats/doc/structures/conversions.h"
+#include "formats/doc/structures/document_file_records.h"
+#include "formats/doc/structures/document_properties.h"
+#include "formats/doc/structures/document_streams.h"
+#include "formats/doc/structures/font_family_name.h"
+#include "formats/doc/structures/formatted_disk_page.h"
+#include "formats/doc/structures/list_tables.h"
+#include "formats/doc/structures/piece_table.h"
+#include "formats/doc/structures/section_properties_helper.h"
+#include "formats/doc/structures/style_sheet.h"
+
+namespace qw {
+class DocDocumentImporterOptions;
+class DocumentModel;
+}  // namespace qw
+
+namespace qw::doc {
+
+inline constexpr const char16_t* kDefaultDocFontName = u"Times New Roman";
+
+// Gives every object's run its font name. A run of a symbol font lends its font to no later run:
+// the next run without a font of its own gets the font in force before it.
+class DocFontManager {
+ public:
+  explicit DocFontManager(std::vector<DocFontFamilyName> fonts) : fonts_(std::move(fonts)) {}
+  void SetFontName(PropertyContainer* container);
+  // Times New Roman for an index the table does not have (and for every index without a table).
+  std::u16string GetFontName(int32_t index) const;
+  const std::vector<DocFontFamilyName>& DocumentFonts() const { return fonts_; }
+
+ private:
+  std::vector<DocFontFamilyName> fonts_;
+  std::u16string previous_font_ = kDefaultDocFontName;
+  bool should_reset_font_ = false;
+};
+
+class DocContentBuilder {
+ public:
+  DocContentBuilder(qw::DocumentModel& model, bool ignore_deleted_text);
+  ~DocContentBuilder();
+  DocContentBuilder(const DocContentBuilder&) = delete;
+  DocContentBuilder& operator=(const DocContentBuilder&) = delete;
+
+  // The whole reading phase over the bytes of the file.
+  void BuildDocumentContent(std::span<const uint8_t> file);
+
+  ContentIterator& Iterator() { return *iterator_; }
+  DocFontManager& FontManager() { return *font_manager_; }
+  const DocumentProperties& GetDocumentProperties() const { return document_properties_; }
+  const FileInformationBlock& Fib() const { return streams_.fib; }
+  ByteReader* DataReader() { return data_reader_ ? &*data_reader_ : nullptr; }
+  const CommandFactory& Factory() const { return factory_; }
+  const DocStyleSheet& StyleSheet() const { return *style_sheet_; }
+  const DocListFormatInformation& ListInfo() const { return list_info_; }
+  const DocumentFileRecords& FileRecords() const { return document_file_records_; }
+  const DocListOverrideFormatInformation& ListOverrideInfo() const { return list_override_info_; }
+  // The run borders of the text, in stream order.
+  const std::vector<TextRunBorder>& TextRunBorders() const { return text_run_borders_; }
+
+  void BeginEmbeddedContent(const DocObjectCollection& collection) {
+    iterator_->BeginEmbeddedContent(collection);
+  }
+  void EndEmbeddedContent() { iterator_->EndEmbeddedContent(); }
+
+ private:
+  void Initialize();
+  void CheckFileInfo() const;
+  void GetTableStreamInformation();
+  void CalculateTextRunBorders();
+  void AddTextRunBorder(int64_t offset);
+  void ReadTextStream();
+  void ProcessPieceDescriptor(int32_t piece_index);
+  void ProcessTextRunBorder(int32_t piece_index, size_t current, size_t next);
+  DocObjectInfo GetDocObjectInfo(int32_t piece_index, size_t current, size_t next);
+  void CorrectParagraphBorderType(size_t border, int32_t piece_index);
+  void ProcessObjectInfo(DocObjectInfo& info, PropertyContainer& container);
+  void ProcessTextCharacters(DocObjectInfo& info, PropertyContainer& container);
+  void ProcessNonTextCharacters(DocObjectInfo& info, PropertyContainer& container);
+  void ProcessSpecialCharacter(char16_t character, DocObjectInfo& info,
+                               PropertyContainer& container);
+  void GetBorderDocObjects(TextRunStartReasons reason, int32_t offset, const DocObjectInfo& info,
+                           PropertyContainer& container);
+  void Add(std::unique_ptr<DocObject> object);
+
+  qw::DocumentModel& model_;
+  bool ignore_deleted_text_;
+  CommandFactory factory_;
+  DocumentStreams streams_;
+  ByteReader main_reader_;
+  ByteReader table_reader_;
+  std::optional<ByteReader> data_reader_;
+  PieceTable piece_table_;
+  std::unique_ptr<FormattedDiskPageHelper> fkp_helper_;
+  std::unique_ptr<DocFontManager> font_manager_;
+  SectionPropertiesHelper section_properties_helper_;
+  DocumentProperties document_properties_;
+  std::unique_ptr<DocStyleSheet> style_sheet_;
+  DocListFormatInformation list_info_;
+  DocListOverrideFormatInformation list_override_info_;
+  DocumentFileRecords document_file_records_;
+  std::unique_ptr<ContentIterator> iterator_;
+  std::vector<TextRunBorder> text_run_borders_;
+};
+
+}  // namespace qw::doc

@@ -1,0 +1,352 @@
+// Where each object of a Word 97-2003 document's text belongs. All stories lie in one run of
+// character positions (main text, footnotes, the header document, macros, comments, endnotes,
+// text boxes, header text boxes); the iterator follows the position as the content builder reads,
+// keeps one state per story, hands out the collection the next objects go into and files each
+// note and text box under its key.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "formats/doc/import/doc_objects.h"
+
+namespace qw {
+class ByteReader;
+class ByteWriter;
+}  // namespace qw
+
+namespace qw::doc {
+
+class FileInformationBlock;
+
+enum class DocContentState : uint8_t {
+  MainDocument,
+  Footnotes,
+  HeadersFootersStory,
+  HeadersFootersEnd,
+  Macro,
+  Comments,
+  Endnotes,
+  TextBoxes,
+  HeaderTextBoxes,
+  Final,
+};
+
+// The story positions of the header document (PlcfHdd), relative to its start. The stories lie
+// between the first and the second-to-last entry: the last entry lies past the header text.
+class DocHeadersFootersPositions {
+ public:
+  static DocHeadersFootersPositions FromStream(ByteReader& table_stream, int32_t offset,
+                                               int32_t size);
+  void Write(ByteWriter& writer) const;
+
+  bool IsEmpty() const { return character_positions.empty(); }
+  // The stories the table holds; none for fewer than three positions.
+  int32_t StoryCount() const;
+  // The end of the current story.
+  int32_t GetNextStoryPosition() const;
+  void AdvanceNext() { ++current_index_; }
+  // The current story is the last one.
+  bool IsLastHeaderFooter() const { return current_index_ + 1 >= StoryCount(); }
+  int32_t CurrentIndex() const { return current_index_; }
+
+  std::vector<int32_t> character_positions;
+
+ private:
+  int32_t current_index_ = 0;
+};
+
+// The collections of the header document's stories in story order: six note separators, then six
+// stories a section (even and odd header, even and odd footer, first header and footer).
+class DocHeadersFooters {
+ public:
+  // Null when the story was not read.
+  const DocObjectCollection* GetEvenPageHeaderObjects(int32_t section) const;
+  const DocObjectCollection* GetOddPageHeaderObjects(int32_t section) const;
+  const DocObjectCollection* GetEvenPageFooterObjects(int32_t section) const;
+  const DocObjectCollection* GetOddPageFooterObjects(int32_t section) const;
+  const DocObjectCollection* GetFirstPageHeaderObjects(int32_t section) const;
+  const DocObjectCollection* GetFirstPageFooterObjects(int32_t section) const;
+  const DocObjectCollection* GetCollectionByIndex(int64_t index) const;
+
+  DocObjectCollection& AddCollection() { return headers_footers_.emplace_back(); }
+  DocObjectCollection& ActiveCollection() { return headers_footers_.back(); }
+  size_t Count() const { return headers_footers_.size(); }
+
+ private:
+  std::vector<DocObjectCollection> headers_footers_;
+};
+
+// The field table of a story decides which field characters are marks. Until the reader reads the
+// field tables every field character is taken.
+class DocFieldsIterator {
+ public:
+  virtual ~DocFieldsIterator() = default;
+  virtual bool MoveNext(const PropertyContainer* container);
+  virtual void Reset() {}
+};
+
+class ContentIterator;
+
+class DocIteratorState {
+ public:
+  DocIteratorState(int32_t threshold, DocObjectCollection* destination);
+  virtual ~DocIteratorState() = default;
+  DocIteratorState(const DocIteratorState&) = delete;
+  DocIteratorState& operator=(const DocIteratorState&) = delete;
+
+  virtual DocContentState GetCurrentState() const = 0;
+  virtual DocContentState GetNextState() const = 0;
+  virtual bool GetReadingComplete() const { return false; }
+  virtual void Advance(int32_t) {}
+  virtual void Update() {}
+  // Reached or passed: a story whose end falls inside a run still ends.
+  virtual bool ShouldChangeState(int32_t character_position) const {
+    return character_position >= threshold_;
+  }
+  virtual void FinishState() { FinishFields(); }
+
+  DocObjectCollection& Destination() { return *destination_; }
+  DocFieldsIterator* FieldIterator() const { return field_iterator_.get(); }
+  void SetFieldIterator(std::unique_ptr<DocFieldsIterator> value) {
+    field_iterator_ = std::move(value);
+  }
+  int32_t Threshold() const { return threshold_; }
+  void RemoveLastObject();
+  // Field begins and ends that do not pair up (expected marks do not count).
+  bool HasUnbalancedFields(const DocObjectCollection& collection) const;
+
+ protected:
+  virtual void FinishFields();
+  // Replays the field table over every field character of the collection.
+  void NormalizeFields(DocObjectCollection& collection);
+  void CreateDestination();
+
+ private:
+  int32_t threshold_;
+  DocObjectCollection* destination_;
+  std::unique_ptr<DocObjectCollection> owned_destination_;
+  std::unique_ptr<DocFieldsIterator> field_iterator_;
+};
+
+class DocMainDocumentIteratorState final : public DocIteratorState {
+ public:
+  using DocIteratorState::DocIteratorState;
+  DocContentState GetCurrentState() const override { return DocContentState::MainDocument; }
+  DocContentState GetNextState() const override { return DocContentState::Footnotes; }
+};
+
+// A story of one item per boundary pair (notes, comments, text boxes), each filed under its key.
+class DocCompositeObjectIteratorState : public DocIteratorState {
+ public:
+  DocCompositeObjectIteratorState(int32_t threshold, DocObjectCollectionDictionary& objects,
+                                  const std::vector<int32_t>& references,
+                                  const std::vector<int32_t>& positions);
+  void Advance(int32_t length) override { character_position_ += length; }
+  void Update() override;
+
+ protected:
+  void FinishFields() override;
+  virtual void FinishItem();
+  // Files the destination under the current item's key, or drops it for a key of 0 or less.
+  void FileItem(bool drop_non_positive_keys);
+
+  DocObjectCollectionDictionary& composite_objects_;
+  const std::vector<int32_t>& references_;
+  const std::vector<int32_t>& positions_;
+  int64_t character_position_ = 0;
+  size_t current_item_index_ = 0;
+  bool should_normalize_fields_ = false;
+};
+
+class DocFootNotesIteratorState final : public DocCompositeObjectIteratorState {
+ public:
+  DocFootNotesIteratorState(int32_t threshold, DocObjectCollectionDictionary& objects,
+                            const std::vector<int32_t>& references,
+                            const std::vector<int32_t>& positions, bool has_headers)
+      : DocCompositeObjectIteratorState(threshold, objects, references, positions),
+        has_headers_(has_headers) {}
+  DocContentState GetCurrentState() const override { return DocContentState::Footnotes; }
+  DocContentState GetNextState() const override {
+    return has_headers_ ? DocContentState::HeadersFootersStory : DocContentState::Macro;
+  }
+
+ private:
+  bool has_headers_;
+};
+
+class DocHeaderFooterIteratorStoryState final : public DocIteratorState {
+ public:
+  DocHeaderFooterIteratorStoryState(int32_t threshold, DocObjectCollection& destination,
+                                    DocHeadersFootersPositions& positions)
+      : DocIteratorState(threshold, &destination), positions_(positions) {}
+  DocContentState GetCurrentState() const override { return DocContentState::HeadersFootersStory; }
+  DocContentState GetNextState() const override { return next_state_; }
+  // The story's closing paragraph mark belongs to no header.
+  void FinishState() override;
+
+ private:
+  DocHeadersFootersPositions& positions_;
+  DocContentState next_state_ = DocContentState::HeadersFootersStory;
+};
+
+// What follows the last story up to the end of the header text, thrown away; also the macro story.
+class DocDiscardedStoryIteratorState final : public DocIteratorState {
+ public:
+  DocDiscardedStoryIteratorState(int32_t threshold, DocContentState state, DocContentState next)
+      : DocIteratorState(threshold, nullptr), state_(state), next_(next) {}
+  DocContentState GetCurrentState() const override { return state_; }
+  DocContentState GetNextState() const override { return next_; }
+
+ private:
+  DocContentState state_;
+  DocContentState next_;
+};
+
+class DocNotesIteratorState final : public DocCompositeObjectIteratorState {
+ public:
+  DocNotesIteratorState(DocContentState state, int32_t threshold,
+                        DocObjectCollectionDictionary& objects,
+                        const std::vector<int32_t>& references,
+                        const std::vector<int32_t>& positions)
+      : DocCompositeObjectIteratorState(threshold, objects, references, positions), state_(state) {}
+  DocContentState GetCurrentState() const override { return state_; }
+  DocContentState GetNextState() const override {
+    return static_cast<DocContentState>(static_cast<int>(state_) + 1);
+  }
+
+ private:
+  DocContentState state_;
+};
+
+class DocTextBoxesIteratorState final : public DocCompositeObjectIteratorState {
+ public:
+  DocTextBoxesIteratorState(DocContentState state, int32_t threshold,
+                            DocObjectCollectionDictionary& objects,
+                            const std::vector<int32_t>& references,
+                            const std::vector<int32_t>& positions)
+      : DocCompositeObjectIteratorState(threshold, objects, references, positions), state_(state) {}
+  DocContentState GetCurrentState() const override { return state_; }
+  DocContentState GetNextState() const override {
+    return static_cast<DocContentState>(static_cast<int>(state_) + 1);
+  }
+
+ protected:
+  // The item's closing paragraph mark goes; an item without a shape id is dropped.
+  void FinishItem() override;
+
+ private:
+  DocContentState state_;
+};
+
+class DocFinalIteratorState final : public DocIteratorState {
+ public:
+  DocFinalIteratorState() : DocIteratorState(INT32_MAX, nullptr) {}
+  DocContentState GetCurrentState() const override { return DocContentState::Final; }
+  DocContentState GetNextState() const override { return DocContentState::Final; }
+  bool GetReadingComplete() const override { return true; }
+  bool ShouldChangeState(int32_t) const override { return false; }
+};
+
+// The reference positions of the notes and the collection of every note's text.
+class DocNotesIterator {
+ public:
+  DocObjectCollectionDictionary foot_notes;
+  DocObjectCollectionDictionary end_notes;
+  std::vector<int32_t> foot_note_references;
+  std::vector<int32_t> end_note_references;
+
+  // Empty when the file has no note for the reference.
+  const DocObjectCollection& GetFootNoteObjects(int32_t character_position) const;
+  const DocObjectCollection& GetEndNoteObjects(int32_t character_position) const;
+};
+
+// The reference positions of a note table (PlcffndRef, PlcfendRef): the positions before the
+// 2-byte entries.
+[[nodiscard]] std::vector<int32_t> ReadNoteReferences(ByteReader& table_stream, int32_t offset,
+                                                      int32_t size);
+// A table of positions of `size` bytes: size / 4 of them.
+[[nodiscard]] std::vector<int32_t> ReadCharacterPositions(ByteReader& table_stream, int32_t offset,
+                                                          int32_t size);
+// The boundaries of a text box table (PlcftxbxTxt): (size - 4) / 26 + 1 positions.
+[[nodiscard]] std::vector<int32_t> ReadTextBoxPositions(ByteReader& table_stream, int32_t offset,
+                                                        int32_t size);
+// The shape ids of a text box table, one per text box.
+[[nodiscard]] std::vector<int32_t> ReadTextBoxShapeIds(ByteReader& table_stream, int32_t offset,
+                                                       int32_t size);
+
+class ContentIterator {
+ public:
+  ContentIterator(const FileInformationBlock& fib, ByteReader& table_stream);
+  ~ContentIterator();
+  ContentIterator(const ContentIterator&) = delete;
+  ContentIterator& operator=(const ContentIterator&) = delete;
+
+  // False once every story has been read.
+  bool ShouldProcessTextRun() const { return !state_->GetReadingComplete(); }
+  // The position before the advance.
+  int32_t AdvanceNext(int32_t length);
+  DocObjectCollection& Destination() { return state_->Destination(); }
+  void UpdateState();
+  DocContentState CurrentState() const { return state_->GetCurrentState(); }
+  int32_t CurrentCharacterPosition() const { return current_character_position_; }
+
+  // Whether the story's field table takes the field character as a mark.
+  bool AdvanceField(const PropertyContainer* container);
+  // A footnote or endnote reference at a reference position, else a note's own number.
+  std::unique_ptr<DocObject> GetNoteObject(const DocObjectInfo& info,
+                                           PropertyContainer* container) const;
+  // Every story end and item boundary as an absolute position: the runs end there.
+  std::vector<int32_t> StoryBorders() const;
+
+  // Seams of the bookmark, comment and permission iterators, which need the position mapping.
+  void BeginEmbeddedContent(const DocObjectCollection&) {}
+  void EndEmbeddedContent() {}
+  void AdvancePosition(int32_t, int32_t, int32_t) {}
+
+  DocObjectCollection& MainTextDocObjects() { return main_text_doc_objects_; }
+  const DocHeadersFooters& HeadersFooters() const { return headers_footers_; }
+  const DocNotesIterator& NotesIterator() const { return notes_iterator_; }
+  const DocObjectCollection& GetMainTextBoxObjects(int32_t shape_id) const;
+  const DocObjectCollection& GetHeaderTextBoxObjects(int32_t shape_id) const;
+
+ private:
+  std::unique_ptr<DocIteratorState> CreateState(DocContentState state);
+  void SwitchStates();
+
+  int32_t current_character_position_ = 0;
+  int32_t main_document_length_;
+  int32_t foot_notes_start_;
+  int32_t headers_start_;
+  int32_t headers_end_;
+  int32_t macro_end_;
+  int32_t comments_start_;
+  int32_t comments_end_;
+  int32_t endnotes_start_;
+  int32_t endnotes_end_;
+  int32_t text_boxes_start_;
+  int32_t text_boxes_end_;
+  int32_t header_text_boxes_start_;
+  int32_t header_text_boxes_end_;
+
+  DocHeadersFootersPositions header_positions_;
+  std::vector<int32_t> foot_note_positions_;
+  std::vector<int32_t> end_note_positions_;
+  std::vector<int32_t> comment_positions_;
+  std::vector<int32_t> comment_references_;
+  std::vector<int32_t> text_box_positions_;
+  std::vector<int32_t> text_box_shape_ids_;
+  std::vector<int32_t> header_text_box_positions_;
+  std::vector<int32_t> header_text_box_shape_ids_;
+
+  DocObjectCollection main_text_doc_objects_;
+  DocHeadersFooters headers_footers_;
+  DocNotesIterator notes_iterator_;
+  DocObjectCollectionDictionary comments_;
+  DocObjectCollectionDictionary main_text_boxes_;
+  DocObjectCollectionDictionary header_text_boxes_;
+  std::unique_ptr<DocIteratorState> state_;
+};
+
+}  // namespace qw::doc

@@ -1,0 +1,196 @@
+// What the reader makes of a Word 97-2003 document's text before it touches the document model:
+// runs of text, paragraph, section, cell and row marks, note references, field marks and the
+// objects of special characters, each with the character position of its first character and the
+// property container in force there. The importer replays them into the model story by story.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formats/import/field_import_helper.h"
+
+namespace qw {
+class ImportFieldInfo;
+class InputPosition;
+class PieceTable;
+}  // namespace qw
+
+namespace qw::doc {
+
+class PropertyContainer;
+
+enum class DocObjectType : uint8_t {
+  PictureFloatingObject,
+  TextBoxFloatingObject,
+  InlineImage,
+  ImageCollection,
+  AutoNumberedFootnoteReference,
+  NoteNumber,
+  AnnotationReference,
+  EndnoteReference,
+  FieldBegin,
+  FieldSeparator,
+  FieldEnd,
+  HyperlinkFieldData,
+  TextRun,
+  TableCell,
+  TableRow,
+  Paragraph,
+  Section,
+  ExpectedFieldBegin,
+  ExpectedFieldSeparator,
+  ExpectedFieldEnd,
+  UnsupportedObject,
+};
+inline constexpr size_t kDocObjectTypeCount = 21;
+
+struct DocObjectInfo {
+  int32_t position = 0;
+  std::u16string text;
+};
+
+// One object of a story. Property containers are shared by the objects of a run and owned by the
+// content builder's page helper.
+class DocObject {
+ public:
+  virtual ~DocObject() = default;
+  virtual DocObjectType GetDocObjectType() const = 0;
+  // The number of characters the object covers.
+  virtual int32_t GetLength() const { return 1; }
+  int32_t Position() const { return position_; }
+  PropertyContainer* GetPropertyContainer() const { return property_container_; }
+
+ protected:
+  DocObject(const DocObjectInfo& info, PropertyContainer* container)
+      : position_(info.position), property_container_(container) {}
+
+ private:
+  int32_t position_;
+  PropertyContainer* property_container_;  // not owned
+};
+
+// The objects whose only data is their kind.
+template <DocObjectType kType>
+class DocMarkObject final : public DocObject {
+ public:
+  DocMarkObject(const DocObjectInfo& info, PropertyContainer* container)
+      : DocObject(info, container) {}
+  DocObjectType GetDocObjectType() const override { return kType; }
+};
+
+using DocNoteNumber = DocMarkObject<DocObjectType::NoteNumber>;
+using DocAutoNumberedFootnoteReference =
+    DocMarkObject<DocObjectType::AutoNumberedFootnoteReference>;
+using DocEndnoteReference = DocMarkObject<DocObjectType::EndnoteReference>;
+using DocAnnotationReference = DocMarkObject<DocObjectType::AnnotationReference>;
+using DocParagraph = DocMarkObject<DocObjectType::Paragraph>;
+using DocSection = DocMarkObject<DocObjectType::Section>;
+using DocFieldBegin = DocMarkObject<DocObjectType::FieldBegin>;
+using DocFieldEnd = DocMarkObject<DocObjectType::FieldEnd>;
+using DocTableCell = DocMarkObject<DocObjectType::TableCell>;
+using DocTableRow = DocMarkObject<DocObjectType::TableRow>;
+
+class DocTextRun final : public DocObject {
+ public:
+  DocTextRun(const DocObjectInfo& info, PropertyContainer* container)
+      : DocObject(info, container), text_(info.text) {}
+  DocObjectType GetDocObjectType() const override { return DocObjectType::TextRun; }
+  int32_t GetLength() const override { return static_cast<int32_t>(text_.size()); }
+  const std::u16string& Text() const { return text_; }
+
+ private:
+  std::u16string text_;
+};
+
+class DocFieldSeparator final : public DocObject {
+ public:
+  // An OLE object when the container's character info marks an embedded or OLE 2 object.
+  DocFieldSeparator(const DocObjectInfo& info, PropertyContainer* container);
+  DocObjectType GetDocObjectType() const override { return DocObjectType::FieldSeparator; }
+  bool OleObject() const { return ole_object_; }
+
+ private:
+  bool ole_object_ = false;
+};
+
+// A field character met in a plain run: text unless the story's field table takes it as a mark.
+class ExpectedDocObject : public DocObject {
+ public:
+  DocObjectType GetDocObjectType() const override { return type_; }
+  const std::u16string& Text() const { return text_; }
+  // From now on the object reports the field mark it stands for.
+  void SetActualType() { type_ = GetActualType(); }
+  virtual DocObjectType GetActualType() const = 0;
+  virtual DocObjectType GetExpectedType() const = 0;
+
+ protected:
+  ExpectedDocObject(const DocObjectInfo& info, PropertyContainer* container, DocObjectType type)
+      : DocObject(info, container), type_(type), text_(info.text) {}
+
+ private:
+  DocObjectType type_;
+  std::u16string text_;
+};
+
+template <DocObjectType kExpected, DocObjectType kActual>
+class ExpectedFieldMark final : public ExpectedDocObject {
+ public:
+  ExpectedFieldMark(const DocObjectInfo& info, PropertyContainer* container)
+      : ExpectedDocObject(info, container, kExpected) {}
+  DocObjectType GetActualType() const override { return kActual; }
+  DocObjectType GetExpectedType() const override { return kExpected; }
+};
+
+using ExpectedFieldBegin =
+    ExpectedFieldMark<DocObjectType::ExpectedFieldBegin, DocObjectType::FieldBegin>;
+using ExpectedFieldSeparator =
+    ExpectedFieldMark<DocObjectType::ExpectedFieldSeparator, DocObjectType::FieldSeparator>;
+using ExpectedFieldEnd =
+    ExpectedFieldMark<DocObjectType::ExpectedFieldEnd, DocObjectType::FieldEnd>;
+
+// A special character this reader has no object for, or a drawn object without a usable shape.
+class UnsupportedObject final : public DocObject {
+ public:
+  UnsupportedObject(int32_t position, PropertyContainer* container)
+      : DocObject({position, {}}, container) {}
+  DocObjectType GetDocObjectType() const override { return DocObjectType::UnsupportedObject; }
+};
+
+using DocObjectCollection = std::vector<std::unique_ptr<DocObject>>;
+// Keyed by a reference position or a shape id.
+using DocObjectCollectionDictionary = std::map<int32_t, DocObjectCollection>;
+
+class DocObjectFactory {
+ public:
+  // The object of a kind that needs nothing beyond the info and container; none for the kinds
+  // made with more (floating objects, pictures, hyperlink data, unsupported objects).
+  static std::unique_ptr<DocObject> CreateDocObject(DocObjectType type, const DocObjectInfo& info,
+                                                    PropertyContainer* container);
+};
+
+// Turns a story's field marks into model fields.
+class DocFieldsImporter {
+ public:
+  explicit DocFieldsImporter(qw::PieceTable& piece_table);
+  ~DocFieldsImporter();
+  DocFieldsImporter(const DocFieldsImporter&) = delete;
+  DocFieldsImporter& operator=(const DocFieldsImporter&) = delete;
+
+  void ProcessFieldBegin(InputPosition& position);
+  // A separator or end without an open field is ignored.
+  void ProcessFieldSeparator(InputPosition& position);
+  // Locked when the end mark's field flags have 0x10; a field ended inside another becomes its
+  // child.
+  void ProcessFieldEnd(InputPosition& position, const PropertyContainer* container);
+  bool HasOpenFields() const { return !field_infos_.empty(); }
+
+ private:
+  qw::PieceTable& piece_table_;
+  ImportFieldHelper helper_;
+  std::vector<std::unique_ptr<ImportFieldInfo>> field_infos_;
+};
+
+}  // namespace qw::doc

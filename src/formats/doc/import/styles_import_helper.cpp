@@ -1,0 +1,443 @@
+#include "formats/doc/import/styles_import_helper.h"
+
+#include <algorithm>
+
+#include "formats/doc/import/content_builder.h"
+#include "formats/doc/import/lists_import_helper.h"
+#include "formats/doc/structures/property_modifiers.h"
+#include "formats/doc/structures/style_sheet.h"
+#include "model/document/document_model.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/frame_properties.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/formatting/styles.h"
+#include "model/formatting/tab_properties.h"
+#include "model/numbering/document_numbering.h"
+#include "model/numbering/numbering_list_styles.h"
+#include "model/tables/table_styles.h"
+
+namespace qw::doc {
+namespace {
+
+constexpr int32_t kHeadingStyleCount = 9;
+constexpr int32_t kListLevelCount = 9;
+// The model's list index that switches numbering off for a numbered style.
+constexpr int32_t kRemovedNumbering = -2;
+constexpr int32_t kDefaultStyleFontSize = 20;
+
+StyleCollectionBase& Collection(DocumentModel& model, StyleType type) {
+  switch (type) {
+    case StyleType::CharacterStyle:
+      return model.CharacterStyles();
+    case StyleType::TableStyle:
+      return TableStylesOf(model);
+    case StyleType::NumberingListStyle:
+      return model.Numbering().NumberingListStyles();
+    default:
+      return model.ParagraphStyles();
+  }
+}
+
+bool IsAncestorOrSelf(const StyleBase* candidate, const StyleBase& style) {
+  for (int32_t depth = 0; candidate && depth <= kMaxStyleChainDepth; ++depth) {
+    if (candidate == &style) return true;
+    candidate = candidate->Parent();
+  }
+  return candidate != nullptr;
+}
+
+}  // namespace
+
+DocStylesImportHelper::DocStylesImportHelper(DocContentBuilder& content_builder,
+                                             qw::DocumentModel& document_model)
+    : content_builder_(content_builder),
+      document_model_(document_model),
+      style_sheet_(content_builder.StyleSheet()) {}
+
+DocStylesImportHelper::~DocStylesImportHelper() = default;
+
+void DocStylesImportHelper::SetDocumentDefaults() {
+  CharacterProperties& properties = document_model_.DefaultCharacterProperties();
+  properties.BeginUpdate();
+  properties.SetFontName(content_builder_.FontManager().GetFontName(
+      style_sheet_.styles_information.default_ascii_font));
+  properties.EndUpdate();
+}
+
+void DocStylesImportHelper::InitializeStyles() {
+  GenerateStyleMapping();
+  DeleteStyleLinks();
+  for (const int32_t index : OrderByBase())
+    RegisterStyle(*style_sheet_.styles[static_cast<size_t>(index)]);
+  UpdateDefaultFontSize();
+  SetNextParagraphStyles();
+  CreateStyleLinks();
+  BuildIndexCache();
+}
+
+void DocStylesImportHelper::GenerateStyleMapping() {
+  style_mapping_.clear();
+  default_style_name_.clear();
+  const auto& styles = style_sheet_.styles;
+  if (!styles.empty() && styles[0] && styles[0]->style_type == StyleType::ParagraphStyle)
+    default_style_name_ = styles[0]->style_name;
+  for (const auto& style : styles)
+    if (style) style_mapping_[style->style_index] = style->style_name;
+}
+
+void DocStylesImportHelper::DeleteStyleLinks() {
+  CharacterStyleCollection& styles = document_model_.CharacterStyles();
+  for (int32_t i = 0; i < styles.Count(); ++i) {
+    CharacterStyle* style = styles.GetItem(i);
+    if (style->HasLinkedStyle()) document_model_.StyleLinks().DeleteLink(style);
+  }
+}
+
+// Every style after its base, in one pass over the sheet: a style whose base chain comes back to
+// it has that base cut, so it and the styles based on it keep their formatting.
+std::vector<int32_t> DocStylesImportHelper::OrderByBase() {
+  const auto& styles = style_sheet_.styles;
+  const auto count = static_cast<int32_t>(styles.size());
+  enum class State : uint8_t { New, Visiting, Done };
+  std::vector<State> state(styles.size(), State::New);
+  std::vector<bool>& cut = cut_bases_;
+  cut.assign(styles.size(), false);
+  auto base_of = [&](int32_t index) {
+    const int32_t base = styles[static_cast<size_t>(index)]->base_style_index;
+    return base >= 0 && base < count && styles[static_cast<size_t>(base)] ? base : -1;
+  };
+  std::vector<int32_t> order;
+  order.reserve(styles.size());
+  std::vector<int32_t> chain;
+  for (int32_t start = 0; start < count; ++start) {
+    if (!styles[static_cast<size_t>(start)] || state[static_cast<size_t>(start)] != State::New)
+      continue;
+    // Walk up the base chain to a style already placed, then place the chain top down.
+    chain.clear();
+    int32_t current = start;
+    while (current >= 0 && state[static_cast<size_t>(current)] == State::New) {
+      state[static_cast<size_t>(current)] = State::Visiting;
+      chain.push_back(current);
+      const int32_t base = base_of(current);
+      if (base >= 0 && state[static_cast<size_t>(base)] == State::Visiting) {
+        cut[static_cast<size_t>(current)] = true;
+        break;
+      }
+      current = base;
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      state[static_cast<size_t>(*it)] = State::Done;
+      order.push_back(*it);
+    }
+  }
+  return order;
+}
+
+void DocStylesImportHelper::RegisterStyle(StyleDescriptionBase& description) {
+  switch (description.style_type) {
+    case StyleType::ParagraphStyle:
+      AddParagraphStyle(static_cast<ParagraphStyleDescription&>(description));
+      break;
+    case StyleType::CharacterStyle:
+      AddCharacterStyle(static_cast<CharacterStyleDescription&>(description));
+      break;
+    case StyleType::TableStyle:
+      AddTableStyle(static_cast<TableStyleDescription&>(description));
+      break;
+    case StyleType::NumberingListStyle:
+      AddListStyle(static_cast<ListStyleDescription&>(description));
+      break;
+    default:
+      break;
+  }
+}
+
+const std::u16string* DocStylesImportHelper::MappedName(int32_t doc_style_index) const {
+  const auto found = style_mapping_.find(doc_style_index);
+  return found == style_mapping_.end() ? nullptr : &found->second;
+}
+
+StyleBase* DocStylesImportHelper::FindStyle(StyleType type, std::u16string_view name) const {
+  return Collection(document_model_, type).GetStyleByNameBase(name);
+}
+
+StyleBase* DocStylesImportHelper::FindParent(const StyleDescriptionBase& description,
+                                             StyleType type, const StyleBase& style) const {
+  if (description.base_style_index == kNoStyleIndex) return nullptr;
+  const auto index = static_cast<size_t>(description.style_index);
+  if (index < cut_bases_.size() && cut_bases_[index]) return nullptr;
+  // A base that names no style of the sheet gives no parent.
+  const std::u16string* name = MappedName(description.base_style_index);
+  if (!name) return nullptr;
+  StyleBase* parent = FindStyle(type, *name);
+  // Two DOC styles of one name are one model style: a parent must not lead back to it.
+  return parent && !IsAncestorOrSelf(parent, style) ? parent : nullptr;
+}
+
+PropertyContainer& DocStylesImportHelper::ParseGroups(
+    std::initializer_list<const std::vector<uint8_t>*> groups) {
+  auto container = content_builder_.Factory().CreatePropertyContainer({});
+  for (const std::vector<uint8_t>* group : groups)
+    UpdatePropertyContainerFromModifiers(*group, *container, content_builder_.DataReader());
+  containers_.push_back(std::move(container));
+  return *containers_.back();
+}
+
+void DocStylesImportHelper::SetFontNames(PropertyContainer& container) const {
+  CharacterInfo* info = container.character_info.get();
+  if (!info || !info->formatting_options.GetValue(UsedCharacterFormattingOption::UseFontName))
+    return;
+  info->formatting_info.font_name =
+      content_builder_.FontManager().GetFontName(container.font_family_name_index);
+}
+
+void DocStylesImportHelper::ApplyParagraphValues(PropertyContainer& container,
+                                                 ParagraphPropertiesBasedStyle& style) {
+  if (container.paragraph_info) {
+    const ParagraphInfo& info = *container.paragraph_info;
+    style.ParagraphProperties().CopyFrom(
+        MergedParagraphProperties(info.formatting_info, info.formatting_options));
+    style.Tabs().SetTabs(info.tabs);
+  }
+  if (container.frame_info) {
+    is_contains_paragraph_frame_ = true;
+    style.CreateFrameProperties().CopyFrom(MergedFrameProperties(
+        container.frame_info->formatting_info, container.frame_info->formatting_options));
+  }
+}
+
+// The model style of the description's name (a new one when the collection has none), with its
+// parent and quick-format flag from the description.
+template <typename TStyle>
+TStyle* DocStylesImportHelper::TakeStyle(StyleCollectionBase& styles,
+                                         const StyleDescriptionBase& description) {
+  auto* style = static_cast<TStyle*>(styles.GetStyleByNameBase(description.style_name));
+  if (!style) {
+    auto created = std::make_unique<TStyle>(&document_model_, nullptr, u"");
+    created->SetStyleNameCore(description.style_name);
+    created->SetHidden(description.hidden);
+    style = created.get();
+    styles.Add(std::move(created));
+  }
+  if (description.base_style_index != kNoStyleIndex)
+    style->SetParentStyleCore(FindParent(description, style->GetStyleType(), *style));
+  style->SetPrimary(description.q_format);
+  return style;
+}
+
+void DocStylesImportHelper::AddParagraphStyle(ParagraphStyleDescription& description) {
+  ParagraphStyleCollection& styles = document_model_.ParagraphStyles();
+  ParagraphStyle* style = TakeStyle<ParagraphStyle>(styles, description);
+
+  PropertyContainer& container =
+      ParseGroups({&description.paragraph_upx, &description.character_upx});
+  // The built-in headings sit at indexes 1 to 9.
+  if (container.paragraph_info && description.style_index >= 1 &&
+      description.style_index <= kHeadingStyleCount) {
+    container.paragraph_info->formatting_info.SetOutlineLevel(description.style_index);
+    container.paragraph_info->formatting_options.SetValue(
+        UsedParagraphFormattingOption::UseOutlineLevel, true);
+  }
+  SetFontNames(container);
+  if (container.character_info) {
+    const qw::CharacterFormattingInfo base =
+        description.base_style_index == kNoStyleIndex
+            ? document_model_.DefaultCharacterProperties().Info().Info()
+            : styles
+                  .GetItem(GetStyleIndex(description.base_style_index, StyleType::ParagraphStyle))
+                  ->CharacterProperties()
+                  .Info()
+                  .Info();
+    style->CharacterProperties().CopyFrom(MergedCharacterProperties(
+        container.character_info->formatting_info.MergeWithCharacterFormattingInfo(base),
+        container.character_info->formatting_options));
+  }
+  ApplyParagraphValues(container, *style);
+  if (container.paragraph_info) {
+    const ParagraphInfo& info = *container.paragraph_info;
+    style->SetNumberingListLevelIndex(info.list_level < kListLevelCount ? info.list_level : 0);
+    const int32_t ilfo = info.list_info_index;
+    const int32_t list = lists_ ? lists_->ModelListIndex(ilfo) : -1;
+    if (ilfo == 0)
+      style->SetNumberingListIndex(kRemovedNumbering);
+    else if (list >= 0)
+      style->SetNumberingListIndex(list);
+  }
+}
+
+void DocStylesImportHelper::AddCharacterStyle(CharacterStyleDescription& description) {
+  CharacterStyleCollection& styles = document_model_.CharacterStyles();
+  CharacterStyle* style = TakeStyle<CharacterStyle>(styles, description);
+  PropertyContainer& container = ParseGroups({&description.character_upx});
+  SetFontNames(container);
+  if (!container.character_info) return;
+  // Without a base (or with one the sheet lacks) a character style starts from style 0.
+  const int32_t base = GetStyleIndex(description.base_style_index, StyleType::CharacterStyle);
+  const qw::CharacterFormattingInfo start =
+      styles.GetItem(base)->CharacterProperties().Info().Info();
+  style->CharacterProperties().CopyFrom(MergedCharacterProperties(
+      container.character_info->formatting_info.MergeWithCharacterFormattingInfo(start),
+      container.character_info->formatting_options));
+}
+
+void DocStylesImportHelper::AddTableStyle(TableStyleDescription& description) {
+  TableStyleCollection& styles = TableStylesOf(document_model_);
+  TableStyle* style = TakeStyle<TableStyle>(styles, description);
+  PropertyContainer& container =
+      ParseGroups({&description.character_upx, &description.paragraph_upx});
+  SetFontNames(container);
+  if (container.character_info) {
+    const qw::CharacterFormattingInfo base =
+        description.base_style_index == kNoStyleIndex
+            ? document_model_.DefaultCharacterProperties().Info().Info()
+            : static_cast<TableStyle*>(styles.GetItemBase(GetStyleIndex(
+                                           description.base_style_index, StyleType::TableStyle)))
+                  ->CharacterProperties()
+                  .Info()
+                  .Info();
+    style->CharacterProperties().CopyFrom(MergedCharacterProperties(
+        container.character_info->formatting_info.MergeWithCharacterFormattingInfo(base),
+        container.character_info->formatting_options));
+  }
+  if (container.paragraph_info) {
+    const ParagraphInfo& info = *container.paragraph_info;
+    style->ParagraphProperties().CopyFrom(
+        MergedParagraphProperties(info.formatting_info, info.formatting_options));
+    style->Tabs().SetTabs(info.tabs);
+  }
+}
+
+void DocStylesImportHelper::AddListStyle(ListStyleDescription& description) {
+  PropertyContainer& container = ParseGroups({&description.paragraph_upx});
+  if (!container.paragraph_info) return;
+  const int32_t list =
+      lists_ ? lists_->ModelListIndex(container.paragraph_info->list_info_index) : -1;
+  DocumentNumbering& numbering = document_model_.Numbering();
+  if (list < 0) return;
+  NumberingListStyleCollection& styles = numbering.NumberingListStyles();
+  auto* style = static_cast<NumberingListStyle*>(styles.GetStyleByNameBase(description.style_name));
+  if (!style) {
+    auto created = std::make_unique<NumberingListStyle>(numbering, description.style_name);
+    created->SetHidden(description.hidden);
+    style = created.get();
+    styles.Add(std::move(created));
+  }
+  style->SetNumberingListIndex(list);
+  style->SetPrimary(description.q_format);
+}
+
+void DocStylesImportHelper::UpdateDefaultFontSize() {
+  if (default_style_name_.empty()) return;
+  ParagraphStyle* style = document_model_.ParagraphStyles().GetStyleByName(default_style_name_);
+  if (!style) return;
+  CharacterProperties& properties = style->CharacterProperties();
+  if (properties.Info().Options().GetValue(UsedCharacterFormattingOption::UseDoubleFontSize))
+    return;
+  properties.SetDoubleFontSize(kDefaultStyleFontSize);
+}
+
+void DocStylesImportHelper::SetNextParagraphStyles() {
+  ParagraphStyleCollection& styles = document_model_.ParagraphStyles();
+  for (const auto& description : style_sheet_.styles) {
+    if (!description || description->style_type != StyleType::ParagraphStyle ||
+        description->next_style_index == kNoStyleIndex)
+      continue;
+    const std::u16string* next = MappedName(description->next_style_index);
+    ParagraphStyle* style = styles.GetStyleByName(description->style_name);
+    if (!next || !style) continue;
+    style->SetNextParagraphStyleCore(styles.GetStyleByName(*next));
+  }
+}
+
+void DocStylesImportHelper::CreateStyleLinks() {
+  ParagraphStyleCollection& paragraphs = document_model_.ParagraphStyles();
+  CharacterStyleCollection& characters = document_model_.CharacterStyles();
+  for (const auto& description : style_sheet_.styles) {
+    if (!description || description->linked_style_index == 0) continue;
+    const std::u16string* linked = MappedName(description->linked_style_index);
+    if (!linked) continue;
+    ParagraphStyle* paragraph = nullptr;
+    CharacterStyle* character = nullptr;
+    if (description->style_type == StyleType::ParagraphStyle) {
+      paragraph = paragraphs.GetStyleByName(description->style_name);
+      character = characters.GetStyleByName(*linked);
+    } else if (description->style_type == StyleType::CharacterStyle) {
+      character = characters.GetStyleByName(description->style_name);
+      paragraph = paragraphs.GetStyleByName(*linked);
+    }
+    // A pair named from both sides is linked once: a linked style takes no second link.
+    if (!paragraph || !character || paragraph->LinkedStyle() || character->HasLinkedStyle())
+      continue;
+    document_model_.StyleLinks().CreateLinkCore(paragraph, character);
+  }
+}
+
+void DocStylesImportHelper::BuildIndexCache() {
+  const size_t count = style_sheet_.styles.size();
+  auto fill = [&](std::vector<int32_t>& indexes, StyleType type) {
+    indexes.assign(count, -1);
+    StyleCollectionBase& collection = Collection(document_model_, type);
+    std::unordered_map<StyleBase*, int32_t> by_style;
+    for (int32_t i = 0; i < collection.Count(); ++i) by_style.emplace(collection.GetItemBase(i), i);
+    for (const auto& [doc_index, name] : style_mapping_) {
+      StyleBase* style = collection.GetStyleByNameBase(name);
+      if (!style || doc_index < 0 || static_cast<size_t>(doc_index) >= count) continue;
+      const auto found = by_style.find(style);
+      if (found != by_style.end()) indexes[static_cast<size_t>(doc_index)] = found->second;
+    }
+  };
+  fill(paragraph_indexes_, StyleType::ParagraphStyle);
+  fill(character_indexes_, StyleType::CharacterStyle);
+  fill(table_indexes_, StyleType::TableStyle);
+  fill(list_indexes_, StyleType::NumberingListStyle);
+  character_style_formatting_.clear();
+}
+
+int32_t DocStylesImportHelper::GetStyleIndex(int32_t doc_style_index, StyleType type) const {
+  const std::vector<int32_t>* indexes = nullptr;
+  switch (type) {
+    case StyleType::ParagraphStyle:
+      indexes = &paragraph_indexes_;
+      break;
+    case StyleType::CharacterStyle:
+      indexes = &character_indexes_;
+      break;
+    case StyleType::TableStyle:
+      indexes = &table_indexes_;
+      break;
+    default:
+      return 0;
+  }
+  if (doc_style_index >= 0 && static_cast<size_t>(doc_style_index) < indexes->size())
+    return std::max((*indexes)[static_cast<size_t>(doc_style_index)], 0);
+  // Before the cache exists (while the styles are being made): by name.
+  if (indexes->empty()) {
+    const std::u16string* name = MappedName(doc_style_index);
+    if (!name) return 0;
+    StyleCollectionBase& collection = Collection(document_model_, type);
+    StyleBase* style = collection.GetStyleByNameBase(*name);
+    for (int32_t i = 0; style && i < collection.Count(); ++i)
+      if (collection.GetItemBase(i) == style) return i;
+  }
+  return 0;
+}
+
+int32_t DocStylesImportHelper::GetNumberingStyleIndex(int32_t doc_style_index) const {
+  if (doc_style_index < 0 || static_cast<size_t>(doc_style_index) >= list_indexes_.size())
+    return -1;
+  return list_indexes_[static_cast<size_t>(doc_style_index)];
+}
+
+qw::CharacterFormattingInfo DocStylesImportHelper::GetCharacterFormattingInfo(
+    const CharacterFormattingInfo& info) {
+  const int32_t index = GetStyleIndex(info.style_index, StyleType::CharacterStyle);
+  auto found = character_style_formatting_.find(index);
+  if (found == character_style_formatting_.end()) {
+    const CharacterStyle* style = document_model_.CharacterStyles().GetItem(index);
+    found = character_style_formatting_.emplace(index, style->CharacterProperties().Info().Info())
+                .first;
+  }
+  return info.MergeWithCharacterFormattingInfo(found->second);
+}
+
+}  // namespace qw::doc

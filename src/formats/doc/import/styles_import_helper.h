@@ -1,0 +1,101 @@
+// Turns the style sheet's descriptions into the model's paragraph, character, table and list
+// styles, matched by name (a DOC style named like a model style changes that style), and answers
+// for the rest of the import which model style a DOC style index (istd) became.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "formats/doc/structures/commands.h"
+#include "model/formatting/character_formatting_info.h"
+#include "model/formatting/style_base.h"
+
+namespace qw {
+class DocumentModel;
+class ParagraphPropertiesBasedStyle;
+class StyleBase;
+class StyleCollectionBase;
+}  // namespace qw
+
+namespace qw::doc {
+
+class DocContentBuilder;
+class DocListsImportHelper;
+class DocStyleSheet;
+class StyleDescriptionBase;
+class ParagraphStyleDescription;
+class CharacterStyleDescription;
+class TableStyleDescription;
+class ListStyleDescription;
+
+class DocStylesImportHelper {
+ public:
+  DocStylesImportHelper(DocContentBuilder& content_builder, qw::DocumentModel& document_model);
+  ~DocStylesImportHelper();
+
+  // The model's default font from the sheet header.
+  void SetDocumentDefaults();
+  // Creates or updates every style of the sheet, each after its base.
+  void InitializeStyles();
+
+  // The model style an istd became; 0 when it became none.
+  int32_t GetStyleIndex(int32_t doc_style_index, StyleType type) const;
+  // -1 when the istd became no list style.
+  int32_t GetNumberingStyleIndex(int32_t doc_style_index) const;
+  // A run's formatting: its character style's values with the run's own over them. The style's
+  // values are merged once per style.
+  qw::CharacterFormattingInfo GetCharacterFormattingInfo(const CharacterFormattingInfo& info);
+
+  // Where list-override indexes lead; without it no style gets a list.
+  void SetListIndexes(const DocListsImportHelper* lists) { lists_ = lists; }
+  bool IsContainsParagraphFrame() const { return is_contains_paragraph_frame_; }
+
+ private:
+  void GenerateStyleMapping();
+  void DeleteStyleLinks();
+  std::vector<int32_t> OrderByBase();
+  void RegisterStyle(StyleDescriptionBase& description);
+  template <typename TStyle>
+  TStyle* TakeStyle(StyleCollectionBase& styles, const StyleDescriptionBase& description);
+  void AddParagraphStyle(ParagraphStyleDescription& description);
+  void AddCharacterStyle(CharacterStyleDescription& description);
+  void AddTableStyle(TableStyleDescription& description);
+  void AddListStyle(ListStyleDescription& description);
+  void SetNextParagraphStyles();
+  void CreateStyleLinks();
+  void UpdateDefaultFontSize();
+  void BuildIndexCache();
+  // The container of a style's groups, kept until the import ends.
+  PropertyContainer& ParseGroups(std::initializer_list<const std::vector<uint8_t>*> groups);
+  void SetFontNames(PropertyContainer& container) const;
+  // The style named by the description's base in the same collection, when that makes no cycle.
+  StyleBase* FindParent(const StyleDescriptionBase& description, StyleType type,
+                        const StyleBase& style) const;
+  StyleBase* FindStyle(StyleType type, std::u16string_view name) const;
+  const std::u16string* MappedName(int32_t doc_style_index) const;
+  void ApplyParagraphValues(PropertyContainer& container, ParagraphPropertiesBasedStyle& style);
+
+  DocContentBuilder& content_builder_;
+  qw::DocumentModel& document_model_;
+  const DocStyleSheet& style_sheet_;
+  std::unordered_map<int32_t, std::u16string> style_mapping_;
+  std::u16string default_style_name_;
+  // Per kind, the model index of every istd (filled once the styles exist).
+  std::vector<int32_t> paragraph_indexes_;
+  std::vector<int32_t> character_indexes_;
+  std::vector<int32_t> table_indexes_;
+  std::vector<int32_t> list_indexes_;
+  // Merged character formatting of a model character style, by its index.
+  std::unordered_map<int32_t, qw::CharacterFormattingInfo> character_style_formatting_;
+  // Istds whose base makes a cycle: registered without a parent.
+  std::vector<bool> cut_bases_;
+  std::vector<std::unique_ptr<PropertyContainer>> containers_;
+  const DocListsImportHelper* lists_ = nullptr;
+  bool is_contains_paragraph_frame_ = false;
+};
+
+}  // namespace qw::doc

@@ -1,0 +1,135 @@
+// Real Word 97-2003 documents of the corpus, read into the model: every doc/ file loads with the
+// text of its reference, and the refusals and damaged files end with their errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "base/exception.h"
+#include "base/messages.h"
+#include "base/stream.h"
+#include "base/text_encoding.h"
+#include "base/utf.h"
+#include "corpus/corpus_text.h"
+#include "formats/core/document_content.h"
+#include "formats/core/internal_api.h"
+#include "formats/core/plain_text_format.h"
+#include "formats/doc/import/doc_format.h"
+#include "model/document/document_model.h"
+#include "model/document/section.h"
+
+namespace qw {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kCorpus = QW_CORPUS_DIR;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class DocCorpus : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterPlainTextFileFormats();
+    RegisterDocImportFormat();
+  }
+};
+
+std::unique_ptr<DocumentModel> Load(const fs::path& file) {
+  auto model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  LoadDocument(*model, file, RichEditDocumentFormat::Doc);
+  return model;
+}
+
+std::u16string PlainText(DocumentModel& model) {
+  PlainTextDocumentExporterOptions options;
+  options.SetEncoding(kCodePageUtf8);
+  options.SetWriteEncodingPreamble(false);
+  MemoryStream stream;
+  InternalAPIOf(model).SaveDocumentPlainTextContent(stream, options);
+  const auto& bytes = stream.Data();
+  return Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
+  // Known exceptions, with why their text differs from the reference. The plain text writes a note
+  // reference as its mark and the notes after the text, where the reference shows only the number.
+  // Embedded objects are not read yet. Runs in capitals are written in capitals; the reference
+  // keeps the typed letters. Deleted revisions are left out; the reference shows them.
+  const std::set<std::string> kExceptions = {
+      "poi-footnote.doc",         "poi-endingnote.doc",  "lo-poi-Bug54849.doc",
+      "tika-testWORD_2006ml.doc", "poi-capitalized.doc", "lo-tika-testWORD_embedded_pics.doc"};
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(kCorpus / "doc")) {
+    const std::string name = entry.path().filename().string();
+    std::unique_ptr<DocumentModel> model;
+    ASSERT_NO_THROW(model = Load(entry.path())) << name;
+    ++files;
+    const std::u16string reference =
+        Utf8ToUtf16(ReadText(kCorpus / "reference/txt" / (name + ".txt")));
+    const double similarity = corpus::TextSimilarity(PlainText(*model), reference);
+    std::printf("%s %.3f\n", name.c_str(), similarity);
+    if (!kExceptions.contains(name)) {
+      EXPECT_GE(similarity, 0.9) << name;
+    }
+  }
+  EXPECT_EQ(files, 88);
+}
+
+// Each refusal reaches the caller through the invalid-format path and leaves an empty document.
+TEST_F(DocCorpus, RefusedFilesEndWithTheirErrors) {
+  const std::u16string old_word = Str(StringId::RichEditExceptionUnsupportedDocVersion);
+  const std::u16string encrypted = Str(StringId::RichEditExceptionEncryptedFile);
+  const std::u16string invalid = Str(StringId::RichEditExceptionInvalidDocFile);
+  const std::u16string not_ole = Str(StringId::RichEditExceptionInvalidOleDocument);
+  struct Case {
+    const char* file;
+    std::u16string error;
+  };
+  const Case cases[] = {
+      {"hostile/poi-Word6.doc", old_word},
+      {"hostile/poi-Word95.doc", old_word},
+      {"hostile/poi-Bug51944.doc", old_word},
+      {"encrypted/poi-password_password_cryptoapi.doc", encrypted},
+      {"encrypted/poi-PasswordProtected.doc", encrypted},
+      {"hostile/poi-hpsf-TestRobert_Flaherty.doc", invalid},
+      {"hostile/poi-clusterfuzz-testcase-minimized-POIHWPFFuzzer-5418937293340672.doc", invalid},
+      {"hostile/poi-word2.doc", not_ole},
+      {"hostile/tika-testWordPerfect_42.doc", not_ole},
+  };
+  for (const Case& c : cases) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    std::u16string message;
+    try {
+      LoadDocument(*model, kCorpus / c.file, RichEditDocumentFormat::Doc);
+    } catch (const Exception& e) {
+      message = e.Message();
+    }
+    EXPECT_EQ(message, c.error) << c.file;
+    EXPECT_EQ(model->MainPieceTable()->DocumentEndLogPosition(), 0) << c.file;
+  }
+}
+
+// Every hostile document ends in a document or one of the reader's errors.
+TEST_F(DocCorpus, HostileDocumentsEndCleanly) {
+  for (const auto& entry : fs::directory_iterator(kCorpus / "hostile")) {
+    if (entry.path().extension() != ".doc") continue;
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    try {
+      LoadDocument(*model, entry.path(), RichEditDocumentFormat::Doc);
+      model->MainPieceTable()->CheckInvariants();
+    } catch (const Exception&) {
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qw
