@@ -6,8 +6,19 @@
 
 namespace qw {
 
-StoryTables::StoryTables(qw::PieceTable& piece_table, const ITableStyleProvider* style_provider)
-    : tables_(style_provider), cells_manager_(piece_table, tables_), range_deletion_(piece_table) {}
+const ITableStyle* DocumentTableStyleProvider::GetTableStyle(int32_t index) const {
+  return TableStylesOf(*piece_table_->DocumentModel()).GetTableStyle(index);
+}
+
+ITableCellStyle* DocumentTableStyleProvider::GetTableCellStyle(int32_t index) const {
+  return TableStylesOf(*piece_table_->DocumentModel()).GetTableCellStyle(index);
+}
+
+StoryTables::StoryTables(qw::PieceTable& piece_table)
+    : document_styles_(piece_table),
+      tables_(&document_styles_),
+      cells_manager_(piece_table, tables_),
+      range_deletion_(piece_table) {}
 
 void StoryTables::SetStartCell(Selection& selection, int32_t log_position) {
   qw::SetStartCell(selection, log_position);
@@ -20,8 +31,7 @@ StoryTables* FindStoryTables(const PieceTable& piece_table) {
 
 StoryTables& GetStoryTables(PieceTable& piece_table) {
   if (!piece_table.StoryTables())
-    piece_table.SetStoryTables(
-        std::make_unique<StoryTables>(piece_table, &TableStylesOf(*piece_table.DocumentModel())));
+    piece_table.SetStoryTables(std::make_unique<StoryTables>(piece_table));
   return *FindStoryTables(piece_table);
 }
 

@@ -11,9 +11,23 @@
 
 namespace qw {
 
+// The document's table styles as its tables ask for them: the collection is looked up at each
+// call, because clearing the document makes the style collections anew while the stories and
+// their tables stay.
+class DocumentTableStyleProvider final : public ITableStyleProvider {
+ public:
+  explicit DocumentTableStyleProvider(qw::PieceTable& piece_table) : piece_table_(&piece_table) {}
+  const ITableStyle* GetTableStyle(int32_t index) const override;
+  ITableCellStyle* GetTableCellStyle(int32_t index) const override;
+
+ private:
+  qw::PieceTable* piece_table_;  // not owned
+};
+
 class StoryTables final : public StoryTablesBase {
  public:
-  StoryTables(qw::PieceTable& piece_table, const ITableStyleProvider* style_provider);
+  // Tables that ask the document for their styles.
+  explicit StoryTables(qw::PieceTable& piece_table);
 
   TableCollection& Tables() { return tables_; }
   const TableCollection& Tables() const { return tables_; }
@@ -45,6 +59,7 @@ class StoryTables final : public StoryTablesBase {
   void SetStartCell(Selection& selection, int32_t log_position) override;
 
  private:
+  DocumentTableStyleProvider document_styles_;  // before the tables that point at it
   TableCollection tables_;
   qw::TableCellsManager cells_manager_;
   TableRangeDeletion range_deletion_;

@@ -271,10 +271,9 @@ TEST_F(ServerTest, RefusedFilesLeaveTheOpenDocumentAsItWas) {
   EXPECT_EQ(SaveOptions().CurrentFileName(), u"open.rtf");
 }
 
-// Disabled: a second RTF load with tables after the document was cleared reads table styles that
-// the clear freed (TableCell::TableCellStyle through a style provider kept across
-// DocumentTableDefaults::ResetTableStyles); AddressSanitizer reports a use after free.
-TEST_F(ServerTest, DISABLED_HostileFilesEndLoadedOrWithTheFormatError) {
+// Each hostile file in turn, the document cleared between them: a table read after the clear
+// asks the styles made anew, not those the clear freed.
+TEST_F(ServerTest, HostileFilesEndLoadedOrWithTheFormatError) {
   for (const auto& entry : std::filesystem::directory_iterator(Corpus("hostile"))) {
     SCOPED_TRACE(entry.path().string());
     try {

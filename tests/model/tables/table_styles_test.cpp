@@ -63,6 +63,19 @@ TEST_F(TableStylesTest, ANewDocumentHasTheBuiltInStylesInOrder) {
   EXPECT_TRUE(cell_styles.GetItem(1)->TableCellProperties().Borders().UseTopBorder());
 }
 
+// Loading a new document makes the style collections anew while the story keeps its tables'
+// collection: a table made after that finds the new styles, not the freed ones.
+TEST_F(TableStylesTest, TablesMadeAfterANewDocumentFindTheNewStyles) {
+  NewTable(0, 1, 1);
+  SetDocumentPlainText(*model_, u"a\r\nb", DocumentModelChangeType::LoadNewDocument);
+  Table& table = NewTable(0, 1, 1);
+  table.SetStyleIndex(Styles().GetTableSimpleStyle());
+  ASSERT_NE(table.TableStyle(), nullptr);
+  EXPECT_EQ(table.TableStyle(), Styles().GetItem(Styles().GetTableSimpleStyle()));
+  const TableCell& cell = *table.Rows().First()->Cells().First();
+  EXPECT_EQ(cell.TableCellStyle(), TableStylesOf(*model_).GetTableCellStyle(cell.StyleIndex()));
+}
+
 TEST_F(TableStylesTest, DeletingAStyleInUseMovesItsTablesToTheDefault) {
   Table& table = NewTable(1, 1, 2);
   table.SetStyleIndex(1);
