@@ -351,15 +351,39 @@ bool StateBag::LessIgnoringCase::operator()(std::u16string_view a, std::u16strin
 
 std::u16string StateBag::GetItem(std::u16string_view key) const {
   auto it = items_.find(key);
-  return it == items_.end() ? std::u16string() : it->second;
+  return it == items_.end() || !it->second ? std::u16string() : *it->second;
 }
 
 void StateBag::SetItem(std::u16string_view key, std::u16string_view value) {
-  auto it = items_.find(key);
-  if (it != items_.end()) items_.erase(it);
+  Remove(key);
   if (!value.empty()) items_.emplace(std::u16string(key), std::u16string(value));
 }
 
+void StateBag::Put(std::u16string_view key, std::optional<std::u16string> value) {
+  auto it = items_.find(key);
+  if (it != items_.end())
+    it->second = std::move(value);
+  else
+    items_.emplace(std::u16string(key), std::move(value));
+}
+
+const std::optional<std::u16string>* StateBag::Find(std::u16string_view key) const {
+  auto it = items_.find(key);
+  return it == items_.end() ? nullptr : &it->second;
+}
+
+void StateBag::Remove(std::u16string_view key) {
+  auto it = items_.find(key);
+  if (it != items_.end()) items_.erase(it);
+}
+
 bool StateBag::Contains(std::u16string_view key) const { return items_.find(key) != items_.end(); }
+
+std::vector<std::u16string> StateBag::Keys() const {
+  std::vector<std::u16string> keys;
+  keys.reserve(items_.size());
+  for (const auto& [key, value] : items_) keys.push_back(key);
+  return keys;
+}
 
 }  // namespace qw::html

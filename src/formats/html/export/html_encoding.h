@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qw::html {
 
@@ -46,13 +48,20 @@ std::u16string LayoutSizeToCssPixels(float size, GraphicUnit unit);
 // trailing zeros, decimal point).
 std::u16string FormatCssNumber(double value);
 
-// Keys compared without regard to ASCII case; setting an empty value removes the key.
+// Keys compared without regard to ASCII case, listed in that order. An entry may hold no value
+// (an attribute written as its bare name); SetItem with an empty text removes the key.
 class StateBag {
  public:
   std::u16string GetItem(std::u16string_view key) const;
   void SetItem(std::u16string_view key, std::u16string_view value);
+  // Stores the entry as given, also without a value or with an empty text.
+  void Put(std::u16string_view key, std::optional<std::u16string> value);
+  // The entry of the key; null when the bag has none.
+  const std::optional<std::u16string>* Find(std::u16string_view key) const;
+  void Remove(std::u16string_view key);
   bool Contains(std::u16string_view key) const;
   size_t Count() const { return items_.size(); }
+  std::vector<std::u16string> Keys() const;
   void Clear() { items_.clear(); }
 
  private:
@@ -60,7 +69,7 @@ class StateBag {
     using is_transparent = void;
     bool operator()(std::u16string_view a, std::u16string_view b) const;
   };
-  std::map<std::u16string, std::u16string, LessIgnoringCase> items_;
+  std::map<std::u16string, std::optional<std::u16string>, LessIgnoringCase> items_;
 };
 
 }  // namespace qw::html
