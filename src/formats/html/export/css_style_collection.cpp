@@ -54,17 +54,16 @@ void CssStyleCollection::ParseStyleText(std::u16string_view text) {
                          std::u16string(text.substr(value_start, value_end - value_start)));
     i = value_end;
   }
-  for (auto& [name, value] : entries) {
+  for (auto& entry : entries) {
     auto it = std::find_if(style_table_->begin(), style_table_->end(),
-                           [&name](const auto& e) { return e.first == name; });
+                           [&entry](const auto& e) { return e.first == entry.first; });
     if (it != style_table_->end())
-      it->second = std::move(value);
+      it->second = std::move(entry.second);
     else
-      style_table_->emplace_back(std::move(name), std::move(value));
+      style_table_->push_back(std::move(entry));
   }
 }
 
-// Over a bag, the text is built when it is next read, not after every change.
 void CssStyleCollection::Changed() {
   if (state_ != nullptr) bag_stale_ = true;
   style_.clear();

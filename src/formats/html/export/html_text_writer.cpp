@@ -38,7 +38,7 @@ struct TagTable {
 };
 
 const TagTable& Tags() {
-  static const TagTable table = [] {
+  static const TagTable kTable = [] {
     TagTable t;
     t.types.fill(HtmlTextWriter::TagType::Other);
     for (Tag tag :
@@ -59,7 +59,7 @@ const TagTable& Tags() {
     }
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 struct AttributeRow {
@@ -80,7 +80,7 @@ std::map<std::u16string, E, std::less<>> NameMap(const std::u16string_view (&nam
 }
 
 const std::array<AttributeRow, std::size(kAttributeNames)>& AttributeRows() {
-  static const auto rows = [] {
+  static const auto kRows = [] {
     std::array<AttributeRow, std::size(kAttributeNames)> r{};
     for (Attribute a :
          {Attribute::Invalid, Attribute::Abbr, Attribute::Accesskey, Attribute::Alt,
@@ -93,7 +93,7 @@ const std::array<AttributeRow, std::size(kAttributeNames)>& AttributeRows() {
       r[Index(a)].is_url = true;
     return r;
   }();
-  return rows;
+  return kRows;
 }
 
 template <typename E, typename Map>
@@ -109,8 +109,8 @@ E LookUpLowerCased(const Map& map, std::u16string_view name, E none) {
 // ---- CSS text writer ----
 
 HtmlTextWriterStyle CssTextWriter::GetStyleKey(std::u16string_view name) {
-  static const auto map = NameMap<Style>(kStyleNames);
-  return LookUpLowerCased(map, name, Style::Invalid);
+  static const auto kMap = NameMap<Style>(kStyleNames);
+  return LookUpLowerCased(kMap, name, Style::Invalid);
 }
 
 std::u16string_view CssTextWriter::GetStyleName(HtmlTextWriterStyle key) {
@@ -195,8 +195,8 @@ HtmlTextWriter::TagType HtmlTextWriter::TagTypeOfKey(HtmlTextWriterTag key) {
 }
 
 HtmlTextWriterAttribute HtmlTextWriter::AttributeKeyOfName(std::u16string_view name) {
-  static const auto map = NameMap<Attribute>(kAttributeNames);
-  return LookUpLowerCased(map, name, Attribute::Invalid);
+  static const auto kMap = NameMap<Attribute>(kAttributeNames);
+  return LookUpLowerCased(kMap, name, Attribute::Invalid);
 }
 
 std::u16string_view HtmlTextWriter::AttributeNameOfKey(HtmlTextWriterAttribute key) {

@@ -10,93 +10,212 @@
 
 namespace qw::html {
 
-#define QW_HTML_WRITER_TAGS(X)                                                                     \
-  X(Unknown, "")                                                                                   \
-  X(A, "a")                                                                                        \
-  X(Acronym, "acronym")                                                                            \
-  X(Address, "address") X(Area, "area") X(B, "b") X(Base, "base") X(Basefont, "basefont") X(       \
-      Bdo, "bdo") X(Bgsound, "bgsound") X(Big, "big") X(Blockquote, "blockquote") X(Body, "body")  \
-      X(Br, "br") X(Button, "button") X(Caption, "caption") X(Center, "center") X(Cite, "cite")    \
-          X(Code, "code") X(Col, "col") X(Colgroup, "colgroup") X(Dd, "dd") X(Del, "del")          \
-              X(Dfn, "dfn") X(Dir, "dir") X(Div, "div") X(Dl, "dl") X(Dt, "dt") X(Em, "em")        \
-                  X(Embed, "embed") X(EmptyP, "o:p") X(Fieldset, "fieldset") X(Font, "font") X(    \
-                      Form, "form") X(Frame, "frame") X(Frameset, "frameset") X(H1, "h1")          \
-                      X(H2, "h2") X(H3, "h3") X(H4, "h4") X(H5, "h5") X(H6, "h6") X(Head, "head")  \
-                          X(Hr, "hr") X(Html, "html") X(I, "i") X(Iframe, "iframe") X(Img, "img")  \
-                              X(Input, "input") X(Ins, "ins") X(Isindex, "isindex") X(Kbd, "kbd")  \
-                                  X(Label, "label") X(Legend, "legend") X(Li, "li")                \
-                                      X(Link, "link") X(Map, "map") X(Marquee, "marquee") X(       \
-                                          Menu, "menu") X(Meta, "meta") X(Nobr, "nobr")            \
-                                          X(Noframes, "noframes") X(Noscript, "noscript") X(       \
-                                              Object, "object") X(Ol, "ol") X(Option, "option")    \
-                                              X(P, "p") X(Param, "param") X(Pre, "pre") X(         \
-                                                  Q, "q") X(Rt, "rt") X(Ruby, "ruby")              \
-                                                  X(S, "s") X(Samp, "samp") X(Script, "script") X( \
-                                                      Select, "select")                            \
-                                                      X(Small, "small") X(Span, "span") X(         \
-                                                          Strike,                                  \
-                                                          "strike") X(Strong, "strong")            \
-                                                          X(Style, "style") X(Sub, "sub")          \
-                                                              X(Sup, "sup") X(Table, "table") X(   \
-                                                                  Tbody, "tbody") X(Td, "td")      \
-                                                                  X(Textarea, "textarea") X(       \
-                                                                      Tfoot, "tfoot") X(Th, "th")  \
-                                                                      X(Thead, "thead") X(         \
-                                                                          Title,                   \
-                                                                          "title") X(Tr,           \
-                                                                                     "tr") X(Tt,   \
-                                                                                             "tt") \
-                                                                          X(U, "u") X(Ul, "ul")    \
-                                                                              X(Var, "var")        \
-                                                                                  X(Wbr, "wbr") X( \
-                                                                                      Xml, "xml")
+// clang-format off
+#define QW_HTML_WRITER_TAGS(X) \
+  X(Unknown, "") \
+  X(A, "a") \
+  X(Acronym, "acronym") \
+  X(Address, "address") \
+  X(Area, "area") \
+  X(B, "b") \
+  X(Base, "base") \
+  X(Basefont, "basefont") \
+  X(Bdo, "bdo") \
+  X(Bgsound, "bgsound") \
+  X(Big, "big") \
+  X(Blockquote, "blockquote") \
+  X(Body, "body") \
+  X(Br, "br") \
+  X(Button, "button") \
+  X(Caption, "caption") \
+  X(Center, "center") \
+  X(Cite, "cite") \
+  X(Code, "code") \
+  X(Col, "col") \
+  X(Colgroup, "colgroup") \
+  X(Dd, "dd") \
+  X(Del, "del") \
+  X(Dfn, "dfn") \
+  X(Dir, "dir") \
+  X(Div, "div") \
+  X(Dl, "dl") \
+  X(Dt, "dt") \
+  X(Em, "em") \
+  X(Embed, "embed") \
+  X(EmptyP, "o:p") \
+  X(Fieldset, "fieldset") \
+  X(Font, "font") \
+  X(Form, "form") \
+  X(Frame, "frame") \
+  X(Frameset, "frameset") \
+  X(H1, "h1") \
+  X(H2, "h2") \
+  X(H3, "h3") \
+  X(H4, "h4") \
+  X(H5, "h5") \
+  X(H6, "h6") \
+  X(Head, "head") \
+  X(Hr, "hr") \
+  X(Html, "html") \
+  X(I, "i") \
+  X(Iframe, "iframe") \
+  X(Img, "img") \
+  X(Input, "input") \
+  X(Ins, "ins") \
+  X(Isindex, "isindex") \
+  X(Kbd, "kbd") \
+  X(Label, "label") \
+  X(Legend, "legend") \
+  X(Li, "li") \
+  X(Link, "link") \
+  X(Map, "map") \
+  X(Marquee, "marquee") \
+  X(Menu, "menu") \
+  X(Meta, "meta") \
+  X(Nobr, "nobr") \
+  X(Noframes, "noframes") \
+  X(Noscript, "noscript") \
+  X(Object, "object") \
+  X(Ol, "ol") \
+  X(Option, "option") \
+  X(P, "p") \
+  X(Param, "param") \
+  X(Pre, "pre") \
+  X(Q, "q") \
+  X(Rt, "rt") \
+  X(Ruby, "ruby") \
+  X(S, "s") \
+  X(Samp, "samp") \
+  X(Script, "script") \
+  X(Select, "select") \
+  X(Small, "small") \
+  X(Span, "span") \
+  X(Strike, "strike") \
+  X(Strong, "strong") \
+  X(Style, "style") \
+  X(Sub, "sub") \
+  X(Sup, "sup") \
+  X(Table, "table") \
+  X(Tbody, "tbody") \
+  X(Td, "td") \
+  X(Textarea, "textarea") \
+  X(Tfoot, "tfoot") \
+  X(Th, "th") \
+  X(Thead, "thead") \
+  X(Title, "title") \
+  X(Tr, "tr") \
+  X(Tt, "tt") \
+  X(U, "u") \
+  X(Ul, "ul") \
+  X(Var, "var") \
+  X(Wbr, "wbr") \
+  X(Xml, "xml")
 
-#define QW_HTML_WRITER_ATTRIBUTES(X)                                                               \
-  X(Invalid, "")                                                                                   \
-  X(Accesskey, "accesskey")                                                                        \
-  X(Align, "align")                                                                                \
-  X(Alt, "alt") X(Background, "background") X(Bgcolor, "bgcolor") X(Border, "border") X(           \
-      Bordercolor, "bordercolor") X(Cellpadding, "cellpadding") X(Cellspacing, "cellspacing")      \
-      X(Checked, "checked") X(Class, "class") X(Cols, "cols") X(Colspan, "colspan") X(             \
-          Disabled, "disabled") X(For, "for") X(Height, "height") X(Href, "href") X(Id, "id")      \
-          X(Maxlength, "maxlength") X(Multiple, "multiple") X(Name, "Name") X(Nowrap, "nowrap") X( \
-              Onchange, "onchange") X(Onclick, "onclick") X(ReadOnly, "readonly") X(Rows, "rows")  \
-              X(Rowspan, "rowspan") X(Rules, "rules") X(Selected, "selected") X(Size, "size")      \
-                  X(Src, "src") X(Style, "style") X(Tabindex, "tabindex") X(Target, "target")      \
-                      X(Title, "title") X(Type, "type") X(Valign, "valign") X(Value, "Value")      \
-                          X(Width, "width") X(Wrap, "wrap") X(Abbr, "abbr")                        \
-                              X(AutoComplete, "autocomplete") X(Axis, "axis")                      \
-                                  X(Content, "content") X(Coords, "coords")                        \
-                                      X(DesignerRegion, "_designerRegion") X(Dir, "dir")           \
-                                          X(Headers, "headers") X(Longdesc, "longdesc")            \
-                                              X(Rel, "rel") X(Scope, "scope") X(Shape, "shape")    \
-                                                  X(Line, "line") X(Usemap, "usemap")              \
-                                                      X(VCardName, "vcard_name")
+#define QW_HTML_WRITER_ATTRIBUTES(X) \
+  X(Invalid, "") \
+  X(Accesskey, "accesskey") \
+  X(Align, "align") \
+  X(Alt, "alt") \
+  X(Background, "background") \
+  X(Bgcolor, "bgcolor") \
+  X(Border, "border") \
+  X(Bordercolor, "bordercolor") \
+  X(Cellpadding, "cellpadding") \
+  X(Cellspacing, "cellspacing") \
+  X(Checked, "checked") \
+  X(Class, "class") \
+  X(Cols, "cols") \
+  X(Colspan, "colspan") \
+  X(Disabled, "disabled") \
+  X(For, "for") \
+  X(Height, "height") \
+  X(Href, "href") \
+  X(Id, "id") \
+  X(Maxlength, "maxlength") \
+  X(Multiple, "multiple") \
+  X(Name, "Name") \
+  X(Nowrap, "nowrap") \
+  X(Onchange, "onchange") \
+  X(Onclick, "onclick") \
+  X(ReadOnly, "readonly") \
+  X(Rows, "rows") \
+  X(Rowspan, "rowspan") \
+  X(Rules, "rules") \
+  X(Selected, "selected") \
+  X(Size, "size") \
+  X(Src, "src") \
+  X(Style, "style") \
+  X(Tabindex, "tabindex") \
+  X(Target, "target") \
+  X(Title, "title") \
+  X(Type, "type") \
+  X(Valign, "valign") \
+  X(Value, "Value") \
+  X(Width, "width") \
+  X(Wrap, "wrap") \
+  X(Abbr, "abbr") \
+  X(AutoComplete, "autocomplete") \
+  X(Axis, "axis") \
+  X(Content, "content") \
+  X(Coords, "coords") \
+  X(DesignerRegion, "_designerRegion") \
+  X(Dir, "dir") \
+  X(Headers, "headers") \
+  X(Longdesc, "longdesc") \
+  X(Rel, "rel") \
+  X(Scope, "scope") \
+  X(Shape, "shape") \
+  X(Line, "line") \
+  X(Usemap, "usemap") \
+  X(VCardName, "vcard_name")
 
-#define QW_HTML_WRITER_STYLES(X)                                                                  \
-  X(Invalid, "")                                                                                  \
-  X(BackgroundColor, "background-color")                                                          \
-  X(BackgroundImage, "background-image")                                                          \
-  X(BorderCollapse, "border-collapse") X(BorderColor, "border-color")                             \
-      X(BorderStyle, "border-style") X(BorderWidth, "border-width") X(Color, "color")             \
-          X(FontFamily, "font-family") X(FontSize, "font-size") X(FontStyle, "font-style") X(     \
-              FontWeight, "font-weight") X(Height, "height") X(TextDecoration, "text-decoration") \
-              X(Width, "width") X(ListStyleImage, "list-style-image") X(                          \
-                  ListStyleType, "list-style-type") X(Cursor, "cursor") X(Direction, "direction") \
-                  X(Display, "display") X(Filter, "filter") X(FontVariant, "font-variant")        \
-                      X(Left, "left") X(Margin, "margin") X(MarginBottom, "margin-bottom")        \
-                          X(MarginLeft, "margin-left") X(MarginRight, "margin-right") X(          \
-                              MarginTop, "margin-top") X(Overflow, "overflow")                    \
-                              X(OverflowX, "overflow-x") X(OverflowY, "overflow-y") X(            \
-                                  Padding, "padding") X(PaddingBottom, "padding-bottom")          \
-                                  X(PaddingLeft, "padding-left") X(PaddingRight, "padding-right") \
-                                      X(PaddingTop, "padding-top") X(Position, "position")        \
-                                          X(TextAlign, "text-align")                              \
-                                              X(VerticalAlign, "vertical-align")                  \
-                                                  X(TextOverflow, "text-overflow") X(Top, "top")  \
-                                                      X(Visibility, "visibility")                 \
-                                                          X(WhiteSpace, "white-space")            \
-                                                              X(ZIndex, "z-index")
+#define QW_HTML_WRITER_STYLES(X) \
+  X(Invalid, "") \
+  X(BackgroundColor, "background-color") \
+  X(BackgroundImage, "background-image") \
+  X(BorderCollapse, "border-collapse") \
+  X(BorderColor, "border-color") \
+  X(BorderStyle, "border-style") \
+  X(BorderWidth, "border-width") \
+  X(Color, "color") \
+  X(FontFamily, "font-family") \
+  X(FontSize, "font-size") \
+  X(FontStyle, "font-style") \
+  X(FontWeight, "font-weight") \
+  X(Height, "height") \
+  X(TextDecoration, "text-decoration") \
+  X(Width, "width") \
+  X(ListStyleImage, "list-style-image") \
+  X(ListStyleType, "list-style-type") \
+  X(Cursor, "cursor") \
+  X(Direction, "direction") \
+  X(Display, "display") \
+  X(Filter, "filter") \
+  X(FontVariant, "font-variant") \
+  X(Left, "left") \
+  X(Margin, "margin") \
+  X(MarginBottom, "margin-bottom") \
+  X(MarginLeft, "margin-left") \
+  X(MarginRight, "margin-right") \
+  X(MarginTop, "margin-top") \
+  X(Overflow, "overflow") \
+  X(OverflowX, "overflow-x") \
+  X(OverflowY, "overflow-y") \
+  X(Padding, "padding") \
+  X(PaddingBottom, "padding-bottom") \
+  X(PaddingLeft, "padding-left") \
+  X(PaddingRight, "padding-right") \
+  X(PaddingTop, "padding-top") \
+  X(Position, "position") \
+  X(TextAlign, "text-align") \
+  X(VerticalAlign, "vertical-align") \
+  X(TextOverflow, "text-overflow") \
+  X(Top, "top") \
+  X(Visibility, "visibility") \
+  X(WhiteSpace, "white-space") \
+  X(ZIndex, "z-index")
+
+// clang-format on
 
 #define QW_HTML_WRITER_MEMBER(member, name) member,
 enum class HtmlTextWriterTag : uint8_t { QW_HTML_WRITER_TAGS(QW_HTML_WRITER_MEMBER) };
