@@ -45,21 +45,9 @@ size_t AppendSafeChar(std::u16string_view text, size_t i, std::u16string& out) {
   return 1;
 }
 
-bool NeedsSafetyWork(char16_t c) { return IsXmlForbiddenControl(c) || IsSurrogate(c); }
-
-}  // namespace
-
-void EncodeHtmlText(std::u16string_view text, std::u16string& out) {
-  size_t first = 0;
-  while (first < text.size()) {
-    char16_t c = text[first];
-    if (c == u'"' || c == u'&' || c == u'<' || c == u'>' || (c >= 0xA0 && c <= 0xFF) ||
-        NeedsSafetyWork(c))
-      break;
-    ++first;
-  }
-  out.append(text.substr(0, first));
-  for (size_t i = first; i < text.size();) {
+// Element content escapes also ">" and U+00A0..U+00FF; an attribute value only `"`, `&`, `<`.
+void Encode(std::u16string_view text, bool content, std::u16string& out) {
+  for (size_t i = 0; i < text.size();) {
     char16_t c = text[i];
     switch (c) {
       case u'"':
@@ -74,21 +62,24 @@ void EncodeHtmlText(std::u16string_view text, std::u16string& out) {
         out += u"&lt;";
         ++i;
         continue;
-      case u'>':
-        out += u"&gt;";
-        ++i;
-        continue;
       default:
         break;
     }
-    if (c >= 0xA0 && c <= 0xFF) {
+    if (content && c == u'>') {
+      out += u"&gt;";
+      ++i;
+    } else if (content && c >= 0xA0 && c <= 0xFF) {
       AppendDecimalReference(out, c);
       ++i;
-      continue;
+    } else {
+      i += AppendSafeChar(text, i, out);
     }
-    i += AppendSafeChar(text, i, out);
   }
 }
+
+}  // namespace
+
+void EncodeHtmlText(std::u16string_view text, std::u16string& out) { Encode(text, true, out); }
 
 std::u16string EncodeHtmlText(std::u16string_view text) {
   std::u16string out;
@@ -98,26 +89,7 @@ std::u16string EncodeHtmlText(std::u16string_view text) {
 }
 
 void EncodeHtmlAttributeValue(std::u16string_view value, std::u16string& out) {
-  for (size_t i = 0; i < value.size();) {
-    char16_t c = value[i];
-    switch (c) {
-      case u'"':
-        out += u"&quot;";
-        ++i;
-        continue;
-      case u'&':
-        out += u"&amp;";
-        ++i;
-        continue;
-      case u'<':
-        out += u"&lt;";
-        ++i;
-        continue;
-      default:
-        break;
-    }
-    i += AppendSafeChar(value, i, out);
-  }
+  Encode(value, false, out);
 }
 
 std::u16string EncodeHtmlAttributeValue(std::u16string_view value) {

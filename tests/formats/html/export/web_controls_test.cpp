@@ -3,27 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "base/exception.h"
+#include "formats/html/export/test_element.h"
 
 namespace qw::html {
 namespace {
 
 using Tag = HtmlTextWriterTag;
 
-// A control that renders its own begin and end tags around its children.
-class Element : public HtmlControl {
- public:
-  using HtmlControl::HtmlControl;
-
- protected:
-  std::unique_ptr<WebControlCollection> NewControlCollection() override {
-    return std::make_unique<WebControlCollection>(*this);
-  }
-  void Render(HtmlTextWriter& writer) override {
-    RenderBeginTag(writer);
-    RenderChildren(writer);
-    writer.RenderEndTag();
-  }
-};
+using testing::Element;
 
 // Counts its destructions, to tell which list operations free a control.
 class Counted : public WebControlBase {

@@ -10,6 +10,7 @@
 #include "base/utf.h"
 #include "formats/html/export/css_style_collection.h"
 #include "formats/html/export/html_text_writer.h"
+#include "formats/html/export/test_element.h"
 #include "formats/html/export/web_controls.h"
 
 namespace qw::html {
@@ -17,24 +18,7 @@ namespace {
 
 using Tag = HtmlTextWriterTag;
 
-class Element : public HtmlControl {
- public:
-  using HtmlControl::HtmlControl;
-
- protected:
-  std::unique_ptr<WebControlCollection> NewControlCollection() override {
-    return std::make_unique<WebControlCollection>(*this);
-  }
-  void Render(HtmlTextWriter& writer) override {
-    RenderBeginTag(writer);
-    RenderChildren(writer);
-    if (!text.empty()) writer.WriteEncodedText(text);
-    writer.RenderEndTag();
-  }
-
- public:
-  std::u16string text;
-};
+using testing::Element;
 
 TEST(WellFormedOutput, HostileTextStaysInsideItsElementsAndAttributes) {
   if (std::system("command -v xmllint >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xmllint";
