@@ -464,6 +464,25 @@ void HtmlTextWriter::WriteEncodedUrlParameter(std::u16string_view text) {
   WriteUrlEncoded(text, true);
 }
 
+void HtmlTextWriter::WriteLayoutDiv() {
+  WriteBeginTag(u"div");
+  switch (current_layout_.align) {
+    case WebHorizontalAlign::NotSet:
+      break;
+    case WebHorizontalAlign::Center:
+      WriteAttribute(u"style", u"text-align:center");
+      break;
+    case WebHorizontalAlign::Right:
+      WriteAttribute(u"style", u"text-align:right");
+      break;
+    default:
+      WriteAttribute(u"style", u"text-align:left");
+      break;
+  }
+  if (!current_layout_.wrap) WriteAttribute(u"mode", u"nowrap");
+  writer_.Write(u'>');
+}
+
 void HtmlTextWriter::WriteUrlEncoded(std::u16string_view text, bool parameter_mode) {
   for (size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];

@@ -223,6 +223,8 @@ enum class HtmlTextWriterAttribute : uint8_t { QW_HTML_WRITER_ATTRIBUTES(QW_HTML
 enum class HtmlTextWriterStyle : uint8_t { QW_HTML_WRITER_STYLES(QW_HTML_WRITER_MEMBER) };
 #undef QW_HTML_WRITER_MEMBER
 
+enum class WebHorizontalAlign : uint8_t { NotSet, Left, Center, Right, Justify };
+
 // The one buffer a whole export writes into; lines end with CR LF unless told otherwise.
 class TextOutput {
  public:
@@ -353,6 +355,14 @@ class HtmlTextWriter {
   void WriteEncodedText(std::u16string_view text);
   void WriteEncodedUrl(std::u16string_view url);
   void WriteEncodedUrlParameter(std::u16string_view text);
+  // A div begin tag carrying the current layout's alignment and wrapping.
+  void WriteLayoutDiv();
+
+  struct Layout {
+    WebHorizontalAlign align = WebHorizontalAlign::NotSet;
+    bool wrap = true;
+  };
+  Layout& CurrentLayout() { return current_layout_; }
 
  protected:
   virtual bool AcceptTag(std::u16string_view /*name*/, HtmlTextWriterTag /*key*/) { return true; }
@@ -388,6 +398,7 @@ class HtmlTextWriter {
   std::vector<TagStackEntry> end_tags_;
   HtmlTextWriterTag tag_key_ = HtmlTextWriterTag::Unknown;
   std::u16string tag_name_;
+  Layout current_layout_;
 };
 
 }  // namespace qw::html

@@ -139,6 +139,28 @@ TEST(HtmlTextWriter, WritesTextUrlsAndBreaks) {
       u"a&nbsp;&lt;b&gt;&nbsp;<br />a%20b/%c3%bc?x y|a+b%2fc<div title=\"&quot;q&quot;\"></div>");
 }
 
+TEST(HtmlTextWriter, WritesLayoutDivs) {
+  struct Case {
+    WebHorizontalAlign align;
+    bool wrap;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {WebHorizontalAlign::NotSet, true, u"<div>"},
+      {WebHorizontalAlign::Center, true, u"<div style=\"text-align:center\">"},
+      {WebHorizontalAlign::Right, false, u"<div style=\"text-align:right\" mode=\"nowrap\">"},
+      {WebHorizontalAlign::Justify, true, u"<div style=\"text-align:left\">"},
+  };
+  for (const Case& c : cases) {
+    TextOutput out;
+    HtmlTextWriter writer(out);
+    writer.CurrentLayout().align = c.align;
+    writer.CurrentLayout().wrap = c.wrap;
+    writer.WriteLayoutDiv();
+    EXPECT_EQ(out.Text(), c.expected);
+  }
+}
+
 TEST(CssTextWriter, WritesDeclarationsRulesAndUrls) {
   TextOutput out;
   CssTextWriter css(out);
