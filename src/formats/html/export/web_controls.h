@@ -112,7 +112,7 @@ class HtmlControl : public WebControlBase {
  protected:
   std::unique_ptr<WebControlCollection> NewControlCollection() override;
   void Render(HtmlTextWriter& writer) override { RenderBeginTag(writer); }
-  void RenderBeginTag(HtmlTextWriter& writer);
+  virtual void RenderBeginTag(HtmlTextWriter& writer);
   virtual void AddAttributesToRender(HtmlTextWriter& writer);
   virtual std::u16string_view ClassName() const { return u"HtmlControl"; }
 

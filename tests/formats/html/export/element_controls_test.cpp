@@ -1,0 +1,50 @@
+#include "formats/html/export/element_controls.h"
+
+#include <gtest/gtest.h>
+
+#include "base/exception.h"
+
+namespace qw::html {
+namespace {
+
+using Tag = HtmlTextWriterTag;
+
+std::u16string RenderToText(WebControlBase& control) {
+  TextOutput out;
+  HtmlTextWriter writer(out);
+  control.RenderControl(writer);
+  return out.TakeText();
+}
+
+TEST(ElementControls, EmptyControlRendersOnlyItsChildren) {
+  EmptyWebControl holder;
+  holder.Controls().Add(std::make_unique<HtmlGenericControl>(Tag::P));
+  auto& second = holder.Controls().Add(std::make_unique<HtmlGenericControl>(Tag::P));
+  second.Controls().Add(std::make_unique<HtmlLiteralControl>(u"a&amp;<br/>"));
+  EXPECT_EQ(RenderToText(holder), u"<p></p><p>a&amp;<br/></p>");
+  EXPECT_TRUE(second.HoldsSingleLiteral());
+}
+
+TEST(ElementControls, AnchorsListsAndLiterals) {
+  HtmlAnchor anchor;
+  anchor.SetHRef(u"#bm");
+  anchor.SetName(u"n\"m");
+  EXPECT_EQ(anchor.HRef(), u"#bm");
+  EXPECT_EQ(anchor.Title(), u"");
+  EXPECT_EQ(RenderToText(anchor), u"<a href=\"#bm\" name=\"n&quot;m\"></a>");
+
+  NumberingListWebControl list(Tag::Ol, 3, 1);
+  list.Controls().Add(std::make_unique<ListItemWebControl>());
+  EXPECT_EQ(list.AbstractListIndex(), 3);
+  EXPECT_EQ(RenderToText(list), u"<ol>\r\n\t<li></li></ol>\r\n");
+
+  HtmlLiteralControl literal(u"x");
+  EXPECT_THROW(literal.Controls().Add(std::make_unique<HtmlLiteralControl>(u"y")), NotImplemented);
+
+  HtmlGenericControl body(Tag::Body, std::make_unique<HtmlGenericControl>(Tag::Div));
+  EXPECT_EQ(body.DataControl()->TagKey(), Tag::Div);
+  EXPECT_EQ(body.ToString(), u"HtmlGenericControl <body>");
+}
+
+}  // namespace
+}  // namespace qw::html
