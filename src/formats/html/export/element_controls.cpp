@@ -1,5 +1,13 @@
 #include "formats/html/export/element_controls.h"
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <cstdio>
+
+#include "base/utf.h"
+#include "layout/fonts/font_cache.h"
+
 namespace qw::html {
 
 std::unique_ptr<WebControlCollection> HtmlContainerControl::NewControlCollection() {
@@ -9,6 +17,73 @@ std::unique_ptr<WebControlCollection> HtmlContainerControl::NewControlCollection
 void HtmlContainerControl::Render(HtmlTextWriter& writer) {
   RenderBeginTag(writer);
   RenderChildren(writer);
+  RenderEndTag(writer);
+}
+
+namespace {
+
+std::u16string UpperCaseRoot(std::u16string_view text) {
+  icu::UnicodeString s(false, text.data(), static_cast<int32_t>(text.size()));
+  s.toUpper(icu::Locale::getRoot());
+  return std::u16string(s.getBuffer(), static_cast<size_t>(s.length()));
+}
+
+// Declarations inside a style element: "<" and "&" as CSS escapes, so that no "</style>" can end
+// the element early and the text reads the same as HTML and as XML; characters XML cannot hold
+// are dropped as in every other text.
+std::u16string StyleElementText(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    if (c == u'<')
+      out += u"\\3c ";
+    else if (c == u'&')
+      out += u"\\26 ";
+    else if (!(c < 0x20 && c != u'\t'))
+      out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace
+
+StyleWebControl::StyleWebControl() : HtmlGenericControl(HtmlTextWriterTag::Style) {
+  SetAttribute(u"type", u"text/css");
+}
+
+std::u16string StyleWebControl::RegisterCssClass(std::u16string_view style) {
+  std::u16string text(style);
+  if (auto it = style_index_.find(text); it != style_index_.end())
+    return styles_[it->second].second;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(ElfHash(UpperCaseRoot(style))));
+  std::u16string base = u"cs" + AsciiToUtf16(digits[0] == '0' ? "" : digits);
+  std::u16string name = base;
+  for (int suffix = 2; text_of_name_.contains(name); ++suffix)
+    name = base + u"_" + AsciiToUtf16(std::to_string(suffix));
+  text_of_name_.emplace(name, text);
+  style_index_.emplace(text, styles_.size());
+  styles_.emplace_back(std::move(text), name);
+  return name;
+}
+
+void StyleWebControl::RegisterCommonCssStyle(std::u16string_view style,
+                                             std::u16string_view tag_name) {
+  for (const auto& entry : tag_styles_)
+    if (entry.first == style) return;
+  tag_styles_.emplace_back(std::u16string(style), std::u16string(tag_name));
+}
+
+void StyleWebControl::RenderStyles(HtmlTextWriter& writer) const {
+  for (const auto& [text, name] : styles_)
+    writer.WriteLine(u"." + name + u"{" + StyleElementText(text) + u"}");
+}
+
+void StyleWebControl::Render(HtmlTextWriter& writer) {
+  RenderBeginTag(writer);
+  for (const auto& [text, selector] : tag_styles_)
+    writer.WriteLine(StyleElementText(selector) + u" {" + StyleElementText(text) + u"}");
+  RenderStyles(writer);
   RenderEndTag(writer);
 }
 

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "formats/html/export/web_controls.h"
 
@@ -98,6 +101,29 @@ class NumberingListWebControl : public HtmlGenericControl {
 class ListItemWebControl : public HtmlGenericControl {
  public:
   ListItemWebControl() : HtmlGenericControl(HtmlTextWriterTag::Li) {}
+};
+
+// The style element and the CSS class registry of one export: each declaration text becomes one
+// class, named by a hash of the text, and one rule.
+class StyleWebControl : public HtmlGenericControl {
+ public:
+  StyleWebControl();
+  // The class name of the declaration text: "cs" and the hexadecimal hash of the upper-cased
+  // text; a different text whose hash is taken gets a suffix, so no two texts share a class.
+  std::u16string RegisterCssClass(std::u16string_view style);
+  void RegisterCommonCssStyle(std::u16string_view style, std::u16string_view tag_name);
+  // One ".name{declarations}" line per class, in the order they were registered.
+  void RenderStyles(HtmlTextWriter& writer) const;
+  bool HasStyles() const { return !styles_.empty() || !tag_styles_.empty(); }
+
+ protected:
+  void Render(HtmlTextWriter& writer) override;
+
+ private:
+  std::vector<std::pair<std::u16string, std::u16string>> styles_;  // text, class name
+  std::unordered_map<std::u16string, size_t> style_index_;
+  std::unordered_map<std::u16string, std::u16string> text_of_name_;
+  std::vector<std::pair<std::u16string, std::u16string>> tag_styles_;  // text, selector
 };
 
 }  // namespace qw::html

@@ -48,3 +48,29 @@ TEST(ElementControls, AnchorsListsAndLiterals) {
 
 }  // namespace
 }  // namespace qw::html
+
+namespace qw::html {
+namespace {
+
+TEST(StyleWebControl, NamesClassesByTheHashOfTheirText) {
+  StyleWebControl sheet;
+  EXPECT_EQ(sheet.RegisterCssClass(u""), u"cs");
+  EXPECT_EQ(sheet.RegisterCssClass(u"abc"), u"cs4563");
+  EXPECT_EQ(sheet.RegisterCssClass(u"abc"), u"cs4563");
+  // Same hash once upper-cased, different text: a class of its own.
+  EXPECT_EQ(sheet.RegisterCssClass(u"ABC"), u"cs4563_2");
+  sheet.RegisterCommonCssStyle(u"margin:0", u"p");
+  sheet.RegisterCommonCssStyle(u"margin:0", u"h1");
+  sheet.RegisterCssClass(u"font-family:'a</style>&b'");
+  TextOutput out;
+  HtmlTextWriter writer(out);
+  sheet.RenderControl(writer);
+  EXPECT_EQ(out.Text(),
+            u"<style type=\"text/css\">\r\n\tp {margin:0}\r\n\t.cs{}\r\n\t.cs4563{abc}\r\n"
+            u"\t.cs4563_2{ABC}\r\n\t.cs" +
+                sheet.RegisterCssClass(u"font-family:'a</style>&b'").substr(2) +
+                u"{font-family:'a\\3c /style>\\26 b'}\r\n</style>\r\n");
+}
+
+}  // namespace
+}  // namespace qw::html
