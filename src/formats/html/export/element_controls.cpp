@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "base/utf.h"
 #include "layout/fonts/font_cache.h"
@@ -46,6 +47,41 @@ std::u16string StyleElementText(std::u16string_view text) {
 }
 
 }  // namespace
+
+void WebImageControl::SetGenerateEmptyAlternateText(bool value) {
+  if (!value)
+    ViewState().Remove(u"alt");
+  else if (!ViewState().Contains(u"alt"))
+    ViewState().Put(u"alt", std::u16string());
+}
+
+void WebImageControl::AddAttributesToRender(HtmlTextWriter& writer) {
+  // The view state keeps these entries beside the attributes; they are written below.
+  std::optional<std::u16string> url =
+      ViewState().Find(u"ImageUrl") ? *ViewState().Find(u"ImageUrl") : std::nullopt;
+  std::optional<std::u16string> alt_text =
+      ViewState().Find(u"AlternateText") ? *ViewState().Find(u"AlternateText") : std::nullopt;
+  bool empty_alt = GenerateEmptyAlternateText();
+  ViewState().Remove(u"ImageUrl");
+  ViewState().Remove(u"AlternateText");
+  ViewState().Remove(u"alt");
+  HtmlGenericControl::AddAttributesToRender(writer);
+  if (url) ViewState().Put(u"ImageUrl", *url);
+  if (alt_text) ViewState().Put(u"AlternateText", *alt_text);
+  if (empty_alt) ViewState().Put(u"alt", std::u16string());
+
+  std::u16string image_url = url.value_or(std::u16string());
+  if (!image_url.empty()) {
+    if (StartsWithIgnoringAsciiCase(image_url, u"file://"))
+      writer.AddAttribute(u"src", image_url, false);
+    else
+      writer.AddAttribute(HtmlTextWriterAttribute::Src, image_url);
+  }
+  std::u16string alt = alt_text.value_or(std::u16string());
+  if (!alt.empty() || empty_alt) writer.AddAttribute(HtmlTextWriterAttribute::Alt, alt);
+  // No control style is ever set on the writer's images, so the border width is always empty.
+  writer.AddStyleAttribute(HtmlTextWriterStyle::BorderWidth, u"0px");
+}
 
 StyleWebControl::StyleWebControl() : HtmlGenericControl(HtmlTextWriterTag::Style) {
   SetAttribute(u"type", u"text/css");

@@ -103,6 +103,26 @@ class ListItemWebControl : public HtmlGenericControl {
   ListItemWebControl() : HtmlGenericControl(HtmlTextWriterTag::Li) {}
 };
 
+// An "img" element. A "file://" source is written as given; any other is URL-encoded.
+class WebImageControl : public HtmlGenericControl {
+ public:
+  WebImageControl() : HtmlGenericControl(HtmlTextWriterTag::Img) {}
+  std::u16string ImageUrl() { return ViewState().GetItem(u"ImageUrl"); }
+  void SetImageUrl(std::u16string_view value) {
+    ViewState().Put(u"ImageUrl", std::u16string(value));
+  }
+  std::u16string AlternateText() { return ViewState().GetItem(u"AlternateText"); }
+  void SetAlternateText(std::u16string_view value) {
+    ViewState().Put(u"AlternateText", std::u16string(value));
+  }
+  // True writes alt="" when there is no alternate text.
+  bool GenerateEmptyAlternateText() { return ViewState().Contains(u"alt"); }
+  void SetGenerateEmptyAlternateText(bool value);
+
+ protected:
+  void AddAttributesToRender(HtmlTextWriter& writer) override;
+};
+
 // The style element and the CSS class registry of one export: each declaration text becomes one
 // class, named by a hash of the text, and one rule.
 class StyleWebControl : public HtmlGenericControl {

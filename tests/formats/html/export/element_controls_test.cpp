@@ -74,3 +74,40 @@ TEST(StyleWebControl, NamesClassesByTheHashOfTheirText) {
 
 }  // namespace
 }  // namespace qw::html
+
+namespace qw::html {
+namespace {
+
+TEST(WebImageControl, WritesSourcesAndAlternateText) {
+  struct Case {
+    std::u16string url;
+    bool empty_alt;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {u"FILE:///a b.png", false, u"<img src=\"FILE:///a b.png\" style=\"border-width:0px;\" />"},
+      {u"pics/a b.png", true,
+       u"<img src=\"pics/a%20b.png\" alt=\"\" style=\"border-width:0px;\" />"},
+      {u"", false, u"<img style=\"border-width:0px;\" />"},
+  };
+  for (const Case& c : cases) {
+    WebImageControl image;
+    image.SetImageUrl(c.url);
+    image.SetGenerateEmptyAlternateText(c.empty_alt);
+    TextOutput out;
+    HtmlTextWriter writer(out);
+    image.RenderControl(writer);
+    EXPECT_EQ(out.Text(), c.expected);
+  }
+  WebImageControl described;
+  described.SetAlternateText(u"a \"b\"");
+  described.SetGenerateEmptyAlternateText(true);
+  EXPECT_EQ(described.AlternateText(), u"a \"b\"");
+  TextOutput out;
+  HtmlTextWriter writer(out);
+  described.RenderControl(writer);
+  EXPECT_EQ(out.Text(), u"<img alt=\"a &quot;b&quot;\" style=\"border-width:0px;\" />");
+}
+
+}  // namespace
+}  // namespace qw::html
