@@ -447,6 +447,22 @@ TEST(PDFFonts, SymbolCodesTakeTheStandInsGlyphAndKeepTheirText) {
   EXPECT_FALSE(plain->CanEncodeText(U'\uF0B7'));
 }
 
+// A symbol font's low byte is the same symbol as its private-range code: the PDF draws what the
+// layout measured (a Wingdings check mark, a Symbol bullet), not the stand-in's Latin letter.
+TEST(PDFFonts, SymbolFontLowBytesDrawTheirSymbols) {
+  FontTestFile f(true, true);
+  const std::pair<const char16_t*, char16_t> cases[] = {{u"Wingdings", u'\u00FC'},
+                                                        {u"Symbol", u'\u00B7'}};
+  for (const auto& [family, low] : cases) {
+    SCOPED_TRACE(Utf8(family));
+    auto* font = dynamic_cast<CIDFont*>(f.Font(family));
+    ASSERT_NE(font, nullptr);
+    const std::u16string private_code(1, static_cast<char16_t>(0xF000 + low));
+    EXPECT_EQ(font->ShownCharacter(low), font->ShownCharacter(private_code[0]));
+    EXPECT_EQ(font->EncodeText(std::u16string(1, low)), font->EncodeText(private_code));
+  }
+}
+
 // A Wingdings check mark whose character the stand-in face lacks is written in the first family
 // that has it, and its text stays the code.
 TEST(PDFFonts, SymbolCodesTheStandInLacksGoToAFontWithTheirCharacter) {
