@@ -90,7 +90,7 @@ void ExpectUrwFonts() {
       << testing::kUrwFonts << " is missing: scripts/install-deps.sh installs fonts-urw-base35";
 }
 
-TEST(PDFFonts, CidFontsEmbedSubsetsAndGiveTheTextBack) {
+TEST(PDFFonts, CidFontsEmbedSubsetsNamedAfterTheirFacesAndGiveTheTextBack) {
   for (bool compress : {false, true}) {
     FontTestFile f(/*use_cid_fonts=*/true, /*embed_fonts=*/false, compress);
     f.Lines(f.Font(u"Arial"), {kLatin, kCzech, kCyrillic, kGreek, kFallback});
@@ -112,8 +112,10 @@ TEST(PDFFonts, CidFontsEmbedSubsetsAndGiveTheTextBack) {
       EXPECT_EQ(row.name[6], '+') << row.name;
       families.insert(row.name.substr(7));
     }
-    EXPECT_TRUE(families.count("Arial")) << fonts.size();
-    EXPECT_TRUE(families.count("Times New Roman,BoldItalic"));
+    // Each is named after the face embedded for it: Arial and Times New Roman are Liberation's.
+    EXPECT_TRUE(families.count("Liberation Sans")) << fonts.size();
+    EXPECT_TRUE(families.count("Liberation Serif,BoldItalic"));
+    EXPECT_FALSE(families.count("Arial"));
     EXPECT_TRUE(families.count("DejaVu Sans")) << "the fallback font for the chess king";
     EXPECT_GE(fonts.size(), 4u);
   }
@@ -547,8 +549,9 @@ TEST(PDFFonts, SubsetTagsDifferBetweenSubsets) {
   EXPECT_EQ(tags.size(), fonts.size());
 }
 
-TEST(PDFFonts, FontNamesAreValidPdfNames) {
-  FontTestFile f(true, true);
+// A font that is not embedded keeps the document's name, written as a valid PDF name.
+TEST(PDFFonts, NamesOfFontsNotEmbeddedAreValidPdfNames) {
+  FontTestFile f(false, false);
   CustomFont* font = f.Font(u"Arial (Test)#1/\u00C9", {FontStyle::Bold});
   f.Lines(font, {u"Name"});
   const auto path = f.Save();
