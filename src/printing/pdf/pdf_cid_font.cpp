@@ -299,8 +299,7 @@ CIDFont::CIDFont(pdf::FontList& owner, const FontSpec& font, std::shared_ptr<con
 
 uint16_t CIDFont::GlyphOf(char32_t c) const {
   if (c >= 0xD800 && c <= 0xDFFF) return 0;
-  if (symbol_encoding_ == SymbolFontEncoding::None || c > 0xFFFF)
-    return program_->GetGlyphIndex(c);
+  if (symbol_encoding_ == SymbolFontEncoding::None || c > 0xFFFF) return program_->GetGlyphIndex(c);
   // A symbol font's code shows its own character first, as the layout measured it: a low byte
   // the stand-in face also maps (0xFC, a u with diaeresis there) is the symbol font's check mark
   // as much as 0xF0FC is.
