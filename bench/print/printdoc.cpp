@@ -32,6 +32,7 @@
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
+#include "model/fields/field_calculator_service.h"
 #include "printing/link/rich_edit_printer.h"
 #include "printing/link/rich_edit_report_link.h"
 #include "printing/pdf/document.h"
@@ -231,6 +232,8 @@ int main(int argc, char** argv) {
     try {
       model = qw::DocumentModel::Create();
       qw::AddDocumentFormatServices(*model);
+      // As the program opens a file: the fields updated after loading need the field layer.
+      qw::AddFieldServices(*model);
       qw::LoadDocument(*model, std::filesystem::path(file), qw::RichEditDocumentFormat::Undefined);
     } catch (const qw::Exception& e) {
       std::fprintf(stderr, "error=%s\n", qw::Utf16ToUtf8(e.Message()).c_str());
@@ -263,6 +266,8 @@ int main(int argc, char** argv) {
     // The report is built already: export renders its pages.
     qw::pdf::ReportExportProvider provider(link);
     env.configure_file(provider.PDFFile());
+    // The link's options, as the program's export takes them (streams compressed).
+    provider.SetOptions(link.PDFExportOptions());
     provider.Options().AssignTo(provider.PDFFile());
     for (int32_t i = 0; i < link.PageCount(); ++i) provider.BuildPage(i);
     try {

@@ -119,12 +119,13 @@ int main(int argc, char** argv) {
   try {
     auto model = qw::DocumentModel::Create();
     qw::AddDocumentFormatServices(*model);
+    // As the program opens a file: the fields updated after loading need the field layer.
+    qw::AddFieldServices(*model);
     qw::LoadDocument(*model, std::filesystem::path(file), qw::RichEditDocumentFormat::Undefined);
     // Before the view exists: the option replaces the stories' text filters its layout reads.
     if (marks) model->FormattingMarkVisibilityOptions().SetShowHiddenText(true);
     // As after opening: page numbers and counts in headers and footers become the layout's.
     if (update_fields) {
-      qw::AddFieldServices(*model);
       model->UpdateFields(qw::UpdateFieldOperationType::Load, nullptr);
     }
     qw::bench::ViewHost host(std::move(model), view_kind);

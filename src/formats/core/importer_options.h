@@ -14,6 +14,7 @@
 #include "model/core/events.h"
 #include "model/core/export_events.h"
 #include "model/export/custom_document_model_exporter.h"
+#include "model/story_fields/field_calculator_service_interface.h"
 
 namespace qw {
 
@@ -97,7 +98,9 @@ class RtfDocumentImporterOptions final : public DocumentImporterOptions {
   const UpdateFieldOptions& UpdateField() const { return update_field_; }
   void SetUpdateField(const UpdateFieldOptions& value) { update_field_ = value; }
   // The switches as the field updater of a load takes them.
-  UpdateFieldOptions GetNativeOptions() const { return update_field_; }
+  FieldUpdateOnLoadOptions GetNativeOptions() const {
+    return {.update_date_field = update_field_.date, .update_time_field = update_field_.time};
+  }
   bool CopySingleCellAsText() const { return copy_single_cell_as_text_; }
   void SetCopySingleCellAsText(bool value) { copy_single_cell_as_text_ = value; }
   bool PasteFromIE() const { return paste_from_ie_; }

@@ -254,9 +254,16 @@ FontHandle CreateFontWithFaceCheck(FontRequest& request, const FontCatalog& cata
     other_face = entry.full_name.substr(0, kMaxFaceNameLength);
     return false;
   });
-  if (other_face.empty()) return nullptr;
-  request.face_name = std::move(other_face);
-  return MakeFont(request, catalog);
+  if (!other_face.empty()) {
+    request.face_name = std::move(other_face);
+    return MakeFont(request, catalog);
+  }
+  // fontconfig maps every name it can through its alias and family rules (Tahoma to the system's
+  // sans serif face): its match stands, under its own name. Only a name it matches to nothing
+  // at all is refused, and the caller falls back to Times New Roman.
+  if (!font) return nullptr;
+  request.face_name = GetFaceName(dc).substr(0, kMaxFaceNameLength);
+  return font;
 }
 
 // The size stays fractional (the platform rounds it to whole units): layout units are fine

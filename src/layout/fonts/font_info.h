@@ -161,7 +161,9 @@ struct MeasuringFont {
 MeasuringFont CreateMeasuringFont(std::u16string_view name, double size, FontStyles style,
                                   double scale, bool is_office_font, const FontCatalog& catalog);
 // Makes the font and checks that it has the face asked for; otherwise the face is replaced by
-// the first face enumerated under the requested name, and no font results when there is none.
+// the first face enumerated under the requested name, and when there is none by fontconfig's
+// match for the name (the request then names that face). No font results only when fontconfig
+// matches nothing.
 FontHandle CreateFontWithFaceCheck(FontRequest& request, const FontCatalog& catalog);
 
 // The default character size as a double size (11 points).

@@ -66,11 +66,17 @@ void BeginSetContent(DocumentModel& document_model) {
   document_model.Events().RaiseDocumentCleared();
 }
 
-void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change_type) {
+void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change_type,
+                   bool update_fields, const FieldUpdateOnLoadOptions* options) {
   // Every story of the full model is a PieceTable: its CreatePieceTable makes no other kind.
   for (CustomPieceTable* story : document_model.GetPieceTables(true))
     AsPieceTable(story)->OnEndSetContent();
   document_model.TableDefaults().ResetAllTablesConditionalStyles();
+  if (update_fields) {
+    BeginFieldsUpdate(document_model);
+    Finally end_update([&document_model] { EndFieldsUpdate(document_model); });
+    document_model.UpdateFields(UpdateFieldOperationType::Load, options);
+  }
   document_model.SwitchToNormalHistory(true);
   PieceTable& main = *document_model.MainPieceTable();
   document_model.ApplyChanges(main, change_type, 0, main.Runs().Count() - 1);

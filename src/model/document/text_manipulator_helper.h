@@ -15,6 +15,7 @@
 namespace qw {
 
 class DocumentModel;
+struct FieldUpdateOnLoadOptions;
 class InputPosition;
 class PieceTable;
 class SimplePieceTable;
@@ -23,13 +24,28 @@ class SimplePieceTable;
 // so that nothing of the new content is undoable, and the content interface forgets its anchors.
 // Setting content does not nest.
 void BeginSetContent(DocumentModel& document_model);
-// Ends it: the loaded content becomes the undo baseline and the change is reported once.
-void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change_type);
+// Ends it: the loaded content becomes the undo baseline and the change is reported once. A reader
+// asks for the update that follows loading (update_fields): the fields that allow it are
+// calculated again, so that page numbers and counts become the layout's instead of the numbers
+// stored in the file; options say whether DATE and TIME are among them.
+void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change_type,
+                   bool update_fields = false, const FieldUpdateOnLoadOptions* options = nullptr);
 // Fills the document between the two; setting content ends also when filling fails.
 template <typename Fill>
 void SetContent(DocumentModel& document_model, DocumentModelChangeType change_type, Fill&& fill) {
   BeginSetContent(document_model);
   Finally end([&] { EndSetContent(document_model, change_type); });
+  fill();
+}
+// The same for a reader: with update options the fields are updated as loading ends (see
+// EndSetContent); without them they keep their results.
+template <typename Fill>
+void SetContent(DocumentModel& document_model, DocumentModelChangeType change_type,
+                const FieldUpdateOnLoadOptions* update_options, Fill&& fill) {
+  BeginSetContent(document_model);
+  Finally end([&] {
+    EndSetContent(document_model, change_type, update_options != nullptr, update_options);
+  });
   fill();
 }
 // The same for the copy of a document made for printing and export, which is marked as such.

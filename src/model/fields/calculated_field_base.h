@@ -30,12 +30,6 @@ class PieceTable;
 enum class MailMergeUsage : uint8_t { WithoutMergeData, WithMergeData };
 using MailMergeUsages = EnumSet<MailMergeUsage>;
 
-// What a reader asks of the update that follows loading.
-struct FieldUpdateOnLoadOptions {
-  bool update_date_field = false;
-  bool update_time_field = false;
-};
-
 // The source of merge data as the fields see it; the mail merge registers it with the document.
 class IFieldDataService {
  public:

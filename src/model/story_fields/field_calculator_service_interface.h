@@ -11,9 +11,14 @@
 
 namespace qw {
 
-struct FieldUpdateOnLoadOptions;
 class IFieldUpdater;
 class PieceTable;
+
+// What a reader asks of the update that follows loading.
+struct FieldUpdateOnLoadOptions {
+  bool update_date_field = false;
+  bool update_time_field = false;
+};
 
 // One calculated value with the update types the field allows. It owns its value unless that is
 // one of the two shared ones (null, invalid).

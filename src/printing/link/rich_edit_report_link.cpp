@@ -28,7 +28,11 @@ RichEditControlReportLinkPageInfo RichEditControlReportLinkPageInfo::Create(
 }
 
 RichEditControlReportLink::RichEditControlReportLink(IPrintingControl& control)
-    : control_(control) {}
+    : control_(control) {
+  // The options class leaves streams raw by default; a document's export compresses them, which
+  // makes its file several times smaller at no cost to any reader.
+  pdf_export_options_.SetCompressStreams(true);
+}
 
 RichEditControlReportLink::~RichEditControlReportLink() = default;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/utf.h"
+#include "platform/fonts/font_face.h"
 #include "printing/pdf/pdf_fallback_fonts.h"
 #include "printing/pdf/pdf_text.h"
 
@@ -61,7 +62,9 @@ bool CustomFont::Compare(const FontSpec& font) const {
 }
 
 std::string CustomFont::EncodeFontName() const {
-  std::string name = PDFEscapeName(family_name_);
+  const FontFace* face = embed_ ? EmbeddedFace() : nullptr;
+  std::string name = PDFEscapeName(
+      face != nullptr && !face->FamilyName().empty() ? face->FamilyName() : family_name_);
   const bool bold = style_.Contains(FontStyle::Bold);
   const bool italic = style_.Contains(FontStyle::Italic);
   if (bold || italic) {

@@ -17,6 +17,10 @@
 #include "base/font_style.h"
 #include "printing/pdf/writer.h"
 
+namespace qw {
+class FontFace;
+}
+
 namespace qw::pdf {
 
 // Windows character sets (the values fonts and code pages are keyed by).
@@ -57,8 +61,11 @@ class CustomFont : public Object {
   // Same character set, same style and family names equal ignoring case.
   virtual bool Compare(const FontSpec& font) const;
   // The /BaseFont name: the family name as a valid PDF name, then ",Bold", ",Italic" or
-  // ",BoldItalic" for those styles.
+  // ",BoldItalic" for those styles. An embedded font names the face whose program it carries
+  // (Carlito, where the document asked for Calibri): a reader must not take it for the other.
   virtual std::string EncodeFontName() const;
+  // The face whose program is embedded; null when none is (or the font is not embedded).
+  virtual const FontFace* EmbeddedFace() const { return nullptr; }
   // The complete PDF string operand that shows the text.
   virtual std::string EncodeText(std::u16string_view text) = 0;
   // Sum of the glyph widths in 1/1000 of the font size.

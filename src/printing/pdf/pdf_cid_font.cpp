@@ -299,11 +299,16 @@ CIDFont::CIDFont(pdf::FontList& owner, const FontSpec& font, std::shared_ptr<con
 
 uint16_t CIDFont::GlyphOf(char32_t c) const {
   if (c >= 0xD800 && c <= 0xDFFF) return 0;
-  const uint16_t glyph = program_->GetGlyphIndex(c);
-  if (glyph != 0 || symbol_encoding_ == SymbolFontEncoding::None || c > 0xFFFF) return glyph;
+  if (symbol_encoding_ == SymbolFontEncoding::None || c > 0xFFFF) return program_->GetGlyphIndex(c);
+  // A symbol font's code shows its own character first, as the layout measured it: a low byte
+  // the stand-in face also maps (0xFC, a u with diaeresis there) is the symbol font's check mark
+  // as much as 0xF0FC is.
   const char16_t shown =
       SymbolFontDisplayCharacter(symbol_encoding_, static_cast<char16_t>(c), keeps_symbol_layout_);
-  return shown != c ? program_->GetGlyphIndex(shown) : glyph;
+  if (shown != c) {
+    if (const uint16_t glyph = program_->GetGlyphIndex(shown)) return glyph;
+  }
+  return program_->GetGlyphIndex(c);
 }
 
 char32_t CIDFont::ShownCharacter(char32_t c) const {
@@ -347,6 +352,8 @@ const std::string& CIDFont::SubsetFontTag() const {
 std::string CIDFont::EncodeFontName() const {
   return SubsetFontTag() + CustomFont::EncodeFontName();
 }
+
+const FontFace* CIDFont::EmbeddedFace() const { return font_info_->Descriptor().Face(); }
 
 std::string CIDFont::EncodeText(std::u16string_view text) {
   std::string out = "<";

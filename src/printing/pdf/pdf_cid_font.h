@@ -142,6 +142,7 @@ class CIDFont : public CustomFont {
   bool CanEncodeText(char32_t c) const override;
   using CustomFont::CanEncodeText;
   std::string EncodeFontName() const override;
+  const FontFace* EmbeddedFace() const override;
   std::string EncodeText(std::u16string_view text) override;
 
   // A text shaped in the font's face (HarfBuzz, kerning and ligatures): the glyphs in visual

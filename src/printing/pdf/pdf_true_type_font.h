@@ -178,6 +178,7 @@ class TrueTypeFont : public CustomFont {
   std::string TextToBytes(std::u16string_view text) const;
   FontDescriptor& Descriptor() const { return *descriptor_; }
   TrueTypeFontEncoding& Encoding() const { return *encoding_; }
+  const FontFace* EmbeddedFace() const override { return descriptor_->Face(); }
 
  private:
   std::unique_ptr<TrueTypeFontEncoding> encoding_;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "../../support/run_tool.h"
+#include "base/utf.h"
 #include "model/core/layout_unit_converters.h"
 #include "platform/fonts/font_catalog.h"
 #include "platform/fonts/font_face.h"
@@ -185,13 +188,30 @@ TEST_F(FontInfoOnScreen, MetricAliasesCountAsTheFace) {
       {u"Calibri", u"Calibri", u"Carlito"},
       {u"Cambria", u"Cambria", u"Caladea"},
       {u"MS Serif", u"CAMBRIA", u"Caladea"},
-      {u"No Such Family Qw", u"Times New Roman", u"Liberation Serif"},
   };
   for (const Case& c : cases) {
     const FontInfo info = Make(c.requested);
     EXPECT_EQ(info.FamilyName(), c.family_name);
     ASSERT_NE(info.Face(), nullptr);
     EXPECT_EQ(info.Face()->FamilyName(), c.face_family);
+  }
+}
+
+// A family that is not installed takes what fontconfig matches for it (its alias and family
+// rules: Tahoma is a sans serif), under that face's name, as fc-match answers.
+TEST_F(FontInfoOnScreen, MissingFamiliesTakeFontconfigsMatch) {
+  const char* const names[] = {"Tahoma",           "Verdana",  "Segoe UI", "Franklin Gothic Book",
+                               "Georgia",          "Consolas", "Garamond", "Comic Sans MS",
+                               "No Such Family Qw"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const testing::ToolResult answer = testing::RunTool(
+        {"fc-match", "--format=%{family[0]}", std::string(name) + ":outline=true"});
+    ASSERT_EQ(answer.exit_code, 0) << answer.output;
+    const FontInfo info = Make(Utf8ToUtf16(name));
+    ASSERT_NE(info.Face(), nullptr);
+    EXPECT_EQ(Utf16ToUtf8(info.Face()->FamilyName()), answer.output);
+    EXPECT_EQ(Utf16ToUtf8(info.FamilyName()), answer.output);
   }
 }
 

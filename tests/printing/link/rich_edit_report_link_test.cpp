@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "base/exception.h"
 #include "printing/pdf/pdf_test_support.h"
 #include "support/recording_canvas.h"
@@ -14,8 +18,9 @@ using painting::Rect;
 // A printer whose layout is a list of pages, each getting one text brick with its number.
 class FakePrinter : public IRichEditPrinter {
  public:
-  FakePrinter(std::vector<PrintLayoutPage> pages, bool fail, int32_t* finalized)
-      : pages_(std::move(pages)), fail_(fail), finalized_(finalized) {}
+  FakePrinter(std::vector<PrintLayoutPage> pages, bool fail, int32_t* finalized,
+              std::u16string family = u"Liberation Serif")
+      : pages_(std::move(pages)), fail_(fail), finalized_(finalized), family_(std::move(family)) {}
   void Initialize(RichEditControlReportLink&) override { initialized_ = true; }
   void CreateArea(RichEditControlReportLink& link) override {
     int32_t n = 0;
@@ -25,7 +30,7 @@ class FakePrinter : public IRichEditPrinter {
       text.SetBoundsRect({p.client_bounds.left, p.client_bounds.top, p.client_bounds.left + 600,
                           p.client_bounds.top + 60});
       painting::CanvasFont font;
-      font.family = u"Liberation Serif";
+      font.family = family_;
       font.em_height = 50;
       text.SetFont(font);
       text.SetText(u"Page " + std::u16string(1, char16_t(u'1' + n++)), {1}, {1});
@@ -42,19 +47,21 @@ class FakePrinter : public IRichEditPrinter {
   std::vector<PrintLayoutPage> pages_;
   bool fail_;
   int32_t* finalized_;
+  std::u16string family_;
   bool initialized_ = false;
 };
 
 class FakeControl : public IPrintingControl {
  public:
   std::unique_ptr<IRichEditPrinter> CreatePrinter() override {
-    return std::make_unique<FakePrinter>(pages, fail, &finalized);
+    return std::make_unique<FakePrinter>(pages, fail, &finalized, family);
   }
   bool IsPageBasedView() const override { return page_based; }
   int32_t ViewPageCount() const override { return view_pages; }
   int32_t ViewCurrentPageIndex() const override { return view_current; }
 
   std::vector<PrintLayoutPage> pages;
+  std::u16string family = u"Liberation Serif";
   bool fail = false;
   int32_t finalized = 0;
   bool page_based = true;
@@ -154,6 +161,30 @@ TEST(RichEditControlReportLink, ExportsEachPageInItsOwnSize) {
   EXPECT_NE(info.find("Page    2 size:  842 x 595 pts"), std::string::npos) << info;
   const std::string text = pdf::testing::RunTool({"pdftotext", file.string(), "-"}).output;
   EXPECT_NE(text.find("Page 2"), std::string::npos) << text;
+}
+
+// A document's export compresses its streams (the options class itself leaves them raw), and a
+// font asked for under one name but embedded from another face is named after that face.
+TEST(RichEditControlReportLink, ExportCompressesItsStreamsAndNamesTheEmbeddedFace) {
+  FakeControl control;
+  control.pages = {A4(false)};
+  control.family = u"Arial";
+  RichEditControlReportLink link(control);
+  EXPECT_FALSE(pdf::ReportExportOptions().CompressStreams());
+  EXPECT_TRUE(link.PDFExportOptions().CompressStreams());
+  pdf::testing::TempDir dir;
+  const auto file = dir.File("compressed.pdf");
+  ASSERT_TRUE(pdf::ExportToPDF(link, file, false, nullptr, {}));
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find("/FlateDecode"), std::string::npos);
+  // The page's text operators are inside a compressed stream, not in the file as they are.
+  EXPECT_EQ(bytes.find(" Tf"), std::string::npos);
+  const std::string text = pdf::testing::RunTool({"pdftotext", file.string(), "-"}).output;
+  EXPECT_NE(text.find("Page 1"), std::string::npos) << text;
+  const std::string fonts = pdf::testing::RunTool({"pdffonts", file.string()}).output;
+  EXPECT_NE(fonts.find("Liberation"), std::string::npos) << fonts;
+  EXPECT_EQ(fonts.find("Arial"), std::string::npos) << fonts;
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ void ExpectUrwFonts() {
       << testing::kUrwFonts << " is missing: scripts/install-deps.sh installs fonts-urw-base35";
 }
 
-TEST(PDFFonts, CidFontsEmbedSubsetsAndGiveTheTextBack) {
+TEST(PDFFonts, CidFontsEmbedSubsetsNamedAfterTheirFacesAndGiveTheTextBack) {
   for (bool compress : {false, true}) {
     FontTestFile f(/*use_cid_fonts=*/true, /*embed_fonts=*/false, compress);
     f.Lines(f.Font(u"Arial"), {kLatin, kCzech, kCyrillic, kGreek, kFallback});
@@ -112,8 +112,10 @@ TEST(PDFFonts, CidFontsEmbedSubsetsAndGiveTheTextBack) {
       EXPECT_EQ(row.name[6], '+') << row.name;
       families.insert(row.name.substr(7));
     }
-    EXPECT_TRUE(families.count("Arial")) << fonts.size();
-    EXPECT_TRUE(families.count("Times New Roman,BoldItalic"));
+    // Each is named after the face embedded for it: Arial and Times New Roman are Liberation's.
+    EXPECT_TRUE(families.count("Liberation Sans")) << fonts.size();
+    EXPECT_TRUE(families.count("Liberation Serif,BoldItalic"));
+    EXPECT_FALSE(families.count("Arial"));
     EXPECT_TRUE(families.count("DejaVu Sans")) << "the fallback font for the chess king";
     EXPECT_GE(fonts.size(), 4u);
   }
@@ -447,6 +449,22 @@ TEST(PDFFonts, SymbolCodesTakeTheStandInsGlyphAndKeepTheirText) {
   EXPECT_FALSE(plain->CanEncodeText(U'\uF0B7'));
 }
 
+// A symbol font's low byte is the same symbol as its private-range code: the PDF draws what the
+// layout measured (a Wingdings check mark, a Symbol bullet), not the stand-in's Latin letter.
+TEST(PDFFonts, SymbolFontLowBytesDrawTheirSymbols) {
+  FontTestFile f(true, true);
+  const std::pair<const char16_t*, char16_t> cases[] = {{u"Wingdings", u'\u00FC'},
+                                                        {u"Symbol", u'\u00B7'}};
+  for (const auto& [family, low] : cases) {
+    SCOPED_TRACE(Utf8(family));
+    auto* font = dynamic_cast<CIDFont*>(f.Font(family));
+    ASSERT_NE(font, nullptr);
+    const std::u16string private_code(1, static_cast<char16_t>(0xF000 + low));
+    EXPECT_EQ(font->ShownCharacter(low), font->ShownCharacter(private_code[0]));
+    EXPECT_EQ(font->EncodeText(std::u16string(1, low)), font->EncodeText(private_code));
+  }
+}
+
 // A Wingdings check mark whose character the stand-in face lacks is written in the first family
 // that has it, and its text stays the code.
 TEST(PDFFonts, SymbolCodesTheStandInLacksGoToAFontWithTheirCharacter) {
@@ -531,8 +549,9 @@ TEST(PDFFonts, SubsetTagsDifferBetweenSubsets) {
   EXPECT_EQ(tags.size(), fonts.size());
 }
 
-TEST(PDFFonts, FontNamesAreValidPdfNames) {
-  FontTestFile f(true, true);
+// A font that is not embedded keeps the document's name, written as a valid PDF name.
+TEST(PDFFonts, NamesOfFontsNotEmbeddedAreValidPdfNames) {
+  FontTestFile f(false, false);
   CustomFont* font = f.Font(u"Arial (Test)#1/\u00C9", {FontStyle::Bold});
   f.Lines(font, {u"Name"});
   const auto path = f.Save();

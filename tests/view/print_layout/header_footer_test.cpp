@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "../../formats/docx/import/docx_test_package.h"
 #include "../../support/rtf_document.h"
 #include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "formats/rtf/import/rtf_format.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/core/api_enums.h"
@@ -221,6 +223,66 @@ TEST_F(HeaderFooterTest, FooterPageFieldsShowEachPagesNumberAndThePageCount) {
     EXPECT_EQ(Trimmed(AreaText(*Pages().GetItem(i)->Footer())),
               "Page " + std::to_string(i + 1) + " of " + std::to_string(fewer))
         << i;
+}
+
+// Opening a file makes the page fields of its footers the layout's: the result stored in the file
+// ("9") gives way to each page's number and the page count, from an RTF field and from a DOCX
+// complex field alike, with no update asked for after opening.
+TEST_F(HeaderFooterTest, OpeningAFileMakesItsFooterPageFieldsTheLayouts) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}"
+      "{\\footer \\pard Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 9}} of "
+      "{\\field{\\*\\fldinst NUMPAGES \\\\* MERGEFORMAT}{\\fldrslt 9}}\\par}"
+      "\\pard one\\page two\\page three\\par}";
+  const auto field = [](const std::string& code) {
+    return "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>" + code +
+           "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+           "<w:r><w:t>9</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+  };
+  const std::string footer =
+      "<?xml version=\"1.0\"?><w:ftr "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p>"
+      "<w:r><w:t xml:space=\"preserve\">Page </w:t></w:r>" +
+      field(" PAGE ") + "<w:r><w:t xml:space=\"preserve\"> of </w:t></w:r>" +
+      field(" NUMPAGES \\* MERGEFORMAT ") + "</w:p></w:ftr>";
+  const std::string page_break = "<w:r><w:br w:type=\"page\"/></w:r>";
+  const std::string body =
+      "<w:p><w:r><w:t>one</w:t></w:r>" + page_break + "<w:r><w:t>two</w:t></w:r>" + page_break +
+      "<w:r><w:t>three</w:t></w:r></w:p><w:sectPr><w:footerReference w:type=\"default\" "
+      "r:id=\"rIdFooter\"/></w:sectPr>";
+  const std::vector<uint8_t> docx = docx::testing::MakeZip(
+      {{"_rels/.rels", docx::testing::PackageRels("word/document.xml")},
+       {"word/document.xml", docx::testing::DocumentXml(body)},
+       {"word/_rels/document.xml.rels",
+        "<?xml version=\"1.0\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+        "Id=\"rIdFooter\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/footer\" Target=\"footer1.xml\"/></Relationships>"},
+       {"word/footer1.xml", footer}});
+  RegisterRtfImportFileFormat();
+  RegisterOpenXmlImportFormat();
+  const std::pair<const char*, std::string> files[] = {
+      {"rtf", rtf}, {"docx", std::string(docx.begin(), docx.end())}};
+  for (const auto& [kind, bytes] : files) {
+    SCOPED_TRACE(kind);
+    DropView();
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    AddFieldServices(*model);
+    MemoryStream stream(bytes);
+    LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
+    UseModel(std::move(model));
+    ActivateAndLayOut({0, 0, 4000, 12000});
+    ASSERT_EQ(Pages().Count(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+      view_->EnsurePageSecondaryFormattingComplete(*Pages().GetItem(i));
+    for (int32_t i = 0; i < 3; ++i) {
+      ASSERT_NE(Pages().GetItem(i)->Footer(), nullptr) << i;
+      EXPECT_EQ(Trimmed(AreaText(*Pages().GetItem(i)->Footer())),
+                "Page " + std::to_string(i + 1) + " of 3")
+          << i;
+    }
+  }
 }
 
 }  // namespace

@@ -982,7 +982,11 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
     ThrowIfReadFailed(reader, main_part);
     ThrowInvalidFile();
   }
-  SetContent(Model(), DocumentModelChangeType::LoadNewDocument, [&] {
+  const auto* options = dynamic_cast<const OpenXmlDocumentImporterOptions*>(Options());
+  const bool update_date_and_time = options != nullptr && options->UpdateField();
+  const FieldUpdateOnLoadOptions update_options{.update_date_field = update_date_and_time,
+                                                .update_time_field = update_date_and_time};
+  SetContent(Model(), DocumentModelChangeType::LoadNewDocument, &update_options, [&] {
     Finally forget_package([this] { package_ = nullptr; });
     piece_table_ = Model().MainPieceTable();
     position_ = std::make_unique<InputPosition>(piece_table_);

@@ -70,6 +70,8 @@ Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterO
       rtf_options_(RtfOptionsOf(options)),
       list_tables_(std::make_unique<rtf::ListTables>()),
       old_numbering_(std::make_unique<rtf::OldNumberingState>()) {
+  // A loaded document's fields are updated as loading ends; pasting decides for itself.
+  SetUpdateFields(true);
   document_properties_.SetDefaultCodePage(DefaultRtfCodePage());
   // What \\sectd brings back: the document's defaults, as each input position starts from.
   document_properties_.DefaultSectionProperties().InitializeDefault(document_model);
@@ -123,13 +125,15 @@ InputPosition& Importer::Position() const { return GetPieceTableInfo().Position(
 // Reading
 
 void Importer::ImportCore(Stream& stream) {
-  SetContent(*document_model_, DocumentModelChangeType::LoadNewDocument, [&] {
-    Finally forget_stream([this] { stream_ = nullptr; });
-    state_manager_ = std::make_unique<ParserStateManager>(*this);
-    state_manager_->Initialize();
-    stream_ = &stream;
-    ImportRtfStream(stream);
-  });
+  const FieldUpdateOnLoadOptions update_options = rtf_options_->GetNativeOptions();
+  SetContent(*document_model_, DocumentModelChangeType::LoadNewDocument,
+             UpdateFields() ? &update_options : nullptr, [&] {
+               Finally forget_stream([this] { stream_ = nullptr; });
+               state_manager_ = std::make_unique<ParserStateManager>(*this);
+               state_manager_->Initialize();
+               stream_ = &stream;
+               ImportRtfStream(stream);
+             });
 }
 
 int Importer::ReadByte() {
@@ -406,8 +410,12 @@ void Importer::ParseUnicodeKeyword(int32_t value) {
     return;
   }
   auto ch = static_cast<char16_t>(static_cast<uint32_t>(value) & 0xFFFF);
-  // Symbol fonts' private range stands for the bytes of the symbol character set.
-  if (ch >= 0xF020 && ch <= 0xF0FF) ch = static_cast<char16_t>(ch - 0xF000);
+  // Symbol fonts' private range stands for the bytes of the symbol character set. In a font of
+  // that set the code stays as it is, as its \'hh bytes and the DOCX reader's symbols do: the
+  // layout and the PDF show it through the font's own table (a check mark, not a u with diaeresis).
+  // In any other font it is the byte's character.
+  const bool symbol_font = Position().RtfFormattingInfo().CodePage() == kSymbolCodePage;
+  if (!symbol_font && ch >= 0xF020 && ch <= 0xF0FF) ch = static_cast<char16_t>(ch - 0xF000);
   ParseUnicodeChar(ch);
 }
 

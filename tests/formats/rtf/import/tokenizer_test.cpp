@@ -77,6 +77,11 @@ const SnippetCase kSnippets[] = {
      u"\u00E0\u0430"},
     {"CodePageBackAfterGroup", "{\\rtf1 {\\ansicpg1251 \\'e0}\\'e0}", u"\u0430\u00E0"},
     {"SymbolCharset", "{\\rtf1{\\fonttbl{\\f3\\fcharset2 Symbol;}}\\f3 \\'b7}", u"\uF0B7"},
+    // In a font of the symbol set a \\u code of the private range stays, as its bytes do.
+    {"UnicodeInSymbolFontKeepsItsCode",
+     "{\\rtf1{\\fonttbl{\\f5\\fnil\\fcharset2 Wingdings;}}\\f5 \\u61692 ?}", u"\uF0FC"},
+    {"NegativeUnicodeInSymbolFontKeepsItsCode",
+     "{\\rtf1{\\fonttbl{\\f3\\fcharset2 Symbol;}}\\f3 \\u-3913 ?}", u"\uF0B7"},
     {"DefaultFontCharset", "{\\rtf1\\deff1{\\fonttbl{\\f1\\fcharset204 Times;}}\\'e0}", u"\u0430"},
     {"SpaceAfterGroupIsText", "{\\rtf1{\\fonttbl{\\f1 Times;}} a}", u" a"},
     {"TildeIsNoBreakSpace", "{\\rtf1 a\\~b}", u"a\u00A0b"},
