@@ -44,7 +44,7 @@ namespace qw {
     u"Error: specified document position or range belongs to other document or subdocument")       \
   X(RichEditExceptionUseInvalidDocument, u"Error: this document is no longer valid")               \
   X(RichEditExceptionUnsupportedFormatException, u"File format is not supported")                  \
-  X(RichEditExceptionCouldNotFindService, u"Could not find service: %s")                          \
+  X(RichEditExceptionCouldNotFindService, u"Could not find service: %s")                           \
   X(RichEditExceptionInvalidParentStyle,                                                           \
     u"Error: invalid parent style assignment caused circular reference")                           \
   X(RichEditExceptionInvalidValueRange, u"The value must be between %s and %s.")                   \

@@ -268,7 +268,8 @@ void InnerRichEditDocumentServer::DispatchDeferredEvents(DocumentModelChangeActi
     Raise(selection_changed_);
     OnUpdateUI();
   }
-  if (actions.Contains(ChangeAction::RaiseDocumentProtectionChanged)) Raise(document_protection_changed_);
+  if (actions.Contains(ChangeAction::RaiseDocumentProtectionChanged))
+    Raise(document_protection_changed_);
 }
 
 void InnerRichEditDocumentServer::RaiseUnderEmptyHistory(const ServerEvent& event) {

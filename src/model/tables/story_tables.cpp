@@ -30,8 +30,12 @@ StoryTables* FindStoryTables(const PieceTable& piece_table) {
 }
 
 StoryTables& GetStoryTables(PieceTable& piece_table) {
-  if (!piece_table.StoryTables())
+  if (!piece_table.StoryTables()) {
+    // The document's table styles are made before its first table, outside any edit the table
+    // comes with (making the built-in styles is no step a user should undo).
+    TableStylesOf(*piece_table.DocumentModel());
     piece_table.SetStoryTables(std::make_unique<StoryTables>(piece_table));
+  }
   return *FindStoryTables(piece_table);
 }
 
