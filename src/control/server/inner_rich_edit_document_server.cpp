@@ -560,7 +560,7 @@ void InnerRichEditDocumentServer::SaveDocumentCore(DocumentModel& document_model
                                                    const std::u16string& target_uri) {
   if (!document_model.GetExportManagerService())
     throw InvalidOperation(Format(Str(StringId::RichEditExceptionCouldNotFindService),
-                                  std::u16string_view(u"IqwDocumentExportManagerService")));
+                                  std::u16string_view(u"IDocumentExportManagerService")));
   qw::SaveDocument(document_model, stream, format, target_uri);
 }
 

@@ -158,7 +158,7 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format);
   void SaveDocumentCore(const std::u16string& file_name, RichEditDocumentFormat format,
                         DocumentSaveOptions& options);
-  // Raises "Could not find service: IqwDocumentExportManagerService" without an export manager.
+  // Raises "Could not find service: IDocumentExportManagerService" without an export manager.
   static void SaveDocumentCore(DocumentModel& document_model, Stream& stream,
                                RichEditDocumentFormat format, const std::u16string& target_uri);
 

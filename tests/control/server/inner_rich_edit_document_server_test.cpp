@@ -293,7 +293,7 @@ TEST_F(ServerTest, SavingWithoutAnExportManagerNamesTheMissingService) {
     server_->SaveDocument(stream, RichEditDocumentFormat::Rtf);
     FAIL() << "no error";
   } catch (const InvalidOperation& e) {
-    EXPECT_STREQ(e.what(), "Could not find service: IqwDocumentExportManagerService");
+    EXPECT_STREQ(e.what(), "Could not find service: IDocumentExportManagerService");
   }
 }
 
