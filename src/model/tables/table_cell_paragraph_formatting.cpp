@@ -8,17 +8,13 @@ namespace {
 
 TableStyle* TableStyleOf(const TableCell& cell) { return DocumentTableStyle(*cell.Table()); }
 
-// The table's part of a cell's formatting: its own style for the cell's regions, or a special
-// style for the whole table (nothing when the special style asked for is missing).
+// The table's part of a cell's formatting: for the cell's regions (first row, bands, …), what
+// its table's style gives, or a special style in its place (nothing when the special style asked
+// for is missing).
 template <typename Merged, typename Get>
 void MergeTablePart(const TableCell& cell, SpecialTableStyle special, Merged& merged,
                     const Get& get) {
-  if (special.use) {
-    if (special.style)
-      merged.Merge(get(*special.style, ConditionalRowType::Normal, ConditionalColumnType::Normal));
-    return;
-  }
-  const TableStyle* style = TableStyleOf(cell);
+  const TableStyle* style = special.use ? special.style : TableStyleOf(cell);
   if (!style) return;
   const qw::Table& table = *cell.Table();
   const int32_t row_index = cell.RowIndex();

@@ -98,12 +98,10 @@ class PasteBetweenDocumentsTest : public ::testing::Test {
   }
 };
 
-// Every cell keeps its own font. Not yet: runs in the default font are written without a font
-// keyword, and read back they take the font of the table style's conditional formatting (the
-// first row's Arial Black for Calibri, from the second row on). The reader drops a font equal to
-// what the paragraph's style and the defaults give without counting the table style, so writing
-// the keyword alone does not keep it either.
-TEST_F(PasteBetweenDocumentsTest, DISABLED_CellsOfATableWithAStyleKeepTheirFonts) {
+// Every cell keeps its own font. The runs in the default font are written without a font keyword
+// and the table style's bands give another font: the reader must keep the run's font as its own,
+// counting the bands of the style the table was read with.
+TEST_F(PasteBetweenDocumentsTest, CellsOfATableWithAStyleKeepTheirFonts) {
   const auto source = Load(fs::path(QW_CORPUS_DIR) / "docx" / "pandoc-table_header_rowspan.docx");
   const std::string fonts = CellFonts(*source);
   ASSERT_NE(fonts, "");
