@@ -107,6 +107,12 @@ size_t SpellCheckerReplacementList::Search(std::u16string_view text, bool& found
   return low;
 }
 
+void SpellCheckerReplacementList::SortByText() {
+  std::stable_sort(items_.begin(), items_.end(), [](const auto& a, const auto& b) {
+    return Folded(a->Text()) < Folded(b->Text());
+  });
+}
+
 void SpellCheckerReplacementList::Add(std::u16string_view text, std::u16string_view replacement) {
   auto item =
       std::make_unique<SpellCheckerReplacement>(std::u16string(text), std::u16string(replacement));

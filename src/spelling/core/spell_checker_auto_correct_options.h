@@ -49,6 +49,9 @@ class SpellCheckerReplacementList {
   void Clear() { items_.clear(); }
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   const SpellCheckerReplacement& GetItem(int32_t index) const { return *items_.at(index); }
+  // Puts the entries in the order of their texts without regard to case, equal texts in the
+  // order they were added (for a list with duplicates; one without is kept in that order).
+  void SortByText();
 
  private:
   // The position of the text's entry, or where it would go; found tells which.

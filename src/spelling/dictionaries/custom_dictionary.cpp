@@ -1,7 +1,10 @@
 #include "spelling/dictionaries/custom_dictionary.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+
+#include "base/utf.h"
 
 #include "spelling/dictionaries/suggestions.h"
 #include "spelling/text/text_utils.h"
@@ -314,6 +317,13 @@ CustomSpellCheckerDictionary::CreateSuggestionBuilder() {
 std::u16string CustomSpellCheckerDictionary::GetActiveAlphabet() const {
   if (!alphabet_.empty()) return alphabet_;
   return GetAlphabet(code_page_, false);
+}
+
+std::u16string DisplayNameWithFile(std::u16string name, std::u16string_view word_file_path) {
+  const std::u16string file =
+      Utf8ToUtf16(std::filesystem::path(Utf16ToUtf8(word_file_path)).filename().string());
+  if (file.empty()) return name;
+  return name + u" (" + file + u")";
 }
 
 std::u16string CustomSpellCheckerDictionary::GetDisplayName() const {

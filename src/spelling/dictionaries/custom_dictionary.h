@@ -260,6 +260,10 @@ std::unique_ptr<CompleteDictionary<T>> MakeDictionary(Args&&... args) {
   return std::make_unique<CompleteDictionary<T>>(std::forward<Args>(args)...);
 }
 
+// A dictionary's display name with the file name of its word file: "name (file.dic)", or the name
+// alone when the path has no file name.
+std::u16string DisplayNameWithFile(std::u16string name, std::u16string_view word_file_path);
+
 // The dictionary classes that can be created by name.
 struct SpellCheckerDictionaryType {
   std::string class_name;

@@ -1,6 +1,7 @@
 #include <map>
 #include <string>
 
+#include "spelling/dictionaries/affix_dictionaries.h"
 #include "spelling/dictionaries/word_list_dictionary.h"
 
 namespace qw {
@@ -13,6 +14,18 @@ void RegisterBuiltInSpellCheckerDictionaryTypes(
                     [](ISpellCheckerDictionaryHost* host) {
                       return MakeDictionary<UserSpellCheckerDictionary>(host);
                     }});
+  types.emplace("ispell",
+                SpellCheckerDictionaryType{ISpellDictionary::kClassName,
+                                           SpellCheckerStringId::SpellCheckerISpellDictionary,
+                                           [](ISpellCheckerDictionaryHost* host) {
+                                             return MakeDictionary<ISpellDictionary>(host);
+                                           }});
+  types.emplace("openoffice",
+                SpellCheckerDictionaryType{OpenOfficeDictionary::kClassName,
+                                           SpellCheckerStringId::SpellCheckerOpenOfficeDictionary,
+                                           [](ISpellCheckerDictionaryHost* host) {
+                                             return MakeDictionary<OpenOfficeDictionary>(host);
+                                           }});
 }
 
 }  // namespace qw

@@ -124,11 +124,7 @@ std::unique_ptr<SpellCheckerSuggestionBuilder> HunspellDictionary::CreateSuggest
 }
 
 std::u16string HunspellDictionary::GetDisplayName() const {
-  std::u16string name = CustomSpellCheckerDictionary::GetDisplayName();
-  const std::u16string file =
-      Utf8ToUtf16(std::filesystem::path(Utf16ToUtf8(dictionary_path_)).filename().string());
-  if (file.empty()) return name;
-  return name + u" (" + file + u")";
+  return DisplayNameWithFile(CustomSpellCheckerDictionary::GetDisplayName(), dictionary_path_);
 }
 
 void HunspellDictionary::AppendMeaningfulCharacters(std::u16string& chars) const {
