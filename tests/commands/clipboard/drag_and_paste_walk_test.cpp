@@ -1,0 +1,169 @@
+// Seeded walk over corpus documents: drag moves and copies and clipboard copy and paste between
+// random and edge positions, with and without an enforced protection whose one editable range
+// lies somewhere in the document. After every step that changed the document, undo must give the
+// document before it back exactly and redo the one after it; a move loses no letter (as one that
+// deleted its text and inserted it nowhere would), and nothing is refused with an internal error.
+//
+// CTest runs a few seeds of each document; QW_DRAG_WALK_SEEDS and QW_DRAG_WALK_STEPS run more.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+
+#include "base/exception.h"
+#include "base/stream.h"
+#include "base/utf.h"
+#include "clipboard_test_support.h"
+#include "commands/clipboard/clipboard_commands.h"
+#include "commands/clipboard/drag_drop_commands.h"
+#include "model/core/document_model_position.h"
+#include "model/document/document_model.h"
+#include "model/formatting/range_permission_properties.h"
+#include "model/marks/document_protection.h"
+#include "model_dump.h"
+
+namespace qw {
+namespace {
+
+namespace fs = std::filesystem;
+
+uint32_t FromEnvironment(const char* name, uint32_t fallback) {
+  const char* value = std::getenv(name);
+  return value ? static_cast<uint32_t>(std::strtoul(value, nullptr, 10)) : fallback;
+}
+
+class DragAndPasteWalkTest : public testing::ClipboardTest,
+                             public ::testing::WithParamInterface<const char*> {
+ protected:
+  void Load(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    MemoryStream in(std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {}));
+    Open(u"");
+    LoadDocument(Model(), in, RichEditDocumentFormat::Undefined, u"");
+    Model().History().Clear();
+  }
+  std::u16string State() const {
+    return testing_dump::DumpWithStructure(Model()) + u" " + testing_dump::DumpFormatting(Model());
+  }
+  int32_t Length() const { return Story().DocumentEndLogPosition(); }
+  // How often each letter and digit occurs in the story. A move of text across cells may clear
+  // cells and insert rows, and one of hidden field code copies what the deletion of the visible
+  // text leaves, so the story's length may change; but no letter may go.
+  std::map<char16_t, int32_t> Letters() const {
+    std::map<char16_t, int32_t> counts;
+    const std::u16string text = testing_dump::RunsDump(Story());
+    for (char16_t c : text)
+      if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+        ++counts[c];
+    return counts;
+  }
+  static std::string Lost(const std::map<char16_t, int32_t>& before,
+                          const std::map<char16_t, int32_t>& after) {
+    std::string lost;
+    for (const auto& [c, count] : before) {
+      const auto found = after.find(c);
+      const int32_t now = found == after.end() ? 0 : found->second;
+      if (now < count) lost += std::to_string(count - now) + " x '" + static_cast<char>(c) + "' ";
+    }
+    return lost;
+  }
+
+  // One step; a description of a fault, or empty.
+  std::string Step(std::mt19937& random) {
+    const int32_t length = Length();
+    const auto position = [&] {
+      switch (random() % 4) {
+        case 0:
+          return 0;
+        case 1:
+          return length;
+        default:
+          return static_cast<int32_t>(random() % static_cast<uint32_t>(length + 1));
+      }
+    };
+    const int32_t start = position();
+    const int32_t end = std::min(
+        length, start + static_cast<int32_t>(random() % 40) * (random() % 5 == 0 ? 20 : 1));
+    const int32_t target = position();
+    const uint32_t kind = random() % 3;
+    const std::string what = std::string(kind == 0   ? "move "
+                                         : kind == 1 ? "drag copy "
+                                                     : "paste ") +
+                             std::to_string(start) + "-" + std::to_string(end) + " to " +
+                             std::to_string(target);
+    const std::u16string before = State();
+    const std::map<char16_t, int32_t> letters = Letters();
+    const int32_t history = Model().History().Count();
+    try {
+      Select(start, end);
+      if (kind == 2) {
+        CopySelectionCommand(*control_).Execute();
+        Select(target, target);
+        PasteSelectionCommand(*control_).Execute();
+      } else {
+        DocumentModelPosition drop = DocumentModelPosition::FromLogPosition(&Story(), target);
+        if (kind == 0) {
+          DragMoveContentCommand(*control_, drop).Execute();
+        } else {
+          DragCopyContentCommand(*control_, drop).Execute();
+        }
+      }
+    } catch (const Exception& error) {
+      const std::string message = Utf16ToUtf8(error.Message());
+      if (message.find("internal") != std::string::npos) return what + ": " + message;
+    }
+    const std::u16string after = State();
+    if (kind == 0) {
+      const std::string lost = Lost(letters, Letters());
+      if (!lost.empty()) return what + ": the move lost " + lost;
+    }
+    if (Model().History().Count() == history) {
+      if (after != before) return what + ": changed the document without an undo step";
+      return {};
+    }
+    Model().History().Undo();
+    if (State() != before) return what + ": undo differs";
+    Model().History().Redo();
+    if (State() != after) return what + ": redo differs";
+    return {};
+  }
+};
+
+TEST_P(DragAndPasteWalkTest, EveryStepUndoesAndRedoesExactly) {
+  const fs::path path = fs::path(QW_CORPUS_DIR) / GetParam();
+  const uint32_t seeds = FromEnvironment("QW_DRAG_WALK_SEEDS", 2);
+  const uint32_t steps = FromEnvironment("QW_DRAG_WALK_STEPS", 25);
+  for (uint32_t seed = 1; seed <= seeds; ++seed) {
+    Load(path);
+    std::mt19937 random(seed);
+    // Every other seed under protection, with one editable range somewhere.
+    if (seed % 2 == 0 && Length() > 2) {
+      const int32_t from = static_cast<int32_t>(random() % static_cast<uint32_t>(Length() - 1));
+      const int32_t to = from + 1 + static_cast<int32_t>(random() % 200);
+      RangePermissionInfo everyone;
+      everyone.SetGroup(u"Everyone");
+      Story().Marks().ApplyDocumentPermission(from, std::min(to, Length()), everyone);
+      Model().Protection().EnforceDocumentProtection(u"pw");
+      Model().History().Clear();
+    }
+    for (uint32_t step = 0; step < steps; ++step) {
+      const std::string fault = Step(random);
+      ASSERT_TRUE(fault.empty()) << GetParam() << " seed " << seed << " step " << step << ": "
+                                 << fault;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, DragAndPasteWalkTest,
+    ::testing::Values("docx/pandoc-golden-tables.docx", "docx/pandoc-golden-lists.docx",
+                      "docx/pandoc-golden-notes.docx", "docx/pandoc-golden-links.docx",
+                      "docx/pandoc-table_header_rowspan.docx", "rtf/lo-poi-Bug54849.rtf"));
+
+}  // namespace
+}  // namespace qw
