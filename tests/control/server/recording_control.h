@@ -15,6 +15,8 @@
 #include "control/server/inner_rich_edit_control.h"
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "model/controllers/keyboard_controller.h"
+#include "model/controllers/mouse_controller.h"
+#include "model/tables/table_column_width_calculators.h"
 #include "view/core/rich_edit_view.h"
 #include "view/draft/draft_view.h"
 #include "view/print_layout/print_layout_view.h"
