@@ -9,7 +9,10 @@
 #include "commands/navigation/select_commands.h"
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "formats/core/file_dialogs.h"
+#include "layout/boxes/box.h"
 #include "layout/boxes/document_layout.h"
+#include "layout/boxes/row.h"
+#include "layout/fonts/font_cache.h"
 #include "layout/formatter/document_formatter.h"
 #include "model/controllers/keyboard_controller.h"
 #include "model/controllers/mouse_controller.h"
@@ -161,6 +164,10 @@ void InnerRichEditControl::SetActiveViewType(RichEditViewType value) {
 }
 
 void InnerRichEditControl::CreateViews() {
+  // The views lay the model out: its paragraphs need their box caches and the model a font cache.
+  RegisterParagraphBoxCollections();
+  DocumentModel& model = GetDocumentModel();
+  if (!model.FontCache()) model.SetFontCache(&CurrentFontCache(*model.MainPieceTable()));
   views_ = control_owner_->CreateViewRepository();
   if (!views_) return;
   RichEditView* view = views_->GetViewByType(ActiveViewType());

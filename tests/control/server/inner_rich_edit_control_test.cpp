@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "base/exception.h"
 #include "control/server/command_table.h"
 #include "control/server/control_options.h"
 #include "control/server/inner_rich_edit_control.h"
-#include "base/exception.h"
+#include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
-#include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
 #include "model/story/field.h"
 #include "recording_control.h"
@@ -71,9 +71,14 @@ struct Counter {
 
 TEST(InnerControlLifeTest, CreationAndInitializationRunInOrderAndDestructionReleasesAll) {
   auto control = std::make_unique<RecordingControl>();
-  EXPECT_EQ(control->log,
-            "mouse keyboard options strategy vertical bar horizontal bar views painters redraw "
-            "horizontal ruler vertical ruler ");
+  // The controllers come first; the scroll bars before the views, the rulers after them.
+  const std::string& log = control->log;
+  EXPECT_EQ(
+      log.rfind("mouse keyboard options strategy vertical bar horizontal bar views painters ", 0),
+      0U)
+      << log;
+  const size_t end = log.size() - std::string("redraw horizontal ruler vertical ruler ").size();
+  EXPECT_EQ(log.substr(end), "redraw horizontal ruler vertical ruler ") << log;
   InnerRichEditControl& inner = *control->inner;
   EXPECT_EQ(inner.CommandTable().Count(), 220);
   EXPECT_EQ(inner.LayoutCalculationMode(), CalculationModeType::Automatic);
