@@ -564,9 +564,10 @@ bool InnerRichEditControl::IsHyperlinkModifierKeysPress() const {
 }
 
 bool InnerRichEditControl::OnHyperlinkClick(const Field& field, bool require_modifier_keys) {
-  RichEditHyperlinkClickEventArgs args{&field, PressedModifierKeys(), false};
+  // The document API's hyperlink object of the field is not built yet: the arguments carry none.
+  RichEditHyperlinkClickEventArgs args(nullptr, PressedModifierKeys());
   if (!hyperlink_click_.IsEmpty()) hyperlink_click_.Invoke(GetControlForEvents(), args);
-  if (args.handled) return true;
+  if (args.Handled()) return true;
   if (require_modifier_keys && !IsHyperlinkModifierKeysPress()) return false;
   FollowHyperlink(field);
   return true;

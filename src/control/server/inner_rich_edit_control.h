@@ -18,6 +18,7 @@
 #include "control/server/inner_rich_edit_document_server.h"
 #include "control/server/spell_checker_hookup.h"
 #include "model/controllers/background_thread_ui_updater.h"
+#include "model/core/control_event_args.h"
 #include "model/core/control_options.h"
 #include "platform/input/keys.h"
 #include "view/options/inner_control.h"
@@ -36,13 +37,6 @@ class RichEditCustomViewRepository;
 class RichEditSpellCheckerManager;
 class RichEditView;
 class SpellCheckerControllerBase;
-
-// What a hyperlink click reports; a handler that sets `handled` stops the link being followed.
-struct RichEditHyperlinkClickEventArgs {
-  const Field* field = nullptr;
-  ShortCut modifier_keys = 0;
-  bool handled = false;
-};
 
 // One row of the option-change table: when any of `options` changed, `actions` are applied to
 // the main story (Redraw, resets), or the reaction named by `kind` runs.

@@ -230,8 +230,7 @@ TEST_F(InnerControlTest, AHyperlinkClickRaisesFirstAndFollowsOnlyWithTheModifier
   bool handle = false;
   Inner().HyperlinkClick().Add([&](IRichEditControl*, RichEditHyperlinkClickEventArgs& args) {
     ++clicks;
-    EXPECT_EQ(args.field, &field);
-    args.handled = handle;
+    args.SetHandled(handle);
   });
   Inner().Options().Hyperlinks().SetModifierKeys(HyperlinkOptions::kCtrlKey);
   control_->inner->pressed = 0;
