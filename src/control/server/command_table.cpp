@@ -1,0 +1,368 @@
+#include "control/server/command_table.h"
+
+#include <string>
+
+#include "base/exception.h"
+#include "base/messages.h"
+#include "base/utf.h"
+#include "commands/clipboard/clipboard_commands.h"
+#include "commands/core/file_commands.h"
+#include "commands/core/history_commands.h"
+#include "commands/core/view_commands.h"
+#include "commands/editing/delete_commands.h"
+#include "commands/editing/insert_commands.h"
+#include "commands/editing/insert_picture_command.h"
+#include "commands/navigation/caret_navigation_commands.h"
+#include "commands/navigation/select_commands.h"
+#include "commands/spelling/spelling_commands.h"
+
+namespace qw {
+
+RichEditCommandClass RichEditCommandClass::Placeholder(RichEditCommandId id,
+                                                       std::string_view name) {
+  return {id,
+          [](IRichEditControl& control,
+             RichEditCommandId command_id) -> std::unique_ptr<RichEditCommand> {
+            return std::make_unique<PlaceholderCommand>(control, command_id);
+          },
+          name};
+}
+
+size_t RichEditCommandTable::Index(RichEditCommandId id) {
+  const auto ordinal = static_cast<int32_t>(id);
+  if (ordinal < 0 || ordinal >= kCapacity) {
+    throw ArgumentException(u"Key = " + AsciiToUtf16(std::to_string(ordinal)));
+  }
+  return static_cast<size_t>(ordinal);
+}
+
+void RichEditCommandTable::Add(RichEditCommandId id, const RichEditCommandClass& value) {
+  const size_t index = Index(id);
+  if (present_[index]) throw ListIndexError(Str(StringId::RichEditExceptionDuplicatesNotAllowed));
+  present_[index] = true;
+  values_[index] = value;
+  ++count_;
+}
+
+void RichEditCommandTable::AddOrSetValue(RichEditCommandId id, const RichEditCommandClass& value) {
+  const size_t index = Index(id);
+  if (!present_[index]) ++count_;
+  present_[index] = true;
+  values_[index] = value;
+}
+
+void RichEditCommandTable::Remove(RichEditCommandId id) {
+  const size_t index = Index(id);
+  if (!present_[index]) return;
+  present_[index] = false;
+  values_[index] = {};
+  --count_;
+}
+
+const RichEditCommandClass* RichEditCommandTable::TryGetValue(RichEditCommandId id) const {
+  const size_t index = Index(id);
+  return present_[index] ? &values_[index] : nullptr;
+}
+
+void RichEditCommandTable::Clear() {
+  present_.fill(false);
+  values_.fill({});
+  count_ = 0;
+}
+
+namespace {
+
+using Id = RichEditCommandId;
+
+template <class T>
+RichEditCommandClass Class(Id id, std::string_view name) {
+  return RichEditCommandClass::Of<T>(id, name);
+}
+RichEditCommandClass Placeholder(Id id, std::string_view name) {
+  return RichEditCommandClass::Placeholder(id, name);
+}
+
+}  // namespace
+
+const std::array<RichEditCommandClass, 220>& InnerControlCommandClasses() {
+  // Classes that the formatting, table and structure commands will bring stand in as
+  // placeholders under their identifiers until they are built.
+  static const std::array<RichEditCommandClass, 220> kClasses{{
+      // The editing list (17).
+      Class<StartOfDocumentCommand>(Id::StartOfDocument, "StartOfDocumentCommand"),
+      Class<EndOfDocumentCommand>(Id::EndOfDocument, "EndOfDocumentCommand"),
+      Class<ExtendStartOfDocumentCommand>(Id::ExtendStartOfDocument,
+                                          "ExtendStartOfDocumentCommand"),
+      Class<ExtendEndOfDocumentCommand>(Id::ExtendEndOfDocument, "ExtendEndOfDocumentCommand"),
+      Class<SelectAllCommand>(Id::SelectAll, "SelectAllCommand"),
+      Class<DeselectAllCommand>(Id::DeselectAll, "DeselectAllCommand"),
+      Class<CopySelectionCommand>(Id::CopySelection, "CopySelectionCommand"),
+      Class<PasteSelectionCommand>(Id::PasteSelection, "PasteSelectionCommand"),
+      Class<CutSelectionCommand>(Id::CutSelection, "CutSelectionCommand"),
+      Placeholder(Id::SelectTableColumns, "SelectTableColumnsCommand"),
+      Placeholder(Id::SelectTableCell, "SelectTableCellCommand"),
+      Placeholder(Id::SelectTableRow, "SelectTableRowCommand"),
+      Class<DeleteCommand>(Id::Delete, "DeleteCommand"),
+      Class<BackSpaceKeyCommand>(Id::BackSpaceKey, "BackSpaceKeyCommand"),
+      Class<DeleteWordCommand>(Id::DeleteWord, "DeleteWordCommand"),
+      Class<DeleteWordBackCommand>(Id::DeleteWordBack, "DeleteWordBackCommand"),
+      Class<SelectUpperLevelObjectCommand>(Id::SelectUpperLevelObject,
+                                           "SelectUpperLevelObjectCommand"),
+      // The formatting list (33).
+      Placeholder(Id::ToggleFontItalic, "ToggleFontItalicCommand"),
+      Placeholder(Id::ToggleFontUnderline, "ToggleFontUnderlineCommand"),
+      Placeholder(Id::ToggleFontDoubleUnderline, "ToggleFontDoubleUnderlineCommand"),
+      Placeholder(Id::ToggleFontStrikeout, "ToggleFontStrikeoutCommand"),
+      Placeholder(Id::ToggleFontDoubleStrikeout, "ToggleFontDoubleStrikeoutCommand"),
+      Placeholder(Id::IncreaseFontSize, "IncreaseFontSizeCommand"),
+      Placeholder(Id::DecreaseFontSize, "DecreaseFontSizeCommand"),
+      Placeholder(Id::IncrementFontSize, "IncrementFontSizeCommand"),
+      Placeholder(Id::DecrementFontSize, "DecrementFontSizeCommand"),
+      Placeholder(Id::ToggleFontSuperscript, "ToggleFontSuperscriptCommand"),
+      Placeholder(Id::ToggleFontSubscript, "ToggleFontSubscriptCommand"),
+      Placeholder(Id::ToggleParagraphAlignmentLeft, "ToggleParagraphAlignmentLeftCommand"),
+      Placeholder(Id::ToggleParagraphAlignmentCenter, "ToggleParagraphAlignmentCenterCommand"),
+      Placeholder(Id::ToggleParagraphAlignmentRight, "ToggleParagraphAlignmentRightCommand"),
+      Placeholder(Id::ToggleParagraphAlignmentJustify, "ToggleParagraphAlignmentJustifyCommand"),
+      Placeholder(Id::SetSingleParagraphSpacing, "SetSingleParagraphSpacingCommand"),
+      Placeholder(Id::SetDoubleParagraphSpacing, "SetDoubleParagraphSpacingCommand"),
+      Placeholder(Id::SetSesquialteralParagraphSpacing, "SetSesquialteralParagraphSpacingCommand"),
+      Placeholder(Id::IncrementNumerationFromParagraph, "IncrementNumerationFromParagraphCommand"),
+      Placeholder(Id::DecrementNumerationFromParagraph, "DecrementNumerationFromParagraphCommand"),
+      Class<IncrementIndentCommand>(Id::IncreaseIndent, "IncrementIndentCommand"),
+      Class<DecrementIndentCommand>(Id::DecreaseIndent, "DecrementIndentCommand"),
+      Placeholder(Id::ToggleNumberingListItem, "ToggleSimpleNumberingListCommand"),
+      Placeholder(Id::ToggleMultilevelListItem, "ToggleMultiLevelListCommand"),
+      Placeholder(Id::ToggleBulletedListItem, "ToggleBulletedListCommand"),
+      Placeholder(Id::ChangeFontForeColor, "ChangeFontColorCommand"),
+      Placeholder(Id::ChangeFontBackColor, "ChangeFontBackColorCommand"),
+      Placeholder(Id::ChangeFontName, "ChangeFontNameCommand"),
+      Placeholder(Id::ChangeFontSize, "ChangeFontSizeCommand"),
+      Placeholder(Id::IncrementParagraphOutlineLevel, "IncrementParagraphOutlineLevelCommand"),
+      Placeholder(Id::DecrementParagraphOutlineLevel, "DecrementParagraphOutlineLevelCommand"),
+      Placeholder(Id::SetParagraphBodyTextLevel, "SetParagraphBodyTextLevelCommand"),
+      Class<ChangePageColorCommand>(Id::ChangePageColor, "ChangePageColorCommand"),
+      // The table list (39).
+      Placeholder(Id::InsertTable, "InsertTableCommand"),
+      Placeholder(Id::InsertTableRowBelow, "InsertTableRowBelowCommand"),
+      Placeholder(Id::InsertTableRowAbove, "InsertTableRowAboveCommand"),
+      Placeholder(Id::DeleteTableRowsMenuItem, "DeleteTableRowsMenuCommand"),
+      Placeholder(Id::MergeTableElement, "MergeTableElementMenuCommand"),
+      Placeholder(Id::MergeTableCells, "MergeTableCellsCommand"),
+      Placeholder(Id::SplitTable, "SplitTableCommand"),
+      Placeholder(Id::ToggleTableCellsAllBorders, "ToggleTableCellsAllBordersCommand"),
+      Placeholder(Id::ResetTableCellsAllBorders, "ResetTableCellsBordersCommand"),
+      Placeholder(Id::ToggleTableCellsOutsideBorder, "ToggleTableCellsOutsideBorderCommand"),
+      Placeholder(Id::ToggleTableCellsInsideBorder, "ToggleTableCellsInsideBorderCommand"),
+      Placeholder(Id::ToggleTableCellsLeftBorder, "ToggleTableCellsLeftBorderCommand"),
+      Placeholder(Id::ToggleTableCellsRightBorder, "ToggleTableCellsRightBorderCommand"),
+      Placeholder(Id::ToggleTableCellsTopBorder, "ToggleTableCellsTopBorderCommand"),
+      Placeholder(Id::ToggleTableCellsBottomBorder, "ToggleTableCellsBottomBorderCommand"),
+      Placeholder(Id::ToggleTableCellsInsideHorizontalBorder,
+                  "ToggleTableCellsInsideHorizontalBorderCommand"),
+      Placeholder(Id::ToggleTableCellsInsideVerticalBorder,
+                  "ToggleTableCellsInsideVerticalBorderCommand"),
+      Placeholder(Id::InsertTableColumnToTheLeft, "InsertTableColumnToTheLeftCommand"),
+      Placeholder(Id::InsertTableColumnToTheRight, "InsertTableColumnToTheRightCommand"),
+      Placeholder(Id::DeleteTable, "DeleteTableCommand"),
+      Placeholder(Id::DeleteTableColumns, "DeleteTableColumnsCommand"),
+      Placeholder(Id::DeleteTableRows, "DeleteTableRowsCommand"),
+      Placeholder(Id::ChangeTableCellsContentAlignmentPlaceholder,
+                  "ChangeTableCellsContentAlignmentPlaceholderCommand"),
+      Placeholder(Id::ToggleTableCellsTopLeftAlignment, "ToggleTableCellsTopLeftAlignmentCommand"),
+      Placeholder(Id::ToggleTableCellsTopCenterAlignment,
+                  "ToggleTableCellsTopCenterAlignmentCommand"),
+      Placeholder(Id::ToggleTableCellsTopRightAlignment,
+                  "ToggleTableCellsTopRightAlignmentCommand"),
+      Placeholder(Id::ToggleTableCellsMiddleLeftAlignment,
+                  "ToggleTableCellsMiddleLeftAlignmentCommand"),
+      Placeholder(Id::ToggleTableCellsMiddleCenterAlignment,
+                  "ToggleTableCellsMiddleCenterAlignmentCommand"),
+      Placeholder(Id::ToggleTableCellsMiddleRightAlignment,
+                  "ToggleTableCellsMiddleRightAlignmentCommand"),
+      Placeholder(Id::ToggleTableCellsBottomLeftAlignment,
+                  "ToggleTableCellsBottomLeftAlignmentCommand"),
+      Placeholder(Id::ToggleTableCellsBottomCenterAlignment,
+                  "ToggleTableCellsBottomCenterAlignmentCommand"),
+      Placeholder(Id::ToggleTableCellsBottomRightAlignment,
+                  "ToggleTableCellsBottomRightAlignmentCommand"),
+      Placeholder(Id::DeleteTableColumnsMenuItem, "DeleteTableColumnsMenuCommand"),
+      Placeholder(Id::ToggleShowTableGridLines, "ToggleShowTableGridLinesCommand"),
+      Placeholder(Id::ToggleTableAutoFitMenuPlaceholder,
+                  "ToggleTableAutoFitPlaceholderMenuCommand"),
+      Placeholder(Id::ToggleTableAutoFitPlaceholder, "ToggleTableAutoFitPlaceholderCommand"),
+      Placeholder(Id::ToggleTableAutoFitContents, "ToggleTableAutoFitContentsCommand"),
+      Placeholder(Id::ToggleTableAutoFitWindow, "ToggleTableAutoFitWindowCommand"),
+      Placeholder(Id::ToggleTableFixedColumnWidth, "ToggleTableFixedColumnWidthCommand"),
+      // The field, hyperlink and list-level list (39).
+      Placeholder(Id::ShowBookmarkForm, "ShowBookmarkFormCommand"),
+      Placeholder(Id::CreateBookmark, "CreateBookmarkContextMenuItemCommand"),
+      Placeholder(Id::ShowHyperlinkForm, "ShowHyperlinkFormCommand"),
+      Placeholder(Id::CreateHyperlink, "CreateHyperlinkContextMenuItemCommand"),
+      Placeholder(Id::EditHyperlink, "EditHyperlinkCommand"),
+      Placeholder(Id::CreateField, "CreateFieldCommand"),
+      Placeholder(Id::UpdateField, "UpdateFieldCommand"),
+      Placeholder(Id::ToggleFieldCodes, "ToggleFieldCodesCommand"),
+      Placeholder(Id::ShowInsertMergeFieldForm, "ShowInsertMergeFieldFormCommand"),
+      Placeholder(Id::ToggleViewMergedData, "ToggleViewMergedDataCommand"),
+      Placeholder(Id::ShowAllFieldCodes, "ShowAllFieldCodesCommand"),
+      Placeholder(Id::ShowAllFieldResults, "ShowAllFieldResultsCommand"),
+      Placeholder(Id::InsertPageNumberField, "InsertPageNumberFieldCommand"),
+      Placeholder(Id::InsertPageCountField, "InsertPageCountFieldCommand"),
+      Placeholder(Id::InsertMailMergeField, "InsertMergeFieldCommand"),
+      Placeholder(Id::SetParagraphHeading1Level, "SetParagraphHeading1LevelCommand"),
+      Placeholder(Id::SetParagraphHeading2Level, "SetParagraphHeading2LevelCommand"),
+      Placeholder(Id::SetParagraphHeading3Level, "SetParagraphHeading3LevelCommand"),
+      Placeholder(Id::SetParagraphHeading4Level, "SetParagraphHeading4LevelCommand"),
+      Placeholder(Id::SetParagraphHeading5Level, "SetParagraphHeading5LevelCommand"),
+      Placeholder(Id::SetParagraphHeading6Level, "SetParagraphHeading6LevelCommand"),
+      Placeholder(Id::SetParagraphHeading7Level, "SetParagraphHeading7LevelCommand"),
+      Placeholder(Id::SetParagraphHeading8Level, "SetParagraphHeading8LevelCommand"),
+      Placeholder(Id::SetParagraphHeading9Level, "SetParagraphHeading9LevelCommand"),
+      Placeholder(Id::AddParagraphsToTableOfContents, "AddParagraphsToTableOfContentsCommand"),
+      Placeholder(Id::InsertTableOfContents, "InsertTableOfContentsCommand"),
+      Placeholder(Id::InsertTableOfEquations, "InsertTableOfEquationsCommand"),
+      Placeholder(Id::InsertTableOfFigures, "InsertTableOfFiguresCommand"),
+      Placeholder(Id::InsertTableOfTables, "InsertTableOfTablesCommand"),
+      Placeholder(Id::InsertTableOfFiguresPlaceholder, "InsertTableOfFiguresPlaceholderCommand"),
+      Placeholder(Id::InsertEquationCaption, "InsertEquationCaptionCommand"),
+      Placeholder(Id::InsertFigureCaption, "InsertFigureCaptionCommand"),
+      Placeholder(Id::InsertTableCaption, "InsertTableCaptionCommand"),
+      Placeholder(Id::InsertCaptionPlaceholder, "InsertCaptionPlaceholderCommand"),
+      Placeholder(Id::UpdateTableOfContents, "UpdateTableOfContentsCommand"),
+      Placeholder(Id::UpdateTableOfFigures, "UpdateTableOfFiguresCommand"),
+      Placeholder(Id::UpdateFields, "UpdateFieldsCommand"),
+      Placeholder(Id::OpenHyperlink, "OpenHyperlinkCommand"),
+      Placeholder(Id::RemoveHyperlink, "RemoveHyperlinkFieldCommand"),
+      // The floating-object list (30).
+      Placeholder(Id::SetFloatingObjectSquareTextWrapType,
+                  "SetFloatingObjectSquareTextWrapTypeCommand"),
+      Placeholder(Id::SetFloatingObjectBehindTextWrapType,
+                  "SetFloatingObjectBehindTextWrapTypeCommand"),
+      Placeholder(Id::SetFloatingObjectInFrontOfTextWrapType,
+                  "SetFloatingObjectInFrontOfTextWrapTypeCommand"),
+      Placeholder(Id::SetFloatingObjectThroughTextWrapType,
+                  "SetFloatingObjectThroughTextWrapTypeCommand"),
+      Placeholder(Id::SetFloatingObjectTightTextWrapType,
+                  "SetFloatingObjectTightTextWrapTypeCommand"),
+      Placeholder(Id::SetFloatingObjectTopAndBottomTextWrapType,
+                  "SetFloatingObjectTopAndBottomTextWrapTypeCommand"),
+      Placeholder(Id::SetFloatingObjectTopLeftAlignment,
+                  "SetFloatingObjectTopLeftAlignmentCommand"),
+      Placeholder(Id::SetFloatingObjectTopCenterAlignment,
+                  "SetFloatingObjectTopCenterAlignmentCommand"),
+      Placeholder(Id::SetFloatingObjectTopRightAlignment,
+                  "SetFloatingObjectTopRightAlignmentCommand"),
+      Placeholder(Id::SetFloatingObjectMiddleLeftAlignment,
+                  "SetFloatingObjectMiddleLeftAlignmentCommand"),
+      Placeholder(Id::SetFloatingObjectMiddleCenterAlignment,
+                  "SetFloatingObjectMiddleCenterAlignmentCommand"),
+      Placeholder(Id::SetFloatingObjectMiddleRightAlignment,
+                  "SetFloatingObjectMiddleRightAlignmentCommand"),
+      Placeholder(Id::SetFloatingObjectBottomLeftAlignment,
+                  "SetFloatingObjectBottomLeftAlignmentCommand"),
+      Placeholder(Id::SetFloatingObjectBottomCenterAlignment,
+                  "SetFloatingObjectBottomCenterAlignmentCommand"),
+      Placeholder(Id::SetFloatingObjectBottomRightAlignment,
+                  "SetFloatingObjectBottomRightAlignmentCommand"),
+      Placeholder(Id::ChangeFloatingObjectTextWrapType, "ChangeFloatingObjectTextWrapTypeCommand"),
+      Placeholder(Id::ChangeFloatingObjectAlignment, "ChangeFloatingObjectAlignmentCommand"),
+      Placeholder(Id::FloatingObjectBringForwardPlaceholder,
+                  "FloatingObjectBringForwardPlaceholderCommand"),
+      Placeholder(Id::FloatingObjectBringForward, "FloatingObjectBringForwardCommand"),
+      Placeholder(Id::FloatingObjectBringToFront, "FloatingObjectBringToFrontCommand"),
+      Placeholder(Id::FloatingObjectBringInFrontOfText, "FloatingObjectBringInFrontOfTextCommand"),
+      Placeholder(Id::FloatingObjectSendBackward, "FloatingObjectSendBackwardCommand"),
+      Placeholder(Id::FloatingObjectSendToBack, "FloatingObjectSendToBackCommand"),
+      Placeholder(Id::FloatingObjectSendBehindText, "FloatingObjectSendBehindTextCommand"),
+      Placeholder(Id::FloatingObjectSendBackwardPlaceholder,
+                  "FloatingObjectSendBackwardPlaceholderCommand"),
+      Placeholder(Id::ChangeFloatingObjectFillColor, "ChangeFloatingObjectFillColorCommand"),
+      Placeholder(Id::ChangeFloatingObjectOutlineColor, "ChangeFloatingObjectOutlineColorCommand"),
+      Placeholder(Id::ChangeFloatingObjectOutlineWeight, "ChangeFloatingObjectOutlineWidthCommand"),
+      Placeholder(Id::InsertTextBox, "InsertTextBoxCommand"),
+      Placeholder(Id::InsertFloatingPicture, "InsertFloatingObjectPictureCommand"),
+      // The single registrations list (62).
+      Class<ToggleShowWhitespaceCommand>(Id::ToggleShowWhitespace, "ToggleShowWhitespaceCommand"),
+      Class<RedoCommand>(Id::Redo, "RedoCommand"),
+      Class<ClearUndoCommand>(Id::ClearUndo, "ClearUndoCommand"),
+      Class<InsertParagraphCommand>(Id::InsertParagraph, "InsertParagraphCommand"),
+      Class<InsertLineBreakCommand>(Id::InsertLineBreak, "InsertLineBreakCommand"),
+      Class<InsertPageBreakCommand>(Id::InsertPageBreak, "InsertPageBreakCommand"),
+      Class<InsertBreakCommand>(Id::InsertBreak, "InsertBreakCommand"),
+      Class<InsertSectionBreakNextPageCommand>(Id::InsertSectionBreakNextPage,
+                                               "InsertSectionBreakNextPageCommand"),
+      Class<InsertSectionBreakOddPageCommand>(Id::InsertSectionBreakOddPage,
+                                              "InsertSectionBreakOddPageCommand"),
+      Class<InsertSectionBreakEvenPageCommand>(Id::InsertSectionBreakEvenPage,
+                                               "InsertSectionBreakEvenPageCommand"),
+      Class<InsertSectionBreakContinuousCommand>(Id::InsertSectionBreakContinuous,
+                                                 "InsertSectionBreakContinuousCommand"),
+      Class<InsertNonBreakingSpaceCommand>(Id::InsertNonBreakingSpace,
+                                           "InsertNonBreakingSpaceCommand"),
+      Class<InsertColumnBreakCommand>(Id::InsertColumnBreak, "InsertColumnBreakCommand"),
+      Class<InsertEnDashCommand>(Id::InsertEnDash, "InsertEnDashCommand"),
+      Class<InsertEmDashCommand>(Id::InsertEmDash, "InsertEmDashCommand"),
+      Class<InsertCopyrightSymbolCommand>(Id::InsertCopyrightSymbol,
+                                          "InsertCopyrightSymbolCommand"),
+      Class<InsertRegisteredTrademarkSymbolCommand>(Id::InsertRegisteredTrademarkSymbol,
+                                                    "InsertRegisteredTrademarkSymbolCommand"),
+      Class<InsertTrademarkSymbolCommand>(Id::InsertTrademarkSymbol,
+                                          "InsertTrademarkSymbolCommand"),
+      Class<InsertEllipsisCommand>(Id::InsertEllipsis, "InsertEllipsisCommand"),
+      Class<SaveDocumentAsCommand>(Id::FileSaveAs, "SaveDocumentAsCommand"),
+      Class<ZoomInCommand>(Id::ZoomIn, "ZoomInCommand"),
+      Class<ZoomOutCommand>(Id::ZoomOut, "ZoomOutCommand"),
+      Class<InsertPictureCommand>(Id::InsertPicture, "InsertPictureCommand"),
+      Class<SwitchToDraftViewCommand>(Id::SwitchToDraftView, "SwitchToDraftViewCommand"),
+      Class<SwitchToPrintLayoutViewCommand>(Id::SwitchToPrintLayoutView,
+                                            "SwitchToPrintLayoutViewCommand"),
+      Class<SwitchToSimpleViewCommand>(Id::SwitchToSimpleView, "SwitchToSimpleViewCommand"),
+      Placeholder(Id::EditPageHeader, "EditPageHeaderCommand"),
+      Placeholder(Id::EditPageFooter, "EditPageFooterCommand"),
+      Placeholder(Id::ClosePageHeaderFooter, "ClosePageHeaderFooterCommand"),
+      Placeholder(Id::GoToPageHeader, "GoToPageHeaderCommand"),
+      Placeholder(Id::GoToPageFooter, "GoToPageFooterCommand"),
+      Placeholder(Id::ToggleHeaderFooterLinkToPrevious, "ToggleHeaderFooterLinkToPreviousCommand"),
+      Placeholder(Id::GoToPreviousHeaderFooter, "GoToPreviousPageHeaderFooterCommand"),
+      Placeholder(Id::GoToNextHeaderFooter, "GoToNextPageHeaderFooterCommand"),
+      Placeholder(Id::ToggleDifferentFirstPage, "ToggleDifferentFirstPageCommand"),
+      Placeholder(Id::ToggleDifferentOddAndEvenPages, "ToggleDifferentOddAndEvenPagesCommand"),
+      Class<CheckSpellingCommand>(Id::CheckSpelling, "CheckSpellingCommand"),
+      Class<ZoomCommand>(Id::Zoom, "ZoomCommand"),
+      Class<ZoomPercentCommand>(Id::ZoomPercent, "ZoomPercentCommand"),
+      Placeholder(Id::SetSectionOneColumn, "SetSectionOneColumnCommand"),
+      Placeholder(Id::SetSectionTwoColumns, "SetSectionTwoColumnsCommand"),
+      Placeholder(Id::SetSectionThreeColumns, "SetSectionThreeColumnsCommand"),
+      Placeholder(Id::SetSectionColumnsPlaceholder, "SetSectionColumnsPlaceholderCommand"),
+      Placeholder(Id::MakeTextUpperCase, "MakeTextUpperCaseCommand"),
+      Placeholder(Id::MakeTextLowerCase, "MakeTextLowerCaseCommand"),
+      Placeholder(Id::ToggleTextCase, "ToggleTextCaseCommand"),
+      Placeholder(Id::ChangeTextCasePlaceholder, "ChangeTextCasePlaceholderCommand"),
+      Class<ToggleShowHorizontalRulerCommand>(Id::ToggleShowHorizontalRuler,
+                                              "ToggleShowHorizontalRulerCommand"),
+      Class<ToggleShowVerticalRulerCommand>(Id::ToggleShowVerticalRuler,
+                                            "ToggleShowVerticalRulerCommand"),
+      Placeholder(Id::ChangeSectionLineNumbering, "ChangeSectionLineNumberingCommand"),
+      Placeholder(Id::SetSectionLineNumberingNone, "SetSectionLineNumberingNoneCommand"),
+      Placeholder(Id::SetSectionLineNumberingContinuous,
+                  "SetSectionLineNumberingContinuousCommand"),
+      Placeholder(Id::SetSectionLineNumberingRestartNewPage,
+                  "SetSectionLineNumberingRestartNewPageCommand"),
+      Placeholder(Id::SetSectionLineNumberingRestartNewSection,
+                  "SetSectionLineNumberingRestartNewSectionCommand"),
+      Class<DeleteRepeatedWordCommand>(Id::DeleteRepeatedWord, "DeleteRepeatedWordCommand"),
+      Class<IgnoreMisspellingCommand>(Id::IgnoreMisspelling, "IgnoreMisspellingCommand"),
+      Class<IgnoreAllMisspellingsCommand>(Id::IgnoreAllMisspellings,
+                                          "IgnoreAllMisspellingsCommand"),
+      Class<AddWordToDictionaryCommand>(Id::AddWordToDictionary, "AddWordToDictionaryCommand"),
+      Class<ReplaceMisspellingCommand>(Id::ReplaceMisspelling, "ReplaceMisspellingCommand"),
+      Class<AutoCorrectMisspellingCommand>(Id::AutoCorrectMisspelling,
+                                           "AutoCorrectMisspellingCommand"),
+      Class<OvertypeTextCommand>(Id::OvertypeText, "OvertypeTextCommand"),
+      Class<InsertTextCommand>(Id::InsertText, "InsertTextCommand"),
+  }};
+  return kClasses;
+}
+
+}  // namespace qw

@@ -1,0 +1,25 @@
+#include "control/server/control_options.h"
+
+namespace qw {
+
+RichEditControlCustomOptions::RichEditControlCustomOptions(IRichEditDocumentServer* document_server)
+    : RichEditControlOptionsBase(document_server),
+      vertical_scrollbar_(std::make_unique<VerticalScrollbarOptions>()),
+      horizontal_scrollbar_(std::make_unique<HorizontalScrollbarOptions>()) {
+  RichEditNotificationOptions::SubscribeInnerOptions(*vertical_scrollbar_);
+  RichEditNotificationOptions::SubscribeInnerOptions(*horizontal_scrollbar_);
+}
+
+// The horizontal options go first, as they were made last.
+RichEditControlCustomOptions::~RichEditControlCustomOptions() {
+  horizontal_scrollbar_.reset();
+  vertical_scrollbar_.reset();
+}
+
+void RichEditControlCustomOptions::DoReset() {
+  RichEditControlOptionsBase::DoReset();
+  vertical_scrollbar_->Reset();
+  horizontal_scrollbar_->Reset();
+}
+
+}  // namespace qw

@@ -1,0 +1,654 @@
+#include "control/server/inner_rich_edit_control.h"
+
+#include <utility>
+
+#include "base/finally.h"
+#include "commands/clipboard/clipboard_commands.h"
+#include "commands/core/history_commands.h"
+#include "commands/editing/hyperlink_navigation.h"
+#include "commands/navigation/select_commands.h"
+#include "control/server/measurement_and_drawing_strategy.h"
+#include "formats/core/file_dialogs.h"
+#include "layout/boxes/box.h"
+#include "layout/boxes/document_layout.h"
+#include "layout/boxes/row.h"
+#include "layout/fonts/font_cache.h"
+#include "layout/formatter/document_formatter.h"
+#include "model/controllers/keyboard_controller.h"
+#include "model/controllers/mouse_controller.h"
+#include "model/core/display_options.h"
+#include "model/document/document_model.h"
+#include "model/document/spell_check_state.h"
+#include "model/story/field.h"
+#include "platform/input/scroll_bar.h"
+#include "view/core/background_formatter.h"
+#include "view/core/formatter_layout_engine.h"
+#include "view/core/rich_edit_view.h"
+#include "view/options/rich_edit_control_options_base.h"
+
+namespace qw {
+
+namespace {
+
+// The mouse controller of a control that brings none: every entry point does nothing.
+class EmptyMouseController final : public CustomMouseController {
+ public:
+  void SwitchStateCore(std::shared_ptr<ICustomMouseState>, Point) override {}
+  MouseActivateResult MouseActivate(MouseButton, ShiftState, int32_t, int32_t, int32_t) override {
+    return {};
+  }
+  void MouseDown(MouseButton, ShiftState, int32_t, int32_t) override {}
+  void MouseMove(ShiftState, int32_t, int32_t) override {}
+  void MouseUp(MouseButton, ShiftState, int32_t, int32_t) override {}
+  bool MouseWheel(ShiftState, int32_t, Point) override { return false; }
+  void DoCancelMode() override {}
+  bool DoContextPopup(const MouseEventArgs&) override { return false; }
+  void DoDragEnter(DragEventArgs&) override {}
+  void DoDragOver(DragEventArgs&) override {}
+  void DoDragDrop(DragEventArgs&) override {}
+  void DoDragLeave() override {}
+  void GiveFeedback(GiveFeedbackEventArgs&) override {}
+  void QueryContinueDrag(QueryContinueDragEventArgs&) override {}
+};
+
+// The views measure with the strategy's measurer as it is now: a layout-unit change replaces it.
+class StrategyMeasurerProvider final : public IBoxMeasurerProvider {
+ public:
+  explicit StrategyMeasurerProvider(const InnerRichEditDocumentServer& server) : server_(server) {}
+  BoxMeasurer* GetMeasurer() override {
+    MeasurementAndDrawingStrategy* strategy = server_.GetMeasurementAndDrawingStrategy();
+    return strategy != nullptr ? strategy->Measurer() : nullptr;
+  }
+
+ private:
+  const InnerRichEditDocumentServer& server_;
+};
+
+template <class T>
+void ExecuteNew(IRichEditControl& control) {
+  T command(control);
+  command.Execute();
+}
+
+template <class T>
+bool CanExecuteNew(IRichEditControl& control) {
+  T command(control);
+  return command.CanExecute();
+}
+
+}  // namespace
+
+std::unique_ptr<CustomKeyboardController> IInnerRichEditControlOwner::CreateKeyboardController(
+    InnerRichEditControl& /*inner_control*/) {
+  return std::make_unique<CustomKeyboardController>();
+}
+
+std::unique_ptr<CustomMouseController> IInnerRichEditControlOwner::CreateMouseController(
+    InnerRichEditControl& /*inner_control*/) {
+  return std::make_unique<EmptyMouseController>();
+}
+
+InnerRichEditControl::InnerRichEditControl(IInnerRichEditControlOwner& owner, float dpi_x,
+                                           float dpi_y)
+    : InnerRichEditDocumentServer(owner, dpi_x, dpi_y),
+      control_owner_(&owner),
+      measurer_provider_(std::make_shared<StrategyMeasurerProvider>(*this)) {
+  SetLayoutCalculationMode(CalculationModeType::Automatic);
+  PopulateCommandTable();
+  mouse_controller_ = owner.CreateMouseController(*this);
+  keyboard_controller_ = owner.CreateKeyboardController(*this);
+  spell_checker_hookup_ = std::make_unique<SpellCheckerHookup>([this] { ResetSpellChecker(); });
+}
+
+InnerRichEditControl::InnerRichEditControl(IInnerRichEditControlOwner& owner)
+    : InnerRichEditControl(owner, CustomDocumentModel::DefaultDpiX(),
+                           CustomDocumentModel::DefaultDpiY()) {}
+
+InnerRichEditControl::~InnerRichEditControl() {
+  spell_checker_hookup_.reset();
+  if (active_view_ != nullptr) DeactivateView(*active_view_);
+  DestroyBackgroundFormatter();
+  DestroyViews();
+  ui_updater_.reset();
+  keyboard_controller_.reset();
+  mouse_controller_.reset();
+  command_table_.Clear();
+  vertical_scrollbar_ = horizontal_scrollbar_ = nullptr;
+  horizontal_ruler_ = vertical_ruler_ = nullptr;
+}
+
+void InnerRichEditControl::BeginInitialize() {
+  InnerRichEditDocumentServer::BeginInitialize();
+  ui_updater_ = std::make_unique<DeferredBackgroundThreadUIUpdater>();
+}
+
+void InnerRichEditControl::EndInitialize() {
+  const bool suspended = formatter_ != nullptr && formatter_->SuspendWorkThread();
+  {
+    Finally resume([this, suspended] {
+      if (suspended) formatter_->ResumeWorkThread();
+    });
+    InnerRichEditDocumentServer::EndInitialize();
+  }
+  vertical_scrollbar_ = control_owner_->CreateVerticalScrollBar();
+  horizontal_scrollbar_ = control_owner_->CreateHorizontalScrollBar();
+  CreateViews();
+  horizontal_ruler_ = control_owner_->CreateHorizontalRuler();
+  vertical_ruler_ = control_owner_->CreateVerticalRuler();
+  InitializeSpellCheckerManagers();
+}
+
+void InnerRichEditControl::SetBackgroundThreadUIUpdater(
+    std::unique_ptr<BackgroundThreadUIUpdater> value) {
+  ui_updater_ = std::move(value);
+}
+
+// ---- Views
+
+RichEditViewType InnerRichEditControl::ActiveViewType() const {
+  if (active_view_ != nullptr) return active_view_->Type();
+  return active_view_type_before_creation_.value_or(DefaultViewType());
+}
+
+void InnerRichEditControl::SetActiveViewType(RichEditViewType value) {
+  if (active_view_ == nullptr) {
+    active_view_type_before_creation_ = value;
+    return;
+  }
+  if (active_view_->Type() == value) return;
+  // A type the repository has no view of changes nothing.
+  RichEditView* view = views_ ? views_->GetViewByType(value) : nullptr;
+  if (view == nullptr) return;
+  SetActiveView(*view);
+  OnUpdateUI();
+}
+
+void InnerRichEditControl::CreateViews() {
+  // The views lay the model out: its paragraphs need their box caches and the model a font cache.
+  RegisterParagraphBoxCollections();
+  DocumentModel& model = GetDocumentModel();
+  if (!model.FontCache()) model.SetFontCache(&CurrentFontCache(*model.MainPieceTable()));
+  views_ = control_owner_->CreateViewRepository();
+  if (!views_) return;
+  RichEditView* view = views_->GetViewByType(ActiveViewType());
+  if (view == nullptr) view = views_->GetViewByType(DefaultViewType());
+  if (view != nullptr) SetActiveViewCore(*view);
+}
+
+void InnerRichEditControl::DestroyViews() {
+  if (active_view_ != nullptr) ReleaseActiveView();
+  views_.reset();
+  active_view_ = nullptr;
+}
+
+void InnerRichEditControl::SetActiveView(RichEditView& view) {
+  UpdateScope update(*this);
+  SetActiveViewCore(view);
+}
+
+void InnerRichEditControl::SetActiveViewCore(RichEditView& view) {
+  Rect view_bounds{0, 0, 10, 10};
+  if (active_view_ != nullptr) view_bounds = DeactivateView(*active_view_);
+  active_view_ = &view;
+  Rect bounds = control_owner_->GetViewBoundsInLayoutUnits();
+  bounds = Rect{0, 0, bounds.Width(), bounds.Height()};
+  ActivateView(view, bounds);
+  RaiseActiveViewChanged();
+  control_owner_->RedrawEnsureLayout();
+  view.CorrectZoomFactor();
+}
+
+Rect InnerRichEditControl::DeactivateView(RichEditView& view) {
+  DocumentModel& model = GetDocumentModel();
+  if (model.ActivePieceTable() != model.MainPieceTable()) {
+    model.SetActivePieceTable(model.MainPieceTable());
+    view.OnActivePieceTableChanged();
+    Raise(FinishHeaderFooterEditing());
+  }
+  UnsubscribeActiveViewEvents();
+  view.Deactivate();
+  DestroyBackgroundFormatter();
+  return view.Bounds();
+}
+
+void InnerRichEditControl::ReleaseActiveView() {
+  if (active_view_ == nullptr) return;
+  active_view_type_before_creation_ = active_view_->Type();
+  DeactivateView(*active_view_);
+  active_view_ = nullptr;
+}
+
+void InnerRichEditControl::ActivateView(RichEditView& view, const Rect& bounds) {
+  view.CorrectZoomFactor();
+  control_owner_->UpdateViewPainters(view);
+  CreateBackgroundFormatter(view);
+  formatter_->SetSpellCheckerController(CreateSpellCheckerController());
+  view.Activate(bounds);
+  formatter_->Start();
+  SubscribeActiveViewEvents();
+  if (control_owner_->IsHandleCreated()) {
+    view.EnsureCaretVisible(true);
+    control_owner_->RecalculateLayout();
+  }
+}
+
+void InnerRichEditControl::CreateBackgroundFormatter(RichEditView& view) {
+  document_formatter_ = std::make_unique<DocumentFormatter>(view.FormattingController());
+  layout_engine_ =
+      std::make_unique<DocumentFormatterLayoutEngine>(*document_formatter_, view.DocumentLayout());
+  formatter_ = std::make_unique<BackgroundFormatter>(*layout_engine_,
+                                                     RichEditControl().BackgroundThreadUIUpdater());
+}
+
+void InnerRichEditControl::DestroyBackgroundFormatter() {
+  // The worker stops before the engine and the formatter it drives go.
+  formatter_.reset();
+  layout_engine_.reset();
+  document_formatter_.reset();
+}
+
+DocumentLayout* InnerRichEditControl::ModelDocumentLayout() const {
+  return active_view_ != nullptr ? &active_view_->DocumentLayout() : nullptr;
+}
+
+void InnerRichEditControl::StopFormatting() {
+  if (!views_) return;
+  for (int32_t i = 0; i < views_->ViewCount(); ++i) views_->Views(i)->StopFormatting();
+}
+
+void InnerRichEditControl::SubscribeActiveViewEvents() {
+  zoom_changing_token_ =
+      active_view_->ZoomChanging().Add([this](RichEditView&) { OnActiveViewZoomChanging(); });
+  zoom_changed_token_ =
+      active_view_->ZoomChanged().Add([this](RichEditView&) { OnActiveViewZoomChanged(); });
+  back_color_changed_token_ = active_view_->BackColorChanged().Add(
+      [this](RichEditView&) { OnActiveViewBackColorChanged(); });
+}
+
+// A zoom is one update of the control: it opens before the zoom and closes after it.
+void InnerRichEditControl::OnActiveViewZoomChanging() {
+  BeginUpdate();
+  control_owner_->OnZoomChanging();
+}
+
+void InnerRichEditControl::OnActiveViewZoomChanged() {
+  control_owner_->RecalculateLayout();
+  if (active_view_ != nullptr) active_view_->UpdateVerticalScrollBar();
+  EndUpdate();
+  RaiseControlEvent(zoom_changed_);
+}
+
+void InnerRichEditControl::OnActiveViewBackColorChanged() { control_owner_->RedrawImmediately(); }
+
+void InnerRichEditControl::UnsubscribeActiveViewEvents() {
+  if (active_view_ == nullptr) return;
+  active_view_->ZoomChanging().Remove(zoom_changing_token_);
+  active_view_->ZoomChanged().Remove(zoom_changed_token_);
+  active_view_->BackColorChanged().Remove(back_color_changed_token_);
+  zoom_changing_token_ = zoom_changed_token_ = back_color_changed_token_ = kNoEventToken;
+}
+
+// ---- Update brackets
+
+void InnerRichEditControl::OnFirstBeginUpdateCore() {
+  control_deferred_changes_ = std::make_unique<RichEditControlDeferredChanges>();
+  control_owner_->HideCaret();
+  BeginScrollbarUpdate(horizontal_scrollbar_);
+  BeginScrollbarUpdate(vertical_scrollbar_);
+}
+
+void InnerRichEditControl::OnLastEndUpdateCore() {
+  const std::unique_ptr<RichEditControlDeferredChanges> changes =
+      std::move(control_deferred_changes_);
+  EndScrollbarUpdate(vertical_scrollbar_);
+  EndScrollbarUpdate(horizontal_scrollbar_);
+  if (changes && changes->resize) control_owner_->OnResize();
+  if (changes && changes->redraw) control_owner_->RedrawAfterEndUpdate();
+  control_owner_->ShowCaret();
+  if (changes && changes->raise_update_ui) RaiseUpdateUI();
+}
+
+void InnerRichEditControl::BeginScrollbarUpdate(IOfficeScrollbar* scrollbar) {
+  if (scrollbar != nullptr) scrollbar->BeginUpdate();
+}
+
+void InnerRichEditControl::EndScrollbarUpdate(IOfficeScrollbar* scrollbar) {
+  if (scrollbar != nullptr) scrollbar->EndUpdate();
+}
+
+void InnerRichEditControl::OnBeginDocumentUpdateCore() {
+  if (active_view_ != nullptr) active_view_->OnBeginDocumentUpdate();
+}
+
+void InnerRichEditControl::OnEndDocumentUpdateCore(const DocumentUpdateCompleteEventArgs& args) {
+  Finally resume([this] {
+    if (active_view_ != nullptr) active_view_->OnEndDocumentUpdate();
+  });
+  const DocumentModelChangeActions actions = ProcessEndDocumentUpdateCore(args);
+  if (actions.Contains(DocumentModelChangeAction::ForceResize) && control_deferred_changes_)
+    control_deferred_changes_->resize = true;
+  if (actions.Contains(DocumentModelChangeAction::Redraw) && control_deferred_changes_)
+    control_deferred_changes_->redraw = true;
+  // Without an active view there is nothing to raise the deferred events for.
+  if (active_view_ != nullptr) RaiseDeferredEvents(actions);
+}
+
+// ---- UI updates
+
+void InnerRichEditControl::OnUpdateUI() {
+  if (update_ui_on_idle_) {
+    force_update_ui_on_idle_ = true;
+    return;
+  }
+  OnUpdateUICore();
+}
+
+void InnerRichEditControl::OnUpdateUICore() {
+  if (IsUpdateLocked() && control_deferred_changes_) {
+    control_deferred_changes_->raise_update_ui = true;
+    return;
+  }
+  RaiseUpdateUI();
+}
+
+void InnerRichEditControl::ApplyDeferredChangesOnIdle() {
+  InnerRichEditDocumentServer::ApplyDeferredChangesOnIdle();
+  if (!force_update_ui_on_idle_) return;
+  force_update_ui_on_idle_ = false;
+  OnUpdateUICore();
+}
+
+void InnerRichEditControl::RaiseControlEvent(const ControlEvent& event) {
+  if (!event.IsEmpty()) event.Invoke(GetControlForEvents());
+}
+
+IRichEditControl* InnerRichEditControl::GetControlForEvents() const { return Owner().GetControl(); }
+
+// ---- State
+
+void InnerRichEditControl::SetReadOnly(bool value) {
+  if (read_only_ == value) return;
+  read_only_ = value;
+  OnReadOnlyChanged();
+}
+
+void InnerRichEditControl::OnReadOnlyChanged() {
+  ResetSpellChecker();
+  RaiseReadOnlyChanged();
+  OnUpdateUI();
+}
+
+void InnerRichEditControl::SetOvertype(bool value) {
+  if (overtype_ == value) return;
+  overtype_ = value;
+  OnOvertypeChanged();
+}
+
+void InnerRichEditControl::OnOvertypeChanged() {
+  RaiseOvertypeChanged();
+  OnUpdateUI();
+}
+
+// ---- Spell checking
+
+bool InnerRichEditControl::IsSpellCheckingAvailable() const {
+  return SpellCheckerHookup::CheckerExists() && IsEditable();
+}
+
+std::unique_ptr<SpellCheckerControllerBase> InnerRichEditControl::CreateSpellCheckerController() {
+  return std::make_unique<EmptySpellCheckerController>();
+}
+
+std::unique_ptr<RichEditSpellCheckerManager> InnerRichEditControl::CreateSpellCheckerManager(
+    PieceTable& piece_table) {
+  if (IsSpellCheckingAvailable()) return std::make_unique<RichEditSpellCheckerManager>(piece_table);
+  return std::make_unique<EmptySpellCheckerManager>(piece_table);
+}
+
+void InnerRichEditControl::ResetSpellChecker() {
+  DocumentModel* model = GetDocumentModelOrNull();
+  if (model == nullptr) return;
+  {
+    UpdateScope update(*model);
+    UpdateSpellCheckerController();
+    InitializeSpellCheckerManagers();
+    model->ApplyChangesCore(
+        *model->MainPieceTable(),
+        DocumentModelChangeActions{DocumentModelChangeAction::ResetSecondaryLayout}, 0,
+        kWholeStoryEndRunIndex);
+  }
+  control_owner_->RedrawEnsureLayout();
+}
+
+void InnerRichEditControl::UpdateSpellCheckerController() {
+  if (formatter_ == nullptr) return;
+  formatter_->BeginDocumentUpdate();
+  Finally end([this] { formatter_->EndDocumentUpdate(); });
+  formatter_->SetSpellCheckerController(CreateSpellCheckerController());
+}
+
+void InnerRichEditControl::InitializeSpellCheckerManagers() {
+  DocumentModel* model = GetDocumentModelOrNull();
+  if (model == nullptr) return;
+  for (CustomPieceTable* custom : model->GetPieceTables(false)) {
+    auto* piece_table = static_cast<PieceTable*>(custom);
+    piece_table->SetSpellCheckerManager(CreateSpellCheckerManager(*piece_table));
+    piece_table->SpellCheckerManager().Initialize();
+  }
+}
+
+void InnerRichEditControl::ResetSpellCheckOfEveryStory() {
+  DocumentModel* model = GetDocumentModelOrNull();
+  if (model == nullptr) return;
+  UpdateScope update(*model);
+  for (CustomPieceTable* piece_table : model->GetPieceTables(false))
+    model->ResetSpellCheck(*piece_table, 0, kWholeStoryEndRunIndex, false);
+}
+
+// ---- Options
+
+const std::vector<OptionChangeReaction>& InnerRichEditControl::OptionChangeReactions() {
+  using O = RichEditOptionsAction;
+  using A = DocumentModelChangeAction;
+  using K = OptionChangeReaction::Kind;
+  const DocumentModelChangeActions full_layout{A::Redraw, A::ResetAllPrimaryLayout,
+                                               A::ResetSelectionLayout,
+                                               A::ResetCaretInputPositionFormatting, A::ResetRuler};
+  static const std::vector<OptionChangeReaction> kReactions{
+      {{O::HighlightColor, O::HighlightMode}, K::ApplyActions, full_layout},
+      {{O::BookmarkColor, O::BookmarkVisibility},
+       K::ApplyActions,
+       {A::Redraw, A::ResetSecondaryLayout}},
+      {{O::RangePermissionsColor, O::RangePermissionsVisibility},
+       K::ApplyActions,
+       {A::Redraw, A::ResetSecondaryLayout}},
+      {{O::ParagraphMark, O::Space, O::TabCharacter}, K::ApplyActions, {A::Redraw}},
+      {{O::HiddenText}, K::ApplyActions, full_layout},
+      {{O::FontSource, O::ForeColorSource}, K::ApplyFontAndForeColor, {}},
+      {{O::ShowLeftIndent, O::ShowRightIndent, O::ShowTabs},
+       K::ApplyActions,
+       {A::Redraw, A::ResetRuler}},
+      {{O::ParagraphFormatting, O::ParagraphTabs, O::Sections, O::Tables},
+       K::ApplyActions,
+       {A::Redraw, A::ResetRuler}},
+      {{O::AuthenticationEMail, O::AuthenticationGroup, O::AuthenticationUserName},
+       K::ApplyActions,
+       {A::Redraw, A::ResetSecondaryLayout, A::ResetSelectionLayout,
+        A::ResetCaretInputPositionFormatting, A::ResetUncheckedIntervals}},
+      {{O::AutoDetectDocumentCulture}, K::ResetSpellCheckOfEveryStory, {}},
+  };
+  return kReactions;
+}
+
+void InnerRichEditControl::OnOptionsChanged(RichEditOptionsActions actions) {
+  InnerRichEditDocumentServer::OnOptionsChanged(actions);
+  for (const OptionChangeReaction& reaction : OptionChangeReactions()) {
+    if (!actions.ContainsAny(reaction.options)) continue;
+    switch (reaction.kind) {
+      case OptionChangeReaction::Kind::ApplyActions:
+        ApplyChangeActions(reaction.actions);
+        break;
+      case OptionChangeReaction::Kind::ApplyFontAndForeColor:
+        ApplyFontAndForeColor();
+        break;
+      case OptionChangeReaction::Kind::ResetSpellCheckOfEveryStory:
+        ResetSpellCheckOfEveryStory();
+        break;
+    }
+  }
+  control_owner_->OnResize();
+  OnUpdateUI();
+}
+
+void InnerRichEditControl::ApplyChangeActions(DocumentModelChangeActions actions) {
+  if (GetDocumentModelOrNull() == nullptr) return;
+  ApplyChangesToMainStory(actions);
+}
+
+void InnerRichEditControl::ApplyFontAndForeColorCore(CharacterProperties& properties) {
+  if (control_owner_->IsForeColorFromControl())
+    properties.SetForeColor(control_owner_->FontColor());
+  if (control_owner_->IsFontFromControl()) control_owner_->ApplyFont(properties);
+}
+
+// ---- Units and strategy
+
+void InnerRichEditControl::RecreateMeasurementAndDrawingStrategy() {
+  InnerRichEditDocumentServer::RecreateMeasurementAndDrawingStrategy();
+  if (formatter_ != nullptr) formatter_->OnNewMeasurementAndDrawingStrategyChanged();
+}
+
+void InnerRichEditControl::SetMeasurementUnitCore(RichEditDocumentUnit value) {
+  InnerRichEditDocumentServer::SetMeasurementUnitCore(value);
+  control_owner_->UpdateHorizontalRuler();
+  control_owner_->UpdateVerticalRuler();
+}
+
+void InnerRichEditControl::SetLayoutUnitCore(DocumentLayoutUnit value) {
+  if (active_view_ != nullptr) active_view_->OnLayoutUnitChanging();
+  InnerRichEditDocumentServer::SetLayoutUnitCore(value);
+  RaiseLayoutUnitChanged();
+  if (active_view_ == nullptr) return;
+  active_view_->OnLayoutUnitChanged();
+  control_owner_->OnViewBoundsChanged(true);
+  control_owner_->UpdateHorizontalRuler();
+  control_owner_->UpdateVerticalRuler();
+  active_view_->UpdateVerticalScrollBar();
+  active_view_->UpdateHorizontalScrollBar();
+  control_owner_->RedrawNow();
+}
+
+// ---- Hyperlinks
+
+ShortCut InnerRichEditControl::PressedModifierKeys() const { return ModifierKeysShortCut(); }
+
+bool InnerRichEditControl::IsHyperlinkModifierKeysPress() const {
+  const uint16_t option = Options().Hyperlinks().ModifierKeys();
+  const ShortCut modifier_bits = kShortCutShift | kShortCutCtrl | kShortCutAlt;
+  ShortCut wanted = option & modifier_bits;
+  // The key code sits in the low 13 bits; a modifier key's own code means its modifier.
+  switch (option & 0x1FFF) {
+    case 16:
+      wanted |= kShortCutShift;
+      break;
+    case 17:
+      wanted |= kShortCutCtrl;
+      break;
+    case 18:
+      wanted |= kShortCutAlt;
+      break;
+    default:
+      break;
+  }
+  return wanted == (PressedModifierKeys() & modifier_bits);
+}
+
+bool InnerRichEditControl::OnHyperlinkClick(const Field& field, bool require_modifier_keys) {
+  // The document API's hyperlink object of the field is not built yet: the arguments carry none.
+  RichEditHyperlinkClickEventArgs args(nullptr, PressedModifierKeys());
+  if (!hyperlink_click_.IsEmpty()) hyperlink_click_.Invoke(GetControlForEvents(), args);
+  if (args.Handled()) return true;
+  if (require_modifier_keys && !IsHyperlinkModifierKeysPress()) return false;
+  FollowHyperlink(field);
+  return true;
+}
+
+void InnerRichEditControl::FollowHyperlink(const Field& field) {
+  auto* story = static_cast<PieceTable*>(GetDocumentModel().ActivePieceTable());
+  if (story == nullptr) return;
+  qw::FollowHyperlink(RichEditControl().UserPrompts(), *story, field);
+}
+
+// ---- Commands
+
+void InnerRichEditControl::PopulateCommandTable() {
+  for (const RichEditCommandClass& command_class : InnerControlCommandClasses())
+    command_table_.Add(command_class.id, command_class);
+}
+
+std::unique_ptr<RichEditCommand> InnerRichEditControl::CreateCommand(RichEditCommandId id) {
+  const RichEditCommandClass* command_class = command_table_.TryGetValue(id);
+  if (command_class == nullptr || command_class->create == nullptr) return nullptr;
+  return command_class->create(RichEditControl(), id);
+}
+
+void InnerRichEditControl::RegisterCommand(const RichEditCommandClass& command_class) {
+  command_table_.AddOrSetValue(command_class.id, command_class);
+}
+
+void InnerRichEditControl::UnregisterCommand(const RichEditCommandClass& command_class) {
+  command_table_.Remove(command_class.id);
+}
+
+void InnerRichEditControl::Undo() { ExecuteNew<UndoCommand>(RichEditControl()); }
+void InnerRichEditControl::Redo() { ExecuteNew<RedoCommand>(RichEditControl()); }
+void InnerRichEditControl::ClearUndo() { ExecuteNew<ClearUndoCommand>(RichEditControl()); }
+void InnerRichEditControl::Cut() { ExecuteNew<CutSelectionCommand>(RichEditControl()); }
+void InnerRichEditControl::Copy() { ExecuteNew<CopySelectionCommand>(RichEditControl()); }
+void InnerRichEditControl::Paste() { ExecuteNew<PasteSelectionCommand>(RichEditControl()); }
+void InnerRichEditControl::SelectAll() { ExecuteNew<SelectAllCommand>(RichEditControl()); }
+void InnerRichEditControl::DeselectAll() { ExecuteNew<DeselectAllCommand>(RichEditControl()); }
+bool InnerRichEditControl::CanUndo() { return CanExecuteNew<UndoCommand>(RichEditControl()); }
+bool InnerRichEditControl::CanRedo() { return CanExecuteNew<RedoCommand>(RichEditControl()); }
+
+// ---- Documents
+
+void InnerRichEditControl::LoadDocument() {
+  ServiceManager* services = Services();
+  std::shared_ptr<IFileDialogs> dialogs = services ? services->GetService<IFileDialogs>() : nullptr;
+  if (!dialogs) return;
+  std::optional<FileDialogChoice> choice = dialogs->ShowOpenFileDialog({});
+  if (!choice || !CanCloseExistingDocument()) return;
+  LoadDocument(choice->file_name, RichEditDocumentFormat::Undefined);
+}
+
+void InnerRichEditControl::LoadDocumentFromFile(std::u16string_view file_name,
+                                                RichEditDocumentFormat format) {
+  LoadDocument(std::u16string(file_name), format);
+}
+
+bool InnerRichEditControl::SaveDocument() {
+  const qw::DocumentSaveOptions* save_options = Options().DocumentSaveOptions();
+  if (save_options != nullptr && !save_options->CurrentFileName().empty() &&
+      save_options->CurrentFormat() != RichEditDocumentFormat::Undefined) {
+    SaveDocument(save_options->CurrentFileName(), save_options->CurrentFormat());
+    return true;
+  }
+  return SaveDocumentAs();
+}
+
+bool InnerRichEditControl::SaveDocumentAs() {
+  ServiceManager* services = Services();
+  std::shared_ptr<IFileDialogs> dialogs = services ? services->GetService<IFileDialogs>() : nullptr;
+  if (!dialogs) return false;
+  std::optional<FileDialogChoice> choice = dialogs->ShowSaveFileDialog({});
+  if (!choice) return false;
+  const qw::DocumentSaveOptions* save_options = Options().DocumentSaveOptions();
+  RichEditDocumentFormat format =
+      save_options != nullptr ? save_options->CurrentFormat() : RichEditDocumentFormat::Undefined;
+  if (format == RichEditDocumentFormat::Undefined) format = RichEditDocumentFormat::OpenXml;
+  SaveDocument(choice->file_name, format);
+  return true;
+}
+
+}  // namespace qw

@@ -1,0 +1,98 @@
+// What the inner control needs of the visible editing control that owns it: the control itself
+// (every command is made on it), its window-side work (redraw, resize, caret, painters), the
+// scroll bars, rulers and view repository it creates, the font rules of its behaviour options,
+// and the keyboard and mouse controllers, which the control may replace with its own.
+//
+// The control owns the scroll bars and rulers it hands out; the inner control owns the view
+// repository and the controllers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "model/core/document_model_change_actions.h"
+#include "model/core/geometry.h"
+#include "model/core/utils_types.h"
+#include "model/document/document_server_owner.h"
+#include "view/core/rich_edit_control.h"
+
+namespace qw {
+
+class CharacterProperties;
+class CustomKeyboardController;
+class CustomMouseController;
+class InnerRichEditControl;
+class IOfficeScrollbar;
+class RichEditCustomViewRepository;
+class RichEditView;
+
+// A ruler beside the view, as the inner control holds it.
+class IRulerControl {
+ public:
+  virtual ~IRulerControl() = default;
+  virtual bool IsVisible() const = 0;
+};
+
+class IInnerRichEditControlOwner : public IInnerRichEditDocumentServerOwner {
+ public:
+  virtual bool GetEnabled() const = 0;
+  // The control every command of the inner control is made on.
+  virtual IRichEditControl& GetRichEditControl() = 0;
+  // Asked once each, at the end of the inner control's initialization; null for none.
+  virtual IOfficeScrollbar* CreateVerticalScrollBar() = 0;
+  virtual IOfficeScrollbar* CreateHorizontalScrollBar() = 0;
+  virtual IRulerControl* CreateVerticalRuler() = 0;
+  virtual IRulerControl* CreateHorizontalRuler() = 0;
+  // The views; the inner control owns the repository.
+  virtual std::unique_ptr<RichEditCustomViewRepository> CreateViewRepository() = 0;
+
+  // The keyboard controller; the default one has no handlers and so does nothing. A controller
+  // that registers its shortcut commands does so through the inner control it is given.
+  virtual std::unique_ptr<CustomKeyboardController> CreateKeyboardController(
+      InnerRichEditControl& inner_control);
+  // The mouse controller; the default one does nothing.
+  virtual std::unique_ptr<CustomMouseController> CreateMouseController(
+      InnerRichEditControl& inner_control);
+
+  // The control prepares its painters for a newly activated view.
+  virtual void UpdateViewPainters(RichEditView& view) = 0;
+  // Redraws; deferred while the control is updating.
+  virtual void RedrawEnsureLayout() = 0;
+  virtual void RedrawForAction(RefreshAction action) = 0;
+  // Bounds and scroll bars again after a size-relevant change.
+  virtual void RecalculateLayout() = 0;
+  // The view bounds from the control's client area, in layout units.
+  virtual Rect GetViewBoundsInLayoutUnits() = 0;
+  // After options changed, and for resizes; deferred while updating.
+  virtual void OnResize() = 0;
+  virtual bool IsHandleCreated() const = 0;
+  // The behaviour options' rules for the control's font and its colour.
+  virtual bool IsForeColorFromControl() const = 0;
+  virtual bool IsFontFromControl() const = 0;
+  // The colour of the control's font.
+  virtual AlphaColor FontColor() const = 0;
+  // Puts the control's font into the character properties.
+  virtual void ApplyFont(CharacterProperties& properties) = 0;
+  virtual void UpdateRulers() = 0;
+  virtual void UpdateHorizontalRuler() = 0;
+  virtual void UpdateVerticalRuler() = 0;
+  virtual void PerformResize() = 0;
+  // Redraws at once unless updating.
+  virtual void RedrawNow() = 0;
+  // The redraw of the last EndUpdate.
+  virtual void RedrawAfterEndUpdate() = 0;
+  // Redraws when the actions hold Redraw.
+  virtual void RedrawOnChangeActions(DocumentModelChangeActions actions) = 0;
+  virtual void OnZoomChanging() = 0;
+  // After the view's back colour changed.
+  virtual void RedrawImmediately() = 0;
+  // Recomputes the view bounds and resizes the active view.
+  virtual void OnViewBoundsChanged(bool value) = 0;
+  virtual void ShowCaret() = 0;
+  virtual void HideCaret() = 0;
+
+ protected:
+  ~IInnerRichEditControlOwner() = default;
+};
+
+}  // namespace qw

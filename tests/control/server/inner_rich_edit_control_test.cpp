@@ -1,0 +1,647 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/exception.h"
+#include "control/server/command_table.h"
+#include "control/server/control_options.h"
+#include "control/server/inner_rich_edit_control.h"
+#include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/piece_table.h"
+#include "model/document/section.h"
+#include "model/formatting/character_properties.h"
+#include "model/story/field.h"
+#include "recording_control.h"
+#include "view/core/background_formatter.h"
+
+namespace qw {
+namespace {
+
+using testing::RecordingControl;
+using Action = DocumentModelChangeAction;
+
+// ---- Options
+
+TEST(ControlOptionsTest, ScrollbarVisibilityReportsOnlyChangesAndCopiesAcrossDirections) {
+  RichEditControlCustomOptions options(nullptr);
+  std::vector<RichEditOptionsActions> seen;
+  options.Changed().Add(
+      [&seen](RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs& args) {
+        seen.push_back(args.Actions());
+      });
+  options.VerticalScrollbar().SetVisibility(RichEditScrollbarVisibility::Auto);
+  EXPECT_TRUE(seen.empty());
+  options.VerticalScrollbar().SetVisibility(RichEditScrollbarVisibility::Hidden);
+  ASSERT_EQ(seen.size(), 1U);
+  EXPECT_TRUE(seen[0].Contains(RichEditOptionsAction::Visibility));
+
+  options.SetHorizontalScrollbar(options.VerticalScrollbar());
+  EXPECT_EQ(options.HorizontalScrollbar().Visibility(), RichEditScrollbarVisibility::Hidden);
+  EXPECT_EQ(seen.size(), 2U);
+
+  options.Reset();
+  EXPECT_EQ(options.VerticalScrollbar().Visibility(), RichEditScrollbarVisibility::Auto);
+  EXPECT_EQ(options.HorizontalScrollbar().Visibility(), RichEditScrollbarVisibility::Auto);
+  EXPECT_EQ(seen.size(), 3U);
+}
+
+// ---- Inner control
+
+class InnerControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override { control_ = std::make_unique<RecordingControl>(); }
+  InnerRichEditControl& Inner() { return *control_->inner; }
+  DocumentModel& Model() { return Inner().GetDocumentModel(); }
+
+  std::unique_ptr<RecordingControl> control_;
+};
+
+struct Counter {
+  int count = 0;
+  void Attach(InnerRichEditControl::ControlEvent& event) {
+    event.Add([this](IRichEditControl*) { ++count; });
+  }
+  void Attach(InnerRichEditDocumentServer::ServerEvent& event) {
+    event.Add([this](IRichEditControl*, const EventArgs&) { ++count; });
+  }
+};
+
+TEST(InnerControlLifeTest, CreationAndInitializationRunInOrderAndDestructionReleasesAll) {
+  auto control = std::make_unique<RecordingControl>();
+  // The controllers come first; the scroll bars before the views, the rulers after them.
+  const std::string& log = control->log;
+  EXPECT_EQ(
+      log.rfind("mouse keyboard options strategy vertical bar horizontal bar views painters ", 0),
+      0U)
+      << log;
+  const size_t end = log.size() - std::string("redraw horizontal ruler vertical ruler ").size();
+  EXPECT_EQ(log.substr(end), "redraw horizontal ruler vertical ruler ") << log;
+  InnerRichEditControl& inner = *control->inner;
+  EXPECT_EQ(inner.CommandTable().Count(), 220);
+  EXPECT_EQ(inner.LayoutCalculationMode(), CalculationModeType::Automatic);
+  ASSERT_NE(inner.ActiveView(), nullptr);
+  EXPECT_EQ(inner.ActiveViewType(), RichEditViewType::PrintLayout);
+  ASSERT_NE(inner.Formatter(), nullptr);
+  EXPECT_TRUE(inner.Formatter()->IsStarted());
+  EXPECT_EQ(inner.ModelDocumentLayout(), &inner.ActiveView()->DocumentLayout());
+  EXPECT_EQ(inner.VerticalScrollbar(), &control->vertical_bar);
+  EXPECT_EQ(inner.HorizontalRuler(), &control->horizontal_ruler);
+  const int listeners = SpellCheckerHookup::ListenerCount();
+  control.reset();
+  EXPECT_EQ(SpellCheckerHookup::ListenerCount(), listeners - 1);
+}
+
+TEST(InnerControlLifeTest, AViewTypeSetBeforeInitializationSelectsThatView) {
+  RecordingControl control({}, [](InnerRichEditControl& inner) {
+    inner.SetActiveViewType(RichEditViewType::Draft);
+    EXPECT_EQ(inner.ActiveView(), nullptr);
+    EXPECT_EQ(inner.ActiveViewType(), RichEditViewType::Draft);
+  });
+  ASSERT_NE(control.inner->ActiveView(), nullptr);
+  EXPECT_EQ(control.inner->ActiveView()->Type(), RichEditViewType::Draft);
+}
+
+TEST_F(InnerControlTest, SwitchingViewsRaisesActiveViewChangedOnlyForAnotherType) {
+  Counter changed;
+  changed.Attach(Inner().ActiveViewChanged());
+  Inner().SetActiveViewType(RichEditViewType::PrintLayout);
+  EXPECT_EQ(changed.count, 0);
+  const BackgroundFormatter* before = Inner().Formatter();
+  control_->log.clear();
+  Inner().SetActiveViewType(RichEditViewType::Simple);
+  EXPECT_EQ(changed.count, 1);
+  EXPECT_EQ(Inner().ActiveViewType(), RichEditViewType::Simple);
+  ASSERT_NE(Inner().Formatter(), nullptr);
+  EXPECT_NE(Inner().Formatter(), before);
+  // The switch runs inside the control's update: caret and scroll bars bracket it.
+  EXPECT_EQ(control_->log.rfind("hide caret begin horizontal begin vertical ", 0), 0U)
+      << control_->log;
+  EXPECT_NE(control_->log.find("end vertical end horizontal "), std::string::npos);
+}
+
+TEST_F(InnerControlTest, ReleasingTheViewKeepsItsTypeAndFreesTheFormatter) {
+  Inner().SetActiveViewType(RichEditViewType::Draft);
+  Inner().ReleaseActiveView();
+  EXPECT_EQ(Inner().ActiveView(), nullptr);
+  EXPECT_EQ(Inner().Formatter(), nullptr);
+  EXPECT_EQ(Inner().ActiveViewType(), RichEditViewType::Draft);
+}
+
+TEST_F(InnerControlTest, SwitchingViewsWhileAHeaderIsEditedReturnsToTheMainStoryFirst) {
+  Section& section = *Model().Sections().GetItem(0);
+  section.Headers().Add(RichEditHeaderFooterType::Odd);
+  PieceTable& header =
+      DocumentModel::PieceTableOf(*section.Headers().GetObject(RichEditHeaderFooterType::Odd));
+  Model().SetActivePieceTable(&header, &section);
+  ASSERT_EQ(Model().ActivePieceTable(), &header);
+  std::vector<std::string> seen;
+  Inner().FinishHeaderFooterEditing().Add(
+      [&seen](IRichEditControl*, const EventArgs&) { seen.push_back("finish"); });
+  Inner().ActiveViewChanged().Add(
+      [&seen](IRichEditControl*, const EventArgs&) { seen.push_back("view"); });
+  Inner().SetActiveViewType(RichEditViewType::Draft);
+  EXPECT_EQ(Model().ActivePieceTable(), Model().MainPieceTable());
+  EXPECT_EQ(seen, (std::vector<std::string>{"finish", "view"}));
+}
+
+TEST_F(InnerControlTest, ReadOnlyRecreatesTheSpellControllerAndRaisesOnce) {
+  Counter changed, update_ui;
+  changed.Attach(Inner().ReadOnlyChanged());
+  update_ui.Attach(Inner().UpdateUI());
+  const int controllers = control_->inner->spell_controllers;
+  Inner().SetReadOnly(true);
+  Inner().SetReadOnly(true);
+  EXPECT_EQ(changed.count, 1);
+  EXPECT_EQ(update_ui.count, 1);
+  EXPECT_FALSE(Inner().IsEditable());
+  EXPECT_EQ(control_->inner->spell_controllers, controllers + 1);
+  EXPECT_EQ(&Inner().Formatter()->SpellCheckerController(), control_->inner->last_spell_controller);
+  Inner().SetReadOnly(false);
+  EXPECT_EQ(changed.count, 2);
+}
+
+TEST_F(InnerControlTest, OvertypeRaisesOncePerChange) {
+  Counter changed;
+  changed.Attach(Inner().OvertypeChanged());
+  Inner().SetOvertype(true);
+  Inner().SetOvertype(true);
+  EXPECT_TRUE(Inner().Overtype());
+  EXPECT_EQ(changed.count, 1);
+}
+
+TEST_F(InnerControlTest, UpdateUIRequestsInsideAnUpdateRaiseOnceAtItsEnd) {
+  Counter update_ui;
+  update_ui.Attach(Inner().UpdateUI());
+  control_->log.clear();
+  Inner().BeginUpdate();
+  Inner().BeginUpdate();
+  Inner().SetOvertype(true);
+  Inner().SetOvertype(false);
+  Inner().EndUpdate();
+  EXPECT_EQ(update_ui.count, 0);
+  Inner().EndUpdate();
+  EXPECT_EQ(update_ui.count, 1);
+  EXPECT_EQ(control_->log,
+            "hide caret begin horizontal begin vertical end vertical end horizontal show caret ");
+
+  Inner().SetUpdateUIOnIdle(true);
+  Inner().SetOvertype(true);
+  EXPECT_EQ(update_ui.count, 1);
+  Inner().SetUpdateUIOnIdle(false);
+  Inner().ApplyDeferredChangesOnIdle();
+  EXPECT_EQ(update_ui.count, 2);
+}
+
+struct ModifierCase {
+  uint16_t option;
+  ShortCut pressed;
+  bool expected;
+};
+
+TEST_F(InnerControlTest, HyperlinkModifierKeysMatchExactly) {
+  const ShortCut ctrl = kShortCutCtrl, shift = kShortCutShift, alt = kShortCutAlt;
+  const ModifierCase cases[] = {
+      {17, ctrl, true},
+      {17, 0, false},
+      {17, ctrl | shift, false},
+      {0x4000, ctrl, true},
+      {0x4000, 0, false},
+      {0x4010, ctrl, false},
+      {0x4010, ctrl | shift, true},
+      {16, shift, true},
+      {18, alt, true},
+      {0, 0, true},
+      {0, ctrl, false},
+  };
+  for (const ModifierCase& c : cases) {
+    Inner().Options().Hyperlinks().SetModifierKeys(c.option);
+    control_->inner->pressed = c.pressed;
+    EXPECT_EQ(Inner().IsHyperlinkModifierKeysPress(), c.expected)
+        << "option " << c.option << " pressed " << c.pressed;
+  }
+}
+
+TEST_F(InnerControlTest, AHyperlinkClickRaisesFirstAndFollowsOnlyWithTheModifiers) {
+  Field field(Model().MainPieceTable());
+  int clicks = 0;
+  bool handle = false;
+  Inner().HyperlinkClick().Add([&](IRichEditControl*, RichEditHyperlinkClickEventArgs& args) {
+    ++clicks;
+    args.SetHandled(handle);
+  });
+  Inner().Options().Hyperlinks().SetModifierKeys(HyperlinkOptions::kCtrlKey);
+  control_->inner->pressed = 0;
+  EXPECT_FALSE(Inner().OnHyperlinkClick(field, true));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(control_->inner->followed, 0);
+
+  control_->inner->pressed = kShortCutCtrl;
+  EXPECT_TRUE(Inner().OnHyperlinkClick(field, true));
+  EXPECT_EQ(control_->inner->followed, 1);
+
+  EXPECT_TRUE(Inner().OnHyperlinkClick(field, false));
+  EXPECT_EQ(control_->inner->followed, 2);
+
+  handle = true;
+  EXPECT_TRUE(Inner().OnHyperlinkClick(field, true));
+  EXPECT_EQ(control_->inner->followed, 2);
+  EXPECT_EQ(clicks, 4);
+}
+
+TEST_F(InnerControlTest, EachOptionRowRunsItsReactionThenResizeAndUpdateUIOnce) {
+  std::vector<DocumentModelChangeActions> applied;
+  Model().Events().EndDocumentUpdate().Add([&applied](DocumentModel*,
+                                                      const DocumentUpdateCompleteEventArgs& args) {
+    const auto* changes = static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
+    if (changes != nullptr) applied.push_back(changes->ChangeActions());
+  });
+  control_->fore_color_from_control = true;
+  Counter update_ui;
+  update_ui.Attach(Inner().UpdateUI());
+  for (const OptionChangeReaction& row : InnerRichEditControl::OptionChangeReactions()) {
+    row.options.ForEach([&](RichEditOptionsAction option) {
+      applied.clear();
+      control_->log.clear();
+      update_ui.count = 0;
+      Model().DefaultCharacterProperties().SetForeColor(0);
+      control_->inner->OnOptionsChanged(RichEditOptionsActions{option});
+      const std::string where = "option " + std::to_string(static_cast<int>(option));
+      EXPECT_EQ(update_ui.count, 1) << where;
+      EXPECT_NE(control_->log.find("resize "), std::string::npos) << where;
+      switch (row.kind) {
+        case OptionChangeReaction::Kind::ApplyActions:
+          ASSERT_FALSE(applied.empty()) << where;
+          EXPECT_TRUE(applied.back().ContainsAll(row.actions)) << where;
+          EXPECT_EQ(Model().DefaultCharacterProperties().ForeColor(), 0U) << where;
+          break;
+        case OptionChangeReaction::Kind::ApplyFontAndForeColor:
+          EXPECT_EQ(Model().DefaultCharacterProperties().ForeColor(), 0xFF112233U) << where;
+          break;
+        case OptionChangeReaction::Kind::ResetSpellCheckOfEveryStory:
+          EXPECT_EQ(Model().DefaultCharacterProperties().ForeColor(), 0U) << where;
+          break;
+      }
+    });
+  }
+  // An option no row names only resizes and updates.
+  applied.clear();
+  update_ui.count = 0;
+  control_->inner->OnOptionsChanged(RichEditOptionsActions{RichEditOptionsAction::ShowToolTip});
+  EXPECT_TRUE(applied.empty());
+  EXPECT_EQ(update_ui.count, 1);
+}
+
+TEST_F(InnerControlTest, MeasurementUnitUpdatesBothRulers) {
+  control_->log.clear();
+  Inner().SetMeasurementUnit(RichEditDocumentUnit::Centimeter);
+  EXPECT_EQ(control_->log, "horizontal ruler update vertical ruler update ");
+}
+
+// ---- Command table
+
+struct TableEntry {
+  RichEditCommandId id;
+  const char* class_name;
+  bool built;
+};
+
+using Id = RichEditCommandId;
+const TableEntry kRegistrations[] = {
+    {Id::StartOfDocument, "StartOfDocumentCommand", true},
+    {Id::EndOfDocument, "EndOfDocumentCommand", true},
+    {Id::ExtendStartOfDocument, "ExtendStartOfDocumentCommand", true},
+    {Id::ExtendEndOfDocument, "ExtendEndOfDocumentCommand", true},
+    {Id::SelectAll, "SelectAllCommand", true},
+    {Id::DeselectAll, "DeselectAllCommand", true},
+    {Id::CopySelection, "CopySelectionCommand", true},
+    {Id::PasteSelection, "PasteSelectionCommand", true},
+    {Id::CutSelection, "CutSelectionCommand", true},
+    {Id::SelectTableColumns, "SelectTableColumnsCommand", false},
+    {Id::SelectTableCell, "SelectTableCellCommand", false},
+    {Id::SelectTableRow, "SelectTableRowCommand", false},
+    {Id::Delete, "DeleteCommand", true},
+    {Id::BackSpaceKey, "BackSpaceKeyCommand", true},
+    {Id::DeleteWord, "DeleteWordCommand", true},
+    {Id::DeleteWordBack, "DeleteWordBackCommand", true},
+    {Id::SelectUpperLevelObject, "SelectUpperLevelObjectCommand", true},
+    {Id::ToggleFontItalic, "ToggleFontItalicCommand", false},
+    {Id::ToggleFontUnderline, "ToggleFontUnderlineCommand", false},
+    {Id::ToggleFontDoubleUnderline, "ToggleFontDoubleUnderlineCommand", false},
+    {Id::ToggleFontStrikeout, "ToggleFontStrikeoutCommand", false},
+    {Id::ToggleFontDoubleStrikeout, "ToggleFontDoubleStrikeoutCommand", false},
+    {Id::IncreaseFontSize, "IncreaseFontSizeCommand", false},
+    {Id::DecreaseFontSize, "DecreaseFontSizeCommand", false},
+    {Id::IncrementFontSize, "IncrementFontSizeCommand", false},
+    {Id::DecrementFontSize, "DecrementFontSizeCommand", false},
+    {Id::ToggleFontSuperscript, "ToggleFontSuperscriptCommand", false},
+    {Id::ToggleFontSubscript, "ToggleFontSubscriptCommand", false},
+    {Id::ToggleParagraphAlignmentLeft, "ToggleParagraphAlignmentLeftCommand", false},
+    {Id::ToggleParagraphAlignmentCenter, "ToggleParagraphAlignmentCenterCommand", false},
+    {Id::ToggleParagraphAlignmentRight, "ToggleParagraphAlignmentRightCommand", false},
+    {Id::ToggleParagraphAlignmentJustify, "ToggleParagraphAlignmentJustifyCommand", false},
+    {Id::SetSingleParagraphSpacing, "SetSingleParagraphSpacingCommand", false},
+    {Id::SetDoubleParagraphSpacing, "SetDoubleParagraphSpacingCommand", false},
+    {Id::SetSesquialteralParagraphSpacing, "SetSesquialteralParagraphSpacingCommand", false},
+    {Id::IncrementNumerationFromParagraph, "IncrementNumerationFromParagraphCommand", false},
+    {Id::DecrementNumerationFromParagraph, "DecrementNumerationFromParagraphCommand", false},
+    {Id::IncreaseIndent, "IncrementIndentCommand", true},
+    {Id::DecreaseIndent, "DecrementIndentCommand", true},
+    {Id::ToggleNumberingListItem, "ToggleSimpleNumberingListCommand", false},
+    {Id::ToggleMultilevelListItem, "ToggleMultiLevelListCommand", false},
+    {Id::ToggleBulletedListItem, "ToggleBulletedListCommand", false},
+    {Id::ChangeFontForeColor, "ChangeFontColorCommand", false},
+    {Id::ChangeFontBackColor, "ChangeFontBackColorCommand", false},
+    {Id::ChangeFontName, "ChangeFontNameCommand", false},
+    {Id::ChangeFontSize, "ChangeFontSizeCommand", false},
+    {Id::IncrementParagraphOutlineLevel, "IncrementParagraphOutlineLevelCommand", false},
+    {Id::DecrementParagraphOutlineLevel, "DecrementParagraphOutlineLevelCommand", false},
+    {Id::SetParagraphBodyTextLevel, "SetParagraphBodyTextLevelCommand", false},
+    {Id::ChangePageColor, "ChangePageColorCommand", true},
+    {Id::InsertTable, "InsertTableCommand", false},
+    {Id::InsertTableRowBelow, "InsertTableRowBelowCommand", false},
+    {Id::InsertTableRowAbove, "InsertTableRowAboveCommand", false},
+    {Id::DeleteTableRowsMenuItem, "DeleteTableRowsMenuCommand", false},
+    {Id::MergeTableElement, "MergeTableElementMenuCommand", false},
+    {Id::MergeTableCells, "MergeTableCellsCommand", false},
+    {Id::SplitTable, "SplitTableCommand", false},
+    {Id::ToggleTableCellsAllBorders, "ToggleTableCellsAllBordersCommand", false},
+    {Id::ResetTableCellsAllBorders, "ResetTableCellsBordersCommand", false},
+    {Id::ToggleTableCellsOutsideBorder, "ToggleTableCellsOutsideBorderCommand", false},
+    {Id::ToggleTableCellsInsideBorder, "ToggleTableCellsInsideBorderCommand", false},
+    {Id::ToggleTableCellsLeftBorder, "ToggleTableCellsLeftBorderCommand", false},
+    {Id::ToggleTableCellsRightBorder, "ToggleTableCellsRightBorderCommand", false},
+    {Id::ToggleTableCellsTopBorder, "ToggleTableCellsTopBorderCommand", false},
+    {Id::ToggleTableCellsBottomBorder, "ToggleTableCellsBottomBorderCommand", false},
+    {Id::ToggleTableCellsInsideHorizontalBorder, "ToggleTableCellsInsideHorizontalBorderCommand",
+     false},
+    {Id::ToggleTableCellsInsideVerticalBorder, "ToggleTableCellsInsideVerticalBorderCommand",
+     false},
+    {Id::InsertTableColumnToTheLeft, "InsertTableColumnToTheLeftCommand", false},
+    {Id::InsertTableColumnToTheRight, "InsertTableColumnToTheRightCommand", false},
+    {Id::DeleteTable, "DeleteTableCommand", false},
+    {Id::DeleteTableColumns, "DeleteTableColumnsCommand", false},
+    {Id::DeleteTableRows, "DeleteTableRowsCommand", false},
+    {Id::ChangeTableCellsContentAlignmentPlaceholder,
+     "ChangeTableCellsContentAlignmentPlaceholderCommand", false},
+    {Id::ToggleTableCellsTopLeftAlignment, "ToggleTableCellsTopLeftAlignmentCommand", false},
+    {Id::ToggleTableCellsTopCenterAlignment, "ToggleTableCellsTopCenterAlignmentCommand", false},
+    {Id::ToggleTableCellsTopRightAlignment, "ToggleTableCellsTopRightAlignmentCommand", false},
+    {Id::ToggleTableCellsMiddleLeftAlignment, "ToggleTableCellsMiddleLeftAlignmentCommand", false},
+    {Id::ToggleTableCellsMiddleCenterAlignment, "ToggleTableCellsMiddleCenterAlignmentCommand",
+     false},
+    {Id::ToggleTableCellsMiddleRightAlignment, "ToggleTableCellsMiddleRightAlignmentCommand",
+     false},
+    {Id::ToggleTableCellsBottomLeftAlignment, "ToggleTableCellsBottomLeftAlignmentCommand", false},
+    {Id::ToggleTableCellsBottomCenterAlignment, "ToggleTableCellsBottomCenterAlignmentCommand",
+     false},
+    {Id::ToggleTableCellsBottomRightAlignment, "ToggleTableCellsBottomRightAlignmentCommand",
+     false},
+    {Id::DeleteTableColumnsMenuItem, "DeleteTableColumnsMenuCommand", false},
+    {Id::ToggleShowTableGridLines, "ToggleShowTableGridLinesCommand", false},
+    {Id::ToggleTableAutoFitMenuPlaceholder, "ToggleTableAutoFitPlaceholderMenuCommand", false},
+    {Id::ToggleTableAutoFitPlaceholder, "ToggleTableAutoFitPlaceholderCommand", false},
+    {Id::ToggleTableAutoFitContents, "ToggleTableAutoFitContentsCommand", false},
+    {Id::ToggleTableAutoFitWindow, "ToggleTableAutoFitWindowCommand", false},
+    {Id::ToggleTableFixedColumnWidth, "ToggleTableFixedColumnWidthCommand", false},
+    {Id::ShowBookmarkForm, "ShowBookmarkFormCommand", false},
+    {Id::CreateBookmark, "CreateBookmarkContextMenuItemCommand", false},
+    {Id::ShowHyperlinkForm, "ShowHyperlinkFormCommand", false},
+    {Id::CreateHyperlink, "CreateHyperlinkContextMenuItemCommand", false},
+    {Id::EditHyperlink, "EditHyperlinkCommand", false},
+    {Id::CreateField, "CreateFieldCommand", false},
+    {Id::UpdateField, "UpdateFieldCommand", false},
+    {Id::ToggleFieldCodes, "ToggleFieldCodesCommand", false},
+    {Id::ShowInsertMergeFieldForm, "ShowInsertMergeFieldFormCommand", false},
+    {Id::ToggleViewMergedData, "ToggleViewMergedDataCommand", false},
+    {Id::ShowAllFieldCodes, "ShowAllFieldCodesCommand", false},
+    {Id::ShowAllFieldResults, "ShowAllFieldResultsCommand", false},
+    {Id::InsertPageNumberField, "InsertPageNumberFieldCommand", false},
+    {Id::InsertPageCountField, "InsertPageCountFieldCommand", false},
+    {Id::InsertMailMergeField, "InsertMergeFieldCommand", false},
+    {Id::SetParagraphHeading1Level, "SetParagraphHeading1LevelCommand", false},
+    {Id::SetParagraphHeading2Level, "SetParagraphHeading2LevelCommand", false},
+    {Id::SetParagraphHeading3Level, "SetParagraphHeading3LevelCommand", false},
+    {Id::SetParagraphHeading4Level, "SetParagraphHeading4LevelCommand", false},
+    {Id::SetParagraphHeading5Level, "SetParagraphHeading5LevelCommand", false},
+    {Id::SetParagraphHeading6Level, "SetParagraphHeading6LevelCommand", false},
+    {Id::SetParagraphHeading7Level, "SetParagraphHeading7LevelCommand", false},
+    {Id::SetParagraphHeading8Level, "SetParagraphHeading8LevelCommand", false},
+    {Id::SetParagraphHeading9Level, "SetParagraphHeading9LevelCommand", false},
+    {Id::AddParagraphsToTableOfContents, "AddParagraphsToTableOfContentsCommand", false},
+    {Id::InsertTableOfContents, "InsertTableOfContentsCommand", false},
+    {Id::InsertTableOfEquations, "InsertTableOfEquationsCommand", false},
+    {Id::InsertTableOfFigures, "InsertTableOfFiguresCommand", false},
+    {Id::InsertTableOfTables, "InsertTableOfTablesCommand", false},
+    {Id::InsertTableOfFiguresPlaceholder, "InsertTableOfFiguresPlaceholderCommand", false},
+    {Id::InsertEquationCaption, "InsertEquationCaptionCommand", false},
+    {Id::InsertFigureCaption, "InsertFigureCaptionCommand", false},
+    {Id::InsertTableCaption, "InsertTableCaptionCommand", false},
+    {Id::InsertCaptionPlaceholder, "InsertCaptionPlaceholderCommand", false},
+    {Id::UpdateTableOfContents, "UpdateTableOfContentsCommand", false},
+    {Id::UpdateTableOfFigures, "UpdateTableOfFiguresCommand", false},
+    {Id::UpdateFields, "UpdateFieldsCommand", false},
+    {Id::OpenHyperlink, "OpenHyperlinkCommand", false},
+    {Id::RemoveHyperlink, "RemoveHyperlinkFieldCommand", false},
+    {Id::SetFloatingObjectSquareTextWrapType, "SetFloatingObjectSquareTextWrapTypeCommand", false},
+    {Id::SetFloatingObjectBehindTextWrapType, "SetFloatingObjectBehindTextWrapTypeCommand", false},
+    {Id::SetFloatingObjectInFrontOfTextWrapType, "SetFloatingObjectInFrontOfTextWrapTypeCommand",
+     false},
+    {Id::SetFloatingObjectThroughTextWrapType, "SetFloatingObjectThroughTextWrapTypeCommand",
+     false},
+    {Id::SetFloatingObjectTightTextWrapType, "SetFloatingObjectTightTextWrapTypeCommand", false},
+    {Id::SetFloatingObjectTopAndBottomTextWrapType,
+     "SetFloatingObjectTopAndBottomTextWrapTypeCommand", false},
+    {Id::SetFloatingObjectTopLeftAlignment, "SetFloatingObjectTopLeftAlignmentCommand", false},
+    {Id::SetFloatingObjectTopCenterAlignment, "SetFloatingObjectTopCenterAlignmentCommand", false},
+    {Id::SetFloatingObjectTopRightAlignment, "SetFloatingObjectTopRightAlignmentCommand", false},
+    {Id::SetFloatingObjectMiddleLeftAlignment, "SetFloatingObjectMiddleLeftAlignmentCommand",
+     false},
+    {Id::SetFloatingObjectMiddleCenterAlignment, "SetFloatingObjectMiddleCenterAlignmentCommand",
+     false},
+    {Id::SetFloatingObjectMiddleRightAlignment, "SetFloatingObjectMiddleRightAlignmentCommand",
+     false},
+    {Id::SetFloatingObjectBottomLeftAlignment, "SetFloatingObjectBottomLeftAlignmentCommand",
+     false},
+    {Id::SetFloatingObjectBottomCenterAlignment, "SetFloatingObjectBottomCenterAlignmentCommand",
+     false},
+    {Id::SetFloatingObjectBottomRightAlignment, "SetFloatingObjectBottomRightAlignmentCommand",
+     false},
+    {Id::ChangeFloatingObjectTextWrapType, "ChangeFloatingObjectTextWrapTypeCommand", false},
+    {Id::ChangeFloatingObjectAlignment, "ChangeFloatingObjectAlignmentCommand", false},
+    {Id::FloatingObjectBringForwardPlaceholder, "FloatingObjectBringForwardPlaceholderCommand",
+     false},
+    {Id::FloatingObjectBringForward, "FloatingObjectBringForwardCommand", false},
+    {Id::FloatingObjectBringToFront, "FloatingObjectBringToFrontCommand", false},
+    {Id::FloatingObjectBringInFrontOfText, "FloatingObjectBringInFrontOfTextCommand", false},
+    {Id::FloatingObjectSendBackward, "FloatingObjectSendBackwardCommand", false},
+    {Id::FloatingObjectSendToBack, "FloatingObjectSendToBackCommand", false},
+    {Id::FloatingObjectSendBehindText, "FloatingObjectSendBehindTextCommand", false},
+    {Id::FloatingObjectSendBackwardPlaceholder, "FloatingObjectSendBackwardPlaceholderCommand",
+     false},
+    {Id::ChangeFloatingObjectFillColor, "ChangeFloatingObjectFillColorCommand", false},
+    {Id::ChangeFloatingObjectOutlineColor, "ChangeFloatingObjectOutlineColorCommand", false},
+    {Id::ChangeFloatingObjectOutlineWeight, "ChangeFloatingObjectOutlineWidthCommand", false},
+    {Id::InsertTextBox, "InsertTextBoxCommand", false},
+    {Id::InsertFloatingPicture, "InsertFloatingObjectPictureCommand", false},
+    {Id::ToggleShowWhitespace, "ToggleShowWhitespaceCommand", true},
+    {Id::Redo, "RedoCommand", true},
+    {Id::ClearUndo, "ClearUndoCommand", true},
+    {Id::InsertParagraph, "InsertParagraphCommand", true},
+    {Id::InsertLineBreak, "InsertLineBreakCommand", true},
+    {Id::InsertPageBreak, "InsertPageBreakCommand", true},
+    {Id::InsertBreak, "InsertBreakCommand", true},
+    {Id::InsertSectionBreakNextPage, "InsertSectionBreakNextPageCommand", true},
+    {Id::InsertSectionBreakOddPage, "InsertSectionBreakOddPageCommand", true},
+    {Id::InsertSectionBreakEvenPage, "InsertSectionBreakEvenPageCommand", true},
+    {Id::InsertSectionBreakContinuous, "InsertSectionBreakContinuousCommand", true},
+    {Id::InsertNonBreakingSpace, "InsertNonBreakingSpaceCommand", true},
+    {Id::InsertColumnBreak, "InsertColumnBreakCommand", true},
+    {Id::InsertEnDash, "InsertEnDashCommand", true},
+    {Id::InsertEmDash, "InsertEmDashCommand", true},
+    {Id::InsertCopyrightSymbol, "InsertCopyrightSymbolCommand", true},
+    {Id::InsertRegisteredTrademarkSymbol, "InsertRegisteredTrademarkSymbolCommand", true},
+    {Id::InsertTrademarkSymbol, "InsertTrademarkSymbolCommand", true},
+    {Id::InsertEllipsis, "InsertEllipsisCommand", true},
+    {Id::FileSaveAs, "SaveDocumentAsCommand", true},
+    {Id::ZoomIn, "ZoomInCommand", true},
+    {Id::ZoomOut, "ZoomOutCommand", true},
+    {Id::InsertPicture, "InsertPictureCommand", true},
+    {Id::SwitchToDraftView, "SwitchToDraftViewCommand", true},
+    {Id::SwitchToPrintLayoutView, "SwitchToPrintLayoutViewCommand", true},
+    {Id::SwitchToSimpleView, "SwitchToSimpleViewCommand", true},
+    {Id::EditPageHeader, "EditPageHeaderCommand", false},
+    {Id::EditPageFooter, "EditPageFooterCommand", false},
+    {Id::ClosePageHeaderFooter, "ClosePageHeaderFooterCommand", false},
+    {Id::GoToPageHeader, "GoToPageHeaderCommand", false},
+    {Id::GoToPageFooter, "GoToPageFooterCommand", false},
+    {Id::ToggleHeaderFooterLinkToPrevious, "ToggleHeaderFooterLinkToPreviousCommand", false},
+    {Id::GoToPreviousHeaderFooter, "GoToPreviousPageHeaderFooterCommand", false},
+    {Id::GoToNextHeaderFooter, "GoToNextPageHeaderFooterCommand", false},
+    {Id::ToggleDifferentFirstPage, "ToggleDifferentFirstPageCommand", false},
+    {Id::ToggleDifferentOddAndEvenPages, "ToggleDifferentOddAndEvenPagesCommand", false},
+    {Id::CheckSpelling, "CheckSpellingCommand", true},
+    {Id::Zoom, "ZoomCommand", true},
+    {Id::ZoomPercent, "ZoomPercentCommand", true},
+    {Id::SetSectionOneColumn, "SetSectionOneColumnCommand", false},
+    {Id::SetSectionTwoColumns, "SetSectionTwoColumnsCommand", false},
+    {Id::SetSectionThreeColumns, "SetSectionThreeColumnsCommand", false},
+    {Id::SetSectionColumnsPlaceholder, "SetSectionColumnsPlaceholderCommand", false},
+    {Id::MakeTextUpperCase, "MakeTextUpperCaseCommand", false},
+    {Id::MakeTextLowerCase, "MakeTextLowerCaseCommand", false},
+    {Id::ToggleTextCase, "ToggleTextCaseCommand", false},
+    {Id::ChangeTextCasePlaceholder, "ChangeTextCasePlaceholderCommand", false},
+    {Id::ToggleShowHorizontalRuler, "ToggleShowHorizontalRulerCommand", true},
+    {Id::ToggleShowVerticalRuler, "ToggleShowVerticalRulerCommand", true},
+    {Id::ChangeSectionLineNumbering, "ChangeSectionLineNumberingCommand", false},
+    {Id::SetSectionLineNumberingNone, "SetSectionLineNumberingNoneCommand", false},
+    {Id::SetSectionLineNumberingContinuous, "SetSectionLineNumberingContinuousCommand", false},
+    {Id::SetSectionLineNumberingRestartNewPage, "SetSectionLineNumberingRestartNewPageCommand",
+     false},
+    {Id::SetSectionLineNumberingRestartNewSection,
+     "SetSectionLineNumberingRestartNewSectionCommand", false},
+    {Id::DeleteRepeatedWord, "DeleteRepeatedWordCommand", true},
+    {Id::IgnoreMisspelling, "IgnoreMisspellingCommand", true},
+    {Id::IgnoreAllMisspellings, "IgnoreAllMisspellingsCommand", true},
+    {Id::AddWordToDictionary, "AddWordToDictionaryCommand", true},
+    {Id::ReplaceMisspelling, "ReplaceMisspellingCommand", true},
+    {Id::AutoCorrectMisspelling, "AutoCorrectMisspellingCommand", true},
+    {Id::OvertypeText, "OvertypeTextCommand", true},
+    {Id::InsertText, "InsertTextCommand", true},
+};
+
+TEST_F(InnerControlTest, TheTableHoldsTheRegistrationsInOrderWithPlaceholdersForTheRest) {
+  const RichEditCommandTable& table = Inner().CommandTable();
+  ASSERT_EQ(table.Count(), 220);
+  const auto& classes = InnerControlCommandClasses();
+  std::vector<std::string> placeholders;
+  for (size_t i = 0; i < classes.size(); ++i) {
+    const TableEntry& expected = kRegistrations[i];
+    EXPECT_EQ(classes[i].id, expected.id) << i;
+    EXPECT_EQ(classes[i].name, expected.class_name) << i;
+    ASSERT_TRUE(table.ContainsKey(expected.id)) << expected.class_name;
+    std::unique_ptr<RichEditCommand> command = Inner().CreateCommand(expected.id);
+    ASSERT_NE(command, nullptr) << expected.class_name;
+    const bool is_placeholder = dynamic_cast<PlaceholderCommand*>(command.get()) != nullptr;
+    EXPECT_EQ(is_placeholder, !expected.built) << expected.class_name;
+    if (is_placeholder) {
+      placeholders.emplace_back(expected.class_name);
+      EXPECT_EQ(command->Id(), expected.id);
+      DefaultCommandUIState state;
+      command->UpdateUIState(state);
+      EXPECT_FALSE(state.Enabled()) << expected.class_name;
+      EXPECT_FALSE(state.Visible()) << expected.class_name;
+    }
+  }
+  EXPECT_EQ(placeholders.size(), 164U);
+}
+
+TEST_F(InnerControlTest, CreateCommandGivesANewCommandBoundToTheControlEachCall) {
+  std::unique_ptr<RichEditCommand> first = Inner().CreateCommand(Id::SelectAll);
+  std::unique_ptr<RichEditCommand> second = Inner().CreateCommand(Id::SelectAll);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_EQ(&first->RichEditControl(), static_cast<IRichEditControl*>(control_.get()));
+  EXPECT_EQ(Inner().CreateCommand(Id::Undo), nullptr);
+  EXPECT_EQ(Inner().CreateCommand(Id::ToggleFontBold), nullptr);
+}
+
+TEST_F(InnerControlTest, RegisteringReplacesAndUnregisteringEitherClassRemoves) {
+  const RichEditCommandClass stand_in = RichEditCommandClass::Placeholder(Id::SelectAll, "StandIn");
+  Inner().RegisterCommand(stand_in);
+  EXPECT_EQ(Inner().CommandTable().Count(), 220);
+  EXPECT_NE(dynamic_cast<PlaceholderCommand*>(Inner().CreateCommand(Id::SelectAll).get()), nullptr);
+  Inner().UnregisterCommand(InnerControlCommandClasses()[4]);
+  EXPECT_EQ(Inner().CreateCommand(Id::SelectAll), nullptr);
+  EXPECT_EQ(Inner().CommandTable().Count(), 219);
+  Inner().RegisterCommand(InnerControlCommandClasses()[4]);
+  Inner().UnregisterCommand(stand_in);
+  EXPECT_EQ(Inner().CommandTable().Count(), 219);
+}
+
+// A keyboard controller that registers its shortcut commands when made, as the real one does.
+class ShortcutKeyboardController final : public CustomKeyboardController {
+ public:
+  explicit ShortcutKeyboardController(InnerRichEditControl& inner) {
+    for (Id id : {Id::Undo, Id::ToggleFontBold}) {
+      if (!inner.CommandTable().ContainsKey(id))
+        inner.RegisterCommand(RichEditCommandClass::Placeholder(id, "Shortcut"));
+    }
+  }
+};
+
+TEST(InnerControlKeyboardTest, ShortcutCommandsExistOnceTheKeyboardControllerRegisteredThem) {
+  RecordingControl control([](InnerRichEditControl& inner) {
+    return std::make_unique<ShortcutKeyboardController>(inner);
+  });
+  EXPECT_NE(control.inner->CreateCommand(Id::Undo), nullptr);
+  EXPECT_NE(control.inner->CreateCommand(Id::ToggleFontBold), nullptr);
+  EXPECT_EQ(control.inner->CommandTable().Count(), 222);
+}
+
+TEST(CommandTableTest, DuplicatesAndOrdinalsOutsideTheTableRaise) {
+  RichEditCommandTable table;
+  const RichEditCommandClass entry = RichEditCommandClass::Placeholder(Id::SelectAll, "x");
+  table.Add(Id::SelectAll, entry);
+  try {
+    table.Add(Id::SelectAll, entry);
+    ADD_FAILURE() << "no error";
+  } catch (const ListIndexError& error) {
+    EXPECT_EQ(error.Message(), u"Duplicates not allowed");
+  }
+  try {
+    table.AddOrSetValue(static_cast<Id>(340), entry);
+    ADD_FAILURE() << "no error";
+  } catch (const ArgumentException& error) {
+    EXPECT_EQ(error.Message(), u"Key = 340");
+  }
+  table.AddOrSetValue(static_cast<Id>(339), entry);
+  table.Remove(Id::Undo);
+  EXPECT_EQ(table.Count(), 2);
+}
+
+}  // namespace
+}  // namespace qw
