@@ -1,6 +1,5 @@
-// The inner control's link to the process-wide spell checker, kept in a file of its own: the
-// spelling engine's headers and the keyboard's cannot share a translation unit (both name a
-// ShiftState of their own).
+// The inner control's link to the process-wide spell checker: a listener that reports each change
+// of the checker, so that the control can check its document again.
 #pragma once
 
 #include <functional>

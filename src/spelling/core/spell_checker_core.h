@@ -19,6 +19,7 @@
 #include "base/exception.h"
 #include "base/multicast_event.h"
 #include "model/core/spell_check_interfaces.h"
+#include "platform/input/keys.h"
 
 namespace qw {
 
@@ -41,8 +42,6 @@ struct ScreenPoint {
   int32_t y = 0;
 };
 
-enum class ShiftKey : uint8_t { Shift, Alt, Ctrl, Left, Right, Middle, Double };
-using ShiftState = EnumSet<ShiftKey>;
 
 // An entry group of the spelling context menu.
 enum class SpellCheckerPopupMenuItem : uint8_t {
