@@ -311,18 +311,20 @@ void CustomAffixDecompressor::ExpandWordDefinition(std::u16string_view definitio
       (element.IsPrefix() ? prefixes_ : suffixes_).push_back(&element);
     }
   }
-  // A few flags with many rules that combine multiply: the budget is checked as the forms grow.
-  const auto check_budget = [this] {
+  // A few flags with many rules that combine multiply: one word's forms stop at their cap, and
+  // the load's budget is checked as they grow.
+  const auto full = [this] {
     if (total_forms_ + wordforms_.Count() > max_word_forms_) {
       throw AffixDictionaryTooLargeError("The dictionary expands into more than " +
                                          std::to_string(max_word_forms_) +
                                          " word forms, more than it may hold");
     }
+    return wordforms_.Count() >= kMaxFormsPerWord;
   };
   for (const CustomAffixElement* prefix : prefixes_) {
     const int32_t first = wordforms_.Count();
     prefix->AddWordforms(word, wordforms_);
-    check_budget();
+    if (full()) return;
     if (!prefix->CanCombine()) continue;
     const int32_t last = wordforms_.Count();
     for (int32_t f = first; f < last; ++f) {
@@ -330,13 +332,13 @@ void CustomAffixDecompressor::ExpandWordDefinition(std::u16string_view definitio
       for (const CustomAffixElement* suffix : suffixes_) {
         if (!suffix->CanCombine()) continue;
         suffix->AddWordforms(form, wordforms_);
-        check_budget();
+        if (full()) return;
       }
     }
   }
   for (const CustomAffixElement* suffix : suffixes_) {
     suffix->AddWordforms(word, wordforms_);
-    check_budget();
+    if (full()) return;
   }
 }
 

@@ -204,6 +204,8 @@ class CustomAffixDecompressor {
   // Each file a dictionary reads, and the forms one load may make.
   static constexpr size_t kMaxFileSize = size_t{64} << 20;
   static constexpr int64_t kMaxWordForms = 8'000'000;
+  // One word's forms: an affix rule multiplying a word stops there.
+  static constexpr int32_t kMaxFormsPerWord = 65'536;
 
   explicit CustomAffixDecompressor(AffixCompressionDictionary& dictionary);
   virtual ~CustomAffixDecompressor() = default;
@@ -215,8 +217,8 @@ class CustomAffixDecompressor {
   void LoadFromStream(std::span<const uint8_t> bytes);
 
   // The forms of one line of the word file ("word/FLAGS"): the word first, then what the
-  // prefixes, their combinations with suffixes, and the suffixes make of it. An empty word makes
-  // nothing.
+  // prefixes, their combinations with suffixes, and the suffixes make of it, up to
+  // kMaxFormsPerWord. An empty word makes nothing.
   virtual void ExpandWordDefinition(std::u16string_view definition);
   // Expands the definition and adds every form to the word list, stopping once the load is
   // cancelled (false then).

@@ -204,6 +204,20 @@ TEST_F(AffixDictionaryTest, MissingTooLargeAndExplodingFilesAreRefused) {
     EXPECT_TRUE(decompressor.PopulateWordForms(u"word/A", words));
     EXPECT_THROW(decompressor.PopulateWordForms(u"word/AB", words), AffixDictionaryTooLargeError);
   }
+  {
+    // 300 × 300 combined forms of one word stop at the cap of one word's forms.
+    std::string affixes = "PFX A Y 300\n";
+    for (int i = 0; i < 300; ++i) affixes += "PFX A 0 p" + std::to_string(i) + " .\n";
+    affixes += "SFX B Y 300\n";
+    for (int i = 0; i < 300; ++i) affixes += "SFX B 0 s" + std::to_string(i) + " .\n";
+    CompleteDictionary<OpenOfficeDictionary> d(&host_);
+    HunspellDecompressor decompressor(d);
+    decompressor.LoadFromStream(
+        std::span(reinterpret_cast<const uint8_t*>(affixes.data()), affixes.size()));
+    decompressor.ExpandWordDefinition(u"w/AB");
+    EXPECT_GE(decompressor.Wordforms().Count(), CustomAffixDecompressor::kMaxFormsPerWord);
+    EXPECT_LT(decompressor.Wordforms().Count(), CustomAffixDecompressor::kMaxFormsPerWord + 300);
+  }
 }
 
 TEST(AffixDictionaryTypes, BothAreRegisteredByName) {

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "hunspell_test_support.h"
+#include "spelling/dictionaries/affix_dictionaries.h"
+#include "spelling/dictionaries/test_host.h"
 #include "spelling/text/text_utils.h"
 
 namespace qw::hunspell {
@@ -203,6 +205,48 @@ TEST(HunspellOracle, CzechAgreesWithHunspell) {
     words.merge(prefixed);
   }
   CompareWithOracle("cs_CZ", words);
+}
+
+// The OpenOffice dictionary type expands its word list at load. On a small affix file of the form
+// it reads, its decisions agree with the command's on every form it made and on near misses of
+// them (an ending more, a letter less, a prefix more).
+TEST(HunspellOracle, OpenOfficeTypeExpandsToWhatHunspellAccepts) {
+  ASSERT_TRUE(fs::exists("/usr/bin/hunspell")) << "the hunspell command is missing";
+  const fs::path folder = fs::path(QW_BINARY_DIR) / "openoffice_oracle";
+  fs::create_directories(folder);
+  std::ofstream(folder / "small.aff", std::ios::binary)
+      << "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\n"
+         "PFX A Y 1\nPFX A 0 re .\n"
+         "PFX I Y 1\nPFX I 0 un .\n"
+         "SFX B Y 3\nSFX B 0 ed [^y]\nSFX B y ied [^aeiou]y\nSFX B 0 ed [aeiou]y\n"
+         "SFX S Y 4\nSFX S y ies [^aeiou]y\nSFX S 0 s [aeiou]y\nSFX S 0 es [sxzh]\n"
+         "SFX S 0 s [^sxzhy]\n"
+         "SFX G Y 2\nSFX G e ing e\nSFX G 0 ing [^e]\n"
+         "SFX N N 1\nSFX N e ion e\n";
+  std::ofstream(folder / "small.dic", std::ios::binary)
+      << "9\ncarry/ABS\nplay/ABGS\nmake/AGS\nfix/ABGS\nlocate/AGN\nbox/S\ndo/AI\nwork/"
+         "ABGIS\ncity/S\n";
+  qw::testing::TestHost host;
+  CompleteDictionary<OpenOfficeDictionary> dictionary(&host);
+  dictionary.SetGrammarPath(Utf8ToUtf16((folder / "small.aff").string()));
+  dictionary.SetDictionaryPath(Utf8ToUtf16((folder / "small.dic").string()));
+  dictionary.Load();
+  ASSERT_TRUE(dictionary.Loaded());
+  std::set<std::u16string> words;
+  for (const std::u16string& form : dictionary.WordList().SaveToStrings()) {
+    if (form == u"9") continue;  // the count line, a word of its own to this type
+    words.insert(form);
+    words.insert(form + u"s");
+    words.insert(form.substr(0, form.size() - 1));
+    words.insert(u"re" + form);
+  }
+  std::vector<std::string> utf8;
+  for (const std::u16string& word : words) utf8.push_back(Utf16ToUtf8(word));
+  const std::set<std::string> misspelt = HunspellMisspelt((folder / "small").string(), utf8);
+  ASSERT_FALSE(misspelt.empty());
+  for (const std::string& word : utf8) {
+    EXPECT_EQ(dictionary.HasWord(Utf8ToUtf16(word)), !misspelt.contains(word)) << word;
+  }
 }
 
 }  // namespace
