@@ -1,0 +1,41 @@
+// Reads arbitrary bytes as an HTML page, writes the document as HTML, reads that page and writes
+// it again: neither write fails, and the second page is the first.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/stream.h"
+#include "formats/html/export/html_exporter.h"
+#include "formats/html/import/html_importer.h"
+#include "model/document/document_model.h"
+
+namespace {
+
+std::unique_ptr<qw::DocumentModel> Read(std::string_view bytes) {
+  auto model = qw::DocumentModel::Create();
+  qw::html::HtmlImporter importer(*model, std::make_shared<qw::HtmlDocumentImporterOptions>());
+  qw::MemoryStream stream(bytes);
+  importer.Import(&stream);
+  return model;
+}
+
+std::string Write(qw::DocumentModel& model) {
+  qw::html::HtmlExporter exporter(model, std::make_shared<qw::HtmlDocumentExporterOptions>());
+  qw::MemoryStream stream;
+  exporter.Export(stream);
+  const std::vector<uint8_t> data = stream.TakeData();
+  return {data.begin(), data.end()};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto first = Read(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string page = Write(*first);
+  auto second = Read(page);
+  if (Write(*second) != page) std::abort();
+  return 0;
+}
