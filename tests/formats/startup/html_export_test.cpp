@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
 #include "model/story/text_runs.h"
-#include "support/rtf_document.h"
+#include "base/code_page.h"
 #include "support/run_tool.h"
 #include "support/text_similarity.h"
 
@@ -48,11 +49,19 @@ class HtmlExport : public ::testing::Test {
     UnregisterPlainTextFileFormats();
   }
 
-  static std::unique_ptr<DocumentModel> Rtf(std::string_view body) {
-    auto model = ReadRtfDocument("{\\rtf1\\ansi{\\fonttbl{\\f0 Calibri;}{\\f1 Times New Roman;}}" +
-                                 std::string(body) + "}");
+  // Read through the load path, as a user's document is (a bare model refuses hyperlinks).
+  static std::unique_ptr<DocumentModel> RtfText(const std::string& rtf) {
+    SetSystemAnsiCodePageOverride(1252);
+    auto model = DocumentModel::Create();
     AddDocumentFormatServices(*model);
+    MemoryStream stream(rtf);
+    LoadDocument(*model, stream, RichEditDocumentFormat::Rtf, u"");
     return model;
+  }
+  static std::unique_ptr<DocumentModel> Rtf(std::string_view body) {
+    return RtfText("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Calibri;}{\\f1 Times New Roman;}}"
+                   "{\\*\\defchp\\fs22}" +
+                   std::string(body) + "}");
   }
   static std::string SaveBytes(DocumentModel& model, HtmlDocumentExporterOptions options = {}) {
     MemoryStream stream;
@@ -137,7 +146,7 @@ TEST_F(HtmlExport, HyperlinksBookmarksAndNotes) {
                         "name=\"_ftn_GoBack0\"", "href=\"#_ftn1\"", "href=\"#_ftn_GoBack0\"",
                         "name=\"_ftn0\"", "[1]", "[2]", "text-decoration:none"});
   // The notes follow the main text.
-  EXPECT_LT(html.find(" and"), html.find("first note")) << html;
+  EXPECT_LT(html.find("and</span>"), html.find("first note")) << html;
   EXPECT_LT(html.find("first note"), html.find("second note"));
   HtmlDocumentExporterOptions html5;
   html5.SetUseHtml5(true);
@@ -184,7 +193,7 @@ TEST_F(HtmlExport, LinkedStyleSheetAndSideFiles) {
   link.SetCssPropertiesExportType(CssPropertiesExportType::Link);
   link.SetTargetUri(Utf8ToUtf16((folder / "report.html").string()));
   const std::string html = SaveBytes(*model, link);
-  ExpectContains(html, {"<link rel=\"stylesheet\" type=\"text/css\" href=\"report_files/"});
+  ExpectContains(html, {"<link href=\"report_files/style", ".css\" rel=\"stylesheet\" type=\"text/css\" />"});
   bool css_written = false;
   for (const auto& entry : fs::directory_iterator(folder / "report_files"))
     css_written |= entry.path().extension() == ".css";
@@ -235,8 +244,7 @@ constexpr std::string_view kHostile =
     "{\\fldrslt <b>}}{\\*\\bkmkstart a\"b<c}x{\\*\\bkmkend a\"b<c}\\par";
 
 TEST_F(HtmlExport, HostileTextStaysText) {
-  auto model = ReadRtfDocument("{\\rtf1\\ansi" + std::string(kHostile) + "}");
-  AddDocumentFormatServices(*model);
+  auto model = RtfText("{\\rtf1\\ansi" + std::string(kHostile) + "}");
   for (CssPropertiesExportType css : {CssPropertiesExportType::Style,
                                       CssPropertiesExportType::Inline}) {
     HtmlDocumentExporterOptions options;
@@ -261,8 +269,7 @@ void ExpectWellFormedXhtml(const std::string& html, const std::string& name) {
 
 TEST_F(HtmlExport, OutsideReadersAcceptThePage) {
   if (!fs::exists("/usr/share/xml/w3c-sgml-lib")) GTEST_SKIP() << "w3c-sgml-lib missing";
-  auto model = ReadRtfDocument("{\\rtf1\\ansi" + std::string(kHostile) + "}");
-  AddDocumentFormatServices(*model);
+  auto model = RtfText("{\\rtf1\\ansi" + std::string(kHostile) + "}");
   for (CssPropertiesExportType css : {CssPropertiesExportType::Style,
                                       CssPropertiesExportType::Inline}) {
     HtmlDocumentExporterOptions options;
@@ -317,7 +324,7 @@ std::u16string ReferenceText(const fs::path& source) {
 // footers are not written; notes follow the text.
 TEST_F(HtmlExport, CorpusTextComesBackThroughHtml) {
   int compared = 0;
-  for (const char* folder : {"docx", "rtf"}) {
+  for (const char* folder : {"docx", "rtf", "html"}) {
     for (const fs::directory_entry& entry :
          fs::directory_iterator(fs::path(QW_CORPUS_DIR) / folder)) {
       const std::string name = std::string(folder) + "/" + entry.path().filename().string();
@@ -336,6 +343,14 @@ TEST_F(HtmlExport, CorpusTextComesBackThroughHtml) {
       const std::u16string source = MainText(*first);
       const double similarity = testing_support::TextSimilarity(MainText(*second), source);
       EXPECT_GE(similarity, 0.9) << name;
+      // Against LibreOffice's text of the source, which has headers and footers too: a figure.
+      const std::u16string reference = ReferenceText(entry.path());
+      if (!reference.empty()) {
+        std::cout << "similarity " << name << " first=" << similarity << " reference="
+                  << testing_support::TextSimilarity(MainText(*second), reference) << "\n";
+      }
+      // Our own page read again is written the same.
+      EXPECT_EQ(SaveBytes(*second), SaveBytes(*ReadBack(SaveBytes(*second)))) << name;
       ++compared;
     }
   }

@@ -9,6 +9,8 @@
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/fields/conditional_fields.h"
+#include "model/fields/field_calculator_service.h"
 #include "model/fields/piece_table_field_tokens.h"
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/shape_properties.h"
@@ -193,10 +195,20 @@ void ContentExporter::ExportParagraphContent(const Paragraph& paragraph) {
   ExportIntervalBoundaries(paragraph.LastRunIndex(), 0);
 }
 
-const HyperlinkInfo* ContentExporter::FindHyperlinkInfo(const TextRunBase& run) const {
-  const Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex());
-  if (field == nullptr || !PieceTable().IsHyperlinkField(*field)) return nullptr;
-  return &PieceTable().GetHyperlinkInfo(*field);
+const HyperlinkInfo* ContentExporter::FindHyperlinkInfo(const TextRunBase& run) {
+  Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex());
+  if (field == nullptr) return nullptr;
+  if (PieceTable().IsHyperlinkField(*field)) return &PieceTable().GetHyperlinkInfo(*field);
+  // A document whose fields were never updated keeps no info: the code says where it points.
+  const auto key = std::make_pair(&PieceTable(), field->Index());
+  auto [found, inserted] = parsed_hyperlinks_.try_emplace(key);
+  if (inserted) {
+    const std::unique_ptr<CalculatedFieldBase> parsed =
+        FieldCalculatorService::ParseField(PieceTable(), *field);
+    if (const auto* hyperlink = dynamic_cast<const HyperlinkField*>(parsed.get()))
+      found->second = hyperlink->CreateHyperlinkInfo();
+  }
+  return found->second ? &*found->second : nullptr;
 }
 
 void ContentExporter::ExportFieldCodeStartRun(const FieldCodeStartRun& run) {

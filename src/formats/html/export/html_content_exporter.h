@@ -72,7 +72,9 @@ class ContentExporter : public DocumentModelExporter {
   void ExportRunText(const TextRunBase& run, std::u16string_view text);
   void ExportParagraphContent(const Paragraph& paragraph);
   void ExportNumberingListText(const Paragraph& paragraph);
-  const HyperlinkInfo* FindHyperlinkInfo(const TextRunBase& run) const;
+  // The piece table's info of the run's hyperlink field, else the one its code gives; null when
+  // the run's field is no hyperlink.
+  const HyperlinkInfo* FindHyperlinkInfo(const TextRunBase& run);
   void StartHyperlink(const HyperlinkInfo& info,
                       const std::optional<ExporterTextProperties>& properties);
   void EndHyperlink();
@@ -93,6 +95,8 @@ class ContentExporter : public DocumentModelExporter {
   std::optional<ExporterTextProperties> last_exported_hyperlink_text_properties_;
   bool is_hyperlink_content_exporting_ = false;
   std::optional<HyperlinkInfo> current_hyperlink_info_;
+  std::map<std::pair<const qw::PieceTable*, int32_t>, std::optional<HyperlinkInfo>>
+      parsed_hyperlinks_;
   FootNoteExportInfoList foot_notes_;
   FootNoteExportInfoList end_notes_;
 };

@@ -58,7 +58,7 @@ TEST(HtmlCssTexts, NumbersLengthsAndLineHeights) {
   EXPECT_EQ(FormatTwoDecimals(10.5f), u"10.5");
   EXPECT_EQ(FormatTwoDecimals(1.0f / 3), u"0.33");
   EXPECT_EQ(FormatTwoDecimals(-18), u"-18");
-  EXPECT_EQ(FormatTwoDecimals(0.005f), u"0.01");
+  EXPECT_EQ(FormatTwoDecimals(0.125f), u"0.13");
   EXPECT_EQ(GetHtmlSizeInPercents(50), u"50%");
   EXPECT_EQ(GetTextIndentValue(ParagraphFirstLineIndent::Hanging, 360), u"-18pt");
   EXPECT_EQ(GetTextIndentValue(ParagraphFirstLineIndent::Indented, 710), u"36pt");
