@@ -145,8 +145,8 @@ void ContentExporter::ExportRunText(const TextRunBase& run, std::u16string_view 
 }
 
 void ContentExporter::ExportTextRun(const TextRun& run) {
-  const std::u16string text = PreprocessHtmlContentText(run.GetPlainText(PieceTable().TextBuffer()),
-                                                        options_->TabMarker());
+  const std::u16string text =
+      PreprocessHtmlContentText(run.GetPlainText(PieceTable().TextBuffer()), options_->TabMarker());
   if (!text.empty()) ExportRunText(run, text);
 }
 
@@ -173,8 +173,8 @@ void ContentExporter::ExportNumberingListText(const Paragraph& paragraph) {
   const std::u16string text = GetParagraphListText(paragraph) + paragraph.GetListLevelSeparator();
   const std::u16string escaped = PreprocessHtmlContentText(text, u"\t");
   if (escaped.empty()) return;
-  ExporterTextProperties properties = ExporterTextProperties::FromFormatting(
-      paragraph.GetNumerationCharacterProperties().Info());
+  ExporterTextProperties properties =
+      ExporterTextProperties::FromFormatting(paragraph.GetNumerationCharacterProperties().Info());
   ExportTextCore(properties, escaped);
 }
 
@@ -310,9 +310,9 @@ void ContentExporter::ExportNoteReference(const FootNoteExportInfo& info, const 
   PushControl(added);
   try {
     // The number text comes from the document's numbering: escaped like run text.
-    ExportRunText(run, PreprocessHtmlContentText(
-                           FormatNoteNumber(number_format, info.number_text, info.number, info.id),
-                           u"\t"));
+    ExportRunText(
+        run, PreprocessHtmlContentText(
+                 FormatNoteNumber(number_format, info.number_text, info.number, info.id), u"\t"));
   } catch (...) {
     PopTo(size);
     throw;

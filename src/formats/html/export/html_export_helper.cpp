@@ -95,16 +95,15 @@ std::u16string GetHtmlSizeInPercents(int32_t size) {
   return AsciiToUtf16(std::to_string(size)) + u"%";
 }
 
-std::u16string PreprocessHtmlContentText(std::u16string_view text,
-                                         std::u16string_view tab_marker) {
+std::u16string PreprocessHtmlContentText(std::u16string_view text, std::u16string_view tab_marker) {
   const auto& table = CharacterTable();
   std::u16string result;
   result.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t ch = text[i];
     if (ch >= 0xD800 && ch <= 0xDFFF) {
-      const bool pair = ch <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                        text[i + 1] <= 0xDFFF;
+      const bool pair =
+          ch <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
       if (pair) {
         result.push_back(ch);
         result.push_back(text[++i]);
@@ -336,9 +335,8 @@ void HtmlExportHelper::SetTextProperties(HtmlControl& control,
                       properties.back_color, options_->FontUnit() == HtmlFontUnit::Pixel, style);
   if (!options_->DefaultCharacterPropertiesExportToCss() && !force_export_character_properties)
     RemoveDefaultProperties(properties, style);
-  const bool plain_anchor =
-      dynamic_cast<HtmlAnchor*>(&control) != nullptr && !properties.underline &&
-      !properties.strikeout;
+  const bool plain_anchor = dynamic_cast<HtmlAnchor*>(&control) != nullptr &&
+                            !properties.underline && !properties.strikeout;
   if (inline_css) {
     if (properties.all_caps) style.Add(u"text-transform", u"uppercase");
     if (plain_anchor) style.Add(u"text-decoration", u"none");
@@ -350,15 +348,14 @@ void HtmlExportHelper::SetTextProperties(HtmlControl& control,
   SetCssClass(control, text);
 }
 
-void HtmlExportHelper::GetHtmlParagraphStyle(const Paragraph& paragraph,
-                                             int32_t list_nesting_level,
+void HtmlExportHelper::GetHtmlParagraphStyle(const Paragraph& paragraph, int32_t list_nesting_level,
                                              int32_t parent_level_offset,
                                              CssStyleCollection& style) const {
   const ParagraphFormattingInfo& pf = paragraph.MergedParagraphFormatting();
   const bool in_list = paragraph.IsInList();
   style.Add(u"text-align", GetHtmlAlignment(pf.alignment));
-  if (!in_list || (pf.first_line_indent_type == ParagraphFirstLineIndent::Indented &&
-                   pf.first_line_indent > 0))
+  if (!in_list ||
+      (pf.first_line_indent_type == ParagraphFirstLineIndent::Indented && pf.first_line_indent > 0))
     style.Add(u"text-indent",
               GetTextIndentValue(pf.first_line_indent_type, Twips(pf.first_line_indent)));
   const auto points = [this](int32_t model_units) {
@@ -375,8 +372,7 @@ void HtmlExportHelper::GetHtmlParagraphStyle(const Paragraph& paragraph,
                            u" " + points(left));
   if (pf.line_spacing_type != ParagraphLineSpacing::Single) {
     const float font_size =
-        static_cast<float>(paragraph.GetMergedCharacterProperties().Info().double_font_size) /
-        2.0f;
+        static_cast<float>(paragraph.GetMergedCharacterProperties().Info().double_font_size) / 2.0f;
     const float spacing = pf.line_spacing_type >= ParagraphLineSpacing::Exactly
                               ? static_cast<float>(Twips(static_cast<int32_t>(pf.line_spacing)))
                               : pf.line_spacing;
@@ -394,8 +390,8 @@ void HtmlExportHelper::GetHtmlParagraphStyle(const Paragraph& paragraph,
 std::unique_ptr<HtmlGenericControl> HtmlExportHelper::CreateParagraphControl(
     const Paragraph& paragraph, bool ignore_outline_level, int32_t list_nesting_level,
     int32_t parent_level_offset) {
-  auto control = std::make_unique<HtmlGenericControl>(GetParagraphTag(
-      paragraph.MergedParagraphFormatting().outline_level, ignore_outline_level));
+  auto control = std::make_unique<HtmlGenericControl>(
+      GetParagraphTag(paragraph.MergedParagraphFormatting().outline_level, ignore_outline_level));
   if (const std::unique_ptr<TabFormattingInfo> tabs = paragraph.GetTabs()) {
     const std::u16string stops = CreateTabStops(*tabs);
     if (!stops.empty()) control->Style().Add(u"tab-stops", stops);

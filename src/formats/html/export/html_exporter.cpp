@@ -103,18 +103,18 @@ SideFilesLocation InitializeUris(std::u16string_view target_uri, bool absolute) 
 
 std::u16string EncodingWebName(int32_t code_page) {
   static const std::unordered_map<int32_t, std::u16string_view> kNames = {
-      {65001, u"utf-8"},         {1200, u"utf-16"},         {1201, u"utf-16BE"},
-      {20127, u"us-ascii"},      {1250, u"windows-1250"},   {1251, u"windows-1251"},
-      {1252, u"windows-1252"},   {1253, u"windows-1253"},   {1254, u"windows-1254"},
-      {1255, u"windows-1255"},   {1256, u"windows-1256"},   {1257, u"windows-1257"},
-      {1258, u"windows-1258"},   {874, u"windows-874"},     {28591, u"iso-8859-1"},
-      {28592, u"iso-8859-2"},    {28593, u"iso-8859-3"},    {28594, u"iso-8859-4"},
-      {28595, u"iso-8859-5"},    {28596, u"iso-8859-6"},    {28597, u"iso-8859-7"},
-      {28598, u"iso-8859-8"},    {28599, u"iso-8859-9"},    {28605, u"iso-8859-15"},
-      {932, u"shift_jis"},       {936, u"gb2312"},          {949, u"ks_c_5601-1987"},
-      {950, u"big5"},            {866, u"cp866"},           {20866, u"koi8-r"},
-      {21866, u"koi8-u"},        {51932, u"euc-jp"},        {54936, u"gb18030"},
-      {437, u"ibm437"},          {850, u"ibm850"},          {10000, u"macintosh"}};
+      {65001, u"utf-8"},       {1200, u"utf-16"},       {1201, u"utf-16BE"},
+      {20127, u"us-ascii"},    {1250, u"windows-1250"}, {1251, u"windows-1251"},
+      {1252, u"windows-1252"}, {1253, u"windows-1253"}, {1254, u"windows-1254"},
+      {1255, u"windows-1255"}, {1256, u"windows-1256"}, {1257, u"windows-1257"},
+      {1258, u"windows-1258"}, {874, u"windows-874"},   {28591, u"iso-8859-1"},
+      {28592, u"iso-8859-2"},  {28593, u"iso-8859-3"},  {28594, u"iso-8859-4"},
+      {28595, u"iso-8859-5"},  {28596, u"iso-8859-6"},  {28597, u"iso-8859-7"},
+      {28598, u"iso-8859-8"},  {28599, u"iso-8859-9"},  {28605, u"iso-8859-15"},
+      {932, u"shift_jis"},     {936, u"gb2312"},        {949, u"ks_c_5601-1987"},
+      {950, u"big5"},          {866, u"cp866"},         {20866, u"koi8-r"},
+      {21866, u"koi8-u"},      {51932, u"euc-jp"},      {54936, u"gb18030"},
+      {437, u"ibm437"},        {850, u"ibm850"},        {10000, u"macintosh"}};
   const auto found = kNames.find(code_page);
   return found == kNames.end() ? std::u16string() : std::u16string(found->second);
 }
@@ -168,8 +168,7 @@ std::unique_ptr<ChunkedStringBuilder> HtmlExporter::ExportSaveMemory() {
 
 std::u16string HtmlExporter::ExportToText(bool embed_images) {
   // An empty target writes no files: pictures travel inside the page.
-  EmbeddedImagesScope embedded(uri_provider_.get(),
-                               embed_images || location_.files_path.empty());
+  EmbeddedImagesScope embedded(uri_provider_.get(), embed_images || location_.files_path.empty());
   TextOutput output;
   HtmlTextWriter writer(output, u"\t");
   std::unique_ptr<HtmlGenericControl> body = CreateBodyControl();
@@ -219,8 +218,8 @@ void HtmlExporter::AddStyleElements(WebControlBase& parent) {
       style_control_view_->RenderStyles(css_writer);
       std::u16string address;
       if (uri_provider_) {
-        address = uri_provider_->CreateCssUri(location_.files_path, css.Text(),
-                                              location_.relative_uri);
+        address =
+            uri_provider_->CreateCssUri(location_.files_path, css.Text(), location_.relative_uri);
       } else {
         FileBasedUriProvider files;
         address = files.CreateCssUri(location_.files_path, css.Text(), location_.relative_uri);
@@ -297,9 +296,7 @@ bool HtmlDocumentExporter::WritesOptions(const IExporterOptions& options) const 
 
 namespace qw {
 
-void RegisterHtmlExportFormat() {
-  ExportFileFormats::RegisterFileFormat<html::ExportHtmlFormat>();
-}
+void RegisterHtmlExportFormat() { ExportFileFormats::RegisterFileFormat<html::ExportHtmlFormat>(); }
 
 void UnregisterHtmlExportFormat() {
   ExportFileFormats::UnRegisterFileFormat<html::ExportHtmlFormat>();

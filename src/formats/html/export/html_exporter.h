@@ -87,8 +87,7 @@ class HtmlDocumentExporter final : public FormatDocumentExporter {
   bool WritesOptions(const IExporterOptions& options) const override;
 };
 
-using ExportHtmlFormat =
-    FormatExportFileFormat<RichEditDocumentFormat::Html, HtmlDocumentExporter>;
+using ExportHtmlFormat = FormatExportFileFormat<RichEditDocumentFormat::Html, HtmlDocumentExporter>;
 
 }  // namespace qw::html
 
