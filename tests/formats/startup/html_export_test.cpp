@@ -179,6 +179,25 @@ TEST_F(HtmlExport, HyperlinksBookmarksAndNotes) {
   ExpectContains(SaveBytes(*model, html5), {"<a id=\"bm\">"});
 }
 
+TEST_F(HtmlExport, TextBoxAsADivWithItsStory) {
+  // 2 by 1 inch, 0.1 inch margins, a 1 pt outline, square wrapping, aligned left.
+  auto model =
+      Rtf("\\pard before{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2880\\shpbottom1440"
+          "\\shpwr2\\shpwrk0\\shpfblwtxt0\\shpz0{\\sp{\\sn shapeType}{\\sv 202}}"
+          "{\\sp{\\sn posh}{\\sv 1}}{\\sp{\\sn lineWidth}{\\sv 12700}}"
+          "{\\sp{\\sn lineColor}{\\sv 255}}{\\sp{\\sn fLine}{\\sv 1}}"
+          "{\\sp{\\sn dxTextLeft}{\\sv 91440}}{\\sp{\\sn dxTextRight}{\\sv 91440}}"
+          "{\\sp{\\sn dyTextTop}{\\sv 91440}}{\\sp{\\sn dyTextBottom}{\\sv 91440}}"
+          "{\\shptxt\\pard box text\\par}}} after\\par");
+  const std::string html = Inline(*model);
+  ExpectContains(html, {"<div style=\"", "padding:7.19999980926514pt 7.19999980926514pt",
+                        "border-style:solid", "border-width:1pt", ">box text<", "float:left"});
+  // The size less the margins and twice the outline: 2552 by 1112 twips.
+  ExpectContains(html, {"width:127.599998474121pt", "height:55.5999984741211pt"});
+  EXPECT_LT(html.find("before"), html.find("box text"));
+  EXPECT_LT(html.find("box text"), html.find("after"));
+}
+
 TEST_F(HtmlExport, PageFormByTheOptions) {
   auto model = Rtf("\\pard\\b Text\\par");
   const std::string xhtml = SaveBytes(*model);
