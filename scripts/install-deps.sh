@@ -13,6 +13,7 @@ packages=(
   # black-box oracles for tests
   hunspell python3-olefile python3-msoffcrypto-tool gnutls-bin ghostscript mupdf-tools bc pcre2-utils
   python3-roman python3-num2words python3-pil libxml2-utils python3-docx unrtf
+  tidy w3c-sgml-lib python3-html5lib
   # another program reading our clipboard under xvfb
   xclip
   # OpenType fonts with CFF outlines for the PDF font tests

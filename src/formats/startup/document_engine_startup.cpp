@@ -4,6 +4,7 @@
 #include "formats/doc/import/doc_format.h"
 #include "formats/docx/export/open_xml_export_format.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "formats/html/export/html_exporter.h"
 #include "formats/html/import/html_format.h"
 #include "formats/rtf/export/rtf_export_format.h"
 #include "formats/rtf/import/rtf_format.h"
@@ -20,6 +21,7 @@ void InitializeDocumentEngine() {
     RegisterOpenXmlExportFormat();
     RegisterDocImportFormat();
     RegisterHtmlImportFileFormat();
+    RegisterHtmlExportFormat();
     InstallStoryCopier();
     return true;
   }();

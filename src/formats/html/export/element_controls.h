@@ -135,6 +135,8 @@ class StyleWebControl : public HtmlGenericControl {
   // One ".name{declarations}" line per class, in the order they were registered.
   void RenderStyles(HtmlTextWriter& writer) const;
   bool HasStyles() const { return !styles_.empty() || !tag_styles_.empty(); }
+  // Class rules only; tag styles do not count.
+  bool HasClasses() const { return !styles_.empty(); }
 
  protected:
   void Render(HtmlTextWriter& writer) override;

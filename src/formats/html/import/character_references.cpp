@@ -144,6 +144,10 @@ void AppendCodePoint(std::u16string& out, char32_t ch) {
 
 int32_t SpecialSymbolTableSize() { return static_cast<int32_t>(SpecialSymbolTable().size()); }
 
+void ForEachSpecialSymbol(const std::function<void(std::u16string_view, char32_t)>& visit) {
+  for (const auto& [name, code_point] : SpecialSymbolTable()) visit(name, code_point);
+}
+
 char32_t GetSpecialSymbol(std::u16string_view name, bool is_numeric) {
   if (name.empty() || name.size() > kMaxReferenceLength) return 0;
   if (!is_numeric) {

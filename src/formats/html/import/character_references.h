@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,8 @@ char32_t GetSpecialSymbol(std::u16string_view name, bool is_numeric);
 std::u16string ReplaceSpecialSymbols(std::u16string_view text);
 // How many names the table of named references holds.
 int32_t SpecialSymbolTableSize();
+// Every name of that table with its code point (in no particular order): the writer escapes the
+// characters the reader knows by name.
+void ForEachSpecialSymbol(const std::function<void(std::u16string_view, char32_t)>& visit);
 
 }  // namespace qw::html

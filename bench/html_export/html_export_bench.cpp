@@ -1,0 +1,81 @@
+// Writes HTML at N and 2N formatted paragraphs with the CSS in a style element, inline and in a
+// linked sheet. Each paragraph cycles through fonts, colours and
+// alignments, so that the class registry sees many declaration texts and many repeats. The
+// linked sheet goes into /tmp/qw_html_export_bench/page_files/. The document is read from
+// generated RTF first; only the write is timed. peak_rss_kb is the
+// process's peak resident memory after the run.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/code_page.h"
+#include "base/stream.h"
+#include "formats/html/export/html_exporter.h"
+#include "formats/rtf/import/importer.h"
+#include "model/document/document_model.h"
+
+namespace {
+
+std::string FormattedParagraphs(int64_t count) {
+  std::string rtf = "{\\rtf1{\\fonttbl";
+  for (int f = 0; f < 20; ++f)
+    rtf += "{\\f" + std::to_string(f) + " Font " + std::to_string(f) + ";}";
+  rtf += "}{\\colortbl;";
+  for (int c = 0; c < 50; ++c) rtf += "\\red" + std::to_string(c * 5) + "\\green9\\blue7;";
+  rtf += "}";
+  static constexpr const char* kAlign[] = {"\\ql", "\\qc", "\\qr", "\\qj"};
+  for (int64_t i = 0; i < count; ++i) {
+    rtf += "\\pard" + std::string(kAlign[i % 4]) + "\\sa" + std::to_string(i % 7 * 20) + "{\\f" +
+           std::to_string(i % 20) + "\\cf" + std::to_string(1 + i % 50) +
+           " text of a paragraph}{\\b  bold part}  and more\\par ";
+  }
+  rtf += "}";
+  return rtf;
+}
+
+long PeakRssKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void Write(benchmark::State& state, qw::CssPropertiesExportType css) {
+  qw::SetSystemAnsiCodePageOverride(1252);
+  auto model = qw::DocumentModel::Create();
+  {
+    qw::MemoryStream stream(FormattedParagraphs(state.range(0)));
+    qw::rtf::Importer importer(*model, std::make_shared<qw::RtfDocumentImporterOptions>());
+    importer.Import(&stream);
+  }
+  int64_t written = 0;
+  for (auto _ : state) {
+    auto options = std::make_shared<qw::HtmlDocumentExporterOptions>();
+    options->SetCssPropertiesExportType(css);
+    // A linked sheet needs a folder beside the page.
+    if (css == qw::CssPropertiesExportType::Link)
+      options->SetTargetUri(u"/tmp/qw_html_export_bench/page.html");
+    qw::html::HtmlExporter exporter(*model, options);
+    qw::MemoryStream out;
+    exporter.Export(out);
+    written = static_cast<int64_t>(out.TakeData().size());
+  }
+  state.SetBytesProcessed(state.iterations() * written);
+  state.counters["output_bytes"] = static_cast<double>(written);
+  state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKilobytes());
+}
+
+void BM_Style(benchmark::State& state) { Write(state, qw::CssPropertiesExportType::Style); }
+BENCHMARK(BM_Style)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+void BM_Inline(benchmark::State& state) { Write(state, qw::CssPropertiesExportType::Inline); }
+BENCHMARK(BM_Inline)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+void BM_Link(benchmark::State& state) { Write(state, qw::CssPropertiesExportType::Link); }
+BENCHMARK(BM_Link)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

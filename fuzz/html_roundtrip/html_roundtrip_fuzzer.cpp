@@ -1,0 +1,53 @@
+// Reads arbitrary bytes as an HTML page, writes the document as HTML, reads that page and writes
+// it again: neither write fails, and reading our page gives the text it was written from.
+// (Byte equality of the two pages does not hold yet: the reader drops some class rules and the
+// tab stops of our page, see the writer's note.)
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/stream.h"
+#include "formats/html/export/html_exporter.h"
+#include "formats/html/import/html_importer.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/story/text_runs.h"
+
+namespace {
+
+std::unique_ptr<qw::DocumentModel> Read(std::string_view bytes) {
+  auto model = qw::DocumentModel::Create();
+  qw::html::HtmlImporter importer(*model, std::make_shared<qw::HtmlDocumentImporterOptions>());
+  qw::MemoryStream stream(bytes);
+  importer.Import(&stream);
+  return model;
+}
+
+std::string Write(qw::DocumentModel& model) {
+  qw::html::HtmlExporter exporter(model, std::make_shared<qw::HtmlDocumentExporterOptions>());
+  qw::MemoryStream stream;
+  exporter.Export(stream);
+  const std::vector<uint8_t> data = stream.TakeData();
+  return {data.begin(), data.end()};
+}
+
+std::u16string Text(const qw::DocumentModel& model) {
+  std::u16string text;
+  const qw::PieceTable& main = *model.MainPieceTable();
+  for (int32_t r = 0; r < main.Runs().Count(); ++r)
+    text += main.Run(r)->GetPlainText(main.TextBuffer());
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto first = Read(std::string_view(reinterpret_cast<const char*>(data), size));
+  auto second = Read(Write(*first));
+  auto third = Read(Write(*second));
+  if (Text(*third) != Text(*second)) std::abort();
+  return 0;
+}

@@ -1,0 +1,434 @@
+#include "formats/html/export/html_content_exporter.h"
+
+#include <algorithm>
+
+#include "base/utf.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/layout_dependent_runs.h"
+#include "model/document/model_tiers.h"
+#include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/fields/conditional_fields.h"
+#include "model/fields/field_calculator_service.h"
+#include "model/fields/piece_table_field_tokens.h"
+#include "model/formatting/floating_object_properties.h"
+#include "model/formatting/shape_properties.h"
+#include "model/formatting/text_box_properties.h"
+#include "model/marks/bookmark.h"
+#include "model/story/field.h"
+#include "model/story/field_hyperlink.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
+
+namespace qw::html {
+namespace {
+
+bool IsGenericWithTag(const WebControlBase& control, HtmlTextWriterTag tag) {
+  const auto* generic = dynamic_cast<const HtmlGenericControl*>(&control);
+  return generic != nullptr && generic->TagKey() == tag;
+}
+
+bool IsLastChild(WebControlBase& parent, const WebControlBase* child) {
+  return child != nullptr && parent.HasControls() &&
+         &parent.Controls().GetItem(parent.Controls().Count() - 1) == child;
+}
+
+// Twips as points in single precision, in the general format: 144 twips are
+// "7.19999980926514pt".
+std::u16string FloatPoints(int32_t twips) {
+  return FormatCssNumber(static_cast<double>(static_cast<float>(twips) / 20.0f)) + u"pt";
+}
+
+}  // namespace
+
+std::u16string FormatNoteNumber(std::u16string_view format, std::u16string_view number_text,
+                                int32_t number, int32_t id) {
+  std::u16string result;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != u'%' || i + 1 >= format.size()) {
+      result.push_back(format[i]);
+      continue;
+    }
+    if (format[i + 1] == u'%') {
+      result.push_back(u'%');
+      ++i;
+      continue;
+    }
+    // "%N:x": argument N (0 the number text, 1 the number, 2 the id).
+    const size_t colon = format.find(u':', i + 1);
+    if (colon == i + 2 && colon + 1 < format.size() && format[i + 1] >= u'0' &&
+        format[i + 1] <= u'2') {
+      const char16_t argument = format[i + 1];
+      if (argument == u'0')
+        result += number_text;
+      else
+        result += AsciiToUtf16(std::to_string(argument == u'1' ? number : id));
+      i = colon + 1;
+      continue;
+    }
+    result.push_back(format[i]);
+  }
+  return result;
+}
+
+ContentExporter::ContentExporter(qw::DocumentModel& document_model,
+                                 std::shared_ptr<HtmlDocumentExporterOptions> options,
+                                 StyleWebControl& script_container)
+    : DocumentModelExporter(&document_model, options),
+      options_(std::move(options)),
+      helper_(document_model, script_container, *options_) {}
+
+ContentExporter::~ContentExporter() = default;
+
+WebControlBase* ContentExporter::PopControl() {
+  WebControlBase* top = control_stack_.back();
+  control_stack_.pop_back();
+  return top;
+}
+
+void ContentExporter::PopTo(size_t size) {
+  while (control_stack_.size() > size) PopControl();
+}
+
+void ContentExporter::Export(WebControlBase& parent) {
+  const size_t size = control_stack_.size();
+  PushControl(parent);
+  try {
+    DocumentModelExporter::Export();
+  } catch (...) {
+    PopTo(size);
+    throw;
+  }
+  PopTo(size);
+}
+
+void ContentExporter::ExportDocument() {
+  DocumentModelExporter::ExportDocument();
+  ExportNotes(foot_notes_);
+  ExportNotes(end_notes_);
+}
+
+void ContentExporter::ExportTextCore(const ExporterTextProperties& properties,
+                                     std::u16string_view text) {
+  WebControlBase& parent = Top();
+  const bool force = IsGenericWithTag(parent, HtmlTextWriterTag::Li);
+  if (properties.script != CharacterFormattingScript::Normal) {
+    auto script = std::make_unique<HtmlGenericControl>(
+        properties.script == CharacterFormattingScript::Superscript ? HtmlTextWriterTag::Sup
+                                                                    : HtmlTextWriterTag::Sub);
+    helper_.AppendText(*script, text);
+    auto span = std::make_unique<HtmlGenericControl>(HtmlTextWriterTag::Span);
+    helper_.SetTextProperties(*span, properties, force);
+    span->Controls().Add(std::move(script));
+    parent.Controls().Add(std::move(span));
+    last_created_text_control_ = nullptr;
+    last_exported_text_properties_.reset();
+    return;
+  }
+  if (IsLastChild(parent, last_created_text_control_) && last_exported_text_properties_ &&
+      properties.Equals(*last_exported_text_properties_)) {
+    helper_.AppendText(*last_created_text_control_, text);
+    return;
+  }
+  HtmlGenericControl& span = AddToTop(helper_.CreateTextControl(text));
+  const bool styled_by_anchor = dynamic_cast<HtmlAnchor*>(&parent) != nullptr &&
+                                last_exported_hyperlink_text_properties_ &&
+                                properties.Equals(*last_exported_hyperlink_text_properties_);
+  if (!styled_by_anchor) helper_.SetTextProperties(span, properties, force);
+  last_created_text_control_ = &span;
+  last_exported_text_properties_ = properties;
+}
+
+void ContentExporter::ExportRunText(const TextRunBase& run, std::u16string_view text) {
+  ExportTextCore(ExporterTextProperties::FromFormatting(run.MergedCharacterFormatting()), text);
+}
+
+void ContentExporter::ExportTextRun(const TextRun& run) {
+  const std::u16string text =
+      PreprocessHtmlContentText(run.GetPlainText(PieceTable().TextBuffer()), options_->TabMarker());
+  if (!text.empty()) ExportRunText(run, text);
+}
+
+int32_t ContentExporter::ExportParagraph(const Paragraph& paragraph) {
+  const size_t size = control_stack_.size();
+  HtmlGenericControl& element = AddToTop(helper_.CreateParagraphControl(
+      paragraph, options_->IgnoreParagraphOutlineLevel(), paragraph.IsInList() ? 1 : 0, 0));
+  PushControl(element);
+  try {
+    if (is_hyperlink_content_exporting_ && current_hyperlink_info_)
+      StartHyperlink(*current_hyperlink_info_, std::nullopt);
+    if (paragraph.IsInList()) ExportNumberingListText(paragraph);
+    ExportParagraphContent(paragraph);
+  } catch (...) {
+    PopTo(size);
+    throw;
+  }
+  // The paragraph closes what opened inside it; a hyperlink that goes on opens again in the next.
+  PopTo(size);
+  return paragraph.Index();
+}
+
+void ContentExporter::ExportNumberingListText(const Paragraph& paragraph) {
+  const std::u16string text = GetParagraphListText(paragraph) + paragraph.GetListLevelSeparator();
+  const std::u16string escaped = PreprocessHtmlContentText(text, u"\t");
+  if (escaped.empty()) return;
+  ExporterTextProperties properties =
+      ExporterTextProperties::FromFormatting(paragraph.GetNumerationCharacterProperties().Info());
+  ExportTextCore(properties, escaped);
+}
+
+void ContentExporter::ExportParagraphContent(const Paragraph& paragraph) {
+  if (paragraph.FirstRunIndex() != paragraph.LastRunIndex()) {
+    DocumentModelExporter::ExportParagraph(paragraph);
+    return;
+  }
+  // A paragraph of its mark alone keeps its height through an empty office paragraph.
+  ExportIntervalBoundaries(paragraph.FirstRunIndex(), 0);
+  const TextRunBase& mark = *PieceTable().Runs().GetItem(paragraph.LastRunIndex());
+  ExporterTextProperties properties =
+      ExporterTextProperties::FromFormatting(mark.MergedCharacterFormatting());
+  properties.underline = false;
+  properties.strikeout = false;
+  properties.script = CharacterFormattingScript::Normal;
+  ExportTextCore(properties, u"<o:p>&nbsp;</o:p>");
+  ExportIntervalBoundaries(paragraph.LastRunIndex(), 0);
+}
+
+const HyperlinkInfo* ContentExporter::FindHyperlinkInfo(const TextRunBase& run) {
+  Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex());
+  if (field == nullptr) return nullptr;
+  if (PieceTable().IsHyperlinkField(*field)) return &PieceTable().GetHyperlinkInfo(*field);
+  // A document whose fields were never updated keeps no info: the code says where it points.
+  const auto key = std::make_pair(&PieceTable(), field->Index());
+  auto [found, inserted] = parsed_hyperlinks_.try_emplace(key);
+  if (inserted) {
+    const std::unique_ptr<CalculatedFieldBase> parsed =
+        FieldCalculatorService::ParseField(PieceTable(), *field);
+    if (const auto* hyperlink = dynamic_cast<const HyperlinkField*>(parsed.get()))
+      found->second = hyperlink->CreateHyperlinkInfo();
+  }
+  return found->second ? &*found->second : nullptr;
+}
+
+void ContentExporter::ExportFieldCodeStartRun(const FieldCodeStartRun& run) {
+  DocumentModelExporter::ExportFieldCodeStartRun(run);
+  if (FindHyperlinkInfo(run) == nullptr) return;
+  EndHyperlink();
+  // An empty text in the code start's formatting: the span the anchor goes into.
+  ExportRunText(run, u"");
+}
+
+void ContentExporter::ExportFieldCodeEndRun(const FieldCodeEndRun& run) {
+  DocumentModelExporter::ExportFieldCodeEndRun(run);
+  const HyperlinkInfo* info = FindHyperlinkInfo(run);
+  if (info == nullptr) return;
+  ExporterTextProperties properties =
+      ExporterTextProperties::FromFormatting(run.MergedCharacterFormatting());
+  if (!properties.underline && options_->UnderlineTocHyperlinks()) {
+    const Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex());
+    const Field* parent = field != nullptr ? field->Parent() : nullptr;
+    properties.underline = parent != nullptr && IsTocField(PieceTable(), *parent);
+  }
+  StartHyperlink(*info, properties);
+}
+
+void ContentExporter::ExportFieldResultEndRun(const FieldResultEndRun& run) {
+  DocumentModelExporter::ExportFieldResultEndRun(run);
+  if (FindHyperlinkInfo(run) != nullptr) EndHyperlink();
+}
+
+std::unique_ptr<HtmlAnchor> ContentExporter::CreateHyperlinkAnchor(
+    const HyperlinkInfo& info) const {
+  auto anchor = std::make_unique<HtmlAnchor>();
+  if (!info.navigate_uri.empty()) {
+    anchor->SetHRef(PathToFileUri(info.anchor.empty() ? info.navigate_uri
+                                                      : info.navigate_uri + u"#" + info.anchor));
+  } else if (!info.anchor.empty()) {
+    anchor->SetHRef(u"#" + info.anchor);
+  }
+  if (!info.target.empty()) anchor->SetTarget(info.target);
+  if (!info.tool_tip.empty()) anchor->SetTitle(info.tool_tip);
+  return anchor;
+}
+
+void ContentExporter::StartHyperlink(const HyperlinkInfo& info,
+                                     const std::optional<ExporterTextProperties>& properties) {
+  // Copied first: `info` may be the copy this call replaces.
+  HyperlinkInfo kept = info;
+  std::unique_ptr<HtmlAnchor> anchor = CreateHyperlinkAnchor(kept);
+  if (properties) {
+    helper_.SetTextProperties(*anchor, *properties, false);
+    last_exported_hyperlink_text_properties_ = properties;
+  }
+  WebControlBase& target =
+      IsLastChild(Top(), last_created_text_control_) ? *last_created_text_control_ : Top();
+  HtmlAnchor& added = *anchor;
+  target.Controls().Add(std::move(anchor));
+  PushControl(added);
+  is_hyperlink_content_exporting_ = true;
+  current_hyperlink_info_ = std::move(kept);
+}
+
+void ContentExporter::EndHyperlink() {
+  // Only the anchor itself is closed: a paragraph's clean-up may have closed it already.
+  if (!control_stack_.empty() && is_hyperlink_content_exporting_ &&
+      dynamic_cast<HtmlAnchor*>(&Top()) != nullptr)
+    PopControl();
+  is_hyperlink_content_exporting_ = false;
+  current_hyperlink_info_.reset();
+}
+
+void ContentExporter::ExportBookmarkStart(const Bookmark& bookmark) {
+  if (control_stack_.empty()) return;
+  auto element = std::make_unique<HtmlGenericControl>(HtmlTextWriterTag::A);
+  element->SetAttribute(options_->UseHtml5() ? u"id" : u"name", bookmark.Name());
+  HtmlGenericControl& added = AddToTop(std::move(element));
+  PushControl(added);
+  exported_bookmarks_[&bookmark] = &added;
+}
+
+void ContentExporter::ExportBookmarkEnd(const Bookmark& bookmark) {
+  const auto found = exported_bookmarks_.find(&bookmark);
+  if (found == exported_bookmarks_.end()) return;
+  WebControlBase* element = found->second;
+  exported_bookmarks_.erase(found);
+  if (!control_stack_.empty() && &Top() == element) PopControl();
+}
+
+void ContentExporter::ExportNoteReference(const FootNoteExportInfo& info, const TextRunBase& run,
+                                          std::u16string_view number_format,
+                                          std::u16string_view prefix, bool in_main_story) {
+  const std::u16string id = AsciiToUtf16(std::to_string(info.id));
+  const std::u16string go_back = std::u16string(prefix) + u"_GoBack" + id;
+  const std::u16string note = std::u16string(prefix) + id;
+  auto anchor = std::make_unique<HtmlAnchor>();
+  anchor->SetHRef(u"#" + (in_main_story ? note : go_back));
+  anchor->SetName(in_main_story ? go_back : note);
+  HtmlAnchor& added = AddToTop(std::move(anchor));
+  const size_t size = control_stack_.size();
+  PushControl(added);
+  try {
+    // The number text comes from the document's numbering: escaped like run text.
+    ExportRunText(
+        run, PreprocessHtmlContentText(
+                 FormatNoteNumber(number_format, info.number_text, info.number, info.id), u"\t"));
+  } catch (...) {
+    PopTo(size);
+    throw;
+  }
+  PopTo(size);
+}
+
+void ContentExporter::ExportFootNoteRun(const FootNoteRun& run) {
+  if (PieceTable().IsMain()) {
+    DocumentModelExporter::ExportFootNoteRun(run);
+    FootNoteExportInfo info = CreateFootNoteExportInfo(run);
+    info.id = static_cast<int32_t>(foot_notes_.size());
+    foot_notes_.push_back(info);
+    ExportNoteReference(info, run, options_->ActualFootNoteNumberStringFormat(),
+                        options_->ActualFootNoteNamePrefix(), true);
+  } else if (const FootNoteExportInfo* info = FindNoteExportInfo(foot_notes_, &PieceTable())) {
+    const FootNoteExportInfo copy = *info;
+    ExportNoteReference(copy, run, options_->ActualFootNoteNumberStringFormat(),
+                        options_->ActualFootNoteNamePrefix(), false);
+  }
+}
+
+void ContentExporter::ExportEndNoteRun(const EndNoteRun& run) {
+  if (PieceTable().IsMain()) {
+    DocumentModelExporter::ExportEndNoteRun(run);
+    FootNoteExportInfo info = CreateEndNoteExportInfo(run);
+    info.id = static_cast<int32_t>(end_notes_.size());
+    end_notes_.push_back(info);
+    ExportNoteReference(info, run, options_->ActualEndNoteNumberStringFormat(),
+                        options_->ActualEndNoteNamePrefix(), true);
+  } else if (const FootNoteExportInfo* info = FindNoteExportInfo(end_notes_, &PieceTable())) {
+    const FootNoteExportInfo copy = *info;
+    ExportNoteReference(copy, run, options_->ActualEndNoteNumberStringFormat(),
+                        options_->ActualEndNoteNamePrefix(), false);
+  }
+}
+
+void ContentExporter::ExportNotes(const FootNoteExportInfoList& notes) {
+  // By index: exporting a note may not add notes, but the list is not ours to iterate safely.
+  for (size_t i = 0; i < notes.size(); ++i) {
+    qw::PieceTable* story = notes[i].note;
+    if (story == nullptr) continue;
+    PerformExportPieceTable(*story, [this] { ExportPieceTableContent(); });
+  }
+}
+
+void ContentExporter::ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) {
+  HtmlGenericControl& div = AddToTop(std::make_unique<HtmlGenericControl>(HtmlTextWriterTag::Div));
+  const size_t size = control_stack_.size();
+  PushControl(div);
+  // Text after the object starts a span of its own.
+  last_created_text_control_ = nullptr;
+  try {
+    ApplyFloatingObjectStyle(div, run);
+    ExportFloatingObjectContent(run);
+  } catch (...) {
+    PopTo(size);
+    throw;
+  }
+  PopTo(size);
+}
+
+void ContentExporter::ApplyFloatingObjectStyle(HtmlGenericControl& div,
+                                               const FloatingObjectAnchorRun& run) {
+  const auto twips = [this](int32_t value) { return UnitConverter().ModelUnitsToTwips(value); };
+  CssStyleCollection& style = div.Style();
+  const Shape& shape = run.Shape();
+  const int32_t outline = twips(shape.OutlineWidth());
+  if (outline > 0 && shape.OutlineColor() != 0 && shape.OutlineColor() != 0x00FFFFFF) {
+    style.Add(HtmlTextWriterStyle::BorderWidth, FloatPoints(outline));
+    style.Add(HtmlTextWriterStyle::BorderStyle, u"solid");
+    style.Add(HtmlTextWriterStyle::BorderColor, ColorToCss(shape.OutlineColor()));
+  }
+  if (shape.FillColor() != 0 && shape.FillColor() != 0x00FFFFFF)
+    style.Add(HtmlTextWriterStyle::BackgroundColor, ColorToCss(shape.FillColor()));
+  const FloatingObjectProperties& properties = run.FloatingObjectProperties();
+  const int32_t left = twips(properties.LeftDistance());
+  const int32_t right = twips(properties.RightDistance());
+  const int32_t top = twips(properties.TopDistance());
+  const int32_t bottom = twips(properties.BottomDistance());
+  if (left > 0 || right > 0 || top > 0 || bottom > 0) {
+    style.Add(HtmlTextWriterStyle::Margin, FloatPoints(top) + u" " + FloatPoints(right) + u" " +
+                                               FloatPoints(bottom) + u" " + FloatPoints(left));
+  }
+  int32_t width = twips(properties.ActualSize().cx);
+  int32_t height = twips(properties.ActualSize().cy);
+  if (run.Content().TextBox() != nullptr) {
+    const TextBoxProperties& box =
+        static_cast<const TextBoxFloatingObjectContent&>(run.Content()).TextBoxProperties();
+    const int32_t box_left = twips(box.LeftMargin());
+    const int32_t box_right = twips(box.RightMargin());
+    const int32_t box_top = twips(box.TopMargin());
+    const int32_t box_bottom = twips(box.BottomMargin());
+    if (box_left > 0 || box_right > 0 || box_top > 0 || box_bottom > 0) {
+      style.Add(HtmlTextWriterStyle::Padding, FloatPoints(box_top) + u" " + FloatPoints(box_right) +
+                                                  u" " + FloatPoints(box_bottom) + u" " +
+                                                  FloatPoints(box_left));
+    }
+    // Margins and outline wider than the box leave no room, not a negative size.
+    width = std::max(0, width - box_left - box_right - 2 * outline);
+    height = std::max(0, height - box_top - box_bottom - 2 * outline);
+  }
+  style.Add(HtmlTextWriterStyle::Width, FloatPoints(width));
+  style.Add(HtmlTextWriterStyle::Height, FloatPoints(height));
+  if (properties.TextWrapType() == DrawingObjectTextWrapType::Tight) return;
+  if (properties.HorizontalPositionAlignment() == RichEditShapeHorizontalAlignment::Left)
+    style.Add(u"float", u"left");
+  else if (properties.HorizontalPositionAlignment() == RichEditShapeHorizontalAlignment::Right)
+    style.Add(u"float", u"right");
+}
+
+void ContentExporter::ExportFloatingObjectContent(const FloatingObjectAnchorRun& run) {
+  // Pictures are written by the picture writer; other contents write nothing.
+  if (TextBoxContentType* text_box = run.Content().TextBox()) {
+    PerformExportPieceTable(text_box->PieceTable(), [this] { ExportPieceTableContent(); });
+  }
+}
+
+}  // namespace qw::html

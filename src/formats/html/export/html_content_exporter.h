@@ -1,0 +1,108 @@
+// The HTML writer's walk over the document: it builds the tree of elements below the control
+// that holds the body's content — paragraphs, spans of equally formatted text, hyperlinks,
+// bookmarks, note references with the notes after the text, floating objects and text boxes.
+// Headers and footers are not written. Numbered paragraphs are written as paragraphs that start
+// with their number text, a table's cells as their paragraphs; pictures write nothing.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/html/export/html_export_helper.h"
+#include "model/export/document_model_exporter.h"
+#include "model/story/field_hyperlink_info.h"
+
+namespace qw::html {
+
+class ContentExporter : public DocumentModelExporter {
+ public:
+  ContentExporter(qw::DocumentModel& document_model,
+                  std::shared_ptr<HtmlDocumentExporterOptions> options,
+                  StyleWebControl& script_container);
+  ~ContentExporter() override;
+
+  // The document's content as children of `parent`; the stack is as before afterwards, also
+  // when the walk fails.
+  void Export(WebControlBase& parent);
+  // The walk builds elements only: there is nothing to write to a stream.
+  void Export(Stream&) override {}
+  using DocumentModelExporter::Export;
+
+  void ExportBookmarkStart(const Bookmark& bookmark) override;
+  void ExportBookmarkEnd(const Bookmark& bookmark) override;
+
+ protected:
+  void ExportDocument() override;
+  void ExportFirstPageHeader(SectionHeader&, bool) override {}
+  void ExportOddPageHeader(SectionHeader&, bool) override {}
+  void ExportEvenPageHeader(SectionHeader&, bool) override {}
+  void ExportFirstPageFooter(SectionFooter&, bool) override {}
+  void ExportOddPageFooter(SectionFooter&, bool) override {}
+  void ExportEvenPageFooter(SectionFooter&, bool) override {}
+  void ExportFieldCodeStartRun(const FieldCodeStartRun& run) override;
+  void ExportFieldCodeEndRun(const FieldCodeEndRun& run) override;
+  void ExportFieldResultEndRun(const FieldResultEndRun& run) override;
+  void ExportFootNoteRun(const FootNoteRun& run) override;
+  void ExportEndNoteRun(const EndNoteRun& run) override;
+  void ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) override;
+  void ExportInlinePictureRun(const InlinePictureRun&) override {}
+  int32_t ExportParagraph(const Paragraph& paragraph) override;
+  void ExportTextRun(const TextRun& run) override;
+  bool SkipEmptyParagraphAfterNestedTable() const override { return true; }
+  std::u16string ClassName() const override { return u"HtmlContentExporter"; }
+
+ private:
+  WebControlBase& Top() const { return *control_stack_.back(); }
+  void PushControl(WebControlBase& control) { control_stack_.push_back(&control); }
+  WebControlBase* PopControl();
+  // Adds the control to the top element and answers it.
+  template <typename Control>
+  Control& AddToTop(std::unique_ptr<Control> control) {
+    Control& added = *control;
+    Top().Controls().Add(std::move(control));
+    return added;
+  }
+  void PopTo(size_t size);
+  void ExportTextCore(const ExporterTextProperties& properties, std::u16string_view text);
+  // The text, already escaped, in the run's formatting.
+  void ExportRunText(const TextRunBase& run, std::u16string_view text);
+  void ExportParagraphContent(const Paragraph& paragraph);
+  void ExportNumberingListText(const Paragraph& paragraph);
+  // The piece table's info of the run's hyperlink field, else the one its code gives; null when
+  // the run's field is no hyperlink.
+  const HyperlinkInfo* FindHyperlinkInfo(const TextRunBase& run);
+  void StartHyperlink(const HyperlinkInfo& info,
+                      const std::optional<ExporterTextProperties>& properties);
+  void EndHyperlink();
+  std::unique_ptr<HtmlAnchor> CreateHyperlinkAnchor(const HyperlinkInfo& info) const;
+  void ExportNoteReference(const FootNoteExportInfo& info, const TextRunBase& run,
+                           std::u16string_view number_format, std::u16string_view prefix,
+                           bool in_main_story);
+  void ExportNotes(const FootNoteExportInfoList& notes);
+  void ApplyFloatingObjectStyle(HtmlGenericControl& div, const FloatingObjectAnchorRun& run);
+  void ExportFloatingObjectContent(const FloatingObjectAnchorRun& run);
+
+  std::shared_ptr<HtmlDocumentExporterOptions> options_;
+  HtmlExportHelper helper_;
+  std::vector<WebControlBase*> control_stack_;  // not owned: every element is in the tree
+  std::map<const Bookmark*, WebControlBase*> exported_bookmarks_;
+  WebControlBase* last_created_text_control_ = nullptr;
+  std::optional<ExporterTextProperties> last_exported_text_properties_;
+  std::optional<ExporterTextProperties> last_exported_hyperlink_text_properties_;
+  bool is_hyperlink_content_exporting_ = false;
+  std::optional<HyperlinkInfo> current_hyperlink_info_;
+  std::map<std::pair<const qw::PieceTable*, int32_t>, std::optional<HyperlinkInfo>>
+      parsed_hyperlinks_;
+  FootNoteExportInfoList foot_notes_;
+  FootNoteExportInfoList end_notes_;
+};
+
+// "%0:s" of the format as the number text, "%1:d" as the number, "%2:d" as the id, "%%" as "%".
+std::u16string FormatNoteNumber(std::u16string_view format, std::u16string_view number_text,
+                                int32_t number, int32_t id);
+
+}  // namespace qw::html

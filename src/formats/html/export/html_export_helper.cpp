@@ -1,0 +1,409 @@
+#include "formats/html/export/html_export_helper.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "base/utf.h"
+#include "formats/html/import/character_references.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/formatting/styles.h"
+#include "model/story/simple_paragraph.h"
+
+namespace qw::html {
+namespace {
+
+// Built once: the reader's named references, "&amp;" for "&", and the characters of the model
+// that have no character of their own in HTML.
+const std::unordered_map<char16_t, std::u16string>& CharacterTable() {
+  static const std::unordered_map<char16_t, std::u16string> kTable = [] {
+    std::unordered_map<char16_t, std::u16string> table;
+    ForEachSpecialSymbol([&table](std::u16string_view name, char32_t code_point) {
+      if (name == u"amp" || code_point > 0xFFFF) return;
+      table[static_cast<char16_t>(code_point)] = u"&" + std::u16string(name) + u";";
+    });
+    table[u'&'] = u"&amp;";
+    table[u'\u001F'] = u"&shy;";
+    // "&apos;" is no HTML 4 reference; U+03D1 is known to readers by number only.
+    table[u'\''] = u"&#39;";
+    table[u'\u03D1'] = u"&#977;";
+    table[u'\u000B'] = u"<br/>";
+    table[u'\u000C'] = u" ";
+    table[u'\u000E'] = u" ";
+    return table;
+  }();
+  return kTable;
+}
+
+// Characters XML cannot hold: the C0 controls the table does not replace (tab, line feed and
+// carriage return stay) and the two non-characters at the end of the plane.
+bool IsXmlIllegal(char16_t ch) {
+  return (ch < 0x20 && ch != u'\t' && ch != u'\n' && ch != u'\r') || ch == 0xFFFE || ch == 0xFFFF;
+}
+
+std::u16string_view Trim(std::u16string_view text) {
+  while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+bool ExporterTextProperties::Equals(const ExporterTextProperties& other) const {
+  return font_name == other.font_name && font_bold == other.font_bold &&
+         font_italic == other.font_italic && fore_color == other.fore_color &&
+         back_color == other.back_color && underline == other.underline &&
+         strikeout == other.strikeout && all_caps == other.all_caps &&
+         double_font_size == other.double_font_size;
+}
+
+ExporterTextProperties ExporterTextProperties::FromFormatting(const CharacterFormattingInfo& info) {
+  ExporterTextProperties properties;
+  properties.font_name = info.font_name;
+  properties.font_bold = info.font_bold;
+  properties.font_italic = info.font_italic;
+  properties.fore_color = info.fore_color == 0 ? 0xFF000000 : info.fore_color;
+  properties.back_color = info.back_color == 0 ? 0x00FFFFFF : info.back_color;
+  properties.underline = info.font_underline_type != UnderlineType::None;
+  properties.strikeout = info.font_strikeout_type != StrikeoutType::None;
+  properties.all_caps = info.all_caps;
+  properties.script = info.script;
+  properties.double_font_size = info.double_font_size;
+  return properties;
+}
+
+std::u16string FormatTwoDecimals(float value) {
+  if (!std::isfinite(value)) return u"0";
+  const double hundredths = std::round(static_cast<double>(value) * 100.0);
+  if (hundredths == 0) return u"0";
+  const bool negative = hundredths < 0;
+  const auto whole = static_cast<int64_t>(std::fabs(hundredths));
+  std::string text = std::to_string(whole / 100);
+  const int64_t fraction = whole % 100;
+  if (fraction != 0) {
+    text += '.';
+    text += static_cast<char>('0' + fraction / 10);
+    if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
+  }
+  if (negative) text.insert(text.begin(), '-');
+  return AsciiToUtf16(text);
+}
+
+std::u16string GetHtmlSizeInPoints(float size) { return FormatTwoDecimals(size) + u"pt"; }
+
+std::u16string GetHtmlSizeInPercents(int32_t size) {
+  return AsciiToUtf16(std::to_string(size)) + u"%";
+}
+
+std::u16string PreprocessHtmlContentText(std::u16string_view text, std::u16string_view tab_marker) {
+  const auto& table = CharacterTable();
+  std::u16string result;
+  result.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t ch = text[i];
+    if (ch >= 0xD800 && ch <= 0xDFFF) {
+      const bool pair =
+          ch <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+      if (pair) {
+        result.push_back(ch);
+        result.push_back(text[++i]);
+      } else {
+        result.push_back(u'\uFFFD');
+      }
+      continue;
+    }
+    if (auto found = table.find(ch); found != table.end()) {
+      result += found->second;
+    } else if (ch == u'\t') {
+      result += tab_marker;
+    } else if (!IsXmlIllegal(ch)) {
+      result.push_back(ch);
+    }
+  }
+  return result;
+}
+
+std::u16string ReplaceSpaceRuns(std::u16string_view text) {
+  if (text.find(u' ') == std::u16string_view::npos) return std::u16string(text);
+  std::u16string result;
+  result.reserve(text.size() + std::max<size_t>(64, text.size() / 20));
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] != u' ') {
+      result.push_back(text[i++]);
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && text[end] == u' ') ++end;
+    const size_t count = end - i;
+    if (i == 0 || count > 1) {
+      result += u"<span style='mso-spacerun:yes'>";
+      result.append(count, u'\u00A0');
+      result += u"</span>";
+    } else {
+      result.push_back(u' ');
+    }
+    i = end;
+  }
+  return result;
+}
+
+std::u16string CreateCssStyle(const std::vector<std::u16string>& entries, char16_t separator) {
+  std::u16string result;
+  for (const std::u16string& entry : entries) {
+    const std::u16string_view trimmed = Trim(entry);
+    if (trimmed.empty()) continue;
+    if (!result.empty()) result.push_back(separator);
+    result += trimmed;
+  }
+  return result;
+}
+
+std::u16string CreateCssStyle(CssStyleCollection& style, char16_t separator) {
+  std::u16string result;
+  for (const std::u16string& key : style.Keys()) {
+    const std::u16string value = style.GetItem(key);
+    const std::u16string_view trimmed = Trim(value);
+    if (trimmed.empty()) continue;
+    if (!result.empty()) result.push_back(separator);
+    result += key;
+    result.push_back(u':');
+    result += trimmed;
+  }
+  return result;
+}
+
+std::u16string_view GetHtmlAlignment(ParagraphAlignment alignment) {
+  switch (alignment) {
+    case ParagraphAlignment::Right:
+      return u"right";
+    case ParagraphAlignment::Center:
+      return u"center";
+    case ParagraphAlignment::Justify:
+      return u"justify";
+    case ParagraphAlignment::Left:
+      break;
+  }
+  return u"left";
+}
+
+std::u16string GetTextIndentValue(ParagraphFirstLineIndent type, int32_t indent_twips) {
+  const float points = std::nearbyint(static_cast<float>(indent_twips) / 20.0f);
+  switch (type) {
+    case ParagraphFirstLineIndent::Indented:
+      return GetHtmlSizeInPoints(points);
+    case ParagraphFirstLineIndent::Hanging:
+      return GetHtmlSizeInPoints(-points);
+    case ParagraphFirstLineIndent::None:
+      break;
+  }
+  return u"0pt";
+}
+
+std::u16string GetHtmlLineHeight(ParagraphLineSpacing type, float spacing, float font_size) {
+  switch (type) {
+    case ParagraphLineSpacing::Sesquialteral:
+      return u"1.5";
+    case ParagraphLineSpacing::Double:
+      return u"2";
+    case ParagraphLineSpacing::Multiple:
+      return FormatTwoDecimals(spacing);
+    case ParagraphLineSpacing::Exactly:
+      return GetHtmlSizeInPoints(spacing / 20.0f);
+    case ParagraphLineSpacing::AtLeast:
+      return spacing / 20.0f > font_size ? GetHtmlSizeInPoints(spacing / 20.0f) : u"1";
+    case ParagraphLineSpacing::Single:
+      break;
+  }
+  return u"1";
+}
+
+std::u16string GetLineSpacingValue(ParagraphLineSpacing type, float spacing, float font_size) {
+  std::u16string value = GetHtmlLineHeight(type, spacing, font_size);
+  if (type == ParagraphLineSpacing::Exactly) value += u";mso-line-height-rule:exactly";
+  return value;
+}
+
+std::u16string_view GetHtmlTabInfoAlign(TabAlignmentType alignment) {
+  switch (alignment) {
+    case TabAlignmentType::Center:
+      return u"center";
+    case TabAlignmentType::Right:
+      return u"right";
+    case TabAlignmentType::Decimal:
+      return u"decimal";
+    case TabAlignmentType::Left:
+      break;
+  }
+  return u"left";
+}
+
+std::u16string_view GetHtmlTabInfoLeader(TabLeaderType leader) {
+  switch (leader) {
+    case TabLeaderType::Dots:
+      return u"dotted";
+    case TabLeaderType::MiddleDots:
+      return u"middot";
+    case TabLeaderType::Hyphens:
+      return u"dashed";
+    case TabLeaderType::Underline:
+      return u"lined";
+    case TabLeaderType::ThickLine:
+      return u"heavy";
+    default:
+      break;
+  }
+  return u"";
+}
+
+std::u16string CreateTabStopAttribute(const TabInfo& tab) {
+  if (tab.deleted) return {};
+  return CreateCssStyle({std::u16string(GetHtmlTabInfoAlign(tab.alignment)),
+                         std::u16string(GetHtmlTabInfoLeader(tab.leader)),
+                         GetHtmlSizeInPoints(static_cast<float>(tab.position) / 20.0f)},
+                        u' ');
+}
+
+std::u16string CreateTabStops(const TabFormattingInfo& tabs) {
+  std::vector<std::u16string> entries;
+  for (const TabInfo& tab : tabs.List()) entries.push_back(CreateTabStopAttribute(tab));
+  return CreateCssStyle(entries, u' ');
+}
+
+HtmlTextWriterTag GetParagraphTag(int32_t outline_level, bool ignore_outline_level) {
+  if (ignore_outline_level || outline_level < 1 || outline_level > 6) return HtmlTextWriterTag::P;
+  static constexpr HtmlTextWriterTag kHeadings[] = {HtmlTextWriterTag::H1, HtmlTextWriterTag::H2,
+                                                    HtmlTextWriterTag::H3, HtmlTextWriterTag::H4,
+                                                    HtmlTextWriterTag::H5, HtmlTextWriterTag::H6};
+  return kHeadings[outline_level - 1];
+}
+
+HtmlExportHelper::HtmlExportHelper(qw::DocumentModel& document_model,
+                                   StyleWebControl& script_container,
+                                   const HtmlDocumentExporterOptions& options)
+    : document_model_(&document_model), script_container_(&script_container), options_(&options) {
+  // The defaults a run is compared with: the first character style over the document's
+  // default character formatting.
+  CharacterStyleCollection& styles = document_model.CharacterStyles();
+  defaults_ = styles.Count() > 0
+                  ? styles.GetItem(0)->GetMergedWithDefaultCharacterProperties().Info()
+                  : document_model.DefaultCharacterProperties().Info().Info();
+}
+
+int32_t HtmlExportHelper::Twips(int32_t model_units) const {
+  return document_model_->UnitConverter().ModelUnitsToTwips(model_units);
+}
+
+std::unique_ptr<HtmlGenericControl> HtmlExportHelper::CreateTextControl(std::u16string_view text) {
+  auto span = std::make_unique<HtmlGenericControl>(HtmlTextWriterTag::Span);
+  AppendText(*span, text);
+  return span;
+}
+
+void HtmlExportHelper::AppendText(WebControlBase& parent, std::u16string_view text) {
+  parent.Controls().Add(std::make_unique<HtmlLiteralControl>(ReplaceSpaceRuns(text)));
+}
+
+void HtmlExportHelper::SetCssClass(HtmlControl& control, std::u16string_view declarations) {
+  if (declarations.empty()) return;
+  control.SetAttribute(u"class", script_container_->RegisterCssClass(declarations));
+}
+
+void HtmlExportHelper::RemoveDefaultProperties(const ExporterTextProperties& properties,
+                                               CssStyleCollection& style) {
+  const ExporterTextProperties defaults = ExporterTextProperties::FromFormatting(defaults_);
+  auto try_remove = [&style](std::u16string_view key, bool equal) {
+    if (equal && !style.GetItem(key).empty()) style.Remove(key);
+  };
+  // The defaults' own colours, unreplaced: an empty default colour never equals a run's.
+  try_remove(u"background-color", properties.back_color == defaults_.back_color);
+  try_remove(u"font-size", properties.double_font_size == defaults.double_font_size);
+  try_remove(u"font-family", properties.font_name == defaults.font_name);
+  try_remove(u"font-weight", properties.font_bold == defaults.font_bold);
+  try_remove(u"font-style", properties.font_italic == defaults.font_italic);
+  try_remove(u"color", properties.fore_color == defaults_.fore_color);
+}
+
+void HtmlExportHelper::SetTextProperties(HtmlControl& control,
+                                         const ExporterTextProperties& properties,
+                                         bool force_export_character_properties) {
+  const bool inline_css = options_->CssPropertiesExportType() == CssPropertiesExportType::Inline;
+  CssStyleCollection scratch;
+  CssStyleCollection& style = inline_css ? control.Style() : scratch;
+  SetCssColorsAndFont(properties.font_name, static_cast<float>(properties.double_font_size) / 2.0f,
+                      GraphicUnit::Point, properties.font_bold, properties.font_italic,
+                      properties.strikeout, properties.underline, properties.fore_color,
+                      properties.back_color, options_->FontUnit() == HtmlFontUnit::Pixel, style);
+  if (!options_->DefaultCharacterPropertiesExportToCss() && !force_export_character_properties)
+    RemoveDefaultProperties(properties, style);
+  const bool plain_anchor = dynamic_cast<HtmlAnchor*>(&control) != nullptr &&
+                            !properties.underline && !properties.strikeout;
+  if (inline_css) {
+    if (properties.all_caps) style.Add(u"text-transform", u"uppercase");
+    if (plain_anchor) style.Add(u"text-decoration", u"none");
+    return;
+  }
+  std::u16string text = style.Value();
+  if (properties.all_caps) text += u"text-transform:uppercase;";
+  if (plain_anchor) text += u"text-decoration: none;";
+  SetCssClass(control, text);
+}
+
+void HtmlExportHelper::GetHtmlParagraphStyle(const Paragraph& paragraph, int32_t list_nesting_level,
+                                             int32_t parent_level_offset,
+                                             CssStyleCollection& style) const {
+  const ParagraphFormattingInfo& pf = paragraph.MergedParagraphFormatting();
+  const bool in_list = paragraph.IsInList();
+  style.Add(u"text-align", GetHtmlAlignment(pf.alignment));
+  if (!in_list ||
+      (pf.first_line_indent_type == ParagraphFirstLineIndent::Indented && pf.first_line_indent > 0))
+    style.Add(u"text-indent",
+              GetTextIndentValue(pf.first_line_indent_type, Twips(pf.first_line_indent)));
+  const auto points = [this](int32_t model_units) {
+    return GetHtmlSizeInPoints(std::nearbyint(static_cast<float>(Twips(model_units)) / 20.0f));
+  };
+  const int32_t before = pf.contextual_spacing ? 0 : pf.spacing_before;
+  const int32_t after = pf.contextual_spacing ? 0 : pf.spacing_after;
+  int32_t left = pf.left_indent;
+  if (in_list) {
+    left = list_nesting_level == 1 ? std::max(0, pf.left_indent - 720)
+                                   : pf.left_indent - parent_level_offset;
+  }
+  style.Add(u"margin", points(before) + u" " + points(pf.right_indent) + u" " + points(after) +
+                           u" " + points(left));
+  if (pf.line_spacing_type != ParagraphLineSpacing::Single) {
+    const float font_size =
+        static_cast<float>(paragraph.GetMergedCharacterProperties().Info().double_font_size) / 2.0f;
+    const float spacing = pf.line_spacing_type >= ParagraphLineSpacing::Exactly
+                              ? static_cast<float>(Twips(static_cast<int32_t>(pf.line_spacing)))
+                              : pf.line_spacing;
+    style.Add(u"line-height", GetLineSpacingValue(pf.line_spacing_type, spacing, font_size));
+  }
+  if (pf.page_break_before) style.Add(u"page-break-before", u"always");
+  if (pf.before_auto_spacing) style.Add(u"mso-margin-top-alt", u"auto");
+  if (pf.after_auto_spacing) style.Add(u"mso-margin-bottom-alt", u"auto");
+  if (pf.keep_with_next) style.Add(u"page-break-after", u"avoid");
+  if (pf.keep_lines_together) style.Add(u"page-break-inside", u"avoid");
+  if (pf.back_color != 0 && pf.back_color != 0x00FFFFFF)
+    style.Add(u"background-color", ColorToCss(pf.back_color));
+}
+
+std::unique_ptr<HtmlGenericControl> HtmlExportHelper::CreateParagraphControl(
+    const Paragraph& paragraph, bool ignore_outline_level, int32_t list_nesting_level,
+    int32_t parent_level_offset) {
+  auto control = std::make_unique<HtmlGenericControl>(
+      GetParagraphTag(paragraph.MergedParagraphFormatting().outline_level, ignore_outline_level));
+  if (const std::unique_ptr<TabFormattingInfo> tabs = paragraph.GetTabs()) {
+    const std::u16string stops = CreateTabStops(*tabs);
+    if (!stops.empty()) control->Style().Add(u"tab-stops", stops);
+  }
+  if (options_->CssPropertiesExportType() == CssPropertiesExportType::Inline) {
+    GetHtmlParagraphStyle(paragraph, list_nesting_level, parent_level_offset, control->Style());
+  } else {
+    CssStyleCollection style;
+    GetHtmlParagraphStyle(paragraph, list_nesting_level, parent_level_offset, style);
+    SetCssClass(*control, CreateCssStyle(style, u';'));
+  }
+  return control;
+}
+
+}  // namespace qw::html

@@ -1,0 +1,115 @@
+// What the HTML content walk asks about text and paragraphs: how run text is escaped (entity
+// references, line and page breaks, runs of blanks), which CSS declarations describe a run's and a
+// paragraph's formatting and its tab stops, and whether they go into the element's style
+// attribute or into a class of the style sheet.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/html/export/css_style_collection.h"
+#include "formats/html/export/element_controls.h"
+#include "formats/html/export/html_exporter_options.h"
+#include "model/formatting/character_formatting_info.h"
+#include "model/formatting/paragraph_formatting_info.h"
+#include "model/formatting/tab_formatting_info.h"
+
+namespace qw {
+class DocumentModel;
+class Paragraph;
+}  // namespace qw
+
+namespace qw::html {
+
+// The formatting of one piece of text as the walk writes it. The font is kept by its name, bold
+// and italic (what the font cache would give for the run's font).
+struct ExporterTextProperties {
+  std::u16string font_name;
+  bool font_bold = false;
+  bool font_italic = false;
+  // An empty colour is opaque black here.
+  AlphaColor fore_color = 0xFF000000;
+  // An empty colour is transparent white here.
+  AlphaColor back_color = 0x00FFFFFF;
+  bool underline = false;
+  bool strikeout = false;
+  bool all_caps = false;
+  CharacterFormattingScript script = CharacterFormattingScript::Normal;
+  int32_t double_font_size = 0;
+
+  // The script does not count: sub- and superscripts get an element of their own.
+  bool Equals(const ExporterTextProperties& other) const;
+  static ExporterTextProperties FromFormatting(const CharacterFormattingInfo& info);
+};
+
+// The number with at most two decimals, halves away from zero, no trailing zeros: 12, 10.5, 0.33.
+std::u16string FormatTwoDecimals(float value);
+// FormatTwoDecimals and "pt".
+std::u16string GetHtmlSizeInPoints(float size);
+std::u16string GetHtmlSizeInPercents(int32_t size);
+// Run text escaped with the writer's character table: "&", "<", ">", the double quote and the
+// characters the reader knows by name as named references, the apostrophe as "&#39;", U+001F as
+// "&shy;", a line break as "<br/>", page and column breaks as a blank; a tab as `tab_marker`.
+// Characters XML cannot hold are dropped, an unpaired surrogate becomes U+FFFD.
+std::u16string PreprocessHtmlContentText(std::u16string_view text, std::u16string_view tab_marker);
+// Runs of two or more blanks, and a blank at the start, as an mso-spacerun span of as many
+// non-breaking spaces; a single blank inside the text stays.
+std::u16string ReplaceSpaceRuns(std::u16string_view text);
+// The entries trimmed, the empty ones left out, joined with the separator.
+std::u16string CreateCssStyle(const std::vector<std::u16string>& entries, char16_t separator);
+// "key:value" for every key whose trimmed value is not empty, joined with the separator.
+std::u16string CreateCssStyle(CssStyleCollection& style, char16_t separator);
+
+std::u16string_view GetHtmlAlignment(ParagraphAlignment alignment);
+std::u16string GetTextIndentValue(ParagraphFirstLineIndent type, int32_t indent_twips);
+std::u16string GetHtmlLineHeight(ParagraphLineSpacing type, float spacing, float font_size);
+// The line height, with ";mso-line-height-rule:exactly" after it for an exact spacing.
+std::u16string GetLineSpacingValue(ParagraphLineSpacing type, float spacing, float font_size);
+std::u16string_view GetHtmlTabInfoAlign(TabAlignmentType alignment);
+std::u16string_view GetHtmlTabInfoLeader(TabLeaderType leader);
+// Alignment, leader and position of one stop; empty for a deleted stop.
+std::u16string CreateTabStopAttribute(const TabInfo& tab);
+std::u16string CreateTabStops(const TabFormattingInfo& tabs);
+// h1..h6 for the outline levels 1 to 6 unless outline levels are ignored; p otherwise.
+HtmlTextWriterTag GetParagraphTag(int32_t outline_level, bool ignore_outline_level);
+
+class HtmlExportHelper {
+ public:
+  HtmlExportHelper(qw::DocumentModel& document_model, StyleWebControl& script_container,
+                   const HtmlDocumentExporterOptions& options);
+
+  const HtmlDocumentExporterOptions& Options() const { return *options_; }
+  StyleWebControl& ScriptContainer() const { return *script_container_; }
+
+  // A span holding the text; its formatting is the caller's (SetTextProperties).
+  std::unique_ptr<HtmlGenericControl> CreateTextControl(std::u16string_view text);
+  // The text, its blanks processed, as a literal child of the parent.
+  void AppendText(WebControlBase& parent, std::u16string_view text);
+  // The character CSS of the properties: in the element's style, or as a class.
+  void SetTextProperties(HtmlControl& control, const ExporterTextProperties& properties,
+                         bool force_export_character_properties);
+  // Declarations equal to the document's default character formatting removed.
+  void RemoveDefaultProperties(const ExporterTextProperties& properties, CssStyleCollection& style);
+  std::unique_ptr<HtmlGenericControl> CreateParagraphControl(const Paragraph& paragraph,
+                                                             bool ignore_outline_level,
+                                                             int32_t list_nesting_level,
+                                                             int32_t parent_level_offset);
+  // The paragraph's declarations in their fixed order.
+  void GetHtmlParagraphStyle(const Paragraph& paragraph, int32_t list_nesting_level,
+                             int32_t parent_level_offset, CssStyleCollection& style) const;
+
+ private:
+  int32_t Twips(int32_t model_units) const;
+  // The class of the declaration text, set on the control; nothing for an empty text.
+  void SetCssClass(HtmlControl& control, std::u16string_view declarations);
+
+  qw::DocumentModel* document_model_;
+  StyleWebControl* script_container_;
+  const HtmlDocumentExporterOptions* options_;
+  CharacterFormattingInfo defaults_;
+};
+
+}  // namespace qw::html

@@ -1,0 +1,415 @@
+// Documents saved as HTML through the save path: what the page says for paragraphs, runs,
+// hyperlinks, bookmarks and notes, the page's form by the options, its encoding, and that outside
+// readers accept it and our reader brings the text back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/code_page.h"
+#include "base/stream.h"
+#include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/core/internal_api.h"
+#include "formats/core/plain_text_format.h"
+#include "formats/docx/import/open_xml_format.h"
+#include "formats/html/export/html_exporter.h"
+#include "formats/html/import/html_format.h"
+#include "formats/html/import/html_importer.h"
+#include "formats/rtf/import/rtf_format.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/document_settings.h"
+#include "model/story/field.h"
+#include "model/story/text_runs.h"
+#include "support/round_trip_support.h"
+#include "support/run_tool.h"
+#include "support/text_similarity.h"
+
+namespace qw::html {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HtmlExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterPlainTextFileFormats();
+    RegisterOpenXmlImportFormat();
+    RegisterRtfImportFileFormat();
+    RegisterHtmlImportFileFormat();
+    RegisterHtmlExportFormat();
+  }
+  void TearDown() override {
+    UnregisterHtmlExportFormat();
+    UnregisterHtmlImportFileFormat();
+    UnregisterRtfImportFileFormat();
+    UnregisterOpenXmlImportFormat();
+    UnregisterPlainTextFileFormats();
+  }
+
+  // Read through the load path, as a user's document is (a bare model refuses hyperlinks).
+  static std::unique_ptr<DocumentModel> RtfText(const std::string& rtf) {
+    SetSystemAnsiCodePageOverride(1252);
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    MemoryStream stream(rtf);
+    LoadDocument(*model, stream, RichEditDocumentFormat::Rtf, u"");
+    return model;
+  }
+  static std::unique_ptr<DocumentModel> Rtf(std::string_view body) {
+    return RtfText(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Calibri;}{\\f1 Times New Roman;}}"
+        "{\\*\\defchp\\fs22}" +
+        std::string(body) + "}");
+  }
+  static std::string SaveBytes(DocumentModel& model, HtmlDocumentExporterOptions options = {}) {
+    MemoryStream stream;
+    InternalAPIOf(model).SaveDocumentHtmlContent(stream, options);
+    const std::vector<uint8_t> data = stream.TakeData();
+    return {data.begin(), data.end()};
+  }
+  static std::string Inline(DocumentModel& model) {
+    HtmlDocumentExporterOptions options;
+    options.SetCssPropertiesExportType(CssPropertiesExportType::Inline);
+    return SaveBytes(model, options);
+  }
+  static std::unique_ptr<DocumentModel> ReadBack(const std::string& html) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    HtmlImporter importer(*model, std::make_shared<HtmlDocumentImporterOptions>());
+    MemoryStream stream(html);
+    importer.Import(&stream);
+    return model;
+  }
+};
+
+// A story's text without field codes (the page writes results only).
+std::u16string StoryText(const PieceTable& story) {
+  std::vector<bool> code(static_cast<size_t>(story.Runs().Count()), false);
+  for (int32_t f = 0; f < story.Fields().Count(); ++f) {
+    const Field& field = *story.Fields().GetItem(f);
+    for (int32_t r = field.Code().Start(); r <= field.Code().End(); ++r)
+      code[static_cast<size_t>(r)] = true;
+  }
+  std::u16string text;
+  for (int32_t r = 0; r < story.Runs().Count(); ++r)
+    if (!code[static_cast<size_t>(r)]) text += story.Run(r)->GetPlainText(story.TextBuffer());
+  return text;
+}
+
+std::u16string MainText(const DocumentModel& model) { return StoryText(*model.MainPieceTable()); }
+
+// What a page of the document holds: the main text, notes and text boxes; no headers, footers
+// or comments.
+std::u16string WrittenText(DocumentModel& model) {
+  std::u16string text = MainText(model);
+  for (CustomPieceTable* story : model.GetPieceTables(false)) {
+    const ContentTypeBase* type = story->ContentType();
+    if (type == nullptr || type->IsMain() || !(type->IsNote() || type->IsTextBox())) continue;
+    text += StoryText(*static_cast<PieceTable*>(story));
+  }
+  return text;
+}
+
+void ExpectContains(const std::string& html, const std::vector<std::string>& parts) {
+  for (const std::string& part : parts)
+    EXPECT_NE(html.find(part), std::string::npos) << "missing [" << part << "] in\n" << html;
+}
+
+void ExpectLacks(const std::string& html, const std::vector<std::string>& parts) {
+  for (const std::string& part : parts)
+    EXPECT_EQ(html.find(part), std::string::npos) << "unexpected [" << part << "] in\n" << html;
+}
+
+TEST_F(HtmlExport, ParagraphAndCharacterDeclarations) {
+  auto model =
+      Rtf("\\pard\\qj\\li720\\fi-360\\sa160 Justified\\par"
+          "\\pard\\sl-240\\slmult0 Exact\\par"
+          "\\pard\\sl276\\slmult1 Multiple\\par"
+          "\\pard\\tqc\\tx2880\\tqr\\tldot\\tx8640 Tabs\\par"
+          "\\pard\\outlinelevel1 Heading\\par"
+          "\\pard\\outlinelevel6 Body\\par"
+          "\\pard\\f0\\fs22\\b Bold {\\caps caps} {\\sub 2}{\\super 3} after\\par"
+          "\\pard\\par");
+  const std::string html = Inline(*model);
+  ExpectContains(html, {"text-align:justify", "text-indent:-18pt", "margin:0pt 0pt 8pt 36pt",
+                        "line-height:12pt;mso-line-height-rule:exactly", "line-height:1.15",
+                        "tab-stops:center 144pt right dotted 432pt", "<h2", ">Heading</span></h2>",
+                        "font-weight:bold", "text-transform:uppercase", "<sub>2</sub>",
+                        "<sup>3</sup>", "<o:p>&nbsp;</o:p>"});
+  ExpectLacks(html, {"<h7", "line-height:1;"});
+  // Equal neighbouring text stays in one span: "Bold " and " " around the caps run differ.
+  EXPECT_NE(html.find(">Bold </span>"), std::string::npos) << html;
+}
+
+TEST_F(HtmlExport, DefaultsLeftOutOnRequest) {
+  auto model = Rtf("\\pard\\f0\\fs22\\b Bold\\par");
+  HtmlDocumentExporterOptions options;
+  options.SetCssPropertiesExportType(CssPropertiesExportType::Inline);
+  options.SetDefaultCharacterPropertiesExportToCss(false);
+  const std::string html = SaveBytes(*model, options);
+  ExpectContains(html, {"font-weight:bold", "color:#000000"});
+  ExpectLacks(html, {"font-size:11pt", "font-family:Calibri", "font-style:normal"});
+}
+
+TEST_F(HtmlExport, HyperlinksBookmarksAndNotes) {
+  auto model =
+      Rtf("\\pard Go {\\field{\\*\\fldinst HYPERLINK \"http://x.test/?a=1&b=2\"}{\\fldrslt there}} "
+          "{\\field{\\*\\fldinst HYPERLINK \\\\l \"bm\"}{\\fldrslt local}} "
+          "{\\field{\\*\\fldinst HYPERLINK \"javascript:go()\"}{\\fldrslt js}}\\par"
+          "\\pard {\\*\\bkmkstart bm}marked{\\*\\bkmkend bm} text"
+          "{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} first note}}"
+          " and{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} second note}}\\par");
+  const std::string html = Inline(*model);
+  ExpectContains(html, {"href=\"http://x.test/?a=1&amp;b=2\"", ">there<", "href=\"#bm\"",
+                        "href=\"javascript:go()\"", "<a name=\"bm\">", "href=\"#_ftn0\"",
+                        "name=\"_ftn_GoBack0\"", "href=\"#_ftn1\"", "href=\"#_ftn_GoBack0\"",
+                        "name=\"_ftn0\"", "[1]", "[2]", "text-decoration:none"});
+  // The notes follow the main text.
+  EXPECT_LT(html.find("and</span>"), html.find("first note")) << html;
+  EXPECT_LT(html.find("first note"), html.find("second note"));
+  HtmlDocumentExporterOptions html5;
+  html5.SetUseHtml5(true);
+  ExpectContains(SaveBytes(*model, html5), {"<a id=\"bm\">"});
+}
+
+TEST_F(HtmlExport, TextBoxAsADivWithItsStory) {
+  // 2 by 1 inch, 0.1 inch margins, a 1 pt outline, square wrapping, aligned left.
+  auto model =
+      Rtf("\\pard before{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2880\\shpbottom1440"
+          "\\shpwr2\\shpwrk0\\shpfblwtxt0\\shpz0{\\sp{\\sn shapeType}{\\sv 202}}"
+          "{\\sp{\\sn posh}{\\sv 1}}{\\sp{\\sn lineWidth}{\\sv 12700}}"
+          "{\\sp{\\sn lineColor}{\\sv 255}}{\\sp{\\sn fLine}{\\sv 1}}"
+          "{\\sp{\\sn dxTextLeft}{\\sv 91440}}{\\sp{\\sn dxTextRight}{\\sv 91440}}"
+          "{\\sp{\\sn dyTextTop}{\\sv 91440}}{\\sp{\\sn dyTextBottom}{\\sv 91440}}"
+          "{\\shptxt\\pard box text\\par}}} after\\par");
+  const std::string html = Inline(*model);
+  ExpectContains(html, {"<div style=\"", "padding:7.19999980926514pt 7.19999980926514pt",
+                        "border-style:solid", "border-width:1pt", ">box text<", "float:left"});
+  // The size less the margins and twice the outline: 2552 by 1112 twips.
+  ExpectContains(html, {"width:127.599998474121pt", "height:55.5999984741211pt"});
+  EXPECT_LT(html.find("before"), html.find("box text"));
+  EXPECT_LT(html.find("box text"), html.find("after"));
+}
+
+TEST_F(HtmlExport, PageFormByTheOptions) {
+  auto model = Rtf("\\pard\\b Text\\par");
+  const std::string xhtml = SaveBytes(*model);
+  EXPECT_EQ(xhtml.rfind("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"", 0), 0u);
+  ExpectContains(
+      xhtml, {"xmlns=\"http://www.w3.org/1999/xhtml\"", "xmlns:v=\"urn:schemas-microsoft-com:vml\"",
+              "xmlns:o=\"urn:schemas-microsoft-com:office:office\"",
+              "content=\"text/html; charset=utf-8\"", "<style", "class=\"cs"});
+  ExpectLacks(xhtml, {"bgcolor"});
+
+  HtmlDocumentExporterOptions html5;
+  html5.SetUseHtml5(true);
+  const std::string page = SaveBytes(*model, html5);
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n", 0), 0u);
+  ExpectLacks(page, {"xmlns"});
+
+  HtmlDocumentExporterOptions body;
+  body.SetExportRootTag(ExportRootTag::Body);
+  const std::string fragment = SaveBytes(*model, body);
+  EXPECT_EQ(fragment.rfind("<body>", 0), 0u) << fragment;
+  EXPECT_LT(fragment.find("<style"), fragment.find("<p"));
+  ExpectLacks(fragment, {"<html", "<head", "<meta", "DOCTYPE"});
+
+  const std::string inline_css = Inline(*model);
+  ExpectLacks(inline_css, {"<style", "<link", "class="});
+  ExpectContains(inline_css, {"style=\"", "font-weight:bold"});
+
+  model->DocumentSettings().SetPageBackColor(0xFF00FF00);
+  ExpectContains(SaveBytes(*model), {"bgcolor=\"#00FF00\""});
+}
+
+TEST_F(HtmlExport, LinkedStyleSheetAndSideFiles) {
+  auto model = Rtf("\\pard\\b Text\\par");
+  const fs::path folder =
+      fs::temp_directory_path() / ("qw_html_export_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  HtmlDocumentExporterOptions link;
+  link.SetCssPropertiesExportType(CssPropertiesExportType::Link);
+  link.SetTargetUri(Utf8ToUtf16((folder / "report.html").string()));
+  const std::string html = SaveBytes(*model, link);
+  ExpectContains(
+      html, {"<link href=\"report_files/style", ".css\" rel=\"stylesheet\" type=\"text/css\" />"});
+  bool css_written = false;
+  for (const auto& entry : fs::directory_iterator(folder / "report_files"))
+    css_written |= entry.path().extension() == ".css";
+  EXPECT_TRUE(css_written);
+  ExpectLacks(html, {"<style"});
+  // Without a target nothing may be written beside the page: the declarations go inline.
+  link.SetTargetUri(u"");
+  const std::string no_target = SaveBytes(*model, link);
+  ExpectLacks(no_target, {"<link", "<style"});
+  ExpectContains(no_target, {"style=\""});
+  fs::remove_all(folder);
+}
+
+TEST_F(HtmlExport, EncodingsAndBytes) {
+  auto model = Rtf("\\pard caf\\u233?e \\u8364? \\u1080?\\par");
+  const std::string utf8 = SaveBytes(*model);
+  EXPECT_NE(utf8.substr(0, 3), "\xEF\xBB\xBF");
+  ExpectContains(utf8, {"&eacute;", "&euro;", "\xD0\xB8"});
+  EXPECT_EQ(SaveBytes(*model), utf8) << "a second save differs";
+
+  HtmlDocumentExporterOptions western;
+  western.SetEncoding(1252);
+  const std::string page = SaveBytes(*model, western);
+  ExpectContains(page, {"charset=windows-1252", "&#1080;"});
+  ExpectLacks(page, {"?"});
+  EXPECT_EQ(MainText(*ReadBack(page)).find(u"\u0438") != std::u16string::npos, true);
+}
+
+TEST_F(HtmlExport, OptionsOfAnotherClassAreRefused) {
+  auto model = Rtf("\\pard x\\par");
+  HtmlDocumentExporter exporter;
+  EXPECT_THROW(exporter.CreateWriter(*model, std::make_shared<RtfDocumentExporterOptions>()),
+               Exception);
+  EXPECT_THROW(exporter.CreateWriter(*model, nullptr), Exception);
+  // The save flow copies other options into HTML options first.
+  MemoryStream stream;
+  RtfDocumentExporterOptions other;
+  EXPECT_TRUE(exporter.SaveDocument(*model, stream, other));
+  EXPECT_GT(stream.TakeData().size(), 0u);
+}
+
+// Document text that tries to leave its place: element content, attribute values, the style
+// element.
+constexpr std::string_view kHostile =
+    "{\\fonttbl{\\f0 Calibri;}{\\f2 x;\\}</style><script>alert(1)</script>;}}"
+    "\\pard\\f2 </p><script>alert(2)</script> ]]> \"q\" 'a' &amp; \\u1?\\u11?\\u55296?z\\par"
+    "\\pard {\\field{\\*\\fldinst HYPERLINK \"http://x/\\\\\"><script>3</script>\"}"
+    "{\\fldrslt <b>}}{\\*\\bkmkstart a\"b<c}x{\\*\\bkmkend a\"b<c}\\par";
+
+TEST_F(HtmlExport, HostileTextStaysText) {
+  auto model = RtfText("{\\rtf1\\ansi" + std::string(kHostile) + "}");
+  for (CssPropertiesExportType css :
+       {CssPropertiesExportType::Style, CssPropertiesExportType::Inline}) {
+    HtmlDocumentExporterOptions options;
+    options.SetCssPropertiesExportType(css);
+    const std::string html = SaveBytes(*model, options);
+    ExpectLacks(html, {"<script", "</style><", "\x01", "\x0B"});
+    const std::u16string back = MainText(*ReadBack(html));
+    EXPECT_NE(back.find(u"</p><script>alert(2)</script>"), std::u16string::npos)
+        << Utf16ToUtf8(back);
+  }
+}
+
+// xmllint resolves the XHTML DTD through Debian's catalog, never the network.
+void ExpectWellFormedXhtml(const std::string& html, const std::string& name) {
+  const fs::path file =
+      fs::temp_directory_path() / ("qw_html_" + std::to_string(getpid()) + ".html");
+  std::ofstream(file, std::ios::binary) << html;
+  const testing::ToolResult result =
+      testing::RunTool({"xmllint", "--noout", "--nonet", "--loaddtd", file.string()});
+  EXPECT_EQ(result.exit_code, 0) << name << ": " << result.output;
+  fs::remove(file);
+}
+
+TEST_F(HtmlExport, OutsideReadersAcceptThePage) {
+  if (!fs::exists("/usr/share/xml/w3c-sgml-lib")) GTEST_SKIP() << "w3c-sgml-lib missing";
+  auto model = RtfText("{\\rtf1\\ansi" + std::string(kHostile) + "}");
+  for (CssPropertiesExportType css :
+       {CssPropertiesExportType::Style, CssPropertiesExportType::Inline}) {
+    HtmlDocumentExporterOptions options;
+    options.SetCssPropertiesExportType(css);
+    ExpectWellFormedXhtml(SaveBytes(*model, options), "hostile");
+  }
+  for (const char* file :
+       {"rtf/tika-testRTF.rtf", "docx/mammoth-footnotes.docx", "docx/pandoc-golden-links.docx"}) {
+    auto corpus = DocumentModel::Create();
+    AddDocumentFormatServices(*corpus);
+    LoadDocument(*corpus, fs::path(QW_CORPUS_DIR) / file, RichEditDocumentFormat::Undefined);
+    ExpectWellFormedXhtml(SaveBytes(*corpus), file);
+    HtmlDocumentExporterOptions html5;
+    html5.SetUseHtml5(true);
+    const std::string page = SaveBytes(*corpus, html5);
+    const fs::path path =
+        fs::temp_directory_path() / ("qw_html5_" + std::to_string(getpid()) + ".html");
+    std::ofstream(path, std::ios::binary) << page;
+    const testing::ToolResult lint =
+        testing::RunTool({"xmllint", "--html", "--noout", path.string()});
+    // The office paragraph element is the one thing an HTML parser does not know.
+    std::string rest = lint.output;
+    for (size_t at; (at = rest.find("Tag o:p invalid")) != std::string::npos;)
+      rest.erase(0, at + 15);
+    EXPECT_EQ(rest.find("error"), std::string::npos) << file << ": " << lint.output;
+    if (fs::exists("/usr/bin/tidy")) {
+      const testing::ToolResult tidy =
+          testing::RunTool({"tidy", "-q", "-e", "--new-inline-tags", "o:p", path.string()});
+      EXPECT_EQ(tidy.output.find("Error"), std::string::npos) << file << ": " << tidy.output;
+    }
+    if (fs::exists("/usr/lib/python3/dist-packages/html5lib")) {
+      const testing::ToolResult parsed = testing::RunTool(
+          {"/usr/bin/python3", "-c",
+           "import sys, html5lib; html5lib.HTMLParser(strict=True).parse(open(sys.argv[1], 'rb'))",
+           path.string()});
+      EXPECT_EQ(parsed.exit_code, 0) << file << ": " << parsed.output;
+    }
+    fs::remove(path);
+  }
+}
+
+std::u16string ReferenceText(const fs::path& source) {
+  const fs::path reference =
+      fs::path(QW_CORPUS_DIR) / "reference/txt" / (source.filename().string() + ".txt");
+  std::ifstream in(reference, std::ios::binary);
+  if (!in) return {};
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return Utf8ToUtf16(bytes);
+}
+
+// Every corpus document that loads keeps its text through HTML and our reader. Headers and
+// footers are not written; notes follow the text.
+TEST_F(HtmlExport, CorpusTextComesBackThroughHtml) {
+  const std::map<std::string, std::string> exceptions = testing::ReadRoundTripExceptions(
+      fs::path(QW_SOURCE_DIR) / "tests/formats/startup/html_roundtrip_exceptions.tsv");
+  int compared = 0;
+  for (const char* folder : {"docx", "rtf", "html"}) {
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(QW_CORPUS_DIR) / folder)) {
+      const std::string name = std::string(folder) + "/" + entry.path().filename().string();
+      auto first = DocumentModel::Create();
+      AddDocumentFormatServices(*first);
+      try {
+        LoadDocument(*first, entry.path(), RichEditDocumentFormat::Undefined);
+      } catch (const Exception&) {
+        continue;  // what does not load is the readers' business
+      }
+      std::string html;
+      ASSERT_NO_THROW(html = SaveBytes(*first)) << name;
+      EXPECT_EQ(SaveBytes(*first), html) << name << ": a second save differs";
+      std::unique_ptr<DocumentModel> second;
+      ASSERT_NO_THROW(second = ReadBack(html)) << name;
+      // The page holds the main text, then the notes, and numbered paragraphs start with their
+      // number text: the source's written text, or LibreOffice's text of it (which has the
+      // numbers), whichever is nearer.
+      const std::u16string text = MainText(*second);
+      const double similarity = testing_support::TextSimilarity(text, WrittenText(*first));
+      const std::u16string reference = ReferenceText(entry.path());
+      const double to_reference =
+          reference.empty() ? 0.0 : testing_support::TextSimilarity(text, reference);
+      std::cout << "similarity " << name << " written=" << similarity
+                << " reference=" << to_reference << "\n";
+      if (exceptions.count(name) == 0) {
+        EXPECT_GE(std::max(similarity, to_reference), 0.9) << name;
+        // Our own page read again keeps its text.
+        EXPECT_EQ(MainText(*ReadBack(SaveBytes(*second))), text) << name;
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 0);
+}
+
+}  // namespace
+}  // namespace qw::html
