@@ -52,8 +52,8 @@ struct WrittenFile {
     return text;
   }
   std::vector<int32_t> Plc(const TablePlace& place, size_t element_size) const {
-    ByteReader reader(std::span(table).subspan(static_cast<size_t>(place.offset),
-                                               static_cast<size_t>(place.size)));
+    ByteReader reader(std::span<const uint8_t>(table).subspan(static_cast<size_t>(place.offset),
+                                                              static_cast<size_t>(place.size)));
     const size_t count = (static_cast<size_t>(place.size) - 4) / (4 + element_size) + 1;
     std::vector<int32_t> positions;
     for (size_t i = 0; i < count; ++i) positions.push_back(reader.I32());
@@ -128,7 +128,7 @@ TEST(DocWriter, PlainTextOfTenCharacters) {
   EXPECT_EQ(written.main[10] | written.main[11] << 8, 0x12F0);
   // Both bin tables: one page each, from page 5 (byte 2560), ending after the last character.
   for (const TablePlace* place : {&fib.character_table, &fib.paragraph_table}) {
-    ByteReader reader(std::span(written.table).subspan(static_cast<size_t>(place->offset), 12));
+    ByteReader reader(std::span<const uint8_t>(written.table).subspan(static_cast<size_t>(place->offset), 12));
     EXPECT_EQ(reader.I32(), 2048);
     EXPECT_EQ(reader.I32(), 2068);
     const int32_t page = reader.I32();
@@ -167,7 +167,7 @@ TEST(DocWriter, TablesGoThroughData) {
   const WrittenFile written =
       WriteRtf("{\\rtf1 \\trowd\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row after\\par}");
   EXPECT_TRUE(written.has_data);
-  EXPECT_EQ(written.Text().substr(0, 6), u"a\ab\a\a");
+  EXPECT_EQ(written.Text().substr(0, 5), u"a\ab\a\a");
 }
 
 TEST(DocWriter, FieldEndsSayWhereTheyLie) {
@@ -193,7 +193,7 @@ TEST(DocWriter, CharacterModifiers) {
   using O = UsedCharacterFormattingOption;
   struct Case {
     const char* name;
-    void (*set)(CharacterFormattingInfo&, CharacterFormattingOptions&);
+    void (*set)(qw::CharacterFormattingInfo&, CharacterFormattingOptions&);
     int32_t style;
     int32_t paragraph_style;
     Bytes expected;
@@ -201,29 +201,29 @@ TEST(DocWriter, CharacterModifiers) {
   const Case cases[] = {
       {"no record, style 12", nullptr, 12, 0, {0x30, 0x4A, 12, 0}},
       {"no record, style 10", nullptr, 10, 0, {}},
-      {"bold", [](CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
+      {"bold", [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
          i.font_bold = true;
          o.SetValue(O::UseFontBold, true);
        }, 10, 1, {0x35, 0x08, 1}},
-      {"size from the document in a normal paragraph", [](CharacterFormattingInfo&, CharacterFormattingOptions&) {}, 10, 0,
+      {"size from the document in a normal paragraph", [](qw::CharacterFormattingInfo&, CharacterFormattingOptions&) {}, 10, 0,
        {0x43, 0x4A, 22, 0}},
-      {"words-only single underline twice", [](CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
+      {"words-only single underline twice", [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
          i.font_underline_type = UnderlineType::Single;
          i.underline_words_only = true;
          o.SetValue(O::UseFontUnderlineType, true);
          o.SetValue(O::UseUnderlineWordsOnly, true);
        }, 10, 1, {0x3E, 0x2A, 2, 0x3E, 0x2A, 2}},
-      {"white and empty back colours", [](CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
+      {"white and empty back colours", [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
          i.back_color = 0x00FFFFFF;
          o.SetValue(O::UseBackColor, true);
        }, 10, 1, {}},
-      {"strikeout none used", [](CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
+      {"strikeout none used", [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
          i.font_strikeout_type = StrikeoutType::None;
          o.SetValue(O::UseFontStrikeoutType, true);
        }, 10, 1, {0x37, 0x08, 0, 0x53, 0x2A, 0}},
   };
   for (const Case& c : cases) {
-    CharacterFormattingInfo info;
+    qw::CharacterFormattingInfo info;
     CharacterFormattingOptions options;
     if (c.set) c.set(info, options);
     const Bytes bytes = CharacterPropertiesActions(*model, c.set ? &info : nullptr, options, 0)
@@ -306,7 +306,7 @@ std::vector<uint16_t> Opcodes(const Bytes& grpprl) {
 
 TEST(DocWriter, SectionModifiers) {
   auto model = ReadRtfDocument("{\\rtf1 a\\par}");
-  Section& section = *model->Sections()[0];
+  Section& section = *model->Sections().GetItem(0);
   const std::vector<uint16_t> one = Opcodes(CreateSectionPropertiesModifiers(section));
   ASSERT_GE(one.size(), 4u);
   EXPECT_EQ((std::vector<uint16_t>(one.begin(), one.begin() + 4)),
@@ -316,7 +316,7 @@ TEST(DocWriter, SectionModifiers) {
   auto three = ReadRtfDocument(
       "{\\rtf1\\sectd\\cols3\\colno1\\colw2000\\colsr100\\colno2\\colw3000\\colsr200\\colno3\\colw4000"
       "\\pgnrestart\\pgnstarts5\\rtlgutter a\\par}");
-  const Bytes grpprl = CreateSectionPropertiesModifiers(*three->Sections()[0]);
+  const Bytes grpprl = CreateSectionPropertiesModifiers(*three->Sections().GetItem(0));
   const std::vector<uint16_t> opcodes = Opcodes(grpprl);
   EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), 0xF203), 3);
   EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), 0xF204), 3);
@@ -337,7 +337,9 @@ TEST(DocWriter, FontsShareTheFirstSpelling) {
 TEST(DocWriter, StyleSheetHasTheFixedSlots) {
   auto model = ReadRtfDocument(
       "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 heading 1;}{\\s5\\sbasedon0 heading 5;}"
-      "{\\s20\\sbasedon21 Child;}{\\s21 Parent;}{\\*\\cs22 Parent;}}a\\par}");
+      "{\\s20 Child;}{\\s21 Parent;}{\\*\\cs22 Parent;}}a\\par}");
+  ParagraphStyleCollection& paragraphs = model->ParagraphStyles();
+  paragraphs.GetStyleByNameBase(u"Child")->SetParentStyleCore(paragraphs.GetStyleByNameBase(u"Parent"));
   StylesExporter styles(*model);
   styles.CreateStyleSheet();
   const DocStyleSheet& sheet = styles.StyleSheet();
@@ -393,7 +395,7 @@ TEST(DocWriter, TextAndFormattingReadBack) {
   const ParagraphFormattingInfo& centred = main.Paragraphs()[2]->MergedParagraphFormatting();
   EXPECT_EQ(centred.alignment, ParagraphAlignment::Center);
   EXPECT_EQ(centred.left_indent, 720);
-  EXPECT_TRUE(model->Sections()[1]->Page().Info().landscape);
+  EXPECT_TRUE(model->Sections().GetItem(1)->Page().Info().landscape);
 }
 
 TEST(DocWriter, TwoSavesGiveTheSameBytes) {
