@@ -81,9 +81,10 @@ class DocRoundTrip : public ::testing::Test {
       EXPECT_EQ(testing::FirstDifference(testing::TextDump(*second), testing::TextDump(*first)),
                 "")
           << name << " (text)";
-      if (exceptions.count(name) == 0)
+      if (exceptions.count(name) == 0) {
         EXPECT_EQ(testing::FirstDifference(testing::Dump(*second), testing::Dump(*first)), "")
             << name;
+      }
       ++compared;
     }
     EXPECT_GT(compared, 0);

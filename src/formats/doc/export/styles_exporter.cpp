@@ -96,12 +96,15 @@ std::unique_ptr<ParagraphStyleDescription> DescribeParagraphStyle(DocumentModel&
   auto description = std::make_unique<ParagraphStyleDescription>();
   MergedCharacterProperties character(style.CharacterProperties());
   MergedParagraphProperties paragraph(style.ParagraphProperties());
-  // A root style carries the document's defaults, so that a reader without them sees the same.
+  // A root style carries the document's font and size, which a reader would otherwise take
+  // from the format's defaults. Its paragraph values stay its own: a default indent written as
+  // the style's would hide the indents of the style's list levels.
   if (style.Parent() == nullptr) {
-    character = style.GetMergedCharacterProperties();
     character.Merge(model.DefaultCharacterProperties());
-    paragraph = style.GetMergedParagraphProperties();
-    paragraph.Merge(model.DefaultParagraphProperties());
+    CharacterFormattingOptions options = character.Options();
+    options.SetValue(UsedCharacterFormattingOption::UseFontName, true);
+    options.SetValue(UsedCharacterFormattingOption::UseDoubleFontSize, true);
+    character.SetOptions(options);
   }
   const int32_t font = fonts.GetFontIndexByName(character.Info().font_name);
   CharacterPropertiesActions characters(model, &character.Info(), character.Options(), font);
