@@ -96,10 +96,21 @@ std::unique_ptr<ParagraphStyleDescription> DescribeParagraphStyle(DocumentModel&
   auto description = std::make_unique<ParagraphStyleDescription>();
   MergedCharacterProperties character(style.CharacterProperties());
   MergedParagraphProperties paragraph(style.ParagraphProperties());
-  // A root style carries the document's font and size, which a reader would otherwise take
-  // from the format's defaults. Its paragraph values stay its own: a default indent written as
-  // the style's would hide the indents of the style's list levels.
+  // A root style carries the document's defaults, which a reader would otherwise take from the
+  // format's own; its font and size always. Indents of 0 the style does not set stay unwritten:
+  // written as the style's they would hide the indents of the style's list levels.
   if (style.Parent() == nullptr) {
+    const ParagraphFormattingOptions own = paragraph.Options();
+    paragraph.Merge(model.DefaultParagraphProperties());
+    ParagraphFormattingOptions merged = paragraph.Options();
+    using P = UsedParagraphFormattingOption;
+    const ParagraphFormattingInfo& values = paragraph.Info();
+    const std::pair<P, int32_t> indents[] = {{P::UseLeftIndent, values.left_indent},
+                                             {P::UseRightIndent, values.right_indent},
+                                             {P::UseFirstLineIndent, values.first_line_indent}};
+    for (const auto& [option, value] : indents)
+      if (!own.GetValue(option) && value == 0) merged.SetValue(option, false);
+    paragraph.SetOptions(merged);
     character.Merge(model.DefaultCharacterProperties());
     CharacterFormattingOptions options = character.Options();
     options.SetValue(UsedCharacterFormattingOption::UseFontName, true);
