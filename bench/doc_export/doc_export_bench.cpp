@@ -26,7 +26,8 @@ namespace {
 // `scale` = 1 gives the sizes above.
 std::string SyntheticDocument(int64_t scale) {
   std::string rtf = "{\\rtf1{\\fonttbl";
-  for (int f = 0; f < 50; ++f) rtf += "{\\f" + std::to_string(f) + " Font" + std::to_string(f) + ";}";
+  for (int f = 0; f < 50; ++f)
+    rtf += "{\\f" + std::to_string(f) + " Font" + std::to_string(f) + ";}";
   rtf += "}";
   const int64_t paragraphs = 20000 * scale;
   int64_t run = 0;
@@ -83,7 +84,12 @@ void BM_SaveAndReadBack(benchmark::State& state) {
   state.counters["peak_growth_over_output"] =
       static_cast<double>(PeakRssKb() - before) * 1024.0 / static_cast<double>(bytes);
 }
-BENCHMARK(BM_SaveAndReadBack)->Arg(1)->Arg(2)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveAndReadBack)
+    ->Arg(1)
+    ->Arg(2)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The save alone of 100,000 differently formatted runs: modifier groups are made per run, not one
 // object and stream each.

@@ -51,8 +51,7 @@ inline void DumpStory(const PieceTable& main, std::ostringstream& out) {
     };
     for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r) {
       const TextRunBase& run = *main.Run(r);
-      const std::string run_format =
-          DescribeRunFormatting(run.MergedCharacterFormatting());
+      const std::string run_format = DescribeRunFormatting(run.MergedCharacterFormatting());
       if (run_format != format) {
         flush();
         format = run_format;

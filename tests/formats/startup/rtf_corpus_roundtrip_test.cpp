@@ -103,7 +103,9 @@ class RtfRoundTrip : public ::testing::Test {
             ++list_paragraphs;
           EXPECT_EQ(testing::FirstDifference(testing::Dump(*second), dump), "") << name;
         } else {
-          EXPECT_EQ(testing::FirstDifference(testing::TextDump(*second), testing::TextDump(*first)), "") << name;
+          EXPECT_EQ(testing::FirstDifference(testing::TextDump(*second), testing::TextDump(*first)),
+                    "")
+              << name;
         }
       }
       ++compared;

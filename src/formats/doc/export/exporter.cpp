@@ -55,7 +55,8 @@ constexpr int32_t kDefaultCellWidth = 2000;
 
 int32_t FileOffset(int32_t cp) { return FkpWriter::kTextStart + 2 * cp; }
 
-void AppendModifier(std::vector<uint8_t>& grpprl, uint16_t opcode, std::span<const uint8_t> operand) {
+void AppendModifier(std::vector<uint8_t>& grpprl, uint16_t opcode,
+                    std::span<const uint8_t> operand) {
   const std::vector<uint8_t> bytes = BuildPropertyModifier(opcode, operand);
   grpprl.insert(grpprl.end(), bytes.begin(), bytes.end());
 }
@@ -125,7 +126,8 @@ void FkpWriter::AddParagraph(int32_t fc, int32_t style_index, std::span<const ui
 
 void FkpWriter::WriteTableProperties(int32_t cp, int32_t style_index,
                                      std::span<const uint8_t> grpprl) {
-  const std::vector<uint8_t> place = WithDataOffset(kTablePropertiesOpcode, data_stream_.Position());
+  const std::vector<uint8_t> place =
+      WithDataOffset(kTablePropertiesOpcode, data_stream_.Position());
   WriteLengthPrefixed(data_stream_, grpprl);
   AddParagraph(FileOffset(cp), style_index, place);
 }
@@ -336,7 +338,7 @@ std::vector<uint8_t> Exporter::CreateRowModifiers(const TableRow& row, int32_t d
     const TableCell& cell = *row.Cells().GetItem(i);
     const WidthUnitInfo& width = cell.PreferredWidth().Info();
     int32_t twips = width.type == WidthUnitType::ModelUnits && width.value > 0 ? width.value
-                                                                              : kDefaultCellWidth;
+                                                                               : kDefaultCellWidth;
     position = std::min(position + twips, 31680);
     add_position(position);
   }
@@ -399,8 +401,9 @@ void Exporter::WriteHeaderStory() {
   for (int32_t i = 0; i < sections.Count(); ++i) {
     const Section& section = *sections.GetItem(i);
     const SectionHeaderFooterBase* stories[] = {
-        section.InnerEvenPageHeader(), section.InnerOddPageHeader(),  section.InnerEvenPageFooter(),
-        section.InnerOddPageFooter(),  section.InnerFirstPageHeader(), section.InnerFirstPageFooter()};
+        section.InnerEvenPageHeader(),  section.InnerOddPageHeader(),
+        section.InnerEvenPageFooter(),  section.InnerOddPageFooter(),
+        section.InnerFirstPageHeader(), section.InnerFirstPageFooter()};
     for (const SectionHeaderFooterBase* story : stories) {
       if (allowed && story != nullptr) {
         ExportStory(*AsPieceTable(story->PieceTable()));
@@ -463,7 +466,8 @@ void Exporter::WriteTables(FileInformationBlock& fib) {
     });
     place(texts, [&] { WritePlc(table_, text_positions); });
   };
-  write_notes(fib.foot_notes_reference, fib.foot_notes_text, foot_note_references_, foot_note_texts_);
+  write_notes(fib.foot_notes_reference, fib.foot_notes_text, foot_note_references_,
+              foot_note_texts_);
   place(fib.section_table, [&] { sections_.Write(table_); });
   fib.paragraph_heights.offset = static_cast<int32_t>(table_.Position());
   write_notes(fib.end_notes_reference, fib.endnotes_text, end_note_references_, end_note_texts_);
@@ -480,7 +484,8 @@ void Exporter::WriteTables(FileInformationBlock& fib) {
     }
   });
   place(fib.complex_file_information, [&] {
-    ComplexFileInformation::FromPieceTable(PieceTable::CreateDefault(FkpWriter::kTextStart, cp_).ToByteArray())
+    ComplexFileInformation::FromPieceTable(
+        PieceTable::CreateDefault(FkpWriter::kTextStart, cp_).ToByteArray())
         .Write(table_);
   });
   place(fib.character_table, [&] { fkp_->CharactersBinTable().Write(table_); });

@@ -7,8 +7,8 @@
 #include "formats/doc/structures/frame_commands.h"
 #include "formats/doc/structures/paragraph_commands.h"
 #include "formats/doc/structures/section_commands.h"
-#include "model/document/document_model.h"
 #include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/frame_properties.h"
@@ -52,7 +52,10 @@ int32_t CharacterPropertiesActions::DefaultDoubleFontSize() const {
     if (own.Options().GetValue(UsedCharacterFormattingOption::UseDoubleFontSize))
       return own.Info().double_font_size;
   }
-  return const_cast<DocumentModel&>(model_).DefaultCharacterProperties().Info().Info()
+  return const_cast<DocumentModel&>(model_)
+      .DefaultCharacterProperties()
+      .Info()
+      .Info()
       .double_font_size;
 }
 
@@ -69,8 +72,8 @@ void CharacterPropertiesActions::WriteProperties(ByteWriter& writer, bool defaul
   if (used(O::UseForeColor))
     Write<CommandForeColor>(writer, [&](CommandForeColor& c) { c.SetColor(info.fore_color); });
   if (used(O::UseUnderlineColor))
-    Write<CommandUnderlineColor>(writer,
-                                 [&](CommandUnderlineColor& c) { c.SetColor(info.underline_color); });
+    Write<CommandUnderlineColor>(
+        writer, [&](CommandUnderlineColor& c) { c.SetColor(info.underline_color); });
   if (used(O::UseFontBold)) WriteValue<CommandBold>(writer, info.font_bold);
   if (used(O::UseFontItalic)) WriteValue<CommandItalic>(writer, info.font_italic);
   if (used(O::UseFontName)) {
@@ -79,7 +82,8 @@ void CharacterPropertiesActions::WriteProperties(ByteWriter& writer, bool defaul
     WriteValue<CommandNonASCIIFontName>(writer, font_index_);
   }
   if (used(O::UseDoubleFontSize) || default_font_size) {
-    const int32_t size = used(O::UseDoubleFontSize) ? info.double_font_size : DefaultDoubleFontSize();
+    const int32_t size =
+        used(O::UseDoubleFontSize) ? info.double_font_size : DefaultDoubleFontSize();
     Write<CommandFontSize>(writer, [&](CommandFontSize& c) { c.SetDoubleFontSize(size); });
   }
   if (used(O::UseFontStrikeoutType)) {
@@ -137,9 +141,15 @@ void WriteLineSpacing(ByteWriter& writer, const ParagraphFormattingInfo& info) {
   CommandLineSpacing command;
   command.line_spacing_type = 1;
   switch (info.line_spacing_type) {
-    case ParagraphLineSpacing::Single: command.line_spacing = 240; break;
-    case ParagraphLineSpacing::Sesquialteral: command.line_spacing = 360; break;
-    case ParagraphLineSpacing::Double: command.line_spacing = 480; break;
+    case ParagraphLineSpacing::Single:
+      command.line_spacing = 240;
+      break;
+    case ParagraphLineSpacing::Sesquialteral:
+      command.line_spacing = 360;
+      break;
+    case ParagraphLineSpacing::Double:
+      command.line_spacing = 480;
+      break;
     case ParagraphLineSpacing::Multiple:
       command.line_spacing = static_cast<int16_t>(std::trunc(info.line_spacing * 240));
       break;
@@ -181,10 +191,13 @@ void ParagraphPropertiesActions::WriteProperties(ByteWriter& writer) {
   }
   if (source_.info == nullptr) return;
   const ParagraphFormattingInfo& info = *source_.info;
-  auto used = [&](UsedParagraphFormattingOption option) { return source_.options.GetValue(option); };
+  auto used = [&](UsedParagraphFormattingOption option) {
+    return source_.options.GetValue(option);
+  };
   using O = UsedParagraphFormattingOption;
   if (used(O::UseAlignment))
-    Write<CommandAlignmentNew>(writer, [&](CommandAlignmentNew& c) { c.SetAlignment(info.alignment); });
+    Write<CommandAlignmentNew>(writer,
+                               [&](CommandAlignmentNew& c) { c.SetAlignment(info.alignment); });
   if (used(O::UseFirstLineIndent)) {
     const int32_t indent = info.first_line_indent_type == ParagraphFirstLineIndent::Indented
                                ? info.first_line_indent
@@ -228,7 +241,8 @@ void ParagraphPropertiesActions::WriteProperties(ByteWriter& writer) {
     });
   if (const FrameProperties* frame = source_.frame) {
     const ParagraphFrameFormattingInfo& f = frame->Info().Info();
-    Write<CommandFrameWrapType>(writer, [&](CommandFrameWrapType& c) { c.SetWrapType(f.text_wrap_type); });
+    Write<CommandFrameWrapType>(writer,
+                                [&](CommandFrameWrapType& c) { c.SetWrapType(f.text_wrap_type); });
     Write<CommandFrameHeight>(writer, [&](CommandFrameHeight& c) {
       c.value = f.height;
       c.min_height = f.horizontal_rule == ParagraphFrameHorizontalRule::AtLeast;
@@ -240,10 +254,12 @@ void ParagraphPropertiesActions::WriteProperties(ByteWriter& writer) {
       c.SetFramePositionTypes(f.horizontal_position_type, f.vertical_position_type);
     });
   }
-  if (used(O::UseLeftBorder)) WriteBorder<CommandParagraphLeftBorderNew>(writer, info.left_border, model_);
+  if (used(O::UseLeftBorder))
+    WriteBorder<CommandParagraphLeftBorderNew>(writer, info.left_border, model_);
   if (used(O::UseRightBorder))
     WriteBorder<CommandParagraphRightBorderNew>(writer, info.right_border, model_);
-  if (used(O::UseTopBorder)) WriteBorder<CommandParagraphTopBorderNew>(writer, info.top_border, model_);
+  if (used(O::UseTopBorder))
+    WriteBorder<CommandParagraphTopBorderNew>(writer, info.top_border, model_);
   if (used(O::UseBottomBorder))
     WriteBorder<CommandParagraphBottomBorderNew>(writer, info.bottom_border, model_);
 }
@@ -291,8 +307,8 @@ std::vector<uint8_t> CreateSectionPropertiesModifiers(const Section& section) {
   WriteValue<CommandGutter>(writer, margins.gutter);
   if (margins.gutter_alignment == SectionGutterAlignment::Left ||
       margins.gutter_alignment == SectionGutterAlignment::Right)
-    Write<CommandRTLGutter>(writer,
-                            [&](CommandRTLGutter& c) { c.SetGutterAlignment(margins.gutter_alignment); });
+    Write<CommandRTLGutter>(
+        writer, [&](CommandRTLGutter& c) { c.SetGutterAlignment(margins.gutter_alignment); });
   WriteValue<CommandHeaderOffset>(writer, margins.header_offset);
   WriteValue<CommandFooterOffset>(writer, margins.footer_offset);
 
@@ -304,16 +320,19 @@ std::vector<uint8_t> CreateSectionPropertiesModifiers(const Section& section) {
   const GeneralSectionInfo& general = section.GeneralSettings().Info();
   WriteValue<CommandDifferentFirstPage>(writer, general.different_first_page);
   WriteValue<CommandFirstPagePaperSource>(writer, general.first_page_paper_source);
-  WriteValue<CommandOnlyAllowEditingOfFormFields>(writer, general.only_allow_editing_of_form_fields);
+  WriteValue<CommandOnlyAllowEditingOfFormFields>(writer,
+                                                  general.only_allow_editing_of_form_fields);
   WriteValue<CommandOtherPagePaperSource>(writer, general.other_page_paper_source);
   WriteValue<CommandStartType>(writer, SectionStartTypeToDoc(general.start_type));
   WriteValue<CommandTextDirection>(
-      writer, static_cast<uint8_t>(general.text_direction == TextDirection::LeftToRightTopToBottom ? 0 : 1));
+      writer, static_cast<uint8_t>(
+                  general.text_direction == TextDirection::LeftToRightTopToBottom ? 0 : 1));
   WriteValue<CommandVerticalTextAlignment>(
       writer, SectionVerticalAlignmentToDoc(general.vertical_text_alignment));
 
   const PageNumberingInfo& numbering = section.PageNumbering().Info();
-  WriteValue<CommandChapterHeaderStyle>(writer, static_cast<uint8_t>(numbering.chapter_header_style));
+  WriteValue<CommandChapterHeaderStyle>(writer,
+                                        static_cast<uint8_t>(numbering.chapter_header_style));
   WriteValue<CommandChapterSeparator>(writer, ChapterSeparatorToDoc(numbering.chapter_separator));
   WriteValue<CommandNumberingFormat>(writer, NumberingFormatToDoc(numbering.numbering_format));
   if (!numbering.ContinueNumbering()) {
@@ -324,10 +343,10 @@ std::vector<uint8_t> CreateSectionPropertiesModifiers(const Section& section) {
   const LineNumberingInfo& lines = section.LineNumbering().Info();
   WriteValue<CommandLineNumberingDistance>(writer, lines.distance);
   WriteValue<CommandNumberingRestartType>(
-      writer, static_cast<uint8_t>(lines.numbering_restart_type == RichEditLineNumberingRestart::NewPage ? 0
-                                   : lines.numbering_restart_type == RichEditLineNumberingRestart::NewSection
-                                       ? 1
-                                       : 2));
+      writer, static_cast<uint8_t>(
+                  lines.numbering_restart_type == RichEditLineNumberingRestart::NewPage      ? 0
+                  : lines.numbering_restart_type == RichEditLineNumberingRestart::NewSection ? 1
+                                                                                             : 2));
   WriteValue<CommandStartLineNumber>(writer, lines.starting_line_number);
   WriteValue<CommandStep>(writer, lines.step);
 

@@ -69,8 +69,9 @@ int32_t FontsExportHelper::GetFontIndexByName(std::u16string_view name) {
 }
 
 std::u16string FontsExportHelper::GetFontNameByIndex(int32_t index) const {
-  return index >= 0 && static_cast<size_t>(index) < names_.size() ? names_[static_cast<size_t>(index)]
-                                                                  : std::u16string();
+  return index >= 0 && static_cast<size_t>(index) < names_.size()
+             ? names_[static_cast<size_t>(index)]
+             : std::u16string();
 }
 
 int32_t StylesExporter::Assign(const std::u16string& name, int32_t istd) {
@@ -119,8 +120,8 @@ std::unique_ptr<ParagraphStyleDescription> DescribeParagraphStyle(DocumentModel&
   }
   const int32_t font = fonts.GetFontIndexByName(character.Info().font_name);
   CharacterPropertiesActions characters(model, &character.Info(), character.Options(), font);
-  description->character_upx = characters.CreateCharacterPropertiesModifiers(
-      kDefaultCharacterStyleIndex, -1, false);
+  description->character_upx =
+      characters.CreateCharacterPropertiesModifiers(kDefaultCharacterStyleIndex, -1, false);
   const TabFormattingInfo tabs = style.Tabs().Info();
   ParagraphModifierSource source{.info = &paragraph.Info(),
                                  .options = paragraph.Options(),
@@ -128,7 +129,8 @@ std::unique_ptr<ParagraphStyleDescription> DescribeParagraphStyle(DocumentModel&
                                  .numbering_list_index = style.GetOwnNumberingListIndex(),
                                  .list_level_index = style.GetOwnListLevelIndex(),
                                  .frame = style.FrameProperties()};
-  description->paragraph_upx = ParagraphPropertiesActions(model, source).CreateParagraphPropertyModifiers();
+  description->paragraph_upx =
+      ParagraphPropertiesActions(model, source).CreateParagraphPropertyModifiers();
   description->hidden = style.Hidden();
   description->q_format = style.Primary();
   return description;
@@ -165,11 +167,12 @@ void StylesExporter::CreateStyleSheet() {
     if (index >= 0 && index != normal) fixed.emplace_back(index, level);
   }
   for (const auto& [index, istd] : fixed) {
-    paragraph_istd_[static_cast<size_t>(index)] = Assign(
-        CleanName(paragraphs.GetItemBase(index)->StyleName(), kMaxStyleNameLength), istd);
+    paragraph_istd_[static_cast<size_t>(index)] =
+        Assign(CleanName(paragraphs.GetItemBase(index)->StyleName(), kMaxStyleNameLength), istd);
   }
   const int32_t default_font = characters.GetStyleIndexByName(u"Default Paragraph Font");
-  const int32_t default_character = default_font >= 0 ? default_font : (characters.Count() > 0 ? 0 : -1);
+  const int32_t default_character =
+      default_font >= 0 ? default_font : (characters.Count() > 0 ? 0 : -1);
   if (default_character >= 0)
     character_istd_[static_cast<size_t>(default_character)] =
         Assign(u"Default Paragraph Font", kDefaultCharacterStyleIndex);
@@ -182,7 +185,8 @@ void StylesExporter::CreateStyleSheet() {
   std::vector<std::u16string> character_names(character_istd_.size());
   std::vector<std::u16string> numbering_names(numbering_istd_.size());
   for (int32_t i = 0; i < paragraphs.Count(); ++i) {
-    const std::u16string name = CleanName(paragraphs.GetItemBase(i)->StyleName(), kMaxStyleNameLength);
+    const std::u16string name =
+        CleanName(paragraphs.GetItemBase(i)->StyleName(), kMaxStyleNameLength);
     if (paragraph_istd_[static_cast<size_t>(i)] >= 0 || istd_by_name_.contains(name) ||
         paragraphs.GetItemBase(i)->Deleted())
       continue;
@@ -190,7 +194,8 @@ void StylesExporter::CreateStyleSheet() {
     paragraph_istd_[static_cast<size_t>(i)] = Assign(name, next_istd++);
   }
   for (int32_t i = 0; i < characters.Count(); ++i) {
-    if (character_istd_[static_cast<size_t>(i)] >= 0 || characters.GetItemBase(i)->Deleted()) continue;
+    if (character_istd_[static_cast<size_t>(i)] >= 0 || characters.GetItemBase(i)->Deleted())
+      continue;
     // A character style named like a paragraph style keeps its runs apart under its own name.
     const std::u16string name =
         UniqueName(CleanName(characters.GetItemBase(i)->StyleName(), kMaxStyleNameLength));
@@ -217,7 +222,8 @@ void StylesExporter::CreateStyleSheet() {
     description->base_style_index =
         style.Parent() ? paragraph_istd_[static_cast<size_t>(paragraphs.IndexOf(style.Parent()))]
                        : -1;
-    if (istd >= 1 && istd <= 9 && description->base_style_index < 0) description->base_style_index = 0;
+    if (istd >= 1 && istd <= 9 && description->base_style_index < 0)
+      description->base_style_index = 0;
     description->next_style_index =
         style.NextParagraphStyle()
             ? paragraph_istd_[static_cast<size_t>(paragraphs.IndexOf(style.NextParagraphStyle()))]
@@ -225,7 +231,8 @@ void StylesExporter::CreateStyleSheet() {
     description->linked_style_index = -1;
     for (int32_t c = 0; c < characters.Count(); ++c) {
       const auto& character = static_cast<const CharacterStyle&>(*characters.GetItemBase(c));
-      if (character.LinkedStyle() == &style) description->linked_style_index = character_istd_[static_cast<size_t>(c)];
+      if (character.LinkedStyle() == &style)
+        description->linked_style_index = character_istd_[static_cast<size_t>(c)];
     }
     sheet.styles[static_cast<size_t>(istd)] = std::move(description);
   }
@@ -235,20 +242,27 @@ void StylesExporter::CreateStyleSheet() {
     const auto& style = static_cast<const CharacterStyle&>(*characters.GetItemBase(i));
     auto description = std::make_unique<CharacterStyleDescription>();
     const MergedCharacterProperties character(style.CharacterProperties());
-    const int32_t font = fonts_.GetFontIndexByName(style.GetMergedCharacterProperties().Info().font_name);
-    description->character_upx = CharacterPropertiesActions(model_, &character.Info(), character.Options(), font)
-                                     .CreateCharacterPropertiesModifiers(kDefaultCharacterStyleIndex, -1);
+    const int32_t font =
+        fonts_.GetFontIndexByName(style.GetMergedCharacterProperties().Info().font_name);
+    description->character_upx =
+        CharacterPropertiesActions(model_, &character.Info(), character.Options(), font)
+            .CreateCharacterPropertiesModifiers(kDefaultCharacterStyleIndex, -1);
     description->style_index = istd;
-    description->style_name = istd == kDefaultCharacterStyleIndex ? std::u16string(u"Default Paragraph Font")
-                                                                  : character_names[static_cast<size_t>(i)];
-    description->style_identifier =
-        istd == kDefaultCharacterStyleIndex ? kDefaultParagraphFontIdentifier : kUserStyleIdentifier;
+    description->style_name = istd == kDefaultCharacterStyleIndex
+                                  ? std::u16string(u"Default Paragraph Font")
+                                  : character_names[static_cast<size_t>(i)];
+    description->style_identifier = istd == kDefaultCharacterStyleIndex
+                                        ? kDefaultParagraphFontIdentifier
+                                        : kUserStyleIdentifier;
     description->hidden = style.Hidden();
     description->q_format = style.Primary();
     description->base_style_index =
-        style.Parent() ? character_istd_[static_cast<size_t>(characters.IndexOf(style.Parent()))] : -1;
+        style.Parent() ? character_istd_[static_cast<size_t>(characters.IndexOf(style.Parent()))]
+                       : -1;
     description->linked_style_index =
-        style.LinkedStyle() ? paragraph_istd_[static_cast<size_t>(paragraphs.IndexOf(style.LinkedStyle()))] : -1;
+        style.LinkedStyle()
+            ? paragraph_istd_[static_cast<size_t>(paragraphs.IndexOf(style.LinkedStyle()))]
+            : -1;
     description->next_style_index = istd;
     sheet.styles[static_cast<size_t>(istd)] = std::move(description);
   }
@@ -302,8 +316,10 @@ int32_t StylesExporter::GetStyleIndexByName(const std::u16string& name) const {
 std::vector<uint8_t> StylesExporter::GetCharacterGroupPropertyModifiers(const TextRunBase* run,
                                                                         bool special) {
   if (run == nullptr) {
-    return CharacterPropertiesActions(model_, nullptr, {}, fonts_.GetFontIndexByName(kDefaultFontName))
-        .CreateCharacterPropertiesModifiers(kDefaultCharacterStyleIndex, kNormalStyleIndex, special);
+    return CharacterPropertiesActions(model_, nullptr, {},
+                                      fonts_.GetFontIndexByName(kDefaultFontName))
+        .CreateCharacterPropertiesModifiers(kDefaultCharacterStyleIndex, kNormalStyleIndex,
+                                            special);
   }
   const CharacterFormattingBase& own = run->CharacterPropertiesInfo();
   const int32_t font = fonts_.GetFontIndexByName(CleanName(run->FontName(), 42));
@@ -313,14 +329,16 @@ std::vector<uint8_t> StylesExporter::GetCharacterGroupPropertyModifiers(const Te
                                           paragraph_istd, special);
 }
 
-std::vector<uint8_t> StylesExporter::GetListLevelCharacterModifiers(const AbstractListLevel& level) {
+std::vector<uint8_t> StylesExporter::GetListLevelCharacterModifiers(
+    const AbstractListLevel& level) {
   const CharacterFormattingBase& own = level.CharacterProperties().Info();
   const int32_t font = fonts_.GetFontIndexByName(level.MergedCharacterFormatting().font_name);
   return CharacterPropertiesActions(model_, &own.Info(), own.Options(), font)
       .CreateListLevelModifiers(level.ListLevelProperties().SuppressBulletResize());
 }
 
-std::vector<uint8_t> StylesExporter::GetParagraphGroupPropertyModifiers(const Paragraph& paragraph) {
+std::vector<uint8_t> StylesExporter::GetParagraphGroupPropertyModifiers(
+    const Paragraph& paragraph) {
   const ParagraphFormattingBase& own = paragraph.ParagraphPropertiesInfo();
   const std::unique_ptr<TabFormattingInfo> tabs = paragraph.GetOwnTabs();
   ParagraphModifierSource source{.info = &own.Info(),
@@ -332,7 +350,8 @@ std::vector<uint8_t> StylesExporter::GetParagraphGroupPropertyModifiers(const Pa
   return ParagraphPropertiesActions(model_, source).CreateParagraphPropertyModifiers();
 }
 
-std::vector<uint8_t> StylesExporter::GetListLevelParagraphModifiers(const AbstractListLevel& level) {
+std::vector<uint8_t> StylesExporter::GetListLevelParagraphModifiers(
+    const AbstractListLevel& level) {
   const ParagraphFormattingBase& own = level.ParagraphProperties().Info();
   const TabFormattingInfo& tabs = level.Tabs().Info();
   ParagraphModifierSource source{.info = &own.Info(), .options = own.Options(), .tabs = &tabs};
@@ -349,7 +368,8 @@ std::vector<uint8_t> StylesExporter::GetTableParagraphPropertyModifiers(const Pa
                                  .numbering_list_index = paragraph.GetOwnNumberingListIndex(),
                                  .list_level_index = paragraph.GetOwnListLevelIndex(),
                                  .frame = paragraph.FrameProperties()};
-  return ParagraphPropertiesActions(model_, source).CreateTableParagraphPropertyModifiers(table_depth);
+  return ParagraphPropertiesActions(model_, source)
+      .CreateTableParagraphPropertyModifiers(table_depth);
 }
 
 DocListLevel ListsExporter::CreateLevel(const AbstractListLevel& level, int32_t index) {
@@ -357,7 +377,8 @@ DocListLevel ListsExporter::CreateLevel(const AbstractListLevel& level, int32_t 
   const ListLevelProperties& source = level.ListLevelProperties();
   DocListLevelProperties& properties = doc_level.list_level_properties;
   properties.alignment = source.Alignment();
-  properties.convert_previous_level_numbering_to_decimal = source.ConvertPreviousLevelNumberingToDecimal();
+  properties.convert_previous_level_numbering_to_decimal =
+      source.ConvertPreviousLevelNumberingToDecimal();
   properties.legacy = source.Legacy();
   properties.legacy_indent = source.LegacyIndent();
   properties.legacy_space = source.LegacySpace();
@@ -368,7 +389,8 @@ DocListLevel ListsExporter::CreateLevel(const AbstractListLevel& level, int32_t 
     properties.restart_level_limit = 0;
     properties.restart_after_level_limit = true;
   } else if (source.RelativeRestartLevel() != 0) {
-    properties.restart_level_limit = static_cast<uint8_t>(std::max(0, index - source.RelativeRestartLevel()));
+    properties.restart_level_limit =
+        static_cast<uint8_t>(std::max(0, index - source.RelativeRestartLevel()));
     properties.restart_after_level_limit = true;
   }
   doc_level.character_upx = styles_.GetListLevelCharacterModifiers(level);
@@ -395,7 +417,8 @@ void ListsExporter::CreateLists() {
     // A list of its own (no style link or reference) gets a code from its place in the file,
     // so that two saves of one document give the same bytes.
     const bool styled = list.StyleLinkIndex() >= 0 || list.NumberingStyleReferenceIndex() >= 0;
-    formatting.template_code = styled ? list.TemplateCode() : 0x20000000 + static_cast<int32_t>(position);
+    formatting.template_code =
+        styled ? list.TemplateCode() : 0x20000000 + static_cast<int32_t>(position);
     formatting.simple_list = false;
     for (int32_t k = 0; k < kDocListLevelCount; ++k) {
       formatting.level_style_identifiers[static_cast<size_t>(k)] = 4095;
@@ -435,7 +458,8 @@ void ListsExporter::CreateLists() {
       override_level.override_start = level.OverrideStart();
       if (own != nullptr) {
         override_level.override_formatting = true;
-        override_level.override_level_formatting = std::make_unique<DocListLevel>(CreateLevel(level, k));
+        override_level.override_level_formatting =
+            std::make_unique<DocListLevel>(CreateLevel(level, k));
       }
       data.level_format_override_data.push_back(std::move(override_level));
     }
@@ -456,7 +480,9 @@ void ListsExporter::RecordListCharacterPosition(int32_t numbering_list_index, in
   if (position == -1) position = cp;
 }
 
-void ListsExporter::WriteListFormatInformation(ByteWriter& writer) const { list_info_.Write(writer); }
+void ListsExporter::WriteListFormatInformation(ByteWriter& writer) const {
+  list_info_.Write(writer);
+}
 
 void ListsExporter::WriteListOverrideFormatInformation(ByteWriter& writer) const {
   override_info_.Write(writer);

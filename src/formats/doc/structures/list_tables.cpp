@@ -227,9 +227,9 @@ void DocListLevel::Write(ByteWriter& writer) const {
   properties.Write(writer);
   writer.WriteBytes(std::span(paragraph_upx).first(properties.paragraph_upx_size));
   writer.WriteBytes(std::span(character_upx).first(properties.character_upx_size));
-  const std::u16string_view text =
-      display_text_place_holder.empty() ? std::u16string_view{}
-                                        : std::u16string_view(display_text_place_holder).substr(1);
+  const std::u16string_view text = display_text_place_holder.empty()
+                                       ? std::u16string_view{}
+                                       : std::u16string_view(display_text_place_holder).substr(1);
   writer.WriteUInt16Le(static_cast<uint16_t>(text.size()));
   for (const char16_t ch : text) writer.WriteUInt16Le(ch);
 }

@@ -2,6 +2,7 @@
 // stream, pages, "Data"), the modifiers it makes of model records, and what our reader reads back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -25,7 +26,9 @@
 #include "formats/doc/structures/style_sheet.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/formatting/document_protection_properties.h"
 #include "model/formatting/styles.h"
+#include "model/marks/document_protection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "platform/cfb/compound_file.h"
@@ -128,7 +131,8 @@ TEST(DocWriter, PlainTextOfTenCharacters) {
   EXPECT_EQ(written.main[10] | written.main[11] << 8, 0x12F0);
   // Both bin tables: one page each, from page 5 (byte 2560), ending after the last character.
   for (const TablePlace* place : {&fib.character_table, &fib.paragraph_table}) {
-    ByteReader reader(std::span<const uint8_t>(written.table).subspan(static_cast<size_t>(place->offset), 12));
+    ByteReader reader(
+        std::span<const uint8_t>(written.table).subspan(static_cast<size_t>(place->offset), 12));
     EXPECT_EQ(reader.I32(), 2048);
     EXPECT_EQ(reader.I32(), 2068);
     const int32_t page = reader.I32();
@@ -145,7 +149,8 @@ TEST(DocWriter, OneFootnoteWritesItsStoryAndTheHeaderStory) {
   const FileInformationBlock& fib = written.fib;
   const int32_t length = fib.foot_notes_length;
   ASSERT_GT(length, 0);
-  EXPECT_EQ(written.Plc(fib.foot_notes_reference, 2), (std::vector<int32_t>{1, fib.main_document_length}));
+  EXPECT_EQ(written.Plc(fib.foot_notes_reference, 2),
+            (std::vector<int32_t>{1, fib.main_document_length}));
   const std::vector<int32_t> texts = written.Plc(fib.foot_notes_text, 0);
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0], 0);
@@ -201,26 +206,45 @@ TEST(DocWriter, CharacterModifiers) {
   const Case cases[] = {
       {"no record, style 12", nullptr, 12, 0, {0x30, 0x4A, 12, 0}},
       {"no record, style 10", nullptr, 10, 0, {}},
-      {"bold", [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
+      {"bold",
+       [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
          i.font_bold = true;
          o.SetValue(O::UseFontBold, true);
-       }, 10, 1, {0x35, 0x08, 1}},
-      {"size from the document in a normal paragraph", [](qw::CharacterFormattingInfo&, CharacterFormattingOptions&) {}, 10, 0,
+       },
+       10,
+       1,
+       {0x35, 0x08, 1}},
+      {"size from the document in a normal paragraph",
+       [](qw::CharacterFormattingInfo&, CharacterFormattingOptions&) {},
+       10,
+       0,
        {0x43, 0x4A, 22, 0}},
-      {"words-only single underline twice", [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
+      {"words-only single underline twice",
+       [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
          i.font_underline_type = UnderlineType::Single;
          i.underline_words_only = true;
          o.SetValue(O::UseFontUnderlineType, true);
          o.SetValue(O::UseUnderlineWordsOnly, true);
-       }, 10, 1, {0x3E, 0x2A, 2, 0x3E, 0x2A, 2}},
-      {"white and empty back colours", [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
+       },
+       10,
+       1,
+       {0x3E, 0x2A, 2, 0x3E, 0x2A, 2}},
+      {"white and empty back colours",
+       [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
          i.back_color = 0x00FFFFFF;
          o.SetValue(O::UseBackColor, true);
-       }, 10, 1, {}},
-      {"strikeout none used", [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
+       },
+       10,
+       1,
+       {}},
+      {"strikeout none used",
+       [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
          i.font_strikeout_type = StrikeoutType::None;
          o.SetValue(O::UseFontStrikeoutType, true);
-       }, 10, 1, {0x37, 0x08, 0, 0x53, 0x2A, 0}},
+       },
+       10,
+       1,
+       {0x37, 0x08, 0, 0x53, 0x2A, 0}},
   };
   for (const Case& c : cases) {
     qw::CharacterFormattingInfo info;
@@ -247,39 +271,53 @@ TEST(DocWriter, ParagraphModifiers) {
     Bytes expected;
   };
   const Case cases[] = {
-      {"numbering removed", [](ParagraphModifierSource& s, ParagraphFormattingInfo&) { s.numbering_list_index = -2; },
+      {"numbering removed",
+       [](ParagraphModifierSource& s, ParagraphFormattingInfo&) { s.numbering_list_index = -2; },
        {0x0B, 0x46, 0, 0}},
-      {"no own list", [](ParagraphModifierSource& s, ParagraphFormattingInfo&) { s.numbering_list_index = -1; }, {}},
-      {"list 0 level 2", [](ParagraphModifierSource& s, ParagraphFormattingInfo&) {
+      {"no own list",
+       [](ParagraphModifierSource& s, ParagraphFormattingInfo&) { s.numbering_list_index = -1; },
+       {}},
+      {"list 0 level 2",
+       [](ParagraphModifierSource& s, ParagraphFormattingInfo&) {
          s.numbering_list_index = 0;
          s.list_level_index = 2;
-       }, {0x0B, 0x46, 1, 0, 0x0A, 0x26, 2}},
-      {"hanging 360", [](ParagraphModifierSource& s, ParagraphFormattingInfo& i) {
+       },
+       {0x0B, 0x46, 1, 0, 0x0A, 0x26, 2}},
+      {"hanging 360",
+       [](ParagraphModifierSource& s, ParagraphFormattingInfo& i) {
          i.first_line_indent_type = ParagraphFirstLineIndent::Hanging;
          i.first_line_indent = 360;
          s.options.SetValue(O::UseFirstLineIndent, true);
-       }, {0x11, 0x84, 0x98, 0xFE, 0x60, 0x84, 0x98, 0xFE}},
-      {"exactly 300", [](ParagraphModifierSource& s, ParagraphFormattingInfo& i) {
+       },
+       {0x11, 0x84, 0x98, 0xFE, 0x60, 0x84, 0x98, 0xFE}},
+      {"exactly 300",
+       [](ParagraphModifierSource& s, ParagraphFormattingInfo& i) {
          i.line_spacing_type = ParagraphLineSpacing::Exactly;
          i.line_spacing = 300;
          s.options.SetValue(O::UseLineSpacing, true);
-       }, {0x12, 0x64, 0xD4, 0xFE, 0, 0}},
-      {"multiple 1.5", [](ParagraphModifierSource& s, ParagraphFormattingInfo& i) {
+       },
+       {0x12, 0x64, 0xD4, 0xFE, 0, 0}},
+      {"multiple 1.5",
+       [](ParagraphModifierSource& s, ParagraphFormattingInfo& i) {
          i.line_spacing_type = ParagraphLineSpacing::Multiple;
          i.line_spacing = 1.5f;
          s.options.SetValue(O::UseLineSpacing, true);
-       }, {0x12, 0x64, 0x68, 0x01, 1, 0}},
-      {"back colour 0 written", [](ParagraphModifierSource& s, ParagraphFormattingInfo& i) {
+       },
+       {0x12, 0x64, 0x68, 0x01, 1, 0}},
+      {"back colour 0 written",
+       [](ParagraphModifierSource& s, ParagraphFormattingInfo& i) {
          i.back_color = 0;
          s.options.SetValue(O::UseBackColor, true);
-       }, {}},
+       },
+       {}},
   };
   for (const Case& c : cases) {
     ParagraphFormattingInfo info;
     ParagraphModifierSource source;
     source.info = &info;
     c.set(source, info);
-    const Bytes bytes = ParagraphPropertiesActions(*model, source).CreateParagraphPropertyModifiers();
+    const Bytes bytes =
+        ParagraphPropertiesActions(*model, source).CreateParagraphPropertyModifiers();
     if (std::string(c.name) == "back colour 0 written") {
       ASSERT_GE(bytes.size(), 2u);
       EXPECT_EQ(bytes[0] | bytes[1] << 8, 0xC64D);
@@ -314,7 +352,8 @@ TEST(DocWriter, SectionModifiers) {
   EXPECT_EQ(std::count(one.begin(), one.end(), 0x3011), 0);
 
   auto three = ReadRtfDocument(
-      "{\\rtf1\\sectd\\cols3\\colno1\\colw2000\\colsr100\\colno2\\colw3000\\colsr200\\colno3\\colw4000"
+      "{\\rtf1\\sectd\\cols3\\colno1\\colw2000\\colsr100\\colno2\\colw3000\\colsr200\\colno3\\colw4"
+      "000"
       "\\pgnrestart\\pgnstarts5\\rtlgutter a\\par}");
   const Bytes grpprl = CreateSectionPropertiesModifiers(*three->Sections().GetItem(0));
   const std::vector<uint16_t> opcodes = Opcodes(grpprl);
@@ -339,7 +378,8 @@ TEST(DocWriter, StyleSheetHasTheFixedSlots) {
       "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 heading 1;}{\\s5\\sbasedon0 heading 5;}"
       "{\\s20 Child;}{\\s21 Parent;}{\\*\\cs22 Parent;}}a\\par}");
   ParagraphStyleCollection& paragraphs = model->ParagraphStyles();
-  paragraphs.GetStyleByNameBase(u"Child")->SetParentStyleCore(paragraphs.GetStyleByNameBase(u"Parent"));
+  paragraphs.GetStyleByNameBase(u"Child")->SetParentStyleCore(
+      paragraphs.GetStyleByNameBase(u"Parent"));
   StylesExporter styles(*model);
   styles.CreateStyleSheet();
   const DocStyleSheet& sheet = styles.StyleSheet();
@@ -387,7 +427,8 @@ TEST(DocWriter, TextAndFormattingReadBack) {
   ASSERT_EQ(main.Paragraphs().Count(), 4);
   EXPECT_EQ(model->Sections().Count(), 2);
   const Paragraph& title = *main.Paragraphs()[0];
-  EXPECT_EQ(model->ParagraphStyles().GetItemBase(title.ParagraphStyleIndex())->StyleName(), u"heading 1");
+  EXPECT_EQ(model->ParagraphStyles().GetItemBase(title.ParagraphStyleIndex())->StyleName(),
+            u"heading 1");
   const TextRunBase& italic = *main.Run(main.Paragraphs()[1]->FirstRunIndex());
   EXPECT_EQ(italic.FontName(), u"Courier New");
   EXPECT_EQ(italic.DoubleFontSize(), 28);
@@ -402,6 +443,28 @@ TEST(DocWriter, TwoSavesGiveTheSameBytes) {
   const WrittenFile first = WriteRtf("{\\rtf1 {\\pntext 1.}\\ls1 item\\par}");
   const WrittenFile second = WriteRtf("{\\rtf1 {\\pntext 1.}\\ls1 item\\par}");
   EXPECT_EQ(first.file, second.file);
+}
+
+TEST(DocWriter, ProtectionReadsBackAndOnlyAFourByteHashIsWritten) {
+  struct Case {
+    Bytes hash;
+    Bytes read_back;
+  };
+  const Case cases[] = {{{0x12, 0x34, 0x56, 0x78}, {0x12, 0x34, 0x56, 0x78}},
+                        {{1, 2, 3, 4, 5}, {}}};
+  for (const Case& c : cases) {
+    RegisterDocCommands();
+    auto model = ReadRtfDocument("{\\rtf1 a\\par}");
+    DocumentProtectionProperties& protection = model->Protection().ProtectionProperties();
+    protection.SetEnforceProtection(true);
+    protection.SetProtectionType(DocumentProtectionType::ReadOnly);
+    protection.SetWord2003PasswordHash(c.hash);
+    const auto again = ReadBack(Write(*model));
+    const DocumentProtectionProperties& read = again->Protection().ProtectionProperties();
+    EXPECT_TRUE(read.EnforceProtection());
+    EXPECT_EQ(read.ProtectionType(), DocumentProtectionType::ReadOnly);
+    EXPECT_EQ(read.Word2003PasswordHash(), c.read_back);
+  }
 }
 
 }  // namespace
