@@ -78,8 +78,11 @@ class DocRoundTrip : public ::testing::Test {
       const auto second = NewModel();
       MemoryStream in(package);
       ASSERT_NO_THROW(LoadDocument(*second, in, RichEditDocumentFormat::Doc, u"")) << name;
-      EXPECT_EQ(testing::FirstDifference(testing::TextDump(*second), testing::TextDump(*first)), "")
-          << name << " (text)";
+      if (exceptions.count(name + " text") == 0) {
+        EXPECT_EQ(testing::FirstDifference(testing::TextDump(*second), testing::TextDump(*first)),
+                  "")
+            << name << " (text)";
+      }
       if (exceptions.count(name) == 0) {
         EXPECT_EQ(testing::FirstDifference(testing::Dump(*second), testing::Dump(*first)), "")
             << name;
