@@ -67,6 +67,7 @@ class Exporter final : public DocumentModelExporter {
   Exporter(qw::DocumentModel& document_model, std::shared_ptr<IExporterOptions> options);
   ~Exporter() override;
 
+  using DocumentModelExporter::Export;
   void Export(Stream& stream) override;
   // Writes the document to the stream given last; without one, the internal error.
   void ExportToOutput();
