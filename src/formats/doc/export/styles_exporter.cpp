@@ -337,17 +337,28 @@ std::vector<uint8_t> StylesExporter::GetListLevelCharacterModifiers(
       .CreateListLevelModifiers(level.ListLevelProperties().SuppressBulletResize());
 }
 
+namespace {
+
+// A paragraph's own formatting, tabs, list and frame; the tabs live in `tabs`.
+ParagraphModifierSource OwnParagraphSource(const Paragraph& paragraph,
+                                           std::unique_ptr<TabFormattingInfo>& tabs) {
+  const ParagraphFormattingBase& own = paragraph.ParagraphPropertiesInfo();
+  tabs = paragraph.GetOwnTabs();
+  return {.info = &own.Info(),
+          .options = own.Options(),
+          .tabs = tabs.get(),
+          .numbering_list_index = paragraph.GetOwnNumberingListIndex(),
+          .list_level_index = paragraph.GetOwnListLevelIndex(),
+          .frame = paragraph.FrameProperties()};
+}
+
+}  // namespace
+
 std::vector<uint8_t> StylesExporter::GetParagraphGroupPropertyModifiers(
     const Paragraph& paragraph) {
-  const ParagraphFormattingBase& own = paragraph.ParagraphPropertiesInfo();
-  const std::unique_ptr<TabFormattingInfo> tabs = paragraph.GetOwnTabs();
-  ParagraphModifierSource source{.info = &own.Info(),
-                                 .options = own.Options(),
-                                 .tabs = tabs.get(),
-                                 .numbering_list_index = paragraph.GetOwnNumberingListIndex(),
-                                 .list_level_index = paragraph.GetOwnListLevelIndex(),
-                                 .frame = paragraph.FrameProperties()};
-  return ParagraphPropertiesActions(model_, source).CreateParagraphPropertyModifiers();
+  std::unique_ptr<TabFormattingInfo> tabs;
+  return ParagraphPropertiesActions(model_, OwnParagraphSource(paragraph, tabs))
+      .CreateParagraphPropertyModifiers();
 }
 
 std::vector<uint8_t> StylesExporter::GetListLevelParagraphModifiers(
@@ -360,15 +371,8 @@ std::vector<uint8_t> StylesExporter::GetListLevelParagraphModifiers(
 
 std::vector<uint8_t> StylesExporter::GetTableParagraphPropertyModifiers(const Paragraph& paragraph,
                                                                         int32_t table_depth) {
-  const ParagraphFormattingBase& own = paragraph.ParagraphPropertiesInfo();
-  const std::unique_ptr<TabFormattingInfo> tabs = paragraph.GetOwnTabs();
-  ParagraphModifierSource source{.info = &own.Info(),
-                                 .options = own.Options(),
-                                 .tabs = tabs.get(),
-                                 .numbering_list_index = paragraph.GetOwnNumberingListIndex(),
-                                 .list_level_index = paragraph.GetOwnListLevelIndex(),
-                                 .frame = paragraph.FrameProperties()};
-  return ParagraphPropertiesActions(model_, source)
+  std::unique_ptr<TabFormattingInfo> tabs;
+  return ParagraphPropertiesActions(model_, OwnParagraphSource(paragraph, tabs))
       .CreateTableParagraphPropertyModifiers(table_depth);
 }
 
