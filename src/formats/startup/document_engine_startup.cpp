@@ -1,6 +1,7 @@
 #include "formats/startup/document_engine_startup.h"
 
 #include "formats/core/plain_text_format.h"
+#include "formats/doc/export/doc_export_format.h"
 #include "formats/doc/import/doc_format.h"
 #include "formats/docx/export/open_xml_export_format.h"
 #include "formats/docx/import/open_xml_format.h"
@@ -20,6 +21,7 @@ void InitializeDocumentEngine() {
     RegisterOpenXmlImportFormat();
     RegisterOpenXmlExportFormat();
     RegisterDocImportFormat();
+    RegisterDocExportFormat();
     RegisterHtmlImportFileFormat();
     RegisterHtmlExportFormat();
     InstallStoryCopier();

@@ -201,8 +201,9 @@ void DocumentProperties::Write(ByteWriter& writer) const {
   for (int i = 0; i < 54; ++i) writer.WriteUInt16Le(0);
   writer.WriteUInt32Le(0x0010F000);
   for (int i = 0; i < 52; ++i) writer.WriteUInt16Le(0);
+  // The key has 4 bytes: a hash of another length would run into the fields after it.
   writer.Seek(start + kPasswordKeyOffset);
-  writer.WriteBytes(password_hash);
+  if (password_hash.size() == 4) writer.WriteBytes(password_hash);
   writer.Seek(start + kProtectionOffset);
   writer.WriteUInt16Le(static_cast<uint16_t>(8 * (enforce_protection ? 1 : 0) +
                                              16 * DocumentProtectionTypeToDoc(protection_type) +

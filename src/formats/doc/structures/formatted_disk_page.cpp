@@ -88,8 +88,8 @@ void BinTable::AddEntry(int32_t first_position, int32_t page_offset) {
   sectors_offsets_.push_back(page_offset);
 }
 
-// The position just after the final character.
-void BinTable::AddLastPosition(int32_t position) { positions_.push_back(position + 2); }
+// The file offset just after the last character the pages cover.
+void BinTable::AddLastPosition(int32_t position) { positions_.push_back(position); }
 
 void BinTable::UpdateSectorsOffsets(int32_t page_count) {
   for (int32_t& offset : sectors_offsets_)

@@ -159,6 +159,32 @@ void CommandFramePosition::Execute(PropertyContainer& container, ByteReader*) {
   Use(info, ParagraphFrameOption::UseVerticalPositionType);
 }
 
+void CommandFramePosition::SetFramePositionTypes(ParagraphFrameHorizontalPositionType horizontal,
+                                                 ParagraphFrameVerticalPositionType vertical) {
+  switch (horizontal) {
+    case ParagraphFrameHorizontalPositionType::Page:
+      horizontal_anchor = HorizontalAnchorTypes::Page;
+      break;
+    case ParagraphFrameHorizontalPositionType::Column:
+      horizontal_anchor = HorizontalAnchorTypes::Column;
+      break;
+    case ParagraphFrameHorizontalPositionType::Margin:
+      horizontal_anchor = HorizontalAnchorTypes::Margin;
+      break;
+  }
+  switch (vertical) {
+    case ParagraphFrameVerticalPositionType::Page:
+      vertical_anchor = VerticalAnchorTypes::Page;
+      break;
+    case ParagraphFrameVerticalPositionType::Paragraph:
+      vertical_anchor = VerticalAnchorTypes::Paragraph;
+      break;
+    case ParagraphFrameVerticalPositionType::Margin:
+      vertical_anchor = VerticalAnchorTypes::Margin;
+      break;
+  }
+}
+
 void CommandFramePosition::Write(ByteWriter& writer) {
   uint8_t vertical = 3;
   switch (vertical_anchor) {

@@ -63,6 +63,9 @@ class CommandFramePosition : public Command {
   void Execute(PropertyContainer& container, ByteReader* data_stream) override;
   void Write(ByteWriter& writer) override;
 
+  // The anchors of a paragraph frame's position types.
+  void SetFramePositionTypes(ParagraphFrameHorizontalPositionType horizontal,
+                             ParagraphFrameVerticalPositionType vertical);
   HorizontalAnchorTypes horizontal_anchor = HorizontalAnchorTypes::Column;
   VerticalAnchorTypes vertical_anchor = VerticalAnchorTypes::Margin;
 };

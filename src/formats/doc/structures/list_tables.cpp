@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/byte_reader.h"
+#include "base/byte_writer.h"
 #include "formats/doc/structures/conversions.h"
 #include "formats/import/list_level_text.h"
 
@@ -154,6 +155,114 @@ DocListOverrideFormatInformation DocListOverrideFormatInformation::FromStream(By
     }
   }
   return information;
+}
+
+void DocListFormatting::Write(ByteWriter& writer) const {
+  writer.WriteUInt32Le(static_cast<uint32_t>(list_identifier));
+  writer.WriteUInt32Le(static_cast<uint32_t>(template_code));
+  for (const int16_t identifier : level_style_identifiers)
+    writer.WriteUInt16Le(static_cast<uint16_t>(identifier));
+  writer.WriteUInt8(static_cast<uint8_t>((simple_list ? 0x01 : 0) | (auto_numbered ? 0x04 : 0) |
+                                         (hybrid ? 0x10 : 0)));
+  writer.WriteUInt8(0);
+}
+
+void DocListLevelProperties::Write(ByteWriter& writer) const {
+  writer.WriteUInt32Le(static_cast<uint32_t>(start));
+  writer.WriteUInt8(bulleted_list ? kBulletCode : NumberingFormatToDoc(numbering_format));
+  writer.WriteUInt8(static_cast<uint8_t>((ListNumberAlignmentToDoc(alignment) & 0x03) |
+                                         (convert_previous_level_numbering_to_decimal ? 0x04 : 0) |
+                                         (restart_after_level_limit ? 0x08 : 0) |
+                                         (legacy ? 0x40 : 0)));
+  writer.WriteBytes(placeholder_indices);
+  writer.WriteUInt8(separator == u'\t' ? 0 : separator == u' ' ? 1 : 2);
+  writer.WriteUInt32Le(static_cast<uint32_t>(legacy_space));
+  writer.WriteUInt32Le(static_cast<uint32_t>(legacy_indent));
+  writer.WriteUInt8(character_upx_size);
+  writer.WriteUInt8(paragraph_upx_size);
+  writer.WriteUInt8(restart_level_limit);
+  writer.WriteUInt8(0);
+}
+
+void DocListLevel::SetDisplayFormatString(std::u16string_view display_format) {
+  constexpr size_t kMaxLength = 255;
+  std::u16string text;
+  list_level_properties.placeholder_indices.fill(0);
+  size_t placeholders = 0;
+  for (size_t i = 0; i < display_format.size() && text.size() < kMaxLength; ++i) {
+    const char16_t ch = display_format[i];
+    if (ch != u'%') {
+      text.push_back(ch);
+      continue;
+    }
+    if (i + 1 < display_format.size() && display_format[i + 1] == u'%') {
+      text.push_back(u'%');
+      ++i;
+      continue;
+    }
+    size_t k = i + 1;
+    int32_t number = 0;
+    while (k < display_format.size() && display_format[k] >= u'0' && display_format[k] <= u'9' &&
+           k - i < 4)
+      number = number * 10 + (display_format[k++] - u'0');
+    if (k > i + 1 && k < display_format.size() && display_format[k] == u':') ++k;
+    if (k == i + 1 || k >= display_format.size() || display_format[k] != u's' ||
+        number >= kDocListLevelCount) {
+      text.push_back(u'%');
+      continue;
+    }
+    if (placeholders < list_level_properties.placeholder_indices.size())
+      list_level_properties.placeholder_indices[placeholders++] =
+          static_cast<uint8_t>(text.size() + 1);
+    text.push_back(static_cast<char16_t>(number));
+    i = k;
+  }
+  display_text_place_holder = u" " + text;
+}
+
+void DocListLevel::Write(ByteWriter& writer) const {
+  DocListLevelProperties properties = list_level_properties;
+  properties.character_upx_size = static_cast<uint8_t>(std::min<size_t>(character_upx.size(), 255));
+  properties.paragraph_upx_size = static_cast<uint8_t>(std::min<size_t>(paragraph_upx.size(), 255));
+  properties.Write(writer);
+  writer.WriteBytes(std::span(paragraph_upx).first(properties.paragraph_upx_size));
+  writer.WriteBytes(std::span(character_upx).first(properties.character_upx_size));
+  const std::u16string_view text = display_text_place_holder.empty()
+                                       ? std::u16string_view{}
+                                       : std::u16string_view(display_text_place_holder).substr(1);
+  writer.WriteUInt16Le(static_cast<uint16_t>(text.size()));
+  for (const char16_t ch : text) writer.WriteUInt16Le(ch);
+}
+
+void DocListFormatInformation::Write(ByteWriter& writer) const {
+  if (list_data.empty()) return;
+  writer.WriteUInt16Le(static_cast<uint16_t>(list_data.size()));
+  for (const DocListData& data : list_data) data.list_formatting.Write(writer);
+  for (const DocListData& data : list_data)
+    for (const DocListLevel& level : data.levels_formatting) level.Write(writer);
+}
+
+void DocListOverrideFormatInformation::Write(ByteWriter& writer) const {
+  if (format_override.empty()) return;
+  writer.WriteUInt32Le(static_cast<uint32_t>(format_override.size()));
+  for (const DocListOverrideFormat& format : format_override) {
+    writer.WriteUInt32Le(static_cast<uint32_t>(format.list_identifier));
+    writer.WriteUInt32Le(0);
+    writer.WriteUInt32Le(0);
+    writer.WriteUInt8(format.levels_count);
+    writer.WriteUInt8(0);
+    writer.WriteUInt16Le(0);
+  }
+  for (const DocListOverrideLevelInformation& data : format_override_data) {
+    writer.WriteUInt32Le(static_cast<uint32_t>(data.character_position));
+    for (const DocListOverrideLevelFormat& level : data.level_format_override_data) {
+      writer.WriteUInt32Le(static_cast<uint32_t>(level.start_at));
+      const bool formatting = level.override_formatting && level.override_level_formatting;
+      writer.WriteUInt32Le((level.overridden_level & 0x0F) | (level.override_start ? 0x10 : 0) |
+                           (formatting ? 0x20 : 0));
+      if (formatting) level.override_level_formatting->Write(writer);
+    }
+  }
 }
 
 }  // namespace qw::doc

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/formatting/list_level_info.h"
@@ -14,6 +15,7 @@
 
 namespace qw {
 class ByteReader;
+class ByteWriter;
 }  // namespace qw
 
 namespace qw::doc {
@@ -23,6 +25,7 @@ inline constexpr int32_t kDocListLevelCount = 9;
 // LSTF.
 struct DocListFormatting {
   static DocListFormatting FromStream(ByteReader& reader);
+  void Write(ByteWriter& writer) const;
 
   int32_t list_identifier = 0;
   int32_t template_code = 0;
@@ -35,6 +38,7 @@ struct DocListFormatting {
 // LVLF.
 struct DocListLevelProperties {
   static DocListLevelProperties FromStream(ByteReader& reader);
+  void Write(ByteWriter& writer) const;
   // 0 tab, 1 space, anything else none.
   static char16_t CalcSeparator(uint8_t code);
 
@@ -60,6 +64,11 @@ struct DocListLevel {
   // The model's display format: "%N:s" for each placeholder, "%" doubled, control characters
   // dropped; placeholders beyond the ninth stay literal text.
   std::u16string GetDisplayFormatString() const;
+  // The number text and placeholder positions of a model display format ("%N:s" a level's
+  // number, "%%" a percent sign); at most 255 characters.
+  void SetDisplayFormatString(std::u16string_view display_format);
+  // LVLF, the two groups (sizes from the groups), the number text.
+  void Write(ByteWriter& writer) const;
 
   DocListLevelProperties list_level_properties;
   std::vector<uint8_t> paragraph_upx;
@@ -76,6 +85,8 @@ struct DocListData {
 // PlfLst.
 struct DocListFormatInformation {
   static DocListFormatInformation FromStream(ByteReader& reader, int32_t offset, int32_t size);
+  // PlfLst then the levels of every list.
+  void Write(ByteWriter& writer) const;
   std::vector<DocListData> list_data;
 };
 
@@ -104,6 +115,8 @@ struct DocListOverrideLevelInformation {
 struct DocListOverrideFormatInformation {
   static DocListOverrideFormatInformation FromStream(ByteReader& reader, int32_t offset,
                                                      int32_t size);
+  // PlfLfo then every LFOData.
+  void Write(ByteWriter& writer) const;
   std::vector<DocListOverrideFormat> format_override;
   std::vector<DocListOverrideLevelInformation> format_override_data;
 };

@@ -1,0 +1,37 @@
+// Word 97-2003 documents in the export registry: the descriptor and the document exporter the
+// save flow uses.
+#pragma once
+
+#include <memory>
+
+#include "formats/core/file_formats.h"
+#include "formats/core/import_export_services.h"
+#include "formats/core/importer_options.h"
+
+namespace qw {
+
+// The options of a DOC save: the common ones only.
+class DocDocumentExporterOptions final : public DocumentExporterOptions {
+ public:
+  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Doc; }
+};
+
+class DocDocumentExporter final : public FormatDocumentExporter {
+ public:
+  const FileDialogFilter& Filter() const override;
+  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Doc; }
+  bool SupportsEncryption() const override { return false; }
+  std::unique_ptr<IExporterOptions> SetupSaving() const override;
+  std::unique_ptr<CustomDocumentModelExporter> CreateWriter(
+      DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override;
+
+ protected:
+  bool WritesOptions(const IExporterOptions&) const override { return true; }
+};
+
+using ExportDocFormat = FormatExportFileFormat<RichEditDocumentFormat::Doc, DocDocumentExporter>;
+
+void RegisterDocExportFormat();
+void UnregisterDocExportFormat();
+
+}  // namespace qw

@@ -1,0 +1,597 @@
+#include "formats/doc/export/exporter.h"
+
+#include <algorithm>
+
+#include "base/exception.h"
+#include "base/stream.h"
+#include "formats/doc/export/property_actions.h"
+#include "formats/doc/export/styles_exporter.h"
+#include "formats/doc/structures/document_file_records.h"
+#include "formats/doc/structures/document_properties.h"
+#include "formats/doc/structures/file_information_block.h"
+#include "formats/doc/structures/font_family_name.h"
+#include "formats/doc/structures/paragraph_commands.h"
+#include "formats/doc/structures/piece_table.h"
+#include "formats/doc/structures/property_modifiers.h"
+#include "model/document/document_model.h"
+#include "model/document/layout_dependent_runs.h"
+#include "model/document/model_tiers.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
+#include "model/drawing/foot_notes.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/formatting/document_settings.h"
+#include "model/marks/document_protection.h"
+#include "model/numbering/document_numbering.h"
+#include "model/numbering/numbering_list.h"
+#include "model/story/field.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
+#include "model/tables/table.h"
+#include "platform/cfb/compound_file.h"
+
+namespace qw::doc {
+namespace {
+
+constexpr char16_t kParagraphMark = u'\r';
+constexpr char16_t kSectionMark = 0x0C;
+constexpr char16_t kCellMark = 0x07;
+constexpr char16_t kNoteReference = 0x02;
+constexpr uint8_t kFieldBegin = 0x13;
+constexpr uint8_t kFieldSeparator = 0x14;
+constexpr uint8_t kFieldEnd = 0x15;
+constexpr int32_t kSectorSize = 512;
+// The modifiers that the reader and other programs take as table marks.
+constexpr uint16_t kInTableOpcode = 0x2416;
+constexpr uint16_t kTableTrailerOpcode = 0x2417;
+constexpr uint16_t kInnerTableCellOpcode = 0x244B;
+constexpr uint16_t kInnerTableTrailerOpcode = 0x244C;
+constexpr uint16_t kTableDepthOpcode = 0x6649;
+constexpr uint16_t kTableDefinitionOpcode = 0xD608;
+constexpr uint16_t kTablePropertiesOpcode = 0x646B;
+constexpr uint16_t kHugePapxOpcode = 0x6645;
+// Widths of cells whose table gives none.
+constexpr int32_t kDefaultCellWidth = 2000;
+
+int32_t FileOffset(int32_t cp) { return FkpWriter::kTextStart + 2 * cp; }
+
+void AppendModifier(std::vector<uint8_t>& grpprl, uint16_t opcode,
+                    std::span<const uint8_t> operand) {
+  const std::vector<uint8_t> bytes = BuildPropertyModifier(opcode, operand);
+  grpprl.insert(grpprl.end(), bytes.begin(), bytes.end());
+}
+
+void AppendInt(std::vector<uint8_t>& grpprl, uint16_t opcode, int32_t value) {
+  const uint8_t bytes[] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                           static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  AppendModifier(grpprl, opcode, bytes);
+}
+
+void AppendFlag(std::vector<uint8_t>& grpprl, uint16_t opcode) {
+  const uint8_t one[] = {1};
+  AppendModifier(grpprl, opcode, one);
+}
+
+std::vector<uint8_t> WithDataOffset(uint16_t opcode, size_t offset) {
+  std::vector<uint8_t> grpprl;
+  AppendInt(grpprl, opcode, static_cast<int32_t>(offset));
+  return grpprl;
+}
+
+void WriteLengthPrefixed(ByteWriter& writer, std::span<const uint8_t> grpprl) {
+  writer.WriteUInt16Le(static_cast<uint16_t>(grpprl.size()));
+  writer.WriteBytes(grpprl);
+}
+
+// Symbol-encoded fonts are written with the symbol character set (2), others with the Western
+// one (0).
+uint8_t FontCharset(std::u16string_view name) {
+  for (std::u16string_view symbol : {u"Symbol", u"Wingdings", u"Webdings", u"Marlett"})
+    if (name.size() >= symbol.size() && std::equal(symbol.begin(), symbol.end(), name.begin()))
+      return 2;
+  return 0;
+}
+
+void WritePlc(ByteWriter& writer, const std::vector<int32_t>& positions) {
+  for (const int32_t position : positions) writer.WriteUInt32Le(static_cast<uint32_t>(position));
+}
+
+}  // namespace
+
+FkpWriter::FkpWriter(ByteWriter& data_stream)
+    : data_stream_(data_stream),
+      character_page_(std::make_unique<CHPXFormattedDiskPage>()),
+      paragraph_page_(std::make_unique<PAPXFormattedDiskPage>()) {}
+
+void FkpWriter::WriteTextRun(int32_t cp, std::span<const uint8_t> grpprl) {
+  const int32_t fc = FileOffset(cp);
+  if (character_page_->TryToAddGrpprlAndPosition(fc, grpprl)) return;
+  CloseCharacterPage(fc);
+  if (!character_page_->TryToAddGrpprlAndPosition(fc, grpprl)) ThrowInternalException();
+}
+
+void FkpWriter::WriteParagraph(int32_t cp, int32_t style_index, std::span<const uint8_t> grpprl) {
+  AddParagraph(FileOffset(cp), style_index, grpprl);
+}
+
+void FkpWriter::AddParagraph(int32_t fc, int32_t style_index, std::span<const uint8_t> grpprl) {
+  if (paragraph_page_->TryToAddGrpprlAndPosition(fc, style_index, grpprl)) return;
+  CloseParagraphPage(fc);
+  if (paragraph_page_->TryToAddGrpprlAndPosition(fc, style_index, grpprl)) return;
+  // Too large for any page: the group goes to "Data" and the page keeps where.
+  const std::vector<uint8_t> place = WithDataOffset(kHugePapxOpcode, data_stream_.Position());
+  WriteLengthPrefixed(data_stream_, grpprl);
+  if (!paragraph_page_->TryToAddGrpprlAndPosition(fc, style_index, place)) ThrowInternalException();
+}
+
+void FkpWriter::WriteTableProperties(int32_t cp, int32_t style_index,
+                                     std::span<const uint8_t> grpprl) {
+  const std::vector<uint8_t> place =
+      WithDataOffset(kTablePropertiesOpcode, data_stream_.Position());
+  WriteLengthPrefixed(data_stream_, grpprl);
+  AddParagraph(FileOffset(cp), style_index, place);
+}
+
+void FkpWriter::CloseCharacterPage(int32_t last_fc) {
+  const auto offset = static_cast<int32_t>(pages_.Position());
+  const int32_t first = character_page_->GetFirstOffset();
+  character_page_->AddLastPosition(last_fc);
+  character_page_->Write(pages_);
+  characters_.AddEntry(first, offset);
+  character_page_ = std::make_unique<CHPXFormattedDiskPage>();
+}
+
+void FkpWriter::CloseParagraphPage(int32_t last_fc) {
+  const auto offset = static_cast<int32_t>(pages_.Position());
+  const int32_t first = paragraph_page_->GetFirstOffset();
+  paragraph_page_->AddLastPosition(last_fc);
+  paragraph_page_->Write(pages_);
+  paragraphs_.AddEntry(first, offset);
+  paragraph_page_ = std::make_unique<PAPXFormattedDiskPage>();
+}
+
+void FkpWriter::Finish(int32_t last_cp) {
+  const int32_t last = FileOffset(last_cp);
+  CloseCharacterPage(last);
+  CloseParagraphPage(last);
+  characters_.AddLastPosition(last);
+  paragraphs_.AddLastPosition(last);
+  const int32_t sectors = (last + kSectorSize - 1) / kSectorSize;
+  characters_.UpdateSectorsOffsets(sectors);
+  paragraphs_.UpdateSectorsOffsets(sectors);
+}
+
+Exporter::Exporter(qw::DocumentModel& document_model, std::shared_ptr<IExporterOptions> options)
+    : DocumentModelExporter(&document_model, std::move(options)) {}
+
+Exporter::~Exporter() = default;
+
+void Exporter::Export(Stream& stream) {
+  output_ = &stream;
+  ExportToOutput();
+}
+
+void Exporter::WriteCharacters(const TextRunBase* run, std::u16string_view text, bool special) {
+  if (text.empty()) return;
+  for (const char16_t ch : text) main_.WriteUInt16Le(ch);
+  fkp_->WriteTextRun(cp_, styles_->GetCharacterGroupPropertyModifiers(run, special));
+  cp_ += static_cast<int32_t>(text.size());
+}
+
+void Exporter::WriteDefaultParagraphEntry() { fkp_->WriteParagraph(cp_, kNormalStyleIndex, {}); }
+
+void Exporter::WriteFinalParagraphMark() {
+  WriteDefaultParagraphEntry();
+  main_.WriteUInt16Le(kParagraphMark);
+  ++cp_;
+}
+
+void Exporter::WriteEmptyParagraph() {
+  WriteDefaultParagraphEntry();
+  const char16_t mark[] = {kParagraphMark};
+  WriteCharacters(nullptr, std::u16string_view(mark, 1), false);
+}
+
+void Exporter::BeginStory(Story story) {
+  story_ = story;
+  story_start_ = cp_;
+}
+
+void Exporter::ExportStory(qw::PieceTable& piece_table) {
+  PerformExportPieceTable(piece_table, [this] { ExportPieceTableContent(); });
+}
+
+void Exporter::ExportSection(Section& section) {
+  const std::vector<uint8_t> modifiers = CreateSectionPropertiesModifiers(section);
+  if (modifiers.empty()) {
+    sections_.AddEntry(cp_, -1);
+  } else {
+    sections_.AddEntry(cp_, static_cast<int32_t>(section_properties_.Position()));
+    WriteLengthPrefixed(section_properties_, modifiers);
+  }
+  DocumentModelExporter::ExportSection(section);
+}
+
+int32_t Exporter::ExportParagraph(const Paragraph& paragraph) {
+  const int32_t istd = styles_->GetParagraphStyleIndex(paragraph.ParagraphStyleIndex());
+  if (cells_.empty()) {
+    fkp_->WriteParagraph(cp_, istd, styles_->GetParagraphGroupPropertyModifiers(paragraph));
+  } else {
+    const auto depth = static_cast<int32_t>(cells_.size());
+    std::vector<uint8_t> grpprl = styles_->GetTableParagraphPropertyModifiers(paragraph, depth);
+    if (depth > 1 && paragraph.Index() == cells_.back()->EndParagraphIndex())
+      AppendFlag(grpprl, kInnerTableCellOpcode);
+    fkp_->WriteParagraph(cp_, istd, grpprl);
+  }
+  const int32_t list = paragraph.GetOwnNumberingListIndex();
+  if (list >= 0) lists_->RecordListCharacterPosition(list, cp_);
+  return DocumentModelExporter::ExportParagraph(paragraph);
+}
+
+void Exporter::ExportParagraphRun(const ParagraphRun& run) {
+  char16_t mark = kParagraphMark;
+  if (cells_.size() == 1 && run.Paragraph()->Index() == cells_.back()->EndParagraphIndex())
+    mark = kCellMark;
+  WriteCharacters(&run, std::u16string_view(&mark, 1), false);
+}
+
+void Exporter::ExportSectionRun(const SectionRun& run) {
+  const char16_t mark[] = {kSectionMark};
+  WriteCharacters(&run, std::u16string_view(mark, 1), false);
+}
+
+void Exporter::ExportTextRun(const TextRun& run) {
+  WriteCharacters(&run, run.GetPlainText(PieceTable().TextBuffer()), false);
+}
+
+void Exporter::ExportSeparatorTextRun(const SeparatorTextRun& run) {
+  WriteCharacters(&run, run.GetPlainText(PieceTable().TextBuffer()), false);
+}
+
+void Exporter::AddField(uint8_t kind, uint8_t properties) {
+  FieldTable& table = field_tables_[static_cast<size_t>(story_)];
+  table.positions.push_back(StoryPosition());
+  table.descriptors.emplace_back(kind, properties);
+}
+
+void Exporter::ExportFieldCodeStartRun(const FieldCodeStartRun& run) {
+  DocumentModelExporter::ExportFieldCodeStartRun(run);
+  ++code_level_;
+  const Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex());
+  open_fields_.push_back(field != nullptr && field->Locked());
+  AddField(kFieldBegin, 0);
+  const char16_t mark[] = {kFieldBegin};
+  WriteCharacters(&run, std::u16string_view(mark, 1), true);
+}
+
+void Exporter::ExportFieldCodeEndRun(const FieldCodeEndRun& run) {
+  DocumentModelExporter::ExportFieldCodeEndRun(run);
+  --code_level_;
+  AddField(kFieldSeparator, 0);
+  const char16_t mark[] = {kFieldSeparator};
+  WriteCharacters(&run, std::u16string_view(mark, 1), true);
+}
+
+void Exporter::ExportFieldResultEndRun(const FieldResultEndRun& run) {
+  DocumentModelExporter::ExportFieldResultEndRun(run);
+  const bool locked = !open_fields_.empty() && open_fields_.back();
+  if (!open_fields_.empty()) open_fields_.pop_back();
+  // A field that ends inside another field's code says so; a field in a result does not.
+  uint8_t properties = 0x80;
+  if (code_level_ > 0) properties |= 0x40;
+  if (locked) properties |= 0x10;
+  AddField(kFieldEnd, properties);
+  const char16_t mark[] = {kFieldEnd};
+  WriteCharacters(&run, std::u16string_view(mark, 1), true);
+}
+
+void Exporter::ExportFootNoteRun(const FootNoteRun& run) {
+  if (PieceTable().IsMain()) {
+    DocumentModelExporter::ExportFootNoteRun(run);
+    foot_note_references_.push_back(StoryPosition());
+  }
+  const char16_t mark[] = {kNoteReference};
+  WriteCharacters(&run, std::u16string_view(mark, 1), true);
+}
+
+void Exporter::ExportEndNoteRun(const EndNoteRun& run) {
+  if (PieceTable().IsMain()) {
+    DocumentModelExporter::ExportEndNoteRun(run);
+    end_note_references_.push_back(StoryPosition());
+  }
+  const char16_t mark[] = {kNoteReference};
+  WriteCharacters(&run, std::u16string_view(mark, 1), true);
+}
+
+void Exporter::ExportTableCell(const TableCell& cell, const TableExportInfo& table_info) {
+  cells_.push_back(&cell);
+  try {
+    DocumentModelExporter::ExportTableCell(cell, table_info);
+  } catch (...) {
+    cells_.pop_back();
+    throw;
+  }
+  cells_.pop_back();
+}
+
+std::vector<uint8_t> Exporter::CreateRowModifiers(const TableRow& row, int32_t depth) const {
+  std::vector<uint8_t> grpprl;
+  AppendFlag(grpprl, kInTableOpcode);
+  AppendInt(grpprl, kTableDepthOpcode, depth);
+  if (depth == 1) {
+    AppendFlag(grpprl, kTableTrailerOpcode);
+  } else {
+    AppendFlag(grpprl, kInnerTableCellOpcode);
+    AppendFlag(grpprl, kInnerTableTrailerOpcode);
+  }
+  // The cell boundaries: from the preferred widths where they are in twips.
+  const int32_t cells = std::min<int32_t>(row.Cells().Count(), 63);
+  std::vector<uint8_t> operand;
+  operand.push_back(static_cast<uint8_t>(cells));
+  int32_t position = 0;
+  auto add_position = [&](int32_t value) {
+    operand.push_back(static_cast<uint8_t>(value));
+    operand.push_back(static_cast<uint8_t>(value >> 8));
+  };
+  add_position(position);
+  for (int32_t i = 0; i < cells; ++i) {
+    const TableCell& cell = *row.Cells().GetItem(i);
+    const WidthUnitInfo& width = cell.PreferredWidth().Info();
+    int32_t twips = width.type == WidthUnitType::ModelUnits && width.value > 0 ? width.value
+                                                                               : kDefaultCellWidth;
+    position = std::min(position + twips, 31680);
+    add_position(position);
+  }
+  operand.resize(operand.size() + static_cast<size_t>(cells) * 20, 0);
+  grpprl.push_back(static_cast<uint8_t>(kTableDefinitionOpcode));
+  grpprl.push_back(static_cast<uint8_t>(kTableDefinitionOpcode >> 8));
+  const auto word = static_cast<uint16_t>(operand.size() + 1);
+  grpprl.push_back(static_cast<uint8_t>(word));
+  grpprl.push_back(static_cast<uint8_t>(word >> 8));
+  grpprl.insert(grpprl.end(), operand.begin(), operand.end());
+  return grpprl;
+}
+
+void Exporter::ExportTableRow(const TableRow& row, const TableExportInfo& table_info) {
+  DocumentModelExporter::ExportTableRow(row, table_info);
+  const int32_t depth = table_info.Table().NestedLevel() + 1;
+  fkp_->WriteTableProperties(cp_, kNormalStyleIndex, CreateRowModifiers(row, depth));
+  const char16_t mark[] = {depth == 1 ? kCellMark : kParagraphMark};
+  WriteCharacters(nullptr, std::u16string_view(mark, 1), false);
+}
+
+void Exporter::WriteNotes(Story story) {
+  const bool foot = story == Story::FootNotes;
+  const FootNoteBaseCollection& notes =
+      foot ? static_cast<const FootNoteBaseCollection&>(DocumentModel().FootNotes())
+           : static_cast<const FootNoteBaseCollection&>(DocumentModel().EndNotes());
+  if (notes.Count() == 0) return;
+  std::vector<int32_t>& texts = foot ? foot_note_texts_ : end_note_texts_;
+  BeginStory(story);
+  WriteDefaultParagraphEntry();
+  for (int32_t i = 0; i < notes.Count(); ++i) {
+    FootNoteBase* note = notes.GetItem(i);
+    if (!note->GetIsReferenced()) continue;
+    texts.push_back(StoryPosition());
+    ExportStory(*AsPieceTable(note->PieceTable()));
+  }
+  WriteEmptyParagraph();
+  const int32_t length = StoryPosition();
+  texts.push_back(length - 1);
+  texts.push_back(length);
+  (foot ? foot_notes_length_ : end_notes_length_) = length;
+}
+
+void Exporter::WriteHeaderStory() {
+  BeginStory(Story::HeadersFooters);
+  header_positions_.push_back(0);
+  for (int note_kind = 0; note_kind < 2; ++note_kind) {
+    for (const char16_t separator : {u'\x03', u'\x04'}) {
+      WriteDefaultParagraphEntry();
+      WriteCharacters(nullptr, std::u16string_view(&separator, 1), true);
+      const char16_t mark = kParagraphMark;
+      WriteCharacters(nullptr, std::u16string_view(&mark, 1), false);
+      WriteFinalParagraphMark();
+      header_positions_.push_back(StoryPosition());
+    }
+    header_positions_.push_back(StoryPosition());
+  }
+  const SectionCollection& sections = DocumentModel().Sections();
+  const bool allowed = DocumentModel().DocumentCapabilities().HeadersFootersAllowed();
+  for (int32_t i = 0; i < sections.Count(); ++i) {
+    const Section& section = *sections.GetItem(i);
+    const SectionHeaderFooterBase* stories[] = {
+        section.InnerEvenPageHeader(),  section.InnerOddPageHeader(),
+        section.InnerEvenPageFooter(),  section.InnerOddPageFooter(),
+        section.InnerFirstPageHeader(), section.InnerFirstPageFooter()};
+    for (const SectionHeaderFooterBase* story : stories) {
+      if (allowed && story != nullptr) {
+        ExportStory(*AsPieceTable(story->PieceTable()));
+        WriteEmptyParagraph();
+      }
+      header_positions_.push_back(StoryPosition());
+    }
+  }
+  WriteFinalParagraphMark();
+  headers_length_ = StoryPosition();
+  header_positions_.push_back(headers_length_ + 2);
+}
+
+DocumentProperties Exporter::CreateDocumentProperties() const {
+  DocumentProperties dop = DocumentProperties::CreateDefault();
+  qw::DocumentModel& model = DocumentModel();
+  const SectionCollection& sections = model.Sections();
+  if (sections.Count() > 0) {
+    const Section& first = *sections.GetItem(0);
+    if (first.Margins().Info().gutter_alignment == SectionGutterAlignment::Top)
+      dop.gutter_position = DocumentProperties::kGutterAtTop;
+    const FootNoteInfo& foot = first.FootNote().Info();
+    dop.footnote_initial_number = foot.starting_number;
+    dop.foot_note_numbering_restart_type = foot.numbering_restart_type;
+    dop.foot_note_position = foot.position;
+    const FootNoteInfo& end = first.EndNote().Info();
+    dop.endnote_initial_number = end.starting_number;
+    dop.end_note_numbering_restart_type = end.numbering_restart_type;
+    dop.end_note_position = end.position;
+  }
+  const qw::DocumentSettings& settings = model.DocumentSettings();
+  dop.different_odd_and_even_pages = settings.DifferentOddAndEvenPages();
+  dop.display_background_shape = settings.DisplayBackgroundShape();
+  dop.default_tab_width = static_cast<int16_t>(settings.DefaultTabWidth());
+  const DocumentProtectionProperties& protection = model.Protection().ProtectionProperties();
+  dop.enforce_protection = protection.EnforceProtection();
+  dop.protection_type = protection.ProtectionType();
+  std::vector<uint8_t> hash = protection.Word2003PasswordHash();
+  std::reverse(hash.begin(), hash.end());
+  dop.password_hash = hash;
+  return dop;
+}
+
+void Exporter::WriteTables(FileInformationBlock& fib) {
+  auto place = [this](TablePlace& target, auto&& write) {
+    target.offset = static_cast<int32_t>(table_.Position());
+    write();
+    target.size = static_cast<int32_t>(table_.Position()) - target.offset;
+  };
+  place(fib.style_sheet, [&] { styles_->WriteStyleSheet(table_); });
+  auto write_notes = [&](TablePlace& references, TablePlace& texts,
+                         const std::vector<int32_t>& reference_positions,
+                         const std::vector<int32_t>& text_positions) {
+    if (reference_positions.empty() && text_positions.empty()) return;
+    place(references, [&] {
+      WritePlc(table_, reference_positions);
+      table_.WriteUInt32Le(static_cast<uint32_t>(main_length_));
+      for (size_t i = 0; i < reference_positions.size(); ++i)
+        table_.WriteUInt16Le(static_cast<uint16_t>(i + 1));
+    });
+    place(texts, [&] { WritePlc(table_, text_positions); });
+  };
+  write_notes(fib.foot_notes_reference, fib.foot_notes_text, foot_note_references_,
+              foot_note_texts_);
+  place(fib.section_table, [&] { sections_.Write(table_); });
+  fib.paragraph_heights.offset = static_cast<int32_t>(table_.Position());
+  write_notes(fib.end_notes_reference, fib.endnotes_text, end_note_references_, end_note_texts_);
+  place(fib.document_properties, [&] { CreateDocumentProperties().Write(table_); });
+  place(fib.font_table, [&] {
+    const std::vector<std::u16string>& names = styles_->Fonts().Names();
+    table_.WriteUInt16Le(static_cast<uint16_t>(names.size()));
+    table_.WriteUInt16Le(0);
+    for (const std::u16string& name : names) {
+      DocFontFamilyName font;
+      font.SetFontName(name);
+      font.SetCharsetIdentifier(FontCharset(font.FontName()));
+      font.Write(table_);
+    }
+  });
+  place(fib.complex_file_information, [&] {
+    ComplexFileInformation::FromPieceTable(
+        PieceTable::CreateDefault(FkpWriter::kTextStart, cp_).ToByteArray())
+        .Write(table_);
+  });
+  place(fib.character_table, [&] { fkp_->CharactersBinTable().Write(table_); });
+  place(fib.paragraph_table, [&] { fkp_->ParagraphsBinTable().Write(table_); });
+  if (!header_positions_.empty())
+    place(fib.headers_footers_positions, [&] { WritePlc(table_, header_positions_); });
+  if (lists_->HasLists()) {
+    place(fib.list_format_information, [&] { lists_->WriteListFormatInformation(table_); });
+    place(fib.list_format_override_information,
+          [&] { lists_->WriteListOverrideFormatInformation(table_); });
+  } else if (DocumentModel().Numbering().NumberingLists().Count() > 0) {
+    place(fib.list_format_override_information,
+          [&] { lists_->WriteListOverrideFormatInformation(table_); });
+  }
+  if (!lists_->ListStyles().empty()) {
+    place(fib.document_file_records, [&] {
+      DocumentFileRecords records;
+      records.list_styles = lists_->ListStyles();
+      records.Write(table_);
+    });
+  }
+  TablePlace* field_places[] = {&fib.main_document_field_table, &fib.foot_notes_field_table,
+                                &fib.headers_footers_field_table, &fib.end_notes_field_table};
+  const int32_t lengths[] = {main_length_, foot_notes_length_, headers_length_, end_notes_length_};
+  for (size_t story = 0; story < 4; ++story) {
+    const FieldTable& fields = field_tables_[story];
+    if (fields.positions.empty()) continue;
+    place(*field_places[story], [&] {
+      WritePlc(table_, fields.positions);
+      table_.WriteUInt32Le(static_cast<uint32_t>(lengths[story]));
+      for (const auto& [kind, properties] : fields.descriptors) {
+        table_.WriteUInt8(kind);
+        table_.WriteUInt8(properties);
+      }
+    });
+  }
+}
+
+void Exporter::ExportToOutput() {
+  if (output_ == nullptr) ThrowInternalException();
+  qw::DocumentModel& model = DocumentModel();
+  main_.Seek(FkpWriter::kTextStart);
+  styles_ = std::make_unique<StylesExporter>(model);
+  styles_->CreateStyleSheet();
+  lists_ = std::make_unique<ListsExporter>(model, *styles_);
+  lists_->CreateLists();
+  fkp_ = std::make_unique<FkpWriter>(data_);
+
+  BeginStory(Story::Main);
+  DocumentModelExporter::Export();
+  main_length_ = cp_;
+  sections_.AddLastPosition(main_length_);
+  WriteNotes(Story::FootNotes);
+  bool has_headers = model.FootNotes().Count() > 0 || model.EndNotes().Count() > 0;
+  for (int32_t i = 0; i < model.Sections().Count() && !has_headers; ++i) {
+    const Section& section = *model.Sections().GetItem(i);
+    has_headers = section.InnerEvenPageHeader() || section.InnerOddPageHeader() ||
+                  section.InnerEvenPageFooter() || section.InnerOddPageFooter() ||
+                  section.InnerFirstPageHeader() || section.InnerFirstPageFooter();
+  }
+  if (has_headers) WriteHeaderStory();
+  WriteNotes(Story::EndNotes);
+  // Word ends the text after the last story with one more paragraph mark.
+  if (foot_notes_length_ != 0 || headers_length_ != 0 || end_notes_length_ != 0) {
+    fkp_->WriteParagraph(cp_, kNormalStyleIndex, {});
+    main_.WriteUInt16Le(kParagraphMark);
+    fkp_->WriteTextRun(cp_, styles_->GetCharacterGroupPropertyModifiers(nullptr, false));
+    ++cp_;
+  }
+
+  fkp_->Finish(cp_);
+  auto align = [this] {
+    const size_t position = main_.Position();
+    const size_t aligned = (position + kSectorSize - 1) / kSectorSize * kSectorSize;
+    if (aligned != position) {
+      main_.Seek(aligned - 1);
+      main_.WriteUInt8(0);
+    }
+  };
+  align();
+  main_.WriteBytes(fkp_->Pages());
+  align();
+  sections_.UpdateOffsets(static_cast<int32_t>(main_.Position()));
+  main_.WriteBytes(section_properties_.Data());
+
+  FileInformationBlock fib;
+  fib.version = FileInformationBlock::kWord97Version;
+  fib.flags = {FileInformationFlag::QuickSaves, FileInformationFlag::TableStreamType,
+               FileInformationFlag::ExtendedCharset};
+  WriteTables(fib);
+  fib.first_character_file_offset = FkpWriter::kTextStart;
+  fib.last_character_file_offset = FileOffset(cp_);
+  fib.last_byte_file_offset = static_cast<int32_t>(main_.Size());
+  fib.main_document_length = main_length_;
+  fib.foot_notes_length = foot_notes_length_;
+  fib.headers_footers_length = headers_length_;
+  fib.end_notes_length = end_notes_length_;
+  main_.Seek(0);
+  fib.Write(main_);
+
+  CompoundFileWriter compound;
+  compound.AddStream(u"1Table", table_.TakeData());
+  compound.AddStream(u"WordDocument", main_.TakeData());
+  if (data_.Size() > 0) compound.AddStream(u"Data", data_.TakeData());
+  const std::vector<uint8_t> bytes = compound.Save();
+  output_->Write(bytes);
+}
+
+}  // namespace qw::doc

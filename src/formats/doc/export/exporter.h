@@ -1,0 +1,140 @@
+// The Word 97-2003 writer: every story's text goes into "WordDocument" as one UTF-16 piece while
+// each character range and paragraph is reported with its modifiers to the formatted disk pages;
+// after the last story the tables of "1Table" are written in a fixed order, the file information
+// block is filled in and the streams are packed into a compound file. Nothing reaches the output
+// stream before that last step.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/byte_writer.h"
+#include "formats/doc/structures/formatted_disk_page.h"
+#include "formats/doc/structures/section_properties_helper.h"
+#include "model/export/document_model_exporter.h"
+
+namespace qw {
+class Stream;
+class TableCell;
+class TextRunBase;
+}  // namespace qw
+
+namespace qw::doc {
+
+class StylesExporter;
+class ListsExporter;
+class FileInformationBlock;
+struct DocumentProperties;
+
+// The character and paragraph pages and their bin tables; what no page holds goes to "Data".
+class FkpWriter {
+ public:
+  static constexpr int32_t kTextStart = 2048;
+  explicit FkpWriter(ByteWriter& data_stream);
+  void WriteTextRun(int32_t cp, std::span<const uint8_t> grpprl);
+  void WriteParagraph(int32_t cp, int32_t style_index, std::span<const uint8_t> grpprl);
+  // A row end: the row's modifiers go to "Data", the page holds their place.
+  void WriteTableProperties(int32_t cp, int32_t style_index, std::span<const uint8_t> grpprl);
+  // Closes both pages; the bin tables end at the file offset after the last character.
+  void Finish(int32_t last_cp);
+  const std::vector<uint8_t>& Pages() const { return pages_.Data(); }
+  const BinTable& CharactersBinTable() const { return characters_; }
+  const BinTable& ParagraphsBinTable() const { return paragraphs_; }
+
+ private:
+  void AddParagraph(int32_t fc, int32_t style_index, std::span<const uint8_t> grpprl);
+  void CloseCharacterPage(int32_t last_fc);
+  void CloseParagraphPage(int32_t last_fc);
+
+  ByteWriter& data_stream_;
+  ByteWriter pages_;
+  BinTable characters_;
+  BinTable paragraphs_;
+  std::unique_ptr<CHPXFormattedDiskPage> character_page_;
+  std::unique_ptr<PAPXFormattedDiskPage> paragraph_page_;
+};
+
+// The field characters of one story: their story positions and descriptors.
+struct FieldTable {
+  std::vector<int32_t> positions;
+  std::vector<std::pair<uint8_t, uint8_t>> descriptors;
+};
+
+class Exporter final : public DocumentModelExporter {
+ public:
+  Exporter(qw::DocumentModel& document_model, std::shared_ptr<IExporterOptions> options);
+  ~Exporter() override;
+
+  using DocumentModelExporter::Export;
+  void Export(Stream& stream) override;
+  // Writes the document to the stream given last; without one, the internal error.
+  void ExportToOutput();
+
+ protected:
+  std::u16string ClassName() const override { return u"DocExporter"; }
+  bool ShouldExportHiddenText() const override { return true; }
+  void ExportSection(Section& section) override;
+  int32_t ExportParagraph(const Paragraph& paragraph) override;
+  void ExportParagraphRun(const ParagraphRun& run) override;
+  void ExportSectionRun(const SectionRun& run) override;
+  void ExportTextRun(const TextRun& run) override;
+  void ExportSeparatorTextRun(const SeparatorTextRun& run) override;
+  void ExportFieldCodeStartRun(const FieldCodeStartRun& run) override;
+  void ExportFieldCodeEndRun(const FieldCodeEndRun& run) override;
+  void ExportFieldResultEndRun(const FieldResultEndRun& run) override;
+  void ExportFootNoteRun(const FootNoteRun& run) override;
+  void ExportEndNoteRun(const EndNoteRun& run) override;
+  void ExportTableRow(const TableRow& row, const TableExportInfo& table_info) override;
+  void ExportTableCell(const TableCell& cell, const TableExportInfo& table_info) override;
+  void ExportSectionHeadersFooters(Section&) override {}
+
+ private:
+  enum class Story : uint8_t { Main, FootNotes, HeadersFooters, EndNotes };
+
+  void WriteCharacters(const TextRunBase* run, std::u16string_view text, bool special);
+  void WriteDefaultParagraphEntry();
+  void WriteFinalParagraphMark();
+  void WriteEmptyParagraph();
+  void BeginStory(Story story);
+  int32_t StoryPosition() const { return cp_ - story_start_; }
+  void ExportStory(qw::PieceTable& piece_table);
+  void WriteNotes(Story story);
+  void WriteHeaderStory();
+  void AddField(uint8_t kind, uint8_t properties);
+  std::vector<uint8_t> CreateRowModifiers(const TableRow& row, int32_t depth) const;
+  void WriteTables(FileInformationBlock& fib);
+  DocumentProperties CreateDocumentProperties() const;
+
+  Stream* output_ = nullptr;
+  ByteWriter main_;
+  ByteWriter table_;
+  ByteWriter data_;
+  std::unique_ptr<StylesExporter> styles_;
+  std::unique_ptr<ListsExporter> lists_;
+  std::unique_ptr<FkpWriter> fkp_;
+  SectionPropertiesHelper sections_;
+  ByteWriter section_properties_;
+  int32_t cp_ = 0;
+  int32_t story_start_ = 0;
+  Story story_ = Story::Main;
+  // Story lengths in file order: main, footnotes, headers, comments, endnotes, text boxes.
+  int32_t main_length_ = 0;
+  int32_t foot_notes_length_ = 0;
+  int32_t headers_length_ = 0;
+  int32_t end_notes_length_ = 0;
+  std::vector<int32_t> header_positions_;
+  std::vector<int32_t> foot_note_references_;
+  std::vector<int32_t> foot_note_texts_;
+  std::vector<int32_t> end_note_references_;
+  std::vector<int32_t> end_note_texts_;
+  FieldTable field_tables_[4];
+  // Locked flags of the fields whose end is not written yet.
+  std::vector<bool> open_fields_;
+  // How many field codes the walk is inside.
+  int32_t code_level_ = 0;
+  std::vector<const TableCell*> cells_;
+};
+
+}  // namespace qw::doc

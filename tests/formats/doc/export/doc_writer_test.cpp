@@ -1,0 +1,471 @@
+// The DOC writer: the registration, the layout of what it writes (stories, tables of the table
+// stream, pages, "Data"), the modifiers it makes of model records, and what our reader reads back.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/byte_reader.h"
+#include "base/exception.h"
+#include "base/stream.h"
+#include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/doc/export/doc_export_format.h"
+#include "formats/doc/export/exporter.h"
+#include "formats/doc/export/property_actions.h"
+#include "formats/doc/export/styles_exporter.h"
+#include "formats/doc/import/doc_format.h"
+#include "formats/doc/structures/command_factory.h"
+#include "formats/doc/structures/file_information_block.h"
+#include "formats/doc/structures/formatted_disk_page.h"
+#include "formats/doc/structures/list_tables.h"
+#include "formats/doc/structures/section_properties_helper.h"
+#include "formats/doc/structures/style_sheet.h"
+#include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/formatting/styles.h"
+#include "model/marks/document_protection.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
+#include "platform/cfb/compound_file.h"
+#include "support/rtf_document.h"
+
+namespace qw::doc {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A written file taken apart again.
+struct WrittenFile {
+  Bytes file;
+  Bytes main;
+  Bytes table;
+  bool has_data = false;
+  Bytes data;
+  FileInformationBlock fib;
+
+  std::u16string Text() const {
+    std::u16string text;
+    for (int32_t i = 0; i < fib.last_character_file_offset - 2048; i += 2)
+      text.push_back(static_cast<char16_t>(main[2048 + i] | main[2049 + i] << 8));
+    return text;
+  }
+  std::vector<int32_t> Plc(const TablePlace& place, size_t element_size) const {
+    ByteReader reader(std::span<const uint8_t>(table).subspan(static_cast<size_t>(place.offset),
+                                                              static_cast<size_t>(place.size)));
+    const size_t count = (static_cast<size_t>(place.size) - 4) / (4 + element_size) + 1;
+    std::vector<int32_t> positions;
+    for (size_t i = 0; i < count; ++i) positions.push_back(reader.I32());
+    return positions;
+  }
+};
+
+WrittenFile Write(DocumentModel& model) {
+  MemoryStream stream;
+  Exporter exporter(model, std::make_shared<DocDocumentExporterOptions>());
+  exporter.Export(stream);
+  WrittenFile written;
+  written.file = stream.TakeData();
+  CompoundFileReader reader(written.file);
+  written.main = reader.ReadStream(*reader.Find(u"WordDocument"));
+  written.table = reader.ReadStream(*reader.Find(u"1Table"));
+  if (const auto data = reader.Find(u"Data")) {
+    written.has_data = true;
+    written.data = reader.ReadStream(*data);
+  }
+  ByteReader main(written.main);
+  written.fib.Read(main);
+  return written;
+}
+
+WrittenFile WriteRtf(std::string_view rtf) {
+  RegisterDocCommands();
+  const auto model = ReadRtfDocument(rtf);
+  return Write(*model);
+}
+
+std::unique_ptr<DocumentModel> ReadBack(const WrittenFile& written) {
+  RegisterDocImportFormat();
+  auto model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  MemoryStream in(written.file);
+  LoadDocument(*model, in, RichEditDocumentFormat::Doc, u"");
+  return model;
+}
+
+TEST(DocWriter, RegistrationAnswersForDocOnly) {
+  DocDocumentExporter exporter;
+  for (int format = 0; format <= static_cast<int>(RichEditDocumentFormat::Doc) + 8; ++format) {
+    const auto value = static_cast<RichEditDocumentFormat>(format);
+    EXPECT_EQ(exporter.FormatEquals(value), value == RichEditDocumentFormat::Doc) << format;
+  }
+  EXPECT_FALSE(exporter.FormatEquals(RichEditDocumentFormat::Undefined));
+  EXPECT_FALSE(exporter.SupportsEncryption());
+  EXPECT_EQ(exporter.Filter().Description(), u"Word 97-2003 Document");
+  auto model = DocumentModel::Create();
+  Exporter writer(*model, std::make_shared<DocDocumentExporterOptions>());
+  try {
+    writer.ExportToOutput();
+    ADD_FAILURE() << "no output stream";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"An internal error occurred");
+  }
+}
+
+TEST(DocWriter, PlainTextOfTenCharacters) {
+  const WrittenFile written = WriteRtf("{\\rtf1 123456789\\par}");
+  const FileInformationBlock& fib = written.fib;
+  EXPECT_EQ(fib.main_document_length, 10);
+  EXPECT_EQ(written.Text(), u"123456789\r");
+  EXPECT_EQ(fib.last_character_file_offset, 2068);
+  EXPECT_EQ(fib.foot_notes_length + fib.headers_footers_length + fib.end_notes_length +
+                fib.comments_length + fib.main_document_text_boxes_length +
+                fib.header_text_boxes_length,
+            0);
+  EXPECT_EQ(fib.headers_footers_positions.size, 0);
+  EXPECT_FALSE(written.has_data);
+  EXPECT_EQ(written.main[10] | written.main[11] << 8, 0x12F0);
+  // Both bin tables: one page each, from page 5 (byte 2560), ending after the last character.
+  for (const TablePlace* place : {&fib.character_table, &fib.paragraph_table}) {
+    ByteReader reader(
+        std::span<const uint8_t>(written.table).subspan(static_cast<size_t>(place->offset), 12));
+    EXPECT_EQ(reader.I32(), 2048);
+    EXPECT_EQ(reader.I32(), 2068);
+    const int32_t page = reader.I32();
+    EXPECT_GE(page, 5);
+    EXPECT_LE(page, 6);
+  }
+  // A section always has modifiers.
+  const std::vector<int32_t> sections = written.Plc(fib.section_table, 12);
+  EXPECT_EQ(sections, (std::vector<int32_t>{0, 10}));
+}
+
+TEST(DocWriter, OneFootnoteWritesItsStoryAndTheHeaderStory) {
+  const WrittenFile written = WriteRtf("{\\rtf1 a{\\super\\chftn{\\footnote\\chftn b}}\\par}");
+  const FileInformationBlock& fib = written.fib;
+  const int32_t length = fib.foot_notes_length;
+  ASSERT_GT(length, 0);
+  EXPECT_EQ(written.Plc(fib.foot_notes_reference, 2),
+            (std::vector<int32_t>{1, fib.main_document_length}));
+  const std::vector<int32_t> texts = written.Plc(fib.foot_notes_text, 0);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], 0);
+  EXPECT_EQ(texts[1], length - 1);
+  EXPECT_EQ(texts[2], length);
+  // Six separator stories, six of the one section, the final mark.
+  ASSERT_GT(fib.headers_footers_length, 0);
+  EXPECT_EQ(fib.headers_footers_positions.size / 4, 1 + 6 + 6 + 1);
+  // One more paragraph mark after all the stories.
+  const std::u16string text = written.Text();
+  EXPECT_EQ(static_cast<int32_t>(text.size()),
+            fib.main_document_length + length + fib.headers_footers_length + 1);
+  EXPECT_EQ(text.back(), u'\r');
+  const auto model = ReadBack(written);
+  EXPECT_EQ(model->FootNotes().Count(), 1);
+}
+
+TEST(DocWriter, TablesGoThroughData) {
+  const WrittenFile written =
+      WriteRtf("{\\rtf1 \\trowd\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row after\\par}");
+  EXPECT_TRUE(written.has_data);
+  EXPECT_EQ(written.Text().substr(0, 5), u"a\ab\a\a");
+}
+
+TEST(DocWriter, FieldEndsSayWhereTheyLie) {
+  const WrittenFile written = WriteRtf(
+      "{\\rtf1 {\\field{\\*\\fldinst PAGE {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 2}}}"
+      "{\\fldrslt 1 {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}}}\\par}");
+  const TablePlace& place = written.fib.main_document_field_table;
+  ASSERT_GT(place.size, 0);
+  const size_t count = (static_cast<size_t>(place.size) - 4) / 6;
+  ASSERT_EQ(count, 9u);
+  std::vector<int> ends;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = static_cast<size_t>(place.offset) + 4 * (count + 1) + 2 * i;
+    if (written.table[at] == 0x15) ends.push_back(written.table[at + 1]);
+  }
+  // The field in the code, the field in the result, the outer field.
+  EXPECT_EQ(ends, (std::vector<int>{0xC0, 0x80, 0x80}));
+}
+
+TEST(DocWriter, CharacterModifiers) {
+  RegisterDocCommands();
+  auto model = DocumentModel::Create();
+  using O = UsedCharacterFormattingOption;
+  struct Case {
+    const char* name;
+    void (*set)(qw::CharacterFormattingInfo&, CharacterFormattingOptions&);
+    int32_t style;
+    int32_t paragraph_style;
+    Bytes expected;
+  };
+  const Case cases[] = {
+      {"no record, style 12", nullptr, 12, 0, {0x30, 0x4A, 12, 0}},
+      {"no record, style 10", nullptr, 10, 0, {}},
+      {"bold",
+       [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
+         i.font_bold = true;
+         o.SetValue(O::UseFontBold, true);
+       },
+       10,
+       1,
+       {0x35, 0x08, 1}},
+      {"size from the document in a normal paragraph",
+       [](qw::CharacterFormattingInfo&, CharacterFormattingOptions&) {},
+       10,
+       0,
+       {0x43, 0x4A, 22, 0}},
+      {"words-only single underline twice",
+       [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
+         i.font_underline_type = UnderlineType::Single;
+         i.underline_words_only = true;
+         o.SetValue(O::UseFontUnderlineType, true);
+         o.SetValue(O::UseUnderlineWordsOnly, true);
+       },
+       10,
+       1,
+       {0x3E, 0x2A, 2, 0x3E, 0x2A, 2}},
+      {"white and empty back colours",
+       [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
+         i.back_color = 0x00FFFFFF;
+         o.SetValue(O::UseBackColor, true);
+       },
+       10,
+       1,
+       {}},
+      {"strikeout none used",
+       [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
+         i.font_strikeout_type = StrikeoutType::None;
+         o.SetValue(O::UseFontStrikeoutType, true);
+       },
+       10,
+       1,
+       {0x37, 0x08, 0, 0x53, 0x2A, 0}},
+  };
+  for (const Case& c : cases) {
+    qw::CharacterFormattingInfo info;
+    CharacterFormattingOptions options;
+    if (c.set) c.set(info, options);
+    const Bytes bytes = CharacterPropertiesActions(*model, c.set ? &info : nullptr, options, 0)
+                            .CreateCharacterPropertiesModifiers(c.style, c.paragraph_style);
+    if (std::string(c.name) == "size from the document in a normal paragraph") {
+      ASSERT_EQ(bytes.size(), 4u) << c.name;
+      EXPECT_EQ(bytes[0] | bytes[1] << 8, 0x4A43) << c.name;
+    } else {
+      EXPECT_EQ(bytes, c.expected) << c.name;
+    }
+  }
+}
+
+TEST(DocWriter, ParagraphModifiers) {
+  RegisterDocCommands();
+  auto model = DocumentModel::Create();
+  using O = UsedParagraphFormattingOption;
+  struct Case {
+    const char* name;
+    void (*set)(ParagraphModifierSource&, ParagraphFormattingInfo&);
+    Bytes expected;
+  };
+  const Case cases[] = {
+      {"numbering removed",
+       [](ParagraphModifierSource& s, ParagraphFormattingInfo&) { s.numbering_list_index = -2; },
+       {0x0B, 0x46, 0, 0}},
+      {"no own list",
+       [](ParagraphModifierSource& s, ParagraphFormattingInfo&) { s.numbering_list_index = -1; },
+       {}},
+      {"list 0 level 2",
+       [](ParagraphModifierSource& s, ParagraphFormattingInfo&) {
+         s.numbering_list_index = 0;
+         s.list_level_index = 2;
+       },
+       {0x0B, 0x46, 1, 0, 0x0A, 0x26, 2}},
+      {"hanging 360",
+       [](ParagraphModifierSource& s, ParagraphFormattingInfo& i) {
+         i.first_line_indent_type = ParagraphFirstLineIndent::Hanging;
+         i.first_line_indent = 360;
+         s.options.SetValue(O::UseFirstLineIndent, true);
+       },
+       {0x11, 0x84, 0x98, 0xFE, 0x60, 0x84, 0x98, 0xFE}},
+      {"exactly 300",
+       [](ParagraphModifierSource& s, ParagraphFormattingInfo& i) {
+         i.line_spacing_type = ParagraphLineSpacing::Exactly;
+         i.line_spacing = 300;
+         s.options.SetValue(O::UseLineSpacing, true);
+       },
+       {0x12, 0x64, 0xD4, 0xFE, 0, 0}},
+      {"multiple 1.5",
+       [](ParagraphModifierSource& s, ParagraphFormattingInfo& i) {
+         i.line_spacing_type = ParagraphLineSpacing::Multiple;
+         i.line_spacing = 1.5f;
+         s.options.SetValue(O::UseLineSpacing, true);
+       },
+       {0x12, 0x64, 0x68, 0x01, 1, 0}},
+      {"back colour 0 written",
+       [](ParagraphModifierSource& s, ParagraphFormattingInfo& i) {
+         i.back_color = 0;
+         s.options.SetValue(O::UseBackColor, true);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    ParagraphFormattingInfo info;
+    ParagraphModifierSource source;
+    source.info = &info;
+    c.set(source, info);
+    const Bytes bytes =
+        ParagraphPropertiesActions(*model, source).CreateParagraphPropertyModifiers();
+    if (std::string(c.name) == "back colour 0 written") {
+      ASSERT_GE(bytes.size(), 2u);
+      EXPECT_EQ(bytes[0] | bytes[1] << 8, 0xC64D);
+    } else {
+      EXPECT_EQ(bytes, c.expected) << c.name;
+    }
+  }
+}
+
+// The opcodes of a group, in order.
+std::vector<uint16_t> Opcodes(const Bytes& grpprl) {
+  RegisterDocCommands();
+  std::vector<uint16_t> opcodes;
+  size_t at = 0;
+  while (at + 2 <= grpprl.size()) {
+    const uint16_t opcode = static_cast<uint16_t>(grpprl[at] | grpprl[at + 1] << 8);
+    opcodes.push_back(opcode);
+    static constexpr size_t kSizes[] = {1, 1, 2, 4, 2, 2, 0, 3};
+    const size_t spra = opcode >> 13;
+    at += 2 + (spra == 6 ? 1 + grpprl[at + 2] : kSizes[spra]);
+  }
+  return opcodes;
+}
+
+TEST(DocWriter, SectionModifiers) {
+  auto model = ReadRtfDocument("{\\rtf1 a\\par}");
+  Section& section = *model->Sections().GetItem(0);
+  const std::vector<uint16_t> one = Opcodes(CreateSectionPropertiesModifiers(section));
+  ASSERT_GE(one.size(), 4u);
+  EXPECT_EQ((std::vector<uint16_t>(one.begin(), one.begin() + 4)),
+            (std::vector<uint16_t>{0x500B, 0x3019, 0x3005, 0x900C}));
+  EXPECT_EQ(std::count(one.begin(), one.end(), 0x3011), 0);
+
+  auto three = ReadRtfDocument(
+      "{\\rtf1\\sectd\\cols3\\colno1\\colw2000\\colsr100\\colno2\\colw3000\\colsr200\\colno3\\colw4"
+      "000"
+      "\\pgnrestart\\pgnstarts5\\rtlgutter a\\par}");
+  const Bytes grpprl = CreateSectionPropertiesModifiers(*three->Sections().GetItem(0));
+  const std::vector<uint16_t> opcodes = Opcodes(grpprl);
+  EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), 0xF203), 3);
+  EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), 0xF204), 3);
+  const auto use = std::find(opcodes.begin(), opcodes.end(), 0x3011);
+  ASSERT_NE(use, opcodes.end());
+  EXPECT_EQ(*(use + 1), 0x501C);
+}
+
+TEST(DocWriter, FontsShareTheFirstSpelling) {
+  FontsExportHelper fonts;
+  EXPECT_EQ(fonts.GetFontIndexByName(u"Arial"), 1);
+  EXPECT_EQ(fonts.GetFontIndexByName(u"ARIAL"), 1);
+  EXPECT_EQ(fonts.GetFontIndexByName(u"times new roman"), 0);
+  EXPECT_EQ(fonts.Names(), (std::vector<std::u16string>{u"Times New Roman", u"Arial"}));
+  EXPECT_EQ(fonts.GetFontNameByIndex(2), u"");
+}
+
+TEST(DocWriter, StyleSheetHasTheFixedSlots) {
+  auto model = ReadRtfDocument(
+      "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 heading 1;}{\\s5\\sbasedon0 heading 5;}"
+      "{\\s20 Child;}{\\s21 Parent;}{\\*\\cs22 Parent;}}a\\par}");
+  ParagraphStyleCollection& paragraphs = model->ParagraphStyles();
+  paragraphs.GetStyleByNameBase(u"Child")->SetParentStyleCore(
+      paragraphs.GetStyleByNameBase(u"Parent"));
+  StylesExporter styles(*model);
+  styles.CreateStyleSheet();
+  const DocStyleSheet& sheet = styles.StyleSheet();
+  EXPECT_EQ(styles.GetStyleIndexByName(u"Normal"), 0);
+  EXPECT_EQ(sheet.styles[4], nullptr);
+  EXPECT_EQ(styles.GetStyleIndexByName(u"Default Paragraph Font"), 10);
+  EXPECT_EQ(sheet.styles[11], nullptr);
+  EXPECT_EQ(sheet.styles_information.fixed_index_styles_count, 15);
+  // A parent later in the collection keeps its index; the character style keeps its runs apart.
+  const int32_t child = styles.GetStyleIndexByName(u"Child");
+  const int32_t parent = styles.GetStyleIndexByName(u"Parent");
+  ASSERT_GE(child, 15);
+  ASSERT_GE(parent, 15);
+  EXPECT_EQ(sheet.styles[static_cast<size_t>(child)]->base_style_index, parent);
+  EXPECT_GE(styles.GetStyleIndexByName(u"Parent (1)"), 15);
+}
+
+TEST(DocWriter, ListLevelsRestartAsTheModelSays) {
+  struct Case {
+    std::u16string format;
+    std::u16string text;
+    std::array<uint8_t, 9> placeholders;
+  };
+  const Case cases[] = {
+      {u"%0:s.", std::u16string(u"\0.", 2), {1}},
+      {u"%0:s.%1:s)", std::u16string(u"\0.\1)", 4), {1, 3}},
+      {u"100%%", u"100%", {}},
+  };
+  for (const Case& c : cases) {
+    DocListLevel level;
+    level.SetDisplayFormatString(c.format);
+    EXPECT_EQ(level.display_text_place_holder, u" " + c.text);
+    EXPECT_EQ(level.list_level_properties.placeholder_indices, c.placeholders);
+    EXPECT_EQ(level.GetDisplayFormatString(), c.format);
+  }
+}
+
+TEST(DocWriter, TextAndFormattingReadBack) {
+  const WrittenFile written = WriteRtf(
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\stylesheet{\\s0 Normal;}"
+      "{\\s1\\sbasedon0\\b heading 1;}}\\s1 Title\\par\\pard\\plain\\f1\\fs28\\i Italic "
+      "\\b\\ul bold\\par\\pard\\qc\\li720 centred\\sect\\sectd\\landscape second\\par}");
+  const auto model = ReadBack(written);
+  const PieceTable& main = *model->MainPieceTable();
+  ASSERT_EQ(main.Paragraphs().Count(), 4);
+  EXPECT_EQ(model->Sections().Count(), 2);
+  const Paragraph& title = *main.Paragraphs()[0];
+  EXPECT_EQ(model->ParagraphStyles().GetItemBase(title.ParagraphStyleIndex())->StyleName(),
+            u"heading 1");
+  const TextRunBase& italic = *main.Run(main.Paragraphs()[1]->FirstRunIndex());
+  EXPECT_EQ(italic.FontName(), u"Courier New");
+  EXPECT_EQ(italic.DoubleFontSize(), 28);
+  EXPECT_TRUE(italic.FontItalic());
+  const ParagraphFormattingInfo& centred = main.Paragraphs()[2]->MergedParagraphFormatting();
+  EXPECT_EQ(centred.alignment, ParagraphAlignment::Center);
+  EXPECT_EQ(centred.left_indent, 720);
+  EXPECT_TRUE(model->Sections().GetItem(1)->Page().Info().landscape);
+}
+
+TEST(DocWriter, TwoSavesGiveTheSameBytes) {
+  const WrittenFile first = WriteRtf("{\\rtf1 {\\pntext 1.}\\ls1 item\\par}");
+  const WrittenFile second = WriteRtf("{\\rtf1 {\\pntext 1.}\\ls1 item\\par}");
+  EXPECT_EQ(first.file, second.file);
+}
+
+TEST(DocWriter, ProtectionReadsBackAndOnlyAFourByteHashIsWritten) {
+  struct Case {
+    Bytes hash;
+    Bytes read_back;
+  };
+  const Case cases[] = {{{0x12, 0x34, 0x56, 0x78}, {0x12, 0x34, 0x56, 0x78}},
+                        {{1, 2, 3, 4, 5}, {}}};
+  for (const Case& c : cases) {
+    RegisterDocCommands();
+    auto model = ReadRtfDocument("{\\rtf1 a\\par}");
+    DocumentProtectionProperties& protection = model->Protection().ProtectionProperties();
+    protection.SetEnforceProtection(true);
+    protection.SetProtectionType(DocumentProtectionType::ReadOnly);
+    protection.SetWord2003PasswordHash(c.hash);
+    const auto again = ReadBack(Write(*model));
+    const DocumentProtectionProperties& read = again->Protection().ProtectionProperties();
+    EXPECT_TRUE(read.EnforceProtection());
+    EXPECT_EQ(read.ProtectionType(), DocumentProtectionType::ReadOnly);
+    EXPECT_EQ(read.Word2003PasswordHash(), c.read_back);
+  }
+}
+
+}  // namespace
+}  // namespace qw::doc
