@@ -15,24 +15,6 @@ namespace {
 // The actions of a group's options, in the order of the options' enumeration (each has the
 // option's name).
 using Action = RichEditOptionsAction;
-constexpr Action kCapabilityActions[] = {Action::Undo,
-                                         Action::CharacterFormatting,
-                                         Action::CharacterStyle,
-                                         Action::ParagraphFormatting,
-                                         Action::ParagraphStyle,
-                                         Action::InlinePictures,
-                                         Action::Paragraphs,
-                                         Action::Fields,
-                                         Action::Hyperlinks,
-                                         Action::Bulleted,
-                                         Action::Simple,
-                                         Action::MultiLevel,
-                                         Action::FloatingObjects,
-                                         Action::Sections,
-                                         Action::HeadersFooters,
-                                         Action::Tables,
-                                         Action::Bookmarks,
-                                         Action::TabSymbol};
 constexpr Action kMarkVisibilityActions[] = {Action::ParagraphMark, Action::Space,
                                              Action::HiddenText,    Action::ShowHiddenText,
                                              Action::TabCharacter,  Action::Separator};
@@ -167,13 +149,6 @@ void RichEditControlOptionsBase::Subscribe(RichEditNotificationOptions* group) {
       [this](RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs& args) {
         DoChanged(args.Actions());
       });
-  unsubscribers_.emplace_back([group, token] { group->Changed().Remove(token); });
-}
-
-void RichEditControlOptionsBase::Subscribe(DocumentCapabilitiesOptions* group) {
-  if (group == nullptr) return;
-  const EventToken token = group->Changed().Add(
-      [this](DocumentCapabilityOption option) { DoChanged(ActionOf(option, kCapabilityActions)); });
   unsubscribers_.emplace_back([group, token] { group->Changed().Remove(token); });
 }
 

@@ -98,7 +98,6 @@ class RichEditControlOptionsBase : public RichEditNotificationOptions {
   void SubscribeInnerOptions();
   void UnsubscribeInnerOptions();
   void Subscribe(RichEditNotificationOptions* group);
-  void Subscribe(DocumentCapabilitiesOptions* group);
   void Subscribe(FormattingMarkVisibilityOptions* group);
 
   IRichEditDocumentServer* const document_server_;
