@@ -52,4 +52,36 @@ std::u16string DocumentSaveOptions::StoredFileName(const std::u16string& value) 
   return IsBlank(value) ? std::u16string() : value;
 }
 
+void RichEditMailMergeOptions::SetDataSource(IMailMergeDataSource* value) {
+  if (value == DataSource()) return;
+  Unwatch();
+  if (value != nullptr)
+    destroying_token_ = value->Destroying().Add([this] {
+      // The source is going: forget it without asking it for anything.
+      destroying_token_ = kNoEventToken;
+      data_source_.Set(nullptr);
+    });
+  data_source_.Set(value);
+}
+
+void RichEditMailMergeOptions::Unwatch() {
+  if (DataSource() != nullptr && destroying_token_ != kNoEventToken)
+    DataSource()->Destroying().Remove(destroying_token_);
+  destroying_token_ = kNoEventToken;
+}
+
+void RichEditMailMergeOptions::DoReset() {
+  RichEditNotificationOptions::DoReset();
+  SetDataSource(nullptr);
+  custom_separators_.Clear();
+}
+
+void RichEditMailMergeOptions::Assign(const RichEditMailMergeOptions& source) {
+  Locked([this, &source] {
+    custom_separators_.Assign(&source.custom_separators_);
+    SetDataSource(source.DataSource());
+    AssignOptions(source);
+  });
+}
+
 }  // namespace qw

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/core/events.h"
+#include "platform/data/tabular_data_source.h"
 
 namespace qw {
 
@@ -246,8 +247,8 @@ class MergeFieldName final : public IRichEditMergeFieldName {
   std::u16string display_name_;
 };
 
-// The data source of a merge run; the data service that reads it implements it.
-class IMailMergeDataSource;
+// The data source of a merge run: a tabular source of the platform.
+using IMailMergeDataSource = ITabularDataSource;
 
 class IMailMergeOptions {
  public:
