@@ -18,12 +18,16 @@ constexpr std::array<AlphaColor, 8> kRangePermissionColors = {
     0xFFD5D5FF, 0xFFFFD5FF, 0xFFFFE6D5, 0xFFD5FFFE, 0xFFFFFED5, 0xFFE9E9E9, 0xFFFFD5D5, 0xFFD5FFD5,
 };
 
+std::atomic<uint32_t> next_range_permission_color{0};
+
 }  // namespace
 
 AlphaColor RangePermissionOptions::GetColor() {
-  static std::atomic<uint32_t> next{0};
-  return kRangePermissionColors[next.fetch_add(1) % kRangePermissionColors.size()];
+  return kRangePermissionColors[next_range_permission_color.fetch_add(1) %
+                                kRangePermissionColors.size()];
 }
+
+void RangePermissionOptions::ResetColorPositionForTesting() { next_range_permission_color = 0; }
 
 RichEditLayoutOptions::RichEditLayoutOptions()
     : draft_view_(std::make_unique<DraftViewLayoutOptions>()),

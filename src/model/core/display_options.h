@@ -57,6 +57,8 @@ class RangePermissionOptions : public RichEditNotificationOptions {
   // Shading colours for editable ranges, handed out round-robin from eight light colours; one
   // position for the whole program, so that the ranges of all documents differ.
   static AlphaColor GetColor();
+  // Back to the first colour, so that a test sees the table from its start.
+  static void ResetColorPositionForTesting();
 
  private:
   Option<RichEditRangePermissionVisibility> visibility_{*this, Action::RangePermissionsVisibility,

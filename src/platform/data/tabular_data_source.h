@@ -21,7 +21,11 @@ struct DataField {
 
 class ITabularDataSource {
  public:
+  ITabularDataSource() = default;
   virtual ~ITabularDataSource() { Destroying().Invoke(); }
+  // Listeners hold on to one source: copies would tell them of ends that are not theirs.
+  ITabularDataSource(const ITabularDataSource&) = delete;
+  ITabularDataSource& operator=(const ITabularDataSource&) = delete;
 
   virtual bool Active() const = 0;
   // The fields every record has, in order.
