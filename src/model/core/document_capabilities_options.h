@@ -145,26 +145,51 @@ class NumberingOptions : public RichEditNotificationOptions {
 // Which character properties the user may change one by one.
 class CharacterFormattingDetailedOptions : public RichEditNotificationOptions {
  public:
-#define QW_CHARACTER_CAPABILITY(Name, member)                     \
-  DocumentCapability Name() const { return member.Get(); }        \
-  void Set##Name(DocumentCapability value) { member.Set(value); } \
-  bool Name##Allowed() const { return IsAllowed(member.Get()); }
-  QW_CHARACTER_CAPABILITY(AllCaps, all_caps_)
-  QW_CHARACTER_CAPABILITY(BackColor, back_color_)
-  QW_CHARACTER_CAPABILITY(FontBold, font_bold_)
-  QW_CHARACTER_CAPABILITY(FontItalic, font_italic_)
-  QW_CHARACTER_CAPABILITY(FontName, font_name_)
-  QW_CHARACTER_CAPABILITY(FontSize, font_size_)
-  QW_CHARACTER_CAPABILITY(FontStrikeout, font_strikeout_)
-  QW_CHARACTER_CAPABILITY(FontUnderline, font_underline_)
-  QW_CHARACTER_CAPABILITY(ForeColor, fore_color_)
-  QW_CHARACTER_CAPABILITY(Hidden, hidden_)
-  QW_CHARACTER_CAPABILITY(Script, script_)
-  QW_CHARACTER_CAPABILITY(StrikeoutColor, strikeout_color_)
-  QW_CHARACTER_CAPABILITY(StrikeoutWordsOnly, strikeout_words_only_)
-  QW_CHARACTER_CAPABILITY(UnderlineColor, underline_color_)
-  QW_CHARACTER_CAPABILITY(UnderlineWordsOnly, underline_words_only_)
-#undef QW_CHARACTER_CAPABILITY
+  DocumentCapability AllCaps() const { return all_caps_.Get(); }
+  void SetAllCaps(DocumentCapability value) { all_caps_.Set(value); }
+  bool AllCapsAllowed() const { return IsAllowed(all_caps_.Get()); }
+  DocumentCapability BackColor() const { return back_color_.Get(); }
+  void SetBackColor(DocumentCapability value) { back_color_.Set(value); }
+  bool BackColorAllowed() const { return IsAllowed(back_color_.Get()); }
+  DocumentCapability FontBold() const { return font_bold_.Get(); }
+  void SetFontBold(DocumentCapability value) { font_bold_.Set(value); }
+  bool FontBoldAllowed() const { return IsAllowed(font_bold_.Get()); }
+  DocumentCapability FontItalic() const { return font_italic_.Get(); }
+  void SetFontItalic(DocumentCapability value) { font_italic_.Set(value); }
+  bool FontItalicAllowed() const { return IsAllowed(font_italic_.Get()); }
+  DocumentCapability FontName() const { return font_name_.Get(); }
+  void SetFontName(DocumentCapability value) { font_name_.Set(value); }
+  bool FontNameAllowed() const { return IsAllowed(font_name_.Get()); }
+  DocumentCapability FontSize() const { return font_size_.Get(); }
+  void SetFontSize(DocumentCapability value) { font_size_.Set(value); }
+  bool FontSizeAllowed() const { return IsAllowed(font_size_.Get()); }
+  DocumentCapability FontStrikeout() const { return font_strikeout_.Get(); }
+  void SetFontStrikeout(DocumentCapability value) { font_strikeout_.Set(value); }
+  bool FontStrikeoutAllowed() const { return IsAllowed(font_strikeout_.Get()); }
+  DocumentCapability FontUnderline() const { return font_underline_.Get(); }
+  void SetFontUnderline(DocumentCapability value) { font_underline_.Set(value); }
+  bool FontUnderlineAllowed() const { return IsAllowed(font_underline_.Get()); }
+  DocumentCapability ForeColor() const { return fore_color_.Get(); }
+  void SetForeColor(DocumentCapability value) { fore_color_.Set(value); }
+  bool ForeColorAllowed() const { return IsAllowed(fore_color_.Get()); }
+  DocumentCapability Hidden() const { return hidden_.Get(); }
+  void SetHidden(DocumentCapability value) { hidden_.Set(value); }
+  bool HiddenAllowed() const { return IsAllowed(hidden_.Get()); }
+  DocumentCapability Script() const { return script_.Get(); }
+  void SetScript(DocumentCapability value) { script_.Set(value); }
+  bool ScriptAllowed() const { return IsAllowed(script_.Get()); }
+  DocumentCapability StrikeoutColor() const { return strikeout_color_.Get(); }
+  void SetStrikeoutColor(DocumentCapability value) { strikeout_color_.Set(value); }
+  bool StrikeoutColorAllowed() const { return IsAllowed(strikeout_color_.Get()); }
+  DocumentCapability StrikeoutWordsOnly() const { return strikeout_words_only_.Get(); }
+  void SetStrikeoutWordsOnly(DocumentCapability value) { strikeout_words_only_.Set(value); }
+  bool StrikeoutWordsOnlyAllowed() const { return IsAllowed(strikeout_words_only_.Get()); }
+  DocumentCapability UnderlineColor() const { return underline_color_.Get(); }
+  void SetUnderlineColor(DocumentCapability value) { underline_color_.Set(value); }
+  bool UnderlineColorAllowed() const { return IsAllowed(underline_color_.Get()); }
+  DocumentCapability UnderlineWordsOnly() const { return underline_words_only_.Get(); }
+  void SetUnderlineWordsOnly(DocumentCapability value) { underline_words_only_.Set(value); }
+  bool UnderlineWordsOnlyAllowed() const { return IsAllowed(underline_words_only_.Get()); }
   void Assign(const CharacterFormattingDetailedOptions& source) { AssignOptions(source); }
 
  private:
@@ -191,26 +216,51 @@ class DocumentCapabilitiesOptions : public SimpleDocumentCapabilitiesOptions {
  public:
   DocumentCapabilitiesOptions();
 
-#define QW_DOCUMENT_CAPABILITY(Name, member)                      \
-  DocumentCapability Name() const { return member.Get(); }        \
-  void Set##Name(DocumentCapability value) { member.Set(value); } \
-  bool Name##Allowed() const override { return IsAllowed(member.Get()); }
-  QW_DOCUMENT_CAPABILITY(Bookmarks, bookmarks_)
-  QW_DOCUMENT_CAPABILITY(CharacterStyle, character_style_)
-  QW_DOCUMENT_CAPABILITY(EndNotes, end_notes_)
-  QW_DOCUMENT_CAPABILITY(Fields, fields_)
-  QW_DOCUMENT_CAPABILITY(FloatingObjects, floating_objects_)
-  QW_DOCUMENT_CAPABILITY(FootNotes, foot_notes_)
-  QW_DOCUMENT_CAPABILITY(HeadersFooters, headers_footers_)
-  QW_DOCUMENT_CAPABILITY(ParagraphFrames, paragraph_frames_)
-  QW_DOCUMENT_CAPABILITY(ParagraphStyle, paragraph_style_)
-  QW_DOCUMENT_CAPABILITY(ParagraphTabs, paragraph_tabs_)
-  QW_DOCUMENT_CAPABILITY(Sections, sections_)
-  QW_DOCUMENT_CAPABILITY(TableCellStyle, table_cell_style_)
-  QW_DOCUMENT_CAPABILITY(Tables, tables_)
-  QW_DOCUMENT_CAPABILITY(TableStyle, table_style_)
-  QW_DOCUMENT_CAPABILITY(TabSymbol, tab_symbol_)
-#undef QW_DOCUMENT_CAPABILITY
+  DocumentCapability Bookmarks() const { return bookmarks_.Get(); }
+  void SetBookmarks(DocumentCapability value) { bookmarks_.Set(value); }
+  bool BookmarksAllowed() const override { return IsAllowed(bookmarks_.Get()); }
+  DocumentCapability CharacterStyle() const { return character_style_.Get(); }
+  void SetCharacterStyle(DocumentCapability value) { character_style_.Set(value); }
+  bool CharacterStyleAllowed() const override { return IsAllowed(character_style_.Get()); }
+  DocumentCapability EndNotes() const { return end_notes_.Get(); }
+  void SetEndNotes(DocumentCapability value) { end_notes_.Set(value); }
+  bool EndNotesAllowed() const override { return IsAllowed(end_notes_.Get()); }
+  DocumentCapability Fields() const { return fields_.Get(); }
+  void SetFields(DocumentCapability value) { fields_.Set(value); }
+  bool FieldsAllowed() const override { return IsAllowed(fields_.Get()); }
+  DocumentCapability FloatingObjects() const { return floating_objects_.Get(); }
+  void SetFloatingObjects(DocumentCapability value) { floating_objects_.Set(value); }
+  bool FloatingObjectsAllowed() const override { return IsAllowed(floating_objects_.Get()); }
+  DocumentCapability FootNotes() const { return foot_notes_.Get(); }
+  void SetFootNotes(DocumentCapability value) { foot_notes_.Set(value); }
+  bool FootNotesAllowed() const override { return IsAllowed(foot_notes_.Get()); }
+  DocumentCapability HeadersFooters() const { return headers_footers_.Get(); }
+  void SetHeadersFooters(DocumentCapability value) { headers_footers_.Set(value); }
+  bool HeadersFootersAllowed() const override { return IsAllowed(headers_footers_.Get()); }
+  DocumentCapability ParagraphFrames() const { return paragraph_frames_.Get(); }
+  void SetParagraphFrames(DocumentCapability value) { paragraph_frames_.Set(value); }
+  bool ParagraphFramesAllowed() const override { return IsAllowed(paragraph_frames_.Get()); }
+  DocumentCapability ParagraphStyle() const { return paragraph_style_.Get(); }
+  void SetParagraphStyle(DocumentCapability value) { paragraph_style_.Set(value); }
+  bool ParagraphStyleAllowed() const override { return IsAllowed(paragraph_style_.Get()); }
+  DocumentCapability ParagraphTabs() const { return paragraph_tabs_.Get(); }
+  void SetParagraphTabs(DocumentCapability value) { paragraph_tabs_.Set(value); }
+  bool ParagraphTabsAllowed() const override { return IsAllowed(paragraph_tabs_.Get()); }
+  DocumentCapability Sections() const { return sections_.Get(); }
+  void SetSections(DocumentCapability value) { sections_.Set(value); }
+  bool SectionsAllowed() const override { return IsAllowed(sections_.Get()); }
+  DocumentCapability TableCellStyle() const { return table_cell_style_.Get(); }
+  void SetTableCellStyle(DocumentCapability value) { table_cell_style_.Set(value); }
+  bool TableCellStyleAllowed() const override { return IsAllowed(table_cell_style_.Get()); }
+  DocumentCapability Tables() const { return tables_.Get(); }
+  void SetTables(DocumentCapability value) { tables_.Set(value); }
+  bool TablesAllowed() const override { return IsAllowed(tables_.Get()); }
+  DocumentCapability TableStyle() const { return table_style_.Get(); }
+  void SetTableStyle(DocumentCapability value) { table_style_.Set(value); }
+  bool TableStyleAllowed() const override { return IsAllowed(table_style_.Get()); }
+  DocumentCapability TabSymbol() const { return tab_symbol_.Get(); }
+  void SetTabSymbol(DocumentCapability value) { tab_symbol_.Set(value); }
+  bool TabSymbolAllowed() const override { return IsAllowed(tab_symbol_.Get()); }
 
   NumberingOptions& Numbering() const { return *numbering_; }
   // Copies into the owned object.
