@@ -240,6 +240,25 @@ TEST(RichEditBehaviorOptions, ZoomChangesWithinTheToleranceOfTheSmallerValueAreN
   }
 }
 
+TEST(ViewLayoutOptions, AssignAcrossViewKindsCopiesBothSwitches) {
+  PrintLayoutViewLayoutOptions print_layout;
+  print_layout.SetMatchHorizontalTableIndentsToTextEdge(
+      !print_layout.MatchHorizontalTableIndentsToTextEdge());
+  DraftViewLayoutOptions draft;
+  draft.Assign(print_layout);
+  EXPECT_EQ(draft.AllowTablesToExtendIntoMargins(), print_layout.AllowTablesToExtendIntoMargins());
+  EXPECT_EQ(draft.MatchHorizontalTableIndentsToTextEdge(),
+            print_layout.MatchHorizontalTableIndentsToTextEdge());
+}
+
+// Copying from an options class of another kind is refused when compiling, not ignored.
+static_assert(!requires(BookmarkOptions & target, const RangePermissionOptions& source) {
+  target.Assign(source);
+});
+static_assert(!requires(DocumentSaveOptions & target, const RichEditBehaviorOptions& source) {
+  target.Assign(source);
+});
+
 TEST(DocumentSaveOptions, AFreshObjectProposesNoNameAndRtf) {
   DocumentSaveOptions options;
   const IDocumentSaveOptions& save = options;
