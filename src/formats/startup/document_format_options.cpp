@@ -1,10 +1,12 @@
 #include "formats/startup/document_format_options.h"
 
+#include <type_traits>
+
 namespace qw {
 namespace {
 
 template <typename Options, size_t kCount>
-void Register(std::array<Options*, kCount>& table, Options& options) {
+void Register(std::array<Options*, kCount>& table, std::type_identity_t<Options>& options) {
   table[static_cast<size_t>(options.Format())] = &options;
 }
 
