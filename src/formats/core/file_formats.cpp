@@ -28,6 +28,7 @@ bool FormatDocumentImporter::LoadDocument(CustomDocumentModel& document_model, S
   } else {
     const std::unique_ptr<IImporterOptions> converted = SetupLoading();
     converted->CopyFrom(options);
+    converted->SetSourceUri(options.SourceUri());
     content.Import(*this, stream, *converted);
   }
   if (RemembersFormat()) content.GetDocumentModel().SetDocumentFormat(Format());
@@ -43,6 +44,7 @@ bool FormatDocumentExporter::SaveDocument(CustomDocumentModel& document_model, S
   }
   const std::unique_ptr<IExporterOptions> converted = SetupSaving();
   converted->CopyFrom(options);
+  converted->SetTargetUri(options.TargetUri());
   content.Export(*this, stream, *converted);
   // The writer may have switched to an encoding that holds every character; the caller learns it.
   options.SetActualEncoding(converted->ActualEncoding());

@@ -1,6 +1,8 @@
 #include "formats/core/importer_options.h"
 
 #include "base/code_page.h"
+#include "base/exception.h"
+#include "base/text_encoding.h"
 
 namespace qw {
 namespace {
@@ -11,42 +13,108 @@ std::u16string OrDefault(const std::u16string& value, std::u16string fallback) {
   return value.empty() ? std::move(fallback) : value;
 }
 
+// 0 stands for the system default; any other number must be one the code-page layer knows.
+bool IsAcceptedCodePage(int32_t code_page) {
+  return code_page == 0 || IsCodePageSupported(code_page);
+}
+
 }  // namespace
 
+DocumentImporterOptions::DocumentImporterOptions()
+    : update_field_(std::make_unique<qw::UpdateFieldOptions>()) {
+  SubscribeInnerOptions(*update_field_);
+}
+
+DocumentImporterOptions::~DocumentImporterOptions() = default;
+
 void DocumentImporterOptions::CopyFrom(const IImporterOptions& source) {
-  source_uri_ = source.SourceUri();
-  if (const auto* other = dynamic_cast<const DocumentImporterOptions*>(&source))
-    actual_encoding_ = other->actual_encoding_;
+  const auto* other = dynamic_cast<const DocumentImporterOptions*>(&source);
+  if (other == nullptr) return;
+  SetActualEncoding(other->actual_encoding_.Get());
+  line_break_substitute_ = other->line_break_substitute_;
+  update_field_->CopyFrom(*other->update_field_);
 }
 
 int32_t DocumentImporterOptions::ActualEncoding() const {
-  return actual_encoding_ != 0 ? actual_encoding_ : SystemAnsiCodePage();
+  const int32_t code_page = actual_encoding_.Get();
+  return code_page != 0 ? code_page : SystemAnsiCodePage();
+}
+
+void DocumentImporterOptions::SetActualEncoding(int32_t code_page) {
+  if (IsAcceptedCodePage(code_page)) actual_encoding_.Set(code_page);
+}
+
+void DocumentImporterOptions::Assign(const DocumentImporterOptions* source) {
+  Locked([this, source] {
+    if (source != nullptr)
+      CopyFrom(*source);
+    else
+      DoReset();
+  });
+}
+
+void DocumentImporterOptions::DoReset() {
+  RichEditNotificationOptions::DoReset();
+  actual_encoding_.Set(DefaultActualEncoding());
+  source_uri_.clear();
+  line_break_substitute_ = qw::LineBreakSubstitute::None;
+  update_field_->Reset();
 }
 
 void DocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
-  target_uri_ = source.TargetUri();
   if (const auto* other = dynamic_cast<const DocumentExporterOptions*>(&source))
-    actual_encoding_ = other->actual_encoding_;
+    SetActualEncoding(other->actual_encoding_.Get());
 }
 
 int32_t DocumentExporterOptions::ActualEncoding() const {
-  return actual_encoding_ != 0 ? actual_encoding_ : SystemAnsiCodePage();
+  const int32_t code_page = actual_encoding_.Get();
+  return code_page != 0 ? code_page : SystemAnsiCodePage();
 }
 
-// Options of the same class are copied whole; the interface carries no settings of its own.
+void DocumentExporterOptions::SetActualEncoding(int32_t code_page) {
+  if (IsAcceptedCodePage(code_page)) actual_encoding_.Set(code_page);
+}
+
+void DocumentExporterOptions::Assign(const IExporterOptions* source) {
+  if (source == nullptr) return;
+  Locked([this, source] { CopyFrom(*source); });
+}
+
+void DocumentExporterOptions::DoReset() {
+  RichEditNotificationOptions::DoReset();
+  actual_encoding_.Set(DefaultActualEncoding());
+  target_uri_.clear();
+}
+
 void PlainTextDocumentImporterOptions::CopyFrom(const IImporterOptions& source) {
-  if (const auto* other = dynamic_cast<const PlainTextDocumentImporterOptions*>(&source))
-    *this = *other;
-  else
-    DocumentImporterOptions::CopyFrom(source);
+  DocumentImporterOptions::CopyFrom(source);
+  if (const auto* other = dynamic_cast<const PlainTextDocumentImporterOptions*>(&source)) {
+    SetAutoDetectEncoding(other->AutoDetectEncoding());
+    SetEncoding(other->Encoding());
+  }
 }
 
+// Every switch of RTF options is copied, the tracked-deletion one too, so that a copy loads as
+// the original would.
 void RtfDocumentImporterOptions::CopyFrom(const IImporterOptions& source) {
-  // The encoding stays: RTF options keep theirs whatever they are given.
-  const std::u16string uri = SourceUri();
-  if (const auto* other = dynamic_cast<const RtfDocumentImporterOptions*>(&source)) *this = *other;
-  DocumentImporterOptions::SetActualEncoding(0);
-  SetSourceUri(uri);
+  DocumentImporterOptions::CopyFrom(source);
+  if (const auto* other = dynamic_cast<const RtfDocumentImporterOptions*>(&source)) {
+    suppress_last_paragraph_delete_ = other->suppress_last_paragraph_delete_;
+    copy_single_cell_as_text_ = other->copy_single_cell_as_text_;
+    paste_from_ie_ = other->paste_from_ie_;
+    SetIgnoreDeletedText(other->IgnoreDeletedText());
+  }
+}
+
+void RtfDocumentImporterOptions::DoReset() {
+  DocumentImporterOptions::DoReset();
+  suppress_last_paragraph_delete_ = false;
+  copy_single_cell_as_text_ = false;
+  paste_from_ie_ = false;
+}
+
+RichEditDocumentFormat OpenDocumentImporterOptions::Format() const {
+  ThrowNotImplementedException();
 }
 
 int32_t DefaultRtfCodePage() {
@@ -62,41 +130,148 @@ int32_t DefaultRtfCodePage() {
   }
 }
 
-void OpenXmlDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
-  if (const auto* other = dynamic_cast<const OpenXmlDocumentExporterOptions*>(&source))
-    *this = *other;
-  else
-    DocumentExporterOptions::CopyFrom(source);
-}
-
-void RtfDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
-  if (const auto* other = dynamic_cast<const RtfDocumentExporterOptions*>(&source))
-    *this = *other;
-  else
-    DocumentExporterOptions::CopyFrom(source);
-}
-
 void PlainTextDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
-  if (const auto* other = dynamic_cast<const PlainTextDocumentExporterOptions*>(&source))
-    *this = *other;
-  else
-    DocumentExporterOptions::CopyFrom(source);
+  DocumentExporterOptions::CopyFrom(source);
+  const auto* other = dynamic_cast<const PlainTextDocumentExporterOptions*>(&source);
+  if (other == nullptr) return;
+  write_encoding_preamble_ = other->write_encoding_preamble_;
+  SetExportBulletsAndNumbering(other->ExportBulletsAndNumbering());
+  SetExportFinalParagraphMark(other->ExportFinalParagraphMark());
+  SetExportHiddenText(other->ExportHiddenText());
+  SetFieldCodeStartMarker(other->FieldCodeStartMarker());
+  SetFieldCodeEndMarker(other->FieldCodeEndMarker());
+  SetFieldResultEndMarker(other->FieldResultEndMarker());
+  SetFootNoteNumberStringFormat(other->FootNoteNumberStringFormat());
+  SetEndNoteNumberStringFormat(other->EndNoteNumberStringFormat());
+  SetFootNoteSeparator(other->FootNoteSeparator());
+  end_note_separator_ = other->end_note_separator_;
+}
+
+void PlainTextDocumentExporterOptions::DoReset() {
+  DocumentExporterOptions::DoReset();
+  write_encoding_preamble_ = true;
+  end_note_separator_.clear();
 }
 
 std::u16string PlainTextDocumentExporterOptions::ActualFootNoteNumberStringFormat() const {
-  return OrDefault(foot_note_number_format_, kDefaultNoteNumberFormat);
+  return OrDefault(FootNoteNumberStringFormat(), kDefaultNoteNumberFormat);
 }
 
 std::u16string PlainTextDocumentExporterOptions::ActualEndNoteNumberStringFormat() const {
-  return OrDefault(end_note_number_format_, kDefaultNoteNumberFormat);
+  return OrDefault(EndNoteNumberStringFormat(), kDefaultNoteNumberFormat);
 }
 
 std::u16string PlainTextDocumentExporterOptions::ActualFootNoteSeparator() const {
-  return OrDefault(foot_note_separator_, std::u16string(60, u'-'));
+  return OrDefault(FootNoteSeparator(), std::u16string(60, u'-'));
 }
 
 std::u16string PlainTextDocumentExporterOptions::ActualEndNoteSeparator() const {
   return OrDefault(end_note_separator_, std::u16string(60, u'-'));
+}
+
+void OpenXmlDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
+  DocumentExporterOptions::CopyFrom(source);
+  const auto* other = dynamic_cast<const OpenXmlDocumentExporterOptions*>(&source);
+  if (other == nullptr) return;
+  SetAllowAlternateStyleNames(other->AllowAlternateStyleNames());
+  SetAlternateImageFolder(other->AlternateImageFolder());
+  SetLimitBookmarkNameTo40Chars(other->LimitBookmarkNameTo40Chars());
+  SetLimitStyleNameTo253Chars(other->LimitStyleNameTo253Chars());
+  SetLimitFontNameTo31Chars(other->LimitFontNameTo31Chars());
+}
+
+RtfDocumentExporterOptions::RtfDocumentExporterOptions()
+    : compatibility_(std::make_unique<RtfDocumentExporterCompatibilityOptions>()) {}
+
+RtfDocumentExporterOptions::~RtfDocumentExporterOptions() = default;
+
+void RtfDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
+  DocumentExporterOptions::CopyFrom(source);
+  const auto* other = dynamic_cast<const RtfDocumentExporterOptions*>(&source);
+  if (other == nullptr) return;
+  SetWrapContentInGroup(other->WrapContentInGroup());
+  SetListExportFormat(other->ListExportFormat());
+  compatibility_->CopyFrom(*other->compatibility_);
+  SetExportFinalParagraphMark(other->ExportFinalParagraphMark());
+}
+
+void RtfDocumentExporterOptions::DoReset() {
+  DocumentExporterOptions::DoReset();
+  compatibility_->Reset();
+}
+
+HtmlDocumentExporterOptions::HtmlDocumentExporterOptions() { StoreActualEncoding(kCodePageUtf8); }
+
+bool HtmlDocumentExporterOptions::IsDefaultEncoding() const {
+  return ActualEncoding() == kCodePageUtf8;
+}
+
+void HtmlDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
+  DocumentExporterOptions::CopyFrom(source);
+  const auto* other = dynamic_cast<const HtmlDocumentExporterOptions*>(&source);
+  if (other == nullptr) return;
+  SetHtmlNumberingListExportFormat(other->HtmlNumberingListExportFormat());
+  SetCssPropertiesExportType(other->CssPropertiesExportType());
+  SetExportRootTag(other->ExportRootTag());
+  SetUriExportType(other->UriExportType());
+  SetEmbedImages(other->EmbedImages());
+  SetTabMarker(other->TabMarker());
+  SetFontUnit(other->FontUnit());
+  SetUnderlineTocHyperlinks(other->UnderlineTocHyperlinks());
+  SetOverrideImageResolution(other->OverrideImageResolution());
+  SetFootNoteNumberStringFormat(other->FootNoteNumberStringFormat());
+  SetEndNoteNumberStringFormat(other->EndNoteNumberStringFormat());
+  SetDisposeConvertedImagesImmediately(other->DisposeConvertedImagesImmediately());
+  SetDefaultCharacterPropertiesExportToCss(other->DefaultCharacterPropertiesExportToCss());
+  SetExportImageSize(other->ExportImageSize());
+  SetKeepExternalImageSize(other->KeepExternalImageSize());
+  SetUseHtml5(other->UseHtml5());
+  SetIgnoreParagraphOutlineLevel(other->IgnoreParagraphOutlineLevel());
+  SetScaleEmbeddedImages(other->ScaleEmbeddedImages());
+}
+
+std::u16string HtmlDocumentExporterOptions::ActualFootNoteNumberStringFormat() const {
+  return OrDefault(FootNoteNumberStringFormat(), kDefaultNoteNumberFormat);
+}
+
+std::u16string HtmlDocumentExporterOptions::ActualEndNoteNumberStringFormat() const {
+  return OrDefault(EndNoteNumberStringFormat(), kDefaultNoteNumberFormat);
+}
+
+std::u16string HtmlDocumentExporterOptions::ActualFootNoteNamePrefix() const {
+  return OrDefault(FootNoteNamePrefix(), u"_ftn");
+}
+
+std::u16string HtmlDocumentExporterOptions::ActualEndNoteNamePrefix() const {
+  return OrDefault(EndNoteNamePrefix(), u"_endn");
+}
+
+RichEditDocumentFormat MhtDocumentExporterOptions::Format() const {
+  ThrowNotImplementedException();
+}
+
+RichEditDocumentFormat OpenDocumentExporterOptions::Format() const {
+  ThrowNotImplementedException();
+}
+
+RichEditDocumentFormat WordMLDocumentExporterOptions::Format() const {
+  ThrowNotImplementedException();
+}
+
+DocDocumentExporterOptions::DocDocumentExporterOptions()
+    : compatibility_(std::make_unique<DocDocumentExporterCompatibilityOptions>()) {}
+
+DocDocumentExporterOptions::~DocDocumentExporterOptions() = default;
+
+void DocDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
+  DocumentExporterOptions::CopyFrom(source);
+  if (const auto* other = dynamic_cast<const DocDocumentExporterOptions*>(&source))
+    compatibility_->CopyFrom(*other->compatibility_);
+}
+
+void DocDocumentExporterOptions::DoReset() {
+  DocumentExporterOptions::DoReset();
+  compatibility_->Reset();
 }
 
 }  // namespace qw

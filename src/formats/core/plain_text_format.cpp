@@ -15,7 +15,10 @@ std::shared_ptr<PlainTextDocumentExporterOptions> AsFormatOptions(
     std::shared_ptr<IExporterOptions> options) {
   if (auto own = std::dynamic_pointer_cast<PlainTextDocumentExporterOptions>(options)) return own;
   auto converted = std::make_shared<PlainTextDocumentExporterOptions>();
-  if (options) converted->CopyFrom(*options);
+  if (options) {
+    converted->CopyFrom(*options);
+    converted->SetTargetUri(options->TargetUri());
+  }
   return converted;
 }
 

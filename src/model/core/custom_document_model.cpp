@@ -101,12 +101,14 @@ std::unique_ptr<DocumentHistory> CustomDocumentModel::CreateDocumentHistory() {
 void CustomDocumentModel::SubscribeOptionsEvents() {
   if (!document_capabilities_ || capabilities_changed_token_ != kNoEventToken) return;
   capabilities_changed_token_ = document_capabilities_->Changed().Add(
-      [this](DocumentCapabilityOption option) { OnDocumentCapabilitiesChanged(option); });
+      [this](RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs& args) {
+        OnDocumentCapabilitiesChanged(args.Actions());
+      });
 }
 
-void CustomDocumentModel::OnDocumentCapabilitiesChanged(DocumentCapabilityOption option) {
+void CustomDocumentModel::OnDocumentCapabilitiesChanged(RichEditOptionsActions actions) {
   // The history kind follows the undo capability at once.
-  if (option == DocumentCapabilityOption::Undo) SwitchToNormalHistory(false);
+  if (actions.Contains(RichEditOptionsAction::Undo)) SwitchToNormalHistory(false);
 }
 
 ContentTypeBase* CustomDocumentModel::RegisterContentType(

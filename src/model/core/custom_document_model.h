@@ -261,7 +261,7 @@ class CustomDocumentModel : public DpiSupport,
   void UnsubscribeHistoryEvents();
   virtual void OnHistoryOperationCompleted() = 0;
   virtual void OnHistoryModifiedChanged() = 0;
-  virtual void OnDocumentCapabilitiesChanged(DocumentCapabilityOption option);
+  virtual void OnDocumentCapabilitiesChanged(RichEditOptionsActions actions);
 
   void OnFirstBeginUpdate() override;
   void OnBeginUpdate() override;

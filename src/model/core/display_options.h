@@ -9,12 +9,11 @@
 
 #include "model/core/control_options.h"
 #include "model/core/document_format.h"
+#include "model/core/mail_merge.h"
 #include "model/core/number_parser.h"
 #include "model/core/rich_edit_notification_options.h"
 
 namespace qw {
-
-class IMailMergeDataSource;
 
 inline constexpr AlphaColor kDefaultBracketsColor = 0xFF7F7F7F;
 
@@ -58,6 +57,8 @@ class RangePermissionOptions : public RichEditNotificationOptions {
   // Shading colours for editable ranges, handed out round-robin from eight light colours; one
   // position for the whole program, so that the ranges of all documents differ.
   static AlphaColor GetColor();
+  // Back to the first colour, so that a test sees the table from its start.
+  static void ResetColorPositionForTesting();
 
  private:
   Option<RichEditRangePermissionVisibility> visibility_{*this, Action::RangePermissionsVisibility,
@@ -149,23 +150,37 @@ class RichEditLayoutOptions : public RichEditNotificationOptions {
   std::unique_ptr<SimpleViewLayoutOptions> simple_view_;
 };
 
+// What the save dialog reads and the open and save flows write: the names and formats.
+class IDocumentSaveOptions {
+ public:
+  virtual ~IDocumentSaveOptions() = default;
+  virtual const std::u16string& DefaultFileName() const = 0;
+  virtual void SetDefaultFileName(const std::u16string& value) = 0;
+  virtual const std::u16string& CurrentFileName() const = 0;
+  virtual void SetCurrentFileName(const std::u16string& value) = 0;
+  virtual RichEditDocumentFormat DefaultFormat() const = 0;
+  virtual void SetDefaultFormat(RichEditDocumentFormat value) = 0;
+  virtual RichEditDocumentFormat CurrentFormat() const = 0;
+  virtual void SetCurrentFormat(RichEditDocumentFormat value) = 0;
+};
+
 // The name and format the document was last loaded or saved with, and what to propose when
 // there is none.
-class DocumentSaveOptions : public RichEditNotificationOptions {
+class DocumentSaveOptions : public RichEditNotificationOptions, public IDocumentSaveOptions {
  public:
   // A name of only spaces and control characters is stored empty; any other is stored as given.
-  const std::u16string& CurrentFileName() const { return current_file_name_.Get(); }
-  void SetCurrentFileName(const std::u16string& value) {
+  const std::u16string& CurrentFileName() const override { return current_file_name_.Get(); }
+  void SetCurrentFileName(const std::u16string& value) override {
     current_file_name_.Set(StoredFileName(value));
   }
-  const std::u16string& DefaultFileName() const { return default_file_name_.Get(); }
-  void SetDefaultFileName(const std::u16string& value) {
+  const std::u16string& DefaultFileName() const override { return default_file_name_.Get(); }
+  void SetDefaultFileName(const std::u16string& value) override {
     default_file_name_.Set(StoredFileName(value));
   }
-  RichEditDocumentFormat CurrentFormat() const { return current_format_.Get(); }
-  void SetCurrentFormat(RichEditDocumentFormat value) { current_format_.Set(value); }
-  RichEditDocumentFormat DefaultFormat() const { return default_format_.Get(); }
-  void SetDefaultFormat(RichEditDocumentFormat value) { default_format_.Set(value); }
+  RichEditDocumentFormat CurrentFormat() const override { return current_format_.Get(); }
+  void SetCurrentFormat(RichEditDocumentFormat value) override { current_format_.Set(value); }
+  RichEditDocumentFormat DefaultFormat() const override { return default_format_.Get(); }
+  void SetDefaultFormat(RichEditDocumentFormat value) override { default_format_.Set(value); }
   bool CanSaveToCurrentFileName() const { return true; }
   void ResetCurrentFileName() { SetCurrentFileName({}); }
   void ResetCurrentFormat() { SetCurrentFormat(RichEditDocumentFormat::Undefined); }
@@ -184,21 +199,37 @@ class DocumentSaveOptions : public RichEditNotificationOptions {
 
 class RichEditMailMergeOptions : public RichEditNotificationOptions {
  public:
-  // Not owned: the data source outlives the options' use of it.
+  RichEditMailMergeOptions() = default;
+  ~RichEditMailMergeOptions() override { Unwatch(); }
+
+  // Not owned. When the source is destroyed the options let it go, reported as a change.
   IMailMergeDataSource* DataSource() const { return data_source_.Get(); }
-  void SetDataSource(IMailMergeDataSource* value) { data_source_.Set(value); }
+  void SetDataSource(IMailMergeDataSource* value);
   // Whether the last paragraph of a whole document inserted as a field result is kept; a plain
   // switch that reports nothing.
   bool KeepLastParagraph() const { return keep_last_paragraph_.Get(); }
   void SetKeepLastParagraph(bool value) { keep_last_paragraph_.Set(value); }
   bool ViewMergedData() const { return view_merged_data_.Get(); }
   void SetViewMergedData(bool value) { view_merged_data_.Set(value); }
-  void Assign(const RichEditMailMergeOptions& source) { AssignOptions(source); }
+  MailMergeCustomSeparators& CustomSeparators() { return custom_separators_; }
+  const MailMergeCustomSeparators& CustomSeparators() const { return custom_separators_; }
+  // Copies into the owned object.
+  void SetCustomSeparators(const MailMergeCustomSeparators& value) {
+    custom_separators_.Assign(&value);
+  }
+  void Assign(const RichEditMailMergeOptions& source);
+
+ protected:
+  void DoReset() override;
 
  private:
-  Option<IMailMergeDataSource*> data_source_{*this, Action::DataSource, nullptr};
+  void Unwatch();
+
+  Option<IMailMergeDataSource*> data_source_{*this, Action::DataSource, nullptr, OptionUse::Kept};
   Option<bool> keep_last_paragraph_{*this, std::nullopt, false};
   Option<bool> view_merged_data_{*this, Action::ViewMergedData, false};
+  MailMergeCustomSeparators custom_separators_;
+  EventToken destroying_token_ = kNoEventToken;
 };
 
 }  // namespace qw

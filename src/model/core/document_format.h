@@ -3,8 +3,11 @@
 
 #include <cstdint>
 
+#include "base/enum_set.h"
+
 namespace qw {
 
 enum class RichEditDocumentFormat : uint8_t { Undefined, PlainText, Rtf, Html, OpenXml, Doc };
+using RichEditDocumentFormats = EnumSet<RichEditDocumentFormat, 8>;
 
 }  // namespace qw

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/core/events.h"
+#include "platform/data/tabular_data_source.h"
 
 namespace qw {
 
@@ -246,8 +247,69 @@ class MergeFieldName final : public IRichEditMergeFieldName {
   std::u16string display_name_;
 };
 
-// The data source of a merge run; the data service that reads it implements it.
-class IMailMergeDataSource;
+// The separators numeric field results are written and their masks read with, in place of the
+// culture's; an empty string leaves the culture's in force. No change notification.
+class MailMergeCustomSeparators {
+ public:
+  MailMergeCustomSeparators() = default;
+  MailMergeCustomSeparators(std::u16string mask_group_separator,
+                            std::u16string mask_decimal_separator,
+                            std::u16string field_result_group_separator,
+                            std::u16string field_result_decimal_separator)
+      : field_result_decimal_separator_(std::move(field_result_decimal_separator)),
+        field_result_group_separator_(std::move(field_result_group_separator)),
+        mask_decimal_separator_(std::move(mask_decimal_separator)),
+        mask_group_separator_(std::move(mask_group_separator)) {}
+  virtual ~MailMergeCustomSeparators() = default;
+
+  const std::u16string& FieldResultDecimalSeparator() const {
+    return field_result_decimal_separator_;
+  }
+  void SetFieldResultDecimalSeparator(std::u16string value) {
+    field_result_decimal_separator_ = std::move(value);
+  }
+  const std::u16string& FieldResultGroupSeparator() const { return field_result_group_separator_; }
+  void SetFieldResultGroupSeparator(std::u16string value) {
+    field_result_group_separator_ = std::move(value);
+  }
+  const std::u16string& MaskDecimalSeparator() const { return mask_decimal_separator_; }
+  void SetMaskDecimalSeparator(std::u16string value) { mask_decimal_separator_ = std::move(value); }
+  const std::u16string& MaskGroupSeparator() const { return mask_group_separator_; }
+  void SetMaskGroupSeparator(std::u16string value) { mask_group_separator_ = std::move(value); }
+
+  void ResetFieldResultDecimalSeparator() { field_result_decimal_separator_.clear(); }
+  void ResetFieldResultGroupSeparator() { field_result_group_separator_.clear(); }
+  void ResetMaskDecimalSeparator() { mask_decimal_separator_.clear(); }
+  void ResetMaskGroupSeparator() { mask_group_separator_.clear(); }
+  // Whether a value would be stored with the settings: only a set one is.
+  bool ShouldSerializeFieldResultDecimalSeparator() const {
+    return !field_result_decimal_separator_.empty();
+  }
+  bool ShouldSerializeFieldResultGroupSeparator() const {
+    return !field_result_group_separator_.empty();
+  }
+  bool ShouldSerializeMaskDecimalSeparator() const { return !mask_decimal_separator_.empty(); }
+  bool ShouldSerializeMaskGroupSeparator() const { return !mask_group_separator_.empty(); }
+
+  void Clear() { *this = MailMergeCustomSeparators(); }
+  bool IsEmpty() const {
+    return field_result_decimal_separator_.empty() && field_result_group_separator_.empty() &&
+           mask_decimal_separator_.empty() && mask_group_separator_.empty();
+  }
+  // Copies the four strings of another separators object; from anything else, or none, nothing.
+  void Assign(const MailMergeCustomSeparators* source) {
+    if (source != nullptr) *this = *source;
+  }
+
+ private:
+  std::u16string field_result_decimal_separator_;
+  std::u16string field_result_group_separator_;
+  std::u16string mask_decimal_separator_;
+  std::u16string mask_group_separator_;
+};
+
+// The data source of a merge run: a tabular source of the platform.
+using IMailMergeDataSource = ITabularDataSource;
 
 class IMailMergeOptions {
  public:

@@ -38,7 +38,7 @@ void RichEditNotificationOptions::SubscribeInnerOptions(RichEditNotificationOpti
   // The nested object lives and dies with this one, so the handler needs no removal.
   inner.Changed().Add(
       [this](RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs& args) {
-        DoChanged(args.Actions());
+        InnerOptionsChanged(args);
       });
 }
 

@@ -308,8 +308,11 @@ class RichEditNotificationOptions {
   // share a base copy that base's options; a class that adds options copies only from its own
   // kind (its typed Assign says which).
   void AssignOptions(const RichEditNotificationOptions& source);
-  // Nested options report their changes as this object's own.
+  // Nested options report their changes as this object's own, through InnerOptionsChanged.
   void SubscribeInnerOptions(RichEditNotificationOptions& inner);
+  virtual void InnerOptionsChanged(const RichEditNotificationOptionsChangedArgs& args) {
+    DoChanged(args.Actions());
+  }
   // Runs `change` under the lock: its changes leave as one event, also when it throws.
   template <typename F>
   void Locked(F&& change) {

@@ -59,20 +59,14 @@ std::shared_ptr<InMemoryMailMergeDataSource> InMemoryMailMergeDataSource::FromCs
   return std::make_shared<InMemoryMailMergeDataSource>(std::move(columns), std::move(lines));
 }
 
-std::u16string InMemoryMailMergeDataSource::GetValue(int32_t record, int32_t column) const {
-  if (record < 0 || record >= RecordCount() || column < 0) return {};
-  const std::vector<std::u16string>& row = rows_[static_cast<size_t>(record)];
-  return static_cast<size_t>(column) < row.size() ? row[static_cast<size_t>(column)]
-                                                  : std::u16string();
-}
-
 Value MailMergeDataService::GetFieldValue(const std::u16string& data_field_name, bool mapped_field,
                                           MailMergeDataMode mail_merge_data_mode) {
   if (!BoundMode()) ThrowInternalException();
   if (mail_merge_data_mode == MailMergeDataMode::None) return Format(u"<<%s>>", data_field_name);
   int32_t column = GetMappedColumnIndex(data_field_name, mapped_field);
   if (column < 0) column = data_controller_->GetColumnIndex(data_field_name);
-  return data_controller_->GetCurrentRowValue(column);
+  // A column the source lacks reads blank, so an unknown name never reads outside the row.
+  return data_controller_->GetCurrentRowValue(column).value_or(std::u16string());
 }
 
 int32_t MailMergeDataService::GetMappedColumnIndex(std::u16string_view field_name,
@@ -105,12 +99,10 @@ void MailMergeDataService::EndMailMerge(IMailMergeDataService& field_data_servic
 }
 
 std::vector<MergeFieldName> GetDatabaseFieldNames(DocumentModel& document_model) {
-  std::vector<MergeFieldName> names;
   const RichEditDataControllerAdapterBase& controller =
       *document_model.MailMerge().MailMergeDataController();
-  if (!controller.IsReady()) return names;
-  for (std::u16string& name : controller.GetColumnNames()) names.emplace_back(std::move(name));
-  return names;
+  if (!controller.IsReady()) return {};
+  return controller.GetColumnNames();
 }
 
 }  // namespace qw

@@ -18,24 +18,23 @@ namespace qw {
 
 class DocumentModel;
 
-class InMemoryMailMergeDataSource final : public IMailMergeDataSource {
+class InMemoryMailMergeDataSource final : public MemoryTabularDataSource {
  public:
   InMemoryMailMergeDataSource(std::vector<std::u16string> columns,
                               std::vector<std::vector<std::u16string>> rows)
-      : columns_(std::move(columns)), rows_(std::move(rows)) {}
+      : MemoryTabularDataSource(columns, std::move(rows)), columns_(std::move(columns)) {}
 
   // Delimited text whose first line names the columns. A quoted cell may hold the delimiter,
   // line breaks and doubled quotes; a quote left open raises the argument error.
   static std::shared_ptr<InMemoryMailMergeDataSource> FromCsv(std::u16string_view text,
                                                               char16_t delimiter = u',');
 
-  const std::vector<std::u16string>& ColumnNames() const override { return columns_; }
-  int32_t RecordCount() const override { return static_cast<int32_t>(rows_.size()); }
-  std::u16string GetValue(int32_t record, int32_t column) const override;
+  const std::vector<std::u16string>& ColumnNames() const { return columns_; }
+  // Empty text for a cell the row lacks.
+  std::u16string GetValue(int32_t record, int32_t column) const { return ValueAt(record, column); }
 
  private:
   std::vector<std::u16string> columns_;
-  std::vector<std::vector<std::u16string>> rows_;
 };
 
 class IMailMergeDataService : public IFieldDataService {

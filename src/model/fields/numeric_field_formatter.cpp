@@ -231,7 +231,7 @@ const NumberFormatRange* NumberFieldFormatInfo::CurrentRange() const {
 }
 
 char16_t NumberFieldFormatInfo::DecimalSeparator() const {
-  const std::u16string& mask = custom_separators_.mask_decimal_separator;
+  const std::u16string& mask = custom_separators_.MaskDecimalSeparator();
   // A digit cannot separate digits: the fraction would be cut at the wrong place.
   if (mask.empty() || (mask[0] >= u'0' && mask[0] <= u'9')) return culture_->DecimalSeparator();
   return mask[0];
@@ -240,12 +240,12 @@ char16_t NumberFieldFormatInfo::DecimalSeparator() const {
 int32_t NumberFieldFormatInfo::GroupSize() const { return kGroupSize; }
 
 char16_t NumberFieldFormatInfo::ResultDecimalSeparator() const {
-  const std::u16string& result = custom_separators_.field_result_decimal_separator;
+  const std::u16string& result = custom_separators_.FieldResultDecimalSeparator();
   return result.empty() ? culture_->DecimalSeparator() : result[0];
 }
 
 std::u16string NumberFieldFormatInfo::ResultGroupSeparator() const {
-  const std::u16string& result = custom_separators_.field_result_group_separator;
+  const std::u16string& result = custom_separators_.FieldResultGroupSeparator();
   return result.empty() ? std::u16string(1, culture_->GroupSeparator()) : result;
 }
 

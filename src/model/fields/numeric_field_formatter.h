@@ -12,19 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "model/core/mail_merge.h"
 #include "model/fields/field_formatter.h"
 
 namespace qw {
 
 class Culture;
-
-// Separators a mail merge may set; an empty text means "the culture's".
-struct MailMergeCustomSeparators {
-  std::u16string field_result_decimal_separator;
-  std::u16string field_result_group_separator;
-  std::u16string mask_decimal_separator;
-  std::u16string mask_group_separator;
-};
 
 enum class NumberFormatRangeType : uint8_t {
   None,

@@ -1,5 +1,6 @@
 #include "view/options/rich_edit_control_options_base.h"
 
+#include "formats/startup/document_format_options.h"
 #include "model/core/display_options.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/formatting_mark_visibility_options.h"
@@ -15,24 +16,6 @@ namespace {
 // The actions of a group's options, in the order of the options' enumeration (each has the
 // option's name).
 using Action = RichEditOptionsAction;
-constexpr Action kCapabilityActions[] = {Action::Undo,
-                                         Action::CharacterFormatting,
-                                         Action::CharacterStyle,
-                                         Action::ParagraphFormatting,
-                                         Action::ParagraphStyle,
-                                         Action::InlinePictures,
-                                         Action::Paragraphs,
-                                         Action::Fields,
-                                         Action::Hyperlinks,
-                                         Action::Bulleted,
-                                         Action::Simple,
-                                         Action::MultiLevel,
-                                         Action::FloatingObjects,
-                                         Action::Sections,
-                                         Action::HeadersFooters,
-                                         Action::Tables,
-                                         Action::Bookmarks,
-                                         Action::TabSymbol};
 constexpr Action kMarkVisibilityActions[] = {Action::ParagraphMark, Action::Space,
                                              Action::HiddenText,    Action::ShowHiddenText,
                                              Action::TabCharacter,  Action::Separator};
@@ -66,7 +49,9 @@ RichEditControlOptionsBase::RichEditControlOptionsBase(IRichEditDocumentServer* 
     : document_server_(document_server),
       vertical_ruler_(std::make_unique<VerticalRulerOptions>()),
       horizontal_ruler_(std::make_unique<HorizontalRulerOptions>()),
-      hyperlinks_(std::make_unique<HyperlinkOptions>()) {
+      hyperlinks_(std::make_unique<HyperlinkOptions>()),
+      import_(std::make_unique<RichEditDocumentImportOptions>()),
+      export_(std::make_unique<RichEditDocumentExportOptions>()) {
   SubscribeInnerOptions();
 }
 
@@ -121,6 +106,24 @@ void RichEditControlOptionsBase::SetDocumentCapabilities(const DocumentCapabilit
   AssignInto(DocumentCapabilities(), value);
 }
 
+void RichEditControlOptionsBase::SetImport(const RichEditDocumentImportOptions& value) {
+  import_->Assign(value);
+}
+
+void RichEditControlOptionsBase::SetExport(const RichEditDocumentExportOptions& value) {
+  export_->Assign(value);
+}
+
+RichEditDocumentFormats RichEditControlOptionsBase::DocumentFormats() const {
+  RichEditDocumentFormats formats;
+  for (RichEditDocumentFormat format :
+       {RichEditDocumentFormat::PlainText, RichEditDocumentFormat::Rtf,
+        RichEditDocumentFormat::Html, RichEditDocumentFormat::OpenXml, RichEditDocumentFormat::Doc})
+    if (import_->GetOptions(format) != nullptr && export_->GetOptions(format) != nullptr)
+      formats |= RichEditDocumentFormats{format};
+  return formats;
+}
+
 bool RichEditControlOptionsBase::ShowHiddenText() const {
   const FormattingMarkVisibilityOptions* marks = FormattingMarkVisibility();
   return marks != nullptr && marks->ShowHiddenText();
@@ -146,10 +149,12 @@ void RichEditControlOptionsBase::Assign(const RichEditControlOptionsBase& source
     AssignFrom(CopyPaste(), source.CopyPaste());
     AssignFrom(DocumentCapabilities(), source.DocumentCapabilities());
     AssignFrom(DocumentSaveOptions(), source.DocumentSaveOptions());
+    export_->Assign(*source.export_);
     AssignFrom(Fields(), source.Fields());
     AssignFrom(FormattingMarkVisibility(), source.FormattingMarkVisibility());
     horizontal_ruler_->Assign(*source.horizontal_ruler_);
     hyperlinks_->Assign(*source.hyperlinks_);
+    import_->Assign(*source.import_);
     AssignFrom(Layout(), source.Layout());
     AssignFrom(MailMerge(), source.MailMerge());
     AssignFrom(Printing(), source.Printing());
@@ -167,13 +172,6 @@ void RichEditControlOptionsBase::Subscribe(RichEditNotificationOptions* group) {
       [this](RichEditNotificationOptions*, const RichEditNotificationOptionsChangedArgs& args) {
         DoChanged(args.Actions());
       });
-  unsubscribers_.emplace_back([group, token] { group->Changed().Remove(token); });
-}
-
-void RichEditControlOptionsBase::Subscribe(DocumentCapabilitiesOptions* group) {
-  if (group == nullptr) return;
-  const EventToken token = group->Changed().Add(
-      [this](DocumentCapabilityOption option) { DoChanged(ActionOf(option, kCapabilityActions)); });
   unsubscribers_.emplace_back([group, token] { group->Changed().Remove(token); });
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/multicast_event.h"
+#include "model/core/document_format.h"
 #include "model/core/rich_edit_notification_options.h"
 #include "model/core/ruler_options.h"
 
@@ -31,6 +32,8 @@ class IRichEditDocumentServer;
 class PrintingOptions;
 class RangePermissionOptions;
 class RichEditBehaviorOptions;
+class RichEditDocumentExportOptions;
+class RichEditDocumentImportOptions;
 class RichEditLayoutOptions;
 class RichEditMailMergeOptions;
 class SpellCheckerOptions;
@@ -63,6 +66,11 @@ class RichEditControlOptionsBase : public RichEditNotificationOptions {
   HorizontalRulerOptions& HorizontalRuler() const { return *horizontal_ruler_; }
   VerticalRulerOptions& VerticalRuler() const { return *vertical_ruler_; }
   HyperlinkOptions& Hyperlinks() const { return *hyperlinks_; }
+  // The options of each reader and writer, kept by the control; their changes are their own.
+  RichEditDocumentImportOptions& Import() const { return *import_; }
+  RichEditDocumentExportOptions& Export() const { return *export_; }
+  // The formats both groups have options of their own for.
+  RichEditDocumentFormats DocumentFormats() const;
 
   void SetAuthentication(const AuthenticationOptions& value);
   void SetAutoCorrect(const AutoCorrectOptions& value);
@@ -83,6 +91,8 @@ class RichEditControlOptionsBase : public RichEditNotificationOptions {
   void SetHorizontalRuler(const HorizontalRulerOptions& value) { horizontal_ruler_->Assign(value); }
   void SetVerticalRuler(const VerticalRulerOptions& value) { vertical_ruler_->Assign(value); }
   void SetHyperlinks(const HyperlinkOptions& value) { hyperlinks_->Assign(value); }
+  void SetImport(const RichEditDocumentImportOptions& value);
+  void SetExport(const RichEditDocumentExportOptions& value);
 
   // The formatting-mark visibility's ShowHiddenText; false without a document server.
   bool ShowHiddenText() const;
@@ -98,13 +108,14 @@ class RichEditControlOptionsBase : public RichEditNotificationOptions {
   void SubscribeInnerOptions();
   void UnsubscribeInnerOptions();
   void Subscribe(RichEditNotificationOptions* group);
-  void Subscribe(DocumentCapabilitiesOptions* group);
   void Subscribe(FormattingMarkVisibilityOptions* group);
 
   IRichEditDocumentServer* const document_server_;
   std::unique_ptr<VerticalRulerOptions> vertical_ruler_;
   std::unique_ptr<HorizontalRulerOptions> horizontal_ruler_;
   std::unique_ptr<HyperlinkOptions> hyperlinks_;
+  std::unique_ptr<RichEditDocumentImportOptions> import_;
+  std::unique_ptr<RichEditDocumentExportOptions> export_;
   // What UnsubscribeInnerOptions takes back, one entry per subscribed group.
   std::vector<std::function<void()>> unsubscribers_;
 };

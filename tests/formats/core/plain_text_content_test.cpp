@@ -59,16 +59,18 @@ TEST_F(PlainTextContent, ReadingDetectsTheEncodingAndSkipsTheMark) {
   }
 }
 
-TEST_F(PlainTextContent, BytesThatAreNoTextInTheEncodingAreRefused) {
+TEST_F(PlainTextContent, BytesThatAreNoTextInTheEncodingAreRefusedAndUnknownEncodingsNotTaken) {
   PlainTextDocumentImporterOptions options;
   options.SetEncoding(kCodePageUtf8);
   MemoryStream invalid(std::string_view("ok \xC3( broken"));
   EXPECT_THROW((void)ReadPlainTextContent(invalid, options), RichEditException);
 
+  // A code page nobody knows never reaches the decoder: the default stands and the text loads.
   PlainTextDocumentImporterOptions unsupported;
   unsupported.SetEncoding(99999);
+  EXPECT_EQ(unsupported.Encoding(), 0);
   MemoryStream stream(std::string_view("abc"));
-  EXPECT_THROW((void)ReadPlainTextContent(stream, unsupported), RichEditException);
+  EXPECT_NO_THROW((void)ReadPlainTextContent(stream, unsupported));
 }
 
 TEST_F(PlainTextContent, TextBeyondThePositionsIsRefusedBeforeItIsRead) {

@@ -319,8 +319,8 @@ TEST(OptionsResetAndAssign, DisplayOptions) {
   }
   {
     using O = RichEditMailMergeOptions;
-    static int somewhere = 0;  // only compared, never used as a data source
-    auto* const source = reinterpret_cast<IMailMergeDataSource*>(&somewhere);
+    static MemoryTabularDataSource somewhere;
+    IMailMergeDataSource* const source = &somewhere;
     CheckOptions<O>({
         Case<O>("DataSource", &O::DataSource, &O::SetDataSource, source, Action::DataSource),
         // A plain switch: reset and copied, never reported.

@@ -219,5 +219,60 @@ TEST(DocumentSaveOptions, BlankNamesAreStoredEmptyAndOthersAsGiven) {
   EXPECT_EQ(options.DefaultFormat(), RichEditDocumentFormat::Rtf);
 }
 
+TEST(RangePermissionOptions, ColoursComeInTheTableOrderThenWrap) {
+  RangePermissionOptions::ResetColorPositionForTesting();
+  const AlphaColor expected[] = {0xFFD5D5FF, 0xFFFFD5FF, 0xFFFFE6D5, 0xFFD5FFFE, 0xFFFFFED5,
+                                 0xFFE9E9E9, 0xFFFFD5D5, 0xFFD5FFD5, 0xFFD5D5FF};
+  for (AlphaColor colour : expected) EXPECT_EQ(RangePermissionOptions::GetColor(), colour);
+}
+
+TEST(RichEditBehaviorOptions, ZoomChangesWithinTheToleranceOfTheSmallerValueAreNone) {
+  struct Case {
+    float value;
+    bool reported;
+  };
+  for (const Case& c : {Case{0.10001f, false}, Case{0.1002f, true}, Case{0.1f, false}}) {
+    RichEditBehaviorOptions options;
+    options.SetMinZoomFactor(0.1f);
+    EventLog log(options);
+    options.SetMinZoomFactor(c.value);
+    EXPECT_EQ(log.Events().size(), c.reported ? 1u : 0u) << c.value;
+  }
+}
+
+TEST(ViewLayoutOptions, AssignAcrossViewKindsCopiesBothSwitches) {
+  PrintLayoutViewLayoutOptions print_layout;
+  print_layout.SetMatchHorizontalTableIndentsToTextEdge(
+      !print_layout.MatchHorizontalTableIndentsToTextEdge());
+  DraftViewLayoutOptions draft;
+  draft.Assign(print_layout);
+  EXPECT_EQ(draft.AllowTablesToExtendIntoMargins(), print_layout.AllowTablesToExtendIntoMargins());
+  EXPECT_EQ(draft.MatchHorizontalTableIndentsToTextEdge(),
+            print_layout.MatchHorizontalTableIndentsToTextEdge());
+}
+
+// Copying from an options class of another kind is refused when compiling, not ignored.
+static_assert(!requires(BookmarkOptions & target, const RangePermissionOptions& source) {
+  target.Assign(source);
+});
+static_assert(!requires(DocumentSaveOptions & target, const RichEditBehaviorOptions& source) {
+  target.Assign(source);
+});
+
+TEST(DocumentSaveOptions, AFreshObjectProposesNoNameAndRtf) {
+  DocumentSaveOptions options;
+  const IDocumentSaveOptions& save = options;
+  EXPECT_EQ(save.DefaultFileName(), u"");
+  EXPECT_EQ(save.DefaultFormat(), RichEditDocumentFormat::Rtf);
+  EXPECT_EQ(save.CurrentFormat(), RichEditDocumentFormat::Undefined);
+  EXPECT_TRUE(options.CanSaveToCurrentFileName());
+  EventLog log(options);
+  options.SetCurrentFileName(u"a.rtf");
+  options.SetCurrentFileName(u"\x01\x1F ");
+  EXPECT_EQ(options.CurrentFileName(), u"");
+  EXPECT_EQ(log.Events().size(), 2u);
+  EXPECT_TRUE(options.CanSaveToCurrentFileName());
+}
+
 }  // namespace
 }  // namespace qw

@@ -23,7 +23,7 @@ namespace {
 
 using Rows = std::vector<std::vector<std::u16string>>;
 
-Rows AllRows(const IMailMergeDataSource& source) {
+Rows AllRows(const InMemoryMailMergeDataSource& source) {
   Rows rows;
   for (int32_t r = 0; r < source.RecordCount(); ++r) {
     rows.emplace_back();

@@ -96,15 +96,15 @@ TEST(NumericFieldFormatter, WithoutSwitchWritesGeneralNumber) {
 TEST(NumericFieldFormatter, MaskSeparatorSplitsTheDigits) {
   for (const std::u16string mask : {u"", u";", u"7"}) {
     NumericFieldFormatter formatter(Culture::Create("en-US"));
-    formatter.CustomSeparators().mask_decimal_separator = mask;
+    formatter.CustomSeparators().SetMaskDecimalSeparator(mask);
     EXPECT_EQ(formatter.Format(17.75, u"0.00", true), u"17.75") << Utf16ToUtf8(mask);
   }
 }
 
 TEST(NumericFieldFormatter, CustomSeparatorsReplaceTheCulturesInTheResult) {
   NumericFieldFormatter formatter(Culture::Create("en-US"));
-  formatter.CustomSeparators().field_result_decimal_separator = u";";
-  formatter.CustomSeparators().field_result_group_separator = u"'";
+  formatter.CustomSeparators().SetFieldResultDecimalSeparator(u";");
+  formatter.CustomSeparators().SetFieldResultGroupSeparator(u"'");
   EXPECT_EQ(formatter.Format(1234.5, u"#,##0.00", true), u"1'234;50");
 }
 

@@ -90,7 +90,7 @@ TEST_F(ControlOptionsTest, EachCapabilityAndMarkOptionRaisesTheActionOfItsName) 
                                           {C::TabSymbol, A::TabSymbol}};
   for (const auto& [option, action] : capabilities) {
     raised_.clear();
-    options_.DocumentCapabilities()->Changed().Invoke(option);
+    options_.DocumentCapabilities()->Set(option, DocumentCapability::Disabled);
     ASSERT_EQ(raised_.size(), 1u);
     EXPECT_TRUE(raised_[0].Contains(action)) << static_cast<int>(option);
   }

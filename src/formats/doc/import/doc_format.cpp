@@ -18,8 +18,11 @@ const FileDialogFilter& DocFileFilter() {
 
 void DocDocumentImporterOptions::CopyFrom(const IImporterOptions& source) {
   DocumentImporterOptions::CopyFrom(source);
-  if (const auto* other = dynamic_cast<const DocDocumentImporterOptions*>(&source))
-    ignore_deleted_text_ = other->ignore_deleted_text_;
+  if (const auto* other = dynamic_cast<const DocDocumentImporterOptions*>(&source)) {
+    SetIgnoreDeletedText(other->IgnoreDeletedText());
+    SetKeepBookmarksForRemovedRanges(other->KeepBookmarksForRemovedRanges());
+    SetKeepPermissionsForRemovedRanges(other->KeepPermissionsForRemovedRanges());
+  }
 }
 
 std::unique_ptr<IImporterOptions> DocDocumentImporter::SetupLoading() const {

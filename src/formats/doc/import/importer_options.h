@@ -12,11 +12,27 @@ class DocDocumentImporterOptions final : public DocumentImporterOptions {
   void CopyFrom(const IImporterOptions& source) override;
 
   // Text that the file marks as deleted is left out.
-  bool IgnoreDeletedText() const { return ignore_deleted_text_; }
-  void SetIgnoreDeletedText(bool value) { ignore_deleted_text_ = value; }
+  bool IgnoreDeletedText() const { return ignore_deleted_text_.Get(); }
+  void SetIgnoreDeletedText(bool value) { ignore_deleted_text_.Set(value); }
+  // Bookmarks and editable ranges whose text was removed are kept.
+  bool KeepBookmarksForRemovedRanges() const { return keep_bookmarks_for_removed_ranges_.Get(); }
+  void SetKeepBookmarksForRemovedRanges(bool value) {
+    keep_bookmarks_for_removed_ranges_.Set(value);
+  }
+  bool KeepPermissionsForRemovedRanges() const {
+    return keep_permissions_for_removed_ranges_.Get();
+  }
+  void SetKeepPermissionsForRemovedRanges(bool value) {
+    keep_permissions_for_removed_ranges_.Set(value);
+  }
 
  private:
-  bool ignore_deleted_text_ = true;
+  Option<bool> ignore_deleted_text_{*this, Action::IgnoreDeletedText, true,
+                                    OptionUse::ResetSilently};
+  Option<bool> keep_bookmarks_for_removed_ranges_{*this, Action::KeepBookmarksForRemovedRanges,
+                                                  true, OptionUse::ResetSilently};
+  Option<bool> keep_permissions_for_removed_ranges_{*this, Action::KeepPermissionsForRemovedRanges,
+                                                    true, OptionUse::ResetSilently};
 };
 
 }  // namespace qw

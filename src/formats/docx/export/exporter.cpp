@@ -132,7 +132,10 @@ Exporter::Exporter(qw::DocumentModel& document_model, std::shared_ptr<IExporterO
   open_xml_options_ = std::dynamic_pointer_cast<OpenXmlDocumentExporterOptions>(options);
   if (!open_xml_options_) {
     open_xml_options_ = std::make_shared<OpenXmlDocumentExporterOptions>();
-    if (options) open_xml_options_->CopyFrom(*options);
+    if (options) {
+      open_xml_options_->CopyFrom(*options);
+      open_xml_options_->SetTargetUri(options->TargetUri());
+    }
   }
 }
 

@@ -983,9 +983,8 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
     ThrowInvalidFile();
   }
   const auto* options = dynamic_cast<const OpenXmlDocumentImporterOptions*>(Options());
-  const bool update_date_and_time = options != nullptr && options->UpdateField();
-  const FieldUpdateOnLoadOptions update_options{.update_date_field = update_date_and_time,
-                                                .update_time_field = update_date_and_time};
+  const FieldUpdateOnLoadOptions update_options =
+      options != nullptr ? options->GetNativeOptions() : FieldUpdateOnLoadOptions{};
   SetContent(Model(), DocumentModelChangeType::LoadNewDocument, &update_options, [&] {
     Finally forget_package([this] { package_ = nullptr; });
     piece_table_ = Model().MainPieceTable();

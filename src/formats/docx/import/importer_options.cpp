@@ -1,19 +1,25 @@
 #include "formats/docx/import/importer_options.h"
 
+#include "base/exception.h"
+
 namespace qw {
 
-void OpenXmlDocumentImporterOptions::CopyFrom(const IImporterOptions& source) {
-  if (const auto* other = dynamic_cast<const OpenXmlDocumentImporterOptions*>(&source))
-    *this = *other;
-  else
-    DocumentImporterOptions::CopyFrom(source);
+void XmlBasedDocumentImporterOptions::CopyFrom(const IImporterOptions& source) {
+  DocumentImporterOptions::CopyFrom(source);
+  if (const auto* other = dynamic_cast<const XmlBasedDocumentImporterOptions*>(&source))
+    SetIgnoreParseErrors(other->IgnoreParseErrors());
 }
 
-// The address and the encoding stay.
-void OpenXmlDocumentImporterOptions::Reset() {
-  OpenXmlDocumentImporterOptions defaults;
-  defaults.DocumentImporterOptions::operator=(*this);
-  *this = defaults;
+void OpenXmlDocumentImporterOptions::CopyFrom(const IImporterOptions& source) {
+  XmlBasedDocumentImporterOptions::CopyFrom(source);
+  if (const auto* other = dynamic_cast<const OpenXmlDocumentImporterOptions*>(&source)) {
+    SetIgnoreDeletedText(other->IgnoreDeletedText());
+    SetIgnoreInsertedText(other->IgnoreInsertedText());
+  }
+}
+
+RichEditDocumentFormat WordMLDocumentImporterOptions::Format() const {
+  ThrowNotImplementedException();
 }
 
 }  // namespace qw

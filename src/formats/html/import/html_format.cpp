@@ -70,4 +70,23 @@ void UnregisterHtmlImportFileFormat() {
   ImportFileFormats::UnRegisterFileFormat<ImportHtmlFormat>();
 }
 
+void HtmlDocumentImporterOptions::CopyFrom(const IImporterOptions& source) {
+  DocumentImporterOptions::CopyFrom(source);
+  const auto* other = dynamic_cast<const HtmlDocumentImporterOptions*>(&source);
+  if (other == nullptr) return;
+  SetDefaultAsyncImageLoading(other->DefaultAsyncImageLoading());
+  SetAsyncImageLoading(other->AsyncImageLoading());
+  SetExternalResourceTimeout(other->ExternalResourceTimeout());
+  SetAutoDetectEncoding(other->AutoDetectEncoding());
+  SetIgnoreMetaCharset(other->IgnoreMetaCharset());
+  SetDefaultTableCellSpacing(other->DefaultTableCellSpacing());
+  SetDefaultTableCellMargin(other->DefaultTableCellMargin());
+  SetReplaceSpaceWithNonBreakingSpaceInsidePre(other->ReplaceSpaceWithNonBreakingSpaceInsidePre());
+  SetIgnoreFloatProperty(other->IgnoreFloatProperty());
+}
+
+RichEditDocumentFormat MhtDocumentImporterOptions::Format() const {
+  ThrowNotImplementedException();
+}
+
 }  // namespace qw

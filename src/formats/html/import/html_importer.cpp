@@ -79,7 +79,10 @@ HtmlImporter::HtmlImporter(qw::DocumentModel& document_model,
       html_options_(std::dynamic_pointer_cast<HtmlDocumentImporterOptions>(options)) {
   if (!html_options_) {
     html_options_ = std::make_shared<HtmlDocumentImporterOptions>();
-    if (options) html_options_->CopyFrom(*options);
+    if (options) {
+      html_options_->CopyFrom(*options);
+      html_options_->SetSourceUri(options->SourceUri());
+    }
   }
   SetBaseUri(html_options_->SourceUri());
   encoding_ = html_options_->ActualEncoding();

@@ -18,7 +18,10 @@ std::shared_ptr<RtfDocumentExporterOptions> AsRtfOptions(
     const std::shared_ptr<IExporterOptions>& options) {
   if (auto rtf = std::dynamic_pointer_cast<RtfDocumentExporterOptions>(options)) return rtf;
   auto converted = std::make_shared<RtfDocumentExporterOptions>();
-  if (options) converted->CopyFrom(*options);
+  if (options) {
+    converted->CopyFrom(*options);
+    converted->SetTargetUri(options->TargetUri());
+  }
   return converted;
 }
 

@@ -52,7 +52,10 @@ std::shared_ptr<RtfDocumentImporterOptions> RtfOptionsOf(
     const std::shared_ptr<IImporterOptions>& options) {
   if (auto own = std::dynamic_pointer_cast<RtfDocumentImporterOptions>(options)) return own;
   auto converted = std::make_shared<RtfDocumentImporterOptions>();
-  if (options) converted->CopyFrom(*options);
+  if (options) {
+    converted->CopyFrom(*options);
+    converted->SetSourceUri(options->SourceUri());
+  }
   return converted;
 }
 
