@@ -272,6 +272,11 @@ bool InsertMultiLevelListCommand::SelectionHasListOfType() const {
   return true;
 }
 
+void InsertMultiLevelListCommand::ExecuteCore() {
+  HistoryTransaction transaction(&GetDocumentModel().History());
+  NumberingListCommandBase::ExecuteCore();
+}
+
 void InsertMultiLevelListCommand::BeforeUpdate() {
   PieceTable& story = GetActivePieceTable();
   for (const ParagraphInterval& interval : SelectedIntervals()) {

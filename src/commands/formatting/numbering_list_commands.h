@@ -138,6 +138,8 @@ class InsertMultiLevelListCommand : public NumberingListCommandBase {
   bool SelectionHasListOfType() const;
 
  protected:
+  // Leaving the old lists and joining the new one are one undo step.
+  void ExecuteCore() override;
   void UpdateUIStateCore(ICommandUIState& state) override;
   void BeforeUpdate() override;
   void ProcessIntervals(const std::vector<ParagraphInterval>& intervals) override;
