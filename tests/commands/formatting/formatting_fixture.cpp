@@ -1,5 +1,7 @@
 #include "formatting_fixture.h"
 
+#include "model/document/document_events.h"
+#include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/simple_paragraph.h"
@@ -7,8 +9,23 @@
 
 namespace qw::testing {
 
+namespace {
+
+// The formatting of a new document's text.
+const CharacterFormattingInfo& DefaultFormatting() {
+  static const CharacterFormattingInfo defaults = [] {
+    const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+    const PieceTable& story = *model->MainPieceTable();
+    return story.Run(story.Runs().Count() - 1)->MergedCharacterFormatting();
+  }();
+  return defaults;
+}
+
+}  // namespace
+
 std::u16string Runs(const PieceTable& story) {
-  const std::u16string default_font = story.Run(story.Runs().Count() - 1)->FontName();
+  const CharacterFormattingInfo& d = DefaultFormatting();
+  const std::u16string& default_font = d.font_name;
   std::u16string out;
   for (int32_t i = 0; i < story.Runs().Count(); ++i) {
     const TextRunBase* run = story.Run(i);
@@ -27,13 +44,13 @@ std::u16string Runs(const PieceTable& story) {
     if (f.script == CharacterFormattingScript::Superscript) add("^");
     if (f.script == CharacterFormattingScript::Subscript) add("_");
     if (f.all_caps) add("A");
-    if (f.double_font_size != 22) {
+    if (f.double_font_size != d.double_font_size) {
       std::string size = std::to_string(f.double_font_size / 2);
       if (f.double_font_size % 2) size += ".5";
       add(size);
     }
-    if (f.fore_color != 0) add("c");
-    if (f.back_color != 0) add("h");
+    if (f.fore_color != d.fore_color) add("c");
+    if (f.back_color != d.back_color) add("h");
     std::u16string text(attrs.begin(), attrs.end());
     if (f.font_name != default_font) text += (text.empty() ? u"" : u",") + f.font_name;
     if (!text.empty()) out += u"{" + text + u"}";
@@ -68,6 +85,17 @@ std::string StateText(const ICommandUIState& state) {
   out += state.Visible() ? " visible" : " -";
   out += state.Checked() ? " checked" : " -";
   return out;
+}
+
+void FormattingTest::Open(std::u16string_view text) {
+  EditingViewTest::Open(text);
+  Model().Events().EndDocumentUpdate().Add([this](DocumentModel*,
+                                                  const DocumentUpdateCompleteEventArgs& args) {
+    const auto* changes = static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
+    RichEditView* view = Control().ActiveView();
+    if (changes != nullptr && view != nullptr)
+      view->ProcessSelectionChanges(changes->ChangeActions());
+  });
 }
 
 std::unique_ptr<ICommandUIState> FormattingTest::StateOf(Command& command) {

@@ -15,8 +15,8 @@ namespace qw::testing {
 
 // Runs separated by "|", each as its text and, in braces, what differs from plain text: "b",
 // "i", "u<underline ordinal>", "s<strikeout ordinal>", "^" superscript, "_" subscript, "A" all
-// caps, the size in points when not 11, the font name when not the default, "c" and "h" with a
-// fore or back colour. Paragraph marks read "¶".
+// caps, the size in points, the font name and "c" and "h" for the fore and back colour where
+// they differ from a new document's. Paragraph marks read "¶".
 std::u16string Runs(const PieceTable& story);
 // Paragraphs separated by "|": alignment letter (L R C J), left indent, first-line indent as
 // "+n" (indented) or "-n" (hanging), line spacing letter (1 15 2 m e a), "#list.level" in a list.
@@ -27,6 +27,9 @@ std::string StateText(const ICommandUIState& state);
 
 class FormattingTest : public EditingViewTest {
  protected:
+  // As the editing control does, what each update changed reaches the active view (so a change
+  // of the text around the caret resets its input formatting).
+  void Open(std::u16string_view text);
   // The command's own state after UpdateUIState.
   std::unique_ptr<ICommandUIState> StateOf(Command& command);
   std::string UiState(Command& command) { return StateText(*StateOf(command)); }

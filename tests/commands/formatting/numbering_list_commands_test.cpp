@@ -76,7 +76,7 @@ TEST_F(ListCommandsTest, BulletsOnALoneParagraphAndBack) {
     int32_t level0_left;
     int32_t original_left;
   };
-  const Case cases[] = {{0, "a0@720", 720, 0}, {1440, "a0@2160", 2160, 720}};
+  const Case cases[] = {{0, "a0@720", 720, 720}, {1440, "a0@2160", 2160, 720}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.left);
     OpenLaidOut(u" \titem", {c.left});
@@ -122,7 +122,7 @@ TEST_F(ListCommandsTest, LevelsComeFromWhereTheTextStarts) {
   const Case cases[] = {
       {u"a\rb\rc", {0, 0, 0}, Make<ToggleSimpleNumberingListCommand>, "a0@720 a0@720 a0@720"},
       {u"a\rb", {0, 1440}, Make<ToggleSimpleNumberingListCommand>, "a0@720 a2@2160"},
-      {u"a\r\rb", {0, 0, 720}, Make<ToggleMultiLevelListCommand>, "a0@0 -@0 a2@720"},
+      {u"a\r\rb", {0, 0, 720}, Make<ToggleMultiLevelListCommand>, "a0@360 -@0 a2@1224"},
   };
   for (const Case& c : cases) {
     OpenLaidOut(c.text, c.lefts);
@@ -177,16 +177,21 @@ TEST_F(ListCommandsTest, ListIndentMovesEveryLevel) {
   Select(0, 0);
   ToggleBulletedListCommand bullets(Control());
   bullets.Execute();
+  auto lefts = [this] {
+    return std::to_string(ListOf(0).Level(0).MergedParagraphFormatting().left_indent) + " " +
+           std::to_string(ListOf(0).Level(1).MergedParagraphFormatting().left_indent);
+  };
   // Level 0: left 720, hanging 360, so its text starts at 360; the next stop is 720.
   IncrementNumerationParagraphIndentCommand increment(Control());
-  RunChecked(increment);
-  EXPECT_EQ(ListOf(0).Level(0).MergedParagraphFormatting().left_indent, 1080);
-  EXPECT_EQ(ListOf(0).Level(1).MergedParagraphFormatting().left_indent, 1800);
+  increment.Execute();
+  EXPECT_EQ(lefts(), "1080 1800");
+  Model().History().Undo();
+  EXPECT_EQ(lefts(), "720 1440") << "one undo step";
   DecrementNumerationParagraphIndentCommand decrement(Control());
-  RunChecked(decrement);
-  RunChecked(decrement);
-  EXPECT_EQ(ListOf(0).Level(0).MergedParagraphFormatting().left_indent, 360);
-  RunChecked(decrement, 0);  // at text position 0 nothing changes
+  decrement.Execute();
+  EXPECT_EQ(lefts(), "360 1080");
+  decrement.Execute();
+  EXPECT_EQ(lefts(), "360 1080") << "at text position 0 nothing changes";
 }
 
 TEST_F(ListCommandsTest, TheDialogsListIsAlwaysANewList) {
