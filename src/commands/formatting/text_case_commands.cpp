@@ -24,4 +24,10 @@ std::unique_ptr<RunChangeCaseModifierBase> ToggleTextCaseCommand::CreateRunModif
   return CreateRunToggleCaseModifier();
 }
 
+// The drop-down applies nothing itself.
+std::unique_ptr<RunChangeCaseModifierBase> ChangeTextCasePlaceholderCommand::CreateRunModifier()
+    const {
+  return nullptr;
+}
+
 }  // namespace qw

@@ -74,7 +74,7 @@ class ChangeTextCasePlaceholderCommand final
   void ForceExecute(ICommandUIState& /*state*/) override {}
 
  protected:
-  std::unique_ptr<RunChangeCaseModifierBase> CreateRunModifier() const override { return nullptr; }
+  std::unique_ptr<RunChangeCaseModifierBase> CreateRunModifier() const override;
 };
 
 }  // namespace qw

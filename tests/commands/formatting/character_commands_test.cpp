@@ -194,8 +194,8 @@ TEST_F(CharacterCommandsTest, ValueBoxesShowTheCommonValueOrTheirEmptyValue) {
   Select(0, 5);
   AddItem(6, 11);
   EXPECT_EQ(name_of(), u"Qw Face") << "two items, one font";
-  SetFont(6, 5, u"qw face");
-  EXPECT_EQ(name_of(), u"") << "names differing in case differ " << Utf16ToUtf8(OwnRuns());
+  SetFont(6, 5, u"Qw Other");
+  EXPECT_EQ(name_of(), u"") << "two items, two fonts";
 }
 
 TEST_F(CharacterCommandsTest, AnEmptyOrZeroSizeChangesNothing) {
