@@ -38,6 +38,15 @@ void ChangeParagraphIndentCommandBase::UpdateUIStateCore(ICommandUIState& state)
   ApplyDocumentProtectionToUIState(state);
 }
 
+DocumentModelChangeActions ChangeParagraphIndentCommandBase::ModifyDocumentModel(
+    const DocumentModelPosition& start, const DocumentModelPosition& end, ICommandUIState& state) {
+  empty_step_ = false;
+  const std::unique_ptr<ParagraphPropertyModifier<int32_t>> modifier =
+      CreateParagraphModifier(state);
+  if (!empty_step_) ApplyToParagraphs(start.LogPosition(), end.LogPosition(), *modifier);
+  return {};
+}
+
 int32_t ChangeParagraphIndentCommandBase::SelectionStartParagraphIndex() const {
   return GetDocumentModel().FullSelection()->Interval().NormalizedStart().ParagraphIndex();
 }
@@ -127,6 +136,7 @@ IncrementParagraphLeftIndentCommand::CreateParagraphModifier(const ICommandUISta
   const int32_t next_default = NextDefaultTabStop(left);
   const int32_t next = NextTabStop(left);
   const int32_t target = next_default < next || next == left ? next_default : next;
+  empty_step_ = target == left;
   return CreateAssignParagraphLeftIndentModifier(target - left, max_value);
 }
 
@@ -150,6 +160,7 @@ DecrementParagraphLeftIndentCommand::CreateParagraphModifier(const ICommandUISta
   const int32_t previous = PreviousTabStop(left);
   const int32_t target =
       previous_default > previous || previous == left ? previous_default : previous;
+  empty_step_ = target == left;
   return CreateAssignParagraphLeftIndentModifier(target - left, kNoLeftIndentLimit);
 }
 

@@ -31,6 +31,11 @@ class ChangeParagraphIndentCommandBase : public ChangeParagraphFormattingCommand
   // Enabled on an editable control, under protection for whole editable paragraphs; the
   // paragraph formatting capability is not asked.
   void UpdateUIStateCore(ICommandUIState& state) override;
+  // A left-indent step of zero (no stop below 0) leaves the document and the undo list alone,
+  // so that Backspace or Shift+Tab never leave an undo step that changes nothing.
+  DocumentModelChangeActions ModifyDocumentModel(const DocumentModelPosition& start,
+                                                 const DocumentModelPosition& end,
+                                                 ICommandUIState& state) override;
   virtual void CollectTabStops();
   virtual void AddParagraphIndents(const Paragraph& paragraph);
   int32_t SelectionStartParagraphIndex() const;
@@ -41,6 +46,8 @@ class ChangeParagraphIndentCommandBase : public ChangeParagraphFormattingCommand
   int32_t CaretColumnWidthOr(int32_t fallback) const;
 
   std::vector<int32_t> tabs_list_;
+  // Set by CreateParagraphModifier when its step changes nothing.
+  bool empty_step_ = false;
 };
 
 class IncrementParagraphLeftIndentCommand final

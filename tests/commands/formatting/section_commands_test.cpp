@@ -1,4 +1,5 @@
 #include "commands/formatting/section_commands.h"
+#include "commands/formatting/section_column_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,47 @@ TEST_F(LineNumberingTest, TheDropDownCarriesTextsAndTheSectionsRule) {
   for (const Factory make : kChoices) EXPECT_EQ(UiState(*make(Control())).substr(0, 3), "- -");
 }
 
+class SectionColumnsTest : public LineNumberingTest {
+ protected:
+  SectionColumns& Columns(int32_t section) {
+    return Model().Sections().GetItem(section)->Columns();
+  }
+  std::string ColumnsText(int32_t section) {
+    SectionColumns& columns = Columns(section);
+    return std::to_string(columns.ColumnCount()) + (columns.EqualWidthColumns() ? "=" : "~") +
+           std::to_string(columns.Space());
+  }
+};
+
+TEST_F(SectionColumnsTest, TheGallerySetsEqualColumnsOfTheEndsSection) {
+  OpenTwoSections();
+  Columns(0).SetSpace(500);
+  Columns(1).SetSpace(500);
+  Select(1, 4);  // from the first section into the second
+  SetSectionTwoColumnsCommand two(Control());
+  EXPECT_EQ(UiState(two), "enabled visible -");
+  RunChecked(two);
+  EXPECT_EQ(ColumnsText(0) + " " + ColumnsText(1), "1=500 2=500");
+  EXPECT_EQ(UiState(two), "enabled visible checked");
+
+  Columns(1).SetEqualWidthColumns(false);
+  EXPECT_EQ(UiState(two), "enabled visible -") << "two unequal columns";
+  RunChecked(two, 0);
+  EXPECT_EQ(ColumnsText(1), "2~500");
+
+  SetSectionThreeColumnsCommand three(Control());
+  RunChecked(three);
+  EXPECT_EQ(UiState(three), "enabled visible checked");
+  SetSectionColumnsPlaceholderCommand placeholder(Control());
+  EXPECT_EQ(UiState(placeholder), "enabled visible -");
+  RunChecked(placeholder, 0);
+  Control().Options().DocumentCapabilities()->Set(DocumentCapabilityOption::Sections,
+                                                  DocumentCapability::Disabled);
+  for (SetSectionColumnCountCommandBase* command :
+       std::initializer_list<SetSectionColumnCountCommandBase*>{&two, &three, &placeholder})
+    EXPECT_FALSE(StateOf(*command)->Enabled());
+}
+
 TEST(LineNumberingTexts, IdentifiersCaptionsDescriptionsAndImages) {
   struct Case {
     Factory make;
@@ -125,6 +167,14 @@ TEST(LineNumberingTexts, IdentifiersCaptionsDescriptionsAndImages) {
        u"Restart Each Page", u""},
       {kChoices[3], RichEditCommandId::SetSectionLineNumberingRestartNewSection,
        u"Restart Each Section", u"Restart Each Section", u""},
+      {Make<SetSectionOneColumnCommand>, RichEditCommandId::SetSectionOneColumn, u"One",
+       u"One column.", u"RichEdit\\ColumnsOne.png"},
+      {Make<SetSectionTwoColumnsCommand>, RichEditCommandId::SetSectionTwoColumns, u"Two",
+       u"Two columns.", u"RichEdit\\ColumnsTwo.png"},
+      {Make<SetSectionThreeColumnsCommand>, RichEditCommandId::SetSectionThreeColumns, u"Three",
+       u"Three columns.", u"RichEdit\\ColumnsThree.png"},
+      {Make<SetSectionColumnsPlaceholderCommand>, RichEditCommandId::SetSectionColumnsPlaceholder,
+       u"Split text into two or more columns.", u"Split text into two or more columns.", u""},
   };
   testing::FakeControl control(DocumentModel::Create());
   for (const Case& c : cases) {
