@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exception.h"
 #include "base/utf.h"
 #include "commands/formatting/character_commands.h"
 #include "commands/formatting/numbering_list_commands.h"
@@ -58,7 +59,9 @@ class RandomFormattingTest : public FormattingTest,
 
 TEST_P(RandomFormattingTest, EveryStepUndoesAndRedoesExactly) {
   std::mt19937 random(GetParam());
-  Open(u"  Hello wide world\r\tsecond line of text\rthird\r\rlast one here");
+  // No paragraph starts with white space: a list would delete it, and the test control's layout
+  // does not follow deletions by itself before the command looks for the caret again.
+  Open(u"Hello wide  world\rsecond\tline of text\rthird\r\rlast one here");
   const std::u16string first = Snapshot();
   const int32_t start_index = Model().History().CurrentIndex();
   for (int32_t step = 0; step < 40; ++step) {
@@ -72,7 +75,11 @@ TEST_P(RandomFormattingTest, EveryStepUndoesAndRedoesExactly) {
     SCOPED_TRACE("step " + std::to_string(step) + " " + Utf16ToUtf8(command->GetMenuCaption()) +
                  " on " + std::to_string(a) + "-" + std::to_string(b));
     const int32_t index = Model().History().CurrentIndex();
-    command->Execute();
+    try {
+      command->Execute();
+    } catch (const Exception& error) {
+      FAIL() << Utf16ToUtf8(error.Message());
+    }
     Story().CheckInvariants();
     // Shift+Tab may take two steps; every other command one at most.
     EXPECT_LE(Model().History().CurrentIndex() - index, 2);
