@@ -15,8 +15,8 @@
 #include "commands/formatting/section_commands.h"
 #include "commands/formatting/text_case_commands.h"
 #include "fake_control.h"
-#include "formats/core/document_content.h"
 #include "model/document/document_model.h"
+#include "model/document/text_manipulator_helper.h"
 #include "model/story/selection.h"
 #include "story_text.h"
 
@@ -101,3 +101,5 @@ BENCHMARK(BM_CaseChange)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace qw
+
+BENCHMARK_MAIN();
