@@ -22,8 +22,8 @@ namespace {
 
 // The ladder Grow Font and Shrink Font step along.
 const PredefinedFontSizeCollection& PredefinedFontSizes() {
-  static const PredefinedFontSizeCollection sizes;
-  return sizes;
+  static const PredefinedFontSizeCollection kSizes;
+  return kSizes;
 }
 
 template <typename T>

@@ -53,13 +53,13 @@ int32_t GetLevelTextPosition(const AbstractListLevel& level) {
 }  // namespace
 
 const AbstractNumberingListCollection& ListTemplates() {
-  static const std::unique_ptr<DocumentModel> templates = [] {
+  static const std::unique_ptr<DocumentModel> kTemplates = [] {
     std::unique_ptr<DocumentModel> model = DocumentModel::Create();
     DefaultNumberingListHelper::InsertNumberingLists(model->Numbering(), model->UnitConverter(),
                                                      model->DocumentSettings().DefaultTabWidth());
     return model;
   }();
-  return templates->Numbering().AbstractNumberingLists();
+  return kTemplates->Numbering().AbstractNumberingLists();
 }
 
 // The base

@@ -13,12 +13,12 @@ namespace {
 
 // The formatting of a new document's text.
 const CharacterFormattingInfo& DefaultFormatting() {
-  static const CharacterFormattingInfo defaults = [] {
+  static const CharacterFormattingInfo kDefaults = [] {
     const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
     const PieceTable& story = *model->MainPieceTable();
     return story.Run(story.Runs().Count() - 1)->MergedCharacterFormatting();
   }();
-  return defaults;
+  return kDefaults;
 }
 
 }  // namespace
