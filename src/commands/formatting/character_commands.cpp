@@ -173,11 +173,11 @@ std::unique_ptr<RunPropertyModifier<float>> ChangeFontSizeCommand::CreateRunModi
   return CreateRunFontSizePropertyModifier(size == -1.0F ? 0.0F : size);
 }
 
-std::unique_ptr<ICommandUIState> ChangeFontColorCommand::CreateDefaultCommandUIState() {
+std::unique_ptr<ICommandUIState> ChangeColorCommandBase::CreateDefaultCommandUIState() {
   return std::make_unique<ValueBasedCommandUIState<AlphaColor>>(0);
 }
 
-void ChangeFontColorCommand::UpdateUIStateCore(ICommandUIState& state) {
+void ChangeColorCommandBase::UpdateUIStateCore(ICommandUIState& state) {
   ChangeCharacterFormattingCommandBase::UpdateUIStateCore(state);
   auto* value_state = AsValueBasedState<AlphaColor>(state);
   if (value_state == nullptr) return;
@@ -189,19 +189,6 @@ void ChangeFontColorCommand::UpdateUIStateCore(ICommandUIState& state) {
 std::unique_ptr<RunPropertyModifier<AlphaColor>> ChangeFontColorCommand::CreateRunModifier(
     const ICommandUIState& state) const {
   return CreateRunFontColorPropertyModifier(ValueOf<AlphaColor>(state));
-}
-
-std::unique_ptr<ICommandUIState> ChangeFontBackColorCommand::CreateDefaultCommandUIState() {
-  return std::make_unique<ValueBasedCommandUIState<AlphaColor>>(0);
-}
-
-void ChangeFontBackColorCommand::UpdateUIStateCore(ICommandUIState& state) {
-  ChangeCharacterFormattingCommandBase::UpdateUIStateCore(state);
-  auto* value_state = AsValueBasedState<AlphaColor>(state);
-  if (value_state == nullptr) return;
-  AlphaColor value = 0;
-  static_cast<void>(GetCurrentValue(value));
-  value_state->SetValue(value);
 }
 
 std::unique_ptr<RunPropertyModifier<AlphaColor>> ChangeFontBackColorCommand::CreateRunModifier(

@@ -122,34 +122,39 @@ class ChangeFontSizeCommand final
 };
 
 // The two colours show the first run's colour also on a mixed selection.
+class ChangeColorCommandBase : public ChangeCharacterFormattingCommandBase<AlphaColor> {
+ public:
+  using ChangeCharacterFormattingCommandBase::ChangeCharacterFormattingCommandBase;
+  std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
+
+ protected:
+  void UpdateUIStateCore(ICommandUIState& state) override;
+};
+
 class ChangeFontColorCommand final
-    : public CommandWithTexts<ChangeCharacterFormattingCommandBase<AlphaColor>,
+    : public CommandWithTexts<ChangeColorCommandBase,
                               CommandStringId::RichEditCommandChangeFontColorDescription,
                               CommandStringId::RichEditCommandChangeFontColorMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ChangeFontForeColor; }
   std::u16string GetImageName() const override { return u"RichEdit\\FontColor.png"; }
-  std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
 
  protected:
-  void UpdateUIStateCore(ICommandUIState& state) override;
   std::unique_ptr<RunPropertyModifier<AlphaColor>> CreateRunModifier(
       const ICommandUIState& state) const override;
 };
 
 class ChangeFontBackColorCommand final
-    : public CommandWithTexts<ChangeCharacterFormattingCommandBase<AlphaColor>,
+    : public CommandWithTexts<ChangeColorCommandBase,
                               CommandStringId::RichEditCommandHighlightTextDescription,
                               CommandStringId::RichEditCommandHighlightTextMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ChangeFontBackColor; }
   std::u16string GetImageName() const override { return u"RichEdit\\Highlight.png"; }
-  std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
 
  protected:
-  void UpdateUIStateCore(ICommandUIState& state) override;
   std::unique_ptr<RunPropertyModifier<AlphaColor>> CreateRunModifier(
       const ICommandUIState& state) const override;
 };
