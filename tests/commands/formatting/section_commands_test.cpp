@@ -10,6 +10,7 @@
 #include "formatting_fixture.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "model/drawing/foot_notes.h"
 #include "model/editing/section_property_modifiers.h"
 #include "model/formatting/section_properties.h"
 
@@ -145,6 +146,20 @@ TEST_F(SectionColumnsTest, TheGallerySetsEqualColumnsOfTheEndsSection) {
   for (SetSectionColumnCountCommandBase* command :
        std::initializer_list<SetSectionColumnCountCommandBase*>{&two, &three, &placeholder})
     EXPECT_FALSE(StateOf(*command)->Enabled());
+}
+
+TEST(LineNumberingInOtherStories, NoChoiceIsCheckedOutsideTheMainText) {
+  testing::FakeControl control(DocumentModel::Create());
+  DocumentModel& model = control.GetDocumentModel();
+  auto checked = [&control](Factory make) {
+    std::unique_ptr<Command> command = make(control);
+    std::unique_ptr<ICommandUIState> state = command->CreateDefaultCommandUIState();
+    command->UpdateUIState(*state);
+    return state->Checked();
+  };
+  EXPECT_TRUE(checked(kChoices[0])) << "no numbers in the main text";
+  model.SetActivePieceTable(model.CreateFootNote()->PieceTable());
+  for (const Factory make : kChoices) EXPECT_FALSE(checked(make));
 }
 
 TEST(LineNumberingTexts, IdentifiersCaptionsDescriptionsAndImages) {
