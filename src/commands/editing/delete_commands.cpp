@@ -6,7 +6,7 @@
 #include "base/finally.h"
 #include "commands/core/view_commands.h"
 #include "commands/editing/editing_helpers.h"
-#include "commands/editing/indent_commands.h"
+#include "commands/formatting/paragraph_indent_commands.h"
 #include "commands/navigation/select_commands.h"
 #include "model/core/history.h"
 #include "model/core/selection_ranges.h"

@@ -4,8 +4,8 @@
 
 #include "commands/editing/editing_helpers.h"
 #include "commands/editing/hyperlink_navigation.h"
-#include "commands/editing/indent_commands.h"
 #include "commands/editing/insert_commands.h"
+#include "commands/formatting/paragraph_indent_commands.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"

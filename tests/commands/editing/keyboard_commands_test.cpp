@@ -243,17 +243,17 @@ TEST_F(EditingTest, TabAndShiftTabInParagraphsAsTheTableSays) {
       {"with its own tab stops, a tab", u"ab", 0, 0, true, false, "Tab", u"\tab\u00B6"},
       {"mid-line, a tab", u"ab", 1, 1, false, false, "Tab", u"a\tb\u00B6"},
       {"in an empty paragraph outside lists, a tab", u"", 0, 0, false, false, "Tab", u"\t\u00B6"},
-      {"a selection to the paragraph's end is indented", u"ab\rcd", 0, 2, false, false, "Tab",
-       u"~ab\u00B6cd\u00B6"},
-      {"a selection over paragraphs indents them all", u"ab\rcd", 0, 4, false, false, "Tab",
-       u"~ab\u00B6~cd\u00B6"},
+      {"a selection to the paragraph's end moves its left edge", u"ab\rcd", 0, 2, false, false,
+       "Tab", u">ab\u00B6cd\u00B6"},
+      {"a selection over paragraphs moves all their left edges", u"ab\rcd", 0, 4, false, false,
+       "Tab", u">ab\u00B6>cd\u00B6"},
       {"a selection ending inside the line becomes a tab", u"abc", 0, 1, false, false, "Tab",
        u"\tbc\u00B6"},
       {"Shift+Tab at an indented start takes the indent back", u"ab", 0, 0, false, false,
        "Tab;Shift+Tab", u"ab\u00B6"},
       {"Shift+Tab mid-line, a tab", u"ab", 1, 1, false, false, "Shift+Tab", u"a\tb\u00B6"},
-      {"Tab in a list paragraph keeps it in the list", u"ab", 0, 0, false, true, "Tab",
-       u"#ab\u00B6"},
+      {"Tab in a list's first paragraph moves the list's indent", u"ab", 0, 0, false, true, "Tab",
+       u"#>ab\u00B6"},
   };
   for (const TabCase& c : cases) {
     SCOPED_TRACE(c.name);

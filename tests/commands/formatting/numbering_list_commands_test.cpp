@@ -1,0 +1,255 @@
+#include "commands/formatting/numbering_list_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/utf.h"
+#include "formatting_fixture.h"
+#include "model/formatting/document_settings.h"
+#include "model/formatting/list_level_properties.h"
+#include "model/numbering/document_numbering.h"
+#include "model/numbering/numbering_list_level.h"
+#include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
+
+namespace qw {
+namespace {
+
+using testing::FormattingTest;
+
+template <class T>
+std::unique_ptr<Command> Make(IRichEditControl& control) {
+  return std::make_unique<T>(control);
+}
+using Factory = std::unique_ptr<Command> (*)(IRichEditControl&);
+
+class ListCommandsTest : public FormattingTest {
+ protected:
+  void OpenLaidOut(std::u16string_view text, const std::vector<int32_t>& lefts = {}) {
+    Open(text);
+    Model().DocumentSettings().SetDefaultTabWidth(720);
+    for (size_t i = 0; i < lefts.size(); ++i)
+      Story().Paragraphs()[static_cast<int32_t>(i)]->ParagraphProperties().SetLeftIndent(lefts[i]);
+    Relayout();
+  }
+  void AddItem(int32_t start, int32_t end) {
+    auto item = std::make_unique<SelectionItem>(&Story());
+    item->SetStart(start);
+    item->SetEnd(end);
+    GetSelection().AddSelection(std::move(item));
+  }
+  // Per paragraph: "-" outside lists, else a letter per list (in order of first use) and the
+  // level, with "@left" for the paragraph's left indent.
+  std::string Lists() const {
+    std::map<int32_t, char> names;
+    std::string out;
+    const ParagraphCollection& paragraphs = Story().Paragraphs();
+    for (int32_t i = 0; i < paragraphs.Count(); ++i) {
+      const Paragraph& p = *paragraphs[i];
+      if (i) out += " ";
+      if (p.IsInList()) {
+        auto [it, added] =
+            names.emplace(p.GetNumberingListIndex(), static_cast<char>('a' + names.size()));
+        out += it->second + std::to_string(p.GetListLevelIndex());
+      } else {
+        out += "-";
+      }
+      out += "@" + std::to_string(p.LeftIndent());
+    }
+    return out;
+  }
+  AbstractNumberingList& ListOf(int32_t paragraph) {
+    return Model()
+        .Numbering()
+        .NumberingLists()[Story().Paragraphs()[paragraph]->GetNumberingListIndex()]
+        ->AbstractNumberingList();
+  }
+};
+
+TEST_F(ListCommandsTest, BulletsOnALoneParagraphAndBack) {
+  struct Case {
+    int32_t left;
+    const char* listed;
+    int32_t level0_left;
+    int32_t original_left;
+  };
+  const Case cases[] = {{0, "a0@720", 720, 720}, {1440, "a0@2160", 2160, 720}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    OpenLaidOut(u" \titem", {c.left});
+    Select(3, 3);
+    ToggleBulletedListCommand bullets(Control());
+    EXPECT_EQ(UiState(bullets), "enabled visible -");
+    RunChecked(bullets);
+    EXPECT_EQ(Lists(), c.listed);
+    EXPECT_EQ(testing::StoryText(Story()), u"item¶") << "the leading white space goes";
+    EXPECT_EQ(ListOf(0).Level(0).MergedParagraphFormatting().left_indent, c.level0_left);
+    EXPECT_EQ(ListOf(0).Level(0).ListLevelProperties().OriginalLeftIndent(), c.original_left);
+    Select(1, 1);
+    EXPECT_EQ(UiState(bullets), "enabled visible checked");
+    RunChecked(bullets);
+    EXPECT_EQ(Lists(), "-@" + std::to_string(c.left));
+  }
+}
+
+TEST_F(ListCommandsTest, ANeighbourOfTheSameKindIsContinuedAnotherKindIsNot) {
+  OpenLaidOut(u"one\rtwo");
+  Select(1, 1);
+  ToggleBulletedListCommand bullets(Control());
+  bullets.Execute();
+  Relayout();
+  Select(5, 5);
+  ToggleBulletedListCommand more(Control());
+  RunChecked(more);
+  EXPECT_EQ(Lists(), "a0@720 a0@720");
+  Model().History().Undo();
+  Relayout();
+  ToggleSimpleNumberingListCommand numbering(Control());
+  RunChecked(numbering);
+  EXPECT_EQ(Lists(), "a0@720 b0@720");
+}
+
+TEST_F(ListCommandsTest, LevelsComeFromWhereTheTextStarts) {
+  struct Case {
+    const char16_t* text;
+    std::vector<int32_t> lefts;
+    Factory make;
+    const char* lists;
+  };
+  const Case cases[] = {
+      {u"a\rb\rc", {0, 0, 0}, Make<ToggleSimpleNumberingListCommand>, "a0@720 a0@720 a0@720"},
+      {u"a\rb", {0, 1440}, Make<ToggleSimpleNumberingListCommand>, "a0@720 a2@2160"},
+      {u"a\r\rb", {0, 0, 720}, Make<ToggleMultiLevelListCommand>, "a0@360 -@0 a2@1224"},
+  };
+  for (const Case& c : cases) {
+    OpenLaidOut(c.text, c.lefts);
+    Select(0, Story().DocumentEndLogPosition());
+    std::unique_ptr<Command> command = c.make(Control());
+    SCOPED_TRACE(Utf16ToUtf8(command->GetMenuCaption()) + " over " + Utf16ToUtf8(c.text));
+    RunChecked(*command);
+    EXPECT_EQ(Lists(), c.lists);
+  }
+}
+
+TEST_F(ListCommandsTest, MultilevelListIsNeverCheckedAndReapplies) {
+  OpenLaidOut(u"a\rb");
+  Select(0, 3);
+  ToggleMultiLevelListCommand multilevel(Control());
+  RunChecked(multilevel);
+  EXPECT_EQ(UiState(multilevel), "enabled visible -");
+  Relayout();
+  RunChecked(multilevel);
+  EXPECT_EQ(Lists().substr(0, 2), "a0");
+}
+
+TEST_F(ListCommandsTest, ItemsInReverseOrderAreTakenInDocumentOrder) {
+  OpenLaidOut(u"one\rtwo\rthree");
+  Select(9, 10);
+  AddItem(0, 1);
+  ToggleBulletedListCommand bullets(Control());
+  RunChecked(bullets);
+  EXPECT_EQ(Lists(), "a0@720 -@0 a0@720");
+}
+
+TEST_F(ListCommandsTest, LevelStepsStopAtTheFirstAndTheLastLevel) {
+  OpenLaidOut(u"one\rtwo");
+  Select(0, 5);
+  ToggleBulletedListCommand bullets(Control());
+  bullets.Execute();
+  Select(4, 4);
+  IncrementNumerationFromParagraphCommand down(Control());
+  RunChecked(down);
+  EXPECT_EQ(Lists(), "a0@720 a1@1440");
+  DecrementNumerationFromParagraphCommand up(Control());
+  RunChecked(up);
+  RunChecked(up, 0);
+  EXPECT_EQ(Lists(), "a0@720 a0@720");
+  for (int32_t i = 0; i < 8; ++i) down.Execute();
+  EXPECT_EQ(Lists(), "a0@720 a8@6480");
+  RunChecked(down, 0);
+}
+
+TEST_F(ListCommandsTest, ListIndentMovesEveryLevel) {
+  OpenLaidOut(u"one");
+  Select(0, 0);
+  ToggleBulletedListCommand bullets(Control());
+  bullets.Execute();
+  auto lefts = [this] {
+    return std::to_string(ListOf(0).Level(0).MergedParagraphFormatting().left_indent) + " " +
+           std::to_string(ListOf(0).Level(1).MergedParagraphFormatting().left_indent);
+  };
+  // Level 0: left 720, hanging 360, so its text starts at 360; the next stop is 720.
+  IncrementNumerationParagraphIndentCommand increment(Control());
+  increment.Execute();
+  EXPECT_EQ(lefts(), "1080 1800");
+  Model().History().Undo();
+  EXPECT_EQ(lefts(), "720 1440") << "one undo step";
+  DecrementNumerationParagraphIndentCommand decrement(Control());
+  decrement.Execute();
+  EXPECT_EQ(lefts(), "360 1080");
+  decrement.Execute();
+  EXPECT_EQ(lefts(), "360 1080") << "at text position 0 nothing changes";
+}
+
+TEST_F(ListCommandsTest, TheDialogsListIsAlwaysANewList) {
+  OpenLaidOut(u"one\rtwo");
+  Select(0, 0);
+  ToggleBulletedListCommand bullets(Control());
+  bullets.Execute();
+  Relayout();
+  Select(5, 5);
+  InsertListFormCommand form(Control(), ListOf(0), 3, InsertListMode::ChangeLevelIndex);
+  RunChecked(form);
+  EXPECT_EQ(Lists(), "a0@720 b3@2880");
+}
+
+TEST(ListCommandTexts, IdentifiersCaptionsDescriptionsAndImages) {
+  struct Case {
+    Factory make;
+    RichEditCommandId id;
+    const char16_t* caption;
+    const char16_t* description;
+    const char16_t* image;
+  };
+  const Case cases[] = {
+      {Make<ToggleBulletedListCommand>, RichEditCommandId::ToggleBulletedListItem, u"Bullets",
+       u"Start a bulleted list.", u"Format\\ListBullets.png"},
+      {Make<ToggleSimpleNumberingListCommand>, RichEditCommandId::ToggleNumberingListItem,
+       u"Numbering", u"Start a numbered list.", u"Format\\ListNumbers.png"},
+      {Make<ToggleMultiLevelListCommand>, RichEditCommandId::ToggleMultilevelListItem,
+       u"Multilevel list", u"Start a multilevel list.", u"Format\\ListMultilevel.png"},
+      {Make<InsertBulletListCommand>, RichEditCommandId::None, u"Bullets",
+       u"Start a bulleted list.", u""},
+      {Make<InsertSimpleListCommand>, RichEditCommandId::None, u"Numbering",
+       u"Start a numbered list.", u""},
+      {Make<InsertMultiLevelListCommand>, RichEditCommandId::None, u"Multilevel list",
+       u"Start a multilevel list.", u""},
+      {Make<DeleteNumerationFromParagraphCommand>, RichEditCommandId::None,
+       u"DeleteNumerationFromParagraph", u"DeleteNumerationFromParagraph", u""},
+      {Make<IncrementNumerationFromParagraphCommand>,
+       RichEditCommandId::IncrementNumerationFromParagraph, u"IncrementNumerationFromParagraph",
+       u"IncrementNumerationFromParagraph", u""},
+      {Make<DecrementNumerationFromParagraphCommand>,
+       RichEditCommandId::DecrementNumerationFromParagraph, u"DecrementNumerationFromParagraph",
+       u"DecrementNumerationFromParagraph", u""},
+      {Make<IncrementNumerationParagraphIndentCommand>, RichEditCommandId::None,
+       u"IncrementParagraphLeftIndent", u"IncrementParagraphLeftIndentDescription", u""},
+      {Make<DecrementNumerationParagraphIndentCommand>, RichEditCommandId::None,
+       u"DecrementParagraphLeftIndent", u"DecrementParagraphLeftIndentDescription", u""},
+  };
+  testing::FakeControl control(DocumentModel::Create());
+  for (const Case& c : cases) {
+    std::unique_ptr<Command> command = c.make(control);
+    auto& rich = static_cast<ControlCommand&>(*command);
+    EXPECT_EQ(rich.Id(), c.id) << Utf16ToUtf8(c.caption);
+    EXPECT_EQ(command->GetMenuCaption(), c.caption);
+    EXPECT_EQ(command->GetDescription(), c.description);
+    EXPECT_EQ(rich.GetImageName(), c.image);
+  }
+}
+
+}  // namespace
+}  // namespace qw
