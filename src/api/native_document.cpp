@@ -1,0 +1,94 @@
+#include "api/native_document.h"
+
+#include "base/finally.h"
+#include "formats/core/document_content.h"
+#include "formats/core/internal_api.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "view/options/rich_edit_document_server.h"
+
+namespace qw {
+
+NativeDocument::NativeDocument(IRichEditDocumentServer& server)
+    : NativeSubDocument(*server.GetDocumentModel().MainPieceTable(), server, nullptr) {
+  SetMainDocument(this);
+}
+
+std::shared_ptr<NativeDocument> NativeDocument::Create(IRichEditDocumentServer& server) {
+  std::shared_ptr<NativeDocument> document(new NativeDocument(server));
+  document->UpdateUnitConverters();
+  document->CreateObjects();
+  document->Initialize();
+  return document;
+}
+
+void NativeDocument::SetMeasurementUnit(RichEditDocumentUnit value) {
+  measurement_unit_ = value;
+  UnitsChanged();
+}
+
+void NativeDocument::ContentReplaced() {
+  SetPieceTable(*Server().GetDocumentModel().MainPieceTable());
+  Reinitialize();
+}
+
+template <typename F>
+void NativeDocument::ReplaceContent(F&& replace) {
+  CheckValid();
+  // Rebuilt also when a reader failed: it may have left a new empty document.
+  const Finally rebuild([&] { ContentReplaced(); });
+  replace(GetInternalAPI());
+}
+
+std::u16string NativeDocument::Text() {
+  CheckValid();
+  return GetInternalAPI().Text();
+}
+
+void NativeDocument::SetText(std::u16string_view value) {
+  ReplaceContent([&](InternalAPI& api) { api.SetText(value); });
+}
+
+std::u16string NativeDocument::RtfText() {
+  CheckValid();
+  return GetInternalAPI().RtfText();
+}
+
+void NativeDocument::SetRtfText(std::u16string_view value) {
+  ReplaceContent([&](InternalAPI& api) { api.SetRtfText(value); });
+}
+
+std::vector<uint8_t> NativeDocument::OpenXmlBytes() {
+  CheckValid();
+  return GetInternalAPI().OpenXmlBytes();
+}
+
+void NativeDocument::SetOpenXmlBytes(const std::vector<uint8_t>& value) {
+  ReplaceContent([&](InternalAPI& api) { api.SetOpenXmlBytes(value); });
+}
+
+std::vector<uint8_t> NativeDocument::DocBytes() {
+  CheckValid();
+  return GetInternalAPI().DocBytes();
+}
+
+void NativeDocument::SetDocBytes(const std::vector<uint8_t>& value) {
+  ReplaceContent([&](InternalAPI& api) { api.SetDocBytes(value); });
+}
+
+void NativeDocument::CreateNewDocument() {
+  ReplaceContent([](InternalAPI& api) { api.CreateNewDocument(); });
+}
+
+void NativeDocument::LoadDocument(Stream& stream, RichEditDocumentFormat format) {
+  ReplaceContent([&](InternalAPI& api) {
+    qw::LoadDocument(api.GetDocumentModel(), stream, format, std::u16string());
+  });
+}
+
+void NativeDocument::SaveDocument(Stream& stream, RichEditDocumentFormat format) {
+  CheckValid();
+  qw::SaveDocument(DocumentModel(), stream, format, std::u16string());
+}
+
+}  // namespace qw

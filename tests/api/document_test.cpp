@@ -1,0 +1,64 @@
+// The document object: its content as text, RTF and DOCX, a new document, and load and save in
+// every registered format, each rebuilding the object over the new content.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api_test_support.h"
+#include "base/stream.h"
+
+namespace qw {
+namespace {
+
+using testing::ApiDocument;
+
+TEST(DocumentApiDocument, SettingAFormatsContentReplacesTheDocument) {
+  ApiDocument doc(u"old text");
+  IRichEditDocument& api = doc.Api();
+  const DocumentPositionPtr before = api.CreatePosition(4);
+  api.SetRtfText(u"{\\rtf1\\ansi one\\par two}");
+  EXPECT_EQ(api.Text(), u"one\r\ntwo");
+  EXPECT_EQ(api.Length(), 8);
+  // The object works on the new story at once; older positions no longer move.
+  api.InsertText(api.CreatePosition(0), u"zero ");
+  EXPECT_EQ(before->ToInt(), 4);
+  EXPECT_EQ(doc.Text(), u"zero one\rtwo");
+
+  api.SetText(u"plain");
+  EXPECT_EQ(doc.Text(), u"plain");
+  const std::vector<uint8_t> docx = api.OpenXmlBytes();
+  api.CreateNewDocument();
+  EXPECT_EQ(doc.Text(), u"");
+  EXPECT_EQ(api.Length(), 1);
+  api.SetOpenXmlBytes(docx);
+  EXPECT_EQ(doc.Text(), u"plain");
+}
+
+TEST(DocumentApiDocument, EveryRegisteredFormatRoundTripsItsText) {
+  for (const RichEditDocumentFormat format :
+       {RichEditDocumentFormat::PlainText, RichEditDocumentFormat::Rtf,
+        RichEditDocumentFormat::OpenXml}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    ApiDocument doc(u"first\rsecond");
+    MemoryStream saved;
+    doc.Api().SaveDocument(saved, format);
+    ApiDocument loaded;
+    MemoryStream stream(saved.Data());
+    loaded.Api().LoadDocument(stream, format);
+    EXPECT_EQ(loaded.Text(), u"first\rsecond");
+    EXPECT_EQ(loaded.Api().GetText(loaded.Api().Range()), u"first\r\nsecond");
+  }
+}
+
+TEST(DocumentApiDocument, ABrokenStreamRaisesAndTheObjectStaysUsable) {
+  ApiDocument doc(u"keep");
+  IRichEditDocument& api = doc.Api();
+  MemoryStream broken(std::string_view("PK\x03\x04 not a package"));
+  EXPECT_THROW(api.LoadDocument(broken, RichEditDocumentFormat::OpenXml), Exception);
+  api.AppendText(u"x");
+  EXPECT_EQ(api.GetText(api.Range()).back(), u'x');
+}
+
+}  // namespace
+}  // namespace qw
