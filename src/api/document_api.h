@@ -24,6 +24,8 @@ namespace qw {
 
 class Regex;
 class Stream;
+class IRichEditCharacterProperties;
+class IRichEditCharacterPropertiesBase;
 class IRichEditRangePermissionCollection;
 class IRichEditSearchResult;
 class IRichEditRegexSearchResult;
@@ -107,6 +109,18 @@ class IRichEditSubDocument {
   virtual std::u16string GetRtfText(const DocumentRangePtr& range) = 0;
   virtual std::vector<uint8_t> GetOpenXmlBytes(const DocumentRangePtr& range) = 0;
 
+  // The formatting bracket: the begin call opens a model update and answers what the span's runs
+  // have in common; the end call writes what was changed as one undo step and closes the update,
+  // also when the write fails.
+  virtual std::shared_ptr<IRichEditCharacterProperties> BeginUpdateCharacters(int32_t start,
+                                                                              int32_t length) = 0;
+  virtual std::shared_ptr<IRichEditCharacterProperties> BeginUpdateCharacters(
+      const DocumentPositionPtr& start, int32_t length) = 0;
+  virtual std::shared_ptr<IRichEditCharacterProperties> BeginUpdateCharacters(
+      const DocumentRangePtr& range) = 0;
+  virtual void EndUpdateCharacters(
+      const std::shared_ptr<IRichEditCharacterProperties>& properties) = 0;
+
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
   // The change of the story's length.
@@ -154,6 +168,8 @@ class IRichEditDocument : public virtual IRichEditSubDocument {
   virtual std::vector<uint8_t> DocBytes() = 0;
   virtual void SetDocBytes(const std::vector<uint8_t>& value) = 0;
   virtual void CreateNewDocument() = 0;
+  // The document's default character formatting; it cannot be reset.
+  virtual std::shared_ptr<IRichEditCharacterPropertiesBase> DefaultCharacterProperties() = 0;
   virtual void LoadDocument(Stream& stream, RichEditDocumentFormat format) = 0;
   virtual void SaveDocument(Stream& stream, RichEditDocumentFormat format) = 0;
 };

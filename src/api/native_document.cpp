@@ -1,5 +1,6 @@
 #include "api/native_document.h"
 
+#include "api/character_properties.h"
 #include "base/finally.h"
 #include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
@@ -28,6 +29,7 @@ void NativeDocument::SetMeasurementUnit(RichEditDocumentUnit value) {
 }
 
 void NativeDocument::ContentReplaced() {
+  default_character_properties_.reset();
   SetPieceTable(*Server().GetDocumentModel().MainPieceTable());
   Reinitialize();
 }
@@ -78,6 +80,15 @@ void NativeDocument::SetDocBytes(const std::vector<uint8_t>& value) {
 
 void NativeDocument::CreateNewDocument() {
   ReplaceContent([](InternalAPI& api) { api.CreateNewDocument(); });
+}
+
+std::shared_ptr<IRichEditCharacterPropertiesBase> NativeDocument::DefaultCharacterProperties() {
+  CheckValid();
+  if (!default_character_properties_) {
+    default_character_properties_ = std::make_shared<NativeDefaultCharacterProperties>(
+        DocumentModel().DefaultCharacterProperties());
+  }
+  return default_character_properties_;
 }
 
 void NativeDocument::LoadDocument(Stream& stream, RichEditDocumentFormat format) {

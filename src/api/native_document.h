@@ -29,6 +29,7 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   std::vector<uint8_t> DocBytes() override;
   void SetDocBytes(const std::vector<uint8_t>& value) override;
   void CreateNewDocument() override;
+  std::shared_ptr<IRichEditCharacterPropertiesBase> DefaultCharacterProperties() override;
   // A stream that no reader reads raises the reader's error; the document is then as the reader
   // left it (a new empty document for a broken file of a known format).
   void LoadDocument(Stream& stream, RichEditDocumentFormat format) override;
@@ -42,6 +43,7 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   void ReplaceContent(F&& replace);
 
   RichEditDocumentUnit measurement_unit_ = RichEditDocumentUnit::Document;
+  std::shared_ptr<IRichEditCharacterPropertiesBase> default_character_properties_;
 };
 
 }  // namespace qw

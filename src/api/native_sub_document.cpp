@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "api/character_properties.h"
 #include "api/content_inserters.h"
 #include "api/native_document.h"
 #include "api/range_permissions.h"
@@ -523,6 +524,50 @@ std::vector<uint8_t> NativeSubDocument::GetOpenXmlBytes(const DocumentRangePtr& 
   } catch (const Exception&) {
     return {};  // a failed export reads as nothing, as the other two do
   }
+}
+
+// --- formatting brackets ---
+
+std::shared_ptr<IRichEditCharacterProperties> NativeSubDocument::BeginUpdateCharacters(
+    int32_t start, int32_t length) {
+  CheckValid();
+  return BeginUpdateCharactersCore(start, int64_t{start} + length);
+}
+
+std::shared_ptr<IRichEditCharacterProperties> NativeSubDocument::BeginUpdateCharacters(
+    const DocumentPositionPtr& start, int32_t length) {
+  CheckValid();
+  if (!start) ThrowInvalidOperationException(kOtherDocument);
+  return BeginUpdateCharactersCore(start->ToInt(), int64_t{start->ToInt()} + length);
+}
+
+std::shared_ptr<IRichEditCharacterProperties> NativeSubDocument::BeginUpdateCharacters(
+    const DocumentRangePtr& range) {
+  const NativeDocumentRange& native = CheckedRange(range);
+  return BeginUpdateCharactersCore(native.NormalizedStart()->ToInt(),
+                                   native.NormalizedEnd()->ToInt());
+}
+
+std::shared_ptr<IRichEditCharacterProperties> NativeSubDocument::BeginUpdateCharactersCore(
+    int32_t start, int64_t end) {
+  const int32_t from = NormalizeLogPosition(start);
+  const auto to = static_cast<int32_t>(
+      std::clamp<int64_t>(end, from, piece_table_->DocumentEndLogPosition() + 1));
+  // Read before the update opens, so that a failing read leaves no update behind.
+  auto properties = std::make_shared<NativeCharacterProperties>(*this, from, to - from);
+  DocumentModel().BeginUpdate();
+  return properties;
+}
+
+void NativeSubDocument::EndUpdateCharacters(
+    const std::shared_ptr<IRichEditCharacterProperties>& properties) {
+  CheckValid();
+  // The update that the begin call opened ends on every path, so that later changes are still
+  // delivered after a failed write.
+  const Finally end_update([&] { DocumentModel().EndUpdate(); });
+  auto* native = dynamic_cast<NativeCharacterProperties*>(properties.get());
+  if (native == nullptr) ThrowInvalidOperationException(kOtherDocument);
+  native->Apply();
 }
 
 void NativeSubDocument::BeginUpdate() {

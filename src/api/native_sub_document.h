@@ -179,6 +179,18 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   std::unique_ptr<SelectionRangeCollection> CreateSelectionRanges(
       const IRichEditDocumentRange& range) const;
 
+  std::shared_ptr<IRichEditCharacterProperties> BeginUpdateCharacters(int32_t start,
+                                                                      int32_t length) override;
+  std::shared_ptr<IRichEditCharacterProperties> BeginUpdateCharacters(
+      const DocumentPositionPtr& start, int32_t length) override;
+  std::shared_ptr<IRichEditCharacterProperties> BeginUpdateCharacters(
+      const DocumentRangePtr& range) override;
+  // Over [start, end): the start clamped to the story, the end to one past its final mark.
+  std::shared_ptr<IRichEditCharacterProperties> BeginUpdateCharactersCore(int32_t start,
+                                                                          int64_t end);
+  void EndUpdateCharacters(
+      const std::shared_ptr<IRichEditCharacterProperties>& properties) override;
+
   void BeginUpdate() override;
   void EndUpdate() override;
 
