@@ -26,6 +26,8 @@ class Regex;
 class Stream;
 class IRichEditCharacterProperties;
 class IRichEditCharacterPropertiesBase;
+class IRichEditParagraphProperties;
+class IRichEditParagraphPropertiesBase;
 class IRichEditRangePermissionCollection;
 class IRichEditSearchResult;
 class IRichEditRegexSearchResult;
@@ -121,6 +123,12 @@ class IRichEditSubDocument {
   virtual void EndUpdateCharacters(
       const std::shared_ptr<IRichEditCharacterProperties>& properties) = 0;
 
+  // The same for the whole paragraphs the range touches.
+  virtual std::shared_ptr<IRichEditParagraphProperties> BeginUpdateParagraphs(
+      const DocumentRangePtr& range) = 0;
+  virtual void EndUpdateParagraphs(
+      const std::shared_ptr<IRichEditParagraphProperties>& properties) = 0;
+
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
   // The change of the story's length.
@@ -170,6 +178,7 @@ class IRichEditDocument : public virtual IRichEditSubDocument {
   virtual void CreateNewDocument() = 0;
   // The document's default character formatting; it cannot be reset.
   virtual std::shared_ptr<IRichEditCharacterPropertiesBase> DefaultCharacterProperties() = 0;
+  virtual std::shared_ptr<IRichEditParagraphPropertiesBase> DefaultParagraphProperties() = 0;
   virtual void LoadDocument(Stream& stream, RichEditDocumentFormat format) = 0;
   virtual void SaveDocument(Stream& stream, RichEditDocumentFormat format) = 0;
 };

@@ -1,6 +1,7 @@
 #include "api/native_document.h"
 
 #include "api/character_properties.h"
+#include "api/paragraph_properties.h"
 #include "base/finally.h"
 #include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
@@ -30,6 +31,7 @@ void NativeDocument::SetMeasurementUnit(RichEditDocumentUnit value) {
 
 void NativeDocument::ContentReplaced() {
   default_character_properties_.reset();
+  default_paragraph_properties_.reset();
   SetPieceTable(*Server().GetDocumentModel().MainPieceTable());
   Reinitialize();
 }
@@ -89,6 +91,15 @@ std::shared_ptr<IRichEditCharacterPropertiesBase> NativeDocument::DefaultCharact
         DocumentModel().DefaultCharacterProperties());
   }
   return default_character_properties_;
+}
+
+std::shared_ptr<IRichEditParagraphPropertiesBase> NativeDocument::DefaultParagraphProperties() {
+  CheckValid();
+  if (!default_paragraph_properties_) {
+    default_paragraph_properties_ = std::make_shared<NativeDefaultParagraphProperties>(
+        *this, DocumentModel().DefaultParagraphProperties());
+  }
+  return default_paragraph_properties_;
 }
 
 void NativeDocument::LoadDocument(Stream& stream, RichEditDocumentFormat format) {

@@ -30,6 +30,7 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   void SetDocBytes(const std::vector<uint8_t>& value) override;
   void CreateNewDocument() override;
   std::shared_ptr<IRichEditCharacterPropertiesBase> DefaultCharacterProperties() override;
+  std::shared_ptr<IRichEditParagraphPropertiesBase> DefaultParagraphProperties() override;
   // A stream that no reader reads raises the reader's error; the document is then as the reader
   // left it (a new empty document for a broken file of a known format).
   void LoadDocument(Stream& stream, RichEditDocumentFormat format) override;
@@ -44,6 +45,7 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
 
   RichEditDocumentUnit measurement_unit_ = RichEditDocumentUnit::Document;
   std::shared_ptr<IRichEditCharacterPropertiesBase> default_character_properties_;
+  std::shared_ptr<IRichEditParagraphPropertiesBase> default_paragraph_properties_;
 };
 
 }  // namespace qw

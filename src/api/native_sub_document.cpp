@@ -6,6 +6,7 @@
 #include "api/character_properties.h"
 #include "api/content_inserters.h"
 #include "api/native_document.h"
+#include "api/paragraph_properties.h"
 #include "api/range_permissions.h"
 #include "api/search_results.h"
 #include "base/exception.h"
@@ -566,6 +567,40 @@ void NativeSubDocument::EndUpdateCharacters(
   // delivered after a failed write.
   const Finally end_update([&] { DocumentModel().EndUpdate(); });
   auto* native = dynamic_cast<NativeCharacterProperties*>(properties.get());
+  if (native == nullptr) ThrowInvalidOperationException(kOtherDocument);
+  native->Apply();
+}
+
+std::pair<int32_t, int32_t> NativeSubDocument::CalculateParagraphsRange(
+    const IRichEditDocumentRange& range) const {
+  CheckDocumentRange(range);
+  const NativeDocumentRange& native = AsNativeRange(range);
+  const int32_t start = NormalizeLogPosition(native.NormalizedStart()->ToInt());
+  const int32_t end = NormalizeLogPosition(native.NormalizedEnd()->ToInt());
+  const int32_t first = piece_table_->FindParagraphIndex(start);
+  int32_t last = piece_table_->FindParagraphIndex(end);
+  if (piece_table_->Paragraphs()[last]->LogPosition() == native.NormalizedEnd()->ToInt())
+    last = std::max(first, last - 1);
+  return {first, last};
+}
+
+std::shared_ptr<IRichEditParagraphProperties> NativeSubDocument::BeginUpdateParagraphs(
+    const DocumentRangePtr& range) {
+  CheckedRange(range);
+  const auto [first, last] = CalculateParagraphsRange(*range);
+  const auto& paragraphs = piece_table_->Paragraphs();
+  const int32_t from = paragraphs[first]->LogPosition();
+  const int32_t to = paragraphs[last]->LogPosition() + paragraphs[last]->Length();
+  auto properties = std::make_shared<NativeParagraphProperties>(*this, from, to - from);
+  DocumentModel().BeginUpdate();
+  return properties;
+}
+
+void NativeSubDocument::EndUpdateParagraphs(
+    const std::shared_ptr<IRichEditParagraphProperties>& properties) {
+  CheckValid();
+  const Finally end_update([&] { DocumentModel().EndUpdate(); });
+  auto* native = dynamic_cast<NativeParagraphProperties*>(properties.get());
   if (native == nullptr) ThrowInvalidOperationException(kOtherDocument);
   native->Apply();
 }

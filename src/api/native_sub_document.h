@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "api/document_api.h"
 #include "model/core/document_model_position.h"
@@ -190,6 +191,14 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
                                                                           int64_t end);
   void EndUpdateCharacters(
       const std::shared_ptr<IRichEditCharacterProperties>& properties) override;
+
+  std::shared_ptr<IRichEditParagraphProperties> BeginUpdateParagraphs(
+      const DocumentRangePtr& range) override;
+  void EndUpdateParagraphs(
+      const std::shared_ptr<IRichEditParagraphProperties>& properties) override;
+  // The first and the last paragraph a range touches; a range that ends where a paragraph starts
+  // does not touch it.
+  std::pair<int32_t, int32_t> CalculateParagraphsRange(const IRichEditDocumentRange& range) const;
 
   void BeginUpdate() override;
   void EndUpdate() override;
