@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "api/character_properties.h"
+#include "api/paragraph_properties.h"
 #include "api_test_support.h"
 #include "base/exception.h"
 #include "base/utf.h"
@@ -75,7 +77,7 @@ class ApiWalk::Impl {
       }
       if (!Edit()) return CheckUnchanged(before);
     } catch (const Exception& e) {
-      // A refused call changes nothing.
+      // A refused call changes nothing and leaves no update open.
       last_ += " raised " + Utf16ToUtf8(e.Message());
       return CheckUnchanged(before);
     }
@@ -108,7 +110,7 @@ class ApiWalk::Impl {
   bool Edit() {
     IRichEditDocument& api = doc_.Api();
     std::ostringstream what;
-    const int32_t kind = Pick(10);
+    const int32_t kind = Pick(12);
     const int32_t position = AnyPosition();
     const int32_t length = Pick(8) - 3;
     const std::u16string text = AnyText();
@@ -175,6 +177,27 @@ class ApiWalk::Impl {
         const DocumentRangePtr range = source_.Api().CreateRange(Pick(8), length);
         api.InsertDocumentContent(api.CreatePosition(position), range);
         reference_ = doc_.Text();  // what a copied paragraph brings is the copier's to decide
+        return true;
+      }
+      case 9: {
+        auto props = api.BeginUpdateCharacters(position, length);
+        try {
+          if (Pick(2) == 0)
+            props->SetBold(Pick(3) == 0 ? std::nullopt : std::optional<bool>(Pick(2) == 0));
+          else
+            props->SetFontSize(static_cast<float>(Pick(40)) / 2.0f);  // 0 is refused
+        } catch (const Exception&) {
+          api.EndUpdateCharacters(props);  // a caller closes the bracket it opened
+          throw;
+        }
+        api.EndUpdateCharacters(props);
+        return true;
+      }
+      case 10: {
+        auto props = api.BeginUpdateParagraphs(api.CreateRange(position, length));
+        props->SetAlignment(static_cast<ParagraphAlignment>(Pick(4)));
+        props->SetLeftIndent(static_cast<float>(Pick(3)));
+        api.EndUpdateParagraphs(props);
         return true;
       }
       default:
