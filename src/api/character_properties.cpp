@@ -136,8 +136,7 @@ void NativeApiFontPropertiesModifier::Merge(MergedCharacterProperties& left,
   CharacterFormattingOptions options = left.Options();
   ForEachCharacterValue([&](const auto& value) {
     if (value.option == UsedCharacterFormattingOption::UseNoProof) return;
-    const bool keep = options.GetValue(value.option) &&
-                      right.Options().GetValue(value.option) &&
+    const bool keep = options.GetValue(value.option) && right.Options().GetValue(value.option) &&
                       left.Info().*value.field == right.Info().*value.field;
     options.SetValue(value.option, keep);
   });

@@ -54,8 +54,7 @@ void DocumentContentInserter::CopyFormatting(PieceTable& piece_table) const {
   }
 }
 
-bool DocumentTextContentInserter::InsertContentCore(PieceTable& piece_table,
-                                                    int32_t log_position) {
+bool DocumentTextContentInserter::InsertContentCore(PieceTable& piece_table, int32_t log_position) {
   piece_table.InsertPlainText(log_position, text_);
   return true;
 }
@@ -89,8 +88,8 @@ bool DocumentModelContentInserter::InsertContentCore(PieceTable& piece_table,
   std::unique_ptr<DocumentModel> source = CreateSourceModel(*piece_table.DocumentModel());
   if (!source) return false;
   source->SetIntermediateModel(true);
-  PieceTableInsertContentConvertedToDocumentModelCommand command(piece_table, *source,
-                                                                 log_position, insert_options_,
+  PieceTableInsertContentConvertedToDocumentModelCommand command(piece_table, *source, log_position,
+                                                                 insert_options_,
                                                                  /*force_visible=*/false);
   command.SetCopyLastParagraph(CopyLastParagraph());
   command.Execute();
@@ -109,16 +108,15 @@ std::unique_ptr<DocumentModel> DocumentStreamContentInserter::CreateSourceModel(
   // Listeners of the target hear that content is read for it.
   InternalAPI& source_api = InternalAPIOf(*source);
   InternalAPI& target_api = InternalAPIOf(target);
-  const EventToken router = source_api.BeforeImport().Add(
-      [&target_api](InternalAPI*, const BeforeImportEventArgs& args) {
+  const EventToken router =
+      source_api.BeforeImport().Add([&target_api](InternalAPI*, const BeforeImportEventArgs& args) {
         target_api.RaiseBeforeImport(args.DocumentFormat(), args.Options());
       });
   const Finally unsubscribe([&] {
     source_api.BeforeImport().Remove(router);
     services.RemoveService<IUriStreamService>();
   });
-  const std::shared_ptr<IDocumentImportManagerService> importers =
-      target.GetImportManagerService();
+  const std::shared_ptr<IDocumentImportManagerService> importers = target.GetImportManagerService();
   if (!importers) ThrowInternalException();
   DocumentImportHelper helper(*source);
   helper.Import(stream_, format_, source_uri_, importers.get());
@@ -132,9 +130,10 @@ std::unique_ptr<DocumentModel> DocumentRangeContentInserter::CreateSourceModel(D
       source.CreateSelectionRanges(*source_range_);
   if (!ranges) return nullptr;
   CopySelectionManager manager(source.Server());
-  const FormattingCopyOptions formatting = InsertOptions() == RichEditInsertOptions::KeepSourceFormatting
-                                               ? FormattingCopyOptions::KeepSourceFormatting
-                                               : FormattingCopyOptions::UseDestinationStyles;
+  const FormattingCopyOptions formatting =
+      InsertOptions() == RichEditInsertOptions::KeepSourceFormatting
+          ? FormattingCopyOptions::KeepSourceFormatting
+          : FormattingCopyOptions::UseDestinationStyles;
   return manager.CreateSelectionDocumentModel(ParagraphNumerationCopyOptions::CopyIfWholeSelected,
                                               formatting, source.PieceTable(), *ranges,
                                               /*suppress_fields_update=*/false, nullptr);

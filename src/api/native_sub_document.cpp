@@ -115,7 +115,9 @@ NativeSubDocument::~NativeSubDocument() {
   is_valid_ = false;
 }
 
-qw::DocumentModel& NativeSubDocument::DocumentModel() const { return *piece_table_->DocumentModel(); }
+qw::DocumentModel& NativeSubDocument::DocumentModel() const {
+  return *piece_table_->DocumentModel();
+}
 
 InternalAPI& NativeSubDocument::GetInternalAPI() const { return InternalAPIOf(DocumentModel()); }
 
@@ -482,8 +484,7 @@ std::unique_ptr<SelectionRangeCollection> NativeSubDocument::CreateSelectionRang
 
 namespace {
 
-std::unique_ptr<CopySelectionManager> CreateCopySelectionManager(
-    IRichEditDocumentServer& server) {
+std::unique_ptr<CopySelectionManager> CreateCopySelectionManager(IRichEditDocumentServer& server) {
   auto manager = std::make_unique<CopySelectionManager>(server);
   manager->SetFixLastParagraph(true);
   manager->SetAllowCopyWholeFieldResult(true);
@@ -511,8 +512,8 @@ std::u16string NativeSubDocument::GetRtfText(const DocumentRangePtr& range) {
   RtfDocumentExporterOptions export_options;
   export_options.SetExportFinalParagraphMark(ExportFinalParagraphMark::Always);
   return manager->GetRtfText(*piece_table_, *ranges, &export_options,
-                            /*force_raise_before_export=*/true,
-                            /*force_raise_after_export=*/true);
+                             /*force_raise_before_export=*/true,
+                             /*force_raise_after_export=*/true);
 }
 
 std::vector<uint8_t> NativeSubDocument::GetOpenXmlBytes(const DocumentRangePtr& range) {
@@ -617,7 +618,8 @@ void NativeSubDocument::EndUpdate() {
 
 // --- range permissions ---
 
-std::shared_ptr<IRichEditRangePermissionCollection> NativeSubDocument::BeginUpdateRangePermissions() {
+std::shared_ptr<IRichEditRangePermissionCollection>
+NativeSubDocument::BeginUpdateRangePermissions() {
   CheckValid();
   auto collection = std::make_shared<NativeRangePermissionCollection>();
   const RangePermissionCollection& permissions = piece_table_->Marks().RangePermissions();

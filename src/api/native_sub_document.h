@@ -246,9 +246,9 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   const NativeDocumentRange& CheckedRange(const DocumentRangePtr& range) const;
 
  private:
-  qw::PieceTable* piece_table_;                 // not owned
-  IRichEditDocumentServer* server_;             // not owned
-  NativeDocument* main_document_;               // not owned
+  qw::PieceTable* piece_table_;                      // not owned
+  IRichEditDocumentServer* server_;                  // not owned
+  NativeDocument* main_document_;                    // not owned
   const UnitConverter* unit_converter_ = nullptr;    // owned by the content interface
   const UnitConverter* points_converter_ = nullptr;  // owned by the content interface
   bool is_valid_ = false;

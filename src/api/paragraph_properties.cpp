@@ -2,8 +2,8 @@
 
 #include "api/native_sub_document.h"
 #include "base/exception.h"
-#include "model/story/simple_paragraph.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story_formatting/piece_table_formatting.h"
 
 namespace qw {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "api/native_sub_document.h"
 #include "commands/search/regex_search.h"
 #include "commands/search/text_search.h"
-#include "api/native_sub_document.h"
 #include "model/document/piece_table.h"
 
 namespace qw {
@@ -110,8 +110,7 @@ void NativeSearchResultBase::Replace(std::u16string_view text) {
 
 NativeSearchResultForward::NativeSearchResultForward(NativeSubDocument& document,
                                                      std::u16string find_text,
-                                                     RichEditSearchOptions options,
-                                                     LogSpan range)
+                                                     RichEditSearchOptions options, LogSpan range)
     : NativeSearchResultBase(document, std::move(find_text), options, range) {}
 
 std::unique_ptr<SearchStrategy> NativeSearchResultForward::CreateTextSearch() const {
@@ -129,8 +128,7 @@ void NativeSearchResultForward::UpdateBoundsFromRange() {
 
 NativeSearchResultBackward::NativeSearchResultBackward(NativeSubDocument& document,
                                                        std::u16string find_text,
-                                                       RichEditSearchOptions options,
-                                                       LogSpan range)
+                                                       RichEditSearchOptions options, LogSpan range)
     : NativeSearchResultBase(document, std::move(find_text), options, range) {}
 
 std::unique_ptr<SearchStrategy> NativeSearchResultBackward::CreateTextSearch() const {

@@ -243,7 +243,7 @@ class NativeRegexSearchResult final : public IRichEditRegexSearchResult {
   int32_t max_guaranteed_search_result_length_;
   std::shared_ptr<NativeMatch> match_;
   std::optional<LogSpan> current_;  // the match, or the replacement made for it
-  int32_t next_start_ = 0;              // where FindNext goes on after the current match
+  int32_t next_start_ = 0;          // where FindNext goes on after the current match
 };
 
 }  // namespace qw

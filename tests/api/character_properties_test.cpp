@@ -94,13 +94,11 @@ TEST(DocumentApiCharacterProperties, ClearingOneScriptLeavesTheOther) {
     bool clear_subscript;
     CharacterFormattingScript expected;
   };
-  for (const Case c : {Case{u"{\\rtf1\\ansi {\\super x}\\par}", true,
-                            CharacterFormattingScript::Superscript},
-                       Case{u"{\\rtf1\\ansi {\\sub x}\\par}", true, CharacterFormattingScript::Normal},
-                       Case{u"{\\rtf1\\ansi {\\sub x}\\par}", false,
-                            CharacterFormattingScript::Subscript},
-                       Case{u"{\\rtf1\\ansi {\\super x}\\par}", false,
-                            CharacterFormattingScript::Normal}}) {
+  for (const Case c :
+       {Case{u"{\\rtf1\\ansi {\\super x}\\par}", true, CharacterFormattingScript::Superscript},
+        Case{u"{\\rtf1\\ansi {\\sub x}\\par}", true, CharacterFormattingScript::Normal},
+        Case{u"{\\rtf1\\ansi {\\sub x}\\par}", false, CharacterFormattingScript::Subscript},
+        Case{u"{\\rtf1\\ansi {\\super x}\\par}", false, CharacterFormattingScript::Normal}}) {
     auto doc = FromRtf(c.rtf);
     IRichEditDocument& api = doc->Api();
     auto props = api.BeginUpdateCharacters(0, 1);

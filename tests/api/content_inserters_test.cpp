@@ -63,8 +63,9 @@ TEST(DocumentApiInserters, StreamsNeedAReaderAndAreHeardByTheTarget) {
   ApiDocument doc(u"ab");
   IRichEditDocument& api = doc.Api();
   std::vector<RichEditDocumentFormat> heard;
-  InternalAPIOf(doc.Model()).BeforeImport().Add(
-      [&](InternalAPI*, const BeforeImportEventArgs& args) {
+  InternalAPIOf(doc.Model())
+      .BeforeImport()
+      .Add([&](InternalAPI*, const BeforeImportEventArgs& args) {
         heard.push_back(args.DocumentFormat());
       });
   MemoryStream rtf(std::string_view("{\\rtf1\\ansi x}"));

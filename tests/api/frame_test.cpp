@@ -90,12 +90,8 @@ TEST(DocumentApiFrame, AFinalizedDocumentRefusesEveryOperationUntilReinitialized
   NativeDocument& api = doc.Native();
   api.Finalize();
   const std::vector<std::function<void()>> operations = {
-      [&] { api.CreateRange(0, 1); },
-      [&] { (void)api.Unit(); },
-      [&] { api.CreatePosition(0); },
-      [&] { (void)api.Range(); },
-      [&] { api.AppendText(u"x"); },
-      [&] { (void)api.Text(); },
+      [&] { api.CreateRange(0, 1); }, [&] { (void)api.Unit(); },     [&] { api.CreatePosition(0); },
+      [&] { (void)api.Range(); },     [&] { api.AppendText(u"x"); }, [&] { (void)api.Text(); },
   };
   for (size_t i = 0; i < operations.size(); ++i)
     EXPECT_EQ(InvalidOperationOf(operations[i]), kNotValid) << i;
@@ -143,10 +139,10 @@ TEST(DocumentApiFrame, UnitsConvertInTheUnitCurrentNow) {
     float value;
     int32_t model_units;
   };
-  for (const Case c : {Case{RichEditDocumentUnit::Inch, 1.0f, 1440},
-                       Case{RichEditDocumentUnit::Point, 0.5f, 10},
-                       Case{RichEditDocumentUnit::Point, 1.0f, 20},
-                       Case{RichEditDocumentUnit::Centimeter, 2.54f, 1440}}) {
+  for (const Case c :
+       {Case{RichEditDocumentUnit::Inch, 1.0f, 1440}, Case{RichEditDocumentUnit::Point, 0.5f, 10},
+        Case{RichEditDocumentUnit::Point, 1.0f, 20},
+        Case{RichEditDocumentUnit::Centimeter, 2.54f, 1440}}) {
     api.SetUnit(c.unit);
     EXPECT_EQ(api.Unit(), c.unit);
     EXPECT_EQ(api.UnitsToModelUnits(c.value), c.model_units) << c.value;

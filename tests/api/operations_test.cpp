@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "api_test_support.h"
 #include "api/search_results.h"
+#include "api_test_support.h"
 #include "base/regex.h"
 #include "base/stream.h"
 #include "model/document/document_model.h"
@@ -36,66 +36,111 @@ struct EditCase {
 
 TEST(DocumentApiOperations, EditsAnswerWhatTheyChangedAsOneUndoStep) {
   const std::vector<EditCase> cases = {
-      {"three letters at 2 of five", u"abcde",
+      {"three letters at 2 of five",
+       u"abcde",
        [](IRichEditDocument& d) { return d.InsertText(d.CreatePosition(2), u"xyz"); },
-       u"abxyzcde", {2, 3}, 1},
-      {"an empty text at a clamped position", u"abcde",
-       [](IRichEditDocument& d) { return d.InsertText(d.CreatePosition(40), u""); }, u"abcde",
-       {5, 0}, 1},
-      {"a negative position is clamped to the start", u"abc",
-       [](IRichEditDocument& d) { return d.InsertText(d.CreatePosition(-3), u"x"); }, u"xabc",
-       {0, 1}, 1},
-      {"a line break makes two paragraphs", u"abcd",
+       u"abxyzcde",
+       {2, 3},
+       1},
+      {"an empty text at a clamped position",
+       u"abcde",
+       [](IRichEditDocument& d) { return d.InsertText(d.CreatePosition(40), u""); },
+       u"abcde",
+       {5, 0},
+       1},
+      {"a negative position is clamped to the start",
+       u"abc",
+       [](IRichEditDocument& d) { return d.InsertText(d.CreatePosition(-3), u"x"); },
+       u"xabc",
+       {0, 1},
+       1},
+      {"a line break makes two paragraphs",
+       u"abcd",
        [](IRichEditDocument& d) { return d.InsertText(d.CreatePosition(2), u"x\ny"); },
-       u"abx\ryc" u"d", {2, 3}, 2},
-      {"a single line does not split the paragraph", u"abcd",
+       u"abx\ryc"
+       u"d",
+       {2, 3},
+       2},
+      {"a single line does not split the paragraph",
+       u"abcd",
        [](IRichEditDocument& d) { return d.InsertSingleLineText(d.CreatePosition(2), u"x\ny"); },
-       std::nullopt, {2, 3}, 1},
-      {"appended text lands before the final mark", u"ab",
-       [](IRichEditDocument& d) { return d.AppendText(u"cd"); }, u"abcd", {2, 2}, 1},
-      {"appended single line", u"ab",
-       [](IRichEditDocument& d) { return d.AppendSingleLineText(u"cd"); }, u"abcd", {2, 2}, 1},
-      {"deleting the whole range keeps the final mark", u"ab\rcd",
+       std::nullopt,
+       {2, 3},
+       1},
+      {"appended text lands before the final mark",
+       u"ab",
+       [](IRichEditDocument& d) { return d.AppendText(u"cd"); },
+       u"abcd",
+       {2, 2},
+       1},
+      {"appended single line",
+       u"ab",
+       [](IRichEditDocument& d) { return d.AppendSingleLineText(u"cd"); },
+       u"abcd",
+       {2, 2},
+       1},
+      {"deleting the whole range keeps the final mark",
+       u"ab\rcd",
        [](IRichEditDocument& d) {
          d.Delete(d.Range());
          return nullptr;
        },
-       u"", {-1, -1}, 1},
-      {"an empty range deletes nothing", u"abcd",
+       u"",
+       {-1, -1},
+       1},
+      {"an empty range deletes nothing",
+       u"abcd",
        [](IRichEditDocument& d) {
          d.Delete(d.CreateRange(2, 0));
          return nullptr;
        },
-       u"abcd", {-1, -1}, 1},
-      {"a backward range deletes its span", u"abcdef",
+       u"abcd",
+       {-1, -1},
+       1},
+      {"a backward range deletes its span",
+       u"abcdef",
        [](IRichEditDocument& d) {
          d.Delete(d.CreateRange(4, -3));
          return nullptr;
        },
-       u"aef", {-1, -1}, 1},
-      {"a backward range is replaced over its span", u"abcdef",
+       u"aef",
+       {-1, -1},
+       1},
+      {"a backward range is replaced over its span",
+       u"abcdef",
        [](IRichEditDocument& d) {
          d.Replace(d.CreateRange(4, -3), u"X");
          return nullptr;
        },
-       u"aXef", {-1, -1}, 1},
-      {"a paragraph inserted in the middle", u"abcd",
+       u"aXef",
+       {-1, -1},
+       1},
+      {"a paragraph inserted in the middle",
+       u"abcd",
        [](IRichEditDocument& d) {
          d.InsertParagraph(d.CreatePosition(2));
          return nullptr;
        },
-       u"ab\rcd", {-1, -1}, 2},
-      {"an appended paragraph", u"ab",
+       u"ab\rcd",
+       {-1, -1},
+       2},
+      {"an appended paragraph",
+       u"ab",
        [](IRichEditDocument& d) {
          d.AppendParagraph();
          return nullptr;
        },
-       u"ab\r", {-1, -1}, 2},
-      {"RTF text inserted in the middle", u"abcd",
+       u"ab\r",
+       {-1, -1},
+       2},
+      {"RTF text inserted in the middle",
+       u"abcd",
        [](IRichEditDocument& d) {
          return d.InsertRtfText(d.CreatePosition(2), u"{\\rtf1\\ansi {\\b XY}}");
        },
-       u"abXYcd", {2, 2}, 1},
+       u"abXYcd",
+       {2, 2},
+       1},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,9 +200,9 @@ TEST(DocumentApiOperations, StreamsGoThroughTheReaders) {
   doc.Story().CheckInvariants();
   MemoryStream bytes(std::string_view("whatever"));
   const std::u16string before = doc.Text();
-  EXPECT_THROW(api.InsertDocumentContent(api.CreatePosition(0), bytes,
-                                         RichEditDocumentFormat::Undefined),
-               Exception);
+  EXPECT_THROW(
+      api.InsertDocumentContent(api.CreatePosition(0), bytes, RichEditDocumentFormat::Undefined),
+      Exception);
   EXPECT_EQ(doc.Text(), before);
   EXPECT_FALSE(doc.Model().IsUpdateLocked());
 }

@@ -104,9 +104,9 @@ TEST(DocumentApiParagraphProperties, DefaultsCannotBeReset) {
   const auto defaults = doc.Api().DefaultParagraphProperties();
   const std::u16string message = u"Can not reset default style settings.";
   EXPECT_EQ(testing_support::MessageOf<InvalidOperation>([&] { defaults->Reset(); }), message);
-  EXPECT_EQ(testing_support::MessageOf<InvalidOperation>(
-                [&] { defaults->SetAlignment(std::nullopt); }),
-            message);
+  EXPECT_EQ(
+      testing_support::MessageOf<InvalidOperation>([&] { defaults->SetAlignment(std::nullopt); }),
+      message);
   defaults->SetAlignment(ParagraphAlignment::Justify);
   EXPECT_EQ(defaults->Alignment(), ParagraphAlignment::Justify);
 }

@@ -16,8 +16,8 @@ TEST(DocumentApiRandomWalk, EditsUndoAndRedoAgreeWithTheReference) {
     });
     for (int step = 1; step <= 150; ++step) {
       const std::string fault = walk.Step();
-      ASSERT_TRUE(fault.empty()) << "seed " << seed << " step " << step << " ("
-                                 << walk.LastStep() << "): " << fault;
+      ASSERT_TRUE(fault.empty()) << "seed " << seed << " step " << step << " (" << walk.LastStep()
+                                 << "): " << fault;
     }
   }
 }

@@ -94,7 +94,9 @@ class ApiWalk::Impl {
   const std::string& LastStep() const { return last_; }
 
  private:
-  int32_t Pick(int32_t bound) { return static_cast<int32_t>(choose_(static_cast<uint32_t>(bound))); }
+  int32_t Pick(int32_t bound) {
+    return static_cast<int32_t>(choose_(static_cast<uint32_t>(bound)));
+  }
   int32_t Length() const { return static_cast<int32_t>(reference_.size()); }
   // Mostly inside the story, sometimes before it or past its end.
   int32_t AnyPosition() { return Pick(Length() + 5) - 2; }

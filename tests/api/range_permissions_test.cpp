@@ -21,8 +21,8 @@ struct Permission {
   std::u16string user, group;
   friend bool operator==(const Permission&, const Permission&) = default;
   friend std::ostream& operator<<(std::ostream& out, const Permission& p) {
-    return out << p.start << "-" << p.end << " " << std::string(p.user.begin(), p.user.end())
-               << "/" << std::string(p.group.begin(), p.group.end());
+    return out << p.start << "-" << p.end << " " << std::string(p.user.begin(), p.user.end()) << "/"
+               << std::string(p.group.begin(), p.group.end());
   }
 };
 

@@ -59,9 +59,8 @@ TEST(SearchResults, PlainResultsGoOnFromOneCharacterAfterEachMatch) {
       NativeSearchResultBase::CreateNativeSearchResultBackward(document, u"aa", {}, *Whole(*model));
   EXPECT_EQ(Walk(*backward), (std::vector<int32_t>{7, 2, 1, 0}));
   // Only within the range.
-  auto inside =
-      NativeSearchResultBase::CreateNativeSearchResultForward(document, u"aa", {},
-                                                              *document.CreateRange(1, 5));
+  auto inside = NativeSearchResultBase::CreateNativeSearchResultForward(
+      document, u"aa", {}, *document.CreateRange(1, 5));
   EXPECT_EQ(Walk(*inside), (std::vector<int32_t>{1, 2}));
 }
 
