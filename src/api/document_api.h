@@ -179,6 +179,23 @@ class IRichEditDocument : public virtual IRichEditSubDocument {
   // The document's default character formatting; it cannot be reset.
   virtual std::shared_ptr<IRichEditCharacterPropertiesBase> DefaultCharacterProperties() = 0;
   virtual std::shared_ptr<IRichEditParagraphPropertiesBase> DefaultParagraphProperties() = 0;
+
+  // The caret: the selection's end as it was made (not its larger end). Setting it past the story
+  // puts it on the final paragraph mark.
+  virtual DocumentPositionPtr CaretPosition() = 0;
+  virtual void SetCaretPosition(const DocumentPositionPtr& position) = 0;
+  // The selection read forward; a range set backward keeps the caret at its smaller end.
+  virtual DocumentRangePtr Selection() = 0;
+  virtual void SetSelection(const DocumentRangePtr& range) = 0;
+
+  virtual bool IsDocumentProtected() = 0;
+  // Read-only protection; an empty password protects without one.
+  virtual void Protect(std::u16string_view password) = 0;
+  // Off whatever the password.
+  virtual void Unprotect() = 0;
+  // An empty password saves the document unencrypted.
+  virtual void SetEncryptionPassword(std::u16string_view password) = 0;
+  virtual bool HasEncryptionPassword() = 0;
   virtual void LoadDocument(Stream& stream, RichEditDocumentFormat format) = 0;
   virtual void SaveDocument(Stream& stream, RichEditDocumentFormat format) = 0;
 };

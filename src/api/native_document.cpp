@@ -1,5 +1,7 @@
 #include "api/native_document.h"
 
+#include <algorithm>
+
 #include "api/character_properties.h"
 #include "api/paragraph_properties.h"
 #include "base/finally.h"
@@ -7,6 +9,10 @@
 #include "formats/core/internal_api.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/formatting/document_info.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/marks/document_protection.h"
+#include "model/story/selection.h"
 #include "view/options/rich_edit_document_server.h"
 
 namespace qw {
@@ -100,6 +106,78 @@ std::shared_ptr<IRichEditParagraphPropertiesBase> NativeDocument::DefaultParagra
         *this, DocumentModel().DefaultParagraphProperties());
   }
   return default_paragraph_properties_;
+}
+
+// --- caret and selection ---
+
+DocumentPositionPtr NativeDocument::CaretPosition() {
+  CheckValid();
+  const auto& selection = static_cast<qw::Selection&>(DocumentModel().Selection());
+  return CreatePositionCore(selection.Interval().End().LogPosition());
+}
+
+void NativeDocument::SetCaretPosition(const DocumentPositionPtr& position) {
+  CheckedPosition(position);
+  const int32_t at = std::min(position->ToInt(), PieceTable().DocumentEndLogPosition());
+  SetSelectionCore(at, at);
+}
+
+DocumentRangePtr NativeDocument::Selection() {
+  CheckValid();
+  const auto& selection = static_cast<qw::Selection&>(DocumentModel().Selection());
+  const RunInfo& interval = selection.Interval();
+  const int32_t start = interval.NormalizedStart().LogPosition();
+  return CreateRange(start, interval.NormalizedEnd().LogPosition() - start);
+}
+
+void NativeDocument::SetSelection(const DocumentRangePtr& range) {
+  CheckedRange(range);
+  SetSelectionCore(range->Start()->ToInt(), range->End()->ToInt());
+}
+
+void NativeDocument::SetSelectionCore(int32_t start, int32_t end) {
+  // Ends outside the story are brought into it, as every selection change does.
+  const int32_t last = PieceTable().DocumentEndLogPosition() + 1;
+  qw::DocumentModel& model = DocumentModel();
+  model.BeginUpdate();
+  const Finally end_update([&] { model.EndUpdate(); });
+  auto& selection = static_cast<qw::Selection&>(model.Selection());
+  selection.BeginUpdate();
+  const Finally end_selection_update([&] { selection.EndUpdate(); });
+  selection.ClearMultiSelection();
+  selection.SetStart(std::clamp(start, 0, last));
+  selection.SetEnd(std::clamp(end, 0, last));
+}
+
+// --- protection and encryption ---
+
+bool NativeDocument::IsDocumentProtected() {
+  CheckValid();
+  return DocumentModel().Protection().ProtectionProperties().EnforceProtection();
+}
+
+void NativeDocument::Protect(std::u16string_view password) {
+  CheckValid();
+  DocumentModel().Protection().EnforceDocumentProtection(password);
+}
+
+void NativeDocument::Unprotect() {
+  CheckValid();
+  DocumentModel().Protection().ForceRemoveDocumentProtection();
+}
+
+void NativeDocument::SetEncryptionPassword(std::u16string_view password) {
+  CheckValid();
+  DocumentEncryptionProperties& encryption = DocumentModel().EncryptionProperties();
+  if (password.empty())
+    encryption.ClearPassword();
+  else
+    encryption.SetPassword(password);
+}
+
+bool NativeDocument::HasEncryptionPassword() {
+  CheckValid();
+  return DocumentModel().EncryptionProperties().IsEncrypted();
 }
 
 void NativeDocument::LoadDocument(Stream& stream, RichEditDocumentFormat format) {

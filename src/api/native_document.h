@@ -31,6 +31,15 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   void CreateNewDocument() override;
   std::shared_ptr<IRichEditCharacterPropertiesBase> DefaultCharacterProperties() override;
   std::shared_ptr<IRichEditParagraphPropertiesBase> DefaultParagraphProperties() override;
+  DocumentPositionPtr CaretPosition() override;
+  void SetCaretPosition(const DocumentPositionPtr& position) override;
+  DocumentRangePtr Selection() override;
+  void SetSelection(const DocumentRangePtr& range) override;
+  bool IsDocumentProtected() override;
+  void Protect(std::u16string_view password) override;
+  void Unprotect() override;
+  void SetEncryptionPassword(std::u16string_view password) override;
+  bool HasEncryptionPassword() override;
   // A stream that no reader reads raises the reader's error; the document is then as the reader
   // left it (a new empty document for a broken file of a known format).
   void LoadDocument(Stream& stream, RichEditDocumentFormat format) override;
@@ -42,6 +51,8 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   void ContentReplaced();
   template <typename F>
   void ReplaceContent(F&& replace);
+  // Both ends at once, as one selection change.
+  void SetSelectionCore(int32_t start, int32_t end);
 
   RichEditDocumentUnit measurement_unit_ = RichEditDocumentUnit::Document;
   std::shared_ptr<IRichEditCharacterPropertiesBase> default_character_properties_;

@@ -60,5 +60,40 @@ TEST(DocumentApiDocument, ABrokenStreamRaisesAndTheObjectStaysUsable) {
   EXPECT_EQ(api.GetText(api.Range()).back(), u'x');
 }
 
+TEST(DocumentApiDocument, TheCaretStaysWhereTheSelectionWasMade) {
+  ApiDocument doc(u"0123456789");
+  IRichEditDocument& api = doc.Api();
+  api.SetSelection(api.CreateRange(7, -4));
+  EXPECT_EQ(api.CaretPosition()->ToInt(), 3);
+  EXPECT_EQ(api.Selection()->Start()->ToInt(), 3);
+  EXPECT_EQ(api.Selection()->Length(), 4);
+  api.SetCaretPosition(api.CreatePosition(400));
+  EXPECT_EQ(api.CaretPosition()->ToInt(), 10);
+  EXPECT_EQ(api.Selection()->Length(), 0);
+  ApiDocument other(u"abc");
+  EXPECT_THROW(api.SetCaretPosition(other.Api().CreatePosition(1)), InvalidOperation);
+  EXPECT_EQ(api.CaretPosition()->ToInt(), 10);
+}
+
+TEST(DocumentApiDocument, ProtectionAndEncryption) {
+  ApiDocument doc(u"secret");
+  IRichEditDocument& api = doc.Api();
+  EXPECT_FALSE(api.IsDocumentProtected());
+  api.Protect(u"pw");
+  EXPECT_TRUE(api.IsDocumentProtected());
+  api.Unprotect();
+  EXPECT_FALSE(api.IsDocumentProtected());
+  api.SetEncryptionPassword(u"open sesame");
+  EXPECT_TRUE(api.HasEncryptionPassword());
+  // The package the DOCX writer makes then is an encrypted compound file, not a ZIP.
+  MemoryStream saved;
+  api.SaveDocument(saved, RichEditDocumentFormat::OpenXml);
+  ASSERT_GE(saved.Data().size(), 8U);
+  EXPECT_EQ(saved.Data()[0], 0xD0);
+  EXPECT_EQ(saved.Data()[1], 0xCF);
+  api.SetEncryptionPassword(u"");
+  EXPECT_FALSE(api.HasEncryptionPassword());
+}
+
 }  // namespace
 }  // namespace qw
