@@ -129,6 +129,9 @@ void NativeSubDocument::Initialize() {
 void NativeSubDocument::Finalize() {
   if (!is_valid_) return;
   FinalizeCore();
+  InternalAPI& api = GetInternalAPI();
+  for (DocumentModelPositionAnchor* anchor : anchors_) api.UnregisterAnchor(anchor);
+  anchors_.clear();
   is_valid_ = false;
 }
 
@@ -142,11 +145,12 @@ void NativeSubDocument::Reinitialize() {
 void NativeSubDocument::RegisterAnchor(DocumentModelPositionAnchor& anchor) {
   if (!is_valid_) return;
   GetInternalAPI().RegisterAnchor(&anchor);
+  anchors_.insert(&anchor);
 }
 
 void NativeSubDocument::UnregisterAnchor(DocumentModelPositionAnchor& anchor) {
-  // A finalized sub-document may outlive its model: its anchors are left alone then.
-  if (!is_valid_) return;
+  // Only anchors still registered reach the model: a finalized sub-document may outlive it.
+  if (anchors_.erase(&anchor) == 0) return;
   GetInternalAPI().UnregisterAnchor(&anchor);
 }
 

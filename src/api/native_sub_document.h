@@ -3,9 +3,10 @@
 // positions that the model's anchors keep up to date, the ranges over two positions, and the
 // conversion between the API's unit and model units.
 //
-// A position keeps its sub-document alive; while both live, the position's anchor is registered
-// with the model's content interface and moves with every change before it. When the content is
-// replaced the content interface forgets its anchors: older positions keep their last value.
+// A position keeps its sub-document alive; while both live and the sub-document is valid, the
+// position's anchor is registered with the model's content interface and moves with every change
+// before it. When the content is replaced or the sub-document finalized, the anchors are let go:
+// older positions keep their last value and never reach the model again.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "api/document_api.h"
@@ -251,8 +253,10 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   NativeDocument* main_document_;                    // not owned
   const UnitConverter* unit_converter_ = nullptr;    // owned by the content interface
   const UnitConverter* points_converter_ = nullptr;  // owned by the content interface
+  // The anchors registered through this sub-document and not yet unregistered: Finalize takes
+  // them off the model, which may be gone by the time their positions are destroyed.
+  std::unordered_set<DocumentModelPositionAnchor*> anchors_;
   bool is_valid_ = false;
-  bool created_ = false;
 };
 
 }  // namespace qw
