@@ -197,7 +197,12 @@ class IRichEditDocument : public virtual IRichEditSubDocument {
   virtual void SetEncryptionPassword(std::u16string_view password) = 0;
   virtual bool HasEncryptionPassword() = 0;
   virtual void LoadDocument(Stream& stream, RichEditDocumentFormat format) = 0;
+  // Undefined takes the format the file name's extension names (plain text when none does).
+  virtual void LoadDocument(const std::u16string& file_name, RichEditDocumentFormat format) = 0;
   virtual void SaveDocument(Stream& stream, RichEditDocumentFormat format) = 0;
+  // Written to a temporary file beside the target and renamed over it only when complete: a
+  // failed save leaves the old file.
+  virtual void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format) = 0;
 };
 
 }  // namespace qw

@@ -1,10 +1,12 @@
 #include "api/native_document.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "api/character_properties.h"
 #include "api/paragraph_properties.h"
 #include "base/finally.h"
+#include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
 #include "model/document/document_model.h"
@@ -184,6 +186,22 @@ void NativeDocument::LoadDocument(Stream& stream, RichEditDocumentFormat format)
   ReplaceContent([&](InternalAPI& api) {
     qw::LoadDocument(api.GetDocumentModel(), stream, format, std::u16string());
   });
+}
+
+void NativeDocument::LoadDocument(const std::u16string& file_name, RichEditDocumentFormat format) {
+  CheckValid();
+  const std::filesystem::path path(Utf16ToUtf8(file_name));
+  if (format == RichEditDocumentFormat::Undefined)
+    format = AutodetectDocumentFormat(DocumentModel(), path, /*use_default_format=*/true);
+  ReplaceContent([&](InternalAPI& api) { qw::LoadDocument(api.GetDocumentModel(), path, format); });
+}
+
+void NativeDocument::SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format) {
+  CheckValid();
+  const std::filesystem::path path(Utf16ToUtf8(file_name));
+  if (format == RichEditDocumentFormat::Undefined)
+    format = ExportFormatFromFileName(DocumentModel(), path);
+  qw::SaveDocument(DocumentModel(), path, format);
 }
 
 void NativeDocument::SaveDocument(Stream& stream, RichEditDocumentFormat format) {

@@ -43,7 +43,9 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   // A stream that no reader reads raises the reader's error; the document is then as the reader
   // left it (a new empty document for a broken file of a known format).
   void LoadDocument(Stream& stream, RichEditDocumentFormat format) override;
+  void LoadDocument(const std::u16string& file_name, RichEditDocumentFormat format) override;
   void SaveDocument(Stream& stream, RichEditDocumentFormat format) override;
+  void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format) override;
 
  private:
   explicit NativeDocument(IRichEditDocumentServer& server);

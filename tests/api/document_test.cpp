@@ -2,11 +2,16 @@
 // every registered format, each rebuilding the object over the new content.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "api_test_support.h"
 #include "base/stream.h"
+#include "base/utf.h"
 
 namespace qw {
 namespace {
@@ -49,6 +54,27 @@ TEST(DocumentApiDocument, EveryRegisteredFormatRoundTripsItsText) {
     EXPECT_EQ(loaded.Text(), u"first\rsecond");
     EXPECT_EQ(loaded.Api().GetText(loaded.Api().Range()), u"first\r\nsecond");
   }
+}
+
+TEST(DocumentApiDocument, FilesAreSavedWholeOrNotAtAll) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qw_api_files_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::u16string rtf = Utf8ToUtf16((folder / "saved.rtf").string());
+  ApiDocument doc(u"first");
+  doc.Api().SaveDocument(rtf, RichEditDocumentFormat::Undefined);
+  ApiDocument loaded;
+  loaded.Api().LoadDocument(rtf, RichEditDocumentFormat::Undefined);
+  EXPECT_EQ(loaded.Text(), u"first");
+  // A format nobody writes fails before the old file is touched.
+  doc.Api().SetText(u"second");
+  EXPECT_THROW(doc.Api().SaveDocument(rtf, RichEditDocumentFormat::Html), Exception);
+  loaded.Api().LoadDocument(rtf, RichEditDocumentFormat::Rtf);
+  EXPECT_EQ(loaded.Text(), u"first");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            1);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(DocumentApiDocument, ABrokenStreamRaisesAndTheObjectStaysUsable) {
