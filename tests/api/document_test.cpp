@@ -68,7 +68,7 @@ TEST(DocumentApiDocument, FilesAreSavedWholeOrNotAtAll) {
   EXPECT_EQ(loaded.Text(), u"first");
   // A format nobody writes fails before the old file is touched.
   doc.Api().SetText(u"second");
-  EXPECT_THROW(doc.Api().SaveDocument(rtf, RichEditDocumentFormat::Html), Exception);
+  EXPECT_THROW(doc.Api().SaveDocument(rtf, RichEditDocumentFormat::Doc), Exception);
   loaded.Api().LoadDocument(rtf, RichEditDocumentFormat::Rtf);
   EXPECT_EQ(loaded.Text(), u"first");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
