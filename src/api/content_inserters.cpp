@@ -3,6 +3,7 @@
 #include "api/native_sub_document.h"
 #include "base/exception.h"
 #include "base/finally.h"
+#include "formats/core/document_content.h"
 #include "formats/core/import_export_helpers.h"
 #include "formats/core/internal_api.h"
 #include "formats/core/paste_rtf_text_command.h"
@@ -100,6 +101,8 @@ std::unique_ptr<DocumentModel> DocumentStreamContentInserter::CreateSourceModel(
     DocumentModel& target) {
   std::unique_ptr<DocumentModel> source = target.CreateNew();
   source->SetIntermediateModel(true);
+  // The readers load through the format layer's content interface.
+  AddDocumentFormatServices(*source);
   ServiceManager& services = *source->Services();
   if (auto uri_service = target.Services()->GetService<IUriStreamService>()) {
     services.RemoveService<IUriStreamService>();

@@ -326,10 +326,13 @@ DocumentRangePtr NativeSubDocument::InsertContentCore(const IRichEditDocumentPos
   CheckValid();
   CheckDocumentPosition(position);
   const int32_t insertion_point = NormalizeLogPosition(position.ToInt());
+  // Measured by the story's growth: a position outside the story, clamped to it, is not moved by
+  // the content inserted at the clamped point. The append mode's extra mark comes and goes.
+  const int32_t end_before = piece_table_->DocumentEndLogPosition();
   if (!inserter.InsertContent(*piece_table_, insertion_point)) {
     return CreateEmptyRange(insertion_point);
   }
-  const int32_t inserted = NormalizeLogPosition(position.ToInt()) - insertion_point;
+  const int32_t inserted = piece_table_->DocumentEndLogPosition() - end_before;
   const int32_t start = insertion_point + (inserter.Append() ? 1 : 0);
   if (inserted > 0) return CreateRange(start, inserted);
   return CreateEmptyRange(start);

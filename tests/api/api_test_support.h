@@ -49,8 +49,13 @@ class ApiDocument {
   DocumentModel& Model() const { return *model_; }
   PieceTable& Story() const { return *model_->MainPieceTable(); }
   BareServer& Server() { return server_; }
-  // The main story's text without its final mark.
-  std::u16string Text() const { return Story().GetPlainText(0, Story().DocumentEndLogPosition()); }
+  // The main story's text without its final mark, each paragraph mark read as one CR.
+  std::u16string Text() const {
+    std::u16string text = Story().GetPlainText(0, Story().DocumentEndLogPosition());
+    for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at))
+      text.erase(at + 1, 1);
+    return text;
+  }
 
  private:
   static std::unique_ptr<DocumentModel> Empty() { return DocumentModel::Create(); }

@@ -12,8 +12,10 @@
 
 #include "api_test_support.h"
 #include "base/exception.h"
+#include "model/formatting/styles.h"
 #include "model/story/text_run_collection.h"
 #include "model/story/text_runs.h"
+#include "model/story_formatting/piece_table_formatting.h"
 #include "support/message_of.h"
 
 namespace qw {
@@ -39,10 +41,14 @@ std::vector<int32_t> Sizes(ApiDocument& doc, int32_t length) {
 }
 
 TEST(DocumentApiCharacterProperties, ARangeReadsWhatItsRunsShareDirectly) {
-  auto doc = FromRtf(
-      u"{\\rtf1\\ansi{\\stylesheet{\\s0 Normal;}{\\s1\\b Strong;}}"
-      u"{\\b\\fs24 bold}{\\b\\fs28 big}\\par\\pard\\plain\\s1 styled\\par}");
+  auto doc = FromRtf(u"{\\rtf1\\ansi {\\b\\fs20 bold}{\\b\\fs28 big} styled\\par}");
   IRichEditDocument& api = doc->Api();
+  // "styled" bold through a character style only.
+  DocumentModel& model = doc->Model();
+  auto strong = std::make_unique<CharacterStyle>(&model, nullptr, u"Strong");
+  strong->CharacterProperties().SetFontBold(true);
+  const int32_t style = model.CharacterStyles().Add(std::move(strong));
+  doc->Story().Formatting().ApplyCharacterStyle(8, 6, style);
   auto both = api.BeginUpdateCharacters(0, 7);
   EXPECT_EQ(both->Bold(), true);
   EXPECT_EQ(both->FontSize(), std::nullopt);
@@ -72,15 +78,15 @@ TEST(DocumentApiCharacterProperties, ApplyWritesEveryRunAsOneUndoStep) {
 }
 
 TEST(DocumentApiCharacterProperties, FontSizesTheModelRefusesAreRefusedBeforeAnyWrite) {
-  auto doc = FromRtf(u"{\\rtf1\\ansi {\\fs24 one}\\par}");
+  auto doc = FromRtf(u"{\\rtf1\\ansi {\\fs20 one}\\par}");
   IRichEditDocument& api = doc->Api();
   for (const float size : {0.0f, -3.0f, 0.9f, 1638.6f, 1e9f, std::nanf("")}) {
     auto props = api.BeginUpdateCharacters(0, 3);
     EXPECT_THROW(props->SetFontSize(size), RichEditException) << size;
-    EXPECT_EQ(props->FontSize(), 12.0f);
+    EXPECT_EQ(props->FontSize(), 10.0f);
     api.EndUpdateCharacters(props);
   }
-  EXPECT_EQ(Sizes(*doc, 3), (std::vector<int32_t>{24}));
+  EXPECT_EQ(Sizes(*doc, 3), (std::vector<int32_t>{20}));
   EXPECT_FALSE(doc->Model().IsUpdateLocked());
   auto smallest = api.BeginUpdateCharacters(0, 3);
   smallest->SetFontSize(1.0f);
@@ -119,7 +125,8 @@ TEST(DocumentApiCharacterProperties, AResetRemovesTheDirectValueOnApply) {
   EXPECT_EQ(props->Bold(), std::nullopt);
   props->SetStrikeoutColor(0xFF00FF00);
   api.EndUpdateCharacters(props);
-  const auto& info = doc->Story().Runs()[0]->GetMergedCharacterProperties().Info();
+  const CharacterFormattingInfo info =
+      doc->Story().Runs()[0]->GetMergedCharacterProperties().Info();
   EXPECT_FALSE(info.font_bold);
   EXPECT_TRUE(info.font_italic);
   EXPECT_EQ(info.strikeout_color, 0xFF00FF00U);

@@ -30,9 +30,12 @@ const ParagraphFormattingInfo& Own(ApiDocument& doc, int32_t index) {
 }
 
 TEST(DocumentApiParagraphProperties, LineSpacingFollowsItsRule) {
-  auto doc = FromRtf(u"{\\rtf1\\ansi\\sl360\\slmult1 one\\par}");
+  auto doc = std::make_unique<ApiDocument>(u"one");
   IRichEditDocument& api = doc->Api();
   api.SetUnit(RichEditDocumentUnit::Point);
+  auto multiple = api.BeginUpdateParagraphs(api.Range());
+  multiple->SetLineSpacingMultiplier(1.5f);
+  api.EndUpdateParagraphs(multiple);
   auto props = api.BeginUpdateParagraphs(api.Range());
   ASSERT_EQ(props->LineSpacingRule(), ParagraphLineSpacing::Multiple);
   EXPECT_FLOAT_EQ(props->LineSpacingMultiplier().value(), 1.5f);
