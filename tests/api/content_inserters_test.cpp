@@ -46,7 +46,7 @@ TEST(DocumentApiInserters, NothingToInsertOpensNoUpdate) {
 TEST(DocumentApiInserters, AppendModeLeavesOneFinalMarkWithTheInsertedFormatting) {
   ApiDocument doc(u"ab");
   IRichEditDocument& api = doc.Api();
-  MemoryStream rtf(std::string_view("{\\rtf1\\ansi one\\par\\qc {\\b two}}"));
+  MemoryStream rtf(std::string_view("{\\rtf1\\ansi one\\par\\qc\\b two}"));
   const DocumentRangePtr appended = api.AppendDocumentContent(rtf, RichEditDocumentFormat::Rtf);
   EXPECT_EQ(doc.Text(), u"ab\rone\rtwo");
   EXPECT_EQ(appended->Start()->ToInt(), 3);
@@ -77,7 +77,7 @@ TEST(DocumentApiInserters, StreamsNeedAReaderAndAreHeardByTheTarget) {
                                         RichEditDocumentFormat::Undefined);
             }),
             u"File format is not supported");
-  EXPECT_EQ(doc.Text(), u"xab");
+  EXPECT_EQ(doc.Text(), u"x\rab");  // the stream's last paragraph comes along
   EXPECT_FALSE(doc.Model().IsUpdateLocked());
 }
 

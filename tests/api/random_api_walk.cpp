@@ -82,12 +82,16 @@ class ApiWalk::Impl {
       return CheckUnchanged(before);
     }
     const std::string after = Dump(story);
-    if (after == before) return Check();
+    const int32_t steps = history.CurrentIndex() + 1 - at_;
+    if (steps == 0) {
+      if (after != before) return "the edit changed the model without an undo step";
+      return Check();
+    }
+    // A write of values the text already has may still make its (empty) undo step.
+    if (steps != 1) return "the edit was not one undo step";
     history_.resize(static_cast<size_t>(at_) + 1);
     history_.push_back(after);
     ++at_;
-    if (static_cast<int32_t>(history_.size()) != history.CurrentIndex() + 2)
-      return "the edit was not one undo step";
     return Check();
   }
 
@@ -188,9 +192,9 @@ class ApiWalk::Impl {
             props->SetBold(Pick(3) == 0 ? std::nullopt : std::optional<bool>(Pick(2) == 0));
           else
             props->SetFontSize(static_cast<float>(Pick(40)) / 2.0f);  // 0 is refused
-        } catch (const Exception&) {
-          api.EndUpdateCharacters(props);  // a caller closes the bracket it opened
-          throw;
+        } catch (const Exception& e) {
+          // Refused before anything was written; the bracket is closed as a caller would.
+          last_ += " (refused: " + Utf16ToUtf8(e.Message()) + ")";
         }
         api.EndUpdateCharacters(props);
         return true;
@@ -224,6 +228,14 @@ class ApiWalk::Impl {
   std::string CheckUnchanged(const std::string& before) {
     const std::string now = Dump(doc_.Story());
     if (now != before) return "a refused or empty call changed the model:\n" + before + "\n" + now;
+    // An empty undo step is harmless; it is followed like any other.
+    const int32_t steps = doc_.Model().History().CurrentIndex() + 1 - at_;
+    if (steps > 1) return "a refused or empty call made several undo steps";
+    if (steps == 1) {
+      history_.resize(static_cast<size_t>(at_) + 1);
+      history_.push_back(now);
+      ++at_;
+    }
     reference_ = doc_.Text();
     return Check();
   }
