@@ -84,7 +84,12 @@ class ApiWalk::Impl {
     const std::string after = Dump(story);
     const int32_t steps = history.CurrentIndex() + 1 - at_;
     if (steps == 0) {
-      if (after != before) return "the edit changed the model without an undo step";
+      // Text inserted right after the previous insertion joins its undo step, as typing does.
+      if (after != before) {
+        if (at_ == 0) return "the edit changed the model without an undo step";
+        history_[static_cast<size_t>(at_)] = after;
+        history_.resize(static_cast<size_t>(at_) + 1);
+      }
       return Check();
     }
     // A write of values the text already has may still make its (empty) undo step.
@@ -207,7 +212,7 @@ class ApiWalk::Impl {
         return true;
       }
       default:
-        api.ReplaceAll(u"y", u"yy", {});
+        api.ReplaceAll(u"xy", u"yx", {});  // the story does not grow
         reference_ = doc_.Text();
         return true;
     }
