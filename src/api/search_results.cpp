@@ -1,8 +1,9 @@
-#include "commands/search/search_results.h"
+#include "api/search_results.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "api/native_sub_document.h"
 #include "commands/search/regex_search.h"
 #include "commands/search/text_search.h"
 #include "model/document/piece_table.h"
@@ -22,50 +23,59 @@ int32_t VisibleCharactersAfter(PieceTable& piece_table, const DocumentModelPosit
   }
 }
 
-}  // namespace
-
 // --- the story ---
 
-int32_t SearchSubDocument::DocumentEnd() const {
-  return DocumentModelPosition::FromDocumentEnd(&piece_table_).LogPosition();
+int32_t DocumentEnd(const NativeSubDocument& document) {
+  return DocumentModelPosition::FromDocumentEnd(&document.PieceTable()).LogPosition();
 }
 
-int32_t SearchSubDocument::Replace(const SearchRange& range, std::u16string_view text) {
-  const int32_t end_before = DocumentEnd();
-  // The final paragraph mark is never replaced.
-  const int32_t start = std::clamp(range.start, 0, end_before);
-  const int32_t length = std::max(0, std::min(range.End(), end_before) - start);
-  piece_table_.ReplaceText(start, length, text);
-  return DocumentEnd() - end_before;
+// The sub-document's replacement keeps the final paragraph mark; the change of the story's end.
+int32_t ReplaceSpan(NativeSubDocument& document, const LogSpan& span, std::u16string_view text) {
+  return document.Replace(document.CreateRange(span.start, span.length), text);
+}
+
+DocumentRangePtr RangeOf(NativeSubDocument& document, const std::optional<LogSpan>& span) {
+  return span ? document.CreateRange(span->start, span->length) : nullptr;
+}
+
+}  // namespace
+
+LogSpan SpanOf(const IRichEditDocumentRange& range) {
+  const int32_t start = std::min(range.Start()->ToInt(), range.End()->ToInt());
+  return {start, range.Length()};
 }
 
 // --- plain text ---
 
-NativeSearchResultBase::NativeSearchResultBase(SearchSubDocument& document,
+NativeSearchResultBase::NativeSearchResultBase(NativeSubDocument& document,
                                                std::u16string find_text,
-                                               RichEditSearchOptions options, SearchRange range)
+                                               RichEditSearchOptions options, LogSpan range)
     : document_(document), find_text_(std::move(find_text)), options_(options), range_(range) {}
 
 NativeSearchResultBase::~NativeSearchResultBase() = default;
 
 std::shared_ptr<NativeSearchResultBase> NativeSearchResultBase::CreateNativeSearchResultForward(
-    SearchSubDocument& document, std::u16string find_text, RichEditSearchOptions options,
-    SearchRange range) {
-  std::shared_ptr<NativeSearchResultBase> result =
-      std::make_shared<NativeSearchResultForward>(document, std::move(find_text), options, range);
+    NativeSubDocument& document, std::u16string find_text, RichEditSearchOptions options,
+    const IRichEditDocumentRange& range) {
+  std::shared_ptr<NativeSearchResultBase> result = std::make_shared<NativeSearchResultForward>(
+      document, std::move(find_text), options, SpanOf(range));
   result->text_search_ = result->CreateTextSearch();
   result->Reset();
   return result;
 }
 
 std::shared_ptr<NativeSearchResultBase> NativeSearchResultBase::CreateNativeSearchResultBackward(
-    SearchSubDocument& document, std::u16string find_text, RichEditSearchOptions options,
-    SearchRange range) {
-  std::shared_ptr<NativeSearchResultBase> result =
-      std::make_shared<NativeSearchResultBackward>(document, std::move(find_text), options, range);
+    NativeSubDocument& document, std::u16string find_text, RichEditSearchOptions options,
+    const IRichEditDocumentRange& range) {
+  std::shared_ptr<NativeSearchResultBase> result = std::make_shared<NativeSearchResultBackward>(
+      document, std::move(find_text), options, SpanOf(range));
   result->text_search_ = result->CreateTextSearch();
   result->Reset();
   return result;
+}
+
+DocumentRangePtr NativeSearchResultBase::CurrentResult() const {
+  return RangeOf(document_, current_result_);
 }
 
 void NativeSearchResultBase::Reset() {
@@ -74,7 +84,7 @@ void NativeSearchResultBase::Reset() {
   end_position_ = INT32_MAX;
 }
 
-SearchRange NativeSearchResultBase::CreateResultRange(const RunInfo& match) const {
+LogSpan NativeSearchResultBase::CreateResultRange(const RunInfo& match) const {
   const int32_t start = match.Start().LogPosition();
   return {start, match.End().LogPosition() - start};
 }
@@ -92,16 +102,15 @@ bool NativeSearchResultBase::FindNext() {
 
 void NativeSearchResultBase::Replace(std::u16string_view text) {
   if (!current_result_ || current_result_->length == 0) return;
-  const int32_t delta = document_.Replace(*current_result_, text);
+  const int32_t delta = ReplaceSpan(document_, *current_result_, text);
   range_.length += delta;  // the replacement lies inside the range searched
   UpdateBoundsAfterReplace(delta);
-  current_result_ = SearchRange{current_result_->start, static_cast<int32_t>(text.size())};
+  current_result_ = LogSpan{current_result_->start, static_cast<int32_t>(text.size())};
 }
 
-NativeSearchResultForward::NativeSearchResultForward(SearchSubDocument& document,
+NativeSearchResultForward::NativeSearchResultForward(NativeSubDocument& document,
                                                      std::u16string find_text,
-                                                     RichEditSearchOptions options,
-                                                     SearchRange range)
+                                                     RichEditSearchOptions options, LogSpan range)
     : NativeSearchResultBase(document, std::move(find_text), options, range) {}
 
 std::unique_ptr<SearchStrategy> NativeSearchResultForward::CreateTextSearch() const {
@@ -114,13 +123,12 @@ void NativeSearchResultForward::UpdateBoundsAfterMatch() {
 
 void NativeSearchResultForward::UpdateBoundsFromRange() {
   start_position_ = std::max(start_position_, range_.start);
-  end_position_ = std::min(range_.End(), document_.DocumentEnd());
+  end_position_ = std::min(range_.End(), DocumentEnd(document_));
 }
 
-NativeSearchResultBackward::NativeSearchResultBackward(SearchSubDocument& document,
+NativeSearchResultBackward::NativeSearchResultBackward(NativeSubDocument& document,
                                                        std::u16string find_text,
-                                                       RichEditSearchOptions options,
-                                                       SearchRange range)
+                                                       RichEditSearchOptions options, LogSpan range)
     : NativeSearchResultBase(document, std::move(find_text), options, range) {}
 
 std::unique_ptr<SearchStrategy> NativeSearchResultBackward::CreateTextSearch() const {
@@ -137,18 +145,18 @@ void NativeSearchResultBackward::UpdateBoundsAfterReplace(int32_t /*delta*/) {
 
 void NativeSearchResultBackward::UpdateBoundsFromRange() {
   start_position_ = range_.start;
-  end_position_ = std::min({end_position_, range_.End(), document_.DocumentEnd()});
+  end_position_ = std::min({end_position_, range_.End(), DocumentEnd(document_)});
 }
 
 // --- regular expressions ---
 
-std::shared_ptr<NativeMatch> NativeRegexSearch::FindFirst(const SearchRange& range) const {
+std::shared_ptr<NativeMatch> NativeRegexSearch::FindFirst(const LogSpan& range) const {
   if (range.length <= 0) return nullptr;
   PieceTable& piece_table = document_.PieceTable();
   BufferedRegexSearchForward searcher(piece_table, regex_, max_guaranteed_search_result_length_);
   std::unique_ptr<BufferedRegexSearchResult> found;
   try {
-    found = searcher.Match(range.start, std::min(range.End(), document_.DocumentEnd()));
+    found = searcher.Match(range.start, std::min(range.End(), DocumentEnd(document_)));
   } catch (const RegexError&) {
     ThrowIncorrectPattern();
   }
@@ -156,18 +164,18 @@ std::shared_ptr<NativeMatch> NativeRegexSearch::FindFirst(const SearchRange& ran
   return std::make_shared<NativeMatch>(document_, found->Match(), found->Offset());
 }
 
-NativeMatch::NativeMatch(SearchSubDocument& document, RegexMatch match,
+NativeMatch::NativeMatch(NativeSubDocument& document, RegexMatch match,
                          const DocumentModelPosition& offset)
-    : match_(std::move(match)), offset_(offset) {
+    : document_(document), match_(std::move(match)), offset_(offset) {
   PieceTable& piece_table = document.PieceTable();
   const auto span = [&](int32_t index, int32_t length) {
     const int32_t start = VisibleCharactersAfter(piece_table, offset_, index);
-    if (length == 0) return SearchRange{start, 0};
+    if (length == 0) return LogSpan{start, 0};
     // The end is where the last character ends, not where the next visible one starts.
     const int32_t last = VisibleCharactersAfter(piece_table, offset_, index + length - 1);
-    return SearchRange{start, last + 1 - start};
+    return LogSpan{start, last + 1 - start};
   };
-  const SearchRange whole = span(match_.Index(), match_.Length());
+  const LogSpan whole = span(match_.Index(), match_.Length());
   log_position_ = whole.start;
   log_end_ = whole.End();
   // The groups' places are taken now, while the text is still the text that was matched.
@@ -176,9 +184,13 @@ NativeMatch::NativeMatch(SearchSubDocument& document, RegexMatch match,
   for (size_t i = 0; i < count; ++i) {
     const RegexGroup& group = match_.Group(i);
     group_ranges_.push_back(group.success ? span(group.index, group.length)
-                                          : SearchRange{log_position_, 0});
+                                          : LogSpan{log_position_, 0});
   }
 }
+
+DocumentRangePtr NativeMatch::Range() const { return RangeOf(document_, Span()); }
+
+DocumentRangePtr NativeGroup::Range() const { return RangeOf(document_, range_); }
 
 std::shared_ptr<IRichEditRegexSearchGroupCollection> NativeMatch::Groups() const {
   return std::make_shared<NativeGroupCollection>(shared_from_this());
@@ -190,7 +202,7 @@ std::u16string NativeMatch::Result(std::u16string_view replacement) const {
 
 std::shared_ptr<NativeGroup> NativeMatch::CreateGroup(int32_t index) const {
   if (index < 0 || index >= static_cast<int32_t>(group_ranges_.size())) return nullptr;
-  return std::make_shared<NativeGroup>(group_ranges_[static_cast<size_t>(index)],
+  return std::make_shared<NativeGroup>(document_, group_ranges_[static_cast<size_t>(index)],
                                        match_.Group(static_cast<size_t>(index)));
 }
 
@@ -202,18 +214,20 @@ int32_t NativeGroupCollection::Count() const {
   return static_cast<int32_t>(match_->PlatformMatch().GroupCount());
 }
 
-NativeRegexSearchResult::NativeRegexSearchResult(SearchSubDocument& document,
+NativeRegexSearchResult::NativeRegexSearchResult(NativeSubDocument& document,
                                                  std::shared_ptr<const Regex> regex,
-                                                 SearchRange range,
+                                                 const IRichEditDocumentRange& range,
                                                  int32_t max_guaranteed_search_result_length)
     : regex_search_(std::make_unique<NativeRegexSearch>(document, std::move(regex),
                                                         max_guaranteed_search_result_length)),
       document_(document),
-      range_(range),
+      range_(SpanOf(range)),
       max_guaranteed_search_result_length_(max_guaranteed_search_result_length),
-      next_start_(range.start) {}
+      next_start_(range_.start) {}
 
-std::optional<SearchRange> NativeRegexSearchResult::CurrentResult() const { return current_; }
+DocumentRangePtr NativeRegexSearchResult::CurrentResult() const {
+  return RangeOf(document_, current_);
+}
 
 void NativeRegexSearchResult::Reset() {
   match_.reset();
@@ -226,7 +240,7 @@ bool NativeRegexSearchResult::FindNext() {
   std::shared_ptr<NativeMatch> found = regex_search_->FindFirst({from, range_.End() - from});
   if (!found) return false;
   match_ = std::move(found);
-  current_ = match_->Range();
+  current_ = match_->Span();
   // Past the match; past one more visible character after an empty one, so that find-all ends.
   next_start_ = match_->Length() > 0
                     ? current_->End()
@@ -240,7 +254,7 @@ bool NativeRegexSearchResult::FindNext() {
 void NativeRegexSearchResult::Replace(std::u16string_view replacement) {
   if (!match_ || !current_) return;
   const std::u16string text = match_->Result(replacement);
-  const int32_t delta = document_.Replace(*current_, text);
+  const int32_t delta = ReplaceSpan(document_, *current_, text);
   range_.length += delta;
   const auto length = static_cast<int32_t>(text.size());
   // After the text the replacement occupies; after an empty match one visible position further,
@@ -251,7 +265,7 @@ void NativeRegexSearchResult::Replace(std::u16string_view replacement) {
     next_start_ = VisibleCharactersAfter(
         piece_table, DocumentModelPosition::FromLogPosition(&piece_table, next_start_), 1);
   }
-  current_ = SearchRange{current_->start, length};
+  current_ = LogSpan{current_->start, length};
 }
 
 }  // namespace qw

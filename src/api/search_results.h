@@ -18,43 +18,30 @@
 #include <string>
 #include <vector>
 
+#include "api/document_api.h"
 #include "base/regex.h"
 #include "model/core/document_model_position.h"
 #include "model/document/search_context.h"
 
 namespace qw {
 
+class NativeSubDocument;
 class PieceTable;
 class SearchStrategy;
 
-// A range of a story: its start log position and length.
-struct SearchRange {
+// A span of a story while a search runs over it: its start log position and length.
+struct LogSpan {
   int32_t start = 0;
   int32_t length = 0;
   int32_t End() const { return start + length; }
-  friend bool operator==(const SearchRange&, const SearchRange&) = default;
-};
-
-// The story a search result runs over, as the document API's sub-document offers it.
-class SearchSubDocument {
- public:
-  explicit SearchSubDocument(qw::PieceTable& piece_table) : piece_table_(piece_table) {}
-  qw::PieceTable& PieceTable() const { return piece_table_; }
-  // The log position of the story's final paragraph mark.
-  int32_t DocumentEnd() const;
-  // The range's text replaced by `text` as one undo step (the final paragraph mark stays when
-  // the range reaches it); the change of the story's end position (new minus old).
-  int32_t Replace(const SearchRange& range, std::u16string_view text);
-
- private:
-  qw::PieceTable& piece_table_;
+  friend bool operator==(const LogSpan&, const LogSpan&) = default;
 };
 
 class IRichEditSearchResult {
  public:
   virtual ~IRichEditSearchResult() = default;
-  // The last match; nothing before the first one or after Reset.
-  [[nodiscard]] virtual std::optional<SearchRange> CurrentResult() const = 0;
+  // The last match; null before the first one or after Reset.
+  [[nodiscard]] virtual DocumentRangePtr CurrentResult() const = 0;
   virtual void Reset() = 0;
   // False when no further match lies in the range; the current result then stays.
   virtual bool FindNext() = 0;
@@ -69,7 +56,7 @@ class IRichEditRegexSearchGroup {
   // The log position of the group's first character.
   virtual int32_t Position() const = 0;
   virtual std::u16string Value() const = 0;
-  virtual SearchRange Range() const = 0;
+  virtual DocumentRangePtr Range() const = 0;
 };
 
 class IRichEditRegexSearchGroupCollection {
@@ -86,7 +73,7 @@ class IRichEditRegexSearchMatch {
   virtual int32_t Length() const = 0;
   virtual int32_t Position() const = 0;
   virtual std::u16string Value() const = 0;
-  virtual SearchRange Range() const = 0;
+  virtual DocumentRangePtr Range() const = 0;
   virtual std::shared_ptr<IRichEditRegexSearchGroupCollection> Groups() const = 0;
 };
 
@@ -96,47 +83,48 @@ class IRichEditRegexSearchResult : public IRichEditSearchResult {
   virtual std::shared_ptr<IRichEditRegexSearchMatch> Match() const = 0;
 };
 
-// Plain-text search over a range, forward or backward.
+// The span of an API range: from its normalized start, its length.
+LogSpan SpanOf(const IRichEditDocumentRange& range);
+
+// Plain-text search over a range, forward or backward. The sub-document outlives its results.
 class NativeSearchResultBase : public IRichEditSearchResult {
  public:
   static std::shared_ptr<NativeSearchResultBase> CreateNativeSearchResultForward(
-      SearchSubDocument& document, std::u16string find_text, RichEditSearchOptions options,
-      SearchRange range);
+      NativeSubDocument& document, std::u16string find_text, RichEditSearchOptions options,
+      const IRichEditDocumentRange& range);
   static std::shared_ptr<NativeSearchResultBase> CreateNativeSearchResultBackward(
-      SearchSubDocument& document, std::u16string find_text, RichEditSearchOptions options,
-      SearchRange range);
+      NativeSubDocument& document, std::u16string find_text, RichEditSearchOptions options,
+      const IRichEditDocumentRange& range);
   ~NativeSearchResultBase() override;
 
-  [[nodiscard]] std::optional<SearchRange> CurrentResult() const override {
-    return current_result_;
-  }
+  [[nodiscard]] DocumentRangePtr CurrentResult() const override;
   void Reset() override;
   bool FindNext() override;
   void Replace(std::u16string_view text) override;
 
  protected:
-  NativeSearchResultBase(SearchSubDocument& document, std::u16string find_text,
-                         RichEditSearchOptions options, SearchRange range);
-  virtual SearchRange CreateResultRange(const RunInfo& match) const;
+  NativeSearchResultBase(NativeSubDocument& document, std::u16string find_text,
+                         RichEditSearchOptions options, LogSpan range);
+  virtual LogSpan CreateResultRange(const RunInfo& match) const;
   virtual std::unique_ptr<SearchStrategy> CreateTextSearch() const = 0;
   virtual void UpdateBoundsAfterMatch() = 0;
   virtual void UpdateBoundsAfterReplace(int32_t delta) = 0;
   virtual void UpdateBoundsFromRange() = 0;
 
-  std::optional<SearchRange> current_result_;
-  SearchSubDocument& document_;  // not owned
+  std::optional<LogSpan> current_result_;
+  NativeSubDocument& document_;  // not owned
   int32_t end_position_ = INT32_MAX;
   std::u16string find_text_;
   RichEditSearchOptions options_;
-  SearchRange range_;  // grows and shrinks with the replacements made inside it
+  LogSpan range_;  // grows and shrinks with the replacements made inside it
   int32_t start_position_ = 0;
   std::unique_ptr<SearchStrategy> text_search_;
 };
 
 class NativeSearchResultForward final : public NativeSearchResultBase {
  public:
-  NativeSearchResultForward(SearchSubDocument& document, std::u16string find_text,
-                            RichEditSearchOptions options, SearchRange range);
+  NativeSearchResultForward(NativeSubDocument& document, std::u16string find_text,
+                            RichEditSearchOptions options, LogSpan range);
 
  protected:
   std::unique_ptr<SearchStrategy> CreateTextSearch() const override;
@@ -147,8 +135,8 @@ class NativeSearchResultForward final : public NativeSearchResultBase {
 
 class NativeSearchResultBackward final : public NativeSearchResultBase {
  public:
-  NativeSearchResultBackward(SearchSubDocument& document, std::u16string find_text,
-                             RichEditSearchOptions options, SearchRange range);
+  NativeSearchResultBackward(NativeSubDocument& document, std::u16string find_text,
+                             RichEditSearchOptions options, LogSpan range);
 
  protected:
   std::unique_ptr<SearchStrategy> CreateTextSearch() const override;
@@ -163,31 +151,33 @@ class NativeMatch;
 // The first match of a compiled expression in a range.
 class NativeRegexSearch {
  public:
-  NativeRegexSearch(SearchSubDocument& document, std::shared_ptr<const Regex> regex,
+  NativeRegexSearch(NativeSubDocument& document, std::shared_ptr<const Regex> regex,
                     int32_t max_guaranteed_search_result_length)
       : document_(document),
         regex_(std::move(regex)),
         max_guaranteed_search_result_length_(max_guaranteed_search_result_length) {}
   // Null when the range is empty or holds no match.
-  std::shared_ptr<NativeMatch> FindFirst(const SearchRange& range) const;
+  std::shared_ptr<NativeMatch> FindFirst(const LogSpan& range) const;
 
  private:
-  SearchSubDocument& document_;
+  NativeSubDocument& document_;
   std::shared_ptr<const Regex> regex_;
   int32_t max_guaranteed_search_result_length_;
 };
 
 class NativeGroup final : public IRichEditRegexSearchGroup {
  public:
-  NativeGroup(SearchRange range, RegexGroup group) : range_(range), group_(std::move(group)) {}
+  NativeGroup(NativeSubDocument& document, LogSpan range, RegexGroup group)
+      : document_(document), range_(range), group_(std::move(group)) {}
   int32_t Length() const override { return group_.length; }
   int32_t Position() const override { return range_.start; }
   std::u16string Value() const override { return group_.value; }
-  SearchRange Range() const override { return range_; }
+  DocumentRangePtr Range() const override;
   std::u16string ToString() const { return Value(); }
 
  private:
-  SearchRange range_;
+  NativeSubDocument& document_;  // not owned
+  LogSpan range_;
   RegexGroup group_;
 };
 
@@ -209,12 +199,13 @@ class NativeMatch final : public IRichEditRegexSearchMatch,
  public:
   // `offset` is where the searched buffer began: the match's and the groups' indexes count
   // visible characters from there.
-  NativeMatch(SearchSubDocument& document, RegexMatch match, const DocumentModelPosition& offset);
+  NativeMatch(NativeSubDocument& document, RegexMatch match, const DocumentModelPosition& offset);
   int32_t Length() const override { return match_.Length(); }
   int32_t Position() const override { return log_position_; }
   std::u16string Value() const override { return match_.Value(); }
   // From the match's start to its end in the story: hidden text inside the match is spanned.
-  SearchRange Range() const override { return {log_position_, log_end_ - log_position_}; }
+  DocumentRangePtr Range() const override;
+  LogSpan Span() const { return {log_position_, log_end_ - log_position_}; }
   std::shared_ptr<IRichEditRegexSearchGroupCollection> Groups() const override;
   // The replacement template with its group references expanded by this match.
   std::u16string Result(std::u16string_view replacement) const;
@@ -223,20 +214,22 @@ class NativeMatch final : public IRichEditRegexSearchMatch,
   std::shared_ptr<NativeGroup> CreateGroup(int32_t index) const;
 
  private:
+  NativeSubDocument& document_;  // not owned
   int32_t log_position_;
   int32_t log_end_;
   RegexMatch match_;
   DocumentModelPosition offset_;
   // By group number: where each group starts and ends in the story.
-  std::vector<SearchRange> group_ranges_;
+  std::vector<LogSpan> group_ranges_;
 };
 
 class NativeRegexSearchResult final : public IRichEditRegexSearchResult {
  public:
-  NativeRegexSearchResult(SearchSubDocument& document, std::shared_ptr<const Regex> regex,
-                          SearchRange range, int32_t max_guaranteed_search_result_length);
+  NativeRegexSearchResult(NativeSubDocument& document, std::shared_ptr<const Regex> regex,
+                          const IRichEditDocumentRange& range,
+                          int32_t max_guaranteed_search_result_length);
 
-  [[nodiscard]] std::optional<SearchRange> CurrentResult() const override;
+  [[nodiscard]] DocumentRangePtr CurrentResult() const override;
   void Reset() override;
   bool FindNext() override;
   // The current match replaced by the template expanded by it.
@@ -245,12 +238,12 @@ class NativeRegexSearchResult final : public IRichEditRegexSearchResult {
 
  private:
   std::unique_ptr<NativeRegexSearch> regex_search_;
-  SearchSubDocument& document_;
-  SearchRange range_;
+  NativeSubDocument& document_;
+  LogSpan range_;
   int32_t max_guaranteed_search_result_length_;
   std::shared_ptr<NativeMatch> match_;
-  std::optional<SearchRange> current_;  // the match, or the replacement made for it
-  int32_t next_start_ = 0;              // where FindNext goes on after the current match
+  std::optional<LogSpan> current_;  // the match, or the replacement made for it
+  int32_t next_start_ = 0;          // where FindNext goes on after the current match
 };
 
 }  // namespace qw

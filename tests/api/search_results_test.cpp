@@ -1,7 +1,7 @@
 // The document API's search results over a range: successive matches, the bounds after a match
 // and after a replacement in both directions, regular-expression matches with their groups'
 // positions, and progress after an empty match.
-#include "commands/search/search_results.h"
+#include "api/search_results.h"
 
 #include <gtest/gtest.h>
 
@@ -9,27 +9,29 @@
 #include <string>
 #include <vector>
 
+#include "api_test_support.h"
 #include "commands/search/regex_search.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
-#include "search_test_support.h"
+#include "support/rtf_document.h"
 
 namespace qw {
 namespace {
 
-std::u16string Text(DocumentModel& model) {
-  PieceTable& story = *model.MainPieceTable();
-  return story.GetPlainText(0, story.DocumentEndLogPosition());
+using testing::ApiDocument;
+using testing::Span;
+using testing::SpanOf;
+
+std::unique_ptr<ApiDocument> Plain(std::u16string_view text) {
+  return std::make_unique<ApiDocument>(text);
 }
 
-std::unique_ptr<DocumentModel> Plain(std::u16string_view text) {
-  auto model = DocumentModel::Create();
-  model->MainPieceTable()->InsertText(0, text);
-  return model;
+std::unique_ptr<ApiDocument> Rtf(std::string_view body) {
+  return std::make_unique<ApiDocument>(ReadRtfDocument("{\\rtf1\\ansi " + std::string(body) + "}"));
 }
 
-SearchRange Whole(DocumentModel& model) {
-  return {0, model.MainPieceTable()->DocumentEndLogPosition()};
+DocumentRangePtr Whole(ApiDocument& document) {
+  return document.Native().CreateRange(0, document.Story().DocumentEndLogPosition());
 }
 
 // The starts of every match FindNext gives, replacing each with `replacement` when there is one.
@@ -37,7 +39,7 @@ std::vector<int32_t> Walk(IRichEditSearchResult& result,
                           const std::u16string* replacement = nullptr) {
   std::vector<int32_t> starts;
   while (result.FindNext() && starts.size() < 100) {
-    starts.push_back(result.CurrentResult()->start);
+    starts.push_back(SpanOf(result.CurrentResult()).start);
     if (replacement != nullptr) result.Replace(*replacement);
   }
   return starts;
@@ -45,20 +47,20 @@ std::vector<int32_t> Walk(IRichEditSearchResult& result,
 
 TEST(SearchResults, PlainResultsGoOnFromOneCharacterAfterEachMatch) {
   auto model = Plain(u"aaaa b aa");
-  SearchSubDocument document(*model->MainPieceTable());
+  NativeSubDocument& document = model->Native();
   auto forward =
-      NativeSearchResultBase::CreateNativeSearchResultForward(document, u"aa", {}, Whole(*model));
+      NativeSearchResultBase::CreateNativeSearchResultForward(document, u"aa", {}, *Whole(*model));
   EXPECT_EQ(Walk(*forward), (std::vector<int32_t>{0, 1, 2, 7}));
-  EXPECT_EQ(forward->CurrentResult(), (SearchRange{7, 2}));  // a failed FindNext keeps it
+  EXPECT_EQ(SpanOf(forward->CurrentResult()), (Span{7, 2}));  // a failed FindNext keeps it
   forward->Reset();
-  EXPECT_FALSE(forward->CurrentResult().has_value());
+  EXPECT_EQ(forward->CurrentResult(), nullptr);
   EXPECT_EQ(Walk(*forward), (std::vector<int32_t>{0, 1, 2, 7}));
   auto backward =
-      NativeSearchResultBase::CreateNativeSearchResultBackward(document, u"aa", {}, Whole(*model));
+      NativeSearchResultBase::CreateNativeSearchResultBackward(document, u"aa", {}, *Whole(*model));
   EXPECT_EQ(Walk(*backward), (std::vector<int32_t>{7, 2, 1, 0}));
   // Only within the range.
-  auto inside =
-      NativeSearchResultBase::CreateNativeSearchResultForward(document, u"aa", {}, {1, 5});
+  auto inside = NativeSearchResultBase::CreateNativeSearchResultForward(
+      document, u"aa", {}, *document.CreateRange(1, 5));
   EXPECT_EQ(Walk(*inside), (std::vector<int32_t>{1, 2}));
 }
 
@@ -80,37 +82,37 @@ TEST(SearchResults, AfterAReplacementTheSearchGoesOnPastIt) {
            Case{u"cat cat.", u"cat", u"dog", true, u"dog dog."},
        }) {
     auto model = Plain(c.text);
-    SearchSubDocument document(*model->MainPieceTable());
+    NativeSubDocument& document = model->Native();
     auto result = c.forward ? NativeSearchResultBase::CreateNativeSearchResultForward(
-                                  document, c.find, {}, Whole(*model))
+                                  document, c.find, {}, *Whole(*model))
                             : NativeSearchResultBase::CreateNativeSearchResultBackward(
-                                  document, c.find, {}, Whole(*model));
+                                  document, c.find, {}, *Whole(*model));
     Walk(*result, &c.replacement);
-    EXPECT_EQ(Text(*model), c.expected)
+    EXPECT_EQ(model->Text(), c.expected)
         << std::string(c.text.begin(), c.text.end()) << (c.forward ? " forward" : " backward");
   }
 }
 
 TEST(SearchResults, RegexMatchesGiveTheirGroupsPositions) {
   // The hidden XX lies inside group 1: positions and ranges are the story's, past it.
-  auto model = testing::ReadRtf("ab{\\v XX}cd ef\\par");
-  SearchSubDocument document(*model->MainPieceTable());
+  auto model = Rtf("ab{\\v XX}cd ef\\par");
+  NativeSubDocument& document = model->Native();
   NativeRegexSearchResult result(document, std::make_shared<const Regex>(u"(\\w+) (x)?(\\w+)"),
-                                 Whole(*model), 128);
+                                 *Whole(*model), 128);
   ASSERT_TRUE(result.FindNext());
   const std::shared_ptr<IRichEditRegexSearchMatch> match = result.Match();
   EXPECT_EQ(match->Position(), 0);
   EXPECT_EQ(match->Length(), 7);
   EXPECT_EQ(match->Value(), u"abcd ef");
-  EXPECT_EQ(match->Range(), (SearchRange{0, 9}));
-  EXPECT_EQ(result.CurrentResult(), (SearchRange{0, 9}));
+  EXPECT_EQ(SpanOf(match->Range()), (Span{0, 9}));
+  EXPECT_EQ(SpanOf(result.CurrentResult()), (Span{0, 9}));
   const std::shared_ptr<IRichEditRegexSearchGroupCollection> groups = match->Groups();
   ASSERT_EQ(groups->Count(), 4);
   EXPECT_EQ(groups->GetItem(4), nullptr);
   struct Expected {
     int32_t position;
     std::u16string value;
-    SearchRange range;
+    Span range;
   };
   const std::vector<Expected> expected = {
       {0, u"abcd ef", {0, 9}}, {0, u"abcd", {0, 6}}, {0, u"", {0, 0}}, {7, u"ef", {7, 2}}};
@@ -118,10 +120,10 @@ TEST(SearchResults, RegexMatchesGiveTheirGroupsPositions) {
     const std::shared_ptr<IRichEditRegexSearchGroup> group = groups->GetItem(i);
     EXPECT_EQ(group->Position(), expected[i].position) << i;
     EXPECT_EQ(group->Value(), expected[i].value) << i;
-    EXPECT_EQ(group->Range(), expected[i].range) << i;
+    EXPECT_EQ(SpanOf(group->Range()), expected[i].range) << i;
   }
   result.Replace(u"$3 $1");
-  EXPECT_EQ(Text(*model), u"ef abcd");
+  EXPECT_EQ(model->Text(), u"ef abcd");
   EXPECT_FALSE(result.FindNext());
 }
 
@@ -144,14 +146,14 @@ TEST(SearchResults, RegexFindNextAlwaysMovesOn) {
                 u"home at me work at you"},
            Case{"aaa", u"a*", u"<$&>", {0}, u"<aaa>"},
        }) {
-    auto model = testing::ReadRtf(c.rtf_body + "\\par");
-    SearchSubDocument document(*model->MainPieceTable());
+    auto model = Rtf(c.rtf_body + "\\par");
+    NativeSubDocument& document = model->Native();
     auto regex = std::make_shared<const Regex>(c.pattern);
-    NativeRegexSearchResult find(document, regex, Whole(*model), 128);
+    NativeRegexSearchResult find(document, regex, *Whole(*model), 128);
     EXPECT_EQ(Walk(find), c.starts) << c.rtf_body;
-    NativeRegexSearchResult replace(document, regex, Whole(*model), 128);
+    NativeRegexSearchResult replace(document, regex, *Whole(*model), 128);
     Walk(replace, &c.replacement);
-    EXPECT_EQ(Text(*model), c.replaced) << c.rtf_body;
+    EXPECT_EQ(model->Text(), c.replaced) << c.rtf_body;
   }
 }
 

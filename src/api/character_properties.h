@@ -1,0 +1,271 @@
+// Character formatting as the document API shows it: fourteen properties read and written as
+// optional values (empty on a read: no common direct value; empty on a write: reset it). Three
+// objects stand behind one interface: a range's properties, a snapshot of what the range's runs
+// have in common whose writes reach the runs in one undo step on Apply; the live properties of a
+// style or list level; and the document's defaults, which cannot be reset.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "model/editing/run_property_modifiers.h"
+#include "model/formatting/character_properties.h"
+
+namespace qw {
+
+class NativeSubDocument;
+
+class IRichEditCharacterPropertiesBase {
+ public:
+  virtual ~IRichEditCharacterPropertiesBase() = default;
+  virtual std::optional<bool> AllCaps() const = 0;
+  virtual std::optional<AlphaColor> BackColor() const = 0;
+  // Points.
+  virtual std::optional<float> FontSize() const = 0;
+  virtual std::optional<bool> Bold() const = 0;
+  virtual std::optional<AlphaColor> ForeColor() const = 0;
+  virtual std::optional<bool> Italic() const = 0;
+  virtual std::optional<std::u16string> FontName() const = 0;
+  virtual std::optional<UnderlineType> Underline() const = 0;
+  virtual std::optional<StrikeoutType> Strikeout() const = 0;
+  virtual std::optional<bool> Hidden() const = 0;
+  virtual std::optional<bool> Subscript() const = 0;
+  virtual std::optional<bool> Superscript() const = 0;
+  virtual std::optional<AlphaColor> StrikeoutColor() const = 0;
+  virtual std::optional<AlphaColor> UnderlineColor() const = 0;
+  virtual void SetAllCaps(std::optional<bool> value) = 0;
+  virtual void SetBackColor(std::optional<AlphaColor> value) = 0;
+  // Stored as half points, truncated; a size outside 1 to 1638 points is refused.
+  virtual void SetFontSize(std::optional<float> value) = 0;
+  virtual void SetBold(std::optional<bool> value) = 0;
+  virtual void SetForeColor(std::optional<AlphaColor> value) = 0;
+  virtual void SetItalic(std::optional<bool> value) = 0;
+  virtual void SetFontName(std::optional<std::u16string> value) = 0;
+  virtual void SetUnderline(std::optional<UnderlineType> value) = 0;
+  virtual void SetStrikeout(std::optional<StrikeoutType> value) = 0;
+  virtual void SetHidden(std::optional<bool> value) = 0;
+  // False writes Normal unless the property reads False already.
+  virtual void SetSubscript(std::optional<bool> value) = 0;
+  virtual void SetSuperscript(std::optional<bool> value) = 0;
+  virtual void SetStrikeoutColor(std::optional<AlphaColor> value) = 0;
+  virtual void SetUnderlineColor(std::optional<AlphaColor> value) = 0;
+  virtual void Reset() = 0;
+  // The mask has the bits of UsedCharacterFormattingOption.
+  virtual void Reset(uint16_t mask) = 0;
+};
+
+class IRichEditCharacterProperties : public virtual IRichEditCharacterPropertiesBase {};
+
+class NativeCharacterPropertiesBase : public virtual IRichEditCharacterPropertiesBase {
+ public:
+  std::optional<bool> AllCaps() const override { return Read(character_value::kAllCaps); }
+  std::optional<AlphaColor> BackColor() const override { return Read(character_value::kBackColor); }
+  std::optional<float> FontSize() const override;
+  std::optional<bool> Bold() const override { return Read(character_value::kFontBold); }
+  std::optional<AlphaColor> ForeColor() const override { return Read(character_value::kForeColor); }
+  std::optional<bool> Italic() const override { return Read(character_value::kFontItalic); }
+  std::optional<std::u16string> FontName() const override {
+    return Read(character_value::kFontName);
+  }
+  std::optional<UnderlineType> Underline() const override {
+    return Read(character_value::kFontUnderlineType);
+  }
+  std::optional<StrikeoutType> Strikeout() const override {
+    return Read(character_value::kFontStrikeoutType);
+  }
+  std::optional<bool> Hidden() const override { return Read(character_value::kHidden); }
+  std::optional<bool> Subscript() const override;
+  std::optional<bool> Superscript() const override;
+  std::optional<AlphaColor> StrikeoutColor() const override {
+    return Read(character_value::kStrikeoutColor);
+  }
+  std::optional<AlphaColor> UnderlineColor() const override {
+    return Read(character_value::kUnderlineColor);
+  }
+  void SetAllCaps(std::optional<bool> value) override { Write(character_value::kAllCaps, value); }
+  void SetBackColor(std::optional<AlphaColor> value) override {
+    Write(character_value::kBackColor, value);
+  }
+  void SetFontSize(std::optional<float> value) override;
+  void SetBold(std::optional<bool> value) override { Write(character_value::kFontBold, value); }
+  void SetForeColor(std::optional<AlphaColor> value) override {
+    Write(character_value::kForeColor, value);
+  }
+  void SetItalic(std::optional<bool> value) override { Write(character_value::kFontItalic, value); }
+  void SetFontName(std::optional<std::u16string> value) override {
+    Write(character_value::kFontName, value);
+  }
+  void SetUnderline(std::optional<UnderlineType> value) override {
+    Write(character_value::kFontUnderlineType, value);
+  }
+  void SetStrikeout(std::optional<StrikeoutType> value) override {
+    Write(character_value::kFontStrikeoutType, value);
+  }
+  void SetHidden(std::optional<bool> value) override { Write(character_value::kHidden, value); }
+  void SetSubscript(std::optional<bool> value) override;
+  void SetSuperscript(std::optional<bool> value) override;
+  void SetStrikeoutColor(std::optional<AlphaColor> value) override {
+    Write(character_value::kStrikeoutColor, value);
+  }
+  void SetUnderlineColor(std::optional<AlphaColor> value) override {
+    Write(character_value::kUnderlineColor, value);
+  }
+  void Reset() override { Reset(CharacterFormattingOptions::kAll); }
+  void Reset(uint16_t mask) override = 0;
+
+ protected:
+  virtual const CharacterFormattingInfo& GetInfoRecord() const = 0;
+  virtual CharacterFormattingOptions GetUsedOptions() const = 0;
+  // One writer per value type; each writes the value and sets its use flag.
+  virtual void WriteCore(const CharacterValue<bool>& value, const bool& v) = 0;
+  virtual void WriteCore(const CharacterValue<int32_t>& value, const int32_t& v) = 0;
+  virtual void WriteCore(const CharacterValue<AlphaColor>& value, const AlphaColor& v) = 0;
+  virtual void WriteCore(const CharacterValue<std::u16string>& value, const std::u16string& v) = 0;
+  virtual void WriteCore(const CharacterValue<UnderlineType>& value, const UnderlineType& v) = 0;
+  virtual void WriteCore(const CharacterValue<StrikeoutType>& value, const StrikeoutType& v) = 0;
+  virtual void WriteCore(const CharacterValue<CharacterFormattingScript>& value,
+                         const CharacterFormattingScript& v) = 0;
+
+ private:
+  template <typename V>
+  std::optional<V> Read(const CharacterValue<V>& value) const {
+    if (!GetUsedOptions().GetValue(value.option)) return std::nullopt;
+    return GetInfoRecord().*value.field;
+  }
+  template <typename V>
+  void Write(const CharacterValue<V>& value, const std::optional<V>& v) {
+    if (!v) {
+      Reset(CharacterFormattingOptions::Mask(value.option));
+      return;
+    }
+    WriteCore(value, *v);
+  }
+  std::optional<bool> ReadScript(CharacterFormattingScript script) const;
+  void WriteScript(CharacterFormattingScript script, std::optional<bool> value,
+                   std::optional<bool> current);
+};
+
+// A range's properties: a snapshot of what its runs have in common, written back by Apply.
+class NativeCharacterProperties final : public NativeCharacterPropertiesBase,
+                                        public IRichEditCharacterProperties {
+ public:
+  NativeCharacterProperties(NativeSubDocument& document, int32_t from, int32_t length);
+  using NativeCharacterPropertiesBase::Reset;
+  void Reset(uint16_t mask) override;
+  // One undo step over the range; an empty range raises the piece table's argument error.
+  void Apply();
+
+ protected:
+  const CharacterFormattingInfo& GetInfoRecord() const override { return info_; }
+  CharacterFormattingOptions GetUsedOptions() const override { return used_; }
+  void WriteCore(const CharacterValue<bool>& value, const bool& v) override { Store(value, v); }
+  void WriteCore(const CharacterValue<int32_t>& value, const int32_t& v) override {
+    Store(value, v);
+  }
+  void WriteCore(const CharacterValue<AlphaColor>& value, const AlphaColor& v) override {
+    Store(value, v);
+  }
+  void WriteCore(const CharacterValue<std::u16string>& value, const std::u16string& v) override {
+    Store(value, v);
+  }
+  void WriteCore(const CharacterValue<UnderlineType>& value, const UnderlineType& v) override {
+    Store(value, v);
+  }
+  void WriteCore(const CharacterValue<StrikeoutType>& value, const StrikeoutType& v) override {
+    Store(value, v);
+  }
+  void WriteCore(const CharacterValue<CharacterFormattingScript>& value,
+                 const CharacterFormattingScript& v) override {
+    Store(value, v);
+  }
+
+ private:
+  template <typename V>
+  void Store(const CharacterValue<V>& value, const V& v) {
+    StoreCharacterValue(info_, value, v);
+    used_.SetValue(value.option, true);
+  }
+
+  NativeSubDocument& document_;  // not owned
+  int32_t from_;
+  int32_t length_;
+  CharacterFormattingOptions reset_options_{CharacterFormattingOptions::kAll};
+  CharacterFormattingInfo info_;
+  CharacterFormattingOptions used_;
+};
+
+// The live properties of a style or a list level: every write is one undoable model change.
+class NativeSimpleCharacterProperties : public NativeCharacterPropertiesBase {
+ public:
+  explicit NativeSimpleCharacterProperties(CharacterProperties& properties)
+      : properties_(properties) {}
+  void Reset() override { properties_.ResetAllUse(); }
+  void Reset(uint16_t mask) override { properties_.ResetUse(mask); }
+
+ protected:
+  const CharacterFormattingInfo& GetInfoRecord() const override {
+    return properties_.Info().Info();
+  }
+  CharacterFormattingOptions GetUsedOptions() const override {
+    return properties_.Info().Options();
+  }
+  void WriteCore(const CharacterValue<bool>& value, const bool& v) override {
+    properties_.SetValue(value, v);
+  }
+  void WriteCore(const CharacterValue<int32_t>& value, const int32_t& v) override {
+    properties_.SetValue(value, v);
+  }
+  void WriteCore(const CharacterValue<AlphaColor>& value, const AlphaColor& v) override {
+    properties_.SetValue(value, v);
+  }
+  void WriteCore(const CharacterValue<std::u16string>& value, const std::u16string& v) override {
+    properties_.SetValue(value, v);
+  }
+  void WriteCore(const CharacterValue<UnderlineType>& value, const UnderlineType& v) override {
+    properties_.SetValue(value, v);
+  }
+  void WriteCore(const CharacterValue<StrikeoutType>& value, const StrikeoutType& v) override {
+    properties_.SetValue(value, v);
+  }
+  void WriteCore(const CharacterValue<CharacterFormattingScript>& value,
+                 const CharacterFormattingScript& v) override {
+    properties_.SetValue(value, v);
+  }
+
+ private:
+  CharacterProperties& properties_;  // not owned
+};
+
+// The document's defaults: a reset raises "Can not reset default style settings.".
+class NativeDefaultCharacterProperties final : public NativeSimpleCharacterProperties {
+ public:
+  using NativeSimpleCharacterProperties::NativeSimpleCharacterProperties;
+  void Reset() override;
+  using NativeSimpleCharacterProperties::Reset;
+  void Reset(uint16_t mask) override;
+};
+
+// Clears the direct values the reset flags drop, writes the new value's used values (the back and
+// strikeout colours too), and reads a range as the values its runs share.
+class NativeApiFontPropertiesModifier final : public FontPropertiesModifier {
+ public:
+  NativeApiFontPropertiesModifier(MergedCharacterProperties new_value,
+                                  CharacterFormattingOptions reset_options)
+      : FontPropertiesModifier(std::move(new_value)), reset_options_(reset_options) {}
+  void ModifyTextRun(RunBase& run, int32_t run_index) override;
+  MergedCharacterProperties GetRunPropertyValue(const TextRunBase& run) const override;
+
+ protected:
+  void Merge(MergedCharacterProperties& left,
+             const MergedCharacterProperties& right) const override;
+  void MergeRun(MergedCharacterProperties& left, const TextRunBase& run) const override {
+    Merge(left, GetRunPropertyValue(run));
+  }
+
+ private:
+  CharacterFormattingOptions reset_options_;
+};
+
+}  // namespace qw

@@ -1,0 +1,212 @@
+#include "api/native_document.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "api/character_properties.h"
+#include "api/paragraph_properties.h"
+#include "base/finally.h"
+#include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/core/internal_api.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/document_info.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/marks/document_protection.h"
+#include "model/story/selection.h"
+#include "view/options/rich_edit_document_server.h"
+
+namespace qw {
+
+NativeDocument::NativeDocument(IRichEditDocumentServer& server)
+    : NativeSubDocument(*server.GetDocumentModel().MainPieceTable(), server, nullptr) {
+  SetMainDocument(this);
+}
+
+std::shared_ptr<NativeDocument> NativeDocument::Create(IRichEditDocumentServer& server) {
+  std::shared_ptr<NativeDocument> document(new NativeDocument(server));
+  document->UpdateUnitConverters();
+  document->CreateObjects();
+  document->Initialize();
+  return document;
+}
+
+void NativeDocument::SetMeasurementUnit(RichEditDocumentUnit value) {
+  measurement_unit_ = value;
+  UnitsChanged();
+}
+
+void NativeDocument::ContentReplaced() {
+  default_character_properties_.reset();
+  default_paragraph_properties_.reset();
+  SetPieceTable(*Server().GetDocumentModel().MainPieceTable());
+  Reinitialize();
+}
+
+template <typename F>
+void NativeDocument::ReplaceContent(F&& replace) {
+  CheckValid();
+  // Rebuilt also when a reader failed: it may have left a new empty document.
+  const Finally rebuild([&] { ContentReplaced(); });
+  replace(GetInternalAPI());
+}
+
+std::u16string NativeDocument::Text() {
+  CheckValid();
+  return GetInternalAPI().Text();
+}
+
+void NativeDocument::SetText(std::u16string_view value) {
+  ReplaceContent([&](InternalAPI& api) { api.SetText(value); });
+}
+
+std::u16string NativeDocument::RtfText() {
+  CheckValid();
+  return GetInternalAPI().RtfText();
+}
+
+void NativeDocument::SetRtfText(std::u16string_view value) {
+  ReplaceContent([&](InternalAPI& api) { api.SetRtfText(value); });
+}
+
+std::vector<uint8_t> NativeDocument::OpenXmlBytes() {
+  CheckValid();
+  return GetInternalAPI().OpenXmlBytes();
+}
+
+void NativeDocument::SetOpenXmlBytes(const std::vector<uint8_t>& value) {
+  ReplaceContent([&](InternalAPI& api) { api.SetOpenXmlBytes(value); });
+}
+
+std::vector<uint8_t> NativeDocument::DocBytes() {
+  CheckValid();
+  return GetInternalAPI().DocBytes();
+}
+
+void NativeDocument::SetDocBytes(const std::vector<uint8_t>& value) {
+  ReplaceContent([&](InternalAPI& api) { api.SetDocBytes(value); });
+}
+
+void NativeDocument::CreateNewDocument() {
+  ReplaceContent([](InternalAPI& api) { api.CreateNewDocument(); });
+}
+
+std::shared_ptr<IRichEditCharacterPropertiesBase> NativeDocument::DefaultCharacterProperties() {
+  CheckValid();
+  if (!default_character_properties_) {
+    default_character_properties_ = std::make_shared<NativeDefaultCharacterProperties>(
+        DocumentModel().DefaultCharacterProperties());
+  }
+  return default_character_properties_;
+}
+
+std::shared_ptr<IRichEditParagraphPropertiesBase> NativeDocument::DefaultParagraphProperties() {
+  CheckValid();
+  if (!default_paragraph_properties_) {
+    default_paragraph_properties_ = std::make_shared<NativeDefaultParagraphProperties>(
+        *this, DocumentModel().DefaultParagraphProperties());
+  }
+  return default_paragraph_properties_;
+}
+
+// --- caret and selection ---
+
+DocumentPositionPtr NativeDocument::CaretPosition() {
+  CheckValid();
+  const auto& selection = static_cast<qw::Selection&>(DocumentModel().Selection());
+  return CreatePositionCore(selection.Interval().End().LogPosition());
+}
+
+void NativeDocument::SetCaretPosition(const DocumentPositionPtr& position) {
+  CheckedPosition(position);
+  const int32_t at = std::min(position->ToInt(), PieceTable().DocumentEndLogPosition());
+  SetSelectionCore(at, at);
+}
+
+DocumentRangePtr NativeDocument::Selection() {
+  CheckValid();
+  const auto& selection = static_cast<qw::Selection&>(DocumentModel().Selection());
+  const RunInfo& interval = selection.Interval();
+  const int32_t start = interval.NormalizedStart().LogPosition();
+  return CreateRange(start, interval.NormalizedEnd().LogPosition() - start);
+}
+
+void NativeDocument::SetSelection(const DocumentRangePtr& range) {
+  CheckedRange(range);
+  SetSelectionCore(range->Start()->ToInt(), range->End()->ToInt());
+}
+
+void NativeDocument::SetSelectionCore(int32_t start, int32_t end) {
+  // Ends outside the story are brought into it, as every selection change does.
+  const int32_t last = PieceTable().DocumentEndLogPosition() + 1;
+  qw::DocumentModel& model = DocumentModel();
+  model.BeginUpdate();
+  const Finally end_update([&] { model.EndUpdate(); });
+  auto& selection = static_cast<qw::Selection&>(model.Selection());
+  selection.BeginUpdate();
+  const Finally end_selection_update([&] { selection.EndUpdate(); });
+  selection.ClearMultiSelection();
+  selection.SetStart(std::clamp(start, 0, last));
+  selection.SetEnd(std::clamp(end, 0, last));
+}
+
+// --- protection and encryption ---
+
+bool NativeDocument::IsDocumentProtected() {
+  CheckValid();
+  return DocumentModel().Protection().ProtectionProperties().EnforceProtection();
+}
+
+void NativeDocument::Protect(std::u16string_view password) {
+  CheckValid();
+  DocumentModel().Protection().EnforceDocumentProtection(password);
+}
+
+void NativeDocument::Unprotect() {
+  CheckValid();
+  DocumentModel().Protection().ForceRemoveDocumentProtection();
+}
+
+void NativeDocument::SetEncryptionPassword(std::u16string_view password) {
+  CheckValid();
+  DocumentEncryptionProperties& encryption = DocumentModel().EncryptionProperties();
+  if (password.empty())
+    encryption.ClearPassword();
+  else
+    encryption.SetPassword(password);
+}
+
+bool NativeDocument::HasEncryptionPassword() {
+  CheckValid();
+  return DocumentModel().EncryptionProperties().IsEncrypted();
+}
+
+void NativeDocument::LoadDocument(Stream& stream, RichEditDocumentFormat format) {
+  ReplaceContent([&](InternalAPI& api) {
+    qw::LoadDocument(api.GetDocumentModel(), stream, format, std::u16string());
+  });
+}
+
+void NativeDocument::LoadDocument(const std::u16string& file_name, RichEditDocumentFormat format) {
+  CheckValid();
+  const std::filesystem::path path(Utf16ToUtf8(file_name));
+  if (format == RichEditDocumentFormat::Undefined)
+    format = AutodetectDocumentFormat(DocumentModel(), path, /*use_default_format=*/true);
+  ReplaceContent([&](InternalAPI& api) { qw::LoadDocument(api.GetDocumentModel(), path, format); });
+}
+
+void NativeDocument::SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format) {
+  CheckValid();
+  const std::filesystem::path path(Utf16ToUtf8(file_name));
+  if (format == RichEditDocumentFormat::Undefined)
+    format = ExportFormatFromFileName(DocumentModel(), path);
+  qw::SaveDocument(DocumentModel(), path, format);
+}
+
+void NativeDocument::SaveDocument(Stream& stream, RichEditDocumentFormat format) {
+  CheckValid();
+  qw::SaveDocument(DocumentModel(), stream, format, std::u16string());
+}
+
+}  // namespace qw

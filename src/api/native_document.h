@@ -1,0 +1,64 @@
+// The document object: the sub-document of the main story, made by the document server on first
+// request, with the document's content in every registered format and its load and save. It keeps
+// the API's measurement unit; setting it converts at once in the new unit.
+//
+// Replacing the content (a load, a new document, setting a format's content) rebuilds the object
+// over the new main story; positions made before keep their last log position.
+#pragma once
+
+#include <memory>
+
+#include "api/native_sub_document.h"
+
+namespace qw {
+
+class NativeDocument final : public NativeSubDocument, public IRichEditDocument {
+ public:
+  // Over the server's document model. The server finalizes it before it lets the model go.
+  static std::shared_ptr<NativeDocument> Create(IRichEditDocumentServer& server);
+
+  RichEditDocumentUnit MeasurementUnit() const { return measurement_unit_; }
+  void SetMeasurementUnit(RichEditDocumentUnit value);
+
+  std::u16string Text() override;
+  void SetText(std::u16string_view value) override;
+  std::u16string RtfText() override;
+  void SetRtfText(std::u16string_view value) override;
+  std::vector<uint8_t> OpenXmlBytes() override;
+  void SetOpenXmlBytes(const std::vector<uint8_t>& value) override;
+  std::vector<uint8_t> DocBytes() override;
+  void SetDocBytes(const std::vector<uint8_t>& value) override;
+  void CreateNewDocument() override;
+  std::shared_ptr<IRichEditCharacterPropertiesBase> DefaultCharacterProperties() override;
+  std::shared_ptr<IRichEditParagraphPropertiesBase> DefaultParagraphProperties() override;
+  DocumentPositionPtr CaretPosition() override;
+  void SetCaretPosition(const DocumentPositionPtr& position) override;
+  DocumentRangePtr Selection() override;
+  void SetSelection(const DocumentRangePtr& range) override;
+  bool IsDocumentProtected() override;
+  void Protect(std::u16string_view password) override;
+  void Unprotect() override;
+  void SetEncryptionPassword(std::u16string_view password) override;
+  bool HasEncryptionPassword() override;
+  // A stream that no reader reads raises the reader's error; the document is then as the reader
+  // left it (a new empty document for a broken file of a known format).
+  void LoadDocument(Stream& stream, RichEditDocumentFormat format) override;
+  void LoadDocument(const std::u16string& file_name, RichEditDocumentFormat format) override;
+  void SaveDocument(Stream& stream, RichEditDocumentFormat format) override;
+  void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format) override;
+
+ private:
+  explicit NativeDocument(IRichEditDocumentServer& server);
+  // The content was replaced: the object stands on the new main story.
+  void ContentReplaced();
+  template <typename F>
+  void ReplaceContent(F&& replace);
+  // Both ends at once, as one selection change.
+  void SetSelectionCore(int32_t start, int32_t end);
+
+  RichEditDocumentUnit measurement_unit_ = RichEditDocumentUnit::Document;
+  std::shared_ptr<IRichEditCharacterPropertiesBase> default_character_properties_;
+  std::shared_ptr<IRichEditParagraphPropertiesBase> default_paragraph_properties_;
+};
+
+}  // namespace qw

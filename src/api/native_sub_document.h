@@ -1,0 +1,262 @@
+// The frame of the document API's objects: the sub-document over one story with its life cycle
+// (valid from construction until Finalize, valid again after Reinitialize), its checks, the live
+// positions that the model's anchors keep up to date, the ranges over two positions, and the
+// conversion between the API's unit and model units.
+//
+// A position keeps its sub-document alive; while both live and the sub-document is valid, the
+// position's anchor is registered with the model's content interface and moves with every change
+// before it. When the content is replaced or the sub-document finalized, the anchors are let go:
+// older positions keep their last value and never reach the model again.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
+#include "api/document_api.h"
+#include "model/core/document_model_position.h"
+#include "model/core/unit_converters.h"
+
+namespace qw {
+
+class DocumentContentInserter;
+class DocumentModel;
+class DocumentModelPositionAnchor;
+class InternalAPI;
+class IRichEditDocumentServer;
+class NativeDocument;
+class PieceTable;
+class SelectionRangeCollection;
+
+class NativeSubDocument;
+
+class NativeDocumentPosition final : public IRichEditDocumentPosition {
+ public:
+  NativeDocumentPosition(std::shared_ptr<NativeSubDocument> document,
+                         const DocumentModelPosition& position);
+  ~NativeDocumentPosition() override;
+  NativeDocumentPosition(const NativeDocumentPosition&) = delete;
+  NativeDocumentPosition& operator=(const NativeDocumentPosition&) = delete;
+
+  bool Equals(const IRichEditDocumentPosition* other) const override;
+  int32_t CompareTo(const IRichEditDocumentPosition& other) const override;
+  int32_t GetHashCode() const override { return ToInt(); }
+  int32_t ToInt() const override { return position_.LogPosition(); }
+  std::u16string ToString() const override;
+
+  const std::shared_ptr<NativeSubDocument>& Document() const { return document_; }
+  const DocumentModelPosition& Position() const { return position_; }
+
+ private:
+  std::shared_ptr<NativeSubDocument> document_;
+  DocumentModelPosition position_;
+  std::unique_ptr<DocumentModelPositionAnchor> anchor_;
+};
+
+class NativeDocumentRange final : public IRichEditDocumentRange {
+ public:
+  NativeDocumentRange(DocumentPositionPtr start, DocumentPositionPtr end)
+      : start_(std::move(start)), end_(std::move(end)) {}
+  // Two new position objects, also when the model positions are equal.
+  NativeDocumentRange(const std::shared_ptr<NativeSubDocument>& document,
+                      const DocumentModelPosition& start, const DocumentModelPosition& end);
+
+  DocumentPositionPtr End() const override { return end_; }
+  DocumentPositionPtr Start() const override { return start_; }
+  int32_t Length() const override;
+  bool Contains(const IRichEditDocumentPosition& position) const override;
+  // The very position objects, not copies.
+  const DocumentPositionPtr& NormalizedStart() const;
+  const DocumentPositionPtr& NormalizedEnd() const;
+
+ private:
+  DocumentPositionPtr start_;
+  DocumentPositionPtr end_;
+};
+
+// Orders ranges by their normalized starts alone.
+struct RangeComparer {
+  int32_t Compare(const IRichEditDocumentRange& left, const IRichEditDocumentRange& right) const;
+};
+
+// The sub-document of one story. Made through Create, which runs the life cycle's first steps
+// once the object is owned by a shared pointer (positions hold it that way).
+class NativeSubDocument : public virtual IRichEditSubDocument,
+                          public std::enable_shared_from_this<NativeSubDocument> {
+ public:
+  static std::shared_ptr<NativeSubDocument> Create(PieceTable& piece_table,
+                                                   IRichEditDocumentServer& server,
+                                                   NativeDocument* main_document);
+  ~NativeSubDocument() override;
+  NativeSubDocument(const NativeSubDocument&) = delete;
+  NativeSubDocument& operator=(const NativeSubDocument&) = delete;
+
+  qw::PieceTable& PieceTable() const { return *piece_table_; }
+  IRichEditDocumentServer& Server() const { return *server_; }
+  qw::DocumentModel& DocumentModel() const;
+  qw::InternalAPI& GetInternalAPI() const;
+  bool IsValid() const { return is_valid_; }
+  // The document object of the server, or null while it is being made.
+  NativeDocument* MainDocument() const { return main_document_; }
+
+  void Initialize();
+  void Finalize();
+  void Reinitialize();
+  void RegisterAnchor(DocumentModelPositionAnchor& anchor);
+  void UnregisterAnchor(DocumentModelPositionAnchor& anchor);
+
+  // Checks.
+  void CheckValid() const;
+  void CheckDocumentPosition(const IRichEditDocumentPosition& position) const;
+  // Both ends must lie in this story.
+  void CheckDocumentRange(const IRichEditDocumentRange& range) const;
+
+  // Positions and ranges.
+  DocumentPositionPtr CreatePosition(int32_t log_position) override;
+  // No check and no clamping.
+  std::shared_ptr<NativeDocumentPosition> CreatePositionCore(int32_t log_position);
+  DocumentRangePtr CreateRange(int32_t start, int32_t length) override;
+  DocumentRangePtr CreateRange(const DocumentPositionPtr& start, int32_t length) override;
+  std::shared_ptr<NativeDocumentRange> CreateEmptyRange(int32_t log_position);
+  DocumentRangePtr Range() const override;
+  int32_t Length() const override;
+  // One past the final paragraph mark; no validity check.
+  DocumentPositionPtr EndPosition() const;
+  // Clamped to 0 .. the story's end log position.
+  int32_t NormalizeLogPosition(int32_t log_position) const;
+  static int32_t NormalizeLogPosition(const qw::PieceTable& piece_table, int32_t log_position);
+  RichEditSubDocumentType GetSubDocumentType() const override;
+
+  // Units.
+  RichEditDocumentUnit Unit() const override;
+  void SetUnit(RichEditDocumentUnit value) override;
+  virtual void UnitsChanged() { UpdateUnitConverters(); }
+  int32_t UnitsToModelUnits(float value) const;
+  float UnitsToModelUnitsF(float value) const;
+  float ModelUnitsToUnits(int32_t value) const;
+  float ModelUnitsToUnitsF(float value) const;
+  std::optional<float> ModelUnitsToUnits(std::optional<int32_t> value) const;
+  std::optional<float> ModelUnitsToUnitsF(std::optional<float> value) const;
+  float PointsToModelUnitsF(float value) const;
+  float ModelUnitsToPointsF(float value) const;
+
+  // Content.
+  DocumentRangePtr AppendDocumentContent(Stream& stream, RichEditDocumentFormat format,
+                                         const std::u16string& source_uri,
+                                         RichEditInsertOptions options) override;
+  DocumentRangePtr AppendDocumentContent(const DocumentRangePtr& range,
+                                         RichEditInsertOptions options) override;
+  DocumentRangePtr InsertDocumentContent(const DocumentPositionPtr& position, Stream& stream,
+                                         RichEditDocumentFormat format,
+                                         const std::u16string& source_uri,
+                                         RichEditInsertOptions options) override;
+  DocumentRangePtr InsertDocumentContent(const DocumentPositionPtr& position,
+                                         const DocumentRangePtr& range,
+                                         RichEditInsertOptions options) override;
+  int32_t AppendParagraph() override;
+  int32_t InsertParagraph(const DocumentPositionPtr& position,
+                          RichEditInsertOptions options) override;
+  DocumentRangePtr AppendText(std::u16string_view text) override;
+  DocumentRangePtr InsertText(const DocumentPositionPtr& position,
+                              std::u16string_view text) override;
+  DocumentRangePtr AppendSingleLineText(std::u16string_view text) override;
+  DocumentRangePtr InsertSingleLineText(const DocumentPositionPtr& position,
+                                        std::u16string_view text) override;
+  DocumentRangePtr AppendRtfText(std::u16string_view text, RichEditInsertOptions options) override;
+  DocumentRangePtr InsertRtfText(const DocumentPositionPtr& position, std::u16string_view text,
+                                 RichEditInsertOptions options) override;
+
+  void Delete(const DocumentRangePtr& range) override;
+  void SelectAll() override;
+  int32_t Replace(const DocumentRangePtr& range, std::u16string_view text) override;
+
+  std::u16string GetText(const DocumentRangePtr& range,
+                         const RichEditTextFragmentOptions& options) override;
+  std::u16string GetRtfText(const DocumentRangePtr& range) override;
+  std::vector<uint8_t> GetOpenXmlBytes(const DocumentRangePtr& range) override;
+  // The one span an export of the range covers; null for an empty one.
+  std::unique_ptr<SelectionRangeCollection> CreateSelectionRanges(
+      const IRichEditDocumentRange& range) const;
+
+  std::shared_ptr<IRichEditCharacterProperties> BeginUpdateCharacters(int32_t start,
+                                                                      int32_t length) override;
+  std::shared_ptr<IRichEditCharacterProperties> BeginUpdateCharacters(
+      const DocumentPositionPtr& start, int32_t length) override;
+  std::shared_ptr<IRichEditCharacterProperties> BeginUpdateCharacters(
+      const DocumentRangePtr& range) override;
+  // Over [start, end): the start clamped to the story, the end to one past its final mark.
+  std::shared_ptr<IRichEditCharacterProperties> BeginUpdateCharactersCore(int32_t start,
+                                                                          int64_t end);
+  void EndUpdateCharacters(
+      const std::shared_ptr<IRichEditCharacterProperties>& properties) override;
+
+  std::shared_ptr<IRichEditParagraphProperties> BeginUpdateParagraphs(
+      const DocumentRangePtr& range) override;
+  void EndUpdateParagraphs(
+      const std::shared_ptr<IRichEditParagraphProperties>& properties) override;
+  // The first and the last paragraph a range touches; a range that ends where a paragraph starts
+  // does not touch it.
+  std::pair<int32_t, int32_t> CalculateParagraphsRange(const IRichEditDocumentRange& range) const;
+
+  void BeginUpdate() override;
+  void EndUpdate() override;
+
+  std::vector<DocumentRangePtr> FindAll(std::u16string_view text, RichEditSearchOptions options,
+                                        DocumentRangePtr range) override;
+  std::vector<DocumentRangePtr> FindAll(std::shared_ptr<const Regex> regex,
+                                        DocumentRangePtr range) override;
+  int32_t ReplaceAll(std::u16string_view text, std::u16string_view replacement,
+                     RichEditSearchOptions options, DocumentRangePtr range) override;
+  int32_t ReplaceAll(std::shared_ptr<const Regex> regex, std::u16string_view replacement,
+                     DocumentRangePtr range) override;
+  std::shared_ptr<IRichEditSearchResult> StartSearch(std::u16string_view text,
+                                                     RichEditSearchOptions options,
+                                                     RichEditSearchDirection direction,
+                                                     DocumentRangePtr range) override;
+  std::shared_ptr<IRichEditRegexSearchResult> StartSearch(std::shared_ptr<const Regex> regex,
+                                                          DocumentRangePtr range) override;
+
+  std::shared_ptr<IRichEditRangePermissionCollection> BeginUpdateRangePermissions() override;
+  void EndUpdateRangePermissions(
+      const std::shared_ptr<IRichEditRangePermissionCollection>& permissions) override;
+  void CancelUpdateRangePermissions(
+      const std::shared_ptr<IRichEditRangePermissionCollection>&) override {}
+
+  // The API range given back to its own class; a range of another kind raises.
+  static const NativeDocumentRange& AsNativeRange(const IRichEditDocumentRange& range);
+  static const NativeDocumentPosition& AsNativePosition(const IRichEditDocumentPosition& position);
+
+ protected:
+  NativeSubDocument(qw::PieceTable& piece_table, IRichEditDocumentServer& server,
+                    NativeDocument* main_document);
+  void SetMainDocument(NativeDocument* document) { main_document_ = document; }
+  void SetPieceTable(qw::PieceTable& piece_table) { piece_table_ = &piece_table; }
+  // The life cycle's hooks.
+  virtual void CreateObjects() {}
+  virtual void DestroyObjects() {}
+  virtual void InitializeCore() {}
+  virtual void FinalizeCore() {}
+  void UpdateUnitConverters();
+  // Inserts with the inserter at the position; the range of what was inserted.
+  DocumentRangePtr InsertContentCore(const IRichEditDocumentPosition& position,
+                                     DocumentContentInserter& inserter);
+  const NativeDocumentPosition& CheckedPosition(const DocumentPositionPtr& position) const;
+  const NativeDocumentRange& CheckedRange(const DocumentRangePtr& range) const;
+
+ private:
+  qw::PieceTable* piece_table_;                      // not owned
+  IRichEditDocumentServer* server_;                  // not owned
+  NativeDocument* main_document_;                    // not owned
+  const UnitConverter* unit_converter_ = nullptr;    // owned by the content interface
+  const UnitConverter* points_converter_ = nullptr;  // owned by the content interface
+  // The anchors registered through this sub-document and not yet unregistered: Finalize takes
+  // them off the model, which may be gone by the time their positions are destroyed.
+  std::unordered_set<DocumentModelPositionAnchor*> anchors_;
+  bool is_valid_ = false;
+};
+
+}  // namespace qw

@@ -1,0 +1,269 @@
+#include "random_api_walk.h"
+
+#include <algorithm>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "api/character_properties.h"
+#include "api/paragraph_properties.h"
+#include "api_test_support.h"
+#include "base/exception.h"
+#include "base/utf.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_run_collection.h"
+#include "model/story/text_runs.h"
+
+namespace qw::testing {
+namespace {
+
+// Every paragraph with its style and formatting, every run with its text and formatting.
+std::string Dump(PieceTable& story) {
+  std::ostringstream out;
+  const auto& paragraphs = story.Paragraphs();
+  for (int32_t p = 0; p < paragraphs.Count(); ++p) {
+    const SimpleParagraph& paragraph = *paragraphs[p];
+    out << "P" << paragraph.ParagraphStyleIndex() << "/" << paragraph.ParagraphPropertiesIndex()
+        << "/" << paragraph.GetOwnNumberingListIndex() << "[";
+    for (int32_t r = paragraph.FirstRunIndex(); r <= paragraph.LastRunIndex(); ++r) {
+      const TextRunBase& run = *story.Runs()[r];
+      out << "(" << Utf16ToUtf8(story.GetRunNonEmptyText(r)) << "|" << run.CharacterStyleIndex()
+          << "/" << run.CharacterPropertiesIndex() << ")";
+    }
+    out << "]";
+  }
+  return out.str();
+}
+
+std::u16string AsStory(std::u16string text) {
+  // Plain text's line breaks become paragraph marks.
+  std::u16string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+    out.push_back(text[i] == u'\n' ? u'\r' : text[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+class ApiWalk::Impl {
+ public:
+  explicit Impl(Choose choose) : choose_(std::move(choose)), doc_(u"ab cd\ref") {
+    source_.Api().SetRtfText(u"{\\rtf1\\ansi {\\b bold}\\par {\\i it}\\par}");
+    reference_ = doc_.Text();
+    history_.push_back(Dump(doc_.Story()));
+  }
+
+  std::string Step() {
+    PieceTable& story = doc_.Story();
+    DocumentHistory& history = doc_.Model().History();
+    const int32_t kind = Pick(12);
+    const std::string before = Dump(story);
+    try {
+      if (kind == 0 && history.CanUndo()) {
+        last_ = "undo";
+        history.Undo();
+        --at_;
+        reference_ = doc_.Text();
+        return Expect(history_[static_cast<size_t>(at_)], "undo");
+      }
+      if (kind == 1 && history.CanRedo()) {
+        last_ = "redo";
+        history.Redo();
+        ++at_;
+        reference_ = doc_.Text();
+        return Expect(history_[static_cast<size_t>(at_)], "redo");
+      }
+      if (!Edit()) return CheckUnchanged(before);
+    } catch (const Exception& e) {
+      // A refused call changes nothing and leaves no update open.
+      last_ += " raised " + Utf16ToUtf8(e.Message());
+      return CheckUnchanged(before);
+    }
+    const std::string after = Dump(story);
+    const int32_t steps = history.CurrentIndex() + 1 - at_;
+    if (steps == 0) {
+      // Text inserted right after the previous insertion joins its undo step, as typing does.
+      if (after != before) {
+        if (at_ == 0) return "the edit changed the model without an undo step";
+        history_[static_cast<size_t>(at_)] = after;
+        history_.resize(static_cast<size_t>(at_) + 1);
+      }
+      return Check();
+    }
+    // A write of values the text already has may still make its (empty) undo step.
+    if (steps != 1) return "the edit was not one undo step";
+    history_.resize(static_cast<size_t>(at_) + 1);
+    history_.push_back(after);
+    ++at_;
+    return Check();
+  }
+
+  const std::string& LastStep() const { return last_; }
+
+ private:
+  int32_t Pick(int32_t bound) {
+    return static_cast<int32_t>(choose_(static_cast<uint32_t>(bound)));
+  }
+  int32_t Length() const { return static_cast<int32_t>(reference_.size()); }
+  // Mostly inside the story, sometimes before it or past its end.
+  int32_t AnyPosition() { return Pick(Length() + 5) - 2; }
+  std::u16string AnyText() {
+    static const std::u16string kLetters = u"xy z\nab";
+    std::u16string text;
+    for (int32_t n = Pick(5); n > 0; --n) text.push_back(kLetters[static_cast<size_t>(Pick(7))]);
+    return text;
+  }
+  static int32_t Clamp(int32_t position, int32_t length) { return std::clamp(position, 0, length); }
+
+  // False when the edit must change nothing.
+  bool Edit() {
+    IRichEditDocument& api = doc_.Api();
+    std::ostringstream what;
+    const int32_t kind = Pick(12);
+    const int32_t position = AnyPosition();
+    const int32_t length = Pick(8) - 3;
+    const std::u16string text = AnyText();
+    what << "op " << kind << " at " << position << " length " << length << " text '"
+         << Utf16ToUtf8(text) << "'";
+    last_ = what.str();
+    const int32_t at = Clamp(position, Length());
+    const auto span = [&] {
+      const int32_t a = Clamp(std::min(position, position + length), Length());
+      const int32_t b = Clamp(std::max(position, position + length), Length());
+      return std::pair{a, b};
+    };
+    switch (kind) {
+      case 0:
+        api.InsertText(api.CreatePosition(position), text);
+        reference_.insert(static_cast<size_t>(at), AsStory(text));
+        return !text.empty();
+      case 1:
+        api.AppendText(text);
+        reference_ += AsStory(text);
+        return !text.empty();
+      case 2: {
+        std::u16string line = text;
+        std::replace(line.begin(), line.end(), u'\n', u'-');
+        api.InsertSingleLineText(api.CreatePosition(position), line);
+        reference_.insert(static_cast<size_t>(at), line);
+        return !line.empty();
+      }
+      case 3: {
+        if (position < 0 || position + length < 0) {
+          api.Delete(api.CreateRange(position, length));  // must raise or clamp
+          reference_ = doc_.Text();
+          return true;
+        }
+        api.Delete(api.CreateRange(position, length));
+        const auto [a, b] = span();
+        reference_.erase(static_cast<size_t>(a), static_cast<size_t>(b - a));
+        return b > a;
+      }
+      case 4: {
+        if (position < 0 || position + length < 0) {
+          api.Replace(api.CreateRange(position, length), text);
+          reference_ = doc_.Text();
+          return true;
+        }
+        api.Replace(api.CreateRange(position, length), text);
+        const auto [a, b] = span();
+        reference_.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), AsStory(text));
+        return b > a || !text.empty();
+      }
+      case 5:
+        api.InsertParagraph(api.CreatePosition(position));
+        reference_.insert(static_cast<size_t>(at), 1, u'\r');
+        return true;
+      case 6:
+        api.AppendParagraph();
+        reference_ += u'\r';
+        return true;
+      case 7:
+        api.InsertRtfText(api.CreatePosition(position), u"{\\rtf1\\ansi {\\b B}{\\i I}}");
+        reference_.insert(static_cast<size_t>(at), u"BI");
+        return true;
+      case 8: {
+        const DocumentRangePtr range = source_.Api().CreateRange(Pick(8), length);
+        api.InsertDocumentContent(api.CreatePosition(position), range);
+        reference_ = doc_.Text();  // what a copied paragraph brings is the copier's to decide
+        return true;
+      }
+      case 9: {
+        auto props = api.BeginUpdateCharacters(position, length);
+        try {
+          if (Pick(2) == 0)
+            props->SetBold(Pick(3) == 0 ? std::nullopt : std::optional<bool>(Pick(2) == 0));
+          else
+            props->SetFontSize(static_cast<float>(Pick(40)) / 2.0f);  // 0 is refused
+        } catch (const Exception& e) {
+          // Refused before anything was written; the bracket is closed as a caller would.
+          last_ += " (refused: " + Utf16ToUtf8(e.Message()) + ")";
+        }
+        api.EndUpdateCharacters(props);
+        return true;
+      }
+      case 10: {
+        auto props = api.BeginUpdateParagraphs(api.CreateRange(position, length));
+        props->SetAlignment(static_cast<ParagraphAlignment>(Pick(4)));
+        props->SetLeftIndent(static_cast<float>(Pick(3)));
+        api.EndUpdateParagraphs(props);
+        return true;
+      }
+      default:
+        api.ReplaceAll(u"xy", u"yx", {});  // the story does not grow
+        reference_ = doc_.Text();
+        return true;
+    }
+  }
+
+  std::string Check() {
+    if (doc_.Text() != reference_)
+      return "text '" + Utf16ToUtf8(doc_.Text()) + "', expected '" + Utf16ToUtf8(reference_) + "'";
+    if (doc_.Model().IsUpdateLocked()) return "a model update was left open";
+    try {
+      doc_.Story().CheckInvariants();
+    } catch (const Exception& e) {
+      return "invariants: " + Utf16ToUtf8(e.Message());
+    }
+    return {};
+  }
+
+  std::string CheckUnchanged(const std::string& before) {
+    const std::string now = Dump(doc_.Story());
+    if (now != before) return "a refused or empty call changed the model:\n" + before + "\n" + now;
+    // An empty undo step is harmless; it is followed like any other.
+    const int32_t steps = doc_.Model().History().CurrentIndex() + 1 - at_;
+    if (steps > 1) return "a refused or empty call made several undo steps";
+    if (steps == 1) {
+      history_.resize(static_cast<size_t>(at_) + 1);
+      history_.push_back(now);
+      ++at_;
+    }
+    reference_ = doc_.Text();
+    return Check();
+  }
+
+  std::string Expect(const std::string& expected, const char* what) {
+    const std::string now = Dump(doc_.Story());
+    if (now != expected) return std::string(what) + " gave\n" + now + "\nexpected\n" + expected;
+    return Check();
+  }
+
+  Choose choose_;
+  ApiDocument doc_;
+  ApiDocument source_;
+  std::u16string reference_;
+  // The dumps along the history: at_ is the one the model is at now.
+  std::vector<std::string> history_;
+  int32_t at_ = 0;
+  std::string last_;
+};
+
+ApiWalk::ApiWalk(Choose choose) : impl_(std::make_unique<Impl>(std::move(choose))) {}
+ApiWalk::~ApiWalk() = default;
+std::string ApiWalk::Step() { return impl_->Step(); }
+const std::string& ApiWalk::LastStep() const { return impl_->LastStep(); }
+
+}  // namespace qw::testing
