@@ -30,14 +30,23 @@
 #include "control/window/shortcut_command_classes.h"
 #include "formats/core/document_content.h"
 #include "formats/core/file_formats.h"
+#include "layout/boxes/box.h"
+#include "layout/boxes/box_measurer.h"
+#include "layout/boxes/row.h"
+#include "layout/fonts/font_cache.h"
+#include "layout/formatter/document_formatting_controller.h"
 #include "model/controllers/mouse_controller.h"
 #include "model/controllers/ui_thread_sync_service.h"
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_options.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/piece_table.h"
 #include "model/tables/table_column_width_calculators.h"
 #include "platform/qt/input_events.h"
 #include "platform/qt/office_scroll_bar.h"
+#include "view/core/background_formatter.h"
 #include "view/core/caret_position.h"
 #include "view/core/rich_edit_view.h"
 #include "view/core/scroll_bar_adapter.h"
@@ -110,6 +119,30 @@ RichEditControlCustomOptions* ControlOptions(const RichEditControlOptionsBase* o
       const_cast<RichEditControlOptionsBase*>(options));
 }
 
+// The screen's measuring: the shaping measurer over the model's font cache of the current layout
+// unit, which the model is given anew when the unit changes.
+class ScreenMeasurementAndDrawingStrategy final : public MeasurementAndDrawingStrategy {
+ public:
+  using MeasurementAndDrawingStrategy::MeasurementAndDrawingStrategy;
+  void Initialize() override {
+    UseCurrentFontCache();
+    MeasurementAndDrawingStrategy::Initialize();
+  }
+  void OnLayoutUnitChanged() override { UseCurrentFontCache(); }
+
+ protected:
+  std::unique_ptr<BoxMeasurer> CreateBoxMeasurer() override {
+    return std::make_unique<BoxMeasurer>(&GetDocumentModel());
+  }
+
+ private:
+  void UseCurrentFontCache() {
+    DocumentModel& model = GetDocumentModel();
+    FontCache& fonts = CurrentFontCache(*model.MainPieceTable());
+    if (model.FontCache() != &fonts) model.SetFontCache(&fonts);
+  }
+};
+
 }  // namespace
 
 // What the keyboard controller asks of the control: commands through the inner control, the
@@ -156,6 +189,8 @@ RichEditControlBase::RichEditControlBase(QWidget* parent)
       dispatcher_(std::make_unique<QtUiDispatcher>()),
       sync_service_(std::make_unique<UIThreadSyncService>(*dispatcher_)),
       caret_(std::make_unique<Caret>()) {
+  // The layout keeps its boxes in the paragraphs of every model the control makes.
+  RegisterParagraphBoxCollections();
   resize(300, 200);
   SetWantedKeys(static_cast<uint32_t>(ControlKey::All) | static_cast<uint32_t>(ControlKey::Arrows) |
                 static_cast<uint32_t>(ControlKey::Chars) | static_cast<uint32_t>(ControlKey::Tab));
@@ -190,6 +225,13 @@ void RichEditControlBase::Initialize() {
 
 void RichEditControlBase::DestroyInnerControl() {
   if (inner_control_ == nullptr) return;
+  DocumentEvents& events = inner_control_->GetDocumentModel().Events();
+  if (begin_update_token_) events.BeginDocumentUpdate().Remove(*begin_update_token_);
+  if (end_update_token_) events.EndDocumentUpdate().Remove(*end_update_token_);
+  while (!held_views_.empty()) {
+    if (RichEditView* view = held_views_.back()) view->ResumeFormatting();
+    held_views_.pop_back();
+  }
   inner_control_->StopFormatting();
   sync_service_->Unsubscribe(inner_control_.get());
   drag_caret_.reset();
@@ -207,6 +249,57 @@ std::unique_ptr<RichEditControlPainter> RichEditControlBase::CreatePainter() {
 
 void RichEditControlBase::SubscribeInnerControlEvents() {
   inner_control_->ReadOnlyChanged().Add([this](IRichEditControl*) { UpdateCaret(); });
+  // Each model update holds the active view's formatting until the view has learnt what changed,
+  // so that the worker never lays out from rows of the text before the change.
+  DocumentEvents& events = inner_control_->GetDocumentModel().Events();
+  begin_update_token_ = events.BeginDocumentUpdate().Add([this](DocumentModel*, const EventArgs&) {
+    RichEditView* view = ActiveView();
+    if (view != nullptr) view->SuspendFormatting();
+    held_views_.push_back(view);
+  });
+  end_update_token_ = events.EndDocumentUpdate().Add(
+      [this](DocumentModel*, const DocumentUpdateCompleteEventArgs& args) {
+        if (held_views_.empty()) return;
+        RichEditView* view = held_views_.back();
+        held_views_.pop_back();
+        if (view == nullptr) return;
+        const auto* changes =
+            static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
+        bool relayout = false;
+        {
+          Finally resume([view] { view->ResumeFormatting(); });
+          if (changes != nullptr) relayout = OnModelChanged(*view, *changes);
+        }
+        if (relayout) RelayOut(*view);
+      });
+}
+
+bool RichEditControlBase::OnModelChanged(RichEditView& view,
+                                         const DocumentModelDeferredChanges& changes) {
+  using A = DocumentModelChangeAction;
+  const DocumentModelChangeActions actions = changes.ChangeActions();
+  bool relayout = false;
+  // A new content, or an edit the layout must follow.
+  if (actions.Contains(A::RaiseDocumentLoaded) || actions.Contains(A::RaiseEmptyDocumentCreated) ||
+      CalculateDocumentLayoutResetType(actions) != DocumentLayoutResetType::None) {
+    relayout = true;
+  }
+  if (actions.Contains(A::ResetSelectionLayout)) view.SelectionLayout().Invalidate();
+  view.ProcessSelectionChanges(actions);
+  return relayout;
+}
+
+void RichEditControlBase::RelayOut(RichEditView& view) {
+  // The whole story again, and the rows up to the caret before anything reads them: the change's
+  // own range is not handed to the view yet.
+  PieceTable& story = *inner_control_->GetDocumentModel().MainPieceTable();
+  story.ResetParagraphs(0, story.Paragraphs().Count() - 1);
+  view.OnLayoutUnitChanging();
+  view.OnLayoutUnitChanged();
+  if (BackgroundFormatter* formatter = Formatter()) {
+    formatter->WaitForPrimaryLayoutReachesLogPosition(
+        inner_control_->GetDocumentModel().Selection().End());
+  }
 }
 
 // ---- Facade
@@ -480,7 +573,7 @@ bool RichEditControlBase::OpenExternalTarget(std::u16string_view target) {
 
 std::unique_ptr<MeasurementAndDrawingStrategy>
 RichEditControlBase::CreateMeasurementAndDrawingStrategy(DocumentModel& document_model) {
-  return std::make_unique<ServerMeasurementAndDrawingStrategy>(document_model);
+  return std::make_unique<ScreenMeasurementAndDrawingStrategy>(document_model);
 }
 
 void RichEditControlBase::RaiseDeferredEvents(DocumentModelChangeActions change_actions) {

@@ -44,6 +44,7 @@ namespace qw {
 namespace qt {
 class OfficeScrollbar;
 }
+class DocumentModelDeferredChanges;
 class QtUiDispatcher;
 class RichEditViewBackgroundPainter;
 class RichEditViewPainter;
@@ -211,6 +212,9 @@ class RichEditControlBase : public VCLControl,
   IRichEditControl& GetRichEditControl() override { return *this; }
   IOfficeScrollbar* CreateVerticalScrollBar() override;
   IOfficeScrollbar* CreateHorizontalScrollBar() override;
+  // No rulers until the ruler controls come; the views then show none.
+  IRulerControl* CreateVerticalRuler() override { return nullptr; }
+  IRulerControl* CreateHorizontalRuler() override { return nullptr; }
   std::unique_ptr<CustomKeyboardController> CreateKeyboardController(
       InnerRichEditControl& inner_control) override;
   std::unique_ptr<CustomMouseController> CreateMouseController(
@@ -328,6 +332,10 @@ class RichEditControlBase : public VCLControl,
   class KeyboardOwner;
 
   void SubscribeInnerControlEvents();
+  // What the view lays out again after a model update, and where its caret and selection are.
+  // True when the story is to be laid out again.
+  bool OnModelChanged(RichEditView& view, const DocumentModelDeferredChanges& changes);
+  void RelayOut(RichEditView& view);
   // Typed characters (key text, input-method commits) as key presses, as one batch.
   void TypeText(const QString& text, bool control_held);
 
@@ -363,6 +371,10 @@ class RichEditControlBase : public VCLControl,
   bool is_inside_refresh_ = false;
   bool refresh_posted_ = false;
   bool alt_gr_down_ = false;
+  // The views whose formatting waits for the model updates in progress, outermost first.
+  std::vector<RichEditView*> held_views_;
+  std::optional<EventToken> begin_update_token_;
+  std::optional<EventToken> end_update_token_;
   Rect client_bounds_;
   Rect size_grip_bounds_;
   Rect view_bounds_;

@@ -146,7 +146,8 @@ TEST_F(RichEditControlTest, InputMethodCommitsAreTypedAndTheCaretRectangleAnswer
   Flush();
   EXPECT_EQ(Text(), u"é日本" + before);
   control.repaint();
-  const QRect caret = control.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  const QRect caret =
+      static_cast<QWidget&>(control).inputMethodQuery(Qt::ImCursorRectangle).toRect();
   const Rect bounds = control.GetCaret().Bounds();
   EXPECT_EQ(caret, QRect(bounds.left, bounds.top, bounds.Width(), bounds.Height()));
   EXPECT_GT(caret.height(), 0);
@@ -175,7 +176,8 @@ TEST_F(RichEditControlTest, SavingChoosesTheFormatByTheExtension) {
     std::string name;
     std::string written;
   };
-  // Without an extension the default format (OpenXml) names the file.
+  // Without an extension the default format (OpenXml here) names the file.
+  control.GetOptions()->DocumentSaveOptions()->SetDefaultFormat(RichEditDocumentFormat::OpenXml);
   for (const Case& c : {Case{"plain", "plain.docx"}, Case{"copy.rtf", "copy.rtf"}}) {
     const std::filesystem::path target = Temp(c.name);
     const std::filesystem::path written = Temp(c.written);
@@ -194,11 +196,10 @@ TEST_F(RichEditControlTest, SavingChoosesTheFormatByTheExtension) {
 
 TEST_F(RichEditControlTest, WithoutWantTabsTheKeyMovesTheFocusOn) {
   ShowLoaded();
-  QWidget other;
-  other.setFocusPolicy(Qt::StrongFocus);
   QWidget parent;
+  auto* other = new QWidget(&parent);
+  other->setFocusPolicy(Qt::StrongFocus);
   control.setParent(&parent);
-  other.setParent(&parent);
   parent.show();
   control.setFocus();
   Pump();
@@ -212,6 +213,7 @@ TEST_F(RichEditControlTest, WithoutWantTabsTheKeyMovesTheFocusOn) {
   Pump();
   EXPECT_EQ(tabs_seen, 1);
   EXPECT_EQ(Text(), before);
+  EXPECT_TRUE(other->hasFocus());
   control.setParent(nullptr);
 }
 
