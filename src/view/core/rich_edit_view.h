@@ -281,6 +281,9 @@ class RichEditView : public IPageGeneratorView, public IRichEditView {
 
   // Caret, selection and formatting.
   virtual void EnsureCaretVisible(bool check_caret_visibility);
+  // The secondary range of the whole main story, then the formatter told from its start; the
+  // editing control calls it at the end of a model update, before formatting resumes.
+  void NotifyWholeDocumentChanged(DocumentLayoutResetType reset_type);
   virtual void UpdateCaretPosition();
   virtual Rect GetCursorBounds();
   virtual void ShowCaret();
@@ -351,8 +354,6 @@ class RichEditView : public IPageGeneratorView, public IRichEditView {
   void QueueOnUiThread(std::function<void()> work);
   // A padding of pixels scaled by the control's DPI scale factor.
   Rect ScaleByDpi(const Rect& value) const;
-  // The secondary range of the whole main story, then the formatter told from its start.
-  void NotifyWholeDocumentChanged(DocumentLayoutResetType reset_type);
 
  private:
   // The first or last position of the story that the page shows, read with the token held.

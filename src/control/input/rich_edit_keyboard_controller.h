@@ -1,0 +1,187 @@
+// The editing control's keyboard: the controller with its stack of handlers, the default handler
+// with the shortcut tables and the buffer of typed characters, and the wrapper that temporary
+// modes put in front of another handler.
+//
+// Typed characters are not inserted one by one: a character that comes more than 100 ms after the
+// last flush goes in at once, faster ones wait in the buffer until the next due key, the next
+// shortcut command or the control's flush timer, and then go in as word-sized insert commands, so
+// that undo, autocorrect and relayout see words rather than letters.
+//
+// Everything here is headless: what it needs of the control (making and registering commands, the
+// shortcut event, the overtype mode, the cursor, the hyperlink state, the tick count) it asks of
+// an IKeyboardControllerOwner, which the control implements and tests fake.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "commands/core/command.h"
+#include "commands/core/rich_edit_command_id.h"
+#include "model/controllers/keyboard_controller.h"
+#include "model/core/control_event_args.h"
+#include "platform/input/keys.h"
+
+namespace qw {
+
+// The pointer shapes the keyboard switches between; the control maps them to its platform's.
+enum class ControlCursor : uint8_t { Default, IBeam, Hand, Wait, SizeAll, DragCopy, DragMove };
+
+class IKeyboardControllerOwner {
+ public:
+  virtual ~IKeyboardControllerOwner() = default;
+  // Null when no command class is registered for the identifier.
+  virtual std::unique_ptr<Command> CreateCommand(RichEditCommandId id) = 0;
+  // Makes sure a command can be created by the identifier of a shortcut; a class the control
+  // already has stays.
+  virtual void RegisterShortCutCommand(RichEditCommandId id) = 0;
+  // The insert command for typed text (the overtype one when asked); null without one.
+  virtual std::unique_ptr<Command> CreateTypedTextCommand(std::u16string text, bool overtype) = 0;
+  // The shortcut event of the control; its handler may clear Allow or set Handled.
+  virtual void DoShortCut(RichEditShortCutEventArgs& args) = 0;
+  virtual bool Overtype() const = 0;
+  virtual ControlCursor Cursor() const = 0;
+  virtual void SetCursor(ControlCursor value) = 0;
+  // The hyperlink modifier keys are held while the pointer rests over a hyperlink.
+  virtual bool IsHyperlinkActive() const = 0;
+  // The right Alt key (AltGr) is down for the key being handled.
+  virtual bool IsAltGrDown() const = 0;
+  // Milliseconds of a monotonic clock; wraps at 2^32.
+  virtual uint32_t TickCount() const = 0;
+};
+
+class RichEditKeyboardController;
+
+class RichEditKeyboardCustomHandler : public IKeyboardHandlerService {
+ public:
+  explicit RichEditKeyboardCustomHandler(RichEditKeyboardController& controller);
+  // Fills the shortcut table; call once after construction.
+  void Initialize() { PopulateKeyHandlerIdTable(); }
+
+  RichEditKeyboardController& Controller() const { return controller_; }
+  // None when the shortcut is not in the table.
+  virtual RichEditCommandId GetKeyHandlerId(ShortCut short_cut) const;
+  size_t ShortCutCount() const { return key_handler_id_table_.size(); }
+
+  bool CanKeyDownModifyEdit(const KeyEventArgs& args) override;
+  bool HandleKeyDown(KeyEventArgs& args) override;
+  bool HandleKeyUp(KeyEventArgs& args) override;
+  bool HandleKeyPress(KeyPressEventArgs& args) override;
+
+ protected:
+  virtual void PopulateKeyHandlerIdTable() {}
+  virtual std::unique_ptr<Command> CreateHandlerCommand(RichEditCommandId id);
+  // Whether there was a command to run.
+  virtual bool ExecuteHandlerCommand(Command* command, ShortCut short_cut);
+  virtual void ExecuteCommandCore(Command& command, ShortCut short_cut);
+  virtual std::unique_ptr<Command> CreateHandlerCommandForKey(const KeyEventArgs& args);
+  virtual std::unique_ptr<Command> CreateHandlerCommandForShortCut(ShortCut short_cut);
+  virtual bool HandleKeyPress(char16_t character, ShiftState shift);
+  // Raises the shortcut event and runs the command unless a handler stopped it.
+  bool HandleShortCut(ShortCut short_cut);
+
+  // Adding a shortcut that is in the table already raises.
+  void RegisterKeyCommand(uint16_t key, ShiftState shift, RichEditCommandId id);
+  void RegisterCharKeyCommand(char16_t character, ShiftState shift, RichEditCommandId id);
+  void RegisterShortCutCommand(ShortCut short_cut, RichEditCommandId id);
+
+ private:
+  RichEditKeyboardController& controller_;
+  std::map<ShortCut, RichEditCommandId> key_handler_id_table_;
+};
+
+class RichEditKeyboardDefaultHandler : public RichEditKeyboardCustomHandler {
+ public:
+  explicit RichEditKeyboardDefaultHandler(RichEditKeyboardController& controller);
+
+  void BeginProcessMultipleKeyPress() { ++begin_process_multiple_key_press_count_; }
+  void EndProcessMultipleKeyPress();
+  // Inserts what was typed and not yet inserted.
+  void FlushPendingTextInput();
+  const std::u16string& PendingText() const { return text_; }
+
+  bool HandleKeyDown(KeyEventArgs& args) override;
+  bool HandleKeyUp(KeyEventArgs& args) override;
+
+  // Whether the character ends a word-sized piece of typed text (white space, separators and
+  // punctuation, the soft hyphen among them).
+  static bool IsTextPieceSeparator(char32_t character);
+
+ protected:
+  void PopulateKeyHandlerIdTable() override;
+  void ExecuteCommandCore(Command& command, ShortCut short_cut) override;
+  std::unique_ptr<Command> CreateHandlerCommandForKey(const KeyEventArgs& args) override;
+  using RichEditKeyboardCustomHandler::HandleKeyPress;
+  bool HandleKeyPress(char16_t character, ShiftState shift) override;
+
+  virtual void InsertTextPieces(const std::u16string& text);
+  virtual void PopulateNavigationCommands();
+  // The published control's handler adds its file, find and dialog shortcuts here.
+  virtual void PopulateFileAndDialogShortcuts() {}
+  virtual void PopulatePageBreakCommand();
+  virtual void PopulateEditingCommands();
+  virtual void RestorePreviousCursor();
+  virtual void UpdateHyperlinkCursor();
+  virtual bool ShouldChangeCursor(ControlCursor cursor) const;
+  void InsertTypedText(std::u16string text);
+  void FlushPendingTextInputIfDue();
+
+ private:
+  int32_t begin_process_multiple_key_press_count_ = 0;
+  uint32_t last_flush_time_;
+  std::optional<ControlCursor> previous_cursor_;
+  std::u16string text_;
+};
+
+// Stands in front of another handler: each event goes to the wrapped one, and the answer is
+// whether the event ended up handled. Modes derive from it to see the keys first.
+class KeyboardHandlerServiceWrapper : public IKeyboardHandlerService {
+ public:
+  explicit KeyboardHandlerServiceWrapper(std::shared_ptr<IKeyboardHandlerService> service)
+      : service_(std::move(service)) {}
+  const std::shared_ptr<IKeyboardHandlerService>& Service() const { return service_; }
+
+  bool CanKeyDownModifyEdit(const KeyEventArgs& args) final {
+    return service_->CanKeyDownModifyEdit(args);
+  }
+  bool HandleKeyDown(KeyEventArgs& args) override;
+  bool HandleKeyUp(KeyEventArgs& args) override;
+  bool HandleKeyPress(KeyPressEventArgs& args) override;
+
+ private:
+  std::shared_ptr<IKeyboardHandlerService> service_;
+};
+
+class RichEditKeyboardController : public CustomKeyboardController {
+ public:
+  explicit RichEditKeyboardController(IKeyboardControllerOwner& owner) : owner_(owner) {}
+  ~RichEditKeyboardController() override;
+  RichEditKeyboardController(const RichEditKeyboardController&) = delete;
+  RichEditKeyboardController& operator=(const RichEditKeyboardController&) = delete;
+
+  // Makes the default handler and puts it at the bottom of the stack; call once after
+  // construction (the handler comes from a virtual function).
+  void Initialize();
+  IKeyboardControllerOwner& Owner() const { return owner_; }
+  const std::shared_ptr<IKeyboardHandlerService>& DefaultHandler() const {
+    return default_handler_;
+  }
+  // The default handler when it is the top of the stack, else null: only then may the control's
+  // timer flush typed text.
+  RichEditKeyboardDefaultHandler* ActiveDefaultHandler() const;
+
+ protected:
+  virtual std::shared_ptr<IKeyboardHandlerService> CreateDefaultHandler();
+
+ private:
+  IKeyboardControllerOwner& owner_;
+  std::shared_ptr<IKeyboardHandlerService> default_handler_;
+};
+
+// The identifiers whose shortcuts change the document (the keys a read-only or protected
+// control refuses before they run).
+bool IsEditingCommandId(RichEditCommandId id);
+
+}  // namespace qw

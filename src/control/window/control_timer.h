@@ -1,0 +1,30 @@
+// A timer of the editing control: a QTimer behind a small face that tests drive by hand (Tick),
+// so that no test waits for real time.
+#pragma once
+
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+
+namespace qw {
+
+class ControlTimer {
+ public:
+  explicit ControlTimer(std::function<void()> on_tick) : on_tick_(std::move(on_tick)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+  }
+  void Start() { timer_.start(); }
+  void Stop() { timer_.stop(); }
+  bool IsActive() const { return timer_.isActive(); }
+  int32_t Interval() const { return timer_.interval(); }
+  // Keeps running when it was.
+  void SetInterval(int32_t milliseconds) { timer_.setInterval(milliseconds); }
+  // What the timer does when it fires.
+  void Tick() { on_tick_(); }
+
+ private:
+  QTimer timer_;
+  std::function<void()> on_tick_;
+};
+
+}  // namespace qw

@@ -1,0 +1,65 @@
+// The editing control an application puts on its window: the base with its concrete classes
+// chosen (the inner control with the published keyboard, the options with both scroll bars, the
+// three views), the page gaps of the print layout, and the control's extra commands.
+//
+//   RichEditControl control(parent);
+//   control.LoadDocument(u"letter.docx");
+//   control.SaveDocument(u"letter.rtf");
+#pragma once
+
+#include <memory>
+
+#include "control/server/control_options.h"
+#include "control/window/rich_edit_control_base.h"
+#include "view/core/rich_edit_view.h"
+
+namespace qw {
+
+class DraftView;
+class PrintLayoutView;
+class SimpleView;
+
+// The views of the control: print layout, simple and draft, at 0, 1 and 2.
+class RichEditViewRepository final : public RichEditCustomViewRepository {
+ public:
+  explicit RichEditViewRepository(IRichEditControl& control);
+  PrintLayoutView& PrintLayout() const;
+  SimpleView& Simple() const;
+  DraftView& Draft() const;
+
+ protected:
+  void CreateViews() override;
+};
+
+class RichEditControlOptions final : public RichEditControlCustomOptions {
+ public:
+  using RichEditControlCustomOptions::RichEditControlCustomOptions;
+};
+
+class RichEditControl : public RichEditControlBase {
+ public:
+  explicit RichEditControl(QWidget* parent = nullptr);
+  ~RichEditControl() override;
+
+  RichEditControlOptions* Options() const;
+  RichEditViewRepository* ViewRepository() const;
+
+  // The gaps around the pages of the print layout, pixels.
+  int32_t GetPageBorderLeft() const override { return 19; }
+  int32_t GetPageBorderRight() const override { return 19; }
+  int32_t GetPageBorderTop() const override { return 17; }
+  int32_t GetPageBorderBottom() const override { return 21; }
+
+  // The classes the control adds to the inner control's command table, in their order.
+  static const std::vector<RichEditCommandClass>& ControlCommandClasses();
+
+ protected:
+  std::unique_ptr<InnerRichEditControl> CreateInnerControl() override;
+  std::unique_ptr<RichEditControlOptionsBase> CreateOptions(
+      IRichEditDocumentServer& document_server) override;
+  std::unique_ptr<RichEditCustomViewRepository> CreateViewRepository() override;
+  std::unique_ptr<RichEditKeyboardController> NewKeyboardController(
+      IKeyboardControllerOwner& owner) override;
+};
+
+}  // namespace qw

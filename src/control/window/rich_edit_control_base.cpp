@@ -1,0 +1,1298 @@
+#include "control/window/rich_edit_control_base.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleHints>
+#include <QUrl>
+#include <QWheelEvent>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "base/exception.h"
+#include "base/finally.h"
+#include "base/messages.h"
+#include "base/utf.h"
+#include "commands/core/view_commands.h"
+#include "commands/editing/insert_commands.h"
+#include "commands/navigation/caret_visibility_commands.h"
+#include "control/server/control_options.h"
+#include "control/server/measurement_and_drawing_strategy.h"
+#include "control/window/qt_ui_dispatcher.h"
+#include "control/window/shortcut_command_classes.h"
+#include "formats/core/document_content.h"
+#include "formats/core/file_formats.h"
+#include "layout/boxes/box.h"
+#include "layout/boxes/box_measurer.h"
+#include "layout/boxes/row.h"
+#include "layout/fonts/font_cache.h"
+#include "layout/formatter/document_formatting_controller.h"
+#include "model/controllers/mouse_controller.h"
+#include "model/controllers/ui_thread_sync_service.h"
+#include "model/core/display_options.h"
+#include "model/core/rich_edit_options.h"
+#include "model/document/document_events.h"
+#include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/piece_table.h"
+#include "model/tables/table_column_width_calculators.h"
+#include "platform/qt/input_events.h"
+#include "platform/qt/office_scroll_bar.h"
+#include "view/core/background_formatter.h"
+#include "view/core/caret_position.h"
+#include "view/core/rich_edit_view.h"
+#include "view/core/scroll_bar_adapter.h"
+#include "view/core/view_scroll_controllers.h"
+#include "view/options/rich_edit_control_options_base.h"
+#include "view/painters/view_painter.h"
+#include "view/print_layout/print_layout_view.h"
+
+namespace qw {
+
+namespace {
+
+constexpr int32_t kFlushInterval = 100;  // milliseconds
+constexpr int32_t kVerticalScrollBarUpdateInterval = 3000;
+constexpr int32_t kSteadyCaretCheckInterval = 1000;
+constexpr int32_t kMaxLayoutPasses = 3;
+constexpr float kZoomDeltaPerUnit = 400.0F;
+
+Rect Shrink(const Rect& r, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  return {r.left + left, r.top + top, r.right - right, r.bottom - bottom};
+}
+
+bool ContainsPoint(const Rect& r, Point p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+QRect ToQRect(const Rect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
+
+Qt::CursorShape ToQtCursor(ControlCursor cursor) {
+  switch (cursor) {
+    case ControlCursor::Default:
+      return Qt::ArrowCursor;
+    case ControlCursor::IBeam:
+      return Qt::IBeamCursor;
+    case ControlCursor::Hand:
+      return Qt::PointingHandCursor;
+    case ControlCursor::Wait:
+      return Qt::WaitCursor;
+    case ControlCursor::SizeAll:
+      return Qt::SizeAllCursor;
+    case ControlCursor::DragCopy:
+      return Qt::DragCopyCursor;
+    case ControlCursor::DragMove:
+      return Qt::DragMoveCursor;
+  }
+  return Qt::ArrowCursor;
+}
+
+ControlCursor FromQtCursor(Qt::CursorShape shape) {
+  switch (shape) {
+    case Qt::IBeamCursor:
+      return ControlCursor::IBeam;
+    case Qt::PointingHandCursor:
+      return ControlCursor::Hand;
+    case Qt::WaitCursor:
+      return ControlCursor::Wait;
+    case Qt::SizeAllCursor:
+      return ControlCursor::SizeAll;
+    case Qt::DragCopyCursor:
+      return ControlCursor::DragCopy;
+    case Qt::DragMoveCursor:
+      return ControlCursor::DragMove;
+    default:
+      return ControlCursor::Default;
+  }
+}
+
+RichEditControlCustomOptions* ControlOptions(const RichEditControlOptionsBase* options) {
+  return dynamic_cast<RichEditControlCustomOptions*>(
+      const_cast<RichEditControlOptionsBase*>(options));
+}
+
+// The screen's measuring: the shaping measurer over the model's font cache of the current layout
+// unit, which the model is given anew when the unit changes.
+class ScreenMeasurementAndDrawingStrategy final : public MeasurementAndDrawingStrategy {
+ public:
+  using MeasurementAndDrawingStrategy::MeasurementAndDrawingStrategy;
+  void Initialize() override {
+    UseCurrentFontCache();
+    MeasurementAndDrawingStrategy::Initialize();
+  }
+  void OnLayoutUnitChanged() override { UseCurrentFontCache(); }
+
+ protected:
+  std::unique_ptr<BoxMeasurer> CreateBoxMeasurer() override {
+    return std::make_unique<BoxMeasurer>(&GetDocumentModel());
+  }
+
+ private:
+  void UseCurrentFontCache() {
+    DocumentModel& model = GetDocumentModel();
+    FontCache& fonts = CurrentFontCache(*model.MainPieceTable());
+    if (model.FontCache() != &fonts) model.SetFontCache(&fonts);
+  }
+};
+
+}  // namespace
+
+// What the keyboard controller asks of the control: commands through the inner control, the
+// overtype mode, the cursor and the tick count of the window.
+class RichEditControlBase::KeyboardOwner final : public IKeyboardControllerOwner {
+ public:
+  KeyboardOwner(RichEditControlBase& control, InnerRichEditControl& inner)
+      : control_(control), inner_(inner) {}
+
+  std::unique_ptr<Command> CreateCommand(RichEditCommandId id) override {
+    return inner_.CreateCommand(id);
+  }
+  void RegisterShortCutCommand(RichEditCommandId id) override {
+    if (inner_.CommandTable().ContainsKey(id)) return;
+    inner_.RegisterCommand(ShortCutCommandClass(id));
+  }
+  std::unique_ptr<Command> CreateTypedTextCommand(std::u16string text, bool overtype) override {
+    std::unique_ptr<RichEditCommand> command = inner_.CreateCommand(
+        overtype ? RichEditCommandId::OvertypeText : RichEditCommandId::InsertText);
+    auto* insert = dynamic_cast<InsertTextCommand*>(command.get());
+    if (insert == nullptr) return nullptr;
+    insert->SetText(std::move(text));
+    return command;
+  }
+  void DoShortCut(RichEditShortCutEventArgs& args) override { control_.DoShortCut(args); }
+  bool Overtype() const override { return inner_.Overtype(); }
+  ControlCursor Cursor() const override { return FromQtCursor(control_.cursor().shape()); }
+  void SetCursor(ControlCursor value) override { control_.setCursor(ToQtCursor(value)); }
+  bool IsHyperlinkActive() const override {
+    // The pointer over a hyperlink is the mouse controller's to know; until it reports one, only
+    // the modifier keys count, which alone never show the hand.
+    return false;
+  }
+  bool IsAltGrDown() const override { return control_.alt_gr_down_; }
+  uint32_t TickCount() const override { return control_.TickCount(); }
+
+ private:
+  RichEditControlBase& control_;
+  InnerRichEditControl& inner_;
+};
+
+RichEditControlBase::RichEditControlBase(QWidget* parent)
+    : VCLControl(parent),
+      dispatcher_(std::make_unique<QtUiDispatcher>()),
+      sync_service_(std::make_unique<UIThreadSyncService>(*dispatcher_)),
+      caret_(std::make_unique<Caret>()) {
+  // The layout keeps its boxes in the paragraphs of every model the control makes.
+  RegisterParagraphBoxCollections();
+  resize(300, 200);
+  SetWantedKeys(static_cast<uint32_t>(ControlKey::All) | static_cast<uint32_t>(ControlKey::Arrows) |
+                static_cast<uint32_t>(ControlKey::Chars) | static_cast<uint32_t>(ControlKey::Tab));
+  SetBorderStyle(ControlBorderStyle::Default);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setCursor(Qt::IBeamCursor);
+  vertical_bar_widget_ = new QScrollBar(Qt::Vertical, this);
+  horizontal_bar_widget_ = new QScrollBar(Qt::Horizontal, this);
+  vertical_bar_widget_->hide();
+  horizontal_bar_widget_->hide();
+  vertical_bar_widget_->setFocusPolicy(Qt::NoFocus);
+  horizontal_bar_widget_->setFocusPolicy(Qt::NoFocus);
+}
+
+RichEditControlBase::~RichEditControlBase() {
+  destroying_ = true;
+  caret_timer_.reset();
+  flush_timer_.reset();
+  vertical_scroll_bar_timer_.reset();
+  DestroyInnerControl();
+}
+
+void RichEditControlBase::Initialize() {
+  inner_control_ = CreateInnerControl();
+  inner_control_->BeginInitialize();
+  inner_control_->SetLayoutUnit(DocumentLayoutUnit::Pixel);
+  caret_timer_ = std::make_unique<ControlTimer>([this] { OnCaretTimer(); });
+  painter_ = CreatePainter();
+  SubscribeInnerControlEvents();
+  inner_control_->EndInitialize();
+}
+
+void RichEditControlBase::DestroyInnerControl() {
+  if (inner_control_ == nullptr) return;
+  DocumentEvents& events = inner_control_->GetDocumentModel().Events();
+  if (begin_update_token_) events.BeginDocumentUpdate().Remove(*begin_update_token_);
+  if (end_update_token_) events.EndDocumentUpdate().Remove(*end_update_token_);
+  while (!held_views_.empty()) {
+    if (RichEditView* view = held_views_.back()) view->ResumeFormatting();
+    held_views_.pop_back();
+  }
+  inner_control_->StopFormatting();
+  sync_service_->Unsubscribe(inner_control_.get());
+  drag_caret_.reset();
+  view_painter_.reset();
+  background_painter_.reset();
+  inner_control_.reset();
+  keyboard_owner_.reset();
+  vertical_bar_.reset();
+  horizontal_bar_.reset();
+}
+
+std::unique_ptr<RichEditControlPainter> RichEditControlBase::CreatePainter() {
+  return std::make_unique<RichEditControlPainter>(*this);
+}
+
+void RichEditControlBase::SubscribeInnerControlEvents() {
+  inner_control_->ReadOnlyChanged().Add([this](IRichEditControl*) { UpdateCaret(); });
+  // Each model update holds the active view's formatting until the view has learnt what changed,
+  // so that the worker never lays out from rows of the text before the change.
+  DocumentEvents& events = inner_control_->GetDocumentModel().Events();
+  begin_update_token_ = events.BeginDocumentUpdate().Add([this](DocumentModel*, const EventArgs&) {
+    RichEditView* view = ActiveView();
+    if (view != nullptr) view->SuspendFormatting();
+    held_views_.push_back(view);
+  });
+  end_update_token_ = events.EndDocumentUpdate().Add(
+      [this](DocumentModel*, const DocumentUpdateCompleteEventArgs& args) {
+        if (held_views_.empty()) return;
+        RichEditView* view = held_views_.back();
+        held_views_.pop_back();
+        if (view == nullptr) return;
+        const auto* changes =
+            static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
+        bool relayout = false;
+        {
+          Finally resume([view] { view->ResumeFormatting(); });
+          if (changes != nullptr) relayout = OnModelChanged(*view, *changes);
+        }
+        if (relayout) RelayOut(*view);
+      });
+}
+
+bool RichEditControlBase::OnModelChanged(RichEditView& view,
+                                         const DocumentModelDeferredChanges& changes) {
+  using A = DocumentModelChangeAction;
+  const DocumentModelChangeActions actions = changes.ChangeActions();
+  bool relayout = false;
+  // A new content, or an edit the layout must follow.
+  if (actions.Contains(A::RaiseDocumentLoaded) || actions.Contains(A::RaiseEmptyDocumentCreated) ||
+      CalculateDocumentLayoutResetType(actions) != DocumentLayoutResetType::None) {
+    relayout = true;
+  }
+  if (actions.Contains(A::ResetSelectionLayout)) view.SelectionLayout().Invalidate();
+  view.ProcessSelectionChanges(actions);
+  return relayout;
+}
+
+void RichEditControlBase::RelayOut(RichEditView& view) {
+  // The whole story again, and the rows up to the caret before anything reads them: the change's
+  // own range is not handed to the view yet.
+  PieceTable& story = *inner_control_->GetDocumentModel().MainPieceTable();
+  story.ResetParagraphs(0, story.Paragraphs().Count() - 1);
+  view.OnLayoutUnitChanging();
+  view.OnLayoutUnitChanged();
+  if (BackgroundFormatter* formatter = Formatter()) {
+    formatter->WaitForPrimaryLayoutReachesLogPosition(
+        inner_control_->GetDocumentModel().Selection().End());
+  }
+}
+
+// ---- Facade
+
+DocumentModel* RichEditControlBase::GetDocumentModelOrNull() const {
+  return inner_control_ ? inner_control_->GetDocumentModelOrNull() : nullptr;
+}
+
+RichEditControlOptionsBase* RichEditControlBase::GetOptions() const {
+  return inner_control_ ? &inner_control_->Options() : nullptr;
+}
+
+RichEditCustomViewRepository* RichEditControlBase::Views() const {
+  return inner_control_ ? inner_control_->Views() : nullptr;
+}
+
+RichEditViewType RichEditControlBase::GetActiveViewType() const {
+  return inner_control_ ? inner_control_->ActiveViewType() : RichEditViewType::PrintLayout;
+}
+
+void RichEditControlBase::SetActiveViewTypeValue(RichEditViewType value) {
+  if (inner_control_) inner_control_->SetActiveViewType(value);
+}
+
+bool RichEditControlBase::ShouldStoreActiveViewType() const {
+  const RichEditCustomViewRepository* views = Views();
+  if (views == nullptr || views->ViewCount() == 0) return false;
+  return GetActiveViewType() != views->Views(0)->Type();
+}
+
+void RichEditControlBase::SetReadOnly(bool value) {
+  if (inner_control_) inner_control_->SetReadOnly(value);
+}
+
+bool RichEditControlBase::DocumentModelModified() const {
+  return inner_control_ && inner_control_->Modified();
+}
+
+void RichEditControlBase::SetDocumentModelModified(bool value) {
+  if (inner_control_) inner_control_->SetModified(value);
+}
+
+DocumentLayoutUnit RichEditControlBase::LayoutUnit() const {
+  return inner_control_ ? inner_control_->LayoutUnit() : DocumentLayoutUnit::Pixel;
+}
+
+void RichEditControlBase::SetLayoutUnit(DocumentLayoutUnit value) {
+  if (inner_control_) inner_control_->SetLayoutUnit(value);
+}
+
+RichEditDocumentUnit RichEditControlBase::MeasurementUnit() const {
+  return inner_control_ ? inner_control_->MeasurementUnit() : RichEditDocumentUnit::Document;
+}
+
+void RichEditControlBase::SetMeasurementUnit(RichEditDocumentUnit value) {
+  if (inner_control_) inner_control_->SetMeasurementUnit(value);
+}
+
+float RichEditControlBase::DpiX() const {
+  return inner_control_ ? inner_control_->DpiX() : CustomDocumentModel::DefaultDpiX();
+}
+
+float RichEditControlBase::DpiY() const {
+  return inner_control_ ? inner_control_->DpiY() : CustomDocumentModel::DefaultDpiY();
+}
+
+std::u16string RichEditControlBase::Text() const {
+  return inner_control_ ? inner_control_->Text() : std::u16string();
+}
+
+void RichEditControlBase::SetText(std::u16string_view value) {
+  if (inner_control_) inner_control_->SetText(value);
+}
+
+bool RichEditControlBase::CreateNewDocument(bool raise_document_closing) {
+  return inner_control_ == nullptr || inner_control_->CreateNewDocument(raise_document_closing);
+}
+
+void RichEditControlBase::LoadDocument(const std::u16string& file_name,
+                                       RichEditDocumentFormat format) {
+  if (inner_control_) inner_control_->LoadDocument(file_name, format);
+}
+
+void RichEditControlBase::LoadDocument(Stream& stream, RichEditDocumentFormat format) {
+  if (inner_control_) inner_control_->LoadDocument(stream, format);
+}
+
+void RichEditControlBase::LoadDocumentTemplate(const std::u16string& file_name,
+                                               RichEditDocumentFormat format) {
+  if (inner_control_) inner_control_->LoadDocumentTemplate(file_name, format);
+}
+
+bool RichEditControlBase::SaveDocument() {
+  return inner_control_ != nullptr && inner_control_->SaveDocument();
+}
+
+void RichEditControlBase::SaveDocument(const std::u16string& file_name) {
+  if (inner_control_ == nullptr) return;
+  const std::filesystem::path path(Utf16ToUtf8(file_name));
+  const std::u16string extension = Utf8ToUtf16(path.extension().string());
+  std::u16string target = file_name;
+  RichEditDocumentFormat format;
+  if (extension.size() < 2) {
+    format = inner_control_->Options().DocumentSaveOptions()->DefaultFormat();
+    const std::u16string default_extension = ExportFileFormats::GetFileExtension(format);
+    if (!default_extension.empty()) target += u"." + default_extension;
+  } else {
+    format = ExportFormatFromFileName(inner_control_->GetDocumentModel(), path);
+  }
+  // An extension no format claims: refused before anything is written or the options change.
+  if (format == RichEditDocumentFormat::Undefined) {
+    throw Exception(Str(StringId::RichEditExceptionUnsupportedFormatException));
+  }
+  inner_control_->SaveDocument(target, format);
+}
+
+void RichEditControlBase::SaveDocument(const std::u16string& file_name,
+                                       RichEditDocumentFormat format) {
+  if (inner_control_) inner_control_->SaveDocument(file_name, format);
+}
+
+void RichEditControlBase::SaveDocument(Stream& stream, RichEditDocumentFormat format) {
+  if (inner_control_) inner_control_->SaveDocument(stream, format);
+}
+
+bool RichEditControlBase::CanUndo() const { return inner_control_ && inner_control_->CanUndo(); }
+void RichEditControlBase::Undo() {
+  if (inner_control_) inner_control_->Undo();
+}
+bool RichEditControlBase::CanRedo() const { return inner_control_ && inner_control_->CanRedo(); }
+void RichEditControlBase::Redo() {
+  if (inner_control_) inner_control_->Redo();
+}
+void RichEditControlBase::ClearUndo() {
+  if (inner_control_) inner_control_->ClearUndo();
+}
+void RichEditControlBase::Cut() {
+  if (inner_control_) inner_control_->Cut();
+}
+void RichEditControlBase::Copy() {
+  if (inner_control_) inner_control_->Copy();
+}
+void RichEditControlBase::Paste() {
+  if (inner_control_) inner_control_->Paste();
+}
+void RichEditControlBase::SelectAll() {
+  if (inner_control_) inner_control_->SelectAll();
+}
+void RichEditControlBase::DeselectAll() {
+  if (inner_control_) inner_control_->DeselectAll();
+}
+
+void RichEditControlBase::SetAutoSizeMode(RichEditAutoSizeMode value) {
+  if (auto_size_mode_ == value) return;
+  auto_size_mode_ = value;
+  SetControlBounds(x(), y(), width(), height());
+}
+
+void RichEditControlBase::SetWantTabs(bool value) {
+  want_tabs_ = value;
+  uint32_t keys = WantedKeys();
+  if (value) {
+    keys |= static_cast<uint32_t>(ControlKey::Tab);
+  } else {
+    keys &= ~static_cast<uint32_t>(ControlKey::Tab);
+  }
+  SetWantedKeys(keys);
+}
+
+void RichEditControlBase::SetShowCaretInReadOnly(bool value) {
+  if (show_caret_in_read_only_ == value) return;
+  show_caret_in_read_only_ = value;
+  UpdateCaret();
+}
+
+RichEditKeyboardDefaultHandler* RichEditControlBase::ActiveDefaultKeyboardHandler() const {
+  if (inner_control_ == nullptr) return nullptr;
+  auto* controller =
+      dynamic_cast<RichEditKeyboardController*>(&inner_control_->KeyboardController());
+  return controller != nullptr ? controller->ActiveDefaultHandler() : nullptr;
+}
+
+uint32_t RichEditControlBase::TickCount() const {
+  if (tick_source_) return tick_source_();
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+// ---- IRichEditControl
+
+void RichEditControlBase::BeginUpdate() {
+  if (inner_control_) inner_control_->BeginUpdate();
+}
+
+void RichEditControlBase::EndUpdate() {
+  if (inner_control_) inner_control_->EndUpdate();
+}
+
+void RichEditControlBase::EnsureCaretVisible(bool /*check_caret_visibility*/) {
+  if (inner_control_ == nullptr || ActiveView() == nullptr) return;
+  ScrollToCaret(*this, -1.0F);
+}
+
+bool RichEditControlBase::Overtype() const { return inner_control_ && inner_control_->Overtype(); }
+
+void RichEditControlBase::SetOvertype(bool value) {
+  if (inner_control_) inner_control_->SetOvertype(value);
+}
+
+bool RichEditControlBase::RaiseHyperlinkClick(const Field& field) {
+  return inner_control_ && inner_control_->OnHyperlinkClick(field, true);
+}
+
+uint32_t RichEditControlBase::SystemWindowColor() const {
+  return static_cast<uint32_t>(palette().color(QPalette::Base).rgba()) | 0xFF000000U;
+}
+
+IUiDispatcher* RichEditControlBase::BackgroundThreadUIUpdater() const { return dispatcher_.get(); }
+
+// ---- IRichEditViewHost
+
+RichEditView* RichEditControlBase::ActiveView() const {
+  return inner_control_ ? inner_control_->ActiveView() : nullptr;
+}
+
+BackgroundFormatter* RichEditControlBase::Formatter() const {
+  return inner_control_ ? inner_control_->Formatter() : nullptr;
+}
+
+std::shared_ptr<IBoxMeasurerProvider> RichEditControlBase::MeasurerProvider() const {
+  return inner_control_ ? inner_control_->MeasurerProvider() : nullptr;
+}
+
+void RichEditControlBase::BeginDocumentRendering() {
+  if (RichEditView* view = ActiveView()) view->BeginDocumentRendering();
+}
+
+void RichEditControlBase::EndDocumentRendering() {
+  if (RichEditView* view = ActiveView()) view->EndDocumentRendering();
+}
+
+void RichEditControlBase::RaiseVisiblePagesChanged() {
+  if (inner_control_) inner_control_->RaiseVisiblePagesChanged();
+}
+
+void RichEditControlBase::RaiseUpdateUI() {
+  if (inner_control_) inner_control_->RaiseUpdateUI();
+}
+
+IOfficeScrollbar* RichEditControlBase::HorizontalScrollBar() const { return horizontal_bar_.get(); }
+IOfficeScrollbar* RichEditControlBase::VerticalScrollBar() const { return vertical_bar_.get(); }
+
+// ---- IUserPrompts
+
+void RichEditControlBase::ShowErrorMessage(std::u16string_view message) {
+  QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
+                        QString::fromStdU16String(std::u16string(message)));
+}
+
+bool RichEditControlBase::ShowQuestion(std::u16string_view question) {
+  return QMessageBox::question(this, QGuiApplication::applicationDisplayName(),
+                               QString::fromStdU16String(std::u16string(question))) ==
+         QMessageBox::Yes;
+}
+
+bool RichEditControlBase::OpenExternalTarget(std::u16string_view target) {
+  return QDesktopServices::openUrl(QUrl(QString::fromStdU16String(std::u16string(target))));
+}
+
+// ---- IInnerRichEditControlOwner
+
+std::unique_ptr<MeasurementAndDrawingStrategy>
+RichEditControlBase::CreateMeasurementAndDrawingStrategy(DocumentModel& document_model) {
+  return std::make_unique<ScreenMeasurementAndDrawingStrategy>(document_model);
+}
+
+void RichEditControlBase::RaiseDeferredEvents(DocumentModelChangeActions change_actions) {
+  using A = DocumentModelChangeAction;
+  if (change_actions.Contains(A::RaiseEmptyDocumentCreated) ||
+      change_actions.Contains(A::RaiseDocumentLoaded)) {
+    RedrawImmediately();
+  }
+  if (inner_control_ == nullptr || destroying_) return;
+  InnerRichEditControl* inner = inner_control_.get();
+  sync_service_->EnqueueInvokeInUIThread(
+      inner, [inner, change_actions] { inner->RaiseDeferredEventsCore(change_actions); });
+}
+
+std::unique_ptr<CustomTableColumnWidthCalculator>
+RichEditControlBase::CreateTableColumnWidthCalculator(Table& /*table*/) {
+  return nullptr;
+}
+
+IOfficeScrollbar* RichEditControlBase::CreateVerticalScrollBar() {
+  vertical_bar_ = std::make_unique<qt::OfficeScrollbar>(*vertical_bar_widget_);
+  vertical_bar_->SetEnabled(false);
+  return vertical_bar_.get();
+}
+
+IOfficeScrollbar* RichEditControlBase::CreateHorizontalScrollBar() {
+  horizontal_bar_ = std::make_unique<qt::OfficeScrollbar>(*horizontal_bar_widget_);
+  horizontal_bar_->SetEnabled(false);
+  return horizontal_bar_.get();
+}
+
+std::unique_ptr<RichEditKeyboardController> RichEditControlBase::NewKeyboardController(
+    IKeyboardControllerOwner& owner) {
+  return std::make_unique<RichEditKeyboardController>(owner);
+}
+
+std::unique_ptr<CustomKeyboardController> RichEditControlBase::CreateKeyboardController(
+    InnerRichEditControl& inner_control) {
+  keyboard_owner_ = std::make_unique<KeyboardOwner>(*this, inner_control);
+  std::unique_ptr<RichEditKeyboardController> controller = NewKeyboardController(*keyboard_owner_);
+  controller->Initialize();
+  return controller;
+}
+
+std::unique_ptr<CustomMouseController> RichEditControlBase::CreateMouseController(
+    InnerRichEditControl& inner_control) {
+  return IInnerRichEditControlOwner::CreateMouseController(inner_control);
+}
+
+void RichEditControlBase::UpdateViewPainters(RichEditView& view) {
+  view_painter_.reset();
+  background_painter_.reset();
+  auto* painted = dynamic_cast<IPaintedView*>(&view);
+  if (painted == nullptr) return;
+  background_painter_ = painted->CreateBackgroundPainter(LookAndFeel());
+  view_painter_ = painted->CreatePainter(LookAndFeel());
+  view_painter_->SetBackgroundPainter(background_painter_.get());
+}
+
+bool RichEditControlBase::IsUpdateLocked() const {
+  return handle_created_ && inner_control_ != nullptr && inner_control_->IsUpdateLocked();
+}
+
+void RichEditControlBase::MarkDeferredRedraw() {
+  // The inner control applies it at its last EndUpdate.
+  if (const RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges())
+    const_cast<RichEditControlDeferredChanges*>(changes)->redraw = true;
+}
+
+void RichEditControlBase::Redraw(bool after_end_update) {
+  if (IsUpdateLocked()) {
+    MarkDeferredRedraw();
+    return;
+  }
+  if (!after_end_update) {
+    is_inside_refresh_ = true;
+    Finally done([this] { is_inside_refresh_ = false; });
+    UpdateAutoSize();
+    if (isVisible()) {
+      repaint();
+    } else {
+      update();
+    }
+    return;
+  }
+  if (!handle_created_ || is_inside_refresh_ || refresh_posted_) return;
+  refresh_posted_ = true;
+  sync_service_->EnqueueInvokeInUIThread(this, [this] {
+    refresh_posted_ = false;
+    Redraw(false);
+  });
+}
+
+void RichEditControlBase::RedrawEnsureLayout() {
+  if (!IsUpdateLocked()) {
+    Redraw(false);
+    return;
+  }
+  BeginDocumentRendering();
+  EndDocumentRendering();
+  MarkDeferredRedraw();
+}
+
+void RichEditControlBase::RedrawForAction(RefreshAction /*action*/) { RedrawEnsureLayout(); }
+
+void RichEditControlBase::RedrawOnChangeActions(DocumentModelChangeActions actions) {
+  if (actions.Contains(DocumentModelChangeAction::Redraw)) RedrawEnsureLayout();
+}
+
+void RichEditControlBase::OnResize() {
+  if (IsUpdateLocked()) {
+    if (const RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges())
+      const_cast<RichEditControlDeferredChanges*>(changes)->resize = true;
+    return;
+  }
+  RecalculateLayout(true);
+  RedrawEnsureLayout();
+}
+
+bool RichEditControlBase::IsForeColorFromControl() const {
+  const RichEditControlOptionsBase* options = GetOptions();
+  return options != nullptr && options->Behavior() != nullptr &&
+         options->Behavior()->ForeColorSource() == RichEditBaseValueSource::Control;
+}
+
+bool RichEditControlBase::IsFontFromControl() const {
+  const RichEditControlOptionsBase* options = GetOptions();
+  return options != nullptr && options->Behavior() != nullptr &&
+         options->Behavior()->FontSource() == RichEditBaseValueSource::Control;
+}
+
+AlphaColor RichEditControlBase::FontColor() const {
+  return AlphaColor(static_cast<uint32_t>(palette().color(QPalette::Text).rgba()));
+}
+
+void RichEditControlBase::ApplyFont(CharacterProperties& /*properties*/) {
+  // The control's font goes into the document only where the options ask for it; the desktop
+  // control keeps the document's fonts.
+}
+
+void RichEditControlBase::OnViewBoundsChanged(bool ensure_caret_visible_on_resize) {
+  UpdateViewBounds(ensure_caret_visible_on_resize, true);
+}
+
+Rect RichEditControlBase::GetViewBoundsInLayoutUnits() {
+  Rect pixels = client_bounds_.Width() > 0 ? client_bounds_ : BaseRectangle();
+  if (RichEditView* view = ActiveView()) {
+    const Rect padding = view->ActualPadding();
+    pixels = Shrink(pixels, padding.left, padding.top, padding.right, padding.bottom);
+  }
+  DocumentModel* model = GetDocumentModelOrNull();
+  if (model == nullptr) return pixels;
+  return model->LayoutUnitConverter().PixelsToLayoutUnits(pixels, DpiX(), DpiY());
+}
+
+Rect RichEditControlBase::GetPixelPhysicalBounds(const PageViewInfo* page,
+                                                 const Rect& logical) const {
+  RichEditView* view = ActiveView();
+  DocumentModel* model = GetDocumentModelOrNull();
+  if (page == nullptr || view == nullptr || model == nullptr) return {};
+  Rect physical = view->CreatePhysicalRectangle(*page, logical);
+  physical = {physical.left + view_bounds_.left, physical.top + view_bounds_.top,
+              physical.right + view_bounds_.left, physical.bottom + view_bounds_.top};
+  return model->LayoutUnitConverter().LayoutUnitsToPixels(physical, DpiX(), DpiY());
+}
+
+Point RichEditControlBase::ViewPixelOrigin() const {
+  RichEditView* view = ActiveView();
+  const Rect padding = view != nullptr ? view->ActualPadding() : Rect{};
+  return {client_bounds_.left + padding.left, client_bounds_.top + padding.top};
+}
+
+// ---- Layout
+
+int32_t RichEditControlBase::ScrollBarExtent() const {
+  return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
+bool RichEditControlBase::IsVerticalScrollBarVisible() const {
+  const RichEditControlCustomOptions* options = ControlOptions(GetOptions());
+  return options == nullptr ||
+         options->VerticalScrollbar().Visibility() != RichEditScrollbarVisibility::Hidden;
+}
+
+bool RichEditControlBase::IsHorizontalScrollBarVisible() const {
+  const RichEditControlCustomOptions* options = ControlOptions(GetOptions());
+  const RichEditScrollbarVisibility visibility = options != nullptr
+                                                     ? options->HorizontalScrollbar().Visibility()
+                                                     : RichEditScrollbarVisibility::Auto;
+  if (visibility != RichEditScrollbarVisibility::Auto)
+    return visibility == RichEditScrollbarVisibility::Visible;
+  RichEditView* view = ActiveView();
+  if (view == nullptr) return false;
+  if (view->HorizontalScrollController().IsScrollPossible()) return true;
+  const PageViewInfoGenerator& generator = view->PageViewInfoGenerator();
+  const double page_width =
+      static_cast<double>(generator.MaxPageWidth()) * static_cast<double>(generator.ScaleFactor());
+  return page_width > static_cast<double>(generator.ViewPortBounds().Width()) + 1.0;
+}
+
+void RichEditControlBase::UpdateScrollBarsVisibility() {
+  const bool vertical = IsVerticalScrollBarVisible();
+  const bool horizontal = IsHorizontalScrollBarVisible();
+  vertical_bar_widget_->setVisible(vertical && handle_created_);
+  horizontal_bar_widget_->setVisible(horizontal && handle_created_);
+  if (RichEditView* view = ActiveView()) {
+    if (vertical_bar_)
+      vertical_bar_->SetEnabled(vertical && view->VerticalScrollController().IsScrollPossible());
+    if (horizontal_bar_)
+      horizontal_bar_->SetEnabled(horizontal &&
+                                  view->HorizontalScrollController().IsScrollPossible());
+  }
+}
+
+Rect RichEditControlBase::BaseRectangle() {
+  const QWidget* top = window();
+  // A minimized window keeps the layout of before.
+  if (top == nullptr || !top->isMinimized())
+    last_valid_client_rectangle_ = {0, 0, width(), height()};
+  const int32_t border = BorderSize();
+  return Shrink(last_valid_client_rectangle_, border, border, border, border);
+}
+
+bool RichEditControlBase::PerformLayout(const Rect& r, bool ensure_caret_visible_on_resize) {
+  client_bounds_ = r;
+  const int32_t extent = ScrollBarExtent();
+  const int32_t w = IsVerticalScrollBarVisible() ? extent : 0;
+  const int32_t h = IsHorizontalScrollBarVisible() ? extent : 0;
+  const bool overlap = style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this) != 0;
+  vertical_bar_widget_->setGeometry(r.right - w, r.top, w, r.Height() - (overlap ? 0 : h));
+  horizontal_bar_widget_->setGeometry(r.left, r.bottom - h, r.Width() - w, h);
+  if (overlap) {
+    size_grip_bounds_ = {};
+  } else {
+    client_bounds_ = {r.left, r.top, r.right - w, r.bottom - h};
+    size_grip_bounds_ = (w > 0 && h > 0) ? Rect{client_bounds_.right, client_bounds_.bottom,
+                                                client_bounds_.right + w, client_bounds_.bottom + h}
+                                         : Rect{};
+  }
+  LayoutRulers();
+  UpdateViewBounds(ensure_caret_visible_on_resize, true);
+  const int32_t h_now = IsHorizontalScrollBarVisible() ? extent : 0;
+  return h_now != h;
+}
+
+void RichEditControlBase::UpdateViewBounds(bool ensure_caret_visible_on_resize,
+                                           bool ensure_optimal_horizontal) {
+  RichEditView* view = ActiveView();
+  DocumentModel* model = GetDocumentModelOrNull();
+  if (view == nullptr || model == nullptr) return;
+  const Rect padding = view->ActualPadding();
+  const Rect pixels =
+      Shrink(client_bounds_, padding.left, padding.top, padding.right, padding.bottom);
+  view_bounds_ = model->LayoutUnitConverter().PixelsToLayoutUnits(pixels, DpiX(), DpiY());
+  view->OnResize({0, 0, view_bounds_.Width(), view_bounds_.Height()},
+                 ensure_caret_visible_on_resize, ensure_optimal_horizontal);
+}
+
+void RichEditControlBase::RecalculateLayout(bool ensure_caret_visible_on_resize) {
+  if (inner_control_ == nullptr) return;
+  QSize size = this->size();
+  Rect r = BaseRectangle();
+  // The horizontal bar's visibility and auto size can keep each other flipping at a threshold
+  // width: a few passes, then the last layout stands.
+  for (int32_t pass = 0; pass < kMaxLayoutPasses; ++pass) {
+    UpdateScrollBarsVisibility();
+    if (!PerformLayout(r, ensure_caret_visible_on_resize)) break;
+    if (this->size() != size) {
+      size = this->size();
+      r = BaseRectangle();
+    }
+  }
+  UpdateRulersVisibility();
+  UpdateVerticalScrollBar(false);
+}
+
+Size RichEditControlBase::CalculateBestContentSize(bool fixed_width) {
+  RichEditView* view = ActiveView();
+  if (view == nullptr) return {};
+  // Page-based views have no best size of their own; the content is measured only where a view
+  // offers it.
+  (void)fixed_width;
+  const Size best{};
+  const Rect padding = view->ActualPadding();
+  return {best.cx + padding.left + padding.right, best.cy + padding.top + padding.bottom};
+}
+
+Size RichEditControlBase::CalculateAutoSize(int32_t width, int32_t height, bool fixed_width) {
+  const Size best = CalculateBestContentSize(fixed_width);
+  const int32_t border = BorderSize();
+  const int32_t w = (IsVerticalScrollBarVisible() ? ScrollBarExtent() : 0) + 2 * border + best.cx;
+  const int32_t h = (IsHorizontalScrollBarVisible() ? ScrollBarExtent() : 0) + 2 * border + best.cy;
+  switch (auto_size_mode_) {
+    case RichEditAutoSizeMode::Horizontal:
+      return {w, height};
+    case RichEditAutoSizeMode::Vertical:
+      return {width, h};
+    case RichEditAutoSizeMode::Both:
+      return {w, h};
+    case RichEditAutoSizeMode::None:
+      break;
+  }
+  return {0, 0};
+}
+
+void RichEditControlBase::UpdateVerticalScrollBar(bool avoid_jump) {
+  RichEditView* view = ActiveView();
+  if (view == nullptr) return;
+  (void)avoid_jump;
+  view->VerticalScrollController().UpdateScrollBar();
+}
+
+void RichEditControlBase::UpdateAutoSize() {
+  if (auto_size_mode_ == RichEditAutoSizeMode::None || is_update_auto_size_mode_ || inside_resize_)
+    return;
+  is_update_auto_size_mode_ = true;
+  Finally done([this] { is_update_auto_size_mode_ = false; });
+  const bool fixed_width =
+      auto_size_mode_ != RichEditAutoSizeMode::Horizontal ||
+      (maximumWidth() != QWIDGETSIZE_MAX && maximumWidth() != 0 && width() == maximumWidth());
+  const Size s = CalculateAutoSize(width(), height(), fixed_width);
+  content_size_ = s;
+  if (s.cx != last_size_.cx || s.cy != last_size_.cy) {
+    SetControlBounds(x(), y(), s.cx, s.cy);
+    last_size_ = s;
+  }
+}
+
+void RichEditControlBase::SetControlBounds(int32_t left, int32_t top, int32_t width,
+                                           int32_t height) {
+  if (auto_size_mode_ != RichEditAutoSizeMode::None && !is_update_auto_size_mode_ &&
+      !inside_resize_) {
+    const Size s = CalculateAutoSize(width, height, false);
+    width = s.cx;
+    height = s.cy;
+  }
+  setGeometry(left, top, width, height);
+}
+
+void RichEditControlBase::BoundsChanged() {
+  if (!handle_created_ || inner_control_ == nullptr) return;
+  const bool nested = inside_resize_;
+  inside_resize_ = true;
+  inner_control_->BeginUpdate();
+  std::unique_ptr<RichEditControlPainter> real = std::move(painter_);
+  painter_ = std::make_unique<EmptyRichEditControlPainter>(*this);
+  {
+    Finally restore([this, &real, nested] {
+      painter_ = std::move(real);
+      inner_control_->EndUpdate();
+      inside_resize_ = nested;
+    });
+    RecalculateLayout(false);
+    if (!nested && (auto_size_mode_ == RichEditAutoSizeMode::Vertical ||
+                    auto_size_mode_ == RichEditAutoSizeMode::Both)) {
+      const Size s = CalculateAutoSize(width(), height(), true);
+      setGeometry(x(), y(), s.cx, s.cy);
+    }
+  }
+}
+
+// ---- Window
+
+void RichEditControlBase::HandleCreated() {
+  handle_created_ = true;
+  if (inner_control_ == nullptr) return;
+  inner_control_->BeginUpdate();
+  Finally end([this] { inner_control_->EndUpdate(); });
+  inner_control_->ApplyFontAndForeColor();
+  flush_timer_ = std::make_unique<ControlTimer>([this] { OnFlushPendingTextInputTimer(); });
+  flush_timer_->SetInterval(kFlushInterval);
+  vertical_scroll_bar_timer_ =
+      std::make_unique<ControlTimer>([this] { OnVerticalScrollBarUpdateTimer(); });
+  vertical_scroll_bar_timer_->SetInterval(kVerticalScrollBarUpdateInterval);
+  vertical_scroll_bar_timer_->Start();
+  // What was asked for before the window existed runs now, in the order asked.
+  std::vector<OwnedProcedure> queued;
+  if (auto* deferred = dynamic_cast<DeferredBackgroundThreadUIUpdater*>(
+          &inner_control_->GetBackgroundThreadUIUpdater())) {
+    queued = deferred->Updates();
+  }
+  inner_control_->SetBackgroundThreadUIUpdater(
+      std::make_unique<BeginInvokeBackgroundThreadUIUpdater>(*sync_service_));
+  for (const OwnedProcedure& update : queued)
+    inner_control_->GetBackgroundThreadUIUpdater().UpdateUI(update);
+  inner_control_->SetUpdateUIOnIdle(true);
+  RecalculateLayout(true);
+  inner_control_->SetUpdateUIOnIdle(false);
+  inner_control_->OnUpdateUI();
+  UpdateAutoSize();
+}
+
+void RichEditControlBase::DrawBackground(painting::ICanvas& canvas) {
+  if (background_painter_) background_painter_->Draw(canvas, client_bounds_);
+}
+
+void RichEditControlBase::paintEvent(QPaintEvent* event) {
+  ++paint_count_;
+  VCLControl::paintEvent(event);
+}
+
+void RichEditControlBase::PaintContent(painting::ICanvas& canvas, QPainter& painter) {
+  if (size_grip_bounds_.Width() > 0) {
+    painter.fillRect(ToQRect(size_grip_bounds_), palette().color(QPalette::Window));
+  }
+  DrawBackground(canvas);
+  if (IsUpdateLocked()) {
+    MarkDeferredRedraw();
+    return;
+  }
+  QtInvertingSurface surface(painter);
+  if (painter_) painter_->Draw(canvas, surface);
+}
+
+// ---- Caret
+
+bool RichEditControlBase::CanShowCaret() const {
+  return isEnabled() && hasFocus() && (show_caret_in_read_only_ || !IsReadOnly());
+}
+
+void RichEditControlBase::ShowCaretNow() {
+  if (IsUpdateLocked() || caret_timer_ == nullptr) return;
+  caret_timer_->Stop();
+  if (caret_->IsHidden()) {
+    caret_->SetIsHidden(false);
+    if (painter_) painter_->DrawCaret();
+  }
+  caret_timer_->Start();
+}
+
+void RichEditControlBase::HideCaretNow() {
+  if (IsUpdateLocked() || caret_timer_ == nullptr) return;
+  if (!caret_->IsHidden()) {
+    caret_->SetIsHidden(true);
+    if (painter_) painter_->DrawCaret();
+  }
+  // A steady caret comes back at the next tick.
+  if (CanShowCaret() && !caret_->IsBlinking()) caret_timer_->SetInterval(1);
+}
+
+void RichEditControlBase::ActivateCaret() {
+  if (caret_timer_ == nullptr) return;
+  caret_timer_->Stop();
+  // The flash time is a whole cycle: on for half of it, off for the other half. 0 means steady.
+  const int32_t flash = QGuiApplication::styleHints()->cursorFlashTime();
+  caret_->SetIsBlinking(flash > 0);
+  caret_timer_->SetInterval(flash > 0 ? std::max(1, flash / 2) : 1);
+  caret_timer_->Start();
+  ShowCaretNow();
+}
+
+void RichEditControlBase::DeactivateCaret() {
+  if (caret_timer_) caret_timer_->Stop();
+  HideCaretNow();
+}
+
+void RichEditControlBase::UpdateCaret() {
+  if (CanShowCaret()) {
+    ActivateCaret();
+  } else {
+    DeactivateCaret();
+  }
+}
+
+void RichEditControlBase::OnCaretTimer() {
+  if (IsUpdateLocked()) return;
+  if (caret_->IsBlinking()) {
+    caret_->SetIsHidden(!caret_->IsHidden());
+    if (painter_) painter_->DrawCaret();
+    return;
+  }
+  caret_timer_->SetInterval(kSteadyCaretCheckInterval);
+  if (caret_->IsHidden()) {
+    caret_->SetIsHidden(false);
+    if (painter_) painter_->DrawCaret();
+  }
+}
+
+void RichEditControlBase::SetCaretHiddenForTest(bool hidden) {
+  if (caret_timer_) caret_timer_->Stop();
+  caret_->SetIsHidden(hidden);
+  repaint();
+}
+
+void RichEditControlBase::ShowCaret() {
+  if (CanShowCaret()) ShowCaretNow();
+}
+
+void RichEditControlBase::HideCaret() {
+  if (hasFocus()) HideCaretNow();
+}
+
+// ---- Focus and enabling
+
+void RichEditControlBase::FocusReceived() {
+  if (CanShowCaret()) ActivateCaret();
+  if (flush_timer_) flush_timer_->Start();
+  if (inner_control_) inner_control_->OnUpdateUI();
+}
+
+void RichEditControlBase::FocusLost() {
+  if (destroying_) return;
+  if (!CanShowCaret()) DeactivateCaret();
+  if (flush_timer_) flush_timer_->Stop();
+  if (inner_control_) inner_control_->OnUpdateUI();
+}
+
+void RichEditControlBase::EnabledChanged() {
+  if (inner_control_) inner_control_->ResetSpellChecker();
+  if (isEnabled() && hasFocus()) {
+    if (CanShowCaret()) ActivateCaret();
+    if (flush_timer_) flush_timer_->Start();
+  } else {
+    if (!CanShowCaret()) DeactivateCaret();
+    if (flush_timer_) flush_timer_->Stop();
+  }
+  vertical_bar_widget_->setEnabled(isEnabled());
+  horizontal_bar_widget_->setEnabled(isEnabled());
+  if (inner_control_) inner_control_->OnUpdateUI();
+}
+
+void RichEditControlBase::LookAndFeelChanged() {
+  if (RichEditView* view = ActiveView()) UpdateViewPainters(*view);
+  RedrawEnsureLayout();
+}
+
+void RichEditControlBase::OnFlushPendingTextInputTimer() {
+  if (IsUpdateLocked()) return;
+  if (RichEditKeyboardDefaultHandler* handler = ActiveDefaultKeyboardHandler())
+    handler->FlushPendingTextInput();
+}
+
+void RichEditControlBase::OnVerticalScrollBarUpdateTimer() {
+  if (IsUpdateLocked() || inner_control_ == nullptr) return;
+  UpdateVerticalScrollBar(true);
+}
+
+// ---- Keys
+
+void RichEditControlBase::DoShortCut(RichEditShortCutEventArgs& args) {
+  if (!short_cut_.IsEmpty()) short_cut_.Invoke(this, args);
+}
+
+bool RichEditControlBase::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress && !want_tabs_) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      // The application still sees the key; the focus moves on.
+      uint16_t code = kVkTab;
+      if (on_key_down_) on_key_down_(code, qt::ShiftStateFromQt(key->modifiers()));
+    }
+  }
+  return VCLControl::event(event);
+}
+
+void RichEditControlBase::keyPressEvent(QKeyEvent* event) {
+  event->accept();
+  if (inner_control_ == nullptr) return;
+  uint16_t key = qt::VirtualKeyFromQt(event->key(), event->modifiers());
+  const ShiftState shift = qt::ShiftStateFromQt(event->modifiers());
+  if (on_key_down_) on_key_down_(key, shift);
+  if (key == kVkTab && !want_tabs_) key = 0;
+  if (key == kVkReturn && !want_returns_) key = 0;
+  const bool cleared = key == 0 && event->key() != 0 && !event->text().isEmpty() &&
+                       (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Return ||
+                        event->key() == Qt::Key_Enter);
+  alt_gr_down_ = qt::IsAltGr(*event);
+  Finally reset([this] { alt_gr_down_ = false; });
+  CustomKeyboardController& controller = inner_control_->KeyboardController();
+  if (key != 0) controller.KeyDown(key, shift);
+  if (cleared) return;
+  const bool control_held = (event->modifiers() & Qt::ControlModifier) != 0 && !alt_gr_down_ &&
+                            (event->modifiers() & Qt::AltModifier) == 0;
+  TypeText(event->text(), control_held);
+}
+
+void RichEditControlBase::keyReleaseEvent(QKeyEvent* event) {
+  event->accept();
+  if (inner_control_ == nullptr) return;
+  uint16_t key = qt::VirtualKeyFromQt(event->key(), event->modifiers());
+  const ShiftState shift = qt::ShiftStateFromQt(event->modifiers());
+  if (on_key_up_) on_key_up_(key, shift);
+  inner_control_->KeyboardController().KeyUp(key, shift);
+}
+
+void RichEditControlBase::TypeText(const QString& text, bool control_held) {
+  if (text.isEmpty() || inner_control_ == nullptr) return;
+  const std::u16string characters = text.toStdU16String();
+  RichEditKeyboardDefaultHandler* batch =
+      characters.size() > 1 ? ActiveDefaultKeyboardHandler() : nullptr;
+  if (batch != nullptr) batch->BeginProcessMultipleKeyPress();
+  Finally end([batch] {
+    if (batch != nullptr) batch->EndProcessMultipleKeyPress();
+  });
+  CustomKeyboardController& controller = inner_control_->KeyboardController();
+  for (char16_t c : characters) {
+    // With Ctrl a letter types its control character, as the keyboard's character messages do;
+    // other characters with Ctrl type nothing.
+    if (control_held) {
+      if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
+        c = static_cast<char16_t>(c & 0x1F);
+      } else if (c >= 0x20) {
+        continue;
+      }
+    }
+    controller.KeyPress(c);
+  }
+}
+
+void RichEditControlBase::inputMethodEvent(QInputMethodEvent* event) {
+  // The platform composes; only the committed text arrives, as typed characters.
+  TypeText(event->commitString(), false);
+  event->accept();
+}
+
+QVariant RichEditControlBase::inputMethodQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+    case Qt::ImEnabled:
+      return true;
+    case Qt::ImCursorRectangle:
+      return ToQRect(caret_->Bounds());
+    default:
+      return VCLControl::inputMethodQuery(query);
+  }
+}
+
+// ---- Mouse
+
+void RichEditControlBase::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                    int32_t x, int32_t y, bool double_click) {
+  VCLControl::MouseDown(button, modifiers, x, y, double_click);
+  if (inner_control_ == nullptr || button == Qt::MiddleButton) return;
+  const MouseButton engine_button =
+      button == Qt::RightButton ? MouseButton::Right : MouseButton::Left;
+  // The controller counts clicks itself: a double click arrives as a plain press.
+  inner_control_->MouseController().MouseDown(engine_button,
+                                              qt::ShiftStateFromQt(modifiers, button), x, y);
+}
+
+void RichEditControlBase::mouseMoveEvent(QMouseEvent* event) {
+  if (inner_control_ == nullptr) return;
+  const QPoint p = event->position().toPoint();
+  inner_control_->MouseController().MouseMove(
+      qt::ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void RichEditControlBase::mouseReleaseEvent(QMouseEvent* event) {
+  VCLControl::mouseReleaseEvent(event);
+  if (inner_control_ == nullptr) return;
+  const QPoint p = event->position().toPoint();
+  const MouseButton button =
+      event->button() == Qt::RightButton ? MouseButton::Right : MouseButton::Left;
+  inner_control_->MouseController().MouseUp(
+      button, qt::ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void RichEditControlBase::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (inner_control_ == nullptr) return;
+  const qt::WheelTurn turn = qt::WheelTurnFromQt(*event);
+  if ((event->modifiers() & Qt::ControlModifier) != 0) {
+    ZoomBy(turn.delta);
+    return;
+  }
+  const QPoint p = event->position().toPoint();
+  if (inner_control_->MouseController().MouseWheel(qt::ShiftStateFromQt(event->modifiers()),
+                                                   turn.delta, {p.x(), p.y()}))
+    return;
+  if (turn.horizontal || ActiveView() == nullptr) return;
+  // No mouse mode took the wheel: it scrolls the document, the desktop's lines a notch.
+  ScrollVerticallyByPhysicalOffsetEnsurePageGenerationCommand command(*this);
+  const int32_t lines = std::max(1, QApplication::wheelScrollLines());
+  command.SetPhysicalOffset(-command.PhysicalOffset() * lines * turn.delta / 120);
+  command.Execute();
+}
+
+void RichEditControlBase::ZoomBy(int32_t delta) {
+  RichEditView* view = ActiveView();
+  const RichEditControlOptionsBase* options = GetOptions();
+  if (view == nullptr || options == nullptr || options->Behavior() == nullptr) return;
+  const RichEditBehaviorOptions& behavior = *options->Behavior();
+  const float zoom = view->ZoomFactor() + static_cast<float>(delta) / kZoomDeltaPerUnit;
+  view->SetZoomFactor(std::clamp(zoom, behavior.MinZoomFactor(), behavior.MaxZoomFactor()));
+}
+
+void RichEditControlBase::GestureZoom(int32_t delta, bool& handled) {
+  ZoomBy(delta);
+  handled = true;
+}
+
+void RichEditControlBase::GesturePan(int32_t /*delta_x*/, int32_t delta_y) {
+  RichEditView* view = ActiveView();
+  if (view == nullptr || delta_y == 0 || vertical_bar_ == nullptr) return;
+  const float scale = view->ZoomFactor();
+  vertical_bar_->SetValue(vertical_bar_->Value() -
+                          static_cast<int32_t>(static_cast<float>(delta_y) / scale));
+}
+
+bool RichEditControlBase::IsPointOverSizeGrip(Point point) const {
+  return size_grip_bounds_.Width() > 0 && ContainsPoint(size_grip_bounds_, point);
+}
+
+bool RichEditControlBase::IsPointOverChildControls(Point point) const {
+  const auto over = [&point](const QScrollBar* bar) {
+    return bar != nullptr && bar->isVisible() && bar->geometry().contains(point.x, point.y);
+  };
+  return over(vertical_bar_widget_) || over(horizontal_bar_widget_) || IsPointOverSizeGrip(point);
+}
+
+void RichEditControlBase::ShowContextMenu(const QPoint& global) {
+  if (inner_control_ == nullptr) return;
+  const QPoint local = mapFromGlobal(global);
+  MouseEventArgs args;
+  args.buttons.Include(MouseButton::Right);
+  args.mouse_pos = {local.x(), local.y()};
+  if (!inner_control_->MouseController().DoContextPopup(args)) return;
+  ShowBuiltInMenu(global);
+}
+
+void RichEditControlBase::ShowBuiltInMenu(const QPoint& /*global*/) {}
+
+}  // namespace qw

@@ -1,0 +1,387 @@
+// The editing control on a form: a widget that owns the inner control (the document server with
+// the views, the command table and the keyboard and mouse controllers) and around it the painter,
+// the caret, the two scroll bars, the timers (caret blink, typed-text flush, scroll-bar refresh)
+// and the tool tips. It is every role the inner control, the views and the commands reach the
+// window through, and it offers the application its facade: load and save, undo and the
+// clipboard, the document's state and the inner control's events (raised with this control as
+// sender).
+//
+// The concrete classes (inner control, options, view repository, rulers) come from virtual
+// factories, so a derived control's constructor calls Initialize() once it is complete.
+//
+// Geometry: the client bounds are the window less the border, the scroll bars and the rulers; the
+// view bounds are the client bounds less the view's padding, in layout units.
+#pragma once
+
+#include <QPointer>
+#include <QScrollBar>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "control/input/rich_edit_keyboard_controller.h"
+#include "control/server/inner_rich_edit_control.h"
+#include "control/window/control_timer.h"
+#include "control/window/rich_edit_control_painter.h"
+#include "control/window/window_control.h"
+#include "model/core/control_options.h"
+#include "model/core/document_format.h"
+#include "model/drawing/rich_edit_view_interface.h"
+#include "view/core/caret.h"
+#include "view/core/rich_edit_control.h"
+#include "view/core/rich_edit_view.h"
+#include "view/options/user_prompts.h"
+
+class QInputMethodEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+
+namespace qw {
+
+namespace qt {
+class OfficeScrollbar;
+}
+class DocumentModelDeferredChanges;
+class QtUiDispatcher;
+class RichEditViewBackgroundPainter;
+class RichEditViewPainter;
+class Stream;
+class UIThreadSyncService;
+
+class RichEditControlBase : public VCLControl,
+                            public IRichEditControl,
+                            public IRichEditViewHost,
+                            public IFloatingObjectDropHost,
+                            public IUserPrompts,
+                            public IInnerRichEditControlOwner {
+ public:
+  // The key events of the application: it may clear the key (0) so the control ignores it.
+  using KeyHandler = std::function<void(uint16_t& key, ShiftState shift)>;
+  using TickSource = std::function<uint32_t()>;
+
+  explicit RichEditControlBase(QWidget* parent = nullptr);
+  ~RichEditControlBase() override;
+
+  // ---- Facade (each answers its default while there is no inner control)
+  InnerRichEditControl* GetInnerControl() const { return inner_control_.get(); }
+  DocumentModel* GetDocumentModelOrNull() const;
+  RichEditControlOptionsBase* GetOptions() const;
+  RichEditCustomViewRepository* Views() const;
+  RichEditViewType GetActiveViewType() const;
+  void SetActiveViewTypeValue(RichEditViewType value);
+  // Whether a form would store ActiveViewType: only when it differs from the first view's type.
+  bool ShouldStoreActiveViewType() const;
+  bool IsReadOnly() const { return IRichEditControl::ReadOnly(); }
+  void SetReadOnly(bool value);
+  bool DocumentModelModified() const;
+  void SetDocumentModelModified(bool value);
+  DocumentLayoutUnit LayoutUnit() const;
+  void SetLayoutUnit(DocumentLayoutUnit value);
+  RichEditDocumentUnit MeasurementUnit() const;
+  void SetMeasurementUnit(RichEditDocumentUnit value);
+  float DpiX() const;
+  float DpiY() const;
+  std::u16string Text() const;
+  void SetText(std::u16string_view value);
+
+  // True without inner control; false when the closing was refused.
+  bool CreateNewDocument(bool raise_document_closing = true);
+  void LoadDocument(const std::u16string& file_name,
+                    RichEditDocumentFormat format = RichEditDocumentFormat::Undefined);
+  void LoadDocument(Stream& stream, RichEditDocumentFormat format);
+  void LoadDocumentTemplate(const std::u16string& file_name,
+                            RichEditDocumentFormat format = RichEditDocumentFormat::Undefined);
+  // The current file in the current format, else the save dialog; false when cancelled.
+  bool SaveDocument();
+  // The format from the extension; without one the default save format, whose extension is
+  // appended. An extension no format claims is refused before anything is written.
+  void SaveDocument(const std::u16string& file_name);
+  void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format);
+  void SaveDocument(Stream& stream, RichEditDocumentFormat format);
+
+  bool CanUndo() const;
+  void Undo();
+  bool CanRedo() const;
+  void Redo();
+  void ClearUndo();
+  void Cut();
+  void Copy();
+  void Paste();
+  void SelectAll();
+  void DeselectAll();
+
+  // ---- Properties of the window
+  RichEditAutoSizeMode AutoSizeMode() const { return auto_size_mode_; }
+  void SetAutoSizeMode(RichEditAutoSizeMode value);
+  bool WantTabs() const { return want_tabs_; }
+  void SetWantTabs(bool value);
+  bool WantReturns() const { return want_returns_; }
+  void SetWantReturns(bool value) { want_returns_ = value; }
+  bool ShowCaretInReadOnly() const { return show_caret_in_read_only_; }
+  void SetShowCaretInReadOnly(bool value);
+  Caret& GetCaret() const { return *caret_; }
+  DragCaret* GetDragCaret() const { return drag_caret_.get(); }
+  RichEditControlPainter& Painter() const { return *painter_; }
+  RichEditViewPainter* ViewPainter() const { return view_painter_.get(); }
+  RichEditViewBackgroundPainter* BackgroundPainter() const { return background_painter_.get(); }
+  QScrollBar& VerticalScrollBarWidget() const { return *vertical_bar_widget_; }
+  QScrollBar& HorizontalScrollBarWidget() const { return *horizontal_bar_widget_; }
+  Rect ClientBoundsValue() const { return client_bounds_; }
+  Rect ViewBounds() const { return view_bounds_; }
+  // Where the view's origin lies in the window, pixels.
+  Point ViewPixelOrigin() const;
+  Rect SizeGripBounds() const { return size_grip_bounds_; }
+  Size ContentSize() const { return content_size_; }
+  // The window's pixels of a rectangle in the page's layout units; empty without a page.
+  Rect GetPixelPhysicalBounds(const PageViewInfo* page, const Rect& logical) const;
+
+  // The application's key hooks, run before the keyboard controller sees the key.
+  void SetOnKeyDown(KeyHandler value) { on_key_down_ = std::move(value); }
+  void SetOnKeyUp(KeyHandler value) { on_key_up_ = std::move(value); }
+  MulticastEvent<IRichEditControl*, RichEditShortCutEventArgs&>& ShortCutEvent() {
+    return short_cut_;
+  }
+
+  // The keyboard controller's default handler while it is the top handler, else null.
+  RichEditKeyboardDefaultHandler* ActiveDefaultKeyboardHandler() const;
+  // Milliseconds of the monotonic clock typing is batched by; tests inject their own.
+  uint32_t TickCount() const;
+  void SetTickSource(TickSource value) { tick_source_ = std::move(value); }
+  ControlTimer* CaretTimer() const { return caret_timer_.get(); }
+  ControlTimer* FlushPendingTextInputTimer() const { return flush_timer_.get(); }
+  ControlTimer* VerticalScrollBarUpdateTimer() const { return vertical_scroll_bar_timer_.get(); }
+  // Whether the caret can be shown now: enabled, focused, and editable or showing a read-only
+  // caret.
+  bool CanShowCaret() const;
+  // Paints the caret immediately, drawn or not: the screenshot test compares the two.
+  void SetCaretHiddenForTest(bool hidden);
+  int32_t PaintCount() const { return paint_count_; }
+
+  // ---- IRichEditControl
+  IInnerControl* InnerControl() const override { return inner_control_.get(); }
+  IRichEditViewHost& ViewHost() const override { return const_cast<RichEditControlBase&>(*this); }
+  IUserPrompts* UserPrompts() const override { return const_cast<RichEditControlBase*>(this); }
+  void BeginUpdate() override;
+  void EndUpdate() override;
+  void EnsureCaretVisible(bool check_caret_visibility) override;
+  bool Overtype() const override;
+  void SetOvertype(bool value) override;
+  bool RaiseHyperlinkClick(const Field& field) override;
+  float DpiScaleFactor() const override { return 1.0F / InternalScaleFactor(); }
+  uint32_t SystemWindowColor() const override;
+  int32_t PageGapPixels() const override { return GetPageBorderLeft(); }
+  void Refresh(RefreshAction action) override { RedrawForAction(action); }
+  void RequestResize() override { OnResize(); }
+  void UpdateControlAutoSize() override { UpdateAutoSize(); }
+  bool IsDestroying() const override { return destroying_; }
+  IUiDispatcher* BackgroundThreadUIUpdater() const override;
+
+  // ---- IRichEditViewHost and IFloatingObjectDropHost
+  RichEditView* ActiveView() const override;
+  RichEditViewType ActiveViewType() const override { return GetActiveViewType(); }
+  void SetActiveViewType(RichEditViewType value) override { SetActiveViewTypeValue(value); }
+  BackgroundFormatter* Formatter() const override;
+  std::shared_ptr<IBoxMeasurerProvider> MeasurerProvider() const override;
+  void BeginDocumentRendering() override;
+  void EndDocumentRendering() override;
+  void RaiseVisiblePagesChanged() override;
+  void RaiseUpdateUI() override;
+  IOfficeScrollbar* HorizontalScrollBar() const override;
+  IOfficeScrollbar* VerticalScrollBar() const override;
+  int32_t VerticalRulerWidth() const override { return GetVerticalRulerWidth(); }
+  int32_t HorizontalRulerHeight() const override { return GetHorizontalRulerHeight(); }
+  void ShowCaret() override;
+  void HideCaret() override;
+
+  // ---- IUserPrompts
+  void ShowErrorMessage(std::u16string_view message) override;
+  bool ShowQuestion(std::u16string_view question) override;
+  bool OpenExternalTarget(std::u16string_view target) override;
+
+  // ---- IInnerRichEditControlOwner
+  IRichEditControl* GetControl() override { return this; }
+  std::unique_ptr<MeasurementAndDrawingStrategy> CreateMeasurementAndDrawingStrategy(
+      DocumentModel& document_model) override;
+  void RaiseDeferredEvents(DocumentModelChangeActions change_actions) override;
+  std::unique_ptr<CustomTableColumnWidthCalculator> CreateTableColumnWidthCalculator(
+      Table& table) override;
+  bool GetEnabled() const override { return isEnabled(); }
+  IRichEditControl& GetRichEditControl() override { return *this; }
+  IOfficeScrollbar* CreateVerticalScrollBar() override;
+  IOfficeScrollbar* CreateHorizontalScrollBar() override;
+  // No rulers until the ruler controls come; the views then show none.
+  IRulerControl* CreateVerticalRuler() override { return nullptr; }
+  IRulerControl* CreateHorizontalRuler() override { return nullptr; }
+  std::unique_ptr<CustomKeyboardController> CreateKeyboardController(
+      InnerRichEditControl& inner_control) override;
+  std::unique_ptr<CustomMouseController> CreateMouseController(
+      InnerRichEditControl& inner_control) override;
+  void UpdateViewPainters(RichEditView& view) override;
+  void RedrawEnsureLayout() override;
+  void RedrawForAction(RefreshAction action) override;
+  void RecalculateLayout() override { RecalculateLayout(true); }
+  Rect GetViewBoundsInLayoutUnits() override;
+  void OnResize() override;
+  bool IsHandleCreated() const override { return handle_created_; }
+  bool IsForeColorFromControl() const override;
+  bool IsFontFromControl() const override;
+  AlphaColor FontColor() const override;
+  void ApplyFont(CharacterProperties& properties) override;
+  void UpdateRulers() override {}
+  void UpdateHorizontalRuler() override {}
+  void UpdateVerticalRuler() override {}
+  void PerformResize() override { BoundsChanged(); }
+  void RedrawNow() override { Redraw(false); }
+  void RedrawAfterEndUpdate() override { Redraw(true); }
+  void RedrawOnChangeActions(DocumentModelChangeActions actions) override;
+  void OnZoomChanging() override {}
+  void RedrawImmediately() override { Redraw(false); }
+  void OnViewBoundsChanged(bool ensure_caret_visible_on_resize) override;
+
+  // ---- Layout
+  void RecalculateLayout(bool ensure_caret_visible_on_resize);
+  void UpdateAutoSize();
+  // The content's best size at the current width (fixed) or free.
+  Size CalculateBestContentSize(bool fixed_width);
+  // Requested bounds pass the auto-size rule first.
+  void SetControlBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+  // The scroll-bar thickness of the style, pixels.
+  int32_t ScrollBarExtent() const;
+  bool IsVerticalScrollBarVisible() const;
+  bool IsHorizontalScrollBarVisible() const;
+
+  // The page borders and gaps, pixels.
+  virtual int32_t GetPageBorderLeft() const { return 19; }
+  virtual int32_t GetPageBorderRight() const { return 19; }
+  virtual int32_t GetPageBorderTop() const { return 19; }
+  virtual int32_t GetPageBorderBottom() const { return 19; }
+
+ protected:
+  // Makes the inner control and everything that stands on it; a derived control's constructor
+  // calls it once.
+  void Initialize();
+  virtual std::unique_ptr<InnerRichEditControl> CreateInnerControl() = 0;
+  std::unique_ptr<RichEditControlOptionsBase> CreateOptions(
+      IRichEditDocumentServer& document_server) override = 0;
+  std::unique_ptr<RichEditCustomViewRepository> CreateViewRepository() override = 0;
+  virtual std::unique_ptr<RichEditKeyboardController> NewKeyboardController(
+      IKeyboardControllerOwner& owner);
+  virtual std::unique_ptr<RichEditControlPainter> CreatePainter();
+  virtual void DestroyInnerControl();
+  virtual void RaiseBeforeExport(RichEditDocumentFormat /*format*/, std::u16string& /*target*/) {}
+  virtual int32_t GetVerticalRulerWidth() const { return 0; }
+  virtual int32_t GetHorizontalRulerHeight() const { return 0; }
+  // Places the rulers and takes their room from the client bounds.
+  virtual void LayoutRulers() {}
+  virtual void UpdateRulersVisibility() {}
+  virtual void DoShortCut(RichEditShortCutEventArgs& args);
+
+  void Redraw(bool after_end_update);
+  bool IsUpdateLocked() const;
+  void MarkDeferredRedraw();
+  void UpdateCaret();
+  void ActivateCaret();
+  void DeactivateCaret();
+  void ShowCaretNow();
+  void HideCaretNow();
+  void OnCaretTimer();
+  void OnFlushPendingTextInputTimer();
+  void OnVerticalScrollBarUpdateTimer();
+  void UpdateScrollBarsVisibility();
+  void UpdateVerticalScrollBar(bool avoid_jump);
+  // Places the bars, the size grip and the rulers in R; true when the horizontal bar's thickness
+  // changed meanwhile.
+  bool PerformLayout(const Rect& r, bool ensure_caret_visible_on_resize);
+  void UpdateViewBounds(bool ensure_caret_visible_on_resize, bool ensure_optimal_horizontal);
+  Rect BaseRectangle();
+  Size CalculateAutoSize(int32_t width, int32_t height, bool fixed_width);
+  void DrawBackground(painting::ICanvas& canvas);
+  void ZoomBy(int32_t delta);
+  void ShowBuiltInMenu(const QPoint& global);
+
+  // ---- VCLControl hooks and Qt events
+  void HandleCreated() override;
+  void BoundsChanged() override;
+  void FocusReceived() override;
+  void FocusLost() override;
+  void EnabledChanged() override;
+  void LookAndFeelChanged() override;
+  void GestureZoom(int32_t delta, bool& handled) override;
+  void GesturePan(int32_t delta_x, int32_t delta_y) override;
+  Rect GetSizeGripBounds() const override { return size_grip_bounds_; }
+  bool IsPointOverSizeGrip(Point point) const override;
+  bool IsPointOverChildControls(Point point) const override;
+  void PaintContent(painting::ICanvas& canvas, QPainter& painter) override;
+  void ShowContextMenu(const QPoint& global) override;
+  void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int32_t x, int32_t y,
+                 bool double_click) override;
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  class KeyboardOwner;
+
+  void SubscribeInnerControlEvents();
+  // What the view lays out again after a model update, and where its caret and selection are.
+  // True when the story is to be laid out again.
+  bool OnModelChanged(RichEditView& view, const DocumentModelDeferredChanges& changes);
+  void RelayOut(RichEditView& view);
+  // Typed characters (key text, input-method commits) as key presses, as one batch.
+  void TypeText(const QString& text, bool control_held);
+
+  std::unique_ptr<InnerRichEditControl> inner_control_;
+  std::unique_ptr<KeyboardOwner> keyboard_owner_;
+  std::unique_ptr<QtUiDispatcher> dispatcher_;
+  std::unique_ptr<UIThreadSyncService> sync_service_;
+  std::unique_ptr<Caret> caret_;
+  std::unique_ptr<DragCaret> drag_caret_;
+  std::unique_ptr<RichEditControlPainter> painter_;
+  std::unique_ptr<RichEditViewPainter> view_painter_;
+  std::unique_ptr<RichEditViewBackgroundPainter> background_painter_;
+  QPointer<QScrollBar> vertical_bar_widget_;
+  QPointer<QScrollBar> horizontal_bar_widget_;
+  std::unique_ptr<qt::OfficeScrollbar> vertical_bar_;
+  std::unique_ptr<qt::OfficeScrollbar> horizontal_bar_;
+  std::unique_ptr<ControlTimer> caret_timer_;
+  std::unique_ptr<ControlTimer> flush_timer_;
+  std::unique_ptr<ControlTimer> vertical_scroll_bar_timer_;
+  MulticastEvent<IRichEditControl*, RichEditShortCutEventArgs&> short_cut_;
+  KeyHandler on_key_down_;
+  KeyHandler on_key_up_;
+  TickSource tick_source_;
+
+  RichEditAutoSizeMode auto_size_mode_ = RichEditAutoSizeMode::None;
+  bool want_tabs_ = true;
+  bool want_returns_ = true;
+  bool show_caret_in_read_only_ = true;
+  bool handle_created_ = false;
+  bool destroying_ = false;
+  bool inside_resize_ = false;
+  bool is_update_auto_size_mode_ = false;
+  bool is_inside_refresh_ = false;
+  bool refresh_posted_ = false;
+  bool alt_gr_down_ = false;
+  // The views whose formatting waits for the model updates in progress, outermost first.
+  std::vector<RichEditView*> held_views_;
+  std::optional<EventToken> begin_update_token_;
+  std::optional<EventToken> end_update_token_;
+  Rect client_bounds_;
+  Rect size_grip_bounds_;
+  Rect view_bounds_;
+  Rect last_valid_client_rectangle_;
+  Size content_size_;
+  Size last_size_;
+  int32_t paint_count_ = 0;
+};
+
+}  // namespace qw

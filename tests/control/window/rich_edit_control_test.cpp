@@ -1,0 +1,221 @@
+// The published editing control under the offscreen platform, driven by synthetic Qt events: a
+// corpus document loaded into the print layout, typed into, scrolled and saved.
+#include "control/window/rich_edit_control.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QWheelEvent>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "base/utf.h"
+#include "formats/startup/document_engine_startup.h"
+#include "layout/boxes/document_layout.h"
+#include "model/core/display_options.h"
+#include "model/document/document_model.h"
+#include "model/story/selection.h"
+#include "qt_application_environment.h"
+#include "view/options/rich_edit_control_options_base.h"
+
+namespace qw {
+namespace {
+
+const std::filesystem::path kTables =
+    std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx";
+
+// Runs the event loop until `done` holds; false after five seconds.
+bool PumpUntil(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > 5000) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+void Pump() {
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+}
+
+class RichEditControlTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
+
+  // The control on screen with the document loaded and laid out, focused, its clock standing.
+  void ShowLoaded(const std::filesystem::path& file = kTables) {
+    control.resize(900, 700);
+    control.SetTickSource([this] { return now; });
+    control.LoadDocument(Utf8ToUtf16(file.string()));
+    control.show();
+    control.activateWindow();
+    control.setFocus();
+    ASSERT_TRUE(PumpUntil([this] {
+      RichEditView* view = control.ActiveView();
+      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
+             view->PageViewInfos().Count() > 0;
+    }));
+    Pump();
+  }
+  // Typed text waits for the flush timer; its tick inserts it.
+  void Flush() {
+    now += 1000;
+    control.FlushPendingTextInputTimer()->Tick();
+    Pump();
+  }
+  std::u16string Text() const { return control.Text(); }
+  std::filesystem::path Temp(const std::string& name) const {
+    return std::filesystem::temp_directory_path() /
+           ("qw_control_" + std::to_string(::getpid()) + "_" + name);
+  }
+
+  uint32_t now = 5000;
+  RichEditControl control;
+};
+
+TEST_F(RichEditControlTest, ANewControlHasItsDefaults) {
+  RichEditControl fresh;
+  EXPECT_EQ(fresh.width(), 300);
+  EXPECT_EQ(fresh.height(), 200);
+  EXPECT_TRUE(fresh.WantTabs());
+  EXPECT_TRUE(fresh.WantReturns());
+  EXPECT_TRUE(fresh.ShowCaretInReadOnly());
+  EXPECT_EQ(fresh.AutoSizeMode(), RichEditAutoSizeMode::None);
+  EXPECT_EQ(fresh.LayoutUnit(), DocumentLayoutUnit::Pixel);
+  EXPECT_EQ(fresh.GetActiveViewType(), RichEditViewType::PrintLayout);
+  EXPECT_FALSE(fresh.ShouldStoreActiveViewType());
+  fresh.SetActiveViewTypeValue(RichEditViewType::Draft);
+  EXPECT_TRUE(fresh.ShouldStoreActiveViewType());
+  const RichEditViewRepository& views = *fresh.ViewRepository();
+  ASSERT_EQ(views.ViewCount(), 3);
+  EXPECT_EQ(views.Views(0)->Type(), RichEditViewType::PrintLayout);
+  EXPECT_EQ(views.Views(1)->Type(), RichEditViewType::Simple);
+  EXPECT_EQ(views.Views(2)->Type(), RichEditViewType::Draft);
+}
+
+TEST_F(RichEditControlTest, ALoadedDocumentTakesTypedTextAtTheCaret) {
+  ShowLoaded();
+  const std::u16string before = Text();
+  ASSERT_FALSE(before.empty());
+  QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClicks(&control, "Hello world");
+  Flush();
+  EXPECT_EQ(Text(), u"Hello world" + before);
+  // Backspace and Enter run their keys' commands.
+  QTest::keyClick(&control, Qt::Key_Backspace);
+  QTest::keyClick(&control, Qt::Key_Return);
+  Pump();
+  EXPECT_EQ(Text().substr(0, 11), u"Hello worl\r");
+  EXPECT_TRUE(control.DocumentModelModified());
+}
+
+TEST_F(RichEditControlTest, ShortcutsRunCommandsAndTypeNothing) {
+  ShowLoaded();
+  const std::u16string before = Text();
+  QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(&control, Qt::Key_B, Qt::ControlModifier);
+  QTest::keyClick(&control, Qt::Key_Q, Qt::ControlModifier);
+  Flush();
+  EXPECT_EQ(Text(), before);
+  // Ctrl+Shift+End selects to the end; typing replaces it, Ctrl+Z brings it back.
+  QTest::keyClick(&control, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_GT(control.GetDocumentModelOrNull()->Selection().Length(), 0);
+  QTest::keyClicks(&control, "x");
+  Flush();
+  EXPECT_EQ(Text().substr(0, 1), u"x");
+  QTest::keyClick(&control, Qt::Key_Z, Qt::ControlModifier);
+  Pump();
+  EXPECT_EQ(Text(), before);
+}
+
+TEST_F(RichEditControlTest, InputMethodCommitsAreTypedAndTheCaretRectangleAnswered) {
+  ShowLoaded();
+  const std::u16string before = Text();
+  QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
+  for (const QString& commit : {QString::fromUtf8("é"), QString::fromUtf8("日本")}) {
+    QInputMethodEvent event;
+    event.setCommitString(commit);
+    QApplication::sendEvent(&control, &event);
+  }
+  Flush();
+  EXPECT_EQ(Text(), u"é日本" + before);
+  control.repaint();
+  const QRect caret =
+      static_cast<QWidget&>(control).inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  const Rect bounds = control.GetCaret().Bounds();
+  EXPECT_EQ(caret, QRect(bounds.left, bounds.top, bounds.Width(), bounds.Height()));
+  EXPECT_GT(caret.height(), 0);
+}
+
+TEST_F(RichEditControlTest, TheWheelScrollsTheDocument) {
+  ShowLoaded();
+  QScrollBar& bar = control.VerticalScrollBarWidget();
+  EXPECT_TRUE(bar.isVisible());
+  const int before = bar.value();
+  const QPointF at(400, 300);
+  QWheelEvent wheel(at, control.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&control, &wheel);
+  Pump();
+  EXPECT_GT(bar.value(), before);
+}
+
+TEST_F(RichEditControlTest, SavingChoosesTheFormatByTheExtension) {
+  ShowLoaded();
+  QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClicks(&control, "Saved");
+  Flush();
+  const std::u16string text = Text();
+  struct Case {
+    std::string name;
+    std::string written;
+  };
+  // Without an extension the default format (OpenXml here) names the file.
+  control.GetOptions()->DocumentSaveOptions()->SetDefaultFormat(RichEditDocumentFormat::OpenXml);
+  for (const Case& c : {Case{"plain", "plain.docx"}, Case{"copy.rtf", "copy.rtf"}}) {
+    const std::filesystem::path target = Temp(c.name);
+    const std::filesystem::path written = Temp(c.written);
+    control.SaveDocument(Utf8ToUtf16(target.string()));
+    ASSERT_TRUE(std::filesystem::exists(written)) << written;
+    RichEditControl reader;
+    reader.LoadDocument(Utf8ToUtf16(written.string()));
+    EXPECT_EQ(reader.Text().substr(0, 5), u"Saved") << c.name;
+    std::filesystem::remove(written);
+  }
+  // An extension no format claims: refused before anything is written.
+  const std::filesystem::path unknown = Temp("notes.xyz");
+  EXPECT_THROW(control.SaveDocument(Utf8ToUtf16(unknown.string())), std::exception);
+  EXPECT_FALSE(std::filesystem::exists(unknown));
+}
+
+TEST_F(RichEditControlTest, WithoutWantTabsTheKeyMovesTheFocusOn) {
+  ShowLoaded();
+  QWidget parent;
+  auto* other = new QWidget(&parent);
+  other->setFocusPolicy(Qt::StrongFocus);
+  control.setParent(&parent);
+  parent.show();
+  control.setFocus();
+  Pump();
+  int tabs_seen = 0;
+  control.SetOnKeyDown([&tabs_seen](uint16_t& key, ShiftState) {
+    if (key == kVkTab) ++tabs_seen;
+  });
+  const std::u16string before = Text();
+  control.SetWantTabs(false);
+  QTest::keyClick(&control, Qt::Key_Tab);
+  Pump();
+  EXPECT_EQ(tabs_seen, 1);
+  EXPECT_EQ(Text(), before);
+  EXPECT_TRUE(other->hasFocus());
+  control.setParent(nullptr);
+}
+
+}  // namespace
+}  // namespace qw

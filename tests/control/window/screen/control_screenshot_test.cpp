@@ -1,0 +1,124 @@
+// The published control on a real X display (run under xvfb-run): a corpus document in print
+// layout with the first line selected, then with the caret at its end. The grabs are written to
+// the test's output folder as PNG files.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+
+#include "../qt_application_environment.h"
+#include "base/utf.h"
+#include "control/window/rich_edit_control.h"
+#include "formats/startup/document_engine_startup.h"
+#include "layout/boxes/document_layout.h"
+#include "model/document/document_model.h"
+#include "model/story/selection.h"
+
+namespace qw {
+namespace {
+
+bool PumpUntil(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > 10000) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+void Settle() {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QImage Grab(QWidget& widget) {
+  widget.repaint();
+  QApplication::processEvents();
+  return widget.screen()
+      ->grabWindow(widget.winId())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+std::filesystem::path OutputFolder() {
+  const std::filesystem::path folder =
+      std::filesystem::path(QW_BINARY_DIR) / "tests" / "control" / "window" / "screen";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// The page colour under the selection's half-transparent blue.
+QRgb Blended(QRgb page) {
+  const auto mix = [](int under, int over) { return (under * 128 + over * 127) / 255; };
+  return qRgb(mix(qRed(page), 80), mix(qGreen(page), 151), mix(qBlue(page), 227));
+}
+
+bool Near(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 &&
+         std::abs(qBlue(a) - qBlue(b)) <= 3;
+}
+
+int CountNear(const QImage& image, QRgb colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (Near(image.pixel(x, y), colour)) ++count;
+  return count;
+}
+
+TEST(ControlOnScreen, ShowsTheDocumentWithItsSelectionAndCaret) {
+  InitializeDocumentEngine();
+  RichEditControl control;
+  control.resize(900, 700);
+  control.LoadDocument(Utf8ToUtf16(
+      (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx").string()));
+  control.show();
+  control.activateWindow();
+  control.setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+  ASSERT_TRUE(PumpUntil([&control] {
+    RichEditView* view = control.ActiveView();
+    return view != nullptr && view->PageViewInfos().Count() > 0;
+  }));
+  Settle();
+
+  QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(&control, Qt::Key_End, Qt::ShiftModifier);
+  Settle();
+  ASSERT_GT(control.GetDocumentModelOrNull()->Selection().Length(), 0);
+  const QImage selected = Grab(control);
+  selected.save(QString::fromStdString((OutputFolder() / "control_selected.png").string()));
+  const QRgb page = qRgb(255, 255, 255);
+  EXPECT_GT(CountNear(selected, Blended(page)), 100) << "the selected line shows the blue";
+  EXPECT_GT(CountNear(selected, page), 10000) << "the page shows";
+
+  QTest::keyClick(&control, Qt::Key_End);
+  Settle();
+  control.SetCaretHiddenForTest(false);
+  const QImage with_caret = Grab(control);
+  control.SetCaretHiddenForTest(true);
+  const QImage without_caret = Grab(control);
+  with_caret.save(QString::fromStdString((OutputFolder() / "control_caret.png").string()));
+  EXPECT_EQ(CountNear(with_caret, Blended(page)), 0) << "no selection after End";
+  const Rect caret = control.GetCaret().Bounds();
+  ASSERT_GT(caret.Height(), 0);
+  EXPECT_EQ(caret.Width(), 1);
+  int differing = 0;
+  for (int y = caret.top; y < caret.bottom; ++y)
+    if (with_caret.pixel(caret.left, y) != without_caret.pixel(caret.left, y)) ++differing;
+  EXPECT_EQ(differing, caret.Height()) << "the caret is a column of inverted pixels";
+  for (int y = caret.top; y < caret.bottom; ++y) {
+    EXPECT_EQ(with_caret.pixel(caret.left + 1, y), without_caret.pixel(caret.left + 1, y));
+  }
+}
+
+}  // namespace
+}  // namespace qw
