@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QToolButton>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/actions/action_catalog.h"
+#include "app/main_window.h"
+#include "app/ribbon.h"
+#include "base/culture.h"
+#include "fake_editing_control.h"
+
+namespace qw {
+namespace {
+
+using testing::FakeEditingControl;
+
+struct DesignRow {
+  std::string record;
+  std::vector<std::string> fields;
+};
+
+std::vector<DesignRow> ReadDesign() {
+  std::ifstream in(std::string(QW_SOURCE_DIR) + "/tests/app/ribbon_layout.tsv");
+  std::vector<DesignRow> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    std::string field;
+    while (std::getline(stream, field, '\t')) fields.push_back(field);
+    while (fields.size() < 8) fields.emplace_back();
+    rows.push_back({fields[0], {fields.begin() + 1, fields.end()}});
+  }
+  return rows;
+}
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+class RibbonTest : public ::testing::Test {
+ protected:
+  RibbonTest() {
+    MainWindowOptions options;
+    options.culture = Culture::Create("cs-CZ");
+    options.data_folder = std::filesystem::path(QW_SOURCE_DIR) / "data";
+    options.prompts = &prompts;
+    window = std::make_unique<MainWindow>(std::move(options));
+  }
+  void InstallControl() {
+    auto owner = std::make_unique<FakeEditingControl>();
+    control = owner.get();
+    window->InstallEditingControl(std::move(owner));
+    window->RunIdlePass();
+  }
+
+  class Prompts final : public IWindowPrompts {
+   public:
+    void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
+    SaveQuestionAnswer AskYesNoCancel(const std::u16string&) override {
+      return SaveQuestionAnswer::No;
+    }
+    std::vector<std::u16string> messages;
+  } prompts;
+  std::unique_ptr<MainWindow> window;
+  FakeEditingControl* control = nullptr;
+};
+
+TEST_F(RibbonTest, TheBuiltRibbonIsTheDesign) {
+  const Ribbon& ribbon = window->RibbonBar();
+  int tab = 0;
+  for (const DesignRow& row : ReadDesign()) {
+    const auto& f = row.fields;
+    if (row.record == "tab") {
+      EXPECT_EQ(ribbon.TabName(tab), Q(f[0]));
+      EXPECT_EQ(ribbon.TabCaption(tab), Q(f[1]));
+      ++tab;
+    } else if (row.record == "group") {
+      RibbonGroup* group = ribbon.Group(Q(f[1]));
+      ASSERT_NE(group, nullptr) << f[1];
+      EXPECT_EQ(group->parentWidget(), ribbon.TabPage(Q(f[0]))) << f[1];
+      EXPECT_EQ(group->Caption(), Q(f[2])) << f[1];
+    } else {
+      const std::string& group = f[0];
+      const std::string& name = f[1];
+      const std::string& kind = f[2];
+      const std::string& caption = f[3];
+      const std::string& parent = f[4];
+      SCOPED_TRACE(name);
+      if (kind == "ComboBox") {
+        ASSERT_NE(ribbon.Combo(Q(name)), nullptr);
+        EXPECT_TRUE(ribbon.Group(Q(group))->isAncestorOf(ribbon.Combo(Q(name))));
+        continue;
+      }
+      QAction* action = ribbon.Item(Q(name));
+      ASSERT_NE(action, nullptr);
+      if (!caption.empty()) {
+        EXPECT_EQ(action->text(), Q(caption));
+      }
+      const bool check = kind == "CheckButton" || kind == "CheckLargeButton";
+      EXPECT_EQ(action->isCheckable(), check);
+      if (!parent.empty()) {
+        ASSERT_NE(ribbon.Menu(Q(parent)), nullptr) << parent;
+        EXPECT_TRUE(ribbon.Menu(Q(parent))->actions().contains(action));
+        continue;
+      }
+      QWidget* widget = ribbon.ItemWidget(Q(name));
+      ASSERT_NE(widget, nullptr);
+      EXPECT_TRUE(ribbon.Group(Q(group))->isAncestorOf(widget));
+      if (kind == "ColorGallery") {
+        EXPECT_NE(ribbon.ColorGallery(Q(name)), nullptr);
+        continue;
+      }
+      auto* button = qobject_cast<QToolButton*>(widget);
+      ASSERT_NE(button, nullptr);
+      const bool large = kind.find("Large") != std::string::npos || kind == "SubMenu";
+      EXPECT_EQ(button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon, large);
+      if (kind == "LargeDropDownButton") {
+        EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+      }
+      if (kind == "SubMenu") {
+        EXPECT_EQ(button->popupMode(), QToolButton::InstantPopup);
+        EXPECT_EQ(button->menu(), ribbon.Menu(Q(name)));
+      }
+    }
+  }
+  EXPECT_EQ(tab, 11);
+}
+
+TEST_F(RibbonTest, DropDownMenusCaptionButtonsAndCombos) {
+  const Ribbon& ribbon = window->RibbonBar();
+  QMenu* paste = ribbon.Menu(QStringLiteral("pmVlozit"));
+  ASSERT_EQ(paste->actions().size(), 2);
+  EXPECT_EQ(paste->actions()[0]->text(), QStringLiteral("Jako obrázek"));
+  EXPECT_EQ(paste->actions()[1]->text(), QStringLiteral("Jako prostý text"));
+  EXPECT_EQ(paste->actions()[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+V")));
+  EXPECT_EQ(qobject_cast<QToolButton*>(ribbon.ItemWidget(QStringLiteral("bVlozit")))->menu(), paste);
+  QMenu* save = ribbon.Menu(QStringLiteral("pmUlozit"));
+  ASSERT_EQ(save->actions().size(), 1);
+  EXPECT_EQ(save->actions()[0]->text(), QStringLiteral("Export do PDF"));
+  EXPECT_TRUE(ribbon.Menu(QStringLiteral("pmOtevrit"))->actions().isEmpty());
+  for (const char* group : {"ZalozkaDomuPismo", "ZalozkaDomuOdstavec"}) {
+    EXPECT_NE(ribbon.Group(QString::fromLatin1(group))->CaptionButton(), nullptr) << group;
+  }
+  QComboBox* sizes = ribbon.Combo(QStringLiteral("beVelikostPisma"));
+  QStringList list;
+  for (int i = 0; i < sizes->count(); ++i) list << sizes->itemText(i);
+  EXPECT_EQ(list.join(QLatin1Char(' ')),
+            QStringLiteral("8 9 10 11 12 14 16 18 20 22 24 26 28 36 48 72"));
+  QComboBox* fonts = ribbon.Combo(QStringLiteral("bePismo"));
+  EXPECT_EQ(fonts->maxVisibleItems(), 20);
+  EXPECT_GT(fonts->count(), 0);
+}
+
+TEST_F(RibbonTest, EveryItemReachesItsActionOrHandler) {
+  InstallControl();
+  Ribbon& ribbon = window->RibbonBar();
+  std::vector<std::string> elsewhere;
+  for (const DesignRow& row : ReadDesign()) {
+    if (row.record != "item") continue;
+    const std::string& name = row.fields[1];
+    const std::string& binding = row.fields[5];
+    const std::string& runs = row.fields[6];
+    SCOPED_TRACE(name);
+    if (row.fields[2] == "ComboBox" || row.fields[2] == "ColorGallery" || binding == "none") {
+      continue;
+    }
+    control->executed.clear();
+    prompts.messages.clear();
+    window->RunIdlePass();
+    QAction* action = ribbon.Item(Q(name));
+    if (binding == "handler" && MainWindow::IsDeliveredElsewhere(runs)) {
+      EXPECT_FALSE(action->isEnabled());
+      elsewhere.push_back(runs);
+      continue;
+    }
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+    EXPECT_TRUE(prompts.messages.empty());
+    if (binding == "action") {
+      const ActionClass* action_class = FindActionClass(runs);
+      ASSERT_NE(action_class, nullptr);
+      if (action_class->kind == ActionKind::Printing) {
+        EXPECT_FALSE(control->calls.empty());
+        continue;
+      }
+      ASSERT_EQ(control->executed.size(), 1U);
+      EXPECT_EQ(control->executed[0], action_class->command_class);
+    }
+  }
+  // The bindings that look wrong hold as designed.
+  const std::pair<const char*, const char*> crossed[] = {
+      {"bRozlozeniTabulkyZarovnaniNahoreUprostred", "ToggleTableCellsMiddleLeftAlignmentCommand"},
+      {"bRozlozeniTabulkyZarovnaniUprostredVlevo", "ToggleTableCellsTopCenterAlignmentCommand"},
+      {"bZobrazeniPostraniPravitko", "ToggleShowHorizontalRulerCommand"},
+      {"bZobrazeniHorniPravitko", "ToggleShowVerticalRulerCommand"},
+      {"bZalozkaReferenceTitulkySeznamTabulek", "InsertTableOfEquationsCommand"},
+  };
+  for (const auto& [item, command] : crossed) {
+    control->executed.clear();
+    ribbon.Item(QString::fromLatin1(item))->trigger();
+    ASSERT_EQ(control->executed.size(), 1U) << item;
+    EXPECT_EQ(control->executed[0], command) << item;
+  }
+  control->executed.clear();
+  QAction* multilevel = ribbon.Item(QStringLiteral("bDomuViceUrovni"));
+  multilevel->trigger();
+  EXPECT_TRUE(control->executed.empty());
+  EXPECT_TRUE(multilevel->isChecked());
+  // The handlers the window's own functions deliver, one item each (the ready-made characters
+  // are 29 of them).
+  EXPECT_EQ(elsewhere.size(), 44U);
+}
+
+}  // namespace
+}  // namespace qw
