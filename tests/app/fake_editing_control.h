@@ -34,7 +34,7 @@ class FakeCommand final : public Command {
   std::string command_class_;
 };
 
-class FakeEditingControl final : public EditingControlHost {
+class FakeEditingControl : public EditingControlHost {
  public:
   FakeEditingControl() : widget_(std::make_unique<QWidget>()) {
     widget_->setObjectName(QStringLiteral("FakeEditingControl"));
