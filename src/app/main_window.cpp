@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -31,6 +33,7 @@
 #include "app/ribbon_layout.h"
 #include "base/culture.h"
 #include "base/utf.h"
+#include "platform/ini/ini_file.h"
 
 namespace qw {
 
@@ -94,6 +97,62 @@ class WindowPrompts final : public IWindowPrompts {
  private:
   QWidget* parent_;
 };
+
+// Small pictures drawn here for the font buttons the icon theme has none for: a letter with the
+// decoration the button applies.
+QIcon GlyphIcon(std::string_view binding) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(QColor(0x40, 0x40, 0x40));
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(11);
+  font.setBold(true);
+  painter.setFont(font);
+  if (binding == "RichEditControlToggleFontDoubleUnderline") {
+    painter.drawText(QRect(0, 0, 16, 12), Qt::AlignCenter, QStringLiteral("U"));
+    painter.drawLine(3, 13, 12, 13);
+    painter.drawLine(3, 15, 12, 15);
+  } else if (binding == "RichEditControlToggleFontDoubleStrikeout") {
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("S"));
+    painter.drawLine(2, 7, 13, 7);
+    painter.drawLine(2, 9, 13, 9);
+  } else if (binding == "RichEditControlToggleFontSubscript" ||
+             binding == "RichEditControlToggleFontSuperscript") {
+    painter.drawText(QRect(0, 2, 10, 12), Qt::AlignCenter, QStringLiteral("x"));
+    font.setPixelSize(8);
+    painter.setFont(font);
+    const bool sub = binding == "RichEditControlToggleFontSubscript";
+    painter.drawText(QRect(9, sub ? 8 : 0, 7, 8), Qt::AlignCenter, QStringLiteral("2"));
+  } else if (binding == "RichEditControlToggleBulletedList" ||
+             binding == "RichEditControlToggleSimpleNumberingList") {
+    const bool numbers = binding == "RichEditControlToggleSimpleNumberingList";
+    font.setPixelSize(6);
+    painter.setFont(font);
+    for (int row = 0; row < 3; ++row) {
+      const int y = 3 + row * 5;
+      if (numbers) {
+        painter.drawText(QRect(0, y - 3, 5, 7), Qt::AlignCenter, QString::number(row + 1));
+      } else {
+        painter.setBrush(QColor(0x40, 0x40, 0x40));
+        painter.drawEllipse(QPoint(2, y), 1, 1);
+      }
+      painter.drawLine(6, y, 14, y);
+    }
+  } else if (binding == "RichEditControlToggleShowWhitespace") {
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("¶"));
+  } else if (binding == "RichEditControlToggleShowTableGridLines") {
+    painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1, Qt::DotLine));
+    for (int i = 1; i < 16; i += 7) {
+      painter.drawLine(1, i, 15, i);
+      painter.drawLine(i, 1, i, 15);
+    }
+  } else {
+    return {};
+  }
+  painter.end();
+  return QIcon(pixmap);
+}
 
 }  // namespace
 
@@ -232,6 +291,44 @@ bool MainWindow::IsDeliveredElsewhere(std::string_view handler) {
 }
 
 void MainWindow::BindRibbon() {
+  // Pictures from the desktop's icon theme; without a desktop, the theme the program ships with.
+  if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+  }
+  // Platforms without a desktop theme look in Qt's resources alone: add the system's folders.
+  QStringList search = QIcon::themeSearchPaths();
+  for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+    const QString folder = data + QStringLiteral("/icons");
+    if (!search.contains(folder)) search << folder;
+  }
+  QIcon::setThemeSearchPaths(search);
+  const IniFile icons = [this] {
+    IniFile ini;
+    ini.Parse(ReadSmallTextFile(options_.data_folder / "ribbon-icons.ini", kMaxSettingsFileBytes));
+    return ini;
+  }();
+  for (const RibbonItemRow& row : RibbonItems()) {
+    const std::string icon = icons.ReadString("Icons", row.runs, "");
+    QAction* item = ribbon_->Item(ToQString(row.name));
+    if (auto* gallery = ribbon_->ColorGallery(ToQString(row.name))) {
+      gallery->setToolButtonStyle(Qt::ToolButtonIconOnly);
+      continue;
+    }
+    const QIcon glyph = GlyphIcon(row.runs);
+    if (item != nullptr && !glyph.isNull()) {
+      item->setIcon(glyph);
+    } else if (item != nullptr && !icon.empty()) {
+      item->setIcon(QIcon::fromTheme(QString::fromStdString(icon)));
+    } else {
+      continue;
+    }
+    // A small button with a picture and no caption of its own shows the picture alone.
+    auto* button = qobject_cast<QToolButton*>(ribbon_->ItemWidget(ToQString(row.name)));
+    if (button != nullptr && row.caption.empty() &&
+        button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon) {
+      button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+  }
   std::set<std::string_view> bound_once;
   auto bind_action = [this](QAction* item, BasicAction& action) {
     auto refresh = [item, &action] {

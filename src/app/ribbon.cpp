@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -150,6 +151,7 @@ void RibbonColorGallery::Repaint() {
   painter.fillRect(QRect(2, 19, 20, 4), special ? QColor(Qt::transparent) : PickerColor(value_));
   painter.drawRect(QRect(2, 19, 19, 3));
   painter.end();
+  if (defaultAction() != nullptr) defaultAction()->setIcon(QIcon(pixmap));
   setIcon(QIcon(pixmap));
 }
 
@@ -163,7 +165,10 @@ Ribbon::Ribbon(QWidget* parent)
   tab_bar_->setExpanding(false);
   layout->addWidget(tab_bar_);
   layout->addWidget(pages_);
-  pages_->setFixedHeight(104);
+  pages_->setFixedHeight(112);
+  // A tab wider than the window is cut at its right edge instead of widening the window.
+  pages_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  tab_bar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   for (std::string_view menu : RibbonDropDownMenus()) {
     auto* m = new QMenu(this);
     m->setObjectName(ToQString(menu));
@@ -200,6 +205,8 @@ void Ribbon::BuildTab(const RibbonTabRow& tab) {
     if (group_row.tab != tab.name) continue;
     auto* group =
         new RibbonGroup(ToQString(group_row.name), ToQString(group_row.caption), page);
+    // Groups keep their natural width; what does not fit is cut at the window's edge.
+    group->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     groups_.insert(group->objectName(), group);
     layout->addWidget(group);
     auto* separator = new QWidget(page);
@@ -213,13 +220,20 @@ void Ribbon::BuildTab(const RibbonTabRow& tab) {
         caption_button->setText(QStringLiteral("↘"));
       }
     }
+    bool previous_large = true;
     for (const RibbonItemRow& row : RibbonItems()) {
       if (row.group != group_row.name || !row.parent.empty()) continue;
-      QWidget* widget = BuildItem(row, group);
+      // A sub-menu takes the size of the item before it: small among small buttons.
       const bool large = row.kind == RibbonItemKind::LargeButton ||
                          row.kind == RibbonItemKind::CheckLargeButton ||
                          row.kind == RibbonItemKind::LargeDropDownButton ||
-                         row.kind == RibbonItemKind::SubMenu;
+                         (row.kind == RibbonItemKind::SubMenu && previous_large);
+      previous_large = large;
+      QWidget* widget = BuildItem(row, group);
+      if (auto* button = qobject_cast<QToolButton*>(widget); button != nullptr && !large) {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIconSize(QSize(16, 16));
+      }
       if (large) {
         group->AddLarge(widget);
       } else {
@@ -230,7 +244,14 @@ void Ribbon::BuildTab(const RibbonTabRow& tab) {
   layout->addStretch(1);
   tab_names_.push_back(name);
   tab_pages_.insert(name, page);
-  pages_->addWidget(page);
+  // A tab wider than the window scrolls sideways instead of squeezing its groups.
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setWidget(page);
+  pages_->addWidget(scroll);
   tab_bar_->addTab(ToQString(tab.caption));
 }
 
@@ -253,6 +274,7 @@ QWidget* Ribbon::BuildItem(const RibbonItemRow& row, QWidget* parent) {
       gallery->setDefaultAction(MakeAction(name, caption, false));
       gallery->setPopupMode(QToolButton::InstantPopup);
       gallery->setMenu(gallery->GalleryMenu());
+      gallery->SetColorValue(gallery->ColorValue());
       widgets_.insert(name, gallery);
       return gallery;
     }
@@ -271,7 +293,7 @@ QWidget* Ribbon::BuildItem(const RibbonItemRow& row, QWidget* parent) {
                      row.kind == RibbonItemKind::LargeDropDownButton ||
                      row.kind == RibbonItemKind::SubMenu;
   button->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
-  if (large) button->setMinimumWidth(48);
+  button->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
   if (row.kind == RibbonItemKind::LargeDropDownButton) {
     button->setMenu(menus_.value(ToQString(row.drop_down_menu)));
     button->setPopupMode(QToolButton::MenuButtonPopup);

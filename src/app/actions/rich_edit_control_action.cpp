@@ -4,10 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 #include "app/actions/action_catalog.h"
 #include "base/utf.h"
 #include "commands/core/command.h"
+#include "commands/core/command_captions.h"
 #include "commands/core/view_commands.h"
 
 namespace qw {
@@ -36,6 +38,25 @@ std::optional<double> VariantAsNumber(const ActionValue& value) {
   if (const auto* i = std::get_if<int32_t>(&value)) return *i;
   if (const auto* s = std::get_if<std::u16string>(&value)) return ParseNumber(*s);
   return std::nullopt;
+}
+
+// The text of a command class from the commands' caption table, by the row's name
+// ("sqwRichEditCommand" + the class name without "Command" + "MenuCaption" or "Description"):
+// what an action shows before it is bound. Empty when the table has no such row.
+std::u16string CommandClassText(std::string_view command_class, std::string_view kind) {
+  static const std::unordered_map<std::u16string, CommandStringId> rows = [] {
+    std::unordered_map<std::u16string, CommandStringId> map;
+    for (size_t i = 0; i < kCommandStringIdCount; ++i) {
+      const auto id = static_cast<CommandStringId>(i);
+      map.emplace(std::u16string(StrName(id)), id);
+    }
+    return map;
+  }();
+  std::string_view base = command_class;
+  if (base.ends_with("Command")) base.remove_suffix(7);
+  const std::u16string name = u"sqwRichEditCommand" + Utf8ToUtf16(base) + Utf8ToUtf16(kind);
+  const auto it = rows.find(name);
+  return it != rows.end() ? Str(it->second) : std::u16string();
 }
 
 }  // namespace
@@ -87,17 +108,15 @@ void RichEditControlAction::ExecuteTarget(ActionTarget* target) {
 void RichEditControlAction::ExecuteCommand(Command& command) { command.Execute(); }
 
 std::u16string RichEditControlAction::GetDefaultCaption() {
-  if (Control() == nullptr) return Caption();
-  std::unique_ptr<Command> command = MakeCommand();
-  if (command == nullptr) return Caption();
+  std::unique_ptr<Command> command = Control() != nullptr ? MakeCommand() : nullptr;
+  if (command == nullptr) return CommandClassText(GetCommandClass(), "MenuCaption");
   return command->NeedUseObjectLocalization() ? command->GetObjectMenuCaption()
                                               : command->GetMenuCaption();
 }
 
 std::u16string RichEditControlAction::GetDefaultHint() {
-  if (Control() == nullptr) return Hint();
-  std::unique_ptr<Command> command = MakeCommand();
-  if (command == nullptr) return Hint();
+  std::unique_ptr<Command> command = Control() != nullptr ? MakeCommand() : nullptr;
+  if (command == nullptr) return CommandClassText(GetCommandClass(), "Description");
   return command->NeedUseObjectLocalization() ? command->GetObjectDescription()
                                               : command->GetDescription();
 }

@@ -43,6 +43,9 @@ TEST_F(ActionsTest, AnActionNeverOfferedAControlStaysDisabledAndAClickDoesNothin
   list.UpdateActions();
   EXPECT_FALSE(bold.Enabled());
   EXPECT_FALSE(bold.Checked());
+  // Unbound, it shows the texts of its command class.
+  EXPECT_EQ(bold.Caption(), u"&Bold");
+  EXPECT_FALSE(bold.Hint().empty());
   EXPECT_FALSE(bold.Execute());
   EXPECT_FALSE(bold.Checked());
   EXPECT_TRUE(control.log.empty());
