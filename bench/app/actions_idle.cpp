@@ -56,8 +56,9 @@ void BM_IdlePassOfTheWindowsActions(benchmark::State& state) {
   for (const qw::ActionClass& action_class : qw::ActionClasses()) {
     list.Add(qw::CreateAction(action_class));
   }
-  for (std::string_view twice : {"RichEditControlInsertPageBreak", "RichEditControlSearchFindNext",
-                                 "RichEditControlShowEditStyleForm", "RichEditControlShowFontForm"}) {
+  for (std::string_view twice :
+       {"RichEditControlInsertPageBreak", "RichEditControlSearchFindNext",
+        "RichEditControlShowEditStyleForm", "RichEditControlShowFontForm"}) {
     list.Add(qw::CreateAction(*qw::FindActionClass(twice)));
   }
   for (auto _ : state) list.UpdateActions();

@@ -26,9 +26,8 @@ int main(int argc, char** argv) {
   std::optional<std::u16string> document;
   if (argc > 1) document = qw::Utf8ToUtf16(argv[1]);
   return qw::RunMainWindow(document, std::move(options), [start](qw::MainWindow& window) {
-    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                              start)
-                        .count();
+    const auto ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::fprintf(stderr, "startup_ms=%.1f\npeak_rss_kb=%ld\n", ms, usage.ru_maxrss);

@@ -16,7 +16,9 @@ namespace {
 
 class NoCaptions final : public qw::ICaptionTarget {
  public:
-  void SetCaption(std::string_view, std::u16string_view caption) override { total += caption.size(); }
+  void SetCaption(std::string_view, std::u16string_view caption) override {
+    total += caption.size();
+  }
   bool AboutBoxExists() const override { return true; }
   bool SettingsDialogExists() const override { return true; }
   size_t total = 0;
@@ -27,8 +29,8 @@ class NoCaptions final : public qw::ICaptionTarget {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                      ("qw_fuzz_settings_" + std::to_string(::getpid()) + ".ini");
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                              static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   const qw::SettingsFile settings(file);
   for (const char* key : {"Width", "Height", "Top", "Left", "WindowState"}) {
     (void)settings.ReadInteger("Window", key, 0);

@@ -9,8 +9,8 @@ namespace qw {
 
 KeyboardLocks ReadKeyboardLocks() {
   KeyboardLocks locks;
-  auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                 : nullptr;
+  auto* x11 =
+      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   Display* display = x11 != nullptr ? x11->display() : nullptr;
   if (display == nullptr) return locks;
   unsigned int state = 0;

@@ -148,12 +148,14 @@ constexpr std::array<std::string_view, 92> kMainWindowKeys = {
     "bNapovedaKontrolaNoveVerze",
     "BNapovedaCoJeNoveho",
     "bNapovedaOAplikaci",
-    "fDatumCas",};
+    "fDatumCas",
+};
 
 constexpr std::array<std::string_view, 3> kAboutBoxKeys = {
     "lAutor",
     "lInfo",
-    "lWeb",};
+    "lWeb",
+};
 
 constexpr std::array<std::string_view, 11> kSettingsDialogKeys = {
     "tbMerneJednotky",
@@ -166,7 +168,8 @@ constexpr std::array<std::string_view, 11> kSettingsDialogKeys = {
     "lNahratDic",
     "lNahratAff",
     "lJazyk",
-    "bPridatSlovnik",};
+    "bPridatSlovnik",
+};
 
 IniFile ReadUtf8Ini(const std::filesystem::path& path) {
   IniFile ini;
@@ -200,9 +203,7 @@ const LanguageRow* FindLanguage(std::string_view code) {
 }
 
 std::string_view MessageKey(MessageId id) { return kMessages[static_cast<size_t>(id)].key; }
-std::u16string_view MessageDefault(MessageId id) {
-  return kMessages[static_cast<size_t>(id)].text;
-}
+std::u16string_view MessageDefault(MessageId id) { return kMessages[static_cast<size_t>(id)].text; }
 
 MessageTexts::MessageTexts() {
   for (size_t i = 0; i < kMessageCount; ++i) texts_[i] = std::u16string(kMessages[i].text);
@@ -218,8 +219,8 @@ void LoadTranslations(std::string_view code, const std::filesystem::path& transl
   ApplyKeys(ini, code, kMainWindowKeys, target);
   for (size_t i = 0; i < kMessageCount; ++i) {
     const auto id = static_cast<MessageId>(i);
-    messages.SetText(id, Value(ini, code, kMessages[i].key).value_or(std::u16string(
-                                                               kMessages[i].text)));
+    messages.SetText(
+        id, Value(ini, code, kMessages[i].key).value_or(std::u16string(kMessages[i].text)));
   }
   if (target.AboutBoxExists()) {
     ApplyKeys(ini, code, kAboutBoxKeys, target);
@@ -243,8 +244,7 @@ LocalizerState ActivateLocalizer(const std::filesystem::path& file, int32_t loca
 
 LocalizerState ApplyLanguage(const LanguageRow& language, const std::filesystem::path& data_folder,
                              ICaptionTarget& target, MessageTexts& messages) {
-  LoadTranslations(language.code, data_folder / "Languages" / "translations.ini", target,
-                   messages);
+  LoadTranslations(language.code, data_folder / "Languages" / "translations.ini", target, messages);
   return ActivateLocalizer(data_folder / language.localizer_file, language.locale);
 }
 

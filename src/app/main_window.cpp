@@ -52,7 +52,7 @@ constexpr std::string_view kSecondSuffix = "#2";
 // The handlers whose work "the window's own functions" deliver: dictionaries, settings dialog,
 // date and time, about box, update check, e-mail, zoom presets and ready-made characters.
 const std::set<std::string_view>& DeliveredElsewhere() {
-  static const std::set<std::string_view> handlers = {
+  static const std::set<std::string_view> kHandlers = {
       "bSouborOdeslatJakoPrilohuClick",
       "bSouborOdeslatJakoTeloMailuClick",
       "bSouborPredvolbyNastaveniClick",
@@ -69,7 +69,7 @@ const std::set<std::string_view>& DeliveredElsewhere() {
       "BNapovedaCoJeNovehoClick",
       "bNapovedaOAplikaciClick",
   };
-  return handlers;
+  return kHandlers;
 }
 
 std::u16string FileNamePart(const std::u16string& path) {
@@ -86,8 +86,7 @@ class WindowPrompts final : public IWindowPrompts {
   }
   SaveQuestionAnswer AskYesNoCancel(const std::u16string& text) override {
     const auto answer =
-        QMessageBox::warning(parent_, ToQString(std::u16string_view(kProgramName)),
-                             ToQString(text),
+        QMessageBox::warning(parent_, ToQString(std::u16string_view(kProgramName)), ToQString(text),
                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) return SaveQuestionAnswer::Yes;
     if (answer == QMessageBox::No) return SaveQuestionAnswer::No;
@@ -210,15 +209,15 @@ MainWindow::MainWindow(MainWindowOptions options)
   resize(kDesignedWidth, kDesignedHeight);
   if (!options_.culture) options_.culture = CurrentCulture();
   // A flat light palette: white pages, a light grey frame.
-  setStyleSheet(QStringLiteral(
-      "QMainWindow { background: #f3f3f3; }"
-      "#qwRibbon { background: #ffffff; }"
-      "QTabBar::tab { padding: 4px 12px; border: none; background: #ffffff; }"
-      "QTabBar::tab:selected { color: #185abd; border-bottom: 2px solid #185abd; }"
-      "QToolButton { border: 1px solid transparent; padding: 1px; }"
-      "QToolButton:hover { background: #e5f1fb; border-color: #cce4f7; }"
-      "QToolButton:checked { background: #cce4f7; border-color: #99c9ef; }"
-      "QStatusBar { background: #f3f3f3; }"));
+  setStyleSheet(
+      QStringLiteral("QMainWindow { background: #f3f3f3; }"
+                     "#qwRibbon { background: #ffffff; }"
+                     "QTabBar::tab { padding: 4px 12px; border: none; background: #ffffff; }"
+                     "QTabBar::tab:selected { color: #185abd; border-bottom: 2px solid #185abd; }"
+                     "QToolButton { border: 1px solid transparent; padding: 1px; }"
+                     "QToolButton:hover { background: #e5f1fb; border-color: #cce4f7; }"
+                     "QToolButton:checked { background: #cce4f7; border-color: #99c9ef; }"
+                     "QStatusBar { background: #f3f3f3; }"));
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -278,16 +277,18 @@ void MainWindow::BuildActions() {
       {"bDomuSchrankaVlozitJakoObrazekClick", [this] { InsertClipboardTextAsImage(); }},
       {"bSouborSchrankaJakoProstyTextClick", [this] { VlozitProstyText(); }},
       {"ZalozkaDomuPismoCaptionButtons0Click",
-       [this] { RunAction(std::string("RichEditControlShowFontForm") + std::string(kSecondSuffix)); }},
+       [this] {
+         RunAction(std::string("RichEditControlShowFontForm") + std::string(kSecondSuffix));
+       }},
       {"ZalozkaDomuOdstavecCaptionButtons0Click",
        [this] { RunAction("RichEditControlShowParagraphForm"); }},
   };
 }
 
 bool MainWindow::IsDeliveredElsewhere(std::string_view handler) {
-  return DeliveredElsewhere().contains(handler) ||
-         (handler.starts_with("bVlozeniHotoveZnaky") || handler.starts_with("BVlozeniHotoveZnaky") ||
-          handler.starts_with("bVlozeniHotoveZnanky"));
+  return DeliveredElsewhere().contains(handler) || (handler.starts_with("bVlozeniHotoveZnaky") ||
+                                                    handler.starts_with("BVlozeniHotoveZnaky") ||
+                                                    handler.starts_with("bVlozeniHotoveZnanky"));
 }
 
 void MainWindow::BindRibbon() {
@@ -297,7 +298,8 @@ void MainWindow::BindRibbon() {
   }
   // Platforms without a desktop theme look in Qt's resources alone: add the system's folders.
   QStringList search = QIcon::themeSearchPaths();
-  for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+  for (const QString& data :
+       QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
     const QString folder = data + QStringLiteral("/icons");
     if (!search.contains(folder)) search << folder;
   }
@@ -447,11 +449,10 @@ void MainWindow::BindRibbon() {
   }
   for (const RibbonCaptionButtonRow& button : RibbonCaptionButtons()) {
     const std::string handler(button.handler);
-    connect(ribbon_->Item(ToQString(button.handler)), &QAction::triggered, this,
-            [this, handler] {
-              RunHandler(handler);
-              ScheduleIdlePass();
-            });
+    connect(ribbon_->Item(ToQString(button.handler)), &QAction::triggered, this, [this, handler] {
+      RunHandler(handler);
+      ScheduleIdlePass();
+    });
   }
 }
 

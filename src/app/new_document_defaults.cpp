@@ -56,7 +56,7 @@ bool UsesInchUnits(std::string_view iso_country) {
 }
 
 void NastavitVychoziRozlozeniNovehoDokumentu(INewDocumentTarget& document,
-                                            std::string_view iso_country) {
+                                             std::string_view iso_country) {
   if (document.SectionCount() == 0) return;
   // The margins are numbers in the control's unit, so the unit comes first.
   if (UsesInchUnits(iso_country)) {

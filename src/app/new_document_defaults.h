@@ -30,8 +30,9 @@ class INewDocumentTarget {
   // The default character properties' font name; nullopt when it has no content.
   virtual std::optional<std::u16string> DefaultFontName() const = 0;
   // Marks the style primary and sets its character properties; a null font name resets it.
-  virtual void SetParagraphStyle(std::u16string_view name, const std::optional<std::u16string>& font,
-                                 float size, bool bold) = 0;
+  virtual void SetParagraphStyle(std::u16string_view name,
+                                 const std::optional<std::u16string>& font, float size,
+                                 bool bold) = 0;
   virtual void SetModified(bool value) = 0;
 };
 
@@ -49,6 +50,6 @@ bool UsesInchUnits(std::string_view iso_country);
 // Applies the defaults; a document without sections is left alone. The update bracket closes
 // also when a step raises.
 void NastavitVychoziRozlozeniNovehoDokumentu(INewDocumentTarget& document,
-                                            std::string_view iso_country);
+                                             std::string_view iso_country);
 
 }  // namespace qw

@@ -90,10 +90,10 @@ uint32_t PickerValue(const QColor& color) {
          (static_cast<uint32_t>(color.blue()) << 16);
 }
 
-constexpr std::array<QRgb, 20> kGalleryColors = {
-    0xFFFFFF, 0x000000, 0xE7E6E6, 0x44546A, 0x4472C4, 0xED7D31, 0xA5A5A5,
-    0xFFC000, 0x5B9BD5, 0x70AD47, 0xC00000, 0xFF0000, 0xFFFF00, 0x92D050,
-    0x00B050, 0x00B0F0, 0x0070C0, 0x002060, 0x7030A0, 0x808080};
+constexpr std::array<QRgb, 20> kGalleryColors = {0xFFFFFF, 0x000000, 0xE7E6E6, 0x44546A, 0x4472C4,
+                                                 0xED7D31, 0xA5A5A5, 0xFFC000, 0x5B9BD5, 0x70AD47,
+                                                 0xC00000, 0xFF0000, 0xFFFF00, 0x92D050, 0x00B050,
+                                                 0x00B0F0, 0x0070C0, 0x002060, 0x7030A0, 0x808080};
 
 }  // namespace
 
@@ -203,8 +203,7 @@ void Ribbon::BuildTab(const RibbonTabRow& tab) {
   layout->setSpacing(0);
   for (const RibbonGroupRow& group_row : RibbonGroups()) {
     if (group_row.tab != tab.name) continue;
-    auto* group =
-        new RibbonGroup(ToQString(group_row.name), ToQString(group_row.caption), page);
+    auto* group = new RibbonGroup(ToQString(group_row.name), ToQString(group_row.caption), page);
     // Groups keep their natural width; what does not fit is cut at the window's edge.
     group->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     groups_.insert(group->objectName(), group);
@@ -281,17 +280,16 @@ QWidget* Ribbon::BuildItem(const RibbonItemRow& row, QWidget* parent) {
     default:
       break;
   }
-  const bool checkable = row.kind == RibbonItemKind::CheckButton ||
-                         row.kind == RibbonItemKind::CheckLargeButton;
+  const bool checkable =
+      row.kind == RibbonItemKind::CheckButton || row.kind == RibbonItemKind::CheckLargeButton;
   QAction* action = MakeAction(name, caption, checkable);
   auto* button = new QToolButton(parent);
   button->setObjectName(name);
   button->setAutoRaise(true);
   button->setDefaultAction(action);
-  const bool large = row.kind == RibbonItemKind::LargeButton ||
-                     row.kind == RibbonItemKind::CheckLargeButton ||
-                     row.kind == RibbonItemKind::LargeDropDownButton ||
-                     row.kind == RibbonItemKind::SubMenu;
+  const bool large =
+      row.kind == RibbonItemKind::LargeButton || row.kind == RibbonItemKind::CheckLargeButton ||
+      row.kind == RibbonItemKind::LargeDropDownButton || row.kind == RibbonItemKind::SubMenu;
   button->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
   button->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
   if (row.kind == RibbonItemKind::LargeDropDownButton) {
@@ -315,8 +313,7 @@ QWidget* Ribbon::BuildItem(const RibbonItemRow& row, QWidget* parent) {
       }
       const bool entry_checkable = entry.kind == RibbonItemKind::CheckButton ||
                                    entry.kind == RibbonItemKind::CheckLargeButton;
-      menu->addAction(
-          MakeAction(ToQString(entry.name), ToQString(entry.caption), entry_checkable));
+      menu->addAction(MakeAction(ToQString(entry.name), ToQString(entry.caption), entry_checkable));
     }
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);

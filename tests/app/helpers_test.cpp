@@ -108,14 +108,14 @@ class HelpersTest : public ::testing::Test {
   HelpersTest() {
     MainWindowOptions options;
     options.culture = Culture::Create("cs-CZ");
-    options.prompts = &prompts;
-    window = std::make_unique<MainWindow>(std::move(options));
+    options.prompts = &prompts_;
+    window_ = std::make_unique<MainWindow>(std::move(options));
     auto owner = std::make_unique<FakeEditingControl>();
-    control = owner.get();
-    window->InstallEditingControl(std::move(owner));
+    control_ = owner.get();
+    window_->InstallEditingControl(std::move(owner));
   }
   QAction* Painter() {
-    return window->RibbonBar().Item(QStringLiteral("bZalozkaDomuSchrankaKopirovatFormat"));
+    return window_->RibbonBar().Item(QStringLiteral("bZalozkaDomuSchrankaKopirovatFormat"));
   }
   void ClickPainter() { Painter()->trigger(); }
 
@@ -125,81 +125,81 @@ class HelpersTest : public ::testing::Test {
       return SaveQuestionAnswer::No;
     }
     std::vector<std::u16string> messages;
-  } prompts;
-  std::unique_ptr<MainWindow> window;
-  FakeEditingControl* control = nullptr;
+  } prompts_;
+  std::unique_ptr<MainWindow> window_;
+  FakeEditingControl* control_ = nullptr;
 };
 
 TEST_F(HelpersTest, PasteAsPlainTextReplacesTheSelectionOrInsertsAtTheCaret) {
   QGuiApplication::clipboard()->setText(QStringLiteral("plain"));
   for (int selection : {4, 0}) {
-    control->calls.clear();
-    control->inserted_text.clear();
-    control->selection_length = selection;
-    window->RunHandler("bSouborSchrankaJakoProstyTextClick");
-    EXPECT_EQ(control->calls.size(), selection > 0 ? 1U : 0U);
-    ASSERT_EQ(control->inserted_text.size(), 1U);
-    EXPECT_EQ(control->inserted_text[0], u"plain");
+    control_->calls.clear();
+    control_->inserted_text.clear();
+    control_->selection_length = selection;
+    window_->RunHandler("bSouborSchrankaJakoProstyTextClick");
+    EXPECT_EQ(control_->calls.size(), selection > 0 ? 1U : 0U);
+    ASSERT_EQ(control_->inserted_text.size(), 1U);
+    EXPECT_EQ(control_->inserted_text[0], u"plain");
   }
   QGuiApplication::clipboard()->clear();
-  control->inserted_text.clear();
-  window->RunHandler("bSouborSchrankaJakoProstyTextClick");
-  window->RunHandler("bDomuSchrankaVlozitJakoObrazekClick");
-  EXPECT_TRUE(control->inserted_text.empty());
-  EXPECT_TRUE(control->inserted_images.empty());
+  control_->inserted_text.clear();
+  window_->RunHandler("bSouborSchrankaJakoProstyTextClick");
+  window_->RunHandler("bDomuSchrankaVlozitJakoObrazekClick");
+  EXPECT_TRUE(control_->inserted_text.empty());
+  EXPECT_TRUE(control_->inserted_images.empty());
   QGuiApplication::clipboard()->setText(QStringLiteral("picture"));
-  window->RunHandler("bDomuSchrankaVlozitJakoObrazekClick");
-  ASSERT_EQ(control->inserted_images.size(), 1U);
-  EXPECT_EQ(control->inserted_images[0].size(), TextPicture(QStringLiteral("picture")).size());
+  window_->RunHandler("bDomuSchrankaVlozitJakoObrazekClick");
+  ASSERT_EQ(control_->inserted_images.size(), 1U);
+  EXPECT_EQ(control_->inserted_images[0].size(), TextPicture(QStringLiteral("picture")).size());
 }
 
 TEST_F(HelpersTest, TheFormatPainterCapturesAppliesAndReleases) {
   PainterCharacterProperties bold_red;
   bold_red.bold = true;
   bold_red.fore_color = 0xFFFF0000;
-  control->selection_properties = bold_red;
-  control->selection_length = 3;
+  control_->selection_properties = bold_red;
+  control_->selection_length = 3;
   ClickPainter();
   EXPECT_TRUE(Painter()->isChecked());
-  ASSERT_TRUE(window->CapturedCharacterProperties().has_value());
+  ASSERT_TRUE(window_->CapturedCharacterProperties().has_value());
   // A capture applies nothing.
-  EXPECT_TRUE(control->applied.empty());
-  EXPECT_FALSE(control->modified);
+  EXPECT_TRUE(control_->applied.empty());
+  EXPECT_FALSE(control_->modified);
 
-  control->selection_properties = {};
-  control->selection_length = 5;
-  control->on_mouse_up();
-  ASSERT_EQ(control->applied.size(), 1U);
-  EXPECT_EQ(control->applied[0], bold_red);
+  control_->selection_properties = {};
+  control_->selection_length = 5;
+  control_->on_mouse_up();
+  ASSERT_EQ(control_->applied.size(), 1U);
+  EXPECT_EQ(control_->applied[0], bold_red);
   EXPECT_FALSE(Painter()->isChecked());
 
   // Pressed without a selection, the next selection takes the earlier capture.
-  control->selection_length = 0;
+  control_->selection_length = 0;
   ClickPainter();
   EXPECT_TRUE(Painter()->isChecked());
-  control->on_mouse_up();
-  EXPECT_EQ(control->applied.size(), 1U);
+  control_->on_mouse_up();
+  EXPECT_EQ(control_->applied.size(), 1U);
   EXPECT_TRUE(Painter()->isChecked());
-  control->selection_length = 2;
-  control->on_mouse_up();
-  EXPECT_EQ(control->applied.size(), 2U);
-  EXPECT_EQ(control->applied[1], bold_red);
+  control_->selection_length = 2;
+  control_->on_mouse_up();
+  EXPECT_EQ(control_->applied.size(), 2U);
+  EXPECT_EQ(control_->applied[1], bold_red);
 
   // A key releases the button and keeps the capture.
-  control->selection_length = 0;
+  control_->selection_length = 0;
   ClickPainter();
-  control->on_key_down();
+  control_->on_key_down();
   EXPECT_FALSE(Painter()->isChecked());
-  EXPECT_TRUE(window->CapturedCharacterProperties().has_value());
+  EXPECT_TRUE(window_->CapturedCharacterProperties().has_value());
 
   // A half-bold capture carries no bold, which resets bold where it is applied.
   PainterCharacterProperties half_bold;
   half_bold.fore_color = 0xFF000000;
-  control->selection_properties = half_bold;
-  control->selection_length = 4;
+  control_->selection_properties = half_bold;
+  control_->selection_length = 4;
   ClickPainter();
-  control->on_mouse_up();
-  EXPECT_FALSE(control->applied.back().bold.has_value());
+  control_->on_mouse_up();
+  EXPECT_FALSE(control_->applied.back().bold.has_value());
 }
 
 TEST_F(HelpersTest, ClearFormatting) {
@@ -211,23 +211,23 @@ TEST_F(HelpersTest, ClearFormatting) {
     bool cleared;
     bool message;
   };
-  for (const Case& c : {Case{3, false, false, true, true, false},
-                        Case{0, false, false, true, false, false},
-                        Case{3, true, false, true, false, false},
-                        Case{3, false, true, true, false, false},
-                        Case{3, false, false, false, false, true}}) {
-    control->calls.clear();
-    prompts.messages.clear();
-    control->selection_length = c.selection;
-    control->read_only = c.read_only;
-    control->is_protected = c.is_protected;
-    control->has_base_styles = c.base_styles;
-    window->RunHandler("bDomuPismoSmazatFormatClick");
-    EXPECT_EQ(control->calls == std::vector<std::string>{"ClearSelectionFormatting"}, c.cleared);
-    ASSERT_EQ(prompts.messages.size(), c.message ? 1U : 0U);
+  for (const Case& c :
+       {Case{3, false, false, true, true, false}, Case{0, false, false, true, false, false},
+        Case{3, true, false, true, false, false}, Case{3, false, true, true, false, false},
+        Case{3, false, false, false, false, true}}) {
+    control_->calls.clear();
+    prompts_.messages.clear();
+    control_->selection_length = c.selection;
+    control_->read_only = c.read_only;
+    control_->is_protected = c.is_protected;
+    control_->has_base_styles = c.base_styles;
+    window_->RunHandler("bDomuPismoSmazatFormatClick");
+    EXPECT_EQ(control_->calls == std::vector<std::string>{"ClearSelectionFormatting"}, c.cleared);
+    ASSERT_EQ(prompts_.messages.size(), c.message ? 1U : 0U);
     if (c.message) {
-      EXPECT_EQ(prompts.messages[0], u"V dokumentu nebyly nalezeny potřebné základní styly. "
-                                     u"Formátování nebylo změněno.");
+      EXPECT_EQ(prompts_.messages[0],
+                u"V dokumentu nebyly nalezeny potřebné základní styly. "
+                u"Formátování nebylo změněno.");
     }
   }
 }

@@ -34,54 +34,54 @@ class RecordingCaptions final : public ICaptionTarget {
 class LanguagesTest : public ::testing::Test {
  protected:
   LanguagesTest()
-      : file(std::filesystem::temp_directory_path() /
-             ("qw_translations_" + std::to_string(::getpid()) + ".ini")) {}
-  ~LanguagesTest() override { std::filesystem::remove(file); }
-  void Write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-  std::filesystem::path file;
-  RecordingCaptions target;
-  MessageTexts messages;
+      : file_(std::filesystem::temp_directory_path() /
+              ("qw_translations_" + std::to_string(::getpid()) + ".ini")) {}
+  ~LanguagesTest() override { std::filesystem::remove(file_); }
+  void Write(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
+  std::filesystem::path file_;
+  RecordingCaptions target_;
+  MessageTexts messages_;
 };
 
 TEST_F(LanguagesTest, MissingKeysKeepCaptionsAndRestoreMessageDefaults) {
   Write("[de]\nZalozkaDomu=Start\nSaveChanges=Speichern?\n[fr]\nZalozkaSoubor=Fichier\n");
-  LoadTranslations("de", file, target, messages);
-  EXPECT_EQ(target.captions["ZalozkaDomu"], u"Start");
-  EXPECT_EQ(messages.Text(MessageId::SaveChanges), u"Speichern?");
-  LoadTranslations("fr", file, target, messages);
+  LoadTranslations("de", file_, target_, messages_);
+  EXPECT_EQ(target_.captions["ZalozkaDomu"], u"Start");
+  EXPECT_EQ(messages_.Text(MessageId::SaveChanges), u"Speichern?");
+  LoadTranslations("fr", file_, target_, messages_);
   // Not in "fr": the German caption stays, the message falls back to its default.
-  EXPECT_EQ(target.captions["ZalozkaDomu"], u"Start");
-  EXPECT_EQ(target.captions["ZalozkaSoubor"], u"Fichier");
-  EXPECT_EQ(messages.Text(MessageId::SaveChanges), u"Chcete uložit změny v souboru?");
+  EXPECT_EQ(target_.captions["ZalozkaDomu"], u"Start");
+  EXPECT_EQ(target_.captions["ZalozkaSoubor"], u"Fichier");
+  EXPECT_EQ(messages_.Text(MessageId::SaveChanges), u"Chcete uložit změny v souboru?");
 }
 
 TEST_F(LanguagesTest, MissingFilesSectionsAndBadBytesAreNoError) {
-  LoadTranslations("de", file, target, messages);
-  EXPECT_TRUE(target.captions.empty());
+  LoadTranslations("de", file_, target_, messages_);
+  EXPECT_TRUE(target_.captions.empty());
   Write("[cs]\nZalozkaDomu=Dom\xC5\n");
-  LoadTranslations("xx", file, target, messages);
-  EXPECT_TRUE(target.captions.empty());
-  LoadTranslations("cs", file, target, messages);
-  EXPECT_EQ(target.captions["ZalozkaDomu"], u"Dom\uFFFD");
+  LoadTranslations("xx", file_, target_, messages_);
+  EXPECT_TRUE(target_.captions.empty());
+  LoadTranslations("cs", file_, target_, messages_);
+  EXPECT_EQ(target_.captions["ZalozkaDomu"], u"Dom\uFFFD");
   // A file above 1 MiB reads as empty.
   Write("[cs]\nZalozkaDomu=Velky\n" + std::string(1024 * 1024, ';'));
-  target.captions.clear();
-  LoadTranslations("cs", file, target, messages);
-  EXPECT_TRUE(target.captions.empty());
+  target_.captions.clear();
+  LoadTranslations("cs", file_, target_, messages_);
+  EXPECT_TRUE(target_.captions.empty());
 }
 
 TEST_F(LanguagesTest, AboutBoxAndSettingsDialogKeysOnlyWhenTheyExist) {
   Write("[en]\nlAutor=Author:\ntbPravopis=Spelling\n");
-  target.about = false;
-  LoadTranslations("en", file, target, messages);
-  EXPECT_TRUE(target.captions.empty());
-  target.about = true;
-  target.settings = false;
-  LoadTranslations("en", file, target, messages);
-  EXPECT_EQ(target.captions.size(), 1U);
-  target.settings = true;
-  LoadTranslations("en", file, target, messages);
-  EXPECT_EQ(target.captions["tbPravopis"], u"Spelling");
+  target_.about = false;
+  LoadTranslations("en", file_, target_, messages_);
+  EXPECT_TRUE(target_.captions.empty());
+  target_.about = true;
+  target_.settings = false;
+  LoadTranslations("en", file_, target_, messages_);
+  EXPECT_EQ(target_.captions.size(), 1U);
+  target_.settings = true;
+  LoadTranslations("en", file_, target_, messages_);
+  EXPECT_EQ(target_.captions["tbPravopis"], u"Spelling");
 }
 
 TEST(ShippedLanguagesTest, EverySectionHoldsEveryKey) {
@@ -131,10 +131,10 @@ class WindowLanguagesTest : public ::testing::Test {
     MainWindowOptions options;
     options.culture = Culture::Create("cs-CZ");
     options.data_folder = kData;
-    window = std::make_unique<MainWindow>(std::move(options));
+    window_ = std::make_unique<MainWindow>(std::move(options));
   }
   ~WindowLanguagesTest() override { UnregisterTranslation(u"localizer"); }
-  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(WindowLanguagesTest, ApplyingALanguageSetsCaptionsAndTheLocalizer) {
@@ -144,15 +144,15 @@ TEST_F(WindowLanguagesTest, ApplyingALanguageSetsCaptionsAndTheLocalizer) {
     int32_t locale;
     QString home;
   };
-  for (const Case& c : {Case{"de", "Languages/deutch.ini", 1031, QStringLiteral("Start")},
-                        Case{"en", "Languages/czech.ini", 1033, QStringLiteral("Home")},
-                        Case{"pt", "Languages/portuguese.ini", 1046,
-                             QStringLiteral("Página Inicial")}}) {
-    window->ApplyLanguage(*FindLanguage(c.code));
-    EXPECT_EQ(window->Localizer().file, kData / c.file) << c.code;
-    EXPECT_EQ(window->Localizer().locale, c.locale) << c.code;
-    EXPECT_TRUE(window->Localizer().active);
-    Ribbon& ribbon = window->RibbonBar();
+  for (const Case& c :
+       {Case{"de", "Languages/deutch.ini", 1031, QStringLiteral("Start")},
+        Case{"en", "Languages/czech.ini", 1033, QStringLiteral("Home")},
+        Case{"pt", "Languages/portuguese.ini", 1046, QStringLiteral("Página Inicial")}}) {
+    window_->ApplyLanguage(*FindLanguage(c.code));
+    EXPECT_EQ(window_->Localizer().file, kData / c.file) << c.code;
+    EXPECT_EQ(window_->Localizer().locale, c.locale) << c.code;
+    EXPECT_TRUE(window_->Localizer().active);
+    Ribbon& ribbon = window_->RibbonBar();
     EXPECT_EQ(ribbon.TabCaption(1), c.home) << c.code;
     // Every keyed caption of the window comes from the section.
     IniFile ini(kData / "Languages" / "translations.ini");
@@ -167,13 +167,13 @@ TEST_F(WindowLanguagesTest, ApplyingALanguageSetsCaptionsAndTheLocalizer) {
     }
   }
   // Applying again gives the same texts: nothing accumulates.
-  window->ApplyLanguage(*FindLanguage("de"));
+  window_->ApplyLanguage(*FindLanguage("de"));
   const std::u16string bold = Str(CommandStringId::RichEditCommandToggleFontBoldMenuCaption);
-  const QString home = window->RibbonBar().TabCaption(1);
-  window->ApplyLanguage(*FindLanguage("de"));
+  const QString home = window_->RibbonBar().TabCaption(1);
+  window_->ApplyLanguage(*FindLanguage("de"));
   EXPECT_EQ(Str(CommandStringId::RichEditCommandToggleFontBoldMenuCaption), bold);
   EXPECT_EQ(bold, u"Fett");
-  EXPECT_EQ(window->RibbonBar().TabCaption(1), home);
+  EXPECT_EQ(window_->RibbonBar().TabCaption(1), home);
 }
 
 }  // namespace

@@ -39,17 +39,17 @@ class RecordingPrompts final : public IWindowPrompts {
 class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest() {
-    folder = std::filesystem::temp_directory_path() /
-             ("qw_app_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "config");
-    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    folder_ = std::filesystem::temp_directory_path() /
+              ("qw_app_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "config");
+    setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
   }
-  ~MainWindowTest() override { std::filesystem::remove_all(folder); }
+  ~MainWindowTest() override { std::filesystem::remove_all(folder_); }
 
   std::filesystem::path SettingsPath() const {
-    return folder / "config" / "Quobrant Writer" / "settings.ini";
+    return folder_ / "config" / "Quobrant Writer" / "settings.ini";
   }
   void WriteSettings(const std::string& text) {
     std::filesystem::create_directories(SettingsPath().parent_path());
@@ -60,7 +60,7 @@ class MainWindowTest : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   std::filesystem::path WriteFile(const std::string& name, const std::string& text = "x") {
-    const auto path = folder / name;
+    const auto path = folder_ / name;
     std::ofstream(path) << text;
     return path;
   }
@@ -71,29 +71,29 @@ class MainWindowTest : public ::testing::Test {
     MainWindowOptions options;
     options.culture = Culture::Create(culture);
     options.settings = SettingsFile::Default();
-    options.data_folder = data_folder;
-    options.prompts = &prompts;
-    window = std::make_unique<MainWindow>(std::move(options));
+    options.data_folder = data_folder_;
+    options.prompts = &prompts_;
+    window_ = std::make_unique<MainWindow>(std::move(options));
     auto control_owner = std::make_unique<FakeEditingControl>();
-    control = control_owner.get();
-    window->InstallEditingControl(std::move(control_owner));
+    control_ = control_owner.get();
+    window_->InstallEditingControl(std::move(control_owner));
     std::optional<std::u16string> path;
     if (argument) path = std::u16string(argument->begin(), argument->end());
-    created = window->FormCreate(path);
-    return *window;
+    created_ = window_->FormCreate(path);
+    return *window_;
   }
   void Show() {
-    window->ShowAsPlaced();
+    window_->ShowAsPlaced();
     QApplication::processEvents();
   }
-  QString Title() const { return window->windowTitle(); }
+  QString Title() const { return window_->windowTitle(); }
 
-  std::filesystem::path folder;
-  std::filesystem::path data_folder = std::filesystem::path(QW_SOURCE_DIR) / "data";
-  RecordingPrompts prompts;
-  std::unique_ptr<MainWindow> window;
-  FakeEditingControl* control = nullptr;
-  bool created = false;
+  std::filesystem::path folder_;
+  std::filesystem::path data_folder_ = std::filesystem::path(QW_SOURCE_DIR) / "data";
+  RecordingPrompts prompts_;
+  std::unique_ptr<MainWindow> window_;
+  FakeEditingControl* control_ = nullptr;
+  bool created_ = false;
 };
 
 TEST_F(MainWindowTest, CommandLineDocumentsByExtension) {
@@ -106,68 +106,69 @@ TEST_F(MainWindowTest, CommandLineDocumentsByExtension) {
                         Case{"a.Txt", RichEditDocumentFormat::PlainText},
                         Case{"a.doc", RichEditDocumentFormat::Doc}, Case{"a.odt", std::nullopt},
                         Case{"a.html", std::nullopt}}) {
-    prompts.messages.clear();
+    prompts_.messages.clear();
     std::filesystem::remove_all(SettingsPath().parent_path());
     const auto path = WriteFile(c.file);
     Make(path.string());
     if (c.format) {
-      EXPECT_TRUE(created) << c.file;
-      EXPECT_EQ(control->loaded_format, c.format) << c.file;
+      EXPECT_TRUE(created_) << c.file;
+      EXPECT_EQ(control_->loaded_format, c.format) << c.file;
       EXPECT_EQ(Title().toStdString(), "Quobrant Writer - (" + c.file + ")");
-      EXPECT_TRUE(prompts.messages.empty());
+      EXPECT_TRUE(prompts_.messages.empty());
     } else {
-      EXPECT_FALSE(created) << c.file;
-      EXPECT_TRUE(window->Terminated());
-      ASSERT_EQ(prompts.messages.size(), 1U);
+      EXPECT_FALSE(created_) << c.file;
+      EXPECT_TRUE(window_->Terminated());
+      ASSERT_EQ(prompts_.messages.size(), 1U);
       const std::string extension = c.file.substr(c.file.find('.'));
-      EXPECT_EQ(QString::fromStdU16String(prompts.messages[0]).toStdString(),
+      EXPECT_EQ(QString::fromStdU16String(prompts_.messages[0]).toStdString(),
                 "Nepodporovaný formát souboru: " + extension);
-      window.reset();
+      window_.reset();
       EXPECT_FALSE(std::filesystem::exists(SettingsPath())) << c.file;
     }
   }
 }
 
 TEST_F(MainWindowTest, APathNamingNoFileStartsANewDocumentWithTheDefaults) {
-  Make((folder / "missing.docx").string());
-  EXPECT_TRUE(created);
+  Make((folder_ / "missing.docx").string());
+  EXPECT_TRUE(created_);
   EXPECT_EQ(Title(), QStringLiteral("Quobrant Writer"));
-  EXPECT_TRUE(prompts.messages.empty());
-  EXPECT_TRUE(window->CurrentDocumentPath().empty());
-  EXPECT_EQ(control->paper, RichEditPaperKind::A4);
-  EXPECT_FALSE(control->modified);
+  EXPECT_TRUE(prompts_.messages.empty());
+  EXPECT_TRUE(window_->CurrentDocumentPath().empty());
+  EXPECT_EQ(control_->paper, RichEditPaperKind::A4);
+  EXPECT_FALSE(control_->modified);
   // Closing right after start asks nothing.
-  window->close();
-  EXPECT_TRUE(prompts.questions.empty());
+  window_->close();
+  EXPECT_TRUE(prompts_.questions.empty());
 }
 
 TEST_F(MainWindowTest, ALoadFailureShowsTheReadersMessageAndEnds) {
   const auto path = WriteFile("broken.docx");
   MainWindowOptions options;
   options.culture = Culture::Create("cs-CZ");
-  options.data_folder = data_folder;
-  options.prompts = &prompts;
-  window = std::make_unique<MainWindow>(std::move(options));
+  options.data_folder = data_folder_;
+  options.prompts = &prompts_;
+  window_ = std::make_unique<MainWindow>(std::move(options));
   auto fake = std::make_unique<FakeEditingControl>();
   fake->load_error = "Invalid OpenXml file";
-  window->InstallEditingControl(std::move(fake));
-  EXPECT_FALSE(window->FormCreate(QString::fromStdString(path.string()).toStdU16String()));
-  ASSERT_EQ(prompts.messages.size(), 1U);
-  EXPECT_EQ(prompts.messages[0], u"Soubor se nepodařilo načíst: Invalid OpenXml file");
+  window_->InstallEditingControl(std::move(fake));
+  EXPECT_FALSE(window_->FormCreate(QString::fromStdString(path.string()).toStdU16String()));
+  ASSERT_EQ(prompts_.messages.size(), 1U);
+  EXPECT_EQ(prompts_.messages[0], u"Soubor se nepodařilo načíst: Invalid OpenXml file");
 }
 
 TEST_F(MainWindowTest, FirstStartOpensNormalAtTheDesignedSizeCentredWithoutALanguage) {
   Make();
   Show();
-  EXPECT_FALSE(window->isMaximized());
-  EXPECT_EQ(window->width(), 1190);
-  EXPECT_EQ(window->height(), 736);
+  EXPECT_FALSE(window_->isMaximized());
+  EXPECT_EQ(window_->width(), 1190);
+  EXPECT_EQ(window_->height(), 736);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  EXPECT_EQ(window->frameGeometry().left(), (screen.width() - 1190) / 2);
-  EXPECT_FALSE(window->Localizer().active);
-  EXPECT_EQ(window->RibbonBar().ActiveTab(), QStringLiteral("ZalozkaDomu"));
-  for (const char* tab : {"ZalozkaZahlaviZapati", "ZalozkaNavrhTabulky", "ZalozkaRozlozeniTabulky"}) {
-    EXPECT_FALSE(window->RibbonBar().IsTabVisible(QString::fromLatin1(tab))) << tab;
+  EXPECT_EQ(window_->frameGeometry().left(), (screen.width() - 1190) / 2);
+  EXPECT_FALSE(window_->Localizer().active);
+  EXPECT_EQ(window_->RibbonBar().ActiveTab(), QStringLiteral("ZalozkaDomu"));
+  for (const char* tab :
+       {"ZalozkaZahlaviZapati", "ZalozkaNavrhTabulky", "ZalozkaRozlozeniTabulky"}) {
+    EXPECT_FALSE(window_->RibbonBar().IsTabVisible(QString::fromLatin1(tab))) << tab;
   }
   EXPECT_TRUE(std::filesystem::is_directory(SettingsPath().parent_path()));
 }
@@ -177,18 +178,18 @@ TEST_F(MainWindowTest, WindowStateOfTheSettingsFile) {
     std::string settings;
     bool maximized;
   };
-  for (const Case& c : {Case{"[Window]\nWindowState=2\nWidth=300\nHeight=200\n", true},
-                        Case{"[Window]\nWindowState=1\n", true},
-                        Case{"[Window]\nWindowState=0\nTop=5\nLeft=7\nWidth=400\nHeight=300\n",
-                             false},
-                        Case{"[Window]\nWindowState=banana\n", false}}) {
+  for (const Case& c :
+       {Case{"[Window]\nWindowState=2\nWidth=300\nHeight=200\n", true},
+        Case{"[Window]\nWindowState=1\n", true},
+        Case{"[Window]\nWindowState=0\nTop=5\nLeft=7\nWidth=400\nHeight=300\n", false},
+        Case{"[Window]\nWindowState=banana\n", false}}) {
     WriteSettings(c.settings);
     Make();
-    EXPECT_EQ(window->StartMaximized(), c.maximized) << c.settings;
+    EXPECT_EQ(window_->StartMaximized(), c.maximized) << c.settings;
     if (!c.maximized && c.settings.find("Width=400") != std::string::npos) {
       const QRect screen = QGuiApplication::primaryScreen()->geometry();
-      EXPECT_EQ(window->geometry().size(), QSize(400, 300));
-      EXPECT_EQ(window->frameGeometry().topLeft(),
+      EXPECT_EQ(window_->geometry().size(), QSize(400, 300));
+      EXPECT_EQ(window_->frameGeometry().topLeft(),
                 QPoint((screen.width() - 400) / 2, (screen.height() - 300) / 2));
     }
   }
@@ -197,8 +198,8 @@ TEST_F(MainWindowTest, WindowStateOfTheSettingsFile) {
 TEST_F(MainWindowTest, UnitsAreReadExactlyAndWrittenAtClose) {
   WriteSettings("[Settings]\nUnits=MM\n");
   Make();
-  EXPECT_EQ(control->unit, RichEditDocumentUnit::Centimeter);
-  window->close();
+  EXPECT_EQ(control_->unit, RichEditDocumentUnit::Centimeter);
+  window_->close();
   EXPECT_NE(ReadSettings().find("Units=cm"), std::string::npos) << ReadSettings();
 }
 
@@ -206,122 +207,123 @@ TEST_F(MainWindowTest, ClosingMaximizedKeepsThePlacementKeys) {
   WriteSettings("[Window]\nWindowState=2\nWidth=333\nHeight=222\nTop=11\nLeft=12\n");
   Make();
   Show();
-  ASSERT_TRUE(window->isMaximized());
-  window->close();
+  ASSERT_TRUE(window_->isMaximized());
+  window_->close();
   const std::string text = ReadSettings();
   for (const char* key : {"WindowState=2", "Width=333", "Height=222", "Top=11", "Left=12"}) {
     EXPECT_NE(text.find(key), std::string::npos) << key << "\n" << text;
   }
   // The settings file is plain INI to other programs too.
-  const std::string check = "python3 -c \"import configparser,sys; c=configparser.ConfigParser(); "
-                            "c.optionxform=str; c.read(sys.argv[1]); "
-                            "sys.exit(0 if c['Window']['WindowState']=='2' and "
-                            "c['Settings']['Units']=='cm' else 1)\" '" +
-                            SettingsPath().string() + "'";
+  const std::string check =
+      "python3 -c \"import configparser,sys; c=configparser.ConfigParser(); "
+      "c.optionxform=str; c.read(sys.argv[1]); "
+      "sys.exit(0 if c['Window']['WindowState']=='2' and "
+      "c['Settings']['Units']=='cm' else 1)\" '" +
+      SettingsPath().string() + "'";
   EXPECT_EQ(std::system(check.c_str()), 0);
 }
 
 TEST_F(MainWindowTest, CloseDoesNotCreateTheSettingsFolder) {
   Make();
   std::filesystem::remove_all(SettingsPath().parent_path());
-  window->close();
+  window_->close();
   EXPECT_FALSE(std::filesystem::exists(SettingsPath().parent_path()));
 }
 
 TEST_F(MainWindowTest, TheSaveQuestionAndACancelledSaveAs) {
   Make();
   Show();
-  control->SetDocumentModified(true);
-  prompts.answer = SaveQuestionAnswer::Yes;
+  control_->SetDocumentModified(true);
+  prompts_.answer = SaveQuestionAnswer::Yes;
   // Saving a new document asks for a name; the user cancels, the document stays modified.
-  control->on_command["SaveDocumentCommand"] = [] {};
-  window->close();
-  ASSERT_EQ(prompts.questions.size(), 1U);
-  EXPECT_EQ(prompts.questions[0], u"Chcete uložit změny v souboru?\r\n\r\n");
-  EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(control->executed, std::vector<std::string>{"SaveDocumentCommand"});
+  control_->on_command["SaveDocumentCommand"] = [] {};
+  window_->close();
+  ASSERT_EQ(prompts_.questions.size(), 1U);
+  EXPECT_EQ(prompts_.questions[0], u"Chcete uložit změny v souboru?\r\n\r\n");
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(control_->executed, std::vector<std::string>{"SaveDocumentCommand"});
 
-  prompts.answer = SaveQuestionAnswer::Cancel;
-  window->close();
-  EXPECT_TRUE(window->isVisible());
-  prompts.answer = SaveQuestionAnswer::No;
-  window->close();
-  EXPECT_FALSE(window->isVisible());
+  prompts_.answer = SaveQuestionAnswer::Cancel;
+  window_->close();
+  EXPECT_TRUE(window_->isVisible());
+  prompts_.answer = SaveQuestionAnswer::No;
+  window_->close();
+  EXPECT_FALSE(window_->isVisible());
 }
 
 TEST_F(MainWindowTest, TheModifiedMarkFollowsTheFlagAndGoesAfterSave) {
   const auto path = WriteFile("a.rtf");
   Make(path.string());
-  control->SetDocumentModified(true);
+  control_->SetDocumentModified(true);
   EXPECT_EQ(Title(), QStringLiteral("Quobrant Writer - (a.rtf) *"));
-  control->on_command["SaveDocumentCommand"] = [this] { control->SetDocumentModified(false); };
-  window->RunHandler("BSouborUlozitClick");
+  control_->on_command["SaveDocumentCommand"] = [this] { control_->SetDocumentModified(false); };
+  window_->RunHandler("BSouborUlozitClick");
   EXPECT_EQ(Title(), QStringLiteral("Quobrant Writer - (a.rtf)"));
-  control->SetDocumentModified(true);
+  control_->SetDocumentModified(true);
   EXPECT_EQ(Title(), QStringLiteral("Quobrant Writer - (a.rtf) *"));
 }
 
 TEST_F(MainWindowTest, NewAndOpenRestoreTheCloseQuestionAlsoWhenTheyRaise) {
   Make();
   for (const char* handler : {"BSouborNovyClick", "acOtevritExecute"}) {
-    control->on_command["CreateEmptyDocumentCommand"] = [] { throw std::runtime_error("new"); };
-    control->on_command["LoadDocumentCommand"] = [] { throw std::runtime_error("open"); };
+    control_->on_command["CreateEmptyDocumentCommand"] = [] { throw std::runtime_error("new"); };
+    control_->on_command["LoadDocumentCommand"] = [] { throw std::runtime_error("open"); };
     bool asked_inside = true;
-    control->on_command["CreateEmptyDocumentCommand"] = [&] {
-      asked_inside = window->AskOnClose();
+    control_->on_command["CreateEmptyDocumentCommand"] = [&] {
+      asked_inside = window_->AskOnClose();
       throw std::runtime_error("new");
     };
-    control->on_command["LoadDocumentCommand"] = [&] {
-      asked_inside = window->AskOnClose();
+    control_->on_command["LoadDocumentCommand"] = [&] {
+      asked_inside = window_->AskOnClose();
       throw std::runtime_error("open");
     };
-    window->RunIdlePass();
-    prompts.messages.clear();
-    window->RunHandler(handler);
+    window_->RunIdlePass();
+    prompts_.messages.clear();
+    window_->RunHandler(handler);
     EXPECT_FALSE(asked_inside) << handler;
-    EXPECT_TRUE(window->AskOnClose()) << handler;
-    EXPECT_EQ(prompts.messages.size(), 1U) << handler;
+    EXPECT_TRUE(window_->AskOnClose()) << handler;
+    EXPECT_EQ(prompts_.messages.size(), 1U) << handler;
   }
 }
 
 TEST_F(MainWindowTest, ContextualTabsAndClearFormattingFollowTheSelection) {
   Make();
   Show();
-  Ribbon& ribbon = window->RibbonBar();
-  control->in_table = true;
-  control->on_selection_changed();
+  Ribbon& ribbon = window_->RibbonBar();
+  control_->in_table = true;
+  control_->on_selection_changed();
   EXPECT_TRUE(ribbon.IsTabVisible(QStringLiteral("ZalozkaNavrhTabulky")));
   EXPECT_TRUE(ribbon.IsTabVisible(QStringLiteral("ZalozkaRozlozeniTabulky")));
   EXPECT_EQ(ribbon.ActiveTab(), QStringLiteral("ZalozkaDomu"));
-  control->in_table = false;
-  control->in_header = true;
-  control->on_selection_changed();
+  control_->in_table = false;
+  control_->in_header = true;
+  control_->on_selection_changed();
   EXPECT_FALSE(ribbon.IsTabVisible(QStringLiteral("ZalozkaNavrhTabulky")));
   EXPECT_EQ(ribbon.ActiveTab(), QStringLiteral("ZalozkaZahlaviZapati"));
   QAction* clear = ribbon.Item(QStringLiteral("bDomuPismoSmazatFormat"));
   for (int length : {0, 3, 0}) {
-    control->selection_length = length;
-    control->on_selection_changed();
+    control_->selection_length = length;
+    control_->on_selection_changed();
     EXPECT_EQ(clear->isEnabled(), length > 0) << length;
   }
 }
 
 TEST_F(MainWindowTest, TheWindowHoldsTwoHundredAndSixActionsAndBindsTheControl) {
   Make();
-  EXPECT_EQ(window->Actions().Actions().size(), 206U);
-  window->RunIdlePass();
-  for (const auto& action : window->Actions().Actions()) {
-    EXPECT_EQ(action->Control(), control) << action->Name();
+  EXPECT_EQ(window_->Actions().Actions().size(), 206U);
+  window_->RunIdlePass();
+  for (const auto& action : window_->Actions().Actions()) {
+    EXPECT_EQ(action->Control(), control_) << action->Name();
   }
   // The paste-as entries follow the paste button.
-  Ribbon& ribbon = window->RibbonBar();
+  Ribbon& ribbon = window_->RibbonBar();
   for (bool enabled : {false, true}) {
     if (enabled) {
-      control->disabled_commands.erase("PasteSelectionCommand");
+      control_->disabled_commands.erase("PasteSelectionCommand");
     } else {
-      control->disabled_commands["PasteSelectionCommand"] = true;
+      control_->disabled_commands["PasteSelectionCommand"] = true;
     }
-    window->RunIdlePass();
+    window_->RunIdlePass();
     EXPECT_EQ(ribbon.Item(QStringLiteral("bVlozit"))->isEnabled(), enabled);
     EXPECT_EQ(ribbon.Item(QStringLiteral("bDomuSchrankaVlozitJakoObrazek"))->isEnabled(), enabled);
     EXPECT_EQ(ribbon.Item(QStringLiteral("bSouborSchrankaJakoProstyText"))->isEnabled(), enabled);

@@ -50,14 +50,14 @@ class RibbonTest : public ::testing::Test {
     MainWindowOptions options;
     options.culture = Culture::Create("cs-CZ");
     options.data_folder = std::filesystem::path(QW_SOURCE_DIR) / "data";
-    options.prompts = &prompts;
-    window = std::make_unique<MainWindow>(std::move(options));
+    options.prompts = &prompts_;
+    window_ = std::make_unique<MainWindow>(std::move(options));
   }
   void InstallControl() {
     auto owner = std::make_unique<FakeEditingControl>();
-    control = owner.get();
-    window->InstallEditingControl(std::move(owner));
-    window->RunIdlePass();
+    control_ = owner.get();
+    window_->InstallEditingControl(std::move(owner));
+    window_->RunIdlePass();
   }
 
   class Prompts final : public IWindowPrompts {
@@ -67,13 +67,13 @@ class RibbonTest : public ::testing::Test {
       return SaveQuestionAnswer::No;
     }
     std::vector<std::u16string> messages;
-  } prompts;
-  std::unique_ptr<MainWindow> window;
-  FakeEditingControl* control = nullptr;
+  } prompts_;
+  std::unique_ptr<MainWindow> window_;
+  FakeEditingControl* control_ = nullptr;
 };
 
 TEST_F(RibbonTest, TheBuiltRibbonIsTheDesign) {
-  const Ribbon& ribbon = window->RibbonBar();
+  const Ribbon& ribbon = window_->RibbonBar();
   int tab = 0;
   for (const DesignRow& row : ReadDesign()) {
     const auto& f = row.fields;
@@ -137,13 +137,14 @@ TEST_F(RibbonTest, TheBuiltRibbonIsTheDesign) {
 }
 
 TEST_F(RibbonTest, DropDownMenusCaptionButtonsAndCombos) {
-  const Ribbon& ribbon = window->RibbonBar();
+  const Ribbon& ribbon = window_->RibbonBar();
   QMenu* paste = ribbon.Menu(QStringLiteral("pmVlozit"));
   ASSERT_EQ(paste->actions().size(), 2);
   EXPECT_EQ(paste->actions()[0]->text(), QStringLiteral("Jako obrázek"));
   EXPECT_EQ(paste->actions()[1]->text(), QStringLiteral("Jako prostý text"));
   EXPECT_EQ(paste->actions()[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+V")));
-  EXPECT_EQ(qobject_cast<QToolButton*>(ribbon.ItemWidget(QStringLiteral("bVlozit")))->menu(), paste);
+  EXPECT_EQ(qobject_cast<QToolButton*>(ribbon.ItemWidget(QStringLiteral("bVlozit")))->menu(),
+            paste);
   QMenu* save = ribbon.Menu(QStringLiteral("pmUlozit"));
   ASSERT_EQ(save->actions().size(), 1);
   EXPECT_EQ(save->actions()[0]->text(), QStringLiteral("Export do PDF"));
@@ -167,7 +168,7 @@ TEST_F(RibbonTest, DropDownMenusCaptionButtonsAndCombos) {
 
 TEST_F(RibbonTest, EveryItemReachesItsActionOrHandler) {
   InstallControl();
-  Ribbon& ribbon = window->RibbonBar();
+  Ribbon& ribbon = window_->RibbonBar();
   std::vector<std::string> elsewhere;
   for (const DesignRow& row : ReadDesign()) {
     if (row.record != "item") continue;
@@ -178,9 +179,9 @@ TEST_F(RibbonTest, EveryItemReachesItsActionOrHandler) {
     if (row.fields[2] == "ComboBox" || row.fields[2] == "ColorGallery" || binding == "none") {
       continue;
     }
-    control->executed.clear();
-    prompts.messages.clear();
-    window->RunIdlePass();
+    control_->executed.clear();
+    prompts_.messages.clear();
+    window_->RunIdlePass();
     QAction* action = ribbon.Item(Q(name));
     if (binding == "handler" && MainWindow::IsDeliveredElsewhere(runs)) {
       EXPECT_FALSE(action->isEnabled());
@@ -189,16 +190,16 @@ TEST_F(RibbonTest, EveryItemReachesItsActionOrHandler) {
     }
     ASSERT_TRUE(action->isEnabled());
     action->trigger();
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(prompts_.messages.empty());
     if (binding == "action") {
       const ActionClass* action_class = FindActionClass(runs);
       ASSERT_NE(action_class, nullptr);
       if (action_class->kind == ActionKind::Printing) {
-        EXPECT_FALSE(control->calls.empty());
+        EXPECT_FALSE(control_->calls.empty());
         continue;
       }
-      ASSERT_EQ(control->executed.size(), 1U);
-      EXPECT_EQ(control->executed[0], action_class->command_class);
+      ASSERT_EQ(control_->executed.size(), 1U);
+      EXPECT_EQ(control_->executed[0], action_class->command_class);
     }
   }
   // The bindings that look wrong hold as designed.
@@ -210,15 +211,15 @@ TEST_F(RibbonTest, EveryItemReachesItsActionOrHandler) {
       {"bZalozkaReferenceTitulkySeznamTabulek", "InsertTableOfEquationsCommand"},
   };
   for (const auto& [item, command] : crossed) {
-    control->executed.clear();
+    control_->executed.clear();
     ribbon.Item(QString::fromLatin1(item))->trigger();
-    ASSERT_EQ(control->executed.size(), 1U) << item;
-    EXPECT_EQ(control->executed[0], command) << item;
+    ASSERT_EQ(control_->executed.size(), 1U) << item;
+    EXPECT_EQ(control_->executed[0], command) << item;
   }
-  control->executed.clear();
+  control_->executed.clear();
   QAction* multilevel = ribbon.Item(QStringLiteral("bDomuViceUrovni"));
   multilevel->trigger();
-  EXPECT_TRUE(control->executed.empty());
+  EXPECT_TRUE(control_->executed.empty());
   EXPECT_TRUE(multilevel->isChecked());
   // The handlers the window's own functions deliver, one item each (the ready-made characters
   // are 29 of them).

@@ -44,7 +44,7 @@ std::optional<double> VariantAsNumber(const ActionValue& value) {
 // ("sqwRichEditCommand" + the class name without "Command" + "MenuCaption" or "Description"):
 // what an action shows before it is bound. Empty when the table has no such row.
 std::u16string CommandClassText(std::string_view command_class, std::string_view kind) {
-  static const std::unordered_map<std::u16string, CommandStringId> rows = [] {
+  static const std::unordered_map<std::u16string, CommandStringId> kRows = [] {
     std::unordered_map<std::u16string, CommandStringId> map;
     for (size_t i = 0; i < kCommandStringIdCount; ++i) {
       const auto id = static_cast<CommandStringId>(i);
@@ -55,8 +55,8 @@ std::u16string CommandClassText(std::string_view command_class, std::string_view
   std::string_view base = command_class;
   if (base.ends_with("Command")) base.remove_suffix(7);
   const std::u16string name = u"sqwRichEditCommand" + Utf8ToUtf16(base) + Utf8ToUtf16(kind);
-  const auto it = rows.find(name);
-  return it != rows.end() ? Str(it->second) : std::u16string();
+  const auto it = kRows.find(name);
+  return it != kRows.end() ? Str(it->second) : std::u16string();
 }
 
 }  // namespace
@@ -74,7 +74,8 @@ IActionControl* RichEditControlAction::BoundRichEditControl() const {
 
 bool RichEditControlAction::HandlesTarget(ActionTarget* target) {
   if (target == nullptr) return false;
-  const bool accepted = BasicAction::HandlesTarget(target) || target->AsRichEditControl() != nullptr;
+  const bool accepted =
+      BasicAction::HandlesTarget(target) || target->AsRichEditControl() != nullptr;
   return accepted && (!need_control_focus_ || target->Focused());
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/actions/action_catalog.h"
-#include "app/actions/rich_edit_control_action.h"
 #include "app/actions/recording_control.h"
+#include "app/actions/rich_edit_control_action.h"
 
 namespace qw {
 namespace {
@@ -17,18 +17,18 @@ using testing::Targets;
 
 class ActionsTest : public ::testing::Test {
  protected:
-  ActionsTest() { targets.targets = {&other, &control}; }
+  ActionsTest() { targets_.targets = {&other_, &control_}; }
 
   BasicAction& Add(std::string_view class_name) {
     const ActionClass* action_class = FindActionClass(class_name);
     EXPECT_NE(action_class, nullptr) << class_name;
-    return list.Add(CreateAction(*action_class));
+    return list_.Add(CreateAction(*action_class));
   }
 
-  OtherTarget other;
-  RecordingControl control;
-  Targets targets;
-  ActionList list{targets};
+  OtherTarget other_;
+  RecordingControl control_;
+  Targets targets_;
+  ActionList list_{targets_};
 };
 
 class RecordingValueClient final : public IActionValueClient {
@@ -38,9 +38,9 @@ class RecordingValueClient final : public IActionValueClient {
 };
 
 TEST_F(ActionsTest, AnActionNeverOfferedAControlStaysDisabledAndAClickDoesNothing) {
-  targets.targets = {&other};
+  targets_.targets = {&other_};
   BasicAction& bold = Add("RichEditControlToggleFontBold");
-  list.UpdateActions();
+  list_.UpdateActions();
   EXPECT_FALSE(bold.Enabled());
   EXPECT_FALSE(bold.Checked());
   // Unbound, it shows the texts of its command class.
@@ -48,39 +48,40 @@ TEST_F(ActionsTest, AnActionNeverOfferedAControlStaysDisabledAndAClickDoesNothin
   EXPECT_FALSE(bold.Hint().empty());
   EXPECT_FALSE(bold.Execute());
   EXPECT_FALSE(bold.Checked());
-  EXPECT_TRUE(control.log.empty());
+  EXPECT_TRUE(control_.log.empty());
 }
 
 TEST_F(ActionsTest, TheFirstIdlePassBindsTheControlAndShowsTheCommandsState) {
   BasicAction& bold = Add("RichEditControlToggleFontBold");
-  control.states["ToggleFontBoldCommand"].checked = true;
+  control_.states["ToggleFontBoldCommand"].checked = true;
   EXPECT_EQ(bold.Control(), nullptr);
-  list.UpdateActions();
-  EXPECT_EQ(bold.Control(), &control);
+  list_.UpdateActions();
+  EXPECT_EQ(bold.Control(), &control_);
   EXPECT_TRUE(bold.Enabled());
   EXPECT_TRUE(bold.Checked());
   const auto& action = static_cast<RichEditControlAction&>(bold);
   EXPECT_EQ(action.DefaultImageNameInIconLibrary(), u"Images\\ToggleFontBoldCommand.png");
-  for (const auto& entry : control.Calls("update")) EXPECT_EQ(entry.source, CommandSourceType::Menu);
+  for (const auto& entry : control_.Calls("update"))
+    EXPECT_EQ(entry.source, CommandSourceType::Menu);
 
   // A disabled control disables its actions whatever the command says.
-  control.enabled = false;
-  list.UpdateActions();
+  control_.enabled = false;
+  list_.UpdateActions();
   EXPECT_FALSE(bold.Enabled());
 }
 
 TEST_F(ActionsTest, ADisabledCommandIsNotRunByAClickButAValueActionForcesItsValue) {
   BasicAction& undo = Add("RichEditControlUndo");
   auto& size = static_cast<RichEditControlSingleValueAction&>(Add("RichEditControlChangeFontSize"));
-  list.UpdateActions();
+  list_.UpdateActions();
   ASSERT_TRUE(undo.Enabled());
   ASSERT_TRUE(size.Enabled());
   // The commands turn disabled after the items were drawn enabled.
-  control.states["UndoCommand"].enabled = false;
-  control.states["ChangeFontSizeCommand"] = {.enabled = false, .value = 11.0F};
+  control_.states["UndoCommand"].enabled = false;
+  control_.states["ChangeFontSizeCommand"] = {.enabled = false, .value = 11.0F};
   EXPECT_FALSE(undo.Execute());
   size.SetValue(14.0F);
-  const auto forced = control.Calls("force");
+  const auto forced = control_.Calls("force");
   ASSERT_EQ(forced.size(), 1U);
   EXPECT_EQ(forced[0].command_class, "ChangeFontSizeCommand");
   EXPECT_EQ(std::get<float>(forced[0].value), 14.0F);
@@ -89,43 +90,43 @@ TEST_F(ActionsTest, ADisabledCommandIsNotRunByAClickButAValueActionForcesItsValu
 
 TEST_F(ActionsTest, TheSameValueTwiceExecutesOnce) {
   auto& name = static_cast<RichEditControlStringValueAction&>(Add("RichEditControlChangeFontName"));
-  control.states["ChangeFontNameCommand"].value = std::u16string(u"Arial");
-  list.UpdateActions();
+  control_.states["ChangeFontNameCommand"].value = std::u16string(u"Arial");
+  list_.UpdateActions();
   name.SetValueFromVariant(std::u16string(u"Carlito"));
   name.SetValueFromVariant(std::u16string(u"Carlito"));
-  EXPECT_EQ(control.Calls("force").size(), 1U);
+  EXPECT_EQ(control_.Calls("force").size(), 1U);
 }
 
 TEST_F(ActionsTest, FontSizeNullBecomesMinusOneAndSizesBelowOneShowEmpty) {
   auto& size = static_cast<RichEditControlSingleValueAction&>(Add("RichEditControlChangeFontSize"));
   RecordingValueClient combo;
   size.AddValueClient(&combo);
-  control.states["ChangeFontSizeCommand"].value = 12.0F;
-  list.UpdateActions();
+  control_.states["ChangeFontSizeCommand"].value = 12.0F;
+  list_.UpdateActions();
   ASSERT_EQ(combo.values.size(), 1U);
   EXPECT_EQ(std::get<double>(combo.values[0]), 12.0);
 
   size.SetValueFromVariant(std::monostate{});
-  ASSERT_EQ(control.Calls("force").size(), 1U);
-  EXPECT_EQ(std::get<float>(control.Calls("force")[0].value), -1.0F);
+  ASSERT_EQ(control_.Calls("force").size(), 1U);
+  EXPECT_EQ(std::get<float>(control_.Calls("force")[0].value), -1.0F);
 
   for (float shown : {0.0F, -1.0F}) {
-    control.states["ChangeFontSizeCommand"].value = shown;
-    list.UpdateActions();
+    control_.states["ChangeFontSizeCommand"].value = shown;
+    list_.UpdateActions();
     EXPECT_TRUE(std::holds_alternative<std::monostate>(combo.values.back())) << shown;
   }
   // A value only reaches the items when it changed.
   const size_t shown_before = combo.values.size();
-  list.UpdateActions();
+  list_.UpdateActions();
   EXPECT_EQ(combo.values.size(), shown_before);
 }
 
 TEST_F(ActionsTest, ValuesSetWithoutAControlDoNothing) {
-  targets.targets = {&other};
+  targets_.targets = {&other_};
   auto& size = static_cast<RichEditControlSingleValueAction&>(Add("RichEditControlChangeFontSize"));
   size.SetEnabled(true);
   size.SetValue(20.0F);
-  EXPECT_TRUE(control.log.empty());
+  EXPECT_TRUE(control_.log.empty());
 }
 
 TEST(ActionColorsTest, RibbonColoursAndAlphaColoursMapBothWays) {
@@ -133,10 +134,10 @@ TEST(ActionColorsTest, RibbonColoursAndAlphaColoursMapBothWays) {
     AlphaColor alpha;
     uint32_t ribbon;
   };
-  for (const ToRibbon& c : {ToRibbon{0x00000000, kRibbonDefaultColor},
-                            ToRibbon{0x00FFFFFF, kRibbonDefaultColor},
-                            ToRibbon{0x00010203, kRibbonDefaultColor},
-                            ToRibbon{0xFF112233, 0x00332211}, ToRibbon{0x80FF0000, 0x000000FF}}) {
+  for (const ToRibbon& c :
+       {ToRibbon{0x00000000, kRibbonDefaultColor}, ToRibbon{0x00FFFFFF, kRibbonDefaultColor},
+        ToRibbon{0x00010203, kRibbonDefaultColor}, ToRibbon{0xFF112233, 0x00332211},
+        ToRibbon{0x80FF0000, 0x000000FF}}) {
     EXPECT_EQ(AlphaColorToRibbonColor(c.alpha), c.ribbon) << std::hex << c.alpha;
   }
   struct FromRibbon {
@@ -150,16 +151,17 @@ TEST(ActionColorsTest, RibbonColoursAndAlphaColoursMapBothWays) {
 }
 
 TEST_F(ActionsTest, AColourPickersAutomaticChoiceReachesTheCommandAsTheEmptyColour) {
-  auto& color = static_cast<RichEditControlAlphaColorValueAction&>(Add("RichEditControlChangeFontColor"));
+  auto& color =
+      static_cast<RichEditControlAlphaColorValueAction&>(Add("RichEditControlChangeFontColor"));
   RecordingValueClient picker;
   color.AddValueClient(&picker);
-  control.states["ChangeFontColorCommand"].value = uint32_t{0xFF00FF00};
-  list.UpdateActions();
+  control_.states["ChangeFontColorCommand"].value = uint32_t{0xFF00FF00};
+  list_.UpdateActions();
   EXPECT_EQ(std::get<int32_t>(picker.values.back()), 0x0000FF00);
   color.SetValueFromVariant(static_cast<int32_t>(kRibbonDefaultColor));
-  EXPECT_EQ(std::get<uint32_t>(control.Calls("force").back().value), 0U);
-  control.states["ChangeFontColorCommand"].value = kModelDefaultAlphaColor;
-  list.UpdateActions();
+  EXPECT_EQ(std::get<uint32_t>(control_.Calls("force").back().value), 0U);
+  control_.states["ChangeFontColorCommand"].value = kModelDefaultAlphaColor;
+  list_.UpdateActions();
   EXPECT_EQ(std::get<int32_t>(picker.values.back()), static_cast<int32_t>(kRibbonDefaultColor));
 }
 
@@ -167,12 +169,12 @@ TEST_F(ActionsTest, ADesignTimeCaptionIsKeptOthersFollowTheCommandAtEachIdleTurn
   BasicAction& kept = Add("RichEditControlUndo");
   kept.SetCaption(u"Zpět");
   BasicAction& following = Add("RichEditControlRedo");
-  list.UpdateActions();
+  list_.UpdateActions();
   EXPECT_EQ(kept.Caption(), u"Zpět");
   EXPECT_EQ(following.Caption(), u"Caption");
   EXPECT_EQ(following.Hint(), u"Hint of Caption");
-  control.caption = u"Wiederholen";
-  list.UpdateActions();
+  control_.caption = u"Wiederholen";
+  list_.UpdateActions();
   EXPECT_EQ(kept.Caption(), u"Zpět");
   EXPECT_EQ(following.Caption(), u"Wiederholen");
 }
@@ -187,10 +189,11 @@ TEST_F(ActionsTest, TheObsoletePictureIndexIsReadAndNeverWritten) {
 }
 
 TEST_F(ActionsTest, PrintingActionsFollowThePrintingCapabilityAndTheControl) {
-  auto& print = static_cast<CustomRichEditControlPrintingAction&>(Add("RichEditControlShowPrintForm"));
+  auto& print =
+      static_cast<CustomRichEditControlPrintingAction&>(Add("RichEditControlShowPrintForm"));
   auto& preview =
       static_cast<CustomRichEditControlPrintingAction&>(Add("RichEditControlShowPrintPreviewForm"));
-  list.UpdateActions();
+  list_.UpdateActions();
   EXPECT_EQ(print.Caption(), u"&Print");
   EXPECT_EQ(print.Hint(),
             u"Select a printer, number of copies, and other printing options before printing.");
@@ -210,36 +213,36 @@ TEST_F(ActionsTest, PrintingActionsFollowThePrintingCapabilityAndTheControl) {
                         Case{DocumentCapability::Disabled, true, false, true},
                         Case{DocumentCapability::Hidden, true, false, false},
                         Case{DocumentCapability::Default, false, false, true}}) {
-    control.printing = c.printing;
-    control.enabled = c.control_enabled;
-    list.UpdateActions();
+    control_.printing = c.printing;
+    control_.enabled = c.control_enabled;
+    list_.UpdateActions();
     EXPECT_EQ(print.Enabled(), c.enabled) << static_cast<int>(c.printing);
     EXPECT_EQ(print.Visible(), c.visible) << static_cast<int>(c.printing);
     EXPECT_EQ(preview.Enabled(), c.enabled) << static_cast<int>(c.printing);
   }
-  control.printing = DocumentCapability::Default;
-  control.enabled = true;
+  control_.printing = DocumentCapability::Default;
+  control_.enabled = true;
   EXPECT_TRUE(print.Execute());
   EXPECT_TRUE(preview.Execute());
-  ASSERT_EQ(control.log.size(), 2U);
-  EXPECT_EQ(control.log[0].call, "print");
-  EXPECT_EQ(control.log[1].call, "preview");
+  ASSERT_EQ(control_.log.size(), 2U);
+  EXPECT_EQ(control_.log[0].call, "print");
+  EXPECT_EQ(control_.log[1].call, "preview");
 }
 
 TEST_F(ActionsTest, AnAutoCheckActionClickedWhileDisabledIsNeitherToggledNorRun) {
   BasicAction& bold = Add("RichEditControlToggleFontBold");
-  list.UpdateActions();
-  control.states["ToggleFontBoldCommand"].enabled = false;
+  list_.UpdateActions();
+  control_.states["ToggleFontBoldCommand"].enabled = false;
   EXPECT_FALSE(bold.Execute());
   EXPECT_FALSE(bold.Checked());
-  EXPECT_TRUE(control.Calls("force").empty());
+  EXPECT_TRUE(control_.Calls("force").empty());
 
   // Enabled, the click toggles before the command runs; the next idle turn shows the command's.
-  control.states["ToggleFontBoldCommand"].enabled = true;
+  control_.states["ToggleFontBoldCommand"].enabled = true;
   EXPECT_TRUE(bold.Execute());
   EXPECT_TRUE(bold.Checked());
-  EXPECT_EQ(control.Calls("force").size(), 1U);
-  list.UpdateActions();
+  EXPECT_EQ(control_.Calls("force").size(), 1U);
+  list_.UpdateActions();
   EXPECT_FALSE(bold.Checked());
 }
 
@@ -247,7 +250,7 @@ TEST_F(ActionsTest, OutlineWidthInPointsIsTruncatedModelUnits) {
   auto& width = static_cast<RichEditControlChangeFloatingObjectOutlineWidth&>(
       Add("RichEditControlChangeFloatingObjectOutlineWidth"));
   EXPECT_EQ(width.ValueAsPoints(), 0.0);
-  list.UpdateActions();
+  list_.UpdateActions();
   for (auto [points, units] : {std::pair{1.5, 30}, std::pair{0.04, 0}}) {
     width.SetValueAsPoints(points);
     EXPECT_EQ(width.Value(), units) << points;
@@ -257,18 +260,18 @@ TEST_F(ActionsTest, OutlineWidthInPointsIsTruncatedModelUnits) {
 
 TEST_F(ActionsTest, AShortcutReachesOnlyAFocusedControl) {
   auto& undo = static_cast<RichEditControlAction&>(Add("RichEditControlUndo"));
-  list.UpdateActions();
-  control.focused = false;
+  list_.UpdateActions();
+  control_.focused = false;
   EXPECT_FALSE(undo.ExecuteShortCut());
-  control.focused = true;
+  control_.focused = true;
   EXPECT_TRUE(undo.ExecuteShortCut());
-  EXPECT_EQ(control.Calls("force").size(), 1U);
+  EXPECT_EQ(control_.Calls("force").size(), 1U);
 }
 
 // Every class creates its command class: the name without the control prefix plus "Command",
 // except these.
 const std::map<std::string, std::string, std::less<>>& Departures() {
-  static const std::map<std::string, std::string, std::less<>> departures = {
+  static const std::map<std::string, std::string, std::less<>> kDepartures = {
       {"RichEditControlNewDocument", "CreateEmptyDocumentCommand"},
       {"RichEditControlSearchFind", "FindCommand"},
       {"RichEditControlSearchFindNext", "FindAndSelectForwardCommand"},
@@ -287,7 +290,7 @@ const std::map<std::string, std::string, std::less<>>& Departures() {
       {"RichEditControlPaperSizeGallery", "ProcessPaperSizeGalleryCommand"},
       {"RichEditControlPageMarginsGallery", "ProcessPageMarginsGalleryCommand"},
   };
-  return departures;
+  return kDepartures;
 }
 
 std::string ExpectedCommandClass(std::string_view action_class) {
@@ -307,12 +310,12 @@ TEST_F(ActionsTest, EveryClassCreatesItsCommandClass) {
       ++printing;
       continue;
     }
-    control.log.clear();
-    BasicAction& action = list.Add(CreateAction(action_class));
+    control_.log.clear();
+    BasicAction& action = list_.Add(CreateAction(action_class));
     EXPECT_EQ(action.Name(), action_class.name);
     action.SetEnabled(true);
     EXPECT_TRUE(action.Execute()) << action_class.name;
-    const auto created = control.Calls("create");
+    const auto created = control_.Calls("create");
     ASSERT_FALSE(created.empty()) << action_class.name;
     const std::string expected = ExpectedCommandClass(action_class.name);
     if (expected != std::string(action_class.name.substr(15)) + "Command") ++departures;
@@ -334,9 +337,9 @@ TEST(ActionCatalogTest, KindsAndMarkers) {
     EXPECT_EQ(dynamic_cast<IActionColorValue*>(action.get()) != nullptr,
               action_class.kind == ActionKind::ColorValue)
         << action_class.name;
-    EXPECT_EQ(dynamic_cast<IActionValue*>(action.get()) != nullptr,
-              action_class.kind >= ActionKind::StringValue &&
-                  action_class.kind <= ActionKind::ColorValue)
+    EXPECT_EQ(
+        dynamic_cast<IActionValue*>(action.get()) != nullptr,
+        action_class.kind >= ActionKind::StringValue && action_class.kind <= ActionKind::ColorValue)
         << action_class.name;
   }
   EXPECT_EQ(kinds[ActionKind::AutoCheck], 34U);

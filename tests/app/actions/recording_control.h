@@ -88,7 +88,8 @@ class RecordingControl final : public IActionControl {
 
 inline std::unique_ptr<ICommandUIState> RecordingCommand::CreateDefaultCommandUIState() {
   const auto& value = control_.states[command_class_].value;
-  if (std::holds_alternative<float>(value)) return std::make_unique<ValueBasedCommandUIState<float>>();
+  if (std::holds_alternative<float>(value))
+    return std::make_unique<ValueBasedCommandUIState<float>>();
   if (std::holds_alternative<std::u16string>(value))
     return std::make_unique<ValueBasedCommandUIState<std::u16string>>();
   if (std::holds_alternative<int32_t>(value))
@@ -123,7 +124,9 @@ inline void RecordingCommand::ForceExecute(ICommandUIState& state) {
   control_.log.push_back(std::move(entry));
 }
 
-inline std::u16string RecordingCommand::GetDescription() const { return u"Hint of " + control_.caption; }
+inline std::u16string RecordingCommand::GetDescription() const {
+  return u"Hint of " + control_.caption;
+}
 inline std::u16string RecordingCommand::GetMenuCaption() const { return control_.caption; }
 
 // Another control of the window, which no action handles.

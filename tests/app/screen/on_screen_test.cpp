@@ -33,23 +33,23 @@ class SilentPrompts final : public IWindowPrompts {
 class OnScreenTest : public ::testing::Test {
  protected:
   OnScreenTest() {
-    config = std::filesystem::path(QW_OUTPUT_DIR) / "config";
-    std::filesystem::remove_all(config);
-    std::filesystem::create_directories(config / "Quobrant Writer");
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    config_ = std::filesystem::path(QW_OUTPUT_DIR) / "config";
+    std::filesystem::remove_all(config_);
+    std::filesystem::create_directories(config_ / "Quobrant Writer");
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
   }
   void WriteSettings(const std::string& text) {
-    std::ofstream(config / "Quobrant Writer" / "settings.ini") << text;
+    std::ofstream(config_ / "Quobrant Writer" / "settings.ini") << text;
   }
   MainWindowOptions Options() {
     MainWindowOptions options;
     options.culture = Culture::Create("cs-CZ");
     options.data_folder = std::filesystem::path(QW_SOURCE_DIR) / "data";
-    options.prompts = &prompts;
+    options.prompts = &prompts_;
     return options;
   }
-  std::filesystem::path config;
-  SilentPrompts prompts;
+  std::filesystem::path config_;
+  SilentPrompts prompts_;
 };
 
 // Whether a rectangle of the picture holds more than one colour.
@@ -100,7 +100,7 @@ TEST_F(OnScreenTest, TheShownWindowWithItsRibbon) {
   for (const auto& [name, rect] : groups) {
     EXPECT_TRUE(NotBlank(picture, rect)) << name.toStdString();
   }
-  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_TRUE(prompts_.messages.empty());
 }
 
 TEST_F(OnScreenTest, AMaximizedWindowClosesWithItsStateAndKeepsThePlacement) {
@@ -111,7 +111,7 @@ TEST_F(OnScreenTest, AMaximizedWindowClosesWithItsStateAndKeepsThePlacement) {
     window.close();
   });
   EXPECT_TRUE(maximized);
-  std::ifstream in(config / "Quobrant Writer" / "settings.ini");
+  std::ifstream in(config_ / "Quobrant Writer" / "settings.ini");
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const char* key : {"WindowState=2", "Width=640", "Height=480", "Top=3", "Left=4"}) {
     EXPECT_NE(text.find(key), std::string::npos) << key << "\n" << text;
