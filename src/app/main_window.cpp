@@ -258,12 +258,7 @@ void MainWindow::BuildActions() {
     second->SetName(std::string(name) + std::string(kSecondSuffix));
     actions_.Add(std::move(second));
   }
-  actions_.on_update = [this] {
-    // The paste-as entries follow the paste button.
-    const bool paste = ribbon_->Item(QStringLiteral("bVlozit"))->isEnabled();
-    ribbon_->Item(QStringLiteral("bDomuSchrankaVlozitJakoObrazek"))->setEnabled(paste);
-    ribbon_->Item(QStringLiteral("bSouborSchrankaJakoProstyText"))->setEnabled(paste);
-  };
+  actions_.on_update = [this] { ActionList1Update(); };
 
   handlers_ = {
       {"BSouborNovyClick", [this] { BSouborNovyClick(); }},
@@ -652,7 +647,7 @@ void MainWindow::UlozINI() {
                   : unit == RichEditDocumentUnit::Millimeter ? "mm"
                                                              : "cm");
   ini.WriteInteger("Window", "WindowState", isMaximized() ? 2 : isMinimized() ? 1 : 0);
-  ini.WriteInteger("Settings", "UnitsIndex", units_index_);
+  ini.WriteInteger("Settings", "UnitsIndex", settings_dialog_.units_index);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -666,9 +661,15 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::FormShow() {
   const SettingsFile& ini = options_.settings;
   ini.CreateFolder();
-  const std::string selected = ini.ReadString("Settings", "SelectedRadio", "");
-  // The dictionary settings go to the settings dialog once it exists.
-  if (const LanguageRow* language = FindLanguage(selected)) ApplyLanguage(*language);
+  settings_dialog_.selected_radio = ini.ReadString("Settings", "SelectedRadio", "");
+  settings_dialog_.custom_dictionary = ini.ReadBool("Settings", "VlastniSlovnik", false);
+  settings_dialog_.dic_path = ini.ReadString("Settings", "CestaDic", "");
+  settings_dialog_.aff_path = ini.ReadString("Settings", "CestaAff", "");
+  settings_dialog_.dictionary_language = ini.ReadString("Settings", "VlastniSlovnikJazyk", "");
+  // The dictionary of the language is loaded here once the dictionaries are delivered.
+  if (const LanguageRow* language = FindLanguage(settings_dialog_.selected_radio)) {
+    ApplyLanguage(*language);
+  }
   ribbon_->SetActiveTab(QStringLiteral("ZalozkaDomu"));
   ribbon_->SetTabVisible(QStringLiteral("ZalozkaNavrhTabulky"), false);
   ribbon_->SetTabVisible(QStringLiteral("ZalozkaRozlozeniTabulky"), false);
@@ -695,16 +696,27 @@ void MainWindow::SetCaption(std::string_view key, std::u16string_view caption) {
   if (QAction* item = ribbon_->Item(name)) item->setText(text);
 }
 
+void MainWindow::ActionList1Update() {
+  // The paste-as entries follow the paste button.
+  const bool paste = ribbon_->Item(QStringLiteral("bVlozit"))->isEnabled();
+  ribbon_->Item(QStringLiteral("bDomuSchrankaVlozitJakoObrazek"))->setEnabled(paste);
+  ribbon_->Item(QStringLiteral("bSouborSchrankaJakoProstyText"))->setEnabled(paste);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   bool may_close = false;
-  Guarded([&] { may_close = ConfirmSaveChanges(); });
+  Guarded([&] { may_close = FormCloseQuery(); });
   if (!may_close) {
     event->ignore();
     return;
   }
-  Guarded([this] { UlozINI(); });
+  Guarded([this] { FormClose(); });
   event->accept();
 }
+
+bool MainWindow::FormCloseQuery() { return ConfirmSaveChanges(); }
+
+void MainWindow::FormClose() { UlozINI(); }
 
 bool MainWindow::ConfirmSaveChanges() {
   if (!control_ || !control_->DocumentModelModified()) return true;

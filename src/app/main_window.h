@@ -40,6 +40,18 @@ class IWindowPrompts {
   virtual SaveQuestionAnswer AskYesNoCancel(const std::u16string& text) = 0;
 };
 
+// What the settings dialog shows and keeps; the show handler fills it from the settings file and
+// the dialog, once it is delivered, edits it.
+struct SettingsDialogStore {
+  std::string selected_radio;
+  bool custom_dictionary = false;
+  std::string dic_path;
+  std::string aff_path;
+  std::string dictionary_language;
+  // The unit choice: 0 centimetres, 1 millimetres, 2 inches, -1 none.
+  int32_t units_index = -1;
+};
+
 struct MainWindowOptions {
   std::shared_ptr<const Culture> culture;
   SettingsFile settings = SettingsFile::Default();
@@ -87,6 +99,12 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   // Applies a language as the show handler and the settings dialog do.
   void ApplyLanguage(const LanguageRow& language);
   bool ConfirmSaveChanges();
+  // The close query and the close: the save question, then the settings.
+  bool FormCloseQuery();
+  void FormClose();
+  // The action list's update event: the window's own items after every update cycle.
+  void ActionList1Update();
+  const SettingsDialogStore& SettingsDialog() const { return settings_dialog_; }
   void UpdateCaption();
 
   // The File tab.
@@ -147,8 +165,7 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   bool shown_once_ = false;
   bool start_maximized_ = true;
   bool terminated_ = false;
-  // The settings dialog's unit choice, written at close; the dialog fills it.
-  int32_t units_index_ = -1;
+  SettingsDialogStore settings_dialog_;
   std::optional<PainterCharacterProperties> character_properties_;
   std::map<std::string, std::function<void()>, std::less<>> handlers_;
   // The window itself as a target of the actions, after the control.

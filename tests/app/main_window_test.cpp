@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/ribbon.h"
 #include "base/culture.h"
+#include "base/messages.h"
 #include "fake_editing_control.h"
 #include "qt_application_environment.h"
 
@@ -171,6 +172,28 @@ TEST_F(MainWindowTest, FirstStartOpensNormalAtTheDesignedSizeCentredWithoutALang
     EXPECT_FALSE(window_->RibbonBar().IsTabVisible(QString::fromLatin1(tab))) << tab;
   }
   EXPECT_TRUE(std::filesystem::is_directory(SettingsPath().parent_path()));
+}
+
+TEST_F(MainWindowTest, TheShowHandlerFillsTheSettingsDialogAndAppliesTheLanguage) {
+  WriteSettings(
+      "[Settings]\nSelectedRadio=de\nVlastniSlovnik=7\nCestaDic=/d/x.dic\nCestaAff=/d/x.aff\n"
+      "VlastniSlovnikJazyk=Deutsch\n");
+  Make();
+  Show();
+  const SettingsDialogStore& store = window_->SettingsDialog();
+  EXPECT_EQ(store.selected_radio, "de");
+  EXPECT_TRUE(store.custom_dictionary);
+  EXPECT_EQ(store.dic_path, "/d/x.dic");
+  EXPECT_EQ(store.aff_path, "/d/x.aff");
+  EXPECT_EQ(store.dictionary_language, "Deutsch");
+  EXPECT_EQ(window_->Localizer().locale, 1031);
+  EXPECT_EQ(window_->RibbonBar().TabCaption(1), QStringLiteral("Start"));
+  UnregisterTranslation(u"localizer");
+  // A code that is none of the thirteen applies nothing.
+  WriteSettings("[Settings]\nSelectedRadio=DE\n");
+  Make();
+  Show();
+  EXPECT_FALSE(window_->Localizer().active);
 }
 
 TEST_F(MainWindowTest, WindowStateOfTheSettingsFile) {
