@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QScrollArea>
+#include <QTest>
 #include <QToolButton>
 #include <fstream>
 #include <sstream>
@@ -202,6 +204,72 @@ TEST_F(RibbonTest, EveryItemReachesItsActionOrHandler) {
       EXPECT_EQ(control_->executed[0], action_class->command_class);
     }
   }
+  EXPECT_EQ(elsewhere.size(), 44U);
+}
+
+// The same with the mouse: each tab shown, each button clicked, each menu opened and its entries
+// clicked.
+TEST_F(RibbonTest, EveryItemIsReachableWithTheMouse) {
+  InstallControl();
+  window_->resize(1190, 736);
+  window_->show();
+  Ribbon& ribbon = window_->RibbonBar();
+  for (int i = 0; i < ribbon.TabCount(); ++i) ribbon.SetTabVisible(ribbon.TabName(i), true);
+  size_t clicked = 0;
+  size_t bound = 0;
+  for (const DesignRow& row : ReadDesign()) {
+    if (row.record != "item") continue;
+    const std::string& name = row.fields[1];
+    const std::string& parent = row.fields[4];
+    if (row.fields[5] != "action" || row.fields[2] == "ComboBox" ||
+        row.fields[2] == "ColorGallery") {
+      continue;
+    }
+    const ActionClass* action_class = FindActionClass(row.fields[6]);
+    ASSERT_NE(action_class, nullptr);
+    if (action_class->kind == ActionKind::Printing) continue;
+    ++bound;
+    SCOPED_TRACE(name);
+    // The tab of the item (or of its sub-menu's button) is shown first.
+    QWidget* on_group = ribbon.ItemWidget(Q(parent.empty() ? name : parent));
+    ASSERT_NE(on_group, nullptr);
+    for (int i = 0; i < ribbon.TabCount(); ++i) {
+      if (ribbon.TabPage(ribbon.TabName(i))->isAncestorOf(on_group)) {
+        ribbon.SetActiveTab(ribbon.TabName(i));
+      }
+    }
+    window_->RunIdlePass();
+    QApplication::processEvents();
+    control_->executed.clear();
+    if (parent.empty()) {
+      auto* button = qobject_cast<QToolButton*>(on_group);
+      ASSERT_NE(button, nullptr);
+      for (QWidget* up = button->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) scroll->ensureWidgetVisible(button);
+      }
+      QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    } else {
+      // The sub-menu opened as its button opens it, and the entry clicked in it.
+      QMenu* menu = ribbon.Menu(Q(parent));
+      menu->popup(on_group->mapToGlobal(QPoint(0, on_group->height())));
+      QApplication::processEvents();
+      QAction* entry = ribbon.Item(Q(name));
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+      menu->hide();
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(control_->executed.size(), 1U);
+    EXPECT_EQ(control_->executed[0], action_class->command_class);
+    ++clicked;
+  }
+  EXPECT_EQ(clicked, bound);
+  EXPECT_GT(clicked, 150U);
+  EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_F(RibbonTest, TheBindingsThatLookWrongHold) {
+  InstallControl();
+  Ribbon& ribbon = window_->RibbonBar();
   // The bindings that look wrong hold as designed.
   const std::pair<const char*, const char*> crossed[] = {
       {"bRozlozeniTabulkyZarovnaniNahoreUprostred", "ToggleTableCellsMiddleLeftAlignmentCommand"},
@@ -221,9 +289,6 @@ TEST_F(RibbonTest, EveryItemReachesItsActionOrHandler) {
   multilevel->trigger();
   EXPECT_TRUE(control_->executed.empty());
   EXPECT_TRUE(multilevel->isChecked());
-  // The handlers the window's own functions deliver, one item each (the ready-made characters
-  // are 29 of them).
-  EXPECT_EQ(elsewhere.size(), 44U);
 }
 
 }  // namespace
