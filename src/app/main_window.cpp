@@ -609,9 +609,10 @@ void MainWindow::NactiINI() {
     if (units == "inch") control_->SetMeasurementUnit(RichEditDocumentUnit::Inch);
   }
   if (state == 0) {
-    // Only the size is taken: the window opens centred on the primary screen.
-    const int w = std::clamp(width, 200, 32767);
-    const int h = std::clamp(height, 150, 32767);
+    // Only the size is taken: the window opens centred on the primary screen. A size no screen
+    // has gives the designed one.
+    const int w = width >= 100 && width <= 32767 ? width : current.width();
+    const int h = height >= 100 && height <= 32767 ? height : current.height();
     setGeometry(left, top, w, h);
     start_maximized_ = false;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

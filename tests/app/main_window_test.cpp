@@ -218,6 +218,18 @@ TEST_F(MainWindowTest, WindowStateOfTheSettingsFile) {
   }
 }
 
+TEST_F(MainWindowTest, BadSettingsGiveTheDefaults) {
+  for (const std::string& settings :
+       {std::string("[Window]\nWidth=-5\nHeight=99999999999\nWindowState=0\n[Settings]\nUnits=\n"),
+        "[Window]\nWindowState=0\nWidth=400\n" + std::string(1024 * 1024, ';')}) {
+    WriteSettings(settings);
+    Make();
+    EXPECT_FALSE(window_->StartMaximized());
+    EXPECT_EQ(window_->size(), QSize(1190, 736));
+    EXPECT_EQ(control_->unit, RichEditDocumentUnit::Centimeter);
+  }
+}
+
 TEST_F(MainWindowTest, UnitsAreReadExactlyAndWrittenAtClose) {
   WriteSettings("[Settings]\nUnits=MM\n");
   Make();
