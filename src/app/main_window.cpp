@@ -767,30 +767,33 @@ void MainWindow::OnSelectionChanged() {
       ->setEnabled(control_->SelectionLength() > 0);
 }
 
-void MainWindow::BSouborNovyClick() {
+void MainWindow::AfterSaveQuestion(const std::function<void()>& work) {
+  // The question is asked here, so the control's document-closing event must not ask again; the
+  // flag comes back also when `work` raises.
   ask_on_close_ = false;
   struct Restore {
     bool& flag;
     ~Restore() { flag = true; }
   } restore{ask_on_close_};
-  if (!ConfirmSaveChanges()) return;
-  RunAction("RichEditControlNewDocument");
-  ApplyNewDocumentDefaults();
-  current_document_path_.clear();
-  UpdateCaption();
-  if (control_) control_->SetFocus();
+  if (ConfirmSaveChanges()) work();
+}
+
+void MainWindow::BSouborNovyClick() {
+  AfterSaveQuestion([this] {
+    RunAction("RichEditControlNewDocument");
+    ApplyNewDocumentDefaults();
+    current_document_path_.clear();
+    UpdateCaption();
+    if (control_) control_->SetFocus();
+  });
 }
 
 void MainWindow::AcOtevritExecute() {
-  ask_on_close_ = false;
-  struct Restore {
-    bool& flag;
-    ~Restore() { flag = true; }
-  } restore{ask_on_close_};
-  if (!ConfirmSaveChanges()) return;
-  RunAction("RichEditControlLoadDocument");
-  current_document_path_ = control_ ? control_->CurrentFileName() : std::u16string();
-  SetLoadedCaption();
+  AfterSaveQuestion([this] {
+    RunAction("RichEditControlLoadDocument");
+    current_document_path_ = control_ ? control_->CurrentFileName() : std::u16string();
+    SetLoadedCaption();
+  });
 }
 
 void MainWindow::BSouborUlozitClick() {

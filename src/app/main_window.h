@@ -140,6 +140,8 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   void NactiINI();
   void UlozINI();
   void ApplyNewDocumentDefaults();
+  // The save question, then `work` when the user may go on, with the close question off.
+  void AfterSaveQuestion(const std::function<void()>& work);
   void SetLoadedCaption();
   void RunAction(std::string_view name);
   // Runs `work`; what it raises is shown as a message.

@@ -12,11 +12,25 @@
 #include <vector>
 
 #include "app/editing_control_host.h"
+#include "app/main_window.h"
 #include "commands/core/command.h"
 
 namespace qw::testing {
 
 class FakeEditingControl;
+
+// The window's message boxes answered: messages and questions recorded, the answer set.
+class RecordingPrompts final : public IWindowPrompts {
+ public:
+  void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
+  SaveQuestionAnswer AskYesNoCancel(const std::u16string& text) override {
+    questions.push_back(text);
+    return answer;
+  }
+  std::vector<std::u16string> messages;
+  std::vector<std::u16string> questions;
+  SaveQuestionAnswer answer = SaveQuestionAnswer::No;
+};
 
 class FakeCommand final : public Command {
  public:

@@ -119,13 +119,7 @@ class HelpersTest : public ::testing::Test {
   }
   void ClickPainter() { Painter()->trigger(); }
 
-  struct Prompts final : IWindowPrompts {
-    void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
-    SaveQuestionAnswer AskYesNoCancel(const std::u16string&) override {
-      return SaveQuestionAnswer::No;
-    }
-    std::vector<std::u16string> messages;
-  } prompts_;
+  testing::RecordingPrompts prompts_;
   std::unique_ptr<MainWindow> window_;
   FakeEditingControl* control_ = nullptr;
 };

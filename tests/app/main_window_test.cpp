@@ -21,21 +21,10 @@ namespace qw {
 namespace {
 
 using testing::FakeEditingControl;
+using testing::RecordingPrompts;
 
 const ::testing::Environment* const kQt =
     ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
-
-class RecordingPrompts final : public IWindowPrompts {
- public:
-  void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
-  SaveQuestionAnswer AskYesNoCancel(const std::u16string& text) override {
-    questions.push_back(text);
-    return answer;
-  }
-  std::vector<std::u16string> messages;
-  std::vector<std::u16string> questions;
-  SaveQuestionAnswer answer = SaveQuestionAnswer::No;
-};
 
 class MainWindowTest : public ::testing::Test {
  protected:

@@ -62,14 +62,7 @@ class RibbonTest : public ::testing::Test {
     window_->RunIdlePass();
   }
 
-  class Prompts final : public IWindowPrompts {
-   public:
-    void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
-    SaveQuestionAnswer AskYesNoCancel(const std::u16string&) override {
-      return SaveQuestionAnswer::No;
-    }
-    std::vector<std::u16string> messages;
-  } prompts_;
+  testing::RecordingPrompts prompts_;
   std::unique_ptr<MainWindow> window_;
   FakeEditingControl* control_ = nullptr;
 };
