@@ -174,6 +174,10 @@ TEST_F(WindowLanguagesTest, ApplyingALanguageSetsCaptionsAndTheLocalizer) {
   EXPECT_EQ(Str(CommandStringId::RichEditCommandToggleFontBoldMenuCaption), bold);
   EXPECT_EQ(bold, u"Fett");
   EXPECT_EQ(window_->RibbonBar().TabCaption(1), home);
+  // The printing actions' own texts follow the language at the next idle turn.
+  window_->ApplyLanguage(*FindLanguage("cs"));
+  window_->RunIdlePass();
+  EXPECT_EQ(window_->Actions().Find("RichEditControlShowPrintForm")->Caption(), u"&Tisk");
 }
 
 }  // namespace

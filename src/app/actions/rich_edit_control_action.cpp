@@ -1,12 +1,14 @@
 #include "app/actions/rich_edit_control_action.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
 
 #include "app/actions/action_catalog.h"
+#include "base/messages.h"
 #include "base/utf.h"
 #include "commands/core/command.h"
 #include "commands/core/command_captions.h"
@@ -17,6 +19,21 @@ namespace qw {
 namespace {
 
 constexpr std::string_view kLargeImageIndex = "LargeImageIndex";
+
+// The printing actions' texts, translatable as the program's resource strings.
+enum class PrintingText : uint8_t { PrintCaption, PrintHint, PreviewCaption, PreviewHint };
+constexpr std::array<StringTableRow, 4> kPrintingTexts = {{
+    {u"sqwRichEditControlShowPrintFormCaption", u"&Print"},
+    {u"sqwRichEditControlShowPrintFormHint",
+     u"Select a printer, number of copies, and other printing options before printing."},
+    {u"sqwRichEditControlShowPrintPreviewFormCaption", u"Print Pre&view"},
+    {u"sqwRichEditControlShowPrintPreviewFormHint", u"Preview pages before printing."},
+}};
+
+std::u16string Str(PrintingText text) {
+  static const StringTable table(kPrintingTexts);
+  return table.Str(static_cast<size_t>(text));
+}
 
 // The number a text of an item holds; nullopt for anything else.
 std::optional<double> ParseNumber(std::u16string_view text) {
@@ -317,7 +334,8 @@ void RichEditControlChangeFloatingObjectOutlineWidth::SetValueAsPoints(double po
 }
 
 CustomRichEditControlPrintingAction::CustomRichEditControlPrintingAction(
-    std::u16string default_caption, std::u16string default_hint, std::u16string image_name)
+    std::function<std::u16string()> default_caption, std::function<std::u16string()> default_hint,
+    std::u16string image_name)
     : default_caption_(std::move(default_caption)),
       default_hint_(std::move(default_hint)),
       image_name_(std::move(image_name)) {}
@@ -361,13 +379,13 @@ bool CustomRichEditControlPrintingAction::ReadStoredProperty(std::string_view na
 }
 
 RichEditControlShowPrintForm::RichEditControlShowPrintForm()
-    : CustomRichEditControlPrintingAction(
-          u"&Print",
-          u"Select a printer, number of copies, and other printing options before printing.",
-          u"Print\\PrintDialog.png") {}
+    : CustomRichEditControlPrintingAction([] { return Str(PrintingText::PrintCaption); },
+                                          [] { return Str(PrintingText::PrintHint); },
+                                          u"Print\\PrintDialog.png") {}
 
 RichEditControlShowPrintPreviewForm::RichEditControlShowPrintPreviewForm()
-    : CustomRichEditControlPrintingAction(u"Print Pre&view", u"Preview pages before printing.",
+    : CustomRichEditControlPrintingAction([] { return Str(PrintingText::PreviewCaption); },
+                                          [] { return Str(PrintingText::PreviewHint); },
                                           u"Print\\Preview.png") {}
 
 }  // namespace qw

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -174,7 +175,9 @@ class RichEditControlChangeFloatingObjectOutlineWidth final
 // The print dialog and the preview: no command, the control's printing.
 class CustomRichEditControlPrintingAction : public BasicAction {
  public:
-  CustomRichEditControlPrintingAction(std::u16string default_caption, std::u16string default_hint,
+  // The texts are asked again on every update, so a language change reaches them.
+  CustomRichEditControlPrintingAction(std::function<std::u16string()> default_caption,
+                                      std::function<std::u16string()> default_hint,
                                       std::u16string image_name);
 
   const std::u16string& DefaultImageNameInIconLibrary() const { return image_name_; }
@@ -184,16 +187,16 @@ class CustomRichEditControlPrintingAction : public BasicAction {
 
  protected:
   void UpdateControl(ActionTarget* target) override;
-  std::u16string GetDefaultCaption() override { return default_caption_; }
-  std::u16string GetDefaultHint() override { return default_hint_; }
+  std::u16string GetDefaultCaption() override { return default_caption_(); }
+  std::u16string GetDefaultHint() override { return default_hint_(); }
   void DoResetState() override;
   void DoUpdateState() override;
   virtual void Run(IActionControl& control) = 0;
   IActionControl* BoundRichEditControl() const;
 
  private:
-  std::u16string default_caption_;
-  std::u16string default_hint_;
+  std::function<std::u16string()> default_caption_;
+  std::function<std::u16string()> default_hint_;
   std::u16string image_name_;
 };
 
