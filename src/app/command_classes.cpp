@@ -20,7 +20,7 @@ std::unique_ptr<ControlCommand> Make(IRichEditControl& control) {
 }
 
 const std::unordered_map<std::string_view, Factory>& OwnClasses() {
-  static const std::unordered_map<std::string_view, Factory> classes = {
+  static const std::unordered_map<std::string_view, Factory> kClasses = {
       {"UndoCommand", &Make<UndoCommand>},
       {"RedoCommand", &Make<RedoCommand>},
       {"CreateEmptyDocumentCommand", &Make<CreateEmptyDocumentCommand>},
@@ -29,18 +29,18 @@ const std::unordered_map<std::string_view, Factory>& OwnClasses() {
       {"SaveDocumentAsCommand", &Make<SaveDocumentAsCommand>},
       {"FindAndSelectForwardCommand", &Make<FindAndSelectForwardCommand>},
   };
-  return classes;
+  return kClasses;
 }
 
 const std::unordered_map<std::string_view, const RichEditCommandClass*>& TableClasses() {
-  static const std::unordered_map<std::string_view, const RichEditCommandClass*> classes = [] {
+  static const std::unordered_map<std::string_view, const RichEditCommandClass*> kClasses = [] {
     std::unordered_map<std::string_view, const RichEditCommandClass*> map;
     for (const RichEditCommandClass& entry : InnerControlCommandClasses()) {
       map.emplace(entry.name, &entry);
     }
     return map;
   }();
-  return classes;
+  return kClasses;
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ constexpr std::array<StringTableRow, 4> kPrintingTexts = {{
 }};
 
 std::u16string Str(PrintingText text) {
-  static const StringTable table(kPrintingTexts);
-  return table.Str(static_cast<size_t>(text));
+  static const StringTable kTable(kPrintingTexts);
+  return kTable.Str(static_cast<size_t>(text));
 }
 
 // The number a text of an item holds; nullopt for anything else.

@@ -12,7 +12,7 @@ namespace qw {
 namespace {
 
 using testing::OtherTarget;
-using testing::RecordingControl;
+using testing::RecordingActionControl;
 using testing::Targets;
 
 class ActionsTest : public ::testing::Test {
@@ -26,7 +26,7 @@ class ActionsTest : public ::testing::Test {
   }
 
   OtherTarget other_;
-  RecordingControl control_;
+  RecordingActionControl control_;
   Targets targets_;
   ActionList list_{targets_};
 };

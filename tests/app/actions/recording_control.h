@@ -29,11 +29,11 @@ struct CommandLogEntry {
   std::variant<std::monostate, float, std::u16string, int32_t, uint32_t> value;
 };
 
-class RecordingControl;
+class RecordingActionControl;
 
-class RecordingCommand final : public Command {
+class RecordingActionCommand final : public Command {
  public:
-  RecordingCommand(RecordingControl& control, std::string command_class)
+  RecordingActionCommand(RecordingActionControl& control, std::string command_class)
       : control_(control), command_class_(std::move(command_class)) {}
 
   std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
@@ -45,17 +45,17 @@ class RecordingCommand final : public Command {
   void UpdateUIStateCore(ICommandUIState& state) override;
 
  private:
-  RecordingControl& control_;
+  RecordingActionControl& control_;
   std::string command_class_;
 };
 
-class RecordingControl final : public IActionControl {
+class RecordingActionControl final : public IActionControl {
  public:
   bool Focused() const override { return focused; }
   bool Enabled() const override { return enabled; }
   std::unique_ptr<Command> CreateCommand(std::string_view command_class) override {
     log.push_back({std::string(command_class), "create"});
-    return std::make_unique<RecordingCommand>(*this, std::string(command_class));
+    return std::make_unique<RecordingActionCommand>(*this, std::string(command_class));
   }
   std::u16string CommandImageName(std::string_view command_class) const override {
     return u"Images\\" + std::u16string(command_class.begin(), command_class.end()) + u".png";
@@ -86,7 +86,7 @@ class RecordingControl final : public IActionControl {
   std::vector<CommandLogEntry> log;
 };
 
-inline std::unique_ptr<ICommandUIState> RecordingCommand::CreateDefaultCommandUIState() {
+inline std::unique_ptr<ICommandUIState> RecordingActionCommand::CreateDefaultCommandUIState() {
   const auto& value = control_.states[command_class_].value;
   if (std::holds_alternative<float>(value))
     return std::make_unique<ValueBasedCommandUIState<float>>();
@@ -99,7 +99,7 @@ inline std::unique_ptr<ICommandUIState> RecordingCommand::CreateDefaultCommandUI
   return std::make_unique<DefaultCommandUIState>();
 }
 
-inline void RecordingCommand::UpdateUIStateCore(ICommandUIState& state) {
+inline void RecordingActionCommand::UpdateUIStateCore(ICommandUIState& state) {
   const CommandStateSetting& setting = control_.states[command_class_];
   control_.log.push_back({command_class_, "update", CommandSourceType()});
   state.SetEnabled(setting.enabled);
@@ -115,7 +115,7 @@ inline void RecordingCommand::UpdateUIStateCore(ICommandUIState& state) {
       setting.value);
 }
 
-inline void RecordingCommand::ForceExecute(ICommandUIState& state) {
+inline void RecordingActionCommand::ForceExecute(ICommandUIState& state) {
   CommandLogEntry entry{command_class_, "force", CommandSourceType()};
   if (auto* s = AsValueBasedState<float>(state)) entry.value = s->Value();
   if (auto* s = AsValueBasedState<std::u16string>(state)) entry.value = s->Value();
@@ -124,10 +124,10 @@ inline void RecordingCommand::ForceExecute(ICommandUIState& state) {
   control_.log.push_back(std::move(entry));
 }
 
-inline std::u16string RecordingCommand::GetDescription() const {
+inline std::u16string RecordingActionCommand::GetDescription() const {
   return u"Hint of " + control_.caption;
 }
-inline std::u16string RecordingCommand::GetMenuCaption() const { return control_.caption; }
+inline std::u16string RecordingActionCommand::GetMenuCaption() const { return control_.caption; }
 
 // Another control of the window, which no action handles.
 class OtherTarget final : public ActionTarget {
