@@ -20,6 +20,8 @@ packages=(
   fonts-urw-base35
   # shaped text in PDF: a Devanagari font, and hb-shape as the oracle of its glyph ids
   fonts-lohit-deva libharfbuzz-bin
+  # the main window: XKB for the lock keys of its status bar, the desktop icon theme
+  libx11-dev adwaita-icon-theme
 )
 
 missing=()

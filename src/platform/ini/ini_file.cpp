@@ -78,6 +78,12 @@ void IniFile::Save() const {
   SaveFileAtomically(path_, [&text](Stream& stream) { stream.Write(text); });
 }
 
+std::vector<std::pair<std::string, std::string>> IniFile::SectionValues(
+    std::string_view section) const {
+  const Section* s = Find(section);
+  return s != nullptr ? s->values : std::vector<std::pair<std::string, std::string>>{};
+}
+
 const IniFile::Section* IniFile::Find(std::string_view section) const {
   for (const Section& s : sections_) {
     if (EqualNoCase(s.name, section)) return &s;

@@ -32,6 +32,8 @@ class IniFile {
   int32_t ReadInteger(std::string_view section, std::string_view key, int32_t default_value) const;
   // Read as an integer: non-zero is true.
   bool ReadBool(std::string_view section, std::string_view key, bool default_value) const;
+  // The keys and values of a section in their order; empty when there is none.
+  std::vector<std::pair<std::string, std::string>> SectionValues(std::string_view section) const;
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, int32_t value);
   void WriteBool(std::string_view section, std::string_view key, bool value);

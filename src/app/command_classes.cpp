@@ -1,0 +1,59 @@
+#include "app/command_classes.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "commands/core/file_commands.h"
+#include "commands/core/history_commands.h"
+#include "commands/search/find_replace_commands.h"
+#include "control/server/command_table.h"
+
+namespace qw {
+
+namespace {
+
+using Factory = std::unique_ptr<ControlCommand> (*)(IRichEditControl& control);
+
+template <class T>
+std::unique_ptr<ControlCommand> Make(IRichEditControl& control) {
+  return std::make_unique<T>(control);
+}
+
+const std::unordered_map<std::string_view, Factory>& OwnClasses() {
+  static const std::unordered_map<std::string_view, Factory> kClasses = {
+      {"UndoCommand", &Make<UndoCommand>},
+      {"RedoCommand", &Make<RedoCommand>},
+      {"CreateEmptyDocumentCommand", &Make<CreateEmptyDocumentCommand>},
+      {"LoadDocumentCommand", &Make<LoadDocumentCommand>},
+      {"SaveDocumentCommand", &Make<SaveDocumentCommand>},
+      {"SaveDocumentAsCommand", &Make<SaveDocumentAsCommand>},
+      {"FindAndSelectForwardCommand", &Make<FindAndSelectForwardCommand>},
+  };
+  return kClasses;
+}
+
+const std::unordered_map<std::string_view, const RichEditCommandClass*>& TableClasses() {
+  static const std::unordered_map<std::string_view, const RichEditCommandClass*> kClasses = [] {
+    std::unordered_map<std::string_view, const RichEditCommandClass*> map;
+    for (const RichEditCommandClass& entry : InnerControlCommandClasses()) {
+      map.emplace(entry.name, &entry);
+    }
+    return map;
+  }();
+  return kClasses;
+}
+
+}  // namespace
+
+std::unique_ptr<ControlCommand> CreateCommandOfClass(std::string_view command_class,
+                                                     IRichEditControl& control) {
+  if (const auto own = OwnClasses().find(command_class); own != OwnClasses().end()) {
+    return own->second(control);
+  }
+  if (const auto entry = TableClasses().find(command_class); entry != TableClasses().end()) {
+    return entry->second->create(control, entry->second->id);
+  }
+  return nullptr;
+}
+
+}  // namespace qw

@@ -1,0 +1,186 @@
+// The program's one main window: the ribbon, the editing control in the centre and the status
+// bar. It runs the start-up of the document named on the command line, the window placement and
+// measurement unit of the settings file, the save question before changes are lost, the caption,
+// the contextual tabs that follow the selection, the File tab's commands, the languages, and the
+// window's own helpers (paste as plain text or as a picture, the format painter, clear
+// formatting). Every handler and every idle pass catches what it raises and shows the message,
+// so no exception crosses the event loop.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/actions/action.h"
+#include "app/editing_control_host.h"
+#include "app/languages.h"
+#include "app/settings_file.h"
+
+class QLabel;
+class QTimer;
+
+namespace qw {
+
+class Culture;
+class Ribbon;
+
+enum class SaveQuestionAnswer : uint8_t { Yes, No, Cancel };
+
+// The window's message boxes; tests answer them.
+class IWindowPrompts {
+ public:
+  virtual ~IWindowPrompts() = default;
+  virtual void ShowMessage(const std::u16string& text) = 0;
+  // A warning with Yes, No and Cancel.
+  virtual SaveQuestionAnswer AskYesNoCancel(const std::u16string& text) = 0;
+};
+
+// What the settings dialog shows and keeps; the show handler fills it from the settings file and
+// the dialog, once it is delivered, edits it.
+struct SettingsDialogStore {
+  std::string selected_radio;
+  bool custom_dictionary = false;
+  std::string dic_path;
+  std::string aff_path;
+  std::string dictionary_language;
+  // The unit choice: 0 centimetres, 1 millimetres, 2 inches, -1 none.
+  int32_t units_index = -1;
+};
+
+struct MainWindowOptions {
+  std::shared_ptr<const Culture> culture;
+  SettingsFile settings = SettingsFile::Default();
+  std::filesystem::path data_folder;
+  // Null: the window's own message boxes.
+  IWindowPrompts* prompts = nullptr;
+};
+
+class MainWindow final : public QMainWindow, private IActionTargetProvider, private ICaptionTarget {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(MainWindowOptions options);
+  ~MainWindow() override;
+
+  // The one place the editing control enters the window: its widget fills the centre and the
+  // actions are offered it from the next idle pass.
+  void InstallEditingControl(std::unique_ptr<EditingControlHost> control);
+  EditingControlHost* EditingControl() const { return control_.get(); }
+
+  // The create handler with the command line's first argument (none: nullopt). False when the
+  // program must end (an unsupported or unreadable document); the message was shown.
+  bool FormCreate(const std::optional<std::u16string>& document_path);
+  // Shows the window in the state the settings file chose.
+  void ShowAsPlaced();
+  bool StartMaximized() const { return start_maximized_; }
+  // Whether the create handler asked the program to end.
+  bool Terminated() const { return terminated_; }
+
+  Ribbon& RibbonBar() const { return *ribbon_; }
+  ActionList& Actions() { return actions_; }
+  const MessageTexts& Messages() const { return messages_; }
+  const std::u16string& CurrentDocumentPath() const { return current_document_path_; }
+  bool AskOnClose() const { return ask_on_close_; }
+  const LocalizerState& Localizer() const { return localizer_; }
+  QLabel* KeyboardStatePanel() const { return keyboard_state_; }
+
+  // One idle pass: the update cycle of every action and the window's own items.
+  void RunIdlePass();
+  // A handler of the window by name; false for a name this window does not know.
+  bool RunHandler(std::string_view handler);
+  // The handlers whose work another part of the program delivers; their items are disabled.
+  static bool IsDeliveredElsewhere(std::string_view handler);
+
+  // Applies a language as the show handler and the settings dialog do.
+  void ApplyLanguage(const LanguageRow& language);
+  bool ConfirmSaveChanges();
+  // The close query and the close: the save question, then the settings.
+  bool FormCloseQuery();
+  void FormClose();
+  // The action list's update event: the window's own items after every update cycle.
+  void ActionList1Update();
+  const SettingsDialogStore& SettingsDialog() const { return settings_dialog_; }
+  void UpdateCaption();
+
+  // The File tab.
+  void BSouborNovyClick();
+  void AcOtevritExecute();
+  void BSouborUlozitClick();
+  void BSouborUlozitJakoClick();
+  void BSouborUlozitjakoPDFClick();
+  // The helpers of the Home tab.
+  void VlozitProstyText();
+  void InsertClipboardTextAsImage();
+  void BZalozkaDomuSchrankaKopirovatFormatClick();
+  void ClearFormatting();
+  const std::optional<PainterCharacterProperties>& CapturedCharacterProperties() const {
+    return character_properties_;
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::vector<ActionTarget*> ActionTargets() override;
+  void SetCaption(std::string_view key, std::u16string_view caption) override;
+  bool AboutBoxExists() const override { return false; }
+  bool SettingsDialogExists() const override { return false; }
+
+  void BuildActions();
+  void BindRibbon();
+  void BuildStatusBar();
+  void FormShow();
+  void NactiINI();
+  void UlozINI();
+  void ApplyNewDocumentDefaults();
+  // The save question, then `work` when the user may go on, with the close question off.
+  void AfterSaveQuestion(const std::function<void()>& work);
+  void SetLoadedCaption();
+  void RunAction(std::string_view name);
+  // Runs `work`; what it raises is shown as a message.
+  void Guarded(const std::function<void()>& work);
+  void ScheduleIdlePass();
+  void UpdateKeyboardState();
+  void OnSelectionChanged();
+  void OnMouseUp();
+  void OnKeyDown();
+  void ShowMessage(const std::u16string& text);
+
+  MainWindowOptions options_;
+  Ribbon* ribbon_;
+  QWidget* centre_;
+  QLabel* keyboard_state_ = nullptr;
+  QTimer* idle_timer_;
+  std::unique_ptr<EditingControlHost> control_;
+  ActionList actions_;
+  MessageTexts messages_;
+  LocalizerState localizer_;
+  std::u16string current_document_path_;
+  bool ask_on_close_ = false;
+  bool shown_once_ = false;
+  bool start_maximized_ = true;
+  bool terminated_ = false;
+  SettingsDialogStore settings_dialog_;
+  std::optional<PainterCharacterProperties> character_properties_;
+  std::map<std::string, std::function<void()>, std::less<>> handlers_;
+  // The window itself as a target of the actions, after the control.
+  class WindowTarget;
+  std::unique_ptr<WindowTarget> window_target_;
+};
+
+// The picture "paste as picture" inserts: the text in Segoe UI 12 pt on white, 20 pixels wider
+// and 10 taller than the text, drawn at (10, 5). Null when either side would pass 32,767 pixels.
+QImage TextPicture(const QString& text);
+
+// The format of a command-line document by its extension (letter case ignored); nullopt for
+// every other extension.
+std::optional<RichEditDocumentFormat> FormatByExtension(std::u16string_view extension);
+
+}  // namespace qw

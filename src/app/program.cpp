@@ -1,0 +1,31 @@
+#include "app/program.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWindow>
+
+#include "app/editing_control_factory.h"
+
+namespace qw {
+
+int RunMainWindow(const std::optional<std::u16string>& document, MainWindowOptions options,
+                  const std::function<void(MainWindow&)>& shown) {
+  MainWindow window(std::move(options));
+  window.InstallEditingControl(CreateEditingControlHost());
+  if (!window.FormCreate(document)) return 0;
+  window.ShowAsPlaced();
+  if (shown) {
+    // Polled until the window is on screen and its first paint has gone through the loop.
+    auto* poll = new QTimer(&window);
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, shown] {
+      if (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) return;
+      poll->stop();
+      QTimer::singleShot(200, &window, [&window, shown] { shown(window); });
+    });
+    poll->start();
+  }
+  return QApplication::exec();
+}
+
+}  // namespace qw

@@ -1,0 +1,122 @@
+// The main window's ribbon, our own widget on Qt: a row of tabs (contextual ones hidden and shown
+// by the window), each a page of groups with a caption and an optional caption button, and in the
+// groups large and small buttons, check buttons, buttons with drop-down menus, sub-menus, combo
+// boxes and colour galleries. Every clickable item is a QAction named after the item, so a button
+// on a group and an entry of a menu are one thing to the window; the window binds the actions.
+#pragma once
+
+#include <QColor>
+#include <QComboBox>
+#include <QHash>
+#include <QString>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "app/ribbon_layout.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QHBoxLayout;
+class QVBoxLayout;
+class QWidgetAction;
+
+namespace qw {
+
+class RibbonGroup final : public QWidget {
+  Q_OBJECT
+
+ public:
+  RibbonGroup(const QString& name, const QString& caption, QWidget* parent);
+  void SetCaption(const QString& caption);
+  QString Caption() const;
+  // The small button in the caption that opens the group's dialog.
+  QToolButton* AddCaptionButton(const QString& name);
+  QToolButton* CaptionButton() const { return caption_button_; }
+  // A large item takes a column of its own; small items stack three to a column.
+  void AddLarge(QWidget* item);
+  void AddSmall(QWidget* item);
+
+ private:
+  QHBoxLayout* items_;
+  QVBoxLayout* small_column_ = nullptr;
+  int small_in_column_ = 0;
+  QLabel* caption_;
+  QToolButton* caption_button_ = nullptr;
+};
+
+// A colour gallery: a button whose menu offers a grid of colours, the automatic choice and no
+// colour. The chosen colour travels as the pickers' RGB value (0x00BBGGRR or one of the two
+// special values).
+class RibbonColorGallery final : public QToolButton {
+  Q_OBJECT
+
+ public:
+  explicit RibbonColorGallery(QWidget* parent);
+  // The colour the button shows, as a picker value.
+  void SetColorValue(uint32_t value);
+  uint32_t ColorValue() const { return value_; }
+  QMenu* GalleryMenu() const { return menu_; }
+  std::function<void(uint32_t)> on_color_chosen;
+
+ private:
+  void Choose(uint32_t value);
+  void Repaint();
+  QMenu* menu_;
+  uint32_t value_;
+};
+
+class Ribbon final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Builds every tab, group and item of the layout rows.
+  explicit Ribbon(QWidget* parent);
+
+  // Tabs by name, in their order.
+  int TabCount() const;
+  QString TabName(int index) const;
+  QString TabCaption(int index) const;
+  bool IsTabVisible(const QString& name) const;
+  void SetTabVisible(const QString& name, bool visible);
+  void SetActiveTab(const QString& name);
+  QString ActiveTab() const;
+  void SetTabCaption(const QString& name, const QString& caption);
+  QTabBar* TabBar() const { return tab_bar_; }
+  // The page of a tab, whose children are its groups.
+  QWidget* TabPage(const QString& name) const;
+
+  RibbonGroup* Group(const QString& name) const { return groups_.value(name); }
+  // The action of an item or a menu entry; null for an unknown name.
+  QAction* Item(const QString& name) const { return items_.value(name); }
+  // The widget an item shows on its group (a button, a combo box); null for menu entries.
+  QWidget* ItemWidget(const QString& name) const { return widgets_.value(name); }
+  QMenu* Menu(const QString& name) const { return menus_.value(name); }
+  QComboBox* Combo(const QString& name) const;
+  RibbonColorGallery* ColorGallery(const QString& name) const;
+  const QHash<QString, QAction*>& Items() const { return items_; }
+
+ private:
+  void BuildTab(const RibbonTabRow& tab);
+  QWidget* BuildItem(const RibbonItemRow& row, QWidget* parent);
+  QAction* MakeAction(const QString& name, const QString& caption, bool checkable);
+
+  QTabBar* tab_bar_;
+  QStackedWidget* pages_;
+  std::vector<QString> tab_names_;
+  QHash<QString, QWidget*> tab_pages_;
+  QHash<QString, RibbonGroup*> groups_;
+  QHash<QString, QAction*> items_;
+  QHash<QString, QWidget*> widgets_;
+  QHash<QString, QMenu*> menus_;
+};
+
+QString ToQString(std::u16string_view text);
+QString ToQString(std::string_view text);
+std::u16string FromQString(const QString& text);
+
+}  // namespace qw

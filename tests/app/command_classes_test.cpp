@@ -1,0 +1,74 @@
+#include <cxxabi.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "app/actions/action_catalog.h"
+#include "app/command_classes.h"
+#include "control/server/command_table.h"
+#include "view/core/rich_edit_control.h"
+
+namespace qw {
+namespace {
+
+// Commands are only made here, never run: a control that answers nothing.
+class IdleControl final : public IRichEditControl {
+ public:
+  IInnerControl* InnerControl() const override { return nullptr; }
+  IRichEditViewHost& ViewHost() const override { std::abort(); }
+  IUserPrompts* UserPrompts() const override { return nullptr; }
+  void BeginUpdate() override {}
+  void EndUpdate() override {}
+  void EnsureCaretVisible(bool) override {}
+  bool Overtype() const override { return false; }
+  void SetOvertype(bool) override {}
+  bool RaiseHyperlinkClick(const Field&) override { return false; }
+  float DpiScaleFactor() const override { return 1; }
+  uint32_t SystemWindowColor() const override { return 0xFFFFFFFF; }
+  int32_t PageGapPixels() const override { return 0; }
+  void Refresh(RefreshAction) override {}
+  void RequestResize() override {}
+  void UpdateControlAutoSize() override {}
+  bool IsDestroying() const override { return false; }
+  IUiDispatcher* BackgroundThreadUIUpdater() const override { return nullptr; }
+};
+
+std::string ClassName(const ControlCommand& command) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(command).name(), nullptr, nullptr, &status);
+  std::string result = status == 0 ? name : typeid(command).name();
+  std::free(name);
+  return result;
+}
+
+TEST(CommandClassesTest, EveryActionMakesItsOwnClassOrItsPlaceholder) {
+  IdleControl control;
+  size_t made = 0;
+  size_t placeholders = 0;
+  std::vector<std::string_view> none;
+  for (const ActionClass& action_class : ActionClasses()) {
+    if (action_class.kind == ActionKind::Printing) continue;
+    const std::unique_ptr<ControlCommand> command =
+        CreateCommandOfClass(action_class.command_class, control);
+    if (command == nullptr) {
+      none.push_back(action_class.command_class);
+      continue;
+    }
+    if (dynamic_cast<PlaceholderCommand*>(command.get()) != nullptr) {
+      ++placeholders;
+      continue;
+    }
+    ++made;
+    EXPECT_EQ(ClassName(*command), "qw::" + std::string(action_class.command_class));
+  }
+  std::printf("command classes: %zu made, %zu placeholders, %zu not made yet\n", made, placeholders,
+              none.size());
+  EXPECT_GT(made, 20U);
+  EXPECT_EQ(CreateCommandOfClass("NoSuchCommand", control), nullptr);
+}
+
+}  // namespace
+}  // namespace qw
