@@ -132,7 +132,12 @@ HtmlExporter::HtmlExporter(qw::DocumentModel& document_model,
       location_.files_path.empty()) {
     // Without a target there is no folder for a style sheet: the declarations go inline. The
     // caller's options stay as they are.
-    options_ = std::make_shared<HtmlDocumentExporterOptions>(*options_);
+    auto inline_options = std::make_shared<HtmlDocumentExporterOptions>();
+    inline_options->CopyFrom(*options_);
+    inline_options->SetTargetUri(options_->TargetUri());
+    inline_options->SetFootNoteNamePrefix(options_->FootNoteNamePrefix());
+    inline_options->SetEndNoteNamePrefix(options_->EndNoteNamePrefix());
+    options_ = std::move(inline_options);
     options_->SetCssPropertiesExportType(CssPropertiesExportType::Inline);
   }
   if (ServiceManager* services = document_model.Services())
