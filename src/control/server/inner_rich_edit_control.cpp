@@ -349,8 +349,13 @@ void InnerRichEditControl::OnLastEndUpdateCore() {
       std::move(control_deferred_changes_);
   EndScrollbarUpdate(vertical_scrollbar_);
   EndScrollbarUpdate(horizontal_scrollbar_);
-  if (changes && changes->resize) control_owner_->OnResize();
-  if (changes && changes->redraw) control_owner_->RedrawAfterEndUpdate();
+  if (changes && changes->resize) control_owner_->RecalculateLayout();
+  if (changes && changes->redraw) {
+    if (changes->redraw_action == RefreshAction::Selection)
+      control_owner_->RedrawForAction(RefreshAction::Selection);
+    else
+      control_owner_->RedrawAfterEndUpdate();
+  }
   control_owner_->ShowCaret();
   if (changes && changes->raise_update_ui) RaiseUpdateUI();
 }

@@ -174,6 +174,10 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   const RichEditControlDeferredChanges* ControlDeferredChanges() const {
     return control_deferred_changes_.get();
   }
+  // The visible control marks the resize and redraw it wants at the last EndUpdate here.
+  RichEditControlDeferredChanges* ControlDeferredChanges() {
+    return control_deferred_changes_.get();
+  }
 
   // ---- Spell checking
   // The process-wide checker exists and the control is editable.

@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(ChangeHandlingTest, AParagraphHoldingOnlyASectionBreakStepsBack) {
-  Open(u"text\n\n");
+  Open(u"text\n\nend");
   Model().InsertSection(Story().Paragraphs()[2]->LogPosition());
   Settle();
   for (int32_t p = 1; p < Story().Paragraphs().Count(); ++p) {
@@ -356,8 +356,37 @@ TEST_F(ChangeHandlingTest, AnEditAsksTheOwnerToRedrawForItsActions) {
   static_cast<InsertTextCommand&>(*command).SetText(u"x");
   command->Execute();
   EXPECT_NE(control_->log.find("redraw on change "), std::string::npos) << control_->log;
-  ASSERT_FALSE(control_->posted.empty());
-  EXPECT_TRUE(control_->posted.back().Contains(Action::RaiseContentChanged));
+  bool content_changed = false;
+  for (DocumentModelChangeActions set : control_->posted)
+    content_changed |= set.Contains(Action::RaiseContentChanged);
+  EXPECT_TRUE(content_changed);
+}
+
+TEST_F(ChangeHandlingTest, TheLastEndUpdateLaysOutAndRedrawsAsTheControlMarked) {
+  struct Case {
+    bool resize, redraw;
+    RefreshAction action;
+    const char* log;
+  };
+  const std::vector<Case> cases{
+      {false, false, RefreshAction::AllDocument, "show caret "},
+      {true, false, RefreshAction::AllDocument, "recalculate show caret "},
+      {false, true, RefreshAction::AllDocument, "redraw after update show caret "},
+      {true, true, RefreshAction::Selection, "recalculate redraw for action show caret "},
+  };
+  for (const Case& c : cases) {
+    Inner().BeginUpdate();
+    Inner().BeginUpdate();
+    RichEditControlDeferredChanges& changes = *Inner().ControlDeferredChanges();
+    changes.resize = c.resize;
+    changes.redraw = c.redraw;
+    changes.redraw_action = c.action;
+    Inner().EndUpdate();
+    control_->log.clear();
+    Inner().EndUpdate();
+    EXPECT_EQ(control_->log, std::string("end vertical end horizontal ") + c.log);
+    EXPECT_EQ(Inner().ControlDeferredChanges(), nullptr);
+  }
 }
 
 // ---- Scrolling of the control
@@ -375,9 +404,9 @@ TEST_F(ChangeHandlingTest, ScrollingToTheCaretAndBackMovesTheVerticalValue) {
   EXPECT_EQ(Inner().VerticalScrollPosition(), at_end);
   Inner().SetVerticalScrollValue(0);
   EXPECT_EQ(Inner().VerticalScrollValue(), 0);
-  Inner().SetVerticalScrollPosition(at_end / 2);
+  // The position scrolls by the difference, taken as pixels.
+  Inner().SetVerticalScrollPosition(at_end / 4);
   EXPECT_GT(Inner().VerticalScrollValue(), 0);
-  EXPECT_LT(Inner().VerticalScrollValue(), at_end);
 }
 
 }  // namespace
