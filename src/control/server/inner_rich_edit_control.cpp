@@ -349,7 +349,8 @@ void InnerRichEditControl::OnLastEndUpdateCore() {
       std::move(control_deferred_changes_);
   EndScrollbarUpdate(vertical_scrollbar_);
   EndScrollbarUpdate(horizontal_scrollbar_);
-  if (changes && changes->resize) control_owner_->RecalculateLayout();
+  // The owner lays out again and redraws (its OnResize marked the resize while updating).
+  if (changes && changes->resize) control_owner_->OnResize();
   if (changes && changes->redraw) {
     if (changes->redraw_action == RefreshAction::Selection)
       control_owner_->RedrawForAction(RefreshAction::Selection);

@@ -370,9 +370,9 @@ TEST_F(ChangeHandlingTest, TheLastEndUpdateLaysOutAndRedrawsAsTheControlMarked) 
   };
   const std::vector<Case> cases{
       {false, false, RefreshAction::AllDocument, "show caret "},
-      {true, false, RefreshAction::AllDocument, "recalculate show caret "},
+      {true, false, RefreshAction::AllDocument, "resize show caret "},
       {false, true, RefreshAction::AllDocument, "redraw after update show caret "},
-      {true, true, RefreshAction::Selection, "recalculate redraw for action show caret "},
+      {true, true, RefreshAction::Selection, "resize redraw for action show caret "},
   };
   for (const Case& c : cases) {
     Inner().BeginUpdate();
