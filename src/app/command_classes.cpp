@@ -5,6 +5,7 @@
 
 #include "commands/core/file_commands.h"
 #include "commands/core/history_commands.h"
+#include "commands/formatting/character_commands.h"
 #include "commands/search/find_replace_commands.h"
 #include "control/server/command_table.h"
 
@@ -28,6 +29,7 @@ const std::unordered_map<std::string_view, Factory>& OwnClasses() {
       {"SaveDocumentCommand", &Make<SaveDocumentCommand>},
       {"SaveDocumentAsCommand", &Make<SaveDocumentAsCommand>},
       {"FindAndSelectForwardCommand", &Make<FindAndSelectForwardCommand>},
+      {"ToggleFontBoldCommand", &Make<ToggleFontBoldCommand>},
   };
   return kClasses;
 }

@@ -68,7 +68,11 @@ class HtmlExport : public ::testing::Test {
         "{\\*\\defchp\\fs22}" +
         std::string(body) + "}");
   }
-  static std::string SaveBytes(DocumentModel& model, HtmlDocumentExporterOptions options = {}) {
+  static std::string SaveBytes(DocumentModel& model) {
+    HtmlDocumentExporterOptions options;
+    return SaveBytes(model, options);
+  }
+  static std::string SaveBytes(DocumentModel& model, HtmlDocumentExporterOptions& options) {
     MemoryStream stream;
     InternalAPIOf(model).SaveDocumentHtmlContent(stream, options);
     const std::vector<uint8_t> data = stream.TakeData();

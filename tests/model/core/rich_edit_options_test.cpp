@@ -252,12 +252,13 @@ TEST(ViewLayoutOptions, AssignAcrossViewKindsCopiesBothSwitches) {
 }
 
 // Copying from an options class of another kind is refused when compiling, not ignored.
-static_assert(!requires(BookmarkOptions & target, const RangePermissionOptions& source) {
+template <typename Target, typename Source>
+concept Assignable = requires(Target& target, const Source& source) {
   target.Assign(source);
-});
-static_assert(!requires(DocumentSaveOptions & target, const RichEditBehaviorOptions& source) {
-  target.Assign(source);
-});
+};
+static_assert(!Assignable<BookmarkOptions, RangePermissionOptions>);
+static_assert(!Assignable<DocumentSaveOptions, RichEditBehaviorOptions>);
+static_assert(Assignable<BookmarkOptions, BookmarkOptions>);
 
 TEST(DocumentSaveOptions, AFreshObjectProposesNoNameAndRtf) {
   DocumentSaveOptions options;

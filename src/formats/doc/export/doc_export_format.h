@@ -10,12 +10,6 @@
 
 namespace qw {
 
-// The options of a DOC save: the common ones only.
-class DocDocumentExporterOptions final : public DocumentExporterOptions {
- public:
-  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Doc; }
-};
-
 class DocDocumentExporter final : public FormatDocumentExporter {
  public:
   const FileDialogFilter& Filter() const override;

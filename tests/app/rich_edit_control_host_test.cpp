@@ -1,0 +1,126 @@
+// The main window's editing control over a corpus document: what the window's actions and
+// helpers ask of it reaches the document, each step undoable.
+#include "app/rich_edit_control_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <filesystem>
+
+#include "base/utf.h"
+#include "commands/core/command.h"
+#include "control/window/rich_edit_control.h"
+#include "formats/startup/document_engine_startup.h"
+#include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/story/selection.h"
+
+namespace qw {
+namespace {
+
+const std::filesystem::path kTables =
+    std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx";
+
+class RichEditControlHostTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
+  void SetUp() override {
+    host_.LoadDocument(Utf8ToUtf16(kTables.string()), RichEditDocumentFormat::Undefined);
+    // On screen, as the window shows it, so that the view lays the document out.
+    host_.Widget()->resize(900, 700);
+    host_.Widget()->show();
+    Pump();
+  }
+  static void Pump() {
+    for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  DocumentModel& Model() { return *host_.Control().GetDocumentModelOrNull(); }
+  void Select(int32_t start, int32_t end) {
+    Model().FullSelection()->SetStart(start);
+    Model().FullSelection()->SetEnd(end);
+  }
+
+  RichEditControlHost host_;
+};
+
+TEST_F(RichEditControlHostTest, TheDocumentAndTheSelectionAsTheWindowAsksThem) {
+  EXPECT_NE(host_.Widget(), nullptr);
+  EXPECT_NE(host_.CurrentFileName().find(u"pandoc-golden-tables.docx"), std::u16string::npos);
+  EXPECT_FALSE(host_.DocumentModelModified());
+  EXPECT_EQ(host_.SectionCount(), 1);
+  Select(0, 0);
+  EXPECT_FALSE(host_.IsSelectionInTable());
+  EXPECT_FALSE(host_.IsSelectionInHeaderOrFooter());
+  Select(42, 42);  // "Name", the first cell
+  EXPECT_TRUE(host_.IsSelectionInTable());
+  Select(0, 7);
+  EXPECT_EQ(host_.SelectionLength(), 7);
+  EXPECT_NE(host_.CreateCommand("ToggleFontBoldCommand"), nullptr);
+  EXPECT_EQ(host_.CreateCommand("NoSuchCommand"), nullptr);
+}
+
+TEST_F(RichEditControlHostTest, TypingAndFormattingReachTheSelection) {
+  Select(0, 0);
+  host_.InsertTextAtCaret(u"Hello ");
+  Pump();
+  EXPECT_EQ(host_.Control().Text().substr(0, 6), u"Hello ");
+  EXPECT_TRUE(host_.DocumentModelModified());
+
+  Select(0, 5);
+  PainterCharacterProperties bold = host_.SelectionCharacterProperties();
+  ASSERT_TRUE(bold.bold.has_value());
+  bold.bold = !*bold.bold;
+  host_.ApplyCharacterProperties(bold);
+  EXPECT_EQ(host_.SelectionCharacterProperties().bold, bold.bold);
+  host_.ClearSelectionFormatting();
+  EXPECT_EQ(host_.SelectionCharacterProperties().bold, false);
+}
+
+TEST_F(RichEditControlHostTest, TypingPicturesAndDeletionUndoOneStepEach) {
+  const std::u16string before = host_.Control().Text();
+  Select(0, 0);
+  host_.InsertTextAtCaret(u"Hello ");
+  Pump();
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  Select(0, 0);
+  host_.InsertImageAtCaret(image);
+  Select(0, 5);
+  host_.DeleteSelection();
+
+  // Back, one step at a time: delete, picture, typing.
+  for (int i = 0; i < 3; ++i) {
+    Pump();
+    host_.Control().Undo();
+  }
+  EXPECT_EQ(host_.Control().Text(), before);
+}
+
+// Not yet: after the undo of a character-formatting change that split runs, the caret is placed
+// on the layout before the change ("'61' is not a valid value for 'index'" from a row's box).
+TEST_F(RichEditControlHostTest, DISABLED_UndoOfAFormattingChangePlacesTheCaretOnTheNewLayout) {
+  Select(0, 5);
+  PainterCharacterProperties bold = host_.SelectionCharacterProperties();
+  bold.bold = !bold.bold.value_or(false);
+  host_.ApplyCharacterProperties(bold);
+  Pump();
+  EXPECT_NO_THROW(host_.Control().Undo());
+}
+
+TEST_F(RichEditControlHostTest, NewDocumentPageSetupReachesTheFirstSection) {
+  host_.SetMeasurementUnit(RichEditDocumentUnit::Centimeter);
+  host_.SetPaperKind(RichEditPaperKind::A4);
+  host_.SetMargins(2.5, 2.5, 2.5, 2.5);
+  const Section& section = *Model().Sections().GetItem(0);
+  EXPECT_EQ(section.Page().PaperKind(), RichEditPaperKind::A4);
+  // 2.5 cm is 70.87 points.
+  EXPECT_NEAR(host_.ModelUnitsToPoints(section.Margins().Left()), 70.87, 0.1);
+  EXPECT_FALSE(host_.ParagraphStyleExists(u"Quote of the day"));
+  host_.AddParagraphStyle(u"Quote of the day");
+  host_.SetParagraphStyle(u"Quote of the day", u"Liberation Serif", 12, true);
+  EXPECT_TRUE(host_.ParagraphStyleExists(u"Quote of the day"));
+}
+
+}  // namespace
+}  // namespace qw
