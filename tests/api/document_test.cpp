@@ -66,9 +66,10 @@ TEST(DocumentApiDocument, FilesAreSavedWholeOrNotAtAll) {
   ApiDocument loaded;
   loaded.Api().LoadDocument(rtf, RichEditDocumentFormat::Undefined);
   EXPECT_EQ(loaded.Text(), u"first");
-  // A format nobody writes fails before the old file is touched.
+  // A format no writer claims fails before the old file is touched.
   doc.Api().SetText(u"second");
-  EXPECT_THROW(doc.Api().SaveDocument(rtf, RichEditDocumentFormat::Doc), Exception);
+  const auto unclaimed = static_cast<RichEditDocumentFormat>(200);
+  EXPECT_THROW(doc.Api().SaveDocument(rtf, unclaimed), Exception);
   loaded.Api().LoadDocument(rtf, RichEditDocumentFormat::Rtf);
   EXPECT_EQ(loaded.Text(), u"first");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),

@@ -42,7 +42,6 @@ struct ScreenPoint {
   int32_t y = 0;
 };
 
-
 // An entry group of the spelling context menu.
 enum class SpellCheckerPopupMenuItem : uint8_t {
   AddToDictionary,

@@ -10,14 +10,21 @@
 
 namespace qw {
 
-// The API document is only passed through, so the test's own stands in for it.
-class IRichEditDocument {
- public:
-  explicit IRichEditDocument(const DocumentModel* model) : model(model) {}
+namespace {
+
+// The API document is only passed through, never looked into: a stand-in of the test's own goes
+// through as one (its pointer converted there and back).
+struct StandInDocument {
   const DocumentModel* model;
 };
 
-namespace {
+std::shared_ptr<IRichEditDocument> AsApiDocument(const std::shared_ptr<StandInDocument>& stand_in) {
+  return {stand_in, reinterpret_cast<IRichEditDocument*>(stand_in.get())};
+}
+
+const StandInDocument& StandIn(const std::shared_ptr<IRichEditDocument>& document) {
+  return *reinterpret_cast<const StandInDocument*>(document.get());
+}
 
 static_assert(static_cast<int>(RichEditScrollbarVisibility::Hidden) == 2);
 static_assert(static_cast<int>(PageBreakInsertMode::CurrentLine) == 1);
@@ -25,7 +32,7 @@ static_assert(static_cast<int>(PageBreakInsertMode::CurrentLine) == 1);
 class FakeContainer final : public IRichEditDocumentContainer {
  public:
   explicit FakeContainer(const DocumentModel* model)
-      : document_(std::make_shared<IRichEditDocument>(model)) {}
+      : document_(AsApiDocument(std::make_shared<StandInDocument>(StandInDocument{model}))) {}
   std::shared_ptr<IRichEditDocument> Document() override { return document_; }
   bool IsUpdateLocked() const override { return false; }
   BatchUpdateHelper& GetBatchUpdateHelper() override { return helper_; }
@@ -94,7 +101,7 @@ TEST(MailMergeCustomEventArgs, CreatesOneContainerOnFirstReadAndReleasesItOnClea
   const std::shared_ptr<IRichEditDocument> second = args.Document();
   ASSERT_EQ(server.made.size(), 1u);
   EXPECT_EQ(first, second);
-  EXPECT_EQ(first->model, ModelAt(model_storage));
+  EXPECT_EQ(StandIn(first).model, ModelAt(model_storage));
   args.Clear();
   EXPECT_TRUE(server.made[0].expired());
 }
@@ -119,8 +126,8 @@ TEST(MailMergeRecordCustomEventArgs, KeepsSeparateContainersForTargetAndRecord) 
   EXPECT_EQ(args.Document(), target);
   EXPECT_EQ(args.RecordDocument(), record);
   ASSERT_EQ(server.made.size(), 2u);
-  EXPECT_EQ(target->model, ModelAt(storage[0]));
-  EXPECT_EQ(record->model, ModelAt(storage[1]));
+  EXPECT_EQ(StandIn(target).model, ModelAt(storage[0]));
+  EXPECT_EQ(StandIn(record).model, ModelAt(storage[1]));
 }
 
 TEST(CustomizeMergeFieldsEventArgs, HandlerMayReplaceTheList) {
