@@ -111,6 +111,8 @@ TEST_F(RichEditControlHostTest, DISABLED_UndoOfAFormattingChangePlacesTheCaretOn
 }
 
 TEST_F(RichEditControlHostTest, NewDocumentPageSetupReachesTheFirstSection) {
+  // As the new-document defaults do it: inside one update of the document.
+  host_.BeginUpdate();
   host_.SetMeasurementUnit(RichEditDocumentUnit::Centimeter);
   host_.SetPaperKind(RichEditPaperKind::A4);
   host_.SetMargins(2.5, 2.5, 2.5, 2.5);
@@ -121,6 +123,7 @@ TEST_F(RichEditControlHostTest, NewDocumentPageSetupReachesTheFirstSection) {
   EXPECT_FALSE(host_.ParagraphStyleExists(u"Quote of the day"));
   host_.AddParagraphStyle(u"Quote of the day");
   host_.SetParagraphStyle(u"Quote of the day", u"Liberation Serif", 12, true);
+  host_.EndUpdate();
   EXPECT_TRUE(host_.ParagraphStyleExists(u"Quote of the day"));
 }
 

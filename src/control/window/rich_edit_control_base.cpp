@@ -267,10 +267,13 @@ void RichEditControlBase::SubscribeInnerControlEvents() {
             static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
         bool relayout = false;
         {
+          // The layout is reset while the worker still waits: it must not read pages that
+          // are being dropped.
           Finally resume([view] { view->ResumeFormatting(); });
           if (changes != nullptr) relayout = OnModelChanged(*view, *changes);
+          if (relayout) ResetLayout(*view);
         }
-        if (relayout) RelayOut(*view);
+        if (relayout) WaitForCaretLayout();
       });
 }
 
@@ -289,13 +292,16 @@ bool RichEditControlBase::OnModelChanged(RichEditView& view,
   return relayout;
 }
 
-void RichEditControlBase::RelayOut(RichEditView& view) {
-  // The whole story again, and the rows up to the caret before anything reads them: the change's
-  // own range is not handed to the view yet.
+void RichEditControlBase::ResetLayout(RichEditView& view) {
+  // The whole story again: the change's own range is not handed to the view yet.
   PieceTable& story = *inner_control_->GetDocumentModel().MainPieceTable();
   story.ResetParagraphs(0, story.Paragraphs().Count() - 1);
   view.OnLayoutUnitChanging();
   view.OnLayoutUnitChanged();
+}
+
+void RichEditControlBase::WaitForCaretLayout() {
+  // The rows up to the caret before anything reads them.
   if (BackgroundFormatter* formatter = Formatter()) {
     formatter->WaitForPrimaryLayoutReachesLogPosition(
         inner_control_->GetDocumentModel().Selection().End());

@@ -335,7 +335,8 @@ class RichEditControlBase : public VCLControl,
   // What the view lays out again after a model update, and where its caret and selection are.
   // True when the story is to be laid out again.
   bool OnModelChanged(RichEditView& view, const DocumentModelDeferredChanges& changes);
-  void RelayOut(RichEditView& view);
+  void ResetLayout(RichEditView& view);
+  void WaitForCaretLayout();
   // Typed characters (key text, input-method commits) as key presses, as one batch.
   void TypeText(const QString& text, bool control_held);
 
