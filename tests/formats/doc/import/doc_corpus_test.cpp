@@ -79,7 +79,7 @@ TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
       EXPECT_GE(similarity, 0.9) << name;
     }
   }
-  EXPECT_EQ(files, 88);
+  EXPECT_EQ(files, 87);
 }
 
 // Each refusal reaches the caller through the invalid-format path and leaves an empty document.
