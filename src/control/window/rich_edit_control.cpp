@@ -41,7 +41,7 @@ RichEditViewRepository* RichEditControl::ViewRepository() const {
 
 const std::vector<RichEditCommandClass>& RichEditControl::ControlCommandClasses() {
   using Id = RichEditCommandId;
-  static const std::vector<RichEditCommandClass> classes = {
+  static const std::vector<RichEditCommandClass> kClasses = {
       RichEditCommandClass::Of<ReplaceForwardCommand>(Id::ReplaceForward, "ReplaceForwardCommand"),
       RichEditCommandClass::Of<ReplaceAllForwardCommand>(Id::ReplaceAllForward,
                                                          "ReplaceAllForwardCommand"),
@@ -85,7 +85,7 @@ const std::vector<RichEditCommandClass>& RichEditControl::ControlCommandClasses(
       // Registered last under the edit-style identifier: the table makes this one for it.
       RichEditCommandClass::Placeholder(Id::ShowEditStyleForm, "ShowTableStyleFormCommand"),
   };
-  return classes;
+  return kClasses;
 }
 
 std::unique_ptr<InnerRichEditControl> RichEditControl::CreateInnerControl() {

@@ -94,24 +94,24 @@ const ShiftState kAltShift{ShiftStateItem::Alt, ShiftStateItem::Shift};
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  KeyboardTest() { controller.Initialize(); }
+  KeyboardTest() { controller_.Initialize(); }
 
   RichEditKeyboardDefaultHandler& Default() {
-    return static_cast<RichEditKeyboardDefaultHandler&>(*controller.DefaultHandler());
+    return static_cast<RichEditKeyboardDefaultHandler&>(*controller_.DefaultHandler());
   }
   // A keystroke as the control delivers it: key-down, its character, key-up.
   void Stroke(uint16_t key, ShiftState shift, char16_t character = 0) {
-    controller.KeyDown(key, shift);
-    if (character != 0) controller.KeyPress(character);
-    controller.KeyUp(key, shift);
+    controller_.KeyDown(key, shift);
+    if (character != 0) controller_.KeyPress(character);
+    controller_.KeyUp(key, shift);
   }
   void Type(char16_t character) {
     const std::optional<uint16_t> key = TryCharToKey(character);
     Stroke(key.value_or(0), kNone, character);
   }
 
-  RecordingOwner owner;
-  RichEditKeyboardController controller{owner};
+  RecordingOwner owner_;
+  RichEditKeyboardController controller_{owner_};
 };
 
 struct Row {
@@ -122,7 +122,7 @@ struct Row {
 
 // The shortcut tables, row by row.
 const std::vector<Row>& TableRows() {
-  static const std::vector<Row> rows = {
+  static const std::vector<Row> kRows = {
       {kVkLeft, kNone, Id::PreviousCharacter},
       {kVkRight, kNone, Id::NextCharacter},
       {kVkLeft, kShift, Id::ExtendPreviousCharacter},
@@ -212,19 +212,19 @@ const std::vector<Row>& TableRows() {
       {0x78, kCtrl, Id::CreateField},
       {kVkEscape, kNone, Id::SelectUpperLevelObject},
   };
-  return rows;
+  return kRows;
 }
 
 TEST_F(KeyboardTest, EveryRowOfTheTablesRunsItsCommandAndNothingElseIsBound) {
   for (const Row& row : TableRows()) {
-    owner.log.clear();
+    owner_.log.clear();
     Stroke(row.key, row.shift);
-    EXPECT_EQ(owner.log, std::vector<std::string>{Ran(row.id)})
+    EXPECT_EQ(owner_.log, std::vector<std::string>{Ran(row.id)})
         << "key " << row.key << " id " << static_cast<int>(row.id);
   }
   EXPECT_EQ(Default().ShortCutCount(), TableRows().size());
   // Each command of a shortcut can be made by identifier afterwards.
-  for (const Row& row : TableRows()) EXPECT_TRUE(owner.registered.contains(row.id));
+  for (const Row& row : TableRows()) EXPECT_TRUE(owner_.registered.contains(row.id));
 }
 
 TEST_F(KeyboardTest, OnlyEditingShortcutsCanModifyTheDocument) {
@@ -233,10 +233,10 @@ TEST_F(KeyboardTest, OnlyEditingShortcutsCanModifyTheDocument) {
   std::set<Id> not_editing = {Id::Undo, Id::Redo, Id::CopySelection, Id::ToggleOvertype};
   for (size_t i = 0; i < 35; ++i) not_editing.insert(TableRows()[i].id);
   for (const Row& row : TableRows()) {
-    EXPECT_EQ(controller.CanKeyDownModifyEdit(row.key, row.shift), !not_editing.contains(row.id))
+    EXPECT_EQ(controller_.CanKeyDownModifyEdit(row.key, row.shift), !not_editing.contains(row.id))
         << static_cast<int>(row.id);
   }
-  EXPECT_FALSE(controller.CanKeyDownModifyEdit('Q', kCtrl));
+  EXPECT_FALSE(controller_.CanKeyDownModifyEdit('Q', kCtrl));
 }
 
 TEST(EditingCommandIds, AreTheTwoHundredAndThreeThatChangeTheDocument) {
@@ -257,9 +257,9 @@ TEST(EditingCommandIds, AreTheTwoHundredAndThreeThatChangeTheDocument) {
 
 TEST_F(KeyboardTest, CtrlBTogglesBoldOnceAndTypesNothing) {
   Stroke('B', kCtrl, 2);  // the control character that comes with Ctrl+B
-  owner.now += 500;
+  owner_.now += 500;
   Default().FlushPendingTextInput();
-  EXPECT_EQ(owner.log, std::vector<std::string>{Ran(Id::ToggleFontBold)});
+  EXPECT_EQ(owner_.log, std::vector<std::string>{Ran(Id::ToggleFontBold)});
   EXPECT_TRUE(Default().PendingText().empty());
 }
 
@@ -267,12 +267,12 @@ TEST_F(KeyboardTest, ControlCharactersAreTypedOnlyAsTheirKeys) {
   // Ctrl+M: no shortcut on the key; its character 13 runs the Enter key's command.
   Stroke('M', kCtrl, 13);
   // Ctrl+B's character without its key-down: nothing at all.
-  controller.KeyPress(2);
+  controller_.KeyPress(2);
   // Ctrl+Q has no command and character 17 no key.
   Stroke('Q', kCtrl, 17);
-  owner.now += 500;
+  owner_.now += 500;
   Default().FlushPendingTextInput();
-  EXPECT_EQ(owner.log, std::vector<std::string>{Ran(Id::EnterKey)});
+  EXPECT_EQ(owner_.log, std::vector<std::string>{Ran(Id::EnterKey)});
 }
 
 TEST_F(KeyboardTest, TypingIsBatchedByTheHundredMillisecondRule) {
@@ -292,29 +292,29 @@ TEST_F(KeyboardTest, TypingIsBatchedByTheHundredMillisecondRule) {
       {200, u'f', {"insert:a", "insert:bcd", "insert:e", "insert:f"}},
   };
   for (const Step& step : steps) {
-    owner.now += step.advance;
+    owner_.now += step.advance;
     Type(step.character);
-    EXPECT_EQ(owner.log, step.log_after) << static_cast<char>(step.character);
+    EXPECT_EQ(owner_.log, step.log_after) << static_cast<char>(step.character);
   }
 }
 
 TEST_F(KeyboardTest, TheTimerFlushInsertsWhatWaits) {
-  owner.now += 500;
+  owner_.now += 500;
   Type(u'a');
-  owner.now += 10;
+  owner_.now += 10;
   Type(u'b');
   EXPECT_EQ(Default().PendingText(), u"b");
-  controller.ActiveDefaultHandler()->FlushPendingTextInput();
-  EXPECT_EQ(owner.log, (std::vector<std::string>{"insert:a", "insert:b"}));
+  controller_.ActiveDefaultHandler()->FlushPendingTextInput();
+  EXPECT_EQ(owner_.log, (std::vector<std::string>{"insert:a", "insert:b"}));
 }
 
 TEST_F(KeyboardTest, PendingTextLandsInWordsBeforeTheNextShortcut) {
-  owner.now += 500;
+  owner_.now += 500;
   Type(u'q');
   for (char16_t c : std::u16string(u"x y")) Type(c);
-  owner.log.clear();
+  owner_.log.clear();
   Stroke('Z', kCtrl, 26);
-  EXPECT_EQ(owner.log, (std::vector<std::string>{"insert:x ", "insert:y", Ran(Id::Undo)}));
+  EXPECT_EQ(owner_.log, (std::vector<std::string>{"insert:x ", "insert:y", Ran(Id::Undo)}));
 }
 
 TEST_F(KeyboardTest, PendingTextIsSplitAfterSeparatorsAndPunctuation) {
@@ -330,46 +330,46 @@ TEST_F(KeyboardTest, PendingTextIsSplitAfterSeparatorsAndPunctuation) {
       {u"no\u2028line", {"insert:no\u2028", "insert:line"}},
   };
   for (const Case& c : cases) {
-    owner.log.clear();
-    owner.now += 500;
+    owner_.log.clear();
+    owner_.now += 500;
     Default().BeginProcessMultipleKeyPress();
-    for (char16_t ch : c.typed) controller.KeyPress(ch);
+    for (char16_t ch : c.typed) controller_.KeyPress(ch);
     Default().EndProcessMultipleKeyPress();
-    EXPECT_EQ(owner.log, c.inserts) << Utf16ToUtf8(c.typed);
+    EXPECT_EQ(owner_.log, c.inserts) << Utf16ToUtf8(c.typed);
   }
 }
 
 TEST_F(KeyboardTest, ASurrogatePairIsNeverSplitBetweenTwoInsertions) {
-  owner.now += 500;
+  owner_.now += 500;
   const std::u16string face = u"\U0001F600";
-  controller.KeyPress(face[0]);  // due, but the pair is not complete yet
-  EXPECT_TRUE(owner.log.empty());
-  controller.KeyPress(face[1]);
+  controller_.KeyPress(face[0]);  // due, but the pair is not complete yet
+  EXPECT_TRUE(owner_.log.empty());
+  controller_.KeyPress(face[1]);
   Default().FlushPendingTextInput();
-  EXPECT_EQ(owner.log, std::vector<std::string>{"insert:\U0001F600"});
+  EXPECT_EQ(owner_.log, std::vector<std::string>{"insert:\U0001F600"});
 }
 
 TEST_F(KeyboardTest, InsertTogglesOvertypeAndTypedTextThenOvertypes) {
-  owner.on_shortcut = [this](RichEditShortCutEventArgs& args) {
-    if (args.Command() == Id::ToggleOvertype) owner.overtype = !owner.overtype;
+  owner_.on_shortcut = [this](RichEditShortCutEventArgs& args) {
+    if (args.Command() == Id::ToggleOvertype) owner_.overtype = !owner_.overtype;
   };
   Stroke(kVkInsert, kNone);
-  owner.now += 500;
+  owner_.now += 500;
   Type(u'x');
-  EXPECT_EQ(owner.log, (std::vector<std::string>{Ran(Id::ToggleOvertype), "overtype:x"}));
+  EXPECT_EQ(owner_.log, (std::vector<std::string>{Ran(Id::ToggleOvertype), "overtype:x"}));
 }
 
 TEST_F(KeyboardTest, TheShortcutEventCanConsumeTheKeyOrLetItThrough) {
-  owner.on_shortcut = [](RichEditShortCutEventArgs& args) { args.SetHandled(true); };
+  owner_.on_shortcut = [](RichEditShortCutEventArgs& args) { args.SetHandled(true); };
   Stroke('B', kCtrl, 2);
-  EXPECT_TRUE(owner.log.empty());
-  EXPECT_EQ(owner.shortcut_events, std::vector<Id>{Id::ToggleFontBold});
+  EXPECT_TRUE(owner_.log.empty());
+  EXPECT_EQ(owner_.shortcut_events, std::vector<Id>{Id::ToggleFontBold});
 
   // Cleared Allow: AltGr+C (Ctrl+Alt+C) then types its character.
-  owner.on_shortcut = [](RichEditShortCutEventArgs& args) { args.SetAllow(false); };
-  owner.now += 500;
+  owner_.on_shortcut = [](RichEditShortCutEventArgs& args) { args.SetAllow(false); };
+  owner_.now += 500;
   Stroke('C', kCtrlAlt, u'©');
-  EXPECT_EQ(owner.log, std::vector<std::string>{"insert:©"});
+  EXPECT_EQ(owner_.log, std::vector<std::string>{"insert:©"});
 }
 
 TEST_F(KeyboardTest, RegisteringAShortcutTwiceFails) {
@@ -383,52 +383,52 @@ TEST_F(KeyboardTest, RegisteringAShortcutTwiceFails) {
       RegisterKeyCommand('S', kCtrl, Id::FileSave);
     }
   };
-  Twice handler(controller);
+  Twice handler(controller_);
   EXPECT_THROW(handler.Initialize(), Exception);
 }
 
 TEST_F(KeyboardTest, TheHyperlinkModifierShowsTheHandUntilItsKeyUp) {
-  owner.hyperlink_active = true;
-  controller.KeyDown(kVkControl, kCtrl);
-  EXPECT_EQ(owner.cursor, ControlCursor::Hand);
-  controller.KeyDown(kVkControl, kCtrl);  // auto-repeat keeps the saved cursor
-  controller.KeyUp(kVkControl, kCtrl);
-  EXPECT_EQ(owner.cursor, ControlCursor::IBeam);
+  owner_.hyperlink_active = true;
+  controller_.KeyDown(kVkControl, kCtrl);
+  EXPECT_EQ(owner_.cursor, ControlCursor::Hand);
+  controller_.KeyDown(kVkControl, kCtrl);  // auto-repeat keeps the saved cursor
+  controller_.KeyUp(kVkControl, kCtrl);
+  EXPECT_EQ(owner_.cursor, ControlCursor::IBeam);
 
-  owner.hyperlink_active = false;
-  controller.KeyDown(kVkControl, kCtrl);
-  EXPECT_EQ(owner.cursor, ControlCursor::IBeam);
-  controller.KeyUp(kVkControl, kCtrl);
-  EXPECT_EQ(owner.cursor, ControlCursor::IBeam);
+  owner_.hyperlink_active = false;
+  controller_.KeyDown(kVkControl, kCtrl);
+  EXPECT_EQ(owner_.cursor, ControlCursor::IBeam);
+  controller_.KeyUp(kVkControl, kCtrl);
+  EXPECT_EQ(owner_.cursor, ControlCursor::IBeam);
 }
 
 TEST_F(KeyboardTest, FlushingGoesOnWhenTheTickCountWraps) {
-  owner.now = 0xFFFFFFF0U;
+  owner_.now = 0xFFFFFFF0U;
   Default().FlushPendingTextInput();
-  owner.now = 0xFFFFFFF8U;
+  owner_.now = 0xFFFFFFF8U;
   Type(u'a');  // 8 ms later: waits
-  EXPECT_TRUE(owner.log.empty());
-  owner.now = 200;  // past 2^32, 216 ms after the flush
+  EXPECT_TRUE(owner_.log.empty());
+  owner_.now = 200;  // past 2^32, 216 ms after the flush
   Type(u'b');
-  EXPECT_EQ(owner.log, std::vector<std::string>{"insert:ab"});
+  EXPECT_EQ(owner_.log, std::vector<std::string>{"insert:ab"});
 }
 
 TEST_F(KeyboardTest, ACommandsExceptionReachesTheCallerAfterTheCommandIsFreed) {
-  owner.throwing = Id::Delete;
-  const int freed_before = owner.freed;
-  EXPECT_THROW(controller.KeyDown(kVkDelete, kNone), std::runtime_error);
-  EXPECT_EQ(owner.freed, freed_before + 1);
+  owner_.throwing = Id::Delete;
+  const int freed_before = owner_.freed;
+  EXPECT_THROW(controller_.KeyDown(kVkDelete, kNone), std::runtime_error);
+  EXPECT_EQ(owner_.freed, freed_before + 1);
 }
 
 TEST_F(KeyboardTest, AFailingInsertionLosesOnlyItsText) {
-  owner.throwing = Id::InsertText;
-  owner.now += 500;
+  owner_.throwing = Id::InsertText;
+  owner_.now += 500;
   EXPECT_THROW(Type(u'a'), std::runtime_error);
   EXPECT_TRUE(Default().PendingText().empty());
-  owner.throwing = Id::None;
-  owner.now += 500;
+  owner_.throwing = Id::None;
+  owner_.now += 500;
   Type(u'b');
-  EXPECT_EQ(owner.log, std::vector<std::string>{"insert:b"});
+  EXPECT_EQ(owner_.log, std::vector<std::string>{"insert:b"});
 }
 
 // A mode in front of the default handler that takes Escape and removes itself while it runs.
@@ -449,16 +449,16 @@ class EscapeMode final : public KeyboardHandlerServiceWrapper {
 };
 
 TEST_F(KeyboardTest, AModeSeesKeysFirstAndMayLeaveWhileItHandlesOne) {
-  auto mode = std::make_shared<EscapeMode>(controller);
+  auto mode = std::make_shared<EscapeMode>(controller_);
   mode->self = mode;
-  controller.AddHandler(mode);
-  EXPECT_EQ(controller.ActiveDefaultHandler(), nullptr);
+  controller_.AddHandler(mode);
+  EXPECT_EQ(controller_.ActiveDefaultHandler(), nullptr);
   mode.reset();
   Stroke(kVkEscape, kNone);
-  EXPECT_TRUE(owner.log.empty());
-  EXPECT_NE(controller.ActiveDefaultHandler(), nullptr);
+  EXPECT_TRUE(owner_.log.empty());
+  EXPECT_NE(controller_.ActiveDefaultHandler(), nullptr);
   Stroke(kVkEscape, kNone);
-  EXPECT_EQ(owner.log, std::vector<std::string>{Ran(Id::SelectUpperLevelObject)});
+  EXPECT_EQ(owner_.log, std::vector<std::string>{Ran(Id::SelectUpperLevelObject)});
 }
 
 }  // namespace

@@ -50,14 +50,14 @@ class RichEditControlTest : public ::testing::Test {
 
   // The control on screen with the document loaded and laid out, focused, its clock standing.
   void ShowLoaded(const std::filesystem::path& file = kTables) {
-    control.resize(900, 700);
-    control.SetTickSource([this] { return now; });
-    control.LoadDocument(Utf8ToUtf16(file.string()));
-    control.show();
-    control.activateWindow();
-    control.setFocus();
+    control_.resize(900, 700);
+    control_.SetTickSource([this] { return now_; });
+    control_.LoadDocument(Utf8ToUtf16(file.string()));
+    control_.show();
+    control_.activateWindow();
+    control_.setFocus();
     ASSERT_TRUE(PumpUntil([this] {
-      RichEditView* view = control.ActiveView();
+      RichEditView* view = control_.ActiveView();
       return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
              view->PageViewInfos().Count() > 0;
     }));
@@ -65,18 +65,18 @@ class RichEditControlTest : public ::testing::Test {
   }
   // Typed text waits for the flush timer; its tick inserts it.
   void Flush() {
-    now += 1000;
-    control.FlushPendingTextInputTimer()->Tick();
+    now_ += 1000;
+    control_.FlushPendingTextInputTimer()->Tick();
     Pump();
   }
-  std::u16string Text() const { return control.Text(); }
+  std::u16string Text() const { return control_.Text(); }
   std::filesystem::path Temp(const std::string& name) const {
     return std::filesystem::temp_directory_path() /
            ("qw_control_" + std::to_string(::getpid()) + "_" + name);
   }
 
-  uint32_t now = 5000;
-  RichEditControl control;
+  uint32_t now_ = 5000;
+  RichEditControl control_;
 };
 
 TEST_F(RichEditControlTest, ANewControlHasItsDefaults) {
@@ -103,33 +103,33 @@ TEST_F(RichEditControlTest, ALoadedDocumentTakesTypedTextAtTheCaret) {
   ShowLoaded();
   const std::u16string before = Text();
   ASSERT_FALSE(before.empty());
-  QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
-  QTest::keyClicks(&control, "Hello world");
+  QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClicks(&control_, "Hello world");
   Flush();
   EXPECT_EQ(Text(), u"Hello world" + before);
   // Backspace and Enter run their keys' commands.
-  QTest::keyClick(&control, Qt::Key_Backspace);
-  QTest::keyClick(&control, Qt::Key_Return);
+  QTest::keyClick(&control_, Qt::Key_Backspace);
+  QTest::keyClick(&control_, Qt::Key_Return);
   Pump();
   EXPECT_EQ(Text().substr(0, 11), u"Hello worl\r");
-  EXPECT_TRUE(control.DocumentModelModified());
+  EXPECT_TRUE(control_.DocumentModelModified());
 }
 
 TEST_F(RichEditControlTest, ShortcutsRunCommandsAndTypeNothing) {
   ShowLoaded();
   const std::u16string before = Text();
-  QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
-  QTest::keyClick(&control, Qt::Key_B, Qt::ControlModifier);
-  QTest::keyClick(&control, Qt::Key_Q, Qt::ControlModifier);
+  QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(&control_, Qt::Key_B, Qt::ControlModifier);
+  QTest::keyClick(&control_, Qt::Key_Q, Qt::ControlModifier);
   Flush();
   EXPECT_EQ(Text(), before);
   // Ctrl+Shift+End selects to the end; typing replaces it, Ctrl+Z brings it back.
-  QTest::keyClick(&control, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_GT(control.GetDocumentModelOrNull()->Selection().Length(), 0);
-  QTest::keyClicks(&control, "x");
+  QTest::keyClick(&control_, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_GT(control_.GetDocumentModelOrNull()->Selection().Length(), 0);
+  QTest::keyClicks(&control_, "x");
   Flush();
   EXPECT_EQ(Text().substr(0, 1), u"x");
-  QTest::keyClick(&control, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&control_, Qt::Key_Z, Qt::ControlModifier);
   Pump();
   EXPECT_EQ(Text(), before);
 }
@@ -137,39 +137,39 @@ TEST_F(RichEditControlTest, ShortcutsRunCommandsAndTypeNothing) {
 TEST_F(RichEditControlTest, InputMethodCommitsAreTypedAndTheCaretRectangleAnswered) {
   ShowLoaded();
   const std::u16string before = Text();
-  QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
   for (const QString& commit : {QString::fromUtf8("é"), QString::fromUtf8("日本")}) {
     QInputMethodEvent event;
     event.setCommitString(commit);
-    QApplication::sendEvent(&control, &event);
+    QApplication::sendEvent(&control_, &event);
   }
   Flush();
   EXPECT_EQ(Text(), u"é日本" + before);
-  control.repaint();
+  control_.repaint();
   const QRect caret =
-      static_cast<QWidget&>(control).inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  const Rect bounds = control.GetCaret().Bounds();
+      static_cast<QWidget&>(control_).inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  const Rect bounds = control_.GetCaret().Bounds();
   EXPECT_EQ(caret, QRect(bounds.left, bounds.top, bounds.Width(), bounds.Height()));
   EXPECT_GT(caret.height(), 0);
 }
 
 TEST_F(RichEditControlTest, TheWheelScrollsTheDocument) {
   ShowLoaded();
-  QScrollBar& bar = control.VerticalScrollBarWidget();
+  QScrollBar& bar = control_.VerticalScrollBarWidget();
   EXPECT_TRUE(bar.isVisible());
   const int before = bar.value();
   const QPointF at(400, 300);
-  QWheelEvent wheel(at, control.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+  QWheelEvent wheel(at, control_.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(&control, &wheel);
+  QApplication::sendEvent(&control_, &wheel);
   Pump();
   EXPECT_GT(bar.value(), before);
 }
 
 TEST_F(RichEditControlTest, SavingChoosesTheFormatByTheExtension) {
   ShowLoaded();
-  QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
-  QTest::keyClicks(&control, "Saved");
+  QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClicks(&control_, "Saved");
   Flush();
   const std::u16string text = Text();
   struct Case {
@@ -177,11 +177,11 @@ TEST_F(RichEditControlTest, SavingChoosesTheFormatByTheExtension) {
     std::string written;
   };
   // Without an extension the default format (OpenXml here) names the file.
-  control.GetOptions()->DocumentSaveOptions()->SetDefaultFormat(RichEditDocumentFormat::OpenXml);
+  control_.GetOptions()->DocumentSaveOptions()->SetDefaultFormat(RichEditDocumentFormat::OpenXml);
   for (const Case& c : {Case{"plain", "plain.docx"}, Case{"copy.rtf", "copy.rtf"}}) {
     const std::filesystem::path target = Temp(c.name);
     const std::filesystem::path written = Temp(c.written);
-    control.SaveDocument(Utf8ToUtf16(target.string()));
+    control_.SaveDocument(Utf8ToUtf16(target.string()));
     ASSERT_TRUE(std::filesystem::exists(written)) << written;
     RichEditControl reader;
     reader.LoadDocument(Utf8ToUtf16(written.string()));
@@ -190,7 +190,7 @@ TEST_F(RichEditControlTest, SavingChoosesTheFormatByTheExtension) {
   }
   // An extension no format claims: refused before anything is written.
   const std::filesystem::path unknown = Temp("notes.xyz");
-  EXPECT_THROW(control.SaveDocument(Utf8ToUtf16(unknown.string())), std::exception);
+  EXPECT_THROW(control_.SaveDocument(Utf8ToUtf16(unknown.string())), std::exception);
   EXPECT_FALSE(std::filesystem::exists(unknown));
 }
 
@@ -199,22 +199,22 @@ TEST_F(RichEditControlTest, WithoutWantTabsTheKeyMovesTheFocusOn) {
   QWidget parent;
   auto* other = new QWidget(&parent);
   other->setFocusPolicy(Qt::StrongFocus);
-  control.setParent(&parent);
+  control_.setParent(&parent);
   parent.show();
-  control.setFocus();
+  control_.setFocus();
   Pump();
   int tabs_seen = 0;
-  control.SetOnKeyDown([&tabs_seen](uint16_t& key, ShiftState) {
+  control_.SetOnKeyDown([&tabs_seen](uint16_t& key, ShiftState) {
     if (key == kVkTab) ++tabs_seen;
   });
   const std::u16string before = Text();
-  control.SetWantTabs(false);
-  QTest::keyClick(&control, Qt::Key_Tab);
+  control_.SetWantTabs(false);
+  QTest::keyClick(&control_, Qt::Key_Tab);
   Pump();
   EXPECT_EQ(tabs_seen, 1);
   EXPECT_EQ(Text(), before);
   EXPECT_TRUE(other->hasFocus());
-  control.setParent(nullptr);
+  control_.setParent(nullptr);
 }
 
 }  // namespace
