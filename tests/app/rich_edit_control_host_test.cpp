@@ -77,9 +77,7 @@ TEST_F(RichEditControlHostTest, TypingAndFormattingReachTheSelection) {
   EXPECT_EQ(host_.SelectionCharacterProperties().bold, false);
 }
 
-// Not yet: undoing a deletion after typing and a picture stops on an assertion of the story's
-// text buffer (a read past its end while the view follows the undo).
-TEST_F(RichEditControlHostTest, DISABLED_TypingPicturesAndDeletionUndoOneStepEach) {
+TEST_F(RichEditControlHostTest, TypingPicturesAndDeletionUndoOneStepEach) {
   const std::u16string before = host_.Control().Text();
   Select(0, 0);
   host_.InsertTextAtCaret(u"Hello ");
@@ -99,9 +97,9 @@ TEST_F(RichEditControlHostTest, DISABLED_TypingPicturesAndDeletionUndoOneStepEac
   EXPECT_EQ(host_.Control().Text(), before);
 }
 
-// Not yet: after the undo of a character-formatting change that split runs, the caret is placed
-// on the layout before the change ("'61' is not a valid value for 'index'" from a row's box).
-TEST_F(RichEditControlHostTest, DISABLED_UndoOfAFormattingChangePlacesTheCaretOnTheNewLayout) {
+// The undo of a character-formatting change splits runs again: the caret is scrolled to once the
+// layout follows, not on the rows before the change.
+TEST_F(RichEditControlHostTest, UndoOfAFormattingChangePlacesTheCaretOnTheNewLayout) {
   Select(0, 5);
   PainterCharacterProperties bold = host_.SelectionCharacterProperties();
   bold.bold = !bold.bold.value_or(false);

@@ -274,6 +274,8 @@ void RichEditControlBase::SubscribeInnerControlEvents() {
           if (relayout) ResetLayout(*view);
         }
         if (relayout) WaitForCaretLayout();
+        // Asked for inside the update, when the caret still stood on the layout before it.
+        if (changes != nullptr && changes->EnsureCaretVisible()) ScrollToCaret(*this, -1.0F);
       });
 }
 
@@ -506,6 +508,13 @@ void RichEditControlBase::EndUpdate() {
 
 void RichEditControlBase::EnsureCaretVisible(bool /*check_caret_visibility*/) {
   if (inner_control_ == nullptr || ActiveView() == nullptr) return;
+  // Inside an update the layout is the one before the change: the scroll waits for its end.
+  DocumentModel& model = inner_control_->GetDocumentModel();
+  if (model.IsUpdateLocked()) {
+    if (DocumentModelDeferredChanges* changes = model.DeferredChanges())
+      changes->SetEnsureCaretVisible(true);
+    return;
+  }
   ScrollToCaret(*this, -1.0F);
 }
 
