@@ -308,13 +308,16 @@ void RichEditControlHost::ExportToPdf() {
                                                       QStringLiteral("PDF Document (*.pdf)"));
   if (chosen.isEmpty()) return;
   try {
-    PrintedDocument document(Model());
-    pdf::ExportEnvironment environment;
-    pdf::ExportToPDF(document.link, std::filesystem::path(chosen.toStdString()), false, nullptr,
-                     environment);
+    ExportToPdf(std::filesystem::path(chosen.toStdString()));
   } catch (const Exception& error) {
     ShowError(control_.get(), error.Message());
   }
+}
+
+void RichEditControlHost::ExportToPdf(const std::filesystem::path& file) {
+  PrintedDocument document(Model());
+  pdf::ExportEnvironment environment;
+  pdf::ExportToPDF(document.link, file, false, nullptr, environment);
 }
 
 // ---- The window's helpers

@@ -3,6 +3,7 @@
 // the printing and PDF layers.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,8 @@ class RichEditControlHost final : public EditingControlHost {
   bool ReadOnly() const override;
   bool Overtype() const override;
   void ExportToPdf() override;
+  // The PDF of the document as it prints, written to `file`, without asking.
+  void ExportToPdf(const std::filesystem::path& file);
   void DeleteSelection() override;
   void InsertTextAtCaret(const std::u16string& text) override;
   void InsertImageAtCaret(const QImage& image) override;

@@ -1,0 +1,157 @@
+// What a new user does with a document in the main window's editing control, over corpus files of
+// every format: type at both ends, format a line, delete, undo all of it and redo it, save in every
+// format and read each file back, and export a PDF. Nothing raises and no typed letter is lost.
+// QW_USER_WALK_ALL=1 walks every docx, rtf, doc, html and txt file of the corpus.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/rich_edit_control_host.h"
+#include "base/utf.h"
+#include "control/window/rich_edit_control.h"
+#include "formats/startup/document_engine_startup.h"
+#include "model/core/document_format.h"
+
+namespace qw {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCorpus = QW_CORPUS_DIR;
+const char* const kFolders[] = {"docx", "rtf", "doc", "html", "txt"};
+
+std::vector<std::string> WalkedFiles() {
+  if (const char* all = std::getenv("QW_USER_WALK_ALL"); all != nullptr && *all == '1') {
+    std::vector<std::string> files;
+    for (const char* folder : kFolders) {
+      for (const auto& entry : fs::directory_iterator(kCorpus / folder))
+        files.push_back(fs::relative(entry.path(), kCorpus).string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  // Tables, lists, notes, fields, pictures and headers, one or two of each format.
+  return {"docx/pandoc-golden-tables.docx", "docx/pandoc-golden-lists.docx",
+          "docx/pandoc-golden-notes.docx",  "docx/pandoc-golden-image.docx",
+          "rtf/pandoc-bookmark.rtf",        "rtf/pandoc-unicode.rtf",
+          "doc/poi-hyperlink.doc",          "doc/poi-footnote.doc",
+          "doc/poi-ThreeColHeadFoot.doc",   "html/tika-testHTML_metadata.html",
+          "txt/tika-testTXT_win-1252.txt"};
+}
+
+struct Saved {
+  const char* extension;
+  RichEditDocumentFormat format;
+};
+const Saved kSaved[] = {{".docx", RichEditDocumentFormat::OpenXml},
+                        {".rtf", RichEditDocumentFormat::Rtf},
+                        {".doc", RichEditDocumentFormat::Doc},
+                        {".html", RichEditDocumentFormat::Html},
+                        {".txt", RichEditDocumentFormat::PlainText}};
+
+bool Contains(const std::u16string& text, const std::u16string& part) {
+  return text.find(part) != std::u16string::npos;
+}
+
+class UserWalkTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
+  static void Pump() {
+    for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  RichEditControl& Control() { return host_.Control(); }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(&Control(), key, modifiers);
+    Pump();
+  }
+  // Typed text waits for the flush timer; its tick inserts it.
+  void Type(const char* text) {
+    QTest::keyClicks(&Control(), text);
+    now_ += 1000;
+    Control().FlushPendingTextInputTimer()->Tick();
+    Pump();
+  }
+  fs::path Temp(const std::string& extension) const {
+    return fs::temp_directory_path() / ("qw_user_walk_" + std::to_string(::getpid()) + extension);
+  }
+
+  RichEditControlHost host_;
+  uint32_t now_ = 5000;
+};
+
+TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
+  const fs::path file = kCorpus / GetParam();
+  host_.LoadDocument(Utf8ToUtf16(file.string()), RichEditDocumentFormat::Undefined);
+  Control().SetTickSource([this] { return now_; });
+  host_.Widget()->resize(900, 700);
+  host_.Widget()->show();
+  Pump();
+  const std::u16string original = Control().Text();
+
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Type("Quobrant ");
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Return);
+  Type("walked");
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Key(Qt::Key_End, Qt::ShiftModifier);
+  for (Qt::Key key : {Qt::Key_B, Qt::Key_I, Qt::Key_U}) Key(key, Qt::ControlModifier);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Delete);
+  Key(Qt::Key_Backspace);
+  const std::u16string edited = Control().Text();
+  ASSERT_TRUE(Contains(edited, u"walked"));
+  ASSERT_TRUE(Contains(edited, u"Quobrant"));
+
+  int steps = 0;
+  for (; Control().CanUndo() && steps < 100; ++steps) {
+    Control().Undo();
+    Pump();
+  }
+  EXPECT_GT(steps, 0);
+  EXPECT_EQ(Control().Text(), original);
+  while (Control().CanRedo() && steps-- > 0) {
+    Control().Redo();
+    Pump();
+  }
+  EXPECT_EQ(Control().Text(), edited);
+
+  for (const Saved& saved : kSaved) {
+    const fs::path target = Temp(saved.extension);
+    Control().SaveDocument(Utf8ToUtf16(target.string()), saved.format);
+    RichEditControl reader;
+    reader.LoadDocument(Utf8ToUtf16(target.string()), saved.format);
+    EXPECT_TRUE(Contains(reader.Text(), u"walked")) << saved.extension;
+    EXPECT_TRUE(Contains(reader.Text(), u"Quobrant")) << saved.extension;
+    fs::remove(target);
+  }
+
+  const fs::path pdf = Temp(".pdf");
+  host_.ExportToPdf(pdf);
+  std::string head(5, '\0');
+  std::ifstream(pdf, std::ios::binary).read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+  fs::remove(pdf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, UserWalkTest, ::testing::ValuesIn(WalkedFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           std::replace_if(
+                               name.begin(), name.end(),
+                               [](char c) {
+                                 return std::isalnum(static_cast<unsigned char>(c)) == 0;
+                               },
+                               '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace qw
