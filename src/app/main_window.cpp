@@ -173,6 +173,8 @@ std::optional<RichEditDocumentFormat> FormatByExtension(std::u16string_view exte
   if (lower == u".doc") return RichEditDocumentFormat::Doc;
   if (lower == u".docx") return RichEditDocumentFormat::OpenXml;
   if (lower == u".txt") return RichEditDocumentFormat::PlainText;
+  // The program reads HTML too; a page given on the command line opens like any other document.
+  if (lower == u".html" || lower == u".htm") return RichEditDocumentFormat::Html;
   return std::nullopt;
 }
 

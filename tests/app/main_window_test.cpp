@@ -86,7 +86,7 @@ class MainWindowTest : public ::testing::Test {
   bool created_ = false;
 };
 
-TEST_F(MainWindowTest, CommandLineDocumentsByExtension) {
+TEST_F(MainWindowTest, CommandLineDocumentsOfEveryReadFormatByExtension) {
   struct Case {
     std::string file;
     std::optional<RichEditDocumentFormat> format;  // nullopt: refused
@@ -95,7 +95,8 @@ TEST_F(MainWindowTest, CommandLineDocumentsByExtension) {
                         Case{"a.rtf", RichEditDocumentFormat::Rtf},
                         Case{"a.Txt", RichEditDocumentFormat::PlainText},
                         Case{"a.doc", RichEditDocumentFormat::Doc}, Case{"a.odt", std::nullopt},
-                        Case{"a.html", std::nullopt}}) {
+                        Case{"a.html", RichEditDocumentFormat::Html},
+                        Case{"b.HTM", RichEditDocumentFormat::Html}, Case{"a.pdf", std::nullopt}}) {
     prompts_.messages.clear();
     std::filesystem::remove_all(SettingsPath().parent_path());
     const auto path = WriteFile(c.file);

@@ -10,9 +10,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/editing_control_host.h"
+#include "app/main_window.h"
 #include "app/program.h"
 #include "app/ribbon.h"
 #include "base/culture.h"
+#include "formats/startup/document_engine_startup.h"
 #include "qt_application_environment.h"
 
 namespace qw {
@@ -32,6 +35,7 @@ class SilentPrompts final : public IWindowPrompts {
 
 class OnScreenTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
   OnScreenTest() {
     config_ = std::filesystem::path(QW_OUTPUT_DIR) / "config";
     std::filesystem::remove_all(config_);
@@ -101,6 +105,33 @@ TEST_F(OnScreenTest, TheShownWindowWithItsRibbon) {
     EXPECT_TRUE(NotBlank(picture, rect)) << name.toStdString();
   }
   EXPECT_TRUE(prompts_.messages.empty());
+}
+
+// A corpus document opened as `scripts/run.sh FILE` opens it: its first page shows text.
+TEST_F(OnScreenTest, TheShownWindowWithADocument) {
+  WriteSettings("[Settings]\nUsageReport=0\n");
+  const std::filesystem::path file =
+      std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx";
+  QImage picture;
+  QRect page;
+  const int code = RunMainWindow(file.u16string(), Options(), [&](MainWindow& window) {
+    QWidget* control = window.EditingControl()->Widget();
+    for (int i = 0; i < 50; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    page = QRect(control->mapTo(&window, QPoint(0, 0)), control->size());
+    picture = window.screen()->grabWindow(window.winId()).toImage();
+    window.close();
+  });
+  EXPECT_EQ(code, 0);
+  for (const std::u16string& message : prompts_.messages)
+    ADD_FAILURE() << QString::fromStdU16String(message).toStdString();
+  ASSERT_FALSE(picture.isNull());
+  const std::string shot = std::string(QW_OUTPUT_DIR) + "/main_window_document.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(shot)));
+  std::printf("screenshot %s %dx%d\n", shot.c_str(), picture.width(), picture.height());
+  // The page's top left quarter, inside the margins, holds the document's first lines.
+  const QRect text(page.left() + page.width() / 4, page.top() + page.height() / 8, page.width() / 4,
+                   page.height() / 4);
+  EXPECT_TRUE(NotBlank(picture, text));
 }
 
 TEST_F(OnScreenTest, AMaximizedWindowClosesWithItsStateAndKeepsThePlacement) {
