@@ -37,12 +37,20 @@ std::vector<std::string> WalkedFiles() {
     std::sort(files.begin(), files.end());
     return files;
   }
-  // Tables, lists, notes, fields, pictures and headers, one or two of each format.
-  return {"docx/pandoc-golden-tables.docx", "docx/pandoc-golden-lists.docx",
-          "docx/pandoc-golden-notes.docx",  "docx/pandoc-golden-image.docx",
-          "rtf/pandoc-bookmark.rtf",        "rtf/pandoc-unicode.rtf",
-          "doc/poi-hyperlink.doc",          "doc/poi-footnote.doc",
-          "doc/poi-ThreeColHeadFoot.doc",   "html/tika-testHTML_metadata.html",
+  // Tables, lists, notes, fields, pictures and headers, one or two of each format; the page
+  // references once made the selection's row walk stand still.
+  return {"docx/pandoc-golden-tables.docx",
+          "docx/pandoc-golden-lists.docx",
+          "docx/pandoc-golden-notes.docx",
+          "docx/pandoc-golden-image.docx",
+          "docx/pandoc-overlapping_targets.docx",
+          "rtf/pandoc-bookmark.rtf",
+          "rtf/pandoc-unicode.rtf",
+          "doc/poi-hyperlink.doc",
+          "doc/poi-pageref.doc",
+          "doc/poi-footnote.doc",
+          "doc/poi-ThreeColHeadFoot.doc",
+          "html/tika-testHTML_metadata.html",
           "txt/tika-testTXT_win-1252.txt"};
 }
 

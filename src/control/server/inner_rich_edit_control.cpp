@@ -335,6 +335,10 @@ void InnerRichEditControl::OnEndDocumentUpdateCore(const DocumentUpdateCompleteE
 
 // ---- UI updates
 
+bool InnerRichEditControl::OnEncryptionPasswordQuery(std::u16string& password) {
+  return control_owner_->QueryEncryptionPassword(password);
+}
+
 void InnerRichEditControl::OnUpdateUI() {
   if (update_ui_on_idle_) {
     force_update_ui_on_idle_ = true;

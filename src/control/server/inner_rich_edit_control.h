@@ -150,6 +150,8 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   bool UpdateUIOnIdle() const { return update_ui_on_idle_; }
   void SetUpdateUIOnIdle(bool value) { update_ui_on_idle_ = value; }
   void OnUpdateUI() override;
+  // The owner control asks the application, then the user.
+  bool OnEncryptionPasswordQuery(std::u16string& password) override;
   void ApplyDeferredChangesOnIdle() override;
   // Exists only between the first BeginUpdate and the last EndUpdate.
   const RichEditControlDeferredChanges* ControlDeferredChanges() const {

@@ -90,6 +90,9 @@ class IInnerRichEditControlOwner : public IInnerRichEditDocumentServerOwner {
   virtual void OnViewBoundsChanged(bool value) = 0;
   virtual void ShowCaret() = 0;
   virtual void HideCaret() = 0;
+  // The password of an encrypted document being opened: the application's handler answers first,
+  // else the user is asked. True when a password was given.
+  virtual bool QueryEncryptionPassword(std::u16string& password) = 0;
 
  protected:
   ~IInnerRichEditControlOwner() = default;

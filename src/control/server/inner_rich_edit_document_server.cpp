@@ -146,6 +146,17 @@ void InnerRichEditDocumentServer::SubscribeDocumentModelEvents() {
       events.AfterExport().Add([this](DocumentModel*, const EventArgs&) { Raise(after_export_); });
   page_background_token_ = events.PageBackgroundChanged().Add(
       [this](DocumentModel*, const EventArgs&) { Raise(page_background_changed_); });
+  document_model_->SetOnEncryptionPasswordQuery([this](DocumentModel&, std::u16string& password) {
+    const bool given = OnEncryptionPasswordQuery(password);
+    password_declined_ = password_declined_ || !given;
+    return given;
+  });
+}
+
+bool InnerRichEditDocumentServer::OnEncryptionPasswordQuery(std::u16string& /*password*/) {
+  // Nobody to ask: the reader goes on with the password it has and, without the right one,
+  // tells the caller that the document needs a password instead of giving up silently.
+  return true;
 }
 
 void InnerRichEditDocumentServer::UnsubscribeDocumentModelEvents() {
@@ -164,6 +175,7 @@ void InnerRichEditDocumentServer::UnsubscribeDocumentModelEvents() {
   remove(events.InnerDocumentCleared(), inner_document_cleared_token_);
   remove(events.AfterExport(), after_export_token_);
   remove(events.PageBackgroundChanged(), page_background_token_);
+  document_model_->SetOnEncryptionPasswordQuery(nullptr);
 }
 
 void InnerRichEditDocumentServer::SubscribeOptionsEvents() {
@@ -522,6 +534,7 @@ void InnerRichEditDocumentServer::LoadDocumentFromFile(const std::u16string& fil
   const std::u16string old_password = encryption.Password();
   encryption.ClearPassword();
   content_replaced_ = false;
+  password_declined_ = false;
   auto restore = [&] {
     if (content_replaced_) {
       // A reader replaced the content before it failed: neither file may be overwritten by a
@@ -546,6 +559,12 @@ void InnerRichEditDocumentServer::LoadDocumentFromFile(const std::u16string& fil
   if (!loaded) {
     restore();
     ThrowFileFormatNotSupportedException();
+  }
+  if (password_declined_) {
+    // Nobody gave the password: the reader gave up without reading, and the file must not
+    // become the target of a plain Save of what the control still shows.
+    restore();
+    return;
   }
   if (is_template) {
     save_options.SetCurrentFileName(old_file_name);

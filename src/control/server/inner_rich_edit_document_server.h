@@ -136,6 +136,9 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   virtual void ApplyDeferredChangesOnIdle();
   void ApplyFontAndForeColor();
   virtual void OnUpdateUI() {}
+  // The model asks for the password of an encrypted document it opens; true when one was given,
+  // false when the user declined (the load is then given up and the document kept).
+  virtual bool OnEncryptionPasswordQuery(std::u16string& password);
 
   // ---- Documents
   // False when the document was modified, DocumentClosing was asked and refused.
@@ -273,6 +276,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   std::recursive_mutex lock_;
   // Set while a load attempt reaches the model's content (the document was cleared for it).
   bool content_replaced_ = false;
+  // Set when a load's password question went unanswered.
+  bool password_declined_ = false;
 
   std::optional<EventToken> begin_update_token_, end_update_token_, selection_changed_token_,
       content_changed_token_, modified_changed_token_, document_cleared_token_,

@@ -4,8 +4,10 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +22,7 @@
 #include "base/exception.h"
 #include "base/finally.h"
 #include "base/messages.h"
+#include "base/secret_text.h"
 #include "base/utf.h"
 #include "commands/core/view_commands.h"
 #include "commands/editing/insert_commands.h"
@@ -566,6 +569,43 @@ void RichEditControlBase::RaiseUpdateUI() {
 
 IOfficeScrollbar* RichEditControlBase::HorizontalScrollBar() const { return horizontal_bar_.get(); }
 IOfficeScrollbar* RichEditControlBase::VerticalScrollBar() const { return vertical_bar_.get(); }
+
+// ---- Encrypted documents
+
+bool RichEditControlBase::RaiseDocumentEncryptionQueryPassword(std::u16string& password) {
+  bool handled = false;
+  if (on_document_encryption_query_password_)
+    on_document_encryption_query_password_(*this, password, handled);
+  return handled;
+}
+
+namespace {
+
+// The password dialog in query mode, without an owner: the document is not shown yet.
+std::optional<std::u16string> AskPassword() {
+  QInputDialog dialog;
+  dialog.setWindowTitle(QStringLiteral("Password"));
+  dialog.setLabelText(QStringLiteral("The document is encrypted. Enter its password:"));
+  dialog.setTextEchoMode(QLineEdit::Password);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  QString text = dialog.textValue();
+  std::u16string password = text.toStdU16String();
+  // The dialog's copies are overwritten before they are freed.
+  text.fill(QChar(u'\0'));
+  dialog.setTextValue(text);
+  return password;
+}
+
+}  // namespace
+
+bool RichEditControlBase::QueryEncryptionPassword(std::u16string& password) {
+  if (RaiseDocumentEncryptionQueryPassword(password)) return true;
+  std::optional<std::u16string> answer = password_dialog_ ? password_dialog_() : AskPassword();
+  if (!answer) return false;
+  password = *answer;
+  WipeMemory(answer->data(), answer->size() * sizeof(char16_t));
+  return true;
+}
 
 // ---- IUserPrompts
 

@@ -61,6 +61,12 @@ class RichEditControlBase : public VCLControl,
   // The key events of the application: it may clear the key (0) so the control ignores it.
   using KeyHandler = std::function<void(uint16_t& key, ShiftState shift)>;
   using TickSource = std::function<uint32_t()>;
+  // The application's answer when an encrypted document is opened: it sets the password and
+  // `handled`; left unhandled, the password dialog asks the user.
+  using EncryptionPasswordHandler =
+      std::function<void(RichEditControlBase& sender, std::u16string& password, bool& handled)>;
+  // The password dialog in query mode: the password given, nothing when cancelled.
+  using PasswordDialog = std::function<std::optional<std::u16string>()>;
 
   explicit RichEditControlBase(QWidget* parent = nullptr);
   ~RichEditControlBase() override;
@@ -150,6 +156,13 @@ class RichEditControlBase : public VCLControl,
   // Milliseconds of the monotonic clock typing is batched by; tests inject their own.
   uint32_t TickCount() const;
   void SetTickSource(TickSource value) { tick_source_ = std::move(value); }
+  void SetOnDocumentEncryptionQueryPassword(EncryptionPasswordHandler value) {
+    on_document_encryption_query_password_ = std::move(value);
+  }
+  // Replaces the Qt password dialog (tests put a double in its place).
+  void SetPasswordDialog(PasswordDialog value) { password_dialog_ = std::move(value); }
+  // Raises OnDocumentEncryptionQueryPassword; true when the application handled it.
+  virtual bool RaiseDocumentEncryptionQueryPassword(std::u16string& password);
   ControlTimer* CaretTimer() const { return caret_timer_.get(); }
   ControlTimer* FlushPendingTextInputTimer() const { return flush_timer_.get(); }
   ControlTimer* VerticalScrollBarUpdateTimer() const { return vertical_scroll_bar_timer_.get(); }
@@ -195,6 +208,7 @@ class RichEditControlBase : public VCLControl,
   int32_t HorizontalRulerHeight() const override { return GetHorizontalRulerHeight(); }
   void ShowCaret() override;
   void HideCaret() override;
+  bool QueryEncryptionPassword(std::u16string& password) override;
 
   // ---- IUserPrompts
   void ShowErrorMessage(std::u16string_view message) override;
@@ -360,6 +374,8 @@ class RichEditControlBase : public VCLControl,
   KeyHandler on_key_down_;
   KeyHandler on_key_up_;
   TickSource tick_source_;
+  EncryptionPasswordHandler on_document_encryption_query_password_;
+  PasswordDialog password_dialog_;
 
   RichEditAutoSizeMode auto_size_mode_ = RichEditAutoSizeMode::None;
   bool want_tabs_ = true;

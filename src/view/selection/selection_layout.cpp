@@ -334,7 +334,9 @@ bool DocumentSelectionLayout::AddCellOrRowSelection(Walk& walk, DocumentLayoutPo
       item = std::make_shared<EntireRowSelectionLayout>(from, to, &page);
   }
   AddItem(page, std::move(item));
-  walk.position = NextVisible(end);
+  // On a layout that does not follow the text yet, the row found can end before the walk's
+  // position: the walk still moves on, so that it ends.
+  walk.position = std::max(walk.position + 1, NextVisible(end));
   return true;
 }
 

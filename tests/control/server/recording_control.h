@@ -188,6 +188,12 @@ class RecordingControl : public IInnerRichEditControlOwner,
   void OnViewBoundsChanged(bool) override { log += "view bounds "; }
   void ShowCaret() override { log += "show caret "; }
   void HideCaret() override { log += "hide caret "; }
+  bool QueryEncryptionPassword(std::u16string& password) override {
+    log += "password ";
+    password = encryption_password;
+    return !password.empty();
+  }
+  std::u16string encryption_password;
 
   // IRichEditControl
   IInnerControl* InnerControl() const override { return inner.get(); }

@@ -217,5 +217,53 @@ TEST_F(RichEditControlTest, WithoutWantTabsTheKeyMovesTheFocusOn) {
   control_.setParent(nullptr);
 }
 
+// An encrypted document asks the application first and the password dialog only when the
+// application leaves the question; a cancelled dialog gives the load up and keeps the document
+// and its file name.
+TEST(RichEditControlPasswordTest, TheApplicationAnswersFirstThenTheDialog) {
+  InitializeDocumentEngine();
+  const std::u16string file = Utf8ToUtf16(
+      (std::filesystem::path(QW_CORPUS_DIR) / "encrypted" / "tika-testWORD_protected_passtika.docx")
+          .string());
+  struct Case {
+    const char* name;
+    std::optional<std::u16string> application;  // nullopt: leaves the question unhandled
+    std::optional<std::u16string> dialog;       // nullopt: cancelled
+    bool opens;
+    int dialogs;
+  };
+  for (const Case& c : {Case{"application", u"tika", std::nullopt, true, 0},
+                        Case{"dialog", std::nullopt, u"tika", true, 1},
+                        Case{"cancelled", std::nullopt, std::nullopt, false, 1}}) {
+    RichEditControl control;
+    int asked = 0;
+    int dialogs = 0;
+    control.SetOnDocumentEncryptionQueryPassword(
+        [&](RichEditControlBase&, std::u16string& password, bool& handled) {
+          ++asked;
+          if (!c.application) return;
+          password = *c.application;
+          handled = true;
+        });
+    control.SetPasswordDialog([&] {
+      ++dialogs;
+      return c.dialog;
+    });
+    control.SetText(u"Kept");
+    if (c.opens) {
+      control.LoadDocument(file);
+      EXPECT_NE(control.Text(), u"Kept") << c.name;
+      EXPECT_FALSE(control.Text().empty()) << c.name;
+    } else {
+      // The user's cancel is no error; the file does not become the one a Save writes.
+      EXPECT_NO_THROW(control.LoadDocument(file)) << c.name;
+      EXPECT_EQ(control.Text(), u"Kept") << c.name;
+      EXPECT_EQ(control.GetOptions()->DocumentSaveOptions()->CurrentFileName(), u"") << c.name;
+    }
+    EXPECT_EQ(asked, 1) << c.name;
+    EXPECT_EQ(dialogs, c.dialogs) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace qw
