@@ -1,6 +1,17 @@
 #include "control/server/control_options.h"
 
+#include "formats/html/import/html_importer_options.h"
+#include "formats/startup/document_format_options.h"
+
 namespace qw {
+
+RichEditDocumentServerOptions::RichEditDocumentServerOptions(
+    IRichEditDocumentServer* document_server)
+    : RichEditControlOptionsBase(document_server) {
+  HtmlDocumentImporterOptions& html = Import().Html();
+  html.SetDefaultAsyncImageLoading(false);
+  html.SetAsyncImageLoading(false);
+}
 
 RichEditControlCustomOptions::RichEditControlCustomOptions(IRichEditDocumentServer* document_server)
     : RichEditControlOptionsBase(document_server),

@@ -31,8 +31,8 @@ class HorizontalScrollbarOptions : public RichEditScrollbarOptions {};
 // The options of a document server without a window: the shared groups only.
 class RichEditDocumentServerOptions : public RichEditControlOptionsBase {
  public:
-  explicit RichEditDocumentServerOptions(IRichEditDocumentServer* document_server)
-      : RichEditControlOptionsBase(document_server) {}
+  // A server has no window to show pictures arriving later: HTML pictures load at once.
+  explicit RichEditDocumentServerOptions(IRichEditDocumentServer* document_server);
 };
 
 // The options of an editing control: the shared groups and the two scroll bars.

@@ -8,6 +8,8 @@
 #include "control/server/command_table.h"
 #include "control/server/control_options.h"
 #include "control/server/inner_rich_edit_control.h"
+#include "formats/html/import/html_importer_options.h"
+#include "formats/startup/document_format_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
@@ -24,6 +26,14 @@ using testing::RecordingControl;
 using Action = DocumentModelChangeAction;
 
 // ---- Options
+
+TEST(ControlOptionsTest, AServerLoadsHtmlPicturesAtOnceAndAControlInTheBackground) {
+  const RichEditDocumentServerOptions server(nullptr);
+  EXPECT_FALSE(server.Import().Html().AsyncImageLoading());
+  EXPECT_FALSE(server.Import().Html().DefaultAsyncImageLoading());
+  const RichEditControlCustomOptions control(nullptr);
+  EXPECT_TRUE(control.Import().Html().AsyncImageLoading());
+}
 
 TEST(ControlOptionsTest, ScrollbarVisibilityReportsOnlyChangesAndCopiesAcrossDirections) {
   RichEditControlCustomOptions options(nullptr);
