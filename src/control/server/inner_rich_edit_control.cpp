@@ -9,6 +9,7 @@
 #include "commands/navigation/select_commands.h"
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "formats/core/file_dialogs.h"
+#include "formats/core/import_export_helpers.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
@@ -621,9 +622,12 @@ void InnerRichEditControl::LoadDocument() {
   ServiceManager* services = Services();
   std::shared_ptr<IFileDialogs> dialogs = services ? services->GetService<IFileDialogs>() : nullptr;
   if (!dialogs) return;
-  std::optional<FileDialogChoice> choice = dialogs->ShowOpenFileDialog({});
-  if (!choice || !CanCloseExistingDocument()) return;
-  LoadDocument(choice->file_name, RichEditDocumentFormat::Undefined);
+  // The dialog lists the formats the import manager knows; the entry chosen gives the format.
+  DocumentModel& model = GetDocumentModel();
+  DocumentImportHelper helper(model);
+  const auto source = helper.InvokeImportDialog(*dialogs, model.GetImportManagerService().get());
+  if (!source || !CanCloseExistingDocument()) return;
+  LoadDocument(source->file_name, source->importer->Format());
 }
 
 void InnerRichEditControl::LoadDocumentFromFile(std::u16string_view file_name,
@@ -645,13 +649,12 @@ bool InnerRichEditControl::SaveDocumentAs() {
   ServiceManager* services = Services();
   std::shared_ptr<IFileDialogs> dialogs = services ? services->GetService<IFileDialogs>() : nullptr;
   if (!dialogs) return false;
-  std::optional<FileDialogChoice> choice = dialogs->ShowSaveFileDialog({});
-  if (!choice) return false;
-  const qw::DocumentSaveOptions* save_options = Options().DocumentSaveOptions();
-  RichEditDocumentFormat format =
-      save_options != nullptr ? save_options->CurrentFormat() : RichEditDocumentFormat::Undefined;
-  if (format == RichEditDocumentFormat::Undefined) format = RichEditDocumentFormat::OpenXml;
-  SaveDocument(choice->file_name, format);
+  // The format is the one of the entry chosen (or of the extension typed), not the current one.
+  DocumentModel& model = GetDocumentModel();
+  const auto target = DocumentExportHelper(model).InvokeExportDialog(
+      *dialogs, model.GetExportManagerService().get());
+  if (!target) return false;
+  SaveDocument(target->file_name, target->exporter->Format());
   return true;
 }
 

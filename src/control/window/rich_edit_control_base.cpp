@@ -29,6 +29,7 @@
 #include "commands/navigation/caret_visibility_commands.h"
 #include "control/server/control_options.h"
 #include "control/server/measurement_and_drawing_strategy.h"
+#include "control/window/qt_file_dialogs.h"
 #include "control/window/qt_ui_dispatcher.h"
 #include "control/window/shortcut_command_classes.h"
 #include "formats/core/document_content.h"
@@ -224,6 +225,10 @@ void RichEditControlBase::Initialize() {
   painter_ = CreatePainter();
   SubscribeInnerControlEvents();
   inner_control_->EndInitialize();
+  // Open and Save As show Qt's dialogs unless the application registered its own.
+  if (ServiceManager* services = inner_control_->Services();
+      services != nullptr && !services->GetService<IFileDialogs>())
+    services->AddService<IFileDialogs>(std::make_shared<QtFileDialogs>(this));
 }
 
 void RichEditControlBase::DestroyInnerControl() {

@@ -15,9 +15,12 @@
 #include <string>
 
 #include "base/utf.h"
+#include "control/window/qt_file_dialogs.h"
+#include "formats/core/file_dialogs.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
 #include "model/core/display_options.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/story/selection.h"
 #include "qt_application_environment.h"
@@ -263,6 +266,66 @@ TEST(RichEditControlPasswordTest, TheApplicationAnswersFirstThenTheDialog) {
     EXPECT_EQ(asked, 1) << c.name;
     EXPECT_EQ(dialogs, c.dialogs) << c.name;
   }
+}
+
+// The dialogs a test answers: the file and the entry of each; the settings they were shown with.
+class ScriptedFileDialogs final : public IFileDialogs {
+ public:
+  std::optional<FileDialogChoice> ShowOpenFileDialog(
+      const OpenFileDialogSettings& settings) override {
+    open_filter = settings.filter;
+    return answer;
+  }
+  std::optional<FileDialogChoice> ShowSaveFileDialog(
+      const SaveFileDialogSettings& settings) override {
+    save_filter = settings.filter;
+    return answer;
+  }
+  bool ConfirmWarning(const std::u16string&) override { return true; }
+  std::optional<FileDialogChoice> answer;
+  std::u16string open_filter;
+  std::u16string save_filter;
+};
+
+// Save As and Open list the formats the program reads and writes and take the format of the
+// file's extension, not the document's current one.
+TEST(RichEditControlDialogsTest, SaveAsAndOpenTakeTheFormatOfTheChosenFile) {
+  InitializeDocumentEngine();
+  RichEditControl control;
+  ServiceManager& services = *control.GetInnerControl()->Services();
+  ASSERT_NE(dynamic_cast<QtFileDialogs*>(services.GetService<IFileDialogs>().get()), nullptr);
+  auto dialogs = std::make_shared<ScriptedFileDialogs>();
+  services.RemoveService<IFileDialogs>();
+  services.AddService<IFileDialogs>(dialogs);
+  control.SetText(u"Kept in HTML");
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("qw_dialogs_" + std::to_string(::getpid()) + ".html");
+  dialogs->answer = FileDialogChoice{.file_name = file.u16string(), .filter_index = 1};
+  control.GetOptions()->DocumentSaveOptions()->SetCurrentFormat(RichEditDocumentFormat::Rtf);
+  ASSERT_TRUE(control.GetInnerControl()->SaveDocumentAs());
+  EXPECT_NE(dialogs->save_filter.find(u"*.html"), std::u16string::npos);
+  std::ifstream in(file);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(written.find("<html"), std::string::npos);
+  EXPECT_EQ(control.GetOptions()->DocumentSaveOptions()->CurrentFormat(),
+            RichEditDocumentFormat::Html);
+
+  control.SetText(u"other");
+  control.GetInnerControl()->LoadDocument();
+  EXPECT_NE(dialogs->open_filter.find(u"*.docx"), std::u16string::npos);
+  EXPECT_EQ(control.Text().substr(0, 12), u"Kept in HTML");
+  dialogs->answer.reset();
+  EXPECT_FALSE(control.GetInnerControl()->SaveDocumentAs());
+  std::filesystem::remove(file);
+}
+
+TEST(QtFileDialogsTest, TheEntriesTakeQtsForm) {
+  EXPECT_EQ(QtFileDialogs::NameFilters(u"Rich Text Format (*.rtf)|*.rtf|"
+                                       u"HyperText Markup Language Format (*.htm; *.html)|"
+                                       u"*.htm; *.html|All Files|*.*"),
+            QStringList({"Rich Text Format (*.rtf)",
+                         "HyperText Markup Language Format (*.htm *.html)", "All Files (*.*)"}));
+  EXPECT_TRUE(QtFileDialogs::NameFilters(u"").isEmpty());
 }
 
 }  // namespace
