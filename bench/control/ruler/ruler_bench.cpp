@@ -49,8 +49,8 @@ class RulerBench final : public RulerTest {
   void Run() {
     Open(u"A paragraph of text to measure the rulers over.");
     for (const float zoom : {0.1F, 1.0F, 5.0F}) {
-      horizontal_->zoom_ = zoom;
-      vertical_->zoom_ = zoom;
+      horizontal_->zoom = zoom;
+      vertical_->zoom = zoom;
       std::fprintf(stderr, "horizontal_calculate_us_zoom_%g=%.1f\n", zoom,
                    Microseconds([&] { horizontal_->Rebuild(); }, 50));
       std::fprintf(stderr, "vertical_calculate_us_zoom_%g=%.1f\n", zoom,
@@ -58,7 +58,7 @@ class RulerBench final : public RulerTest {
     }
 
     Open(u"text", RichEditViewType::Simple);
-    horizontal_->zoom_ = 0.0001F;
+    horizontal_->zoom = 0.0001F;
     horizontal_->Rebuild();
     std::fprintf(stderr, "ticks_min_zoom=%zu\npeak_rss_kb=%ld\n",
                  horizontal_->ViewInfo()->RulerTickmarks().size(), PeakRssKilobytes());

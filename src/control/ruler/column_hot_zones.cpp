@@ -98,8 +98,8 @@ MiddleColumnResizerHotZone::MiddleColumnResizerHotZone(RulerControlBase& control
 
 Rect MiddleColumnResizerHotZone::CalculateBounds(const Rect& anchor) const {
   const Size size = OwnSize();
-  return RectFromSize(anchor.left - size.cx / 2, VerticallyCentredTop(ViewInfo(), size.cy),
-                      size.cx, size.cy);
+  return RectFromSize(anchor.left - size.cx / 2, VerticallyCentredTop(ViewInfo(), size.cy), size.cx,
+                      size.cy);
 }
 
 float MiddleColumnResizerHotZone::FeedbackX() const {
@@ -126,8 +126,8 @@ LeftColumnResizerHotZone::LeftColumnResizerHotZone(RulerControlBase& control, co
 
 Rect LeftColumnResizerHotZone::CalculateBounds(const Rect& anchor) const {
   const Size size = OwnSize();
-  return RectFromSize(anchor.left - size.cx, VerticallyCentredTop(ViewInfo(), size.cy),
-                      size.cx, size.cy);
+  return RectFromSize(anchor.left - size.cx, VerticallyCentredTop(ViewInfo(), size.cy), size.cx,
+                      size.cy);
 }
 
 RulerSectionCommand LeftColumnResizerHotZone::CommandKind() const {
@@ -139,8 +139,9 @@ RulerSectionCommand LeftColumnResizerHotZone::CommandKind() const {
 float LeftColumnResizerHotZone::FeedbackX() const { return Column(ColumnIndex()).x; }
 
 int32_t LeftColumnResizerHotZone::CalculateCommandValue(Point mouse_position) const {
-  const int32_t distance = TruncToInt32(
-      (Column(ColumnIndex()).x - static_cast<float>(mouse_position.x)) / RulerControl().ZoomFactor());
+  const int32_t distance =
+      TruncToInt32((Column(ColumnIndex()).x - static_cast<float>(mouse_position.x)) /
+                   RulerControl().ZoomFactor());
   return RulerControl().GetDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(distance);
 }
 
@@ -161,16 +162,15 @@ Ref<RulerHotZone> LeftColumnResizerHotZone::CreateEmptyClone() const {
   return MakeRef<LeftColumnResizerHotZone>(RulerControl(), Bounds(), ColumnIndex());
 }
 
-RightColumnResizerHotZone::RightColumnResizerHotZone(RulerControlBase& control,
-                                                     const Rect& bounds, int32_t column_index)
+RightColumnResizerHotZone::RightColumnResizerHotZone(RulerControlBase& control, const Rect& bounds,
+                                                     int32_t column_index)
     : ColumnResizerHotZone(control, column_index) {
   PlaceAt(bounds);
 }
 
 Rect RightColumnResizerHotZone::CalculateBounds(const Rect& anchor) const {
   const Size size = OwnSize();
-  return RectFromSize(anchor.left, VerticallyCentredTop(ViewInfo(), size.cy), size.cx,
-                      size.cy);
+  return RectFromSize(anchor.left, VerticallyCentredTop(ViewInfo(), size.cy), size.cx, size.cy);
 }
 
 RulerSectionCommand RightColumnResizerHotZone::CommandKind() const {
@@ -205,8 +205,7 @@ Ref<RulerHotZone> RightColumnResizerHotZone::CreateEmptyClone() const {
 // ---- Table borders
 
 TableLeftBorderHotZone::TableLeftBorderHotZone(RulerControlBase& control, const Rect& bounds,
-                                               int32_t border_index,
-                                               TableViewInfo* table_view_info,
+                                               int32_t border_index, TableViewInfo* table_view_info,
                                                TableCell* table_cell)
     : TableLeftBorderHotZone(control, border_index, table_view_info, table_cell, Deferred{}) {
   Initialize(bounds);
@@ -244,9 +243,9 @@ std::unique_ptr<VirtualTableColumn> TableLeftBorderHotZone::CreateVirtualColumn(
       static_cast<PieceTable*>(RulerControl().GetDocumentModel().ActivePieceTable());
   if (!piece_table) return nullptr;
   const BorderCellsFinder manager(*piece_table);
-  return manager.CalculateTableCellsToResizeHorizontallyCore(
-      *table_view_info_, *table_cell_->Row(), CreateElementAccessor(), border_index_,
-      border_index_, nullptr);
+  return manager.CalculateTableCellsToResizeHorizontallyCore(*table_view_info_, *table_cell_->Row(),
+                                                             CreateElementAccessor(), border_index_,
+                                                             border_index_, nullptr);
 }
 
 void TableLeftBorderHotZone::CalculateBorders() {
@@ -274,8 +273,7 @@ void TableLeftBorderHotZone::OnMove(Point mouse_position) {
   }
   new_value_ = mouse_position.x;
   const Rect& old = Bounds();
-  SetBounds(
-      CalculateBounds(RectFromSize(mouse_position.x, old.top, old.Width(), old.Height())));
+  SetBounds(CalculateBounds(RectFromSize(mouse_position.x, old.top, old.Width(), old.Height())));
 }
 
 bool TableLeftBorderHotZone::CanEdit() const {
@@ -319,8 +317,7 @@ void TableHotZone::Commit(Point /*mouse_position*/) {
   const auto* view_info = HorizontalViewInfo();
   if (!Column() || !view_info || !GetTableViewInfo()) return;
   RulerControl().ChangeVirtualColumnRight(
-      *Column(), GetDistanceFromActiveAreaStart(NewValue()) +
-                     GetTableViewInfo()->GetColumnLeft(0) -
+      *Column(), GetDistanceFromActiveAreaStart(NewValue()) + GetTableViewInfo()->GetColumnLeft(0) -
                      view_info->GetAdditionalParentCellIndent(false));
 }
 

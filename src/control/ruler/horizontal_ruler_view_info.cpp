@@ -14,8 +14,8 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
-#include "model/formatting/document_settings.h"
 #include "model/document/section_bounds_calculators.h"
+#include "model/formatting/document_settings.h"
 #include "model/tables/table.h"
 #include "view/core/page_view_info_generator.h"
 
@@ -118,9 +118,12 @@ int32_t HorizontalRulerViewInfo::GetCellTextRight(const TableCellViewInfo& cell,
 int32_t HorizontalRulerViewInfo::GetFirstLineIndentPosition(const Paragraph& paragraph) {
   const ParagraphFormattingInfo& values = paragraph.ParagraphValues();
   switch (values.first_line_indent_type) {
-    case ParagraphFirstLineIndent::Indented: return values.left_indent + values.first_line_indent;
-    case ParagraphFirstLineIndent::Hanging: return values.left_indent - values.first_line_indent;
-    case ParagraphFirstLineIndent::None: break;
+    case ParagraphFirstLineIndent::Indented:
+      return values.left_indent + values.first_line_indent;
+    case ParagraphFirstLineIndent::Hanging:
+      return values.left_indent - values.first_line_indent;
+    case ParagraphFirstLineIndent::None:
+      break;
   }
   return values.left_indent;
 }
@@ -156,11 +159,14 @@ Rect HorizontalRulerViewInfo::CalculateClientBounds() {
         control.ZoomFactor());
   };
   switch (control.ViewType()) {
-    case RichEditViewType::PrintLayout: r.right = r.left + width_of(section.PageWidth()); break;
+    case RichEditViewType::PrintLayout:
+      r.right = r.left + width_of(section.PageWidth());
+      break;
     case RichEditViewType::Draft:
       r.right = r.left + width_of(section.PageWidth() - section.LeftMargin());
       break;
-    case RichEditViewType::Simple: break;
+    case RichEditViewType::Simple:
+      break;
   }
   const RulerPainterBase& painter = control.Painter();
   return RectFromSize(r.left, painter.GetRulerNearMargin(), r.Width(),
@@ -188,8 +194,8 @@ void HorizontalRulerViewInfo::AddActiveArea(const Rect& area) {
   const float zoom = Control().ZoomFactor();
   const float left = std::ceil(static_cast<float>(area.left) * zoom);
   const float width = std::ceil(static_cast<float>(area.Width()) * zoom);
-  AppendActiveArea({left + static_cast<float>(ClientBounds().left),
-                    static_cast<float>(area.top), width, static_cast<float>(area.Height())});
+  AppendActiveArea({left + static_cast<float>(ClientBounds().left), static_cast<float>(area.top),
+                    width, static_cast<float>(area.Height())});
 }
 
 void HorizontalRulerViewInfo::PopulateActiveAreas() {
@@ -229,8 +235,7 @@ void HorizontalRulerViewInfo::PopulateSpaceAreas() {
 RectF HorizontalRulerViewInfo::CalculateHalfTickBounds() const {
   const auto text_height = static_cast<float>(TextSize().cy);
   return {0,
-          static_cast<float>(ClientBounds().top +
-                             Control().Painter().GetActiveAreaNearPadding()) +
+          static_cast<float>(ClientBounds().top + Control().Painter().GetActiveAreaNearPadding()) +
               text_height / 4,
           1, text_height / 2};
 }
@@ -323,7 +328,8 @@ void HorizontalRulerViewInfo::AddTab(const TabInfo& tab, int32_t x) {
     case TabAlignmentType::Decimal:
       HotZones().push_back(MakeRef<DecimalTabHotZone>(control, bounds, tab));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -339,7 +345,8 @@ void HorizontalRulerViewInfo::AddDefaultTab(int32_t x) {
 
 void HorizontalRulerViewInfo::PopulateIndentHotZones() {
   RulerControlBase& control = Control();
-  if (!paragraph_ || !control.GetDocumentModel().DocumentCapabilities().ParagraphFormattingAllowed()) {
+  if (!paragraph_ ||
+      !control.GetDocumentModel().DocumentCapabilities().ParagraphFormattingAllowed()) {
     return;
   }
   const ParagraphFormattingInfo& values = paragraph_->ParagraphValues();
@@ -349,7 +356,8 @@ void HorizontalRulerViewInfo::PopulateIndentHotZones() {
   int32_t right = GetRightIndentRulerPosition(values.right_indent);
   const int32_t gap =
       control.GetDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(default_tab_width_);
-  if (right < left) right = left + control.GetDocumentModel().LayoutUnitConverter().PixelsToLayoutUnits(10);
+  if (right < left)
+    right = left + control.GetDocumentModel().LayoutUnitConverter().PixelsToLayoutUnits(10);
   const int32_t left_bound = right - gap;
   const int32_t right_bound = std::min(std::max(left, first_line) + gap, right);
   if (control.HorizontalRuler().ShowLeftIndent()) {
@@ -371,8 +379,8 @@ void HorizontalRulerViewInfo::AddLeftIndentHotZones(int32_t left, int32_t left_b
   HotZones().push_back(box);
 }
 
-Ref<FirstLineIndentHotZone> HorizontalRulerViewInfo::AddFirstLineIndentHotZone(
-    int32_t first_line, int32_t left_bound) {
+Ref<FirstLineIndentHotZone> HorizontalRulerViewInfo::AddFirstLineIndentHotZone(int32_t first_line,
+                                                                               int32_t left_bound) {
   const Rect& client = ClientBounds();
   auto first = MakeRef<FirstLineIndentHotZone>(
       Control(), RectFromSize(first_line, client.top, 0, client.Height() / 2),
@@ -409,8 +417,8 @@ void HorizontalRulerViewInfo::PopulateColumnHotZones() {
       HotZones().push_back(zone);
     };
     auto add_left = [&] {
-      auto zone =
-          MakeRef<LeftColumnResizerHotZone>(control, RectFromSize(TruncToInt32(area.x), top, 0, 0), i);
+      auto zone = MakeRef<LeftColumnResizerHotZone>(
+          control, RectFromSize(TruncToInt32(area.x), top, 0, 0), i);
       if (i == 0) zone->SetVisible(false);
       HotZones().push_back(zone);
     };
@@ -431,14 +439,15 @@ void HorizontalRulerViewInfo::CreateTabTypeToggleHotZones() {
   tab_type_toggle_background_ = MakeRef<TabTypeToggleBackgroundHotZone>(Control(), background);
   const Size size = Control().GetTabTypeToggleActiveAreaSize();
   tab_type_toggle_ = MakeRef<qw::TabTypeToggleHotZone>(
-      Control(), RectFromSize(background.left + (background.Width() - size.cx) / 2,
-                              background.top + (background.Height() - size.cy) / 2,
-                              size.cx, size.cy));
+      Control(),
+      RectFromSize(background.left + (background.Width() - size.cx) / 2,
+                   background.top + (background.Height() - size.cy) / 2, size.cx, size.cy));
 }
 
 void HorizontalRulerViewInfo::PopulateTableHotZones() {
   RulerControlBase& control = Control();
-  if (!table_cell_view_info_ || !control.GetDocumentModel().DocumentCapabilities().TablesAllowed()) {
+  if (!table_cell_view_info_ ||
+      !control.GetDocumentModel().DocumentCapabilities().TablesAllowed()) {
     return;
   }
   const RectF& area = CurrentActiveArea();

@@ -7,8 +7,8 @@
 #include "commands/formatting/paragraph_commands.h"
 #include "control/ruler/horizontal_ruler_view_info.h"
 #include "model/core/document_capabilities_options.h"
-#include "model/core/unit_converters.h"
 #include "model/core/ruler_options.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 
 namespace qw {
@@ -115,8 +115,7 @@ namespace {
 
 Rect CenteredTabBounds(const RulerViewInfoBase* view_info, Size size, const Rect& anchor) {
   const int32_t bottom = view_info ? view_info->ClientBounds().bottom : anchor.bottom;
-  return RectFromSize(anchor.left - size.cx / 2, bottom - size.cy, size.cx,
-                      size.cy);
+  return RectFromSize(anchor.left - size.cx / 2, bottom - size.cy, size.cx, size.cy);
 }
 
 }  // namespace
@@ -188,8 +187,7 @@ Rect FirstLineIndentHotZone::CalculateBounds(const Rect& anchor) const {
   const int32_t top = ViewInfo() ? ViewInfo()->ClientBounds().top : anchor.top;
   // Hangs from the ruler's top edge.
   return RectFromSize(anchor.left - size.cx / 2,
-                      top - RulerControl().Painter().GetRulerNearMargin(), size.cx,
-                      size.cy);
+                      top - RulerControl().Painter().GetRulerNearMargin(), size.cx, size.cy);
 }
 
 void FirstLineIndentHotZone::Commit(Point /*mouse_position*/) {
@@ -200,10 +198,10 @@ Ref<RulerHotZone> FirstLineIndentHotZone::CreateEmptyClone() const {
   return MakeRef<FirstLineIndentHotZone>(RulerControl(), Bounds(), NewIndent(), left_indent_);
 }
 
-LeftIndentHotZone::LeftIndentHotZone(RulerControlBase& control, const Rect& bounds,
-                                     int32_t indent, LeftBottomHotZone* left_bottom,
-                                     int32_t first_line_indent)
-    : IndentHotZone(control, indent), left_bottom_(left_bottom),
+LeftIndentHotZone::LeftIndentHotZone(RulerControlBase& control, const Rect& bounds, int32_t indent,
+                                     LeftBottomHotZone* left_bottom, int32_t first_line_indent)
+    : IndentHotZone(control, indent),
+      left_bottom_(left_bottom),
       first_line_indent_(first_line_indent) {
   SetBounds(bounds);
   SetNewValue(indent);
@@ -245,9 +243,8 @@ Ref<RulerHotZone> LeftIndentHotZone::CreateEmptyClone() const {
                                     first_line_indent_);
 }
 
-LeftBottomHotZone::LeftBottomHotZone(RulerControlBase& control, const Rect& bounds,
-                                     int32_t indent, int32_t right_border,
-                                     FirstLineIndentHotZone* first_line)
+LeftBottomHotZone::LeftBottomHotZone(RulerControlBase& control, const Rect& bounds, int32_t indent,
+                                     int32_t right_border, FirstLineIndentHotZone* first_line)
     : IndentHotZone(control, indent), first_line_(first_line) {
   SetBounds(bounds);
   SetNewValue(indent);
@@ -258,15 +255,15 @@ Rect LeftBottomHotZone::CalculateBounds(const Rect& anchor) const {
   const Size size = OwnSize();
   const int32_t bottom = ViewInfo() ? ViewInfo()->ClientBounds().bottom : anchor.bottom;
   return RectFromSize(anchor.left - size.cx / 2,
-                      bottom + RulerControl().Painter().GetRulerFarMargin() - size.cy,
-                      size.cx, size.cy);
+                      bottom + RulerControl().Painter().GetRulerFarMargin() - size.cy, size.cx,
+                      size.cy);
 }
 
 void LeftBottomHotZone::CreateLeftIndentHotZone(const Rect& bounds,
                                                 std::vector<Ref<RulerHotZone>>& zones) {
   const int32_t first_line = first_line_ ? first_line_->Indent() : Indent();
-  auto zone = MakeRef<LeftIndentHotZone>(RulerControl(), bounds, Indent(), this,
-                                         first_line - Indent());
+  auto zone =
+      MakeRef<LeftIndentHotZone>(RulerControl(), bounds, Indent(), this, first_line - Indent());
   zone->SetRightBorder(RightBorder());
   left_indent_ = zone.Get();
   zones.push_back(std::move(zone));
@@ -308,8 +305,7 @@ RightIndentHotZone::RightIndentHotZone(RulerControlBase& control, const Rect& bo
 Rect RightIndentHotZone::CalculateBounds(const Rect& anchor) const {
   const Size size = OwnSize();
   const int32_t bottom = ViewInfo() ? ViewInfo()->ClientBounds().bottom : anchor.bottom;
-  return RectFromSize(anchor.left - size.cx / 2, bottom - size.cy, size.cx,
-                      size.cy);
+  return RectFromSize(anchor.left - size.cx / 2, bottom - size.cy, size.cx, size.cy);
 }
 
 void RightIndentHotZone::SetNewValue(int32_t value) {
@@ -350,14 +346,14 @@ std::vector<Ref<RulerHotZone>> TabTypeToggleHotZone::CreateToggleHotZones() cons
   const auto& capabilities = control.GetDocumentModel().DocumentCapabilities();
   const HorizontalRulerOptions& options = control.HorizontalRuler();
   if (capabilities.ParagraphTabsAllowed() && options.ShowTabs()) {
-    result.push_back(MakeRef<LeftTabHotZone>(control, Bounds(),
-                                             qw::TabInfo(-1, TabAlignmentType::Left)));
-    result.push_back(MakeRef<RightTabHotZone>(control, Bounds(),
-                                              qw::TabInfo(-1, TabAlignmentType::Right)));
-    result.push_back(MakeRef<CenterTabHotZone>(control, Bounds(),
-                                               qw::TabInfo(-1, TabAlignmentType::Center)));
-    result.push_back(MakeRef<DecimalTabHotZone>(control, Bounds(),
-                                                qw::TabInfo(-1, TabAlignmentType::Decimal)));
+    result.push_back(
+        MakeRef<LeftTabHotZone>(control, Bounds(), qw::TabInfo(-1, TabAlignmentType::Left)));
+    result.push_back(
+        MakeRef<RightTabHotZone>(control, Bounds(), qw::TabInfo(-1, TabAlignmentType::Right)));
+    result.push_back(
+        MakeRef<CenterTabHotZone>(control, Bounds(), qw::TabInfo(-1, TabAlignmentType::Center)));
+    result.push_back(
+        MakeRef<DecimalTabHotZone>(control, Bounds(), qw::TabInfo(-1, TabAlignmentType::Decimal)));
   }
   if (capabilities.ParagraphFormattingAllowed() && options.ShowLeftIndent()) {
     result.push_back(MakeRef<FirstLineIndentHotZone>(control, Bounds(), 0, 0));
@@ -377,9 +373,9 @@ RulerHotZone& TabTypeToggleHotZone::HotZone() const {
 Rect TabTypeToggleHotZone::CalculateHotZoneBounds() const {
   const Size size = RulerControl().CalculateHotZoneSize(HotZone());
   const Rect& own = Bounds();
-  return RulerControl().LayoutUnitsToPixels(
-      RectFromSize(own.left + (own.Width() - size.cx) / 2,
-                   own.top + (own.Height() - size.cy) / 2, size.cx, size.cy));
+  return RulerControl().LayoutUnitsToPixels(RectFromSize(own.left + (own.Width() - size.cx) / 2,
+                                                         own.top + (own.Height() - size.cy) / 2,
+                                                         size.cx, size.cy));
 }
 
 void TabTypeToggleHotZone::Commit(Point /*mouse_position*/) {

@@ -37,8 +37,8 @@ Size RulerControlBase::GetElementImageSize(const RulerHotZone& hot_zone) const {
     // The glyph is twice as wide as high; its height follows the band.
     const RulerViewInfoBase* view_info = ViewInfo();
     const int32_t band = view_info ? view_info->ClientBounds().Height() : 0;
-    const int32_t a = std::max(
-        scaled(6), LayoutUnitsToPixelsX(RoundHalfEvenToInt32(2.0 * band / 5)));
+    const int32_t a =
+        std::max(scaled(6), LayoutUnitsToPixelsX(RoundHalfEvenToInt32(2.0 * band / 5)));
     return {2 * a, a};
   }
   if (kind == typeid(LeftIndentHotZone) || kind == typeid(RightIndentHotZone) ||

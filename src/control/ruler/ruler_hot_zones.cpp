@@ -37,9 +37,11 @@ void RulerHotZone::AddFakeHotZone() {
   ghost->SetEnabled(false);
   RulerHotZoneList& zones = view_info->HotZones();
   // One ghost per class: a second drag of the same marker drops the first one's.
-  const std::type_info& kind = typeid(*ghost);
+  const RulerHotZone& made = *ghost;
+  const std::type_info& kind = typeid(made);
   std::erase_if(zones, [&kind](const Ref<RulerHotZone>& zone) {
-    return typeid(*zone) == kind && !zone->Enabled();
+    const RulerHotZone& item = *zone;
+    return typeid(item) == kind && !item.Enabled();
   });
   zones.insert(zones.begin(), std::move(ghost));
 }
@@ -63,9 +65,9 @@ int32_t HorizontalRulerHotZone::GetVisualFeedbackValue(Point mouse_position,
   const RulerViewInfoBase* view_info = ViewInfo();
   if (!page_view_info || !view_info || view_info->ActiveAreaCollection().empty()) return 0;
   return page_view_info->ClientBounds().left +
-         TruncToInt32((static_cast<float>(mouse_position.x) -
-                       view_info->ActiveAreaCollection().front().x) /
-                      RulerControl().ZoomFactor());
+         TruncToInt32(
+             (static_cast<float>(mouse_position.x) - view_info->ActiveAreaCollection().front().x) /
+             RulerControl().ZoomFactor());
 }
 
 // ---- Vertical
@@ -75,9 +77,9 @@ int32_t VerticalRulerHotZone::GetVisualFeedbackValue(Point mouse_position,
   const RulerViewInfoBase* view_info = ViewInfo();
   if (!page_view_info || !view_info || view_info->ActiveAreaCollection().empty()) return 0;
   return page_view_info->ClientBounds().top +
-         TruncToInt32((static_cast<float>(mouse_position.y) -
-                       view_info->ActiveAreaCollection().front().y) /
-                      RulerControl().ZoomFactor());
+         TruncToInt32(
+             (static_cast<float>(mouse_position.y) - view_info->ActiveAreaCollection().front().y) /
+             RulerControl().ZoomFactor());
 }
 
 // ---- Inert
@@ -143,8 +145,7 @@ void SectionResizerHotZone::OnMove(Point mouse_position) {
   control.PinViewInfo(&origin);
   control.SetViewInfo(std::make_unique<VerticalRulerViewInfo>(
       control, std::make_unique<SectionProperties>(origin.GetSectionProperties()),
-      origin.IsMainPieceTable(), current.TableVerticalPositions(),
-      current.GetTableCellViewInfo()));
+      origin.IsMainPieceTable(), current.TableVerticalPositions(), current.GetTableCellViewInfo()));
 }
 
 void SectionResizerHotZone::Commit(Point mouse_position) {
@@ -178,9 +179,8 @@ int32_t SectionBottomResizerHotZone::CalculateCommandValue(Point mouse_position)
   const RulerViewInfoBase* view_info = ViewInfo();
   if (!view_info || view_info->ActiveAreaCollection().empty()) return 0;
   const RectF& area = view_info->ActiveAreaCollection().front();
-  const int32_t distance =
-      TruncToInt32((area.y + area.height - static_cast<float>(mouse_position.y)) /
-                   RulerControl().ZoomFactor());
+  const int32_t distance = TruncToInt32(
+      (area.y + area.height - static_cast<float>(mouse_position.y)) / RulerControl().ZoomFactor());
   return RulerControl().GetDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(distance);
 }
 
@@ -192,7 +192,9 @@ Ref<RulerHotZone> SectionBottomResizerHotZone::CreateEmptyClone() const {
 
 VerticalTableHotZone::VerticalTableHotZone(RulerControlBase& control, const Rect& bounds,
                                            TableViewInfo* table_view_info, int32_t anchor_index)
-    : VerticalRulerHotZone(control), table_view_info_(table_view_info), anchor_index_(anchor_index) {
+    : VerticalRulerHotZone(control),
+      table_view_info_(table_view_info),
+      anchor_index_(anchor_index) {
   SetBounds(bounds);
 }
 
@@ -214,8 +216,7 @@ void VerticalTableHotZone::OnMove(Point mouse_position) {
 }
 
 int32_t VerticalTableHotZone::CalculateRowHeight(Point mouse_position) const {
-  const int32_t anchor =
-      table_view_info_->Anchors().GetItem(anchor_index_)->VerticalPosition();
+  const int32_t anchor = table_view_info_->Anchors().GetItem(anchor_index_)->VerticalPosition();
   const int32_t one_point =
       RulerControl().GetDocumentModel().LayoutUnitConverter().PointsToFontUnits(1);
   return std::max(

@@ -8,8 +8,8 @@
 #include "base/rounding.h"
 #include "control/ruler/ruler_control_base.h"
 #include "control/ruler/ruler_hot_zones.h"
-#include "model/core/unit_converters.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/document/section_bounds_calculators.h"
@@ -17,6 +17,12 @@
 namespace qw {
 
 namespace {
+
+// The document unit counts in inches on a ruler.
+RichEditDocumentUnit RulerUnit(const RulerControlBase& control) {
+  const RichEditDocumentUnit unit = control.UIUnit();
+  return unit == RichEditDocumentUnit::Document ? RichEditDocumentUnit::Inch : unit;
+}
 
 // Beyond this many numbered marks the marks are not made one by one: the labels that survive
 // halving are found by arithmetic (a ruler at the smallest zoom would otherwise make millions of
@@ -29,6 +35,9 @@ std::u16string NumberText(int32_t number) {
 }
 
 }  // namespace
+
+RulerTickmark::RulerTickmark(const RulerControlBase& control, const RectF& bounds)
+    : bounds_(bounds), display_bounds_(ToRectF(control.LayoutUnitsToPixels(RoundRect(bounds)))) {}
 
 RulerViewInfoBase::RulerViewInfoBase(RulerControlBase& control,
                                      std::unique_ptr<SectionProperties> section,
@@ -125,10 +134,15 @@ int32_t RulerViewInfoBase::MaxPageExtent() const {
 
 float RulerViewInfoBase::CalculateTickStep(const UnitConverter& converter) const {
   float step = 1;
-  switch (control_.UIUnit()) {
-    case RichEditDocumentUnit::Millimeter: step = 20; break;
-    case RichEditDocumentUnit::Point: step = 72; break;
-    default: break;
+  switch (RulerUnit(control_)) {
+    case RichEditDocumentUnit::Millimeter:
+      step = 20;
+      break;
+    case RichEditDocumentUnit::Point:
+      step = 72;
+      break;
+    default:
+      break;
   }
   const auto model_step = static_cast<float>(Trunc(converter.ToUnits(step)));
   return control_.GetDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(model_step) *
@@ -136,8 +150,8 @@ float RulerViewInfoBase::CalculateTickStep(const UnitConverter& converter) const
 }
 
 void RulerViewInfoBase::PopulateTickmarks() {
-  const UnitConverter converter(control_.GetDocumentModel().UnitConverter(), control_.UIUnit());
-  centimeter_ = control_.UIUnit() == RichEditDocumentUnit::Centimeter;
+  const UnitConverter converter(control_.GetDocumentModel().UnitConverter(), RulerUnit(control_));
+  centimeter_ = RulerUnit(control_) == RichEditDocumentUnit::Centimeter;
   const float step = CalculateTickStep(converter);
   const Orientation& orientation = control_.GetOrientation();
   const float origin = orientation.GetNearPrimaryCoordinate(CurrentActiveArea());
@@ -154,7 +168,8 @@ void RulerViewInfoBase::PopulateTickmarks() {
   };
 
   const double count = std::ceil((static_cast<double>(far_) - first) / step);
-  if (count > kMaxNumberedMarks && PopulateThinnedTickmarks(step, first, static_cast<int64_t>(count), label)) {
+  if (count > kMaxNumberedMarks &&
+      PopulateThinnedTickmarks(step, first, static_cast<int64_t>(count), label)) {
     return;
   }
   AddSubdivisionTickmarks(step, first - step);
@@ -332,15 +347,15 @@ Rect VerticalRulerViewInfo::CalculateClientBounds() {
 Rect VerticalRulerViewInfo::CalculatePageTextArea() const {
   RulerControlBase& control = Control();
   const SectionProperties& section = GetSectionProperties();
-  const PageBoundsCalculator calculator(
-      control.GetDocumentModel().ToDocumentLayoutUnitConverter());
+  const PageBoundsCalculator calculator(control.GetDocumentModel().ToDocumentLayoutUnitConverter());
   Rect text = calculator.CalculatePageClientBoundsCore(
       section.PageWidth(), section.PageHeight(), section.LeftMargin(), section.TopMargin(),
       section.RightMargin(), section.BottomMargin());
   const Rect layout = control.LayoutPageClientBounds(section);
   const int32_t top =
-      layout.top - static_cast<int32_t>(std::ceil(static_cast<float>(
-                       control.Painter().GetRulerNearMargin()) / control.ZoomFactor()));
+      layout.top -
+      static_cast<int32_t>(std::ceil(static_cast<float>(control.Painter().GetRulerNearMargin()) /
+                                     control.ZoomFactor()));
   text.top = top;
   text.bottom = top + layout.Height();
   return text;
@@ -411,7 +426,8 @@ void VerticalRulerViewInfo::UpdateControlWidth() {
 }
 
 void VerticalRulerViewInfo::PopulateSectionHotZones() {
-  if (!IsMainPieceTable() || !Control().GetDocumentModel().DocumentCapabilities().SectionsAllowed()) {
+  if (!IsMainPieceTable() ||
+      !Control().GetDocumentModel().DocumentCapabilities().SectionsAllowed()) {
     return;
   }
   const Rect& client = ClientBounds();

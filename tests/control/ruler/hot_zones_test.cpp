@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include <optional>
 #include "control/ruler/column_hot_zones.h"
 #include "control/ruler/paragraph_hot_zones.h"
 #include "model/core/document_capabilities_options.h"
@@ -148,7 +149,7 @@ TEST_F(HotZoneTest, TabDraggedOffTheRulerHidesAndDropsAsDeletion) {
   tab->Commit(below);
   EXPECT_EQ(Model().History().Count(), steps + 1);
   EXPECT_EQ(FirstParagraph().GetTabs()->Count(), 0);
-  EXPECT_EQ(horizontal_->resets_, 1);
+  EXPECT_EQ(horizontal_->resets, 1);
 }
 
 TEST_F(HotZoneTest, TabDroppedOnTheRulerMovesInOneStep) {
@@ -159,11 +160,12 @@ TEST_F(HotZoneTest, TabDroppedOnTheRulerMovesInOneStep) {
   const int32_t target = view_info.GetRulerLayoutPosition(2880);
   const Point drop{target, CentreOf(tab->Bounds()).y};
   tab->OnMove(drop);
+  const int32_t expected = view_info.GetModelPositionInCell(target);
   const int32_t steps = Model().History().Count();
-  tab->Commit(drop);
+  tab->Commit(drop);  // resets the ruler: the view info is gone
   EXPECT_EQ(Model().History().Count(), steps + 1);
   ASSERT_EQ(FirstParagraph().GetTabs()->Count(), 1);
-  EXPECT_EQ(FirstParagraph().GetTabs()->GetItem(0).position, view_info.GetModelPositionInCell(target));
+  EXPECT_EQ(FirstParagraph().GetTabs()->GetItem(0).position, expected);
 }
 
 TEST_F(HotZoneTest, LeftTriangleMovesTheBoxButNotTheFirstLine) {
@@ -219,7 +221,7 @@ TEST_F(HotZoneTest, SecondDragOfAMarkerLeavesOneGhost) {
 
 TEST_F(HotZoneTest, ToggleOffersOnlyWhatIsAllowed) {
   Open(u"text");
-  horizontal_->options_.SetShowLeftIndent(false);
+  horizontal_->options.SetShowLeftIndent(false);
   static_cast<DocumentCapabilitiesOptions&>(Model().DocumentCapabilities())
       .SetParagraphTabs(DocumentCapability::Disabled);
   const HorizontalRulerViewInfo& view_info = Horizontal();
@@ -268,8 +270,8 @@ TEST_F(HotZoneTest, ColumnResizersByViewAndColumnWidths) {
     EXPECT_EQ(ZonesOf<MiddleColumnResizerHotZone>(view_info).size(), c.middles);
     if (c.view == RichEditViewType::PrintLayout) {
       // The outer edges exist but are not drawn.
-      const auto outer_left = std::find_if(lefts.begin(), lefts.end(),
-                                           [](auto* z) { return z->ColumnIndex() == 0; });
+      const auto outer_left =
+          std::find_if(lefts.begin(), lefts.end(), [](auto* z) { return z->ColumnIndex() == 0; });
       ASSERT_NE(outer_left, lefts.end());
       EXPECT_FALSE((*outer_left)->Visible());
     }
@@ -305,7 +307,7 @@ TEST_F(HotZoneTest, OnlyTheFirstColumnsLeftEdgeOpensPageSetup) {
   const HorizontalRulerViewInfo& view_info = Horizontal();
   for (auto* zone : ZonesOf<LeftColumnResizerHotZone>(view_info)) zone->OnMouseDoubleClick();
   for (auto* zone : ZonesOf<RightColumnResizerHotZone>(view_info)) zone->OnMouseDoubleClick();
-  EXPECT_EQ(horizontal_->log_, "dialog page setup\n");
+  EXPECT_EQ(horizontal_->log, "dialog page setup\n");
 }
 
 // ---- Vertical ruler
@@ -327,8 +329,34 @@ TEST_F(HotZoneTest, TopMarginDroppedBelowTheAreaPassesItsNegativeValue) {
   const Point below{0, area_top + 30};
   EXPECT_LT(top.CalculateCommandValue(below), 0);
   top.Commit(below);
-  EXPECT_EQ(vertical_->log_,
+  EXPECT_EQ(vertical_->log,
             "execute HeightByTop 0 " + std::to_string(top.CalculateCommandValue(below)) + "\n");
+}
+
+}  // namespace
+}  // namespace qw::testing
+
+namespace qw::testing {
+namespace {
+
+// A malformed table can name borders past the positions the layout aligned: they have no place.
+TEST_F(RulerTest, TableBordersPastTheAlignedPositionsHaveNoPlace) {
+  Open(u"text");
+  horizontal_->Rebuild();
+  auto section = std::make_unique<SectionProperties>(*Model().Sections().First());
+  HorizontalRulerViewInfo view_info(*horizontal_, std::move(section), nullptr, 0, true, nullptr,
+                                    {300, 0, 600});
+  view_info.Calculate();
+  const float left = view_info.CurrentActiveArea().x;
+  struct Case {
+    int32_t border;
+    std::optional<int32_t> x;
+  };
+  for (const Case& c :
+       {Case{0, static_cast<int32_t>(left)}, Case{2, static_cast<int32_t>(600 + left)},
+        Case{3, std::nullopt}, Case{-1, std::nullopt}}) {
+    EXPECT_EQ(view_info.GetTableBorderPosition(c.border), c.x) << c.border;
+  }
 }
 
 }  // namespace

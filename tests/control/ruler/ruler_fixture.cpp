@@ -14,13 +14,20 @@ namespace {
 
 const char* CommandName(RulerSectionCommand command) {
   switch (command) {
-    case RulerSectionCommand::MoveColumn: return "MoveColumn";
-    case RulerSectionCommand::ChangeWidthEqualWidthColumnsByLeft: return "EqualByLeft";
-    case RulerSectionCommand::ChangeColumnSizeByLeft: return "SizeByLeft";
-    case RulerSectionCommand::ChangeWidthEqualWidthColumnsByRight: return "EqualByRight";
-    case RulerSectionCommand::ChangeColumnWidth: return "ColumnWidth";
-    case RulerSectionCommand::ChangeSectionHeightByTop: return "HeightByTop";
-    case RulerSectionCommand::ChangeSectionHeightByBottom: return "HeightByBottom";
+    case RulerSectionCommand::MoveColumn:
+      return "MoveColumn";
+    case RulerSectionCommand::ChangeWidthEqualWidthColumnsByLeft:
+      return "EqualByLeft";
+    case RulerSectionCommand::ChangeColumnSizeByLeft:
+      return "SizeByLeft";
+    case RulerSectionCommand::ChangeWidthEqualWidthColumnsByRight:
+      return "EqualByRight";
+    case RulerSectionCommand::ChangeColumnWidth:
+      return "ColumnWidth";
+    case RulerSectionCommand::ChangeSectionHeightByTop:
+      return "HeightByTop";
+    case RulerSectionCommand::ChangeSectionHeightByBottom:
+      return "HeightByBottom";
   }
   return "?";
 }
@@ -37,11 +44,11 @@ TestRulerControl::TestRulerControl(ViewFixture& fixture, bool horizontal)
 }
 
 bool TestRulerControl::UpdateCaretPosition(DocumentLayoutDetailsLevel level) {
-  return caret_resolves_ && fixture_.View().CaretPosition().Update(level);
+  return caret_resolves && fixture_.View().CaretPosition().Update(level);
 }
 
 PageViewInfo* TestRulerControl::CaretPageViewInfo() const {
-  return caret_resolves_ ? fixture_.View().CaretPosition().GetPageViewInfo() : nullptr;
+  return caret_resolves ? fixture_.View().CaretPosition().GetPageViewInfo() : nullptr;
 }
 
 Rect TestRulerControl::LayoutPageClientBounds(const SectionProperties& section) const {
@@ -58,29 +65,30 @@ Rect TestRulerControl::FirstPageClientBounds() const {
 
 void TestRulerControl::RunSectionCommand(RulerSectionCommand command, SectionProperties& section,
                                          int32_t column_index, int32_t value, bool preview) {
-  log_ += std::string(preview ? "preview " : "execute ") + CommandName(command) + " " +
-          std::to_string(column_index) + " " + std::to_string(value) + "\n";
+  log += std::string(preview ? "preview " : "execute ") + CommandName(command) + " " +
+         std::to_string(column_index) + " " + std::to_string(value) + "\n";
   // A stand-in for the section commands: the top margin and the left margin follow the value.
   if (preview && command == RulerSectionCommand::ChangeSectionHeightByTop) {
     section.SetTopMargin(section.TopMargin() - value);
   }
-  if (preview && command == RulerSectionCommand::ChangeColumnSizeByLeft) {
+  if (preview && (command == RulerSectionCommand::ChangeColumnSizeByLeft ||
+                  command == RulerSectionCommand::ChangeWidthEqualWidthColumnsByLeft)) {
     section.SetLeftMargin(section.LeftMargin() - value);
   }
 }
 
 void TestRulerControl::ShowDialog(RulerDialog dialog) {
   static constexpr const char* kNames[] = {"tabs", "paragraph", "page setup"};
-  log_ += std::string("dialog ") + kNames[static_cast<int>(dialog)] + "\n";
+  log += std::string("dialog ") + kNames[static_cast<int>(dialog)] + "\n";
 }
 
 void TestRulerControl::ChangeVirtualColumnRight(const VirtualTableColumn& /*column*/,
                                                 int32_t value) {
-  log_ += "virtual column " + std::to_string(value) + "\n";
+  log += "virtual column " + std::to_string(value) + "\n";
 }
 
 void TestRulerControl::Reset() {
-  ++resets_;
+  ++resets;
   PinViewInfo(nullptr);
   Rebuild();
 }

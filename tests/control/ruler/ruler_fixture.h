@@ -23,15 +23,15 @@ class TestRulerControl final : public RulerControlBase {
   IRichEditControl* GetRichEditControl() const override { return &fixture_.Control(); }
   const qw::Orientation& GetOrientation() const override { return *orientation_; }
   const RulerPainterBase& Painter() const override { return painter_; }
-  float ZoomFactor() const override { return zoom_; }
+  float ZoomFactor() const override { return zoom; }
   float DpiX() const override { return 96; }
   float DpiY() const override { return 96; }
   Rect ClientRectangle() const override { return {0, 0, 800, 30}; }
   Size MeasureText(std::u16string_view text) const override {
     return {10 * static_cast<int32_t>(text.size()), 20};
   }
-  const HorizontalRulerOptions& HorizontalRuler() const override { return options_; }
-  RichEditDocumentUnit UIUnit() const override { return unit_; }
+  const HorizontalRulerOptions& HorizontalRuler() const override { return options; }
+  RichEditDocumentUnit UIUnit() const override { return unit; }
   bool UpdateCaretPosition(DocumentLayoutDetailsLevel level) override;
   PageViewInfo* CaretPageViewInfo() const override;
   RichEditViewType ViewType() const override { return fixture_.View().Type(); }
@@ -47,12 +47,12 @@ class TestRulerControl final : public RulerControlBase {
   // A new view info for the caret, installed and calculated, as the control's update makes it.
   void Rebuild();
 
-  float zoom_ = 1;
-  RichEditDocumentUnit unit_ = RichEditDocumentUnit::Inch;
-  bool caret_resolves_ = true;
-  HorizontalRulerOptions options_;
-  std::string log_;
-  int32_t resets_ = 0;
+  float zoom = 1;
+  RichEditDocumentUnit unit = RichEditDocumentUnit::Inch;
+  bool caret_resolves = true;
+  HorizontalRulerOptions options;
+  std::string log;
+  int32_t resets = 0;
 
  private:
   ViewFixture& fixture_;

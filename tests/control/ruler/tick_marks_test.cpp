@@ -3,6 +3,7 @@
 // coordinates and model units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -26,8 +27,12 @@ std::string Marks(const RulerViewInfoBase& view_info) {
         text += " " + std::string(number.begin(), number.end()) + " ";
         break;
       }
-      case RulerTickmarkType::HalfTick: text += "H"; break;
-      case RulerTickmarkType::QuarterTick: text += "q"; break;
+      case RulerTickmarkType::HalfTick:
+        text += "H";
+        break;
+      case RulerTickmarkType::QuarterTick:
+        text += "q";
+        break;
     }
   }
   return text;
@@ -57,35 +62,39 @@ class TickUnitTest : public RulerTest, public ::testing::WithParamInterface<Unit
 TEST_P(TickUnitTest, StepSubdivisionsAndLabels) {
   const UnitCase& c = GetParam();
   Open(u"text");
-  horizontal_->unit_ = c.unit;
+  horizontal_->unit = c.unit;
   const HorizontalRulerViewInfo& view_info = Horizontal();
-  const UnitConverter converter(Model().UnitConverter(), c.unit);
-  EXPECT_FLOAT_EQ(view_info.CalculateTickStep(converter),
-                  static_cast<float>(ToLayout(c.model_step)));
+  // The document unit counts in inches.
+  const UnitConverter converter(Model().UnitConverter(), c.unit == RichEditDocumentUnit::Document
+                                                             ? RichEditDocumentUnit::Inch
+                                                             : c.unit);
+  EXPECT_FLOAT_EQ(
+      view_info.CalculateTickStep(converter),
+      Model().ToDocumentLayoutUnitConverter().ToLayoutUnits(static_cast<float>(c.model_step)));
 
   const std::string marks = Marks(view_info);
-  // The page's text starts one inch into the page: "1" left of the margin, "0" on it, then up.
+  // The text starts inside the band: "0" at its start, then up.
   const std::string zero_to_next = std::string(" 0 ") + c.subdivision + " " + c.second_label + " ";
   EXPECT_NE(marks.find(zero_to_next), std::string::npos) << marks;
+  // Counted away from the origin both ways.
   const std::vector<std::string> labels = Labels(view_info);
-  ASSERT_GE(labels.size(), 4U);
-  EXPECT_EQ(labels[0], c.second_label) << marks;  // counted away from the origin
-  EXPECT_EQ(labels[1], "0") << marks;
-  EXPECT_EQ(labels[2], c.second_label);
-  EXPECT_EQ(labels[3], c.third_label);
+  const auto zero = std::find(labels.begin(), labels.end(), "0");
+  ASSERT_NE(zero, labels.end()) << marks;
+  ASSERT_GT(zero - labels.begin(), 0) << marks;
+  ASSERT_GT(labels.end() - zero, 2) << marks;
+  EXPECT_EQ(zero[-1], c.second_label) << marks;
+  EXPECT_EQ(zero[1], c.second_label) << marks;
+  EXPECT_EQ(zero[2], c.third_label) << marks;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Units, TickUnitTest,
-    ::testing::Values(UnitCase{"Inch", RichEditDocumentUnit::Inch, 1440, "qqqHqqq", "1", "2"},
-                      UnitCase{"Document", RichEditDocumentUnit::Document, 1440, "qqqHqqq", "1",
-                               "2"},
-                      UnitCase{"Centimeter", RichEditDocumentUnit::Centimeter, 566, "qHq", "1",
-                               "2"},
-                      UnitCase{"Millimeter", RichEditDocumentUnit::Millimeter, 1133, "qqqHqqq",
-                               "20", "40"},
-                      UnitCase{"Point", RichEditDocumentUnit::Point, 1440, "qqqHqqq", "72",
-                               "144"}),
+    ::testing::Values(
+        UnitCase{"Inch", RichEditDocumentUnit::Inch, 1440, "qqqHqqq", "1", "2"},
+        UnitCase{"Document", RichEditDocumentUnit::Document, 1440, "qqqHqqq", "1", "2"},
+        UnitCase{"Centimeter", RichEditDocumentUnit::Centimeter, 566, "qHq", "1", "2"},
+        UnitCase{"Millimeter", RichEditDocumentUnit::Millimeter, 1133, "qqqHqqq", "20", "40"},
+        UnitCase{"Point", RichEditDocumentUnit::Point, 1440, "qqqHqqq", "72", "144"}),
     [](const ::testing::TestParamInfo<UnitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RulerTest, SubdivisionsLieStrictlyInsideTheBand) {
@@ -94,8 +103,10 @@ TEST_F(RulerTest, SubdivisionsLieStrictlyInsideTheBand) {
     control->Rebuild();
     const RulerViewInfoBase& view_info = *control->ViewInfo();
     const Orientation& orientation = control->GetOrientation();
-    const float near = static_cast<float>(orientation.GetNearPrimaryCoordinate(view_info.ClientBounds()));
-    const float far = static_cast<float>(orientation.GetFarPrimaryCoordinate(view_info.ClientBounds()));
+    const float near =
+        static_cast<float>(orientation.GetNearPrimaryCoordinate(view_info.ClientBounds()));
+    const float far =
+        static_cast<float>(orientation.GetFarPrimaryCoordinate(view_info.ClientBounds()));
     ASSERT_FALSE(view_info.RulerTickmarks().empty());
     float previous = -1e9F;
     for (const auto& mark : view_info.RulerTickmarks()) {
@@ -119,7 +130,7 @@ TEST_F(RulerTest, SmallZoomHalvesLabelsAndDropsQuartersFirst) {
     bool halves;
   };
   for (const Case& c : {Case{1, true, true}, Case{0.1F, false, true}, Case{0.02F, false, false}}) {
-    horizontal_->zoom_ = c.zoom;
+    horizontal_->zoom = c.zoom;
     const HorizontalRulerViewInfo& view_info = Horizontal();
     const std::string marks = Marks(view_info);
     EXPECT_EQ(marks.find('q') != std::string::npos, c.quarters) << c.zoom << ": " << marks;
@@ -135,17 +146,18 @@ TEST_F(RulerTest, SmallZoomHalvesLabelsAndDropsQuartersFirst) {
 
 TEST_F(RulerTest, HalvingDropsTheLastLabelFirst) {
   Open(u"text");
-  horizontal_->zoom_ = 0.05F;  // an inch is 15 units, a label 10: every other label goes
+  horizontal_->zoom = 0.05F;  // an inch is 15 units, a label 10: every other label goes
   const std::vector<std::string> labels = Labels(Horizontal());
-  // Of "1 0 1 2 3 4 5 6 7" (the page is 8.5 inches) the last goes, then every other one back.
-  EXPECT_EQ(labels, (std::vector<std::string>{"1", "1", "3", "5", "7"}));
+  // Of "1 0 1 2 3 4 5 6 7" (8.5 inches of page, the text 1.25 inches in) the last goes, then every
+  // other one back.
+  EXPECT_EQ(labels, (std::vector<std::string>{"0", "2", "4", "6"}));
 }
 
 // At the view's smallest zoom the band keeps its width while the step becomes tiny; the marks
 // that survive thinning are made directly.
 TEST_F(RulerTest, SmallestZoomMakesOnlyTheSurvivingLabels) {
   Open(u"text", RichEditViewType::Simple);
-  horizontal_->zoom_ = 0.0001F;
+  horizontal_->zoom = 0.0001F;
   const HorizontalRulerViewInfo& view_info = Horizontal();
   ASSERT_TRUE(view_info.IsReady());
   const std::string marks = Marks(view_info);
@@ -159,7 +171,7 @@ TEST_F(RulerTest, SmallestZoomMakesOnlyTheSurvivingLabels) {
 TEST_F(RulerTest, CaretWithoutPageGivesTheDefaultBandAndNotReady) {
   Open(u"text");
   for (TestRulerControl* control : {horizontal_.get(), vertical_.get()}) {
-    control->caret_resolves_ = false;
+    control->caret_resolves = false;
     control->Rebuild();
     const RulerViewInfoBase& view_info = *control->ViewInfo();
     EXPECT_FALSE(view_info.IsReady());
@@ -181,8 +193,8 @@ TEST_F(RulerTest, EmptyMarkListIsNeitherCrowdedNorOverlapping) {
 // truncates on the vertical one. At zoom 0.3 one layout unit is 0.3 ruler units.
 TEST_F(RulerTest, ConversionsTruncateAndRound) {
   Open(u"text");
-  horizontal_->zoom_ = 0.3F;
-  vertical_->zoom_ = 0.3F;
+  horizontal_->zoom = 0.3F;
+  vertical_->zoom = 0.3F;
   const HorizontalRulerViewInfo& horizontal = Horizontal();
   const VerticalRulerViewInfo& vertical = Vertical();
   const float h0 = horizontal.CurrentActiveArea().x;
@@ -220,8 +232,9 @@ TEST_F(RulerTest, SnapsToTickCentresAndTiesGoBack) {
   };
   // Two neighbouring quarter marks (width 1): a gap between them.
   size_t i = 0;
-  while (i + 1 < marks.size() && !(marks[i]->RulerTickmarkType() == RulerTickmarkType::QuarterTick &&
-                                   marks[i + 1]->RulerTickmarkType() == RulerTickmarkType::QuarterTick)) {
+  while (i + 1 < marks.size() &&
+         !(marks[i]->RulerTickmarkType() == RulerTickmarkType::QuarterTick &&
+           marks[i + 1]->RulerTickmarkType() == RulerTickmarkType::QuarterTick)) {
     ++i;
   }
   ASSERT_LT(i + 1, marks.size());
@@ -234,11 +247,12 @@ TEST_F(RulerTest, SnapsToTickCentresAndTiesGoBack) {
   };
   const float first_near = marks.front()->Bounds().x;
   const float last_far = marks.back()->Bounds().x + marks.back()->Bounds().width;
-  for (const Case& c : {Case{static_cast<int32_t>(marks[i]->Bounds().x), centre(i)},
-                        Case{static_cast<int32_t>(std::floor(halfway)), centre(i)},
-                        Case{static_cast<int32_t>(std::ceil(next)) , centre(i + 1)},
-                        Case{static_cast<int32_t>(first_near) - 3, static_cast<int32_t>(first_near) - 3},
-                        Case{static_cast<int32_t>(last_far) + 3, static_cast<int32_t>(last_far) + 3}}) {
+  for (const Case& c :
+       {Case{static_cast<int32_t>(marks[i]->Bounds().x), centre(i)},
+        Case{static_cast<int32_t>(std::floor(halfway)), centre(i)},
+        Case{static_cast<int32_t>(std::ceil(next)), centre(i + 1)},
+        Case{static_cast<int32_t>(first_near) - 3, static_cast<int32_t>(first_near) - 3},
+        Case{static_cast<int32_t>(last_far) + 3, static_cast<int32_t>(last_far) + 3}}) {
     EXPECT_EQ(view_info.GetSnappedPositionCore(c.position), c.snapped) << c.position;
   }
 }
