@@ -143,14 +143,10 @@ std::optional<int32_t> HorizontalRulerViewInfo::GetTableBorderPosition(int32_t b
 // ---- Band, areas, marks
 
 Rect HorizontalRulerViewInfo::CalculateClientBounds() {
-  SetIsReady(false);
+  const std::optional<Rect> page = ResolveCaretPage();
+  if (!page) return kNotReadyBounds;
   RulerControlBase& control = Control();
-  if (!control.UpdateCaretPosition(DocumentLayoutDetailsLevel::Page) ||
-      !control.CaretPageViewInfo()) {
-    return RectFromSize(0, 0, 100, 100);
-  }
-  SetIsReady(true);
-  Rect r = control.CaretPageViewInfo()->ClientBounds();
+  Rect r = *page;
   const SectionProperties& section = GetSectionProperties();
   const auto& converter = control.GetDocumentModel().ToDocumentLayoutUnitConverter();
   auto width_of = [&](int32_t model_width) {

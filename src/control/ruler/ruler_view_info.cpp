@@ -13,6 +13,7 @@
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/document/section_bounds_calculators.h"
+#include "view/core/page_view_info_generator.h"
 
 namespace qw {
 
@@ -53,6 +54,16 @@ void RulerViewInfoBase::InitializeBounds() {
   text_size_ = MeasureText(u"yW");
   client_bounds_ = CalculateClientBounds();
   CalculateDisplayBounds();
+}
+
+std::optional<Rect> RulerViewInfoBase::ResolveCaretPage() {
+  is_ready_ = false;
+  if (!control_.UpdateCaretPosition(DocumentLayoutDetailsLevel::Page) ||
+      !control_.CaretPageViewInfo()) {
+    return std::nullopt;
+  }
+  is_ready_ = true;
+  return control_.CaretPageViewInfo()->ClientBounds();
 }
 
 void RulerViewInfoBase::CalculateDisplayBounds() {
@@ -325,13 +336,8 @@ VerticalRulerViewInfo::VerticalRulerViewInfo(RulerControlBase& control,
 VerticalRulerViewInfo::~VerticalRulerViewInfo() = default;
 
 Rect VerticalRulerViewInfo::CalculateClientBounds() {
-  SetIsReady(false);
+  if (!ResolveCaretPage()) return kNotReadyBounds;
   RulerControlBase& control = Control();
-  if (!control.UpdateCaretPosition(DocumentLayoutDetailsLevel::Page) ||
-      !control.CaretPageViewInfo()) {
-    return RectFromSize(0, 0, 100, 100);
-  }
-  SetIsReady(true);
   const SectionProperties& section = GetSectionProperties();
   const auto& converter = control.GetDocumentModel().ToDocumentLayoutUnitConverter();
   int32_t height = section.PageHeight();

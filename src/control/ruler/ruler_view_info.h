@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,10 @@ class RulerViewInfoBase {
   void RemoveEveryOtherNumber();
   void AppendActiveArea(const RectF& area);
   void AppendSpaceArea(const RectF& area);
-  void SetIsReady(bool value) { is_ready_ = value; }
+  // Brings the caret down to its page: the page's client bounds and IsReady, or none and not ready.
+  std::optional<Rect> ResolveCaretPage();
+  // The band of a ruler whose caret has no page.
+  static constexpr Rect kNotReadyBounds{0, 0, 100, 100};
   std::vector<std::unique_ptr<RulerTickmark>>& Tickmarks() { return tickmarks_; }
   void SetClientBounds(const Rect& value) { client_bounds_ = value; }
 

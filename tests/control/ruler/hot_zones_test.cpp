@@ -25,7 +25,8 @@ template <class T>
 std::vector<T*> ZonesOf(const RulerViewInfoBase& view_info) {
   std::vector<T*> zones;
   for (const auto& zone : view_info.HotZones()) {
-    if (typeid(*zone) == typeid(T)) zones.push_back(static_cast<T*>(zone.Get()));
+    const RulerHotZone& item = *zone;
+    if (typeid(item) == typeid(T)) zones.push_back(static_cast<T*>(zone.Get()));
   }
   return zones;
 }
@@ -36,6 +37,8 @@ T& OnlyZone(const RulerViewInfoBase& view_info) {
   EXPECT_EQ(zones.size(), 1U) << typeid(T).name();
   return *zones.front();
 }
+
+const std::type_info& KindOf(const RulerHotZone& zone) { return typeid(zone); }
 
 Point CentreOf(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
@@ -227,7 +230,7 @@ TEST_F(HotZoneTest, ToggleOffersOnlyWhatIsAllowed) {
   const HorizontalRulerViewInfo& view_info = Horizontal();
   const TabTypeToggleHotZone& toggle = *view_info.TabTypeToggleHotZone();
   ASSERT_EQ(toggle.HotZones().size(), 1U);
-  EXPECT_EQ(typeid(toggle.HotZone()), typeid(EmptyHorizontalRulerHotZone));
+  EXPECT_EQ(KindOf(toggle.HotZone()), typeid(EmptyHorizontalRulerHotZone));
 }
 
 TEST_F(HotZoneTest, ToggleCyclesAndFallsBackToTheFirstKind) {
@@ -240,10 +243,10 @@ TEST_F(HotZoneTest, ToggleCyclesAndFallsBackToTheFirstKind) {
       &typeid(FirstLineIndentHotZone), &typeid(LeftTabHotZone)};
   for (const std::type_info* kind : cycle) {
     toggle.Commit({});
-    EXPECT_EQ(typeid(toggle.HotZone()), *kind);
+    EXPECT_EQ(KindOf(toggle.HotZone()), *kind);
   }
   horizontal_->SetTabTypeIndex(17);
-  EXPECT_EQ(typeid(toggle.HotZone()), typeid(LeftTabHotZone));
+  EXPECT_EQ(KindOf(toggle.HotZone()), typeid(LeftTabHotZone));
 }
 
 // ---- Columns
