@@ -9,13 +9,19 @@
 #include <optional>
 #include "control/ruler/column_hot_zones.h"
 #include "control/ruler/paragraph_hot_zones.h"
+#include "layout/tables/table_view_infos.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/section_properties.h"
+#include "model/formatting/table_row_properties.h"
+#include "model/story/selection.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/table.h"
 #include "ruler_fixture.h"
 
 namespace qw::testing {
@@ -360,6 +366,85 @@ TEST_F(RulerTest, TableBordersPastTheAlignedPositionsHaveNoPlace) {
         Case{3, std::nullopt}, Case{-1, std::nullopt}}) {
     EXPECT_EQ(view_info.GetTableBorderPosition(c.border), c.x) << c.border;
   }
+}
+
+}  // namespace
+}  // namespace qw::testing
+
+namespace qw::testing {
+namespace {
+
+// A 2 x 2 table after "top", the caret in its first cell.
+class TableRulerTest : public HotZoneTest {
+ protected:
+  void SetUp() override {
+    Open(u"top\rx",
+         [](PieceTable& story) { InsertTable(story, story.Paragraphs()[1]->LogPosition(), 2, 2); });
+    const int32_t cell = Model().MainPieceTable()->Paragraphs()[1]->LogPosition();
+    Model().FullSelection()->SetStart(cell);
+    Model().FullSelection()->SetEnd(cell);
+  }
+};
+
+TEST_F(TableRulerTest, OneRowZoneNinePixelsHighPerAnchorAfterTheFirst) {
+  const VerticalRulerViewInfo& view_info = Vertical();
+  ASSERT_NE(view_info.GetTableCellViewInfo(), nullptr);
+  const auto rows = ZonesOf<VerticalTableHotZone>(view_info);
+  ASSERT_EQ(rows.size(), 2U);
+  for (const VerticalTableHotZone* row : rows) {
+    EXPECT_EQ(row->Bounds().Height(), Model().LayoutUnitConverter().PixelsToLayoutUnits(9));
+  }
+}
+
+TEST_F(TableRulerTest, RowBorderAboveItsAnchorGivesOnePointInOneUndoStep) {
+  const VerticalRulerViewInfo& view_info = Vertical();
+  const auto rows = ZonesOf<VerticalTableHotZone>(view_info);
+  ASSERT_FALSE(rows.empty());
+  VerticalTableHotZone& first = *rows.front();
+  ASSERT_TRUE(first.CanEdit());
+  const int32_t steps = Model().History().Count();
+  first.Commit({0, 0});  // far above the row's top
+  EXPECT_EQ(Model().History().Count(), steps + 1);
+  const TableRow& row = *first.GetTableViewInfo()->GetTable().Rows().GetItem(0);
+  EXPECT_EQ(row.Properties().Height().Type(), HeightUnitType::Minimum);
+  EXPECT_EQ(row.Properties().Height().Value(),
+            Model().ToDocumentLayoutUnitConverter().ToModelUnits(
+                Model().LayoutUnitConverter().PointsToFontUnits(1)));
+  Model().History().Undo();
+  EXPECT_NE(row.Properties().Height().Type(), HeightUnitType::Minimum);
+}
+
+TEST_F(TableRulerTest, RowBeforeTheTableIsNeitherEditedNorCommitted) {
+  const VerticalRulerViewInfo& view_info = Vertical();
+  TableViewInfo* table = view_info.GetTableCellViewInfo()
+                             ? &view_info.GetTableCellViewInfo()->GetTableViewInfo()
+                             : nullptr;
+  ASSERT_NE(table, nullptr);
+  auto zone = MakeRef<VerticalTableHotZone>(*vertical_, Rect{}, table, -1 - table->TopRowIndex());
+  EXPECT_FALSE(zone->CanEdit());
+  const int32_t steps = Model().History().Count();
+  zone->Commit({0, 0});
+  EXPECT_EQ(Model().History().Count(), steps);
+}
+
+TEST_F(TableRulerTest, HorizontalRulerShowsTheRowsBorders) {
+  const HorizontalRulerViewInfo& view_info = Horizontal();
+  ASSERT_NE(view_info.GetTableCellViewInfo(), nullptr);
+  EXPECT_EQ(ZonesOf<TableLeftBorderHotZone>(view_info).size(), 1U);
+  EXPECT_EQ(ZonesOf<TableHotZone>(view_info).size(), 2U);
+  for (const auto* border : ZonesOf<TableHotZone>(view_info)) EXPECT_EQ(border->Weight(), 3);
+}
+
+TEST_F(TableRulerTest, LeftBorderDropChangesTheIndentInOneUndoStep) {
+  const HorizontalRulerViewInfo& view_info = Horizontal();
+  TableLeftBorderHotZone& left = OnlyZone<TableLeftBorderHotZone>(view_info);
+  const int32_t x = left.NewValue() + 30;
+  left.OnMove({x, 0});
+  const int32_t steps = Model().History().Count();
+  left.Commit({x, 0});
+  EXPECT_EQ(Model().History().Count(), steps + 1);
+  Table& table = *left.GetTableCell()->Table();
+  EXPECT_EQ(table.TableProperties().TableIndent().Type(), WidthUnitType::ModelUnits);
 }
 
 }  // namespace

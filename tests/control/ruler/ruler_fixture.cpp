@@ -133,6 +133,12 @@ void RulerTest::Open(std::u16string_view text, RichEditViewType type) {
   vertical_ = std::make_unique<TestRulerControl>(*fixture_, false);
 }
 
+void RulerTest::Open(std::u16string_view text, const std::function<void(PieceTable&)>& build) {
+  Open(text);
+  build(fixture_->Story());
+  fixture_->SetViewType(RichEditViewType::PrintLayout);
+}
+
 HorizontalRulerViewInfo& RulerTest::Horizontal() {
   horizontal_->Rebuild();
   return static_cast<HorizontalRulerViewInfo&>(*horizontal_->ViewInfo());

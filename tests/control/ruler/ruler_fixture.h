@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,8 @@ class TestRulerControl final : public RulerControlBase {
 class RulerTest : public ::testing::Test {
  protected:
   void Open(std::u16string_view text, RichEditViewType type = RichEditViewType::PrintLayout);
+  // The text, changed by `build` and laid out again.
+  void Open(std::u16string_view text, const std::function<void(PieceTable&)>& build);
   HorizontalRulerViewInfo& Horizontal();
   VerticalRulerViewInfo& Vertical();
   DocumentModel& Model() { return fixture_->Model(); }
