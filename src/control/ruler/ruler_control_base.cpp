@@ -8,7 +8,11 @@
 #include "control/ruler/column_hot_zones.h"
 #include "control/ruler/paragraph_hot_zones.h"
 #include "control/ruler/ruler_view_info.h"
+#include "model/core/custom_piece_table.h"
+#include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
+#include "model/story/selection.h"
+#include "view/core/page_view_info_generator.h"
 
 namespace qw {
 
@@ -27,6 +31,46 @@ RulerControlBase::RulerControlBase(DocumentModel& document_model)
     : document_model_(document_model) {}
 
 RulerControlBase::~RulerControlBase() = default;
+
+bool RulerControlBase::IsCaretLayoutChanged() {
+  if (!UpdateCaretPosition(DocumentLayoutDetailsLevel::Column)) return false;
+  // Each test stores what it saw; the ones after the first change are not made.
+  auto changed = [](int32_t& remembered, int32_t current) {
+    if (remembered == current) return false;
+    remembered = current;
+    return true;
+  };
+  const PageViewInfo* page = CaretPageViewInfo();
+  if (changed(page_index_, page ? page->Index() : -1)) return true;
+  if (!IsHorizontal()) return false;
+  return changed(column_index_, CaretColumnIndex()) ||
+         changed(paragraph_index_, GetSelectionParagraphIndex());
+}
+
+int32_t RulerControlBase::GetSelectionParagraphIndex() const {
+  const Selection* selection = document_model_.FullSelection();
+  CustomPieceTable* story = document_model_.ActivePieceTable();
+  if (!selection || !story) return -1;
+  const int32_t index = story->FindParagraphIndex(selection->End());
+  if (selection->Length() > 0 && index > 0 &&
+      selection->End() == story->Paragraphs().GetItemBase(index)->LogPosition()) {
+    return index - 1;
+  }
+  return index;
+}
+
+int32_t RulerControlBase::GetParagraphIndex() const {
+  const Selection* selection = document_model_.FullSelection();
+  CustomPieceTable* story = document_model_.ActivePieceTable();
+  if (!selection || !story) return -1;
+  const int32_t end = selection->VirtualEnd();
+  const int32_t index = story->FindParagraphIndex(end);
+  if (index >= 0 && end > selection->Start() &&
+      end == story->Paragraphs().GetItemBase(index)->LogPosition()) {
+    return std::max(0, index - 1);
+  }
+  return index;
+}
 
 Size RulerControlBase::GetElementImageSize(const RulerHotZone& hot_zone) const {
   auto scaled = [this](int32_t pixels) {

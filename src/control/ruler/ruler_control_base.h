@@ -124,6 +124,18 @@ class RulerControlBase {
   // Outside the main text: the page-area bounds of the caret page's header or footer that holds
   // the selection; none elsewhere.
   virtual std::optional<Rect> CaretHeaderFooterBounds() const { return std::nullopt; }
+  // The caret's column among its page area's columns after an update down to the column.
+  virtual int32_t CaretColumnIndex() const { return 0; }
+  // The horizontal ruler follows the caret's page, column and paragraph; the vertical one its page.
+  virtual bool IsHorizontal() const = 0;
+  // Whether the caret reached another page, column or (horizontal) paragraph since the last call;
+  // false while the caret has no place.
+  bool IsCaretLayoutChanged();
+  // The paragraph of the active story the selection ends in; a selection ending at a paragraph's
+  // start counts the paragraph before it.
+  int32_t GetSelectionParagraphIndex() const;
+  // The same for the selection's virtual end: the paragraph whose indents and tabs are shown.
+  int32_t GetParagraphIndex() const;
   // Whether the document accepts edits now.
   virtual bool IsEditable() const { return true; }
 
@@ -167,6 +179,9 @@ class RulerControlBase {
   std::unique_ptr<RulerViewInfoBase> view_info_;
   std::vector<std::unique_ptr<RulerViewInfoBase>> dirty_view_infos_;
   const RulerViewInfoBase* pinned_ = nullptr;
+  int32_t page_index_ = -1;
+  int32_t column_index_ = -1;
+  int32_t paragraph_index_ = -1;
   int32_t tab_type_index_ = 0;
 };
 

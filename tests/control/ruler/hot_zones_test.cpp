@@ -449,3 +449,36 @@ TEST_F(TableRulerTest, LeftBorderDropChangesTheIndentInOneUndoStep) {
 
 }  // namespace
 }  // namespace qw::testing
+
+namespace qw::testing {
+namespace {
+
+// The control rebuilds its horizontal ruler when the caret reaches another page, column or
+// paragraph, and shows the paragraph before a selection that ends at a paragraph's start.
+TEST_F(HotZoneTest, CaretChangesThatRebuildTheHorizontalRuler) {
+  Open(u"first\rsecond");
+  Selection& selection = *Model().FullSelection();
+  selection.SetStart(0);
+  selection.SetEnd(0);
+  struct Step {
+    int32_t start, end;
+    bool changed;
+  };
+  // The first looks see page, column and paragraph new, one per look: a look stops at its first
+  // change.
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(horizontal_->IsCaretLayoutChanged()) << i;
+  for (const Step& step : {Step{2, 2, false}, Step{4, 4, false}, Step{7, 7, true},
+                           Step{8, 8, false}, Step{0, 6, true}}) {
+    selection.SetStart(step.start);
+    selection.SetEnd(step.end);
+    EXPECT_EQ(horizontal_->IsCaretLayoutChanged(), step.changed) << step.start << "-" << step.end;
+  }
+  // From the start of "first" to the start of "second": the first paragraph's indents.
+  EXPECT_EQ(horizontal_->GetParagraphIndex(), 0);
+  EXPECT_EQ(horizontal_->GetSelectionParagraphIndex(), 0);
+  horizontal_->caret_resolves = false;
+  EXPECT_FALSE(horizontal_->IsCaretLayoutChanged());
+}
+
+}  // namespace
+}  // namespace qw::testing

@@ -102,7 +102,7 @@ void TestRulerControl::Rebuild() {
     cell = fixture_.View().CaretPosition().LayoutPosition().TableCell();
   }
   if (horizontal_) {
-    const int32_t index = story.FindParagraphIndex(model.FullSelection()->End());
+    const int32_t index = GetParagraphIndex();
     std::vector<int32_t> positions;
     if (cell) {
       const auto& aligned = cell->GetTableViewInfo().GetVerticalBorderPositions().AlignedPosition();

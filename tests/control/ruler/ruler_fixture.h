@@ -44,6 +44,7 @@ class TestRulerControl final : public RulerControlBase {
   bool CanChangeVirtualColumnRight(const VirtualTableColumn&) const override { return true; }
   void ChangeVirtualColumnRight(const VirtualTableColumn&, int32_t value) override;
   void Reset() override;
+  bool IsHorizontal() const override { return horizontal_; }
 
   // A new view info for the caret, installed and calculated, as the control's update makes it.
   void Rebuild();
