@@ -140,6 +140,22 @@ std::optional<int32_t> HorizontalRulerViewInfo::GetTableBorderPosition(int32_t b
       CurrentActiveArea().x);
 }
 
+int32_t HorizontalRulerViewInfo::GetActiveAreaStartAtPoint(Point point) const {
+  const Rect area = RoundRect(CurrentActiveArea());
+  return Contains(area, point) ? area.left : -1;
+}
+
+RulerHotZone* HorizontalRulerViewInfo::CreateHotZoneAtPoint(Point point, bool snap) {
+  if (GetActiveAreaStartAtPoint(point) < 0 || !tab_type_toggle_) return nullptr;
+  const int32_t x = snap ? GetSnappedPositionCore(point.x) : point.x;
+  Ref<RulerHotZone> zone = tab_type_toggle_->HotZone().Clone();
+  if (!zone) return nullptr;
+  zone->SetNewValue(GetRulerModelPosition(x - GetAdditionalCellIndent(true)));
+  zone->SetIsNew(true);
+  HotZones().push_back(zone);
+  return zone.Get();
+}
+
 // ---- Band, areas, marks
 
 Rect HorizontalRulerViewInfo::CalculateClientBounds() {

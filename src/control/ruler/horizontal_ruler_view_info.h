@@ -59,6 +59,11 @@ class HorizontalRulerViewInfo : public RulerViewInfoBase {
   int32_t GetAdditionalParentCellIndent(bool apply_zoom_factor) const;
   int32_t GetCellTextRight(const TableCellViewInfo& cell, bool apply_zoom_factor) const;
   static int32_t GetFirstLineIndentPosition(const Paragraph& paragraph);
+  // The near edge of the current active area when it holds the point, else -1.
+  int32_t GetActiveAreaStartAtPoint(Point point) const;
+  // A click on an empty part of the ruler: a new zone of the toggle's current kind at the
+  // (snapped) position, marked new and added to the zones; none outside the current active area.
+  RulerHotZone* CreateHotZoneAtPoint(Point point, bool snap);
   // The ruler x of a table border; none for an index past the table's borders.
   std::optional<int32_t> GetTableBorderPosition(int32_t border_index) const;
 

@@ -482,3 +482,30 @@ TEST_F(HotZoneTest, CaretChangesThatRebuildTheHorizontalRuler) {
 
 }  // namespace
 }  // namespace qw::testing
+
+namespace qw::testing {
+namespace {
+
+// A click on an empty part of the ruler makes a new zone of the toggle's kind at the snapped
+// position; outside the current column nothing is made.
+TEST_F(HotZoneTest, ClickOnAnEmptySpotMakesTheTogglesKind) {
+  Open(u"text");
+  HorizontalRulerViewInfo& view_info = Horizontal();
+  const RectF& column = view_info.CurrentActiveArea();
+  const int32_t y = view_info.ClientBounds().top + 1;
+  const int32_t x = static_cast<int32_t>(column.x) + 200;
+  const size_t count = view_info.HotZones().size();
+  RulerHotZone* made = view_info.CreateHotZoneAtPoint({x, y}, true);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(KindOf(*made), typeid(LeftTabHotZone));
+  EXPECT_TRUE(made->IsNew());
+  EXPECT_EQ(view_info.HotZones().size(), count + 1);
+  EXPECT_EQ(static_cast<LeftTabHotZone*>(made)->TabInfo().position,
+            view_info.GetRulerModelPosition(view_info.GetSnappedPositionCore(x)));
+  EXPECT_EQ(view_info.CreateHotZoneAtPoint({static_cast<int32_t>(column.x) - 5, y}, true), nullptr);
+  horizontal_->SetTabTypeIndex(4);
+  EXPECT_EQ(KindOf(*view_info.CreateHotZoneAtPoint({x, y}, false)), typeid(FirstLineIndentHotZone));
+}
+
+}  // namespace
+}  // namespace qw::testing
