@@ -22,6 +22,7 @@
 #include "commands/navigation/caret_navigation_commands.h"
 #include "commands/navigation/select_commands.h"
 #include "commands/spelling/spelling_commands.h"
+#include "commands/structure/structure_command_factory.h"
 
 namespace qw {
 
@@ -86,6 +87,7 @@ RichEditCommandClass Class(Id id, std::string_view name) {
   return RichEditCommandClass::Of<T>(id, name);
 }
 RichEditCommandClass Placeholder(Id id, std::string_view name) {
+  if (IsStructureCommand(id)) return {id, &CreateStructureCommand, name};
   return RichEditCommandClass::Placeholder(id, name);
 }
 

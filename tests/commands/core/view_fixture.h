@@ -9,6 +9,7 @@
 
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "view/core/print_layout.h"
 #include "view/core/rich_edit_view.h"
 #include "view_harness.h"
 
@@ -25,15 +26,21 @@ class CommandTestView final : public PageBasedRichEditView {
 
  protected:
   friend class qw::RichEditView;
-  CommandTestView(IRichEditControl& control, RichEditViewType type)
-      : PageBasedRichEditView(control), type_(type) {}
+  CommandTestView(IRichEditControl& control, RichEditViewType type, bool headers = false)
+      : PageBasedRichEditView(control), type_(type), headers_(headers) {}
   std::unique_ptr<DocumentFormattingController> CreateDocumentFormattingController() override {
+    if (headers_) {
+      return DocumentFormattingController::Create<PrintLayoutViewDocumentFormattingController>(
+          DocumentLayout(), *DocumentModel().MainPieceTable());
+    }
     return DocumentFormattingController::Create<PlainDocumentFormattingController>(
         DocumentLayout(), *DocumentModel().MainPieceTable());
   }
 
  private:
   RichEditViewType type_;
+  // Pages lay out their headers and footers as the print layout view does.
+  bool headers_;
 };
 
 // The control's view of the given type over `text` (paragraphs split at '\r').
@@ -41,9 +48,11 @@ class ViewFixture : private ViewHarness<CommandTestView> {
  public:
   // `lay_out` false leaves the view activated with nothing laid out yet, as a freshly loaded
   // document is.
+  // `headers` lays out the pages' headers and footers as the print layout view does.
   explicit ViewFixture(std::u16string_view text = u"text",
-                       RichEditViewType type = RichEditViewType::PrintLayout, bool lay_out = true)
-      : lay_out_(lay_out) {
+                       RichEditViewType type = RichEditViewType::PrintLayout, bool lay_out = true,
+                       bool headers = false)
+      : lay_out_(lay_out), headers_(headers) {
     std::unique_ptr<DocumentModel> model = MakeLayoutModel();
     SetStoryText(*model, text);
     UseModel(std::move(model));
@@ -54,7 +63,7 @@ class ViewFixture : private ViewHarness<CommandTestView> {
   void SetViewType(RichEditViewType type) {
     DropView();
     control_->SetActiveViewType(type);
-    AttachView(RichEditView::Create<CommandTestView>(*control_, type));
+    AttachView(RichEditView::Create<CommandTestView>(*control_, type, headers_));
     view_->CorrectZoomFactor();
     view_->Activate({0, 0, 800, 600});
     if (lay_out_) Settle();
@@ -69,6 +78,7 @@ class ViewFixture : private ViewHarness<CommandTestView> {
 
  private:
   bool lay_out_ = true;
+  bool headers_ = false;
 };
 
 }  // namespace qw::testing

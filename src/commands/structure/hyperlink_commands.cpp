@@ -1,0 +1,111 @@
+#include "commands/structure/hyperlink_commands.h"
+
+#include <algorithm>
+
+#include "commands/core/command_captions.h"
+#include "commands/editing/hyperlink_navigation.h"
+#include "model/core/document_capabilities_options.h"
+#include "model/core/document_model_position.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/editing/field_hyperlink_operations.h"
+#include "model/story/field.h"
+#include "model/story/field_hyperlink_info.h"
+#include "model/story/selection.h"
+#include "view/core/rich_edit_control.h"
+
+namespace qw {
+
+namespace {
+
+bool IsHyperlink(const PieceTable& story, const Field& field) {
+  return story.HyperlinkInfos().IsHyperlink(field.Index());
+}
+
+}  // namespace
+
+FieldList HyperlinkFieldCommandBase::SelectedHyperlinks() const {
+  const PieceTable& story = GetActivePieceTable();
+  const Selection& selection = *GetDocumentModel().FullSelection();
+  FieldList result;
+  const int32_t start = selection.NormalizedStart();
+  const int32_t end = selection.NormalizedEnd();
+  const RunInfo runs = story.FindRunInfo(start, std::max<int32_t>(1, end - start));
+  const int32_t first_run = runs.Start().RunIndex();
+  const int32_t last_run = end > start ? story.FindRunInfo(end - 1, 1).Start().RunIndex()
+                                       : first_run;
+  const FieldCollectionBase& fields = story.Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    Field& field = *fields[i];
+    if (!IsHyperlink(story, field)) continue;
+    if (field.LastRunIndex() < first_run || field.FirstRunIndex() > last_run) continue;
+    result.push_back(&field);
+  }
+  return result;
+}
+
+bool HyperlinkFieldCommandBase::TryFindField() {
+  if (field_ == nullptr) FieldBasedRichEditMenuItemSimpleCommand::TryFindField();
+  if (field_ != nullptr) return IsHyperlink(GetActivePieceTable(), *field_);
+  const FieldList selected = SelectedHyperlinks();
+  if (selected.size() != 1) return false;
+  field_ = selected.front();
+  return true;
+}
+
+bool HyperlinkFieldCommandBase::CanModifySelectedHyperlink() const {
+  if (GetDocumentModel().FullSelection()->IsMultiSelection()) return false;
+  const FieldList selected = SelectedHyperlinks();
+  if (selected.size() != 1) return false;
+  const Field& field = *selected.front();
+  return !(field.HideByParent() && field.Parent() != nullptr);
+}
+
+void HyperlinkFieldCommandBase::UpdateUIStateCore(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  const DocumentCapability capability = Capability(DocumentCapabilityOption::Hyperlinks);
+  state.SetEnabled(capability != DocumentCapability::Disabled &&
+                   capability != DocumentCapability::Hidden);
+  state.SetVisible(capability != DocumentCapability::Hidden);
+  if (state.Enabled()) state.SetEnabled(CanModifySelectedHyperlink());
+}
+
+void ModifyHyperlinkCommandBase::UpdateUIStateCore(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  ApplyEditableCapabilityToUIState(state, Capability(DocumentCapabilityOption::Hyperlinks));
+  ApplyCharacterProtectionToUIState(state);
+  if (state.Enabled()) state.SetEnabled(CanModifySelectedHyperlink());
+}
+
+std::u16string RemoveHyperlinkFieldCommand::GetDescription() const {
+  return Str(CommandStringId::RichEditCommandRemoveHyperlinkDescription);
+}
+std::u16string RemoveHyperlinkFieldCommand::GetMenuCaption() const {
+  return Str(CommandStringId::RichEditCommandRemoveHyperlinkMenuCaption);
+}
+
+void RemoveHyperlinkFieldCommand::ExecuteCore() {
+  FieldHyperlinkOperations(GetActivePieceTable()).DeleteHyperlink(*field_);
+}
+
+std::u16string FollowHyperlinkCommand::GetDescription() const {
+  return Str(CommandStringId::RichEditCommandOpenHyperlinkDescription);
+}
+std::u16string FollowHyperlinkCommand::GetMenuCaption() const {
+  return Str(CommandStringId::RichEditCommandOpenHyperlinkMenuCaption);
+}
+
+void FollowHyperlinkCommand::ExecuteCore() {
+  PieceTable& story = GetActivePieceTable();
+  HyperlinkInfo* info = story.HyperlinkInfos().TryGetHyperlinkInfo(field_->Index());
+  if (info == nullptr || (info->navigate_uri.empty() && info->anchor.empty())) return;
+  FollowHyperlink(RichEditControl().UserPrompts(), story, *field_);
+  info->visited = true;
+}
+
+void OpenHyperlinkCommand::ExecuteCore() {
+  if (RichEditControl().RaiseHyperlinkClick(*field_)) return;
+  FollowHyperlinkCommand::ExecuteCore();
+}
+
+}  // namespace qw

@@ -1,0 +1,79 @@
+#include "commands/structure/hyperlink_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/utf.h"
+#include "editing_fixture.h"
+#include "model/editing/field_hyperlink_operations.h"
+#include "model/story/field.h"
+#include "model/story/field_hyperlink_info.h"
+#include "structure_fixture.h"
+
+namespace qw {
+namespace {
+
+using testing::Describe;
+
+// "one two three": "one" links to a web address, "three" to a bookmark-less anchor.
+class HyperlinkCommandsTest : public testing::StructureTest {
+ protected:
+  void SetUp() override {
+    OpenWithHeaders(u"one two three");
+    HyperlinkInfo web;
+    web.navigate_uri = u"https://example.org/a";
+    FieldHyperlinkOperations(Story()).CreateHyperlink(8, 5, HyperlinkInfo{});
+    FieldHyperlinkOperations(Story()).CreateHyperlink(0, 3, web);
+    Model().History().Clear();
+    Relayout();
+  }
+  std::string Text() const { return Utf16ToUtf8(Describe(Story())); }
+  HyperlinkInfo& InfoOf(int32_t field) const {
+    return Story().HyperlinkInfos().GetItem(Story().Fields()[field]->Index());
+  }
+  std::string Log() { return Utf16ToUtf8(Control().EditLog()); }
+};
+
+TEST_F(HyperlinkCommandsTest, RemoveKeepsTheTextAndIsOneUndoStep) {
+  const std::string before = Text();
+  ASSERT_EQ(Story().Fields().Count(), 2);
+  Select(2, 2);  // inside the first link's result
+  RemoveHyperlinkFieldCommand remove(Control());
+  EXPECT_EQ(UiState(remove), "enabled visible -");
+  const int32_t index = Model().History().CurrentIndex();
+  remove.Execute();
+  EXPECT_EQ(Model().History().CurrentIndex(), index + 1);
+  EXPECT_EQ(Story().Fields().Count(), 1);
+  EXPECT_EQ(Text().substr(0, 8), "one two ");
+  Model().History().Undo();
+  EXPECT_EQ(Text(), before);
+}
+
+TEST_F(HyperlinkCommandsTest, ASelectionOverTwoLinksOrNoLinkDisablesRemoveAndOpen) {
+  for (const auto& [start, end] : {std::pair{0, Story().DocumentEndLogPosition()},
+                                   std::pair{Story().DocumentEndLogPosition(),
+                                             Story().DocumentEndLogPosition()}}) {
+    Select(start, end);
+    EXPECT_EQ(UiState(*std::make_unique<RemoveHyperlinkFieldCommand>(Control())), "- visible -");
+    EXPECT_EQ(UiState(*std::make_unique<OpenHyperlinkCommand>(Control())), "- visible -");
+  }
+}
+
+TEST_F(HyperlinkCommandsTest, OpenFollowsAndMarksVisitedOnlyALinkWithATarget) {
+  Select(2, 2);
+  OpenHyperlinkCommand open(Control());
+  EXPECT_EQ(UiState(open), "enabled visible -");
+  open.Execute();
+  EXPECT_EQ(Log(), "click\nopen: https://example.org/a\n");
+  EXPECT_TRUE(InfoOf(0).visited);
+  // The second link has neither address nor anchor: nothing happens.
+  const int32_t inside = Story().GetRunLogPosition(Story().Fields()[1]->Result().Start()) + 1;
+  Select(inside, inside);
+  OpenHyperlinkCommand(Control()).Execute();
+  EXPECT_FALSE(InfoOf(1).visited);
+  EXPECT_EQ(Log(), "click\nopen: https://example.org/a\nclick\n");
+}
+
+}  // namespace
+}  // namespace qw

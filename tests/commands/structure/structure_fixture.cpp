@@ -1,0 +1,67 @@
+#include "structure_fixture.h"
+
+#include "base/utf.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
+#include "model/document/section_headers_footers.h"
+#include "model/formatting/document_settings.h"
+#include "model/formatting/section_properties.h"
+
+namespace qw::testing {
+
+std::string StateText(const ICommandUIState& state) {
+  std::string text = state.Enabled() ? "enabled" : "-";
+  text += state.Visible() ? " visible" : " -";
+  text += state.Checked() ? " checked" : " -";
+  return text;
+}
+
+void StructureTest::OpenWithHeaders(std::u16string_view text, RichEditViewType type) {
+  fixture_.reset();
+  fixture_ = std::make_unique<ViewFixture>(text, type, true, true);
+}
+
+std::string StructureTest::UiState(Command& command) {
+  const std::unique_ptr<ICommandUIState> state = command.CreateDefaultCommandUIState();
+  command.UpdateUIState(*state);
+  return StateText(*state);
+}
+
+std::string StructureTest::HeadersSnapshot() const {
+  std::string out = Utf16ToUtf8(StoryText(Story()));
+  const SectionCollection& sections = Model().Sections();
+  for (int32_t s = 0; s < sections.Count(); ++s) {
+    const Section& section = *sections.GetItem(s);
+    out += " |";
+    for (const SectionHeadersFootersBase* side :
+         {static_cast<const SectionHeadersFootersBase*>(&section.Headers()),
+          static_cast<const SectionHeadersFootersBase*>(&section.Footers())}) {
+      for (RichEditHeaderFooterType type :
+           {RichEditHeaderFooterType::First, RichEditHeaderFooterType::Odd,
+            RichEditHeaderFooterType::Even}) {
+        const int32_t index = side->GetObjectIndex(type);
+        out += " " + (index < 0 ? std::string("-") : std::to_string(index));
+      }
+      out += " /";
+    }
+    if (section.GeneralSettings().DifferentFirstPage()) out += " f";
+  }
+  if (Model().DocumentSettings().DifferentOddAndEvenPages()) out += " oe";
+  return out;
+}
+
+void StructureTest::RunHeadersChecked(Command& command, int32_t steps) {
+  const std::string before = HeadersSnapshot();
+  const int32_t index = Model().History().CurrentIndex();
+  command.Execute();
+  Story().CheckInvariants();
+  ASSERT_EQ(Model().History().CurrentIndex() - index, steps);
+  const std::string after = HeadersSnapshot();
+  EXPECT_NE(after, before) << "the command changed nothing";
+  for (int32_t i = 0; i < steps; ++i) Model().History().Undo();
+  EXPECT_EQ(HeadersSnapshot(), before) << "undo";
+  for (int32_t i = 0; i < steps; ++i) Model().History().Redo();
+  EXPECT_EQ(HeadersSnapshot(), after) << "redo";
+}
+
+}  // namespace qw::testing
