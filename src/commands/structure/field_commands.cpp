@@ -108,8 +108,21 @@ void ToggleFieldCodesCommand::ExecuteCore() {
   GetActivePieceTable().FieldOperations().ToggleFieldCodesFromCommandOrApi(*field_);
 }
 
+IFieldUpdater* StoryFieldUpdater(PieceTable& piece_table) {
+  PieceTableFields& fields = piece_table.FieldOperations();
+  if (fields.FieldUpdater() == nullptr) {
+    // A story made after the field layer joined the document gets its updater on first use.
+    DocumentModel& model = *piece_table.DocumentModel();
+    std::shared_ptr<IFieldCalculatorService> calculator =
+        model.Services() != nullptr ? model.Services()->GetService<IFieldCalculatorService>()
+                                    : nullptr;
+    if (calculator != nullptr) fields.SetFieldUpdater(calculator->CreateFieldUpdater(piece_table));
+  }
+  return fields.FieldUpdater();
+}
+
 void UpdateFieldAndNestedFields(PieceTable& piece_table, Field& field) {
-  IFieldUpdater* updater = piece_table.FieldOperations().FieldUpdater();
+  IFieldUpdater* updater = StoryFieldUpdater(piece_table);
   if (auto* own = dynamic_cast<FieldUpdater*>(updater)) {
     own->UpdateFieldAndNestedFields(field);
   } else if (updater != nullptr) {
@@ -209,10 +222,11 @@ void UpdateFieldsCommand::ModifyDocumentModelCore(ICommandUIState& /*state*/) {
     if (fields[i]->Parent() == nullptr) list.push_back(fields[i]);
   }
   if (list.empty()) return;
-  if (auto* updater = dynamic_cast<FieldUpdater*>(story.FieldOperations().FieldUpdater())) {
-    updater->UpdateFields(list, UpdateFieldOperationType::Normal);
-  } else if (story.FieldOperations().FieldUpdater() != nullptr) {
-    story.FieldOperations().FieldUpdater()->UpdateFields(list, nullptr, UpdateFieldOperationType::Normal);
+  IFieldUpdater* updater = StoryFieldUpdater(story);
+  if (auto* own = dynamic_cast<FieldUpdater*>(updater)) {
+    own->UpdateFields(list, UpdateFieldOperationType::Normal);
+  } else if (updater != nullptr) {
+    updater->UpdateFields(list, nullptr, UpdateFieldOperationType::Normal);
   }
 }
 

@@ -87,6 +87,10 @@ class UpdateFieldCommand final : public FieldBasedRichEditMenuItemSimpleCommand 
   void ExecuteCore() override;
 };
 
+class IFieldUpdater;
+// The story's field updater, made from the document's field calculator when the story has none
+// yet; null without a calculator.
+IFieldUpdater* StoryFieldUpdater(PieceTable& piece_table);
 // Updates `field` with everything nested in it, through its story's updater.
 void UpdateFieldAndNestedFields(PieceTable& piece_table, Field& field);
 

@@ -50,6 +50,15 @@ bool IsPrintLayout(const RichEditCommand& command) {
 
 }  // namespace
 
+bool UpdateCaretPageArea(RichEditView* view) {
+  if (view == nullptr) return false;
+  CaretPosition& caret = view->CaretPosition();
+  caret.Update(DocumentLayoutDetailsLevel::PageArea);
+  const DocumentLayoutPosition& position = caret.LayoutPosition();
+  return position.IsValid(DocumentLayoutDetailsLevel::PageArea) &&
+         position.GetPageValue() != nullptr && position.GetPageAreaValue() != nullptr;
+}
+
 SectionHeaderFooterBase* TryGetSectionHeaderFooter(const PieceTable& piece_table) {
   return dynamic_cast<SectionHeaderFooterBase*>(piece_table.ContentType());
 }
@@ -76,9 +85,13 @@ void MakeHeaderFooterActiveCommand::ExecuteCore() {
   if (provider_ == nullptr) return;
   PieceTable* piece_table = provider_->PieceTable();
   if (piece_table == nullptr) return;
-  ChangeActivePieceTableCommand(RichEditControl(), piece_table, provider_->Section(),
-                                provider_->PreferredPageIndex())
+  const int32_t page_index = provider_->PreferredPageIndex();
+  ChangeActivePieceTableCommand(RichEditControl(), piece_table, provider_->Section(), page_index)
       .Execute();
+  ApplyPreferredPageIndex(page_index);
+  // The place found before the page was known is found again on that page.
+  if (CaretPosition* caret = GetCaretPosition(); caret != nullptr && page_index >= 0)
+    caret->Invalidate();
 }
 
 // ---- HeaderFooterRelatedMultiCommandBase ----
@@ -101,13 +114,7 @@ void HeaderFooterRelatedMultiCommandBase::UpdateUIStateCore(ICommandUIState& sta
 }
 
 bool HeaderFooterRelatedMultiCommandBase::IsCaretPositionValid() const {
-  RichEditView* view = GetActiveView();
-  if (view == nullptr) return false;
-  CaretPosition& caret = view->CaretPosition();
-  return caret.Update(DocumentLayoutDetailsLevel::PageArea) &&
-         caret.LayoutPosition().IsValid(DocumentLayoutDetailsLevel::PageArea) &&
-         caret.LayoutPosition().GetPageValue() != nullptr &&
-         SectionOf(caret.LayoutPosition()) != nullptr;
+  return UpdateCaretPageArea(GetActiveView()) && SectionOf(CaretLayoutPosition()) != nullptr;
 }
 
 DocumentLayoutPosition& HeaderFooterRelatedMultiCommandBase::CaretLayoutPosition() const {
@@ -230,6 +237,7 @@ std::unique_ptr<InsertPageHeaderFooterCoreCommand> EditPageHeaderFooterCommand::
 
 void EditPageHeaderFooterCommand::ExecuteAvailableCommands(ICommandUIState& /*state*/) {
   if (!IsCaretPositionValid()) return;
+
   const DocumentLayoutPosition& position = CaretLayoutPosition();
   Section* section = SectionOf(position);
   if (section == nullptr || !GetDocumentModel().CanEditSection(*section)) return;
@@ -364,10 +372,7 @@ std::u16string ToggleHeaderFooterLinkToPreviousCoreCommand::GetMenuCaption() con
 
 Section* ToggleHeaderFooterLinkToPreviousCoreCommand::CaretSection() const {
   RichEditView* view = GetActiveView();
-  if (view == nullptr) return nullptr;
-  CaretPosition& caret = view->CaretPosition();
-  if (!caret.Update(DocumentLayoutDetailsLevel::PageArea)) return nullptr;
-  return SectionOf(caret.LayoutPosition());
+  return UpdateCaretPageArea(view) ? SectionOf(view->CaretPosition().LayoutPosition()) : nullptr;
 }
 
 void ToggleHeaderFooterLinkToPreviousCoreCommand::ModifyModelAtCaret() {

@@ -15,12 +15,14 @@
 
 #include "commands/core/multi_command.h"
 #include "commands/editing/insert_object_command.h"
+#include "commands/navigation/selection_command.h"
 #include "model/core/api_enums.h"
 
 namespace qw {
 
 class DocumentLayoutPosition;
 class PieceTable;
+class RichEditView;
 class Section;
 class SectionFooter;
 class SectionHeader;
@@ -75,6 +77,10 @@ class FakePieceTableProvider final : public IPieceTableProvider {
   std::function<int32_t()> get_preferred_page_index_;
 };
 
+// Brings the view's caret down to its page area; true when its place is found there, whether or
+// not its page is scrolled into view.
+bool UpdateCaretPageArea(RichEditView* view);
+
 // The header or footer whose story `piece_table` is; null for any other story.
 SectionHeaderFooterBase* TryGetSectionHeaderFooter(const PieceTable& piece_table);
 SectionHeader* TryGetSectionHeader(const PieceTable& piece_table);
@@ -83,11 +89,12 @@ SectionFooter* TryGetSectionFooter(const PieceTable& piece_table);
 SectionHeadersFootersBase& GetHeadersFooters(const Section& section, HeaderFooterKind kind);
 
 // Makes the provider's story active for its section; nothing when it yields no story.
-class MakeHeaderFooterActiveCommand final : public RichEditMenuItemSimpleCommand {
+// The caret then stands on the provider's page (a header shown on many pages is edited on one).
+class MakeHeaderFooterActiveCommand final : public RichEditCaretBasedCommand {
  public:
   MakeHeaderFooterActiveCommand(IRichEditControl& control,
                                 std::shared_ptr<IPieceTableProvider> provider)
-      : RichEditMenuItemSimpleCommand(control), provider_(std::move(provider)) {}
+      : RichEditCaretBasedCommand(control), provider_(std::move(provider)) {}
   std::u16string GetDescription() const override;
   std::u16string GetMenuCaption() const override;
 

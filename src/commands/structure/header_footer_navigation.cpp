@@ -73,7 +73,7 @@ void PrevNextHeaderFooterInfoCalculator::UpdateUIStateCore(ICommandUIState& stat
 }
 
 void PrevNextHeaderFooterInfoCalculator::ExecuteCore() {
-  if (!UpdateCaretPosition(DocumentLayoutDetailsLevel::PageArea)) return;
+  if (!UpdateCaretPageArea(GetActiveView())) return;
   const SectionHeaderFooterBase* current = TryGetSectionHeaderFooter(GetActivePieceTable());
   Page* page = GetCaretPosition()->LayoutPosition().GetPageValue();
   if (current == nullptr || page == nullptr) return;
@@ -286,7 +286,7 @@ void MakeNearestHeaderFooterActiveCommand::UpdateUIStateCore(ICommandUIState& st
 }
 
 void MakeNearestHeaderFooterActiveCommand::ExecuteCore() {
-  if (!UpdateCaretPosition(DocumentLayoutDetailsLevel::PageArea)) return;
+  if (!UpdateCaretPageArea(GetActiveView())) return;
   ActivateNearest(GetCaretPosition()->LayoutPosition());
 }
 

@@ -184,6 +184,9 @@ std::unique_ptr<qw::CaretPosition> RichEditView::CreateCaretPosition() {
   CustomPieceTable* active = DocumentModel().ActivePieceTable();
   if (active != nullptr && active->ContentType()->IsTextBox())
     return qw::CaretPosition::Create<TextBoxCaretPosition>(*this, -1);
+  // A header or footer is shown on many pages: its caret keeps the page it is edited on.
+  if (active != nullptr && active->ContentType()->IsHeaderFooter())
+    return qw::CaretPosition::Create<HeaderFooterCaretPosition>(*this, -1);
   return qw::CaretPosition::Create<qw::CaretPosition>(*this);
 }
 
@@ -1182,9 +1185,22 @@ DocumentModelPosition RichEditView::EnsurePositionVisibleWhenHiddenTextNotShown(
 }
 
 void RichEditView::OnActivePieceTableChanged() {
-  // The print layout view makes the header and footer kinds of its own.
+  // The print layout view makes the header and footer kinds of its own. A page asked for while
+  // the story changed (the page a header was activated on) stays the caret's page.
+  int32_t preferred_page_index = -1;
+  if (caret_position_) {
+    preferred_page_index = caret_position_->PreferredPageIndex();
+    // Else the page the caret stood on before the story changed.
+    const DocumentLayoutPosition& before = caret_position_->LayoutPosition();
+    if (preferred_page_index < 0 && before.IsValid(DocumentLayoutDetailsLevel::Page) &&
+        before.GetPageValue() != nullptr)
+      preferred_page_index = before.GetPageValue()->PageIndex();
+  }
   selection_layout_ = CreateSelectionLayout();
   caret_position_ = CreateCaretPosition();
+  CustomPieceTable* active = DocumentModel().ActivePieceTable();
+  if (active != nullptr && active->ContentType()->IsHeaderFooter())
+    caret_position_->SetPreferredPageIndex(preferred_page_index);
 }
 
 void RichEditView::OnLayoutUnitChanging() {

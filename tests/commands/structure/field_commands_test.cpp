@@ -12,6 +12,7 @@
 #include "model/document/field_document_variables.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/story/field.h"
+#include "model/document/model_tiers.h"
 #include "structure_fixture.h"
 
 namespace qw {
@@ -184,7 +185,8 @@ TEST_F(FieldCommandsTest, PageNumberAndCountGoOnlyIntoHeadersAndFootersOfThePrin
   EXPECT_EQ(UiState(*std::make_unique<InsertPageNumberFieldCommand>(Control())), "- visible -");
   EXPECT_EQ(UiState(*std::make_unique<InsertPageCountFieldCommand>(Control())), "- visible -");
   EditPageHeaderCommand(Control()).Execute();
-  PieceTable& header = *Model().ActivePieceTable();
+  Relayout();
+  PieceTable& header = *AsPieceTable(Model().ActivePieceTable());
   ASSERT_TRUE(header.ContentType()->IsHeaderFooter());
   InsertPageNumberFieldCommand number(Control());
   EXPECT_EQ(UiState(number), "enabled visible -");
@@ -193,7 +195,8 @@ TEST_F(FieldCommandsTest, PageNumberAndCountGoOnlyIntoHeadersAndFootersOfThePrin
   InsertPageCountFieldCommand count(Control());
   EXPECT_EQ(UiState(count), "enabled visible -");
   count.Execute();
-  EXPECT_EQ(Describe(header), u"{ PAGE |1}{ NUMPAGES |1}\u00B6");
+  // Both were updated at once: without the layout's page service the test model shows "#".
+  EXPECT_EQ(Describe(header), u"{ PAGE |#}{ NUMPAGES |#}\u00B6");
   for (RichEditViewType type : {RichEditViewType::Draft, RichEditViewType::Simple}) {
     Control().SetActiveViewType(type);
     EXPECT_EQ(UiState(*std::make_unique<InsertPageNumberFieldCommand>(Control())), "- visible -");

@@ -13,6 +13,7 @@
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/section_properties.h"
+#include "model/document/model_tiers.h"
 #include "structure_fixture.h"
 #include "view/core/caret_position.h"
 #include "view/core/rich_edit_view.h"
@@ -52,7 +53,7 @@ class HeaderFooterTest : public testing::StructureTest {
     Select(at, at);
   }
   SectionHeaderFooterBase* Active() const {
-    return TryGetSectionHeaderFooter(*Model().ActivePieceTable());
+    return TryGetSectionHeaderFooter(*AsPieceTable(Model().ActivePieceTable()));
   }
   std::string Enabled(Command&& command) { return UiState(command); }
 };
@@ -105,6 +106,7 @@ TEST_F(HeaderFooterTest, HeaderOnAPageWithoutOneCreatesTheTypeThePageShows) {
     ClosePageHeaderFooterCommand close(Control());
     EXPECT_EQ(UiState(close), "enabled visible -");
     close.Execute();
+    Relayout();
     EXPECT_EQ(Model().ActivePieceTable(), Model().MainPieceTable());
     EXPECT_EQ(UiState(close), "- visible -");
   }
@@ -113,14 +115,17 @@ TEST_F(HeaderFooterTest, HeaderOnAPageWithoutOneCreatesTheTypeThePageShows) {
 TEST_F(HeaderFooterTest, ASecondHeaderActivatesTheExistingOneAndTheNextSectionStaysLinked) {
   CaretAt(u'a');
   EditPageHeaderCommand(Control()).Execute();
+  Relayout();
   SectionHeaderFooterBase* created = Active();
   ASSERT_NE(created, nullptr);
   EXPECT_TRUE(SectionAt(1).Headers().IsLinkedToPrevious(HFType::Odd));
   EXPECT_EQ(SectionAt(1).Headers().GetObject(HFType::Odd), created);
   ClosePageHeaderFooterCommand(Control()).Execute();
+  Relayout();
   const int32_t steps = Model().History().Count();
   CaretAt(u'e');
   EditPageHeaderCommand(Control()).Execute();
+  Relayout();
   EXPECT_EQ(Active(), created) << "the second section shows the first one's header";
   EXPECT_EQ(Model().GetActiveSection(), &SectionAt(1));
   EXPECT_EQ(Model().History().Count(), steps) << "nothing was created";
@@ -140,6 +145,7 @@ TEST_F(HeaderFooterTest, GoToFooterFromAHeaderCreatesTheFooterOfItsTypeInOneStep
   Relayout();
   CaretAt(u'a');
   EditPageHeaderCommand(Control()).Execute();
+  Relayout();
   ASSERT_EQ(Active(), SectionAt(0).Headers().GetObject(HFType::First));
   EXPECT_EQ(Enabled(GoToPageHeaderCommand(Control())), "- visible -");
   GoToPageFooterCommand to_footer(Control());
@@ -151,10 +157,12 @@ TEST_F(HeaderFooterTest, GoToFooterFromAHeaderCreatesTheFooterOfItsTypeInOneStep
   // Back to the header, which exists: nothing is created.
   const int32_t steps = Model().History().Count();
   GoToPageHeaderCommand(Control()).Execute();
+  Relayout();
   EXPECT_EQ(Active(), SectionAt(0).Headers().GetObject(HFType::First));
   EXPECT_EQ(Model().History().Count(), steps);
   // From the main text neither goes anywhere.
   ClosePageHeaderFooterCommand(Control()).Execute();
+  Relayout();
   EXPECT_EQ(Enabled(GoToPageFooterCommand(Control())), "- visible -");
   EXPECT_EQ(Enabled(GoToPageHeaderCommand(Control())), "- visible -");
 }
@@ -162,12 +170,15 @@ TEST_F(HeaderFooterTest, GoToFooterFromAHeaderCreatesTheFooterOfItsTypeInOneStep
 TEST_F(HeaderFooterTest, LinkToPreviousTogglesAndTheFocusFollows) {
   CaretAt(u'a');
   EditPageHeaderCommand(Control()).Execute();
+  Relayout();
   SectionHeaderFooterBase* first = Active();
   // The first section has no previous one.
   EXPECT_EQ(Enabled(ToggleHeaderFooterLinkToPreviousCommand(Control())), "- visible -");
   ClosePageHeaderFooterCommand(Control()).Execute();
+  Relayout();
   CaretAt(u'd');
   EditPageHeaderCommand(Control()).Execute();
+  Relayout();
   ASSERT_EQ(Active(), first);
   ToggleHeaderFooterLinkToPreviousCommand unlink(Control());
   EXPECT_EQ(UiState(unlink), "enabled visible checked");
@@ -187,6 +198,7 @@ TEST_F(HeaderFooterTest, LinkToPreviousTogglesAndTheFocusFollows) {
 TEST_F(HeaderFooterTest, DifferentFirstPageMovesTheFocusToTheFirstPageHeaderAndBack) {
   CaretAt(u'a');
   EditPageHeaderCommand(Control()).Execute();
+  Relayout();
   ASSERT_EQ(Active(), SectionAt(0).Headers().GetObject(HFType::Odd));
   ToggleDifferentFirstPageCommand on(Control());
   EXPECT_EQ(UiState(on), "enabled visible -");
@@ -204,6 +216,7 @@ TEST_F(HeaderFooterTest, DifferentFirstPageMovesTheFocusToTheFirstPageHeaderAndB
   EXPECT_EQ(Active(), SectionAt(0).Headers().GetObject(HFType::Odd));
   // In the main text the toggles are off.
   ClosePageHeaderFooterCommand(Control()).Execute();
+  Relayout();
   EXPECT_EQ(Enabled(ToggleDifferentFirstPageCommand(Control())), "- visible -");
   EXPECT_EQ(Enabled(ToggleDifferentOddAndEvenPagesCommand(Control())), "- visible -");
 }
@@ -211,6 +224,7 @@ TEST_F(HeaderFooterTest, DifferentFirstPageMovesTheFocusToTheFirstPageHeaderAndB
 TEST_F(HeaderFooterTest, DifferentOddAndEvenPagesIsOneSettingOfTheDocument) {
   CaretAt(u'b');
   EditPageFooterCommand(Control()).Execute();
+  Relayout();
   ASSERT_EQ(Active(), SectionAt(0).Footers().GetObject(HFType::Odd));
   ToggleDifferentOddAndEvenPagesCommand toggle(Control());
   RunHeadersChecked(toggle);
@@ -243,9 +257,9 @@ class HeaderFooterNavigationTest : public HeaderFooterTest {
     } else {
       GoToPreviousPageHeaderFooterCommand(Control()).Execute();
     }
-    CaretPosition& caret = fixture_->View().CaretPosition();
-    if (!caret.Update(DocumentLayoutDetailsLevel::PageArea)) return -1;
-    return caret.LayoutPosition().GetPageValue()->PageIndex();
+    Relayout();
+    if (!UpdateCaretPageArea(&fixture_->View())) return -1;
+    return fixture_->View().CaretPosition().LayoutPosition().GetPageValue()->PageIndex();
   }
 };
 
@@ -255,14 +269,17 @@ TEST_F(HeaderFooterNavigationTest, ShowNextWalksFirstEvenOddAndIntoTheNextSectio
   Relayout();
   CaretAt(u'a');
   EditPageHeaderCommand(Control()).Execute();
+  Relayout();
   ASSERT_EQ(Active(), Header(0, HFType::First));
   EXPECT_EQ(Go(true), 1);
   EXPECT_EQ(Active(), Header(0, HFType::Even));
   EXPECT_EQ(Go(true), 2);
   EXPECT_EQ(Active(), Header(0, HFType::Odd));
-  // Page 4 shows the even header again: the next one to go to is the second section's.
+  // Page 4 shows the even header again: the next one to go to is on the second section's page.
   EXPECT_EQ(Go(true), 4);
-  EXPECT_EQ(Active(), Header(0, HFType::Odd)) << "the second section is linked to the first";
+  // The second section shows no header (it holds none of its own): its odd one is created.
+  ASSERT_NE(Header(1, HFType::Odd), nullptr);
+  EXPECT_EQ(Active(), Header(1, HFType::Odd));
   EXPECT_EQ(Model().GetActiveSection(), &SectionAt(1));
   const int32_t steps = Model().History().Count();
   EXPECT_EQ(Go(true), 4) << "the last header goes nowhere";
@@ -272,6 +289,7 @@ TEST_F(HeaderFooterNavigationTest, ShowNextWalksFirstEvenOddAndIntoTheNextSectio
   EXPECT_EQ(Active(), Header(0, HFType::Even));
   // Both are off in the main text.
   ClosePageHeaderFooterCommand(Control()).Execute();
+  Relayout();
   EXPECT_EQ(Enabled(GoToNextPageHeaderFooterCommand(Control())), "- visible -");
   EXPECT_EQ(Enabled(GoToPreviousPageHeaderFooterCommand(Control())), "- visible -");
 }
@@ -281,6 +299,7 @@ TEST_F(HeaderFooterNavigationTest, ShowPreviousCreatesTheTypeTheLastPageOfThePre
   Relayout();
   CaretAt(u'e');
   EditPageHeaderCommand(Control()).Execute();
+  Relayout();
   ASSERT_EQ(Active(), Header(1, HFType::Odd));
   GoToPreviousPageHeaderFooterCommand back(Control());
   EXPECT_EQ(UiState(back), "enabled visible -");
@@ -308,12 +327,14 @@ TEST_F(HeaderFooterNavigationTest, MakeNearestPrefersTheCaretsPageThenEarlierThe
   };
   for (const Case& c : kCases) {
     ClosePageHeaderFooterCommand(Control()).Execute();
+    Relayout();
     CaretAt(c.caret);
     MakeNearestHeaderActiveCommand(Control(), *SectionAt(0).Headers().GetObject(c.target)).Execute();
+    Relayout();
     EXPECT_EQ(Active(), Header(0, c.target));
-    CaretPosition& caret = fixture_->View().CaretPosition();
-    ASSERT_TRUE(caret.Update(DocumentLayoutDetailsLevel::PageArea));
-    EXPECT_EQ(caret.LayoutPosition().GetPageValue()->PageIndex(), c.page);
+    ASSERT_TRUE(UpdateCaretPageArea(&fixture_->View()));
+    EXPECT_EQ(fixture_->View().CaretPosition().LayoutPosition().GetPageValue()->PageIndex(),
+              c.page);
   }
 }
 

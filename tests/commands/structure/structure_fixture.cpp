@@ -1,6 +1,9 @@
 #include "structure_fixture.h"
 
 #include "base/utf.h"
+#include "model/document/document_events.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/story/selection.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
@@ -19,6 +22,15 @@ std::string StateText(const ICommandUIState& state) {
 void StructureTest::OpenWithHeaders(std::u16string_view text, RichEditViewType type) {
   fixture_.reset();
   fixture_ = std::make_unique<ViewFixture>(text, type, true, true);
+  // As the editing control does: a changed active story gets the view's caret of its kind.
+  Model().Events().EndDocumentUpdate().Add([this](DocumentModel*,
+                                                  const DocumentUpdateCompleteEventArgs& args) {
+    const auto* changes = static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
+    RichEditView* view = Control().ActiveView();
+    if (changes != nullptr && view != nullptr &&
+        changes->ChangeActions().Contains(DocumentModelChangeAction::ActivePieceTableChanged))
+      view->OnActivePieceTableChanged();
+  });
 }
 
 std::string StructureTest::UiState(Command& command) {
@@ -58,10 +70,18 @@ void StructureTest::RunHeadersChecked(Command& command, int32_t steps) {
   ASSERT_EQ(Model().History().CurrentIndex() - index, steps);
   const std::string after = HeadersSnapshot();
   EXPECT_NE(after, before) << "the command changed nothing";
+  CustomPieceTable* active = Model().ActivePieceTable();
+  Section* section = Model().GetActiveSection();
+  const int32_t start = GetSelection().Start();
   for (int32_t i = 0; i < steps; ++i) Model().History().Undo();
   EXPECT_EQ(HeadersSnapshot(), before) << "undo";
   for (int32_t i = 0; i < steps; ++i) Model().History().Redo();
   EXPECT_EQ(HeadersSnapshot(), after) << "redo";
+  // Undo leaves the main text active; the test goes on where the command left the focus.
+  Model().SetActivePieceTable(active, section);
+  GetSelection().SetStart(start);
+  GetSelection().SetEnd(start);
+  Relayout();
 }
 
 }  // namespace qw::testing

@@ -25,7 +25,8 @@ class StructureTest : public EditingViewTest {
   // for none) and "f" with a different first page, then "oe" with different odd and even pages.
   std::string HeadersSnapshot() const;
   // Runs the command through Execute; checks it made `steps` undo steps and that undoing them
-  // gives back HeadersSnapshot, redoing them the changed one.
+  // gives back HeadersSnapshot, redoing them the changed one; then the story the command made
+  // active is active again.
   void RunHeadersChecked(Command& command, int32_t steps = 1);
 };
 
