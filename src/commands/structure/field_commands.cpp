@@ -11,8 +11,8 @@
 #include "model/fields/field_updater.h"
 #include "model/story/field.h"
 #include "model/story/selection.h"
-#include "model/story_fields/piece_table_fields.h"
 #include "model/story_fields/field_calculator_service_interface.h"
+#include "model/story_fields/piece_table_fields.h"
 #include "view/core/caret_position.h"
 #include "view/core/rich_edit_view.h"
 
@@ -86,7 +86,8 @@ bool FieldBasedRichEditMenuItemSimpleCommand::TryFindField() {
   int32_t log_position = GetDocumentModel().Selection().End();
   if (RichEditView* view = GetActiveView()) log_position = view->CaretPosition().LogPosition();
   log_position = std::clamp(log_position, 0, std::max(0, story.DocumentEndLogPosition()));
-  const DocumentModelPosition position = DocumentModelPosition::FromLogPosition(&story, log_position);
+  const DocumentModelPosition position =
+      DocumentModelPosition::FromLogPosition(&story, log_position);
   field_ = story.FindFieldByRunIndex(position.RunIndex());
   return field_ != nullptr;
 }
@@ -315,8 +316,8 @@ std::unique_ptr<ICommandUIState> InsertMergeFieldCommand::CreateDefaultCommandUI
 }
 
 void InsertMergeFieldCommand::ForceExecute(ICommandUIState& state) {
-  if (auto* value = AsValueBasedState<std::u16string>(state); value != nullptr &&
-                                                              !value->Value().empty())
+  if (auto* value = AsValueBasedState<std::u16string>(state);
+      value != nullptr && !value->Value().empty())
     field_name_ = value->Value();
   RichEditMenuItemSimpleCommand::ForceExecute(state);
 }

@@ -21,7 +21,9 @@ namespace qw {
 
 namespace {
 
-std::u16string InternalErrorText() { return Str(StringId::RichEditExceptionThrowInternalException); }
+std::u16string InternalErrorText() {
+  return Str(StringId::RichEditExceptionThrowInternalException);
+}
 
 // Reaches the story switch of the focus command without running the whole command: the model's
 // active story and section change, the selection moves into it.
@@ -334,8 +336,8 @@ void GoToPageHeaderFooterCommand::UpdateUIState(ICommandUIState& state) {
   ApplyDocumentCapabilityToUIState(state, Capability(DocumentCapabilityOption::HeadersFooters),
                                    state.Enabled());
   if (state.Enabled()) {
-    state.SetEnabled(GetActivePieceTable().ContentType()->IsHeaderFooter() && IsPrintLayout(*this) &&
-                     CanGoFromActiveContent());
+    state.SetEnabled(GetActivePieceTable().ContentType()->IsHeaderFooter() &&
+                     IsPrintLayout(*this) && CanGoFromActiveContent());
   }
 }
 

@@ -170,7 +170,7 @@ class InsertPageHeaderFooterCoreCommand : public InsertPageHeaderFooterCoreComma
  private:
   HeaderFooterKind kind_;
   RichEditHeaderFooterType type_;
-  Section* section_ = nullptr;                             // not owned
+  Section* section_ = nullptr;                                 // not owned
   SectionHeaderFooterBase* inserted_header_footer_ = nullptr;  // not owned
 };
 
@@ -290,7 +290,7 @@ class ToggleHeaderFooterLinkToPreviousCoreCommand final : public InsertObjectCom
   // The section of the caret's page area, when the caret has one.
   Section* CaretSection() const;
 
-  Section* section_ = nullptr;                                  // not owned
+  Section* section_ = nullptr;                                   // not owned
   SectionHeaderFooterBase* new_active_header_footer_ = nullptr;  // not owned
 };
 

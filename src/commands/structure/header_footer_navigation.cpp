@@ -24,7 +24,9 @@ namespace {
 
 using Type = RichEditHeaderFooterType;
 
-std::u16string InternalErrorText() { return Str(StringId::RichEditExceptionThrowInternalException); }
+std::u16string InternalErrorText() {
+  return Str(StringId::RichEditExceptionThrowInternalException);
+}
 
 SectionHeaderFooterBase* ObjectOf(const PageArea* area) {
   return area != nullptr ? dynamic_cast<SectionHeaderFooterBase*>(area->ContentType()) : nullptr;
@@ -123,7 +125,8 @@ Page* PrevNextHeaderFooterInfoCalculator::GetNeighbourPage(const Page& page) con
 Section* PrevNextHeaderFooterInfoCalculator::GetPageSection(const Page& page) const {
   const PageAreaCollection& areas = page.Areas();
   if (areas.Count() == 0) return nullptr;
-  const PageArea* area = kind_ == HeaderFooterKind::Header ? areas.GetItem(0) : areas.GetItem(areas.Count() - 1);
+  const PageArea* area =
+      kind_ == HeaderFooterKind::Header ? areas.GetItem(0) : areas.GetItem(areas.Count() - 1);
   return AsSectionPointer(area->Section());
 }
 
@@ -326,9 +329,8 @@ void MakeNearestHeaderFooterActiveCommand::ActivateOnNextPages(Page& page) {
 void MakeNearestHeaderFooterActiveCommand::ActivateTargetPieceTable(PieceTable* piece_table,
                                                                     Section* section,
                                                                     int32_t page_index) {
-  MakeHeaderFooterActiveCommand(
-      RichEditControl(),
-      std::make_shared<ExplicitPieceTableProvider>(piece_table, section, page_index))
+  MakeHeaderFooterActiveCommand(RichEditControl(), std::make_shared<ExplicitPieceTableProvider>(
+                                                       piece_table, section, page_index))
       .Execute();
 }
 

@@ -44,8 +44,7 @@ class NextHeaderFooterInfo {
 // NextHeaderFooterInfo.
 class PrevNextHeaderFooterInfoCalculator : public RichEditCaretBasedCommand {
  public:
-  PrevNextHeaderFooterInfoCalculator(IRichEditControl& control, HeaderFooterKind kind,
-                                     bool forward)
+  PrevNextHeaderFooterInfoCalculator(IRichEditControl& control, HeaderFooterKind kind, bool forward)
       : RichEditCaretBasedCommand(control), kind_(kind), forward_(forward) {}
 
   const std::optional<qw::NextHeaderFooterInfo>& NextHeaderFooterInfo() const { return info_; }

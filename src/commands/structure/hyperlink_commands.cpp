@@ -32,8 +32,8 @@ FieldList HyperlinkFieldCommandBase::SelectedHyperlinks() const {
   const int32_t end = selection.NormalizedEnd();
   const RunInfo runs = story.FindRunInfo(start, std::max<int32_t>(1, end - start));
   const int32_t first_run = runs.Start().RunIndex();
-  const int32_t last_run = end > start ? story.FindRunInfo(end - 1, 1).Start().RunIndex()
-                                       : first_run;
+  const int32_t last_run =
+      end > start ? story.FindRunInfo(end - 1, 1).Start().RunIndex() : first_run;
   const FieldCollectionBase& fields = story.Fields();
   for (int32_t i = 0; i < fields.Count(); ++i) {
     Field& field = *fields[i];

@@ -45,14 +45,14 @@ void InsertTableOfContentsCoreBaseCommand::UpdateUIStateCore(ICommandUIState& st
   if (state.Enabled()) state.SetEnabled(GetActivePieceTable().IsMain());
 }
 
-#define QW_CORE_TEXTS(Name, Texts, Code, Image)                                     \
-  Name::Name(IRichEditControl& control) : Name##Base(control, Code) {}             \
-  std::u16string Name::GetDescription() const {                                     \
-    return Str(CommandStringId::RichEditCommand##Texts##Description);               \
-  }                                                                                 \
-  std::u16string Name::GetMenuCaption() const {                                     \
-    return Str(CommandStringId::RichEditCommand##Texts##MenuCaption);               \
-  }                                                                                 \
+#define QW_CORE_TEXTS(Name, Texts, Code, Image)                        \
+  Name::Name(IRichEditControl& control) : Name##Base(control, Code) {} \
+  std::u16string Name::GetDescription() const {                        \
+    return Str(CommandStringId::RichEditCommand##Texts##Description);  \
+  }                                                                    \
+  std::u16string Name::GetMenuCaption() const {                        \
+    return Str(CommandStringId::RichEditCommand##Texts##MenuCaption);  \
+  }                                                                    \
   std::u16string Name::GetImageName() const { return Image; }
 
 using InsertTableOfContentsCoreCommandBase = InsertTableOfContentsCoreBaseCommand;
@@ -69,8 +69,8 @@ QW_CORE_TEXTS(InsertTableOfFiguresCoreCommand, InsertTableOfFigures, TocOfCaptio
               u"RichEdit\\InsertTableOfFigures.png")
 QW_CORE_TEXTS(InsertTableOfTablesCoreCommand, InsertTableOfTables, TocOfCaptions(u"Table"),
               u"RichEdit\\InsertTableCaption.png")
-QW_CORE_TEXTS(InsertTableOfEquationsCoreCommand, InsertTableOfEquations,
-              TocOfCaptions(u"Equation"), u"RichEdit\\InsertTableOfEquations.png")
+QW_CORE_TEXTS(InsertTableOfEquationsCoreCommand, InsertTableOfEquations, TocOfCaptions(u"Equation"),
+              u"RichEdit\\InsertTableOfEquations.png")
 QW_CORE_TEXTS(InsertFigureCaptionCoreCommand, InsertFigureCaption, SequenceCode(u"Figure"),
               u"RichEdit\\InsertFigureCaption.png")
 QW_CORE_TEXTS(InsertTableCaptionCoreCommand, InsertTableCaption, SequenceCode(u"Table"),
@@ -239,12 +239,10 @@ template class StepParagraphOutlineLevelCommand<1>;
 template class StepParagraphOutlineLevelCommand<-1>;
 
 std::u16string SetParagraphHeadingLevelCommandBase::GetDescription() const {
-  return Format(Str(CommandStringId::RichEditCommandSetParagraphHeadingLevelDescription),
-                Level());
+  return Format(Str(CommandStringId::RichEditCommandSetParagraphHeadingLevelDescription), Level());
 }
 std::u16string SetParagraphHeadingLevelCommandBase::GetMenuCaption() const {
-  return Format(Str(CommandStringId::RichEditCommandSetParagraphHeadingLevelMenuCaption),
-                Level());
+  return Format(Str(CommandStringId::RichEditCommandSetParagraphHeadingLevelMenuCaption), Level());
 }
 
 std::u16string SetParagraphBodyTextLevelCommand::GetDescription() const {

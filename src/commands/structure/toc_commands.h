@@ -27,13 +27,13 @@ class InsertTableOfContentsCoreBaseCommand : public InsertFieldCoreCommand {
   void UpdateUIStateCore(ICommandUIState& state) override;
 };
 
-#define QW_TOC_CORE(Name)                                                    \
-  class Name final : public InsertTableOfContentsCoreBaseCommand {          \
-   public:                                                                  \
-    explicit Name(IRichEditControl& control);                               \
-    std::u16string GetDescription() const override;                         \
-    std::u16string GetMenuCaption() const override;                         \
-    std::u16string GetImageName() const override;                           \
+#define QW_TOC_CORE(Name)                                          \
+  class Name final : public InsertTableOfContentsCoreBaseCommand { \
+   public:                                                         \
+    explicit Name(IRichEditControl& control);                      \
+    std::u16string GetDescription() const override;                \
+    std::u16string GetMenuCaption() const override;                \
+    std::u16string GetImageName() const override;                  \
   };
 QW_TOC_CORE(InsertTableOfContentsCoreCommand)
 QW_TOC_CORE(InsertTableOfFiguresCoreCommand)
@@ -41,10 +41,10 @@ QW_TOC_CORE(InsertTableOfTablesCoreCommand)
 QW_TOC_CORE(InsertTableOfEquationsCoreCommand)
 #undef QW_TOC_CORE
 
-#define QW_TOC_COMMAND(Name, Core, CommandId)                                         \
-  class Name final : public TransactedInsertCommandOf<Core> {                        \
-   public:                                                                           \
-    using TransactedInsertCommandOf::TransactedInsertCommandOf;                      \
+#define QW_TOC_COMMAND(Name, Core, CommandId)                                      \
+  class Name final : public TransactedInsertCommandOf<Core> {                      \
+   public:                                                                         \
+    using TransactedInsertCommandOf::TransactedInsertCommandOf;                    \
     RichEditCommandId Id() const override { return RichEditCommandId::CommandId; } \
   };
 QW_TOC_COMMAND(InsertTableOfContentsCommand, InsertTableOfContentsCoreCommand,
@@ -61,13 +61,13 @@ class InsertCaptionCoreBaseCommand : public InsertFieldCoreCommand {
   using InsertFieldCoreCommand::InsertFieldCoreCommand;
 };
 
-#define QW_CAPTION_CORE(Name)                                                \
-  class Name final : public InsertCaptionCoreBaseCommand {                  \
-   public:                                                                  \
-    explicit Name(IRichEditControl& control);                               \
-    std::u16string GetDescription() const override;                         \
-    std::u16string GetMenuCaption() const override;                         \
-    std::u16string GetImageName() const override;                           \
+#define QW_CAPTION_CORE(Name)                              \
+  class Name final : public InsertCaptionCoreBaseCommand { \
+   public:                                                 \
+    explicit Name(IRichEditControl& control);              \
+    std::u16string GetDescription() const override;        \
+    std::u16string GetMenuCaption() const override;        \
+    std::u16string GetImageName() const override;          \
   };
 QW_CAPTION_CORE(InsertFigureCaptionCoreCommand)
 QW_CAPTION_CORE(InsertTableCaptionCoreCommand)
@@ -86,19 +86,19 @@ class InsertCaptionCommandBase : public TransactedInsertObjectCommand {
   virtual std::u16string GetCaptionLabel() const = 0;
 };
 
-#define QW_CAPTION_COMMAND(Name, Core, CommandId)                                     \
-  class Name final : public InsertCaptionCommandBase {                               \
-   public:                                                                           \
-    explicit Name(IRichEditControl& control) : InsertCaptionCommandBase(control) {   \
-      CreateCommands();                                                              \
-    }                                                                                \
+#define QW_CAPTION_COMMAND(Name, Core, CommandId)                                  \
+  class Name final : public InsertCaptionCommandBase {                             \
+   public:                                                                         \
+    explicit Name(IRichEditControl& control) : InsertCaptionCommandBase(control) { \
+      CreateCommands();                                                            \
+    }                                                                              \
     RichEditCommandId Id() const override { return RichEditCommandId::CommandId; } \
-                                                                                     \
-   protected:                                                                        \
-    std::unique_ptr<Command> CreateInsertChildCommand() override {                   \
-      return std::make_unique<Core>(RichEditControl());                              \
-    }                                                                                \
-    std::u16string GetCaptionLabel() const override;                                 \
+                                                                                   \
+   protected:                                                                      \
+    std::unique_ptr<Command> CreateInsertChildCommand() override {                 \
+      return std::make_unique<Core>(RichEditControl());                            \
+    }                                                                              \
+    std::u16string GetCaptionLabel() const override;                               \
   };
 QW_CAPTION_COMMAND(InsertFigureCaptionCommand, InsertFigureCaptionCoreCommand, InsertFigureCaption)
 QW_CAPTION_COMMAND(InsertTableCaptionCommand, InsertTableCaptionCoreCommand, InsertTableCaption)

@@ -10,9 +10,9 @@
 #include "commands/structure/header_footer_commands.h"
 #include "editing_fixture.h"
 #include "model/document/field_document_variables.h"
+#include "model/document/model_tiers.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/story/field.h"
-#include "model/document/model_tiers.h"
 #include "structure_fixture.h"
 
 namespace qw {
@@ -77,10 +77,10 @@ TEST_F(FieldCommandsTest, UpdateFieldsTakesTheTopLevelFieldsTheSelectionReaches)
   const int32_t f2 = f1 + 2 + 13 + 1 + 3 + 5;
   const int32_t f3 = f2 + 2 + 13 + 1 + 3 + 5;
   const Case kCases[] = {
-      {0, f3 + 19, u"new new new"},  // everything
-      {f1 + 3, f1 + 3, u"new old old"},  // inside the first field's code
-      {f2 + 3, f2 + 3, u"old new old"},  // inside a field after another one
-      {f2 + 3, f3 + 3, u"old new new"},  // from the second into the third
+      {0, f3 + 19, u"new new new"},        // everything
+      {f1 + 3, f1 + 3, u"new old old"},    // inside the first field's code
+      {f2 + 3, f2 + 3, u"old new old"},    // inside a field after another one
+      {f2 + 3, f3 + 3, u"old new new"},    // from the second into the third
       {f1 + 21, f1 + 21, u"old old old"},  // between two fields: nothing
       {f3 + 19, f3 + 19, u"old old old"},  // after the last one: nothing
   };
@@ -91,7 +91,8 @@ TEST_F(FieldCommandsTest, UpdateFieldsTakesTheTopLevelFieldsTheSelectionReaches)
     MakeField(code, 1 + 5 + 5);
     MakeField(code, 1 + 5);
     MakeField(code, 1);
-    ASSERT_EQ(Text(), u"A{DOCVARIABLE v|old} mid {DOCVARIABLE v|old} end {DOCVARIABLE v|old}\u00B6");
+    ASSERT_EQ(Text(),
+              u"A{DOCVARIABLE v|old} mid {DOCVARIABLE v|old} end {DOCVARIABLE v|old}\u00B6");
     Select(c.start, c.end);
     UpdateFieldsCommand command(Control());
     EXPECT_EQ(UiState(command), "enabled visible -");

@@ -8,16 +8,16 @@
 
 #include "commands/editing/insert_commands.h"
 #include "editing_fixture.h"
+#include "layout/boxes/document_layout.h"
+#include "model/document/model_tiers.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/section_properties.h"
-#include "model/document/model_tiers.h"
 #include "structure_fixture.h"
 #include "view/core/caret_position.h"
 #include "view/core/rich_edit_view.h"
-#include "layout/boxes/document_layout.h"
 
 namespace qw {
 namespace {
@@ -66,12 +66,9 @@ TEST_F(HeaderFooterTest, HeaderOnAPageWithoutOneCreatesTheTypeThePageShows) {
     HFType type;
   };
   const Case kCases[] = {
-      {false, false, false, u'a', 0, HFType::Odd},
-      {true, false, false, u'a', 0, HFType::First},
-      {true, false, false, u'b', 0, HFType::Odd},
-      {false, false, true, u'b', 0, HFType::Even},
-      {false, false, true, u'c', 0, HFType::Odd},
-      {true, true, true, u'd', 1, HFType::First},
+      {false, false, false, u'a', 0, HFType::Odd}, {true, false, false, u'a', 0, HFType::First},
+      {true, false, false, u'b', 0, HFType::Odd},  {false, false, true, u'b', 0, HFType::Even},
+      {false, false, true, u'c', 0, HFType::Odd},  {true, true, true, u'd', 1, HFType::First},
       {true, true, true, u'e', 1, HFType::Odd},  // page 5
   };
   for (const Case& c : kCases) {
@@ -235,7 +232,6 @@ TEST_F(HeaderFooterTest, DifferentOddAndEvenPagesIsOneSettingOfTheDocument) {
   EXPECT_EQ(UiState(toggle), "enabled visible checked");
 }
 
-
 // Pages a, b, c and d in a first section with a different first page and different odd and even
 // pages, e in a second one.
 class HeaderFooterNavigationTest : public HeaderFooterTest {
@@ -264,8 +260,7 @@ class HeaderFooterNavigationTest : public HeaderFooterTest {
 };
 
 TEST_F(HeaderFooterNavigationTest, ShowNextWalksFirstEvenOddAndIntoTheNextSection) {
-  for (HFType type : {HFType::First, HFType::Odd, HFType::Even})
-    SectionAt(0).Headers().Add(type);
+  for (HFType type : {HFType::First, HFType::Odd, HFType::Even}) SectionAt(0).Headers().Add(type);
   Relayout();
   CaretAt(u'a');
   EditPageHeaderCommand(Control()).Execute();
@@ -311,8 +306,7 @@ TEST_F(HeaderFooterNavigationTest, ShowPreviousCreatesTheTypeTheLastPageOfThePre
 }
 
 TEST_F(HeaderFooterNavigationTest, MakeNearestPrefersTheCaretsPageThenEarlierThenLaterPages) {
-  for (HFType type : {HFType::First, HFType::Odd, HFType::Even})
-    SectionAt(0).Headers().Add(type);
+  for (HFType type : {HFType::First, HFType::Odd, HFType::Even}) SectionAt(0).Headers().Add(type);
   Relayout();
   struct Case {
     char16_t caret;
@@ -329,7 +323,8 @@ TEST_F(HeaderFooterNavigationTest, MakeNearestPrefersTheCaretsPageThenEarlierThe
     ClosePageHeaderFooterCommand(Control()).Execute();
     Relayout();
     CaretAt(c.caret);
-    MakeNearestHeaderActiveCommand(Control(), *SectionAt(0).Headers().GetObject(c.target)).Execute();
+    MakeNearestHeaderActiveCommand(Control(), *SectionAt(0).Headers().GetObject(c.target))
+        .Execute();
     Relayout();
     EXPECT_EQ(Active(), Header(0, c.target));
     ASSERT_TRUE(UpdateCaretPageArea(&fixture_->View()));

@@ -51,9 +51,9 @@ TEST_F(HyperlinkCommandsTest, RemoveKeepsTheTextAndIsOneUndoStep) {
 }
 
 TEST_F(HyperlinkCommandsTest, ASelectionOverTwoLinksOrNoLinkDisablesRemoveAndOpen) {
-  for (const auto& [start, end] : {std::pair{0, Story().DocumentEndLogPosition()},
-                                   std::pair{Story().DocumentEndLogPosition(),
-                                             Story().DocumentEndLogPosition()}}) {
+  for (const auto& [start, end] :
+       {std::pair{0, Story().DocumentEndLogPosition()},
+        std::pair{Story().DocumentEndLogPosition(), Story().DocumentEndLogPosition()}}) {
     Select(start, end);
     EXPECT_EQ(UiState(*std::make_unique<RemoveHyperlinkFieldCommand>(Control())), "- visible -");
     EXPECT_EQ(UiState(*std::make_unique<OpenHyperlinkCommand>(Control())), "- visible -");

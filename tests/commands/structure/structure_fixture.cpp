@@ -3,12 +3,12 @@
 #include "base/utf.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model_deferred_changes.h"
-#include "model/story/selection.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/section_properties.h"
+#include "model/story/selection.h"
 
 namespace qw::testing {
 

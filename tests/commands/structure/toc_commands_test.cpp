@@ -43,7 +43,9 @@ class TocCommandsTest : public testing::StructureTest {
   }
   Paragraph& ParagraphAt(int32_t index) const { return *Story().Paragraphs()[index]; }
   std::string StyleName(int32_t paragraph) const {
-    return Utf16ToUtf8(Model().ParagraphStyles().GetItem(ParagraphAt(paragraph).ParagraphStyleIndex())
+    return Utf16ToUtf8(Model()
+                           .ParagraphStyles()
+                           .GetItem(ParagraphAt(paragraph).ParagraphStyleIndex())
                            ->StyleName());
   }
 };
@@ -93,13 +95,11 @@ TEST_F(TocCommandsTest, ACaptionIsTheLabelAndTheNextNumberInOneUndoStep) {
   Select(0, 2);
   InsertFigureCaptionCommand second(Control());
   RunOneStep(second);
-  EXPECT_EQ(Text(),
-            "Figure { SEQ Figure \\* ARABIC |1}abFigure { SEQ Figure \\* ARABIC |1}\u00B6");
+  EXPECT_EQ(Text(), "Figure { SEQ Figure \\* ARABIC |1}abFigure { SEQ Figure \\* ARABIC |1}\u00B6");
   UpdateFieldsCommand update(Control());
   Select(0, Story().DocumentEndLogPosition());
   update.Execute();
-  EXPECT_EQ(Text(),
-            "Figure { SEQ Figure \\* ARABIC |1}abFigure { SEQ Figure \\* ARABIC |2}\u00B6");
+  EXPECT_EQ(Text(), "Figure { SEQ Figure \\* ARABIC |1}abFigure { SEQ Figure \\* ARABIC |2}\u00B6");
 }
 
 TEST_F(TocCommandsTest, HeadingLevelsApplyHeadingStylesOrStepTheOwnOutlineLevel) {
@@ -154,8 +154,7 @@ TEST_F(TocCommandsTest, HeadingLevelsApplyHeadingStylesOrStepTheOwnOutlineLevel)
     EXPECT_EQ(paragraph.ParagraphProperties().OutlineLevel(), c.own_level);
     EXPECT_EQ(StyleName(1), "Normal") << "the next paragraph is not touched";
   }
-  EXPECT_EQ(Utf16ToUtf8(SetParagraphHeadingLevelCommand<7>(Control()).GetMenuCaption()),
-            "Level 7");
+  EXPECT_EQ(Utf16ToUtf8(SetParagraphHeadingLevelCommand<7>(Control()).GetMenuCaption()), "Level 7");
 }
 
 TEST_F(TocCommandsTest, UpdateTableUpdatesEveryTocFieldWhereverTheCaretIs) {
@@ -171,8 +170,7 @@ TEST_F(TocCommandsTest, UpdateTableUpdatesEveryTocFieldWhereverTheCaretIs) {
   auto entries = [this](const std::string& word) {
     const std::string text = Text();
     int32_t count = 0;
-    for (size_t at = text.find('{'); (at = text.find(word, at)) != std::string::npos; ++at)
-      ++count;
+    for (size_t at = text.find('{'); (at = text.find(word, at)) != std::string::npos; ++at) ++count;
     return count;
   };
   EXPECT_EQ(entries("first"), 2) << Text();
