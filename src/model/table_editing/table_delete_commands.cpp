@@ -11,9 +11,6 @@
 
 namespace qw {
 
-namespace {
-
-// Each row's width before its first cell and each cell's width, as sums of the grid's columns.
 TableWidthsContainer MeasureWidths(const Table& table,
                                    const std::vector<TableGridColumn>& columns) {
   TableWidthsContainer result;
@@ -31,6 +28,8 @@ TableWidthsContainer MeasureWidths(const Table& table,
   });
   return result;
 }
+
+namespace {
 
 // The row's cells that cover any grid column from `start` to `end`.
 std::vector<TableCell*> GetCellsByIntervalColumnIndex(const TableRow& row, int32_t start,

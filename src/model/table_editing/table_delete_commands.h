@@ -68,6 +68,10 @@ class PieceTableDeleteTableCellWithContentCommand
   bool every_row_has_cells_ = false;
 };
 
+// Each row's width before its first cell and each cell's width, as sums of the grid's columns:
+// what a series of cell deletions lays the grid again from.
+TableWidthsContainer MeasureWidths(const Table& table, const std::vector<TableGridColumn>& columns);
+
 // Measures nothing: the columns come from widths recorded before a series of deletions.
 class PieceTableDeleteTableCellWithContentKnownWidthsCommand
     : public PieceTableDeleteTableCellWithContentCommand {

@@ -1,0 +1,130 @@
+// The table commands on large tables: inserting and deleting 100 rows and columns, merging and
+// splitting, in a 2,000-row table of 10 columns (table_ops); the UI state of the ten border
+// toggles with a whole 500 x 10 table selected, which the ribbon asks at every idle turn
+// (cell_borders_state).
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/core/view_commands.h"
+#include "commands/tables/table_commands.h"
+#include "fake_control.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/text_manipulator_helper.h"
+#include "model/story/selection.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/table.h"
+#include "model/tables/table_selection.h"
+
+namespace qw {
+namespace {
+
+// A control over one table of `rows` x `columns` cells, each holding a short text.
+std::unique_ptr<testing::FakeControl> TableOf(int32_t rows, int32_t columns) {
+  std::u16string text;
+  for (int32_t i = 0; i < rows * columns; ++i) text += u"cell\r";
+  text += u"after";
+  auto control = std::make_unique<testing::FakeControl>(DocumentModel::Create());
+  DocumentModel& model = control->GetDocumentModel();
+  SetDocumentPlainText(model, text, DocumentModelChangeType::LoadNewDocument);
+  ConvertParagraphsToTable(*model.MainPieceTable(), 0, rows, columns);
+  model.History().Clear();
+  return control;
+}
+
+Table& TheTable(testing::FakeControl& control) {
+  return *TablesOf(*control.GetDocumentModel().MainPieceTable()).GetTable(0);
+}
+
+void SelectCells(testing::FakeControl& control, int32_t row1, int32_t cell1, int32_t row2,
+                 int32_t cell2) {
+  Table& table = TheTable(control);
+  ManuallySetTableSelectionStructureAndChangeSelection(
+      *control.GetDocumentModel().FullSelection(), table.Rows().GetItem(row1)->GetCell(cell1),
+      table.Rows().GetItem(row2)->GetCell(cell2));
+}
+
+// 100 rows below the middle row, then 100 columns right of the middle cell; each undone after.
+void BM_TableOpsInsert(benchmark::State& state) {
+  const auto control = TableOf(2000, 10);
+  for (auto _ : state) {
+    for (int32_t i = 0; i < 100; ++i) {
+      SelectCells(*control, 1000, 5, 1000, 5);
+      InsertTableRowBelowCommand(*control).Execute();
+    }
+    for (int32_t i = 0; i < 100; ++i) {
+      SelectCells(*control, 1000, 5, 1000, 5);
+      InsertTableColumnToTheRightCommand(*control).Execute();
+    }
+    state.PauseTiming();
+    for (int32_t i = 0; i < 200; ++i) control->GetDocumentModel().History().Undo();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TableOpsInsert)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 100 rows, then 100 columns, deleted one at a time.
+void BM_TableOpsDelete(benchmark::State& state) {
+  const auto control = TableOf(2000, 110);
+  for (auto _ : state) {
+    for (int32_t i = 0; i < 100; ++i) {
+      SelectCells(*control, 1000, 0, 1000, 0);
+      DeleteTableRowsCommand(*control).Execute();
+    }
+    for (int32_t i = 0; i < 100; ++i) {
+      SelectCells(*control, 0, 5, 0, 5);
+      DeleteTableColumnsCommand(*control).Execute();
+    }
+  }
+}
+BENCHMARK(BM_TableOpsDelete)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A 10 x 10 block merged, then the merged cell split back into 10 x 10.
+void BM_TableOpsMergeSplit(benchmark::State& state) {
+  const auto control = TableOf(2000, 10);
+  for (auto _ : state) {
+    SelectCells(*control, 1000, 0, 1009, 9);
+    MergeTableCellsCommand(*control).Execute();
+    SelectCells(*control, 1000, 0, 1000, 0);
+    SplitTableCellsCommand split(*control);
+    SplitTableCellsCommand::CommandUIState parameters({false, 10, 10, false, 0});
+    split.ForceExecute(parameters);
+  }
+}
+BENCHMARK(BM_TableOpsMergeSplit)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+template <class T>
+std::unique_ptr<Command> Make(IRichEditControl& control) {
+  return std::make_unique<T>(control);
+}
+
+void BM_CellBordersState(benchmark::State& state) {
+  const auto control = TableOf(500, 10);
+  SelectCells(*control, 0, 0, 499, 9);
+  std::vector<std::unique_ptr<Command>> commands;
+  for (auto make : {Make<ToggleTableCellsAllBordersCommand>, Make<ResetTableCellsBordersCommand>,
+                    Make<ToggleTableCellsOutsideBorderCommand>,
+                    Make<ToggleTableCellsInsideBorderCommand>,
+                    Make<ToggleTableCellsLeftBorderCommand>,
+                    Make<ToggleTableCellsRightBorderCommand>,
+                    Make<ToggleTableCellsTopBorderCommand>,
+                    Make<ToggleTableCellsBottomBorderCommand>,
+                    Make<ToggleTableCellsInsideHorizontalBorderCommand>,
+                    Make<ToggleTableCellsInsideVerticalBorderCommand>})
+    commands.push_back(make(*control));
+  for (auto _ : state) {
+    for (const auto& command : commands) {
+      const std::unique_ptr<ICommandUIState> ui = command->CreateDefaultCommandUIState();
+      command->UpdateUIState(*ui);
+      benchmark::DoNotOptimize(ui->Checked());
+    }
+  }
+}
+BENCHMARK(BM_CellBordersState)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qw
