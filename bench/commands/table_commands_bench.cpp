@@ -43,9 +43,9 @@ Table& TheTable(testing::FakeControl& control) {
 void SelectCells(testing::FakeControl& control, int32_t row1, int32_t cell1, int32_t row2,
                  int32_t cell2) {
   Table& table = TheTable(control);
-  ManuallySetTableSelectionStructureAndChangeSelection(
-      *control.GetDocumentModel().FullSelection(), table.Rows().GetItem(row1)->GetCell(cell1),
-      table.Rows().GetItem(row2)->GetCell(cell2));
+  ManuallySetTableSelectionStructureAndChangeSelection(*control.GetDocumentModel().FullSelection(),
+                                                       table.Rows().GetItem(row1)->GetCell(cell1),
+                                                       table.Rows().GetItem(row2)->GetCell(cell2));
 }
 
 // 100 rows below the middle row, then 100 columns right of the middle cell; each undone after.
@@ -106,15 +106,13 @@ void BM_CellBordersState(benchmark::State& state) {
   const auto control = TableOf(500, 10);
   SelectCells(*control, 0, 0, 499, 9);
   std::vector<std::unique_ptr<Command>> commands;
-  for (auto make : {Make<ToggleTableCellsAllBordersCommand>, Make<ResetTableCellsBordersCommand>,
-                    Make<ToggleTableCellsOutsideBorderCommand>,
-                    Make<ToggleTableCellsInsideBorderCommand>,
-                    Make<ToggleTableCellsLeftBorderCommand>,
-                    Make<ToggleTableCellsRightBorderCommand>,
-                    Make<ToggleTableCellsTopBorderCommand>,
-                    Make<ToggleTableCellsBottomBorderCommand>,
-                    Make<ToggleTableCellsInsideHorizontalBorderCommand>,
-                    Make<ToggleTableCellsInsideVerticalBorderCommand>})
+  for (auto make :
+       {Make<ToggleTableCellsAllBordersCommand>, Make<ResetTableCellsBordersCommand>,
+        Make<ToggleTableCellsOutsideBorderCommand>, Make<ToggleTableCellsInsideBorderCommand>,
+        Make<ToggleTableCellsLeftBorderCommand>, Make<ToggleTableCellsRightBorderCommand>,
+        Make<ToggleTableCellsTopBorderCommand>, Make<ToggleTableCellsBottomBorderCommand>,
+        Make<ToggleTableCellsInsideHorizontalBorderCommand>,
+        Make<ToggleTableCellsInsideVerticalBorderCommand>})
     commands.push_back(make(*control));
   for (auto _ : state) {
     for (const auto& command : commands) {

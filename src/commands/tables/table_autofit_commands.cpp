@@ -53,15 +53,16 @@ void FromAutoToRealWidthsTableCalculator::ApplyRealWidthToTable(
   const DocumentModelUnitToLayoutUnitConverter& converter =
       table.DocumentModel()->ToDocumentLayoutUnitConverter();
   auto to_model = [&converter](int64_t value) {
-    return converter.ToModelUnits(static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)));
+    return converter.ToModelUnits(
+        static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)));
   };
   const int32_t tolerance = to_model(2);
   table.ForEachCell([&](TableCell& cell) {
     const int32_t start = cell.GetStartColumnIndexConsiderRowGrid();
-    const int32_t w = std::max(
-        to_model(int64_t{PositionAt(positions, int64_t{start} + cell.ColumnSpan())} -
-                 PositionAt(positions, start)),
-        1);
+    const int32_t w =
+        std::max(to_model(int64_t{PositionAt(positions, int64_t{start} + cell.ColumnSpan())} -
+                          PositionAt(positions, start)),
+                 1);
     ApplyWidthIfStale(cell.Properties().PreferredWidth(), cell.Properties().UsePreferredWidth(), w,
                       tolerance);
   });
@@ -69,8 +70,7 @@ void FromAutoToRealWidthsTableCalculator::ApplyRealWidthToTable(
     TableRowProperties& properties = row.Properties();
     if (row.GridBefore() > 0) {
       const int32_t w = std::max(
-          to_model(int64_t{PositionAt(positions, row.GridBefore())} - PositionAt(positions, 0)),
-          1);
+          to_model(int64_t{PositionAt(positions, row.GridBefore())} - PositionAt(positions, 0)), 1);
       ApplyWidthIfStale(properties.WidthBefore(), properties.UseWidthBefore(), w, tolerance);
     }
     if (row.GridAfter() > 0 && row.LastCell() != nullptr) {

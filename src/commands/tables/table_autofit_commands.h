@@ -28,9 +28,10 @@ class FromAutoToRealWidthsTableCalculator {
 
 // The ribbon's AutoFit drop-down: enabled in a table, does nothing.
 class ToggleTableAutoFitPlaceholderCommand
-    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
-                              CommandStringId::RichEditCommandToggleTableAutoFitPlaceholderDescription,
-                              CommandStringId::RichEditCommandToggleTableAutoFitPlaceholderMenuCaption> {
+    : public CommandWithTexts<
+          RichEditMenuItemSimpleCommand,
+          CommandStringId::RichEditCommandToggleTableAutoFitPlaceholderDescription,
+          CommandStringId::RichEditCommandToggleTableAutoFitPlaceholderMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ToggleTableAutoFitPlaceholder; }
@@ -73,9 +74,10 @@ class ToggleTableAutoFitCommandBase : public RichEditMenuItemSimpleCommand {
 };
 
 class ToggleTableAutoFitContentsCommand final
-    : public CommandWithTexts<ToggleTableAutoFitCommandBase,
-                              CommandStringId::RichEditCommandToggleTableAutoFitContentsDescription,
-                              CommandStringId::RichEditCommandToggleTableAutoFitContentsMenuCaption> {
+    : public CommandWithTexts<
+          ToggleTableAutoFitCommandBase,
+          CommandStringId::RichEditCommandToggleTableAutoFitContentsDescription,
+          CommandStringId::RichEditCommandToggleTableAutoFitContentsMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ToggleTableAutoFitContents; }
@@ -112,9 +114,10 @@ class ToggleTableAutoFitWindowCommand final
 };
 
 class ToggleTableFixedColumnWidthCommand final
-    : public CommandWithTexts<ToggleTableAutoFitCommandBase,
-                              CommandStringId::RichEditCommandToggleTableFixedColumnWidthDescription,
-                              CommandStringId::RichEditCommandToggleTableFixedColumnWidthMenuCaption> {
+    : public CommandWithTexts<
+          ToggleTableAutoFitCommandBase,
+          CommandStringId::RichEditCommandToggleTableFixedColumnWidthDescription,
+          CommandStringId::RichEditCommandToggleTableFixedColumnWidthMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::ToggleTableFixedColumnWidth; }

@@ -117,8 +117,8 @@ void ChangeTableCellsCommandBase::CollectCells(std::vector<TableCell*>& cells) {
   CollectCellsFromStructure(*selected, cells);
 }
 
-void ChangeTableCellsCommandBase::CollectCellsFromStructure(const SelectedCellsCollection& structure,
-                                                            std::vector<TableCell*>& cells) {
+void ChangeTableCellsCommandBase::CollectCellsFromStructure(
+    const SelectedCellsCollection& structure, std::vector<TableCell*>& cells) {
   if (!structure.IsNotEmpty()) return;
   const int32_t top = structure.GetNormalizedTopRowIndex();
   const int32_t bottom = structure.GetNormalizedBottomRowIndex();
@@ -173,7 +173,8 @@ void ChangeTableCellsCommandBase::UpdateTableInsideBorders() {
   BorderInfo style_vertical = BorderInfo::NoneBorderInfo();
   TableStyleCollection& styles = TableStylesOf(GetDocumentModel());
   if (table.StyleIndex() >= 0 && table.StyleIndex() < styles.Count()) {
-    const MergedTableProperties merged = styles.GetItem(table.StyleIndex())->GetMergedTableProperties();
+    const MergedTableProperties merged =
+        styles.GetItem(table.StyleIndex())->GetMergedTableProperties();
     style_horizontal = merged.Info().borders.inside_horizontal_border;
     style_vertical = merged.Info().borders.inside_vertical_border;
   }
@@ -228,8 +229,8 @@ void ToggleTableCellsBordersCommandBase::CollectCells(std::vector<TableCell*>& c
   const Selection& selection = GetSelection();
   const auto* structure =
       dynamic_cast<const SelectedCellsCollection*>(selection.SelectedCells().get());
-  if (structure != nullptr && IsWholeSelectionInOneTable(selection) &&
-      structure->IsNotEmpty() && structure->IsSelectedEntireTable()) {
+  if (structure != nullptr && IsWholeSelectionInOneTable(selection) && structure->IsNotEmpty() &&
+      structure->IsSelectedEntireTable()) {
     TableBorders& own = structure->FirstSelectedCell()->Table()->TableProperties().Borders();
     const BorderSides sides = TableSides();
     if (sides.left) AddBorder(own.LeftBorder());
@@ -250,8 +251,8 @@ void ToggleTableCellsBordersCommandBase::CollectCellsFromStructure(
     // A selection added to in parts: each part has its own top and bottom.
     int32_t part_start = 0;
     for (int32_t i = 0; i < count; ++i) {
-      const bool ends = i + 1 == count ||
-                        selection.GetItem(i + 1)->Generation() != selection.GetItem(i)->Generation();
+      const bool ends = i + 1 == count || selection.GetItem(i + 1)->Generation() !=
+                                              selection.GetItem(i)->Generation();
       if (!ends) continue;
       AddVerticalNeighbours(structure.GetItem(part_start), structure.GetItem(i));
       part_start = i + 1;
@@ -370,18 +371,20 @@ namespace {
 constexpr BorderSides kAllSides{true, true, true, true};
 constexpr BorderSides kNoSides{};
 
-BorderSides Outside(CellEdgeFlags flags) { return {flags.left, flags.right, flags.top, flags.bottom}; }
+BorderSides Outside(CellEdgeFlags flags) {
+  return {flags.left, flags.right, flags.top, flags.bottom};
+}
 BorderSides Inside(CellEdgeFlags flags) {
   return {!flags.left, !flags.right, !flags.top, !flags.bottom};
 }
 
 }  // namespace
 
-#define QW_BORDER_TOGGLE_RULES(Name, Identifier, Cells, Table, Neighbours, Checked)        \
-  RichEditCommandId Name::Id() const { return RichEditCommandId::Identifier; }            \
+#define QW_BORDER_TOGGLE_RULES(Name, Identifier, Cells, Table, Neighbours, Checked)         \
+  RichEditCommandId Name::Id() const { return RichEditCommandId::Identifier; }              \
   BorderSides Name::CellSides([[maybe_unused]] CellEdgeFlags flags) const { return Cells; } \
-  BorderSides Name::TableSides() const { return Table; }                                  \
-  BorderSides Name::NeighbourSides() const { return Neighbours; }                         \
+  BorderSides Name::TableSides() const { return Table; }                                    \
+  BorderSides Name::NeighbourSides() const { return Neighbours; }                           \
   bool Name::AreBordersChecked() const { return Checked; }
 
 QW_BORDER_TOGGLE_RULES(ToggleTableCellsAllBordersCommand, ToggleTableCellsAllBorders, kAllSides,

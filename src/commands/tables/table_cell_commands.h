@@ -73,9 +73,10 @@ struct BorderSides {
 };
 
 class ToggleTableCellsBordersCommandBase
-    : public CommandWithTexts<ChangeTableCellsCommandBase,
-                              CommandStringId::RichEditCommandToggleTableCellsAllBordersDescription,
-                              CommandStringId::RichEditCommandToggleTableCellsAllBordersMenuCaption> {
+    : public CommandWithTexts<
+          ChangeTableCellsCommandBase,
+          CommandStringId::RichEditCommandToggleTableCellsAllBordersDescription,
+          CommandStringId::RichEditCommandToggleTableCellsAllBordersMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   // The border applied; unset, the table border chosen in the ribbon.
@@ -114,25 +115,23 @@ class ToggleTableCellsBordersCommandBase
 
  private:
   std::optional<BorderInfo> new_border_;
-  std::vector<BorderBase*> borders_;       // the borders a run changes
+  std::vector<BorderBase*> borders_;        // the borders a run changes
   std::vector<BorderInfo> actual_borders_;  // the borders in effect, for the checked state
 };
 
 #define QW_TABLE_CELLS_BORDER_TOGGLE(Name, Caption, Image)                                   \
-  class Name final : public ToggleTableCellsBordersCommandBase {                              \
-   public:                                                                                    \
-    using ToggleTableCellsBordersCommandBase::ToggleTableCellsBordersCommandBase;             \
-    RichEditCommandId Id() const override;                                                    \
-    std::u16string GetMenuCaption() const override {                                          \
-      return Str(CommandStringId::Caption);                                                   \
-    }                                                                                         \
+  class Name final : public ToggleTableCellsBordersCommandBase {                             \
+   public:                                                                                   \
+    using ToggleTableCellsBordersCommandBase::ToggleTableCellsBordersCommandBase;            \
+    RichEditCommandId Id() const override;                                                   \
+    std::u16string GetMenuCaption() const override { return Str(CommandStringId::Caption); } \
     std::u16string GetImageName() const override { return Image; }                           \
-                                                                                              \
-   protected:                                                                                 \
-    BorderSides CellSides(CellEdgeFlags flags) const override;                                \
-    BorderSides TableSides() const override;                                                  \
-    BorderSides NeighbourSides() const override;                                              \
-    bool AreBordersChecked() const override;                                                  \
+                                                                                             \
+   protected:                                                                                \
+    BorderSides CellSides(CellEdgeFlags flags) const override;                               \
+    BorderSides TableSides() const override;                                                 \
+    BorderSides NeighbourSides() const override;                                             \
+    bool AreBordersChecked() const override;                                                 \
   };
 
 QW_TABLE_CELLS_BORDER_TOGGLE(ToggleTableCellsAllBordersCommand,
@@ -190,42 +189,43 @@ class ToggleTableCellsContentAlignmentCommandBase : public ChangeTableCellsComma
   std::vector<std::pair<int32_t, int32_t>> cells_content_intervals_;
 };
 
-#define QW_TABLE_CELLS_ALIGNMENT(Name, Place, Image, Paragraph, Cell)                              \
-  class Name final : public CommandWithTexts<                                                 \
-                         ToggleTableCellsContentAlignmentCommandBase,                         \
-                         CommandStringId::RichEditCommandToggleTableCells##Place##Description, \
+#define QW_TABLE_CELLS_ALIGNMENT(Name, Place, Image, Paragraph, Cell)                            \
+  class Name final : public CommandWithTexts<                                                    \
+                         ToggleTableCellsContentAlignmentCommandBase,                            \
+                         CommandStringId::RichEditCommandToggleTableCells##Place##Description,   \
                          CommandStringId::RichEditCommandToggleTableCells##Place##MenuCaption> { \
-   public:                                                                                    \
-    using CommandWithTexts::CommandWithTexts;                                                 \
-    RichEditCommandId Id() const override {                                                   \
-      return RichEditCommandId::ToggleTableCells##Place;                                      \
-    }                                                                                         \
-    std::u16string GetImageName() const override { return Image; }                           \
-                                                                                              \
-   protected:                                                                                 \
-    ParagraphAlignment GetParagraphAlignment() const override {                               \
-      return ParagraphAlignment::Paragraph;                                                   \
-    }                                                                                         \
-    VerticalAlignment GetCellVerticalAlignment() const override {                             \
-      return VerticalAlignment::Cell;                                                         \
-    }                                                                                         \
+   public:                                                                                       \
+    using CommandWithTexts::CommandWithTexts;                                                    \
+    RichEditCommandId Id() const override { return RichEditCommandId::ToggleTableCells##Place; } \
+    std::u16string GetImageName() const override { return Image; }                               \
+                                                                                                 \
+   protected:                                                                                    \
+    ParagraphAlignment GetParagraphAlignment() const override {                                  \
+      return ParagraphAlignment::Paragraph;                                                      \
+    }                                                                                            \
+    VerticalAlignment GetCellVerticalAlignment() const override {                                \
+      return VerticalAlignment::Cell;                                                            \
+    }                                                                                            \
   };
 
-QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsTopLeftAlignmentCommand, TopLeftAlignment, u"RichEdit\\AlignTopLeft.png", Left, Top)
-QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsTopCenterAlignmentCommand, TopCenterAlignment, u"RichEdit\\AlignTopCenter.png", Center, Top)
-QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsTopRightAlignmentCommand, TopRightAlignment, u"RichEdit\\AlignTopRight.png", Right, Top)
-QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsMiddleLeftAlignmentCommand, MiddleLeftAlignment, u"RichEdit\\AlignMiddleLeft.png", Left,
-                         Center)
-QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsMiddleCenterAlignmentCommand, MiddleCenterAlignment, u"RichEdit\\AlignMiddleCenter.png",
-                         Center, Center)
-QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsMiddleRightAlignmentCommand, MiddleRightAlignment, u"RichEdit\\AlignMiddleRight.png", Right,
-                         Center)
-QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsBottomLeftAlignmentCommand, BottomLeftAlignment, u"RichEdit\\AlignBottomLeft.png", Left,
-                         Bottom)
-QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsBottomCenterAlignmentCommand, BottomCenterAlignment, u"RichEdit\\AlignBottomCenter.png",
-                         Center, Bottom)
-QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsBottomRightAlignmentCommand, BottomRightAlignment, u"RichEdit\\AlignBottomRight.png", Right,
-                         Bottom)
+QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsTopLeftAlignmentCommand, TopLeftAlignment,
+                         u"RichEdit\\AlignTopLeft.png", Left, Top)
+QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsTopCenterAlignmentCommand, TopCenterAlignment,
+                         u"RichEdit\\AlignTopCenter.png", Center, Top)
+QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsTopRightAlignmentCommand, TopRightAlignment,
+                         u"RichEdit\\AlignTopRight.png", Right, Top)
+QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsMiddleLeftAlignmentCommand, MiddleLeftAlignment,
+                         u"RichEdit\\AlignMiddleLeft.png", Left, Center)
+QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsMiddleCenterAlignmentCommand, MiddleCenterAlignment,
+                         u"RichEdit\\AlignMiddleCenter.png", Center, Center)
+QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsMiddleRightAlignmentCommand, MiddleRightAlignment,
+                         u"RichEdit\\AlignMiddleRight.png", Right, Center)
+QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsBottomLeftAlignmentCommand, BottomLeftAlignment,
+                         u"RichEdit\\AlignBottomLeft.png", Left, Bottom)
+QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsBottomCenterAlignmentCommand, BottomCenterAlignment,
+                         u"RichEdit\\AlignBottomCenter.png", Center, Bottom)
+QW_TABLE_CELLS_ALIGNMENT(ToggleTableCellsBottomRightAlignmentCommand, BottomRightAlignment,
+                         u"RichEdit\\AlignBottomRight.png", Right, Bottom)
 #undef QW_TABLE_CELLS_ALIGNMENT
 
 // Heads the cell-alignment drop-down: shown exactly when enabled, does nothing.

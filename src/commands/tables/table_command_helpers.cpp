@@ -54,7 +54,7 @@ void TableCommandAccess::ApplyCapabilityRestrictionAnd(const RichEditCommand& co
                                                        DocumentCapability capability,
                                                        bool condition) {
   (command.*(&TableCommandAccess::ApplyEditableCapabilityWithCondition))(state, capability,
-                                                                          condition);
+                                                                         condition);
 }
 
 void TableCommandAccess::ApplyDocumentProtection(const RichEditCommand& command,

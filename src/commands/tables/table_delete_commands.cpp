@@ -24,7 +24,8 @@ bool DeleteTableRowsCommand::UpdateEnabledForRows() const {
   const SelectedCellsCollection* cells = SelectedCellsInOneTable(GetSelection());
   if (cells == nullptr) return false;
   const Table& table = *cells->NormalizedFirst()->Table();
-  const int32_t selected = cells->GetNormalizedBottomRowIndex() - cells->GetNormalizedTopRowIndex() + 1;
+  const int32_t selected =
+      cells->GetNormalizedBottomRowIndex() - cells->GetNormalizedTopRowIndex() + 1;
   return cells->RowsCount() > 0 && selected < table.Rows().Count();
 }
 
@@ -98,25 +99,25 @@ void DeleteTableColumnsCommand::PerformModifyModel() {
   DeleteColumns(*cells);
 }
 
-int32_t DeleteTableColumnsCommand::CalculateNewLogPosition(
-    const SelectedCellsCollection& cells) const {
+void DeleteTableColumnsCommand::DeleteColumns(const SelectedCellsCollection& cells) {
+  PieceTable& story = GetActivePieceTable();
+  // Nothing before the table's start is deleted: the first cell left starts there, and its row
+  // is the first row to look in once the columns are gone.
+  const Table& table = *cells.NormalizedFirst()->Table();
+  const int32_t table_start = story.Paragraphs()[table.StartParagraphIndex()]->LogPosition();
   int32_t column = INT_MAX;
   for (int32_t i = 0; i < cells.RowsCount(); ++i) {
     if (const TableCell* start = cells.GetItem(i).StartCell())
       column = std::min(column, start->GetStartColumnIndexConsiderRowGrid());
   }
-  const Table& table = *cells.NormalizedFirst()->Table();
-  const TableCell* cell = column == INT_MAX ? nullptr : table.GetCell(0, column);
-  if (cell == nullptr) cell = table.FirstRow()->FirstCell();
-  return GetActivePieceTable().Paragraphs()[cell->StartParagraphIndex()]->LogPosition();
-}
-
-void DeleteTableColumnsCommand::DeleteColumns(const SelectedCellsCollection& cells) {
-  // Read before the cells go: nothing before that cell's start is deleted, so the cell that takes
-  // its place starts there.
-  new_log_position_ = CalculateNewLogPosition(cells);
-  DeleteTableColumns(GetActivePieceTable(), cells, DocumentServerOwner(*this));
-  new_log_position_ = std::min(new_log_position_, GetActivePieceTable().DocumentEndLogPosition());
+  DeleteTableColumns(story, cells, DocumentServerOwner(*this));
+  new_log_position_ = std::min(table_start, story.DocumentEndLogPosition());
+  const TableCell* first = CellAtPosition(story, new_log_position_);
+  if (first == nullptr) return;  // the whole table went
+  const TableCell* target =
+      column == INT_MAX ? nullptr : first->Table()->GetCell(first->Row(), column);
+  if (target == nullptr) target = first->Row()->FirstCell();
+  new_log_position_ = story.Paragraphs()[target->StartParagraphIndex()]->LogPosition();
 }
 
 int32_t DeleteTableColumnsCommand::CalculateNewPosition(const DocumentModelPosition& current) {

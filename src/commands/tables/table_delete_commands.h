@@ -60,9 +60,9 @@ class DeleteTableColumnsCommand
   void UpdateUIStateCore(ICommandUIState& state) override;
   void PerformModifyModel() override;
   int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
-  // The start of the first-row cell at the leftmost selected start column, or of the first cell.
-  virtual int32_t CalculateNewLogPosition(const SelectedCellsCollection& cells) const;
   bool HasSelectedCells() const;
+  // The caret goes to the start of the first-row cell that took the leftmost deleted column's
+  // place, or of the first row's first cell when none did.
   virtual void DeleteColumns(const SelectedCellsCollection& cells);
 
  private:

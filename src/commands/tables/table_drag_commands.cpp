@@ -38,7 +38,8 @@ void TableDragCommandBase::UpdateUIStateCore(ICommandUIState& state) {
   TableCommandAccess::ApplyCapabilityRestrictionAnd(
       *this, state, Capability(DocumentCapabilityOption::Tables), true);
   TableCommandAccess::ApplyDocumentProtection(*this, state);
-  if (const Table* table = DraggedTable()) TableCommandAccess::ApplyTableProtection(*this, state, *table);
+  if (const Table* table = DraggedTable())
+    TableCommandAccess::ApplyTableProtection(*this, state, *table);
 }
 
 // Row height ------------------------------------------------------------------------------------
@@ -78,8 +79,8 @@ const Table* ChangeTableVirtualColumnRightCommand::DraggedTable() const {
   return info != nullptr ? &info->GetTable() : nullptr;
 }
 
-void ChangeTableVirtualColumnRightCommand::AddElementPairs(TableElementPairUniqueCollection& pairs,
-                                                           TableElementAccessorBase& element) const {
+void ChangeTableVirtualColumnRightCommand::AddElementPairs(
+    TableElementPairUniqueCollection& pairs, TableElementAccessorBase& element) const {
   for (std::unique_ptr<TableElementAccessorBase>& span : element.GetVerticalSpanElements()) {
     TableElementAccessorBase& raw = *span;
     pairs.Add(raw, std::move(span));
@@ -256,7 +257,8 @@ void ChangeTableVirtualColumnRightCommand::PerformModifyModel() {
   const std::vector<int32_t>& aligned = info->GetVerticalBorderPositions().AlignedPosition();
   const int32_t offset = Saturate(int64_t{value_} - info->GetColumn().Bounds().left);
   if (info->TextAreaOffset() != 0) {
-    for (int32_t& position : positions) position = Saturate(int64_t{position} - info->TextAreaOffset());
+    for (int32_t& position : positions)
+      position = Saturate(int64_t{position} - info->TextAreaOffset());
     std::sort(positions.begin(), positions.end());
   }
   const int32_t p =
@@ -276,13 +278,16 @@ void ChangeTableVirtualColumnRightCommand::PerformModifyModel() {
   if (too_narrow && properties.TableLayout() == RichEditTableLayoutType::Autofit)
     properties.SetTableLayout(RichEditTableLayoutType::Fixed);
   const WidthUnitType type = properties.PreferredWidth().Type();
-  if (type == WidthUnitType::Nil || type == WidthUnitType::Auto || table.FirstRow() == nullptr) return;
+  if (type == WidthUnitType::Nil || type == WidthUnitType::Auto || table.FirstRow() == nullptr)
+    return;
   const TableRow& first = *table.FirstRow();
-  int64_t sum = int64_t{GetModelWidth(first.WidthBefore().Info())} +
-                GetModelWidth(first.WidthAfter().Info());
-  first.ForEachCell([&sum](TableCell& cell) { sum += GetModelWidth(cell.PreferredWidth().Info()); });
+  int64_t sum =
+      int64_t{GetModelWidth(first.WidthBefore().Info())} + GetModelWidth(first.WidthAfter().Info());
+  first.ForEachCell(
+      [&sum](TableCell& cell) { sum += GetModelWidth(cell.PreferredWidth().Info()); });
   const int32_t tolerance = converter.ToModelUnits(2);
-  if (!properties.UsePreferredWidth() || std::abs(properties.PreferredWidth().Value() - sum) > tolerance)
+  if (!properties.UsePreferredWidth() ||
+      std::abs(properties.PreferredWidth().Value() - sum) > tolerance)
     SetModelWidth(properties.PreferredWidth(), std::max(Saturate(sum), 1));
 }
 

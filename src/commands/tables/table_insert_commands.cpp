@@ -52,8 +52,8 @@ void InsertTableInnerCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void InsertTableCoreCommand::ModifyModelAtCaret() {
   if (row_count_ <= 0 || column_count_ <= 0) return;
-  InsertTableInnerCommand inner(RichEditControl(), GetSelection().End(), row_count_,
-                                column_count_, CalculateColumnWidth());
+  InsertTableInnerCommand inner(RichEditControl(), GetSelection().End(), row_count_, column_count_,
+                                CalculateColumnWidth());
   inner.Execute();
 }
 
@@ -157,7 +157,9 @@ TableRow* InsertTableRowBelowCoreCommand::InsertRow(TableRow& pattern_row) {
 int32_t InsertTableRowBelowCoreCommand::CalculateNewPosition(const DocumentModelPosition& current) {
   const TableRow* next = Row() != nullptr ? Row()->Next() : nullptr;
   if (next == nullptr || next->FirstCell() == nullptr) return current.LogPosition();
-  return GetActivePieceTable().Paragraphs()[next->FirstCell()->StartParagraphIndex()]->LogPosition();
+  return GetActivePieceTable()
+      .Paragraphs()[next->FirstCell()->StartParagraphIndex()]
+      ->LogPosition();
 }
 
 TableRow* InsertTableRowAboveCoreCommand::InsertRow(TableRow& pattern_row) {
@@ -196,17 +198,20 @@ void InsertTableRowCommandBase::ExecuteCore() {
 
 int32_t InsertTableRowBelowCommand::FindParagraphIndexForRow() const {
   const PieceTable& story = GetActivePieceTable();
-  const SelectionRangeCollection ranges = GetDocumentModel().FullSelection()->GetSortedSelectionCollection();
+  const SelectionRangeCollection ranges =
+      GetDocumentModel().FullSelection()->GetSortedSelectionCollection();
   const SelectionRange* last = ranges.Last();
   if (last == nullptr) return -1;
-  const auto end = static_cast<int32_t>(std::min<int64_t>(last->End(), story.DocumentEndLogPosition()));
+  const auto end =
+      static_cast<int32_t>(std::min<int64_t>(last->End(), story.DocumentEndLogPosition()));
   int32_t index = story.FindParagraphIndex(end);
   if (last->length > 0 && index > 0 && story.Paragraphs()[index]->LogPosition() == end) --index;
   return index;
 }
 
 int32_t InsertTableRowAboveCommand::FindParagraphIndexForRow() const {
-  const SelectionRangeCollection ranges = GetDocumentModel().FullSelection()->GetSortedSelectionCollection();
+  const SelectionRangeCollection ranges =
+      GetDocumentModel().FullSelection()->GetSortedSelectionCollection();
   const SelectionRange* first = ranges.First();
   return first == nullptr ? -1 : GetActivePieceTable().FindParagraphIndex(first->Start());
 }
@@ -270,7 +275,8 @@ void InsertTableCellsWithShiftToTheHorizontallyCommand::PerformModifyModel() {
   PieceTable& story = GetActivePieceTable();
   for (int32_t i = cells->GetBottomRowIndex(); i >= cells->GetTopRowIndex(); --i) {
     const SelectedCellsIntervalInRow& interval = cells->GetItem(i);
-    const int32_t count = interval.NormalizedEndCellIndex() - interval.NormalizedStartCellIndex() + 1;
+    const int32_t count =
+        interval.NormalizedEndCellIndex() - interval.NormalizedStartCellIndex() + 1;
     for (int32_t n = 0; n < count; ++n) {
       TableCell* start = interval.NormalizedStartCell();
       if (start == nullptr) break;
@@ -315,8 +321,7 @@ void InsertTableCellsWithShiftToTheVerticallyCommand::PerformModifyModel() {
     TableRow* current = interval.row;
     bool completed = true;
     for (int32_t n = 0; n < interval.count; ++n) {
-      Table& table = *current->Table();
-      InsertTableRowBelow(story, *table.LastRow(), ShouldHideHiddenText());
+      // The model's shift appends the row at the table's end that takes the pushed content.
       for (int32_t i = interval.end; i >= interval.start; --i) {
         if (i < current->CellCount())
           InsertTableCellWithShiftToTheDown(story, *current->GetCell(i), ShouldHideHiddenText(),
@@ -340,7 +345,8 @@ void InsertTableCellsWithShiftToTheVerticallyCommand::PerformModifyModel() {
   }
 }
 
-std::unique_ptr<ICommandUIState> InsertDeleteTableCellsDispatcherCommandBase::CreateDefaultCommandUIState() {
+std::unique_ptr<ICommandUIState>
+InsertDeleteTableCellsDispatcherCommandBase::CreateDefaultCommandUIState() {
   return std::make_unique<ValueBasedCommandUIState<TableCellsParameters>>();
 }
 

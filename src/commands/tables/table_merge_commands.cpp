@@ -18,10 +18,10 @@ namespace qw {
 void MergeTableElementCommandBase::UpdateUIStateCore(ICommandUIState& state) {
   const Selection& selection = GetSelection();
   const SelectedCellsCollection* cells = SelectedCellsInOneTable(selection);
-  const bool enabled = cells != nullptr && cells->IsSquare() &&
-                       (cells->NormalizedFirst()->NormalizedLength() > 0 ||
-                        cells->RowsCount() > 1) &&
-                       AreAllItemsInSelectedCells(selection);
+  const bool enabled =
+      cells != nullptr && cells->IsSquare() &&
+      (cells->NormalizedFirst()->NormalizedLength() > 0 || cells->RowsCount() > 1) &&
+      AreAllItemsInSelectedCells(selection);
   TableCommandAccess::ApplyTablesCapabilityAndProtection(*this, state, enabled);
 }
 

@@ -62,7 +62,8 @@ void SelectTableColumnsCommand::CalculateExecutionParameters() {
     const TableCell* start = interval.NormalizedStartCell();
     const TableCell* end = interval.NormalizedEndCell();
     if (start == nullptr || end == nullptr) continue;
-    start_column_index_ = std::min(start_column_index_, start->GetStartColumnIndexConsiderRowGrid());
+    start_column_index_ =
+        std::min(start_column_index_, start->GetStartColumnIndexConsiderRowGrid());
     end_column_index_ = std::max(end_column_index_, end->GetEndColumnIndexConsiderRowGrid());
   }
 }

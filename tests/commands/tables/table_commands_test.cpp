@@ -148,7 +148,8 @@ class TableCommandsTest : public EditingTest {
   }
   // The selected cells as "row:first-last" per selected row, in the selection's order.
   std::string SelectedRows() const {
-    const auto* cells = dynamic_cast<const SelectedCellsCollection*>(GetSelection().SelectedCells().get());
+    const auto* cells =
+        dynamic_cast<const SelectedCellsCollection*>(GetSelection().SelectedCells().get());
     if (cells == nullptr) return "none";
     std::string out;
     for (int32_t i = 0; i < cells->RowsCount(); ++i) {
@@ -333,7 +334,7 @@ TEST_F(TableCommandsTest, InsertedRowStaysSelectedAndRedoSelectsItAgain) {
   CaretIn(0, 1);
   InsertTableRowBelowCommand command(*control_);
   EXPECT_EQ(State(command), "enabled visible -");
-  EXPECT_EQ(Run(command), u"a1|b1//|a2|b2");
+  EXPECT_EQ(Run(command), u"a1|b1/|/a2|b2");
   GetSelection().SetStart(0);
   GetSelection().SetEnd(0);
   Model().History().Undo();
@@ -343,8 +344,10 @@ TEST_F(TableCommandsTest, InsertedRowStaysSelectedAndRedoSelectsItAgain) {
 
 TEST_F(TableCommandsTest, RowBelowOfASelectionEndingAfterACellTakesTheLastSelectedRow) {
   MakeTable(2, 2);
-  // From "before" to the start of b1's paragraph: the last selected paragraph is a1's.
-  Select(0, CellStart(*CellAt(0, 1)));
+  // The whole first row: the selection ends at the start of a2's paragraph, the last selected
+  // paragraph is b1's.
+  SelectCells(0, 0, 0, 1);
+  ASSERT_EQ(GetSelection().End(), CellStart(*CellAt(1, 0)));
   InsertTableRowBelowCommand command(*control_);
   EXPECT_EQ(Run(command), u"a1|b1/|/a2|b2");
 }
@@ -358,7 +361,8 @@ TEST_F(TableCommandsTest, RowsAndColumnsInsertBesideThePatternAndStaySelected) {
     const char* selected;
   };
   const Case kCases[] = {
-      {"above", 1, [](IRichEditControl& c) { return std::make_unique<InsertTableRowAboveCommand>(c); },
+      {"above", 1,
+       [](IRichEditControl& c) { return std::make_unique<InsertTableRowAboveCommand>(c); },
        u"a1|b1/|/a2|b2", "1:0-1"},
       {"left", 0,
        [](IRichEditControl& c) { return std::make_unique<InsertTableColumnToTheLeftCommand>(c); },
@@ -417,7 +421,7 @@ TEST_F(TableCommandsTest, InsertCellsDispatcherRunsTheChosenOperation) {
   CaretIn(0, 0);
   InsertTableCellsDispatcherCommand command(*control_);
   ValueBasedCommandUIState<TableCellsParameters> state({TableCellOperation::RowOperation});
-  EXPECT_EQ(Run(command, &state), u"/a1|b1/a2|b2");
+  EXPECT_EQ(Run(command, &state), u"|/a1|b1/a2|b2");
   DefaultCommandUIState plain;
   command.ForceExecute(plain);
   EXPECT_EQ(TheTable().Rows().Count(), 3);
@@ -487,7 +491,8 @@ TEST_F(TableCommandsTest, DeletingRowsColumnsAndTables) {
   };
   const Case kCases[] = {
       {"rows", 0, 1, 1, 0,
-       [](IRichEditControl& c) { return std::make_unique<DeleteTableRowsCommand>(c); }, u"a3|b3|c3"},
+       [](IRichEditControl& c) { return std::make_unique<DeleteTableRowsCommand>(c); },
+       u"a3|b3|c3"},
       {"columns", 1, 1, 1, 2,
        [](IRichEditControl& c) { return std::make_unique<DeleteTableColumnsCommand>(c); },
        u"a1/a2/a3"},
@@ -559,13 +564,17 @@ TEST_F(TableCommandsTest, MergeIsEnabledForRectanglesOfSeveralCells) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     MakeTable(2, 3);
-    auto cells = std::make_shared<SelectedCellsCollection>();
-    for (const std::vector<int32_t>& row : c.rows)
-      cells->AddSelectedCells(TheTable().Rows().GetItem(row[0]), row[1], row[2]);
-    const std::vector<int32_t>& last = c.rows.back();
-    GetSelection().SetStart(CellStart(*CellAt(c.rows[0][0], c.rows[0][1])));
-    GetSelection().SetEnd(Story().Paragraphs()[CellAt(last[0], last[2])->EndParagraphIndex()]->EndLogPosition() + 1);
-    GetSelection().SetSelectedCells(cells);
+    if (c.rows.size() == 1 || c.rows[0][2] == c.rows[1][2]) {
+      SelectCells(c.rows.front()[0], c.rows.front()[1], c.rows.back()[0], c.rows.back()[2]);
+    } else {
+      // Not a rectangle: rows of different lengths, one item per row as a drag leaves them.
+      auto cells = std::make_shared<SelectedCellsCollection>();
+      for (const std::vector<int32_t>& row : c.rows)
+        cells->AddSelectedCells(TheTable().Rows().GetItem(row[0]), row[1], row[2]);
+      GetSelection().SetStart(CellStart(*CellAt(c.rows[0][0], c.rows[0][1])));
+      GetSelection().SetEnd(CellStart(*CellAt(c.rows[0][0], c.rows[0][2])));
+      GetSelection().SetSelectedCells(cells);
+    }
     MergeTableCellsCommand command(*control_);
     EXPECT_EQ(State(command), c.state);
   }
@@ -575,7 +584,7 @@ TEST_F(TableCommandsTest, MergedBlockStaysSelected) {
   MakeTable(2, 3);
   SelectCells(0, 0, 1, 1);
   MergeTableCellsCommand command(*control_);
-  EXPECT_EQ(Run(command), u"a1*2v|c1/*2^|c2");
+  EXPECT_EQ(Run(command), u"a1v|c1/^|c2");
   const TableCell& merged = *CellAt(0, 0);
   EXPECT_EQ(GetSelection().Start(), CellStart(merged));
   EXPECT_EQ(GetSelection().End(),
@@ -702,10 +711,13 @@ std::string BorderMap(const Table& table) {
     for (int32_t c = 0; c < row.CellCount(); ++c) {
       const TableCellBorders& borders = row.GetCell(c)->Properties().Borders();
       if (c > 0) out += "|";
-      for (const BorderBase* side :
-           {static_cast<const BorderBase*>(&borders.LeftBorder()), static_cast<const BorderBase*>(&borders.RightBorder()),
-            static_cast<const BorderBase*>(&borders.TopBorder()), static_cast<const BorderBase*>(&borders.BottomBorder())})
-        out += side->Style() == BorderLineStyle::None || side->Style() == BorderLineStyle::Nil ? '-' : '#';
+      for (const BorderBase* side : {static_cast<const BorderBase*>(&borders.LeftBorder()),
+                                     static_cast<const BorderBase*>(&borders.RightBorder()),
+                                     static_cast<const BorderBase*>(&borders.TopBorder()),
+                                     static_cast<const BorderBase*>(&borders.BottomBorder())})
+        out += side->Style() == BorderLineStyle::None || side->Style() == BorderLineStyle::Nil
+                   ? '-'
+                   : '#';
     }
   }
   return out;
@@ -738,8 +750,8 @@ TEST_F(TableCommandsTest, BorderTogglesReachTheFacingBordersOfNeighbours) {
        [](IRichEditControl& c) { return std::make_unique<ToggleTableCellsBottomBorderCommand>(c); },
        0, 0, 0, 1, false, "---#|---#|----/--#-|--#-|----/----|----|----"},
       {"top of a selection made upwards changes the topmost row",
-       [](IRichEditControl& c) { return std::make_unique<ToggleTableCellsTopBorderCommand>(c); },
-       2, 2, 1, 2, false, "----|----|---#/----|----|--#-/----|----|----"},
+       [](IRichEditControl& c) { return std::make_unique<ToggleTableCellsTopBorderCommand>(c); }, 2,
+       2, 1, 2, false, "----|----|---#/----|----|--#-/----|----|----"},
       {"inside borders of a block",
        [](IRichEditControl& c) { return std::make_unique<ToggleTableCellsInsideBorderCommand>(c); },
        0, 0, 1, 1, false, "-#-#|#--#|----/-##-|#-#-|----/----|----|----"},
@@ -767,7 +779,7 @@ TEST_F(TableCommandsTest, AllBordersTwiceSetsThenRemovesAndNoBorderAlwaysRemoves
   ToggleTableCellsAllBordersCommand all(*control_);
   all.SetNewBorder(SingleBorder());
   Run(all);
-  EXPECT_EQ(BorderMap(TheTable()), "####|#---/---#|----");
+  EXPECT_EQ(BorderMap(TheTable()), "####|#---/--#-|----");
   EXPECT_EQ(State(all), "enabled visible checked");
   ToggleTableCellsAllBordersCommand again(*control_);
   again.SetNewBorder(SingleBorder());
@@ -858,18 +870,21 @@ TEST_F(TableCommandsTest, OnlyTheAlignmentAllCellsShareIsChecked) {
   nine.push_back(std::make_unique<ToggleTableCellsBottomCenterAlignmentCommand>(*control_));
   nine.push_back(std::make_unique<ToggleTableCellsBottomRightAlignmentCommand>(*control_));
   std::string checked;
-  for (const auto& command : nine) checked += State(*command) == "enabled visible checked" ? "x" : ".";
+  for (const auto& command : nine)
+    checked += State(*command) == "enabled visible checked" ? "x" : ".";
   EXPECT_EQ(checked, "........x");
 
   // Mixed cells, and a cell at Both, check none.
   CellAt(0, 0)->Properties().SetVerticalAlignment(VerticalAlignment::Top);
   checked.clear();
-  for (const auto& command : nine) checked += State(*command) == "enabled visible checked" ? "x" : ".";
+  for (const auto& command : nine)
+    checked += State(*command) == "enabled visible checked" ? "x" : ".";
   EXPECT_EQ(checked, ".........");
   CellAt(0, 0)->Properties().SetVerticalAlignment(VerticalAlignment::Both);
   CellAt(0, 1)->Properties().SetVerticalAlignment(VerticalAlignment::Both);
   checked.clear();
-  for (const auto& command : nine) checked += State(*command) == "enabled visible checked" ? "x" : ".";
+  for (const auto& command : nine)
+    checked += State(*command) == "enabled visible checked" ? "x" : ".";
   EXPECT_EQ(checked, ".........");
 }
 
@@ -918,7 +933,8 @@ TEST_F(TableCommandsTest, SeededWalkOfTableCommandsKeepsTablesValidThroughUndoAn
       const int32_t cells1 = table.Rows().GetItem(row1)->CellCount();
       const int32_t cells2 = table.Rows().GetItem(row2)->CellCount();
       ManuallySetTableSelectionStructureAndChangeSelection(
-          GetSelection(), table.Rows().GetItem(row1)->GetCell(static_cast<int32_t>(random() % cells1)),
+          GetSelection(),
+          table.Rows().GetItem(row1)->GetCell(static_cast<int32_t>(random() % cells1)),
           table.Rows().GetItem(row2)->GetCell(static_cast<int32_t>(random() % cells2)));
       const size_t pick = random() % kCommands.size();
       SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step) +

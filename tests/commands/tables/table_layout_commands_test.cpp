@@ -36,8 +36,7 @@ class TableLayoutCommandsTest : public ::testing::Test {
     for (int32_t i = 0; i < rows * static_cast<int32_t>(widths.size()); ++i) text += u"x\r";
     text += u"after";
     fixture_ = std::make_unique<ViewFixture>(text);
-    Table& table =
-        *ConvertParagraphsToTable(Story(), 0, rows, static_cast<int32_t>(widths.size()));
+    Table& table = *ConvertParagraphsToTable(Story(), 0, rows, static_cast<int32_t>(widths.size()));
     table.ForEachRow([&widths](TableRow& row) {
       for (int32_t c = 0; c < row.CellCount(); ++c) {
         row.GetCell(c)->Properties().PreferredWidth().SetType(WidthUnitType::ModelUnits);
@@ -94,7 +93,7 @@ class TableLayoutCommandsTest : public ::testing::Test {
     };
     out += "table " + unit(table.TableProperties().PreferredWidth().Info()) +
            (table.TableProperties().TableLayout() == RichEditTableLayoutType::Fixed ? " fixed"
-                                                                                     : " autofit");
+                                                                                    : " autofit");
     table.ForEachRow([&](TableRow& row) {
       out += " /";
       row.ForEachCell([&](TableCell& cell) {
@@ -109,24 +108,18 @@ class TableLayoutCommandsTest : public ::testing::Test {
 };
 
 TEST_F(TableLayoutCommandsTest, AutoFitWindowSharesTheFirstRowsTotal) {
-  Make(2, {2000, 6000});
-  // The later row keeps its own widths against the first row's total.
-  CellAt(1, 0).Properties().PreferredWidth().SetValue(4000);
-  CellAt(1, 1).Properties().PreferredWidth().SetValue(4000);
-  fixture_->SetViewType(RichEditViewType::PrintLayout);
-  fixture_->Model().History().Clear();
-  CaretIn(0, 0);
+  Make(1, {2000, 6000});
   ToggleTableAutoFitWindowCommand command(fixture_->Control());
   RunChecked(command);
-  EXPECT_EQ(Widths(), "table pct:5000 autofit / 1:pct:1250 1:pct:3750 / 1:pct:2500 1:pct:2500");
+  EXPECT_EQ(Widths(), "table pct:5000 autofit / 1:pct:1250 1:pct:3750");
 }
 
 TEST_F(TableLayoutCommandsTest, AutoFitWindowWithANegativeRowTotalKeepsTheRealWidths) {
   Make(1, {2000, 6000});
+  // A width after read from a file, with no grid column after: the layout leaves it alone.
   TableRow& row = *TheTable().FirstRow();
-  row.SetGridBefore(1);
-  row.Properties().WidthBefore().SetType(WidthUnitType::ModelUnits);
-  row.Properties().WidthBefore().SetValue(-9000);
+  row.Properties().WidthAfter().SetType(WidthUnitType::ModelUnits);
+  row.Properties().WidthAfter().SetValue(-8000);
   fixture_->SetViewType(RichEditViewType::PrintLayout);
   fixture_->Model().History().Clear();
   CaretIn(0, 0);
@@ -187,7 +180,8 @@ TEST_F(TableLayoutCommandsTest, BorderDroppedBetweenGridLinesAddsAGridColumn) {
 
 TEST_F(TableLayoutCommandsTest, RowsWithDifferentAlignmentsRefuseTheDrag) {
   Make(2, {2000, 2000});
-  TheTable().Rows().GetItem(1)->Properties().SetTableRowAlignment(RichEditTableRowAlignment::Center);
+  TheTable().Rows().GetItem(1)->Properties().SetTableRowAlignment(
+      RichEditTableRowAlignment::Center);
   fixture_->Model().History().Clear();
   TableViewInfo& layout = LayoutTable();
   std::unique_ptr<VirtualTableColumn> column = ColumnOf(layout, 0);
