@@ -3,6 +3,8 @@
 // redo the changed one, with the table's invariants holding after each step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +17,8 @@
 #include "commands/core/view_commands.h"
 #include "commands/tables/table_commands.h"
 #include "editing_fixture.h"
+#include "formats/core/document_content.h"
+#include "formats/docx/import/open_xml_format.h"
 #include "formatter_support.h"
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
@@ -948,6 +952,79 @@ TEST_F(TableCommandsTest, SeededWalkOfTableCommandsKeepsTablesValidThroughUndoAn
       GetSelection().SetSelectedCells(nullptr);
       GetSelection().SetStart(0);
       GetSelection().SetEnd(0);
+    }
+  }
+}
+
+// Tables read from DOCX files (header rows spanning rows, rows with grid before, 21 tables with
+// merged cells, a nested table): each structure command on a block of every table keeps the
+// tables valid, and undo and redo give back the same document.
+TEST_F(TableCommandsTest, CommandsOnCorpusTablesKeepThemValidThroughUndoAndRedo) {
+  using Factory = std::function<std::unique_ptr<Command>(IRichEditControl&)>;
+  const std::vector<Factory> kCommands = {
+      [](IRichEditControl& c) { return std::make_unique<InsertTableRowBelowCommand>(c); },
+      [](IRichEditControl& c) { return std::make_unique<InsertTableColumnToTheLeftCommand>(c); },
+      [](IRichEditControl& c) { return std::make_unique<MergeTableCellsCommand>(c); },
+      [](IRichEditControl& c) { return std::make_unique<DeleteTableColumnsCommand>(c); },
+      [](IRichEditControl& c) {
+        return std::make_unique<DeleteTableCellsWithShiftToTheHorizontallyCommand>(c);
+      },
+      [](IRichEditControl& c) { return std::make_unique<ToggleTableCellsAllBordersCommand>(c); },
+      [](IRichEditControl& c) {
+        return std::make_unique<ToggleTableCellsMiddleCenterAlignmentCommand>(c);
+      },
+      [](IRichEditControl& c) { return std::make_unique<SplitTableCommand>(c); },
+  };
+  RegisterOpenXmlImportFormat();
+  struct Unregister {
+    ~Unregister() { UnregisterOpenXmlImportFormat(); }
+  } unregister;
+  const char* const kFiles[] = {"pandoc-table_header_rowspan.docx", "pandoc-table_gridbefore.docx",
+                                "poi-bug57031.docx", "poi-bug65738.docx"};
+  for (const char* file : kFiles) {
+    SCOPED_TRACE(file);
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    LoadDocument(*model, std::filesystem::path(QW_CORPUS_DIR) / "docx" / file,
+                 RichEditDocumentFormat::OpenXml);
+    model->History().Clear();
+    control_ = std::make_unique<testing::FakeControl>(std::move(model));
+    const int32_t count = TablesOf(Story()).Count();
+    ASSERT_GT(count, 0);
+    // The first, a middle and the last table: the long file's 21 tables are alike.
+    std::vector<int32_t> picked = {0, count / 2, count - 1};
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    for (const int32_t t : picked) {
+      for (size_t pick = 0; pick < kCommands.size(); ++pick) {
+        SCOPED_TRACE("table " + std::to_string(t) + " command " + std::to_string(pick));
+        Table& table = *TablesOf(Story()).GetTable(t);
+        if (CheckTableInvariants(table).has_value() || table.Rows().Count() == 0) continue;
+        // The first two cells of the first two rows, or what of them the table has.
+        TableRow& first = *table.Rows().GetItem(0);
+        TableRow& last = *table.Rows().GetItem(std::min(1, table.Rows().Count() - 1));
+        if (first.CellCount() == 0 || last.CellCount() == 0) continue;
+        ManuallySetTableSelectionStructureAndChangeSelection(
+            GetSelection(), first.GetCell(0), last.GetCell(std::min(1, last.CellCount() - 1)));
+        std::unique_ptr<Command> command = kCommands[pick](*control_);
+        std::unique_ptr<ICommandUIState> state = command->CreateDefaultCommandUIState();
+        command->UpdateUIState(*state);
+        if (state->Enabled()) {
+          const int32_t index = Model().History().CurrentIndex();
+          const std::u16string before = testing::Describe(Story());
+          try {
+            Run(*command, state.get(), kAtMostOneStep);
+          } catch (const Exception&) {
+            // A merge over nested tables is refused whole: nothing is lost.
+            EXPECT_EQ(Model().History().CurrentIndex(), index);
+            EXPECT_EQ(testing::Describe(Story()), before);
+          }
+          // Back to the document as read, for the next command.
+          while (Model().History().CurrentIndex() > index) Model().History().Undo();
+        }
+        GetSelection().SetSelectedCells(nullptr);
+        GetSelection().SetStart(0);
+        GetSelection().SetEnd(0);
+      }
     }
   }
 }
