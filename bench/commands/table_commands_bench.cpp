@@ -17,6 +17,7 @@
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/selection.h"
 #include "model/tables/piece_table_tables.h"
+#include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_selection.h"
 
@@ -126,3 +127,5 @@ BENCHMARK(BM_CellBordersState)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qw
+
+BENCHMARK_MAIN();

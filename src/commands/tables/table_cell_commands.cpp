@@ -160,7 +160,8 @@ void ChangeTableCellsCommandBase::CollectRowCells(const SelectedCellsIntervalInR
 
 void ChangeTableCellsCommandBase::AddCell(TableCell& cell, CellEdgeFlags /*flags*/,
                                           std::vector<TableCell*>& cells) {
-  if (std::find(cells.begin(), cells.end(), &cell) == cells.end()) cells.push_back(&cell);
+  if (cells.empty()) collected_.clear();
+  if (collected_.insert(&cell).second) cells.push_back(&cell);
 }
 
 void ChangeTableCellsCommandBase::UpdateTableInsideBorders() {
@@ -219,12 +220,12 @@ bool ToggleTableCellsBordersCommandBase::AreBordersChecked() const {
 }
 
 void ToggleTableCellsBordersCommandBase::AddBorder(BorderBase& border) {
-  if (std::find(borders_.begin(), borders_.end(), &border) == borders_.end())
-    borders_.push_back(&border);
+  if (listed_borders_.insert(&border).second) borders_.push_back(&border);
 }
 
 void ToggleTableCellsBordersCommandBase::CollectCells(std::vector<TableCell*>& cells) {
   borders_.clear();
+  listed_borders_.clear();
   actual_borders_.clear();
   const Selection& selection = GetSelection();
   const auto* structure =

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,9 @@ class ChangeTableCellsCommandBase : public TableStructureSelectionCommandBase {
  private:
   ICommandUIState* execute_state_ = nullptr;  // not owned; set for one run
   std::vector<TableCell*> cells_;
+  // The cells already collected into the list being filled, so that a whole large table is
+  // collected in linear time.
+  std::unordered_set<const TableCell*> collected_;
   bool is_selected_cells_square_ = false;
 };
 
@@ -115,7 +119,8 @@ class ToggleTableCellsBordersCommandBase
 
  private:
   std::optional<BorderInfo> new_border_;
-  std::vector<BorderBase*> borders_;        // the borders a run changes
+  std::vector<BorderBase*> borders_;  // the borders a run changes
+  std::unordered_set<const BorderBase*> listed_borders_;
   std::vector<BorderInfo> actual_borders_;  // the borders in effect, for the checked state
 };
 
