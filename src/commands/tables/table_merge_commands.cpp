@@ -122,4 +122,52 @@ int32_t SplitTableCellsCommand::CalculateNewPosition(const DocumentModelPosition
   return has_new_position_ ? new_position_ : current.LogPosition();
 }
 
+// Proposals of the split-cells dialog
+// --------------------------------------------------------------
+
+namespace {
+
+// Every cell of the row is selected or continues a vertical merge from above.
+bool IsEntireRowSelected(const SelectedCellsIntervalInRow& interval) {
+  const TableRow& row = *interval.Row();
+  for (int32_t i = 0; i < row.CellCount(); ++i) {
+    const bool selected =
+        i >= interval.NormalizedStartCellIndex() && i <= interval.NormalizedEndCellIndex();
+    if (!selected && row.GetCell(i)->VerticalMerging() != MergingState::Continue) return false;
+  }
+  return true;
+}
+
+int32_t CalculateRowCountAfterMerge(const SelectedCellsCollection& cells) {
+  int32_t partial = 0;
+  for (int32_t i = 0; i < cells.RowsCount(); ++i) {
+    if (!IsEntireRowSelected(cells.GetItem(i))) ++partial;
+  }
+  return std::max(partial, 1);
+}
+
+int32_t CalculateRowCountWithoutMerge(const SelectedCellsCollection& cells) {
+  if (!cells.IsSquare()) return 0;
+  const TableCell* first = cells.NormalizedFirst()->NormalizedStartCell();
+  return first != nullptr ? cells.GetSelectedRowsCount(first->GetStartColumnIndexConsiderRowGrid())
+                          : 0;
+}
+
+}  // namespace
+
+SplitTableCellsParameters CreateSplitTableCellsParameters(const SelectedCellsCollection& cells) {
+  SplitTableCellsParameters result;
+  if (cells.NormalizedFirst() == nullptr) return result;
+  const int32_t length = cells.NormalizedFirst()->NormalizedLength();
+  result.is_selected_cells_square = cells.IsSquare();
+  result.merge_cells_before_split =
+      result.is_selected_cells_square && (cells.RowsCount() > 1 || length > 0);
+  result.row_count_after_merge = result.merge_cells_before_split
+                                     ? CalculateRowCountAfterMerge(cells)
+                                     : CalculateRowCountWithoutMerge(cells);
+  result.columns_count = (length + 1) * 2;
+  result.rows_count = cells.RowsCount();
+  return result;
+}
+
 }  // namespace qw

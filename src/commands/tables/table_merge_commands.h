@@ -13,6 +13,7 @@
 
 namespace qw {
 
+class SelectedCellsCollection;
 class SelectedTableStructureBase;
 
 // Enabled for a rectangle of at least two cells of one table that holds the whole selection.
@@ -77,5 +78,10 @@ class SplitTableCellsCommand final
   int32_t new_position_ = 0;
   bool has_new_position_ = false;
 };
+
+// What the split-cells dialog proposes for the selected cells: twice the first selected row's
+// cells as columns, the selected rows as rows, merging first for a rectangle of several cells,
+// and the rows a merge leaves (the rows not selected whole, at least one).
+SplitTableCellsParameters CreateSplitTableCellsParameters(const SelectedCellsCollection& cells);
 
 }  // namespace qw

@@ -624,6 +624,34 @@ TEST_F(TableCommandsTest, SplittingCells) {
   }
 }
 
+TEST_F(TableCommandsTest, SplitDialogProposalsFollowTheSelectedBlock) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int32_t>> rows;  // per row: row, first cell, last cell
+    int32_t columns, rows_count;
+    bool merge;
+    int32_t rows_after_merge;
+  };
+  const Case kCases[] = {
+      {"one cell", {{0, 1, 1}}, 2, 1, false, 1},
+      {"two whole rows", {{0, 0, 2}, {1, 0, 2}}, 6, 2, true, 1},
+      {"two partial rows", {{0, 0, 1}, {1, 0, 1}}, 4, 2, true, 2},
+      {"not a rectangle", {{0, 0, 1}, {1, 0, 0}}, 4, 2, false, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MakeTable(3, 3);
+    SelectedCellsCollection cells;
+    for (const std::vector<int32_t>& row : c.rows)
+      cells.AddSelectedCells(TheTable().Rows().GetItem(row[0]), row[1], row[2]);
+    const SplitTableCellsParameters proposal = CreateSplitTableCellsParameters(cells);
+    EXPECT_EQ(proposal.columns_count, c.columns);
+    EXPECT_EQ(proposal.rows_count, c.rows_count);
+    EXPECT_EQ(proposal.merge_cells_before_split, c.merge);
+    EXPECT_EQ(proposal.row_count_after_merge, c.rows_after_merge);
+  }
+}
+
 TEST_F(TableCommandsTest, ContinuationCellIsNotSplitOnItsOwn) {
   MakeTable(2, 2);
   CellAt(0, 0)->SetVerticalMerging(MergingState::Restart);
