@@ -178,6 +178,42 @@ TEST_F(TableLayoutCommandsTest, BorderDroppedBetweenGridLinesAddsAGridColumn) {
   EXPECT_EQ(CheckTableInvariants(TheTable()), std::nullopt);
 }
 
+TEST_F(TableLayoutCommandsTest, DragKeepsAnAutomaticTableWidthAndSumsAFixedOne) {
+  struct Case {
+    const char* name;
+    WidthUnitType type;
+    const char* table_width;  // the type after the drag
+  };
+  const Case kCases[] = {
+      {"automatic stays", WidthUnitType::Auto, "auto"},
+      {"fixed becomes the first row's sum", WidthUnitType::ModelUnits, "mu"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Make(1, {2000, 2000});
+    TheTable().TableProperties().PreferredWidth().SetType(c.type);
+    TheTable().TableProperties().PreferredWidth().SetValue(c.type == WidthUnitType::Auto ? 0
+                                                                                         : 9999);
+    fixture_->SetViewType(RichEditViewType::PrintLayout);
+    fixture_->Model().History().Clear();
+    CaretIn(0, 0);
+    TableViewInfo& layout = LayoutTable();
+    const std::vector<int32_t>& positions = layout.GetVerticalBorderPositions().InitialPositions();
+    std::unique_ptr<VirtualTableColumn> column = ColumnOf(layout, 0);
+    ChangeTableVirtualColumnRightCommand command(
+        fixture_->Control(), *column,
+        layout.GetColumn().Bounds().left + (positions[1] + positions[2]) / 2);
+    RunChecked(command);
+    const WidthUnitInfo width = TheTable().TableProperties().PreferredWidth().Info();
+    EXPECT_EQ(Widths().substr(6, std::string(c.table_width).size()), c.table_width);
+    if (c.type == WidthUnitType::ModelUnits) {
+      const int32_t sum = CellAt(0, 0).Properties().PreferredWidth().Value() +
+                          CellAt(0, 1).Properties().PreferredWidth().Value();
+      EXPECT_EQ(width.value, sum);
+    }
+  }
+}
+
 TEST_F(TableLayoutCommandsTest, RowsWithDifferentAlignmentsRefuseTheDrag) {
   Make(2, {2000, 2000});
   TheTable().Rows().GetItem(1)->Properties().SetTableRowAlignment(
