@@ -1,0 +1,133 @@
+// The control's mouse under the offscreen platform, driven by synthetic Qt mouse and wheel
+// events on a loaded corpus document: clicks place the caret, drags and double clicks select, the
+// wheel with Ctrl zooms, and the pointer takes the states' shapes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStyleHints>
+#include <QTest>
+#include <QWheelEvent>
+#include <filesystem>
+#include <functional>
+
+#include "base/utf.h"
+#include "control/window/rich_edit_control.h"
+#include "formats/startup/document_engine_startup.h"
+#include "layout/boxes/document_layout.h"
+#include "model/document/document_model.h"
+#include "model/story/selection.h"
+#include "qt_application_environment.h"
+#include "view/core/rich_edit_view.h"
+
+namespace qw {
+namespace {
+
+const std::filesystem::path kTables =
+    std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx";
+
+bool PumpUntil(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > 5000) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+void Pump() {
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+}
+
+class ControlMouseTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
+
+  void SetUp() override {
+    control_.resize(900, 700);
+    control_.LoadDocument(Utf8ToUtf16(kTables.string()));
+    control_.show();
+    control_.activateWindow();
+    control_.setFocus();
+    ASSERT_TRUE(PumpUntil([this] {
+      RichEditView* view = control_.ActiveView();
+      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
+             view->PageViewInfos().Count() > 0;
+    }));
+    Pump();
+    // The document's first character, where the caret stands at the start.
+    QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
+    Pump();
+    const Rect caret = control_.GetCaret().Bounds();
+    start_ = QPoint(caret.left + 2, (caret.top + caret.bottom) / 2);
+  }
+  Selection& GetSelection() { return *control_.GetDocumentModelOrNull()->FullSelection(); }
+  // Presses far enough apart in time that none makes a double click with the last.
+  void Click(QPoint p) {
+    QTest::mouseClick(&control_, Qt::LeftButton, Qt::NoModifier, p);
+    Pump();
+  }
+
+  RichEditControl control_;
+  QPoint start_;
+};
+
+TEST_F(ControlMouseTest, AClickPlacesTheCaretAndADragSelects) {
+  QTest::keyClick(&control_, Qt::Key_End, Qt::ControlModifier);
+  Pump();
+  ASSERT_GT(GetSelection().Start(), 0);
+  Click(start_);
+  EXPECT_EQ(GetSelection().Start(), 0);
+  EXPECT_EQ(GetSelection().Length(), 0);
+  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+  QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, start_);
+  QMouseEvent move(QEvent::MouseMove, start_ + QPoint(120, 0), control_.mapToGlobal(start_),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&control_, &move);
+  QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, start_ + QPoint(120, 0));
+  Pump();
+  EXPECT_EQ(GetSelection().NormalizedStart(), 0);
+  EXPECT_GT(GetSelection().Length(), 3);
+}
+
+TEST_F(ControlMouseTest, ADoubleClickSelectsAWord) {
+  const QPoint in_word = start_ + QPoint(4, 0);
+  QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, in_word);
+  QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, in_word);
+  // Qt reports the second press as a double click; the controller counts it by itself.
+  QTest::mouseDClick(&control_, Qt::LeftButton, Qt::NoModifier, in_word);
+  Pump();
+  EXPECT_EQ(GetSelection().NormalizedStart(), 0);
+  EXPECT_GT(GetSelection().Length(), 1);
+}
+
+TEST_F(ControlMouseTest, CtrlAndTheWheelZoomWithoutScrolling) {
+  const float zoom = control_.ActiveView()->ZoomFactor();
+  const int before = control_.VerticalScrollBarWidget().value();
+  const QPointF at(400, 300);
+  QWheelEvent wheel(at, control_.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  // The controller reads Ctrl from the keyboard as it is now, as the platform reports it.
+  QTest::keyPress(&control_, Qt::Key_Control);
+  QApplication::sendEvent(&control_, &wheel);
+  QTest::keyRelease(&control_, Qt::Key_Control);
+  Pump();
+  if (!(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) &&
+      control_.ActiveView()->ZoomFactor() == zoom)
+    GTEST_SKIP() << "the platform does not report the Ctrl key as held";
+  EXPECT_NEAR(control_.ActiveView()->ZoomFactor(), zoom + 0.1F, 1e-4);
+  EXPECT_EQ(control_.VerticalScrollBarWidget().value(), before);
+}
+
+TEST_F(ControlMouseTest, ThePointerIsAnIBeamOverTheText) {
+  QTest::mouseMove(&control_, start_);
+  Pump();
+  QMouseEvent move(QEvent::MouseMove, start_ + QPoint(3, 0), control_.mapToGlobal(start_),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&control_, &move);
+  EXPECT_EQ(control_.cursor().shape(), Qt::IBeamCursor);
+}
+
+}  // namespace
+}  // namespace qw
