@@ -314,7 +314,8 @@ bool RichEditMouseController::MouseWheel(ShiftState shift, int32_t wheel_delta, 
   const std::shared_ptr<RichEditMouseCustomState> keep = state_;
   if (keep == nullptr) return true;
   if (!keep->SuppressDefaultMouseWheelProcessing()) {
-    if (owner_.KeyboardModifiers().Contains(ShiftStateItem::Ctrl)) {
+    // The wheel event carries the keys as they were when it came.
+    if (shift.Contains(ShiftStateItem::Ctrl)) {
       Zoom(wheel_delta > 0, ZoomStep(wheel_delta));
     } else {
       PerformDefaultMouseWheel(args);

@@ -194,9 +194,10 @@ TEST_F(MouseControllerTest, TheMiddleButtonChangesNeitherCountNorState) {
 }
 
 TEST_F(MouseControllerTest, CtrlAndTheWheelZoomByATenthANotchAndStillReachTheState) {
-  owner_.modifiers.Include(ShiftStateItem::Ctrl);
-  EXPECT_TRUE(controller_.MouseWheel({}, 120, {0, 0}));
-  EXPECT_TRUE(controller_.MouseWheel({}, -240, {0, 0}));
+  ShiftState ctrl;
+  ctrl.Include(ShiftStateItem::Ctrl);
+  EXPECT_TRUE(controller_.MouseWheel(ctrl, 120, {0, 0}));
+  EXPECT_TRUE(controller_.MouseWheel(ctrl, -240, {0, 0}));
   EXPECT_EQ(controller_.log, (std::vector<std::string>{"zoom in 0.100000", "zoom out 0.200000"}));
   EXPECT_EQ(log_, (std::vector<std::string>{"wheel", "wheel"}));
   struct Row {

@@ -108,14 +108,8 @@ TEST_F(ControlMouseTest, CtrlAndTheWheelZoomWithoutScrolling) {
   const QPointF at(400, 300);
   QWheelEvent wheel(at, control_.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
                     Qt::ControlModifier, Qt::NoScrollPhase, false);
-  // The controller reads Ctrl from the keyboard as it is now, as the platform reports it.
-  QTest::keyPress(&control_, Qt::Key_Control);
   QApplication::sendEvent(&control_, &wheel);
-  QTest::keyRelease(&control_, Qt::Key_Control);
   Pump();
-  if (!(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) &&
-      control_.ActiveView()->ZoomFactor() == zoom)
-    GTEST_SKIP() << "the platform does not report the Ctrl key as held";
   EXPECT_NEAR(control_.ActiveView()->ZoomFactor(), zoom + 0.1F, 1e-4);
   EXPECT_EQ(control_.VerticalScrollBarWidget().value(), before);
 }
