@@ -178,9 +178,13 @@ class RichEditControlBase::KeyboardOwner final : public IKeyboardControllerOwner
   ControlCursor Cursor() const override { return FromQtCursor(control_.cursor().shape()); }
   void SetCursor(ControlCursor value) override { control_.setCursor(ToQtCursor(value)); }
   bool IsHyperlinkActive() const override {
-    // The pointer over a hyperlink is the mouse controller's to know; until it reports one, only
-    // the modifier keys count, which alone never show the hand.
-    return false;
+    // The mouse controller knows the field under the pointer.
+    const auto* mouse = dynamic_cast<const RichEditMouseController*>(&inner_.MouseController());
+    const Field* field = mouse != nullptr ? mouse->ActiveObject() : nullptr;
+    const auto* story =
+        static_cast<const PieceTable*>(inner_.GetDocumentModel().ActivePieceTable());
+    return field != nullptr && story != nullptr && story->IsHyperlinkField(*field) &&
+           inner_.IsHyperlinkModifierKeysPress();
   }
   bool IsAltGrDown() const override { return control_.alt_gr_down_; }
   uint32_t TickCount() const override { return control_.TickCount(); }

@@ -15,7 +15,11 @@
 #include "control/window/rich_edit_control.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
+#include "model/core/control_event_args.h"
+#include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/story/field.h"
 #include "model/story/selection.h"
 #include "qt_application_environment.h"
 #include "view/core/rich_edit_view.h"
@@ -25,6 +29,8 @@ namespace {
 
 const std::filesystem::path kTables =
     std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx";
+const std::filesystem::path kLinks =
+    std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-links.docx";
 
 bool PumpUntil(const std::function<bool()>& done) {
   QElapsedTimer timer;
@@ -44,9 +50,10 @@ class ControlMouseTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitializeDocumentEngine(); }
 
-  void SetUp() override {
+  void SetUp() override { Load(kTables); }
+  void Load(const std::filesystem::path& file) {
     control_.resize(900, 700);
-    control_.LoadDocument(Utf8ToUtf16(kTables.string()));
+    control_.LoadDocument(Utf8ToUtf16(file.string()));
     control_.show();
     control_.activateWindow();
     control_.setFocus();
@@ -61,6 +68,18 @@ class ControlMouseTest : public ::testing::Test {
     Pump();
     const Rect caret = control_.GetCaret().Bounds();
     start_ = QPoint(caret.left + 2, (caret.top + caret.bottom) / 2);
+  }
+  // The window point inside the character at the log position of the main story.
+  QPoint PointAt(int32_t log_position) {
+    GetSelection().BeginUpdate();
+    GetSelection().SetStart(log_position);
+    GetSelection().SetEnd(log_position);
+    GetSelection().EndUpdate();
+    Pump();
+    control_.ActiveView()->EnsureCaretVisible(true);
+    Pump();
+    const Rect caret = control_.GetCaret().Bounds();
+    return {caret.left + 2, (caret.top + caret.bottom) / 2};
   }
   Selection& GetSelection() { return *control_.GetDocumentModelOrNull()->FullSelection(); }
   // Presses far enough apart in time that none makes a double click with the last.
@@ -112,6 +131,29 @@ TEST_F(ControlMouseTest, CtrlAndTheWheelZoomWithoutScrolling) {
   Pump();
   EXPECT_NEAR(control_.ActiveView()->ZoomFactor(), zoom + 0.1F, 1e-4);
   EXPECT_EQ(control_.VerticalScrollBarWidget().value(), before);
+}
+
+TEST_F(ControlMouseTest, AClickOnAHyperlinkRaisesTheClickEvent) {
+  Load(kLinks);
+  PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
+  const Field* link = nullptr;
+  for (int32_t i = 0; i < story.Fields().Count() && link == nullptr; ++i)
+    if (story.IsHyperlinkField(*story.Fields()[i])) link = story.Fields()[i];
+  ASSERT_NE(link, nullptr);
+  const int32_t at =
+      DocumentModelPosition::FromRunStart(&story, link->Result().Start()).LogPosition() + 1;
+  const QPoint p = PointAt(at);
+  int32_t clicks = 0;
+  control_.GetInnerControl()->HyperlinkClick().Add(
+      [&clicks](IRichEditControl*, RichEditHyperlinkClickEventArgs& args) {
+        ++clicks;
+        // Taken here: nothing is opened.
+        args.SetHandled(true);
+      });
+  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+  Click(p);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(GetSelection().Length(), 0);
 }
 
 TEST_F(ControlMouseTest, ThePointerIsAnIBeamOverTheText) {
