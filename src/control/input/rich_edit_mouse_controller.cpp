@@ -370,60 +370,52 @@ int32_t LinesOffset(const DocumentModel* model, float lines, int32_t screen) {
 
 }  // namespace
 
-int32_t RichEditMouseController::CalculateVerticalLinesOffset(float lines) const {
+int32_t RichEditMouseController::CalculateLinesOffset(float lines, bool vertical) const {
   const RichEditView* view = ActiveView();
   int32_t screen = 0;
   if (view != nullptr) {
     const PageViewInfoGenerator& generator = view->PageViewInfoGenerator();
     const float scale = generator.ScaleFactor() > 0 ? generator.ScaleFactor() : 1.0F;
+    const Rect& port = generator.ViewPortBounds();
     screen = static_cast<int32_t>(
-        std::lround(static_cast<float>(generator.ViewPortBounds().Height()) / scale));
-  }
-  return LinesOffset(owner_.GetDocumentModel(), lines, screen);
-}
-
-int32_t RichEditMouseController::CalculateHorizontalLinesOffset(float lines) const {
-  const RichEditView* view = ActiveView();
-  int32_t screen = 0;
-  if (view != nullptr) {
-    const PageViewInfoGenerator& generator = view->PageViewInfoGenerator();
-    const float scale = generator.ScaleFactor() > 0 ? generator.ScaleFactor() : 1.0F;
-    screen = static_cast<int32_t>(
-        std::lround(static_cast<float>(generator.ViewPortBounds().Width()) / scale));
+        std::lround(static_cast<float>(vertical ? port.Height() : port.Width()) / scale));
   }
   return LinesOffset(owner_.GetDocumentModel(), lines, screen);
 }
 
 void RichEditMouseController::ScrollVerticallyByLines(float lines) {
-  ScrollVerticallyByLogicalOffset(CalculateVerticalLinesOffset(lines));
+  ScrollVerticallyByLogicalOffset(CalculateLinesOffset(lines, true));
 }
 
 void RichEditMouseController::ScrollHorizontallyByLines(float lines) {
-  ScrollHorizontallyByPhysicalOffset(CalculateHorizontalLinesOffset(lines));
+  ScrollHorizontallyByPhysicalOffset(CalculateLinesOffset(lines, false));
 }
 
-void RichEditMouseController::ScrollVerticallyByLogicalOffset(int32_t offset) {
-  IRichEditControl* control = owner_.Control();
-  if (control == nullptr || ActiveView() == nullptr) return;
-  ScrollVerticallyByLogicalOffsetCommand command(*control);
-  command.SetLogicalOffset(offset);
+namespace {
+
+// Runs a scroll command of the control by `offset`; nothing without a control or a view.
+template <class C>
+void RunScroll(IMouseControllerOwner& owner, void (C::*set_offset)(int32_t), int32_t offset) {
+  IRichEditControl* control = owner.Control();
+  if (control == nullptr || owner.ActiveView() == nullptr) return;
+  C command(*control);
+  (command.*set_offset)(offset);
   command.Execute();
+}
+
+}  // namespace
+
+void RichEditMouseController::ScrollVerticallyByLogicalOffset(int32_t offset) {
+  RunScroll(owner_, &ScrollVerticallyByLogicalOffsetCommand::SetLogicalOffset, offset);
 }
 
 void RichEditMouseController::ScrollVerticallyByPhysicalOffset(int32_t offset) {
-  IRichEditControl* control = owner_.Control();
-  if (control == nullptr || ActiveView() == nullptr) return;
-  ScrollVerticallyByPhysicalOffsetEnsurePageGenerationCommand command(*control);
-  command.SetPhysicalOffset(offset);
-  command.Execute();
+  RunScroll(owner_, &ScrollVerticallyByPhysicalOffsetEnsurePageGenerationCommand::SetPhysicalOffset,
+            offset);
 }
 
 void RichEditMouseController::ScrollHorizontallyByPhysicalOffset(int32_t offset) {
-  IRichEditControl* control = owner_.Control();
-  if (control == nullptr || ActiveView() == nullptr) return;
-  ScrollHorizontallyByPhysicalOffsetCommand command(*control);
-  command.SetPhysicalOffset(offset);
-  command.Execute();
+  RunScroll(owner_, &ScrollHorizontallyByPhysicalOffsetCommand::SetPhysicalOffset, offset);
 }
 
 // ---- Cancel, popup, drag and drop

@@ -263,9 +263,8 @@ class RichEditMouseController : public CustomMouseController {
   // The view scrolled by lines of the wheel; negative up or left.
   void ScrollVerticallyByLines(float lines);
   void ScrollHorizontallyByLines(float lines);
-  // The offsets the wheel scrolls by, layout units, signed.
-  int32_t CalculateVerticalLinesOffset(float lines) const;
-  int32_t CalculateHorizontalLinesOffset(float lines) const;
+  // The offset the wheel scrolls by, layout units, signed; at most one screen.
+  int32_t CalculateLinesOffset(float lines, bool vertical) const;
   // What the auto scroller scrolls by, layout units.
   virtual void ScrollVerticallyByPhysicalOffset(int32_t offset);
   virtual void ScrollHorizontallyByPhysicalOffset(int32_t offset);

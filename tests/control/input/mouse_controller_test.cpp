@@ -211,8 +211,8 @@ TEST_F(MouseControllerTest, CtrlAndTheWheelZoomByATenthANotchAndStillReachTheSta
 
 TEST_F(MouseControllerTest, TheWheelScrollsItsLinesAndAtMostOneScreen) {
   // One notch of three lines is one wheel step: 150 documents, 48 pixels.
-  EXPECT_EQ(controller_.CalculateVerticalLinesOffset(1.0F), 48);
-  EXPECT_EQ(controller_.CalculateVerticalLinesOffset(-2.0F), -96);
+  EXPECT_EQ(controller_.CalculateLinesOffset(1.0F, true), 48);
+  EXPECT_EQ(controller_.CalculateLinesOffset(-2.0F, true), -96);
   controller_.MouseWheel({}, -120, {0, 0});
   controller_.MouseWheel({}, 120, {0, 0});
   EXPECT_EQ(controller_.log, (std::vector<std::string>{"lines 48", "lines -48"}));

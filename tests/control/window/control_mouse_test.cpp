@@ -32,19 +32,8 @@ const std::filesystem::path kTables =
 const std::filesystem::path kLinks =
     std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-links.docx";
 
-bool PumpUntil(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 5000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
-void Pump() {
-  for (int i = 0; i < 20; ++i) QApplication::processEvents();
-}
+using testing::Pump;
+using testing::PumpUntil;
 
 class ControlMouseTest : public ::testing::Test {
  protected:
