@@ -21,6 +21,8 @@
 #include "model/document/piece_table.h"
 #include "model/story/field.h"
 #include "model/story/selection.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 #include "qt_application_environment.h"
 #include "view/core/rich_edit_view.h"
 
@@ -143,6 +145,37 @@ TEST_F(ControlMouseTest, AClickOnAHyperlinkRaisesTheClickEvent) {
   Click(p);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(GetSelection().Length(), 0);
+}
+
+TEST_F(ControlMouseTest, ACharacterSelectionDraggedIntoATableSelectsWholeRows) {
+  PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
+  const Table& table = *FindStoryTables(story)->Tables().First();
+  const int32_t first = table.FirstRow()->FirstCell()->StartParagraphIndex();
+  ASSERT_GT(first, 0) << "the document begins with text before its first table";
+  const auto& paragraphs = story.Paragraphs();
+  const QPoint in_first_row = PointAt(paragraphs[first]->LogPosition() + 1);
+  const int32_t row_end =
+      paragraphs[table.FirstRow()->LastCell()->EndParagraphIndex()]->EndLogPosition() + 1;
+  QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
+  Pump();
+  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+  QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, start_);
+  for (const QPoint& p : {start_ + QPoint(30, 0), in_first_row}) {
+    QMouseEvent move(QEvent::MouseMove, p, control_.mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&control_, &move);
+  }
+  // The row as a whole, from the original start.
+  EXPECT_EQ(GetSelection().NormalizedStart(), 0);
+  EXPECT_EQ(GetSelection().NormalizedEnd(), row_end);
+  // Back out of the table: characters again, from the same start.
+  const QPoint back = start_ + QPoint(30, 0);
+  QMouseEvent out(QEvent::MouseMove, back, control_.mapToGlobal(back), Qt::NoButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(&control_, &out);
+  EXPECT_EQ(GetSelection().NormalizedStart(), 0);
+  EXPECT_LT(GetSelection().NormalizedEnd(), paragraphs[first]->LogPosition());
+  QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, back);
 }
 
 TEST_F(ControlMouseTest, ThePointerIsAnIBeamOverTheText) {
