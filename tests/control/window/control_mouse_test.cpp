@@ -178,6 +178,28 @@ TEST_F(ControlMouseTest, ACharacterSelectionDraggedIntoATableSelectsWholeRows) {
   QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, back);
 }
 
+TEST_F(ControlMouseTest, AWordSelectionEnteringATableSelectsRowsWithTheIBeam) {
+  PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
+  const Table& table = *FindStoryTables(story)->Tables().First();
+  const auto& paragraphs = story.Paragraphs();
+  const QPoint in_first_row =
+      PointAt(paragraphs[table.FirstRow()->FirstCell()->StartParagraphIndex()]->LogPosition() + 1);
+  const int32_t row_end =
+      paragraphs[table.FirstRow()->LastCell()->EndParagraphIndex()]->EndLogPosition() + 1;
+  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+  // A double click held down: the controller counts the second press in place.
+  QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, start_);
+  QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, start_);
+  QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, start_);
+  QMouseEvent move(QEvent::MouseMove, in_first_row, control_.mapToGlobal(in_first_row),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&control_, &move);
+  EXPECT_EQ(GetSelection().NormalizedStart(), 0);
+  EXPECT_EQ(GetSelection().NormalizedEnd(), row_end);
+  EXPECT_EQ(control_.cursor().shape(), Qt::IBeamCursor);
+  QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, in_first_row);
+}
+
 TEST_F(ControlMouseTest, ThePointerIsAnIBeamOverTheText) {
   QTest::mouseMove(&control_, start_);
   Pump();
