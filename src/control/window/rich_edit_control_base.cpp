@@ -326,6 +326,9 @@ void RichEditControlBase::DestroyInnerControl() {
     if (RichEditView* view = held_views_.back()) view->ResumeFormatting();
     held_views_.pop_back();
   }
+  // While a header, footer or text box is edited, leaving the view returns to the main story,
+  // and the view asks this control for the inner control: it must still be there.
+  inner_control_->ReleaseActiveView();
   inner_control_->StopFormatting();
   sync_service_->Unsubscribe(inner_control_.get());
   drag_caret_.reset();
