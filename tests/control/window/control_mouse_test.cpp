@@ -24,6 +24,7 @@
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "qt_application_environment.h"
+#include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
 
 namespace qw {
@@ -31,6 +32,8 @@ namespace {
 
 const std::filesystem::path kTables =
     std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx";
+const std::filesystem::path kHeaders =
+    std::filesystem::path(QW_CORPUS_DIR) / "docx" / "poi-headerFooter.docx";
 const std::filesystem::path kLinks =
     std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-links.docx";
 
@@ -41,7 +44,8 @@ class ControlMouseTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitializeDocumentEngine(); }
 
-  void SetUp() override { Load(kTables); }
+  void SetUp() override { Load(Document()); }
+  virtual std::filesystem::path Document() const { return kTables; }
   void Load(const std::filesystem::path& file) {
     control_.resize(900, 700);
     control_.LoadDocument(Utf8ToUtf16(file.string()));
@@ -71,6 +75,30 @@ class ControlMouseTest : public ::testing::Test {
     Pump();
     const Rect caret = control_.GetCaret().Bounds();
     return {caret.left + 2, (caret.top + caret.bottom) / 2};
+  }
+  // Double-clicks the first page's header, found in the print layout, in the view of the type;
+  // true when the header became the edited story.
+  bool DoubleClickOnTheHeaderIn(RichEditViewType type) {
+    RichEditView& print = *control_.ActiveView();
+    const PageViewInfo* info = print.PageViewInfos().GetItem(0);
+    const HeaderPageArea* header = info->GetPage()->Header();
+    EXPECT_NE(header, nullptr);
+    if (header == nullptr) return false;
+    const Rect pixels = control_.GetPixelPhysicalBounds(info, header->Bounds());
+    const QPoint at((pixels.left + pixels.right) / 2, (pixels.top + pixels.bottom) / 2);
+    if (type != RichEditViewType::PrintLayout) {
+      control_.SetActiveViewTypeValue(type);
+      EXPECT_TRUE(PumpUntil([this] { return control_.ActiveView()->PageViewInfos().Count() > 0; }));
+      Pump();
+    }
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, at);
+    Pump();
+    DocumentModel& model = *control_.GetDocumentModelOrNull();
+    return model.ActivePieceTable() != model.MainPieceTable();
   }
   Selection& GetSelection() { return *control_.GetDocumentModelOrNull()->FullSelection(); }
   // Presses far enough apart in time that none makes a double click with the last.
@@ -198,6 +226,20 @@ TEST_F(ControlMouseTest, AWordSelectionEnteringATableSelectsRowsWithTheIBeam) {
   EXPECT_EQ(GetSelection().NormalizedEnd(), row_end);
   EXPECT_EQ(control_.cursor().shape(), Qt::IBeamCursor);
   QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, in_first_row);
+}
+
+// Opened in a fresh control: reloading a control whose pages are laid out reads the old pages.
+class ControlMouseHeaderTest : public ControlMouseTest {
+ protected:
+  std::filesystem::path Document() const override { return kHeaders; }
+};
+
+TEST_F(ControlMouseHeaderTest, ADoubleClickOnTheHeaderEditsItInThePrintLayout) {
+  EXPECT_TRUE(DoubleClickOnTheHeaderIn(RichEditViewType::PrintLayout));
+}
+
+TEST_F(ControlMouseHeaderTest, ADoubleClickWhereTheHeaderWasKeepsTheMainStoryInTheDraft) {
+  EXPECT_FALSE(DoubleClickOnTheHeaderIn(RichEditViewType::Draft));
 }
 
 TEST_F(ControlMouseTest, ThePointerIsAnIBeamOverTheText) {
