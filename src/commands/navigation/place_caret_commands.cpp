@@ -10,6 +10,7 @@
 #include "layout/tables/table_view_infos.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/story/piece_table_iterators.h"
@@ -40,6 +41,10 @@ void PlaceCaretToPhysicalPointCommand::ExecuteCore() {
       result->Character()->GetFirstPosition(*result->PieceTable()).LogPosition();
   {
     DocumentModelUpdateScope update(GetDocumentModel());
+    // A drag keeps the empty item it began with (a new item of a multiple selection) alive to
+    // the end of the update.
+    if (suppress_clear_outdated_items_ && GetDocumentModel().DeferredChanges() != nullptr)
+      GetDocumentModel().DeferredChanges()->SetSuppressClearOutdatedSelectionItems(true);
     ChangeSelectionAtPoint(*GetDocumentModel().FullSelection(), log_position, *result);
     if (update_caret_x_) ApplyPreferredPageIndex(PageIndexOf(*result));
   }

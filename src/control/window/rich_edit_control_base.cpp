@@ -27,8 +27,10 @@
 #include "commands/core/view_commands.h"
 #include "commands/editing/insert_commands.h"
 #include "commands/navigation/caret_visibility_commands.h"
+#include "control/input/rich_edit_mouse_controller.h"
 #include "control/server/control_options.h"
 #include "control/server/measurement_and_drawing_strategy.h"
+#include "control/window/mouse_cursors.h"
 #include "control/window/qt_file_dialogs.h"
 #include "control/window/qt_ui_dispatcher.h"
 #include "control/window/shortcut_command_classes.h"
@@ -176,9 +178,13 @@ class RichEditControlBase::KeyboardOwner final : public IKeyboardControllerOwner
   ControlCursor Cursor() const override { return FromQtCursor(control_.cursor().shape()); }
   void SetCursor(ControlCursor value) override { control_.setCursor(ToQtCursor(value)); }
   bool IsHyperlinkActive() const override {
-    // The pointer over a hyperlink is the mouse controller's to know; until it reports one, only
-    // the modifier keys count, which alone never show the hand.
-    return false;
+    // The mouse controller knows the field under the pointer.
+    const auto* mouse = dynamic_cast<const RichEditMouseController*>(&inner_.MouseController());
+    const Field* field = mouse != nullptr ? mouse->ActiveObject() : nullptr;
+    const auto* story =
+        static_cast<const PieceTable*>(inner_.GetDocumentModel().ActivePieceTable());
+    return field != nullptr && story != nullptr && story->IsHyperlinkField(*field) &&
+           inner_.IsHyperlinkModifierKeysPress();
   }
   bool IsAltGrDown() const override { return control_.alt_gr_down_; }
   uint32_t TickCount() const override { return control_.TickCount(); }
@@ -186,6 +192,86 @@ class RichEditControlBase::KeyboardOwner final : public IKeyboardControllerOwner
  private:
   RichEditControlBase& control_;
   InnerRichEditControl& inner_;
+};
+
+// What the mouse controller asks of the control: the view and its bounds, the platform's drag
+// distance, double-click time, wheel lines and key state, the pointer and its shape, and the
+// inner control's hyperlink handling.
+class RichEditControlBase::MouseOwner final : public IMouseControllerOwner {
+ public:
+  MouseOwner(RichEditControlBase& control, InnerRichEditControl& inner)
+      : control_(control), inner_(inner) {}
+  IRichEditControl* Control() override {
+    return control_.inner_control_ != nullptr ? &control_ : nullptr;
+  }
+  RichEditView* ActiveView() const override {
+    return control_.inner_control_ != nullptr ? inner_.ActiveView() : nullptr;
+  }
+  DocumentModel* GetDocumentModel() const override {
+    return control_.inner_control_ != nullptr ? &inner_.GetDocumentModel() : nullptr;
+  }
+  Rect ViewBounds() const override { return control_.ViewBounds(); }
+  float DpiX() const override { return control_.DpiX(); }
+  float DpiY() const override { return control_.DpiY(); }
+  std::unique_ptr<IMouseTimer> CreateTimer(int32_t interval,
+                                           std::function<void()> on_tick) override {
+    return std::make_unique<Timer>(interval, std::move(on_tick));
+  }
+  Size DragSize() const override {
+    const int32_t distance = QGuiApplication::styleHints()->startDragDistance();
+    return {distance, distance};
+  }
+  int32_t DoubleClickTime() const override {
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  }
+  int32_t WheelScrollLines() const override {
+    return std::max(1, QGuiApplication::styleHints()->wheelScrollLines());
+  }
+  ShiftState KeyboardModifiers() const override {
+    return qt::ShiftStateFromQt(QGuiApplication::queryKeyboardModifiers());
+  }
+  Point CursorPosition() const override {
+    const QPoint p = control_.mapFromGlobal(QCursor::pos());
+    return {p.x(), p.y()};
+  }
+  Point ScreenToClient(Point screen) const override {
+    const QPoint p = control_.mapFromGlobal(QPoint(screen.x, screen.y));
+    return {p.x(), p.y()};
+  }
+  RichEditCursor Cursor() const override { return cursor_; }
+  void SetCursor(RichEditCursor value) override {
+    if (value == cursor_ && control_.testAttribute(Qt::WA_SetCursor)) return;
+    cursor_ = value;
+    control_.setCursor(ToQCursor(value));
+  }
+  void UpdateCaret() override {
+    if (control_.inner_control_ != nullptr) control_.UpdateCaret();
+  }
+  bool ReadOnly() const override { return inner_.ReadOnly(); }
+  bool IsHyperlinkModifierKeysPress() const override {
+    return inner_.IsHyperlinkModifierKeysPress();
+  }
+  bool OnHyperlinkClick(const Field& field, bool require_modifier_keys) override {
+    return inner_.OnHyperlinkClick(field, require_modifier_keys);
+  }
+
+ private:
+  class Timer final : public IMouseTimer {
+   public:
+    Timer(int32_t interval, std::function<void()> on_tick) : timer_(std::move(on_tick)) {
+      timer_.SetInterval(interval);
+    }
+    void Start() override { timer_.Start(); }
+    void Stop() override { timer_.Stop(); }
+    bool IsActive() const override { return timer_.IsActive(); }
+
+   private:
+    ControlTimer timer_;
+  };
+
+  RichEditControlBase& control_;
+  InnerRichEditControl& inner_;
+  RichEditCursor cursor_ = RichEditCursor::Default;
 };
 
 RichEditControlBase::RichEditControlBase(QWidget* parent)
@@ -240,6 +326,9 @@ void RichEditControlBase::DestroyInnerControl() {
     if (RichEditView* view = held_views_.back()) view->ResumeFormatting();
     held_views_.pop_back();
   }
+  // While a header, footer or text box is edited, leaving the view returns to the main story,
+  // and the view asks this control for the inner control: it must still be there.
+  inner_control_->ReleaseActiveView();
   inner_control_->StopFormatting();
   sync_service_->Unsubscribe(inner_control_.get());
   drag_caret_.reset();
@@ -247,6 +336,7 @@ void RichEditControlBase::DestroyInnerControl() {
   background_painter_.reset();
   inner_control_.reset();
   keyboard_owner_.reset();
+  mouse_owner_.reset();
   vertical_bar_.reset();
   horizontal_bar_.reset();
 }
@@ -680,7 +770,8 @@ std::unique_ptr<CustomKeyboardController> RichEditControlBase::CreateKeyboardCon
 
 std::unique_ptr<CustomMouseController> RichEditControlBase::CreateMouseController(
     InnerRichEditControl& inner_control) {
-  return IInnerRichEditControlOwner::CreateMouseController(inner_control);
+  mouse_owner_ = std::make_unique<MouseOwner>(*this, inner_control);
+  return std::make_unique<RichEditMouseController>(*mouse_owner_);
 }
 
 void RichEditControlBase::UpdateViewPainters(RichEditView& view) {
@@ -1195,6 +1286,11 @@ void RichEditControlBase::keyPressEvent(QKeyEvent* event) {
   uint16_t key = qt::VirtualKeyFromQt(event->key(), event->modifiers());
   const ShiftState shift = qt::ShiftStateFromQt(event->modifiers());
   if (on_key_down_) on_key_down_(key, shift);
+  // Escape cancels a drag of the mouse before it reaches the keyboard's commands.
+  if (event->key() == Qt::Key_Escape) {
+    auto* mouse = dynamic_cast<RichEditMouseController*>(&inner_control_->MouseController());
+    if (mouse != nullptr && mouse->HandleEscapeKey()) return;
+  }
   if (key == kVkTab && !want_tabs_) key = 0;
   if (key == kVkReturn && !want_returns_) key = 0;
   const bool cleared = key == 0 && event->key() != 0 && !event->text().isEmpty() &&
@@ -1293,21 +1389,12 @@ void RichEditControlBase::mouseReleaseEvent(QMouseEvent* event) {
 void RichEditControlBase::wheelEvent(QWheelEvent* event) {
   event->accept();
   if (inner_control_ == nullptr) return;
+  // The mouse controller zooms with Ctrl and scrolls otherwise.
   const qt::WheelTurn turn = qt::WheelTurnFromQt(*event);
-  if ((event->modifiers() & Qt::ControlModifier) != 0) {
-    ZoomBy(turn.delta);
-    return;
-  }
+  ShiftState shift = qt::ShiftStateFromQt(event->modifiers(), event->buttons());
+  if (turn.horizontal) shift.Include(ShiftStateItem::Horizontal);
   const QPoint p = event->position().toPoint();
-  if (inner_control_->MouseController().MouseWheel(qt::ShiftStateFromQt(event->modifiers()),
-                                                   turn.delta, {p.x(), p.y()}))
-    return;
-  if (turn.horizontal || ActiveView() == nullptr) return;
-  // No mouse mode took the wheel: it scrolls the document, the desktop's lines a notch.
-  ScrollVerticallyByPhysicalOffsetEnsurePageGenerationCommand command(*this);
-  const int32_t lines = std::max(1, QApplication::wheelScrollLines());
-  command.SetPhysicalOffset(-command.PhysicalOffset() * lines * turn.delta / 120);
-  command.Execute();
+  inner_control_->MouseController().MouseWheel(shift, turn.delta, {p.x(), p.y()});
 }
 
 void RichEditControlBase::ZoomBy(int32_t delta) {

@@ -344,6 +344,7 @@ class RichEditControlBase : public VCLControl,
 
  private:
   class KeyboardOwner;
+  class MouseOwner;
 
   void SubscribeInnerControlEvents();
   // What the view lays out again after a model update, and where its caret and selection are.
@@ -356,6 +357,7 @@ class RichEditControlBase : public VCLControl,
 
   std::unique_ptr<InnerRichEditControl> inner_control_;
   std::unique_ptr<KeyboardOwner> keyboard_owner_;
+  std::unique_ptr<MouseOwner> mouse_owner_;
   std::unique_ptr<QtUiDispatcher> dispatcher_;
   std::unique_ptr<UIThreadSyncService> sync_service_;
   std::unique_ptr<Caret> caret_;

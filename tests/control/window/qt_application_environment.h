@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <functional>
 #include <memory>
 
 namespace qw::testing {
@@ -20,5 +22,20 @@ class QtApplicationEnvironment final : public ::testing::Environment {
   char* argv_[2] = {name_, nullptr};
   std::unique_ptr<QApplication> application_;
 };
+
+// Runs the event loop until `done` holds; false after five seconds.
+inline bool PumpUntil(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > 5000) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+inline void Pump() {
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+}
 
 }  // namespace qw::testing

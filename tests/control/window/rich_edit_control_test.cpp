@@ -32,20 +32,8 @@ namespace {
 const std::filesystem::path kTables =
     std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx";
 
-// Runs the event loop until `done` holds; false after five seconds.
-bool PumpUntil(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 5000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
-void Pump() {
-  for (int i = 0; i < 20; ++i) QApplication::processEvents();
-}
+using testing::Pump;
+using testing::PumpUntil;
 
 class RichEditControlTest : public ::testing::Test {
  protected:

@@ -1,0 +1,39 @@
+// Dragging the selection inside the control: each move finds the drop position under the
+// pointer, the release moves the selected content there (a copy with Ctrl held) as one undoable
+// step, and Escape or a release over the selection itself drops nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "control/input/rich_edit_mouse_controller.h"
+
+namespace qw {
+
+class DragContentManuallyMouseHandlerState final : public RichEditMouseCustomState {
+ public:
+  using RichEditMouseCustomState::RichEditMouseCustomState;
+
+  bool AutoScrollEnabled() const override { return true; }
+  void HandleMouseMove(const MouseEventArgs& args) override;
+  void HandleMouseUp(const MouseEventArgs& args) override;
+  void HandleMouseWheel(const MouseEventArgs& args) override { ContinueDrag(args); }
+  void ContinueSelection(const MouseEventArgs& args) override { ContinueDrag(args); }
+  // Ends the drag without dropping; the pointer's shape follows what is under it again.
+  bool HandleEscape() override;
+
+  // The drop position under the pointer, -1 where nothing may be dropped (off the active story,
+  // or on the dragged selection or its edges).
+  int32_t CalculateDropPosition(Point point);
+  // {Copy} with Ctrl held, else {Move}.
+  static DragDropEffects CalculateEffect(ShiftState shift);
+  // The last drop position the pointer found, -1 none.
+  int32_t CaretLogPosition() const { return caret_log_position_; }
+
+ private:
+  void ContinueDrag(const MouseEventArgs& args);
+  bool CommitDrop(const MouseEventArgs& args);
+
+  int32_t caret_log_position_ = -1;
+};
+
+}  // namespace qw

@@ -1,0 +1,413 @@
+#include "control/input/mouse_default_state.h"
+
+#include <utility>
+
+#include "commands/navigation/place_caret_commands.h"
+#include "commands/navigation/select_commands.h"
+#include "commands/navigation/selection_command.h"
+#include "commands/navigation/selection_validators.h"
+#include "control/input/continue_selection_states.h"
+#include "control/input/drag_content_states.h"
+#include "layout/boxes/box.h"
+#include "layout/hittest/box_hit_test_calculator.h"
+#include "model/core/document_model_position.h"
+#include "model/core/rich_edit_options.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/section.h"
+#include "model/story/field.h"
+#include "model/story/piece_table_iterators.h"
+#include "model/story/selection.h"
+#include "model/story/text_runs.h"
+#include "model/story/visible_text_filter.h"
+#include "view/core/rich_edit_control.h"
+#include "view/core/rich_edit_view.h"
+#include "view/options/inner_control.h"
+#include "view/options/rich_edit_control_options_base.h"
+
+namespace qw {
+
+namespace {
+
+bool IsLeftAlone(const MouseButtons& buttons) {
+  MouseButtons left;
+  left.Include(MouseButton::Left);
+  return buttons == left;
+}
+
+int32_t FirstPositionOfHit(const BoxHitTestResult& result) {
+  auto* story = result.PieceTable();
+  const Box* box = result.GetBox() != nullptr && result.GetBox()->IsInlinePicture()
+                       ? result.GetBox()
+                   : result.Character() != nullptr ? static_cast<const Box*>(result.Character())
+                                                   : result.GetBox();
+  if (story == nullptr || box == nullptr) return -1;
+  return box->GetFirstPosition(*story).LogPosition();
+}
+
+// The range the iterator's element around the position spans.
+std::pair<int32_t, int32_t> ElementAround(PieceTableIterator& iterator, PieceTable& story,
+                                          int32_t log_position) {
+  const DocumentModelPosition at = DocumentModelPosition::FromLogPosition(&story, log_position);
+  const DocumentModelPosition start = iterator.IsNewElement(at) ? at : iterator.MoveBack(at);
+  const DocumentModelPosition end = iterator.MoveForward(at);
+  return {start.LogPosition(), end.LogPosition()};
+}
+
+}  // namespace
+
+// ---- Presses
+
+void RichEditMouseDefaultState::HandleMouseDown(const MouseEventArgs& args) {
+  if (!IsLeftAlone(args.buttons)) return;
+  std::unique_ptr<BoxHitTestResult> result = CalculateHitTest(args.mouse_pos);
+  if (result != nullptr) HandleMouseDown(*result, args);
+}
+
+bool RichEditMouseDefaultState::IsInActiveStory(const BoxHitTestResult& result) const {
+  return result.PieceTable() != nullptr && result.PieceTable() == ActivePieceTable();
+}
+
+void RichEditMouseDefaultState::HandleMouseDown(const BoxHitTestResult& result,
+                                                const MouseEventArgs& args) {
+  PieceTable* story = ActivePieceTable();
+  if (story == nullptr || Control() == nullptr) return;
+  EnhancedSelectionManager manager(*story);
+  Selection& selection = *GetDocumentModel()->FullSelection();
+  if (manager.ShouldSelectEntireRow(result)) {
+    BeginLineSelection(result);
+    return;
+  }
+  if (args.shift.Contains(ShiftStateItem::Ctrl) && selection.Length() > 0) {
+    if (!IsInActiveStory(result)) return;
+    selection.BeginMultiSelection(story);
+    BeginCharacterSelection(result);
+    return;
+  }
+  if (args.shift.Contains(ShiftStateItem::Shift)) {
+    if (HandleHyperlinkClick(result) || !IsInActiveStory(result)) return;
+    ExtendSelectionToPhysicalPointCommand command(*Control());
+    command.SetPhysicalPoint(result.PhysicalPoint());
+    command.Execute();
+    return;
+  }
+  const bool on_inline_picture = IsInActiveStory(result) &&
+                                 result.IsValid(DocumentLayoutDetailsLevel::Box) &&
+                                 (result.Accuracy() & (kExactBox | kExactCharacter)) != 0 &&
+                                 result.GetBox() != nullptr && result.GetBox()->IsInlinePicture();
+  if (on_inline_picture) {
+    if (HandleHyperlinkClick(result)) return;
+    const int32_t position = FirstPositionOfHit(result);
+    const bool was_selected = HitLiesInSelection(result);
+    SelectRange(position, position + 1);
+    if (was_selected) BeginContentDrag(result, false);
+    return;
+  }
+  if (!IsInActiveStory(result)) return;
+  if (HitLiesInSelection(result)) {
+    BeginContentDrag(result, true);
+    return;
+  }
+  selection.BeginUpdate();
+  selection.ClearMultiSelection();
+  selection.EndUpdate();
+  BeginCharacterSelection(result);
+}
+
+bool RichEditMouseDefaultState::HitLiesInSelection(const BoxHitTestResult& result) const {
+  const DocumentModel* model = GetDocumentModel();
+  if (model == nullptr || !IsInActiveStory(result)) return false;
+  const Selection& selection = *model->FullSelection();
+  if (selection.Length() == 0 && !selection.IsMultiSelection()) return false;
+  const int32_t position = FirstPositionOfHit(result);
+  if (position < 0) return false;
+  // The position is inside an item, not at its end: a press just after the selection starts a
+  // new one.
+  for (int32_t i = 0; i < selection.Count(); ++i) {
+    const SelectionItem& item = *selection.GetItem(i);
+    if (item.NormalizedStart() <= position && position < item.NormalizedEnd()) return true;
+  }
+  return false;
+}
+
+bool RichEditMouseDefaultState::IsMouseDownInSelection(int32_t log_position) const {
+  const DocumentModel* model = GetDocumentModel();
+  if (model == nullptr) return false;
+  const Selection& selection = *model->FullSelection();
+  for (int32_t i = 0; i < selection.Count(); ++i) {
+    const SelectionItem& item = *selection.GetItem(i);
+    if (item.NormalizedStart() <= log_position && log_position <= item.NormalizedEnd()) return true;
+  }
+  return false;
+}
+
+void RichEditMouseDefaultState::SelectRange(int32_t start, int32_t end) {
+  DocumentModel& model = *GetDocumentModel();
+  PieceTable& story = *ActivePieceTable();
+  DocumentModelUpdateScope update(model);
+  Selection& selection = *model.FullSelection();
+  selection.BeginUpdate();
+  selection.ClearMultiSelection();
+  selection.SetStart(start);
+  selection.SetEnd(end);
+  FieldIsSelectValidator validator(story);
+  validator.ValidateSelection(selection);
+  selection.EndUpdate();
+}
+
+void RichEditMouseDefaultState::PlaceCaret(Point point) {
+  PlaceCaretToPhysicalPointCommand2 command(*Control());
+  command.SetPhysicalPoint(point);
+  command.SetSuppressClearOutdatedSelectionItems(true);
+  command.Execute();
+}
+
+void RichEditMouseDefaultState::BeginCharacterSelection(const BoxHitTestResult& result) {
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  auto drag = std::make_shared<ContinueSelectionByCharactersMouseHandlerState>(
+      Controller(), BoxAccessorKind::Character, result);
+  Controller().SwitchStateCore(std::make_shared<BeginMouseDragHyperlinkClickHandleHelperState>(
+                                   Controller(), drag, result.PhysicalPoint()),
+                               result.PhysicalPoint());
+  PlaceCaret(result.PhysicalPoint());
+}
+
+void RichEditMouseDefaultState::BeginLineSelection(const BoxHitTestResult& result) {
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  SelectLineCommand command(*Control());
+  command.SetPhysicalPoint(result.PhysicalPoint());
+  command.Execute();
+  Selection& selection = *GetDocumentModel()->FullSelection();
+  selection.BeginUpdate();
+  selection.ClearMultiSelection();
+  selection.EndUpdate();
+  auto drag = std::make_shared<ContinueSelectionByLinesMouseHandlerState>(
+      Controller(), BoxAccessorKind::Row, result);
+  auto helper =
+      std::make_shared<BeginMouseDragHelperState>(Controller(), drag, result.PhysicalPoint());
+  helper->SetCancelOnRightMouseUp(true);
+  helper->SetCancelOnPopupMenu(true);
+  Controller().SwitchStateCore(helper, result.PhysicalPoint());
+}
+
+void RichEditMouseDefaultState::BeginContentDrag(const BoxHitTestResult& result,
+                                                 bool reset_selection_on_mouse_up) {
+  IRichEditControl* control = Control();
+  const RichEditBehaviorOptions* behavior =
+      control != nullptr ? control->InnerControl()->Options().Behavior() : nullptr;
+  const bool allowed = behavior == nullptr || (behavior->DragAllowed() && behavior->DropAllowed());
+  // Without drag and drop the press waits for its release alone.
+  std::shared_ptr<ICustomMouseState> drag;
+  if (allowed) drag = std::make_shared<DragContentManuallyMouseHandlerState>(Controller());
+  auto helper = std::make_shared<BeginContentDragHelperState>(Controller(), std::move(drag),
+                                                              result.PhysicalPoint());
+  helper->SetResetSelectionOnMouseUp(reset_selection_on_mouse_up);
+  Controller().SwitchStateCore(helper, result.PhysicalPoint());
+}
+
+bool RichEditMouseDefaultState::HandleHyperlinkClick(const BoxHitTestResult& result) {
+  return HyperlinkMouseClickHandler(Controller()).TryProcessHyperlinkClick(result);
+}
+
+// ---- Double and triple clicks
+
+void RichEditMouseDefaultState::HandleMouseDoubleClick(const MouseEventArgs& args) {
+  RichEditView* view = ActiveView();
+  PieceTable* story = ActivePieceTable();
+  if (view == nullptr || story == nullptr || Control() == nullptr) return;
+  // A double click into another story (a header or footer in the print layout) edits it.
+  BoxHitTestRequest request(story);
+  request.physical_point = args.mouse_pos;
+  request.details_level = DocumentLayoutDetailsLevel::Character;
+  request.accuracy = kExactPage | kExactPageArea;
+  request.search_any_piece_table = true;
+  std::unique_ptr<BoxHitTestResult> any = view->HitTestCore(request, true);
+  if (any != nullptr && any->IsValid(DocumentLayoutDetailsLevel::PageArea) &&
+      any->GetPageAreaValue() != nullptr) {
+    auto* area_story = static_cast<PieceTable*>(any->GetPageAreaValue()->PieceTable());
+    if (area_story != nullptr && area_story != story && any->GetFloatingObjectBox() == nullptr &&
+        view->Type() == RichEditViewType::PrintLayout) {
+      ChangeActivePieceTableCommand command(
+          *Control(), area_story, static_cast<Section*>(any->GetPageAreaValue()->Section()),
+          any->GetPageValue()->PageIndex());
+      command.Execute();
+      return;
+    }
+  }
+  std::unique_ptr<BoxHitTestResult> result = CalculateHitTest(args.mouse_pos);
+  if (result == nullptr || !IsInActiveStory(*result)) return;
+  EnhancedSelectionManager manager(*story);
+  if (manager.ShouldSelectEntireRow(*result)) {
+    BeginParagraphSelection(*result);
+  } else {
+    BeginWordSelection(*result, args);
+  }
+}
+
+void RichEditMouseDefaultState::BeginWordSelection(const BoxHitTestResult& result,
+                                                   const MouseEventArgs& args) {
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  PieceTable& story = *ActivePieceTable();
+  DocumentModel& model = *GetDocumentModel();
+  Selection& selection = *model.FullSelection();
+  auto drag = std::make_shared<ContinueSelectionByWordsMouseHandlerState>(
+      Controller(), BoxAccessorKind::Character, result);
+  Controller().SwitchStateCore(std::make_shared<RichEditBeginMouseDragHelperState>(
+                                   Controller(), drag, result.PhysicalPoint()),
+                               result.PhysicalPoint());
+  WordsDocumentModelIterator words(&story);
+  if (args.shift.Contains(ShiftStateItem::Ctrl) && selection.Length() > 0) {
+    const auto [start, end] = ElementAround(words, story, FirstPositionOfHit(result));
+    DocumentModelUpdateScope update(model);
+    selection.BeginUpdate();
+    selection.BeginMultiSelection(&story);
+    selection.SetStart(start);
+    selection.SetEnd(end);
+    selection.EndUpdate();
+    return;
+  }
+  const auto [start, end] = ElementAround(words, story, selection.End());
+  SelectRange(start, end);
+}
+
+void RichEditMouseDefaultState::BeginParagraphSelection(const BoxHitTestResult& result) {
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  PieceTable& story = *ActivePieceTable();
+  auto drag = std::make_shared<ContinueSelectionByParagraphsMouseHandlerState>(
+      Controller(), BoxAccessorKind::Character, result);
+  Controller().SwitchStateCore(std::make_shared<RichEditBeginMouseDragHelperState>(
+                                   Controller(), drag, result.PhysicalPoint()),
+                               result.PhysicalPoint());
+  ParagraphsDocumentModelIterator paragraphs(&story);
+  // The paragraph of the hit: after a press in the margin the selection's end already stands at
+  // the next paragraph.
+  const auto [start, end] = ElementAround(paragraphs, story, FirstPositionOfHit(result));
+  SelectRange(start, end);
+}
+
+void RichEditMouseDefaultState::HandleMouseTripleClick(const MouseEventArgs& args) {
+  std::unique_ptr<BoxHitTestResult> result = CalculateHitTest(args.mouse_pos);
+  if (result == nullptr || !IsInActiveStory(*result) || Control() == nullptr) return;
+  EnhancedSelectionManager manager(*ActivePieceTable());
+  if (manager.ShouldSelectEntireRow(*result)) {
+    SelectAllCommand command(*Control());
+    command.Execute();
+    return;
+  }
+  BeginParagraphSelection(*result);
+}
+
+// ---- Right click and moves
+
+bool RichEditMouseDefaultState::HandlePopupMenu(const MouseEventArgs& args) {
+  if (!args.buttons.Contains(MouseButton::Right)) return false;
+  std::unique_ptr<BoxHitTestResult> result = CalculateHitTest(args.mouse_pos);
+  if (result == nullptr) return true;
+  if (!IsInActiveStory(*result) || Control() == nullptr) return false;
+  const int32_t position = FirstPositionOfHit(*result);
+  if (!IsMouseDownInSelection(position)) {
+    Selection& selection = *GetDocumentModel()->FullSelection();
+    selection.BeginUpdate();
+    selection.ClearMultiSelection();
+    selection.EndUpdate();
+    PlaceCaret(result->PhysicalPoint());
+  }
+  return true;
+}
+
+RichEditCursor RichEditMouseDefaultState::CalculateCursor(const BoxHitTestResult* result) const {
+  if (result == nullptr || !result->IsValid(DocumentLayoutDetailsLevel::Row)) {
+    return RichEditCursor::Default;
+  }
+  PieceTable* story = ActivePieceTable();
+  if (story != nullptr && EnhancedSelectionManager(*story).ShouldSelectEntireRow(*result))
+    return RichEditCursor::SelectRow;
+  return RichEditCursor::IBeam;
+}
+
+void RichEditMouseDefaultState::HandleMouseMoveCore(const MouseEventArgs& args, Point point,
+                                                    const BoxHitTestResult* result) {
+  RichEditMouseCustomState::HandleMouseMoveCore(args, point, result);
+  Field* field = Controller().ActiveObject();
+  PieceTable* story = ActivePieceTable();
+  if (field != nullptr && story != nullptr && story->IsHyperlinkField(*field) &&
+      Owner().IsHyperlinkModifierKeysPress()) {
+    SetMouseCursor(RichEditCursor::Hand);
+    return;
+  }
+  SetMouseCursor(CalculateCursor(result));
+}
+
+// ---- Helpers
+
+void RichEditBeginMouseDragHelperState::HandleMouseWheel(const MouseEventArgs& args) {
+  if (DragState() == nullptr) return;
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  const std::shared_ptr<ICustomMouseState> drag_state = DragState();
+  Controller().SwitchStateCore(drag_state, InitialPoint());
+  drag_state->HandleMouseMove(args);
+}
+
+void BeginContentDragHelperState::HandleMouseUp(const MouseEventArgs& args) {
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  RichEditBeginMouseDragHelperState::HandleMouseUp(args);
+  if (!reset_selection_on_mouse_up_ || Control() == nullptr) return;
+  Selection& selection = *GetDocumentModel()->FullSelection();
+  selection.BeginUpdate();
+  selection.ClearMultiSelection();
+  selection.EndUpdate();
+  PlaceCaretToPhysicalPointCommand2 command(*Control());
+  command.SetPhysicalPoint(args.mouse_pos);
+  command.Execute();
+}
+
+void BeginMouseDragHyperlinkClickHandleHelperState::HandleMouseUp(const MouseEventArgs& args) {
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  RichEditBeginMouseDragHelperState::HandleMouseUp(args);
+  DocumentModel* model = GetDocumentModel();
+  PieceTable* story = ActivePieceTable();
+  if (model == nullptr || story == nullptr || Control() == nullptr) return;
+  // A caret put just after a field code would stand at a hidden position: it moves back to the
+  // visible one before it.
+  Selection& selection = *model->FullSelection();
+  const int32_t start = selection.NormalizedStart();
+  if (selection.Length() == 0 && start > 0) {
+    const DocumentModelPosition at = DocumentModelPosition::FromLogPosition(story, start);
+    const int32_t run = at.RunIndex();
+    const auto* filter = dynamic_cast<const VisibleTextFilterBase*>(&story->GetVisibleTextFilter());
+    if (filter != nullptr && at.GetRunOffset() == 0 && run > 0 &&
+        dynamic_cast<const FieldCodeRunBase*>(story->Runs()[run - 1]) != nullptr) {
+      const int32_t visible = filter->GetPrevVisibleLogPosition(start + 1, true);
+      if (visible >= 0 && visible != start) {
+        Control()->BeginUpdate();
+        selection.BeginUpdate();
+        selection.SetStart(visible);
+        selection.SetEnd(visible);
+        selection.EndUpdate();
+        Control()->EndUpdate();
+      }
+    }
+  }
+  HyperlinkMouseClickHandler(Controller()).HandleMouseUp(args);
+}
+
+void HyperlinkMouseClickHandler::HandleMouseUp(const MouseEventArgs& args) {
+  RichEditView* view = controller_.ActiveView();
+  if (view == nullptr || !IsLeftAlone(args.buttons)) return;
+  std::unique_ptr<BoxHitTestResult> result =
+      view->CalculateHitTest(args.mouse_pos, DocumentLayoutDetailsLevel::Box);
+  if (result == nullptr || !result->IsValid(DocumentLayoutDetailsLevel::Box)) return;
+  TryProcessHyperlinkClick(*result);
+}
+
+bool HyperlinkMouseClickHandler::TryProcessHyperlinkClick(const BoxHitTestResult& result) {
+  auto* story = static_cast<PieceTable*>(result.PieceTable());
+  const Box* box =
+      result.Character() != nullptr ? static_cast<const Box*>(result.Character()) : result.GetBox();
+  if (story == nullptr || box == nullptr) return false;
+  const Field* field = story->GetHyperlinkField(box->GetFirstPosition(*story).RunIndex());
+  if (field == nullptr || field->IsCodeView()) return false;
+  return controller_.Owner().OnHyperlinkClick(*field, true);
+}
+
+}  // namespace qw

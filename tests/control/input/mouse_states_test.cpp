@@ -1,0 +1,282 @@
+// The mouse states on a real layout: a controller over the view fixture's control, driven by
+// presses, moves and releases at the points of characters, and the selection they leave.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "control/input/continue_selection_states.h"
+#include "control/input/mouse_default_state.h"
+#include "control/input/rich_edit_mouse_controller.h"
+#include "formats/core/document_content.h"
+#include "formats/startup/document_engine_startup.h"
+#include "layout/boxes/box.h"
+#include "layout/boxes/row.h"
+#include "model/story/selection.h"
+#include "view/core/caret_position.h"
+#include "view_fixture.h"
+
+namespace qw {
+namespace {
+
+using testing::ViewFixture;
+
+class ManualTimer final : public IMouseTimer {
+ public:
+  void Start() override { active_ = true; }
+  void Stop() override { active_ = false; }
+  bool IsActive() const override { return active_; }
+
+ private:
+  bool active_ = false;
+};
+
+// Window pixels are the view's physical points: the view lies at the window's origin, and the
+// screen has the resolution of the layout unit.
+class FixtureOwner final : public IMouseControllerOwner {
+ public:
+  explicit FixtureOwner(ViewFixture& fixture) : fixture_(fixture) {}
+  IRichEditControl* Control() override { return &fixture_.Control(); }
+  RichEditView* ActiveView() const override { return &fixture_.View(); }
+  DocumentModel* GetDocumentModel() const override { return &fixture_.Model(); }
+  Rect ViewBounds() const override { return {0, 0, 800, 600}; }
+  float DpiX() const override { return fixture_.Model().LayoutUnitConverter().Dpi(); }
+  float DpiY() const override { return DpiX(); }
+  std::unique_ptr<IMouseTimer> CreateTimer(int32_t, std::function<void()>) override {
+    return std::make_unique<ManualTimer>();
+  }
+  Size DragSize() const override { return {4, 4}; }
+  int32_t DoubleClickTime() const override { return 400; }
+  int32_t WheelScrollLines() const override { return 3; }
+  ShiftState KeyboardModifiers() const override { return {}; }
+  Point CursorPosition() const override { return {}; }
+  Point ScreenToClient(Point screen) const override { return screen; }
+  RichEditCursor Cursor() const override { return cursor; }
+  void SetCursor(RichEditCursor value) override { cursor = value; }
+  void UpdateCaret() override {}
+  bool ReadOnly() const override { return false; }
+  bool IsHyperlinkModifierKeysPress() const override { return false; }
+  bool OnHyperlinkClick(const Field& /*field*/, bool /*require*/) override { return false; }
+
+  RichEditCursor cursor = RichEditCursor::Default;
+
+ private:
+  ViewFixture& fixture_;
+};
+
+// The story's text without its final paragraph mark.
+std::u16string TextOf(const PieceTable& story) {
+  const int32_t last = story.Paragraphs().Count() - 1;
+  std::u16string text = story.GetPlainText(0, story.Paragraphs()[last]->EndLogPosition());
+  std::erase(text, u'\n');
+  return text;
+}
+
+constexpr std::u16string_view kText = u"alpha beta gamma\rsecond paragraph here\rthird one";
+
+class MouseStatesTest : public ::testing::Test {
+ protected:
+  // The drops copy through the RTF writer and reader.
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
+  Selection& GetSelection() { return *fixture_.Model().FullSelection(); }
+  std::pair<int32_t, int32_t> Selected() {
+    return {GetSelection().NormalizedStart(), GetSelection().NormalizedEnd()};
+  }
+  // The window point inside the character at the log position.
+  Point PointAt(int32_t log_position, int32_t dx = 1) {
+    auto caret = fixture_.View().CaretPosition().CreateExplicitCaretPosition(log_position);
+    EXPECT_TRUE(caret->Update(DocumentLayoutDetailsLevel::Character));
+    const Rect bounds = caret->LayoutPosition().Character()->Bounds();
+    return fixture_.View().CreatePhysicalPoint(*caret->GetPageViewInfo(),
+                                               {bounds.left + dx, bounds.top + 1});
+  }
+  // A point in the left margin of the row holding the log position.
+  Point MarginAt(int32_t log_position) {
+    auto caret = fixture_.View().CaretPosition().CreateExplicitCaretPosition(log_position);
+    EXPECT_TRUE(caret->Update(DocumentLayoutDetailsLevel::Character));
+    const Rect row = caret->LayoutPosition().GetRow()->Bounds();
+    return fixture_.View().CreatePhysicalPoint(*caret->GetPageViewInfo(),
+                                               {row.left - 10, row.top + 1});
+  }
+  ShiftState Held(ShiftState extra = {}) {
+    extra.Include(ShiftStateItem::Left);
+    return extra;
+  }
+  void Press(Point p, ShiftState shift = {}) {
+    controller_.MouseDown(MouseButton::Left, shift, p.x, p.y);
+  }
+  void Move(Point p) { controller_.MouseMove(Held(), p.x, p.y); }
+  void Release(Point p) { controller_.MouseUp(MouseButton::Left, {}, p.x, p.y); }
+  void Click(Point p, ShiftState shift = {}) {
+    Press(p, shift);
+    Release(p);
+  }
+  void SelectRange(int32_t start, int32_t end) {
+    GetSelection().BeginUpdate();
+    GetSelection().SetStart(start);
+    GetSelection().SetEnd(end);
+    GetSelection().EndUpdate();
+  }
+  static Point PointIn(ViewFixture& fixture, int32_t log_position) {
+    auto caret = fixture.View().CaretPosition().CreateExplicitCaretPosition(log_position);
+    EXPECT_TRUE(caret->Update(DocumentLayoutDetailsLevel::Character));
+    const Rect bounds = caret->LayoutPosition().Character()->Bounds();
+    return fixture.View().CreatePhysicalPoint(*caret->GetPageViewInfo(),
+                                              {bounds.left + 1, bounds.top + 1});
+  }
+  bool IsIdle() const {
+    return dynamic_cast<RichEditMouseDefaultState*>(controller_.State()) != nullptr;
+  }
+
+  ViewFixture fixture_{kText};
+  FixtureOwner owner_{fixture_};
+  RichEditMouseController controller_{owner_};
+};
+
+TEST_F(MouseStatesTest, AClickPlacesTheCaretAndADragSelectsCharactersToThePointer) {
+  Click(PointAt(7));
+  EXPECT_EQ(Selected(), std::make_pair(7, 7));
+  EXPECT_TRUE(IsIdle());
+  Press(PointAt(2));
+  Move(PointAt(9));
+  EXPECT_NE(dynamic_cast<ContinueSelectionByCharactersMouseHandlerState*>(controller_.State()),
+            nullptr);
+  EXPECT_EQ(Selected(), std::make_pair(2, 9));
+  Release(PointAt(9));
+  EXPECT_TRUE(IsIdle());
+  EXPECT_EQ(Selected(), std::make_pair(2, 9));
+}
+
+TEST_F(MouseStatesTest, ADoubleClickSelectsTheWordAndATripleClickTheParagraph) {
+  const Point in_beta = PointAt(7);
+  Press(in_beta);
+  Release(in_beta);
+  Press(in_beta);
+  // The word with its trailing space, as the words iterator moves.
+  EXPECT_EQ(Selected(), std::make_pair(6, 11));
+  Release(in_beta);
+  Press(in_beta);
+  EXPECT_EQ(Selected(), std::make_pair(0, 17));
+  Release(in_beta);
+  EXPECT_TRUE(IsIdle());
+}
+
+TEST_F(MouseStatesTest, TheLeftMarginSelectsLinesAndATripleClickThereTheStory) {
+  Press(MarginAt(20));
+  EXPECT_EQ(Selected(), std::make_pair(17, 39));
+  Move(MarginAt(42));
+  EXPECT_NE(dynamic_cast<ContinueSelectionByLinesMouseHandlerState*>(controller_.State()), nullptr);
+  EXPECT_EQ(owner_.cursor, RichEditCursor::SelectRow);
+  EXPECT_EQ(Selected(), std::make_pair(17, static_cast<int32_t>(kText.size()) + 1));
+  Release(MarginAt(42));
+  const Point margin = MarginAt(3);
+  Click(margin);
+  Click(margin);
+  Press(margin);
+  EXPECT_EQ(Selected(), std::make_pair(0, static_cast<int32_t>(kText.size()) + 1));
+}
+
+TEST_F(MouseStatesTest, ADoubleClickInTheMarginSelectsTheParagraph) {
+  const Point margin = MarginAt(20);
+  Click(margin);
+  Press(margin);
+  EXPECT_EQ(Selected(), std::make_pair(17, 39));
+}
+
+TEST_F(MouseStatesTest, CtrlStartsANewSelectionItemOnlyWhenTheSelectionIsNotEmpty) {
+  ShiftState ctrl;
+  ctrl.Include(ShiftStateItem::Ctrl);
+  Click(PointAt(1), ctrl);
+  EXPECT_EQ(GetSelection().Count(), 1);
+  SelectRange(0, 3);
+  Press(PointAt(20), ctrl);
+  Move(PointAt(25));
+  Release(PointAt(25));
+  ASSERT_EQ(GetSelection().Count(), 2);
+  EXPECT_EQ(GetSelection().GetItem(0)->NormalizedEnd(), 3);
+  EXPECT_EQ(Selected(), std::make_pair(20, 25));
+}
+
+TEST_F(MouseStatesTest, ShiftExtendsTheSelectionToThePress) {
+  Click(PointAt(3));
+  ShiftState shift;
+  shift.Include(ShiftStateItem::Shift);
+  Click(PointAt(12), shift);
+  EXPECT_EQ(Selected(), std::make_pair(3, 12));
+}
+
+TEST_F(MouseStatesTest, AClickInTheSelectionPutsTheCaretAtTheRelease) {
+  SelectRange(2, 14);
+  Press(PointAt(8));
+  EXPECT_EQ(Selected(), std::make_pair(2, 14));
+  Release(PointAt(8));
+  EXPECT_EQ(Selected(), std::make_pair(8, 8));
+  EXPECT_TRUE(IsIdle());
+}
+
+TEST_F(MouseStatesTest, ADragFromTheSelectionMovesItAndCopiesWithCtrl) {
+  struct Row {
+    bool ctrl;
+    std::u16string text;
+  };
+  static const Row kRows[] = {{false, u"alpha gamma\rsecond beta paragraph here\rthird one"},
+                              {true, u"alpha beta gamma\rsecond beta paragraph here\rthird one"}};
+  for (const Row& row : kRows) {
+    ViewFixture fixture(kText);
+    AddDocumentFormatServices(fixture.Model());
+    FixtureOwner owner(fixture);
+    RichEditMouseController controller(owner);
+    Selection& selection = *fixture.Model().FullSelection();
+    selection.SetStart(6);
+    selection.SetEnd(11);
+    ShiftState shift;
+    if (row.ctrl) shift.Include(ShiftStateItem::Ctrl);
+    // The press waits for the drag size before the drag starts; Ctrl counts at the drop (with
+    // the press it would begin a new selection item).
+    const Point from = PointIn(fixture, 7);
+    const Point to = PointIn(fixture, 24);
+    controller.MouseDown(MouseButton::Left, {}, from.x, from.y);
+    controller.MouseMove(Held(shift), to.x, to.y);
+    EXPECT_EQ(owner.cursor, RichEditCursor::Hand);
+    controller.MouseUp(MouseButton::Left, shift, to.x, to.y);
+    EXPECT_EQ(TextOf(fixture.Story()), row.text) << row.ctrl;
+    EXPECT_NE(dynamic_cast<RichEditMouseDefaultState*>(controller.State()), nullptr);
+  }
+}
+
+TEST_F(MouseStatesTest, EscapeEndsADragWithoutDropping) {
+  SelectRange(6, 11);
+  Press(PointAt(7));
+  Move(PointAt(24));
+  EXPECT_TRUE(controller_.HandleEscapeKey());
+  EXPECT_TRUE(IsIdle());
+  Release(PointAt(24));
+  EXPECT_EQ(TextOf(fixture_.Story()), kText);
+  EXPECT_FALSE(controller_.HandleEscapeKey());
+}
+
+TEST_F(MouseStatesTest, ARightClickMovesTheCaretOutsideTheSelectionAndKeepsItInside) {
+  struct Row {
+    int32_t at;
+    std::pair<int32_t, int32_t> selected;
+  };
+  static const Row kRows[] = {{8, {2, 14}}, {30, {30, 30}}};
+  for (const Row& row : kRows) {
+    SelectRange(2, 14);
+    MouseEventArgs args;
+    args.buttons.Include(MouseButton::Right);
+    args.mouse_pos = PointAt(row.at);
+    EXPECT_TRUE(controller_.DoContextPopup(args)) << row.at;
+    EXPECT_EQ(Selected(), row.selected) << row.at;
+  }
+}
+
+TEST_F(MouseStatesTest, TheCursorIsTheIBeamOverTextAndTheArrowOffThePages) {
+  controller_.MouseMove({}, PointAt(3).x, PointAt(3).y);
+  EXPECT_EQ(owner_.cursor, RichEditCursor::IBeam);
+  controller_.MouseMove({}, MarginAt(3).x, MarginAt(3).y);
+  EXPECT_EQ(owner_.cursor, RichEditCursor::SelectRow);
+}
+
+}  // namespace
+}  // namespace qw

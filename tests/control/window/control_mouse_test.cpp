@@ -1,0 +1,255 @@
+// The control's mouse under the offscreen platform, driven by synthetic Qt mouse and wheel
+// events on a loaded corpus document: clicks place the caret, drags and double clicks select, the
+// wheel with Ctrl zooms, and the pointer takes the states' shapes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStyleHints>
+#include <QTest>
+#include <QWheelEvent>
+#include <filesystem>
+#include <functional>
+
+#include "base/utf.h"
+#include "control/window/rich_edit_control.h"
+#include "formats/startup/document_engine_startup.h"
+#include "layout/boxes/document_layout.h"
+#include "model/core/control_event_args.h"
+#include "model/core/document_model_position.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/story/field.h"
+#include "model/story/selection.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
+#include "qt_application_environment.h"
+#include "view/core/page_view_info_generator.h"
+#include "view/core/rich_edit_view.h"
+
+namespace qw {
+namespace {
+
+const std::filesystem::path kTables =
+    std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx";
+const std::filesystem::path kHeaders =
+    std::filesystem::path(QW_CORPUS_DIR) / "docx" / "poi-headerFooter.docx";
+const std::filesystem::path kLinks =
+    std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-links.docx";
+
+using testing::Pump;
+using testing::PumpUntil;
+
+class ControlMouseTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
+
+  void SetUp() override { Load(Document()); }
+  virtual std::filesystem::path Document() const { return kTables; }
+  void Load(const std::filesystem::path& file) {
+    control_.resize(900, 700);
+    control_.LoadDocument(Utf8ToUtf16(file.string()));
+    control_.show();
+    control_.activateWindow();
+    control_.setFocus();
+    ASSERT_TRUE(PumpUntil([this] {
+      RichEditView* view = control_.ActiveView();
+      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
+             view->PageViewInfos().Count() > 0;
+    }));
+    Pump();
+    // The document's first character, where the caret stands at the start.
+    QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
+    Pump();
+    const Rect caret = control_.GetCaret().Bounds();
+    start_ = QPoint(caret.left + 2, (caret.top + caret.bottom) / 2);
+  }
+  // The window point inside the character at the log position of the main story.
+  QPoint PointAt(int32_t log_position) {
+    GetSelection().BeginUpdate();
+    GetSelection().SetStart(log_position);
+    GetSelection().SetEnd(log_position);
+    GetSelection().EndUpdate();
+    Pump();
+    control_.ActiveView()->EnsureCaretVisible(true);
+    Pump();
+    const Rect caret = control_.GetCaret().Bounds();
+    return {caret.left + 2, (caret.top + caret.bottom) / 2};
+  }
+  // Double-clicks the first page's header, found in the print layout, in the view of the type;
+  // true when the header became the edited story.
+  bool DoubleClickOnTheHeaderIn(RichEditViewType type) {
+    RichEditView& print = *control_.ActiveView();
+    const PageViewInfo* info = print.PageViewInfos().GetItem(0);
+    const HeaderPageArea* header = info->GetPage()->Header();
+    EXPECT_NE(header, nullptr);
+    if (header == nullptr) return false;
+    const Rect pixels = control_.GetPixelPhysicalBounds(info, header->Bounds());
+    const QPoint at((pixels.left + pixels.right) / 2, (pixels.top + pixels.bottom) / 2);
+    if (type != RichEditViewType::PrintLayout) {
+      control_.SetActiveViewTypeValue(type);
+      EXPECT_TRUE(PumpUntil([this] { return control_.ActiveView()->PageViewInfos().Count() > 0; }));
+      Pump();
+    }
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, at);
+    Pump();
+    DocumentModel& model = *control_.GetDocumentModelOrNull();
+    return model.ActivePieceTable() != model.MainPieceTable();
+  }
+  Selection& GetSelection() { return *control_.GetDocumentModelOrNull()->FullSelection(); }
+  // Presses far enough apart in time that none makes a double click with the last.
+  void Click(QPoint p) {
+    QTest::mouseClick(&control_, Qt::LeftButton, Qt::NoModifier, p);
+    Pump();
+  }
+
+  RichEditControl control_;
+  QPoint start_;
+};
+
+TEST_F(ControlMouseTest, AClickPlacesTheCaretAndADragSelects) {
+  QTest::keyClick(&control_, Qt::Key_End, Qt::ControlModifier);
+  Pump();
+  ASSERT_GT(GetSelection().Start(), 0);
+  Click(start_);
+  EXPECT_EQ(GetSelection().Start(), 0);
+  EXPECT_EQ(GetSelection().Length(), 0);
+  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+  QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, start_);
+  QMouseEvent move(QEvent::MouseMove, start_ + QPoint(120, 0), control_.mapToGlobal(start_),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&control_, &move);
+  QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, start_ + QPoint(120, 0));
+  Pump();
+  EXPECT_EQ(GetSelection().NormalizedStart(), 0);
+  EXPECT_GT(GetSelection().Length(), 3);
+}
+
+TEST_F(ControlMouseTest, ADoubleClickSelectsAWord) {
+  const QPoint in_word = start_ + QPoint(4, 0);
+  QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, in_word);
+  QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, in_word);
+  // Qt reports the second press as a double click; the controller counts it by itself.
+  QTest::mouseDClick(&control_, Qt::LeftButton, Qt::NoModifier, in_word);
+  Pump();
+  EXPECT_EQ(GetSelection().NormalizedStart(), 0);
+  EXPECT_GT(GetSelection().Length(), 1);
+}
+
+TEST_F(ControlMouseTest, CtrlAndTheWheelZoomWithoutScrolling) {
+  const float zoom = control_.ActiveView()->ZoomFactor();
+  const int before = control_.VerticalScrollBarWidget().value();
+  const QPointF at(400, 300);
+  QWheelEvent wheel(at, control_.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&control_, &wheel);
+  Pump();
+  EXPECT_NEAR(control_.ActiveView()->ZoomFactor(), zoom + 0.1F, 1e-4);
+  EXPECT_EQ(control_.VerticalScrollBarWidget().value(), before);
+}
+
+TEST_F(ControlMouseTest, AClickOnAHyperlinkRaisesTheClickEvent) {
+  Load(kLinks);
+  PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
+  const Field* link = nullptr;
+  for (int32_t i = 0; i < story.Fields().Count() && link == nullptr; ++i)
+    if (story.IsHyperlinkField(*story.Fields()[i])) link = story.Fields()[i];
+  ASSERT_NE(link, nullptr);
+  const int32_t at =
+      DocumentModelPosition::FromRunStart(&story, link->Result().Start()).LogPosition() + 1;
+  const QPoint p = PointAt(at);
+  int32_t clicks = 0;
+  control_.GetInnerControl()->HyperlinkClick().Add(
+      [&clicks](IRichEditControl*, RichEditHyperlinkClickEventArgs& args) {
+        ++clicks;
+        // Taken here: nothing is opened.
+        args.SetHandled(true);
+      });
+  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+  Click(p);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(GetSelection().Length(), 0);
+}
+
+TEST_F(ControlMouseTest, ACharacterSelectionDraggedIntoATableSelectsWholeRows) {
+  PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
+  const Table& table = *FindStoryTables(story)->Tables().First();
+  const int32_t first = table.FirstRow()->FirstCell()->StartParagraphIndex();
+  ASSERT_GT(first, 0) << "the document begins with text before its first table";
+  const auto& paragraphs = story.Paragraphs();
+  const QPoint in_first_row = PointAt(paragraphs[first]->LogPosition() + 1);
+  const int32_t row_end =
+      paragraphs[table.FirstRow()->LastCell()->EndParagraphIndex()]->EndLogPosition() + 1;
+  QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
+  Pump();
+  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+  QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, start_);
+  for (const QPoint& p : {start_ + QPoint(30, 0), in_first_row}) {
+    QMouseEvent move(QEvent::MouseMove, p, control_.mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&control_, &move);
+  }
+  // The row as a whole, from the original start.
+  EXPECT_EQ(GetSelection().NormalizedStart(), 0);
+  EXPECT_EQ(GetSelection().NormalizedEnd(), row_end);
+  // Back out of the table: characters again, from the same start.
+  const QPoint back = start_ + QPoint(30, 0);
+  QMouseEvent out(QEvent::MouseMove, back, control_.mapToGlobal(back), Qt::NoButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(&control_, &out);
+  EXPECT_EQ(GetSelection().NormalizedStart(), 0);
+  EXPECT_LT(GetSelection().NormalizedEnd(), paragraphs[first]->LogPosition());
+  QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, back);
+}
+
+TEST_F(ControlMouseTest, AWordSelectionEnteringATableSelectsRowsWithTheIBeam) {
+  PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
+  const Table& table = *FindStoryTables(story)->Tables().First();
+  const auto& paragraphs = story.Paragraphs();
+  const QPoint in_first_row =
+      PointAt(paragraphs[table.FirstRow()->FirstCell()->StartParagraphIndex()]->LogPosition() + 1);
+  const int32_t row_end =
+      paragraphs[table.FirstRow()->LastCell()->EndParagraphIndex()]->EndLogPosition() + 1;
+  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+  // A double click held down: the controller counts the second press in place.
+  QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, start_);
+  QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, start_);
+  QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, start_);
+  QMouseEvent move(QEvent::MouseMove, in_first_row, control_.mapToGlobal(in_first_row),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&control_, &move);
+  EXPECT_EQ(GetSelection().NormalizedStart(), 0);
+  EXPECT_EQ(GetSelection().NormalizedEnd(), row_end);
+  EXPECT_EQ(control_.cursor().shape(), Qt::IBeamCursor);
+  QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, in_first_row);
+}
+
+// Opened in a fresh control: reloading a control whose pages are laid out reads the old pages.
+class ControlMouseHeaderTest : public ControlMouseTest {
+ protected:
+  std::filesystem::path Document() const override { return kHeaders; }
+};
+
+TEST_F(ControlMouseHeaderTest, ADoubleClickOnTheHeaderEditsItInThePrintLayout) {
+  EXPECT_TRUE(DoubleClickOnTheHeaderIn(RichEditViewType::PrintLayout));
+}
+
+TEST_F(ControlMouseHeaderTest, ADoubleClickWhereTheHeaderWasKeepsTheMainStoryInTheDraft) {
+  EXPECT_FALSE(DoubleClickOnTheHeaderIn(RichEditViewType::Draft));
+}
+
+TEST_F(ControlMouseTest, ThePointerIsAnIBeamOverTheText) {
+  QTest::mouseMove(&control_, start_);
+  Pump();
+  QMouseEvent move(QEvent::MouseMove, start_ + QPoint(3, 0), control_.mapToGlobal(start_),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&control_, &move);
+  EXPECT_EQ(control_.cursor().shape(), Qt::IBeamCursor);
+}
+
+}  // namespace
+}  // namespace qw
