@@ -522,7 +522,10 @@ class OfficeParagraphTag final : public ParagraphTagBase {
     return true;
   }
   void AppendContent(std::u16string_view text, bool use_raw_text) override {
-    if (text == u"\r")
+    // In a list item that holds nothing else, the empty Office paragraph is the item itself.
+    if (text == u"\r" && Importer().IsEmptyListItem())
+      Importer().SetIsEmptyParagraph(false);
+    else if (text == u"\r")
       Importer().AppendParagraph();
     else
       TagBase::AppendContent(text, use_raw_text);
