@@ -14,6 +14,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
+#include "model/formatting/list_level_info.h"
 #include "model/formatting/styles.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_default_lists.h"
@@ -1242,19 +1243,24 @@ class LevelTag final : public NumberingListTagBase {
     if (!model.IsMultiLevelNumberingAllowed()) position.SetLevelIndex(0);
     const int32_t level_index = position.LevelIndex();
     ListLevel& current = LastAbstractList().Level(level_index);
-    auto candidate = std::make_unique<ListLevel>(model);
-    candidate->CopyFrom(current);
-    ListLevelProperties& list_level = candidate->ListLevelProperties();
-    list_level.BeginInit();
-    if (properties.UseFormat()) list_level.SetFormat(properties.Format());
-    if (properties.UseStart()) list_level.SetStart(properties.Start());
-    list_level.EndInit();
-    const int32_t list_count = model.Numbering().NumberingLists().Count();
-    std::vector<int32_t>& used = Importer().UsedNumberingLists();
-    if (candidate->ListLevelProperties().Info() == current.ListLevelProperties().Info()) {
+    // Compared as values first: making a level touches every paragraph of the story, which an
+    // item that changes nothing must not pay for.
+    ListLevelInfo wanted = current.ListLevelProperties().Info();
+    if (properties.UseFormat()) wanted.format = properties.Format();
+    if (properties.UseStart()) wanted.start = properties.Start();
+    if (wanted == current.ListLevelProperties().Info()) {
       SetDisplayFormat(current);
     } else {
+      auto candidate = std::make_unique<ListLevel>(model);
+      candidate->CopyFrom(current);
+      ListLevelProperties& list_level = candidate->ListLevelProperties();
+      list_level.BeginInit();
+      if (properties.UseFormat()) list_level.SetFormat(properties.Format());
+      if (properties.UseStart()) list_level.SetStart(properties.Start());
+      list_level.EndInit();
       // Paragraphs numbered earlier keep the definition they were numbered with.
+      const int32_t list_count = model.Numbering().NumberingLists().Count();
+      const std::vector<int32_t>& used = Importer().UsedNumberingLists();
       if (std::find(used.begin(), used.end(), list_count - 1) != used.end())
         InsertDefaultNumberingList();
       SetDisplayFormat(*candidate);
@@ -1269,6 +1275,7 @@ class LevelTag final : public NumberingListTagBase {
       // The item stays an unnumbered paragraph.
       return;
     }
+    std::vector<int32_t>& used = Importer().UsedNumberingLists();
     if (std::find(used.begin(), used.end(), list_index) == used.end()) used.push_back(list_index);
     Importer().SetAppendObjectProperty();
     Importer().SetIsEmptyListItem(true);
@@ -1291,10 +1298,17 @@ class LevelTag final : public NumberingListTagBase {
       return;
     }
     // The level's own number and a full stop.
-    DefaultNumberingListHelper::SetLevelDisplayFormatString(
-        level, u"%" + Utf8ToUtf16(std::to_string(position.LevelIndex())) + u":s.");
+    SetDisplayFormatString(level,
+                           u"%" + Utf8ToUtf16(std::to_string(position.LevelIndex())) + u":s.");
+  }
+  // A change of a level reaches every paragraph of its list: a level that already shows this
+  // is left alone, so that each item costs the same however long the list.
+  static void SetDisplayFormatString(ListLevel& level, const std::u16string& text) {
+    if (level.ListLevelProperties().DisplayFormatString() != text)
+      DefaultNumberingListHelper::SetLevelDisplayFormatString(level, text);
   }
   static void SetCharacterFont(ListLevel& level, const std::u16string& font) {
+    if (level.CharacterProperties().FontName() == font) return;
     CharacterProperties& character = level.CharacterProperties();
     character.BeginInit();
     character.SetFontName(font);
@@ -1307,7 +1321,7 @@ class LevelTag final : public NumberingListTagBase {
       display = u"o";
     else if (font == u"WINGDINGS")
       display = u"\u00A7";
-    DefaultNumberingListHelper::SetLevelDisplayFormatString(level, display);
+    SetDisplayFormatString(level, display);
   }
 };
 
