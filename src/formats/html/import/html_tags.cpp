@@ -997,9 +997,16 @@ class NumberingListTagBase : public TagBase {
     if (position.LevelIndex() < 0) InsertDefaultNumberingList();
     position.SetLevelIndex(model.IsMultiLevelNumberingAllowed() ? position.LevelIndex() + 1 : 0);
     AbstractNumberingList& list = LastAbstractList();
+    const ListLevel& current = list.Level(position.LevelIndex());
+    HtmlListLevelProperties properties = position.ListLevelProperties();
+    // The items of a bulleted list choose the bullet of their depth themselves.
+    if (ItemsChooseBullet()) properties.ResetUseBulletFontName();
+    // A nested list that changes nothing of its level keeps it: making a level touches every
+    // paragraph of the story.
+    if (!ChangesListLevel(properties, current)) return;
     auto level = std::make_unique<ListLevel>(model);
-    level->CopyFrom(list.Level(position.LevelIndex()));
-    ApplyPropertiesToListLevel(position.ListLevelProperties(), *level);
+    level->CopyFrom(current);
+    ApplyPropertiesToListLevel(properties, *level);
     list.SetLevel(position.LevelIndex(), std::move(level));
   }
   void DeleteOldOpenTag() override {
@@ -1015,6 +1022,7 @@ class NumberingListTagBase : public TagBase {
     }
   }
   virtual void InsertDefaultNumberingList() = 0;
+  virtual bool ItemsChooseBullet() const { return false; }
 
  protected:
   HtmlListLevelProperties& Own() { return own_; }
@@ -1032,6 +1040,13 @@ class NumberingListTagBase : public TagBase {
     else
       DefaultNumberingListHelper::InsertDefaultSimpleNumberingList(model.Numbering(),
                                                                    model.UnitConverter(), tab);
+  }
+  static bool ChangesListLevel(const HtmlListLevelProperties& properties, const ListLevel& level) {
+    return (properties.UseBulletFontName() &&
+            properties.BulletFontName() != level.CharacterProperties().FontName()) ||
+           (properties.UseFormat() &&
+            properties.Format() != level.ListLevelProperties().Format()) ||
+           (properties.UseStart() && properties.Start() != level.ListLevelProperties().Start());
   }
   // The bullet font, the format and the start, where set.
   static void ApplyPropertiesToListLevel(const HtmlListLevelProperties& properties,
@@ -1126,6 +1141,10 @@ class BulletListTag final : public NumberingListTagBase {
   void InsertDefaultNumberingList() override { InsertDefaultList(true); }
   // Whether the list's type attribute named its bullet.
   bool HasOwnBullet() const { return has_own_bullet_; }
+  bool ItemsChooseBullet() const override {
+    return !has_own_bullet_ &&
+           Importer().Position().ListLevelProperties().Format() == NumberingFormat::Bullet;
+  }
 
  protected:
   bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
