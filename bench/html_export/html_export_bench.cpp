@@ -1,9 +1,9 @@
 // Writes HTML at N and 2N formatted paragraphs with the CSS in a style element, inline and in a
-// linked sheet. Each paragraph cycles through fonts, colours and
-// alignments, so that the class registry sees many declaration texts and many repeats. The
-// linked sheet goes into /tmp/qw_html_export_bench/page_files/. The document is read from
-// generated RTF first; only the write is timed. peak_rss_kb is the
-// process's peak resident memory after the run.
+// linked sheet, and N and 2N list paragraphs (nested every third item) as ol, ul and li. Each
+// paragraph cycles through fonts, colours and alignments, so that the class registry sees many
+// declaration texts and many repeats. The linked sheet goes into
+// /tmp/qw_html_export_bench/page_files/. The document is read from generated RTF first; only the
+// write is timed. peak_rss_kb is the process's peak resident memory after the run.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -14,6 +14,7 @@
 #include "base/code_page.h"
 #include "base/stream.h"
 #include "formats/html/export/html_exporter.h"
+#include "formats/html/import/html_importer.h"
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
 
@@ -75,6 +76,36 @@ BENCHMARK(BM_Inline)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
 void BM_Link(benchmark::State& state) { Write(state, qw::CssPropertiesExportType::Link); }
 BENCHMARK(BM_Link)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+// The list items are read from HTML by our reader; only the write is timed.
+void BM_Lists(benchmark::State& state) {
+  std::string html = "<ol>";
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    html += "<li>item " + std::to_string(i);
+    if (i % 3 == 0) {
+      html += "<ul><li>first inner<li>second inner</ul>";
+      i += 2;
+    }
+  }
+  html += "</ol>";
+  auto model = qw::DocumentModel::Create();
+  {
+    qw::MemoryStream stream(html);
+    qw::html::HtmlImporter importer(*model, std::make_shared<qw::HtmlDocumentImporterOptions>());
+    importer.Import(&stream);
+  }
+  int64_t written = 0;
+  for (auto _ : state) {
+    qw::html::HtmlExporter exporter(*model, std::make_shared<qw::HtmlDocumentExporterOptions>());
+    qw::MemoryStream out;
+    exporter.Export(out);
+    written = static_cast<int64_t>(out.TakeData().size());
+  }
+  state.SetBytesProcessed(state.iterations() * written);
+  state.counters["output_bytes"] = static_cast<double>(written);
+  state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKilobytes());
+}
+BENCHMARK(BM_Lists)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // Reads arbitrary bytes as an HTML page into a fresh document, then checks that the stories it
-// filled are sound. The reader never rejects a page.
+// filled are sound. The reader never rejects a page. A page that starts with a digit is read
+// with that digit choosing which kinds of numbering lists the document allows, so that lists
+// fall back to simpler ones.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -7,10 +9,23 @@
 
 #include "base/stream.h"
 #include "formats/html/import/html_importer.h"
+#include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto model = qw::DocumentModel::Create();
+  if (size > 0 && data[0] >= '0' && data[0] <= '7') {
+    const int kinds = data[0] - '0';
+    const auto allow = [kinds](int bit) {
+      return (kinds & bit) != 0 ? qw::DocumentCapability::Enabled
+                                : qw::DocumentCapability::Disabled;
+    };
+    qw::NumberingOptions& numbering =
+        dynamic_cast<qw::DocumentCapabilitiesOptions&>(model->DocumentCapabilities()).Numbering();
+    numbering.SetBulleted(allow(1));
+    numbering.SetSimple(allow(2));
+    numbering.SetMultiLevel(allow(4));
+  }
   {
     qw::html::HtmlImporter importer(*model, std::make_shared<qw::HtmlDocumentImporterOptions>());
     qw::MemoryStream stream(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -25,6 +25,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 #include "support/round_trip_support.h"
@@ -413,6 +414,134 @@ TEST_F(HtmlExport, CorpusTextComesBackThroughHtml) {
     }
   }
   EXPECT_GT(compared, 0);
+}
+
+// The page without the line breaks and tabs that indent its elements.
+std::string Compact(std::string html) {
+  std::erase_if(html, [](char c) { return c == '\r' || c == '\n' || c == '\t'; });
+  return html;
+}
+
+// Lists are read by our reader here: the page's structure is what is compared.
+TEST_F(HtmlExport, NumberedParagraphsAsNestedLists) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"<p>x</p><ol><li>a<li>b<li>c</ol>",
+       {"<ol start=\"1\" style=\"margin-bottom:0;margin-top:0;\"><li", "list-style-type:decimal",
+        ">a</span></li><li", ">c</span></li></ol>"}},
+      {"<ol><li>a<ol><li>b<li>c</ol><li>d</ol>",
+       {">a</span><ol", ">b</span></li><li", ">c</span></li></ol></li><li", ">d</span></li></ol>"}},
+      {"<ul><li>a</ul>", {"<ul", "list-style-type:disc", "font-family:Arial", "</li></ul>"}},
+      {"<ol start=5><li>a<li>b</ol>", {"start=\"5\"", "value=\"5\""}},
+      {"<ol type=A><li>a</ol>", {"list-style-type:upper-latin"}},
+      // The second list counts apart: a new list with its start.
+      {"<ol><li>a</ol><ol><li>b</ol>", {"</li></ol><ol start=\"1\" style="}},
+  };
+  for (const auto& [input, parts] : cases) {
+    auto model = ReadBack(input);
+    const std::string html = Compact(Inline(*model));
+    ExpectContains(html, parts);
+    // Every list that opens closes.
+    for (const char* tag : {"ol", "ul", "li"}) {
+      const auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = html.find(what); at != std::string::npos; at = html.find(what, at + 1))
+          ++n;
+        return n;
+      };
+      EXPECT_EQ(count(std::string("<") + tag + ">") + count(std::string("<") + tag + " "),
+                count(std::string("</") + tag + ">"))
+          << input << " " << tag << "\n"
+          << html;
+    }
+  }
+}
+
+TEST_F(HtmlExport, ListStartingDeepOpensEveryLevel) {
+  auto model = ReadBack("<ol><li>a<li>b</ol>");
+  PieceTable& story = *model->MainPieceTable();
+  Paragraph& paragraph = *story.Paragraphs()[0];
+  const int32_t list = paragraph.GetNumberingListIndex();
+  story.Numbering().RemoveNumberingFromParagraph(paragraph);
+  story.Numbering().AddNumberingListToParagraph(paragraph, list, 2);
+  const std::string html = Compact(Inline(*model));
+  ExpectContains(
+      html, {"<ol style=\"margin-bottom:0;margin-top:0;\"><ol style=", "</li></ol></ol></ol>"});
+  // The next item, back at level 0, is in a list again.
+  auto back = ReadBack(html);
+  const PieceTable& read = *back->MainPieceTable();
+  ASSERT_EQ(read.Paragraphs().Count(), 2);
+  EXPECT_TRUE(read.Paragraphs()[0]->IsInList());
+  EXPECT_TRUE(read.Paragraphs()[1]->IsInList());
+  EXPECT_EQ(read.Paragraphs()[1]->GetListLevelIndex(), 0);
+}
+
+TEST_F(HtmlExport, NumberTextOnRequest) {
+  auto model = ReadBack("<ol><li>a &amp; b</ol>");
+  HtmlDocumentExporterOptions options;
+  options.SetHtmlNumberingListExportFormat(HtmlNumberingListExportFormat::PlainTextFormat);
+  const std::string html = SaveBytes(*model, options);
+  ExpectLacks(html, {"<ol", "<li"});
+  ExpectContains(html, {"1.\t", "a &amp; b"});
+}
+
+TEST_F(HtmlExport, ListsComeBackThroughHtml) {
+  const std::string input =
+      "<ol type=a><li>a<ol><li>b<li>c</ol><li>d</ol><p>x</p><ol start=3><li>e<li>f</ol>"
+      "<ul><li>g<ul><li>h</ul><li>i</ul>";
+  auto first = ReadBack(input);
+  auto second = ReadBack(SaveBytes(*first));
+  const PieceTable& one = *first->MainPieceTable();
+  const PieceTable& two = *second->MainPieceTable();
+  ASSERT_EQ(MainText(*first), MainText(*second));
+  ASSERT_EQ(one.Paragraphs().Count(), two.Paragraphs().Count());
+  for (int32_t i = 0; i < one.Paragraphs().Count(); ++i) {
+    const Paragraph& a = *one.Paragraphs()[i];
+    const Paragraph& b = *two.Paragraphs()[i];
+    EXPECT_EQ(a.IsInList(), b.IsInList()) << i;
+    if (!a.IsInList() || !b.IsInList()) continue;
+    EXPECT_EQ(a.GetListLevelIndex(), b.GetListLevelIndex()) << i;
+    EXPECT_EQ(a.GetNumberingListText(), b.GetNumberingListText()) << i;
+  }
+}
+
+size_t CountOf(const std::string& html, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = html.find(what); at != std::string::npos; at = html.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(HtmlExport, TablesAsTableElements) {
+  // A 2 x 2 table whose first column is merged: one td with rowspan 2 and the bottom border of
+  // the merge's last cell; the second row has a single td.
+  auto merged =
+      Rtf("\\trowd\\clvmgf\\clbrdrb\\brdrs\\brdrw10\\cellx2000\\clbrdrt\\brdrs\\brdrw10\\cellx4000"
+          "\\pard\\intbl a\\cell b\\cell\\row"
+          "\\trowd\\clvmrg\\clbrdrb\\brdrs\\brdrw45\\cellx2000\\cellx4000"
+          "\\pard\\intbl \\cell c\\cell\\row\\pard after\\par");
+  const std::string html = Inline(*merged);
+  ExpectContains(html, {"<table", "border=\"0\"", "cellspacing=\"0\"", "cellpadding=\"0\"",
+                        "border-collapse:collapse", "rowspan=\"2\"", "border-bottom:2.3pt",
+                        "border-top:1pt #000000 solid", "border-left:none"});
+  EXPECT_EQ(CountOf(html, "<tr"), 2u) << html;
+  EXPECT_EQ(CountOf(html, "<td"), 3u) << html;
+  EXPECT_EQ(CountOf(html, "</table>"), 1u) << html;
+}
+
+TEST_F(HtmlExport, ListsCloseAroundTablesAndAtACellsEnd) {
+  // The list item before a table of one cell whose text is an ordinary paragraph.
+  auto table = Rtf(
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext\\'01\\u183 ?;}"
+      "\\f0}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+      "\\pard\\ls1 item\\par"
+      "\\trowd\\cellx2000\\pard\\intbl\\ls1 in cell\\par\\pard\\intbl x\\cell\\row"
+      "\\pard after\\par");
+  const std::string html = Inline(*table);
+  // Every list that opens closes, also inside the cell.
+  EXPECT_EQ(CountOf(html, "<ul") + CountOf(html, "<ol"),
+            CountOf(html, "</ul>") + CountOf(html, "</ol>"))
+      << html;
+  EXPECT_EQ(CountOf(html, "<td"), 1u) << html;
+  EXPECT_NE(html.find("</td>"), std::string::npos) << html;
 }
 
 }  // namespace

@@ -126,6 +126,8 @@ class HtmlListLevelProperties {
   bool UseFormat() const { return use_format_; }
   bool UseLevelPositionIsOutside() const { return use_level_position_is_outside_; }
   bool UseBulletFontName() const { return use_bullet_font_name_; }
+  // A list item chooses its bullet by its depth unless the list named one.
+  void ResetUseBulletFontName() { use_bullet_font_name_ = false; }
 
   void CopyFrom(const HtmlListLevelProperties& source) { *this = source; }
   HtmlListLevelProperties MergeWith(const HtmlListLevelProperties& other) const;

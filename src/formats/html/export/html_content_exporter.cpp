@@ -16,10 +16,13 @@
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/text_box_properties.h"
 #include "model/marks/bookmark.h"
+#include "model/numbering/document_numbering.h"
+#include "model/numbering/numbering_list.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/tables/table.h"
 
 namespace qw::html {
 namespace {
@@ -94,13 +97,20 @@ void ContentExporter::PopTo(size_t size) {
 void ContentExporter::Export(WebControlBase& parent) {
   const size_t size = control_stack_.size();
   PushControl(parent);
+  // Lists still open belong to the stack being dropped.
+  auto reset = [this, size] {
+    PopTo(size);
+    list_control_nesting_level_ = 0;
+    list_left_indents_.clear();
+    current_list_left_indent_ = parent_list_left_indent_ = 0;
+  };
   try {
     DocumentModelExporter::Export();
   } catch (...) {
-    PopTo(size);
+    reset();
     throw;
   }
-  PopTo(size);
+  reset();
 }
 
 void ContentExporter::ExportDocument() {
@@ -151,22 +161,212 @@ void ContentExporter::ExportTextRun(const TextRun& run) {
 }
 
 int32_t ContentExporter::ExportParagraph(const Paragraph& paragraph) {
+  const bool as_list_item =
+      paragraph.IsInList() && paragraph.ShouldExportNumbering() &&
+      options_->HtmlNumberingListExportFormat() == HtmlNumberingListExportFormat::HtmlFormat;
+  if (as_list_item) {
+    ExportListParagraph(paragraph);
+  } else {
+    // Ordinary text ends the lists before it.
+    if (!paragraph.IsInList()) CloseAllNumberingListControls();
+    const size_t size = control_stack_.size();
+    const bool with_number = paragraph.IsInList() && paragraph.ShouldExportNumbering();
+    if (with_number) current_list_left_indent_ = paragraph.MergedParagraphFormatting().left_indent;
+    HtmlGenericControl& element = AddToTop(helper_.CreateParagraphControl(
+        paragraph, options_->IgnoreParagraphOutlineLevel(),
+        with_number ? std::max(1, list_control_nesting_level_) : 0, parent_list_left_indent_));
+    PushControl(element);
+    try {
+      if (is_hyperlink_content_exporting_ && current_hyperlink_info_)
+        StartHyperlink(*current_hyperlink_info_, std::nullopt);
+      if (with_number) ExportNumberingListText(paragraph);
+      ExportParagraphContent(paragraph);
+    } catch (...) {
+      current_list_left_indent_ = 0;
+      PopTo(size);
+      throw;
+    }
+    current_list_left_indent_ = 0;
+    // The paragraph closes what opened inside it; a hyperlink that goes on opens again in the
+    // next.
+    PopTo(size);
+  }
+  if (paragraph.Index() == PieceTable().Paragraphs().Count() - 1) CloseAllNumberingListControls();
+  return paragraph.Index();
+}
+
+void ContentExporter::ExportListParagraph(const Paragraph& paragraph) {
+  const std::vector<int32_t> counters =
+      GetPieceTableNumberingListCounters().CalculateNextCounters(paragraph);
+  const NumberingList& list =
+      *DocumentModel().Numbering().NumberingLists()[paragraph.GetNumberingListIndex()];
+  PrepareNumberingListControls(paragraph, list, counters);
+  const int32_t counter = counters.empty() ? 1 : counters.back();
+  current_list_left_indent_ = paragraph.MergedParagraphFormatting().left_indent;
   const size_t size = control_stack_.size();
-  HtmlGenericControl& element = AddToTop(helper_.CreateParagraphControl(
-      paragraph, options_->IgnoreParagraphOutlineLevel(), paragraph.IsInList() ? 1 : 0, 0));
-  PushControl(element);
+  ListItemWebControl& item = AddToTop(helper_.CreateListLevelControl(
+      paragraph, list, list_control_nesting_level_, parent_list_left_indent_, counter));
+  PushControl(item);
   try {
     if (is_hyperlink_content_exporting_ && current_hyperlink_info_)
       StartHyperlink(*current_hyperlink_info_, std::nullopt);
-    if (paragraph.IsInList()) ExportNumberingListText(paragraph);
     ExportParagraphContent(paragraph);
   } catch (...) {
     PopTo(size);
     throw;
   }
-  // The paragraph closes what opened inside it; a hyperlink that goes on opens again in the next.
   PopTo(size);
-  return paragraph.Index();
+}
+
+int32_t ContentExporter::ExportTable(const TableExportInfo& table_info) {
+  const Table& table = table_info.Table();
+  // A table that does not start with a list item ends the lists deeper than its first
+  // paragraph; one that does stays inside the open list.
+  const Paragraph& first = *PieceTable().Paragraphs()[table.StartParagraphIndex()];
+  const bool starts_with_item =
+      first.IsInList() && first.ShouldExportNumbering() &&
+      options_->HtmlNumberingListExportFormat() == HtmlNumberingListExportFormat::HtmlFormat;
+  if (!starts_with_item && TopList() != nullptr)
+    CloseNumberingListControls(std::max(0, first.GetListLevelIndex()));
+  const size_t size = control_stack_.size();
+  PushControl(AddToTop(helper_.CreateTableControl(table)));
+  int32_t last = 0;
+  try {
+    last = DocumentModelExporter::ExportTable(table_info);
+  } catch (...) {
+    PopTo(size);
+    throw;
+  }
+  PopTo(size);
+  return last;
+}
+
+void ContentExporter::ExportTableRow(const TableRow& row, const TableExportInfo& table_info) {
+  const size_t size = control_stack_.size();
+  PushControl(AddToTop(helper_.CreateTableRowControl(row)));
+  try {
+    DocumentModelExporter::ExportTableRow(row, table_info);
+  } catch (...) {
+    PopTo(size);
+    throw;
+  }
+  PopTo(size);
+}
+
+void ContentExporter::ExportTableCell(const TableCell& cell, const TableExportInfo& table_info) {
+  // A cell that continues a vertical merge is part of the td above it.
+  if (cell.VerticalMerging() == MergingState::Continue) return;
+  const std::vector<TableCell*> merged = cell.GetVerticalSpanCells();
+  const int32_t row_span = static_cast<int32_t>(merged.size());
+  const size_t size = control_stack_.size();
+  HtmlGenericControl& td = AddToTop(
+      helper_.CreateTableCellControl(cell, row_span, merged.back()->GetActualBottomCellBorder()));
+  PushControl(td);
+  // Lists still open at the cell's end close with it.
+  auto close_cell = [this, size] {
+    while (control_stack_.size() > size + 1) {
+      if (TopList() != nullptr)
+        CloseNumberingListControl();
+      else
+        PopControl();
+    }
+    PopTo(size);
+  };
+  try {
+    DocumentModelExporter::ExportTableCell(cell, table_info);
+  } catch (...) {
+    close_cell();
+    throw;
+  }
+  close_cell();
+}
+
+NumberingListWebControl* ContentExporter::TopList() const {
+  return control_stack_.empty() ? nullptr : dynamic_cast<NumberingListWebControl*>(&Top());
+}
+
+void ContentExporter::OpenOuterNumberingListControls(const Paragraph& paragraph,
+                                                     const NumberingList& list,
+                                                     const std::vector<int32_t>& counters) {
+  const int32_t level = paragraph.GetListLevelIndex();
+  for (int32_t i = 0; i < level; ++i) {
+    const int32_t counter = static_cast<size_t>(i) < counters.size()
+                                ? counters[static_cast<size_t>(i)]
+                                : (counters.empty() ? 1 : counters.back());
+    OpenNumberingListControl(paragraph, list, counter);
+  }
+}
+
+void ContentExporter::PrepareNumberingListControls(const Paragraph& paragraph,
+                                                   const NumberingList& list,
+                                                   const std::vector<int32_t>& counters) {
+  const int32_t level = paragraph.GetListLevelIndex();
+  const int32_t counter = counters.empty() ? 1 : counters.back();
+  NumberingListWebControl* top = TopList();
+  if (top == nullptr) {
+    OpenOuterNumberingListControls(paragraph, list, counters);
+    OpenNumberingListControl(paragraph, list, counter);
+    return;
+  }
+  if (top->AbstractListIndex() != list.AbstractNumberingListIndex()) {
+    const int32_t top_level = top->CurrentLevelIndex();
+    CloseNumberingListControl();
+    if (level < top_level) CloseNumberingListControls(level);
+    if (TopList() == nullptr) OpenOuterNumberingListControls(paragraph, list, counters);
+    OpenNumberingListControl(paragraph, list, counter);
+    return;
+  }
+  if (level > top->CurrentLevelIndex()) {
+    OpenNumberingListControl(paragraph, list, counter);
+  } else if (level < top->CurrentLevelIndex()) {
+    CloseNumberingListControls(level);
+    // The lists opened around a list that started deep carry its level: closing down to a
+    // lower level may leave none open, and an item never stands outside a list.
+    if (TopList() == nullptr) {
+      OpenOuterNumberingListControls(paragraph, list, counters);
+      OpenNumberingListControl(paragraph, list, counter);
+    }
+  }
+}
+
+void ContentExporter::OpenNumberingListControl(const Paragraph& paragraph,
+                                               const NumberingList& list, int32_t counter) {
+  // A deeper list goes inside the last item of the list it nests in.
+  if (NumberingListWebControl* top = TopList(); top != nullptr && top->HasControls()) {
+    WebControlBase& last = top->Controls().GetItem(top->Controls().Count() - 1);
+    if (dynamic_cast<ListItemWebControl*>(&last) != nullptr) PushControl(last);
+  }
+  NumberingListWebControl& control =
+      AddToTop(helper_.CreateNumberingListControl(paragraph, list, counter));
+  PushControl(control);
+  ++list_control_nesting_level_;
+  list_left_indents_.push_back(current_list_left_indent_);
+  parent_list_left_indent_ =
+      current_list_left_indent_ + DocumentModel().UnitConverter().DocumentsToModelUnits(150);
+}
+
+void ContentExporter::CloseNumberingListControl() {
+  PopControl();
+  --list_control_nesting_level_;
+  current_list_left_indent_ = list_left_indents_.back();
+  list_left_indents_.pop_back();
+  parent_list_left_indent_ =
+      list_left_indents_.empty()
+          ? 0
+          : list_left_indents_.back() + DocumentModel().UnitConverter().DocumentsToModelUnits(150);
+  if (!control_stack_.empty() && dynamic_cast<ListItemWebControl*>(&Top()) != nullptr) PopControl();
+}
+
+void ContentExporter::CloseNumberingListControls(int32_t level) {
+  if (TopList() == nullptr) return;
+  do {
+    CloseNumberingListControl();
+  } while (TopList() != nullptr && TopList()->CurrentLevelIndex() > level);
+}
+
+void ContentExporter::CloseAllNumberingListControls() {
+  if (TopList() != nullptr) CloseNumberingListControls(0);
+  if (TopList() != nullptr) CloseNumberingListControl();
 }
 
 void ContentExporter::ExportNumberingListText(const Paragraph& paragraph) {

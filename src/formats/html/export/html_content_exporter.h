@@ -1,8 +1,10 @@
 // The HTML writer's walk over the document: it builds the tree of elements below the control
 // that holds the body's content — paragraphs, spans of equally formatted text, hyperlinks,
 // bookmarks, note references with the notes after the text, floating objects and text boxes.
-// Headers and footers are not written. Numbered paragraphs are written as paragraphs that start
-// with their number text, a table's cells as their paragraphs; pictures write nothing.
+// Headers and footers are not written. Numbered paragraphs are li elements in ol and ul lists
+// that open, nest and close as the levels of consecutive paragraphs change (or, on request,
+// paragraphs that start with their number text); tables are table, tr and td elements with
+// vertically merged cells as one td with a rowspan; pictures write nothing.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,10 @@
 #include "model/export/document_model_exporter.h"
 #include "model/story/field_hyperlink_info.h"
 
+namespace qw {
+class NumberingList;
+}
+
 namespace qw::html {
 
 class ContentExporter : public DocumentModelExporter {
@@ -28,6 +34,7 @@ class ContentExporter : public DocumentModelExporter {
   // The document's content as children of `parent`; the stack is as before afterwards, also
   // when the walk fails.
   void Export(WebControlBase& parent);
+  int32_t ListControlNestingLevel() const { return list_control_nesting_level_; }
   // The walk builds elements only: there is nothing to write to a stream.
   void Export(Stream&) override {}
   using DocumentModelExporter::Export;
@@ -51,6 +58,9 @@ class ContentExporter : public DocumentModelExporter {
   void ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) override;
   void ExportInlinePictureRun(const InlinePictureRun&) override {}
   int32_t ExportParagraph(const Paragraph& paragraph) override;
+  int32_t ExportTable(const TableExportInfo& table_info) override;
+  void ExportTableRow(const TableRow& row, const TableExportInfo& table_info) override;
+  void ExportTableCell(const TableCell& cell, const TableExportInfo& table_info) override;
   void ExportTextRun(const TextRun& run) override;
   bool SkipEmptyParagraphAfterNestedTable() const override { return true; }
   std::u16string ClassName() const override { return u"HtmlContentExporter"; }
@@ -71,6 +81,19 @@ class ContentExporter : public DocumentModelExporter {
   // The text, already escaped, in the run's formatting.
   void ExportRunText(const TextRunBase& run, std::u16string_view text);
   void ExportParagraphContent(const Paragraph& paragraph);
+  void ExportListParagraph(const Paragraph& paragraph);
+  // The lists above the paragraph's level opened or closed so that its item joins the right one.
+  void PrepareNumberingListControls(const Paragraph& paragraph, const NumberingList& list,
+                                    const std::vector<int32_t>& counters);
+  void OpenOuterNumberingListControls(const Paragraph& paragraph, const NumberingList& list,
+                                      const std::vector<int32_t>& counters);
+  void OpenNumberingListControl(const Paragraph& paragraph, const NumberingList& list,
+                                int32_t counter);
+  void CloseNumberingListControl();
+  // Closes the innermost list and those around it deeper than the level.
+  void CloseNumberingListControls(int32_t level);
+  void CloseAllNumberingListControls();
+  NumberingListWebControl* TopList() const;
   void ExportNumberingListText(const Paragraph& paragraph);
   // The piece table's info of the run's hyperlink field, else the one its code gives; null when
   // the run's field is no hyperlink.
@@ -97,6 +120,12 @@ class ContentExporter : public DocumentModelExporter {
   std::optional<HyperlinkInfo> current_hyperlink_info_;
   std::map<std::pair<const qw::PieceTable*, int32_t>, std::optional<HyperlinkInfo>>
       parsed_hyperlinks_;
+  // The open list elements, each with the left indent of the paragraph that was current when it
+  // opened; an item's margin is measured from the innermost list.
+  int32_t list_control_nesting_level_ = 0;
+  std::vector<int32_t> list_left_indents_;
+  int32_t current_list_left_indent_ = 0;
+  int32_t parent_list_left_indent_ = 0;
   FootNoteExportInfoList foot_notes_;
   FootNoteExportInfoList end_notes_;
 };

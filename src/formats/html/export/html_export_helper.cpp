@@ -1,14 +1,26 @@
 #include "formats/html/export/html_export_helper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
 #include "base/utf.h"
+#include "formats/html/export/html_encoding.h"
 #include "formats/html/import/character_references.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/formatting/border_properties.h"
+#include "model/formatting/list_level_info.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
+#include "model/formatting/table_units.h"
+#include "model/formatting/unit_properties.h"
+#include "model/numbering/numbering_list.h"
+#include "model/numbering/numbering_list_level.h"
 #include "model/story/simple_paragraph.h"
+#include "model/tables/table.h"
 
 namespace qw::html {
 namespace {
@@ -401,6 +413,284 @@ std::unique_ptr<HtmlGenericControl> HtmlExportHelper::CreateParagraphControl(
   } else {
     CssStyleCollection style;
     GetHtmlParagraphStyle(paragraph, list_nesting_level, parent_level_offset, style);
+    SetCssClass(*control, CreateCssStyle(style, u';'));
+  }
+  return control;
+}
+
+}  // namespace qw::html
+
+namespace qw::html {
+
+bool IsNotChangedDisplayFormat(std::u16string_view display_format) {
+  const std::vector<std::u16string> ones(9, u"1");
+  return ListLevelDisplayText(display_format, ones) == display_format;
+}
+
+std::u16string_view GetBulletType(std::u16string_view font_name,
+                                  std::u16string_view display_format) {
+  if (font_name == u"Courier New") return u"circle";
+  if (font_name == u"Wingdings") return u"square";
+  return !display_format.empty() && display_format[0] == u'o' ? u"circle" : u"disc";
+}
+
+std::u16string_view GetHtmlListLevelType(const AbstractListLevel& level) {
+  const ListLevelProperties& properties = level.ListLevelProperties();
+  const NumberingFormat format = properties.Format();
+  const std::u16string display = properties.DisplayFormatString();
+  if (IsNotChangedDisplayFormat(display) && format != NumberingFormat::Bullet) return u"disc";
+  switch (format) {
+    case NumberingFormat::Decimal:
+      return u"decimal";
+    case NumberingFormat::AIUEOHiragana:
+      return u"hiragana";
+    case NumberingFormat::AIUEOFullWidthHiragana:
+      return u"katakana";
+    case NumberingFormat::Bullet:
+      return GetBulletType(level.CharacterProperties().FontName(), display);
+    case NumberingFormat::DecimalZero:
+      return u"decimal-leading-zero";
+    case NumberingFormat::Hebrew1:
+    case NumberingFormat::Hebrew2:
+      return u"hebrew";
+    case NumberingFormat::Iroha:
+      return u"hiragana-iroha";
+    case NumberingFormat::IrohaFullWidth:
+      return u"katakana-iroha";
+    case NumberingFormat::LowerLetter:
+      return u"lower-latin";
+    case NumberingFormat::LowerRoman:
+      return u"lower-roman";
+    case NumberingFormat::UpperLetter:
+      return u"upper-latin";
+    case NumberingFormat::UpperRoman:
+      return u"upper-roman";
+    default:
+      return {};
+  }
+}
+
+std::unique_ptr<NumberingListWebControl> HtmlExportHelper::CreateNumberingListControl(
+    const Paragraph& paragraph, const NumberingList& list, int32_t counter) {
+  const HtmlTextWriterTag tag = NumberingListHelper::GetListType(list) == NumberingType::Bullet
+                                    ? HtmlTextWriterTag::Ul
+                                    : HtmlTextWriterTag::Ol;
+  auto control = std::make_unique<NumberingListWebControl>(tag, list.AbstractNumberingListIndex(),
+                                                           paragraph.GetListLevelIndex());
+  control->Style().Add(HtmlTextWriterStyle::MarginTop, u"0");
+  control->Style().Add(HtmlTextWriterStyle::MarginBottom, u"0");
+  if (ShouldAddNumberingListStartAttribute(paragraph, list))
+    control->SetAttribute(u"start", AsciiToUtf16(std::to_string(counter)));
+  return control;
+}
+
+bool HtmlExportHelper::ShouldAddNumberingListStartAttribute(const Paragraph& paragraph,
+                                                            const NumberingList& list) const {
+  const int32_t index = paragraph.Index();
+  if (index == 0) {
+    if (!paragraph.IsInList()) return false;
+    return list.AbstractNumberingList()
+               .Level(paragraph.GetListLevelIndex())
+               .ListLevelProperties()
+               .Start() != 1;
+  }
+  const auto& previous = *paragraph.PieceTable()->Paragraphs()[index - 1];
+  const bool different = previous.GetNumberingListIndex() != paragraph.GetNumberingListIndex();
+  if (previous.IsInList() && previous.GetListLevelIndex() > paragraph.GetListLevelIndex() &&
+      different)
+    return true;
+  return previous.GetListLevelIndex() == paragraph.GetListLevelIndex() && different;
+}
+
+std::unique_ptr<ListItemWebControl> HtmlExportHelper::CreateListLevelControl(
+    const Paragraph& paragraph, const NumberingList& list, int32_t list_nesting_level,
+    int32_t parent_level_offset, int32_t counter) {
+  auto item = std::make_unique<ListItemWebControl>();
+  const AbstractListLevel& level = list.Levels()[paragraph.GetListLevelIndex()];
+  if (options_->CssPropertiesExportType() == CssPropertiesExportType::Inline) {
+    GetHtmlParagraphInListStyle(paragraph, level, list_nesting_level, parent_level_offset,
+                                options_->DefaultCharacterPropertiesExportToCss(), item->Style());
+  } else {
+    CssStyleCollection style;
+    GetHtmlParagraphInListStyle(paragraph, level, list_nesting_level, parent_level_offset, true,
+                                style);
+    SetCssClass(*item, CreateCssStyle(style, u';'));
+  }
+  const int32_t start = level.ListLevelProperties().Start();
+  if (start != 1 && counter == start)
+    item->SetAttribute(u"value", AsciiToUtf16(std::to_string(start)));
+  return item;
+}
+
+void HtmlExportHelper::GetHtmlParagraphInListStyle(
+    const Paragraph& paragraph, const AbstractListLevel& level, int32_t list_nesting_level,
+    int32_t parent_level_offset, bool keep_default_properties, CssStyleCollection& style) {
+  GetHtmlParagraphStyle(paragraph, list_nesting_level, parent_level_offset, style);
+  const std::u16string_view type = GetHtmlListLevelType(level);
+  if (!type.empty()) style.Add(u"list-style-type", type);
+  const MergedCharacterProperties merged = paragraph.GetNumerationCharacterProperties();
+  const CharacterFormattingInfo& number = merged.Info();
+  ExporterTextProperties properties;
+  properties.font_name = number.font_name;
+  properties.font_bold = number.font_bold;
+  properties.font_italic = number.font_italic;
+  properties.double_font_size = number.double_font_size;
+  properties.fore_color = number.fore_color == 0 ? 0xFF000000 : number.fore_color;
+  const AlphaColor back = paragraph.MergedParagraphFormatting().back_color;
+  properties.back_color = back == 0 ? 0x00FFFFFF : back;
+  // Symbol shows its bullets in a browser only where the font exists: Arial has them as text.
+  const std::u16string family = number.font_name == u"Symbol" ? u"Arial" : number.font_name;
+  SetCssColorsAndFont(family, static_cast<float>(number.double_font_size) / 2.0f,
+                      GraphicUnit::Point, number.font_bold, number.font_italic, false, false,
+                      properties.fore_color, properties.back_color, false, style);
+  if (!keep_default_properties) RemoveDefaultProperties(properties, style);
+}
+
+}  // namespace qw::html
+
+namespace qw::html {
+
+std::u16string_view GetHtmlBorderStyle(BorderLineStyle style) {
+  switch (style) {
+    case BorderLineStyle::Double:
+      return u"double";
+    case BorderLineStyle::Dotted:
+      return u"dotted";
+    case BorderLineStyle::Dashed:
+      return u"dashed";
+    case BorderLineStyle::Outset:
+      return u"outset";
+    case BorderLineStyle::Inset:
+      return u"inset";
+    default:
+      return u"solid";
+  }
+}
+
+std::u16string GetHtmlBorder(const BorderBase& border) {
+  const BorderLineStyle style = border.Style();
+  if (style == BorderLineStyle::Nil || style == BorderLineStyle::None ||
+      style == BorderLineStyle::Disabled)
+    return u"none";
+  // Tenths of a point, halves away from zero, at least one point.
+  const double points =
+      std::max(1.0, std::round(static_cast<double>(border.Width()) / 20.0 * 10.0) / 10.0);
+  const AlphaColor color = border.Color();
+  return FormatCssNumber(points) + u"pt " + (color == 0 ? u"windowtext" : ColorToCss(color)) +
+         u" " + std::u16string(GetHtmlBorderStyle(style));
+}
+
+std::u16string HtmlExportHelper::ConvertWidthUnitToPixels(WidthUnitType type, int32_t value) const {
+  switch (type) {
+    case WidthUnitType::ModelUnits: {
+      const DocumentModelUnitConverter& units = document_model_->UnitConverter();
+      const double twips = units.ModelUnitsToTwips(value);
+      const auto pixels = static_cast<int64_t>(units.ScreenDpi() * twips / 1440.0 + 0.99);
+      return AsciiToUtf16(std::to_string(pixels));
+    }
+    case WidthUnitType::FiftiethsOfPercent:
+      return GetHtmlSizeInPercents(value / 50);
+    default:
+      return u"0";
+  }
+}
+
+std::unique_ptr<HtmlGenericControl> HtmlExportHelper::CreateTableControl(const Table& table) {
+  auto control = std::make_unique<HtmlGenericControl>(HtmlTextWriterTag::Table);
+  const WidthUnit& spacing = table.CellSpacing();
+  control->SetAttribute(u"border", u"0");
+  control->SetAttribute(u"cellspacing", ConvertWidthUnitToPixels(spacing.Type(), spacing.Value()));
+  control->SetAttribute(u"cellpadding", u"0");
+  const WidthUnitInfo width = table.GetActualPreferredWidth();
+  if (width.value != 0)
+    control->SetAttribute(u"width", ConvertWidthUnitToPixels(width.type, width.value));
+  if (spacing.Value() == 0) control->Style().Add(u"border-collapse", u"collapse");
+  const TableProperties& properties = table.TableProperties();
+  switch (properties.TableAlignment()) {
+    case RichEditTableRowAlignment::Left:
+      break;
+    case RichEditTableRowAlignment::Center:
+      control->SetAttribute(u"align", u"center");
+      break;
+    case RichEditTableRowAlignment::Right:
+      control->SetAttribute(u"align", u"right");
+      break;
+    default:
+      control->SetAttribute(u"align", u"left");
+      break;
+  }
+  CssStyleCollection style;
+  const TableIndent& indent = properties.TableIndent();
+  float indent_value = 0;
+  if (indent.Type() == WidthUnitType::ModelUnits)
+    indent_value = static_cast<float>(Twips(indent.Value())) / 20.0f;
+  else if (indent.Type() == WidthUnitType::FiftiethsOfPercent)
+    indent_value = static_cast<float>(indent.Value() / 50);
+  if (indent_value != 0) style.Add(u"margin-left", GetHtmlSizeInPoints(indent_value));
+  if (properties.UseBackgroundColor() && table.BackgroundColor() != 0)
+    style.Add(u"background-color", ColorToCss(table.BackgroundColor()));
+  if (options_->CssPropertiesExportType() == CssPropertiesExportType::Inline) {
+    for (const std::u16string& key : style.Keys()) control->Style().Add(key, style.GetItem(key));
+  } else {
+    SetCssClass(*control, CreateCssStyle(style, u';'));
+  }
+  return control;
+}
+
+std::unique_ptr<HtmlGenericControl> HtmlExportHelper::CreateTableRowControl(const TableRow& row) {
+  auto control = std::make_unique<HtmlGenericControl>(HtmlTextWriterTag::Tr);
+  if (row.Properties().UseHeight())
+    control->Style().Add(
+        u"height",
+        GetHtmlSizeInPoints(static_cast<float>(Twips(row.Properties().Height().Value())) / 20.0f));
+  return control;
+}
+
+std::unique_ptr<HtmlGenericControl> HtmlExportHelper::CreateTableCellControl(
+    const TableCell& cell, int32_t row_span, const BorderBase& bottom_border) {
+  auto control = std::make_unique<HtmlGenericControl>(HtmlTextWriterTag::Td);
+  if (cell.ColumnSpan() > 1)
+    control->SetAttribute(u"colspan", AsciiToUtf16(std::to_string(cell.ColumnSpan())));
+  if (row_span > 1) control->SetAttribute(u"rowspan", AsciiToUtf16(std::to_string(row_span)));
+  switch (cell.Properties().VerticalAlignment()) {
+    case VerticalAlignment::Top:
+      control->SetAttribute(u"valign", u"top");
+      break;
+    case VerticalAlignment::Bottom:
+      control->SetAttribute(u"valign", u"bottom");
+      break;
+    case VerticalAlignment::Both:
+      control->SetAttribute(u"valign", u"middle");
+      break;
+    default:
+      break;
+  }
+  const PreferredWidth& width = cell.PreferredWidth();
+  if (width.Value() != 0)
+    control->SetAttribute(u"width", ConvertWidthUnitToPixels(width.Type(), width.Value()));
+  if (cell.NoWrap()) control->SetAttribute(u"nowrap", u"");
+  CssStyleCollection style;
+  if (cell.Properties().UsePreferredWidth()) {
+    if (width.Type() == WidthUnitType::ModelUnits)
+      style.Add(u"width", GetHtmlSizeInPoints(static_cast<float>(Twips(width.Value())) / 20.0f));
+    else if (width.Type() == WidthUnitType::FiftiethsOfPercent)
+      style.Add(u"width", GetHtmlSizeInPercents(width.Value() / 50));
+  }
+  const auto margin = [this](const MarginUnitBase& m) {
+    return GetHtmlSizeInPoints(static_cast<float>(Twips(m.Value())) / 20.0f);
+  };
+  style.Add(u"padding",
+            margin(cell.GetActualTopMargin()) + u" " + margin(cell.GetActualRightMargin()) + u" " +
+                margin(cell.GetActualBottomMargin()) + u" " + margin(cell.GetActualLeftMargin()));
+  if (cell.GetActualBackgroundColor() != 0)
+    style.Add(u"background-color", ColorToCss(cell.GetActualBackgroundColor()));
+  style.Add(u"border-top", GetHtmlBorder(cell.GetActualTopCellBorder()));
+  style.Add(u"border-right", GetHtmlBorder(cell.GetActualRightCellBorder()));
+  style.Add(u"border-bottom", GetHtmlBorder(bottom_border));
+  style.Add(u"border-left", GetHtmlBorder(cell.GetActualLeftCellBorder()));
+  if (options_->CssPropertiesExportType() == CssPropertiesExportType::Inline) {
+    for (const std::u16string& key : style.Keys()) control->Style().Add(key, style.GetItem(key));
+  } else {
     SetCssClass(*control, CreateCssStyle(style, u';'));
   }
   return control;

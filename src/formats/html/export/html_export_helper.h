@@ -13,12 +13,20 @@
 #include "formats/html/export/css_style_collection.h"
 #include "formats/html/export/element_controls.h"
 #include "formats/html/export/html_exporter_options.h"
+#include "model/core/border_line_style.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/paragraph_formatting_info.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/formatting/unit_infos.h"
 
 namespace qw {
+class AbstractListLevel;
+class BorderBase;
+class Table;
+class TableCell;
+class TableRow;
 class DocumentModel;
+class NumberingList;
 class Paragraph;
 }  // namespace qw
 
@@ -76,6 +84,20 @@ std::u16string CreateTabStops(const TabFormattingInfo& tabs);
 // h1..h6 for the outline levels 1 to 6 unless outline levels are ignored; p otherwise.
 HtmlTextWriterTag GetParagraphTag(int32_t outline_level, bool ignore_outline_level);
 
+// Whether the display pattern shows no number: expanded with "1" for every level it is unchanged.
+bool IsNotChangedDisplayFormat(std::u16string_view display_format);
+// "circle" for Courier New, "square" for Wingdings; else "circle" for a pattern starting with
+// "o", "disc" otherwise.
+std::u16string_view GetBulletType(std::u16string_view font_name,
+                                  std::u16string_view display_format);
+// The CSS list-style-type of the level; empty for a format CSS has no name for.
+std::u16string_view GetHtmlListLevelType(const AbstractListLevel& level);
+
+// A border as CSS: "none" for no line, else its width in points (one decimal, at least 1), its
+// colour ("windowtext" when empty) and its line style.
+std::u16string GetHtmlBorder(const BorderBase& border);
+std::u16string_view GetHtmlBorderStyle(BorderLineStyle style);
+
 class HtmlExportHelper {
  public:
   HtmlExportHelper(qw::DocumentModel& document_model, StyleWebControl& script_container,
@@ -97,6 +119,32 @@ class HtmlExportHelper {
                                                              bool ignore_outline_level,
                                                              int32_t list_nesting_level,
                                                              int32_t parent_level_offset);
+  // An ol, or a ul for a bulleted list, without margins above and below; "start" where the
+  // browser would not count the number itself.
+  std::unique_ptr<NumberingListWebControl> CreateNumberingListControl(const Paragraph& paragraph,
+                                                                      const NumberingList& list,
+                                                                      int32_t counter);
+  bool ShouldAddNumberingListStartAttribute(const Paragraph& paragraph,
+                                            const NumberingList& list) const;
+  // The li of the paragraph with its paragraph and number CSS; "value" on the item that shows
+  // its level's start when that is not 1.
+  std::unique_ptr<ListItemWebControl> CreateListLevelControl(const Paragraph& paragraph,
+                                                             const NumberingList& list,
+                                                             int32_t list_nesting_level,
+                                                             int32_t parent_level_offset,
+                                                             int32_t counter);
+  void GetHtmlParagraphInListStyle(const Paragraph& paragraph, const AbstractListLevel& level,
+                                   int32_t list_nesting_level, int32_t parent_level_offset,
+                                   bool keep_default_properties, CssStyleCollection& style);
+  // The table, row and cell elements with their attributes and CSS. `row_span` is the number of
+  // rows a vertically merged cell covers; `bottom_border` the border of its last cell.
+  std::unique_ptr<HtmlGenericControl> CreateTableControl(const Table& table);
+  std::unique_ptr<HtmlGenericControl> CreateTableRowControl(const TableRow& row);
+  std::unique_ptr<HtmlGenericControl> CreateTableCellControl(const TableCell& cell,
+                                                             int32_t row_span,
+                                                             const BorderBase& bottom_border);
+  // A width in pixels at the screen resolution, a percentage, or "0".
+  std::u16string ConvertWidthUnitToPixels(WidthUnitType type, int32_t value) const;
   // The paragraph's declarations in their fixed order.
   void GetHtmlParagraphStyle(const Paragraph& paragraph, int32_t list_nesting_level,
                              int32_t parent_level_offset, CssStyleCollection& style) const;

@@ -20,6 +20,7 @@
 #include "model/document/section.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/text_runs.h"
 
@@ -270,6 +271,7 @@ bool HtmlImporter::InnermostTagIsIgnored() const {
 }
 
 void HtmlImporter::DispatchTag(TagBase& tag) {
+  tag.DeleteOldOpenTag();
   switch (element_->ElementType()) {
     case HtmlElementType::OpenTag:
       OpenProcess(tag);
@@ -556,7 +558,7 @@ void HtmlImporter::AppendPlainText(std::u16string_view text) {
                                   false);
     if (i < value.size()) {
       if (value[i] == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n') ++i;
-      PieceTable().InsertParagraphCore(*position_);
+      InsertParagraphKeepingNumbering();
     }
     start = i + 1;
   }
@@ -566,7 +568,22 @@ void HtmlImporter::AppendPlainText(std::u16string_view text) {
 void HtmlImporter::AppendParagraph() {
   const FontSizeState state = SaveFontSizeState();
   Finally restore([&] { RestoreFontSizeState(state); });
-  PieceTable().InsertParagraphCore(*position_);
+  InsertParagraphKeepingNumbering();
+}
+
+void HtmlImporter::InsertParagraphKeepingNumbering() {
+  qw::PieceTable& piece_table = PieceTable();
+  const Paragraph& current = *piece_table.Paragraphs()[position_->ParagraphIndex()];
+  const int32_t list = current.GetOwnNumberingListIndex();
+  const int32_t level = current.GetOwnListLevelIndex();
+  piece_table.InsertParagraphCore(*position_);
+  if (list < 0) return;
+  // The mark ends the numbered item: the number stays with the text before it, and the paragraph
+  // that follows waits for an item of its own.
+  const int32_t index = position_->ParagraphIndex();
+  piece_table.Numbering().RemoveParagraphFromList(index);
+  piece_table.Numbering().AddNumberingListToParagraph(*piece_table.Paragraphs()[index - 1], list,
+                                                      level);
 }
 
 void HtmlImporter::SetAppendObjectProperty() {

@@ -82,6 +82,9 @@ class HtmlImporter : public DocumentModelImporter {
   bool IsEmptyLine() const { return is_empty_line_; }
   void SetIsEmptyLine(bool value) { is_empty_line_ = value; }
   bool IsEmptyListItem() const { return is_empty_list_item_; }
+  void SetIsEmptyListItem(bool value) { is_empty_list_item_ = value; }
+  // The numbering lists some paragraph of this import already uses.
+  std::vector<int32_t>& UsedNumberingLists() { return used_numbering_lists_; }
   int32_t RootDoubleFontSize() const { return root_double_font_size_; }
   void SetRootDoubleFontSize(int32_t value) { root_double_font_size_ = value; }
   int32_t& LastOpenParagraphTagIndex() { return last_open_paragraph_tag_index_; }
@@ -102,6 +105,9 @@ class HtmlImporter : public DocumentModelImporter {
   void OpenProcess(TagBase& tag);
   void CloseProcess(TagBase& tag);
   bool OpenTagIsFoundAndRemoved(TagBase& tag);
+  // Ends the open tag at `index` of the stack as `tag` would: the position comes back to what it
+  // was before that tag, and the tags opened after it apply their styles again.
+  void CloseUnClosedTag(TagBase& tag, int32_t index);
 
   void AppendText(std::u16string_view text);
   void AppendPlainText(std::u16string_view text);
@@ -166,11 +172,11 @@ class HtmlImporter : public DocumentModelImporter {
   void ProcessContentElement();
   std::u16string GetContentText();
   bool InnermostTagIsIgnored() const;
-  void CloseUnClosedTag(TagBase& tag, int32_t index);
   void RecomputeRawContent();
   void ApplyStylesOfInnerTags(int32_t index);
   void CloseOpenTagsAtEnd();
   void RemoveTrailingEmptyParagraphs();
+  void InsertParagraphKeepingNumbering();
   void ProcessCommentMark(const Comment& comment);
 
   qw::DocumentModel* model_;
@@ -184,6 +190,7 @@ class HtmlImporter : public DocumentModelImporter {
   bool is_empty_paragraph_ = true;
   bool is_empty_line_ = false;
   bool is_empty_list_item_ = false;
+  std::vector<int32_t> used_numbering_lists_;
   bool can_insert_space_ = true;
   bool use_raw_content_ = false;
   bool is_additional_line_break_before_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/exception.h"
 #include "base/text_encoding.h"
 #include "base/utf.h"
 #include "formats/html/css/css_property_table.h"
@@ -13,7 +14,12 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
+#include "model/formatting/list_level_info.h"
 #include "model/formatting/styles.h"
+#include "model/numbering/document_numbering.h"
+#include "model/numbering/numbering_default_lists.h"
+#include "model/numbering/numbering_list.h"
+#include "model/numbering/numbering_list_level.h"
 #include "model/story/field_hyperlink.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/text_runs.h"
@@ -432,6 +438,19 @@ class ParagraphTag final : public ParagraphTagBase {
     formatting.SetSpacingAfter(DefaultSpacing());
     formatting.SetSpacingBefore(DefaultSpacing());
   }
+  uint32_t ApplyCssProperties() override {
+    const uint32_t options = ParagraphTagBase::ApplyCssProperties();
+    // A paragraph inside a list item lines up with the item's text.
+    const auto& stack = Importer().TagsStack();
+    if (stack.size() >= 2 && stack[stack.size() - 2].tag->Name() == HtmlTagNameId::LI) {
+      ParagraphFormattingBase& formatting = Importer().Position().ParagraphFormatting();
+      const bool css_indent = (options & ParagraphFormattingOptions::Mask(
+                                             UsedParagraphFormattingOption::UseLeftIndent)) != 0;
+      formatting.SetLeftIndent((css_indent ? formatting.LeftIndent() : 0) +
+                               stack.back().old_position->ParagraphFormatting().LeftIndent());
+    }
+    return options;
+  }
   void FunctionalTagProcess() override {
     if (!Importer().IsEmptyParagraph()) ApplyDefaultSpacing(Importer().Position().ParagraphIndex());
     ParagraphTagBase::FunctionalTagProcess();
@@ -504,7 +523,10 @@ class OfficeParagraphTag final : public ParagraphTagBase {
     return true;
   }
   void AppendContent(std::u16string_view text, bool use_raw_text) override {
-    if (text == u"\r")
+    // In a list item that holds nothing else, the empty Office paragraph is the item itself.
+    if (text == u"\r" && Importer().IsEmptyListItem())
+      Importer().SetIsEmptyParagraph(false);
+    else if (text == u"\r")
       Importer().AppendParagraph();
     else
       TagBase::AppendContent(text, use_raw_text);
@@ -899,6 +921,436 @@ class BaseTag final : public TagBase {
   std::u16string base_uri_;
 };
 
+// ---------------------------------------------------------------------------------------------
+// List tags: ol and ul open a level of a numbering list, li numbers its paragraph with it. The
+// position carries the level index and what the list tags set; each outermost list makes a new
+// default list of the model, nested ones use the next level of the last abstract list.
+
+// "1", "A", "I", "a", "i"; anything else changes nothing.
+void ReadNumberLetter(std::u16string_view value, HtmlListLevelProperties& properties) {
+  if (value.size() != 1) return;
+  switch (value[0]) {
+    case u'1':
+      properties.SetFormat(NumberingFormat::Decimal);
+      break;
+    case u'A':
+      properties.SetFormat(NumberingFormat::UpperLetter);
+      break;
+    case u'I':
+      properties.SetFormat(NumberingFormat::UpperRoman);
+      break;
+    case u'a':
+      properties.SetFormat(NumberingFormat::LowerLetter);
+      break;
+    case u'i':
+      properties.SetFormat(NumberingFormat::LowerRoman);
+      break;
+    default:
+      break;
+  }
+}
+
+// "disc", "circle", "square" in any case; anything else changes nothing.
+void ReadBulletWord(std::u16string_view value, HtmlListLevelProperties& properties) {
+  const std::u16string word = AsciiUpper(value);
+  const char16_t* font = nullptr;
+  if (word == u"DISC")
+    font = u"Symbol";
+  else if (word == u"CIRCLE")
+    font = u"Courier New";
+  else if (word == u"SQUARE")
+    font = u"Wingdings";
+  if (!font) return;
+  properties.SetFormat(NumberingFormat::Bullet);
+  properties.SetBulletFontName(font);
+}
+
+// A start or value that is not a whole number of at least 0 is left unset: one bad attribute
+// must not cost the reader the document.
+void ReadListStart(std::u16string_view value, HtmlListLevelProperties& properties) {
+  int32_t start = 0;
+  if (ParseInt(Trim(value), start)) properties.SetStart(start);
+}
+
+bool IsListTag(HtmlTagNameId id) {
+  return id == HtmlTagNameId::NumberingList || id == HtmlTagNameId::BulletList;
+}
+
+class NumberingListTagBase : public TagBase {
+ public:
+  using TagBase::TagBase;
+  void ApplyTagProperties() override {
+    if (!Importer().Model().IsAnyNumberingAllowed()) return;
+    HtmlInputPosition& position = Importer().Position();
+    position.ListLevelProperties() = own_.MergeWith(position.ListLevelProperties());
+  }
+  void FunctionalTagProcess() override {
+    PieceTable& piece_table = Importer().PieceTable();
+    const int32_t index = Importer().Position().ParagraphIndex();
+    if (piece_table.Paragraphs()[index]->IsInList()) Importer().SetIsEmptyParagraph(false);
+    ParagraphFunctionalProcess();
+  }
+  void AfterOpenTagProcess() override {
+    DocumentModel& model = Importer().Model();
+    if (!model.IsAnyNumberingAllowed()) return;
+    HtmlInputPosition& position = Importer().Position();
+    if (position.LevelIndex() < 0) InsertDefaultNumberingList();
+    position.SetLevelIndex(model.IsMultiLevelNumberingAllowed() ? position.LevelIndex() + 1 : 0);
+    AbstractNumberingList& list = LastAbstractList();
+    const ListLevel& current = list.Level(position.LevelIndex());
+    HtmlListLevelProperties properties = position.ListLevelProperties();
+    // The items of a bulleted list choose the bullet of their depth themselves.
+    if (ItemsChooseBullet()) properties.ResetUseBulletFontName();
+    // A nested list that changes nothing of its level keeps it: making a level touches every
+    // paragraph of the story.
+    if (!ChangesListLevel(properties, current)) return;
+    auto level = std::make_unique<ListLevel>(model);
+    level->CopyFrom(current);
+    ApplyPropertiesToListLevel(properties, *level);
+    list.SetLevel(position.LevelIndex(), std::move(level));
+  }
+  void DeleteOldOpenTag() override {
+    auto& stack = Importer().TagsStack();
+    for (int32_t i = static_cast<int32_t>(stack.size()) - 1; i >= 0; --i) {
+      const HtmlTagNameId name = stack[static_cast<size_t>(i)].tag->Name();
+      if (IsListTag(name)) return;
+      if (name == HtmlTagNameId::LI) {
+        std::unique_ptr<TagBase> item = CreateTag(Importer(), HtmlTagNameId::LI);
+        Importer().CloseUnClosedTag(*item, i);
+        return;
+      }
+    }
+  }
+  virtual void InsertDefaultNumberingList() = 0;
+  virtual bool ItemsChooseBullet() const { return false; }
+
+ protected:
+  HtmlListLevelProperties& Own() { return own_; }
+  AbstractNumberingList& LastAbstractList() const {
+    AbstractNumberingListCollection& lists =
+        Importer().Model().Numbering().AbstractNumberingLists();
+    return *lists[lists.Count() - 1];
+  }
+  void InsertDefaultList(bool bulleted) const {
+    DocumentModel& model = Importer().Model();
+    const int32_t tab = model.DocumentSettings().DefaultTabWidth();
+    if (bulleted)
+      DefaultNumberingListHelper::InsertDefaultBulletNumberingList(model.Numbering(),
+                                                                   model.UnitConverter(), tab);
+    else
+      DefaultNumberingListHelper::InsertDefaultSimpleNumberingList(model.Numbering(),
+                                                                   model.UnitConverter(), tab);
+  }
+  static bool ChangesListLevel(const HtmlListLevelProperties& properties, const ListLevel& level) {
+    return (properties.UseBulletFontName() &&
+            properties.BulletFontName() != level.CharacterProperties().FontName()) ||
+           (properties.UseFormat() &&
+            properties.Format() != level.ListLevelProperties().Format()) ||
+           (properties.UseStart() && properties.Start() != level.ListLevelProperties().Start());
+  }
+  // The bullet font, the format and the start, where set.
+  static void ApplyPropertiesToListLevel(const HtmlListLevelProperties& properties,
+                                         ListLevel& level) {
+    if (properties.UseBulletFontName()) {
+      CharacterProperties& character = level.CharacterProperties();
+      character.BeginInit();
+      character.SetFontName(properties.BulletFontName());
+      character.EndInit();
+    }
+    if (!properties.UseFormat() && !properties.UseStart()) return;
+    ListLevelProperties& list_level = level.ListLevelProperties();
+    list_level.BeginInit();
+    if (properties.UseFormat()) list_level.SetFormat(properties.Format());
+    if (properties.UseStart()) list_level.SetStart(properties.Start());
+    list_level.EndInit();
+  }
+  // Hanging by half a tab, one tab further in.
+  uint32_t ApplyListIndent() const {
+    ParagraphFormattingBase& formatting = Importer().Position().ParagraphFormatting();
+    const int32_t tab = Importer().Model().DocumentSettings().DefaultTabWidth();
+    formatting.SetFirstLineIndentType(ParagraphFirstLineIndent::Hanging);
+    formatting.SetFirstLineIndent(tab / 2);
+    formatting.SetLeftIndent(formatting.LeftIndent() + tab);
+    return ParagraphFormattingOptions::Mask(UsedParagraphFormattingOption::UseLeftIndent) |
+           ParagraphFormattingOptions::Mask(UsedParagraphFormattingOption::UseFirstLineIndent);
+  }
+  // ol and ul: the CSS of the list, then its indent.
+  uint32_t ApplyListCssProperties() {
+    uint32_t options = 0;
+    if (Importer().Model().IsAnyNumberingAllowed()) options |= TagBase::ApplyCssProperties();
+    if (Importer().Model().IsMultiLevelNumberingAllowed()) options |= ApplyListIndent();
+    return options;
+  }
+  // A closing ol or ul ends an item left open inside it; an opening one nests in the item.
+  void DeleteOldOpenItemOnClose() {
+    const Tag* element = Importer().CurrentTag();
+    if (element && element->ElementType() != HtmlElementType::OpenTag)
+      NumberingListTagBase::DeleteOldOpenTag();
+  }
+
+ private:
+  HtmlListLevelProperties own_;
+};
+
+class NumberingListTag final : public NumberingListTagBase {
+ public:
+  using NumberingListTagBase::NumberingListTagBase;
+  void ApplyProperties() override {
+    // Nothing of an enclosing list's numbering carries into this one.
+    Importer().Position().ListLevelProperties() = HtmlListLevelProperties();
+    NumberingListTagBase::ApplyProperties();
+  }
+  uint32_t ApplyCssProperties() override { return ApplyListCssProperties(); }
+  void DeleteOldOpenTag() override { DeleteOldOpenItemOnClose(); }
+  void InsertDefaultNumberingList() override { InsertDefaultList(false); }
+
+ protected:
+  bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
+    if (name == u"TYPE") {
+      ReadNumberLetter(value, Own());
+      return true;
+    }
+    if (name == u"START") {
+      ReadListStart(value, Own());
+      return true;
+    }
+    return TagBase::ProcessAttribute(name, value);
+  }
+};
+
+class BulletListTag final : public NumberingListTagBase {
+ public:
+  using NumberingListTagBase::NumberingListTagBase;
+  void ApplyTagProperties() override {
+    DocumentModel& model = Importer().Model();
+    if (model.IsOnlySimpleNumberingAllowed()) {
+      Own().SetBulletFontName(model.DefaultCharacterProperties().FontName());
+      Own().SetFormat(NumberingFormat::Decimal);
+    } else if (model.IsBulletedNumberingAllowed()) {
+      if (!Own().UseFormat() || Own().Format() != NumberingFormat::Bullet) {
+        Own().SetBulletFontName(u"Symbol");
+        Own().SetFormat(NumberingFormat::Bullet);
+      }
+    } else {
+      Own().SetFormat(NumberingFormat::None);
+    }
+    NumberingListTagBase::ApplyTagProperties();
+  }
+  uint32_t ApplyCssProperties() override { return ApplyListCssProperties(); }
+  void DeleteOldOpenTag() override { DeleteOldOpenItemOnClose(); }
+  void InsertDefaultNumberingList() override { InsertDefaultList(true); }
+  // Whether the list's type attribute named its bullet.
+  bool HasOwnBullet() const { return has_own_bullet_; }
+  bool ItemsChooseBullet() const override {
+    return !has_own_bullet_ &&
+           Importer().Position().ListLevelProperties().Format() == NumberingFormat::Bullet;
+  }
+
+ protected:
+  bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
+    if (name == u"TYPE") {
+      ReadBulletWord(value, Own());
+      has_own_bullet_ = Own().UseFormat();
+      return true;
+    }
+    return TagBase::ProcessAttribute(name, value);
+  }
+
+ private:
+  bool has_own_bullet_ = false;
+};
+
+class LevelTag final : public NumberingListTagBase {
+ public:
+  using NumberingListTagBase::NumberingListTagBase;
+  void ApplyTagProperties() override {
+    HtmlInputPosition& position = Importer().Position();
+    position.ParagraphFormatting().SetSpacingAfter(0);
+    position.ParagraphFormatting().SetSpacingBefore(0);
+    position.ListLevelProperties() = position.ListLevelProperties().MergeWith(Own());
+  }
+  uint32_t ApplyCssProperties() override {
+    if (!Importer().Model().IsMultiLevelNumberingAllowed()) return 0;
+    HtmlInputPosition& position = Importer().Position();
+    ParagraphFormattingBase& formatting = position.ParagraphFormatting();
+    const int32_t left_indent = formatting.LeftIndent();
+    const uint32_t options = TagBase::ApplyCssProperties();
+    if (position.LevelIndex() >= 0 &&
+        (options &
+         ParagraphFormattingOptions::Mask(UsedParagraphFormattingOption::UseLeftIndent))) {
+      const int32_t tab = Importer().Model().DocumentSettings().DefaultTabWidth();
+      formatting.SetFirstLineIndentType(ParagraphFirstLineIndent::Hanging);
+      formatting.SetFirstLineIndent(tab / 2);
+      formatting.SetLeftIndent(left_indent + formatting.LeftIndent());
+    }
+    return options;
+  }
+  void FunctionalTagProcess() override {
+    // An item left empty still keeps its own paragraph.
+    if (Importer().IsEmptyListItem()) {
+      Importer().SetIsEmptyListItem(false);
+      Importer().SetIsEmptyParagraph(false);
+    }
+    ParagraphFunctionalProcess();
+  }
+  int32_t GetStartIndexAllowedSearchScope() const override {
+    const auto& stack = Importer().TagsStack();
+    for (int32_t i = static_cast<int32_t>(stack.size()) - 1; i >= 0; --i)
+      if (IsListTag(stack[static_cast<size_t>(i)].tag->Name())) return i;
+    return 0;
+  }
+  // A ul whose type named the bullet keeps it at every depth; the depth chooses otherwise.
+  bool InnermostListHasOwnBullet() const {
+    const int32_t index = GetStartIndexAllowedSearchScope();
+    const auto& stack = Importer().TagsStack();
+    if (static_cast<size_t>(index) >= stack.size()) return false;
+    const auto* list = dynamic_cast<const BulletListTag*>(stack[static_cast<size_t>(index)].tag);
+    return list != nullptr && list->HasOwnBullet();
+  }
+  void InsertDefaultNumberingList() override {
+    InsertDefaultList(Importer().Position().ListLevelProperties().Format() ==
+                      NumberingFormat::Bullet);
+  }
+  void AppendContent(std::u16string_view text, bool use_raw_text) override {
+    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
+    TagBase::AppendContent(text, use_raw_text);
+  }
+  void AfterOpenTagProcess() override {
+    DocumentModel& model = Importer().Model();
+    if (!model.DocumentCapabilities().ParagraphsAllowed() || !model.IsAnyNumberingAllowed()) return;
+    HtmlInputPosition& position = Importer().Position();
+    if (position.LevelIndex() < 0) {
+      Importer().AppendText(u"\u2022  ");
+      return;
+    }
+    NumberItem();
+  }
+
+ protected:
+  bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
+    if (name == u"TYPE") {
+      ReadNumberLetter(value, Own());
+      ReadBulletWord(value, Own());
+      return true;
+    }
+    if (name == u"VALUE") {
+      ReadListStart(value, Own());
+      return true;
+    }
+    return TagBase::ProcessAttribute(name, value);
+  }
+  void ProcessAttributes() override {
+    // Inside a bulleted list each depth has its bullet, unless the item's type names one.
+    HtmlInputPosition& position = Importer().Position();
+    const Tag* element = Importer().CurrentTag();
+    if (position.LevelIndex() >= 0 && element &&
+        element->ElementType() == HtmlElementType::OpenTag &&
+        position.ListLevelProperties().Format() == NumberingFormat::Bullet &&
+        !InnermostListHasOwnBullet()) {
+      position.ListLevelProperties().ResetUseBulletFontName();
+      static constexpr const char16_t* kBulletWords[] = {u"disc", u"circle", u"square"};
+      ReadBulletWord(kBulletWords[position.LevelIndex() % 3], Own());
+    }
+    NumberingListTagBase::ProcessAttributes();
+  }
+
+ private:
+  void NumberItem() {
+    DocumentModel& model = Importer().Model();
+    HtmlInputPosition& position = Importer().Position();
+    const HtmlListLevelProperties& properties = position.ListLevelProperties();
+    if (!model.IsMultiLevelNumberingAllowed()) position.SetLevelIndex(0);
+    const int32_t level_index = position.LevelIndex();
+    ListLevel& current = LastAbstractList().Level(level_index);
+    // Compared as values first: making a level touches every paragraph of the story, which an
+    // item that changes nothing must not pay for.
+    ListLevelInfo wanted = current.ListLevelProperties().Info();
+    if (properties.UseFormat()) wanted.format = properties.Format();
+    if (properties.UseStart()) wanted.start = properties.Start();
+    if (wanted == current.ListLevelProperties().Info()) {
+      SetDisplayFormat(current);
+    } else {
+      auto candidate = std::make_unique<ListLevel>(model);
+      candidate->CopyFrom(current);
+      ListLevelProperties& list_level = candidate->ListLevelProperties();
+      list_level.BeginInit();
+      if (properties.UseFormat()) list_level.SetFormat(properties.Format());
+      if (properties.UseStart()) list_level.SetStart(properties.Start());
+      list_level.EndInit();
+      // Paragraphs numbered earlier keep the definition they were numbered with.
+      const int32_t list_count = model.Numbering().NumberingLists().Count();
+      const std::vector<int32_t>& used = Importer().UsedNumberingLists();
+      if (std::find(used.begin(), used.end(), list_count - 1) != used.end())
+        InsertDefaultNumberingList();
+      SetDisplayFormat(*candidate);
+      LastAbstractList().SetLevel(level_index, std::move(candidate));
+    }
+    const int32_t list_index = model.Numbering().NumberingLists().Count() - 1;
+    PieceTable& piece_table = Importer().PieceTable();
+    try {
+      piece_table.Numbering().AddNumberingListToParagraph(
+          *piece_table.Paragraphs()[position.ParagraphIndex()], list_index, level_index);
+    } catch (const Exception&) {
+      // The item stays an unnumbered paragraph.
+      return;
+    }
+    std::vector<int32_t>& used = Importer().UsedNumberingLists();
+    if (std::find(used.begin(), used.end(), list_index) == used.end()) used.push_back(list_index);
+    Importer().SetAppendObjectProperty();
+    Importer().SetIsEmptyListItem(true);
+  }
+  void SetDisplayFormat(ListLevel& level) const {
+    if (Importer().Model().IsOnlyBulletedNumberingAllowed())
+      SetSymbolBullet(level);
+    else
+      SetLevelDisplayFormat(level);
+  }
+  static void SetSymbolBullet(ListLevel& level) {
+    SetCharacterFont(level, u"Symbol");
+    SetBulletDisplayFormat(level);
+  }
+  void SetLevelDisplayFormat(ListLevel& level) const {
+    HtmlInputPosition& position = Importer().Position();
+    if (position.ListLevelProperties().Format() == NumberingFormat::Bullet) {
+      SetCharacterFont(level, position.ListLevelProperties().BulletFontName());
+      SetBulletDisplayFormat(level);
+      return;
+    }
+    // The level's own number and a full stop.
+    SetDisplayFormatString(level,
+                           u"%" + Utf8ToUtf16(std::to_string(position.LevelIndex())) + u":s.");
+  }
+  // A change of a level reaches every paragraph of its list: a level that already shows this
+  // is left alone, so that each item costs the same however long the list.
+  static void SetDisplayFormatString(ListLevel& level, const std::u16string& text) {
+    if (level.ListLevelProperties().DisplayFormatString() != text)
+      DefaultNumberingListHelper::SetLevelDisplayFormatString(level, text);
+  }
+  static void SetCharacterFont(ListLevel& level, const std::u16string& font) {
+    if (level.CharacterProperties().FontName() == font) return;
+    CharacterProperties& character = level.CharacterProperties();
+    character.BeginInit();
+    character.SetFontName(font);
+    character.EndInit();
+  }
+  static void SetBulletDisplayFormat(ListLevel& level) {
+    const std::u16string font = AsciiUpper(level.CharacterProperties().FontName());
+    std::u16string display = u"\u00B7";
+    if (font == u"COURIER NEW")
+      display = u"o";
+    else if (font == u"WINGDINGS")
+      display = u"\u00A7";
+    SetDisplayFormatString(level, display);
+  }
+};
+
+// dl, dt and dd carry attributes and CSS only: they end no paragraph.
+class DefinitionListTag final : public TagBase {
+ public:
+  using TagBase::TagBase;
+  void ApplyTagProperties() override {}
+};
+
 class FormTag final : public TagBase {
  public:
   using TagBase::TagBase;
@@ -1000,6 +1452,16 @@ std::unique_ptr<TagBase> CreateTag(HtmlImporter& importer, HtmlTagNameId id) {
     case Option:
     case TextArea:
       return std::make_unique<FormTag>(importer);
+    case NumberingList:
+      return std::make_unique<NumberingListTag>(importer);
+    case BulletList:
+      return std::make_unique<BulletListTag>(importer);
+    case LI:
+      return std::make_unique<LevelTag>(importer);
+    case Dl:
+    case Dt:
+    case Dd:
+      return std::make_unique<DefinitionListTag>(importer);
     case Namespace: {
       // Only the Office paragraph is registered; NamespaceContains checked the name.
       const_cast<Tag*>(importer.CurrentTag())->SetNameId(Paragraph);

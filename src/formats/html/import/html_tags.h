@@ -60,6 +60,9 @@ class TagBase : public ICssStyledTag {
   virtual void FunctionalTagProcess() {}
   virtual void AfterOpenTagProcess() {}
   virtual void EmptyTagProcess();
+  // Runs before anything else for every element of the tag: list and table tags close the open
+  // tags their element ends implicitly.
+  virtual void DeleteOldOpenTag() {}
   virtual void BeforeDeleteTagFromStack(int32_t index_of_deleted_tag);
   virtual bool DecodeStringContent(std::u16string_view, std::u16string&) { return false; }
   virtual void AppendContent(std::u16string_view text, bool use_raw_text);
@@ -71,7 +74,7 @@ class TagBase : public ICssStyledTag {
  protected:
   // An attribute by its upper-case name; false for one the tag does not read.
   virtual bool ProcessAttribute(std::u16string_view name, const std::u16string& value);
-  void ProcessAttributes();
+  virtual void ProcessAttributes();
   // Paragraph spacing and indents back to the enclosing tag's.
   void RestoreParentSpacing();
 
