@@ -75,9 +75,11 @@ bool IgnoreDeletedText(const std::shared_ptr<IImporterOptions>& options) {
 
 }  // namespace
 
-DocImportPieceTableInfo::DocImportPieceTableInfo(qw::PieceTable& piece_table)
+DocImportPieceTableInfo::DocImportPieceTableInfo(IDocTablesImporterOwner& owner,
+                                                 qw::PieceTable& piece_table)
     : piece_table(piece_table),
       position(std::make_unique<InputPosition>(&piece_table)),
+      tables_importer(owner, piece_table),
       fields_importer(piece_table) {}
 
 DocImportPieceTableInfo::~DocImportPieceTableInfo() = default;
@@ -92,6 +94,10 @@ Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterO
 Importer::~Importer() = default;
 
 void Importer::ThrowInvalidFile() { ThrowInvalidDocFile(); }
+
+void Importer::AddCellsHorizontalMerging(TableRow& row, int32_t first_cell_index, int32_t count) {
+  cells_horizontal_merging_[&row].push_back({first_cell_index, count});
+}
 
 void Importer::CreateDocObjectDispatcher() {
   using T = DocObjectType;
@@ -132,6 +138,7 @@ void Importer::ImportCore(Stream& stream) {
       ImportDocument();
     } catch (...) {
       import_info_stack_.clear();
+      cells_horizontal_merging_.clear();
       delayed_formatting_.clear();
       styles_import_helper_.reset();
       lists_import_helper_.reset();
@@ -232,7 +239,7 @@ void Importer::ImportDocumentSettings() {
 void Importer::ImportDocObjects(qw::PieceTable& piece_table, const DocObjectCollection& objects) {
   if (objects.empty()) return;
   content_builder_->BeginEmbeddedContent(objects);
-  import_info_stack_.push_back(std::make_unique<DocImportPieceTableInfo>(piece_table));
+  import_info_stack_.push_back(std::make_unique<DocImportPieceTableInfo>(*this, piece_table));
   InputPosition& position = *import_info_stack_.back()->position;
   for (const std::unique_ptr<DocObject>& object : objects)
     ProcessDocObject(*object, piece_table, position);
@@ -434,8 +441,19 @@ void Importer::InsertTableCellEnd(DocObject& object, qw::PieceTable& piece_table
 }
 
 void Importer::ProcessTableRowEnd(DocObject& object, qw::PieceTable&, InputPosition&) {
-  if (const PropertyContainer* container = object.GetPropertyContainer())
-    CurrentPieceTableInfo().tables_importer.RowEndReached(*container);
+  PropertyContainer* container = object.GetPropertyContainer();
+  if (!container) return;
+  // A row end without table modifiers still ends its row; the table's style is the model's.
+  if (!container->table_info) container->table_info = TableInfo::CreateDefault(model_);
+  TableInfo& info = *container->table_info;
+  if (!info.is_model_style_index) {
+    info.table_style_index =
+        info.table_style_index < 0
+            ? -1
+            : styles_import_helper_->GetStyleIndex(info.table_style_index, StyleType::TableStyle);
+    info.is_model_style_index = true;
+  }
+  CurrentPieceTableInfo().tables_importer.RowEndReached(*container);
 }
 
 void Importer::InsertSection(DocObject& object, qw::PieceTable& piece_table,

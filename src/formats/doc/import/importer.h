@@ -10,11 +10,13 @@
 
 #include "formats/core/document_model_importer.h"
 #include "formats/doc/import/doc_objects.h"
+#include "formats/doc/import/tables_importer.h"
 
 namespace qw {
 class DocumentModel;
 class InputPosition;
 class PieceTable;
+class TableRow;
 class TextRunBase;
 }  // namespace qw
 
@@ -27,21 +29,9 @@ struct CharacterInfo;
 struct ParagraphInfo;
 class PropertyContainer;
 
-// The tables of a story. Until the reader reads table properties the marks of cells and rows only
-// end paragraphs; the calls are where the tables reader joins.
-class DocTablesImporter {
- public:
-  // True when tables were still open and have been closed.
-  bool Finish() { return false; }
-  void ParagraphAdded(int32_t /*paragraph_index*/, const PropertyContainer&) {}
-  void CellEndReached(const PropertyContainer&) {}
-  void RowEndReached(const PropertyContainer&) {}
-  void BeforeSectionAdded() {}
-};
-
 // The state of one story's import.
 struct DocImportPieceTableInfo {
-  explicit DocImportPieceTableInfo(qw::PieceTable& piece_table);
+  DocImportPieceTableInfo(IDocTablesImporterOwner& owner, qw::PieceTable& piece_table);
   ~DocImportPieceTableInfo();
 
   qw::PieceTable& piece_table;
@@ -56,12 +46,13 @@ struct DocTableCellHorizontalMerging {
   int32_t count = 0;
 };
 
-class Importer final : public DocumentModelImporter {
+class Importer final : public DocumentModelImporter, public IDocTablesImporterOwner {
  public:
   Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
   ~Importer() override;
   // "Invalid Doc file".
   [[noreturn]] void ThrowInvalidFile() override;
+  void AddCellsHorizontalMerging(TableRow& row, int32_t first_cell_index, int32_t count) override;
 
   qw::DocumentModel& Model() const { return model_; }
 
@@ -125,6 +116,8 @@ class Importer final : public DocumentModelImporter {
   std::vector<std::unique_ptr<DocImportPieceTableInfo>> import_info_stack_;
   std::array<InsertDocObjectDelegate, kDocObjectTypeCount> doc_object_dispatcher_{};
   std::map<TextRunBase*, const CharacterInfo*> delayed_formatting_;
+  // The merges of the table definitions, by row, in the order read.
+  std::map<TableRow*, std::vector<DocTableCellHorizontalMerging>> cells_horizontal_merging_;
   int32_t current_section_index_ = 0;
   // Set once a paragraph got frame properties: frames inside tables are mended per story.
   bool is_contains_paragraph_frame_ = false;
