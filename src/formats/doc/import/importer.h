@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "formats/core/document_model_importer.h"
@@ -16,6 +17,7 @@ namespace qw {
 class DocumentModel;
 class InputPosition;
 class PieceTable;
+class TableCell;
 class TableRow;
 class TextRunBase;
 }  // namespace qw
@@ -72,6 +74,11 @@ class Importer final : public DocumentModelImporter, public IDocTablesImporterOw
   void ImportDocObjects(qw::PieceTable& piece_table, const DocObjectCollection& objects);
   void ProcessDocObject(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
   void EndPieceTableImport(qw::PieceTable& piece_table);
+  // The merges the table definitions of the story's rows recorded; each keeps the text of the
+  // cells it joins.
+  void ApplyHorizontalMerging(qw::PieceTable& piece_table);
+  bool MergeCellsHorizontally(TableRow& row, const DocTableCellHorizontalMerging& merge,
+                              const std::set<const TableCell*>& parent_cells);
   DocImportPieceTableInfo& CurrentPieceTableInfo() { return *import_info_stack_.back(); }
 
   // The dispatcher's callbacks.
