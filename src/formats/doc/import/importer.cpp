@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <optional>
-#include <set>
 
 #include "base/exception.h"
 #include "base/messages.h"
@@ -267,7 +266,7 @@ void Importer::EndPieceTableImport(qw::PieceTable& piece_table) {
   DocImportPieceTableInfo& info = CurrentPieceTableInfo();
   const bool finished = info.tables_importer.Finish();
   if (info.fields_importer.HasOpenFields()) ThrowInvalidDocFile();
-  ApplyHorizontalMerging(piece_table);
+  ApplyHorizontalMerging(piece_table, cells_horizontal_merging_);
   piece_table.FixLastParagraph();
   FixTables(piece_table);
   if (is_contains_paragraph_frame_) FixParagraphFramesInTables(piece_table);
@@ -284,57 +283,6 @@ void Importer::EndPieceTableImport(qw::PieceTable& piece_table) {
     }
   }
   import_info_stack_.pop_back();
-}
-
-void Importer::ApplyHorizontalMerging(qw::PieceTable& piece_table) {
-  // Cells in which a nested table lies are not merged: the nested table keeps its place.
-  std::set<const TableCell*> parent_cells;
-  TablesOf(piece_table).ForEach([&](Table& table) {
-    if (table.ParentCell()) parent_cells.insert(table.ParentCell());
-  });
-  std::set<Table*> merged_tables;
-  for (auto it = cells_horizontal_merging_.begin(); it != cells_horizontal_merging_.end();) {
-    TableRow& row = *it->first;
-    if (row.PieceTable() != &piece_table) {
-      ++it;
-      continue;
-    }
-    // The highest first cell first: merging never shifts a merge still to do.
-    std::stable_sort(
-        it->second.begin(), it->second.end(),
-        [](const DocTableCellHorizontalMerging& a, const DocTableCellHorizontalMerging& b) {
-          return a.first_cell_index > b.first_cell_index;
-        });
-    for (const DocTableCellHorizontalMerging& merge : it->second) {
-      if (MergeCellsHorizontally(row, merge, parent_cells)) merged_tables.insert(row.Table());
-    }
-    it = cells_horizontal_merging_.erase(it);
-  }
-  for (Table* table : merged_tables) table->NormalizeCellColumnSpans();
-}
-
-bool Importer::MergeCellsHorizontally(TableRow& row, const DocTableCellHorizontalMerging& merge,
-                                      const std::set<const TableCell*>& parent_cells) {
-  const int64_t end = int64_t{merge.first_cell_index} + merge.count;
-  if (merge.first_cell_index < 0 || merge.count < 2 || end > row.CellCount()) return false;
-  for (int32_t i = merge.first_cell_index + 1; i < end; ++i)
-    if (parent_cells.contains(row.GetCell(i))) return false;
-  TableCell& first = *row.GetCell(merge.first_cell_index);
-  const int32_t end_paragraph = row.GetCell(static_cast<int32_t>(end - 1))->EndParagraphIndex();
-  int32_t width = 0;
-  for (int32_t n = merge.count - 2; n >= 0; --n) {
-    TableCell* cell = row.GetCell(merge.first_cell_index + n + 1);
-    if (cell->PreferredWidth().Type() == WidthUnitType::ModelUnits)
-      width += cell->PreferredWidth().Value();
-    TableCellsManagerOf(*row.PieceTable()).RemoveTableCell(*cell);
-    row.DeleteCell(cell);
-  }
-  // The merged cells' paragraphs stay, in the cell they now form.
-  first.SetEndParagraphIndex(end_paragraph);
-  first.SetColumnSpan(first.ColumnSpan() + merge.count - 1);
-  if (first.PreferredWidth().Type() == WidthUnitType::ModelUnits)
-    first.Properties().PreferredWidth().SetValue(first.PreferredWidth().Value() + width);
-  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "formats/core/document_model_importer.h"
@@ -42,12 +41,6 @@ struct DocImportPieceTableInfo {
   DocFieldsImporter fields_importer;
 };
 
-// A run of adjacent cells of one row that form one cell.
-struct DocTableCellHorizontalMerging {
-  int32_t first_cell_index = 0;
-  int32_t count = 0;
-};
-
 class Importer final : public DocumentModelImporter, public IDocTablesImporterOwner {
  public:
   Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
@@ -74,11 +67,6 @@ class Importer final : public DocumentModelImporter, public IDocTablesImporterOw
   void ImportDocObjects(qw::PieceTable& piece_table, const DocObjectCollection& objects);
   void ProcessDocObject(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
   void EndPieceTableImport(qw::PieceTable& piece_table);
-  // The merges the table definitions of the story's rows recorded; each keeps the text of the
-  // cells it joins.
-  void ApplyHorizontalMerging(qw::PieceTable& piece_table);
-  bool MergeCellsHorizontally(TableRow& row, const DocTableCellHorizontalMerging& merge,
-                              const std::set<const TableCell*>& parent_cells);
   DocImportPieceTableInfo& CurrentPieceTableInfo() { return *import_info_stack_.back(); }
 
   // The dispatcher's callbacks.
@@ -124,7 +112,7 @@ class Importer final : public DocumentModelImporter, public IDocTablesImporterOw
   std::array<InsertDocObjectDelegate, kDocObjectTypeCount> doc_object_dispatcher_{};
   std::map<TextRunBase*, const CharacterInfo*> delayed_formatting_;
   // The merges of the table definitions, by row, in the order read.
-  std::map<TableRow*, std::vector<DocTableCellHorizontalMerging>> cells_horizontal_merging_;
+  DocTableCellsHorizontalMerging cells_horizontal_merging_;
   int32_t current_section_index_ = 0;
   // Set once a paragraph got frame properties: frames inside tables are mended per story.
   bool is_contains_paragraph_frame_ = false;

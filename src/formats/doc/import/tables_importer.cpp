@@ -66,7 +66,58 @@ void ApplyDefinitionBorder(BorderBase& border, const BorderDescriptor97& descrip
   SetBorder(border, info);
 }
 
+bool MergeCellsHorizontally(TableRow& row, const DocTableCellHorizontalMerging& merge,
+                            const std::set<const TableCell*>& parent_cells) {
+  const int64_t end = int64_t{merge.first_cell_index} + merge.count;
+  if (merge.first_cell_index < 0 || merge.count < 2 || end > row.CellCount()) return false;
+  for (int32_t i = merge.first_cell_index + 1; i < end; ++i)
+    if (parent_cells.contains(row.GetCell(i))) return false;
+  TableCell& first = *row.GetCell(merge.first_cell_index);
+  const int32_t end_paragraph = row.GetCell(static_cast<int32_t>(end - 1))->EndParagraphIndex();
+  int32_t width = 0;
+  for (int32_t n = merge.count - 2; n >= 0; --n) {
+    TableCell* cell = row.GetCell(merge.first_cell_index + n + 1);
+    if (cell->PreferredWidth().Type() == WidthUnitType::ModelUnits)
+      width += cell->PreferredWidth().Value();
+    TableCellsManagerOf(*row.PieceTable()).RemoveTableCell(*cell);
+    row.DeleteCell(cell);
+  }
+  // The merged cells' paragraphs stay, in the cell they now form.
+  first.SetEndParagraphIndex(end_paragraph);
+  first.SetColumnSpan(first.ColumnSpan() + merge.count - 1);
+  if (first.PreferredWidth().Type() == WidthUnitType::ModelUnits)
+    first.Properties().PreferredWidth().SetValue(first.PreferredWidth().Value() + width);
+  return true;
+}
+
 }  // namespace
+
+void ApplyHorizontalMerging(qw::PieceTable& piece_table, DocTableCellsHorizontalMerging& merges) {
+  // Cells in which a nested table lies are not merged: the nested table keeps its place.
+  std::set<const TableCell*> parent_cells;
+  TablesOf(piece_table).ForEach([&](Table& table) {
+    if (table.ParentCell()) parent_cells.insert(table.ParentCell());
+  });
+  std::set<Table*> merged_tables;
+  for (auto it = merges.begin(); it != merges.end();) {
+    TableRow& row = *it->first;
+    if (row.PieceTable() != &piece_table) {
+      ++it;
+      continue;
+    }
+    // The highest first cell first: merging never shifts a merge still to do.
+    std::stable_sort(
+        it->second.begin(), it->second.end(),
+        [](const DocTableCellHorizontalMerging& a, const DocTableCellHorizontalMerging& b) {
+          return a.first_cell_index > b.first_cell_index;
+        });
+    for (const DocTableCellHorizontalMerging& merge : it->second) {
+      if (MergeCellsHorizontally(row, merge, parent_cells)) merged_tables.insert(row.Table());
+    }
+    it = merges.erase(it);
+  }
+  for (Table* table : merged_tables) table->NormalizeCellColumnSpans();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Vertical merging

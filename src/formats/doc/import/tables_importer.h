@@ -39,6 +39,19 @@ class IDocTablesImporterOwner {
                                          int32_t count) = 0;
 };
 
+// A run of adjacent cells of one row that form one cell.
+struct DocTableCellHorizontalMerging {
+  int32_t first_cell_index = 0;
+  int32_t count = 0;
+};
+using DocTableCellsHorizontalMerging =
+    std::map<TableRow*, std::vector<DocTableCellHorizontalMerging>>;
+
+// Applies the merges recorded for the rows of the story and drops them from the map (rows of
+// other stories stay). A merged cell keeps the paragraphs of every cell it joins; a merge that
+// would take a cell holding a nested table, or cells the row lacks, is left out.
+void ApplyHorizontalMerging(qw::PieceTable& piece_table, DocTableCellsHorizontalMerging& merges);
+
 // A row's left edge and its cell widths in twips, in cell order.
 struct RowLeftAndCellWidths {
   int32_t row_left = 0;

@@ -53,10 +53,12 @@ Bytes Definition(const std::vector<int32_t>& positions) {
 class Owner : public IDocTablesImporterOwner {
  public:
   [[noreturn]] void ThrowInvalidFile() override { ThrowInvalidDocFile(); }
-  void AddCellsHorizontalMerging(TableRow&, int32_t first, int32_t count) override {
+  void AddCellsHorizontalMerging(TableRow& row, int32_t first, int32_t count) override {
     merges.push_back({first, count});
+    by_row[&row].push_back({first, count});
   }
   std::vector<std::pair<int32_t, int32_t>> merges;
+  DocTableCellsHorizontalMerging by_row;
 };
 
 class DocTablesImport : public ::testing::Test {
@@ -297,6 +299,39 @@ TEST_F(DocTablesImport, DefinitionMergesAreRecordedPerRun) {
   definition[cells + 3 * TableCellDescriptor::kSize] = 0x02;
   RowEnd(definition);
   EXPECT_EQ(owner_.merges, (std::vector<std::pair<int32_t, int32_t>>{{0, 2}, {2, 2}}));
+
+  // Applied at the end of the story, each merged cell keeps the paragraphs of both cells.
+  Paragraph(0);
+  ApplyHorizontalMerging(Story(), owner_.by_row);
+  EXPECT_TRUE(owner_.by_row.empty());
+  const TableRow& row = *Tables().GetTable(0)->FirstRow();
+  ASSERT_EQ(row.CellCount(), 2);
+  EXPECT_EQ(row.GetCell(0)->StartParagraphIndex(), 0);
+  EXPECT_EQ(row.GetCell(0)->EndParagraphIndex(), 1);
+  EXPECT_EQ(row.GetCell(1)->StartParagraphIndex(), 2);
+  EXPECT_EQ(row.GetCell(1)->EndParagraphIndex(), 3);
+  EXPECT_EQ(row.GetCell(0)->PreferredWidth().Value(), 200);
+  Story().CheckInvariants();
+}
+
+TEST_F(DocTablesImport, MergesOutsideTheRowOrOverNestedTablesAreLeftOut) {
+  // A merge of cells 1-2 whose second cell holds a nested table, and one past the row's end.
+  Cell(1);
+  Row(2, {0, 100});
+  Cell(1);
+  Bytes definition = Definition({0, 100, 200});
+  const size_t cells = 4 + 1 + 2 * 3;
+  definition[cells + 0 * TableCellDescriptor::kSize] = 0x01;
+  definition[cells + 1 * TableCellDescriptor::kSize] = 0x02;
+  RowEnd(definition);
+  Paragraph(0);
+  const Table* outer =
+      Tables().GetTable(0)->ParentCell() ? Tables().GetTable(1) : Tables().GetTable(0);
+  TableRow* row = outer->FirstRow();
+  owner_.by_row[row].push_back({1, 5});
+  ApplyHorizontalMerging(Story(), owner_.by_row);
+  EXPECT_EQ(row->CellCount(), 2);
+  Story().CheckInvariants();
 }
 
 }  // namespace
