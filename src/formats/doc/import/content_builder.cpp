@@ -130,6 +130,8 @@ void DocContentBuilder::GetTableStreamInformation() {
       fib.list_format_override_information.size);
   document_file_records_ = DocumentFileRecords::FromStream(
       table_reader_, fib.document_file_records.offset, fib.document_file_records.size);
+  document_variables_ = DocumentVariables::FromStream(table_reader_, fib.document_variables.offset,
+                                                      fib.document_variables.size);
 }
 
 void DocContentBuilder::AddTextRunBorder(int64_t offset) {

@@ -14,6 +14,7 @@
 #include "formats/doc/import/styles_import_helper.h"
 #include "formats/doc/structures/doc_errors.h"
 #include "model/document/document_model.h"
+#include "model/document/field_document_variables.h"
 #include "model/document/run_inserters.h"
 #include "model/document/section.h"
 #include "model/document/text_manipulator_helper.h"
@@ -237,6 +238,7 @@ void Importer::ImportDocumentSettings() {
   protection.SetEnforceProtection(dop.enforce_protection);
   protection.SetProtectionType(dop.protection_type);
   protection.SetWord2003PasswordHash(dop.password_hash);
+  content_builder_->Variables().SetVariables(model_.Variables(), model_.DocumentSettings());
 }
 
 void Importer::ImportDocObjects(qw::PieceTable& piece_table, const DocObjectCollection& objects) {

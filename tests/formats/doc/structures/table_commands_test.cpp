@@ -239,11 +239,13 @@ TEST_F(DocTableModifiers, OpcodesAndClassesMapBothWays) {
   };
   for (const Case& c : cases) {
     const std::unique_ptr<ICommand> command = factory_.CreateCommand(c.opcode);
-    EXPECT_EQ(typeid(*command), c.type) << std::hex << c.opcode;
+    const ICommand& made = *command;
+    EXPECT_EQ(typeid(made), c.type) << std::hex << c.opcode;
     EXPECT_EQ(CommandFactory::GetOpcodeByType(c.type), c.opcode) << std::hex << c.opcode;
   }
   const std::unique_ptr<ICommand> unknown = factory_.CreateCommand(0xD6FF);
-  EXPECT_EQ(typeid(*unknown), typeid(CommandEmpty));
+  const ICommand& empty = *unknown;
+  EXPECT_EQ(typeid(empty), typeid(CommandEmpty));
 }
 
 TEST_F(DocTableModifiers, TableDefinitionKeepsBoundariesAndCells) {
