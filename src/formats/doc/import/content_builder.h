@@ -53,7 +53,8 @@ class DocFontManager {
 
 class DocContentBuilder {
  public:
-  DocContentBuilder(qw::DocumentModel& model, bool ignore_deleted_text);
+  DocContentBuilder(qw::DocumentModel& model, bool ignore_deleted_text,
+                    bool keep_bookmarks_for_removed_ranges = true);
   ~DocContentBuilder();
   DocContentBuilder(const DocContentBuilder&) = delete;
   DocContentBuilder& operator=(const DocContentBuilder&) = delete;
@@ -102,6 +103,7 @@ class DocContentBuilder {
 
   qw::DocumentModel& model_;
   bool ignore_deleted_text_;
+  bool keep_bookmarks_for_removed_ranges_;
   CommandFactory factory_;
   DocumentStreams streams_;
   ByteReader main_reader_;

@@ -77,6 +77,11 @@ bool IgnoreDeletedText(const std::shared_ptr<IImporterOptions>& options) {
   return doc ? doc->IgnoreDeletedText() : true;
 }
 
+bool KeepBookmarksForRemovedRanges(const std::shared_ptr<IImporterOptions>& options) {
+  const auto* doc = dynamic_cast<const DocDocumentImporterOptions*>(options.get());
+  return doc ? doc->KeepBookmarksForRemovedRanges() : true;
+}
+
 }  // namespace
 
 DocImportPieceTableInfo::DocImportPieceTableInfo(IDocTablesImporterOwner& owner,
@@ -91,7 +96,8 @@ DocImportPieceTableInfo::~DocImportPieceTableInfo() = default;
 Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options)
     : DocumentModelImporter(document_model, options),
       model_(document_model),
-      ignore_deleted_text_(IgnoreDeletedText(options)) {
+      ignore_deleted_text_(IgnoreDeletedText(options)),
+      keep_bookmarks_for_removed_ranges_(KeepBookmarksForRemovedRanges(options)) {
   CreateDocObjectDispatcher();
 }
 
@@ -136,7 +142,8 @@ void Importer::ImportCore(Stream& stream) {
   const std::vector<uint8_t> bytes = stream.ReadToEnd();
   SetContent(model_, DocumentModelChangeType::LoadNewDocument, [&] {
     SetModelDefaults();
-    content_builder_ = std::make_unique<DocContentBuilder>(model_, ignore_deleted_text_);
+    content_builder_ = std::make_unique<DocContentBuilder>(model_, ignore_deleted_text_,
+                                                           keep_bookmarks_for_removed_ranges_);
     try {
       content_builder_->BuildDocumentContent(bytes);
       ImportDocument();
@@ -269,6 +276,7 @@ void Importer::EndPieceTableImport(qw::PieceTable& piece_table) {
   const bool finished = info.tables_importer.Finish();
   if (info.fields_importer.HasOpenFields()) ThrowInvalidDocFile();
   ApplyHorizontalMerging(piece_table, cells_horizontal_merging_);
+  content_builder_->Iterator().InsertBookmarks(piece_table);
   piece_table.FixLastParagraph();
   FixTables(piece_table);
   if (is_contains_paragraph_frame_) FixParagraphFramesInTables(piece_table);
