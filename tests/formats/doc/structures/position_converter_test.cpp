@@ -10,6 +10,7 @@
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
 #include "formats/doc/structures/bookmark_tables.h"
+#include "formats/doc/structures/break_descriptors.h"
 
 namespace qw::doc {
 namespace {
@@ -80,6 +81,26 @@ TEST(DocBookmarkTables, ReadWhatTheyWrite) {
   ByteWriter nothing;
   ends.Write(nothing);
   EXPECT_TRUE(nothing.Data().empty());
+}
+
+TEST(DocBreakDescriptors, TablesOfTextBoxStarts) {
+  BreakDescriptorTable written;
+  written.AddEntry(0);
+  written.AddEntry(40);
+  written.Finish(90);
+  ByteWriter writer;
+  written.Write(writer);
+  ASSERT_EQ(writer.Data().size(), 30u);
+  // Read back (24 bytes: three positions, two descriptors), the closing descriptor is left over.
+  ByteReader reader(writer.Data());
+  const BreakDescriptorTable read = BreakDescriptorTable::FromStream(reader, 0, 24);
+  EXPECT_EQ(read.character_positions, (std::vector<int32_t>{0, 40, 90}));
+  ASSERT_EQ(read.break_descriptors.size(), 2u);
+  EXPECT_EQ(read.break_descriptors[0].index, 0);
+  EXPECT_EQ(read.break_descriptors[1].index, 1);
+  EXPECT_EQ(written.break_descriptors[2].index, -1);
+  ByteReader none(writer.Data());
+  EXPECT_TRUE(BreakDescriptorTable::FromStream(none, 0, 0).character_positions.empty());
 }
 
 }  // namespace
