@@ -34,9 +34,10 @@ DocBookmarkIterator::DocBookmarkIterator(const FileInformationBlock& fib, ByteRe
     if (limit < 0 || limit >= name_count ||
         static_cast<size_t>(limit) >= ends.character_positions.size())
       continue;
-    bookmarks_.push_back({starts.character_positions[static_cast<size_t>(i)],
-                          ends.character_positions[static_cast<size_t>(limit)],
-                          names.data[static_cast<size_t>(i)]});
+    const int32_t start = starts.character_positions[static_cast<size_t>(i)];
+    bookmarks_.emplace(start,
+                       DocBookmark{start, ends.character_positions[static_cast<size_t>(limit)],
+                                   names.data[static_cast<size_t>(i)]});
   }
   converter_.BeginInit();
   converter_.AppendPositions(starts.character_positions);
@@ -45,31 +46,36 @@ DocBookmarkIterator::DocBookmarkIterator(const FileInformationBlock& fib, ByteRe
 }
 
 void DocBookmarkIterator::InsertBookmarks(qw::PieceTable& piece_table) {
+  int32_t range_start = 0;
+  int32_t range_end = 0;
+  if (!converter_.CurrentRange(range_start, range_end)) return;
   const bool skip_deleted = !keep_bookmarks_for_removed_ranges_;
-  std::vector<DocBookmark> pending;
-  for (DocBookmark& bookmark : bookmarks_) {
-    if (!converter_.ContainsPosition(bookmark.original_start_position) ||
-        !converter_.ContainsPosition(bookmark.original_end_position)) {
-      pending.push_back(std::move(bookmark));
+  auto it = bookmarks_.lower_bound(range_start);
+  while (it != bookmarks_.end() && it->first <= range_end) {
+    const DocBookmark& bookmark = it->second;
+    // One that ends in a later story waits for it.
+    if (!converter_.ContainsPosition(bookmark.original_end_position)) {
+      ++it;
       continue;
     }
     int32_t start = 0;
     int32_t end = 0;
     bool has_start = converter_.TryConvert(bookmark.original_start_position, skip_deleted, start);
     bool has_end = converter_.TryConvert(bookmark.original_end_position, skip_deleted, end);
+    bool keep = true;
     if (has_start != has_end) {
       // An end on left-out text moves to the next kept position; the bookmark goes when that
       // leaves it empty.
       has_start =
           has_start || converter_.TryConvert(bookmark.original_start_position, false, start);
       has_end = has_end || converter_.TryConvert(bookmark.original_end_position, false, end);
-      if (!has_start || !has_end || start >= end) continue;
+      keep = has_start && has_end && start < end;
     }
     // A bookmark of one position (a place in the text) is kept; a reversed one is not.
-    if (!has_start || !has_end || start > end) continue;
-    piece_table.Marks().CreateBookmarkCore(start, end - start, bookmark.name, false);
+    if (keep && has_start && has_end && start <= end)
+      piece_table.Marks().CreateBookmarkCore(start, end - start, bookmark.name, false);
+    it = bookmarks_.erase(it);
   }
-  bookmarks_ = std::move(pending);
 }
 
 }  // namespace qw::doc

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,13 @@ class DocBookmarkIterator {
   // The pending bookmarks of the current story join it; the others keep waiting.
   void InsertBookmarks(qw::PieceTable& piece_table);
 
-  const std::vector<DocBookmark>& PendingBookmarks() const { return bookmarks_; }
+  size_t PendingCount() const { return bookmarks_.size(); }
 
  private:
   PositionConverter converter_;
-  std::vector<DocBookmark> bookmarks_;
+  // By start position, in the file's order for equal starts: a story takes those of its range
+  // without a walk over the others.
+  std::multimap<int32_t, DocBookmark> bookmarks_;
   bool keep_bookmarks_for_removed_ranges_;
 };
 

@@ -360,6 +360,22 @@ void DocTableLayoutUpdater::CorrectCellWidthsAndSpans(TableRow& row,
                                                       const std::vector<int32_t>& positions,
                                                       const RowLeftAndCellWidths& widths,
                                                       int32_t min_row_left) {
+  // The table is laid out once it is whole: no change of a row or cell here asks for the rest of
+  // the table to be laid out again (the notifications come back also on failure).
+  struct Silenced {
+    explicit Silenced(TableRow& silenced) : row(silenced) {
+      row.UnsubscribeRowPropertiesEvents();
+      for (int32_t i = 0; i < row.CellCount(); ++i)
+        row.GetCell(i)->UnsubscribeCellPropertiesEvents();
+    }
+    ~Silenced() {
+      for (int32_t i = 0; i < row.CellCount(); ++i) row.GetCell(i)->SubscribeCellPropertiesEvents();
+      row.SubscribeRowPropertiesEvents();
+    }
+    Silenced(const Silenced&) = delete;
+    Silenced& operator=(const Silenced&) = delete;
+    TableRow& row;
+  } silenced(row);
   const int32_t grid_before =
       CalcColumnSpan(positions, min_row_left, int64_t{widths.row_left} - min_row_left);
   if (row.GridBefore() != grid_before) row.SetGridBefore(grid_before);

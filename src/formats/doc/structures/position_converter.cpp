@@ -61,6 +61,13 @@ bool PositionConverter::ContainsPosition(int32_t position) const {
   return !stack_.empty() && stack_.back()->start <= position && position <= stack_.back()->end;
 }
 
+bool PositionConverter::CurrentRange(int32_t& start, int32_t& end) const {
+  if (stack_.empty()) return false;
+  start = stack_.back()->start;
+  end = stack_.back()->end;
+  return true;
+}
+
 bool PositionConverter::TryConvert(int32_t position, bool skip_deleted_position,
                                    int32_t& log_position) const {
   if (stack_.empty()) return false;

@@ -26,6 +26,8 @@ class PositionConverter {
   void AdvanceNext(int32_t log_position, int32_t original_position, int32_t length);
   // In the current range (both ends included).
   bool ContainsPosition(int32_t position) const;
+  // The current range's first and last position; false outside every range.
+  bool CurrentRange(int32_t& start, int32_t& end) const;
   // False for a position never reached, and for one on left-out text when `skip_deleted_position`.
   bool TryConvert(int32_t position, bool skip_deleted_position, int32_t& log_position) const;
 
