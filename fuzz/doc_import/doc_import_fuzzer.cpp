@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as a Word 97-2003 document into a fresh model: every structure the reader
 // reads (streams, the information block, pieces, formatting pages, fonts, document properties,
-// sections, note and header tables) must end in a document or the format's error.
+// sections, note and header tables, the table modifiers with the tables they build) must end in
+// a document or the format's error.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

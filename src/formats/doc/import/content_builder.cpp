@@ -67,8 +67,12 @@ void DocFontManager::SetFontName(PropertyContainer* container) {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-DocContentBuilder::DocContentBuilder(qw::DocumentModel& model, bool ignore_deleted_text)
-    : model_(model), ignore_deleted_text_(ignore_deleted_text), factory_(model) {}
+DocContentBuilder::DocContentBuilder(qw::DocumentModel& model, bool ignore_deleted_text,
+                                     bool keep_bookmarks_for_removed_ranges)
+    : model_(model),
+      ignore_deleted_text_(ignore_deleted_text),
+      keep_bookmarks_for_removed_ranges_(keep_bookmarks_for_removed_ranges),
+      factory_(model) {}
 
 DocContentBuilder::~DocContentBuilder() = default;
 
@@ -95,7 +99,8 @@ void DocContentBuilder::Initialize() {
   table_reader_ = ByteReader(streams_.table);
   if (!streams_.data.empty()) data_reader_.emplace(streams_.data);
   GetTableStreamInformation();
-  iterator_ = std::make_unique<ContentIterator>(streams_.fib, table_reader_);
+  iterator_ = std::make_unique<ContentIterator>(streams_.fib, table_reader_,
+                                                keep_bookmarks_for_removed_ranges_);
   CalculateTextRunBorders();
 }
 
@@ -130,6 +135,8 @@ void DocContentBuilder::GetTableStreamInformation() {
       fib.list_format_override_information.size);
   document_file_records_ = DocumentFileRecords::FromStream(
       table_reader_, fib.document_file_records.offset, fib.document_file_records.size);
+  document_variables_ = DocumentVariables::FromStream(table_reader_, fib.document_variables.offset,
+                                                      fib.document_variables.size);
 }
 
 void DocContentBuilder::AddTextRunBorder(int64_t offset) {

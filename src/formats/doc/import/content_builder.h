@@ -23,6 +23,7 @@
 #include "formats/doc/structures/list_tables.h"
 #include "formats/doc/structures/piece_table.h"
 #include "formats/doc/structures/section_properties_helper.h"
+#include "formats/doc/structures/string_tables.h"
 #include "formats/doc/structures/style_sheet.h"
 
 namespace qw {
@@ -52,7 +53,8 @@ class DocFontManager {
 
 class DocContentBuilder {
  public:
-  DocContentBuilder(qw::DocumentModel& model, bool ignore_deleted_text);
+  DocContentBuilder(qw::DocumentModel& model, bool ignore_deleted_text,
+                    bool keep_bookmarks_for_removed_ranges = true);
   ~DocContentBuilder();
   DocContentBuilder(const DocContentBuilder&) = delete;
   DocContentBuilder& operator=(const DocContentBuilder&) = delete;
@@ -70,6 +72,7 @@ class DocContentBuilder {
   const DocListFormatInformation& ListInfo() const { return list_info_; }
   const DocumentFileRecords& FileRecords() const { return document_file_records_; }
   const DocListOverrideFormatInformation& ListOverrideInfo() const { return list_override_info_; }
+  const DocumentVariables& Variables() const { return document_variables_; }
   // The run borders of the text, in stream order.
   const std::vector<TextRunBorder>& TextRunBorders() const { return text_run_borders_; }
 
@@ -100,6 +103,7 @@ class DocContentBuilder {
 
   qw::DocumentModel& model_;
   bool ignore_deleted_text_;
+  bool keep_bookmarks_for_removed_ranges_;
   CommandFactory factory_;
   DocumentStreams streams_;
   ByteReader main_reader_;
@@ -114,6 +118,7 @@ class DocContentBuilder {
   DocListFormatInformation list_info_;
   DocListOverrideFormatInformation list_override_info_;
   DocumentFileRecords document_file_records_;
+  DocumentVariables document_variables_;
   std::unique_ptr<ContentIterator> iterator_;
   std::vector<TextRunBorder> text_run_borders_;
 };

@@ -4,6 +4,7 @@
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
+#include "formats/doc/import/bookmark_iterator.h"
 #include "formats/doc/structures/file_information_block.h"
 
 namespace qw::doc {
@@ -249,7 +250,8 @@ std::vector<int32_t> ReadTextBoxShapeIds(ByteReader& table_stream, int32_t offse
 // ---------------------------------------------------------------------------------------------
 // The iterator
 
-ContentIterator::ContentIterator(const FileInformationBlock& fib, ByteReader& table_stream)
+ContentIterator::ContentIterator(const FileInformationBlock& fib, ByteReader& table_stream,
+                                 bool keep_bookmarks_for_removed_ranges)
     : main_document_length_(fib.main_document_length),
       foot_notes_start_(fib.FootNotesStart()),
       headers_start_(fib.HeadersFootersStart()),
@@ -284,12 +286,34 @@ ContentIterator::ContentIterator(const FileInformationBlock& fib, ByteReader& ta
                                                     fib.header_text_boxes_text.size);
   header_text_box_shape_ids_ = ReadTextBoxShapeIds(table_stream, fib.header_text_boxes_text.offset,
                                                    fib.header_text_boxes_text.size);
+  bookmark_iterator_ =
+      std::make_unique<DocBookmarkIterator>(fib, table_stream, keep_bookmarks_for_removed_ranges);
   state_ = CreateState(DocContentState::MainDocument);
   // Empty leading stories are passed at once.
   SwitchStates();
 }
 
 ContentIterator::~ContentIterator() = default;
+
+void ContentIterator::BeginEmbeddedContent(const DocObjectCollection& collection) {
+  if (collection.empty()) return;
+  const DocObject& last = *collection.back();
+  const int64_t end = int64_t{last.Position()} + last.GetLength() - 1;
+  bookmark_iterator_->BeginEmbeddedContent(
+      collection.front()->Position(),
+      static_cast<int32_t>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX)));
+}
+
+void ContentIterator::EndEmbeddedContent() { bookmark_iterator_->EndEmbeddedContent(); }
+
+void ContentIterator::AdvancePosition(int32_t log_position, int32_t original_position,
+                                      int32_t length) {
+  bookmark_iterator_->AdvanceNext(log_position, original_position, length);
+}
+
+void ContentIterator::InsertBookmarks(qw::PieceTable& piece_table) {
+  bookmark_iterator_->InsertBookmarks(piece_table);
+}
 
 std::unique_ptr<DocIteratorState> ContentIterator::CreateState(DocContentState state) {
   using S = DocContentState;

@@ -14,10 +14,12 @@
 namespace qw {
 class ByteReader;
 class ByteWriter;
+class PieceTable;
 }  // namespace qw
 
 namespace qw::doc {
 
+class DocBookmarkIterator;
 class FileInformationBlock;
 
 enum class DocContentState : uint8_t {
@@ -278,7 +280,8 @@ class DocNotesIterator {
 
 class ContentIterator {
  public:
-  ContentIterator(const FileInformationBlock& fib, ByteReader& table_stream);
+  ContentIterator(const FileInformationBlock& fib, ByteReader& table_stream,
+                  bool keep_bookmarks_for_removed_ranges = true);
   ~ContentIterator();
   ContentIterator(const ContentIterator&) = delete;
   ContentIterator& operator=(const ContentIterator&) = delete;
@@ -300,10 +303,13 @@ class ContentIterator {
   // Every story end and item boundary as an absolute position: the runs end there.
   std::vector<int32_t> StoryBorders() const;
 
-  // Seams of the bookmark, comment and permission iterators, which need the position mapping.
-  void BeginEmbeddedContent(const DocObjectCollection&) {}
-  void EndEmbeddedContent() {}
-  void AdvancePosition(int32_t, int32_t, int32_t) {}
+  // The position mapping of the story being imported, for the bookmarks (the comment and
+  // permission iterators join here too): the file positions of the collection's objects.
+  void BeginEmbeddedContent(const DocObjectCollection& collection);
+  void EndEmbeddedContent();
+  void AdvancePosition(int32_t log_position, int32_t original_position, int32_t length);
+  // The bookmarks of the story just imported join its piece table.
+  void InsertBookmarks(qw::PieceTable& piece_table);
 
   DocObjectCollection& MainTextDocObjects() { return main_text_doc_objects_; }
   const DocHeadersFooters& HeadersFooters() const { return headers_footers_; }
@@ -347,6 +353,7 @@ class ContentIterator {
   DocObjectCollectionDictionary main_text_boxes_;
   DocObjectCollectionDictionary header_text_boxes_;
   std::unique_ptr<DocIteratorState> state_;
+  std::unique_ptr<DocBookmarkIterator> bookmark_iterator_;
 };
 
 }  // namespace qw::doc

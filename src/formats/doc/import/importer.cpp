@@ -14,6 +14,7 @@
 #include "formats/doc/import/styles_import_helper.h"
 #include "formats/doc/structures/doc_errors.h"
 #include "model/document/document_model.h"
+#include "model/document/field_document_variables.h"
 #include "model/document/run_inserters.h"
 #include "model/document/section.h"
 #include "model/document/text_manipulator_helper.h"
@@ -30,6 +31,9 @@
 #include "model/story/last_inserted_run_info.h"
 #include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
+#include "model/tables/table_cells_manager.h"
 
 namespace qw::doc {
 namespace {
@@ -73,11 +77,18 @@ bool IgnoreDeletedText(const std::shared_ptr<IImporterOptions>& options) {
   return doc ? doc->IgnoreDeletedText() : true;
 }
 
+bool KeepBookmarksForRemovedRanges(const std::shared_ptr<IImporterOptions>& options) {
+  const auto* doc = dynamic_cast<const DocDocumentImporterOptions*>(options.get());
+  return doc ? doc->KeepBookmarksForRemovedRanges() : true;
+}
+
 }  // namespace
 
-DocImportPieceTableInfo::DocImportPieceTableInfo(qw::PieceTable& piece_table)
+DocImportPieceTableInfo::DocImportPieceTableInfo(IDocTablesImporterOwner& owner,
+                                                 qw::PieceTable& piece_table)
     : piece_table(piece_table),
       position(std::make_unique<InputPosition>(&piece_table)),
+      tables_importer(owner, piece_table),
       fields_importer(piece_table) {}
 
 DocImportPieceTableInfo::~DocImportPieceTableInfo() = default;
@@ -85,13 +96,18 @@ DocImportPieceTableInfo::~DocImportPieceTableInfo() = default;
 Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options)
     : DocumentModelImporter(document_model, options),
       model_(document_model),
-      ignore_deleted_text_(IgnoreDeletedText(options)) {
+      ignore_deleted_text_(IgnoreDeletedText(options)),
+      keep_bookmarks_for_removed_ranges_(KeepBookmarksForRemovedRanges(options)) {
   CreateDocObjectDispatcher();
 }
 
 Importer::~Importer() = default;
 
 void Importer::ThrowInvalidFile() { ThrowInvalidDocFile(); }
+
+void Importer::AddCellsHorizontalMerging(TableRow& row, int32_t first_cell_index, int32_t count) {
+  cells_horizontal_merging_[&row].push_back({first_cell_index, count});
+}
 
 void Importer::CreateDocObjectDispatcher() {
   using T = DocObjectType;
@@ -126,12 +142,14 @@ void Importer::ImportCore(Stream& stream) {
   const std::vector<uint8_t> bytes = stream.ReadToEnd();
   SetContent(model_, DocumentModelChangeType::LoadNewDocument, [&] {
     SetModelDefaults();
-    content_builder_ = std::make_unique<DocContentBuilder>(model_, ignore_deleted_text_);
+    content_builder_ = std::make_unique<DocContentBuilder>(model_, ignore_deleted_text_,
+                                                           keep_bookmarks_for_removed_ranges_);
     try {
       content_builder_->BuildDocumentContent(bytes);
       ImportDocument();
     } catch (...) {
       import_info_stack_.clear();
+      cells_horizontal_merging_.clear();
       delayed_formatting_.clear();
       styles_import_helper_.reset();
       lists_import_helper_.reset();
@@ -227,12 +245,13 @@ void Importer::ImportDocumentSettings() {
   protection.SetEnforceProtection(dop.enforce_protection);
   protection.SetProtectionType(dop.protection_type);
   protection.SetWord2003PasswordHash(dop.password_hash);
+  content_builder_->Variables().SetVariables(model_.Variables(), model_.DocumentSettings());
 }
 
 void Importer::ImportDocObjects(qw::PieceTable& piece_table, const DocObjectCollection& objects) {
   if (objects.empty()) return;
   content_builder_->BeginEmbeddedContent(objects);
-  import_info_stack_.push_back(std::make_unique<DocImportPieceTableInfo>(piece_table));
+  import_info_stack_.push_back(std::make_unique<DocImportPieceTableInfo>(*this, piece_table));
   InputPosition& position = *import_info_stack_.back()->position;
   for (const std::unique_ptr<DocObject>& object : objects)
     ProcessDocObject(*object, piece_table, position);
@@ -256,6 +275,8 @@ void Importer::EndPieceTableImport(qw::PieceTable& piece_table) {
   DocImportPieceTableInfo& info = CurrentPieceTableInfo();
   const bool finished = info.tables_importer.Finish();
   if (info.fields_importer.HasOpenFields()) ThrowInvalidDocFile();
+  ApplyHorizontalMerging(piece_table, cells_horizontal_merging_);
+  content_builder_->Iterator().InsertBookmarks(piece_table);
   piece_table.FixLastParagraph();
   FixTables(piece_table);
   if (is_contains_paragraph_frame_) FixParagraphFramesInTables(piece_table);
@@ -434,8 +455,19 @@ void Importer::InsertTableCellEnd(DocObject& object, qw::PieceTable& piece_table
 }
 
 void Importer::ProcessTableRowEnd(DocObject& object, qw::PieceTable&, InputPosition&) {
-  if (const PropertyContainer* container = object.GetPropertyContainer())
-    CurrentPieceTableInfo().tables_importer.RowEndReached(*container);
+  PropertyContainer* container = object.GetPropertyContainer();
+  if (!container) return;
+  // A row end without table modifiers still ends its row; the table's style is the model's.
+  if (!container->table_info) container->table_info = TableInfo::CreateDefault(model_);
+  TableInfo& info = *container->table_info;
+  if (!info.is_model_style_index) {
+    info.table_style_index =
+        info.table_style_index < 0
+            ? -1
+            : styles_import_helper_->GetStyleIndex(info.table_style_index, StyleType::TableStyle);
+    info.is_model_style_index = true;
+  }
+  CurrentPieceTableInfo().tables_importer.RowEndReached(*container);
 }
 
 void Importer::InsertSection(DocObject& object, qw::PieceTable& piece_table,

@@ -10,11 +10,14 @@
 
 #include "formats/core/document_model_importer.h"
 #include "formats/doc/import/doc_objects.h"
+#include "formats/doc/import/tables_importer.h"
 
 namespace qw {
 class DocumentModel;
 class InputPosition;
 class PieceTable;
+class TableCell;
+class TableRow;
 class TextRunBase;
 }  // namespace qw
 
@@ -27,21 +30,9 @@ struct CharacterInfo;
 struct ParagraphInfo;
 class PropertyContainer;
 
-// The tables of a story. Until the reader reads table properties the marks of cells and rows only
-// end paragraphs; the calls are where the tables reader joins.
-class DocTablesImporter {
- public:
-  // True when tables were still open and have been closed.
-  bool Finish() { return false; }
-  void ParagraphAdded(int32_t /*paragraph_index*/, const PropertyContainer&) {}
-  void CellEndReached(const PropertyContainer&) {}
-  void RowEndReached(const PropertyContainer&) {}
-  void BeforeSectionAdded() {}
-};
-
 // The state of one story's import.
 struct DocImportPieceTableInfo {
-  explicit DocImportPieceTableInfo(qw::PieceTable& piece_table);
+  DocImportPieceTableInfo(IDocTablesImporterOwner& owner, qw::PieceTable& piece_table);
   ~DocImportPieceTableInfo();
 
   qw::PieceTable& piece_table;
@@ -50,18 +41,13 @@ struct DocImportPieceTableInfo {
   DocFieldsImporter fields_importer;
 };
 
-// A run of adjacent cells of one row that form one cell.
-struct DocTableCellHorizontalMerging {
-  int32_t first_cell_index = 0;
-  int32_t count = 0;
-};
-
-class Importer final : public DocumentModelImporter {
+class Importer final : public DocumentModelImporter, public IDocTablesImporterOwner {
  public:
   Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
   ~Importer() override;
   // "Invalid Doc file".
   [[noreturn]] void ThrowInvalidFile() override;
+  void AddCellsHorizontalMerging(TableRow& row, int32_t first_cell_index, int32_t count) override;
 
   qw::DocumentModel& Model() const { return model_; }
 
@@ -119,12 +105,15 @@ class Importer final : public DocumentModelImporter {
 
   qw::DocumentModel& model_;
   bool ignore_deleted_text_ = true;
+  bool keep_bookmarks_for_removed_ranges_ = true;
   std::unique_ptr<DocContentBuilder> content_builder_;
   std::unique_ptr<DocListsImportHelper> lists_import_helper_;
   std::unique_ptr<DocStylesImportHelper> styles_import_helper_;
   std::vector<std::unique_ptr<DocImportPieceTableInfo>> import_info_stack_;
   std::array<InsertDocObjectDelegate, kDocObjectTypeCount> doc_object_dispatcher_{};
   std::map<TextRunBase*, const CharacterInfo*> delayed_formatting_;
+  // The merges of the table definitions, by row, in the order read.
+  DocTableCellsHorizontalMerging cells_horizontal_merging_;
   int32_t current_section_index_ = 0;
   // Set once a paragraph got frame properties: frames inside tables are mended per story.
   bool is_contains_paragraph_frame_ = false;

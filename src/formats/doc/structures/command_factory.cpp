@@ -10,6 +10,7 @@
 #include "formats/doc/structures/paragraph_commands.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/section_commands.h"
+#include "formats/doc/structures/table_commands.h"
 
 namespace qw::doc {
 namespace {
@@ -98,6 +99,7 @@ void RegisterDocCommands() {
   RegisterParagraphCommands();
   RegisterFrameCommands();
   RegisterSectionCommands();
+  RegisterTableCommands();
 }
 
 void CommandBoolWrapperPropertyValueBase::Read(std::span<const uint8_t> operand) {

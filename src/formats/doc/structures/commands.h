@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "base/enum_set.h"
 #include "formats/doc/structures/conversions.h"
+#include "formats/doc/structures/property_operands.h"
 #include "model/core/character_formatting_script.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/frame_formatting_info.h"
@@ -183,9 +185,13 @@ struct TableInfo {
   TableInfo();
   ~TableInfo();
 
-  // -1 until a table style modifier sets it.
+  // -1 until a table style modifier sets it; the file's index until the importer replaces it by
+  // the model's (and says so).
   int32_t table_style_index = -1;
+  bool is_model_style_index = false;
   std::unique_ptr<TableProperties> table_properties;
+  // The cell boundaries and cell descriptors of the row, when the row gives them.
+  std::optional<TableDefinitionOperand> table_definition;
 };
 
 struct TableRowInfo {
@@ -208,6 +214,17 @@ struct TableRowInfo {
   std::vector<AlphaColor> cell_shading3;
   std::vector<AlphaColor> default_cells_shading;
   std::unique_ptr<TableRowProperties> table_row_properties;
+  // The per-cell modifiers, replayed on the row's cells when the row ends.
+  std::vector<HorizontalMergeInfo> horizontal_merging;
+  std::vector<VerticalMergeInfo> vertical_merging;
+  std::vector<TableCellWidthOperand> preferred_cell_widths;
+  std::vector<ColumnWidthOperand> column_width_actions;
+  std::vector<InsertOperand> insert_actions;
+  std::vector<CellSpacingOperand> cell_margins_actions;
+  std::vector<TableBordersOverrideOperand> override_cell_borders_actions;
+  std::vector<CellRangeVerticalAlignmentOperand> cell_range_vertical_alignment_actions;
+  std::vector<CellHideMarkOperand> cell_hide_mark_actions;
+  std::optional<TLP> table_auto_format_look_specifier;
 };
 
 struct TableCellInfo {

@@ -5,8 +5,10 @@
 
 #include "base/byte_writer.h"
 #include "model/core/unit_converters.h"
+#include "model/formatting/border_properties.h"
 #include "model/formatting/table_borders.h"
 #include "model/formatting/table_properties.h"
+#include "model/formatting/unit_properties.h"
 #include "model/tables/table_styles.h"
 
 namespace qw::doc {
@@ -256,6 +258,165 @@ CellHideMarkOperand CellHideMarkOperand::FromByteArray(std::span<const uint8_t> 
 std::vector<uint8_t> CellHideMarkOperand::GetBytes() const {
   return {range.start_index, static_cast<uint8_t>(range.end_index + 1),
           static_cast<uint8_t>(hide_cell_mark ? 1 : 0)};
+}
+
+ColumnWidthOperand ColumnWidthOperand::FromByteArray(std::span<const uint8_t> bytes) {
+  ColumnWidthOperand operand;
+  operand.range = CellRange::FromByteArray(bytes);
+  operand.width_in_twips = ShortAt(bytes, 2);
+  return operand;
+}
+
+std::vector<uint8_t> ColumnWidthOperand::GetBytes() const {
+  const auto bits = static_cast<uint16_t>(width_in_twips);
+  return {range.start_index, static_cast<uint8_t>(range.end_index + 1), static_cast<uint8_t>(bits),
+          static_cast<uint8_t>(bits >> 8)};
+}
+
+InsertOperand InsertOperand::FromByteArray(std::span<const uint8_t> bytes) {
+  InsertOperand operand;
+  operand.start_index = ByteAt(bytes, 0);
+  operand.count = ByteAt(bytes, 1);
+  operand.width_in_twips = ShortAt(bytes, 2);
+  return operand;
+}
+
+std::vector<uint8_t> InsertOperand::GetBytes() const {
+  const auto bits = static_cast<uint16_t>(width_in_twips);
+  return {start_index, count, static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8)};
+}
+
+CellSpacingOperand CellSpacingOperand::FromByteArray(std::span<const uint8_t> bytes) {
+  CellSpacingOperand operand;
+  operand.range = CellRange::FromByteArray(bytes);
+  operand.cell_borders = ByteAt(bytes, 2);
+  operand.width_unit = WidthUnitOperand::NonNegativeFromByteArray(bytes, 3);
+  return operand;
+}
+
+void CellSpacingOperand::ApplyProperties(CellMargins& margins,
+                                         const IDocumentModelUnitConverter& converter) {
+  if (width_unit.type == WidthUnitType::ModelUnits)
+    width_unit.value = static_cast<int16_t>(converter.TwipsToModelUnits(width_unit.value));
+  auto apply = [&](MarginUnitBase& margin) {
+    margin.BeginUpdate();
+    margin.SetType(width_unit.type);
+    margin.SetValue(width_unit.value);
+    margin.EndUpdate();
+  };
+  if (HasSide(DocTableCellBorder::Bottom)) apply(margins.Bottom());
+  if (HasSide(DocTableCellBorder::Left)) apply(margins.Left());
+  if (HasSide(DocTableCellBorder::Right)) apply(margins.Right());
+  if (HasSide(DocTableCellBorder::Top)) apply(margins.Top());
+}
+
+void CellSpacingOperand::Write(ByteWriter& writer) const {
+  writer.WriteUInt8(range.start_index);
+  writer.WriteUInt8(static_cast<uint8_t>(range.end_index + 1));
+  writer.WriteUInt8(cell_borders);
+  for (uint8_t byte : width_unit.GetBytes()) writer.WriteUInt8(byte);
+}
+
+CellRangeVerticalAlignmentOperand CellRangeVerticalAlignmentOperand::FromByteArray(
+    std::span<const uint8_t> bytes) {
+  CellRangeVerticalAlignmentOperand operand;
+  operand.range = CellRange::FromByteArray(bytes);
+  operand.vertical_alignment = DocToCellVerticalAlignment(ByteAt(bytes, 2));
+  return operand;
+}
+
+std::vector<uint8_t> CellRangeVerticalAlignmentOperand::GetBytes() const {
+  return {range.start_index, static_cast<uint8_t>(range.end_index + 1),
+          CellVerticalAlignmentToDoc(vertical_alignment)};
+}
+
+TableBordersOverrideOperand TableBordersOverrideOperand::FromByteArray(
+    std::span<const uint8_t> bytes) {
+  TableBordersOverrideOperand operand;
+  operand.range = CellRange::FromByteArray(bytes);
+  operand.cell_borders = ByteAt(bytes, 2);
+  operand.border = BorderDescriptor::FromByteArray(bytes, 3);
+  return operand;
+}
+
+void TableBordersOverrideOperand::ApplyProperties(
+    TableCellBorders& borders, const IDocumentModelUnitConverter& converter) const {
+  auto apply = [&](DocTableCellBorder side, BorderBase& target) {
+    if ((cell_borders & static_cast<uint8_t>(side)) == 0) return;
+    BorderInfo info = target.Info();
+    border.ApplyProperties(info, converter);
+    SetBorder(target, info);
+  };
+  apply(DocTableCellBorder::Bottom, borders.BottomBorder());
+  apply(DocTableCellBorder::Left, borders.LeftBorder());
+  apply(DocTableCellBorder::Right, borders.RightBorder());
+  apply(DocTableCellBorder::Top, borders.TopBorder());
+}
+
+void TableBordersOverrideOperand::Write(ByteWriter& writer) const {
+  writer.WriteUInt8(range.start_index);
+  writer.WriteUInt8(static_cast<uint8_t>(range.end_index + 1));
+  writer.WriteUInt8(cell_borders);
+  border.Write(writer);
+}
+
+namespace {
+
+template <typename Descriptor, size_t N>
+void ApplyTableBorders(const std::array<Descriptor, N>& descriptors, TableBorders& borders,
+                       const IDocumentModelUnitConverter& converter) {
+  BorderBase* targets[] = {&borders.TopBorder(),
+                           &borders.LeftBorder(),
+                           &borders.BottomBorder(),
+                           &borders.RightBorder(),
+                           &borders.InsideHorizontalBorder(),
+                           &borders.InsideVerticalBorder()};
+  for (size_t i = 0; i < N; ++i) {
+    BorderInfo info = targets[i]->Info();
+    descriptors[i].ApplyProperties(info, converter);
+    SetBorder(*targets[i], info);
+  }
+}
+
+}  // namespace
+
+TableBordersOperand TableBordersOperand::FromByteArray(std::span<const uint8_t> bytes) {
+  TableBordersOperand operand;
+  for (size_t i = 0; i < operand.borders.size(); ++i)
+    operand.borders[i] = BorderDescriptor::FromByteArray(bytes, i * BorderDescriptor::kSize);
+  return operand;
+}
+
+void TableBordersOperand::ApplyProperties(TableBorders& target,
+                                          const IDocumentModelUnitConverter& converter) const {
+  ApplyTableBorders(borders, target, converter);
+}
+
+void TableBordersOperand::Write(ByteWriter& writer) const {
+  for (const BorderDescriptor& border : borders) border.Write(writer);
+}
+
+TableBordersOperand80 TableBordersOperand80::FromByteArray(std::span<const uint8_t> bytes) {
+  TableBordersOperand80 operand;
+  for (size_t i = 0; i < operand.borders.size(); ++i)
+    operand.borders[i] = BorderDescriptor97::FromByteArray(bytes, i * BorderDescriptor97::kSize);
+  return operand;
+}
+
+void TableBordersOperand80::ApplyProperties(TableBorders& target,
+                                            const IDocumentModelUnitConverter& converter) const {
+  ApplyTableBorders(borders, target, converter);
+}
+
+void SetBorder(BorderBase& border, const BorderInfo& info) {
+  border.BeginUpdate();
+  border.SetStyle(info.style);
+  border.SetColor(info.color);
+  border.SetWidth(std::max(info.width, 0));
+  border.SetOffset(std::max(info.offset, 0));
+  border.SetFrame(info.frame);
+  border.SetShadow(info.shadow);
+  border.EndUpdate();
 }
 
 TableCellDescriptor TableCellDescriptor::FromByteArray(std::span<const uint8_t> bytes,

@@ -4,6 +4,7 @@
 // same layout back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -16,9 +17,14 @@
 #include "model/formatting/unit_infos.h"
 
 namespace qw {
+class BorderBase;
+struct BorderInfo;
 class ByteWriter;
+class CellMargins;
 class DocumentModel;
 class IDocumentModelUnitConverter;
+class TableBorders;
+class TableCellBorders;
 class TableProperties;
 class TableStyle;
 }  // namespace qw
@@ -119,6 +125,105 @@ class CellHideMarkOperand {
   CellRange range;
   bool hide_cell_mark = false;
 };
+
+// A cell range given one width in twips (the column-width modifier).
+class ColumnWidthOperand {
+ public:
+  static ColumnWidthOperand FromByteArray(std::span<const uint8_t> bytes);
+  std::vector<uint8_t> GetBytes() const;
+
+  CellRange range;
+  int16_t width_in_twips = 0;
+};
+
+// Cells to insert before a cell, each of one width in twips.
+class InsertOperand {
+ public:
+  static InsertOperand FromByteArray(std::span<const uint8_t> bytes);
+  std::vector<uint8_t> GetBytes() const;
+
+  uint8_t start_index = 0;
+  uint8_t count = 0;
+  int16_t width_in_twips = 0;
+};
+
+// The sides of a cell a spacing or border operand names.
+enum class DocTableCellBorder : uint8_t { Top = 1, Left = 2, Bottom = 4, Right = 8 };
+
+// A margin (or spacing) of some sides of a range of cells.
+class CellSpacingOperand {
+ public:
+  static CellSpacingOperand FromByteArray(std::span<const uint8_t> bytes);
+  // Model units for a twips width (kept converted), then each named side, bottom first.
+  void ApplyProperties(CellMargins& margins, const IDocumentModelUnitConverter& converter);
+  void Write(ByteWriter& writer) const;
+  bool HasSide(DocTableCellBorder side) const {
+    return (cell_borders & static_cast<uint8_t>(side)) != 0;
+  }
+
+  CellRange range;
+  uint8_t cell_borders = 0;
+  WidthUnitOperand width_unit;
+};
+
+class CellRangeVerticalAlignmentOperand {
+ public:
+  static CellRangeVerticalAlignmentOperand FromByteArray(std::span<const uint8_t> bytes);
+  std::vector<uint8_t> GetBytes() const;
+
+  CellRange range;
+  VerticalAlignment vertical_alignment = VerticalAlignment::Top;
+};
+
+// One border for some sides of a range of cells.
+class TableBordersOverrideOperand {
+ public:
+  static TableBordersOverrideOperand FromByteArray(std::span<const uint8_t> bytes);
+  void ApplyProperties(TableCellBorders& borders,
+                       const IDocumentModelUnitConverter& converter) const;
+  void Write(ByteWriter& writer) const;
+
+  CellRange range;
+  uint8_t cell_borders = 0;
+  BorderDescriptor border;
+};
+
+// The six borders of a table: top, left, bottom, right, inside horizontal, inside vertical.
+class TableBordersOperand {
+ public:
+  static constexpr size_t kSize = 48;
+  static TableBordersOperand FromByteArray(std::span<const uint8_t> bytes);
+  void ApplyProperties(TableBorders& borders, const IDocumentModelUnitConverter& converter) const;
+  void Write(ByteWriter& writer) const;
+
+  std::array<BorderDescriptor, 6> borders;
+};
+
+// The same six borders with the 4-byte descriptors of older files.
+class TableBordersOperand80 {
+ public:
+  static constexpr size_t kSize = 24;
+  static TableBordersOperand80 FromByteArray(std::span<const uint8_t> bytes);
+  void ApplyProperties(TableBorders& borders, const IDocumentModelUnitConverter& converter) const;
+
+  std::array<BorderDescriptor97, 6> borders;
+};
+
+// A merge (or split) of cells first..last of a row.
+struct HorizontalMergeInfo {
+  uint8_t first_cell_index = 0;
+  uint8_t last_cell_index = 0;
+  bool split = false;
+};
+
+struct VerticalMergeInfo {
+  uint8_t cell_index = 0;
+  MergingState merging_state = MergingState::None;
+};
+
+// The model border of a border record: style, width, colour, offset, frame and shadow in one
+// update.
+void SetBorder(BorderBase& border, const BorderInfo& info);
 
 // TC80: one cell of a table definition.
 class TableCellDescriptor {

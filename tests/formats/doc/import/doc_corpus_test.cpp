@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "base/exception.h"
@@ -20,6 +23,9 @@
 #include "formats/doc/import/doc_format.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 
 namespace qw {
 namespace {
@@ -80,6 +86,86 @@ TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
     }
   }
   EXPECT_EQ(files, 87);
+}
+
+// The tables LibreOffice sees in each doc/ file that the MANIFEST gives its view of ("LO sees",
+// counted after saving as DOCX; none when it names no tables).
+std::map<std::string, int> ManifestCounts(const std::string& what) {
+  std::map<std::string, int> counts;
+  std::istringstream manifest(ReadText(kCorpus / "MANIFEST.md"));
+  const std::regex row(R"(^\| doc/([^ |]+\.doc) \|)");
+  const std::regex tables("LO sees:[^|]*\\b" + what + "\\((\\d+)\\)");
+  for (std::string line; std::getline(manifest, line);) {
+    std::smatch name;
+    if (!std::regex_search(line, name, row)) continue;
+    if (line.find("LO sees:") == std::string::npos) continue;
+    std::smatch count;
+    counts[name[1]] = std::regex_search(line, count, tables) ? std::stoi(count[1]) : 0;
+  }
+  return counts;
+}
+
+int CountTables(DocumentModel& model) {
+  int count = 0;
+  for (CustomPieceTable* story : model.GetPieceTables(false))
+    count += TablesOf(*static_cast<PieceTable*>(story)).Count();
+  return count;
+}
+
+TEST_F(DocCorpus, TablesAsLibreOfficeCountsThem) {
+  // Known differences, with why. Text boxes are not read yet: the tables in them are missing.
+  // The header and footer stories of poi-PageSpecificHeadFoot.doc hold one table each, which
+  // LibreOffice's count does not name.
+  const std::map<std::string, int> kDifferences = {
+      {"poi-hpsf-TestBug52372.doc", 4},
+      {"tika-testWORD_2006ml.doc", 3},
+      {"poi-PageSpecificHeadFoot.doc", 3},
+  };
+  const std::map<std::string, int> expected = ManifestCounts("tables");
+  ASSERT_GE(expected.size(), 60u);
+  for (const auto& [name, count] : expected) {
+    if (!fs::exists(kCorpus / "doc" / name)) continue;
+    std::unique_ptr<DocumentModel> model;
+    ASSERT_NO_THROW(model = Load(kCorpus / "doc" / name)) << name;
+    const auto difference = kDifferences.find(name);
+    const int want = difference == kDifferences.end() ? count : difference->second;
+    EXPECT_EQ(CountTables(*model), want) << name << " (LibreOffice: " << count << ")";
+  }
+  // One table of one row of seven cells.
+  std::unique_ptr<DocumentModel> seven = Load(kCorpus / "doc/poi-57603-seven_columns.doc");
+  const TableCollection& tables = TablesOf(*seven->MainPieceTable());
+  ASSERT_EQ(tables.Count(), 1);
+  ASSERT_EQ(tables.First()->Rows().Count(), 1);
+  EXPECT_EQ(tables.First()->FirstRow()->CellCount(), 7);
+}
+
+TEST_F(DocCorpus, BookmarksAsLibreOfficeCountsThem) {
+  // Known differences, with why. Every bookmark is counted here, hidden ones (names beginning
+  // with an underscore, which Word makes for references, tables of contents and the last edit)
+  // included; LibreOffice's count leaves many of them out. Bookmarks in text boxes are missing
+  // (text boxes are not read yet). poi-Bug45877.doc lacks two that are not yet explained.
+  const std::map<std::string, int> kDifferences = {
+      {"poi-59322.doc", 1},
+      {"poi-Bug45877.doc", 7},
+      {"poi-Bug47286.doc", 12},
+      {"poi-Bug50936_1.doc", 4},
+      {"poi-ca.kwsymphony.www_education_School_Concert_Seat_Booking_Form_2011-12.doc", 6},
+      {"poi-o_kurs.doc", 8},
+      {"poi-watermark.doc", 9},
+      {"tika-testMSEquation-govdocs-863534.doc", 2},
+  };
+  for (const auto& [name, count] : ManifestCounts("bookmarks")) {
+    if (!fs::exists(kCorpus / "doc" / name)) continue;
+    std::unique_ptr<DocumentModel> model;
+    ASSERT_NO_THROW(model = Load(kCorpus / "doc" / name)) << name;
+    int bookmarks = 0;
+    for (CustomPieceTable* story : model->GetPieceTables(false))
+      bookmarks +=
+          static_cast<int>(static_cast<PieceTable*>(story)->Marks().GetBookmarks(true).size());
+    const auto difference = kDifferences.find(name);
+    const int want = difference == kDifferences.end() ? count : difference->second;
+    EXPECT_EQ(bookmarks, want) << name << " (LibreOffice: " << count << ")";
+  }
 }
 
 // Each refusal reaches the caller through the invalid-format path and leaves an empty document.

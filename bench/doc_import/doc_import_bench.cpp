@@ -1,0 +1,96 @@
+// Reads synthetic Word 97-2003 documents at N and 2N (linear): at N 5,000 table rows of 10
+// cells, and 1,000 notes with 5,000 bookmarks (each note story ends with the bookmarks still
+// pending: they are looked up by the story's range, not walked at every story end). The
+// documents are made from generated RTF and saved as DOC first; only the reading is timed.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/code_page.h"
+#include "base/stream.h"
+#include "formats/core/document_content.h"
+#include "formats/core/importer_options.h"
+#include "formats/doc/export/doc_export_format.h"
+#include "formats/doc/export/exporter.h"
+#include "formats/doc/import/doc_format.h"
+#include "formats/doc/structures/command_factory.h"
+#include "formats/rtf/import/importer.h"
+#include "model/document/document_model.h"
+
+namespace {
+
+std::string Rows(int64_t scale) {
+  std::string rtf = "{\\rtf1 ";
+  for (int64_t r = 0; r < 5000 * scale; ++r) {
+    rtf += "\\trowd";
+    for (int c = 1; c <= 10; ++c) rtf += "\\cellx" + std::to_string(c * 800);
+    rtf += "\\intbl ";
+    for (int c = 0; c < 10; ++c)
+      rtf += "r" + std::to_string(r) + "c" + std::to_string(c) + "\\cell ";
+    rtf += "\\row ";
+  }
+  return rtf + "\\pard end\\par}";
+}
+
+std::string NotesAndBookmarks(int64_t scale) {
+  std::string rtf = "{\\rtf1 ";
+  for (int64_t n = 0; n < 1000 * scale; ++n) {
+    for (int b = 0; b < 5; ++b) {
+      const std::string name = "b" + std::to_string(n) + "_" + std::to_string(b);
+      rtf += "{\\*\\bkmkstart " + name + "}word{\\*\\bkmkend " + name + "} ";
+    }
+    rtf += "{\\super\\chftn{\\footnote\\chftn note " + std::to_string(n) + "}}\\par ";
+  }
+  return rtf + "}";
+}
+
+std::vector<uint8_t> SavedAsDoc(const std::string& rtf) {
+  qw::SetSystemAnsiCodePageOverride(1252);
+  qw::doc::RegisterDocCommands();
+  auto model = qw::DocumentModel::Create();
+  qw::rtf::Importer importer(*model, std::make_shared<qw::RtfDocumentImporterOptions>());
+  qw::MemoryStream source(rtf);
+  importer.Import(&source);
+  qw::MemoryStream stream;
+  qw::doc::Exporter(*model, std::make_shared<qw::DocDocumentExporterOptions>()).Export(stream);
+  return stream.TakeData();
+}
+
+void Load(benchmark::State& state, const std::vector<uint8_t>& bytes) {
+  qw::RegisterDocImportFormat();
+  for (auto _ : state) {
+    auto model = qw::DocumentModel::Create();
+    qw::AddDocumentFormatServices(*model);
+    qw::MemoryStream stream(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    qw::LoadDocument(*model, stream, qw::RichEditDocumentFormat::Doc, u"");
+    benchmark::DoNotOptimize(model.get());
+  }
+  state.SetComplexityN(state.range(0));
+  state.counters["input_mb"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
+void BM_ReadTableRows(benchmark::State& state) { Load(state, SavedAsDoc(Rows(state.range(0)))); }
+BENCHMARK(BM_ReadTableRows)
+    ->Arg(1)
+    ->Arg(2)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_ReadNotesWithBookmarks(benchmark::State& state) {
+  Load(state, SavedAsDoc(NotesAndBookmarks(state.range(0))));
+}
+BENCHMARK(BM_ReadNotesWithBookmarks)
+    ->Arg(1)
+    ->Arg(2)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,338 @@
+// The tables of a story rebuilt from the marks the reader meets: paragraphs with a table depth,
+// cell marks and row ends whose modifiers give the cell boundaries. Each test replays the events
+// of a small story as the import driver sends them.
+#include "formats/doc/import/tables_importer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/exception.h"
+#include "formats/doc/structures/command_factory.h"
+#include "formats/doc/structures/doc_errors.h"
+#include "formats/doc/structures/property_modifiers.h"
+#include "model/document/document_model.h"
+#include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
+
+namespace qw::doc {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Word(int32_t value) {
+  const auto bits = static_cast<uint16_t>(value);
+  return {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8)};
+}
+
+Bytes Modifier(uint16_t opcode, const Bytes& operand) {
+  return BuildPropertyModifier(opcode, operand);
+}
+
+void Append(Bytes& bytes, const Bytes& more) {
+  bytes.insert(bytes.end(), more.begin(), more.end());
+}
+
+// A table definition of the boundaries, with one descriptor per cell.
+Bytes Definition(const std::vector<int32_t>& positions) {
+  const auto cells = static_cast<uint8_t>(positions.size() - 1);
+  Bytes operand = {cells};
+  for (int32_t position : positions) Append(operand, Word(position));
+  operand.resize(operand.size() + cells * TableCellDescriptor::kSize, 0);
+  Bytes modifier = {0x08, 0xD6};
+  Append(modifier, Word(static_cast<int32_t>(operand.size()) + 1));
+  Append(modifier, operand);
+  return modifier;
+}
+
+class Owner : public IDocTablesImporterOwner {
+ public:
+  [[noreturn]] void ThrowInvalidFile() override { ThrowInvalidDocFile(); }
+  void AddCellsHorizontalMerging(TableRow& row, int32_t first, int32_t count) override {
+    merges.push_back({first, count});
+    by_row[&row].push_back({first, count});
+  }
+  std::vector<std::pair<int32_t, int32_t>> merges;
+  DocTableCellsHorizontalMerging by_row;
+};
+
+class DocTablesImport : public ::testing::Test {
+ protected:
+  DocTablesImport() {
+    RegisterDocCommands();
+    model_->BeginUpdate();
+    for (int32_t i = 0; i < 30; ++i) Story().InsertParagraphCore(0, 0, false);
+    model_->EndUpdate();
+  }
+  PieceTable& Story() { return *model_->MainPieceTable(); }
+  TableCollection& Tables() { return TablesOf(Story()); }
+
+  const PropertyContainer& Keep(const Bytes& group) {
+    containers_.push_back(ReadPropertyContainer(group, factory_, nullptr));
+    return *containers_.back();
+  }
+  const PropertyContainer& Depth(int32_t depth) {
+    Bytes group = Modifier(0x6649, {static_cast<uint8_t>(depth), 0, 0, 0});
+    if (depth > 0) Append(group, Modifier(0x2416, {1}));
+    return Keep(group);
+  }
+  // A paragraph of the depth.
+  void Paragraph(int32_t depth) { importer_.ParagraphAdded(next_paragraph_++, Depth(depth)); }
+  // A paragraph that a cell mark ends.
+  void Cell(int32_t depth) {
+    const PropertyContainer& container = Depth(depth);
+    importer_.ParagraphAdded(next_paragraph_++, container);
+    importer_.CellEndReached(container);
+  }
+  // A row end with the modifiers; it always has a table info, as the driver makes sure.
+  void RowEnd(const Bytes& modifiers) {
+    containers_.push_back(ReadPropertyContainer(modifiers, factory_, nullptr));
+    PropertyContainer& container = *containers_.back();
+    container.Update(ChangeActionTypes{ChangeActionType::Table});
+    importer_.RowEndReached(container);
+  }
+  // A row of cells at the depth with the boundaries.
+  void Row(int32_t depth, const std::vector<int32_t>& positions, Bytes more = {}) {
+    for (size_t i = 0; i + 1 < positions.size(); ++i) Cell(depth);
+    Bytes modifiers = Definition(positions);
+    Append(modifiers, more);
+    RowEnd(modifiers);
+  }
+  std::vector<int32_t> Spans(const TableRow& row) {
+    std::vector<int32_t> spans;
+    for (int32_t i = 0; i < row.CellCount(); ++i) spans.push_back(row.GetCell(i)->ColumnSpan());
+    return spans;
+  }
+
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
+  CommandFactory factory_{*model_};
+  Owner owner_;
+  DocTablesImporter importer_{owner_, Story()};
+  std::vector<std::unique_ptr<PropertyContainer>> containers_;
+  int32_t next_paragraph_ = 0;
+};
+
+TEST_F(DocTablesImport, DepthTwoAfterTextStartsTwoTablesAtOneParagraph) {
+  Paragraph(0);
+  Row(2, {0, 1000});
+  // The inner row's end leaves the outer cell open; its mark ends it.
+  Cell(1);
+  RowEnd(Definition({0, 2000}));
+  Paragraph(0);
+  ASSERT_EQ(Tables().Count(), 2);
+  const Table* inner = nullptr;
+  const Table* outer = nullptr;
+  for (int32_t i = 0; i < Tables().Count(); ++i)
+    (Tables().GetTable(i)->ParentCell() ? inner : outer) = Tables().GetTable(i);
+  ASSERT_TRUE(inner && outer);
+  EXPECT_EQ(inner->ParentCell(), outer->FirstRow()->FirstCell());
+  EXPECT_EQ(outer->StartParagraphIndex(), 1);
+  EXPECT_EQ(inner->StartParagraphIndex(), 1);
+  EXPECT_EQ(outer->FirstRow()->FirstCell()->EndParagraphIndex(), 2);
+  EXPECT_FALSE(importer_.Finish());
+}
+
+TEST_F(DocTablesImport, MarksOutsideTablesChangeNothing) {
+  const PropertyContainer& text = Depth(0);
+  importer_.ParagraphAdded(next_paragraph_++, text);
+  importer_.CellEndReached(text);
+  RowEnd(Definition({0, 1000}));
+  EXPECT_EQ(Tables().Count(), 0);
+  EXPECT_FALSE(importer_.Finish());
+}
+
+TEST_F(DocTablesImport, ADifferentFloatingPositionStartsANewTable) {
+  Row(1, {0, 1000});
+  Bytes floating = Modifier(0x940E, Word(-8));
+  Row(1, {0, 1000}, floating);
+  Row(1, {0, 1000}, floating);
+  Paragraph(0);
+  ASSERT_EQ(Tables().Count(), 2);
+  EXPECT_EQ(Tables().GetTable(0)->Rows().Count(), 1);
+  EXPECT_EQ(Tables().GetTable(1)->Rows().Count(), 2);
+  EXPECT_EQ(Tables().GetTable(1)->TableProperties().FloatingPosition().HorizontalAlign(),
+            HorizontalAlignMode::Right);
+}
+
+TEST_F(DocTablesImport, LaterRowsKeepOnlyDifferingTablePropertiesAndUnsetMarginsAreZero) {
+  const Bytes width = Modifier(0xF614, {3, 0xE8, 0x03});
+  // Left margin 100 twips set; the other sides left to the table.
+  Bytes first = width;
+  Append(first, Modifier(0xD634, {0, 1, 0x02, 3, 100, 0}));
+  Row(1, {0, 1000}, first);
+  Row(1, {0, 1000}, first);
+  Row(1, {0, 1000}, Modifier(0xF614, {3, 0xD0, 0x07}));
+  Paragraph(0);
+  ASSERT_EQ(Tables().Count(), 1);
+  const Table& table = *Tables().GetTable(0);
+  EXPECT_EQ(table.TableProperties().PreferredWidth().Value(), 1000);
+  EXPECT_EQ(table.Rows().GetItem(1)->TablePropertiesException().UseValue(), 0);
+  EXPECT_EQ(table.Rows().GetItem(2)->TablePropertiesException().PreferredWidth().Value(), 2000);
+  const CellMargins& margins = table.TableProperties().CellMargins();
+  EXPECT_EQ(margins.Left().Value(), 100);
+  for (const MarginUnitBase* side : {static_cast<const MarginUnitBase*>(&margins.Top()),
+                                     static_cast<const MarginUnitBase*>(&margins.Right()),
+                                     static_cast<const MarginUnitBase*>(&margins.Bottom())}) {
+    EXPECT_EQ(side->Value(), 0);
+    EXPECT_EQ(side->Type(), WidthUnitType::ModelUnits);
+  }
+}
+
+TEST_F(DocTablesImport, BoundariesOfAllRowsMakeTheGrid) {
+  struct RowCase {
+    std::vector<int32_t> positions;
+    Bytes more;
+    std::vector<int32_t> spans;
+    int32_t grid_before;
+    int32_t grid_after;
+  };
+  struct Case {
+    const char* name;
+    std::vector<RowCase> rows;
+    std::vector<int32_t> grid;
+  };
+  const Bytes after = Modifier(0xF618, {3, 0xE8, 0x03});
+  const Case cases[] = {
+      {"two splits",
+       {{{0, 1000, 2000}, {}, {2, 1}, 0, 0}, {{0, 500, 2000}, {}, {1, 2}, 0, 0}},
+       {0, 500, 1000, 2000}},
+      {"shifted row",
+       {{{0, 1000, 2000}, {}, {1, 1}, 0, 0},
+        {{1000, 2000}, Modifier(0x9601, Word(1000)), {1}, 1, 0}},
+       {0, 1000, 2000}},
+      {"width after",
+       {{{0, 1000, 2000}, {}, {1, 1}, 0, 0}, {{0, 1000}, after, {1}, 0, 1}},
+       {0, 1000, 2000}},
+  };
+  for (const Case& c : cases) {
+    for (const RowCase& row : c.rows) Row(1, row.positions, row.more);
+    const Table& table = *Tables().GetTable(Tables().Count() - 1);
+    EXPECT_EQ(importer_.LayoutUpdater().TableCellPositions(table), c.grid) << c.name;
+    Paragraph(0);
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      const TableRow& row = *table.Rows().GetItem(static_cast<int32_t>(i));
+      EXPECT_EQ(Spans(row), c.rows[i].spans) << c.name << " row " << i;
+      EXPECT_EQ(row.GridBefore(), c.rows[i].grid_before) << c.name << " row " << i;
+      EXPECT_EQ(row.GridAfter(), c.rows[i].grid_after) << c.name << " row " << i;
+    }
+  }
+}
+
+TEST_F(DocTablesImport, WidthsThatDoNotFitTheCellsAreAutomatic) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> positions;
+    int32_t cells;
+  };
+  // Backward boundaries give no width, so the widths no longer match the cells.
+  for (const Case& c :
+       {Case{"fewer cells", {0, 1000, 2000}, 1}, Case{"backwards", {0, 1000, 500}, 2}}) {
+    for (int32_t i = 0; i < c.cells; ++i) Cell(1);
+    RowEnd(Definition(c.positions));
+    Paragraph(0);
+    const TableRow& row = *Tables().GetTable(Tables().Count() - 1)->FirstRow();
+    ASSERT_EQ(row.CellCount(), c.cells) << c.name;
+    for (int32_t i = 0; i < row.CellCount(); ++i) {
+      EXPECT_EQ(row.GetCell(i)->ColumnSpan(), 1) << c.name;
+      EXPECT_EQ(row.GetCell(i)->PreferredWidth().Type(), WidthUnitType::Auto) << c.name;
+    }
+  }
+  // Matching widths become the cells' preferred widths.
+  Row(1, {0, 700, 2000});
+  Paragraph(0);
+  const TableRow& row = *Tables().GetTable(Tables().Count() - 1)->FirstRow();
+  EXPECT_EQ(row.GetCell(1)->PreferredWidth().Type(), WidthUnitType::ModelUnits);
+  EXPECT_EQ(row.GetCell(1)->PreferredWidth().Value(), 1300);
+}
+
+TEST_F(DocTablesImport, SectionBreaksCloseTablesOnlyBetweenRows) {
+  Row(1, {0, 1000});
+  importer_.BeforeSectionAdded();
+  EXPECT_EQ(Tables().Count(), 1);
+  EXPECT_EQ(importer_.CurrentTableDepth(), 0);
+  Cell(1);
+  EXPECT_THROW(importer_.BeforeSectionAdded(), RichEditArgumentException);
+}
+
+TEST_F(DocTablesImport, EndOfStoryInANestedTableClosesEveryLevel) {
+  Row(2, {0, 1000});
+  Cell(2);
+  EXPECT_EQ(importer_.CurrentTableDepth(), 2);
+  EXPECT_TRUE(importer_.Finish());
+  EXPECT_EQ(importer_.CurrentTableDepth(), 0);
+  // Both tables stay with their cells: the inner one's cell that ended, and the outer cell it
+  // lies in.
+  ASSERT_EQ(Tables().Count(), 2);
+  Story().CheckInvariants();
+}
+
+TEST_F(DocTablesImport, MergesAndRangesStayInsideTheRow) {
+  Bytes more = Modifier(0xD62B, {5, 1});
+  Append(more, Modifier(0xD62B, {1, 3}));
+  // Alignment of cells 2..9 of a row of 4.
+  Append(more, Modifier(0xD62C, {2, 10, 1}));
+  Append(more, Modifier(0xD62F, {3, 9, 0x01, 0x10, 0x20, 0x30, 0, 8, 1, 4, 0}));
+  Row(1, {0, 100, 200, 300, 400}, more);
+  Paragraph(0);
+  const TableRow& row = *Tables().GetTable(0)->FirstRow();
+  ASSERT_EQ(row.CellCount(), 4);
+  EXPECT_EQ(row.GetCell(1)->VerticalMerging(), MergingState::Restart);
+  EXPECT_EQ(row.GetCell(3)->VerticalMerging(), MergingState::None);
+  EXPECT_EQ(row.GetCell(3)->Properties().VerticalAlignment(), VerticalAlignment::Center);
+  EXPECT_EQ(row.GetCell(1)->Properties().VerticalAlignment(), VerticalAlignment::Top);
+  EXPECT_EQ(row.GetCell(3)->Properties().Borders().TopBorder().Width(), 20);
+}
+
+TEST_F(DocTablesImport, DefinitionMergesAreRecordedPerRun) {
+  for (int32_t i = 0; i < 4; ++i) Cell(1);
+  Bytes definition = Definition({0, 100, 200, 300, 400});
+  // Cells 0-1 and 2-3 are each one cell: a first cell (1) and one continuing it (2).
+  const size_t cells = 4 + 1 + 2 * 5;
+  definition[cells + 0 * TableCellDescriptor::kSize] = 0x01;
+  definition[cells + 1 * TableCellDescriptor::kSize] = 0x02;
+  definition[cells + 2 * TableCellDescriptor::kSize] = 0x01;
+  definition[cells + 3 * TableCellDescriptor::kSize] = 0x02;
+  RowEnd(definition);
+  EXPECT_EQ(owner_.merges, (std::vector<std::pair<int32_t, int32_t>>{{0, 2}, {2, 2}}));
+
+  // Applied at the end of the story, each merged cell keeps the paragraphs of both cells.
+  Paragraph(0);
+  ApplyHorizontalMerging(Story(), owner_.by_row);
+  EXPECT_TRUE(owner_.by_row.empty());
+  const TableRow& row = *Tables().GetTable(0)->FirstRow();
+  ASSERT_EQ(row.CellCount(), 2);
+  EXPECT_EQ(row.GetCell(0)->StartParagraphIndex(), 0);
+  EXPECT_EQ(row.GetCell(0)->EndParagraphIndex(), 1);
+  EXPECT_EQ(row.GetCell(1)->StartParagraphIndex(), 2);
+  EXPECT_EQ(row.GetCell(1)->EndParagraphIndex(), 3);
+  EXPECT_EQ(row.GetCell(0)->PreferredWidth().Value(), 200);
+  Story().CheckInvariants();
+}
+
+TEST_F(DocTablesImport, MergesOutsideTheRowOrOverNestedTablesAreLeftOut) {
+  // A merge of cells 1-2 whose second cell holds a nested table, and one past the row's end.
+  Cell(1);
+  Row(2, {0, 100});
+  Cell(1);
+  Bytes definition = Definition({0, 100, 200});
+  const size_t cells = 4 + 1 + 2 * 3;
+  definition[cells + 0 * TableCellDescriptor::kSize] = 0x01;
+  definition[cells + 1 * TableCellDescriptor::kSize] = 0x02;
+  RowEnd(definition);
+  Paragraph(0);
+  const Table* outer =
+      Tables().GetTable(0)->ParentCell() ? Tables().GetTable(1) : Tables().GetTable(0);
+  TableRow* row = outer->FirstRow();
+  owner_.by_row[row].push_back({1, 5});
+  ApplyHorizontalMerging(Story(), owner_.by_row);
+  EXPECT_EQ(row->CellCount(), 2);
+  Story().CheckInvariants();
+}
+
+}  // namespace
+}  // namespace qw::doc
