@@ -63,11 +63,13 @@ TEST(CommandClassesTest, EveryActionMakesItsOwnClassOrItsPlaceholder) {
     }
     ++made;
     // The table names some classes by what they stand for: the indent steps are made as their
-    // Tab forms, the list toggles as instances of one template.
+    // Tab forms, the list toggles and the heading levels as instances of one template.
     const std::string name = ClassName(*command);
     const std::string expected = "qw::" + std::string(action_class.command_class);
     if (name == "qw::IncrementIndentByTheTabCommand" ||
-        name == "qw::DecrementIndentByTheTabCommand" || name.starts_with("qw::ToggleListCommand<"))
+        name == "qw::DecrementIndentByTheTabCommand" ||
+        name.starts_with("qw::ToggleListCommand<") ||
+        name.starts_with("qw::SetParagraphHeadingLevelCommand<"))
       continue;
     EXPECT_EQ(name, expected);
   }
