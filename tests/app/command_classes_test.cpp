@@ -9,32 +9,11 @@
 #include "app/actions/action_catalog.h"
 #include "app/command_classes.h"
 #include "control/server/command_table.h"
+#include "control/window/rich_edit_control.h"
 #include "view/core/rich_edit_control.h"
 
 namespace qw {
 namespace {
-
-// Commands are only made here, never run: a control that answers nothing.
-class IdleControl final : public IRichEditControl {
- public:
-  IInnerControl* InnerControl() const override { return nullptr; }
-  IRichEditViewHost& ViewHost() const override { std::abort(); }
-  IUserPrompts* UserPrompts() const override { return nullptr; }
-  void BeginUpdate() override {}
-  void EndUpdate() override {}
-  void EnsureCaretVisible(bool) override {}
-  bool Overtype() const override { return false; }
-  void SetOvertype(bool) override {}
-  bool RaiseHyperlinkClick(const Field&) override { return false; }
-  float DpiScaleFactor() const override { return 1; }
-  uint32_t SystemWindowColor() const override { return 0xFFFFFFFF; }
-  int32_t PageGapPixels() const override { return 0; }
-  void Refresh(RefreshAction) override {}
-  void RequestResize() override {}
-  void UpdateControlAutoSize() override {}
-  bool IsDestroying() const override { return false; }
-  IUiDispatcher* BackgroundThreadUIUpdater() const override { return nullptr; }
-};
 
 std::string ClassName(const ControlCommand& command) {
   int status = 0;
@@ -45,7 +24,9 @@ std::string ClassName(const ControlCommand& command) {
 }
 
 TEST(CommandClassesTest, EveryActionMakesItsOwnClassOrItsPlaceholder) {
-  IdleControl control;
+  // Commands are only made here, never run; some build their steps from the document as they
+  // are made, so the control is the real one over an empty document.
+  RichEditControl control;
   size_t made = 0;
   size_t placeholders = 0;
   std::vector<std::string_view> none;

@@ -111,12 +111,13 @@ TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
   Key(Qt::Key_Home, Qt::ControlModifier);
   Key(Qt::Key_End, Qt::ShiftModifier);
   for (Qt::Key key : {Qt::Key_B, Qt::Key_I, Qt::Key_U}) Key(key, Qt::ControlModifier);
-  Key(Qt::Key_Right);
+  // End leaves the selection at the end of the first line (Right would step one past it).
+  Key(Qt::Key_End);
   Key(Qt::Key_Delete);
   Key(Qt::Key_Backspace);
   const std::u16string edited = Control().Text();
-  ASSERT_TRUE(Contains(edited, u"walked"));
-  ASSERT_TRUE(Contains(edited, u"Quobrant"));
+  ASSERT_TRUE(Contains(edited, u"walked")) << Utf16ToUtf8(edited.substr(0, 300));
+  ASSERT_TRUE(Contains(edited, u"Quobrant")) << Utf16ToUtf8(edited.substr(0, 300));
 
   int steps = 0;
   for (; Control().CanUndo() && steps < 100; ++steps) {
