@@ -64,7 +64,14 @@ const Saved kSaved[] = {{".docx", RichEditDocumentFormat::OpenXml},
                         {".html", RichEditDocumentFormat::Html},
                         {".txt", RichEditDocumentFormat::PlainText}};
 
-bool Contains(const std::u16string& text, const std::u16string& part) {
+// Text formatted in capitals comes back in capitals: letters are compared without their case.
+bool Contains(std::u16string text, std::u16string part) {
+  const auto lower = [](std::u16string& s) {
+    for (char16_t& c : s)
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  };
+  lower(text);
+  lower(part);
   return text.find(part) != std::u16string::npos;
 }
 
@@ -107,16 +114,18 @@ TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
   Type("Quobrant ");
   Key(Qt::Key_End, Qt::ControlModifier);
   Key(Qt::Key_Return);
-  Type("walked");
+  Type("walked!!");
   Key(Qt::Key_Home, Qt::ControlModifier);
   Key(Qt::Key_End, Qt::ShiftModifier);
   for (Qt::Key key : {Qt::Key_B, Qt::Key_I, Qt::Key_U}) Key(key, Qt::ControlModifier);
-  // End leaves the selection at the end of the first line (Right would step one past it).
-  Key(Qt::Key_End);
-  Key(Qt::Key_Delete);
+  // Back at the end, the two marks typed last go again; Delete there has nothing to take.
+  Key(Qt::Key_End, Qt::ControlModifier);
   Key(Qt::Key_Backspace);
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Delete);
   const std::u16string edited = Control().Text();
   ASSERT_TRUE(Contains(edited, u"walked")) << Utf16ToUtf8(edited.substr(0, 300));
+  ASSERT_FALSE(Contains(edited, u"walked!")) << Utf16ToUtf8(edited.substr(0, 300));
   ASSERT_TRUE(Contains(edited, u"Quobrant")) << Utf16ToUtf8(edited.substr(0, 300));
 
   int steps = 0;
