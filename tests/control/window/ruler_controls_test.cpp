@@ -130,7 +130,8 @@ TEST_F(RulerControlsTest, EachMarkerImageIsMadeOncePerClassAndEnabledState) {
           Horizontal().CalculateHotZoneSize(*zone),
           (Size{Horizontal().PixelsToLayoutUnitsX(16), Horizontal().PixelsToLayoutUnitsY(16)}));
     }
-    if (first != nullptr) with_image.insert(typeid(*zone));
+    const RulerHotZone& kind = *zone;
+    if (first != nullptr) with_image.insert(typeid(kind));
   }
   EXPECT_FALSE(with_image.empty()) << "the tab stops and indents of the paragraph";
   EXPECT_EQ(painter.CreatedImageCount(), static_cast<int>(with_image.size()));
