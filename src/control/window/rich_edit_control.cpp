@@ -2,6 +2,9 @@
 
 #include "commands/search/find_replace_commands.h"
 #include "control/input/control_keyboard_controller.h"
+#include "control/ruler/ruler_view_info.h"
+#include "control/server/inner_rich_edit_control.h"
+#include "control/window/ruler_controls.h"
 #include "view/draft/draft_view.h"
 #include "view/print_layout/print_layout_view.h"
 #include "view/simple/simple_view.h"
@@ -27,9 +30,19 @@ SimpleView& RichEditViewRepository::Simple() const { return static_cast<SimpleVi
 
 DraftView& RichEditViewRepository::Draft() const { return static_cast<DraftView&>(*Views(2)); }
 
-RichEditControl::RichEditControl(QWidget* parent) : RichEditControlBase(parent) { Initialize(); }
+RichEditControl::RichEditControl(QWidget* parent) : RichEditControlBase(parent) {
+  Initialize();
+  // The rulers follow the caret: a new page, column or paragraph rebuilds them.
+  if (InnerRichEditControl* inner = GetInnerControl()) {
+    update_ui_token_ =
+        inner->UpdateUI().Add([this](IRichEditControl*, const EventArgs&) { UpdateRulers(); });
+  }
+}
 
-RichEditControl::~RichEditControl() = default;
+RichEditControl::~RichEditControl() {
+  if (InnerRichEditControl* inner = GetInnerControl(); inner && update_ui_token_)
+    inner->UpdateUI().Remove(*update_ui_token_);
+}
 
 RichEditControlOptions* RichEditControl::Options() const {
   return static_cast<RichEditControlOptions*>(GetOptions());
@@ -102,6 +115,109 @@ std::unique_ptr<RichEditControlOptionsBase> RichEditControl::CreateOptions(
 
 std::unique_ptr<RichEditCustomViewRepository> RichEditControl::CreateViewRepository() {
   return std::make_unique<RichEditViewRepository>(*this);
+}
+
+// ---- Rulers
+
+IRulerControl* RichEditControl::CreateHorizontalRuler() {
+  horizontal_ruler_ = std::make_unique<HorizontalRulerControl>(*this);
+  return horizontal_ruler_.get();
+}
+
+IRulerControl* RichEditControl::CreateVerticalRuler() {
+  vertical_ruler_ = std::make_unique<VerticalRulerControl>(*this);
+  // The horizontal ruler's corner square lies over the vertical ruler's top.
+  if (horizontal_ruler_) horizontal_ruler_->raise();
+  return vertical_ruler_.get();
+}
+
+int32_t RichEditControl::GetHorizontalRulerHeight() const {
+  return horizontal_ruler_ && horizontal_ruler_->IsVisible()
+             ? horizontal_ruler_->GetHeightInPixels()
+             : 0;
+}
+
+int32_t RichEditControl::GetVerticalRulerWidth() const {
+  return vertical_ruler_ && vertical_ruler_->IsVisible() ? vertical_ruler_->GetWidthInPixels() : 0;
+}
+
+void RichEditControl::LayoutRulers() {
+  Rect& client = LayoutClientBounds();
+  const int32_t h = GetHorizontalRulerHeight();
+  const int32_t w = GetVerticalRulerWidth();
+  // Both start at the client area's corner; the view gets what is left.
+  if (horizontal_ruler_) horizontal_ruler_->setGeometry(client.left, client.top, client.Width(), h);
+  if (vertical_ruler_) vertical_ruler_->setGeometry(client.left, client.top, w, client.Height());
+  client.top += h;
+  client.left += w;
+}
+
+void RichEditControl::UpdateHorizontalRuler() {
+  if (!horizontal_ruler_) return;
+  const bool visible = horizontal_ruler_->IsVisible();
+  horizontal_ruler_->setVisible(visible);
+  if (!visible) return;
+  const int32_t thickness = horizontal_ruler_->GetRulerSizeInPixels();
+  horizontal_ruler_->Reset();
+  if (thickness != horizontal_ruler_->GetRulerSizeInPixels()) RelayoutForRulers();
+}
+
+void RichEditControl::UpdateVerticalRuler() {
+  if (!vertical_ruler_) return;
+  const bool visible = vertical_ruler_->IsVisible();
+  vertical_ruler_->setVisible(visible);
+  if (!visible) return;
+  const int32_t thickness = vertical_ruler_->GetRulerSizeInPixels();
+  vertical_ruler_->Reset();
+  if (thickness != vertical_ruler_->GetRulerSizeInPixels()) RelayoutForRulers();
+}
+
+void RichEditControl::RelayoutForRulers() {
+  // A rebuilt view info changed a ruler's thickness: the view gets its new room, once.
+  if (relayout_for_rulers_) return;
+  relayout_for_rulers_ = true;
+  RecalculateLayout(false);
+  relayout_for_rulers_ = false;
+}
+
+void RichEditControl::UpdateRulersVisibility() {
+  UpdateHorizontalRuler();
+  UpdateVerticalRuler();
+}
+
+void RichEditControl::UpdateRulers() {
+  if (horizontal_ruler_ &&
+      (horizontal_ruler_->ViewInfo() == nullptr || horizontal_ruler_->IsCaretLayoutChanged()))
+    UpdateHorizontalRuler();
+  if (vertical_ruler_ &&
+      (vertical_ruler_->ViewInfo() == nullptr || vertical_ruler_->IsCaretLayoutChanged()))
+    UpdateVerticalRuler();
+}
+
+void RichEditControl::RedrawForAction(RefreshAction action) {
+  RichEditControlBase::RedrawForAction(action);
+  if (IsUpdateLocked()) return;
+  // The view info is made once the caret has a place in the layout.
+  for (CustomRichEditRulerControl* ruler :
+       {static_cast<CustomRichEditRulerControl*>(horizontal_ruler_.get()),
+        static_cast<CustomRichEditRulerControl*>(vertical_ruler_.get())}) {
+    if (ruler == nullptr || !ruler->IsVisible()) continue;
+    if (ruler->ViewInfo() == nullptr || !ruler->ViewInfo()->IsReady()) {
+      if (ruler->IsHorizontal()) {
+        UpdateHorizontalRuler();
+      } else {
+        UpdateVerticalRuler();
+      }
+    } else if (action == RefreshAction::Transforms) {
+      ruler->update();
+    }
+  }
+}
+
+void RichEditControl::UpdateViewPainters(RichEditView& view) {
+  RichEditControlBase::UpdateViewPainters(view);
+  if (horizontal_ruler_) horizontal_ruler_->RecreatePainter();
+  if (vertical_ruler_) vertical_ruler_->RecreatePainter();
 }
 
 std::unique_ptr<RichEditKeyboardController> RichEditControl::NewKeyboardController(

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "control/server/control_options.h"
 #include "control/window/rich_edit_control_base.h"
@@ -16,8 +17,10 @@
 namespace qw {
 
 class DraftView;
+class HorizontalRulerControl;
 class PrintLayoutView;
 class SimpleView;
+class VerticalRulerControl;
 
 // The views of the control: print layout, simple and draft, at 0, 1 and 2.
 class RichEditViewRepository final : public RichEditCustomViewRepository {
@@ -53,6 +56,18 @@ class RichEditControl : public RichEditControlBase {
   // The classes the control adds to the inner control's command table, in their order.
   static const std::vector<RichEditCommandClass>& ControlCommandClasses();
 
+  // ---- The rulers: made with the inner control, placed along the top and the left of the
+  // client area, shown as their options and the active view ask.
+  HorizontalRulerControl* GetHorizontalRuler() const { return horizontal_ruler_.get(); }
+  VerticalRulerControl* GetVerticalRuler() const { return vertical_ruler_.get(); }
+  IRulerControl* CreateHorizontalRuler() override;
+  IRulerControl* CreateVerticalRuler() override;
+  void UpdateRulers() override;
+  void UpdateHorizontalRuler() override;
+  void UpdateVerticalRuler() override;
+  void RedrawForAction(RefreshAction action) override;
+  void UpdateViewPainters(RichEditView& view) override;
+
  protected:
   std::unique_ptr<InnerRichEditControl> CreateInnerControl() override;
   std::unique_ptr<RichEditControlOptionsBase> CreateOptions(
@@ -60,6 +75,18 @@ class RichEditControl : public RichEditControlBase {
   std::unique_ptr<RichEditCustomViewRepository> CreateViewRepository() override;
   std::unique_ptr<RichEditKeyboardController> NewKeyboardController(
       IKeyboardControllerOwner& owner) override;
+  int32_t GetVerticalRulerWidth() const override;
+  int32_t GetHorizontalRulerHeight() const override;
+  void LayoutRulers() override;
+  void UpdateRulersVisibility() override;
+
+ private:
+  void RelayoutForRulers();
+
+  std::unique_ptr<HorizontalRulerControl> horizontal_ruler_;
+  std::unique_ptr<VerticalRulerControl> vertical_ruler_;
+  bool relayout_for_rulers_ = false;
+  std::optional<EventToken> update_ui_token_;
 };
 
 }  // namespace qw

@@ -226,7 +226,7 @@ class RichEditControlBase : public VCLControl,
   IRichEditControl& GetRichEditControl() override { return *this; }
   IOfficeScrollbar* CreateVerticalScrollBar() override;
   IOfficeScrollbar* CreateHorizontalScrollBar() override;
-  // No rulers until the ruler controls come; the views then show none.
+  // No rulers here; the published control makes them.
   IRulerControl* CreateVerticalRuler() override { return nullptr; }
   IRulerControl* CreateHorizontalRuler() override { return nullptr; }
   std::unique_ptr<CustomKeyboardController> CreateKeyboardController(
@@ -291,6 +291,8 @@ class RichEditControlBase : public VCLControl,
   // Places the rulers and takes their room from the client bounds.
   virtual void LayoutRulers() {}
   virtual void UpdateRulersVisibility() {}
+  // The client bounds the layout is placing things in; the rulers take their room from them.
+  Rect& LayoutClientBounds() { return client_bounds_; }
   virtual void DoShortCut(RichEditShortCutEventArgs& args);
 
   void Redraw(bool after_end_update);

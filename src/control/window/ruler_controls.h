@@ -1,0 +1,134 @@
+// The two rulers of the editing control, each a small window of its own: the horizontal one along
+// the top of the control's client area, the vertical one along its left. A ruler keeps the view
+// info of the caret's page, column and paragraph, rebuilds it when the caret reaches another one
+// (UpdateRuler), paints it with its painter, never takes the focus from the editing control and
+// shows no context menu.
+//
+// The editing control creates both, places them (LayoutRulers) and shows each as its options and
+// the active view ask.
+#pragma once
+
+#include <QFont>
+#include <cstdint>
+#include <memory>
+
+#include "control/ruler/ruler_control_base.h"
+#include "control/ruler/ruler_orientation.h"
+#include "control/server/inner_rich_edit_control_owner.h"
+#include "control/window/ruler_painters.h"
+#include "control/window/window_control.h"
+
+namespace qw {
+
+class RichEditControlBase;
+class RichEditView;
+class RulerOptions;
+
+class CustomRichEditRulerControl : public VCLControl,
+                                   public RulerControlBase,
+                                   public IRulerControl {
+ public:
+  CustomRichEditRulerControl(RichEditControlBase& control, bool horizontal);
+  ~CustomRichEditRulerControl() override;
+
+  // ---- IRulerControl: what the ruler's options and the active view ask.
+  bool IsVisible() const override;
+  // The ruler's thickness, pixels: its height (horizontal) or width (vertical).
+  int32_t GetRulerSizeInPixels() const { return thickness_; }
+
+  // Rebuilds the view info when the caret has a place, and repaints.
+  void UpdateRuler();
+  // A new painter, for a new view, look or scale.
+  void RecreatePainter();
+  const QFont& TickMarkFont() const { return tick_mark_font_; }
+  RulerPainter& CurrentPainter() const { return *painter_; }
+
+  // ---- RulerControlBase
+  IRichEditControl* GetRichEditControl() const override;
+  const qw::Orientation& GetOrientation() const override { return *orientation_; }
+  const RulerPainterBase& Painter() const override { return *painter_; }
+  float ZoomFactor() const override;
+  float DpiX() const override;
+  float DpiY() const override;
+  Rect ClientRectangle() const override { return {0, 0, width(), height()}; }
+  Size MeasureText(std::u16string_view text) const override;
+  const HorizontalRulerOptions& HorizontalRuler() const override;
+  RichEditDocumentUnit UIUnit() const override;
+  bool UpdateCaretPosition(DocumentLayoutDetailsLevel level) override;
+  PageViewInfo* CaretPageViewInfo() const override;
+  RichEditViewType ViewType() const override;
+  Rect LayoutPageClientBounds(const SectionProperties& section) const override;
+  Rect FirstPageClientBounds() const override;
+  bool IsHorizontal() const override { return horizontal_; }
+  bool IsEditable() const override;
+  // The formatting commands and dialogs the zones ask for come with the ruler's mouse; until
+  // then a drop asks for nothing.
+  void RunSectionCommand(RulerSectionCommand /*command*/, SectionProperties& /*section*/,
+                         int32_t /*column_index*/, int32_t /*value*/, bool /*preview*/) override {}
+  void ShowDialog(RulerDialog /*dialog*/) override {}
+  bool CanChangeVirtualColumnRight(const VirtualTableColumn& /*column*/) const override {
+    return false;
+  }
+  void ChangeVirtualColumnRight(const VirtualTableColumn& /*column*/, int32_t /*value*/) override {}
+  void Reset() override { UpdateRuler(); }
+  void Repaint() override { update(); }
+  void SetRulerThickness(int32_t pixels) override { thickness_ = pixels; }
+
+ protected:
+  RichEditControlBase& RichEditControl() const { return control_; }
+  RichEditView* ActiveView() const;
+  virtual std::unique_ptr<RulerViewInfoBase> CreateViewInfo() = 0;
+  virtual std::unique_ptr<RulerPainter> CreatePainter() = 0;
+  virtual const RulerOptions& Options() const = 0;
+  virtual bool ShowByDefault(const RichEditView& view) const = 0;
+  // Where the view shows the ruler's coordinate origin, ruler pixels.
+  virtual Point ContentOffset() const = 0;
+  virtual void DrawRuler(QPainter& painter);
+  RulerColors CreateColors() const;
+  // The section whose page and margins the ruler follows.
+  std::unique_ptr<SectionProperties> GetSectionProperties() const;
+  TableCellViewInfo* GetTableCellViewInfo();
+
+  // A ruler takes no focus and opens no menu.
+  bool CanFocusOnClick() const override { return false; }
+  void ShowContextMenu(const QPoint& /*global*/) override {}
+  void PaintContent(painting::ICanvas& canvas, QPainter& painter) override;
+
+ private:
+  RichEditControlBase& control_;
+  bool horizontal_;
+  std::unique_ptr<qw::Orientation> orientation_;
+  QFont tick_mark_font_;
+  std::unique_ptr<RulerPainter> painter_;
+  int32_t thickness_ = 5;
+  bool painter_initialized_ = false;
+};
+
+class HorizontalRulerControl final : public CustomRichEditRulerControl {
+ public:
+  explicit HorizontalRulerControl(RichEditControlBase& control);
+  int32_t GetHeightInPixels() const { return GetRulerSizeInPixels(); }
+
+ protected:
+  std::unique_ptr<RulerViewInfoBase> CreateViewInfo() override;
+  std::unique_ptr<RulerPainter> CreatePainter() override;
+  const RulerOptions& Options() const override;
+  bool ShowByDefault(const RichEditView& view) const override;
+  Point ContentOffset() const override;
+  void DrawRuler(QPainter& painter) override;
+};
+
+class VerticalRulerControl final : public CustomRichEditRulerControl {
+ public:
+  explicit VerticalRulerControl(RichEditControlBase& control);
+  int32_t GetWidthInPixels() const { return GetRulerSizeInPixels(); }
+
+ protected:
+  std::unique_ptr<RulerViewInfoBase> CreateViewInfo() override;
+  std::unique_ptr<RulerPainter> CreatePainter() override;
+  const RulerOptions& Options() const override;
+  bool ShowByDefault(const RichEditView& view) const override;
+  Point ContentOffset() const override;
+};
+
+}  // namespace qw
