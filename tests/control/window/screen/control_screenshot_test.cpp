@@ -15,6 +15,7 @@
 #include "../qt_application_environment.h"
 #include "base/utf.h"
 #include "control/window/rich_edit_control.h"
+#include "control/window/screen/screen_support.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
 #include "model/document/document_model.h"
@@ -23,37 +24,10 @@
 namespace qw {
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 10000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
-void Settle() {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-QImage Grab(QWidget& widget) {
-  widget.repaint();
-  QApplication::processEvents();
-  return widget.screen()
-      ->grabWindow(widget.winId())
-      .toImage()
-      .convertToFormat(QImage::Format_RGB32);
-}
-
-std::filesystem::path OutputFolder() {
-  const std::filesystem::path folder =
-      std::filesystem::path(QW_BINARY_DIR) / "tests" / "control" / "window" / "screen";
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+using testing::Grab;
+using testing::OutputFolder;
+using testing::PumpUntilShown;
+using testing::Settle;
 
 // The page colour under the selection's half-transparent blue.
 QRgb Blended(QRgb page) {
@@ -84,7 +58,7 @@ TEST(ControlOnScreen, ShowsTheDocumentWithItsSelectionAndCaret) {
   control.activateWindow();
   control.setFocus();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
-  ASSERT_TRUE(PumpUntil([&control] {
+  ASSERT_TRUE(PumpUntilShown([&control] {
     RichEditView* view = control.ActiveView();
     return view != nullptr && view->PageViewInfos().Count() > 0;
   }));

@@ -17,6 +17,7 @@
 #include "control/ruler/ruler_view_info.h"
 #include "control/window/rich_edit_control.h"
 #include "control/window/ruler_controls.h"
+#include "control/window/screen/screen_support.h"
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
 #include "view/core/rich_edit_view.h"
@@ -24,37 +25,10 @@
 namespace qw {
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 10000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
-void Settle() {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-QImage Grab(QWidget& widget) {
-  widget.repaint();
-  QApplication::processEvents();
-  return widget.screen()
-      ->grabWindow(widget.winId())
-      .toImage()
-      .convertToFormat(QImage::Format_RGB32);
-}
-
-std::filesystem::path OutputFolder() {
-  const std::filesystem::path folder =
-      std::filesystem::path(QW_BINARY_DIR) / "tests" / "control" / "window" / "screen";
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+using testing::Grab;
+using testing::OutputFolder;
+using testing::PumpUntilShown;
+using testing::Settle;
 
 struct StripInk {
   int dark = 0;     // pixels of the numbers and tick marks
@@ -83,7 +57,7 @@ TEST(RulersOnScreen, BothRulersAreDrawnBesideTheView) {
       (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "python-docx-tab-stops.docx").string()));
   control.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
-  ASSERT_TRUE(PumpUntil([&control] {
+  ASSERT_TRUE(PumpUntilShown([&control] {
     RichEditView* view = control.ActiveView();
     return view != nullptr && view->PageViewInfos().Count() > 0;
   }));
@@ -91,7 +65,7 @@ TEST(RulersOnScreen, BothRulersAreDrawnBesideTheView) {
   VerticalRulerControl* vertical = control.GetVerticalRuler();
   ASSERT_NE(horizontal, nullptr);
   ASSERT_NE(vertical, nullptr);
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(PumpUntilShown([&] {
     return horizontal->ViewInfo() != nullptr && horizontal->ViewInfo()->IsReady() &&
            vertical->ViewInfo() != nullptr && vertical->ViewInfo()->IsReady();
   })) << "the rulers get a view info once the caret has a place";
@@ -144,7 +118,7 @@ TEST(RulersOnScreen, RightClickOpensNoMenuAndClickKeepsTheFocus) {
   Settle();
   HorizontalRulerControl* horizontal = control.GetHorizontalRuler();
   ASSERT_NE(horizontal, nullptr);
-  ASSERT_TRUE(PumpUntil([&control] { return control.hasFocus(); }));
+  ASSERT_TRUE(PumpUntilShown([&control] { return control.hasFocus(); }));
   QTest::mouseClick(horizontal, Qt::LeftButton, {}, QPoint(200, 10));
   QTest::mouseClick(horizontal, Qt::RightButton, {}, QPoint(200, 10));
   Settle();
