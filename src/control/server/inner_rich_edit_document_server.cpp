@@ -463,7 +463,10 @@ bool InnerRichEditDocumentServer::TryLoadDocument(Stream& stream, RichEditDocume
     qw::LoadDocument(*document_model_, stream, format, source_uri);
   } catch (const OLECryptoContainerError&) {
     throw;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // A reader's own error says what is wrong with the file; anything else stays generic.
+    if (!first_refusal_ && dynamic_cast<const Exception*>(&e) != nullptr)
+      first_refusal_ = std::current_exception();
     // The next candidate reads from where this one started.
     stream.SetPosition(position);
     return false;
@@ -474,6 +477,7 @@ bool InnerRichEditDocumentServer::TryLoadDocument(Stream& stream, RichEditDocume
 
 bool InnerRichEditDocumentServer::LoadDocumentCore(Stream& stream, RichEditDocumentFormat format,
                                                    const std::u16string& source_uri) {
+  first_refusal_ = nullptr;
   if (!document_model_->GetImportManagerService()) {
     qw::LoadDocument(*document_model_, stream, format, source_uri);
     document_model_->Options().DocumentSaveOptions().SetCurrentFormat(format);
@@ -497,8 +501,13 @@ bool InnerRichEditDocumentServer::LoadDocumentCore(Stream& stream, RichEditDocum
   return false;
 }
 
+void InnerRichEditDocumentServer::ThrowLoadFailure() const {
+  if (first_refusal_) std::rethrow_exception(first_refusal_);
+  ThrowFileFormatNotSupportedException();
+}
+
 void InnerRichEditDocumentServer::LoadStreamOrThrow(Stream& stream, RichEditDocumentFormat format) {
-  if (!LoadDocumentCore(stream, format, {})) ThrowFileFormatNotSupportedException();
+  if (!LoadDocumentCore(stream, format, {})) ThrowLoadFailure();
 }
 
 void InnerRichEditDocumentServer::LoadDocument(Stream& stream, RichEditDocumentFormat format) {
@@ -558,7 +567,7 @@ void InnerRichEditDocumentServer::LoadDocumentFromFile(const std::u16string& fil
   }
   if (!loaded) {
     restore();
-    ThrowFileFormatNotSupportedException();
+    ThrowLoadFailure();
   }
   if (password_declined_) {
     // Nobody gave the password: the reader gave up without reading, and the file must not

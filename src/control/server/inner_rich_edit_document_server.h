@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -255,6 +256,9 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   [[nodiscard]] bool TryLoadDocument(Stream& stream, RichEditDocumentFormat format,
                                      const std::u16string& source_uri);
   void LoadStreamOrThrow(Stream& stream, RichEditDocumentFormat format);
+  // The first reader's refusal when no reader took the content (its reason names what is wrong
+  // with the file), else "File format is not supported".
+  [[noreturn]] void ThrowLoadFailure() const;
 
   IInnerRichEditDocumentServerOwner* owner_;
   bool is_disposed_ = false;
@@ -276,6 +280,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   std::recursive_mutex lock_;
   // Set while a load attempt reaches the model's content (the document was cleared for it).
   bool content_replaced_ = false;
+  // What the first reader tried during a load refused the content with.
+  std::exception_ptr first_refusal_;
   // Set when a load's password question went unanswered.
   bool password_declined_ = false;
 

@@ -271,6 +271,16 @@ TEST_F(ServerTest, RefusedFilesLeaveTheOpenDocumentAsItWas) {
   EXPECT_EQ(SaveOptions().CurrentFileName(), u"open.rtf");
 }
 
+// A file no reader takes fails with the reason of the reader its name chose, not a generic one.
+TEST_F(ServerTest, ARefusedFileNamesTheReadersReason) {
+  try {
+    server_->LoadDocument(U16(Corpus("docx/pandoc-command-7691.docx")));
+    FAIL() << "loaded";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Strict Open XML documents are not currently supported");
+  }
+}
+
 // Each hostile file in turn, the document cleared between them: a table read after the clear
 // asks the styles made anew, not those the clear freed.
 TEST_F(ServerTest, HostileFilesEndLoadedOrWithTheFormatError) {
