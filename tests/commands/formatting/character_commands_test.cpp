@@ -17,14 +17,11 @@
 namespace qw {
 namespace {
 
+using testing::Factory;
+using testing::Make;
+
 using testing::FormattingTest;
 using testing::MakeBold;
-
-template <class T>
-std::unique_ptr<Command> Make(IRichEditControl& control) {
-  return std::make_unique<T>(control);
-}
-using Factory = std::unique_ptr<Command> (*)(IRichEditControl&);
 
 class CharacterCommandsTest : public FormattingTest {
  protected:
@@ -279,14 +276,7 @@ TEST_F(CharacterCommandsTest, ProtectionOverPartOfTheSelectionDisablesEveryComma
 }
 
 TEST(CharacterCommandTexts, IdentifiersCaptionsDescriptionsAndImages) {
-  struct Case {
-    Factory make;
-    RichEditCommandId id;
-    const char16_t* caption;
-    const char16_t* description;
-    const char16_t* image;
-  };
-  const Case cases[] = {
+  const testing::CommandTexts cases[] = {
       {Make<ChangeFontNameCommand>, RichEditCommandId::ChangeFontName, u"Font",
        u"Change the font face.", u"Format\\ChangeFontStyle.png"},
       {Make<ChangeFontSizeCommand>, RichEditCommandId::ChangeFontSize, u"Font Size",
@@ -322,15 +312,7 @@ TEST(CharacterCommandTexts, IdentifiersCaptionsDescriptionsAndImages) {
        u"Double Strikethrough", u"Double strikethrough", u"Format\\StrikeoutDouble.png"},
       {Make<ChangeFontBackColorByMouseCommand>, RichEditCommandId::None, u"", u"", u""},
   };
-  testing::FakeControl control(DocumentModel::Create());
-  for (const Case& c : cases) {
-    std::unique_ptr<Command> command = c.make(control);
-    auto& rich = static_cast<ControlCommand&>(*command);
-    EXPECT_EQ(rich.Id(), c.id) << Utf16ToUtf8(c.caption);
-    EXPECT_EQ(command->GetMenuCaption(), c.caption);
-    EXPECT_EQ(command->GetDescription(), c.description);
-    EXPECT_EQ(rich.GetImageName(), c.image);
-  }
+  testing::ExpectCommandTexts(cases);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "formatting_fixture.h"
 
+#include "base/utf.h"
+#include "fake_control.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
@@ -123,6 +125,18 @@ void FormattingTest::RunChecked(Command& command, int32_t steps, ICommandUIState
   EXPECT_EQ(Snapshot(), before) << "undo";
   for (int32_t i = 0; i < steps; ++i) Model().History().Redo();
   EXPECT_EQ(Snapshot(), after) << "redo";
+}
+
+void ExpectCommandTexts(std::span<const CommandTexts> cases) {
+  FakeControl control(DocumentModel::Create());
+  for (const CommandTexts& c : cases) {
+    std::unique_ptr<Command> command = c.make(control);
+    auto& rich = static_cast<ControlCommand&>(*command);
+    EXPECT_EQ(rich.Id(), c.id) << Utf16ToUtf8(c.caption);
+    EXPECT_EQ(command->GetMenuCaption(), c.caption);
+    EXPECT_EQ(command->GetDescription(), c.description);
+    EXPECT_EQ(rich.GetImageName(), c.image);
+  }
 }
 
 }  // namespace qw::testing

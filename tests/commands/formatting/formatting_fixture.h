@@ -6,12 +6,30 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "commands/core/command.h"
 #include "editing_fixture.h"
 
 namespace qw::testing {
+
+template <class T>
+std::unique_ptr<Command> Make(IRichEditControl& control) {
+  return std::make_unique<T>(control);
+}
+using Factory = std::unique_ptr<Command> (*)(IRichEditControl&);
+
+// A command class with the identifier, caption, description and picture it reports.
+struct CommandTexts {
+  Factory make;
+  RichEditCommandId id;
+  const char16_t* caption;
+  const char16_t* description;
+  const char16_t* image;
+};
+// Makes each command over a control without a view and compares what it reports.
+void ExpectCommandTexts(std::span<const CommandTexts> cases);
 
 // Runs separated by "|", each as its text and, in braces, what differs from plain text: "b",
 // "i", "u<underline ordinal>", "s<strikeout ordinal>", "^" superscript, "_" subscript, "A" all

@@ -18,13 +18,10 @@
 namespace qw {
 namespace {
 
-using testing::FormattingTest;
+using testing::Factory;
+using testing::Make;
 
-template <class T>
-std::unique_ptr<Command> Make(IRichEditControl& control) {
-  return std::make_unique<T>(control);
-}
-using Factory = std::unique_ptr<Command> (*)(IRichEditControl&);
+using testing::FormattingTest;
 
 class ListCommandsTest : public FormattingTest {
  protected:
@@ -207,14 +204,7 @@ TEST_F(ListCommandsTest, TheDialogsListIsAlwaysANewList) {
 }
 
 TEST(ListCommandTexts, IdentifiersCaptionsDescriptionsAndImages) {
-  struct Case {
-    Factory make;
-    RichEditCommandId id;
-    const char16_t* caption;
-    const char16_t* description;
-    const char16_t* image;
-  };
-  const Case cases[] = {
+  const testing::CommandTexts cases[] = {
       {Make<ToggleBulletedListCommand>, RichEditCommandId::ToggleBulletedListItem, u"Bullets",
        u"Start a bulleted list.", u"Format\\ListBullets.png"},
       {Make<ToggleSimpleNumberingListCommand>, RichEditCommandId::ToggleNumberingListItem,
@@ -240,15 +230,7 @@ TEST(ListCommandTexts, IdentifiersCaptionsDescriptionsAndImages) {
       {Make<DecrementNumerationParagraphIndentCommand>, RichEditCommandId::None,
        u"DecrementParagraphLeftIndent", u"DecrementParagraphLeftIndentDescription", u""},
   };
-  testing::FakeControl control(DocumentModel::Create());
-  for (const Case& c : cases) {
-    std::unique_ptr<Command> command = c.make(control);
-    auto& rich = static_cast<ControlCommand&>(*command);
-    EXPECT_EQ(rich.Id(), c.id) << Utf16ToUtf8(c.caption);
-    EXPECT_EQ(command->GetMenuCaption(), c.caption);
-    EXPECT_EQ(command->GetDescription(), c.description);
-    EXPECT_EQ(rich.GetImageName(), c.image);
-  }
+  testing::ExpectCommandTexts(cases);
 }
 
 }  // namespace

@@ -14,13 +14,10 @@
 namespace qw {
 namespace {
 
-using testing::FormattingTest;
+using testing::Factory;
+using testing::Make;
 
-template <class T>
-std::unique_ptr<Command> Make(IRichEditControl& control) {
-  return std::make_unique<T>(control);
-}
-using Factory = std::unique_ptr<Command> (*)(IRichEditControl&);
+using testing::FormattingTest;
 
 // Restyles to the style index it is given.
 class TestParagraphStyleCommand final : public ChangeParagraphStyleCommandBase {
@@ -194,14 +191,7 @@ TEST_F(ParagraphCommandsTest, ProtectionOfOneTouchedParagraphDisablesTheCommands
 }
 
 TEST(ParagraphCommandTexts, IdentifiersCaptionsDescriptionsAndImages) {
-  struct Case {
-    Factory make;
-    RichEditCommandId id;
-    const char16_t* caption;
-    const char16_t* description;
-    const char16_t* image;
-  };
-  const Case cases[] = {
+  const testing::CommandTexts cases[] = {
       {Make<ToggleParagraphAlignmentLeftCommand>, RichEditCommandId::ToggleParagraphAlignmentLeft,
        u"Align Text &Left", u"Align text to the left.", u"Format\\AlignLeft.png"},
       {Make<ToggleParagraphAlignmentCenterCommand>,
@@ -223,15 +213,8 @@ TEST(ParagraphCommandTexts, IdentifiersCaptionsDescriptionsAndImages) {
       {Make<QuickStylesGalleryCommand>, RichEditCommandId::None, u"Quick Styles", u"",
        u"Format\\ChangeFontStyle.png"},
   };
+  testing::ExpectCommandTexts(cases);
   testing::FakeControl control(DocumentModel::Create());
-  for (const Case& c : cases) {
-    std::unique_ptr<Command> command = c.make(control);
-    auto& rich = static_cast<ControlCommand&>(*command);
-    EXPECT_EQ(rich.Id(), c.id) << Utf16ToUtf8(c.caption);
-    EXPECT_EQ(command->GetMenuCaption(), c.caption);
-    EXPECT_EQ(command->GetDescription(), c.description);
-    EXPECT_EQ(rich.GetImageName(), c.image);
-  }
   ChangeParagraphLeftIndentCommand left(control, 0);
   ChangeParagraphRightIndentCommand right(control, 0);
   EXPECT_EQ(left.GetMenuCaption(), u"ChangeParagraphLeftIndent");

@@ -17,13 +17,10 @@
 namespace qw {
 namespace {
 
-using testing::FormattingTest;
+using testing::Factory;
+using testing::Make;
 
-template <class T>
-std::unique_ptr<Command> Make(IRichEditControl& control) {
-  return std::make_unique<T>(control);
-}
-using Factory = std::unique_ptr<Command> (*)(IRichEditControl&);
+using testing::FormattingTest;
 
 const Factory kChoices[] = {
     Make<SetSectionLineNumberingNoneCommand>,
@@ -163,14 +160,7 @@ TEST(LineNumberingInOtherStories, NoChoiceIsCheckedOutsideTheMainText) {
 }
 
 TEST(LineNumberingTexts, IdentifiersCaptionsDescriptionsAndImages) {
-  struct Case {
-    Factory make;
-    RichEditCommandId id;
-    const char16_t* caption;
-    const char16_t* description;
-    const char16_t* image;
-  };
-  const Case cases[] = {
+  const testing::CommandTexts cases[] = {
       {Make<ChangeSectionLineNumberingCommand>, RichEditCommandId::ChangeSectionLineNumbering,
        u"Line Numbers", u"Add line numbers in the margin alongside of each line of the document.",
        u"RichEdit\\LineNumbering.png"},
@@ -191,15 +181,7 @@ TEST(LineNumberingTexts, IdentifiersCaptionsDescriptionsAndImages) {
       {Make<SetSectionColumnsPlaceholderCommand>, RichEditCommandId::SetSectionColumnsPlaceholder,
        u"Split text into two or more columns.", u"Split text into two or more columns.", u""},
   };
-  testing::FakeControl control(DocumentModel::Create());
-  for (const Case& c : cases) {
-    std::unique_ptr<Command> command = c.make(control);
-    auto& rich = static_cast<ControlCommand&>(*command);
-    EXPECT_EQ(rich.Id(), c.id) << Utf16ToUtf8(c.caption);
-    EXPECT_EQ(command->GetMenuCaption(), c.caption);
-    EXPECT_EQ(command->GetDescription(), c.description);
-    EXPECT_EQ(rich.GetImageName(), c.image);
-  }
+  testing::ExpectCommandTexts(cases);
 }
 
 }  // namespace
