@@ -35,15 +35,10 @@ QStringList QtFileDialogs::NameFilters(std::u16string_view filter) {
   QStringList entries;
   // Description and patterns alternate; the description already names the patterns.
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString entry = parts[i].trimmed();
-    entry.replace(QStringLiteral("; "), QStringLiteral(" "));
-    entry.replace(QLatin1Char(';'), QLatin1Char(' '));
-    if (!entry.contains(QLatin1Char('('))) {
-      QString patterns = parts[i + 1];
-      patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-      entry += QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
-    }
-    entries << entry;
+    QString entry = parts[i];
+    if (!entry.contains(QLatin1Char('('))) entry += QStringLiteral(" (") + parts[i + 1] + u')';
+    // Qt separates the patterns with spaces.
+    entries << entry.replace(QLatin1Char(';'), QLatin1Char(' ')).simplified();
   }
   return entries;
 }
