@@ -158,7 +158,8 @@ void RichEditControl::UpdateHorizontalRuler() {
   horizontal_ruler_->setVisible(visible);
   if (!visible) return;
   const int32_t thickness = horizontal_ruler_->GetRulerSizeInPixels();
-  horizontal_ruler_->Reset();
+  // After a change the rulers follow at the next UpdateUI, on the new layout.
+  if (!ModelChangePending()) horizontal_ruler_->Reset();
   if (thickness != horizontal_ruler_->GetRulerSizeInPixels()) RelayoutForRulers();
 }
 
@@ -168,7 +169,7 @@ void RichEditControl::UpdateVerticalRuler() {
   vertical_ruler_->setVisible(visible);
   if (!visible) return;
   const int32_t thickness = vertical_ruler_->GetRulerSizeInPixels();
-  vertical_ruler_->Reset();
+  if (!ModelChangePending()) vertical_ruler_->Reset();
   if (thickness != vertical_ruler_->GetRulerSizeInPixels()) RelayoutForRulers();
 }
 

@@ -169,6 +169,9 @@ class RichEditControlBase : public VCLControl,
   // Whether the caret can be shown now: enabled, focused, and editable or showing a read-only
   // caret.
   bool CanShowCaret() const;
+  // Inside a model update, or after it before the view learnt what it changed: the layout still
+  // stands on the text before the change and must not be laid out further or read.
+  bool ModelChangePending() const { return !held_views_.empty(); }
   // Paints the caret immediately, drawn or not: the screenshot test compares the two.
   void SetCaretHiddenForTest(bool hidden);
   int32_t PaintCount() const { return paint_count_; }
