@@ -18,6 +18,7 @@
 #include "control/window/rich_edit_control.h"
 #include "formats/startup/document_engine_startup.h"
 #include "model/core/document_format.h"
+#include "model/document/document_model.h"
 
 namespace qw {
 namespace {
@@ -112,6 +113,13 @@ TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
 
   Key(Qt::Key_Home, Qt::ControlModifier);
   Type("Quobrant ");
+  // A document protected as read-only takes no typing (two of the corpus are).
+  if (Control().GetInnerControl()->GetDocumentModel().IsDocumentProtectionEnabled()) {
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Control().Text(), original);
+    EXPECT_FALSE(Control().CanUndo());
+    return;
+  }
   Key(Qt::Key_End, Qt::ControlModifier);
   Key(Qt::Key_Return);
   Type("walked!!");

@@ -92,7 +92,10 @@ std::unique_ptr<CompositeHistoryItem> DocumentHistory::CreateTransaction() {
 }
 
 HistoryItem* DocumentHistory::Add(std::unique_ptr<HistoryItem> item) {
-  if (transaction_level_ != 0) {
+  // What an undo or a redo records is not an edit of its own, also when a command's update
+  // around it has a transaction open: committed at that update's end it would cut off the redo
+  // tail.
+  if (transaction_level_ != 0 && !IsHistoryDisabled()) {
     HistoryItem* result = item.get();
     transaction_->AddItem(std::move(item));
     return result;

@@ -209,6 +209,38 @@ TEST_F(History, ItemsRecordedDuringUndoAreDropped) {
   EXPECT_FALSE(history_.IsHistoryDisabled());
 }
 
+TEST_F(History, ItemsRecordedDuringARedoInACommandsUpdateKeepTheRedoTail) {
+  // Redoing this item records another one, as redoing an inserted run that takes its
+  // neighbour's formatting does; the redo command's own update holds a transaction open.
+  class RecordingItem : public TestItem {
+   public:
+    RecordingItem(Journal& journal, DocumentHistory& history, char name)
+        : TestItem(journal, name), journal_(journal), history_(history) {}
+
+   protected:
+    void RedoCore() override {
+      history_.Add(std::make_unique<TestItem>(journal_, 'x'));
+      TestItem::RedoCore();
+    }
+
+   private:
+    Journal& journal_;
+    DocumentHistory& history_;
+  };
+  history_.Add(std::make_unique<RecordingItem>(journal_, history_, 'a'));
+  history_.Add(std::make_unique<RecordingItem>(journal_, history_, 'b'));
+  history_.Undo();
+  history_.Undo();
+  history_.BeginTransaction();
+  history_.Redo();
+  history_.EndTransaction();
+  EXPECT_EQ(history_.Count(), 2);
+  EXPECT_TRUE(history_.CanRedo());
+  history_.Redo();
+  EXPECT_EQ(journal_.log, "-b-a+a+b");
+  EXPECT_EQ(journal_.alive, 2);
+}
+
 TEST_F(History, DisabledAddKeepsOnlyTheLastItemUntilEnabled) {
   history_.DisableHistory();
   Add('a');
