@@ -117,6 +117,23 @@ void Builder::WriteText(std::u16string_view text) {
   }
 }
 
+void Builder::WriteSymbolFontText(std::u16string_view text) {
+  for (const char16_t c : text) {
+    if (c < 0x20 || c > 0x7E || TextReplacement(c) != nullptr) {
+      WriteText(std::u16string_view(&c, 1));
+      continue;
+    }
+    WriteDelimiter();
+    const int32_t before = rtf_content_->Length();
+    AppendAscii("\\u");
+    AppendNumber(c);
+    const std::array<char, 4> escape = {'\\', '\'', kHexDigits[c >> 4], kHexDigits[c & 0xF]};
+    AppendAscii(std::string_view(escape.data(), escape.size()));
+    is_previous_write_command_ = false;
+    IncreaseRowLength(rtf_content_->Length() - before);
+  }
+}
+
 void Builder::WritePCData(std::u16string_view text) {
   for (const char16_t c : text) {
     if (IsPCDataEscaped(c)) {

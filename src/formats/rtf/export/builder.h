@@ -43,6 +43,9 @@ class Builder {
     }
   }
   void WriteText(std::u16string_view text);
+  // Text in a symbol font: its plain characters as Unicode escapes, which keep their code, with
+  // the same byte as the fallback, which names the glyph the font shows for them.
+  void WriteSymbolFontText(std::u16string_view text);
   // Control characters, backslashes and braces as "\'hh": for values whose controls must survive.
   void WritePCData(std::u16string_view text);
   void WriteChar(char16_t c);

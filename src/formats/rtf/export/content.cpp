@@ -641,7 +641,11 @@ void ContentExporter::ExportTextRun(const TextRun& run) {
   const std::u16string text = run.GetPlainText(PieceTable().TextBuffer());
   const int32_t font = helper_->GetFontNameIndex(run.FontName());
   if (font != helper_->DefaultFontIndex()) helper_->RecordFontCharset(font, text);
-  builder_->WriteText(text);
+  if (helper_->IsSymbolFont(font)) {
+    builder_->WriteSymbolFontText(text);
+  } else {
+    builder_->WriteText(text);
+  }
   if (kerning) builder_->WriteCommand("\\kerning", 0);
   builder_->CloseGroup();
 }

@@ -66,6 +66,8 @@ class ExportHelper {
   // The character set of a font is the one its first text beyond the Western set needs; a font
   // that has one keeps it.
   void RecordFontCharset(int32_t font_index, std::u16string_view text);
+  // A symbol font's bytes name its glyphs (readers take them for the private range U+F0xx).
+  bool IsSymbolFont(int32_t font_index) const;
   // 0 and transparent white are the automatic colour 0.
   int32_t GetColorIndex(AlphaColor color);
   // An opaque colour for a translucent one, as if painted on white.

@@ -171,6 +171,11 @@ void ExportHelper::RecordFontCharset(int32_t font_index, std::u16string_view tex
   if (charset > 1) font_charsets_.emplace(font_index, charset);
 }
 
+bool ExportHelper::IsSymbolFont(int32_t font_index) const {
+  const auto found = font_charsets_.find(font_index);
+  return found != font_charsets_.end() && found->second == kSymbolCharset;
+}
+
 int32_t ExportHelper::GetColorIndex(AlphaColor color) {
   if (IsEmptyOrTransparent(color)) return 0;
   const auto [found, added] = color_index_.emplace(color, static_cast<int32_t>(colors_.size()));

@@ -572,6 +572,26 @@ TEST_F(RtfWriter, FontCharsetsComeBack) {
   EXPECT_EQ(font_table(Write(*again)), font_table(out));
 }
 
+// Plain letters typed in a symbol font keep their codes, and the private-range codes of the
+// font's glyphs keep theirs: read back, the text is the same.
+TEST_F(RtfWriter, SymbolFontTextComesBackWithItsCodes) {
+  const std::string rtf =
+      "{\\rtf1{\\fonttbl{\\f0 Calibri;}{\\f1\\fcharset2 Symbol;}}"
+      "{\\f1 \\u119?\\u97?\\u32?\\u-3878?\\'61}\\par}";
+  const auto text_of = [](DocumentModel& model) {
+    const PieceTable& main = *model.MainPieceTable();
+    std::u16string text;
+    for (int32_t r = 0; r < main.Runs().Count(); ++r)
+      text += main.Run(r)->GetPlainText(main.TextBuffer());
+    return text.substr(0, 5);
+  };
+  auto model = Read(rtf);
+  ASSERT_EQ(text_of(*model), u"wa \uF0DA\uF061");
+  const std::string out = Write(*model);
+  EXPECT_NE(out.find("\\u119\\'77"), std::string::npos) << out;
+  EXPECT_EQ(text_of(*Read(out)), u"wa \uF0DA\uF061") << out;
+}
+
 // Picture sizes and scales: a 200 × 100 PNG at half size, and one wider than the 16-bit goal,
 // which goes at half its size and twice its scale.
 TEST_F(RtfWriter, PictureSizesAndScales) {
