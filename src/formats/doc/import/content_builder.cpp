@@ -302,6 +302,9 @@ void DocContentBuilder::ProcessTextCharacters(DocObjectInfo& info, PropertyConta
     default:
       break;
   }
+  // A cell mark that ends no paragraph belongs to no table the file describes; the cells it
+  // separates stay apart on their line.
+  std::replace(info.text.begin(), info.text.end(), kCellMark, u'\t');
   if (info.text.front() != kAutoNumberedNote)
     Add(DocObjectFactory::CreateDocObject(type, info, &container));
   info.position += static_cast<int32_t>(info.text.size());

@@ -79,7 +79,11 @@ TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
     ++files;
     const std::u16string reference =
         Utf8ToUtf16(ReadText(kCorpus / "reference/txt" / (name + ".txt")));
-    const double similarity = corpus::TextSimilarity(PlainText(*model), reference);
+    const std::u16string text = PlainText(*model);
+    // A cell mark outside the tables the file describes is no character of the text (the plain
+    // text reader refuses a file full of them).
+    EXPECT_EQ(text.find(u'\a'), std::u16string::npos) << name;
+    const double similarity = corpus::TextSimilarity(text, reference);
     std::printf("%s %.3f\n", name.c_str(), similarity);
     if (!kExceptions.contains(name)) {
       EXPECT_GE(similarity, 0.9) << name;
