@@ -514,7 +514,11 @@ std::u16string HtmlImporter::GetContentText() {
 void HtmlImporter::ProcessContentElement() {
   // Text before the first tag has no tag to take it.
   if (!tag_) return;
-  const std::u16string text = GetContentText();
+  std::u16string text = GetContentText();
+  // Control characters show nothing in a browser; in the document some of them would mark
+  // fields, pictures or cells.
+  std::erase_if(text,
+                [](char16_t c) { return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; });
   if (text.empty()) return;
   tag_->AppendContent(text, use_raw_content_);
   can_insert_space_ = text.back() != u' ';

@@ -43,6 +43,14 @@ TEST(HtmlImporter, TextAndParagraphs) {
       {"<p>a &nbsp b</p>", u"a \u00A0 b"},
       {"<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"><o:p>&nbsp;</o:p>x", u"|x"},
       {"<o:p>&nbsp;</o:p>x", u"\u00A0x"},
+      // Control characters, raw or as references, are no text; a tab is a space.
+      {"<p>\x01"
+       "a\x07\x13"
+       "b&#1;&#x15;\tc</p>",
+       u"ab c"},
+      {"<pre>\x08"
+       "a\x05</pre>",
+       u"a"},
   };
   for (const auto& [input, expected] : cases) EXPECT_EQ(ReadHtml(input).text, expected) << input;
 }
