@@ -20,6 +20,7 @@
 namespace qw {
 
 class Field;
+class IDialogRequests;
 class IUiDispatcher;
 
 // What a view asks the control to redraw for.
@@ -34,6 +35,9 @@ class IRichEditControl {
   virtual IRichEditViewHost& ViewHost() const = 0;
   // Null for a control without a user interface.
   virtual IUserPrompts* UserPrompts() const = 0;
+  // The dialogs the commands ask for (view/options/dialog_requests.h); null for a control that
+  // has none, whose commands then hide their dialog items.
+  virtual IDialogRequests* DialogRequests() const { return nullptr; }
 
   // A nested update: repainting and layout work wait for the last EndUpdate.
   virtual void BeginUpdate() = 0;
@@ -61,6 +65,9 @@ class IRichEditControl {
   virtual bool IsDestroying() const = 0;
   // Runs work posted from the worker on the interface thread; null runs it at once.
   virtual IUiDispatcher* BackgroundThreadUIUpdater() const = 0;
+
+  // Whether the commands' dialog items are shown.
+  bool SupportsDialogs() const;
 
   // A control without an inner control counts as read-only.
   bool ReadOnly() const {

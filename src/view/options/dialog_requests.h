@@ -1,0 +1,550 @@
+// What the commands ask the user through the editing control's dialogs. A command never opens a
+// window itself: it builds the current values, asks the control with one of the requests below
+// and, where it applies a result, passes a callback. The control raises the request's
+// form-showing event first (the application may answer with its own dialog or values), else it
+// shows its own dialog; the callback runs only on acceptance, with the accepted values.
+//
+// A control without dialogs answers IRichEditControl::DialogRequests() with null; the commands
+// then hide their dialog items (SupportsDialogs). Every record here is headless: the Qt dialogs
+// live with the control's window.
+//
+// A callback is a closure: what the command wants back besides the result (its own state, the
+// position it works on) it captures.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "model/core/document_model_position.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/floating_object_properties.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/formatting/section_infos.h"
+#include "model/formatting/tab_formatting_info.h"
+#include "model/story/field_hyperlink_info.h"
+#include "model/story/simple_paragraph.h"
+#include "model/ui_values/ui_property_records.h"
+
+namespace qw {
+
+class CharacterStyle;
+class IRichEditControl;
+class ParagraphStyle;
+class SelectedCellsCollection;
+class Table;
+class TableStyle;
+class TocField;
+
+// How a dialog closed, or what a handler that answered a request says.
+enum class DialogResult : uint8_t { None, Ok, Cancel };
+
+enum class SearchFormActivePage : uint8_t { Find, Replace };
+
+// Where the hyperlink dialog's text to display came from: the selection left as it was, or text
+// the user typed, which replaces it.
+enum class TextToDisplaySource : uint8_t { ExistingText, NewText };
+
+// ---- The parameters records: the request's values, which a handler of the form-showing event
+// reads and may change, and which the dialog starts from.
+
+class FormControllerParameters {
+ public:
+  explicit FormControllerParameters(IRichEditControl& control) : control_(&control) {}
+  virtual ~FormControllerParameters() = default;
+  IRichEditControl& Control() const { return *control_; }
+
+ private:
+  IRichEditControl* control_;
+};
+
+class ColumnsSetupFormControllerParameters : public FormControllerParameters {
+ public:
+  ColumnsSetupFormControllerParameters(IRichEditControl& control, const ColumnsInfoUI& info)
+      : FormControllerParameters(control), columns_info_(info) {}
+  ColumnsInfoUI& ColumnsInfo() { return columns_info_; }
+  const ColumnsInfoUI& ColumnsInfo() const { return columns_info_; }
+
+ private:
+  ColumnsInfoUI columns_info_;
+};
+
+// The paragraph or the character style being modified; the other is null. The dialog applies
+// its changes to the style itself.
+class EditStyleFormControllerParameters : public FormControllerParameters {
+ public:
+  EditStyleFormControllerParameters(IRichEditControl& control, ParagraphStyle* paragraph_style,
+                                    CharacterStyle* character_style, int32_t paragraph_index)
+      : FormControllerParameters(control),
+        paragraph_style_(paragraph_style),
+        character_style_(character_style),
+        paragraph_index_(paragraph_index) {}
+  ParagraphStyle* GetParagraphSourceStyle() const { return paragraph_style_; }
+  CharacterStyle* GetCharacterSourceStyle() const { return character_style_; }
+  // The paragraph the style is shown for (its preview and its list).
+  int32_t ParagraphIndex() const { return paragraph_index_; }
+
+ private:
+  ParagraphStyle* paragraph_style_;
+  CharacterStyle* character_style_;
+  int32_t paragraph_index_;
+};
+
+// The style the dialog edits, owned by the request; on acceptance it is stored in the document's
+// table styles (copied into the style of its name, else added).
+class TableStyleFormControllerParameters : public FormControllerParameters {
+ public:
+  TableStyleFormControllerParameters(IRichEditControl& control, TableStyle& source_style)
+      : FormControllerParameters(control), source_style_(&source_style) {}
+  TableStyle& SourceStyle() const { return *source_style_; }
+
+ private:
+  TableStyle* source_style_;
+};
+
+class InsertTableFormControllerParameters : public FormControllerParameters {
+ public:
+  InsertTableFormControllerParameters(IRichEditControl& control, const CreateTableParameters& p)
+      : FormControllerParameters(control), parameters_(p) {}
+  CreateTableParameters& Parameters() { return parameters_; }
+  const CreateTableParameters& Parameters() const { return parameters_; }
+
+ private:
+  CreateTableParameters parameters_;
+};
+
+class TableCellsFormControllerParameters : public FormControllerParameters {
+ public:
+  TableCellsFormControllerParameters(IRichEditControl& control, const TableCellsParameters& p)
+      : FormControllerParameters(control), parameters_(p) {}
+  TableCellsParameters& CellsParameters() { return parameters_; }
+  const TableCellsParameters& CellsParameters() const { return parameters_; }
+
+ private:
+  TableCellsParameters parameters_;
+};
+
+class InsertTableCellsFormControllerParameters : public TableCellsFormControllerParameters {
+ public:
+  using TableCellsFormControllerParameters::TableCellsFormControllerParameters;
+};
+
+class DeleteTableCellsFormControllerParameters : public TableCellsFormControllerParameters {
+ public:
+  using TableCellsFormControllerParameters::TableCellsFormControllerParameters;
+};
+
+class SplitTableCellsFormControllerParameters : public FormControllerParameters {
+ public:
+  SplitTableCellsFormControllerParameters(IRichEditControl& control,
+                                          const SplitTableCellsParameters& p)
+      : FormControllerParameters(control), parameters_(p) {}
+  SplitTableCellsParameters& Parameters() { return parameters_; }
+  const SplitTableCellsParameters& Parameters() const { return parameters_; }
+
+ private:
+  SplitTableCellsParameters parameters_;
+};
+
+class RangeEditingPermissionsFormControllerParameters : public FormControllerParameters {
+ public:
+  using FormControllerParameters::FormControllerParameters;
+};
+
+// A password the user types. The value is wiped (overwritten, then cleared) when the record
+// dies: the request wipes every copy it made once the callback has run or the dialog was
+// cancelled.
+class PasswordFormControllerParameters : public FormControllerParameters {
+ public:
+  PasswordFormControllerParameters(IRichEditControl& control, std::u16string password)
+      : FormControllerParameters(control), password_(std::move(password)) {}
+  ~PasswordFormControllerParameters() override { WipePassword(password_); }
+  PasswordFormControllerParameters(const PasswordFormControllerParameters&) = delete;
+  PasswordFormControllerParameters& operator=(const PasswordFormControllerParameters&) = delete;
+
+  std::u16string& Password() { return password_; }
+  const std::u16string& Password() const { return password_; }
+
+  // Overwrites the characters before clearing, so the text does not linger in freed memory.
+  static void WipePassword(std::u16string& password) {
+    volatile char16_t* data = password.data();
+    for (size_t i = 0; i < password.size(); ++i) data[i] = u'\0';
+    password.clear();
+  }
+
+ private:
+  std::u16string password_;
+};
+
+class DocumentEncryptQueryPasswordFormControllerParameters
+    : public PasswordFormControllerParameters {
+ public:
+  using PasswordFormControllerParameters::PasswordFormControllerParameters;
+};
+
+class DocumentProtectionSetPasswordFormControllerParameters
+    : public PasswordFormControllerParameters {
+ public:
+  using PasswordFormControllerParameters::PasswordFormControllerParameters;
+};
+
+class DocumentProtectionGetPasswordFormControllerParameters
+    : public PasswordFormControllerParameters {
+ public:
+  using PasswordFormControllerParameters::PasswordFormControllerParameters;
+};
+
+class BookmarkFormControllerParameters : public FormControllerParameters {
+ public:
+  using FormControllerParameters::FormControllerParameters;
+};
+
+class SearchFormControllerParameters : public FormControllerParameters {
+ public:
+  SearchFormControllerParameters(IRichEditControl& control, SearchFormActivePage page)
+      : FormControllerParameters(control), active_page_(page) {}
+  SearchFormActivePage ActivePage() const { return active_page_; }
+  void SetActivePage(SearchFormActivePage value) { active_page_ = value; }
+
+ private:
+  SearchFormActivePage active_page_;
+};
+
+class HyperlinkFormControllerParameters : public FormControllerParameters {
+ public:
+  HyperlinkFormControllerParameters(IRichEditControl& control, const HyperlinkInfo& info,
+                                    const RunInfo& run_info)
+      : FormControllerParameters(control), hyperlink_info_(info), run_info_(run_info) {}
+  HyperlinkInfo& GetHyperlinkInfo() { return hyperlink_info_; }
+  const HyperlinkInfo& GetHyperlinkInfo() const { return hyperlink_info_; }
+  const RunInfo& GetRunInfo() const { return run_info_; }
+  TextToDisplaySource TextSource() const { return text_source_; }
+  void SetTextSource(TextToDisplaySource value) { text_source_ = value; }
+  const std::u16string& TextToDisplay() const { return text_to_display_; }
+  void SetTextToDisplay(std::u16string value) { text_to_display_ = std::move(value); }
+
+ private:
+  HyperlinkInfo hyperlink_info_;
+  RunInfo run_info_;
+  TextToDisplaySource text_source_ = TextToDisplaySource::ExistingText;
+  std::u16string text_to_display_;
+};
+
+using SymbolFormCallback = std::function<void(const SymbolProperties&)>;
+
+// The symbol dialog inserts through the callback it is given here.
+class RichEditInsertSymbolControllerParameters : public FormControllerParameters {
+ public:
+  RichEditInsertSymbolControllerParameters(IRichEditControl& control,
+                                           const SymbolProperties& properties,
+                                           SymbolFormCallback callback)
+      : FormControllerParameters(control),
+        symbol_properties_(properties),
+        callback_(std::move(callback)) {}
+  SymbolProperties& GetSymbolProperties() { return symbol_properties_; }
+  const SymbolProperties& GetSymbolProperties() const { return symbol_properties_; }
+  const SymbolFormCallback& Callback() const { return callback_; }
+
+ private:
+  SymbolProperties symbol_properties_;
+  SymbolFormCallback callback_;
+};
+
+class NumberingListFormControllerParameters : public FormControllerParameters {
+ public:
+  NumberingListFormControllerParameters(IRichEditControl& control, ParagraphList paragraphs)
+      : FormControllerParameters(control), paragraphs_(std::move(paragraphs)) {}
+  const ParagraphList& Paragraphs() const { return paragraphs_; }
+
+ private:
+  ParagraphList paragraphs_;
+};
+
+class ParagraphFormControllerParameters : public FormControllerParameters {
+ public:
+  ParagraphFormControllerParameters(IRichEditControl& control,
+                                    const MergedParagraphProperties& properties)
+      : FormControllerParameters(control), properties_(properties) {}
+  MergedParagraphProperties& ParagraphProperties() { return properties_; }
+  const MergedParagraphProperties& ParagraphProperties() const { return properties_; }
+
+ private:
+  MergedParagraphProperties properties_;
+};
+
+class FontFormControllerParameters : public FormControllerParameters {
+ public:
+  FontFormControllerParameters(IRichEditControl& control,
+                               const MergedCharacterProperties& properties)
+      : FormControllerParameters(control), properties_(properties) {}
+  MergedCharacterProperties& SourceCharacterProperties() { return properties_; }
+  const MergedCharacterProperties& SourceCharacterProperties() const { return properties_; }
+
+ private:
+  MergedCharacterProperties properties_;
+};
+
+class TabsFormControllerParameters : public FormControllerParameters {
+ public:
+  TabsFormControllerParameters(IRichEditControl& control, const TabFormattingInfo& tab_info,
+                               int32_t default_tab_width)
+      : FormControllerParameters(control),
+        tab_info_(tab_info),
+        default_tab_width_(default_tab_width) {}
+  TabFormattingInfo& TabInfo() { return tab_info_; }
+  const TabFormattingInfo& TabInfo() const { return tab_info_; }
+  int32_t DefaultTabWidth() const { return default_tab_width_; }
+  void SetDefaultTabWidth(int32_t value) { default_tab_width_ = value; }
+
+ private:
+  TabFormattingInfo tab_info_;
+  int32_t default_tab_width_;
+};
+
+class TablePropertiesFormControllerParameters : public FormControllerParameters {
+ public:
+  TablePropertiesFormControllerParameters(IRichEditControl& control,
+                                          const SelectedCellsCollection& cells)
+      : FormControllerParameters(control), selected_cells_(&cells) {}
+  const SelectedCellsCollection& SelectedCells() const { return *selected_cells_; }
+
+ private:
+  const SelectedCellsCollection* selected_cells_;
+};
+
+// The layout values of a floating object or an inline picture as the layout dialog edits them;
+// lengths in model units.
+struct FloatingObjectLayoutValues {
+  DrawingObjectTextWrapType text_wrap_type = DrawingObjectTextWrapType::Inline;
+  DrawingObjectTextWrapSide text_wrap_side = DrawingObjectTextWrapSide::Both;
+  int32_t offset_x = 0;
+  int32_t offset_y = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  bool lock_aspect_ratio = true;
+  friend bool operator==(const FloatingObjectLayoutValues&,
+                         const FloatingObjectLayoutValues&) = default;
+};
+
+class FloatingInlineObjectLayoutOptionsFormControllerParameters : public FormControllerParameters {
+ public:
+  FloatingInlineObjectLayoutOptionsFormControllerParameters(
+      IRichEditControl& control, const FloatingInlineObjectParameters& object,
+      const FloatingObjectLayoutValues& values)
+      : FormControllerParameters(control), object_(object), values_(values) {}
+  const FloatingInlineObjectParameters& ObjectParameters() const { return object_; }
+  FloatingObjectLayoutValues& Values() { return values_; }
+  const FloatingObjectLayoutValues& Values() const { return values_; }
+
+ private:
+  FloatingInlineObjectParameters object_;
+  FloatingObjectLayoutValues values_;
+};
+
+class TableOptionsFormControllerParameters : public FormControllerParameters {
+ public:
+  TableOptionsFormControllerParameters(IRichEditControl& control, Table& table)
+      : FormControllerParameters(control), table_(&table) {}
+  Table& GetTable() const { return *table_; }
+
+ private:
+  Table* table_;
+};
+
+class LineNumberingFormControllerParameters : public FormControllerParameters {
+ public:
+  LineNumberingFormControllerParameters(IRichEditControl& control, const LineNumberingInfo& info)
+      : FormControllerParameters(control), line_numbering_info_(info) {}
+  LineNumberingInfo& GetLineNumberingInfo() { return line_numbering_info_; }
+  const LineNumberingInfo& GetLineNumberingInfo() const { return line_numbering_info_; }
+
+ private:
+  LineNumberingInfo line_numbering_info_;
+};
+
+class PageSetupFormControllerParameters : public FormControllerParameters {
+ public:
+  PageSetupFormControllerParameters(IRichEditControl& control, const PageSetupInfo& info,
+                                    PageSetupFormInitialTabPage initial_tab_page)
+      : FormControllerParameters(control),
+        page_setup_info_(info),
+        initial_tab_page_(initial_tab_page) {}
+  PageSetupInfo& GetPageSetupInfo() { return page_setup_info_; }
+  const PageSetupInfo& GetPageSetupInfo() const { return page_setup_info_; }
+  PageSetupFormInitialTabPage InitialTabPage() const { return initial_tab_page_; }
+
+ private:
+  PageSetupInfo page_setup_info_;
+  PageSetupFormInitialTabPage initial_tab_page_;
+};
+
+class InsertMergeFieldFormControllerParameters : public FormControllerParameters {
+ public:
+  using FormControllerParameters::FormControllerParameters;
+};
+
+class MergeOptionsFormControllerParameters : public FormControllerParameters {
+ public:
+  MergeOptionsFormControllerParameters(IRichEditControl& control, const MergeRecordsParameters& p)
+      : FormControllerParameters(control), parameters_(p) {}
+  MergeRecordsParameters& Parameters() { return parameters_; }
+  const MergeRecordsParameters& Parameters() const { return parameters_; }
+
+ private:
+  MergeRecordsParameters parameters_;
+};
+
+class TOCFormControllerParameters : public FormControllerParameters {
+ public:
+  TOCFormControllerParameters(IRichEditControl& control, TocField& field)
+      : FormControllerParameters(control), field_(&field) {}
+  TocField& Field() const { return *field_; }
+
+ private:
+  TocField* field_;
+};
+
+// ---- The form-showing events' arguments: Handled is false on entry; a handler that sets it
+// answers the request itself, and with DialogResult Ok the callback gets the values the handler
+// left in ControllerParameters.
+template <typename Parameters>
+class FormShowingEventArgs {
+ public:
+  using ParametersType = Parameters;
+  explicit FormShowingEventArgs(Parameters& parameters) : parameters_(&parameters) {}
+  Parameters& ControllerParameters() const { return *parameters_; }
+  bool Handled() const { return handled_; }
+  void SetHandled(bool value) { handled_ = value; }
+  qw::DialogResult DialogResult() const { return dialog_result_; }
+  void SetDialogResult(qw::DialogResult value) { dialog_result_ = value; }
+  // The control the dialog would be shown on.
+  IRichEditControl& Parent() const { return parameters_->Control(); }
+
+ private:
+  Parameters* parameters_;
+  bool handled_ = false;
+  qw::DialogResult dialog_result_ = qw::DialogResult::None;
+};
+
+using ColumnsSetupFormShowingEventArgs = FormShowingEventArgs<ColumnsSetupFormControllerParameters>;
+using EditStyleFormShowingEventArgs = FormShowingEventArgs<EditStyleFormControllerParameters>;
+using TableStyleFormShowingEventArgs = FormShowingEventArgs<TableStyleFormControllerParameters>;
+using InsertTableFormShowingEventArgs = FormShowingEventArgs<InsertTableFormControllerParameters>;
+using InsertTableCellsFormShowingEventArgs =
+    FormShowingEventArgs<InsertTableCellsFormControllerParameters>;
+using DeleteTableCellsFormShowingEventArgs =
+    FormShowingEventArgs<DeleteTableCellsFormControllerParameters>;
+using SplitTableCellsFormShowingEventArgs =
+    FormShowingEventArgs<SplitTableCellsFormControllerParameters>;
+using RangeEditingPermissionsFormShowingEventArgs =
+    FormShowingEventArgs<RangeEditingPermissionsFormControllerParameters>;
+using DocumentEncryptQueryNewPasswordFormShowingEventArgs =
+    FormShowingEventArgs<DocumentEncryptQueryPasswordFormControllerParameters>;
+using DocumentProtectionQuerySetPasswordFormShowingEventArgs =
+    FormShowingEventArgs<DocumentProtectionSetPasswordFormControllerParameters>;
+using DocumentProtectionQueryGetPasswordFormShowingEventArgs =
+    FormShowingEventArgs<DocumentProtectionGetPasswordFormControllerParameters>;
+using BookmarkFormShowingEventArgs = FormShowingEventArgs<BookmarkFormControllerParameters>;
+using SearchFormShowingEventArgs = FormShowingEventArgs<SearchFormControllerParameters>;
+using HyperlinkFormShowingEventArgs = FormShowingEventArgs<HyperlinkFormControllerParameters>;
+using SymbolFormShowingEventArgs = FormShowingEventArgs<RichEditInsertSymbolControllerParameters>;
+using NumberingListFormShowingEventArgs =
+    FormShowingEventArgs<NumberingListFormControllerParameters>;
+using ParagraphFormShowingEventArgs = FormShowingEventArgs<ParagraphFormControllerParameters>;
+using FontFormShowingEventArgs = FormShowingEventArgs<FontFormControllerParameters>;
+using TabsFormShowingEventArgs = FormShowingEventArgs<TabsFormControllerParameters>;
+using TablePropertiesFormShowingEventArgs =
+    FormShowingEventArgs<TablePropertiesFormControllerParameters>;
+using FloatingInlineObjectLayoutOptionsFormShowingEventArgs =
+    FormShowingEventArgs<FloatingInlineObjectLayoutOptionsFormControllerParameters>;
+using TableOptionsFormShowingEventArgs = FormShowingEventArgs<TableOptionsFormControllerParameters>;
+using LineNumberingFormShowingEventArgs =
+    FormShowingEventArgs<LineNumberingFormControllerParameters>;
+using PageSetupFormShowingEventArgs = FormShowingEventArgs<PageSetupFormControllerParameters>;
+using InsertMergeFieldFormShowingEventArgs =
+    FormShowingEventArgs<InsertMergeFieldFormControllerParameters>;
+using MergeDatabaseRecordsFormShowingEventArgs =
+    FormShowingEventArgs<MergeOptionsFormControllerParameters>;
+
+// ---- The callbacks: each runs once, on acceptance, with the accepted values.
+using ColumnsSetupFormCallback = std::function<void(const ColumnsInfoUI&)>;
+using InsertTableFormCallback = std::function<void(const CreateTableParameters&)>;
+using TableCellsFormCallback = std::function<void(const TableCellsParameters&)>;
+using SplitTableCellsFormCallback = std::function<void(const SplitTableCellsParameters&)>;
+// The password is wiped right after the callback returns: keep no reference to it.
+using PasswordFormCallback = std::function<void(const std::u16string&)>;
+using HyperlinkFormCallback =
+    std::function<void(const HyperlinkInfo&, TextToDisplaySource, const RunInfo&,
+                       const std::u16string& text_to_display)>;
+using NumberingListFormCallback = std::function<void(const ParagraphList&)>;
+using ParagraphFormCallback = std::function<void(const MergedParagraphProperties&)>;
+using FontFormCallback = std::function<void(const MergedCharacterProperties&)>;
+using TabsFormCallback = std::function<void(const TabFormattingInfo&, int32_t default_tab_width)>;
+using FloatingInlineObjectLayoutOptionsFormCallback =
+    std::function<void(const FloatingInlineObjectLayoutOptionsFormControllerParameters&)>;
+using LineNumberingFormCallback = std::function<void(const LineNumberingInfo&)>;
+using PageSetupFormCallback = std::function<void(const PageSetupInfo&)>;
+using MergeDatabaseRecordsFormCallback = std::function<void(const MergeRecordsParameters&)>;
+
+// The twenty-nine requests. An empty callback asks for the dialog without a result.
+class IDialogRequests {
+ public:
+  virtual ~IDialogRequests() = default;
+  // Whether the requests below show anything; the commands hide their dialog items otherwise.
+  virtual bool SupportsDialogs() const = 0;
+
+  virtual void ShowColumnsSetupForm(const ColumnsInfoUI& columns_info,
+                                    ColumnsSetupFormCallback callback) = 0;
+  virtual void ShowEditParagraphStyleForm(ParagraphStyle& style, int32_t paragraph_index) = 0;
+  virtual void ShowEditCharacterStyleForm(CharacterStyle& style, int32_t paragraph_index) = 0;
+  // Takes the style: a new one, or a copy of the document's style it is to replace.
+  virtual void ShowTableStyleForm(std::unique_ptr<TableStyle> source_style) = 0;
+  virtual void ShowInsertTableForm(const CreateTableParameters& parameters,
+                                   InsertTableFormCallback callback) = 0;
+  virtual void ShowInsertTableCellsForm(const TableCellsParameters& parameters,
+                                        TableCellsFormCallback callback) = 0;
+  virtual void ShowDeleteTableCellsForm(const TableCellsParameters& parameters,
+                                        TableCellsFormCallback callback) = 0;
+  virtual void ShowSplitTableCellsForm(const SplitTableCellsParameters& parameters,
+                                       SplitTableCellsFormCallback callback) = 0;
+  virtual void ShowRangeEditingPermissionsForm() = 0;
+  virtual void ShowDocumentEncryptQueryNewPasswordForm(const std::u16string& password,
+                                                       PasswordFormCallback callback) = 0;
+  virtual void ShowDocumentProtectionQueryNewPasswordForm(const std::u16string& password,
+                                                          PasswordFormCallback callback) = 0;
+  virtual void ShowDocumentProtectionQueryPasswordForm(const std::u16string& password,
+                                                       PasswordFormCallback callback) = 0;
+  virtual void ShowBookmarkForm() = 0;
+  virtual void ShowReplaceForm() = 0;
+  virtual void ShowSearchForm() = 0;
+  // The dialog's caption becomes `title` (insert or edit).
+  virtual void ShowHyperlinkForm(const HyperlinkInfo& hyperlink_info, const RunInfo& run_info,
+                                 const std::u16string& title, HyperlinkFormCallback callback) = 0;
+  virtual void ShowSymbolForm(const SymbolProperties& symbol_properties,
+                              SymbolFormCallback callback) = 0;
+  virtual void ShowNumberingListForm(const ParagraphList& paragraphs,
+                                     NumberingListFormCallback callback) = 0;
+  virtual void ShowParagraphForm(const MergedParagraphProperties& properties,
+                                 ParagraphFormCallback callback) = 0;
+  virtual void ShowFontForm(const MergedCharacterProperties& properties,
+                            FontFormCallback callback) = 0;
+  virtual void ShowTabsForm(const TabFormattingInfo& tab_info, int32_t default_tab_width,
+                            TabsFormCallback callback) = 0;
+  virtual void ShowTablePropertiesForm(const SelectedCellsCollection& selected_cells) = 0;
+  virtual void ShowFloatingInlineObjectLayoutOptionsForm(
+      const FloatingInlineObjectParameters& object, const FloatingObjectLayoutValues& values,
+      FloatingInlineObjectLayoutOptionsFormCallback callback) = 0;
+  virtual void ShowTableOptionsForm(Table& table) = 0;
+  virtual void ShowLineNumberingForm(const LineNumberingInfo& info,
+                                     LineNumberingFormCallback callback) = 0;
+  virtual void ShowPageSetupForm(const PageSetupInfo& info, PageSetupFormCallback callback,
+                                 PageSetupFormInitialTabPage initial_tab_page) = 0;
+  virtual void ShowInsertMergeFieldForm() = 0;
+  virtual void ShowMergeDatabaseRecordsForm(const MergeRecordsParameters& parameters,
+                                            MergeDatabaseRecordsFormCallback callback) = 0;
+  virtual void ShowTOCForm(TocField& field) = 0;
+};
+
+}  // namespace qw
