@@ -125,5 +125,20 @@ TEST_F(RichEditControlHostTest, NewDocumentPageSetupReachesTheFirstSection) {
   EXPECT_TRUE(host_.ParagraphStyleExists(u"Quote of the day"));
 }
 
+TEST_F(RichEditControlHostTest, AnotherDocumentOpensInTheShowingControl) {
+  // Headers and footers of the second document are laid out in the view of the first.
+  for (const char* name :
+       {"docx/poi-headerFooter.docx", "rtf/pandoc-unicode.rtf", "docx/pandoc-golden-tables.docx"}) {
+    const std::filesystem::path file = std::filesystem::path(QW_CORPUS_DIR) / name;
+    ASSERT_NO_THROW(
+        host_.LoadDocument(Utf8ToUtf16(file.string()), RichEditDocumentFormat::Undefined))
+        << name;
+    Pump();
+    RichEditControl fresh;
+    fresh.LoadDocument(Utf8ToUtf16(file.string()), RichEditDocumentFormat::Undefined);
+    EXPECT_EQ(host_.Control().Text(), fresh.Text()) << name;
+  }
+}
+
 }  // namespace
 }  // namespace qw

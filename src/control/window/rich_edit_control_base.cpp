@@ -372,6 +372,10 @@ void RichEditControlBase::SubscribeInnerControlEvents() {
           if (relayout) ResetLayout(*view);
         }
         if (relayout) WaitForCaretLayout();
+        if (resize_after_model_change_) {
+          resize_after_model_change_ = false;
+          OnResize();
+        }
         // Asked for inside the update, when the caret still stood on the layout before it.
         if (changes != nullptr && changes->EnsureCaretVisible()) ScrollToCaret(*this, -1.0F);
       });
@@ -838,6 +842,12 @@ void RichEditControlBase::OnResize() {
   if (IsUpdateLocked()) {
     if (const RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges())
       const_cast<RichEditControlDeferredChanges*>(changes)->resize = true;
+    return;
+  }
+  // The end of a model update that has not reached the layout yet (a new document's pages are
+  // still the old one's): the layout follows the change first.
+  if (ModelChangePending()) {
+    resize_after_model_change_ = true;
     return;
   }
   RecalculateLayout(true);

@@ -397,6 +397,8 @@ class RichEditControlBase : public VCLControl,
   bool alt_gr_down_ = false;
   // The views whose formatting waits for the model updates in progress, outermost first.
   std::vector<RichEditView*> held_views_;
+  // A resize asked for while a model change had not reached the layout: done after it has.
+  bool resize_after_model_change_ = false;
   std::optional<EventToken> begin_update_token_;
   std::optional<EventToken> end_update_token_;
   Rect client_bounds_;
