@@ -194,6 +194,7 @@ CanvasPainter::CanvasPainter(painting::ICanvas& canvas, const LayoutToDevice& ma
     : canvas_(canvas), mapping_(mapping), measurer_(measurer) {
   if (!(mapping_.scale_x > 0) || !std::isfinite(mapping_.scale_x)) mapping_.scale_x = 1;
   if (!(mapping_.scale_y > 0) || !std::isfinite(mapping_.scale_y)) mapping_.scale_y = 1;
+  base_transform_ = canvas_.Transform();
   rectangular_clip_bounds_ = InfiniteClipBounds();
   if (const auto clip = canvas_.ClipRect()) {
     PointF corners[2] = {{clip->x, clip->y}, {clip->x + clip->width, clip->y + clip->height}};
@@ -233,13 +234,37 @@ Pen CanvasPainter::ToDevice(const Pen& pen) const {
   return device;
 }
 
+painting::RectF CanvasPainter::ToClipDevice(const RectF& bounds) const {
+  // The canvas clips in its untransformed pixels, while everything is drawn through the
+  // transform it had when this painter was made (a window's view origin, say): a clip must take
+  // that transform too, or it lands beside what it should cut. Rotations pushed later are left
+  // out, as the clip stays upright.
+  const painting::RectF device = ToDevice(bounds);
+  const painting::PointF corners[4] = {{device.x, device.y},
+                                       {device.x + device.width, device.y},
+                                       {device.x, device.y + device.height},
+                                       {device.x + device.width, device.y + device.height}};
+  float left = 0;
+  float top = 0;
+  float right = 0;
+  float bottom = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    const painting::PointF p = base_transform_.Apply(corners[i]);
+    left = i == 0 ? p.x : std::min(left, p.x);
+    top = i == 0 ? p.y : std::min(top, p.y);
+    right = i == 0 ? p.x : std::max(right, p.x);
+    bottom = i == 0 ? p.y : std::max(bottom, p.y);
+  }
+  return {left, top, right - left, bottom - top};
+}
+
 void CanvasPainter::SetClipBounds(const RectF& bounds) {
   rectangular_clip_bounds_ = bounds;
   if (IsInfiniteClipBounds(bounds)) {
     canvas_.SetClipRect(std::nullopt);
     return;
   }
-  canvas_.SetClipRect(ToDevice(bounds));
+  canvas_.SetClipRect(ToClipDevice(bounds));
 }
 
 int32_t CanvasPainter::DpiY() const { return static_cast<int32_t>(canvas_.DpiY()); }
@@ -386,7 +411,9 @@ void CanvasPainter::FillPolygon(const Brush& brush, std::span<const PointF> poin
 
 void CanvasPainter::ExcludeCellBounds(const Rect& rect, const Rect& /*row_bounds*/) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-  canvas_.ExcludeClipRect(ToDevice(rect));
+  canvas_.ExcludeClipRect(
+      ToClipDevice(RectF{static_cast<float>(rect.left), static_cast<float>(rect.top),
+                         static_cast<float>(rect.Width()), static_cast<float>(rect.Height())}));
 }
 
 void CanvasPainter::TransformToPixels(std::span<PointF> points) {

@@ -266,6 +266,7 @@ class CanvasPainter : public Painter {
 
  private:
   painting::RectF ToDevice(const RectF& bounds) const;
+  painting::RectF ToClipDevice(const RectF& bounds) const;
   painting::RectF ToDevice(const Rect& bounds) const;
   painting::PointF ToDevice(PointF point) const;
   Pen ToDevice(const Pen& pen) const;
@@ -278,6 +279,8 @@ class CanvasPainter : public Painter {
   RectF rectangular_clip_bounds_;
   int32_t transforms_stack_count_ = 0;
   std::vector<RectF> rotation_clips_;
+  // The canvas's transform when this painter was made.
+  painting::Matrix base_transform_;
   std::vector<bool> smoothing_modes_;
   std::vector<bool> pixel_offset_modes_;
 };

@@ -132,6 +132,10 @@ TEST_F(OnScreenTest, TheShownWindowWithADocument) {
   const QRect text(page.left() + page.width() / 4, page.top() + page.height() / 8, page.width() / 4,
                    page.height() / 4);
   EXPECT_TRUE(NotBlank(picture, text));
+  // Below the heading the first table's cells hold text: clipped to their cells, not cut away.
+  const QRect cells(page.left() + page.width() / 4, page.top() + page.height() * 3 / 10,
+                    page.width() / 4, page.height() * 3 / 20);
+  EXPECT_TRUE(NotBlank(picture, cells));
 }
 
 TEST_F(OnScreenTest, AMaximizedWindowClosesWithItsStateAndKeepsThePlacement) {

@@ -50,6 +50,23 @@ TEST(CanvasPainter, SnapWidthsAndHeightsLandOnWholePixelsAtLeastOne) {
   EXPECT_NEAR(snapped.y, 7 * kPixel, 1e-3);
 }
 
+// A window draws its view through a translation to the view's corner (beside the rulers): the
+// clips of table cells must be moved with it, or the text of the cells is cut away.
+TEST(CanvasPainter, ClipsFollowTheCanvasTransformTheDrawingTakes) {
+  RecordingCanvas canvas;
+  painting::Matrix origin;
+  origin.Translate(26, 30);
+  canvas.SetTransform(origin);
+  CanvasPainter painter(canvas, {1, 1, 0, 0}, nullptr);
+  painter.SetClipBounds(RectF{100, 120, 160, 26});
+  ASSERT_TRUE(canvas.ClipRect().has_value());
+  EXPECT_EQ(*canvas.ClipRect(), (painting::RectF{126, 150, 160, 26}));
+  // What the painter reads back is in its own units again.
+  EXPECT_EQ(painter.RectangularClipBounds(), (RectF{100, 120, 160, 26}));
+  CanvasPainter again(canvas, {1, 1, 0, 0}, nullptr);
+  EXPECT_EQ(again.RectangularClipBounds(), (RectF{100, 120, 160, 26}));
+}
+
 TEST(CanvasPainter, PictureNearItsOwnSizeIsDrawnPixelForPixelOtherwiseStretched) {
   RecordingCanvas canvas;
   CanvasPainter painter(canvas, {1, 1, 0, 0}, nullptr);
