@@ -369,7 +369,6 @@ void RichEditControlBase::SubscribeInnerControlEvents() {
           // are being dropped.
           Finally resume([view] { view->ResumeFormatting(); });
           if (changes != nullptr) relayout = OnModelChanged(*view, *changes);
-          if (relayout) ResetLayout(*view);
         }
         if (relayout) WaitForCaretLayout();
         if (resize_after_model_change_) {
@@ -391,6 +390,9 @@ bool RichEditControlBase::OnModelChanged(RichEditView& view,
       CalculateDocumentLayoutResetType(actions) != DocumentLayoutResetType::None) {
     relayout = true;
   }
+  // Before the selection is checked against the new text: that check moves the selection, whose
+  // handlers read the layout, which must not be the old text's (its sections may be gone).
+  if (relayout) ResetLayout(view);
   if (actions.Contains(A::ResetSelectionLayout)) view.SelectionLayout().Invalidate();
   view.ProcessSelectionChanges(actions);
   return relayout;
