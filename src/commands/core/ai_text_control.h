@@ -57,11 +57,17 @@ class IAIAssistant {
 // Where an answer goes relative to the selection.
 enum class AIResultPlacement : int32_t { Before = 1, After = 2, Replace = 3 };
 
-class IAITextControl {
+// A control the AI assistant can work with.
+class IAIControl {
  public:
-  virtual ~IAITextControl() = default;
+  virtual ~IAIControl() = default;
   // The commands the control accepts, rebuilt on every call; the control keeps the list.
   virtual const AICommandList& GetAICommands() = 0;
+};
+
+// A control whose text the AI commands read and change.
+class IAITextControl : public IAIControl {
+ public:
   // Whether an answer may be put into the document at the selection.
   virtual bool CanEditText() = 0;
   virtual std::u16string GetSelectedText() = 0;

@@ -405,6 +405,64 @@ TEST_F(ContextMenuTest, AFieldOffersUpdateAndToggleCodes) {
   EXPECT_EQ(rows.back(), Item(0, u"Edit Table of Contents...", Id::ShowTOCForm));
 }
 
+TEST_F(ContextMenuTest, TheFieldAtTheSelectionFollowsTheSelectionsEnds) {
+  LoadRtf(R"({\rtf1\ansi A {\field{\*\fldinst PAGE}{\fldrslt 1}} B )"
+          R"({\field{\*\fldinst NUMPAGES}{\fldrslt 2}} C )"
+          R"({\field{\*\fldinst IF {\field{\*\fldinst PAGE}{\fldrslt 1}} = 1 yes no}{\fldrslt yes}})"
+          R"( D {\field{\*\fldinst MERGEFIELD Name}{\fldrslt }} E\par})");
+  PieceTable& story = Story();
+  const FieldCollection& fields = story.Fields();
+  Field* page = nullptr;
+  Field* pages = nullptr;
+  Field* condition = nullptr;
+  Field* inner = nullptr;
+  Field* merge = nullptr;
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    Field* field = fields[i];
+    const std::u16string code = field->Code().GetText(story);
+    if (code.find(u"IF") != std::u16string::npos) condition = field;
+    else if (code.find(u"NUMPAGES") != std::u16string::npos) pages = field;
+    else if (code.find(u"MERGEFIELD") != std::u16string::npos) merge = field;
+    else if (field->Parent() != nullptr) inner = field;
+    else page = field;
+  }
+  ASSERT_TRUE(page && pages && condition && inner && merge);
+  const auto result = [&](const Field* f) { return RunStart(f->Result().Start()); };
+  const auto after = [&](const Field* f) { return RunStart(f->LastRunIndex() + 1); };
+  const auto code = [&](const Field* f) { return RunStart(f->FirstRunIndex() + 1); };
+  struct Case {
+    const char* name;
+    int32_t start;
+    int32_t end;
+    const Field* expected;
+  };
+  const Case cases[] = {
+      {"both ends in one field", result(page), result(page), page},
+      {"plain text between fields", after(page) + 1, after(page) + 1, nullptr},
+      {"just after the hidden code of a field without result", after(merge), after(merge),
+       merge},
+      {"one field apart", RunStart(page->FirstRunIndex()), after(page), page},
+      {"from one field into the next", result(page), result(pages), page},
+      {"the end's field before the start's", code(condition), result(inner), nullptr},
+      {"several fields under one top-level field", result(inner), after(condition), condition},
+      {"fields under different top-level fields", result(page), result(condition), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select(c.start, c.end);
+    EXPECT_EQ(RichEditContentPopupMenu::FindFieldAtSelection(story, *Model().FullSelection()),
+              c.expected);
+  }
+  // A field its parent hides stands for the parent.
+  inner->SetHideByParent(true);
+  Select(result(inner), result(inner));
+  EXPECT_EQ(RichEditContentPopupMenu::FindFieldAtSelection(story, *Model().FullSelection()),
+            condition);
+  inner->SetHideByParent(false);
+  EXPECT_EQ(RichEditContentPopupMenu::FindFieldAtSelection(story, *Model().FullSelection()),
+            inner);
+}
+
 TEST_F(ContextMenuTest, ATableCellOffersTheTableItemsWithTheirSubmenus) {
   LoadFile("pandoc-golden-tables.docx");
   PieceTable& story = Story();
