@@ -33,6 +33,8 @@
 #include "model/document/piece_table.h"
 #include "model/document/spell_check_state.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/marks/document_protection.h"
 #include "model/story/field.h"
 #include "model/story/selection.h"
 #include "model/tables/story_tables.h"
@@ -872,11 +874,19 @@ TEST_F(ContextMenuAITest, TheAnswerGoesBeforeAfterOrInPlaceOfTheSelection) {
   }
 }
 
-TEST_F(ContextMenuAITest, AReadOnlyControlCannotTakeAnAnswer) {
+TEST_F(ContextMenuAITest, NeitherAReadOnlyControlNorAProtectedRangeTakesAnAnswer) {
   SetUpAI();
-  EXPECT_TRUE(control_.AITextControl()->CanEditText());
+  IAITextControl& ai = *control_.AITextControl();
+  EXPECT_TRUE(ai.CanEditText());
   control_.SetReadOnly(true);
-  EXPECT_FALSE(control_.AITextControl()->CanEditText());
+  EXPECT_FALSE(ai.CanEditText());
+  control_.SetReadOnly(false);
+  DocumentProtectionProperties& protection = Model().Protection().ProtectionProperties();
+  protection.BeginUpdate();
+  protection.SetEnforceProtection(true);
+  protection.SetProtectionType(DocumentProtectionType::ReadOnly);
+  protection.EndUpdate();
+  EXPECT_FALSE(ai.CanEditText());
 }
 
 TEST(PopupMenuAdapterTest, GroupLinesJoinAndNeverStandAtALevelsEnds) {
