@@ -4,11 +4,13 @@
 
 #include "control/server/inner_rich_edit_control.h"
 #include "model/core/custom_document_model.h"
+#include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/selection.h"
+#include "model/story/visible_text_filter.h"
 
 namespace qw {
 
@@ -61,9 +63,14 @@ std::u16string RichEditAITextControl::GetSelectedText() {
   DocumentModel& model = inner_control_.GetDocumentModel();
   const Selection& selection = *model.FullSelection();
   const int32_t start = selection.NormalizedStart();
-  const int32_t length = selection.NormalizedEnd() - start;
-  if (length <= 0) return {};
-  return AsPieceTable(*model.ActivePieceTable()).GetPlainText2(start, length);
+  const int32_t end = selection.NormalizedEnd();
+  if (end <= start) return {};
+  // What the user sees selected: no hidden text, no field codes.
+  PieceTable& story = AsPieceTable(*model.ActivePieceTable());
+  const IVisibleTextFilter& filter = story.GetVisibleTextFilter();
+  return story.GetFilteredPlainText(DocumentModelPosition::FromLogPosition(&story, start),
+                                    DocumentModelPosition::FromLogPosition(&story, end),
+                                    [&filter](int32_t run) { return filter.IsRunVisible(run); });
 }
 
 void RichEditAITextControl::ApplyAIResult(const std::u16string& text, AIResultPlacement placement) {

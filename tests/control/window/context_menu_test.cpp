@@ -39,6 +39,7 @@
 #include "model/story/selection.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_cells_manager.h"
+#include "model/tables/table_selection.h"
 #include "qt_application_environment.h"
 #include "spelling/core/spell_checker_core.h"
 #include "spelling/core/spell_checker_options.h"
@@ -291,6 +292,8 @@ class ContextMenuTest : public ::testing::Test {
     Model().BeginUpdate();
     selection.SetStart(start);
     selection.SetEnd(end);
+    // As the keyboard and the mouse do, a caret takes the cell it stands in.
+    if (start == end) SetStartCell(selection, start);
     Model().EndUpdate();
   }
   int32_t RunStart(int32_t run_index) { return Story().GetRunLogPosition(run_index); }
@@ -330,6 +333,7 @@ class ContextMenuTest : public ::testing::Test {
     checker->suggestions = {u"Hello", u"Help", u"Hell", u"Helot", u"Halo"};
     Inner().Services()->AddService<ISpellChecker3>(checker);
     PieceTable& story = Story();
+    story.SpellCheckerManager().MisspelledIntervals().Clear();
     story.SpellCheckerManager().MisspelledIntervals().Add(std::make_unique<MisspelledInterval>(
         &story, DocumentModelPosition::FromLogPosition(&story, 0),
         DocumentModelPosition::FromLogPosition(&story, 4), error));
@@ -408,10 +412,11 @@ TEST_F(ContextMenuTest, AFieldOffersUpdateAndToggleCodes) {
 }
 
 TEST_F(ContextMenuTest, TheFieldAtTheSelectionFollowsTheSelectionsEnds) {
-  LoadRtf(R"({\rtf1\ansi A {\field{\*\fldinst PAGE}{\fldrslt 1}} B )"
-          R"({\field{\*\fldinst NUMPAGES}{\fldrslt 2}} C )"
-          R"({\field{\*\fldinst IF {\field{\*\fldinst PAGE}{\fldrslt 1}} = 1 yes no}{\fldrslt yes}})"
-          R"( D {\field{\*\fldinst MERGEFIELD Name}{\fldrslt }} E\par})");
+  LoadRtf(
+      R"({\rtf1\ansi A {\field{\*\fldinst PAGE}{\fldrslt 1}} B )"
+      R"({\field{\*\fldinst NUMPAGES}{\fldrslt 2}} C )"
+      R"({\field{\*\fldinst IF {\field{\*\fldinst PAGE}{\fldrslt 1}} = 1 yes no}{\fldrslt yes}})"
+      R"( D {\field{\*\fldinst MERGEFIELD Name}{\fldrslt }} E\par})");
   PieceTable& story = Story();
   const FieldCollection& fields = story.Fields();
   Field* page = nullptr;
@@ -422,11 +427,16 @@ TEST_F(ContextMenuTest, TheFieldAtTheSelectionFollowsTheSelectionsEnds) {
   for (int32_t i = 0; i < fields.Count(); ++i) {
     Field* field = fields[i];
     const std::u16string code = field->Code().GetText(story);
-    if (code.find(u"IF") != std::u16string::npos) condition = field;
-    else if (code.find(u"NUMPAGES") != std::u16string::npos) pages = field;
-    else if (code.find(u"MERGEFIELD") != std::u16string::npos) merge = field;
-    else if (field->Parent() != nullptr) inner = field;
-    else page = field;
+    if (code.find(u"IF") != std::u16string::npos)
+      condition = field;
+    else if (code.find(u"NUMPAGES") != std::u16string::npos)
+      pages = field;
+    else if (code.find(u"MERGEFIELD") != std::u16string::npos)
+      merge = field;
+    else if (field->Parent() != nullptr)
+      inner = field;
+    else
+      page = field;
   }
   ASSERT_TRUE(page && pages && condition && inner && merge);
   const auto result = [&](const Field* f) { return RunStart(f->Result().Start()); };
@@ -441,8 +451,7 @@ TEST_F(ContextMenuTest, TheFieldAtTheSelectionFollowsTheSelectionsEnds) {
   const Case cases[] = {
       {"both ends in one field", result(page), result(page), page},
       {"plain text between fields", after(page) + 1, after(page) + 1, nullptr},
-      {"just after the hidden code of a field without result", after(merge), after(merge),
-       merge},
+      {"just after the hidden code of a field without result", after(merge), after(merge), merge},
       {"one field apart", RunStart(page->FirstRunIndex()), after(page), page},
       {"from one field into the next", result(page), result(pages), page},
       {"the end's field before the start's", code(condition), result(inner), nullptr},
@@ -461,11 +470,10 @@ TEST_F(ContextMenuTest, TheFieldAtTheSelectionFollowsTheSelectionsEnds) {
   EXPECT_EQ(RichEditContentPopupMenu::FindFieldAtSelection(story, *Model().FullSelection()),
             condition);
   inner->SetHideByParent(false);
-  EXPECT_EQ(RichEditContentPopupMenu::FindFieldAtSelection(story, *Model().FullSelection()),
-            inner);
+  EXPECT_EQ(RichEditContentPopupMenu::FindFieldAtSelection(story, *Model().FullSelection()), inner);
 }
 
-TEST_F(ContextMenuTest, ATableCellOffersTheTableItemsWithTheirSubmenus) {
+TEST_F(ContextMenuTest, ATableOffersTheTableItemsWithTheirSubmenus) {
   LoadFile("pandoc-golden-tables.docx");
   PieceTable& story = Story();
   int32_t paragraph = 0;
@@ -473,19 +481,16 @@ TEST_F(ContextMenuTest, ATableCellOffersTheTableItemsWithTheirSubmenus) {
     ++paragraph;
   ASSERT_LT(paragraph, story.Paragraphs().Count());
   const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
-  Select(start, start);
-  const std::vector<Row> rows = Popup();
-  const std::vector<Row> table = {
+  const std::vector<Row> head = {
       After(Sub(0, u"Insert", Id::None)),
       Item(1, u"Insert Left", Id::InsertTableColumnToTheLeft),
       Item(1, u"Insert Right", Id::InsertTableColumnToTheRight),
       Item(1, u"Insert Above", Id::InsertTableRowAbove),
       Item(1, u"Insert Below", Id::InsertTableRowBelow),
       Item(1, u"Insert Cells", Id::ShowInsertTableCellsForm),
-      Item(0, u"Delete Rows", Id::DeleteTableRowsMenuItem),
-      Item(0, u"Delete Columns", Id::DeleteTableColumnsMenuItem),
+  };
+  const std::vector<Row> tail = {
       Item(0, u"Delete Cells...", Id::ShowDeleteTableCellsFormMenuItem),
-      Item(0, u"Merge Cells", Id::MergeTableElement, false),
       Item(0, u"Split Cells...", Id::ShowSplitTableCellsFormMenuItem),
       Sub(0, u"Cell Alignment", Id::ChangeTableCellsContentAlignmentPlaceholder),
       Check(1, u"Align Top Left", Id::ToggleTableCellsTopLeftAlignment),
@@ -503,18 +508,52 @@ TEST_F(ContextMenuTest, ATableCellOffersTheTableItemsWithTheirSubmenus) {
       Item(1, u"Fixed Column Width", Id::ToggleTableFixedColumnWidth),
       Item(0, u"Table Properties...", Id::ShowTablePropertiesFormMenuItem),
   };
-  ASSERT_GE(rows.size(), 3 + table.size());
-  // The cell's alignment is checked as the document has it; the rows compare without it.
-  std::vector<Row> got(rows.begin() + 3, rows.begin() + 3 + static_cast<int>(table.size()));
-  int checked = 0;
-  for (Row& row : got) {
-    checked += row.checked ? 1 : 0;
-    row.checked = false;
+  struct Case {
+    const char* name;
+    bool whole_row;
+    // Deleting rows and merging show only when they can run.
+    std::vector<Row> middle;
+  };
+  const Case cases[] = {
+      {"a caret in a cell", false, {}},
+      {"the first row selected",
+       true,
+       {Item(0, u"Delete Rows", Id::DeleteTableRowsMenuItem),
+        Item(0, u"Merge Cells", Id::MergeTableElement)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select(start, start);
+    if (c.whole_row) {
+      Model().BeginUpdate();
+      SelectTableRows(*Model().FullSelection(), TablesOf(story).GetTable(0)->Rows(), 0, 0);
+      Model().EndUpdate();
+    }
+    std::vector<Row> table = head;
+    std::vector<Row> middle = c.middle;
+    // Delete Cells stays between the two when both show.
+    if (!middle.empty()) {
+      table.push_back(middle[0]);
+      table.push_back(tail[0]);
+      table.push_back(middle[1]);
+      table.insert(table.end(), tail.begin() + 1, tail.end());
+    } else {
+      table.insert(table.end(), tail.begin(), tail.end());
+    }
+    const std::vector<Row> rows = Popup();
+    ASSERT_GE(rows.size(), 4 + table.size()) << ::testing::PrintToString(rows);
+    // The cell's alignment is checked as the document has it; the rows compare without it.
+    std::vector<Row> got(rows.begin() + 3, rows.begin() + 3 + static_cast<int>(table.size()));
+    int checked = 0;
+    for (Row& row : got) {
+      checked += row.checked ? 1 : 0;
+      row.checked = false;
+    }
+    EXPECT_EQ(got, table);
+    EXPECT_LE(checked, 1);
+    EXPECT_TRUE(rows[3 + table.size()].separator_before);
+    EXPECT_EQ(rows[3 + table.size()].caption, u"Increase Indent");
   }
-  EXPECT_EQ(got, table);
-  EXPECT_LE(checked, 1);
-  EXPECT_TRUE(rows[3 + table.size()].separator_before);
-  EXPECT_EQ(rows[3 + table.size()].caption, u"Increase Indent");
 }
 
 TEST_F(ContextMenuTest, AFloatingObjectOffersWrappingAndOrder) {

@@ -19,6 +19,7 @@
 #include "model/story/selection.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_cells_manager.h"
+#include "model/tables/table_selection.h"
 
 namespace qw {
 namespace {
@@ -51,6 +52,7 @@ TEST(ContextMenuOnScreen, OpensInATableCellWithItsSubmenu) {
   model.BeginUpdate();
   model.FullSelection()->SetStart(story.Paragraphs()[paragraph]->LogPosition());
   model.FullSelection()->SetEnd(story.Paragraphs()[paragraph]->LogPosition());
+  SetStartCell(*model.FullSelection(), story.Paragraphs()[paragraph]->LogPosition());
   model.EndUpdate();
   Settle();
   int actions = 0;
