@@ -764,4 +764,4 @@
   X(RichEditCommandQuickStylesGalleryCaption, u"Quick Styles")                                     \
   X(RichEditCommandTableStylesGalleryCaption, u"Table Styles")                                     \
   X(RichEditCommandDeleteTableCellsMenuItem, u"Delete Cells...")                                   \
-  X(RichEditCommandAIAssistantMenuCaption, u"AI Assistant")
+  X(RichEditAIAssistantMenuTitle, u"AI Assistant")

@@ -388,13 +388,13 @@ void RichEditContentPopupMenu::PopulateAIItems() {
   if (list.empty()) return;
   IRichEditControl& control = Owner().Control();
   Adapter().AddSeparator();
-  const int32_t root = AddCommandItem(
-      std::make_unique<RichEditMenuAICommand>(
-          control,
-          std::make_unique<AICommand>(std::u16string(),
-                                      Str(CommandStringId::RichEditCommandAIAssistantMenuCaption)),
-          true),
-      true, PopupMenuAdapter::kTopLevel, false);
+  const int32_t root =
+      AddCommandItem(std::make_unique<RichEditMenuAICommand>(
+                         control,
+                         std::make_unique<AICommand>(
+                             std::u16string(), Str(CommandStringId::RichEditAIAssistantMenuTitle)),
+                         true),
+                     true, PopupMenuAdapter::kTopLevel, false);
   if (root == kNoItem) return;
   std::vector<std::pair<std::u16string, int32_t>> categories;
   for (const AICommandListEntry& entry : list) {

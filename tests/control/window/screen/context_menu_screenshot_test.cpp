@@ -55,13 +55,13 @@ TEST(ContextMenuOnScreen, OpensInATableCellWithItsSubmenu) {
   SetStartCell(*model.FullSelection(), story.Paragraphs()[paragraph]->LogPosition());
   model.EndUpdate();
   Settle();
-  int actions = 0;
+  int alignments = 0;
   QTimer::singleShot(300, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    actions = static_cast<int>(menu->actions().size());
     for (QAction* action : menu->actions()) {
       if (action->text() == "Cell Alignment") {
+        for (QAction* check : action->menu()->actions()) alignments += check->isCheckable() ? 1 : 0;
         menu->setActiveAction(action);
         action->menu()->popup(menu->geometry().topRight() +
                               QPoint(0, menu->actionGeometry(action).top()));
@@ -74,7 +74,7 @@ TEST(ContextMenuOnScreen, OpensInATableCellWithItsSubmenu) {
     if (QApplication::activePopupWidget() != nullptr) QApplication::activePopupWidget()->close();
   });
   control.ShowContextMenuAtCaret();
-  EXPECT_GT(actions, 10);
+  EXPECT_EQ(alignments, 9);
 }
 
 }  // namespace
