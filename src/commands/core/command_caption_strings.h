@@ -763,4 +763,5 @@
   X(RichEditCommandPageMarginsGalleryRightPartCaption, u"Right")                                   \
   X(RichEditCommandQuickStylesGalleryCaption, u"Quick Styles")                                     \
   X(RichEditCommandTableStylesGalleryCaption, u"Table Styles")                                     \
-  X(RichEditCommandDeleteTableCellsMenuItem, u"Delete Cells...")
+  X(RichEditCommandDeleteTableCellsMenuItem, u"Delete Cells...")                                   \
+  X(RichEditAIAssistantMenuTitle, u"AI Assistant")

@@ -28,11 +28,14 @@
 #include "commands/editing/insert_commands.h"
 #include "commands/navigation/caret_visibility_commands.h"
 #include "control/input/rich_edit_mouse_controller.h"
+#include "control/input/rich_edit_popup_menu.h"
 #include "control/server/control_options.h"
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "control/window/mouse_cursors.h"
 #include "control/window/qt_file_dialogs.h"
+#include "control/window/qt_popup_menu_adapter.h"
 #include "control/window/qt_ui_dispatcher.h"
+#include "control/window/rich_edit_ai_text_control.h"
 #include "control/window/shortcut_command_classes.h"
 #include "formats/core/document_content.h"
 #include "formats/core/file_formats.h"
@@ -52,6 +55,7 @@
 #include "model/tables/table_column_width_calculators.h"
 #include "platform/qt/input_events.h"
 #include "platform/qt/office_scroll_bar.h"
+#include "spelling/core/spell_checker_core.h"
 #include "view/core/background_formatter.h"
 #include "view/core/caret_position.h"
 #include "view/core/rich_edit_view.h"
@@ -295,8 +299,58 @@ RichEditControlBase::RichEditControlBase(QWidget* parent)
   horizontal_bar_widget_->setFocusPolicy(Qt::NoFocus);
 }
 
+// The context menu's view of the control: its commands, its spell checker and AI layer, and
+// the application's own popup menu.
+class RichEditControlBase::PopupMenuOwner final : public IRichEditPopupMenuOwner {
+ public:
+  explicit PopupMenuOwner(RichEditControlBase& control) : control_(control) {}
+
+  IRichEditControl& Control() override { return control_; }
+  std::unique_ptr<RichEditCommand> CreateCommand(RichEditCommandId id) override {
+    InnerRichEditControl* inner = control_.GetInnerControl();
+    return inner != nullptr ? inner->CreateCommand(id) : nullptr;
+  }
+  Point ClientToScreen(Point client) const override {
+    const QPoint p = control_.mapToGlobal(QPoint(client.x, client.y));
+    return {p.x(), p.y()};
+  }
+  bool HasOwnPopupMenu() const override { return control_.popup_menu_ != nullptr; }
+  void CopyOwnPopupMenu(PopupMenuAdapter& adapter) override {
+    QMenu* menu = control_.popup_menu_;
+    if (menu == nullptr) return;
+    // A copied item runs the original's click; a line in the original starts a group.
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) {
+        adapter.AddSeparator();
+        continue;
+      }
+      if (!action->isVisible()) continue;
+      QPointer<QAction> source(action);
+      PopupMenuItemInfo info{action->text().toStdU16String(), -1, -1, action->isEnabled(),
+                             [source] {
+                               if (source != nullptr) source->trigger();
+                             }};
+      if (action->isCheckable())
+        adapter.AddCheckItem(std::move(info), action->isChecked());
+      else
+        adapter.Add(std::move(info));
+    }
+  }
+  ISpellChecker3* SpellChecker() override {
+    InnerRichEditControl* inner = control_.GetInnerControl();
+    ServiceManager* services = inner != nullptr ? inner->Services() : nullptr;
+    return services != nullptr ? services->GetService<ISpellChecker3>().get() : nullptr;
+  }
+  IAIAssistant* AIAssistant() override { return control_.ai_assistant_.get(); }
+  IAITextControl* AITextControl() override { return control_.ai_text_control_.get(); }
+
+ private:
+  RichEditControlBase& control_;
+};
+
 RichEditControlBase::~RichEditControlBase() {
   destroying_ = true;
+  built_in_popup_menu_.reset();
   caret_timer_.reset();
   flush_timer_.reset();
   vertical_scroll_bar_timer_.reset();
@@ -315,6 +369,29 @@ void RichEditControlBase::Initialize() {
   if (ServiceManager* services = inner_control_->Services();
       services != nullptr && !services->GetService<IFileDialogs>())
     services->AddService<IFileDialogs>(std::make_shared<QtFileDialogs>(this));
+  popup_menu_owner_ = std::make_unique<PopupMenuOwner>(*this);
+  ai_text_control_ = std::make_shared<RichEditAITextControl>(*inner_control_);
+  SetOnGetAICommands(std::move(on_get_ai_commands_));
+  // The AI menu commands find the control's AI text interface among its services.
+  if (ServiceManager* services = inner_control_->Services(); services != nullptr)
+    services->AddService<IAITextControl>(ai_text_control_);
+}
+
+void RichEditControlBase::SetOnGetAICommands(GetAICommandsHandler value) {
+  on_get_ai_commands_ = std::move(value);
+  if (ai_text_control_ == nullptr) return;
+  if (!on_get_ai_commands_) {
+    ai_text_control_->SetOnGetAICommands(nullptr);
+    return;
+  }
+  ai_text_control_->SetOnGetAICommands(
+      [this](AICommandList& commands) { on_get_ai_commands_(*this, commands); });
+}
+
+void RichEditControlBase::SetPopupMenuAdapterFactory(PopupMenuAdapterFactory value) {
+  popup_menu_adapter_factory_ = std::move(value);
+  // The next request makes the menu again with the new adapter.
+  built_in_popup_menu_.reset();
 }
 
 void RichEditControlBase::DestroyInnerControl() {
@@ -334,6 +411,10 @@ void RichEditControlBase::DestroyInnerControl() {
   drag_caret_.reset();
   view_painter_.reset();
   background_painter_.reset();
+  built_in_popup_menu_.reset();
+  if (ServiceManager* services = inner_control_->Services(); services != nullptr)
+    services->RemoveService(ServiceTypeOf<IAITextControl>());
+  ai_text_control_.reset();
   inner_control_.reset();
   keyboard_owner_.reset();
   mouse_owner_.reset();
@@ -1308,6 +1389,10 @@ void RichEditControlBase::keyPressEvent(QKeyEvent* event) {
   const bool cleared = key == 0 && event->key() != 0 && !event->text().isEmpty() &&
                        (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Return ||
                         event->key() == Qt::Key_Enter);
+  if (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) {
+    ShowContextMenuAtCaret();
+    return;
+  }
   alt_gr_down_ = qt::IsAltGr(*event);
   Finally reset([this] { alt_gr_down_ = false; });
   CustomKeyboardController& controller = inner_control_->KeyboardController();
@@ -1443,15 +1528,43 @@ bool RichEditControlBase::IsPointOverChildControls(Point point) const {
 }
 
 void RichEditControlBase::ShowContextMenu(const QPoint& global) {
-  if (inner_control_ == nullptr) return;
-  const QPoint local = mapFromGlobal(global);
-  MouseEventArgs args;
-  args.buttons.Include(MouseButton::Right);
-  args.mouse_pos = {local.x(), local.y()};
-  if (!inner_control_->MouseController().DoContextPopup(args)) return;
-  ShowBuiltInMenu(global);
+  ShowContextMenuAt(mapFromGlobal(global));
 }
 
-void RichEditControlBase::ShowBuiltInMenu(const QPoint& /*global*/) {}
+void RichEditControlBase::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() != QContextMenuEvent::Keyboard) {
+    VCLControl::contextMenuEvent(event);
+    return;
+  }
+  event->accept();
+  ShowContextMenuAtCaret();
+}
+
+void RichEditControlBase::ShowContextMenuAtCaret() { ShowContextMenuAt(std::nullopt); }
+
+void RichEditControlBase::ShowContextMenuAt(std::optional<QPoint> local) {
+  if (inner_control_ == nullptr) return;
+  const bool allowed = GetOptions() == nullptr || GetOptions()->Behavior() == nullptr ||
+                       IsCapabilityAllowed(GetOptions()->Behavior()->ShowPopupMenu());
+  if (!allowed && popup_menu_ == nullptr) return;
+  // The menu key asks at no point: the mouse states see (-1, -1), the menu opens at the caret.
+  MouseEventArgs args;
+  args.buttons.Include(MouseButton::Right);
+  args.mouse_pos = local ? Point{local->x(), local->y()} : Point{-1, -1};
+  if (!inner_control_->MouseController().DoContextPopup(args)) return;
+  const Rect caret = caret_->Bounds();
+  ShowBuiltInMenu(local ? Point{local->x(), local->y()} : Point{caret.left, caret.top});
+}
+
+void RichEditControlBase::ShowBuiltInMenu(Point client) {
+  if (built_in_popup_menu_ == nullptr) {
+    std::unique_ptr<PopupMenuAdapter> adapter = popup_menu_adapter_factory_
+                                                    ? popup_menu_adapter_factory_(this)
+                                                    : std::make_unique<QtPopupMenuAdapter>(this);
+    built_in_popup_menu_ =
+        std::make_unique<RichEditContentPopupMenu>(*popup_menu_owner_, std::move(adapter));
+  }
+  built_in_popup_menu_->Popup(client);
+}
 
 }  // namespace qw

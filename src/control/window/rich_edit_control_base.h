@@ -13,6 +13,7 @@
 // view bounds are the client bounds less the view's padding, in layout units.
 #pragma once
 
+#include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/core/ai_text_control.h"
 #include "control/input/rich_edit_keyboard_controller.h"
 #include "control/server/inner_rich_edit_control.h"
 #include "control/window/control_timer.h"
@@ -45,6 +47,10 @@ namespace qt {
 class OfficeScrollbar;
 }
 class DocumentModelDeferredChanges;
+class IAIAssistant;
+class PopupMenuAdapter;
+class RichEditAITextControl;
+class RichEditContentPopupMenu;
 class QtUiDispatcher;
 class RichEditViewBackgroundPainter;
 class RichEditViewPainter;
@@ -67,6 +73,11 @@ class RichEditControlBase : public VCLControl,
       std::function<void(RichEditControlBase& sender, std::u16string& password, bool& handled)>;
   // The password dialog in query mode: the password given, nothing when cancelled.
   using PasswordDialog = std::function<std::optional<std::u16string>()>;
+  // What draws the built-in context menu; tests put a recording adapter in place of the QMenu.
+  using PopupMenuAdapterFactory = std::function<std::unique_ptr<PopupMenuAdapter>(QWidget*)>;
+  // The application's say over the AI commands the control offers (see RichEditAITextControl).
+  using GetAICommandsHandler =
+      std::function<void(RichEditControlBase& sender, AICommandList& commands)>;
 
   explicit RichEditControlBase(QWidget* parent = nullptr);
   ~RichEditControlBase() override;
@@ -163,6 +174,23 @@ class RichEditControlBase : public VCLControl,
   void SetPasswordDialog(PasswordDialog value) { password_dialog_ = std::move(value); }
   // Raises OnDocumentEncryptionQueryPassword; true when the application handled it.
   virtual bool RaiseDocumentEncryptionQueryPassword(std::u16string& password);
+  // ---- Context menu and AI assistant
+  // The application's own menu: with one, the context menu shows the spelling items and then
+  // its items, and nothing else. Not owned.
+  QMenu* PopupMenu() const { return popup_menu_; }
+  void SetPopupMenu(QMenu* value) { popup_menu_ = value; }
+  void SetPopupMenuAdapterFactory(PopupMenuAdapterFactory value);
+  // Made at the first context-menu request and kept; null before.
+  RichEditContentPopupMenu* BuiltInPopupMenu() const { return built_in_popup_menu_.get(); }
+  // The context menu as the menu key shows it: at the caret.
+  void ShowContextMenuAtCaret();
+  // The AI layer whose commands the context menu offers; none by default, and then the menu
+  // has no AI section.
+  void SetAIAssistant(std::shared_ptr<IAIAssistant> value) { ai_assistant_ = std::move(value); }
+  // The control's AI text interface; null without an inner control.
+  RichEditAITextControl* AITextControl() const { return ai_text_control_.get(); }
+  void SetOnGetAICommands(GetAICommandsHandler value);
+
   ControlTimer* CaretTimer() const { return caret_timer_.get(); }
   ControlTimer* FlushPendingTextInputTimer() const { return flush_timer_.get(); }
   ControlTimer* VerticalScrollBarUpdateTimer() const { return vertical_scroll_bar_timer_.get(); }
@@ -319,7 +347,7 @@ class RichEditControlBase : public VCLControl,
   Size CalculateAutoSize(int32_t width, int32_t height, bool fixed_width);
   void DrawBackground(painting::ICanvas& canvas);
   void ZoomBy(int32_t delta);
-  void ShowBuiltInMenu(const QPoint& global);
+  void ShowBuiltInMenu(Point client);
 
   // ---- VCLControl hooks and Qt events
   void HandleCreated() override;
@@ -335,6 +363,7 @@ class RichEditControlBase : public VCLControl,
   bool IsPointOverChildControls(Point point) const override;
   void PaintContent(painting::ICanvas& canvas, QPainter& painter) override;
   void ShowContextMenu(const QPoint& global) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int32_t x, int32_t y,
                  bool double_click) override;
   bool event(QEvent* event) override;
@@ -350,6 +379,10 @@ class RichEditControlBase : public VCLControl,
  private:
   class KeyboardOwner;
   class MouseOwner;
+  class PopupMenuOwner;
+
+  // The context-menu request at a window point, or at the caret for the menu key.
+  void ShowContextMenuAt(std::optional<QPoint> local);
 
   void SubscribeInnerControlEvents();
   // What the view lays out again after a model update, and where its caret and selection are.
@@ -363,6 +396,13 @@ class RichEditControlBase : public VCLControl,
   std::unique_ptr<InnerRichEditControl> inner_control_;
   std::unique_ptr<KeyboardOwner> keyboard_owner_;
   std::unique_ptr<MouseOwner> mouse_owner_;
+  std::unique_ptr<PopupMenuOwner> popup_menu_owner_;
+  std::unique_ptr<RichEditContentPopupMenu> built_in_popup_menu_;
+  PopupMenuAdapterFactory popup_menu_adapter_factory_;
+  QPointer<QMenu> popup_menu_;
+  std::shared_ptr<IAIAssistant> ai_assistant_;
+  std::shared_ptr<RichEditAITextControl> ai_text_control_;
+  GetAICommandsHandler on_get_ai_commands_;
   std::unique_ptr<QtUiDispatcher> dispatcher_;
   std::unique_ptr<UIThreadSyncService> sync_service_;
   std::unique_ptr<Caret> caret_;

@@ -12,7 +12,10 @@ using testing::FakeControl;
 
 class TextSource : public IAITextControl {
  public:
-  std::vector<AITextCommandInfo> GetAICommands() override { return {{u"sum", u"", true}}; }
+  const AICommandList& GetAICommands() override { return commands_; }
+  bool CanEditText() override { return true; }
+  std::u16string GetSelectedText() override { return text; }
+  void ApplyAIResult(const std::u16string&, AIResultPlacement) override {}
   std::u16string GetText(const std::u16string& id, bool for_menu) override {
     asked.push_back(id);
     EXPECT_TRUE(for_menu);
@@ -20,6 +23,9 @@ class TextSource : public IAITextControl {
   }
   std::u16string text = u"Some text";
   std::vector<std::u16string> asked;
+
+ private:
+  AICommandList commands_{{u"sum", true}};
 };
 
 class CountingCommand : public AICommand {

@@ -36,8 +36,8 @@ bool EndsWith(std::u16string_view text, std::u16string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-TEST(CommandCaptions, SixHundredFourteenUniqueRowsOfCaptionsDescriptionsAndFurtherTexts) {
-  ASSERT_EQ(kCommandStringIdCount, 614U);
+TEST(CommandCaptions, SixHundredFifteenUniqueRowsOfCaptionsDescriptionsAndFurtherTexts) {
+  ASSERT_EQ(kCommandStringIdCount, 615U);
   std::set<std::u16string_view> names;
   int captions = 0;
   int descriptions = 0;
@@ -59,7 +59,7 @@ TEST(CommandCaptions, SixHundredFourteenUniqueRowsOfCaptionsDescriptionsAndFurth
   // 292 commands with both rows, 7 with a caption only, 3 with a description only.
   EXPECT_EQ(captions, 292 + 7);
   EXPECT_EQ(descriptions, 292 + 3);
-  EXPECT_EQ(further, 20);
+  EXPECT_EQ(further, 21);
 }
 
 // Translations name their texts without saying the table: a caption named like an engine text
