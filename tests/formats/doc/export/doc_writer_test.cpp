@@ -186,7 +186,8 @@ TEST(DocWriter, FieldEndsSayWhereTheyLie) {
   std::vector<int> ends;
   for (size_t i = 0; i < count; ++i) {
     const size_t at = static_cast<size_t>(place.offset) + 4 * (count + 1) + 2 * i;
-    if (written.table[at] == 0x15) ends.push_back(written.table[at + 1]);
+    // An end is told by the low three bits of its first byte.
+    if ((written.table[at] & 0x07) == 0x05) ends.push_back(written.table[at + 1]);
   }
   // The field in the code, the field in the result, the outer field.
   EXPECT_EQ(ends, (std::vector<int>{0xC0, 0x80, 0x80}));
