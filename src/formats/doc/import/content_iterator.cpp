@@ -6,6 +6,7 @@
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
 #include "formats/doc/import/bookmark_iterator.h"
+#include "formats/doc/structures/comment_tables.h"
 #include "formats/doc/structures/file_information_block.h"
 
 namespace qw::doc {
@@ -410,6 +411,8 @@ ContentIterator::ContentIterator(const FileInformationBlock& fib, ByteReader& ta
                                                    fib.header_text_boxes_text.size);
   bookmark_iterator_ =
       std::make_unique<DocBookmarkIterator>(fib, table_stream, keep_bookmarks_for_removed_ranges);
+  comments_iterator_ = std::make_unique<DocCommentsIterator>(fib, table_stream);
+  comment_references_ = comments_iterator_->CommentsReferences();
   permission_iterator_ = std::make_unique<DocRangeEditPermissionIterator>(
       fib, table_stream, keep_permissions_for_removed_ranges);
   // In the order of DocContentState.

@@ -23,6 +23,7 @@ class PieceTable;
 namespace qw::doc {
 
 class DocBookmarkIterator;
+class DocCommentsIterator;
 class DocRangeEditPermissionIterator;
 class FileInformationBlock;
 
@@ -355,6 +356,9 @@ class ContentIterator {
   const DocHeadersFooters& HeadersFooters() const { return headers_footers_; }
   const DocNotesIterator& NotesIterator() const { return notes_iterator_; }
   const DocObjectCollection& GetMainTextBoxObjects(int32_t shape_id) const;
+  // The comment text read for each reference position; the model takes no comments.
+  const DocObjectCollectionDictionary& Comments() const { return comments_; }
+  const DocCommentsIterator& CommentsIterator() const { return *comments_iterator_; }
   const DocObjectCollection& GetHeaderTextBoxObjects(int32_t shape_id) const;
 
  private:
@@ -398,6 +402,8 @@ class ContentIterator {
   std::vector<DocFieldTable> field_tables_;
   std::shared_ptr<DocFieldsIterator> header_fields_;
   std::unique_ptr<DocBookmarkIterator> bookmark_iterator_;
+  // The comments' tables: their reference positions key the comment story's collections.
+  std::unique_ptr<DocCommentsIterator> comments_iterator_;
   std::unique_ptr<DocRangeEditPermissionIterator> permission_iterator_;
 };
 
