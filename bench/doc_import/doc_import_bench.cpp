@@ -89,7 +89,7 @@ CommentTables Comments(int64_t scale) {
     put(i, 4);
   }
   tables.fib.comments_reference = {at, start() - at};
-  for (uint32_t i = 0; i < count; ++i) put(0, 18);
+  b.resize(b.size() + size_t{18} * count, 0);
   at = start();
   for (uint32_t i = 0; i <= count; ++i) put(10 * (count - i), 4);
   for (uint32_t i = 0; i < count; ++i) put(count - 1 - i, 4);
