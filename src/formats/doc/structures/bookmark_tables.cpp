@@ -129,16 +129,17 @@ void DocBookmarkCollector::Finish(int32_t last_position) {
   lim_table_.Finish(last_position);
 }
 
+void PlaceTable(TablePlace& target, ByteWriter& writer, const std::function<void()>& write) {
+  const auto offset = static_cast<int32_t>(writer.Position());
+  write();
+  const auto size = static_cast<int32_t>(writer.Position()) - offset;
+  target = size > 0 ? TablePlace{offset, size} : TablePlace{};
+}
+
 void DocBookmarkCollector::Write(FileInformationBlock& fib, ByteWriter& table_stream) {
-  const auto place = [&](TablePlace& target, auto&& write) {
-    const auto offset = static_cast<int32_t>(table_stream.Position());
-    write();
-    const auto size = static_cast<int32_t>(table_stream.Position()) - offset;
-    target = size > 0 ? TablePlace{offset, size} : TablePlace{};
-  };
-  place(fib.bookmark_names_table, [&] { names_.WriteTable(table_stream); });
-  place(fib.bookmark_start_info, [&] { first_table_.Write(table_stream, 2); });
-  place(fib.bookmark_end_info, [&] { lim_table_.Write(table_stream); });
+  PlaceTable(fib.bookmark_names_table, table_stream, [&] { names_.WriteTable(table_stream); });
+  PlaceTable(fib.bookmark_start_info, table_stream, [&] { first_table_.Write(table_stream, 2); });
+  PlaceTable(fib.bookmark_end_info, table_stream, [&] { lim_table_.Write(table_stream); });
 }
 
 }  // namespace qw::doc

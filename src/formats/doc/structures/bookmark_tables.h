@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ class ByteWriter;
 namespace qw::doc {
 
 class FileInformationBlock;
+struct TablePlace;
+
+// Runs `write` at the writer's position and records where the bytes went; a table that wrote
+// nothing gets no place (offset and size 0).
+void PlaceTable(TablePlace& target, ByteWriter& writer, const std::function<void()>& write);
 
 // A bookmark start (BKF): which end entry closes it, and the table columns of a column bookmark.
 struct DocBookmarkFirstDescriptor {

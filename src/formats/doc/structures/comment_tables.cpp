@@ -6,6 +6,7 @@
 
 #include "base/byte_reader.h"
 #include "formats/doc/structures/file_information_block.h"
+#include "formats/doc/structures/string_tables.h"
 
 namespace qw::doc {
 namespace {
@@ -17,11 +18,6 @@ constexpr int32_t kReferenceEntrySize = 34;
 constexpr int32_t kReferenceRecordSize = 30;
 constexpr int32_t kReferenceExtraSize = 18;
 constexpr size_t kInitialsCapacity = 9;
-
-bool KeepCharacter(char16_t c) {
-  if (c == 0xFFFF) return false;
-  return c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r';
-}
 
 // The table's bytes the stream holds, from its offset; none for a place outside the stream.
 ByteReader TableBytes(ByteReader& reader, int32_t offset, int32_t size) {
@@ -35,7 +31,7 @@ std::u16string ReadText(ByteReader& reader, size_t count) {
   std::u16string text;
   for (size_t i = 0; i < count && reader.Has(2); ++i) {
     const char16_t c = reader.U16();
-    if (KeepCharacter(c)) text.push_back(c);
+    if (IsKeptStringCharacter(c)) text.push_back(c);
   }
   return text;
 }

@@ -6,6 +6,7 @@
 #include "base/byte_writer.h"
 #include "formats/doc/structures/doc_errors.h"
 #include "formats/doc/structures/file_information_block.h"
+#include "formats/doc/structures/string_tables.h"
 #include "model/marks/bookmark.h"
 
 namespace qw::doc {
@@ -16,11 +17,6 @@ constexpr int32_t kUserExtraDataSize = 2;
 constexpr int16_t kDocNoneProtection = 1;
 constexpr int16_t kDocReadOnlyProtection = 4;
 constexpr int32_t kPermissionIndexSize = 4;
-
-bool KeepCharacter(char16_t c) {
-  if (c == 0xFFFF) return false;
-  return c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r';
-}
 
 }  // namespace
 
@@ -106,7 +102,7 @@ void UserProtectionStringTable::ReadString(ByteReader& reader) {
   std::u16string name;
   for (int32_t i = 0; i < length; ++i) {
     const char16_t c = reader.U16();
-    if (KeepCharacter(c)) name.push_back(c);
+    if (IsKeptStringCharacter(c)) name.push_back(c);
   }
   users.push_back(std::move(name));
   roles.push_back(reader.U16());
@@ -170,17 +166,14 @@ void DocRangePermissionCollector::Finish(int32_t last_position) {
 
 void DocRangePermissionCollector::Write(FileInformationBlock& fib, ByteWriter& table_stream) {
   if (protection_.protection_infos.empty()) return;
-  const auto place = [&](TablePlace& target, auto&& write) {
-    const auto offset = static_cast<int32_t>(table_stream.Position());
-    write();
-    const auto size = static_cast<int32_t>(table_stream.Position()) - offset;
-    target = size > 0 ? TablePlace{offset, size} : TablePlace{};
-  };
-  place(fib.range_edit_permissions_information, [&] { protection_.WriteTable(table_stream); });
-  place(fib.range_edit_permissions_start_info,
-        [&] { first_table_.Write(table_stream, kPermissionIndexSize); });
-  place(fib.range_edit_permissions_end_info, [&] { lim_table_.Write(table_stream); });
-  place(fib.range_edit_permissions_usernames, [&] { users_.WriteTable(table_stream); });
+  PlaceTable(fib.range_edit_permissions_information, table_stream,
+             [&] { protection_.WriteTable(table_stream); });
+  PlaceTable(fib.range_edit_permissions_start_info, table_stream,
+             [&] { first_table_.Write(table_stream, kPermissionIndexSize); });
+  PlaceTable(fib.range_edit_permissions_end_info, table_stream,
+             [&] { lim_table_.Write(table_stream); });
+  PlaceTable(fib.range_edit_permissions_usernames, table_stream,
+             [&] { users_.WriteTable(table_stream); });
 }
 
 }  // namespace qw::doc
