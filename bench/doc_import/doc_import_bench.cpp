@@ -1,6 +1,8 @@
 // Reads synthetic Word 97-2003 documents at N and 2N (linear): at N 5,000 table rows of 10
 // cells, and 1,000 notes with 5,000 bookmarks (each note story ends with the bookmarks still
-// pending: they are looked up by the story's range, not walked at every story end). The
+// pending: they are looked up by the story's range, not walked at every story end), 10,000
+// fields (each end's check for a field kept for older programs looks at that field only, not back
+// through the story), and the tables of 1,000 comments (their range starts sorted once). The
 // documents are made from generated RTF and saved as DOC first; only the reading is timed.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_reader.h"
 #include "base/code_page.h"
 #include "base/stream.h"
 #include "formats/core/document_content.h"
@@ -17,6 +20,8 @@
 #include "formats/doc/export/exporter.h"
 #include "formats/doc/import/doc_format.h"
 #include "formats/doc/structures/command_factory.h"
+#include "formats/doc/structures/comment_tables.h"
+#include "formats/doc/structures/file_information_block.h"
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
 
@@ -45,6 +50,54 @@ std::string NotesAndBookmarks(int64_t scale) {
     rtf += "{\\super\\chftn{\\footnote\\chftn note " + std::to_string(n) + "}}\\par ";
   }
   return rtf + "}";
+}
+
+std::string Fields(int64_t scale) {
+  std::string rtf = "{\\rtf1 ";
+  for (int64_t f = 0; f < 10000 * scale; ++f) {
+    rtf += f % 2 == 0 ? "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} "
+                      : "{\\field{\\*\\fldinst  SHAPE  \\\\* MERGEFORMAT }{\\fldrslt s}} ";
+    if (f % 50 == 49) rtf += "\\par ";
+  }
+  return rtf + "}";
+}
+
+// The reference table of comments with ranges, followed by their extra records, and the range
+// starts given in reverse order of their descriptors.
+struct CommentTables {
+  std::vector<uint8_t> bytes;
+  qw::doc::FileInformationBlock fib;
+};
+
+CommentTables Comments(int64_t scale) {
+  const auto count = static_cast<uint32_t>(1000 * scale);
+  CommentTables tables;
+  std::vector<uint8_t>& b = tables.bytes;
+  const auto put = [&](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) b.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  };
+  const auto start = [&] { return static_cast<int32_t>(b.size()); };
+  int32_t at = start();
+  for (uint32_t i = 0; i <= count; ++i) put(10 * i + 5, 4);
+  for (uint32_t i = 0; i < count; ++i) {
+    put(2, 2);
+    put('A', 2);
+    put('B', 2);
+    for (int k = 2; k < 9; ++k) put(0, 2);
+    put(0, 2);
+    put(0, 4);
+    put(i, 4);
+  }
+  tables.fib.comments_reference = {at, start() - at};
+  b.resize(b.size() + size_t{18} * count, 0);
+  at = start();
+  for (uint32_t i = 0; i <= count; ++i) put(10 * (count - i), 4);
+  for (uint32_t i = 0; i < count; ++i) put(count - 1 - i, 4);
+  tables.fib.comments_first_table = {at, start() - at};
+  at = start();
+  for (uint32_t i = 0; i <= count; ++i) put(10 * i + 2, 4);
+  tables.fib.comments_lim_table = {at, start() - at};
+  return tables;
 }
 
 std::vector<uint8_t> SavedAsDoc(const std::string& rtf) {
@@ -90,6 +143,25 @@ BENCHMARK(BM_ReadNotesWithBookmarks)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+void BM_ReadFields(benchmark::State& state) { Load(state, SavedAsDoc(Fields(state.range(0)))); }
+BENCHMARK(BM_ReadFields)
+    ->Arg(1)
+    ->Arg(2)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_ReadCommentTables(benchmark::State& state) {
+  const CommentTables tables = Comments(state.range(0));
+  for (auto _ : state) {
+    qw::ByteReader reader(tables.bytes);
+    const qw::doc::DocCommentsIterator comments(tables.fib, reader);
+    benchmark::DoNotOptimize(comments.FirstTable().character_positions.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadCommentTables)->Arg(1)->Arg(2)->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "formats/doc/export/styles_exporter.h"
 #include "formats/doc/structures/document_file_records.h"
 #include "formats/doc/structures/document_properties.h"
+#include "formats/doc/structures/field_tables.h"
 #include "formats/doc/structures/file_information_block.h"
 #include "formats/doc/structures/font_family_name.h"
 #include "formats/doc/structures/paragraph_commands.h"
@@ -21,6 +22,7 @@
 #include "model/drawing/foot_notes.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
+#include "model/marks/bookmark.h"
 #include "model/marks/document_protection.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
@@ -173,6 +175,11 @@ void Exporter::Export(Stream& stream) {
 
 void Exporter::WriteCharacters(const TextRunBase* run, std::u16string_view text, bool special) {
   if (text.empty()) return;
+  // The first word of a code is all its type needs.
+  constexpr size_t kCodeKept = 64;
+  if (!special && !open_fields_.empty() && open_fields_.back().in_code &&
+      open_fields_.back().code.size() < kCodeKept)
+    open_fields_.back().code.append(text.substr(0, kCodeKept - open_fields_.back().code.size()));
   for (const char16_t ch : text) main_.WriteUInt16Le(ch);
   fkp_->WriteTextRun(cp_, styles_->GetCharacterGroupPropertyModifiers(run, special));
   cp_ += static_cast<int32_t>(text.size());
@@ -254,12 +261,23 @@ void Exporter::AddField(uint8_t kind, uint8_t properties) {
   table.descriptors.emplace_back(kind, properties);
 }
 
+void Exporter::CloseFieldCode() {
+  if (open_fields_.empty() || !open_fields_.back().in_code) return;
+  OpenField& field = open_fields_.back();
+  field.in_code = false;
+  FieldTable& table = field_tables_[static_cast<size_t>(story_)];
+  if (field.begin_index < table.descriptors.size())
+    table.descriptors[field.begin_index].second =
+        FieldTypeCodeFromToken(FirstFieldCodeWord(field.code));
+}
+
 void Exporter::ExportFieldCodeStartRun(const FieldCodeStartRun& run) {
   DocumentModelExporter::ExportFieldCodeStartRun(run);
   ++code_level_;
   const Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex());
-  open_fields_.push_back(field != nullptr && field->Locked());
-  AddField(kFieldBegin, 0);
+  const FieldTable& table = field_tables_[static_cast<size_t>(story_)];
+  open_fields_.push_back({field != nullptr && field->Locked(), table.descriptors.size(), {}, true});
+  AddField(kFieldBegin, FieldTypeCodeFromToken(u""));
   const char16_t mark[] = {kFieldBegin};
   WriteCharacters(&run, std::u16string_view(mark, 1), true);
 }
@@ -267,6 +285,7 @@ void Exporter::ExportFieldCodeStartRun(const FieldCodeStartRun& run) {
 void Exporter::ExportFieldCodeEndRun(const FieldCodeEndRun& run) {
   DocumentModelExporter::ExportFieldCodeEndRun(run);
   --code_level_;
+  CloseFieldCode();
   AddField(kFieldSeparator, 0);
   const char16_t mark[] = {kFieldSeparator};
   WriteCharacters(&run, std::u16string_view(mark, 1), true);
@@ -274,8 +293,13 @@ void Exporter::ExportFieldCodeEndRun(const FieldCodeEndRun& run) {
 
 void Exporter::ExportFieldResultEndRun(const FieldResultEndRun& run) {
   DocumentModelExporter::ExportFieldResultEndRun(run);
-  const bool locked = !open_fields_.empty() && open_fields_.back();
-  if (!open_fields_.empty()) open_fields_.pop_back();
+  bool locked = false;
+  if (!open_fields_.empty()) {
+    // A field without a separator gets its type here.
+    CloseFieldCode();
+    locked = open_fields_.back().locked;
+    open_fields_.pop_back();
+  }
   // A field that ends inside another field's code says so; a field in a result does not.
   uint8_t properties = 0x80;
   if (code_level_ > 0) properties |= 0x40;
@@ -283,6 +307,22 @@ void Exporter::ExportFieldResultEndRun(const FieldResultEndRun& run) {
   AddField(kFieldEnd, properties);
   const char16_t mark[] = {kFieldEnd};
   WriteCharacters(&run, std::u16string_view(mark, 1), true);
+}
+
+void Exporter::ExportBookmarkStart(const Bookmark& bookmark) {
+  bookmarks_.AddBookmarkStart(bookmark.Name(), cp_);
+}
+
+void Exporter::ExportBookmarkEnd(const Bookmark& bookmark) {
+  bookmarks_.AddBookmarkEnd(bookmark.Name(), cp_);
+}
+
+void Exporter::ExportRangePermissionStart(const RangePermission& permission) {
+  permissions_.AddPermissionStart(permission, cp_);
+}
+
+void Exporter::ExportRangePermissionEnd(const RangePermission& permission) {
+  permissions_.AddPermissionEnd(permission, cp_);
 }
 
 void Exporter::ExportFootNoteRun(const FootNoteRun& run) {
@@ -513,15 +553,28 @@ void Exporter::WriteTables(FileInformationBlock& fib) {
   for (size_t story = 0; story < 4; ++story) {
     const FieldTable& fields = field_tables_[story];
     if (fields.positions.empty()) continue;
-    place(*field_places[story], [&] {
-      WritePlc(table_, fields.positions);
-      table_.WriteUInt32Le(static_cast<uint32_t>(lengths[story]));
-      for (const auto& [kind, properties] : fields.descriptors) {
-        table_.WriteUInt8(kind);
-        table_.WriteUInt8(properties);
-      }
-    });
+    DocFieldTable table;
+    for (size_t i = 0; i < fields.positions.size() && i < fields.descriptors.size(); ++i) {
+      const auto [kind, data] = fields.descriptors[i];
+      std::unique_ptr<IDocFieldDescriptor> descriptor;
+      if (kind == kFieldBegin)
+        descriptor = std::make_unique<DocFieldBeginDescriptor>(data);
+      else if (kind == kFieldSeparator)
+        descriptor = std::make_unique<DocFieldSeparatorDescriptor>();
+      else
+        descriptor = std::make_unique<DocFieldEndDescriptor>(data);
+      table.AddEntry(fields.positions[i], std::move(descriptor));
+    }
+    table.Finish(lengths[story]);
+    place(*field_places[story], [&] { table.Write(table_); });
   }
+}
+
+void Exporter::WriteMarks(FileInformationBlock& fib) {
+  bookmarks_.Finish(cp_);
+  bookmarks_.Write(fib, table_);
+  permissions_.Finish(cp_);
+  permissions_.Write(fib, table_);
 }
 
 void Exporter::ExportToOutput() {
@@ -576,6 +629,7 @@ void Exporter::ExportToOutput() {
   fib.flags = {FileInformationFlag::QuickSaves, FileInformationFlag::TableStreamType,
                FileInformationFlag::ExtendedCharset};
   WriteTables(fib);
+  WriteMarks(fib);
   fib.first_character_file_offset = FkpWriter::kTextStart;
   fib.last_character_file_offset = FileOffset(cp_);
   fib.last_byte_file_offset = static_cast<int32_t>(main_.Size());

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "base/byte_writer.h"
+#include "formats/doc/structures/bookmark_tables.h"
 #include "formats/doc/structures/formatted_disk_page.h"
+#include "formats/doc/structures/range_permission_tables.h"
 #include "formats/doc/structures/section_properties_helper.h"
 #include "model/export/document_model_exporter.h"
 
@@ -56,10 +58,20 @@ class FkpWriter {
   std::unique_ptr<PAPXFormattedDiskPage> paragraph_page_;
 };
 
-// The field characters of one story: their story positions and descriptors.
+// The field characters of one story: their story positions and descriptors (the kind and the
+// type code of a begin or the flags of an end).
 struct FieldTable {
   std::vector<int32_t> positions;
   std::vector<std::pair<uint8_t, uint8_t>> descriptors;
+};
+
+// A field whose end is not written yet.
+struct OpenField {
+  bool locked = false;
+  // Where its begin lies in the story's field table, and its code as far as it is written.
+  size_t begin_index = 0;
+  std::u16string code;
+  bool in_code = true;
 };
 
 class Exporter final : public DocumentModelExporter {
@@ -89,6 +101,10 @@ class Exporter final : public DocumentModelExporter {
   void ExportTableRow(const TableRow& row, const TableExportInfo& table_info) override;
   void ExportTableCell(const TableCell& cell, const TableExportInfo& table_info) override;
   void ExportSectionHeadersFooters(Section&) override {}
+  void ExportBookmarkStart(const Bookmark& bookmark) override;
+  void ExportBookmarkEnd(const Bookmark& bookmark) override;
+  void ExportRangePermissionStart(const RangePermission& permission) override;
+  void ExportRangePermissionEnd(const RangePermission& permission) override;
 
  private:
   enum class Story : uint8_t { Main, FootNotes, HeadersFooters, EndNotes };
@@ -103,8 +119,12 @@ class Exporter final : public DocumentModelExporter {
   void WriteNotes(Story story);
   void WriteHeaderStory();
   void AddField(uint8_t kind, uint8_t properties);
+  // The open field's code is complete: its begin gets the type of the code's first word.
+  void CloseFieldCode();
   std::vector<uint8_t> CreateRowModifiers(const TableRow& row, int32_t depth) const;
   void WriteTables(FileInformationBlock& fib);
+  // Bookmarks and range permissions, after the other tables.
+  void WriteMarks(FileInformationBlock& fib);
   DocumentProperties CreateDocumentProperties() const;
 
   Stream* output_ = nullptr;
@@ -130,11 +150,12 @@ class Exporter final : public DocumentModelExporter {
   std::vector<int32_t> end_note_references_;
   std::vector<int32_t> end_note_texts_;
   FieldTable field_tables_[4];
-  // Locked flags of the fields whose end is not written yet.
-  std::vector<bool> open_fields_;
+  std::vector<OpenField> open_fields_;
   // How many field codes the walk is inside.
   int32_t code_level_ = 0;
   std::vector<const TableCell*> cells_;
+  DocBookmarkCollector bookmarks_;
+  DocRangePermissionCollector permissions_;
 };
 
 }  // namespace qw::doc

@@ -68,10 +68,12 @@ void DocFontManager::SetFontName(PropertyContainer* container) {
 // Reading
 
 DocContentBuilder::DocContentBuilder(qw::DocumentModel& model, bool ignore_deleted_text,
-                                     bool keep_bookmarks_for_removed_ranges)
+                                     bool keep_bookmarks_for_removed_ranges,
+                                     bool keep_permissions_for_removed_ranges)
     : model_(model),
       ignore_deleted_text_(ignore_deleted_text),
       keep_bookmarks_for_removed_ranges_(keep_bookmarks_for_removed_ranges),
+      keep_permissions_for_removed_ranges_(keep_permissions_for_removed_ranges),
       factory_(model) {}
 
 DocContentBuilder::~DocContentBuilder() = default;
@@ -100,7 +102,8 @@ void DocContentBuilder::Initialize() {
   if (!streams_.data.empty()) data_reader_.emplace(streams_.data);
   GetTableStreamInformation();
   iterator_ = std::make_unique<ContentIterator>(streams_.fib, table_reader_,
-                                                keep_bookmarks_for_removed_ranges_);
+                                                keep_bookmarks_for_removed_ranges_,
+                                                keep_permissions_for_removed_ranges_);
   CalculateTextRunBorders();
 }
 
@@ -334,14 +337,9 @@ void DocContentBuilder::ProcessSpecialCharacter(char16_t character, DocObjectInf
       break;
     case kFieldBegin:
     case kFieldSeparator:
-    case kFieldEnd: {
-      if (!iterator_->AdvanceField(&container)) break;
-      const DocObjectType type = character == kFieldBegin       ? DocObjectType::FieldBegin
-                                 : character == kFieldSeparator ? DocObjectType::FieldSeparator
-                                                                : DocObjectType::FieldEnd;
-      Add(DocObjectFactory::CreateDocObject(type, one, &container));
+    case kFieldEnd:
+      ProcessFieldCharacter(character, one, container);
       break;
-    }
     case kSymbol:
       if (container.character_info) {
         const DocObjectInfo symbol{info.position,
@@ -353,6 +351,29 @@ void DocContentBuilder::ProcessSpecialCharacter(char16_t character, DocObjectInf
     case kInlinePicture:
     default:
       break;
+  }
+}
+
+void DocContentBuilder::ProcessFieldCharacter(char16_t character, const DocObjectInfo& info,
+                                              PropertyContainer& container) {
+  uint8_t end_properties = 0;
+  if (!iterator_->AdvanceField(&end_properties)) return;
+  DocFieldsIterator* fields = iterator_->FieldIterator();
+  DocObjectCollection& destination = iterator_->Destination();
+  if (character == kFieldBegin) {
+    Add(DocObjectFactory::CreateDocObject(DocObjectType::FieldBegin, info, &container));
+    if (fields) fields->FieldBeginAdded(destination);
+  } else if (character == kFieldSeparator) {
+    Add(DocObjectFactory::CreateDocObject(DocObjectType::FieldSeparator, info, &container));
+    if (fields) fields->SetShapeField(destination);
+  } else {
+    auto end = std::make_unique<DocFieldEnd>(info, &container);
+    end->SetFieldProperties(end_properties);
+    Add(std::move(end));
+    if (fields) {
+      fields->CheckFieldCompatibility(destination);
+      fields->ResetShapeField();
+    }
   }
 }
 

@@ -54,7 +54,8 @@ class DocFontManager {
 class DocContentBuilder {
  public:
   DocContentBuilder(qw::DocumentModel& model, bool ignore_deleted_text,
-                    bool keep_bookmarks_for_removed_ranges = true);
+                    bool keep_bookmarks_for_removed_ranges = true,
+                    bool keep_permissions_for_removed_ranges = true);
   ~DocContentBuilder();
   DocContentBuilder(const DocContentBuilder&) = delete;
   DocContentBuilder& operator=(const DocContentBuilder&) = delete;
@@ -97,6 +98,9 @@ class DocContentBuilder {
   void ProcessNonTextCharacters(DocObjectInfo& info, PropertyContainer& container);
   void ProcessSpecialCharacter(char16_t character, DocObjectInfo& info,
                                PropertyContainer& container);
+  // A field mark the story's field table takes; an end may unwrap a field kept for older programs.
+  void ProcessFieldCharacter(char16_t character, const DocObjectInfo& info,
+                             PropertyContainer& container);
   void GetBorderDocObjects(TextRunStartReasons reason, int32_t offset, const DocObjectInfo& info,
                            PropertyContainer& container);
   void Add(std::unique_ptr<DocObject> object);
@@ -104,6 +108,7 @@ class DocContentBuilder {
   qw::DocumentModel& model_;
   bool ignore_deleted_text_;
   bool keep_bookmarks_for_removed_ranges_;
+  bool keep_permissions_for_removed_ranges_;
   CommandFactory factory_;
   DocumentStreams streams_;
   ByteReader main_reader_;

@@ -1,10 +1,12 @@
 #include "formats/doc/import/content_iterator.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
 #include "formats/doc/import/bookmark_iterator.h"
+#include "formats/doc/structures/comment_tables.h"
 #include "formats/doc/structures/file_information_block.h"
 
 namespace qw::doc {
@@ -42,6 +44,28 @@ const DocObjectCollection& EmptyCollection() {
 const DocObjectCollection& Lookup(const DocObjectCollectionDictionary& dictionary, int32_t key) {
   const auto found = dictionary.find(key);
   return found == dictionary.end() ? EmptyCollection() : found->second;
+}
+
+bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  const auto fold = [](char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+  };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [&](char16_t x, char16_t y) { return fold(x) == fold(y); });
+}
+
+// Fields that older programs wrote around content of their own; their result is the content.
+bool IsCompatibilityFieldCode(std::u16string_view code) {
+  return EqualsIgnoringCase(code, u" SHAPE  \\* MERGEFORMAT ") ||
+         EqualsIgnoringCase(code, u" FORMCHECKBOX ");
+}
+
+bool StartsWithShape(std::u16string_view code) {
+  const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+  while (!code.empty() && blank(code.front())) code.remove_prefix(1);
+  constexpr std::u16string_view kShape = u"SHAPE";
+  return code.size() >= kShape.size() && EqualsIgnoringCase(code.substr(0, kShape.size()), kShape);
 }
 
 }  // namespace
@@ -96,7 +120,105 @@ const DocObjectCollection* DocHeadersFooters::GetFirstPageFooterObjects(int32_t 
   return GetCollectionByIndex(6 * int64_t{section} + 11);
 }
 
-bool DocFieldsIterator::MoveNext(const PropertyContainer*) { return true; }
+bool DocFieldsIterator::MoveNext(uint8_t* end_properties) {
+  const IDocFieldDescriptor* descriptor =
+      field_table_.GetFieldDescriptorByIndex(current_field_index_++);
+  // More marks than descriptors: the rest are still marks.
+  if (descriptor == nullptr) return true;
+  switch (descriptor->BoundaryType()) {
+    case FieldBoundaryType::Begin:
+      field_begin_descriptors_.push_back(static_cast<const DocFieldBeginDescriptor*>(descriptor));
+      return true;
+    case FieldBoundaryType::End:
+      if (field_begin_descriptors_.empty()) return false;
+      if (end_properties)
+        *end_properties = static_cast<const DocFieldEndDescriptor*>(descriptor)->Properties();
+      field_begin_descriptors_.pop_back();
+      return true;
+    case FieldBoundaryType::Separator:
+      return true;
+  }
+  return true;
+}
+
+void DocFieldsIterator::BeginStory() {
+  story_start_index_ = current_field_index_;
+  field_begin_descriptors_.clear();
+  field_begin_objects_.clear();
+  shape_field_ = false;
+}
+
+void DocFieldsIterator::Reset() {
+  current_field_index_ = story_start_index_;
+  field_begin_descriptors_.clear();
+  field_begin_objects_.clear();
+  shape_field_ = false;
+}
+
+FieldType DocFieldsIterator::GetCurrentFieldType() const {
+  return field_begin_descriptors_.empty() ? FieldType::None
+                                          : field_begin_descriptors_.back()->CalcFieldType();
+}
+
+void DocFieldsIterator::FieldBeginAdded(const DocObjectCollection& destination) {
+  if (!destination.empty()) field_begin_objects_.push_back(destination.size() - 1);
+}
+
+std::optional<size_t> DocFieldsIterator::NewestBegin(const DocObjectCollection& destination) const {
+  // A story item that ended inside a field left its begin in another collection.
+  if (field_begin_objects_.empty()) return std::nullopt;
+  const size_t begin = field_begin_objects_.back();
+  if (begin >= destination.size() ||
+      destination[begin]->GetDocObjectType() != DocObjectType::FieldBegin)
+    return std::nullopt;
+  return begin;
+}
+
+std::u16string DocFieldsIterator::GetFieldCode(const DocObjectCollection& destination, size_t begin,
+                                               size_t& separator) const {
+  std::u16string code;
+  separator = destination.size();
+  for (size_t i = begin + 1; i < destination.size(); ++i) {
+    const DocObject& object = *destination[i];
+    if (object.GetDocObjectType() == DocObjectType::FieldSeparator) {
+      separator = i;
+      break;
+    }
+    if (object.GetDocObjectType() == DocObjectType::TextRun)
+      code += static_cast<const DocTextRun&>(object).Text();
+  }
+  return code;
+}
+
+void DocFieldsIterator::SetShapeField(const DocObjectCollection& destination) {
+  const std::optional<size_t> begin = NewestBegin(destination);
+  if (!begin) return;
+  size_t separator = 0;
+  const std::u16string code = GetFieldCode(destination, *begin, separator);
+  shape_field_ = StartsWithShape(code);
+}
+
+void DocFieldsIterator::CheckFieldCompatibility(DocObjectCollection& destination) {
+  const std::optional<size_t> begin = NewestBegin(destination);
+  if (!field_begin_objects_.empty()) field_begin_objects_.pop_back();
+  if (!begin || destination.size() < *begin + 2) return;
+  size_t separator = 0;
+  const std::u16string code = GetFieldCode(destination, *begin, separator);
+  if (!IsCompatibilityFieldCode(code)) return;
+  const DocObject& end = *destination.back();
+  const int32_t start_position = destination[*begin]->Position();
+  const int32_t length = Saturate(int64_t{end.Position()} + end.GetLength() - start_position);
+  DocObjectCollection result;
+  for (size_t i = separator + 1; i + 1 < destination.size(); ++i) {
+    std::unique_ptr<DocObject>& object = destination[i];
+    if (object->GetDocObjectType() == DocObjectType::UnsupportedObject)
+      object = std::make_unique<UnsupportedObject>(start_position, object->GetPropertyContainer(),
+                                                   length);
+    result.push_back(std::move(object));
+  }
+  destination.resize(*begin);
+  for (std::unique_ptr<DocObject>& object : result) destination.push_back(std::move(object));
+}
 
 // ---------------------------------------------------------------------------------------------
 // States
@@ -251,7 +373,8 @@ std::vector<int32_t> ReadTextBoxShapeIds(ByteReader& table_stream, int32_t offse
 // The iterator
 
 ContentIterator::ContentIterator(const FileInformationBlock& fib, ByteReader& table_stream,
-                                 bool keep_bookmarks_for_removed_ranges)
+                                 bool keep_bookmarks_for_removed_ranges,
+                                 bool keep_permissions_for_removed_ranges)
     : main_document_length_(fib.main_document_length),
       foot_notes_start_(fib.FootNotesStart()),
       headers_start_(fib.HeadersFootersStart()),
@@ -288,6 +411,19 @@ ContentIterator::ContentIterator(const FileInformationBlock& fib, ByteReader& ta
                                                    fib.header_text_boxes_text.size);
   bookmark_iterator_ =
       std::make_unique<DocBookmarkIterator>(fib, table_stream, keep_bookmarks_for_removed_ranges);
+  comments_iterator_ = std::make_unique<DocCommentsIterator>(fib, table_stream);
+  comment_references_ = comments_iterator_->CommentsReferences();
+  permission_iterator_ = std::make_unique<DocRangeEditPermissionIterator>(
+      fib, table_stream, keep_permissions_for_removed_ranges);
+  // In the order of DocContentState.
+  for (const TablePlace& place :
+       {fib.main_document_field_table, fib.foot_notes_field_table, fib.headers_footers_field_table,
+        fib.headers_footers_field_table, TablePlace{}, fib.comments_field_table,
+        fib.end_notes_field_table, fib.main_document_text_boxes_field_table,
+        fib.header_text_boxes_field_table})
+    field_tables_.push_back(DocFieldTable::FromStream(table_stream, place.offset, place.size));
+  header_fields_ = std::make_shared<DocFieldsIterator>(
+      std::move(field_tables_[static_cast<size_t>(DocContentState::HeadersFootersStory)]));
   state_ = CreateState(DocContentState::MainDocument);
   // Empty leading stories are passed at once.
   SwitchStates();
@@ -299,20 +435,29 @@ void ContentIterator::BeginEmbeddedContent(const DocObjectCollection& collection
   if (collection.empty()) return;
   const DocObject& last = *collection.back();
   const int64_t end = int64_t{last.Position()} + last.GetLength() - 1;
-  bookmark_iterator_->BeginEmbeddedContent(
-      collection.front()->Position(),
-      static_cast<int32_t>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX)));
+  const int32_t start = collection.front()->Position();
+  const int32_t last_position = Saturate(end);
+  bookmark_iterator_->BeginEmbeddedContent(start, last_position);
+  permission_iterator_->BeginEmbeddedContent(start, last_position);
 }
 
-void ContentIterator::EndEmbeddedContent() { bookmark_iterator_->EndEmbeddedContent(); }
+void ContentIterator::EndEmbeddedContent() {
+  bookmark_iterator_->EndEmbeddedContent();
+  permission_iterator_->EndEmbeddedContent();
+}
 
 void ContentIterator::AdvancePosition(int32_t log_position, int32_t original_position,
                                       int32_t length) {
   bookmark_iterator_->AdvanceNext(log_position, original_position, length);
+  permission_iterator_->AdvanceNext(log_position, original_position, length);
 }
 
 void ContentIterator::InsertBookmarks(qw::PieceTable& piece_table) {
   bookmark_iterator_->InsertBookmarks(piece_table);
+}
+
+void ContentIterator::InsertRangeEditPermissions(qw::PieceTable& piece_table) {
+  permission_iterator_->InsertRangeEditPermissions(piece_table);
 }
 
 std::unique_ptr<DocIteratorState> ContentIterator::CreateState(DocContentState state) {
@@ -366,8 +511,13 @@ std::unique_ptr<DocIteratorState> ContentIterator::CreateState(DocContentState s
     case S::Final:
       return std::make_unique<DocFinalIteratorState>();
   }
-  if (state != S::HeadersFootersEnd && state != S::Macro)
-    result->SetFieldIterator(std::make_unique<DocFieldsIterator>());
+  if (state == S::HeadersFootersStory) {
+    header_fields_->BeginStory();
+    result->SetFieldIterator(header_fields_);
+  } else if (state != S::HeadersFootersEnd && state != S::Macro) {
+    result->SetFieldIterator(
+        std::make_shared<DocFieldsIterator>(std::move(field_tables_[static_cast<size_t>(state)])));
+  }
   return result;
 }
 
@@ -392,9 +542,9 @@ void ContentIterator::UpdateState() {
   SwitchStates();
 }
 
-bool ContentIterator::AdvanceField(const PropertyContainer* container) {
+bool ContentIterator::AdvanceField(uint8_t* end_properties) {
   DocFieldsIterator* fields = state_->FieldIterator();
-  return fields && fields->MoveNext(container);
+  return fields && fields->MoveNext(end_properties);
 }
 
 std::unique_ptr<DocObject> ContentIterator::GetNoteObject(const DocObjectInfo& info,

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "formats/doc/import/doc_objects.h"
+#include "formats/doc/structures/field_tables.h"
 
 namespace qw {
 class ByteReader;
@@ -20,6 +23,8 @@ class PieceTable;
 namespace qw::doc {
 
 class DocBookmarkIterator;
+class DocCommentsIterator;
+class DocRangeEditPermissionIterator;
 class FileInformationBlock;
 
 enum class DocContentState : uint8_t {
@@ -80,13 +85,46 @@ class DocHeadersFooters {
   std::vector<DocObjectCollection> headers_footers_;
 };
 
-// The field table of a story decides which field characters are marks. Until the reader reads the
-// field tables every field character is taken.
+// Walks a story's field table in step with its field characters: which characters are marks,
+// which field is open, and the end flags (locked) each end mark gives its run. Without a table
+// every field character is a mark.
 class DocFieldsIterator {
  public:
-  virtual ~DocFieldsIterator() = default;
-  virtual bool MoveNext(const PropertyContainer* container);
-  virtual void Reset() {}
+  DocFieldsIterator() = default;
+  explicit DocFieldsIterator(DocFieldTable table) : field_table_(std::move(table)) {}
+
+  // False for an end mark while no field is open: that character is no mark. An end mark's flags
+  // go to `end_properties` when given.
+  bool MoveNext(uint8_t* end_properties = nullptr);
+  // Back to the start of the current story.
+  void Reset();
+  // The stories of the header document share one table: each replay starts at its own story.
+  void BeginStory();
+  FieldType GetCurrentFieldType() const;
+
+  // Called as the builder adds field mark objects to the story's collection.
+  void FieldBeginAdded(const DocObjectCollection& destination);
+  // After a separator: the field's code starts with SHAPE.
+  void SetShapeField(const DocObjectCollection& destination);
+  void ResetShapeField() { shape_field_ = false; }
+  bool ShapeField() const { return shape_field_; }
+  // After an end: a field kept only for older programs (SHAPE MERGEFORMAT, FORMCHECKBOX) gives
+  // way to its result; an unsupported object of the result covers the whole former field.
+  void CheckFieldCompatibility(DocObjectCollection& destination);
+
+ private:
+  // The code of the newest field: the text between its begin and its separator.
+  std::u16string GetFieldCode(const DocObjectCollection& destination, size_t begin,
+                              size_t& separator) const;
+  std::optional<size_t> NewestBegin(const DocObjectCollection& destination) const;
+
+  DocFieldTable field_table_;
+  size_t current_field_index_ = 0;
+  size_t story_start_index_ = 0;
+  std::vector<const DocFieldBeginDescriptor*> field_begin_descriptors_;
+  // Where the begin objects of the open fields lie in the collection.
+  std::vector<size_t> field_begin_objects_;
+  bool shape_field_ = false;
 };
 
 class ContentIterator;
@@ -111,7 +149,7 @@ class DocIteratorState {
 
   DocObjectCollection& Destination() { return *destination_; }
   DocFieldsIterator* FieldIterator() const { return field_iterator_.get(); }
-  void SetFieldIterator(std::unique_ptr<DocFieldsIterator> value) {
+  void SetFieldIterator(std::shared_ptr<DocFieldsIterator> value) {
     field_iterator_ = std::move(value);
   }
   int32_t Threshold() const { return threshold_; }
@@ -129,7 +167,7 @@ class DocIteratorState {
   int32_t threshold_;
   DocObjectCollection* destination_;
   std::unique_ptr<DocObjectCollection> owned_destination_;
-  std::unique_ptr<DocFieldsIterator> field_iterator_;
+  std::shared_ptr<DocFieldsIterator> field_iterator_;
 };
 
 class DocMainDocumentIteratorState final : public DocIteratorState {
@@ -281,7 +319,8 @@ class DocNotesIterator {
 class ContentIterator {
  public:
   ContentIterator(const FileInformationBlock& fib, ByteReader& table_stream,
-                  bool keep_bookmarks_for_removed_ranges = true);
+                  bool keep_bookmarks_for_removed_ranges = true,
+                  bool keep_permissions_for_removed_ranges = true);
   ~ContentIterator();
   ContentIterator(const ContentIterator&) = delete;
   ContentIterator& operator=(const ContentIterator&) = delete;
@@ -296,7 +335,8 @@ class ContentIterator {
   int32_t CurrentCharacterPosition() const { return current_character_position_; }
 
   // Whether the story's field table takes the field character as a mark.
-  bool AdvanceField(const PropertyContainer* container);
+  bool AdvanceField(uint8_t* end_properties);
+  DocFieldsIterator* FieldIterator() const { return state_->FieldIterator(); }
   // A footnote or endnote reference at a reference position, else a note's own number.
   std::unique_ptr<DocObject> GetNoteObject(const DocObjectInfo& info,
                                            PropertyContainer* container) const;
@@ -310,11 +350,15 @@ class ContentIterator {
   void AdvancePosition(int32_t log_position, int32_t original_position, int32_t length);
   // The bookmarks of the story just imported join its piece table.
   void InsertBookmarks(qw::PieceTable& piece_table);
+  void InsertRangeEditPermissions(qw::PieceTable& piece_table);
 
   DocObjectCollection& MainTextDocObjects() { return main_text_doc_objects_; }
   const DocHeadersFooters& HeadersFooters() const { return headers_footers_; }
   const DocNotesIterator& NotesIterator() const { return notes_iterator_; }
   const DocObjectCollection& GetMainTextBoxObjects(int32_t shape_id) const;
+  // The comment text read for each reference position; the model takes no comments.
+  const DocObjectCollectionDictionary& Comments() const { return comments_; }
+  const DocCommentsIterator& CommentsIterator() const { return *comments_iterator_; }
   const DocObjectCollection& GetHeaderTextBoxObjects(int32_t shape_id) const;
 
  private:
@@ -353,7 +397,14 @@ class ContentIterator {
   DocObjectCollectionDictionary main_text_boxes_;
   DocObjectCollectionDictionary header_text_boxes_;
   std::unique_ptr<DocIteratorState> state_;
+  // The field tables by story, taken by each story's state as it starts; the header document's
+  // stories share one.
+  std::vector<DocFieldTable> field_tables_;
+  std::shared_ptr<DocFieldsIterator> header_fields_;
   std::unique_ptr<DocBookmarkIterator> bookmark_iterator_;
+  // The comments' tables: their reference positions key the comment story's collections.
+  std::unique_ptr<DocCommentsIterator> comments_iterator_;
+  std::unique_ptr<DocRangeEditPermissionIterator> permission_iterator_;
 };
 
 }  // namespace qw::doc

@@ -74,13 +74,12 @@ void DocFieldsImporter::ProcessFieldSeparator(InputPosition& position) {
   helper_.ProcessFieldSeparator(info, position);
 }
 
-void DocFieldsImporter::ProcessFieldEnd(InputPosition& position,
-                                        const PropertyContainer* container) {
+void DocFieldsImporter::ProcessFieldEnd(InputPosition& position, uint8_t field_properties) {
   if (field_infos_.empty()) return;
   const std::unique_ptr<ImportFieldInfo> info = std::move(field_infos_.back());
   field_infos_.pop_back();
   constexpr uint8_t kLocked = 0x10;
-  info->SetLocked(container && (container->field_properties & kLocked) != 0);
+  info->SetLocked((field_properties & kLocked) != 0);
   Field* field = helper_.ProcessFieldEnd(*info, position);
   if (field && !field_infos_.empty()) field->SetParent(field_infos_.back()->Field());
 }

@@ -89,7 +89,6 @@ using DocAnnotationReference = DocMarkObject<DocObjectType::AnnotationReference>
 using DocParagraph = DocMarkObject<DocObjectType::Paragraph>;
 using DocSection = DocMarkObject<DocObjectType::Section>;
 using DocFieldBegin = DocMarkObject<DocObjectType::FieldBegin>;
-using DocFieldEnd = DocMarkObject<DocObjectType::FieldEnd>;
 using DocTableCell = DocMarkObject<DocObjectType::TableCell>;
 using DocTableRow = DocMarkObject<DocObjectType::TableRow>;
 
@@ -114,6 +113,20 @@ class DocFieldSeparator final : public DocObject {
 
  private:
   bool ole_object_ = false;
+};
+
+// The end mark keeps the flags its field table gives it (0x10: the field is locked); several
+// ends of one run share a property container, so the flags live here.
+class DocFieldEnd final : public DocObject {
+ public:
+  DocFieldEnd(const DocObjectInfo& info, PropertyContainer* container)
+      : DocObject(info, container) {}
+  DocObjectType GetDocObjectType() const override { return DocObjectType::FieldEnd; }
+  uint8_t FieldProperties() const { return field_properties_; }
+  void SetFieldProperties(uint8_t value) { field_properties_ = value; }
+
+ private:
+  uint8_t field_properties_ = 0;
 };
 
 // A field character met in a plain run: text unless the story's field table takes it as a mark.
@@ -154,9 +167,13 @@ using ExpectedFieldEnd =
 // A special character this reader has no object for, or a drawn object without a usable shape.
 class UnsupportedObject final : public DocObject {
  public:
-  UnsupportedObject(int32_t position, PropertyContainer* container)
-      : DocObject({position, {}}, container) {}
+  UnsupportedObject(int32_t position, PropertyContainer* container, int32_t length = 1)
+      : DocObject({position, {}}, container), length_(length) {}
   DocObjectType GetDocObjectType() const override { return DocObjectType::UnsupportedObject; }
+  int32_t GetLength() const override { return length_; }
+
+ private:
+  int32_t length_;
 };
 
 using DocObjectCollection = std::vector<std::unique_ptr<DocObject>>;
@@ -184,7 +201,7 @@ class DocFieldsImporter {
   void ProcessFieldSeparator(InputPosition& position);
   // Locked when the end mark's field flags have 0x10; a field ended inside another becomes its
   // child.
-  void ProcessFieldEnd(InputPosition& position, const PropertyContainer* container);
+  void ProcessFieldEnd(InputPosition& position, uint8_t field_properties);
   bool HasOpenFields() const { return !field_infos_.empty(); }
 
  private:

@@ -82,6 +82,11 @@ bool KeepBookmarksForRemovedRanges(const std::shared_ptr<IImporterOptions>& opti
   return doc ? doc->KeepBookmarksForRemovedRanges() : true;
 }
 
+bool KeepPermissionsForRemovedRanges(const std::shared_ptr<IImporterOptions>& options) {
+  const auto* doc = dynamic_cast<const DocDocumentImporterOptions*>(options.get());
+  return doc ? doc->KeepPermissionsForRemovedRanges() : true;
+}
+
 }  // namespace
 
 DocImportPieceTableInfo::DocImportPieceTableInfo(IDocTablesImporterOwner& owner,
@@ -97,7 +102,8 @@ Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterO
     : DocumentModelImporter(document_model, options),
       model_(document_model),
       ignore_deleted_text_(IgnoreDeletedText(options)),
-      keep_bookmarks_for_removed_ranges_(KeepBookmarksForRemovedRanges(options)) {
+      keep_bookmarks_for_removed_ranges_(KeepBookmarksForRemovedRanges(options)),
+      keep_permissions_for_removed_ranges_(KeepPermissionsForRemovedRanges(options)) {
   CreateDocObjectDispatcher();
 }
 
@@ -143,7 +149,8 @@ void Importer::ImportCore(Stream& stream) {
   SetContent(model_, DocumentModelChangeType::LoadNewDocument, [&] {
     SetModelDefaults();
     content_builder_ = std::make_unique<DocContentBuilder>(model_, ignore_deleted_text_,
-                                                           keep_bookmarks_for_removed_ranges_);
+                                                           keep_bookmarks_for_removed_ranges_,
+                                                           keep_permissions_for_removed_ranges_);
     try {
       content_builder_->BuildDocumentContent(bytes);
       ImportDocument();
@@ -277,6 +284,7 @@ void Importer::EndPieceTableImport(qw::PieceTable& piece_table) {
   if (info.fields_importer.HasOpenFields()) ThrowInvalidDocFile();
   ApplyHorizontalMerging(piece_table, cells_horizontal_merging_);
   content_builder_->Iterator().InsertBookmarks(piece_table);
+  content_builder_->Iterator().InsertRangeEditPermissions(piece_table);
   piece_table.FixLastParagraph();
   FixTables(piece_table);
   if (is_contains_paragraph_frame_) FixParagraphFramesInTables(piece_table);
@@ -563,7 +571,10 @@ void Importer::InsertFieldSeparator(DocObject&, qw::PieceTable&, InputPosition& 
 }
 
 void Importer::InsertFieldEnd(DocObject& object, qw::PieceTable&, InputPosition& position) {
-  CurrentPieceTableInfo().fields_importer.ProcessFieldEnd(position, object.GetPropertyContainer());
+  // An end the field table never saw (a plain character taken as a mark afterwards) has no flags.
+  const auto* end = dynamic_cast<const DocFieldEnd*>(&object);
+  CurrentPieceTableInfo().fields_importer.ProcessFieldEnd(position,
+                                                          end ? end->FieldProperties() : 0);
 }
 
 }  // namespace qw::doc

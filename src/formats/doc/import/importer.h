@@ -106,6 +106,7 @@ class Importer final : public DocumentModelImporter, public IDocTablesImporterOw
   qw::DocumentModel& model_;
   bool ignore_deleted_text_ = true;
   bool keep_bookmarks_for_removed_ranges_ = true;
+  bool keep_permissions_for_removed_ranges_ = true;
   std::unique_ptr<DocContentBuilder> content_builder_;
   std::unique_ptr<DocListsImportHelper> lists_import_helper_;
   std::unique_ptr<DocStylesImportHelper> styles_import_helper_;

@@ -1,7 +1,10 @@
 #include "formats/doc/structures/bookmark_tables.h"
 
+#include <algorithm>
+
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
+#include "formats/doc/structures/file_information_block.h"
 
 namespace qw::doc {
 namespace {
@@ -80,6 +83,63 @@ void DocBookmarkLimTable::Write(ByteWriter& writer) const {
   if (character_positions.size() < 2) return;
   for (int32_t position : character_positions)
     writer.WriteUInt32Le(static_cast<uint32_t>(position));
+}
+
+void DocBookmarkCollector::AddBookmarkStart(std::u16string_view name, int32_t position) {
+  const size_t order = bookmark_descriptions_.size();
+  bookmark_descriptions_.try_emplace(std::u16string(name), Description{position, -1, order});
+}
+
+void DocBookmarkCollector::AddBookmarkEnd(std::u16string_view name, int32_t position) {
+  const auto found = bookmark_descriptions_.find(name);
+  if (found != bookmark_descriptions_.end()) found->second.end = position;
+}
+
+void DocBookmarkCollector::Finish(int32_t last_position) {
+  struct Entry {
+    const std::u16string* name;
+    Description description;
+  };
+  std::vector<Entry> bookmarks;
+  std::vector<int32_t> ends;
+  for (const auto& [name, description] : bookmark_descriptions_) {
+    if (description.end < 0) continue;
+    bookmarks.push_back({&name, description});
+    ends.push_back(description.end);
+  }
+  // Equal starts keep the order they were met in, so a document saves to the same bytes.
+  std::sort(bookmarks.begin(), bookmarks.end(), [](const Entry& a, const Entry& b) {
+    if (a.description.start != b.description.start)
+      return a.description.start < b.description.start;
+    return a.description.order < b.description.order;
+  });
+  std::sort(ends.begin(), ends.end());
+  names_.is_extended = true;
+  std::map<size_t, int32_t> taken;
+  for (const Entry& bookmark : bookmarks) {
+    names_.data.push_back(*bookmark.name);
+    const auto first = static_cast<size_t>(
+        std::lower_bound(ends.begin(), ends.end(), bookmark.description.end) - ends.begin());
+    DocBookmarkFirstDescriptor descriptor;
+    descriptor.bookmark_limit_descriptor_index = static_cast<int32_t>(first) + taken[first]++;
+    first_table_.AddEntry(bookmark.description.start, descriptor);
+  }
+  lim_table_.character_positions = std::move(ends);
+  first_table_.Finish(last_position);
+  lim_table_.Finish(last_position);
+}
+
+void PlaceTable(TablePlace& target, ByteWriter& writer, const std::function<void()>& write) {
+  const auto offset = static_cast<int32_t>(writer.Position());
+  write();
+  const auto size = static_cast<int32_t>(writer.Position()) - offset;
+  target = size > 0 ? TablePlace{offset, size} : TablePlace{};
+}
+
+void DocBookmarkCollector::Write(FileInformationBlock& fib, ByteWriter& table_stream) {
+  PlaceTable(fib.bookmark_names_table, table_stream, [&] { names_.WriteTable(table_stream); });
+  PlaceTable(fib.bookmark_start_info, table_stream, [&] { first_table_.Write(table_stream, 2); });
+  PlaceTable(fib.bookmark_end_info, table_stream, [&] { lim_table_.Write(table_stream); });
 }
 
 }  // namespace qw::doc

@@ -286,8 +286,6 @@ class PropertyContainer {
   bool is_deleted = false;
   int16_t font_family_name_index = 0;
   int32_t data_stream_offset = 0;
-  // Bit 0x10: the field is locked.
-  uint8_t field_properties = 0;
   // How many groups from the "Data" stream are being applied to the container, one inside the
   // other.
   int32_t data_stream_group_depth = 0;

@@ -15,11 +15,6 @@ constexpr uint16_t kExtendedMarker = 0xFFFF;
 // The extra data of a document variable name.
 constexpr int32_t kVariableExtraDataSize = 4;
 
-bool KeepCharacter(char16_t c) {
-  if (c == 0xFFFF) return false;
-  return c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r';
-}
-
 void WriteUtf16(ByteWriter& writer, std::u16string_view text) {
   writer.WriteUInt16Le(static_cast<uint16_t>(text.size()));
   for (char16_t c : text) writer.WriteUInt16Le(c);
@@ -36,6 +31,11 @@ std::u16string ValueText(const Value& value) {
 }
 
 }  // namespace
+
+bool IsKeptStringCharacter(char16_t c) {
+  if (c == 0xFFFF) return false;
+  return c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r';
+}
 
 void DocStringTableBase::Read(ByteReader& reader, int32_t offset, int32_t size) {
   if (size <= 0 || offset < 0 || static_cast<size_t>(offset) >= reader.Size()) return;
@@ -121,14 +121,14 @@ void DocStringTable::ReadString(ByteReader& reader) {
     if (length < 0 || !reader.Has(2 * static_cast<size_t>(length))) ThrowInvalidDocFile();
     for (int32_t i = 0; i < length; ++i) {
       const char16_t c = reader.U16();
-      if (KeepCharacter(c)) text.push_back(c);
+      if (IsKeptStringCharacter(c)) text.push_back(c);
     }
   } else {
     const uint8_t length = reader.U8();
     if (!reader.Has(length)) ThrowInvalidDocFile();
     for (int32_t i = 0; i < length; ++i) {
       const auto c = static_cast<char16_t>(reader.U8() & 0x7F);
-      if (KeepCharacter(c)) text.push_back(c);
+      if (IsKeptStringCharacter(c)) text.push_back(c);
     }
   }
   data.push_back(std::move(text));

@@ -17,6 +17,10 @@ class DocumentVariableCollection;
 
 namespace qw::doc {
 
+// Characters below 0x20 other than tab, line feed and carriage return, and 0xFFFF, are dropped
+// from the text of string tables.
+[[nodiscard]] bool IsKeptStringCharacter(char16_t c);
+
 // The reading and writing frame of every string table; subclasses read and write the strings
 // and their extra data.
 class DocStringTableBase {

@@ -2,10 +2,12 @@
 // stream, pages, "Data"), the modifiers it makes of model records, and what our reader reads back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/byte_reader.h"
@@ -28,7 +30,10 @@
 #include "model/document/section.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/styles.h"
+#include "model/marks/bookmark.h"
 #include "model/marks/document_protection.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/story/field.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "platform/cfb/compound_file.h"
@@ -186,7 +191,8 @@ TEST(DocWriter, FieldEndsSayWhereTheyLie) {
   std::vector<int> ends;
   for (size_t i = 0; i < count; ++i) {
     const size_t at = static_cast<size_t>(place.offset) + 4 * (count + 1) + 2 * i;
-    if (written.table[at] == 0x15) ends.push_back(written.table[at + 1]);
+    // An end is told by the low three bits of its first byte.
+    if ((written.table[at] & 0x07) == 0x05) ends.push_back(written.table[at + 1]);
   }
   // The field in the code, the field in the result, the outer field.
   EXPECT_EQ(ends, (std::vector<int>{0xC0, 0x80, 0x80}));
@@ -465,6 +471,80 @@ TEST(DocWriter, ProtectionReadsBackAndOnlyAFourByteHashIsWritten) {
     EXPECT_EQ(read.ProtectionType(), DocumentProtectionType::ReadOnly);
     EXPECT_EQ(read.Word2003PasswordHash(), c.read_back);
   }
+}
+
+}  // namespace
+}  // namespace qw::doc
+
+namespace qw::doc {
+namespace {
+
+TEST(DocWriter, FieldBeginsCarryTheTypeOfTheirFirstWord) {
+  // A locked field in another field's code ends with 0x80 + 0x40 + 0x10.
+  const WrittenFile written = WriteRtf(
+      "{\\rtf1 {\\field{\\*\\fldinst hyperlink \"x\" {\\field\\fldlock{\\*\\fldinst PAGE}"
+      "{\\fldrslt 1}}}{\\fldrslt link}} {\\field{\\*\\fldinst = 2+3}{\\fldrslt 5}}"
+      " {\\field{\\*\\fldinst NOSUCH}{\\fldrslt n}}\\par}");
+  const TablePlace& place = written.fib.main_document_field_table;
+  ASSERT_GT(place.size, 0);
+  const size_t count = (static_cast<size_t>(place.size) - 4) / 6;
+  std::vector<int> begins;
+  std::vector<int> ends;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = static_cast<size_t>(place.offset) + 4 * (count + 1) + 2 * i;
+    if (written.table[at] == 0x13) begins.push_back(written.table[at + 1]);
+    if (written.table[at] == 0x95) ends.push_back(written.table[at + 1]);
+    if (written.table[at] == 0x14) {
+      EXPECT_EQ(written.table[at + 1], 0xFF);
+    }
+  }
+  EXPECT_EQ(begins, (std::vector<int>{88, 33, 34, 1}));
+  EXPECT_EQ(ends, (std::vector<int>{0xD0, 0x80, 0x80, 0x80}));
+  // Read back, the inner field is locked again.
+  const auto model = ReadBack(written);
+  int locked = 0;
+  const FieldCollection& fields = model->MainPieceTable()->Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i) locked += fields.GetItem(i)->Locked() ? 1 : 0;
+  EXPECT_EQ(fields.Count(), 4);
+  EXPECT_EQ(locked, 1);
+}
+
+TEST(DocWriter, BookmarksAndRangePermissionsComeBack) {
+  const WrittenFile written = WriteRtf(
+      "{\\rtf1{\\*\\protusertbl{alice}{bob}}"
+      "{\\*\\bkmkstart one}{\\*\\bkmkstart two}ab{\\*\\bkmkend two}c{\\*\\bkmkend one}"
+      "{\\*\\protstart 0200000000000000}de{\\*\\protend 0200000000000000}"
+      "{\\*\\protstart ffff000000000000}fg{\\*\\protend ffff000000000000}"
+      "{\\*\\protstart 0200010000000000}hi{\\*\\protend 0200010000000000}\\par}");
+  EXPECT_GT(written.fib.bookmark_names_table.size, 0);
+  // One protection entry a permission: the marker, the count, extra size 8, 10 bytes an entry.
+  EXPECT_EQ(written.fib.range_edit_permissions_information.size, 8 + 3 * 10);
+  // The users table names bob once, with role 0.
+  const size_t users = static_cast<size_t>(written.fib.range_edit_permissions_usernames.offset);
+  ASSERT_EQ(written.fib.range_edit_permissions_usernames.size, 6 + 2 + 3 * 2 + 2);
+  EXPECT_EQ(written.table[users + 2], 1);
+  EXPECT_EQ(written.table[users + 6 + 2 + 6], 0);
+
+  const auto model = ReadBack(written);
+  const PieceTableMarks& marks = model->MainPieceTable()->Marks();
+  ASSERT_EQ(marks.Bookmarks().Count(), 2);
+  std::vector<std::tuple<std::u16string, int32_t, int32_t>> bookmarks;
+  for (int32_t i = 0; i < marks.Bookmarks().Count(); ++i) {
+    const Bookmark& bookmark = *marks.Bookmarks().GetItem(i);
+    bookmarks.emplace_back(bookmark.Name(), bookmark.Start(), bookmark.End());
+  }
+  std::sort(bookmarks.begin(), bookmarks.end());
+  EXPECT_EQ(bookmarks[0], std::make_tuple(std::u16string(u"one"), 0, 3));
+  EXPECT_EQ(bookmarks[1], std::make_tuple(std::u16string(u"two"), 0, 2));
+  // The group-only permission went out with user id 0xFFFF and comes back for everyone.
+  std::vector<std::tuple<int32_t, std::u16string, std::u16string>> permissions;
+  for (int32_t i = 0; i < marks.RangePermissions().Count(); ++i) {
+    const RangePermission& permission = *marks.RangePermissions().GetItem(i);
+    permissions.emplace_back(permission.Start(), permission.UserName(), permission.Group());
+  }
+  std::sort(permissions.begin(), permissions.end());
+  EXPECT_EQ(permissions, (std::vector<std::tuple<int32_t, std::u16string, std::u16string>>{
+                             {3, u"bob", u""}, {5, u"", u"Everyone"}, {7, u"bob", u""}}));
 }
 
 }  // namespace

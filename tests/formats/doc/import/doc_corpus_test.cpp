@@ -24,6 +24,8 @@
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/story/field.h"
+#include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 
@@ -169,6 +171,97 @@ TEST_F(DocCorpus, BookmarksAsLibreOfficeCountsThem) {
     const auto difference = kDifferences.find(name);
     const int want = difference == kDifferences.end() ? count : difference->second;
     EXPECT_EQ(bookmarks, want) << name << " (LibreOffice: " << count << ")";
+  }
+}
+
+// The first words of the fields of every story, in capitals, and how many are HYPERLINK.
+struct FieldWords {
+  std::set<std::string> words;
+  int hyperlinks = 0;
+};
+
+FieldWords CountFields(DocumentModel& model) {
+  FieldWords found;
+  for (CustomPieceTable* story : model.GetPieceTables(false)) {
+    auto& piece_table = *static_cast<PieceTable*>(story);
+    const FieldCollection& fields = piece_table.Fields();
+    for (int32_t i = 0; i < fields.Count(); ++i) {
+      const Field& field = *fields.GetItem(i);
+      std::u16string code;
+      for (int32_t run = field.Code().Start() + 1; run < field.Code().End(); ++run)
+        if (const auto* text = dynamic_cast<const TextRun*>(piece_table.Runs()[run]))
+          code += text->GetPlainText(piece_table.TextBuffer());
+      std::string word;
+      for (const char16_t c : code) {
+        if (c == u' ' || c == u'\\' || c == u'"') {
+          if (!word.empty()) break;
+          continue;
+        }
+        word.push_back(static_cast<char>(c >= u'a' && c <= u'z' ? c - 32 : c));
+      }
+      if (word.empty()) continue;
+      if (word == "HYPERLINK") ++found.hyperlinks;
+      found.words.insert(word);
+    }
+  }
+  return found;
+}
+
+// The field names the MANIFEST lists ("fields(A,B)") and its hyperlink count.
+std::map<std::string, std::string> ManifestFieldNames() {
+  std::map<std::string, std::string> names;
+  std::istringstream manifest(ReadText(kCorpus / "MANIFEST.md"));
+  const std::regex row(R"(^\| doc/([^ |]+\.doc) \|)");
+  const std::regex fields(R"(LO sees:[^|]*\bfields\(([^)]*)\))");
+  for (std::string line; std::getline(manifest, line);) {
+    std::smatch name;
+    if (!std::regex_search(line, name, row) || line.find("LO sees:") == std::string::npos) continue;
+    std::smatch list;
+    names[name[1]] = std::regex_search(line, list, fields) ? std::string(list[1]) : "";
+  }
+  return names;
+}
+
+TEST_F(DocCorpus, FieldsAndHyperlinksAsLibreOfficeCountsThem) {
+  // LibreOffice turns EMBED fields into objects and INCLUDEPICTURE fields into pictures, and
+  // counts HYPERLINK fields as hyperlinks: those are left out of the field names here. Known
+  // differences, with why: the page references inside a table of contents (and TA entries inside
+  // a table of authorities) are fields here, LibreOffice makes them part of its index and, in
+  // poi-o_kurs.doc, hyperlinks; poi-watermark.doc's table of contents is a field here and an
+  // index there; poi-Bug44431.doc has a TITOLODOCUMENTO field and a table of contents where
+  // LibreOffice names FILLIN (not explained yet); poi-hpsf-TestChineseProperties.doc has one
+  // HYPERLINK field more than LibreOffice's hyperlinks (not explained yet).
+  const std::map<std::string, std::string> kFieldDifferences = {
+      {"poi-Bug44431.doc", "FILENAME,NUMPAGES,PAGE,TITOLODOCUMENTO,TOC"},
+      {"poi-o_kurs.doc", "FILENAME,PAGE,PAGEREF,TOC"},
+      {"poi-watermark.doc", "TOC"},
+      {"tika-testWORD_2006ml.doc", "INDEX,PAGEREF,SEQ,TA,TOA,TOC,XE"},
+  };
+  const std::map<std::string, int> kHyperlinkDifferences = {
+      {"poi-hpsf-TestChineseProperties.doc", 25},
+      {"poi-o_kurs.doc", 0},
+  };
+  const std::map<std::string, std::string> names = ManifestFieldNames();
+  ASSERT_GE(names.size(), 60u);
+  const std::map<std::string, int> hyperlinks = ManifestCounts("hyperlinks");
+  for (const auto& [name, list] : names) {
+    if (!fs::exists(kCorpus / "doc" / name)) continue;
+    std::unique_ptr<DocumentModel> model;
+    ASSERT_NO_THROW(model = Load(kCorpus / "doc" / name)) << name;
+    const FieldWords found = CountFields(*model);
+    std::string ours;
+    for (const std::string& word : found.words) {
+      if (word == "HYPERLINK" || word == "EMBED" || word == "INCLUDEPICTURE") continue;
+      ours += (ours.empty() ? "" : ",") + word;
+    }
+    const auto field_difference = kFieldDifferences.find(name);
+    EXPECT_EQ(ours, field_difference == kFieldDifferences.end() ? list : field_difference->second)
+        << name << " (LibreOffice: " << list << ")";
+    const int links = hyperlinks.count(name) ? hyperlinks.at(name) : 0;
+    const auto link_difference = kHyperlinkDifferences.find(name);
+    EXPECT_EQ(found.hyperlinks,
+              link_difference == kHyperlinkDifferences.end() ? links : link_difference->second)
+        << name << " (LibreOffice: " << links << ")";
   }
 }
 
