@@ -28,6 +28,9 @@ class IRichEditCharacterProperties;
 class IRichEditCharacterPropertiesBase;
 class IRichEditParagraphProperties;
 class IRichEditParagraphPropertiesBase;
+class IRichEditParagraphCollection;
+class IRichEditBookmarkCollection;
+class IRichEditSectionCollection;
 class IRichEditRangePermissionCollection;
 class IRichEditSearchResult;
 class IRichEditRegexSearchResult;
@@ -159,6 +162,11 @@ class IRichEditSubDocument {
   virtual void CancelUpdateRangePermissions(
       const std::shared_ptr<IRichEditRangePermissionCollection>& permissions) = 0;
 
+  // The story's paragraphs; the same collection until the content is replaced.
+  virtual std::shared_ptr<IRichEditParagraphCollection> Paragraphs() = 0;
+  // The story's bookmarks; the same collection until the content is replaced.
+  virtual std::shared_ptr<IRichEditBookmarkCollection> Bookmarks() = 0;
+
   virtual RichEditSubDocumentType GetSubDocumentType() const = 0;
   virtual RichEditDocumentUnit Unit() const = 0;
   virtual void SetUnit(RichEditDocumentUnit value) = 0;
@@ -179,6 +187,8 @@ class IRichEditDocument : public virtual IRichEditSubDocument {
   // The document's default character formatting; it cannot be reset.
   virtual std::shared_ptr<IRichEditCharacterPropertiesBase> DefaultCharacterProperties() = 0;
   virtual std::shared_ptr<IRichEditParagraphPropertiesBase> DefaultParagraphProperties() = 0;
+  // The main story's sections; the same collection until the content is replaced.
+  virtual std::shared_ptr<IRichEditSectionCollection> Sections() = 0;
 
   // The caret: the selection's end as it was made (not its larger end). Setting it past the story
   // puts it on the final paragraph mark.

@@ -5,6 +5,7 @@
 
 #include "api/character_properties.h"
 #include "api/paragraph_properties.h"
+#include "api/sections.h"
 #include "base/finally.h"
 #include "base/utf.h"
 #include "formats/core/document_content.h"
@@ -32,6 +33,35 @@ std::shared_ptr<NativeDocument> NativeDocument::Create(IRichEditDocumentServer& 
   return document;
 }
 
+NativeDocument::~NativeDocument() {
+  // A valid one still has its model: its sections let go of the model's events.
+  if (IsValid() && sections_) sections_->Detach();
+}
+
+void NativeDocument::DestroyObjects() {
+  NativeSubDocument::DestroyObjects();
+  if (sections_) sections_->Detach();
+  sections_.reset();
+  // The stories they stand on may go with the content.
+  for (const auto& opened : opened_)
+    if (const auto document = opened.lock()) document->Finalize();
+  opened_.clear();
+}
+
+std::shared_ptr<IRichEditSectionCollection> NativeDocument::Sections() {
+  CheckValid();
+  if (!sections_) sections_ = std::make_shared<NativeSectionCollection>(*this);
+  return sections_;
+}
+
+std::shared_ptr<NativeSubDocument> NativeDocument::OpenSubDocument(qw::PieceTable& story) {
+  CheckValid();
+  std::erase_if(opened_, [](const auto& opened) { return opened.expired(); });
+  std::shared_ptr<NativeSubDocument> document = NativeSubDocument::Create(story, Server(), this);
+  opened_.push_back(document);
+  return document;
+}
+
 void NativeDocument::SetMeasurementUnit(RichEditDocumentUnit value) {
   measurement_unit_ = value;
   UnitsChanged();
@@ -47,6 +77,8 @@ void NativeDocument::ContentReplaced() {
 template <typename F>
 void NativeDocument::ReplaceContent(F&& replace) {
   CheckValid();
+  // The objects over the stories let go while those still live: the stories go with the content.
+  DestroyObjects();
   // Rebuilt also when a reader failed: it may have left a new empty document.
   const Finally rebuild([&] { ContentReplaced(); });
   replace(GetInternalAPI());

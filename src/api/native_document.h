@@ -7,15 +7,19 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "api/native_sub_document.h"
 
 namespace qw {
 
+class NativeSectionCollection;
+
 class NativeDocument final : public NativeSubDocument, public IRichEditDocument {
  public:
   // Over the server's document model. The server finalizes it before it lets the model go.
   static std::shared_ptr<NativeDocument> Create(IRichEditDocumentServer& server);
+  ~NativeDocument() override;
 
   RichEditDocumentUnit MeasurementUnit() const { return measurement_unit_; }
   void SetMeasurementUnit(RichEditDocumentUnit value);
@@ -31,6 +35,12 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   void CreateNewDocument() override;
   std::shared_ptr<IRichEditCharacterPropertiesBase> DefaultCharacterProperties() override;
   std::shared_ptr<IRichEditParagraphPropertiesBase> DefaultParagraphProperties() override;
+  std::shared_ptr<IRichEditSectionCollection> Sections() override;
+  // A sub-document over another story of the document (a header's, a footer's), finalized
+  // together with this object.
+  std::shared_ptr<NativeSubDocument> OpenSubDocument(qw::PieceTable& story);
+  // Both ends at once, as one selection change.
+  void SetSelectionCore(int32_t start, int32_t end);
   DocumentPositionPtr CaretPosition() override;
   void SetCaretPosition(const DocumentPositionPtr& position) override;
   DocumentRangePtr Selection() override;
@@ -47,18 +57,21 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   void SaveDocument(Stream& stream, RichEditDocumentFormat format) override;
   void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format) override;
 
+ protected:
+  void DestroyObjects() override;
+
  private:
   explicit NativeDocument(IRichEditDocumentServer& server);
   // The content was replaced: the object stands on the new main story.
   void ContentReplaced();
   template <typename F>
   void ReplaceContent(F&& replace);
-  // Both ends at once, as one selection change.
-  void SetSelectionCore(int32_t start, int32_t end);
 
   RichEditDocumentUnit measurement_unit_ = RichEditDocumentUnit::Document;
   std::shared_ptr<IRichEditCharacterPropertiesBase> default_character_properties_;
   std::shared_ptr<IRichEditParagraphPropertiesBase> default_paragraph_properties_;
+  std::shared_ptr<NativeSectionCollection> sections_;  // made on first request
+  std::vector<std::weak_ptr<NativeSubDocument>> opened_;
 };
 
 }  // namespace qw

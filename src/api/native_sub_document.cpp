@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "api/api_errors.h"
+#include "api/bookmarks.h"
 #include "api/character_properties.h"
 #include "api/content_inserters.h"
 #include "api/native_document.h"
 #include "api/paragraph_properties.h"
+#include "api/paragraphs.h"
 #include "api/range_permissions.h"
 #include "api/search_results.h"
 #include "base/exception.h"
@@ -30,9 +33,8 @@
 namespace qw {
 namespace {
 
-constexpr std::u16string_view kNotValid = u"Error: this document is no longer valid";
-constexpr std::u16string_view kOtherDocument =
-    u"Error: specified document position or range belongs to other document or subdocument";
+constexpr std::u16string_view kNotValid = kNotValidMessage;
+constexpr std::u16string_view kOtherDocument = kOtherDocumentMessage;
 
 }  // namespace
 
@@ -112,7 +114,31 @@ std::shared_ptr<NativeSubDocument> NativeSubDocument::Create(qw::PieceTable& pie
 
 NativeSubDocument::~NativeSubDocument() {
   // Positions hold their sub-document, so none of them is left to unregister here.
+  // A valid one still has its model: its objects let go of the model's events.
+  if (is_valid_) {
+    if (paragraphs_) paragraphs_->Detach();
+    if (bookmarks_) bookmarks_->Detach();
+  }
   is_valid_ = false;
+}
+
+void NativeSubDocument::DestroyObjects() {
+  if (paragraphs_) paragraphs_->Detach();
+  paragraphs_.reset();
+  if (bookmarks_) bookmarks_->Detach();
+  bookmarks_.reset();
+}
+
+std::shared_ptr<IRichEditBookmarkCollection> NativeSubDocument::Bookmarks() {
+  CheckValid();
+  if (!bookmarks_) bookmarks_ = std::make_shared<NativeBookmarkCollection>(*this);
+  return bookmarks_;
+}
+
+std::shared_ptr<IRichEditParagraphCollection> NativeSubDocument::Paragraphs() {
+  CheckValid();
+  if (!paragraphs_) paragraphs_ = std::make_shared<NativeParagraphCollection>(*this);
+  return paragraphs_;
 }
 
 qw::DocumentModel& NativeSubDocument::DocumentModel() const {

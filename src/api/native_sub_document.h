@@ -29,6 +29,8 @@ class DocumentModelPositionAnchor;
 class InternalAPI;
 class IRichEditDocumentServer;
 class NativeDocument;
+class NativeParagraphCollection;
+class NativeBookmarkCollection;
 class PieceTable;
 class SelectionRangeCollection;
 
@@ -130,6 +132,8 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   int32_t NormalizeLogPosition(int32_t log_position) const;
   static int32_t NormalizeLogPosition(const qw::PieceTable& piece_table, int32_t log_position);
   RichEditSubDocumentType GetSubDocumentType() const override;
+  std::shared_ptr<IRichEditParagraphCollection> Paragraphs() override;
+  std::shared_ptr<IRichEditBookmarkCollection> Bookmarks() override;
 
   // Units.
   RichEditDocumentUnit Unit() const override;
@@ -236,10 +240,12 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   void SetMainDocument(NativeDocument* document) { main_document_ = document; }
   void SetPieceTable(qw::PieceTable& piece_table) { piece_table_ = &piece_table; }
   // The life cycle's hooks.
+  // The objects that the story hands out are made on first request and let go (invalidated) when
+  // the sub-document is finalized.
   virtual void CreateObjects() {}
-  virtual void DestroyObjects() {}
+  virtual void DestroyObjects();
   virtual void InitializeCore() {}
-  virtual void FinalizeCore() {}
+  virtual void FinalizeCore() { DestroyObjects(); }
   void UpdateUnitConverters();
   // Inserts with the inserter at the position; the range of what was inserted.
   DocumentRangePtr InsertContentCore(const IRichEditDocumentPosition& position,
@@ -256,6 +262,8 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   // The anchors registered through this sub-document and not yet unregistered: Finalize takes
   // them off the model, which may be gone by the time their positions are destroyed.
   std::unordered_set<DocumentModelPositionAnchor*> anchors_;
+  std::shared_ptr<NativeParagraphCollection> paragraphs_;  // made on first request
+  std::shared_ptr<NativeBookmarkCollection> bookmarks_;    // made on first request
   bool is_valid_ = false;
 };
 

@@ -5,11 +5,20 @@
 #include <utility>
 #include <vector>
 
+#include "api/bookmarks.h"
 #include "api/character_properties.h"
 #include "api/paragraph_properties.h"
+#include "api/paragraphs.h"
+#include "api/sections.h"
 #include "api_test_support.h"
 #include "base/exception.h"
 #include "base/utf.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
+#include "model/formatting/document_settings.h"
+#include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/numbering/numbering_default_lists.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_run_collection.h"
 #include "model/story/text_runs.h"
@@ -17,14 +26,28 @@
 namespace qw::testing {
 namespace {
 
-// Every paragraph with its style and formatting, every run with its text and formatting.
+// Every section with its page and margins, every paragraph with its style, formatting and list,
+// every run with its text and formatting.
 std::string Dump(PieceTable& story) {
   std::ostringstream out;
+  const SectionCollection& sections = story.DocumentModel()->Sections();
+  for (int32_t s = 0; s < sections.Count(); ++s) {
+    const Section& section = *sections.GetItem(s);
+    out << "S" << section.FirstParagraphIndex() << "-" << section.LastParagraphIndex() << "/"
+        << section.Margins().Left() << "/" << section.Page().Width() << "x"
+        << section.Page().Height() << (section.Page().Landscape() ? "L" : "P");
+  }
+  const BookmarkCollection& bookmarks = story.Marks().Bookmarks();
+  for (int32_t b = 0; b < bookmarks.Count(); ++b) {
+    const Bookmark& bookmark = *bookmarks.GetItem(b);
+    out << "B" << Utf16ToUtf8(bookmark.Name()) << "@" << bookmark.Start() << "-" << bookmark.End();
+  }
   const auto& paragraphs = story.Paragraphs();
   for (int32_t p = 0; p < paragraphs.Count(); ++p) {
     const SimpleParagraph& paragraph = *paragraphs[p];
     out << "P" << paragraph.ParagraphStyleIndex() << "/" << paragraph.ParagraphPropertiesIndex()
-        << "/" << paragraph.GetOwnNumberingListIndex() << "[";
+        << "/" << paragraph.GetOwnNumberingListIndex() << "." << paragraph.GetOwnListLevelIndex()
+        << "[";
     for (int32_t r = paragraph.FirstRunIndex(); r <= paragraph.LastRunIndex(); ++r) {
       const TextRunBase& run = *story.Runs()[r];
       out << "(" << Utf16ToUtf8(story.GetRunNonEmptyText(r)) << "|" << run.CharacterStyleIndex()
@@ -51,6 +74,10 @@ class ApiWalk::Impl {
  public:
   explicit Impl(Choose choose) : choose_(std::move(choose)), doc_(u"ab cd\ref") {
     source_.Api().SetRtfText(u"{\\rtf1\\ansi {\\b bold}\\par {\\i it}\\par}");
+    DocumentModel& model = doc_.Model();
+    DefaultNumberingListHelper::InsertNumberingLists(model.Numbering(), model.UnitConverter(),
+                                                     model.DocumentSettings().DefaultTabWidth());
+    model.History().Clear();
     reference_ = doc_.Text();
     history_.push_back(Dump(doc_.Story()));
   }
@@ -121,7 +148,7 @@ class ApiWalk::Impl {
   bool Edit() {
     IRichEditDocument& api = doc_.Api();
     std::ostringstream what;
-    const int32_t kind = Pick(12);
+    const int32_t kind = Pick(20);
     const int32_t position = AnyPosition();
     const int32_t length = Pick(8) - 3;
     const std::u16string text = AnyText();
@@ -209,6 +236,54 @@ class ApiWalk::Impl {
         props->SetAlignment(static_cast<ParagraphAlignment>(Pick(4)));
         props->SetLeftIndent(static_cast<float>(Pick(3)));
         api.EndUpdateParagraphs(props);
+        return true;
+      }
+      case 12: {
+        // A paragraph object's writes, from an index that may lie outside the story.
+        const auto paragraphs = api.Paragraphs();
+        const int32_t index = Pick(paragraphs->Count() + 2) - 1;
+        const ParagraphPtr paragraph = paragraphs->GetItem(index);  // may raise
+        if (Pick(2) == 0)
+          paragraph->SetAlignment(static_cast<ParagraphAlignment>(Pick(4)));
+        else
+          paragraph->SetLeftIndent(static_cast<float>(Pick(3)) / 2.0f);
+        return true;
+      }
+      case 13: {
+        const auto options = Pick(2) == 0 ? RichEditInsertOptions::KeepSourceFormatting
+                                          : RichEditInsertOptions::MatchDestinationFormatting;
+        api.Paragraphs()->Insert(api.CreatePosition(position), options);
+        reference_.insert(static_cast<size_t>(at), 1, u'\r');
+        return true;
+      }
+      case 14:
+        // Lists 0 .. 2 exist, a fourth does not; levels past 8 are refused.
+        api.Paragraphs()->AddParagraphsToList(api.CreateRange(position, length), Pick(4),
+                                              Pick(11) - 1);
+        return true;
+      case 15:
+        api.Paragraphs()->RemoveNumberingFromParagraphs(api.CreateRange(position, length));
+        return true;
+      case 16: {
+        const auto sections = api.Sections();
+        const SectionPtr section = sections->GetItem(Pick(sections->Count() + 1));  // may raise
+        if (Pick(2) == 0)
+          section->Page()->SetLandscape(Pick(2) == 0);
+        else
+          section->Margins()->SetLeft(static_cast<float>(Pick(3)));
+        return true;
+      }
+      case 17: {
+        // Names that clash with each other (some only after trimming) or differ in case.
+        static const std::u16string kNames[] = {u"one", u" one ", u"One", u"two"};
+        api.Bookmarks()->CreateBookmark(api.CreateRange(position, length),
+                                        kNames[static_cast<size_t>(Pick(4))]);
+        return true;
+      }
+      case 18: {
+        const auto bookmarks = api.Bookmarks();
+        const BookmarkPtr bookmark = bookmarks->GetItem(Pick(bookmarks->Count() + 1));  // may raise
+        bookmarks->RemoveBookmark(bookmark);
         return true;
       }
       default:
