@@ -31,6 +31,7 @@ class IRichEditParagraphPropertiesBase;
 class IRichEditParagraphCollection;
 class IRichEditBookmarkCollection;
 class IRichEditSectionCollection;
+class IRichEditNumberingListCollection;
 class IRichEditRangePermissionCollection;
 class IRichEditSearchResult;
 class IRichEditRegexSearchResult;
@@ -189,6 +190,8 @@ class IRichEditDocument : public virtual IRichEditSubDocument {
   virtual std::shared_ptr<IRichEditParagraphPropertiesBase> DefaultParagraphProperties() = 0;
   // The main story's sections; the same collection until the content is replaced.
   virtual std::shared_ptr<IRichEditSectionCollection> Sections() = 0;
+  // The document's numbering lists; the same objects until the content is replaced.
+  virtual std::shared_ptr<IRichEditNumberingListCollection> NumberingLists() = 0;
 
   // The caret: the selection's end as it was made (not its larger end). Setting it past the story
   // puts it on the final paragraph mark.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "api/character_properties.h"
+#include "api/numbering_lists.h"
 #include "api/paragraph_properties.h"
 #include "api/sections.h"
 #include "base/finally.h"
@@ -42,6 +43,8 @@ void NativeDocument::DestroyObjects() {
   NativeSubDocument::DestroyObjects();
   if (sections_) sections_->Detach();
   sections_.reset();
+  if (numbering_lists_) numbering_lists_->Detach();
+  numbering_lists_.reset();
   // The stories they stand on may go with the content.
   for (const auto& opened : opened_)
     if (const auto document = opened.lock()) document->Finalize();
@@ -52,6 +55,12 @@ std::shared_ptr<IRichEditSectionCollection> NativeDocument::Sections() {
   CheckValid();
   if (!sections_) sections_ = std::make_shared<NativeSectionCollection>(*this);
   return sections_;
+}
+
+std::shared_ptr<IRichEditNumberingListCollection> NativeDocument::NumberingLists() {
+  CheckValid();
+  if (!numbering_lists_) numbering_lists_ = std::make_shared<NativeNumberingListCollection>(*this);
+  return numbering_lists_;
 }
 
 std::shared_ptr<NativeSubDocument> NativeDocument::OpenSubDocument(qw::PieceTable& story) {

@@ -13,6 +13,7 @@
 
 namespace qw {
 
+class NativeNumberingListCollection;
 class NativeSectionCollection;
 
 class NativeDocument final : public NativeSubDocument, public IRichEditDocument {
@@ -36,6 +37,7 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   std::shared_ptr<IRichEditCharacterPropertiesBase> DefaultCharacterProperties() override;
   std::shared_ptr<IRichEditParagraphPropertiesBase> DefaultParagraphProperties() override;
   std::shared_ptr<IRichEditSectionCollection> Sections() override;
+  std::shared_ptr<IRichEditNumberingListCollection> NumberingLists() override;
   // A sub-document over another story of the document (a header's, a footer's), finalized
   // together with this object.
   std::shared_ptr<NativeSubDocument> OpenSubDocument(qw::PieceTable& story);
@@ -70,7 +72,8 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   RichEditDocumentUnit measurement_unit_ = RichEditDocumentUnit::Document;
   std::shared_ptr<IRichEditCharacterPropertiesBase> default_character_properties_;
   std::shared_ptr<IRichEditParagraphPropertiesBase> default_paragraph_properties_;
-  std::shared_ptr<NativeSectionCollection> sections_;  // made on first request
+  std::shared_ptr<NativeSectionCollection> sections_;               // made on first request
+  std::shared_ptr<NativeNumberingListCollection> numbering_lists_;  // made on first request
   std::vector<std::weak_ptr<NativeSubDocument>> opened_;
 };
 

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "api/api_errors.h"
+#include "api/native_document.h"
 #include "api/native_sub_document.h"
+#include "api/numbering_lists.h"
 #include "base/exception.h"
 #include "base/finally.h"
 #include "formats/core/internal_api.h"
@@ -403,6 +405,32 @@ void NativeParagraphCollection::AddParagraphToList(const ParagraphPtr& paragraph
                                                    int32_t level_index) {
   Doc();
   AddParagraphsToList(RangeOf(paragraph), numbering_list_index, level_index);
+}
+
+int32_t NativeParagraphCollection::ListIndexOf(
+    const std::shared_ptr<IRichEditNumberingList>& list) const {
+  const auto* native = dynamic_cast<const NativeNumberingList*>(list.get());
+  if (native == nullptr) ThrowArgumentExceptionForObjectValue(u"list", nullptr);
+  const NativeDocument* main = Doc().MainDocument();
+  if (main == nullptr) ThrowInvalidOperationException(kNotValidMessage);
+  return native->IndexIn(*main);
+}
+
+void NativeParagraphCollection::AddParagraphsToList(
+    const DocumentRangePtr& range, const std::shared_ptr<IRichEditNumberingList>& list,
+    int32_t level_index) {
+  Doc();
+  if (!range) ThrowInvalidOperationException(kOtherDocumentMessage);
+  document_->CheckDocumentRange(*range);
+  AddParagraphsToList(range, ListIndexOf(list), level_index);
+}
+
+void NativeParagraphCollection::AddParagraphToList(
+    const ParagraphPtr& paragraph, const std::shared_ptr<IRichEditNumberingList>& list,
+    int32_t level_index) {
+  Doc();
+  const DocumentRangePtr range = RangeOf(paragraph);
+  AddParagraphsToList(range, ListIndexOf(list), level_index);
 }
 
 void NativeParagraphCollection::RemoveNumberingFromParagraphs(const DocumentRangePtr& range) {

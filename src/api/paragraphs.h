@@ -20,6 +20,7 @@
 
 namespace qw {
 
+class IRichEditNumberingList;
 class NativeSubDocument;
 class SimpleParagraph;
 
@@ -107,6 +108,15 @@ class IRichEditParagraphCollection : public virtual IRichEditReadOnlyParagraphCo
   virtual void AddParagraphsToList(const DocumentRangePtr& range, int32_t numbering_list_index,
                                    int32_t level_index) = 0;
   virtual void AddParagraphToList(const ParagraphPtr& paragraph, int32_t numbering_list_index,
+                                  int32_t level_index) = 0;
+  // The same with a list object, which must be one of this document's NumberingLists: another
+  // raises "Cannot use a numbering List. The numbering list must be added to
+  // Document.NumberingLists collection" before anything changes.
+  virtual void AddParagraphsToList(const DocumentRangePtr& range,
+                                   const std::shared_ptr<IRichEditNumberingList>& list,
+                                   int32_t level_index) = 0;
+  virtual void AddParagraphToList(const ParagraphPtr& paragraph,
+                                  const std::shared_ptr<IRichEditNumberingList>& list,
                                   int32_t level_index) = 0;
   // The paragraph that follows the new mark at the story's end.
   virtual ParagraphPtr Append() = 0;
@@ -238,6 +248,12 @@ class NativeParagraphCollection final : public IRichEditParagraphCollection {
                            int32_t level_index) override;
   void AddParagraphToList(const ParagraphPtr& paragraph, int32_t numbering_list_index,
                           int32_t level_index) override;
+  void AddParagraphsToList(const DocumentRangePtr& range,
+                           const std::shared_ptr<IRichEditNumberingList>& list,
+                           int32_t level_index) override;
+  void AddParagraphToList(const ParagraphPtr& paragraph,
+                          const std::shared_ptr<IRichEditNumberingList>& list,
+                          int32_t level_index) override;
   ParagraphPtr Append() override;
   ParagraphPtr Insert(const DocumentPositionPtr& position, RichEditInsertOptions options) override;
   void RemoveNumberingFromParagraph(const ParagraphPtr& paragraph) override;
@@ -246,6 +262,8 @@ class NativeParagraphCollection final : public IRichEditParagraphCollection {
  private:
   // The sub-document, checked.
   NativeSubDocument& Doc() const;
+  // The index of a list object of this document's; anything else raises.
+  int32_t ListIndexOf(const std::shared_ptr<IRichEditNumberingList>& list) const;
   void OnInserted(int32_t index);
   void OnRemoved(int32_t index);
   // The range of a paragraph object, which must be one of this story's valid ones.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "api/numbering_lists.h"
 #include "api/paragraph_properties.h"
 #include "api_test_support.h"
 #include "base/exception.h"
@@ -24,6 +25,14 @@ namespace {
 using testing::ApiDocument;
 using testing::SpanOf;
 using testing_support::MessageOf;
+
+// The three ready lists of a new document (simple, bullets, multilevel), with no undo history.
+void WithReadyLists(ApiDocument& doc) {
+  DocumentModel& model = doc.Model();
+  DefaultNumberingListHelper::InsertNumberingLists(model.Numbering(), model.UnitConverter(),
+                                                   model.DocumentSettings().DefaultTabWidth());
+  model.History().Clear();
+}
 
 // "one", "two", "three", with the three ready lists of a new document (simple, bullets,
 // multilevel) and no undo history.
@@ -260,6 +269,36 @@ TEST_F(DocumentApiParagraphs, ListOperationsRefuseBeforeTheyChange) {
   doc_.Model().History().Undo();
   EXPECT_TRUE(Paragraph(0)->IsInList());
   EXPECT_FALSE(doc_.Model().IsUpdateLocked());
+}
+
+TEST_F(DocumentApiParagraphs, ListObjectsOfThisDocumentOnly) {
+  const auto lists = Api().NumberingLists();
+  ASSERT_EQ(lists->Count(), 3);
+  const NumberingListPtr second = lists->GetItem(1);
+  EXPECT_EQ(lists->GetItem(1), second);
+  EXPECT_EQ(second->Index(), 1);
+  EXPECT_EQ(MessageOf<ArgumentException>([&] { (void)lists->GetItem(3); }),
+            u"Argument out of range");
+
+  // The same place in another document with the same lists is still not this document's list.
+  ApiDocument other(u"x");
+  WithReadyLists(other);
+  const NumberingListPtr foreign = other.Api().NumberingLists()->GetItem(1);
+  EXPECT_EQ(MessageOf<InvalidOperation>(
+                [&] { Paragraphs()->AddParagraphsToList(Api().Range(), foreign, 0); }),
+            u"Cannot use a numbering List. The numbering list must be added to "
+            u"Document.NumberingLists collection");
+  EXPECT_THROW(Paragraphs()->AddParagraphToList(Paragraph(0), nullptr, 0), RichEditException);
+  EXPECT_EQ(Steps(), -1);
+
+  Paragraphs()->AddParagraphToList(Paragraph(2), second, 1);
+  EXPECT_EQ(Paragraph(2)->ListIndex(), 1);
+  EXPECT_EQ(Paragraph(2)->ListLevel(), 1);
+  EXPECT_EQ(Steps(), 0);
+
+  // A new content lets the list objects go.
+  Api().SetText(u"new");
+  EXPECT_THROW((void)lists->Count(), InvalidOperation);
 }
 
 }  // namespace
