@@ -81,19 +81,14 @@ std::shared_ptr<IRichEditReadOnlyBookmarkCollection> NativeReadOnlyBookmarkColle
 NativeBookmarkCollection::NativeBookmarkCollection(NativeSubDocument& document)
     : document_(&document) {
   BookmarkCollection& bookmarks = document.PieceTable().Marks().Bookmarks();
-  items_.resize(static_cast<size_t>(bookmarks.Count()));
+  items_.Reset(bookmarks.Count());
   inserted_ = bookmarks.Inserted().Add(
       [this](DocumentIntervalCollection*, const DocumentIntervalEventArgs& args) {
-        const int32_t index = args.Index();
-        if (index < 0 || index > static_cast<int32_t>(items_.size())) return;
-        items_.insert(items_.begin() + index, nullptr);
+        items_.OnInserted(args.Index());
       });
   removed_ = bookmarks.Removed().Add(
       [this](DocumentIntervalCollection*, const DocumentIntervalEventArgs& args) {
-        const int32_t index = args.Index();
-        if (index < 0 || index >= static_cast<int32_t>(items_.size())) return;
-        if (const auto& bookmark = items_[static_cast<size_t>(index)]) bookmark->Invalidate();
-        items_.erase(items_.begin() + index);
+        items_.OnRemoved(args.Index());
       });
 }
 
@@ -104,9 +99,7 @@ void NativeBookmarkCollection::Detach() {
   BookmarkCollection& bookmarks = document_->PieceTable().Marks().Bookmarks();
   bookmarks.Inserted().Remove(inserted_);
   bookmarks.Removed().Remove(removed_);
-  for (const auto& bookmark : items_)
-    if (bookmark) bookmark->Invalidate();
-  items_.clear();
+  items_.InvalidateAll();
   document_ = nullptr;
 }
 
@@ -118,13 +111,13 @@ NativeSubDocument& NativeBookmarkCollection::Doc() const {
 
 int32_t NativeBookmarkCollection::Count() const {
   Doc();
-  return static_cast<int32_t>(items_.size());
+  return items_.Count();
 }
 
 BookmarkPtr NativeBookmarkCollection::GetItem(int32_t index) const {
   NativeSubDocument& document = Doc();
-  if (index < 0 || index >= static_cast<int32_t>(items_.size())) ThrowArgumentOutOfRange();
-  auto& slot = items_[static_cast<size_t>(index)];
+  if (!items_.Contains(index)) ThrowArgumentOutOfRange();
+  auto& slot = items_[index];
   if (!slot) {
     Bookmark& bookmark = *document.PieceTable().Marks().Bookmarks().GetItem(index);
     slot = std::make_shared<NativeBookmark>(document.shared_from_this(), bookmark);

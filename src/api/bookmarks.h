@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "api/document_api.h"
+#include "api/object_slots.h"
 #include "base/multicast_event.h"
 
 namespace qw {
@@ -64,6 +65,8 @@ class NativeBookmark final : public IRichEditBookmark {
       : document_(document), bookmark_(&bookmark) {}
   bool IsValid() const { return bookmark_ != nullptr; }
   void Invalidate() { bookmark_ = nullptr; }
+  // Found by its model bookmark, not by its place.
+  void SetIndex(int32_t) {}
   // Raises "Error: using deleted bookmark" once the bookmark is gone.
   Bookmark& InnerBookmark() const;
   // The sub-document this bookmark belongs to, checked.
@@ -117,7 +120,7 @@ class NativeBookmarkCollection final : public IRichEditBookmarkCollection {
   BookmarkPtr CreateBookmarkCore(int32_t start, int32_t length, std::u16string_view name);
 
   NativeSubDocument* document_;  // not owned; owns this collection; null once detached
-  mutable std::vector<std::shared_ptr<NativeBookmark>> items_;
+  mutable ObjectSlots<NativeBookmark> items_;
   EventToken inserted_ = kNoEventToken;
   EventToken removed_ = kNoEventToken;
 };

@@ -266,19 +266,19 @@ std::shared_ptr<IRichEditReadOnlyParagraphCollection> NativeReadOnlyParagraphCol
 
 NativeParagraphCollection::NativeParagraphCollection(NativeSubDocument& document)
     : document_(&document) {
-  items_.resize(static_cast<size_t>(document.PieceTable().Paragraphs().Count()));
+  items_.Reset(document.PieceTable().Paragraphs().Count());
   InternalAPI& api = document.GetInternalAPI();
   const auto ours = [this](const ParagraphEventArgs& args) {
     return args.PieceTable() == &document_->PieceTable();
   };
   inserted_ = api.ParagraphInserted().Add([this, ours](InternalAPI*, const ParagraphEventArgs& a) {
-    if (ours(a)) OnInserted(a.ParagraphIndex());
+    if (ours(a)) items_.OnInserted(a.ParagraphIndex());
   });
   removed_ = api.ParagraphRemoved().Add([this, ours](InternalAPI*, const ParagraphEventArgs& a) {
-    if (ours(a)) OnRemoved(a.ParagraphIndex());
+    if (ours(a)) items_.OnRemoved(a.ParagraphIndex());
   });
   merged_ = api.ParagraphMerged().Add([this, ours](InternalAPI*, const ParagraphEventArgs& a) {
-    if (ours(a)) OnRemoved(a.ParagraphIndex());
+    if (ours(a)) items_.OnRemoved(a.ParagraphIndex());
   });
 }
 
@@ -299,37 +299,19 @@ void NativeParagraphCollection::Detach() {
     api.ParagraphMerged().Remove(merged_);
     inserted_ = removed_ = merged_ = kNoEventToken;
   }
-  for (const auto& paragraph : items_)
-    if (paragraph) paragraph->Invalidate();
-  items_.clear();
+  items_.InvalidateAll();
   document_ = nullptr;
-}
-
-void NativeParagraphCollection::OnInserted(int32_t index) {
-  if (index < 0 || index > static_cast<int32_t>(items_.size())) return;
-  items_.insert(items_.begin() + index, nullptr);
-  for (size_t i = static_cast<size_t>(index) + 1; i < items_.size(); ++i)
-    if (items_[i]) items_[i]->SetIndex(static_cast<int32_t>(i));
-}
-
-void NativeParagraphCollection::OnRemoved(int32_t index) {
-  if (index < 0 || index >= static_cast<int32_t>(items_.size())) return;
-  // Heard before the model drops the paragraph: the object keeps its last range.
-  if (items_[static_cast<size_t>(index)]) items_[static_cast<size_t>(index)]->Invalidate();
-  items_.erase(items_.begin() + index);
-  for (size_t i = static_cast<size_t>(index); i < items_.size(); ++i)
-    if (items_[i]) items_[i]->SetIndex(static_cast<int32_t>(i));
 }
 
 int32_t NativeParagraphCollection::Count() const {
   Doc();
-  return static_cast<int32_t>(items_.size());
+  return items_.Count();
 }
 
 ParagraphPtr NativeParagraphCollection::GetItem(int32_t index) const {
   Doc();
-  if (index < 0 || index >= static_cast<int32_t>(items_.size())) ThrowArgumentOutOfRange();
-  auto& slot = items_[static_cast<size_t>(index)];
+  if (!items_.Contains(index)) ThrowArgumentOutOfRange();
+  auto& slot = items_[index];
   if (!slot) slot = std::make_shared<NativeParagraph>(document_->shared_from_this(), index);
   return slot;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "api/document_api.h"
+#include "api/object_slots.h"
 #include "base/multicast_event.h"
 #include "model/formatting/paragraph_properties.h"
 
@@ -264,16 +265,13 @@ class NativeParagraphCollection final : public IRichEditParagraphCollection {
   NativeSubDocument& Doc() const;
   // The index of a list object of this document's; anything else raises.
   int32_t ListIndexOf(const std::shared_ptr<IRichEditNumberingList>& list) const;
-  void OnInserted(int32_t index);
-  void OnRemoved(int32_t index);
   // The range of a paragraph object, which must be one of this story's valid ones.
   DocumentRangePtr RangeOf(const ParagraphPtr& paragraph) const;
   // The objects from `first` to `last`, made where missing.
   std::vector<ParagraphPtr> Items(int32_t first, int32_t last) const;
 
   NativeSubDocument* document_;  // not owned; owns this collection; null once detached
-  // One slot per model paragraph; an object only where one was asked for.
-  mutable std::vector<std::shared_ptr<NativeParagraph>> items_;
+  mutable ObjectSlots<NativeParagraph> items_;
   EventToken inserted_ = kNoEventToken;
   EventToken removed_ = kNoEventToken;
   EventToken merged_ = kNoEventToken;

@@ -612,12 +612,14 @@ void NativeSection::UnlinkFooterFromNext(RichEditHeaderFooterType type) {
 // --- the collection ---
 
 NativeSectionCollection::NativeSectionCollection(NativeDocument& document) : document_(&document) {
-  items_.resize(static_cast<size_t>(document.DocumentModel().Sections().Count()));
+  items_.Reset(document.DocumentModel().Sections().Count());
   InternalAPI& api = document.GetInternalAPI();
-  inserted_ = api.SectionInserted().Add(
-      [this](InternalAPI*, const SectionEventArgs& args) { OnInserted(args.SectionIndex()); });
-  removed_ = api.SectionRemoved().Add(
-      [this](InternalAPI*, const SectionEventArgs& args) { OnRemoved(args.SectionIndex()); });
+  inserted_ = api.SectionInserted().Add([this](InternalAPI*, const SectionEventArgs& args) {
+    items_.OnInserted(args.SectionIndex());
+  });
+  removed_ = api.SectionRemoved().Add([this](InternalAPI*, const SectionEventArgs& args) {
+    items_.OnRemoved(args.SectionIndex());
+  });
 }
 
 NativeSectionCollection::~NativeSectionCollection() { Detach(); }
@@ -633,36 +635,19 @@ void NativeSectionCollection::Detach() {
   InternalAPI& api = document_->GetInternalAPI();
   api.SectionInserted().Remove(inserted_);
   api.SectionRemoved().Remove(removed_);
-  for (const auto& section : items_)
-    if (section) section->State()->Invalidate();
-  items_.clear();
+  items_.InvalidateAll();
   document_ = nullptr;
-}
-
-void NativeSectionCollection::OnInserted(int32_t index) {
-  if (index < 0 || index > static_cast<int32_t>(items_.size())) return;
-  items_.insert(items_.begin() + index, nullptr);
-  for (size_t i = static_cast<size_t>(index) + 1; i < items_.size(); ++i)
-    if (items_[i]) items_[i]->State()->SetIndex(static_cast<int32_t>(i));
-}
-
-void NativeSectionCollection::OnRemoved(int32_t index) {
-  if (index < 0 || index >= static_cast<int32_t>(items_.size())) return;
-  if (items_[static_cast<size_t>(index)]) items_[static_cast<size_t>(index)]->State()->Invalidate();
-  items_.erase(items_.begin() + index);
-  for (size_t i = static_cast<size_t>(index); i < items_.size(); ++i)
-    if (items_[i]) items_[i]->State()->SetIndex(static_cast<int32_t>(i));
 }
 
 int32_t NativeSectionCollection::Count() const {
   Doc();
-  return static_cast<int32_t>(items_.size());
+  return items_.Count();
 }
 
 SectionPtr NativeSectionCollection::GetItem(int32_t index) const {
   NativeDocument& document = Doc();
-  if (index < 0 || index >= static_cast<int32_t>(items_.size())) ThrowArgumentOutOfRange();
-  auto& slot = items_[static_cast<size_t>(index)];
+  if (!items_.Contains(index)) ThrowArgumentOutOfRange();
+  auto& slot = items_[index];
   if (!slot) slot = std::make_shared<NativeSection>(document, document.shared_from_this(), index);
   return slot;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "api/document_api.h"
+#include "api/object_slots.h"
 #include "api/paragraphs.h"
 #include "base/multicast_event.h"
 #include "model/core/api_enums.h"
@@ -223,6 +224,8 @@ class NativeSection final : public IRichEditSection {
   NativeSection(NativeDocument& document, const std::shared_ptr<NativeSubDocument>& self,
                 int32_t index);
   const SectionStatePtr& State() const { return state_; }
+  void Invalidate() { state_->Invalidate(); }
+  void SetIndex(int32_t index) { state_->SetIndex(index); }
 
   std::shared_ptr<IRichEditSectionColumns> Columns() const override;
   bool DifferentFirstPage() const override;
@@ -296,11 +299,9 @@ class NativeSectionCollection final : public IRichEditSectionCollection {
 
  private:
   NativeDocument& Doc() const;
-  void OnInserted(int32_t index);
-  void OnRemoved(int32_t index);
 
   NativeDocument* document_;  // not owned; owns this collection; null once detached
-  mutable std::vector<std::shared_ptr<NativeSection>> items_;
+  mutable ObjectSlots<NativeSection> items_;
   EventToken inserted_ = kNoEventToken;
   EventToken removed_ = kNoEventToken;
 };
