@@ -37,6 +37,8 @@ std::shared_ptr<NativeDocument> NativeDocument::Create(IRichEditDocumentServer& 
 NativeDocument::~NativeDocument() {
   // A valid one still has its model: its sections let go of the model's events.
   if (IsValid() && sections_) sections_->Detach();
+  // Needs no model: a caller may still hold the collection.
+  if (numbering_lists_) numbering_lists_->Detach();
 }
 
 void NativeDocument::DestroyObjects() {

@@ -424,7 +424,7 @@ const PageNumberingInfo& NativeSectionState::PageNumbering() const {
 
 NativeSection::NativeSection(NativeDocument& document,
                              const std::shared_ptr<NativeSubDocument>& self, int32_t index)
-    : document_(&document), state_(std::make_shared<NativeSectionState>(self, index)) {
+    : document_(self), state_(std::make_shared<NativeSectionState>(self, index)) {
   state_->Refresh();
   margins_ = std::make_shared<NativeSectionMargins>(state_);
   page_ = std::make_shared<NativeSectionPage>(state_);
@@ -508,7 +508,9 @@ std::shared_ptr<IRichEditSubDocument> NativeSection::BeginUpdateHeaderFooter(
   if (object == nullptr) ThrowInternalException();
   auto* story = dynamic_cast<qw::PieceTable*>(object->PieceTable());
   if (story == nullptr) ThrowInternalException();
-  std::shared_ptr<IRichEditSubDocument> document = document_->OpenSubDocument(*story);
+  NativeDocument* main = state_->Document().MainDocument();
+  if (main == nullptr) ThrowInvalidOperationException(kNotValidMessage);
+  std::shared_ptr<IRichEditSubDocument> document = main->OpenSubDocument(*story);
   opened = true;
   ++open_updates_;
   return document;
@@ -528,7 +530,10 @@ void NativeSection::EndUpdateHeaderFooter() {
   // No validity check: an update opened before the section went away is still closed.
   if (open_updates_ == 0) return;
   --open_updates_;
-  document_->DocumentModel().EndUpdate();
+  // A document object that is gone took its model with it; one rebuilt over new content still
+  // has the model the update was opened in.
+  if (const std::shared_ptr<NativeSubDocument> document = document_.lock())
+    document->DocumentModel().EndUpdate();
 }
 
 bool NativeSection::HasHeader(RichEditHeaderFooterType type) const {

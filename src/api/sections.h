@@ -272,7 +272,8 @@ class NativeSection final : public IRichEditSection {
   template <typename F>
   void WriteGeneral(F&& write);
 
-  NativeDocument* document_;  // not owned; outlives its sections' validity
+  // The document object, which may go before a section object a caller still holds.
+  std::weak_ptr<NativeSubDocument> document_;
   SectionStatePtr state_;
   std::shared_ptr<IRichEditSectionMargins> margins_;
   std::shared_ptr<IRichEditSectionPage> page_;

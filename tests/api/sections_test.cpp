@@ -3,6 +3,9 @@
 // sub-documents, and parts that outlive their section.
 #include "api/sections.h"
 
+#include "api/bookmarks.h"
+#include "api/numbering_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -197,6 +200,36 @@ TEST_F(DocumentApiSections, PartsOutliveTheirSection) {
   doc_.Model().History().Undo();
   ASSERT_EQ(Api().Sections()->Count(), 2);
   EXPECT_NE(SectionAt(gone), sections[gone]);
+}
+
+TEST(DocumentApiObjects, ObjectsKeptPastTheirDocumentRaise) {
+  SectionPtr section;
+  std::shared_ptr<IRichEditSectionMargins> margins;
+  std::shared_ptr<IRichEditParagraphCollection> paragraphs;
+  ParagraphPtr paragraph;
+  std::shared_ptr<IRichEditBookmarkCollection> bookmarks;
+  BookmarkPtr bookmark;
+  std::shared_ptr<IRichEditNumberingListCollection> lists;
+  {
+    ApiDocument doc(u"one");
+    section = doc.Api().Sections()->GetItem(0);
+    margins = section->Margins();
+    paragraphs = doc.Api().Paragraphs();
+    paragraph = paragraphs->GetItem(0);
+    bookmarks = doc.Api().Bookmarks();
+    bookmark = bookmarks->CreateBookmark(doc.Api().CreateRange(0, 3), u"b");
+    lists = doc.Api().NumberingLists();
+    section->BeginUpdateHeader();  // left open: the model goes with it
+  }
+  const std::function<void()> kUses[] = {
+      [&] { (void)section->Margins(); },  [&] { (void)margins->Left(); },
+      [&] { (void)paragraphs->Count(); }, [&] { (void)paragraph->Alignment(); },
+      [&] { (void)paragraph->Range(); },  [&] { (void)bookmarks->Count(); },
+      [&] { (void)bookmark->Name(); },    [&] { (void)lists->Count(); },
+  };
+  for (const auto& use : kUses) EXPECT_THROW(use(), InvalidOperation);
+  EXPECT_NO_THROW(section->EndUpdateHeader());
+  EXPECT_FALSE(section->HasHeader());
 }
 
 }  // namespace
