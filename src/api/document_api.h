@@ -30,6 +30,7 @@ class IRichEditParagraphProperties;
 class IRichEditParagraphPropertiesBase;
 class IRichEditParagraphCollection;
 class IRichEditBookmarkCollection;
+class IRichEditHyperlinkCollection;
 class IRichEditSectionCollection;
 class IRichEditNumberingListCollection;
 class IRichEditRangePermissionCollection;
@@ -167,6 +168,8 @@ class IRichEditSubDocument {
   virtual std::shared_ptr<IRichEditParagraphCollection> Paragraphs() = 0;
   // The story's bookmarks; the same collection until the content is replaced.
   virtual std::shared_ptr<IRichEditBookmarkCollection> Bookmarks() = 0;
+  // The story's hyperlinks; the same collection until the content is replaced.
+  virtual std::shared_ptr<IRichEditHyperlinkCollection> Hyperlinks() = 0;
 
   virtual RichEditSubDocumentType GetSubDocumentType() const = 0;
   virtual RichEditDocumentUnit Unit() const = 0;

@@ -7,6 +7,7 @@
 #include "api/bookmarks.h"
 #include "api/character_properties.h"
 #include "api/content_inserters.h"
+#include "api/hyperlinks.h"
 #include "api/native_document.h"
 #include "api/paragraph_properties.h"
 #include "api/paragraphs.h"
@@ -118,6 +119,7 @@ NativeSubDocument::~NativeSubDocument() {
   if (is_valid_) {
     if (paragraphs_) paragraphs_->Detach();
     if (bookmarks_) bookmarks_->Detach();
+    if (hyperlinks_) hyperlinks_->Detach();
   }
   is_valid_ = false;
 }
@@ -127,6 +129,14 @@ void NativeSubDocument::DestroyObjects() {
   paragraphs_.reset();
   if (bookmarks_) bookmarks_->Detach();
   bookmarks_.reset();
+  if (hyperlinks_) hyperlinks_->Detach();
+  hyperlinks_.reset();
+}
+
+std::shared_ptr<IRichEditHyperlinkCollection> NativeSubDocument::Hyperlinks() {
+  CheckValid();
+  if (!hyperlinks_) hyperlinks_ = std::make_shared<NativeHyperlinkCollection>(*this);
+  return hyperlinks_;
 }
 
 std::shared_ptr<IRichEditBookmarkCollection> NativeSubDocument::Bookmarks() {

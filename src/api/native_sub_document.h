@@ -31,6 +31,7 @@ class IRichEditDocumentServer;
 class NativeDocument;
 class NativeParagraphCollection;
 class NativeBookmarkCollection;
+class NativeHyperlinkCollection;
 class PieceTable;
 class SelectionRangeCollection;
 
@@ -134,6 +135,7 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   RichEditSubDocumentType GetSubDocumentType() const override;
   std::shared_ptr<IRichEditParagraphCollection> Paragraphs() override;
   std::shared_ptr<IRichEditBookmarkCollection> Bookmarks() override;
+  std::shared_ptr<IRichEditHyperlinkCollection> Hyperlinks() override;
 
   // Units.
   RichEditDocumentUnit Unit() const override;
@@ -264,6 +266,7 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   std::unordered_set<DocumentModelPositionAnchor*> anchors_;
   std::shared_ptr<NativeParagraphCollection> paragraphs_;  // made on first request
   std::shared_ptr<NativeBookmarkCollection> bookmarks_;    // made on first request
+  std::shared_ptr<NativeHyperlinkCollection> hyperlinks_;  // made on first request
   bool is_valid_ = false;
 };
 

@@ -1,5 +1,6 @@
 // Every DOCX and RTF file of the corpus that our readers open is walked through the document API:
-// paragraphs, sections with their parts and headers and footers, bookmarks and numbering lists.
+// paragraphs, sections with their parts and headers and footers, bookmarks, hyperlinks and
+// numbering lists.
 // Nothing may raise, the counts must agree with the model's, and the walk must leave no update
 // open and no undo step behind.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "api/bookmarks.h"
+#include "api/hyperlinks.h"
 #include "api/numbering_lists.h"
 #include "api/paragraphs.h"
 #include "api/sections.h"
@@ -42,6 +44,12 @@ void WalkStory(IRichEditSubDocument& story, const std::string& where) {
     const BookmarkPtr bookmark = bookmarks->GetItem(i);
     ASSERT_EQ(bookmarks->GetByName(bookmark->Name()) != nullptr, true) << where;
     (void)bookmark->Range();
+  }
+  const auto hyperlinks = story.Hyperlinks();
+  for (int32_t i = 0; i < hyperlinks->Count(); ++i) {
+    const HyperlinkPtr hyperlink = hyperlinks->GetItem(i);
+    (void)hyperlink->NavigateUri();
+    ASSERT_GT(hyperlink->Range()->Length(), 0) << where << " hyperlink " << i;
   }
 }
 

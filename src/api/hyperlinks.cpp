@@ -1,0 +1,197 @@
+#include "api/hyperlinks.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "api/api_errors.h"
+#include "api/native_sub_document.h"
+#include "base/exception.h"
+#include "formats/core/internal_api.h"
+#include "model/document/piece_table.h"
+#include "model/editing/field_hyperlink_operations.h"
+#include "model/story/field.h"
+#include "model/story/field_hyperlink_info.h"
+
+namespace qw {
+namespace {
+
+constexpr std::u16string_view kDeletedHyperlink = u"Error: using deleted hyperlink";
+
+}  // namespace
+
+// --- the hyperlink ---
+
+NativeSubDocument& NativeHyperlink::Document() const {
+  const std::shared_ptr<NativeSubDocument> document = document_.lock();
+  if (!document || !document->IsValid()) ThrowInvalidOperationException(kDeletedHyperlink);
+  return *document;
+}
+
+Field& NativeHyperlink::InnerField() const {
+  if (!is_valid_) ThrowInvalidOperationException(kDeletedHyperlink);
+  qw::PieceTable& story = Document().PieceTable();
+  if (field_index_ < 0 || field_index_ >= story.Fields().Count() ||
+      !story.HyperlinkInfos().IsHyperlink(field_index_))
+    ThrowInvalidOperationException(kDeletedHyperlink);
+  return *story.Fields()[field_index_];
+}
+
+const HyperlinkInfo& NativeHyperlink::Info() const {
+  InnerField();
+  return Document().PieceTable().HyperlinkInfos().GetItem(field_index_);
+}
+
+std::u16string NativeHyperlink::Anchor() const { return Info().anchor; }
+std::u16string NativeHyperlink::NavigateUri() const { return Info().navigate_uri; }
+std::u16string NativeHyperlink::Target() const { return Info().target; }
+std::u16string NativeHyperlink::ToolTip() const { return Info().tool_tip; }
+bool NativeHyperlink::Visited() const { return Info().visited; }
+
+DocumentRangePtr NativeHyperlink::Range() const {
+  const Field& field = InnerField();
+  NativeSubDocument& document = Document();
+  qw::PieceTable& story = document.PieceTable();
+  return std::make_shared<NativeDocumentRange>(
+      document.shared_from_this(),
+      DocumentModelPosition::FromRunStart(&story, field.FirstRunIndex()),
+      DocumentModelPosition::FromRunEnd(&story, field.LastRunIndex()));
+}
+
+template <typename F>
+void NativeHyperlink::Modify(F&& change) {
+  Field& field = InnerField();
+  std::unique_ptr<HyperlinkInfo> info = Info().Clone();
+  change(*info);
+  FieldHyperlinkOperations(Document().PieceTable()).ModifyHyperlinkCode(field, *info);
+}
+
+void NativeHyperlink::SetAnchor(std::u16string_view value) {
+  Modify([&](HyperlinkInfo& info) { info.anchor = value; });
+}
+void NativeHyperlink::SetNavigateUri(std::u16string_view value) {
+  Modify([&](HyperlinkInfo& info) { info.navigate_uri = value; });
+}
+void NativeHyperlink::SetTarget(std::u16string_view value) {
+  Modify([&](HyperlinkInfo& info) { info.target = value; });
+}
+void NativeHyperlink::SetToolTip(std::u16string_view value) {
+  Modify([&](HyperlinkInfo& info) { info.tool_tip = value; });
+}
+void NativeHyperlink::SetVisited(bool value) {
+  Modify([&](HyperlinkInfo& info) { info.visited = value; });
+}
+
+// --- the story's collection ---
+
+NativeHyperlinkCollection::NativeHyperlinkCollection(NativeSubDocument& document)
+    : document_(&document) {
+  fields_.Reset(document.PieceTable().Fields().Count());
+  InternalAPI& api = document.GetInternalAPI();
+  const auto ours = [this](const FieldEventArgs& args) {
+    return args.PieceTable() == &document_->PieceTable();
+  };
+  inserted_ = api.FieldInserted().Add([this, ours](InternalAPI*, const FieldEventArgs& args) {
+    if (ours(args)) fields_.OnInserted(args.FieldIndex());
+  });
+  removed_ = api.FieldRemoved().Add([this, ours](InternalAPI*, const FieldEventArgs& args) {
+    if (ours(args)) fields_.OnRemoved(args.FieldIndex());
+  });
+}
+
+NativeHyperlinkCollection::~NativeHyperlinkCollection() { Detach(); }
+
+void NativeHyperlinkCollection::Detach() {
+  if (document_ == nullptr) return;
+  InternalAPI& api = document_->GetInternalAPI();
+  api.FieldInserted().Remove(inserted_);
+  api.FieldRemoved().Remove(removed_);
+  fields_.InvalidateAll();
+  document_ = nullptr;
+}
+
+NativeSubDocument& NativeHyperlinkCollection::Doc() const {
+  if (document_ == nullptr) ThrowInvalidOperationException(kNotValidMessage);
+  document_->CheckValid();
+  return *document_;
+}
+
+HyperlinkPtr NativeHyperlinkCollection::AtField(int32_t field_index) const {
+  NativeSubDocument& document = Doc();
+  // The slots follow the notifications; a story that changed without them is read afresh.
+  if (fields_.Count() != document.PieceTable().Fields().Count()) {
+    fields_.InvalidateAll();
+    fields_.Reset(document.PieceTable().Fields().Count());
+  }
+  auto& slot = fields_[field_index];
+  if (!slot) slot = std::make_shared<NativeHyperlink>(document.shared_from_this(), field_index);
+  return slot;
+}
+
+int32_t NativeHyperlinkCollection::Count() const {
+  return static_cast<int32_t>(Doc().PieceTable().HyperlinkInfos().Keys().size());
+}
+
+HyperlinkPtr NativeHyperlinkCollection::GetItem(int32_t index) const {
+  const std::vector<int32_t> keys = Doc().PieceTable().HyperlinkInfos().Keys();
+  if (index < 0 || index >= static_cast<int32_t>(keys.size())) ThrowArgumentOutOfRange();
+  return AtField(keys[static_cast<size_t>(index)]);
+}
+
+bool NativeHyperlinkCollection::FindByFieldIndex(int32_t field_index,
+                                                 HyperlinkPtr& hyperlink) const {
+  hyperlink = nullptr;
+  const qw::PieceTable& story = Doc().PieceTable();
+  if (field_index < 0 || field_index >= story.Fields().Count() ||
+      !story.HyperlinkInfos().IsHyperlink(field_index))
+    return false;
+  hyperlink = AtField(field_index);
+  return true;
+}
+
+HyperlinkPtr NativeHyperlinkCollection::CreateHyperlink(const DocumentPositionPtr& start,
+                                                        int32_t length) {
+  NativeSubDocument& document = Doc();
+  if (!start) ThrowInvalidOperationException(kOtherDocumentMessage);
+  document.CheckDocumentPosition(*start);
+  return CreateHyperlinkCore(start->ToInt(), length);
+}
+
+HyperlinkPtr NativeHyperlinkCollection::CreateHyperlink(const DocumentRangePtr& range) {
+  NativeSubDocument& document = Doc();
+  if (!range) ThrowInvalidOperationException(kOtherDocumentMessage);
+  document.CheckDocumentRange(*range);
+  const auto& native = NativeSubDocument::AsNativeRange(*range);
+  return CreateHyperlinkCore(native.NormalizedStart()->ToInt(), range->Length());
+}
+
+HyperlinkPtr NativeHyperlinkCollection::CreateHyperlinkCore(int32_t start, int32_t length) {
+  NativeSubDocument& document = Doc();
+  // Inside the story, before its final mark: the model takes the span as given.
+  const int32_t last = document.PieceTable().DocumentEndLogPosition();
+  const int32_t from = std::clamp(std::min(start, start + length), 0, last);
+  const int32_t to = std::clamp(std::max(start, start + length), 0, last);
+  qw::PieceTable& story = document.PieceTable();
+  const std::vector<int32_t> before = story.HyperlinkInfos().Keys();
+  FieldHyperlinkOperations(story).CreateHyperlink(from, to - from, HyperlinkInfo());
+  // The new one is the hyperlink whose field starts where the span did.
+  for (const int32_t key : story.HyperlinkInfos().Keys()) {
+    if (key >= story.Fields().Count()) continue;
+    const Field& field = *story.Fields()[key];
+    if (DocumentModelPosition::FromRunStart(&story, field.FirstRunIndex()).LogPosition() == from)
+      return AtField(key);
+  }
+  return nullptr;
+}
+
+void NativeHyperlinkCollection::RemoveHyperlink(const HyperlinkPtr& hyperlink) {
+  NativeSubDocument& document = Doc();
+  auto* native = dynamic_cast<NativeHyperlink*>(hyperlink.get());
+  if (native == nullptr) ThrowInvalidOperationException(kOtherDocumentMessage);
+  Field& field = native->InnerField();
+  if (&native->Document() != &document) ThrowInvalidOperationException(kOtherDocumentMessage);
+  FieldHyperlinkOperations(document.PieceTable()).DeleteHyperlink(field);
+  native->Invalidate();
+}
+
+}  // namespace qw
