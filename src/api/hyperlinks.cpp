@@ -18,6 +18,20 @@ namespace {
 
 constexpr std::u16string_view kDeletedHyperlink = u"Error: using deleted hyperlink";
 
+class NativeReadOnlyHyperlinkCollection final : public IRichEditReadOnlyHyperlinkCollection {
+ public:
+  explicit NativeReadOnlyHyperlinkCollection(std::vector<HyperlinkPtr> items)
+      : items_(std::move(items)) {}
+  int32_t Count() const override { return static_cast<int32_t>(items_.size()); }
+  HyperlinkPtr GetItem(int32_t index) const override {
+    if (index < 0 || index >= Count()) ThrowArgumentOutOfRange();
+    return items_[static_cast<size_t>(index)];
+  }
+
+ private:
+  std::vector<HyperlinkPtr> items_;
+};
+
 }  // namespace
 
 // --- the hyperlink ---
@@ -136,6 +150,20 @@ HyperlinkPtr NativeHyperlinkCollection::GetItem(int32_t index) const {
   const std::vector<int32_t> keys = Doc().PieceTable().HyperlinkInfos().Keys();
   if (index < 0 || index >= static_cast<int32_t>(keys.size())) ThrowArgumentOutOfRange();
   return AtField(keys[static_cast<size_t>(index)]);
+}
+
+std::shared_ptr<IRichEditReadOnlyHyperlinkCollection> NativeHyperlinkCollection::Get(
+    const DocumentRangePtr& range) const {
+  NativeSubDocument& document = Doc();
+  if (!range) ThrowInvalidOperationException(kOtherDocumentMessage);
+  document.CheckDocumentRange(*range);
+  std::vector<HyperlinkPtr> found;
+  for (const int32_t key : document.PieceTable().HyperlinkInfos().Keys()) {
+    if (key >= document.PieceTable().Fields().Count()) continue;
+    auto hyperlink = std::make_shared<NativeHyperlink>(document.shared_from_this(), key);
+    if (range->Contains(*hyperlink->Range()->Start())) found.push_back(std::move(hyperlink));
+  }
+  return std::make_shared<NativeReadOnlyHyperlinkCollection>(std::move(found));
 }
 
 bool NativeHyperlinkCollection::FindByFieldIndex(int32_t field_index,

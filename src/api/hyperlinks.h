@@ -38,12 +38,19 @@ class IRichEditHyperlink {
 
 using HyperlinkPtr = std::shared_ptr<IRichEditHyperlink>;
 
-class IRichEditHyperlinkCollection {
+class IRichEditReadOnlyHyperlinkCollection {
  public:
-  virtual ~IRichEditHyperlinkCollection() = default;
+  virtual ~IRichEditReadOnlyHyperlinkCollection() = default;
   virtual int32_t Count() const = 0;
   // An index outside 0 .. Count - 1 raises "Argument out of range".
   virtual HyperlinkPtr GetItem(int32_t index) const = 0;
+};
+
+class IRichEditHyperlinkCollection : public virtual IRichEditReadOnlyHyperlinkCollection {
+ public:
+  // New objects over the hyperlinks whose field starts inside the range, in story order.
+  virtual std::shared_ptr<IRichEditReadOnlyHyperlinkCollection> Get(
+      const DocumentRangePtr& range) const = 0;
   // The text of the span, inside the story, becomes the result of a new hyperlink.
   virtual HyperlinkPtr CreateHyperlink(const DocumentPositionPtr& start, int32_t length) = 0;
   virtual HyperlinkPtr CreateHyperlink(const DocumentRangePtr& range) = 0;
@@ -99,6 +106,8 @@ class NativeHyperlinkCollection final : public IRichEditHyperlinkCollection {
 
   int32_t Count() const override;
   HyperlinkPtr GetItem(int32_t index) const override;
+  std::shared_ptr<IRichEditReadOnlyHyperlinkCollection> Get(
+      const DocumentRangePtr& range) const override;
   HyperlinkPtr CreateHyperlink(const DocumentPositionPtr& start, int32_t length) override;
   HyperlinkPtr CreateHyperlink(const DocumentRangePtr& range) override;
   bool FindByFieldIndex(int32_t field_index, HyperlinkPtr& hyperlink) const override;

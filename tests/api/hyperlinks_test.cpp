@@ -65,6 +65,13 @@ TEST_F(DocumentApiHyperlinks, WritesRewriteTheFieldCode) {
   }
   EXPECT_EQ(MessageOf<ArgumentException>([&] { (void)Hyperlinks()->GetItem(1); }),
             u"Argument out of range");
+
+  // A range query makes objects of its own, over the hyperlinks that start inside the range.
+  const auto inside = Hyperlinks()->Get(Api().CreateRange(0, 1));
+  ASSERT_EQ(inside->Count(), 1);
+  EXPECT_NE(inside->GetItem(0), link);
+  EXPECT_EQ(inside->GetItem(0)->NavigateUri(), link->NavigateUri());
+  EXPECT_EQ(Hyperlinks()->Get(Api().CreateRange(1, 3))->Count(), 0);
 }
 
 TEST_F(DocumentApiHyperlinks, RemovalKeepsTheText) {
