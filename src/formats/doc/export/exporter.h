@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "base/byte_writer.h"
 #include "formats/doc/structures/bookmark_tables.h"
+#include "formats/doc/structures/file_shape_addresses.h"
 #include "formats/doc/structures/formatted_disk_page.h"
+#include "formats/doc/structures/office_art.h"
 #include "formats/doc/structures/range_permission_tables.h"
 #include "formats/doc/structures/section_properties_helper.h"
 #include "model/export/document_model_exporter.h"
@@ -98,6 +101,8 @@ class Exporter final : public DocumentModelExporter {
   void ExportFieldResultEndRun(const FieldResultEndRun& run) override;
   void ExportFootNoteRun(const FootNoteRun& run) override;
   void ExportEndNoteRun(const EndNoteRun& run) override;
+  void ExportInlinePictureRun(const InlinePictureRun& run) override;
+  void ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) override;
   void ExportTableRow(const TableRow& row, const TableExportInfo& table_info) override;
   void ExportTableCell(const TableCell& cell, const TableExportInfo& table_info) override;
   void ExportSectionHeadersFooters(Section&) override {}
@@ -109,7 +114,8 @@ class Exporter final : public DocumentModelExporter {
  private:
   enum class Story : uint8_t { Main, FootNotes, HeadersFooters, EndNotes };
 
-  void WriteCharacters(const TextRunBase* run, std::u16string_view text, bool special);
+  void WriteCharacters(const TextRunBase* run, std::u16string_view text, bool special,
+                       std::span<const uint8_t> extra_modifiers = {});
   void WriteDefaultParagraphEntry();
   void WriteFinalParagraphMark();
   void WriteEmptyParagraph();
@@ -153,6 +159,12 @@ class Exporter final : public DocumentModelExporter {
   std::vector<OpenField> open_fields_;
   // How many field codes the walk is inside.
   int32_t code_level_ = 0;
+  // Inline pictures written so far; each is numbered from 1.
+  int32_t inline_pictures_ = 0;
+  // The floating pictures of the main text and the headers: their anchors and shapes.
+  FileShapeAddressTable main_shape_addresses_;
+  FileShapeAddressTable header_shape_addresses_;
+  std::unique_ptr<OfficeArtContentWriter> art_content_;
   std::vector<const TableCell*> cells_;
   DocBookmarkCollector bookmarks_;
   DocRangePermissionCollector permissions_;
