@@ -451,7 +451,7 @@ void Exporter::ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run)
   if (picture == nullptr || (story_ != Story::Main && !header) ||
       picture->Image().Image().SuppressStore())
     return;
-  const IDocumentModelUnitConverter& converter = DocumentModel().UnitConverter();
+  const DocumentModelUnitConverter& converter = DocumentModel().UnitConverter();
   const FloatingObjectProperties& properties = run.FloatingObjectProperties();
   FileShapeAddressTable& addresses = header ? header_shape_addresses_ : main_shape_addresses_;
   const int32_t shape_id =

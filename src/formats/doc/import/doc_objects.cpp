@@ -25,7 +25,7 @@ DocFloatingObject::DocFloatingObject(const DocObjectInfo& info, PropertyContaine
     : DocObject(info, container), image_(std::move(image)), shape_id_(shape_id) {}
 
 void DocFloatingObject::ApplyFileShapeAddress(const FileShapeAddress& address,
-                                              const IDocumentModelUnitConverter& converter) {
+                                              const DocumentModelUnitConverter& converter) {
   constexpr int32_t kFarOff = -1073741824;
   formatting_.locked = address.locked;
   const int32_t left = converter.TwipsToModelUnits(address.left);
@@ -46,7 +46,7 @@ void DocFloatingObject::ApplyFileShapeAddress(const FileShapeAddress& address,
 }
 
 void DocFloatingObject::SetOfficeArtProperties(const OfficeArtProperties& properties,
-                                               const IDocumentModelUnitConverter& converter) {
+                                               const DocumentModelUnitConverter& converter) {
   name_ = properties.name;
   if (properties.z_order != 0) formatting_.z_order = properties.z_order;
   if (properties.use_is_behind_doc) formatting_.is_behind_doc = properties.is_behind_doc;

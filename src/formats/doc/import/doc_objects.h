@@ -15,7 +15,7 @@
 #include "model/formatting/floating_object_properties.h"
 
 namespace qw {
-class IDocumentModelUnitConverter;
+class DocumentModelUnitConverter;
 class ImportFieldInfo;
 class OfficeImage;
 class InputPosition;
@@ -241,9 +241,9 @@ class DocFloatingObject final : public DocObject {
   }
 
   void ApplyFileShapeAddress(const FileShapeAddress& address,
-                             const IDocumentModelUnitConverter& converter);
+                             const DocumentModelUnitConverter& converter);
   void SetOfficeArtProperties(const OfficeArtProperties& properties,
-                              const IDocumentModelUnitConverter& converter);
+                              const DocumentModelUnitConverter& converter);
   void SetOfficeArtTertiaryProperties(const OfficeArtTertiaryProperties& properties);
 
   const std::shared_ptr<OfficeImage>& Image() const { return image_; }

@@ -28,15 +28,20 @@
 #include "formats/doc/structures/style_sheet.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model/formatting/floating_object_properties.h"
 #include "model/formatting/styles.h"
+#include "model/images/office_image.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/document_protection.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
+#include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "platform/cfb/compound_file.h"
+#include "platform/images/picture.h"
 #include "support/rtf_document.h"
 
 namespace qw::doc {
@@ -471,6 +476,53 @@ TEST(DocWriter, ProtectionReadsBackAndOnlyAFourByteHashIsWritten) {
     EXPECT_EQ(read.ProtectionType(), DocumentProtectionType::ReadOnly);
     EXPECT_EQ(read.Word2003PasswordHash(), c.read_back);
   }
+}
+
+std::string HexPng(int32_t width, int32_t height) {
+  const Bytes png = EncodePng(Bitmap::Create(width, height, PixelFormat::Rgba32));
+  std::string hex;
+  for (const uint8_t b : png) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+  }
+  return hex;
+}
+
+TEST(DocWriter, InlineAndFloatingPicturesReadBack) {
+  const std::string png = HexPng(8, 4);
+  const WrittenFile written =
+      WriteRtf("{\\rtf1 A{\\pict\\pngblip\\picw8\\pich4\\picscalex200\\picscaley100 " + png +
+               "}B{\\shp{\\*\\shpinst\\shpleft1440\\shptop720\\shpright4320\\shpbottom2160"
+               "\\shpbxpage\\shpbypage\\shpwr3\\shpfblwtxt1{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " +
+               png + "}}}}}C\\par}");
+  EXPECT_TRUE(written.has_data);
+  EXPECT_GT(written.fib.drawing_object_table.size, 0);
+  EXPECT_EQ(written.fib.main_document_file_shape_table.size, 4 * 2 + 26);
+  const auto model = ReadBack(written);
+  const PieceTable& main = *model->MainPieceTable();
+  const InlinePictureRun* inline_picture = nullptr;
+  const FloatingObjectAnchorRun* anchor = nullptr;
+  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+    if (auto* run = dynamic_cast<const InlinePictureRun*>(main.Runs()[i])) inline_picture = run;
+    if (auto* run = dynamic_cast<const FloatingObjectAnchorRun*>(main.Runs()[i])) anchor = run;
+  }
+  ASSERT_NE(inline_picture, nullptr);
+  EXPECT_EQ(inline_picture->Image().RawFormat(), OfficeImageFormat::Png);
+  EXPECT_EQ(inline_picture->Image().SizeInPixels(), (Size{8, 4}));
+  EXPECT_NEAR(inline_picture->ScaleX(), 200, 1);
+  EXPECT_NEAR(inline_picture->ScaleY(), 100, 1);
+  ASSERT_NE(anchor, nullptr);
+  ASSERT_NE(anchor->PictureContent(), nullptr);
+  EXPECT_EQ(anchor->PictureContent()->Image().SizeInPixels(), (Size{8, 4}));
+  const FloatingObjectProperties& properties = anchor->FloatingObjectProperties();
+  EXPECT_EQ(properties.Offset(), (Point{1440, 720}));
+  EXPECT_EQ(properties.ActualSize(), (Size{2880, 1440}));
+  EXPECT_EQ(properties.HorizontalPositionType(), RichEditShapeRelativeHorizontalPosition::Page);
+  EXPECT_EQ(properties.TextWrapType(), DrawingObjectTextWrapType::None);
+  EXPECT_TRUE(properties.IsBehindDoc());
+  // Both pictures share one image in the cache.
+  EXPECT_EQ(&inline_picture->Image().Image(), &anchor->PictureContent()->Image().Image());
 }
 
 }  // namespace

@@ -23,6 +23,9 @@
 #include "formats/doc/import/doc_format.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/images/office_image.h"
+#include "model/story/inline_picture_run.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
@@ -143,6 +146,61 @@ TEST_F(DocCorpus, TablesAsLibreOfficeCountsThem) {
   ASSERT_EQ(tables.Count(), 1);
   ASSERT_EQ(tables.First()->Rows().Count(), 1);
   EXPECT_EQ(tables.First()->FirstRow()->CellCount(), 7);
+}
+
+// The distinct pictures of the file (equal pictures share one image, as LibreOffice saves one
+// file for them): inline pictures and floating pictures of every story.
+int CountPictures(DocumentModel& model) {
+  std::set<const OfficeImage*> images;
+  for (CustomPieceTable* story : model.GetPieceTables(false)) {
+    const RunCollection& runs = story->Runs();
+    for (int32_t i = 0; i < runs.Count(); ++i) {
+      if (const auto* picture = dynamic_cast<const InlinePictureRun*>(runs[i]))
+        images.insert(&picture->Image().Image());
+      if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(runs[i]);
+          anchor && anchor->PictureContent())
+        images.insert(&anchor->PictureContent()->Image().Image());
+    }
+  }
+  return static_cast<int>(images.size());
+}
+
+TEST_F(DocCorpus, PicturesAsLibreOfficeCountsThem) {
+  // Known differences, with why. An embedded object shows the picture its character carries,
+  // as LibreOffice does; the two equations of poi-poifs-20 whose pictures lie only in the object
+  // pool show none. The inline picture of poi-two_images.doc carries two blips (a JPEG and a
+  // PNG), and every blip of a picture becomes a picture. The one picture LibreOffice finds in
+  // poi-hpsf-TestSectionDictionary.doc belongs to a header shape that is neither a picture nor a
+  // text box.
+  const std::map<std::string, int> kDifferences = {
+      {"poi-poifs-20-Force-on-a-current-S00.doc", 3},
+      {"poi-two_images.doc", 2},
+      {"poi-hpsf-TestSectionDictionary.doc", 0},
+  };
+  std::istringstream manifest(ReadText(kCorpus / "MANIFEST.md"));
+  const std::regex row(R"(^\| doc/([^ |]+\.doc) \|)");
+  const std::regex images(R"(LO sees:[^|]*\bimages\((\d+):)");
+  int files = 0;
+  int with_pictures = 0;
+  for (std::string line; std::getline(manifest, line);) {
+    std::smatch name;
+    if (!std::regex_search(line, name, row) || line.find("LO sees:") == std::string::npos) continue;
+    std::smatch count;
+    const int lo = std::regex_search(line, count, images) ? std::stoi(count[1]) : 0;
+    const std::string file = name[1];
+    if (!fs::exists(kCorpus / "doc" / file)) continue;
+    std::unique_ptr<DocumentModel> model;
+    ASSERT_NO_THROW(model = Load(kCorpus / "doc" / file)) << file;
+    ++files;
+    const int ours = CountPictures(*model);
+    if (ours > 0) ++with_pictures;
+    std::printf("pictures %s %d (LibreOffice %d)\n", file.c_str(), ours, lo);
+    const auto difference = kDifferences.find(file);
+    EXPECT_EQ(ours, difference == kDifferences.end() ? lo : difference->second)
+        << file << " (LibreOffice: " << lo << ")";
+  }
+  std::printf("files with pictures: %d of %d\n", with_pictures, files);
+  EXPECT_GE(files, 60);
 }
 
 TEST_F(DocCorpus, BookmarksAsLibreOfficeCountsThem) {
