@@ -224,7 +224,7 @@ TEST(OfficeArtBlips, RasterPicturesOtherThanJpegAndTiffAreWrittenAsPng) {
     const Bytes bytes = writer.Data();
     ASSERT_EQ(bytes.size(), entry.GetSize());
     EXPECT_EQ(bytes[8], 6);                      // blip type
-    EXPECT_EQ(Long(bytes, 36 + 8), 68u);         // the blip follows the entry
+    EXPECT_EQ(Long(bytes, 36), 68u);  // the blip follows the entry
     EXPECT_EQ(bytes[44 + 2] | bytes[44 + 3] << 8, oa::kBlipPng);
     EXPECT_EQ((bytes[44] | bytes[45] << 8) >> 4, 0x6E0);
     // The UID of the entry is the MD4 of the stored bytes, and the blip reads back.
