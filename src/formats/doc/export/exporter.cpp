@@ -6,8 +6,8 @@
 #include "base/stream.h"
 #include "formats/doc/export/property_actions.h"
 #include "formats/doc/export/styles_exporter.h"
-#include "formats/doc/structures/document_file_records.h"
 #include "formats/doc/structures/conversions.h"
+#include "formats/doc/structures/document_file_records.h"
 #include "formats/doc/structures/document_properties.h"
 #include "formats/doc/structures/field_tables.h"
 #include "formats/doc/structures/file_information_block.h"
@@ -16,25 +16,25 @@
 #include "formats/doc/structures/picture_descriptor.h"
 #include "formats/doc/structures/piece_table.h"
 #include "formats/doc/structures/property_modifiers.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/model_tiers.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/foot_notes.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
+#include "model/formatting/floating_object_properties.h"
+#include "model/formatting/shape_properties.h"
+#include "model/images/office_image.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/document_protection.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
-#include "model/core/unit_converters.h"
-#include "model/images/office_image.h"
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
-#include "model/drawing/floating_object_anchor_run.h"
-#include "model/formatting/floating_object_properties.h"
-#include "model/formatting/shape_properties.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/table.h"
@@ -423,17 +423,17 @@ void ApplyFloatingObjectDistancesProperties(OfficeArtTertiaryProperties& tertiar
   if (!properties.UsePercentOffset()) return;
   // An alignment wins over a percent offset.
   const Point percent = properties.PercentOffset();
-  if (percent.x != 0 && (!properties.UseHorizontalPositionAlignment() ||
-                         properties.HorizontalPositionAlignment() ==
-                             RichEditShapeHorizontalAlignment::None)) {
+  if (percent.x != 0 &&
+      (!properties.UseHorizontalPositionAlignment() ||
+       properties.HorizontalPositionAlignment() == RichEditShapeHorizontalAlignment::None)) {
     tertiary.pct_horiz_pos = percent.x / 100;
     tertiary.pos_rel_h = GetPosRelH(properties.HorizontalPositionType());
     tertiary.pos_h = MsoPosH::Abs;
     tertiary.use_pos_h = true;
   }
-  if (percent.y != 0 && (!properties.UseVerticalPositionAlignment() ||
-                         properties.VerticalPositionAlignment() ==
-                             RichEditShapeVerticalAlignment::None)) {
+  if (percent.y != 0 &&
+      (!properties.UseVerticalPositionAlignment() ||
+       properties.VerticalPositionAlignment() == RichEditShapeVerticalAlignment::None)) {
     tertiary.pct_vert_pos = percent.y / 100;
     tertiary.pos_rel_v = GetPosRelV(properties.VerticalPositionType());
     tertiary.pos_v = MsoPosV::Abs;

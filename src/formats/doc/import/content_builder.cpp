@@ -397,11 +397,9 @@ void DocContentBuilder::ReadDrawings() {
                                               fib.drawing_object_table.size);
 }
 
-void DocContentBuilder::AddInlinePictures(const DocObjectInfo& info,
-                                          PropertyContainer& container) {
+void DocContentBuilder::AddInlinePictures(const DocObjectInfo& info, PropertyContainer& container) {
   // An embedded object's picture is the object's, which this program does not keep.
-  if (!data_reader_ || (container.character_info && container.character_info->ole2_object))
-    return;
+  if (!data_reader_ || (container.character_info && container.character_info->ole2_object)) return;
   ByteReader data(streams_.data);
   const PictureDescriptor descriptor =
       PictureDescriptor::FromStream(data, container.data_stream_offset);

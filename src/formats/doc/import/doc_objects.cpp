@@ -7,8 +7,8 @@
 #include "formats/doc/structures/commands.h"
 #include "formats/doc/structures/file_shape_addresses.h"
 #include "formats/doc/structures/office_art.h"
-#include "model/core/unit_converters.h"
 #include "formats/import/import_records.h"
+#include "model/core/unit_converters.h"
 #include "model/document/piece_table.h"
 #include "model/story/field.h"
 
@@ -78,8 +78,7 @@ void DocFloatingObject::SetOfficeArtProperties(const OfficeArtProperties& proper
   if (properties.use_layout_in_cell) formatting_.layout_in_table_cell = properties.layout_in_cell;
   if (!IsTextBox()) return;
   if (properties.use_text_top) text_top_ = converter.EmuToModelUnits(properties.text_top);
-  if (properties.use_text_bottom)
-    text_bottom_ = converter.EmuToModelUnits(properties.text_bottom);
+  if (properties.use_text_bottom) text_bottom_ = converter.EmuToModelUnits(properties.text_bottom);
   if (properties.use_text_left) text_left_ = converter.EmuToModelUnits(properties.text_left);
   if (properties.use_text_right) text_right_ = converter.EmuToModelUnits(properties.text_right);
   if (properties.use_fit_shape_to_text) fit_shape_to_text_ = properties.fit_shape_to_text;
@@ -92,13 +91,13 @@ void DocFloatingObject::SetOfficeArtTertiaryProperties(
   };
   if (properties.use_relative_width) {
     formatting_.relative_width = DrawingObjectRelativeHorizontalSize{
-        percent(properties.pct_horiz),
-        static_cast<DrawingObjectRelativeFromHorizontal>(std::min<uint8_t>(properties.size_rel_h, 5))};
+        percent(properties.pct_horiz), static_cast<DrawingObjectRelativeFromHorizontal>(
+                                           std::min<uint8_t>(properties.size_rel_h, 5))};
   }
   if (properties.use_relative_height) {
     formatting_.relative_height = DrawingObjectRelativeVerticalSize{
-        percent(properties.pct_vert),
-        static_cast<DrawingObjectRelativeFromVertical>(std::min<uint8_t>(properties.size_rel_v, 5))};
+        percent(properties.pct_vert), static_cast<DrawingObjectRelativeFromVertical>(
+                                          std::min<uint8_t>(properties.size_rel_v, 5))};
   }
   const int32_t h = properties.PctHorizPosValid() ? percent(properties.pct_horiz_pos) : 0;
   const int32_t v = properties.PctVertPosValid() ? percent(properties.pct_vert_pos) : 0;

@@ -48,15 +48,16 @@ void FileShapeAddress::Write(ByteWriter& writer) const {
 FileShapeAddressTable FileShapeAddressTable::FromStream(ByteReader& reader, int64_t offset,
                                                         int64_t size) {
   FileShapeAddressTable table;
-  if (size < 4 || offset < 0 || !reader.Contains(static_cast<uint64_t>(offset),
-                                                 static_cast<uint64_t>(size)))
+  if (size < 4 || offset < 0 ||
+      !reader.Contains(static_cast<uint64_t>(offset), static_cast<uint64_t>(size)))
     return table;
   ByteReader plex = reader.SubReaderAt(static_cast<size_t>(offset), static_cast<size_t>(size));
   const auto count = static_cast<size_t>((size - 4) / 30);
   table.character_positions_.reserve(count + 1);
   for (size_t i = 0; i <= count; ++i) table.character_positions_.push_back(plex.I32());
   for (size_t i = 0; i < count; ++i) {
-    table.addresses_.push_back(std::make_unique<FileShapeAddress>(FileShapeAddress::FromStream(plex)));
+    table.addresses_.push_back(
+        std::make_unique<FileShapeAddress>(FileShapeAddress::FromStream(plex)));
     table.translation_table_.emplace(table.character_positions_[i], table.addresses_.back().get());
   }
   return table;

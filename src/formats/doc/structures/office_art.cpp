@@ -316,8 +316,7 @@ OfficeArtBlips ReadBlipList(ByteReader& reader, ByteReader& delay_reader, size_t
   while (reader.Position() < end && Fits(reader, end, OfficeArtRecordHeader::kSize)) {
     const OfficeArtRecordHeader header = OfficeArtRecordHeader::FromStream(reader);
     const size_t noted = reader.Position();
-    if (std::unique_ptr<OfficeArtBlip> blip =
-            CreateBlipFromRecord(reader, delay_reader, header))
+    if (std::unique_ptr<OfficeArtBlip> blip = CreateBlipFromRecord(reader, delay_reader, header))
       blips.push_back(std::move(blip));
     const size_t length = header.length < 0 ? 0 : static_cast<size_t>(header.length);
     const size_t next = std::max(noted + std::min(length, end - noted), reader.Position());
@@ -375,10 +374,10 @@ BlipWriter::BlipWriter(std::shared_ptr<OfficeImage> image) : image_(std::move(im
     const Size pixels = image_->SizeInPixels();
     header.right = pixels.cx;
     header.bottom = pixels.cy;
-    header.width_in_emus = static_cast<int32_t>(std::clamp<int64_t>(
-        int64_t{pixels.cx} * 9525, 0, std::numeric_limits<int32_t>::max()));
-    header.height_in_emus = static_cast<int32_t>(std::clamp<int64_t>(
-        int64_t{pixels.cy} * 9525, 0, std::numeric_limits<int32_t>::max()));
+    header.width_in_emus = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{pixels.cx} * 9525, 0, std::numeric_limits<int32_t>::max()));
+    header.height_in_emus = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{pixels.cy} * 9525, 0, std::numeric_limits<int32_t>::max()));
     if (bytes.size() > oa::kMetafileCompressionThreshold)
       stored_ = DeflateZlib(bytes);
     else
@@ -478,10 +477,10 @@ void BlipStoreEntryWriter::Write(ByteWriter& writer, ByteWriter& delay_writer) c
 namespace {
 
 enum class PropertyKind : uint8_t {
-  Primary,    // takes effect in a primary table
-  Tertiary,   // takes effect in a tertiary table
-  None,       // kept, no effect
-  Empty,      // not in the table
+  Primary,   // takes effect in a primary table
+  Tertiary,  // takes effect in a tertiary table
+  None,      // kept, no effect
+  Empty,     // not in the table
 };
 
 struct PropertyRow {
@@ -693,8 +692,7 @@ void ExecuteTertiary(OfficeArtTertiaryProperties& table, const OfficeDrawingProp
 
 // Reads the entries and complex data of a table body; ends at the header's end.
 template <typename Table, typename Execute>
-Table ReadPropertyTable(ByteReader& reader, const OfficeArtRecordHeader& header,
-                        Execute execute) {
+Table ReadPropertyTable(ByteReader& reader, const OfficeArtRecordHeader& header, Execute execute) {
   Table table;
   const size_t start = reader.Position();
   const size_t end = BodyEnd(reader, header);
@@ -1037,7 +1035,7 @@ OfficeArtInlineShapeContainer OfficeArtInlineShapeContainer::FromStream(ByteRead
 // --- writing the content ---------------------------------------------------------------------
 
 OfficeArtShape& OfficeArtContentWriter::AddFloatingShape(bool header, int32_t shape_id,
-                                                        std::shared_ptr<OfficeImage> image) {
+                                                         std::shared_ptr<OfficeImage> image) {
   Drawing& drawing = header ? header_ : main_;
   auto shape = std::make_unique<OfficeArtShape>();
   shape->record.shape_type = 75;
@@ -1079,8 +1077,12 @@ void OfficeArtContentWriter::Write(ByteWriter& writer, ByteWriter& embedded_writ
   Bytes fdgg;
   {
     ByteWriter body;
-    const int32_t values[] = {h ? header_count + 2049 : m + 1026, h ? 3 : 2,
-                              h ? m + header_count + 2 : m + 1, h ? 2 : 1, 1, m + 2};
+    const int32_t values[] = {h ? header_count + 2049 : m + 1026,
+                              h ? 3 : 2,
+                              h ? m + header_count + 2 : m + 1,
+                              h ? 2 : 1,
+                              1,
+                              m + 2};
     for (const int32_t value : values) body.WriteUInt32Le(static_cast<uint32_t>(value));
     if (h) {
       body.WriteUInt32Le(2);
@@ -1105,8 +1107,10 @@ void OfficeArtContentWriter::Write(ByteWriter& writer, ByteWriter& embedded_writ
 
   auto write_drawing = [&](const Drawing& drawing, bool header) {
     ByteWriter body;
-    const int32_t count = drawing.shapes.empty() ? 0 : static_cast<int32_t>(drawing.shapes.size()) + 1;
-    const int32_t last = drawing.shapes.empty() ? 0 : drawing.shapes.back()->record.shape_identifier;
+    const int32_t count =
+        drawing.shapes.empty() ? 0 : static_cast<int32_t>(drawing.shapes.size()) + 1;
+    const int32_t last =
+        drawing.shapes.empty() ? 0 : drawing.shapes.back()->record.shape_identifier;
     OfficeArtRecordHeader{0, static_cast<uint16_t>(header ? 2 : 1), office_art::kFileDrawing, 8}
         .Write(body);
     body.WriteUInt32Le(static_cast<uint32_t>(count));
@@ -1185,8 +1189,7 @@ std::unique_ptr<OfficeArtContent> OfficeArtContent::FromStream(ByteReader& reade
                                                                ByteReader& embedded_reader,
                                                                int64_t offset, int64_t size) {
   auto content = std::make_unique<OfficeArtContent>();
-  if (offset < 0 || size <= 0 || static_cast<uint64_t>(offset) >= reader.Size())
-    return content;
+  if (offset < 0 || size <= 0 || static_cast<uint64_t>(offset) >= reader.Size()) return content;
   const size_t end =
       static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(offset) + size, reader.Size()));
   reader.Seek(static_cast<size_t>(offset));

@@ -117,8 +117,7 @@ using OfficeArtBlips = std::vector<std::unique_ptr<OfficeArtBlip>>;
 
 // The blips and entries of the records up to `end`; records of other kinds are read past.
 // `delay_reader` holds the blips of entries that keep them outside the store.
-[[nodiscard]] OfficeArtBlips ReadBlipList(ByteReader& reader, ByteReader& delay_reader,
-                                          size_t end);
+[[nodiscard]] OfficeArtBlips ReadBlipList(ByteReader& reader, ByteReader& delay_reader, size_t end);
 // A blip or an entry for the header just read; null for other record kinds.
 [[nodiscard]] std::unique_ptr<OfficeArtBlip> CreateBlipFromRecord(
     ByteReader& reader, ByteReader& delay_reader, const OfficeArtRecordHeader& header);
@@ -233,8 +232,7 @@ struct OfficeArtProperties {
   int32_t text_index = 0;
   int32_t z_order = 0;
   int32_t text_left = 0, text_top = 0, text_right = 0, text_bottom = 0;
-  bool use_text_left = false, use_text_top = false, use_text_right = false,
-       use_text_bottom = false;
+  bool use_text_left = false, use_text_top = false, use_text_right = false, use_text_bottom = false;
   int32_t wrap_left_distance = 0, wrap_right_distance = 0, wrap_top_distance = 0,
           wrap_bottom_distance = 0;
   bool use_wrap_left_distance = false, use_wrap_right_distance = false,
@@ -344,8 +342,8 @@ class OfficeArtContent {
   // Reads `size` bytes of the table stream at `offset`; blips of the store entries lie in
   // `embedded_reader` ("WordDocument").
   static std::unique_ptr<OfficeArtContent> FromStream(ByteReader& reader,
-                                                      ByteReader& embedded_reader,
-                                                      int64_t offset, int64_t size);
+                                                      ByteReader& embedded_reader, int64_t offset,
+                                                      int64_t size);
   // Reads a drawing group container at the reader's position (the header included).
   void ReadDrawingGroup(ByteReader& reader, ByteReader& embedded_reader);
 

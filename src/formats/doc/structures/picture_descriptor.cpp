@@ -28,7 +28,8 @@ PictureDescriptor PictureDescriptor::FromStream(ByteReader& reader, int64_t offs
   int64_t left = int64_t{lcb} - kHeaderSize;
   if (descriptor.data_format == kNamedShapeFormat && reader.Has(1)) {
     const uint8_t length = reader.U8();
-    const std::span<const uint8_t> name = reader.Bytes(std::min<size_t>(length, reader.Remaining()));
+    const std::span<const uint8_t> name =
+        reader.Bytes(std::min<size_t>(length, reader.Remaining()));
     descriptor.picture_name.assign(name.begin(), name.end());
     left -= int64_t{length} + 1;
   }

@@ -32,9 +32,9 @@ class PictureDescriptor {
   // For writing: the goal size and scale of a picture shown at `actual` twips whose image is
   // `image_size` twips, shown at `scale` per cent; its shape and FBSE.
   static PictureDescriptor Create(std::shared_ptr<OfficeImage> image, int32_t actual_width,
-                                  int32_t actual_height, int32_t image_width,
-                                  int32_t image_height, float scale_x, float scale_y,
-                                  int32_t shape_id, int32_t blip_index);
+                                  int32_t actual_height, int32_t image_width, int32_t image_height,
+                                  float scale_x, float scale_y, int32_t shape_id,
+                                  int32_t blip_index);
   void Write(ByteWriter& writer) const;
 
   uint8_t data_format = 0;

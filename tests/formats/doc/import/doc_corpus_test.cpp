@@ -25,9 +25,9 @@
 #include "model/document/section.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/images/office_image.h"
-#include "model/story/inline_picture_run.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
+#include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
@@ -201,6 +201,38 @@ TEST_F(DocCorpus, PicturesAsLibreOfficeCountsThem) {
   }
   std::printf("files with pictures: %d of %d\n", with_pictures, files);
   EXPECT_GE(files, 60);
+}
+
+TEST_F(DocCorpus, TextBoxesHoldTheirTextOnceInTheirOwnStory) {
+  // The text boxes of the main text (and those of a header) with their text, which the story
+  // they are anchored in does not repeat.
+  const std::string kFiles[] = {"poi-Bug41898.doc",         "poi-Bug50075.doc",
+                                "poi-o_kurs.doc",           "poi-saved-by-table.doc",
+                                "tika-testWORD_2006ml.doc", "poi-hpsf-TestSectionDictionary.doc"};
+  for (const std::string& name : kFiles) {
+    std::unique_ptr<DocumentModel> model;
+    ASSERT_NO_THROW(model = Load(kCorpus / "doc" / name)) << name;
+    int boxes = 0;
+    for (CustomPieceTable* story : model->GetPieceTables(false)) {
+      const auto* anchor_story = static_cast<PieceTable*>(story);
+      const std::u16string story_text =
+          anchor_story->GetPlainText2(0, anchor_story->DocumentEndLogPosition());
+      const RunCollection& runs = story->Runs();
+      for (int32_t i = 0; i < runs.Count(); ++i) {
+        const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(runs[i]);
+        if (!anchor || !anchor->Content().TextBox()) continue;
+        ++boxes;
+        const PieceTable& box = anchor->Content().TextBox()->PieceTable();
+        std::u16string text = box.GetPlainText2(0, box.DocumentEndLogPosition());
+        while (!text.empty() && (text.back() == u'\r' || text.back() == u' ')) text.pop_back();
+        if (text.size() >= 8) EXPECT_EQ(story_text.find(text), std::u16string::npos) << name;
+      }
+    }
+    EXPECT_GT(boxes, 0) << name;
+  }
+  // Shapes that are neither pictures nor text boxes leave nothing, and the files open.
+  for (const char* name : {"poi-watermark.doc", "poi-WithArtShapes.doc"})
+    EXPECT_NO_THROW((void)Load(kCorpus / "doc" / name)) << name;
 }
 
 TEST_F(DocCorpus, BookmarksAsLibreOfficeCountsThem) {

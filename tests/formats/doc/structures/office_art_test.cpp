@@ -34,7 +34,8 @@ void Put32(Bytes& out, uint32_t value) {
 }
 void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
 uint32_t Long(const Bytes& bytes, size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+         static_cast<uint32_t>(bytes[at + 3]) << 24;
 }
 
 Bytes Record(uint8_t version, uint16_t instance, uint16_t type, const Bytes& body) {
@@ -173,10 +174,8 @@ TEST(OfficeArtBlips, StoreEntryWithoutReadableBlipShowsThePlaceholder) {
     bool placeholder;
   };
   const Row rows[] = {
-      {"pict", pict, 1, 0, true},
-      {"offset outside the stream", pict, 1, 4000, true},
-      {"blip cut short", cut, 1, 0, true},
-      {"no blip", pict, 1, 0xFFFFFFFF, false},
+      {"pict", pict, 1, 0, true},          {"offset outside the stream", pict, 1, 4000, true},
+      {"blip cut short", cut, 1, 0, true}, {"no blip", pict, 1, 0xFFFFFFFF, false},
       {"no reference", pict, 0, 0, false},
   };
   for (const Row& row : rows) {
@@ -213,8 +212,9 @@ TEST(OfficeArtBlips, RasterPicturesOtherThanJpegAndTiffAreWrittenAsPng) {
   const std::shared_ptr<OfficeImage> bmp =
       OfficeImage::CreateImage(png->GetImageBytes(OfficeImageFormat::Bmp));
   // A 1 x 1 GIF.
-  const Bytes gif_bytes = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF,
-                           0xFF, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+  const Bytes gif_bytes = {'G', 'I',  'F',  '8',  '9', 'a', 1, 0,   1, 0, 0x80, 0,
+                           0,   0xFF, 0xFF, 0xFF, 0,   0,   0, ',', 0, 0, 0,    0,
+                           1,   0,    1,    0,    0,   2,   2, 'D', 1, 0, ';'};
   const std::shared_ptr<OfficeImage> gif = OfficeImage::CreateImage(gif_bytes);
   for (const std::shared_ptr<OfficeImage>& image : {png, bmp, gif}) {
     ASSERT_NE(image, nullptr);
@@ -223,7 +223,7 @@ TEST(OfficeArtBlips, RasterPicturesOtherThanJpegAndTiffAreWrittenAsPng) {
     entry.Write(writer);
     const Bytes bytes = writer.Data();
     ASSERT_EQ(bytes.size(), entry.GetSize());
-    EXPECT_EQ(bytes[8], 6);                      // blip type
+    EXPECT_EQ(bytes[8], 6);           // blip type
     EXPECT_EQ(Long(bytes, 36), 68u);  // the blip follows the entry
     EXPECT_EQ(bytes[44 + 2] | bytes[44 + 3] << 8, oa::kBlipPng);
     EXPECT_EQ((bytes[44] | bytes[45] << 8) >> 4, 0x6E0);
@@ -305,9 +305,8 @@ TEST(OfficeArtProperties, PrimaryEntriesSetTheirFields) {
   for (const char16_t c : std::u16string(u"Abcde\0X", 7)) Put16(name, c);
   EXPECT_EQ(Primary(Table(oa::kProperties, {Entry(0xC380, 14)}, name)).name, u"Abcde");
 
-  const OfficeArtProperties order =
-      Primary(Table(oa::kProperties, {Entry(dp::kTextIdentifier, 0x00020000),
-                                      Entry(dp::kBlipIdentifier, 5)}));
+  const OfficeArtProperties order = Primary(Table(
+      oa::kProperties, {Entry(dp::kTextIdentifier, 0x00020000), Entry(dp::kBlipIdentifier, 5)}));
   EXPECT_EQ(order.text_index, 2);
   EXPECT_EQ(order.z_order, 5);
 
@@ -327,8 +326,8 @@ TEST(OfficeArtProperties, PrimaryEntriesSetTheirFields) {
                    45.0);
   // A tertiary entry in a primary table changes nothing there.
   EXPECT_EQ(Primary(Table(oa::kProperties, {Entry(dp::kBlipIdentifier, 2)})).blip_index, 2);
-  EXPECT_FALSE(Tertiary(Table(oa::kTertiaryProperties, {Entry(dp::kBlipIdentifier, 2)}))
-                   .use_relative_width);
+  EXPECT_FALSE(
+      Tertiary(Table(oa::kTertiaryProperties, {Entry(dp::kBlipIdentifier, 2)})).use_relative_width);
 }
 
 TEST(OfficeArtProperties, ComplexDataReadsNoMoreThanTheTableHolds) {
@@ -361,8 +360,8 @@ TEST(OfficeArtProperties, WrittenListsOfAPictureAndPercentPositions) {
   CreatePrimaryProperties(picture);
   EXPECT_EQ(Ids(picture.properties),
             (std::vector<uint16_t>{dp::kProtection, dp::kBlipIdentifier, dp::kBlipFlags,
-                                   dp::kTextFlags, dp::kFillStyle, dp::kLineStyle,
-                                   dp::kShapeFlags, dp::kShapeName, dp::kGroupShapeFlags}));
+                                   dp::kTextFlags, dp::kFillStyle, dp::kLineStyle, dp::kShapeFlags,
+                                   dp::kShapeName, dp::kGroupShapeFlags}));
   ByteWriter writer;
   picture.Write(writer);
   EXPECT_EQ(Primary(writer.Data()).name, u"Picture 1");
@@ -450,13 +449,13 @@ TEST(OfficeArtContainers, ShapesAreRegisteredByLocationInFileOrder) {
   const Bytes png = RasterBlip(oa::kBlipPng, 0x6E0, 17, PngBytes(1, 1));
   const Bytes group_shape = Shape(1024, 0);
   const Bytes first = Shape(1026, 75, Table(oa::kProperties, {Entry(dp::kBlipIdentifier, 1)}));
-  const Bytes too_large =
-      Shape(1027, 75, Table(oa::kProperties, {Entry(dp::kBlipIdentifier, 3)}));
+  const Bytes too_large = Shape(1027, 75, Table(oa::kProperties, {Entry(dp::kBlipIdentifier, 3)}));
   const Bytes duplicate = Shape(1026, 75, Table(oa::kProperties, {Entry(dp::kBlipIdentifier, 2)}));
   Bytes bytes = DrawingGroup({FileDrawingGroup(2), Record(15, 2, oa::kBlipStoreContainer, store)});
   Append(bytes, Drawing(0, Group({group_shape, Group({first, too_large}), duplicate})));
-  Append(bytes, Drawing(1, Group({Shape(2049, 75, Table(oa::kProperties,
-                                                        {Entry(dp::kBlipIdentifier, 2)}))})));
+  Append(bytes,
+         Drawing(
+             1, Group({Shape(2049, 75, Table(oa::kProperties, {Entry(dp::kBlipIdentifier, 2)}))})));
   const auto content = Content(bytes, png);
   ASSERT_EQ(content->Drawings().size(), 2u);
   const OfficeArtDrawing& main = *content->Drawings()[0];
