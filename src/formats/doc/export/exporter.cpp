@@ -28,6 +28,7 @@
 #include "model/formatting/document_settings.h"
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/shape_properties.h"
+#include "model/formatting/text_box_properties.h"
 #include "model/images/office_image.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/document_protection.h"
@@ -444,13 +445,15 @@ void ApplyFloatingObjectDistancesProperties(OfficeArtTertiaryProperties& tertiar
 }  // namespace
 
 void Exporter::ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) {
-  // Pictures of the main text and the headers are written; text boxes and anchors in other
-  // stories are left out, and the save goes on.
+  // Pictures of the main text and the headers and text boxes of the main text are written; other
+  // anchors (a text box in a header, a note or another text box) are left out, their text kept,
+  // and the save goes on.
   const FloatingObjectPictureContent* picture = run.PictureContent();
+  TextBoxContentType* text_box = run.Content().TextBox();
   const bool header = story_ == Story::HeadersFooters;
-  if (picture == nullptr || (story_ != Story::Main && !header) ||
-      picture->Image().Image().SuppressStore())
-    return;
+  if (picture == nullptr && (text_box == nullptr || story_ != Story::Main)) return;
+  if (story_ != Story::Main && !header) return;
+  if (picture != nullptr && picture->Image().Image().SuppressStore()) return;
   const DocumentModelUnitConverter& converter = DocumentModel().UnitConverter();
   const FloatingObjectProperties& properties = run.FloatingObjectProperties();
   FileShapeAddressTable& addresses = header ? header_shape_addresses_ : main_shape_addresses_;
@@ -477,10 +480,26 @@ void Exporter::ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run)
   addresses.AddEntry(StoryPosition(), address);
 
   if (!art_content_) art_content_ = std::make_unique<OfficeArtContentWriter>();
-  OfficeArtShape& shape =
-      art_content_->AddFloatingShape(header, shape_id, picture->Image().SharedImage());
+  OfficeArtShape& shape = art_content_->AddFloatingShape(
+      header, shape_id, picture ? picture->Image().SharedImage() : nullptr);
   shape.properties.name = run.Name();
   ShapePropertySource source;
+  if (text_box != nullptr) {
+    text_boxes_.emplace_back(shape_id, text_box);
+    shape.properties.text_index = static_cast<int32_t>(text_boxes_.size());
+    const auto* content = dynamic_cast<const TextBoxFloatingObjectContent*>(&run.Content());
+    if (content != nullptr) {
+      const TextBoxProperties& box = content->TextBoxProperties();
+      source.has_text_box = true;
+      if (box.UseLeftMargin()) source.text_left_emu = converter.ModelUnitsToEmu(box.LeftMargin());
+      if (box.UseTopMargin()) source.text_top_emu = converter.ModelUnitsToEmu(box.TopMargin());
+      if (box.UseRightMargin())
+        source.text_right_emu = converter.ModelUnitsToEmu(box.RightMargin());
+      if (box.UseBottomMargin())
+        source.text_bottom_emu = converter.ModelUnitsToEmu(box.BottomMargin());
+      if (box.UseResizeShapeToFitText()) source.fit_shape_to_text = box.ResizeShapeToFitText();
+    }
+  }
   const Shape& model_shape = run.Shape();
   if (model_shape.UseRotation())
     source.rotation_degrees = converter.ModelUnitsToDegree(model_shape.Rotation());
@@ -613,6 +632,20 @@ void Exporter::WriteHeaderStory() {
   header_positions_.push_back(headers_length_ + 2);
 }
 
+void Exporter::WriteTextBoxStory() {
+  if (text_boxes_.empty()) return;
+  BeginStory(Story::TextBoxes);
+  // Each text box ends with its own paragraph mark, which the reader drops again.
+  for (const auto& [shape_id, text_box] : text_boxes_) {
+    text_box_positions_.push_back(StoryPosition());
+    ExportStory(text_box->PieceTable());
+  }
+  text_box_positions_.push_back(StoryPosition());
+  WriteEmptyParagraph();
+  text_boxes_length_ = StoryPosition();
+  text_box_positions_.push_back(text_boxes_length_);
+}
+
 DocumentProperties Exporter::CreateDocumentProperties() const {
   DocumentProperties dop = DocumentProperties::CreateDefault();
   qw::DocumentModel& model = DocumentModel();
@@ -709,6 +742,31 @@ void Exporter::WriteTables(FileInformationBlock& fib) {
     place(fib.main_document_file_shape_table, [&] { main_shape_addresses_.Write(table_); });
   if (header_shape_addresses_.AddressesCount() > 0)
     place(fib.headers_footers_file_shape_table, [&] { header_shape_addresses_.Write(table_); });
+  if (!text_box_positions_.empty()) {
+    // The story's boundaries and one FTXBXS a text box (next item 1, the shape), then the
+    // closing one (next item -1); the break table has one entry a text box and the closing one.
+    place(fib.main_document_text_boxes_text, [&] {
+      WritePlc(table_, text_box_positions_);
+      auto write_entry = [&](int32_t next, int32_t shape_id) {
+        table_.WriteUInt32Le(static_cast<uint32_t>(next));
+        table_.WriteUInt32Le(0);
+        table_.WriteUInt16Le(0);
+        table_.WriteUInt32Le(0xFFFFFFFF);
+        table_.WriteUInt32Le(static_cast<uint32_t>(shape_id));
+        table_.WriteUInt32Le(0);
+      };
+      for (const auto& [shape_id, text_box] : text_boxes_) write_entry(1, shape_id);
+      write_entry(-1, 0);
+    });
+    place(fib.main_text_box_break_table, [&] {
+      BreakDescriptorTable breaks;
+      const size_t count = text_boxes_.size();
+      for (size_t i = 0; i < count; ++i) breaks.AddEntry(text_box_positions_[i]);
+      breaks.Finish(text_box_positions_[count]);
+      breaks.character_positions.push_back(text_box_positions_.back());
+      breaks.Write(table_);
+    });
+  }
   if (art_content_) {
     place(fib.drawing_object_table, [&] {
       art_content_->Write(table_, main_,
@@ -717,9 +775,11 @@ void Exporter::WriteTables(FileInformationBlock& fib) {
     });
   }
   TablePlace* field_places[] = {&fib.main_document_field_table, &fib.foot_notes_field_table,
-                                &fib.headers_footers_field_table, &fib.end_notes_field_table};
-  const int32_t lengths[] = {main_length_, foot_notes_length_, headers_length_, end_notes_length_};
-  for (size_t story = 0; story < 4; ++story) {
+                                &fib.headers_footers_field_table, &fib.end_notes_field_table,
+                                &fib.main_document_text_boxes_field_table};
+  const int32_t lengths[] = {main_length_, foot_notes_length_, headers_length_, end_notes_length_,
+                             text_boxes_length_};
+  for (size_t story = 0; story < std::size(field_places); ++story) {
     const FieldTable& fields = field_tables_[story];
     if (fields.positions.empty()) continue;
     DocFieldTable table;
@@ -770,8 +830,10 @@ void Exporter::ExportToOutput() {
   }
   if (has_headers) WriteHeaderStory();
   WriteNotes(Story::EndNotes);
+  WriteTextBoxStory();
   // Word ends the text after the last story with one more paragraph mark.
-  if (foot_notes_length_ != 0 || headers_length_ != 0 || end_notes_length_ != 0) {
+  if (foot_notes_length_ != 0 || headers_length_ != 0 || end_notes_length_ != 0 ||
+      text_boxes_length_ != 0) {
     fkp_->WriteParagraph(cp_, kNormalStyleIndex, {});
     main_.WriteUInt16Le(kParagraphMark);
     fkp_->WriteTextRun(cp_, styles_->GetCharacterGroupPropertyModifiers(nullptr, false));
@@ -808,6 +870,7 @@ void Exporter::ExportToOutput() {
   fib.foot_notes_length = foot_notes_length_;
   fib.headers_footers_length = headers_length_;
   fib.end_notes_length = end_notes_length_;
+  fib.main_document_text_boxes_length = text_boxes_length_;
   main_.Seek(0);
   fib.Write(main_);
 

@@ -525,6 +525,57 @@ TEST(DocWriter, InlineAndFloatingPicturesReadBack) {
   EXPECT_EQ(&inline_picture->Image().Image(), &anchor->PictureContent()->Image().Image());
 }
 
+// The text of a story's runs.
+std::u16string StoryText(const PieceTable& story) {
+  std::u16string text;
+  for (int32_t i = 0; i < story.Runs().Count(); ++i)
+    if (const auto* run = dynamic_cast<const TextRunBase*>(story.Runs()[i]))
+      text += run->GetPlainText(story.TextBuffer());
+  return text;
+}
+
+TEST(DocWriter, TextBoxesGetTheirStoryAndTableEntriesAfterAPicture) {
+  const std::string box =
+      "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000\\shpwr2"
+      "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt ";
+  const WrittenFile written = WriteRtf(
+      "{\\rtf1 A{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1440\\shpbottom720"
+      "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " +
+      HexPng(2, 2) + "}}}}}B" + box + "First box\\par}}}C" + box + "Second box\\par}}}D\\par}");
+  // Three positions of shape addresses and four of text-box boundaries (two boxes, the closing
+  // entry, the end), with their FTXBXS records.
+  const std::vector<int32_t> positions = written.Plc(written.fib.main_document_text_boxes_text, 22);
+  ASSERT_EQ(positions.size(), 4u);
+  const size_t records = static_cast<size_t>(written.fib.main_document_text_boxes_text.offset) + 16;
+  ByteReader reader(std::span<const uint8_t>(written.table).subspan(records, 3 * 22));
+  const std::array<std::array<int32_t, 6>, 3> kRows = {
+      {{1, 0, 0, -1, 1027, 0}, {1, 0, 0, -1, 1028, 0}, {-1, 0, 0, -1, 0, 0}}};
+  for (const auto& row : kRows) {
+    const int32_t next = reader.I32();
+    const int32_t chain = reader.I32();
+    const int16_t reusable = reader.I16();
+    const int32_t minus_one = reader.I32();
+    const int32_t shape = reader.I32();
+    const int32_t zero = reader.I32();
+    EXPECT_EQ((std::array<int32_t, 6>{next, chain, reusable, minus_one, shape, zero}), row);
+  }
+  EXPECT_EQ(written.Plc(written.fib.main_document_file_shape_table, 26).size(), 4u);
+  const auto model = ReadBack(written);
+  const PieceTable& main = *model->MainPieceTable();
+  std::vector<std::u16string> boxes;
+  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+    const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(main.Runs()[i]);
+    if (anchor == nullptr || anchor->Content().TextBox() == nullptr) continue;
+    const PieceTable& story = anchor->Content().TextBox()->PieceTable();
+    boxes.push_back(StoryText(story));
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].substr(0, 9), u"First box");
+  EXPECT_EQ(boxes[1].substr(0, 10), u"Second box");
+  const std::u16string text = StoryText(main);
+  EXPECT_EQ(text.find(u"box"), std::u16string::npos);
+}
+
 }  // namespace
 }  // namespace qw::doc
 
