@@ -559,30 +559,38 @@ uint32_t ColorRefToArgb(int32_t value) {
 
 bool Bit(int32_t value, int bit) { return (static_cast<uint32_t>(value) >> bit) & 1u; }
 
+// The lengths that a primary entry sets together with their use flag.
+struct MarginRow {
+  uint16_t id;
+  int32_t OfficeArtProperties::*value;
+  bool OfficeArtProperties::*used;
+};
+using P = OfficeArtProperties;
+constexpr MarginRow kMarginRows[] = {
+    {dp::kTextLeft, &P::text_left, &P::use_text_left},
+    {dp::kTextTop, &P::text_top, &P::use_text_top},
+    {dp::kTextRight, &P::text_right, &P::use_text_right},
+    {dp::kTextBottom, &P::text_bottom, &P::use_text_bottom},
+    {dp::kWrapLeft, &P::wrap_left_distance, &P::use_wrap_left_distance},
+    {dp::kWrapTop, &P::wrap_top_distance, &P::use_wrap_top_distance},
+    {dp::kWrapRight, &P::wrap_right_distance, &P::use_wrap_right_distance},
+    {dp::kWrapBottom, &P::wrap_bottom_distance, &P::use_wrap_bottom_distance},
+};
+
 void ExecutePrimary(OfficeArtProperties& table, const OfficeDrawingProperty& property) {
   const int32_t value = property.value;
+  for (const MarginRow& row : kMarginRows) {
+    if (row.id != property.id) continue;
+    table.*row.value = value;
+    table.*row.used = true;
+    return;
+  }
   switch (property.id) {
     case dp::kRotation:
       table.rotation = FixedPointToDouble(static_cast<uint32_t>(value));
       break;
     case dp::kTextIdentifier:
       table.text_index = table.z_order = value / 65536;
-      break;
-    case dp::kTextLeft:
-      table.text_left = value;
-      table.use_text_left = true;
-      break;
-    case dp::kTextTop:
-      table.text_top = value;
-      table.use_text_top = true;
-      break;
-    case dp::kTextRight:
-      table.text_right = value;
-      table.use_text_right = true;
-      break;
-    case dp::kTextBottom:
-      table.text_bottom = value;
-      table.use_text_bottom = true;
       break;
     case dp::kTextFlags:
       table.use_fit_shape_to_text = Bit(value, 17);
@@ -604,22 +612,6 @@ void ExecutePrimary(OfficeArtProperties& table, const OfficeDrawingProperty& pro
     case dp::kLineStyle:
       table.line = Bit(value, 3);
       table.use_line = Bit(value, 19);
-      break;
-    case dp::kWrapLeft:
-      table.wrap_left_distance = value;
-      table.use_wrap_left_distance = true;
-      break;
-    case dp::kWrapTop:
-      table.wrap_top_distance = value;
-      table.use_wrap_top_distance = true;
-      break;
-    case dp::kWrapRight:
-      table.wrap_right_distance = value;
-      table.use_wrap_right_distance = true;
-      break;
-    case dp::kWrapBottom:
-      table.wrap_bottom_distance = value;
-      table.use_wrap_bottom_distance = true;
       break;
     case dp::kGroupShapeFlags:
       // Only a set flag decides: a cleared one leaves the decision to the shape address.
