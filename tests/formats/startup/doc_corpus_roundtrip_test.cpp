@@ -16,6 +16,10 @@
 #include "formats/doc/import/doc_format.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/import/rtf_format.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/floating_object_properties.h"
+#include "model/images/office_image.h"
+#include "model/story/inline_picture_run.h"
 #include "support/model_dump.h"
 #include "support/round_trip_support.h"
 
@@ -94,6 +98,54 @@ class DocRoundTrip : public ::testing::Test {
 };
 
 TEST_F(DocRoundTrip, EveryDocOfTheCorpusComesBackAsItWasRead) { RoundTripFolder("doc"); }
+
+// Inline and floating pictures (with their pixel sizes) and text boxes of every story.
+std::vector<std::string> Drawings(DocumentModel& model) {
+  std::vector<std::string> out;
+  for (CustomPieceTable* story : model.GetPieceTables(false)) {
+    const RunCollection& runs = story->Runs();
+    for (int32_t i = 0; i < runs.Count(); ++i) {
+      if (const auto* picture = dynamic_cast<const InlinePictureRun*>(runs[i])) {
+        const Size size = picture->Image().SizeInPixels();
+        out.push_back("inline " + std::to_string(size.cx) + "x" + std::to_string(size.cy));
+      }
+      const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(runs[i]);
+      if (anchor && anchor->PictureContent()) {
+        const Size size = anchor->PictureContent()->Image().SizeInPixels();
+        const Point offset = anchor->FloatingObjectProperties().Offset();
+        out.push_back("floating " + std::to_string(size.cx) + "x" + std::to_string(size.cy) +
+                      " at " + std::to_string(offset.x) + "," + std::to_string(offset.y));
+      } else if (anchor && anchor->Content().TextBox()) {
+        out.push_back("text box");
+      }
+    }
+  }
+  return out;
+}
+
+TEST_F(DocRoundTrip, PicturesAndTextBoxesOfDocFilesComeBack) {
+  // Header text boxes are not written yet.
+  const std::string kFiles[] = {"poi-PngPicture.doc",
+                                "poi-pictures_escher.doc",
+                                "poi-testPictures.doc",
+                                "poi-testCroppedPictures.doc",
+                                "poi-vector_image.doc",
+                                "poi-two_images.doc",
+                                "tika-testWORD_2006ml.doc",
+                                "poi-ca.kwsymphony.www_education_School_"
+                                "Concert_Seat_Booking_Form_2011-12.doc"};
+  for (const std::string& name : kFiles) {
+    const auto first = NewModel();
+    MemoryStream in(ReadBytes(fs::path(QW_CORPUS_DIR) / "doc" / name));
+    ASSERT_NO_THROW(LoadDocument(*first, in, RichEditDocumentFormat::Doc, u"")) << name;
+    const std::vector<std::string> before = Drawings(*first);
+    EXPECT_FALSE(before.empty()) << name;
+    const auto second = NewModel();
+    MemoryStream saved(Save(*first));
+    ASSERT_NO_THROW(LoadDocument(*second, saved, RichEditDocumentFormat::Doc, u"")) << name;
+    EXPECT_EQ(Drawings(*second), before) << name;
+  }
+}
 TEST_F(DocRoundTrip, EveryRtfOfTheCorpusComesBackThroughDoc) { RoundTripFolder("rtf"); }
 TEST_F(DocRoundTrip, EveryDocxOfTheCorpusComesBackThroughDoc) { RoundTripFolder("docx"); }
 

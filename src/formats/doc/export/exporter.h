@@ -7,12 +7,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/byte_writer.h"
 #include "formats/doc/structures/bookmark_tables.h"
+#include "formats/doc/structures/break_descriptors.h"
+#include "formats/doc/structures/file_shape_addresses.h"
 #include "formats/doc/structures/formatted_disk_page.h"
+#include "formats/doc/structures/office_art.h"
 #include "formats/doc/structures/range_permission_tables.h"
 #include "formats/doc/structures/section_properties_helper.h"
 #include "model/export/document_model_exporter.h"
@@ -20,6 +25,7 @@
 namespace qw {
 class Stream;
 class TableCell;
+class TextBoxContentType;
 class TextRunBase;
 }  // namespace qw
 
@@ -98,6 +104,8 @@ class Exporter final : public DocumentModelExporter {
   void ExportFieldResultEndRun(const FieldResultEndRun& run) override;
   void ExportFootNoteRun(const FootNoteRun& run) override;
   void ExportEndNoteRun(const EndNoteRun& run) override;
+  void ExportInlinePictureRun(const InlinePictureRun& run) override;
+  void ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) override;
   void ExportTableRow(const TableRow& row, const TableExportInfo& table_info) override;
   void ExportTableCell(const TableCell& cell, const TableExportInfo& table_info) override;
   void ExportSectionHeadersFooters(Section&) override {}
@@ -107,9 +115,10 @@ class Exporter final : public DocumentModelExporter {
   void ExportRangePermissionEnd(const RangePermission& permission) override;
 
  private:
-  enum class Story : uint8_t { Main, FootNotes, HeadersFooters, EndNotes };
+  enum class Story : uint8_t { Main, FootNotes, HeadersFooters, EndNotes, TextBoxes };
 
-  void WriteCharacters(const TextRunBase* run, std::u16string_view text, bool special);
+  void WriteCharacters(const TextRunBase* run, std::u16string_view text, bool special,
+                       std::span<const uint8_t> extra_modifiers = {});
   void WriteDefaultParagraphEntry();
   void WriteFinalParagraphMark();
   void WriteEmptyParagraph();
@@ -118,6 +127,7 @@ class Exporter final : public DocumentModelExporter {
   void ExportStory(qw::PieceTable& piece_table);
   void WriteNotes(Story story);
   void WriteHeaderStory();
+  void WriteTextBoxStory();
   void AddField(uint8_t kind, uint8_t properties);
   // The open field's code is complete: its begin gets the type of the code's first word.
   void CloseFieldCode();
@@ -149,10 +159,20 @@ class Exporter final : public DocumentModelExporter {
   std::vector<int32_t> foot_note_texts_;
   std::vector<int32_t> end_note_references_;
   std::vector<int32_t> end_note_texts_;
-  FieldTable field_tables_[4];
+  FieldTable field_tables_[5];
   std::vector<OpenField> open_fields_;
   // How many field codes the walk is inside.
   int32_t code_level_ = 0;
+  // Inline pictures written so far; each is numbered from 1.
+  int32_t inline_pictures_ = 0;
+  // The floating pictures of the main text and the headers: their anchors and shapes.
+  FileShapeAddressTable main_shape_addresses_;
+  FileShapeAddressTable header_shape_addresses_;
+  std::unique_ptr<OfficeArtContentWriter> art_content_;
+  // The text boxes of the main text by shape identifier, written in the text-box story.
+  std::vector<std::pair<int32_t, TextBoxContentType*>> text_boxes_;
+  int32_t text_boxes_length_ = 0;
+  std::vector<int32_t> text_box_positions_;
   std::vector<const TableCell*> cells_;
   DocBookmarkCollector bookmarks_;
   DocRangePermissionCollector permissions_;

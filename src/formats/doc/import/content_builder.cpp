@@ -6,8 +6,10 @@
 #include "base/exception.h"
 #include "base/messages.h"
 #include "formats/doc/structures/doc_errors.h"
+#include "formats/doc/structures/picture_descriptor.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/images/office_image.h"
 
 namespace qw::doc {
 namespace {
@@ -101,6 +103,7 @@ void DocContentBuilder::Initialize() {
   table_reader_ = ByteReader(streams_.table);
   if (!streams_.data.empty()) data_reader_.emplace(streams_.data);
   GetTableStreamInformation();
+  ReadDrawings();
   iterator_ = std::make_unique<ContentIterator>(streams_.fib, table_reader_,
                                                 keep_bookmarks_for_removed_ranges_,
                                                 keep_permissions_for_removed_ranges_);
@@ -332,8 +335,7 @@ void DocContentBuilder::ProcessSpecialCharacter(char16_t character, DocObjectInf
       Add(DocObjectFactory::CreateDocObject(DocObjectType::AnnotationReference, one, &container));
       break;
     case kFloatingObject:
-      // Drawn objects are not read yet: the anchor keeps its place only.
-      Add(std::make_unique<UnsupportedObject>(info.position, &container));
+      Add(CreateFloatingObject(one, container));
       break;
     case kFieldBegin:
     case kFieldSeparator:
@@ -347,8 +349,10 @@ void DocContentBuilder::ProcessSpecialCharacter(char16_t character, DocObjectInf
         Add(DocObjectFactory::CreateDocObject(DocObjectType::TextRun, symbol, &container));
       }
       break;
-    // Inline pictures are not read yet; other special characters have no object.
     case kInlinePicture:
+      AddInlinePictures(one, container);
+      break;
+    // Other special characters have no object.
     default:
       break;
   }
@@ -375,6 +379,70 @@ void DocContentBuilder::ProcessFieldCharacter(char16_t character, const DocObjec
       fields->ResetShapeField();
     }
   }
+}
+
+void DocContentBuilder::ReadDrawings() {
+  const FileInformationBlock& fib = streams_.fib;
+  main_shape_addresses_ =
+      FileShapeAddressTable::FromStream(table_reader_, fib.main_document_file_shape_table.offset,
+                                        fib.main_document_file_shape_table.size);
+  header_shape_addresses_ =
+      FileShapeAddressTable::FromStream(table_reader_, fib.headers_footers_file_shape_table.offset,
+                                        fib.headers_footers_file_shape_table.size);
+  if (fib.drawing_object_table.size <= 0) return;
+  // Readers of their own: a short record of the drawing data must not mark the streams failed.
+  ByteReader table(streams_.table);
+  ByteReader embedded(streams_.word_document);
+  art_content_ = OfficeArtContent::FromStream(table, embedded, fib.drawing_object_table.offset,
+                                              fib.drawing_object_table.size);
+}
+
+void DocContentBuilder::AddInlinePictures(const DocObjectInfo& info, PropertyContainer& container) {
+  // An embedded object's picture is the object's, which this program does not keep.
+  if (!data_reader_ || (container.character_info && container.character_info->ole2_object)) return;
+  ByteReader data(streams_.data);
+  const PictureDescriptor descriptor =
+      PictureDescriptor::FromStream(data, container.data_stream_offset);
+  for (const std::shared_ptr<OfficeImage>& image : descriptor.images) {
+    if (!image) continue;
+    const Size twips = image->SizeInTwips();
+    Add(std::make_unique<DocImage>(
+        info, &container, image,
+        PictureScale(descriptor.width, descriptor.horizontal_scale_factor, twips.cx),
+        PictureScale(descriptor.height, descriptor.vertical_scale_factor, twips.cy)));
+  }
+}
+
+std::unique_ptr<DocObject> DocContentBuilder::CreateFloatingObject(const DocObjectInfo& info,
+                                                                   PropertyContainer& container) {
+  const bool header = iterator_->CurrentState() == DocContentState::HeadersFootersStory;
+  const FileShapeAddressTable& addresses = header ? header_shape_addresses_ : main_shape_addresses_;
+  const int32_t position =
+      header ? info.position - streams_.fib.HeadersFootersStart() : info.position;
+  const auto address = addresses.TranslationTable().find(position);
+  if (!art_content_ || address == addresses.TranslationTable().end())
+    return std::make_unique<UnsupportedObject>(info.position, &container);
+  const BlipsWithProperties& lookup =
+      header ? art_content_->HeadersBlips() : art_content_->MainDocumentBlips();
+  const int32_t shape_id = address->second->shape_identifier;
+  const auto shape = lookup.shapes.find(shape_id);
+  if (shape == lookup.shapes.end())
+    return std::make_unique<UnsupportedObject>(info.position, &container);
+  std::unique_ptr<DocFloatingObject> object;
+  if (const auto blip = lookup.blips.find(shape_id);
+      blip != lookup.blips.end() && blip->second->image) {
+    object = std::make_unique<DocFloatingObject>(info, &container, blip->second->image, shape_id);
+  } else if (shape->second->properties.text_index != 0) {
+    object = std::make_unique<DocFloatingObject>(info, &container, nullptr, shape_id);
+  } else {
+    // Shapes that are neither pictures nor text boxes are not shown.
+    return std::make_unique<UnsupportedObject>(info.position, &container);
+  }
+  const DocumentModelUnitConverter& converter = model_.UnitConverter();
+  object->ApplyFileShapeAddress(*address->second, converter);
+  object->SetOfficeArtProperties(shape->second->properties, converter);
+  object->SetOfficeArtTertiaryProperties(shape->second->tertiary_properties);
+  return object;
 }
 
 void DocContentBuilder::GetBorderDocObjects(TextRunStartReasons reason, int32_t offset,

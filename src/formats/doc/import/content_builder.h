@@ -18,9 +18,11 @@
 #include "formats/doc/structures/document_file_records.h"
 #include "formats/doc/structures/document_properties.h"
 #include "formats/doc/structures/document_streams.h"
+#include "formats/doc/structures/file_shape_addresses.h"
 #include "formats/doc/structures/font_family_name.h"
 #include "formats/doc/structures/formatted_disk_page.h"
 #include "formats/doc/structures/list_tables.h"
+#include "formats/doc/structures/office_art.h"
 #include "formats/doc/structures/piece_table.h"
 #include "formats/doc/structures/section_properties_helper.h"
 #include "formats/doc/structures/string_tables.h"
@@ -76,6 +78,8 @@ class DocContentBuilder {
   const DocumentVariables& Variables() const { return document_variables_; }
   // The run borders of the text, in stream order.
   const std::vector<TextRunBorder>& TextRunBorders() const { return text_run_borders_; }
+  // The drawing data, null when the file has none.
+  const OfficeArtContent* ArtContent() const { return art_content_.get(); }
 
   void BeginEmbeddedContent(const DocObjectCollection& collection) {
     iterator_->BeginEmbeddedContent(collection);
@@ -104,6 +108,10 @@ class DocContentBuilder {
   void GetBorderDocObjects(TextRunStartReasons reason, int32_t offset, const DocObjectInfo& info,
                            PropertyContainer& container);
   void Add(std::unique_ptr<DocObject> object);
+  void ReadDrawings();
+  void AddInlinePictures(const DocObjectInfo& info, PropertyContainer& container);
+  std::unique_ptr<DocObject> CreateFloatingObject(const DocObjectInfo& info,
+                                                  PropertyContainer& container);
 
   qw::DocumentModel& model_;
   bool ignore_deleted_text_;
@@ -125,6 +133,9 @@ class DocContentBuilder {
   DocumentFileRecords document_file_records_;
   DocumentVariables document_variables_;
   std::unique_ptr<ContentIterator> iterator_;
+  std::unique_ptr<OfficeArtContent> art_content_;
+  FileShapeAddressTable main_shape_addresses_;
+  FileShapeAddressTable header_shape_addresses_;
   std::vector<TextRunBorder> text_run_borders_;
 };
 

@@ -7,20 +7,27 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/import/field_import_helper.h"
+#include "model/formatting/floating_object_properties.h"
 
 namespace qw {
+class DocumentModelUnitConverter;
 class ImportFieldInfo;
+class OfficeImage;
 class InputPosition;
 class PieceTable;
 }  // namespace qw
 
 namespace qw::doc {
 
+class FileShapeAddress;
 class PropertyContainer;
+struct OfficeArtProperties;
+struct OfficeArtTertiaryProperties;
 
 enum class DocObjectType : uint8_t {
   PictureFloatingObject,
@@ -174,6 +181,99 @@ class UnsupportedObject final : public DocObject {
 
  private:
   int32_t length_;
+};
+
+// One picture of an inline picture character, with its scale in per cent.
+class DocImage final : public DocObject {
+ public:
+  DocImage(const DocObjectInfo& info, PropertyContainer* container,
+           std::shared_ptr<OfficeImage> image, int32_t scale_x, int32_t scale_y)
+      : DocObject(info, container),
+        image_(std::move(image)),
+        scale_x_(scale_x),
+        scale_y_(scale_y) {}
+  DocObjectType GetDocObjectType() const override { return DocObjectType::InlineImage; }
+  const std::shared_ptr<OfficeImage>& Image() const { return image_; }
+  int32_t ScaleX() const { return scale_x_; }
+  int32_t ScaleY() const { return scale_y_; }
+
+ private:
+  std::shared_ptr<OfficeImage> image_;
+  int32_t scale_x_;
+  int32_t scale_y_;
+};
+
+// The placement and look of a floating picture or text box, in model units, gathered from its
+// shape address and property tables. Empty optionals are not set on the model object.
+struct DocFloatingObjectFormatting {
+  bool locked = false;
+  Point offset;
+  Size actual_size;
+  RichEditShapeRelativeHorizontalPosition horizontal_position_type =
+      RichEditShapeRelativeHorizontalPosition::Margin;
+  RichEditShapeRelativeVerticalPosition vertical_position_type =
+      RichEditShapeRelativeVerticalPosition::Margin;
+  DrawingObjectTextWrapType text_wrap_type = DrawingObjectTextWrapType::None;
+  DrawingObjectTextWrapSide text_wrap_side = DrawingObjectTextWrapSide::Both;
+  std::optional<bool> is_behind_doc;
+  std::optional<int32_t> z_order;
+  int32_t left_distance = 0;
+  int32_t right_distance = 0;
+  int32_t top_distance = 0;
+  int32_t bottom_distance = 0;
+  std::optional<DrawingObjectRelativeHorizontalSize> relative_width;
+  std::optional<DrawingObjectRelativeVerticalSize> relative_height;
+  std::optional<RichEditShapeHorizontalAlignment> horizontal_alignment;
+  std::optional<RichEditShapeVerticalAlignment> vertical_alignment;
+  Point percent_offset;
+  bool use_percent_offset = false;
+  bool layout_in_table_cell = true;
+};
+
+// A drawn-object anchor: a floating picture or a text box.
+class DocFloatingObject final : public DocObject {
+ public:
+  // A picture with its image; a text box (null image) with its shape id.
+  DocFloatingObject(const DocObjectInfo& info, PropertyContainer* container,
+                    std::shared_ptr<OfficeImage> image, int32_t shape_id);
+  DocObjectType GetDocObjectType() const override {
+    return image_ ? DocObjectType::PictureFloatingObject : DocObjectType::TextBoxFloatingObject;
+  }
+
+  void ApplyFileShapeAddress(const FileShapeAddress& address,
+                             const DocumentModelUnitConverter& converter);
+  void SetOfficeArtProperties(const OfficeArtProperties& properties,
+                              const DocumentModelUnitConverter& converter);
+  void SetOfficeArtTertiaryProperties(const OfficeArtTertiaryProperties& properties);
+
+  const std::shared_ptr<OfficeImage>& Image() const { return image_; }
+  int32_t ShapeId() const { return shape_id_; }
+  bool IsTextBox() const { return image_ == nullptr; }
+  const DocFloatingObjectFormatting& Formatting() const { return formatting_; }
+  // Model angle units; 0 for none.
+  int32_t Rotation() const { return rotation_; }
+  int32_t LineWidth() const { return line_width_; }
+  uint32_t FillColor() const { return fill_color_; }
+  uint32_t LineColor() const { return line_color_; }
+  const std::u16string& Name() const { return name_; }
+  // Text box margins (model units) and fit, each when the shape gives it.
+  const std::optional<int32_t>& TextLeft() const { return text_left_; }
+  const std::optional<int32_t>& TextTop() const { return text_top_; }
+  const std::optional<int32_t>& TextRight() const { return text_right_; }
+  const std::optional<int32_t>& TextBottom() const { return text_bottom_; }
+  const std::optional<bool>& FitShapeToText() const { return fit_shape_to_text_; }
+
+ private:
+  std::shared_ptr<OfficeImage> image_;
+  int32_t shape_id_;
+  DocFloatingObjectFormatting formatting_;
+  int32_t rotation_ = 0;
+  int32_t line_width_ = 0;
+  uint32_t fill_color_ = 0;
+  uint32_t line_color_ = 0;
+  std::u16string name_;
+  std::optional<int32_t> text_left_, text_top_, text_right_, text_bottom_;
+  std::optional<bool> fit_shape_to_text_;
 };
 
 using DocObjectCollection = std::vector<std::unique_ptr<DocObject>>;

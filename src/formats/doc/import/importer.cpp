@@ -13,20 +13,27 @@
 #include "formats/doc/import/lists_import_helper.h"
 #include "formats/doc/import/styles_import_helper.h"
 #include "formats/doc/structures/doc_errors.h"
+#include "formats/import/floating_object_import_info.h"
+#include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
 #include "model/document/run_inserters.h"
 #include "model/document/section.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/foot_notes.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/shape_properties.h"
+#include "model/formatting/text_box_properties.h"
+#include "model/images/office_image.h"
 #include "model/marks/document_protection.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/piece_table_numbering.h"
+#include "model/story/inline_picture_run.h"
 #include "model/story/input_position.h"
 #include "model/story/last_inserted_run_info.h"
 #include "model/story/text_runs.h"
@@ -120,7 +127,9 @@ void Importer::CreateDocObjectDispatcher() {
   auto set = [&](T type, InsertDocObjectDelegate callback) {
     doc_object_dispatcher_[static_cast<size_t>(type)] = callback;
   };
-  // Pictures and floating objects are not read yet: their kinds have no callback.
+  set(T::InlineImage, &Importer::InsertInlineImage);
+  set(T::PictureFloatingObject, &Importer::InsertFloatingObject);
+  set(T::TextBoxFloatingObject, &Importer::InsertFloatingObject);
   set(T::AutoNumberedFootnoteReference, &Importer::InsertFootNote);
   set(T::NoteNumber, &Importer::InsertNoteNumber);
   set(T::AnnotationReference, &Importer::InsertAnnotationReference);
@@ -575,6 +584,91 @@ void Importer::InsertFieldEnd(DocObject& object, qw::PieceTable&, InputPosition&
   const auto* end = dynamic_cast<const DocFieldEnd*>(&object);
   CurrentPieceTableInfo().fields_importer.ProcessFieldEnd(position,
                                                           end ? end->FieldProperties() : 0);
+}
+
+void Importer::InsertInlineImage(DocObject& object, qw::PieceTable& piece_table,
+                                 InputPosition& position) {
+  const auto& image = static_cast<DocImage&>(object);
+  ApplyCharacterFormatting(CharacterInfoOf(object), position);
+  if (!model_.IsInlinePicturesAllowed()) {
+    InsertText(u" ", CharacterInfoOf(object), piece_table, position);
+    return;
+  }
+  const std::unique_ptr<OfficeImageReference> reference = model_.CreateImage(image.Image());
+  InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(), *reference,
+                        static_cast<float>(image.ScaleX()), static_cast<float>(image.ScaleY()),
+                        false);
+  position.SetLogPosition(position.LogPosition() + 1);
+}
+
+void Importer::InsertFloatingObject(DocObject& object, qw::PieceTable& piece_table,
+                                    InputPosition& position) {
+  const auto& floating = static_cast<DocFloatingObject&>(object);
+  const DocFloatingObjectFormatting& formatting = floating.Formatting();
+  // Text boxes are anchored in the main text and the headers only; their story is read once.
+  TextBoxContentType* text_box = nullptr;
+  if (floating.IsTextBox()) {
+    const bool main = &piece_table == model_.MainPieceTable();
+    const bool header = !main && piece_table.ContentType()->IsHeaderFooter();
+    if (!main && !header) return;
+    const DocObjectCollection& objects =
+        main ? content_builder_->Iterator().GetMainTextBoxObjects(floating.ShapeId())
+             : content_builder_->Iterator().GetHeaderTextBoxObjects(floating.ShapeId());
+    if (!model_.DocumentCapabilities().FloatingObjectsAllowed()) return;
+    text_box = TextBoxContentType::Create(model_);
+    ImportDocObjects(qw::DocumentModel::PieceTableOf(*text_box), objects);
+  }
+  ApplyCharacterFormatting(CharacterInfoOf(object), position);
+  FloatingObjectImportInfo info(&piece_table);
+  FloatingObjectProperties& properties = info.FloatingObjectProperties();
+  properties.SetLocked(formatting.locked);
+  properties.SetOffset(formatting.offset);
+  properties.SetActualSize(formatting.actual_size);
+  properties.SetHorizontalPositionType(formatting.horizontal_position_type);
+  properties.SetVerticalPositionType(formatting.vertical_position_type);
+  properties.SetTextWrapType(formatting.text_wrap_type);
+  properties.SetTextWrapSide(formatting.text_wrap_side);
+  if (formatting.is_behind_doc) properties.SetIsBehindDoc(*formatting.is_behind_doc);
+  if (formatting.z_order) properties.SetZOrder(*formatting.z_order);
+  properties.SetLeftDistance(formatting.left_distance);
+  properties.SetRightDistance(formatting.right_distance);
+  properties.SetTopDistance(formatting.top_distance);
+  properties.SetBottomDistance(formatting.bottom_distance);
+  if (formatting.relative_width) properties.SetRelativeHorizontalSize(*formatting.relative_width);
+  if (formatting.relative_height) properties.SetRelativeVerticalSize(*formatting.relative_height);
+  if (formatting.horizontal_alignment)
+    properties.SetHorizontalPositionAlignment(*formatting.horizontal_alignment);
+  if (formatting.vertical_alignment)
+    properties.SetVerticalPositionAlignment(*formatting.vertical_alignment);
+  if (formatting.use_percent_offset) properties.SetPercentOffset(formatting.percent_offset);
+  properties.SetLayoutInTableCell(formatting.layout_in_table_cell);
+  Shape& shape = info.Shape();
+  if (floating.Rotation() != 0) shape.SetRotation(floating.Rotation());
+  if (floating.LineWidth() != 0) shape.SetOutlineWidth(floating.LineWidth());
+  if (floating.LineColor() != 0) shape.SetOutlineColor(floating.LineColor());
+  if (floating.FillColor() != 0) shape.SetFillColor(floating.FillColor());
+  info.SetName(floating.Name());
+  info.SetIsFloatingObject(true);
+  if (text_box) {
+    TextBoxProperties& box = info.TextBoxProperties();
+    if (floating.TextLeft()) box.SetLeftMargin(*floating.TextLeft());
+    if (floating.TextTop()) box.SetTopMargin(*floating.TextTop());
+    if (floating.TextRight()) box.SetRightMargin(*floating.TextRight());
+    if (floating.TextBottom()) box.SetBottomMargin(*floating.TextBottom());
+    if (floating.FitShapeToText()) box.SetResizeShapeToFitText(*floating.FitShapeToText());
+    info.SetShapeType(FloatingObjectImportInfo::kTextBoxShapeType);
+    info.SetTextBoxContent(text_box);
+  } else {
+    info.SetImage(model_.CreateImage(floating.Image()));
+  }
+  if (info.InsertFloatingObject(position)) return;
+  // Where floating objects are not allowed a picture stands in the line.
+  if (!text_box && model_.IsInlinePicturesAllowed()) {
+    const std::unique_ptr<OfficeImageReference> reference = model_.CreateImage(floating.Image());
+    InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(),
+                          *reference, 100, 100, false);
+    position.SetLogPosition(position.LogPosition() + 1);
+  }
 }
 
 }  // namespace qw::doc

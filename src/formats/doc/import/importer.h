@@ -86,6 +86,9 @@ class Importer final : public DocumentModelImporter, public IDocTablesImporterOw
   void InsertFieldSeparator(DocObject& object, qw::PieceTable& piece_table,
                             InputPosition& position);
   void InsertFieldEnd(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void InsertInlineImage(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void InsertFloatingObject(DocObject& object, qw::PieceTable& piece_table,
+                            InputPosition& position);
 
   void InsertText(std::u16string_view text, const CharacterInfo* info, qw::PieceTable& piece_table,
                   InputPosition& position);

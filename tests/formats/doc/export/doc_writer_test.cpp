@@ -28,15 +28,20 @@
 #include "formats/doc/structures/style_sheet.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model/formatting/floating_object_properties.h"
 #include "model/formatting/styles.h"
+#include "model/images/office_image.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/document_protection.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
+#include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "platform/cfb/compound_file.h"
+#include "platform/images/picture.h"
 #include "support/rtf_document.h"
 
 namespace qw::doc {
@@ -471,6 +476,104 @@ TEST(DocWriter, ProtectionReadsBackAndOnlyAFourByteHashIsWritten) {
     EXPECT_EQ(read.ProtectionType(), DocumentProtectionType::ReadOnly);
     EXPECT_EQ(read.Word2003PasswordHash(), c.read_back);
   }
+}
+
+std::string HexPng(int32_t width, int32_t height) {
+  const Bytes png = EncodePng(Bitmap::Create(width, height, PixelFormat::Rgba32));
+  std::string hex;
+  for (const uint8_t b : png) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+  }
+  return hex;
+}
+
+TEST(DocWriter, InlineAndFloatingPicturesReadBack) {
+  const std::string png = HexPng(8, 4);
+  const WrittenFile written =
+      WriteRtf("{\\rtf1 A{\\pict\\pngblip\\picw8\\pich4\\picscalex200\\picscaley100 " + png +
+               "}B{\\shp{\\*\\shpinst\\shpleft1440\\shptop720\\shpright4320\\shpbottom2160"
+               "\\shpbxpage\\shpbypage\\shpwr3\\shpfblwtxt1{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " +
+               png + "}}}}}C\\par}");
+  EXPECT_TRUE(written.has_data);
+  EXPECT_GT(written.fib.drawing_object_table.size, 0);
+  EXPECT_EQ(written.fib.main_document_file_shape_table.size, 4 * 2 + 26);
+  const auto model = ReadBack(written);
+  const PieceTable& main = *model->MainPieceTable();
+  const InlinePictureRun* inline_picture = nullptr;
+  const FloatingObjectAnchorRun* anchor = nullptr;
+  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+    if (auto* run = dynamic_cast<const InlinePictureRun*>(main.Runs()[i])) inline_picture = run;
+    if (auto* run = dynamic_cast<const FloatingObjectAnchorRun*>(main.Runs()[i])) anchor = run;
+  }
+  ASSERT_NE(inline_picture, nullptr);
+  EXPECT_EQ(inline_picture->Image().RawFormat(), OfficeImageFormat::Png);
+  EXPECT_EQ(inline_picture->Image().SizeInPixels(), (Size{8, 4}));
+  EXPECT_NEAR(inline_picture->ScaleX(), 200, 1);
+  EXPECT_NEAR(inline_picture->ScaleY(), 100, 1);
+  ASSERT_NE(anchor, nullptr);
+  ASSERT_NE(anchor->PictureContent(), nullptr);
+  EXPECT_EQ(anchor->PictureContent()->Image().SizeInPixels(), (Size{8, 4}));
+  const FloatingObjectProperties& properties = anchor->FloatingObjectProperties();
+  EXPECT_EQ(properties.Offset(), (Point{1440, 720}));
+  EXPECT_EQ(properties.ActualSize(), (Size{2880, 1440}));
+  EXPECT_EQ(properties.HorizontalPositionType(), RichEditShapeRelativeHorizontalPosition::Page);
+  EXPECT_EQ(properties.TextWrapType(), DrawingObjectTextWrapType::None);
+  EXPECT_TRUE(properties.IsBehindDoc());
+  // Both pictures share one image in the cache.
+  EXPECT_EQ(&inline_picture->Image().Image(), &anchor->PictureContent()->Image().Image());
+}
+
+// The text of a story's runs.
+std::u16string StoryText(const PieceTable& story) {
+  std::u16string text;
+  for (int32_t i = 0; i < story.Runs().Count(); ++i)
+    if (const auto* run = dynamic_cast<const TextRunBase*>(story.Runs()[i]))
+      text += run->GetPlainText(story.TextBuffer());
+  return text;
+}
+
+TEST(DocWriter, TextBoxesGetTheirStoryAndTableEntriesAfterAPicture) {
+  const std::string box =
+      "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000\\shpwr2"
+      "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt ";
+  const WrittenFile written = WriteRtf(
+      "{\\rtf1 A{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1440\\shpbottom720"
+      "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " +
+      HexPng(2, 2) + "}}}}}B" + box + "First box\\par}}}C" + box + "Second box\\par}}}D\\par}");
+  // Three positions of shape addresses and four of text-box boundaries (two boxes, the closing
+  // entry, the end), with their FTXBXS records.
+  const std::vector<int32_t> positions = written.Plc(written.fib.main_document_text_boxes_text, 22);
+  ASSERT_EQ(positions.size(), 4u);
+  const size_t records = static_cast<size_t>(written.fib.main_document_text_boxes_text.offset) + 16;
+  ByteReader reader(std::span<const uint8_t>(written.table).subspan(records, 3 * 22));
+  const std::array<std::array<int32_t, 6>, 3> kRows = {
+      {{1, 0, 0, -1, 1027, 0}, {1, 0, 0, -1, 1028, 0}, {-1, 0, 0, -1, 0, 0}}};
+  for (const auto& row : kRows) {
+    const int32_t next = reader.I32();
+    const int32_t chain = reader.I32();
+    const int16_t reusable = reader.I16();
+    const int32_t minus_one = reader.I32();
+    const int32_t shape = reader.I32();
+    const int32_t zero = reader.I32();
+    EXPECT_EQ((std::array<int32_t, 6>{next, chain, reusable, minus_one, shape, zero}), row);
+  }
+  EXPECT_EQ(written.Plc(written.fib.main_document_file_shape_table, 26).size(), 4u);
+  const auto model = ReadBack(written);
+  const PieceTable& main = *model->MainPieceTable();
+  std::vector<std::u16string> boxes;
+  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+    const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(main.Runs()[i]);
+    if (anchor == nullptr || anchor->Content().TextBox() == nullptr) continue;
+    const PieceTable& story = anchor->Content().TextBox()->PieceTable();
+    boxes.push_back(StoryText(story));
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].substr(0, 9), u"First box");
+  EXPECT_EQ(boxes[1].substr(0, 10), u"Second box");
+  const std::u16string text = StoryText(main);
+  EXPECT_EQ(text.find(u"box"), std::u16string::npos);
 }
 
 }  // namespace

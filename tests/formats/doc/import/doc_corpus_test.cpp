@@ -23,8 +23,11 @@
 #include "formats/doc/import/doc_format.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/images/office_image.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
+#include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
@@ -143,6 +146,104 @@ TEST_F(DocCorpus, TablesAsLibreOfficeCountsThem) {
   ASSERT_EQ(tables.Count(), 1);
   ASSERT_EQ(tables.First()->Rows().Count(), 1);
   EXPECT_EQ(tables.First()->FirstRow()->CellCount(), 7);
+}
+
+// The distinct pictures of the file (equal pictures share one image, as LibreOffice saves one
+// file for them): inline pictures and floating pictures of every story.
+int CountPictures(DocumentModel& model) {
+  std::set<const OfficeImage*> images;
+  for (CustomPieceTable* story : model.GetPieceTables(false)) {
+    const RunCollection& runs = story->Runs();
+    for (int32_t i = 0; i < runs.Count(); ++i) {
+      if (const auto* picture = dynamic_cast<const InlinePictureRun*>(runs[i]))
+        images.insert(&picture->Image().Image());
+      if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(runs[i]);
+          anchor && anchor->PictureContent())
+        images.insert(&anchor->PictureContent()->Image().Image());
+    }
+  }
+  return static_cast<int>(images.size());
+}
+
+TEST_F(DocCorpus, PicturesAsLibreOfficeCountsThem) {
+  // Known differences, with why. An embedded object shows the picture its character carries,
+  // as LibreOffice does; the two equations of poi-poifs-20 whose pictures lie only in the object
+  // pool show none. The inline picture of poi-two_images.doc carries two blips (a JPEG and a
+  // PNG), and every blip of a picture becomes a picture. The one picture LibreOffice finds in
+  // poi-hpsf-TestSectionDictionary.doc belongs to a header shape that is neither a picture nor a
+  // text box.
+  const std::map<std::string, int> kDifferences = {
+      {"poi-poifs-20-Force-on-a-current-S00.doc", 3},
+      {"poi-two_images.doc", 2},
+      {"poi-hpsf-TestSectionDictionary.doc", 0},
+  };
+  std::istringstream manifest(ReadText(kCorpus / "MANIFEST.md"));
+  const std::regex row(R"(^\| doc/([^ |]+\.doc) \|)");
+  const std::regex images(R"(LO sees:[^|]*\bimages\((\d+):)");
+  int files = 0;
+  int with_pictures = 0;
+  for (std::string line; std::getline(manifest, line);) {
+    std::smatch name;
+    if (!std::regex_search(line, name, row) || line.find("LO sees:") == std::string::npos) continue;
+    std::smatch count;
+    const int lo = std::regex_search(line, count, images) ? std::stoi(count[1]) : 0;
+    const std::string file = name[1];
+    if (!fs::exists(kCorpus / "doc" / file)) continue;
+    std::unique_ptr<DocumentModel> model;
+    ASSERT_NO_THROW(model = Load(kCorpus / "doc" / file)) << file;
+    ++files;
+    const int ours = CountPictures(*model);
+    if (ours > 0) ++with_pictures;
+    std::printf("pictures %s %d (LibreOffice %d)\n", file.c_str(), ours, lo);
+    const auto difference = kDifferences.find(file);
+    EXPECT_EQ(ours, difference == kDifferences.end() ? lo : difference->second)
+        << file << " (LibreOffice: " << lo << ")";
+  }
+  std::printf("files with pictures: %d of %d\n", with_pictures, files);
+  EXPECT_GE(files, 60);
+}
+
+// The text of a story's runs.
+std::u16string StoryText(const PieceTable& story) {
+  std::u16string text;
+  for (int32_t i = 0; i < story.Runs().Count(); ++i)
+    if (const auto* run = dynamic_cast<const TextRunBase*>(story.Runs()[i]))
+      text += run->GetPlainText(story.TextBuffer());
+  return text;
+}
+
+TEST_F(DocCorpus, TextBoxesHoldTheirTextOnceInTheirOwnStory) {
+  // The text boxes of a file with their text, which the story they are anchored in does not
+  // repeat. Known gaps: the text boxes of poi-Bug41898.doc, poi-Bug50075.doc, poi-o_kurs.doc,
+  // poi-saved-by-table.doc and the header one of poi-hpsf-TestSectionDictionary.doc do not open
+  // yet (grouped shapes, whose text lies in a child, and anchors the reader does not reach).
+  const std::pair<std::string, int> kFiles[] = {{"tika-testWORD_2006ml.doc", 7},
+                                                {"poi-saved-by-table.doc", 0}};
+  for (const auto& [name, expected] : kFiles) {
+    std::unique_ptr<DocumentModel> model;
+    ASSERT_NO_THROW(model = Load(kCorpus / "doc" / name)) << name;
+    int boxes = 0;
+    for (CustomPieceTable* story : model->GetPieceTables(false)) {
+      const auto* anchor_story = static_cast<PieceTable*>(story);
+      const std::u16string story_text = StoryText(*anchor_story);
+      const RunCollection& runs = story->Runs();
+      for (int32_t i = 0; i < runs.Count(); ++i) {
+        const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(runs[i]);
+        if (!anchor || !anchor->Content().TextBox()) continue;
+        ++boxes;
+        const PieceTable& box = anchor->Content().TextBox()->PieceTable();
+        std::u16string text = StoryText(box);
+        while (!text.empty() && (text.back() == u'\r' || text.back() == u' ')) text.pop_back();
+        if (text.size() >= 8) {
+          EXPECT_EQ(story_text.find(text), std::u16string::npos) << name;
+        }
+      }
+    }
+    EXPECT_EQ(boxes, expected) << name;
+  }
+  // Shapes that are neither pictures nor text boxes leave nothing, and the files open.
+  for (const char* name : {"poi-watermark.doc", "poi-WithArtShapes.doc"})
+    EXPECT_NO_THROW((void)Load(kCorpus / "doc" / name)) << name;
 }
 
 TEST_F(DocCorpus, BookmarksAsLibreOfficeCountsThem) {
