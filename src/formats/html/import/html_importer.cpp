@@ -11,6 +11,8 @@
 #include "base/utf.h"
 #include "formats/html/css/css_property_table.h"
 #include "formats/html/import/character_references.h"
+#include "formats/html/import/html_corrector.h"
+#include "formats/html/import/html_tables_import_helper.h"
 #include "formats/html/import/html_tags.h"
 #include "formats/import/field_import_helper.h"
 #include "formats/import/import_records.h"
@@ -23,6 +25,8 @@
 #include "model/numbering/piece_table_numbering.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/text_runs.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table_cells_manager.h"
 
 namespace qw::html {
 
@@ -123,8 +127,10 @@ void HtmlImporter::ImportCore(Stream& stream) {
   SetContent(*model_, DocumentModelChangeType::LoadNewDocument, [&] {
     SetDocumentDefaults();
     position_ = std::make_unique<HtmlInputPosition>(PieceTable());
+    tables_import_helper_ = std::make_unique<HtmlTablesImportHelper>(&PieceTable(), *this);
     Finally drop_position([this] {
       tags_stack_.clear();
+      tables_import_helper_.reset();
       position_.reset();
     });
     // Without a byte-order mark every byte is one character until the encoding is known.
@@ -144,6 +150,7 @@ void HtmlImporter::ImportCore(Stream& stream) {
     SortStyleRules();
     PieceTable().InsertParagraph(PieceTable().DocumentEndLogPosition());
     ProcessHtmlElements(elements);
+    FinalizeOpenTables();
     RemoveTrailingLineBreak();
     CloseOpenTagsAtEnd();
     RemoveTrailingEmptyParagraphs();
@@ -197,12 +204,10 @@ void HtmlImporter::ReadHtmlElements(HtmlElementList& elements, HtmlCharReader& r
   }
 }
 
-void HtmlImporter::ProcessHtmlElements(const HtmlElementList& elements) {
-  const bool has_html = std::any_of(elements.begin(), elements.end(), [](const HtmlElementPtr& e) {
-    const auto* tag = dynamic_cast<const Tag*>(e.get());
-    return tag && tag->ElementType() == HtmlElementType::OpenTag &&
-           tag->NameId() == HtmlTagNameId::Html;
-  });
+void HtmlImporter::ProcessHtmlElements(const HtmlElementList& parsed) {
+  bool has_html = false;
+  // The table tags rely on the repaired structure: every cell in a row, ends in order.
+  const HtmlElementList elements = HtmlCorrector().GetCorrectedHtmlElements(parsed, has_html);
   if (!has_html) {
     auto html = std::make_shared<Tag>(HtmlElementType::OpenTag);
     html->SetNameId(HtmlTagNameId::Html);
@@ -376,12 +381,20 @@ void HtmlImporter::CloseOpenTagsAtEnd() {
   if (process_hyperlink_) ProcessHyperlinkEnd();
 }
 
+void HtmlImporter::FinalizeOpenTables() {
+  // The repaired list closes every table it opens; a table whose tags the stack's depth cap
+  // dropped still ends here, so that no table stays half built.
+  while (tables_import_helper_->IsInTable()) tables_import_helper_->FinalizeTableCreation();
+}
+
 void HtmlImporter::RemoveTrailingEmptyParagraphs() {
   qw::PieceTable& piece_table = PieceTable();
+  const TableCellsManager& cells = TableCellsManagerOf(piece_table);
   for (int pass = 0; pass < 2; ++pass) {
     const int32_t count = piece_table.Paragraphs().Count();
     Paragraph& last = *piece_table.Paragraphs()[count - 1];
-    if (count == 1 || last.Length() > 1) {
+    // The paragraph after a table stays: the table's last cell cannot end the story.
+    if (count == 1 || last.Length() > 1 || cells.IsInCell(count - 2)) {
       auto* mark = static_cast<TextRunBase*>(piece_table.Runs()[last.LastRunIndex()]);
       mark->CharacterProperties().CopyFrom(position_->CharacterFormatting());
       return;

@@ -31,6 +31,7 @@ class PieceTable;
 
 namespace qw::html {
 
+class HtmlTablesImportHelper;
 class TagBase;
 
 // The HTML font sizes 1 to 7 (7.5 to 36 points) and the importer's current one.
@@ -65,6 +66,7 @@ class HtmlImporter : public DocumentModelImporter {
   qw::PieceTable& PieceTable() const;
   const HtmlDocumentImporterOptions& HtmlOptions() const { return *html_options_; }
   HtmlInputPosition& Position() const { return *position_; }
+  HtmlTablesImportHelper& TablesImportHelper() const { return *tables_import_helper_; }
   const Tag* CurrentTag() const;
   std::vector<OpenHtmlTag>& TagsStack() { return tags_stack_; }
   HtmlFontSize& FontSize() { return html_font_size_; }
@@ -175,6 +177,7 @@ class HtmlImporter : public DocumentModelImporter {
   void RecomputeRawContent();
   void ApplyStylesOfInnerTags(int32_t index);
   void CloseOpenTagsAtEnd();
+  void FinalizeOpenTables();
   void RemoveTrailingEmptyParagraphs();
   void InsertParagraphKeepingNumbering();
   void ProcessCommentMark(const Comment& comment);
@@ -184,6 +187,7 @@ class HtmlImporter : public DocumentModelImporter {
   std::vector<OpenHtmlTag> tags_stack_;
   bool has_preformatted_tag_in_stack_ = false;
   std::unique_ptr<HtmlInputPosition> position_;
+  std::unique_ptr<HtmlTablesImportHelper> tables_import_helper_;
   HtmlElementPtr element_;
   TagBase* tag_ = nullptr;
   HtmlFontSize html_font_size_;

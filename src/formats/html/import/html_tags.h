@@ -93,6 +93,8 @@ class TagBase : public ICssStyledTag {
 // The tag for the importer's current element; null when the identifier has none (Unknown,
 // Style, Col, ColGroup, an unregistered namespace).
 std::unique_ptr<TagBase> CreateTag(HtmlImporter& importer, HtmlTagNameId id);
+// The tags that build tables (table, tr, td, th, caption); null for any other identifier.
+std::unique_ptr<TagBase> CreateTableTag(HtmlImporter& importer, HtmlTagNameId id);
 // Whether a namespaced tag's raw text names a tag of a registered namespace declared in the
 // document ("o:p" with xmlns:o of the Office namespace).
 bool NamespaceContains(HtmlImporter& importer, std::u16string_view raw_text);
