@@ -321,8 +321,9 @@ class TrTag final : public TableTagBase {
         row.Properties().Height().Type() != HeightUnitType::Minimum)
       return;
     const DocumentModelUnitConverter& units = Importer().Model().UnitConverter();
-    const int32_t points = std::max(
-        static_cast<int32_t>(units.ModelUnitsToPointsFRound(row.Properties().Height().Value())), 1);
+    const int32_t points = std::max(static_cast<int32_t>(units.ModelUnitsToPointsF(
+                                        static_cast<float>(row.Properties().Height().Value()))),
+                                    1);
     PieceTable& piece_table = Importer().PieceTable();
     for (int32_t i = 0; i < row.CellCount(); ++i) {
       const TableCell& cell = *row.GetCell(i);

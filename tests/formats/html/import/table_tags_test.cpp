@@ -6,6 +6,8 @@
 
 #include "formats/html/import/html_read.h"
 #include "model/core/document_capabilities_options.h"
+#include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 
@@ -123,6 +125,102 @@ TEST(HtmlTableTags, TablesForbiddenGiveConsecutiveParagraphs) {
   importer.Import(&stream);
   EXPECT_EQ(TablesOf(*model->MainPieceTable()).Count(), 0);
   EXPECT_EQ(StoryText(*model), u"a|b|c");
+}
+
+Table& FirstTable(const HtmlRead& read) {
+  return *TablesOf(*read.model->MainPieceTable()).GetTable(0);
+}
+
+const TextRunBase& FirstRunOf(const HtmlRead& read, const TableCell& cell) {
+  const PieceTable& story = *read.model->MainPieceTable();
+  return *story.Run(story.Paragraphs()[cell.StartParagraphIndex()]->FirstRunIndex());
+}
+
+TEST(HtmlTableTags, RowHeightsAndTheFontSizeTheyLimit) {
+  struct Case {
+    const char* html;
+    int32_t height;       // twips, Minimum; 0 for none
+    int32_t double_size;  // of the first cell's text
+  };
+  const std::vector<Case> cases = {
+      {"<table><tr height=20><td>a</td></tr></table>", 300, 24},
+      {"<table><tr height=20><td height=10>a</td></tr></table>", 150, 14},
+      {"<table><tr height=50%><td>a</td></tr></table>", 1000, 24},
+      {"<table><tr><td height=50%>a</td></tr></table>", 0, 24},
+      {"<table><tr height=10><td>a</td></tr></table>", 150, 14},
+      {"<table><tr><td>a</td></tr></table>", 0, 24},
+  };
+  for (const Case& c : cases) {
+    const HtmlRead read = ReadHtml(c.html);
+    const TableRow& row = *FirstTable(read).Rows().GetItem(0);
+    if (c.height == 0) {
+      EXPECT_FALSE(row.Properties().UseHeight() && row.Properties().Height().Value() > 0) << c.html;
+    } else {
+      EXPECT_EQ(row.Properties().Height().Value(), c.height) << c.html;
+      EXPECT_EQ(row.Properties().Height().Type(), HeightUnitType::Minimum) << c.html;
+    }
+    EXPECT_EQ(FirstRunOf(read, *row.GetCell(0)).CharacterProperties().DoubleFontSize(),
+              c.double_size)
+        << c.html;
+  }
+}
+
+TEST(HtmlTableTags, TableAndCellProperties) {
+  {
+    // Spacing and margins default to 15 twips; border 1 is one pixel, single, inside too.
+    const HtmlRead read = ReadHtml("<table border=1><tr><td>a</td></tr></table>");
+    TableProperties& properties = FirstTable(read).TableProperties();
+    EXPECT_EQ(properties.CellSpacing().Value(), 15);
+    EXPECT_EQ(properties.CellMargins().Left().Value(), 15);
+    EXPECT_EQ(properties.Borders().TopBorder().Width(), 15);
+    EXPECT_EQ(properties.Borders().TopBorder().Style(), BorderLineStyle::Single);
+    EXPECT_EQ(properties.Borders().InsideHorizontalBorder().Style(), BorderLineStyle::Single);
+  }
+  {
+    const HtmlRead read = ReadHtml("<table border=0 cellspacing=0><tr><td>a</td></tr></table>");
+    TableProperties& properties = FirstTable(read).TableProperties();
+    EXPECT_EQ(properties.Borders().TopBorder().Width(), 0);
+    EXPECT_EQ(properties.CellSpacing().Value(), 0);
+  }
+  for (const auto& [html, alignment] :
+       std::vector<std::pair<std::string, RichEditTableRowAlignment>>{
+           {"<div align=center><table><tr><td>a</td></tr></table></div>",
+            RichEditTableRowAlignment::Center},
+           {"<div align=right><table><tr><td>a</td></tr></table></div>",
+            RichEditTableRowAlignment::Right},
+           {"<table align=center><tr><td>a</td></tr></table>",
+            RichEditTableRowAlignment::Center}}) {
+    const HtmlRead read = ReadHtml(html);
+    EXPECT_EQ(FirstTable(read).TableProperties().TableAlignment(), alignment) << html;
+  }
+  {
+    // An unreadable cell colour blocks the row's; th is bold and centred.
+    const HtmlRead read = ReadHtml(
+        "<table><tr bgcolor=red><td bgcolor=nocolour>a</td><td>b</td><th>c</th></tr></table>");
+    const TableRow& row = *FirstTable(read).Rows().GetItem(0);
+    EXPECT_EQ(row.GetCell(0)->Properties().BackgroundColor(), 0u);
+    EXPECT_EQ(row.GetCell(1)->Properties().BackgroundColor(), 0xFFFF0000u);
+    EXPECT_TRUE(FirstRunOf(read, *row.GetCell(2)).CharacterProperties().FontBold());
+    const PieceTable& story = *read.model->MainPieceTable();
+    EXPECT_EQ(story.Paragraphs()[row.GetCell(2)->StartParagraphIndex()]
+                  ->ParagraphProperties()
+                  .Alignment(),
+              ParagraphAlignment::Center);
+  }
+}
+
+TEST(HtmlTableTags, HostileSpansAndNestingStayBounded) {
+  // Spans far beyond any grid are held to the caps; deep nesting to its cap.
+  const HtmlRead spans = ReadHtml(
+      "<table><tr><td colspan=2147483647 rowspan=99999999999>a</td><td>b</td></tr>"
+      "<tr><td>c</td></tr></table>");
+  ASSERT_EQ(TablesOf(*spans.model->MainPieceTable()).Count(), 1);
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += "<table><tr><td>";
+  deep += "x";
+  const HtmlRead read = ReadHtml(deep);
+  EXPECT_EQ(TablesOf(*read.model->MainPieceTable()).Count(), 64);
+  EXPECT_NE(read.text.find(u'x'), std::u16string::npos);
 }
 
 }  // namespace
