@@ -10,6 +10,7 @@
 #include "model/formatting/table_row_properties.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_invariants.h"
 
 namespace qw::html {
 namespace {
@@ -49,8 +50,12 @@ std::string Describe(const DocumentModel& model, const Table& table) {
 std::vector<std::string> Tables(const HtmlRead& read) {
   std::vector<std::string> tables;
   auto& collection = TablesOf(*read.model->MainPieceTable());
-  for (int32_t i = 0; i < collection.Count(); ++i)
-    tables.push_back(Describe(*read.model, *collection.GetTable(i)));
+  for (int32_t i = 0; i < collection.Count(); ++i) {
+    const Table& table = *collection.GetTable(i);
+    const std::optional<std::string> fault = CheckTableInvariants(table);
+    EXPECT_FALSE(fault) << *fault;
+    tables.push_back(Describe(*read.model, table));
+  }
   return tables;
 }
 
