@@ -16,11 +16,14 @@
 #include "formats/html/import/html_tags.h"
 #include "formats/import/field_import_helper.h"
 #include "formats/import/import_records.h"
+#include "model/core/service_manager.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/fields/uri_stream_service.h"
+#include "model/images/office_image.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/numbering/piece_table_numbering.h"
 #include "model/story/field_hyperlink_info.h"
@@ -379,6 +382,26 @@ void HtmlImporter::CloseOpenTagsAtEnd() {
   // Bookmarks still open end with the document.
   while (!process_bookmarks_.empty()) ProcessBookmarkEnd();
   if (process_hyperlink_) ProcessHyperlinkEnd();
+}
+
+std::shared_ptr<OfficeImage> HtmlImporter::GetUriImage(const std::u16string& uri) {
+  const std::optional<std::u16string> address = ResolvePictureAddress(uri, base_uri_);
+  if (!address) return nullptr;
+  if (const auto it = uri_images_.find(*address); it != uri_images_.end()) return it->second;
+  std::shared_ptr<OfficeImage> image;
+  ServiceManager* services = model_->Services();
+  const std::shared_ptr<IUriStreamService> streams =
+      services ? services->GetService<IUriStreamService>() : nullptr;
+  if (std::optional<std::vector<uint8_t>> bytes = ReadPictureAddress(*address, streams.get());
+      bytes && !bytes->empty()) {
+    try {
+      image = OfficeImage::CreateImage(*bytes);
+    } catch (const Exception&) {
+      // Not a picture: the tag shows nothing.
+    }
+  }
+  uri_images_.emplace(*address, image);
+  return image;
 }
 
 void HtmlImporter::FinalizeOpenTables() {

@@ -23,6 +23,7 @@
 namespace qw {
 class DocumentModel;
 class Field;
+class OfficeImage;
 class ImportBookmarkInfo;
 class ImportFieldInfo;
 class HyperlinkInfo;
@@ -67,6 +68,9 @@ class HtmlImporter : public DocumentModelImporter {
   const HtmlDocumentImporterOptions& HtmlOptions() const { return *html_options_; }
   HtmlInputPosition& Position() const { return *position_; }
   HtmlTablesImportHelper& TablesImportHelper() const { return *tables_import_helper_; }
+  // The picture of an address, read once per import however often the page names it; null when
+  // the address gives no picture.
+  std::shared_ptr<OfficeImage> GetUriImage(const std::u16string& uri);
   const Tag* CurrentTag() const;
   std::vector<OpenHtmlTag>& TagsStack() { return tags_stack_; }
   HtmlFontSize& FontSize() { return html_font_size_; }
@@ -188,6 +192,7 @@ class HtmlImporter : public DocumentModelImporter {
   bool has_preformatted_tag_in_stack_ = false;
   std::unique_ptr<HtmlInputPosition> position_;
   std::unique_ptr<HtmlTablesImportHelper> tables_import_helper_;
+  std::map<std::u16string, std::shared_ptr<OfficeImage>> uri_images_;
   HtmlElementPtr element_;
   TagBase* tag_ = nullptr;
   HtmlFontSize html_font_size_;

@@ -1462,6 +1462,8 @@ std::unique_ptr<TagBase> CreateTag(HtmlImporter& importer, HtmlTagNameId id) {
     case Dt:
     case Dd:
       return std::make_unique<DefinitionListTag>(importer);
+    case Img:
+      return CreateImageTag(importer);
     case Table:
     case TR:
     case TD:

@@ -1,0 +1,202 @@
+// The img tag of the HTML reader: the picture its address names goes into the text at its
+// displayed size. Addresses are read as safely as the rest of the program reads outside data: a
+// "data:" address carries its picture; a web address goes through the document's address service,
+// which fetches nothing until the user allows it; a relative path is read only when it stays
+// inside the page's own folder. Absolute paths, "file:" and other schemes named by a page are
+// not read, so that a page cannot make the reader open files elsewhere on the machine.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "base/exception.h"
+#include "base/utf.h"
+#include "formats/html/css/css_length.h"
+#include "formats/html/import/html_importer.h"
+#include "formats/html/import/html_tags.h"
+#include "model/core/measurement_units.h"
+#include "model/core/service_manager.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/fields/uri_stream_service.h"
+#include "model/images/office_image.h"
+#include "model/story/inline_picture_run.h"
+
+namespace qw::html {
+
+namespace {
+
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char16_t c = text[i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// "scheme:" with a scheme of two letters or more (a drive letter is no scheme).
+bool HasScheme(std::u16string_view uri) {
+  size_t i = 0;
+  while (i < uri.size() &&
+         ((uri[i] >= u'a' && uri[i] <= u'z') || (uri[i] >= u'A' && uri[i] <= u'Z')))
+    ++i;
+  return i >= 2 && i < uri.size() && uri[i] == u':';
+}
+
+std::u16string UnescapeDataString(std::u16string_view text) {
+  std::string bytes;
+  std::u16string result;
+  auto hex = [](char16_t c) -> int {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'%' && i + 2 < text.size() + 0 && hex(text[i + 1]) >= 0 &&
+        hex(text[i + 2]) >= 0) {
+      bytes += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+      continue;
+    }
+    if (!bytes.empty()) result += Utf8ToUtf16(std::exchange(bytes, {}));
+    result += text[i];
+  }
+  if (!bytes.empty()) result += Utf8ToUtf16(bytes);
+  return result;
+}
+
+// A length attribute in twips: a bare number counts as pixels; nothing for a relative or
+// unreadable value.
+std::optional<int32_t> ReadLengthTwips(std::u16string_view value) {
+  std::u16string text(value);
+  const bool digits_only = !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) {
+    return (c >= u'0' && c <= u'9') || c == u'.';
+  });
+  if (digits_only) text += u"px";
+  LengthValueParser parser(text, DefaultScreenDpi());
+  if (!parser.IsValidNumber() || parser.IsRelativeUnit()) return std::nullopt;
+  const double twips =
+      std::clamp(static_cast<double>(parser.PointsValue()) * 20, 0.0, 31680.0 * 20);
+  return static_cast<int32_t>(std::lround(twips));
+}
+
+class ImageTag final : public TagBase {
+ public:
+  using TagBase::TagBase;
+  bool ApplyStylesToInnerHtml() const override { return false; }
+  void ApplyTagProperties() override {}
+  void EmptyTagProcess() override {
+    Importer().OpenProcess(*this);
+    Importer().CloseProcess(*this);
+  }
+  void AfterOpenTagProcess() override {
+    HtmlImporter& importer = Importer();
+    DocumentModel& model = importer.Model();
+    if (!model.IsInlinePicturesAllowed()) {
+      importer.AppendText(u" ");
+      return;
+    }
+    std::shared_ptr<OfficeImage> image = importer.GetUriImage(uri_);
+    if (!image) return;
+    const Size natural = image->SizeInTwips();
+    // A side the page does not give follows the other's scale, so the picture keeps its shape.
+    float scale_x = 100;
+    float scale_y = 100;
+    if (width_ && natural.cx > 0) scale_x = static_cast<float>(100.0 * *width_ / natural.cx);
+    if (height_ && natural.cy > 0) scale_y = static_cast<float>(100.0 * *height_ / natural.cy);
+    if (width_ && !height_) scale_y = scale_x;
+    if (height_ && !width_) scale_x = scale_y;
+    scale_x = std::clamp(scale_x, 1.0f, 10000.0f);
+    scale_y = std::clamp(scale_y, 1.0f, 10000.0f);
+    PieceTable& piece_table = importer.PieceTable();
+    HtmlInputPosition& position = importer.Position();
+    std::unique_ptr<OfficeImageReference> reference = model.CreateImage(image);
+    const int32_t run_index =
+        InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(),
+                              *reference, scale_x, scale_y, false);
+    static_cast<InlinePictureRun*>(piece_table.Runs()[run_index])->ApplyFormatting(position, false);
+    position.SetLogPosition(position.LogPosition() + 1);
+    importer.SetAppendObjectProperty();
+  }
+
+ protected:
+  bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
+    if (name == u"SRC") {
+      uri_ = StartsWithNoCase(value, u"data:") ? value : UnescapeDataString(value);
+    } else if (name == u"WIDTH") {
+      width_ = ReadLengthTwips(value);
+    } else if (name == u"HEIGHT") {
+      height_ = ReadLengthTwips(value);
+    } else if (name != u"ALIGN" && name != u"ALT" && name != u"BORDER" && name != u"HSPACE" &&
+               name != u"VSPACE" && name != u"ISMAP") {
+      return TagBase::ProcessAttribute(name, value);
+    }
+    return true;
+  }
+
+ private:
+  std::u16string uri_;
+  std::optional<int32_t> width_;
+  std::optional<int32_t> height_;
+};
+
+}  // namespace
+
+std::unique_ptr<TagBase> CreateImageTag(HtmlImporter& importer) {
+  return std::make_unique<ImageTag>(importer);
+}
+
+std::optional<std::u16string> ResolvePictureAddress(std::u16string_view uri,
+                                                    std::u16string_view base_uri) {
+  if (uri.empty()) return std::nullopt;
+  if (StartsWithNoCase(uri, u"data:")) return u"data:" + std::u16string(uri.substr(5));
+  const bool web_base = UriStreamService::IsHttpAddress(base_uri);
+  if (!HasScheme(uri) && web_base) {
+    // Relative to the page's address on the web.
+    const size_t authority = base_uri.find(u"//");
+    const size_t host_end = authority == std::u16string_view::npos
+                                ? base_uri.size()
+                                : base_uri.find(u'/', authority + 2);
+    const std::u16string_view root = base_uri.substr(0, host_end);
+    if (uri.front() == u'/') return std::u16string(root) + std::u16string(uri);
+    const size_t slash = base_uri.rfind(u'/');
+    const size_t folder_end =
+        slash == std::u16string_view::npos || slash < root.size() ? root.size() : slash;
+    return std::u16string(base_uri.substr(0, folder_end)) + u"/" + std::u16string(uri);
+  }
+  if (UriStreamService::IsHttpAddress(uri)) return std::u16string(uri);
+  if (HasScheme(uri) || web_base || uri.front() == u'/' || uri.front() == u'\\')
+    return std::nullopt;
+  // A relative path, inside the page's folder only.
+  const std::optional<std::string> page = UriStreamService::ToLocalPath(base_uri);
+  if (!page) return std::nullopt;
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(*page).parent_path().lexically_normal();
+  const fs::path target = (folder / fs::path(Utf16ToUtf8(uri))).lexically_normal();
+  const auto [end, unused] =
+      std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
+  if (folder.empty() || end != folder.end()) return std::nullopt;
+  return Utf8ToUtf16(target.string());
+}
+
+std::optional<std::vector<uint8_t>> ReadPictureAddress(std::u16string_view address,
+                                                       IUriStreamService* service) {
+  if (StartsWithNoCase(address, u"data:")) return DecodeDataUri(address);
+  if (UriStreamService::IsHttpAddress(address)) {
+    // Consent and time-outs are the service's.
+    if (!service) return std::nullopt;
+    return service->GetStream(address);
+  }
+  namespace fs = std::filesystem;
+  const fs::path target(Utf16ToUtf8(address));
+  std::error_code error;
+  if (!fs::is_regular_file(target, error)) return std::nullopt;
+  const auto size = fs::file_size(target, error);
+  if (error || size > static_cast<uintmax_t>(UriStreamService::kMaxStreamSize)) return std::nullopt;
+  LocalUriStreamProvider local;
+  return local.GetStream(address, 0);
+}
+
+}  // namespace qw::html

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/base64.h"
+#include "formats/html/import/html_read.h"
+#include "model/core/document_capabilities_options.h"
+#include "model/core/service_manager.h"
+#include "model/fields/uri_stream_service.h"
+#include "model/images/office_image.h"
+#include "model/story/inline_picture_run.h"
+
+namespace qw::html {
+namespace {
+
+// A 50 x 40 pixel PNG without a resolution of its own (96 dpi).
+constexpr char kPng50x40[] =
+    "iVBORw0KGgoAAAANSUhEUgAAADIAAAAoCAIAAAAzED4bAAAAM0lEQVR42u3OAQkAAAjAsPcvrTVEBguwpg5KS0tLS0tLS0"
+    "tL"
+    "S0tLS0tLS0tLS0tL62NrAdfOyJokRI/eAAAAAElFTkSuQmCC";
+
+std::string DataUri(const std::string& scheme = "data:") {
+  return scheme + "image/png;base64," + kPng50x40;
+}
+
+std::vector<const InlinePictureRun*> Pictures(const DocumentModel& model) {
+  std::vector<const InlinePictureRun*> pictures;
+  const PieceTable& story = *model.MainPieceTable();
+  for (int32_t i = 0; i < story.Runs().Count(); ++i)
+    if (const auto* run = dynamic_cast<const InlinePictureRun*>(story.Run(i)))
+      pictures.push_back(run);
+  return pictures;
+}
+
+TEST(HtmlImageTags, SizesScaleThePictureAndKeepItsShape) {
+  struct Case {
+    std::string attributes;
+    float scale_x;
+    float scale_y;
+  };
+  const std::vector<Case> cases = {
+      {"", 100, 100},
+      // Only one side given: the other follows, so the picture keeps its aspect.
+      {"width=100", 200, 200},
+      {"height=20", 50, 50},
+      {"width=100 height=80", 200, 200},
+      {"width=25 height=80", 50, 200},
+      {"width=75pt", 200, 200},
+      // Relative sizes are not scales of the picture's own size.
+      {"width=50%", 100, 100},
+  };
+  for (const Case& c : cases) {
+    const HtmlRead read = ReadHtml("<p>a<img " + c.attributes + " src=\"" + DataUri() + "\">b");
+    const auto pictures = Pictures(*read.model);
+    ASSERT_EQ(pictures.size(), 1u) << c.attributes;
+    EXPECT_FLOAT_EQ(pictures[0]->ScaleX(), c.scale_x) << c.attributes;
+    EXPECT_FLOAT_EQ(pictures[0]->ScaleY(), c.scale_y) << c.attributes;
+    EXPECT_EQ(pictures[0]->Image().SizeInPixels(), (Size{50, 40})) << c.attributes;
+  }
+}
+
+TEST(HtmlImageTags, AddressesAreReadOnceAndOnlyWhereAllowed) {
+  // "DATA:" counts as well; two tags of one address share one picture.
+  const HtmlRead read =
+      ReadHtml("<img src=\"" + DataUri("DATA:") + "\"><img src=\"" + DataUri("DATA:") + "\">");
+  const auto pictures = Pictures(*read.model);
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_EQ(&pictures[0]->Image().Image(), &pictures[1]->Image().Image());
+
+  // Map and area leave nothing; a picture that is no picture leaves nothing and no error.
+  EXPECT_EQ(ReadHtml("<map name=m><area href=x shape=rect></map>text").text, u"text");
+  const HtmlRead broken = ReadHtml("a<img src=\"data:image/png;base64,AAAA\">b");
+  EXPECT_EQ(broken.text, u"ab");
+  EXPECT_TRUE(Pictures(*broken.model).empty());
+
+  // Pictures forbidden: a space stands for each.
+  auto model = DocumentModel::Create();
+  dynamic_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities())
+      .SetInlinePictures(DocumentCapability::Disabled);
+  HtmlImporter importer(*model, std::make_shared<HtmlDocumentImporterOptions>());
+  const std::string page = "a<img src=\"" + DataUri() + "\">b";
+  MemoryStream stream(page);
+  importer.Import(&stream);
+  EXPECT_EQ(StoryText(*model), u"a b");
+}
+
+TEST(HtmlImageTags, LocalPathsStayInsideThePagesFolder) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("qw-html-img-" + std::to_string(getpid()));
+  fs::create_directories(root / "page" / "pictures");
+  const std::vector<uint8_t> png = *DecodeBase64(std::string_view(kPng50x40));
+  for (const fs::path& path : {root / "page" / "pictures" / "in.jpg", root / "outside.png"}) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  const std::string outside = (root / "outside.png").string();
+  struct Case {
+    std::string src;
+    size_t pictures;
+  };
+  // The file is a PNG whatever its name says.
+  const std::vector<Case> cases = {{"pictures/in.jpg", 1},
+                                   {"./pictures/in.jpg", 1},
+                                   {"pictures/missing.png", 0},
+                                   {"../outside.png", 0},
+                                   {outside, 0},
+                                   {"file://" + outside, 0},
+                                   {"/outside.png", 0}};
+  for (const Case& c : cases) {
+    auto options = std::make_shared<HtmlDocumentImporterOptions>();
+    options->SetSourceUri(Utf8ToUtf16((root / "page" / "index.html").string()));
+    const HtmlRead read = ReadHtml("<img src=\"" + c.src + "\">", options);
+    EXPECT_EQ(Pictures(*read.model).size(), c.pictures) << c.src;
+  }
+  fs::remove_all(root);
+}
+
+TEST(HtmlImageTags, WebPicturesWaitForConsentAndAreFetchedOnce) {
+  for (const bool allowed : {false, true}) {
+    auto model = DocumentModel::Create();
+    auto service = std::make_shared<UriStreamService>();
+    int32_t requests = 0;
+    service->SetHttpFetcher([&](const std::string&, int32_t, const UriCancelStatus&) {
+      ++requests;
+      return std::optional<std::vector<uint8_t>>(*DecodeBase64(std::string_view(kPng50x40)));
+    });
+    service->SetWebAccessAllowed(allowed);
+    if (model->Services()->ServiceExists(ServiceTypeOf<IUriStreamService>()))
+      model->Services()->RemoveService(ServiceTypeOf<IUriStreamService>());
+    model->Services()->AddService<IUriStreamService>(service);
+    auto options = std::make_shared<HtmlDocumentImporterOptions>();
+    options->SetSourceUri(u"https://example.test/docs/page.html");
+    HtmlImporter importer(*model, options);
+    const std::string page = "<img src=\"a.png\"><img src=\"/docs/a.png\">";
+    MemoryStream stream(page);
+    importer.Import(&stream);
+    EXPECT_EQ(requests, allowed ? 1 : 0);
+    EXPECT_EQ(Pictures(*model).size(), allowed ? 2u : 0u);
+  }
+}
+
+}  // namespace
+}  // namespace qw::html
