@@ -27,6 +27,7 @@
 #include "model/formatting/document_settings.h"
 #include "model/numbering/piece_table_numbering.h"
 #include "model/story/field.h"
+#include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
@@ -605,6 +606,29 @@ TEST_F(HtmlExport, TablesComeBackThroughHtml) {
           "\\pard after\\par");
   auto back = ReadBack(SaveBytes(*merged));
   EXPECT_EQ(TableShapes(*back), TableShapes(*merged));
+}
+
+TEST_F(HtmlExport, PicturesAreWrittenAtTheirShownSizeAndComeBack) {
+  // A 50 x 40 pixel PNG shown at 96 x 48 pixels (1440 x 720 twips).
+  const std::string png =
+      "iVBORw0KGgoAAAANSUhEUgAAADIAAAAoCAIAAAAzED4bAAAAM0lEQVR42u3OAQkAAAjAsPcvrTVEBguwpg5KS0tLS0tL"
+      "S0tL"
+      "S0tLS0tLS0tLS0tL62NrAdfOyJokRI/eAAAAAElFTkSuQmCC";
+  auto first =
+      ReadBack("<p>a<img width=96 height=48 src=\"data:image/png;base64," + png + "\">b</p>");
+  const std::string html = Inline(*first);
+  ExpectContains(html, {"<img", "src=\"data:image/png;base64,", "width=\"96\"", "height=\"48\"",
+                        "alt=\"\"", "border-width:0px"});
+  auto second = ReadBack(html);
+  std::vector<const InlinePictureRun*> pictures;
+  const PieceTable& story = *second->MainPieceTable();
+  for (int32_t i = 0; i < story.Runs().Count(); ++i)
+    if (const auto* run = dynamic_cast<const InlinePictureRun*>(story.Run(i)))
+      pictures.push_back(run);
+  ASSERT_EQ(pictures.size(), 1u) << html;
+  EXPECT_EQ(pictures[0]->Image().SizeInPixels(), (Size{50, 40}));
+  EXPECT_EQ(pictures[0]->ActualSize(), (Size{1440, 720}));
+  EXPECT_EQ(MainText(*second), MainText(*first));
 }
 
 }  // namespace
