@@ -16,6 +16,9 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/formatting/table_borders.h"
+#include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_properties.h"
 #include "model/numbering/piece_table_numbering.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
@@ -85,6 +88,44 @@ int32_t EndCellParagraph(HtmlImporter& importer, int32_t start) {
   return current;
 }
 
+bool ShouldResetCellBorder(bool table_uses, bool cell_uses, const BorderBase& table_border,
+                           const BorderBase& cell_border) {
+  const auto none = [](BorderLineStyle style) {
+    return style == BorderLineStyle::None || style == BorderLineStyle::Nil;
+  };
+  return table_uses && cell_uses && !none(table_border.Style()) && none(cell_border.Style());
+}
+
+// Cells that say "none" on an outer side of a table without spacing would hide the table's own
+// border there: they drop their setting, so the table's shows.
+void RemoveRedundantCellBorders(qw::Table& table) {
+  const TableProperties& properties = table.TableProperties();
+  if (properties.CellSpacing().Value() > 0) return;
+  const TableBorders& outer = properties.Borders();
+  const int32_t rows = table.Rows().Count();
+  for (int32_t r = 0; r < rows; ++r) {
+    TableRow& row = *table.Rows().GetItem(r);
+    if (row.CellCount() == 0) continue;
+    TableCellBorders& first = row.GetCell(0)->Properties().Borders();
+    if (ShouldResetCellBorder(outer.UseLeftBorder(), first.UseLeftBorder(), outer.LeftBorder(),
+                              first.LeftBorder()))
+      first.LeftBorder().ResetBorder();
+    TableCellBorders& last = row.LastCell()->Properties().Borders();
+    if (ShouldResetCellBorder(outer.UseRightBorder(), last.UseRightBorder(), outer.RightBorder(),
+                              last.RightBorder()))
+      last.RightBorder().ResetBorder();
+    for (int32_t c = 0; c < row.CellCount(); ++c) {
+      TableCellBorders& borders = row.GetCell(c)->Properties().Borders();
+      if (r == 0 && ShouldResetCellBorder(outer.UseTopBorder(), borders.UseTopBorder(),
+                                          outer.TopBorder(), borders.TopBorder()))
+        borders.TopBorder().ResetBorder();
+      if (r == rows - 1 && ShouldResetCellBorder(outer.UseBottomBorder(), borders.UseBottomBorder(),
+                                                 outer.BottomBorder(), borders.BottomBorder()))
+        borders.BottomBorder().ResetBorder();
+    }
+  }
+}
+
 // Closes the tags left open inside the entry at `index`, innermost first.
 void CloseInnerTags(HtmlImporter& importer, int32_t index) {
   auto& stack = importer.TagsStack();
@@ -136,6 +177,7 @@ class TableTag final : public TableTagBase {
     const auto* open = dynamic_cast<const TableTag*>(stack[static_cast<size_t>(index)].tag);
     if (!open || !open->Created()) return;
     CloseInnerTags(Importer(), index);
+    RemoveRedundantCellBorders(*open->ModelTable());
     // Tables opened inside this one and never ended end with it.
     HtmlTablesImportHelper& helper = Helper();
     while (helper.IsInTable()) {

@@ -6,6 +6,8 @@
 
 #include "formats/html/import/html_read.h"
 #include "model/core/document_capabilities_options.h"
+#include "model/formatting/table_borders.h"
+#include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/tables/story_tables.h"
@@ -211,6 +213,26 @@ TEST(HtmlTableTags, TableAndCellProperties) {
                   ->ParagraphProperties()
                   .Alignment(),
               ParagraphAlignment::Center);
+  }
+}
+
+TEST(HtmlTableTags, OuterBorderShowsOverCellsThatSayNone) {
+  struct Case {
+    const char* html;
+    bool cell_keeps_none;
+  };
+  const std::vector<Case> cases = {
+      {"<table border=1 cellspacing=0><tr><td style=\"border:none\">a</td></tr></table>", false},
+      {"<table border=1 cellspacing=2><tr><td style=\"border:none\">a</td></tr></table>", true},
+      {"<table border=0 cellspacing=0><tr><td style=\"border:none\">a</td></tr></table>", true},
+  };
+  for (const Case& c : cases) {
+    const HtmlRead read = ReadHtml(c.html);
+    const TableCellBorders& borders =
+        FirstTable(read).Rows().GetItem(0)->GetCell(0)->Properties().Borders();
+    for (const bool uses : {borders.UseLeftBorder(), borders.UseTopBorder(),
+                            borders.UseRightBorder(), borders.UseBottomBorder()})
+      EXPECT_EQ(uses, c.cell_keeps_none) << c.html;
   }
 }
 
