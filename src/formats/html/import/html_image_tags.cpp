@@ -17,6 +17,7 @@
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/fields/uri_office_image.h"
 #include "model/fields/uri_stream_service.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
@@ -99,7 +100,17 @@ class ImageTag final : public TagBase {
       return;
     }
     std::shared_ptr<OfficeImage> image = importer.GetUriImage(uri_);
-    if (!image) return;
+    if (!image) {
+      // A picture that cannot be had shows a placeholder of the size the page wants; the
+      // placeholder's own pixels are held to what a picture may cost.
+      constexpr int32_t kTwipsPerPixel = 15;
+      const auto pixels = [](const std::optional<int32_t>& twips) {
+        return twips && *twips > 0 ? std::max(1, *twips / kTwipsPerPixel)
+                                   : UriOfficeImage::kPlaceholderSize;
+      };
+      image = UriOfficeImage::GetPlaceholder(&model.ImageCache(), pixels(width_), pixels(height_));
+      if (!image) return;
+    }
     const Size natural = image->SizeInTwips();
     // A side the page does not give follows the other's scale, so the picture keeps its shape.
     float scale_x = 100;

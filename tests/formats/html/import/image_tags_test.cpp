@@ -73,11 +73,8 @@ TEST(HtmlImageTags, AddressesAreReadOnceAndOnlyWhereAllowed) {
   ASSERT_EQ(pictures.size(), 2u);
   EXPECT_EQ(&pictures[0]->Image().Image(), &pictures[1]->Image().Image());
 
-  // Map and area leave nothing; a picture that is no picture leaves nothing and no error.
+  // Map and area leave nothing.
   EXPECT_EQ(ReadHtml("<map name=m><area href=x shape=rect></map>text").text, u"text");
-  const HtmlRead broken = ReadHtml("a<img src=\"data:image/png;base64,AAAA\">b");
-  EXPECT_EQ(broken.text, u"ab");
-  EXPECT_TRUE(Pictures(*broken.model).empty());
 
   // Pictures forbidden: a space stands for each.
   auto model = DocumentModel::Create();
@@ -88,6 +85,33 @@ TEST(HtmlImageTags, AddressesAreReadOnceAndOnlyWhereAllowed) {
   MemoryStream stream(page);
   importer.Import(&stream);
   EXPECT_EQ(StoryText(*model), u"a b");
+}
+
+// The pixel size of each picture of the story.
+std::vector<Size> PictureSizes(const DocumentModel& model) {
+  std::vector<Size> sizes;
+  for (const InlinePictureRun* run : Pictures(model)) sizes.push_back(run->Image().SizeInPixels());
+  return sizes;
+}
+
+TEST(HtmlImageTags, MissingPicturesShowBoundedPlaceholders) {
+  struct Case {
+    const char* html;
+    Size pixels;
+  };
+  const std::vector<Case> cases = {
+      {"<img src=\"data:image/png;base64,AAAA\">", {28, 28}},
+      {"<img src=\"missing.png\" width=40 height=30>", {40, 30}},
+      {"<img src=\"/etc/hostname\">", {28, 28}},
+      // A huge request gets the small shared placeholder, shown at the size asked for.
+      {"<img src=\"missing.png\" width=100000 height=100000>", {28, 28}},
+  };
+  for (const Case& c : cases) {
+    const HtmlRead read = ReadHtml(std::string("a") + c.html + "b");
+    EXPECT_EQ(read.text.size(), 3u) << c.html;
+    const std::vector<Size> expected = {c.pixels};
+    EXPECT_EQ(PictureSizes(*read.model), expected) << c.html;
+  }
 }
 
 TEST(HtmlImageTags, LocalPathsStayInsideThePagesFolder) {
@@ -102,21 +126,22 @@ TEST(HtmlImageTags, LocalPathsStayInsideThePagesFolder) {
   const std::string outside = (root / "outside.png").string();
   struct Case {
     std::string src;
-    size_t pictures;
+    bool read;  // else a placeholder stands for it
   };
   // The file is a PNG whatever its name says.
-  const std::vector<Case> cases = {{"pictures/in.jpg", 1},
-                                   {"./pictures/in.jpg", 1},
-                                   {"pictures/missing.png", 0},
-                                   {"../outside.png", 0},
-                                   {outside, 0},
-                                   {"file://" + outside, 0},
-                                   {"/outside.png", 0}};
+  const std::vector<Case> cases = {{"pictures/in.jpg", true},
+                                   {"./pictures/in.jpg", true},
+                                   {"pictures/missing.png", false},
+                                   {"../outside.png", false},
+                                   {outside, false},
+                                   {"file://" + outside, false},
+                                   {"/outside.png", false}};
   for (const Case& c : cases) {
     auto options = std::make_shared<HtmlDocumentImporterOptions>();
     options->SetSourceUri(Utf8ToUtf16((root / "page" / "index.html").string()));
     const HtmlRead read = ReadHtml("<img src=\"" + c.src + "\">", options);
-    EXPECT_EQ(Pictures(*read.model).size(), c.pictures) << c.src;
+    const Size expected = c.read ? Size{50, 40} : Size{28, 28};
+    EXPECT_EQ(PictureSizes(*read.model), std::vector<Size>{expected}) << c.src;
   }
   fs::remove_all(root);
 }
@@ -141,7 +166,8 @@ TEST(HtmlImageTags, WebPicturesWaitForConsentAndAreFetchedOnce) {
     MemoryStream stream(page);
     importer.Import(&stream);
     EXPECT_EQ(requests, allowed ? 1 : 0);
-    EXPECT_EQ(Pictures(*model).size(), allowed ? 2u : 0u);
+    const Size shown = allowed ? Size{50, 40} : Size{28, 28};
+    EXPECT_EQ(PictureSizes(*model), (std::vector<Size>{shown, shown}));
   }
 }
 
