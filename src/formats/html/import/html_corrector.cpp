@@ -215,37 +215,33 @@ void HtmlCorrector::ForceCloseTag(HtmlTagNameId id) {
   HandleElement(MakeTag(id, HtmlElementType::CloseTag));
 }
 
-namespace {
-
-HtmlTagNameId SectionId(bool body, bool header) {
-  if (body) return HtmlTagNameId::Tbody;
-  return header ? HtmlTagNameId::Thead : HtmlTagNameId::Tfoot;
+HtmlTagNameId HtmlCorrector::EndId(const State& state) {
+  switch (state.kind) {
+    case StateKind::Table:
+      return HtmlTagNameId::Table;
+    case StateKind::Body:
+      return HtmlTagNameId::Tbody;
+    case StateKind::Header:
+      return HtmlTagNameId::Thead;
+    case StateKind::Footer:
+      return HtmlTagNameId::Tfoot;
+    case StateKind::Row:
+      return HtmlTagNameId::TR;
+    case StateKind::Cell:
+      return state.open_id;
+    case StateKind::Caption:
+      return HtmlTagNameId::Caption;
+    default:
+      return HtmlTagNameId::Unknown;
+  }
 }
-
-}  // namespace
 
 void HtmlCorrector::ProcessOpen(State& state, const HtmlElementPtr& element, HtmlTagNameId id) {
   const StateKind kind = state.kind;
   const bool table_or_section = IsTableOrSection(kind);
-  const HtmlTagNameId section_id = SectionId(kind == StateKind::Body, kind == StateKind::Header);
   // The close of the structure the state stands for, when a start ends it implicitly.
   auto close_own = [&] {
-    switch (kind) {
-      case StateKind::Row:
-        ForceCloseTag(HtmlTagNameId::TR);
-        break;
-      case StateKind::Cell:
-        ForceCloseTag(state.open_id);
-        break;
-      case StateKind::Caption:
-        ForceCloseTag(HtmlTagNameId::Caption);
-        break;
-      case StateKind::Table:
-        ForceCloseTag(HtmlTagNameId::Table);
-        break;
-      default:
-        ForceCloseTag(section_id);
-    }
+    ForceCloseTag(EndId(state));
     Redo(element);
   };
   switch (id) {
@@ -329,28 +325,15 @@ void HtmlCorrector::ProcessClose(State& state, const HtmlElementPtr& element, Ht
     ForceCloseTag(close_id);
     Redo(element);
   };
-  const HtmlTagNameId section_id = SectionId(kind == StateKind::Body, kind == StateKind::Header);
+  const HtmlTagNameId section_id = EndId(state);
   switch (id) {
     case HtmlTagNameId::Table:
-      switch (kind) {
-        case StateKind::Default:
-          return;
-        case StateKind::Table:
-          CloseTable(state, element);
-          return;
-        case StateKind::Row:
-          close_then_redo(HtmlTagNameId::TR);
-          return;
-        case StateKind::Cell:
-          close_then_redo(state.open_id);
-          return;
-        case StateKind::Caption:
-          close_then_redo(HtmlTagNameId::Caption);
-          return;
-        default:
-          close_then_redo(section_id);
-          return;
-      }
+      // Inside the table, whatever is open in it ends first.
+      if (kind == StateKind::Table)
+        CloseTable(state, element);
+      else if (kind != StateKind::Default)
+        close_then_redo(EndId(state));
+      return;
     case HtmlTagNameId::TR:
       if (table_or_section) {
         if (!state.has_rows) {
@@ -426,25 +409,7 @@ void HtmlCorrector::ProcessEnd() {
   // Each forced end pops at least one state, so the loop unwinds the whole stack without
   // recursing once per level. Tables past the cap are over: the forced ends must reach the states.
   suppressed_tables_ = 0;
-  while (states_.size() > 1) {
-    State& state = Top();
-    switch (state.kind) {
-      case StateKind::Table:
-        ForceCloseTag(HtmlTagNameId::Table);
-        break;
-      case StateKind::Row:
-        ForceCloseTag(HtmlTagNameId::TR);
-        break;
-      case StateKind::Cell:
-        ForceCloseTag(state.open_id);
-        break;
-      case StateKind::Caption:
-        ForceCloseTag(HtmlTagNameId::Caption);
-        break;
-      default:
-        ForceCloseTag(SectionId(state.kind == StateKind::Body, state.kind == StateKind::Header));
-    }
-  }
+  while (states_.size() > 1) ForceCloseTag(EndId(Top()));
 }
 
 void HtmlCorrector::OpenTable(State& state, const HtmlElementPtr& element) {

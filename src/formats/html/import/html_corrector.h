@@ -41,6 +41,8 @@ class HtmlCorrector {
     return kind == StateKind::Table || IsSection(kind);
   }
   static bool IsWhiteSpaceElement(const HtmlElement& element);
+  // The end tag that closes the structure the state stands for.
+  static HtmlTagNameId EndId(const State& state);
 
   State& Top() const { return *states_.back(); }
   State& EnterState(StateKind kind, HtmlElementList* output);

@@ -45,29 +45,6 @@ bool HasScheme(std::u16string_view uri) {
   return i >= 2 && i < uri.size() && uri[i] == u':';
 }
 
-std::u16string UnescapeDataString(std::u16string_view text) {
-  std::string bytes;
-  std::u16string result;
-  auto hex = [](char16_t c) -> int {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-  };
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'%' && i + 2 < text.size() + 0 && hex(text[i + 1]) >= 0 &&
-        hex(text[i + 2]) >= 0) {
-      bytes += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
-      i += 2;
-      continue;
-    }
-    if (!bytes.empty()) result += Utf8ToUtf16(std::exchange(bytes, {}));
-    result += text[i];
-  }
-  if (!bytes.empty()) result += Utf8ToUtf16(bytes);
-  return result;
-}
-
 // A length attribute in twips: a bare number counts as pixels; nothing for a relative or
 // unreadable value.
 std::optional<int32_t> ReadLengthTwips(std::u16string_view value) {

@@ -37,32 +37,6 @@ namespace {
 
 constexpr double kHtmlPointSizes[7] = {7.5, 10, 12, 13.5, 18, 24, 36};
 
-std::u16string UnescapePercent(std::u16string_view text) {
-  std::string bytes;
-  auto hex = [](char16_t c) -> int {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-  };
-  std::u16string result;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'%' && i + 2 < text.size() + 0 && hex(text[i + 1]) >= 0 &&
-        hex(text[i + 2]) >= 0) {
-      bytes += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
-      i += 2;
-      continue;
-    }
-    if (!bytes.empty()) {
-      result += Utf8ToUtf16(bytes);
-      bytes.clear();
-    }
-    result += text[i];
-  }
-  if (!bytes.empty()) result += Utf8ToUtf16(bytes);
-  return result;
-}
-
 }  // namespace
 
 int32_t HtmlFontSize::GetDoubleFontSize(int32_t html_size) {
@@ -109,7 +83,33 @@ void HtmlImporter::SetIsEmptyParagraph(bool value) {
   if (!value) is_empty_list_item_ = false;
 }
 
-void HtmlImporter::SetBaseUri(std::u16string_view value) { base_uri_ = UnescapePercent(value); }
+std::u16string UnescapeDataString(std::u16string_view text) {
+  std::string bytes;
+  auto hex = [](char16_t c) -> int {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+  };
+  std::u16string result;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'%' && i + 2 < text.size() + 0 && hex(text[i + 1]) >= 0 &&
+        hex(text[i + 2]) >= 0) {
+      bytes += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+      continue;
+    }
+    if (!bytes.empty()) {
+      result += Utf8ToUtf16(bytes);
+      bytes.clear();
+    }
+    result += text[i];
+  }
+  if (!bytes.empty()) result += Utf8ToUtf16(bytes);
+  return result;
+}
+
+void HtmlImporter::SetBaseUri(std::u16string_view value) { base_uri_ = UnescapeDataString(value); }
 
 // ---------------------------------------------------------------------------------------------
 // The import

@@ -35,6 +35,9 @@ namespace qw::html {
 class HtmlTablesImportHelper;
 class TagBase;
 
+// Percent escapes decoded, each run of them as UTF-8.
+std::u16string UnescapeDataString(std::u16string_view text);
+
 // The HTML font sizes 1 to 7 (7.5 to 36 points) and the importer's current one.
 class HtmlFontSize {
  public:
