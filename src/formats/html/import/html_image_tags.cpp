@@ -13,12 +13,16 @@
 #include "formats/html/css/css_length.h"
 #include "formats/html/import/html_importer.h"
 #include "formats/html/import/html_tags.h"
+#include "formats/import/floating_object_import_info.h"
+#include "model/core/document_capabilities_options.h"
 #include "model/core/measurement_units.h"
 #include "model/core/service_manager.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/fields/uri_office_image.h"
 #include "model/fields/uri_stream_service.h"
+#include "model/formatting/floating_object_properties.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
 
@@ -65,6 +69,11 @@ class ImageTag final : public TagBase {
   using TagBase::TagBase;
   bool ApplyStylesToInnerHtml() const override { return false; }
   void ApplyTagProperties() override {}
+  // The float comes from this tag's own style, never from an enclosing one.
+  uint32_t ApplyCssProperties() override {
+    Importer().Position().ImageProperties().ResetFloat();
+    return TagBase::ApplyCssProperties();
+  }
   void EmptyTagProcess() override {
     Importer().OpenProcess(*this);
     Importer().CloseProcess(*this);
@@ -101,6 +110,8 @@ class ImageTag final : public TagBase {
     PieceTable& piece_table = importer.PieceTable();
     HtmlInputPosition& position = importer.Position();
     std::unique_ptr<OfficeImageReference> reference = model.CreateImage(image);
+    if (InsertFloating(*image, std::move(reference), scale_x, scale_y)) return;
+    reference = model.CreateImage(image);
     const int32_t run_index =
         InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(),
                               *reference, scale_x, scale_y, false);
@@ -117,17 +128,69 @@ class ImageTag final : public TagBase {
       width_ = ReadLengthTwips(value);
     } else if (name == u"HEIGHT") {
       height_ = ReadLengthTwips(value);
-    } else if (name != u"ALIGN" && name != u"ALT" && name != u"BORDER" && name != u"HSPACE" &&
-               name != u"VSPACE" && name != u"ISMAP") {
+    } else if (name == u"ALIGN") {
+      std::u16string word(value);
+      for (char16_t& c : word)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+      alignment_ = word == u"left"     ? HtmlImageAlignment::Left
+                   : word == u"right"  ? HtmlImageAlignment::Right
+                   : word == u"top"    ? HtmlImageAlignment::Top
+                   : word == u"bottom" ? HtmlImageAlignment::Bottom
+                   : word == u"middle" ? HtmlImageAlignment::Middle
+                                       : HtmlImageAlignment::None;
+    } else if (name != u"ALT" && name != u"BORDER" && name != u"HSPACE" && name != u"VSPACE" &&
+               name != u"ISMAP") {
       return TagBase::ProcessAttribute(name, value);
     }
     return true;
   }
 
  private:
+  // The side a picture floats to: CSS float first, else the align attribute.
+  std::optional<RichEditShapeHorizontalAlignment> FloatSide() const {
+    const HtmlImageProperties& css = Importer().Position().ImageProperties();
+    if (css.UseCssFloat()) {
+      if (css.CssFloat() == HtmlCssFloat::Left) return RichEditShapeHorizontalAlignment::Left;
+      if (css.CssFloat() == HtmlCssFloat::Right) return RichEditShapeHorizontalAlignment::Right;
+      if (css.CssFloat() == HtmlCssFloat::None) return std::nullopt;
+    }
+    if (alignment_ == HtmlImageAlignment::Left) return RichEditShapeHorizontalAlignment::Left;
+    if (alignment_ == HtmlImageAlignment::Right) return RichEditShapeHorizontalAlignment::Right;
+    return std::nullopt;
+  }
+  // A floating picture, text wrapped on its other side; false when it stands in the line.
+  bool InsertFloating(const OfficeImage& image, std::unique_ptr<OfficeImageReference> reference,
+                      float scale_x, float scale_y) {
+    HtmlImporter& importer = Importer();
+    const std::optional<RichEditShapeHorizontalAlignment> side = FloatSide();
+    if (!side || importer.HtmlOptions().IgnoreFloatProperty() ||
+        !importer.Model().DocumentCapabilities().FloatingObjectsAllowed())
+      return false;
+    FloatingObjectImportInfo info(&importer.PieceTable());
+    FloatingObjectProperties& properties = info.FloatingObjectProperties();
+    const Size natural = image.SizeInTwips();
+    const DocumentModelUnitConverter& units = importer.Model().UnitConverter();
+    properties.SetActualSize(
+        {units.TwipsToModelUnits(static_cast<int32_t>(std::lround(natural.cx * scale_x / 100))),
+         units.TwipsToModelUnits(static_cast<int32_t>(std::lround(natural.cy * scale_y / 100)))});
+    properties.SetTextWrapType(DrawingObjectTextWrapType::Square);
+    properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Line);
+    properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
+    properties.SetHorizontalPositionAlignment(*side);
+    properties.SetTextWrapSide(*side == RichEditShapeHorizontalAlignment::Left
+                                   ? DrawingObjectTextWrapSide::Right
+                                   : DrawingObjectTextWrapSide::Left);
+    info.SetImage(std::move(reference));
+    info.SetIsFloatingObject(true);
+    if (!info.InsertFloatingObject(importer.Position())) return false;
+    importer.SetAppendObjectProperty();
+    return true;
+  }
+
   std::u16string uri_;
   std::optional<int32_t> width_;
   std::optional<int32_t> height_;
+  HtmlImageAlignment alignment_ = HtmlImageAlignment::None;
 };
 
 }  // namespace

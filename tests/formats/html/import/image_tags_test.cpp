@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <optional>
 #include "base/base64.h"
 #include "formats/html/import/html_read.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/service_manager.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/fields/uri_stream_service.h"
+#include "model/formatting/floating_object_properties.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
 
@@ -111,6 +114,41 @@ TEST(HtmlImageTags, MissingPicturesShowBoundedPlaceholders) {
     EXPECT_EQ(read.text.size(), 3u) << c.html;
     const std::vector<Size> expected = {c.pixels};
     EXPECT_EQ(PictureSizes(*read.model), expected) << c.html;
+  }
+}
+
+TEST(HtmlImageTags, AlignedPicturesFloatUnlessTheStyleOrTheOptionsSayNot) {
+  struct Case {
+    std::string attributes;
+    bool ignore_float;
+    std::optional<RichEditShapeHorizontalAlignment> side;  // none: in the line
+  };
+  const std::vector<Case> cases = {
+      {"align=right", false, RichEditShapeHorizontalAlignment::Right},
+      {"align=LEFT", false, RichEditShapeHorizontalAlignment::Left},
+      {"style=\"float:right\"", false, RichEditShapeHorizontalAlignment::Right},
+      {"align=right style=\"float:none\"", false, std::nullopt},
+      {"align=right", true, std::nullopt},
+      {"align=middle", false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto options = std::make_shared<HtmlDocumentImporterOptions>();
+    options->SetIgnoreFloatProperty(c.ignore_float);
+    const HtmlRead read =
+        ReadHtml("<p>a<img " + c.attributes + " width=100 src=\"" + DataUri() + "\">b", options);
+    const PieceTable& story = *read.model->MainPieceTable();
+    const FloatingObjectAnchorRun* anchor = nullptr;
+    for (int32_t i = 0; i < story.Runs().Count(); ++i)
+      if (const auto* run = dynamic_cast<const FloatingObjectAnchorRun*>(story.Run(i)))
+        anchor = run;
+    EXPECT_EQ(anchor != nullptr, c.side.has_value()) << c.attributes;
+    EXPECT_EQ(Pictures(*read.model).size(), c.side ? 0u : 1u) << c.attributes;
+    if (!anchor || !c.side) continue;
+    const FloatingObjectProperties& properties = anchor->FloatingObjectProperties();
+    EXPECT_EQ(properties.HorizontalPositionAlignment(), *c.side) << c.attributes;
+    EXPECT_EQ(properties.TextWrapType(), DrawingObjectTextWrapType::Square) << c.attributes;
+    // Width given only: the height follows the picture's shape, never 0.
+    EXPECT_EQ(properties.ActualSize(), (Size{1500, 1200})) << c.attributes;
   }
 }
 
