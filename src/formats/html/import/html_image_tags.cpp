@@ -86,7 +86,8 @@ class ImageTag final : public TagBase {
       return;
     }
     std::shared_ptr<OfficeImage> image = importer.GetUriImage(uri_);
-    if (!image) {
+    // Only finished pictures go in: nothing (a save, a print) may wait for one that never loads.
+    if (!image || !image->IsLoaded()) {
       // A picture that cannot be had shows a placeholder of the size the page wants; the
       // placeholder's own pixels are held to what a picture may cost.
       constexpr int32_t kTwipsPerPixel = 15;
@@ -94,8 +95,18 @@ class ImageTag final : public TagBase {
         return twips && *twips > 0 ? std::max(1, *twips / kTwipsPerPixel)
                                    : UriOfficeImage::kPlaceholderSize;
       };
-      image = UriOfficeImage::GetPlaceholder(&model.ImageCache(), pixels(width_), pixels(height_));
-      if (!image) return;
+      const std::shared_ptr<OfficeImage> placeholder =
+          UriOfficeImage::GetPlaceholder(nullptr, pixels(width_), pixels(height_));
+      if (!placeholder) return;
+      // No fetch will ever complete it: it goes in as a finished picture of its own (and not
+      // through the document's cache, which would hand back the unfinished shared one), so
+      // that nothing (a save, a print) waits for it to load.
+      try {
+        image = OfficeImage::CreateImage(placeholder->GetImageBytesSafe(OfficeImageFormat::Png));
+      } catch (const Exception&) {
+        return;
+      }
+      if (!image || !image->IsLoaded()) return;
     }
     const Size natural = image->SizeInTwips();
     // A side the page does not give follows the other's scale, so the picture keeps its shape.
