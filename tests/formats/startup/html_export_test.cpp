@@ -27,7 +27,10 @@
 #include "model/formatting/document_settings.h"
 #include "model/numbering/piece_table_numbering.h"
 #include "model/story/field.h"
+#include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 #include "support/round_trip_support.h"
 #include "support/run_tool.h"
 #include "support/text_similarity.h"
@@ -542,6 +545,90 @@ TEST_F(HtmlExport, ListsCloseAroundTablesAndAtACellsEnd) {
       << html;
   EXPECT_EQ(CountOf(html, "<td"), 1u) << html;
   EXPECT_NE(html.find("</td>"), std::string::npos) << html;
+}
+
+// The tables of a story as their shape: per table its nesting level, then per row the cells
+// with "^n" for a column span above 1, "+" for the start of a vertical merge and "=" for a
+// covered cell, and the text of each cell that is not covered.
+std::vector<std::string> TableShapes(DocumentModel& model) {
+  PieceTable& story = *model.MainPieceTable();
+  std::vector<std::string> shapes;
+  TableCollection& tables = TablesOf(story);
+  for (int32_t t = 0; t < tables.Count(); ++t) {
+    const Table& table = *tables.GetTable(t);
+    std::string shape = std::to_string(table.NestedLevel()) + ":";
+    for (int32_t r = 0; r < table.Rows().Count(); ++r) {
+      const TableRow& row = *table.Rows().GetItem(r);
+      shape += r > 0 ? ";" : "";
+      for (int32_t c = 0; c < row.CellCount(); ++c) {
+        const TableCell& cell = *row.GetCell(c);
+        shape += c > 0 ? "," : "";
+        if (cell.VerticalMerging() == MergingState::Continue) {
+          shape += "=";
+          continue;
+        }
+        const Paragraph& first = *story.Paragraphs()[cell.StartParagraphIndex()];
+        for (int32_t i = first.FirstRunIndex(); i < first.LastRunIndex(); ++i)
+          shape += Utf16ToUtf8(story.Run(i)->GetRawText(story.TextBuffer()));
+        if (cell.ColumnSpan() > 1) shape += "^" + std::to_string(cell.ColumnSpan());
+        if (cell.VerticalMerging() == MergingState::Restart) shape += "+";
+      }
+    }
+    shapes.push_back(shape);
+  }
+  return shapes;
+}
+
+TEST_F(HtmlExport, TablesComeBackThroughHtml) {
+  const std::vector<std::string> inputs = {
+      "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table><p>after</p>",
+      "<table><tr><td colspan=2>a</td></tr><tr><td>b</td><td>c</td></tr></table>",
+      "<table><tr><td rowspan=3>a</td><td>b</td></tr><tr><td>c</td></tr><tr><td>d</td></tr>"
+      "</table>",
+      "<table><tr><td>a<table><tr><td>i</td><td>j</td></tr></table></td><td>b</td></tr>"
+      "</table>",
+      "<table><tr><td>a</td></tr></table><table><tr><td>b</td></tr></table>",
+      "<table border=1 cellspacing=0><caption>c</caption><tr><th>h</th><td>x</td></tr></table>",
+  };
+  for (const std::string& input : inputs) {
+    auto first = ReadBack(input);
+    const std::vector<std::string> shapes = TableShapes(*first);
+    ASSERT_FALSE(shapes.empty()) << input;
+    const std::string html = SaveBytes(*first);
+    auto second = ReadBack(html);
+    EXPECT_EQ(TableShapes(*second), shapes) << input << "\n" << html;
+    EXPECT_EQ(MainText(*second), MainText(*first)) << input;
+  }
+  // A table of another format, merged cells and all, comes back as the same table.
+  auto merged =
+      Rtf("\\trowd\\clvmgf\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
+          "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\intbl \\cell c\\cell\\row"
+          "\\pard after\\par");
+  auto back = ReadBack(SaveBytes(*merged));
+  EXPECT_EQ(TableShapes(*back), TableShapes(*merged));
+}
+
+TEST_F(HtmlExport, PicturesAreWrittenAtTheirShownSizeAndComeBack) {
+  // A 50 x 40 pixel PNG shown at 96 x 48 pixels (1440 x 720 twips).
+  const std::string png =
+      "iVBORw0KGgoAAAANSUhEUgAAADIAAAAoCAIAAAAzED4bAAAAM0lEQVR42u3OAQkAAAjAsPcvrTVEBguwpg5KS0tLS0tL"
+      "S0tL"
+      "S0tLS0tLS0tLS0tL62NrAdfOyJokRI/eAAAAAElFTkSuQmCC";
+  auto first =
+      ReadBack("<p>a<img width=96 height=48 src=\"data:image/png;base64," + png + "\">b</p>");
+  const std::string html = Inline(*first);
+  ExpectContains(html, {"<img", "src=\"data:image/png;base64,", "width=\"96\"", "height=\"48\"",
+                        "alt=\"\"", "border-width:0px"});
+  auto second = ReadBack(html);
+  std::vector<const InlinePictureRun*> pictures;
+  const PieceTable& story = *second->MainPieceTable();
+  for (int32_t i = 0; i < story.Runs().Count(); ++i)
+    if (const auto* run = dynamic_cast<const InlinePictureRun*>(story.Run(i)))
+      pictures.push_back(run);
+  ASSERT_EQ(pictures.size(), 1u) << html;
+  EXPECT_EQ(pictures[0]->Image().SizeInPixels(), (Size{50, 40}));
+  EXPECT_EQ(pictures[0]->ActualSize(), (Size{1440, 720}));
+  EXPECT_EQ(MainText(*second), MainText(*first));
 }
 
 }  // namespace

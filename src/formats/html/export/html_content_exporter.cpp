@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/utf.h"
+#include "model/core/measurement_units.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
@@ -20,6 +21,7 @@
 #include "model/numbering/numbering_list.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink.h"
+#include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/table.h"
@@ -518,6 +520,25 @@ void ContentExporter::ExportNoteReference(const FootNoteExportInfo& info, const 
     throw;
   }
   PopTo(size);
+}
+
+void ContentExporter::ExportInlinePictureRun(const InlinePictureRun& run) {
+  if (!image_uri_maker_) return;
+  const std::u16string source = image_uri_maker_(run.Image().Image());
+  if (source.empty()) return;
+  // The picture at the size it is shown, in pixels of the screen the page is read on.
+  const DocumentModelUnitConverter& units = DocumentModel().UnitConverter();
+  const Size size = run.ActualSize();
+  const float dpi = DefaultScreenDpi();
+  auto image = std::make_unique<HtmlGenericControl>(HtmlTextWriterTag::Img);
+  image->SetAttribute(u"src", source);
+  image->SetAttribute(
+      u"width", Utf8ToUtf16(std::to_string(std::max(1, units.ModelUnitsToPixels(size.cx, dpi)))));
+  image->SetAttribute(
+      u"height", Utf8ToUtf16(std::to_string(std::max(1, units.ModelUnitsToPixels(size.cy, dpi)))));
+  image->SetAttribute(u"alt", u"");
+  image->Style().Add(u"border-width", u"0px");
+  AddToTop(std::move(image));
 }
 
 void ContentExporter::ExportFootNoteRun(const FootNoteRun& run) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +21,8 @@
 
 namespace qw {
 class NumberingList;
-}
+class OfficeImage;
+}  // namespace qw
 
 namespace qw::html {
 
@@ -35,6 +37,10 @@ class ContentExporter : public DocumentModelExporter {
   // when the walk fails.
   void Export(WebControlBase& parent);
   int32_t ListControlNestingLevel() const { return list_control_nesting_level_; }
+  // Gives the address a picture is written under (embedded, or a file beside the page); an
+  // empty address writes no picture.
+  using ImageUriMaker = std::function<std::u16string(const OfficeImage&)>;
+  void SetImageUriMaker(ImageUriMaker value) { image_uri_maker_ = std::move(value); }
   // The walk builds elements only: there is nothing to write to a stream.
   void Export(Stream&) override {}
   using DocumentModelExporter::Export;
@@ -56,7 +62,7 @@ class ContentExporter : public DocumentModelExporter {
   void ExportFootNoteRun(const FootNoteRun& run) override;
   void ExportEndNoteRun(const EndNoteRun& run) override;
   void ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) override;
-  void ExportInlinePictureRun(const InlinePictureRun&) override {}
+  void ExportInlinePictureRun(const InlinePictureRun& run) override;
   int32_t ExportParagraph(const Paragraph& paragraph) override;
   int32_t ExportTable(const TableExportInfo& table_info) override;
   void ExportTableRow(const TableRow& row, const TableExportInfo& table_info) override;
@@ -128,6 +134,7 @@ class ContentExporter : public DocumentModelExporter {
   int32_t parent_list_left_indent_ = 0;
   FootNoteExportInfoList foot_notes_;
   FootNoteExportInfoList end_notes_;
+  ImageUriMaker image_uri_maker_;
 };
 
 // "%0:s" of the format as the number text, "%1:d" as the number, "%2:d" as the id, "%%" as "%".

@@ -173,7 +173,16 @@ std::unique_ptr<ChunkedStringBuilder> HtmlExporter::ExportSaveMemory() {
 
 std::u16string HtmlExporter::ExportToText(bool embed_images) {
   // An empty target writes no files: pictures travel inside the page.
-  EmbeddedImagesScope embedded(uri_provider_.get(), embed_images || location_.files_path.empty());
+  const bool embed = embed_images || location_.files_path.empty();
+  EmbeddedImagesScope embedded(uri_provider_.get(), embed);
+  // Pictures go into the page or beside it, as the page's style sheet does.
+  content_exporter_->SetImageUriMaker([this, embed](const OfficeImage& image) -> std::u16string {
+    if (uri_provider_)
+      return uri_provider_->CreateImageUri(location_.files_path, &image, location_.relative_uri);
+    if (embed) return DataStringUriProvider().CreateImageUri({}, &image, {});
+    return FileBasedUriProvider().CreateImageUri(location_.files_path, &image,
+                                                 location_.relative_uri);
+  });
   TextOutput output;
   HtmlTextWriter writer(output, u"\t");
   std::unique_ptr<HtmlGenericControl> body = CreateBodyControl();

@@ -11,50 +11,31 @@
 #include "base/utf.h"
 #include "formats/html/css/css_property_table.h"
 #include "formats/html/import/character_references.h"
+#include "formats/html/import/html_corrector.h"
+#include "formats/html/import/html_tables_import_helper.h"
 #include "formats/html/import/html_tags.h"
 #include "formats/import/field_import_helper.h"
 #include "formats/import/import_records.h"
+#include "model/core/service_manager.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/fields/uri_stream_service.h"
+#include "model/images/office_image.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/numbering/piece_table_numbering.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/text_runs.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table_cells_manager.h"
 
 namespace qw::html {
 
 namespace {
 
 constexpr double kHtmlPointSizes[7] = {7.5, 10, 12, 13.5, 18, 24, 36};
-
-std::u16string UnescapePercent(std::u16string_view text) {
-  std::string bytes;
-  auto hex = [](char16_t c) -> int {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-  };
-  std::u16string result;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'%' && i + 2 < text.size() + 0 && hex(text[i + 1]) >= 0 &&
-        hex(text[i + 2]) >= 0) {
-      bytes += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
-      i += 2;
-      continue;
-    }
-    if (!bytes.empty()) {
-      result += Utf8ToUtf16(bytes);
-      bytes.clear();
-    }
-    result += text[i];
-  }
-  if (!bytes.empty()) result += Utf8ToUtf16(bytes);
-  return result;
-}
 
 }  // namespace
 
@@ -102,7 +83,33 @@ void HtmlImporter::SetIsEmptyParagraph(bool value) {
   if (!value) is_empty_list_item_ = false;
 }
 
-void HtmlImporter::SetBaseUri(std::u16string_view value) { base_uri_ = UnescapePercent(value); }
+std::u16string UnescapeDataString(std::u16string_view text) {
+  std::string bytes;
+  auto hex = [](char16_t c) -> int {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+  };
+  std::u16string result;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'%' && i + 2 < text.size() + 0 && hex(text[i + 1]) >= 0 &&
+        hex(text[i + 2]) >= 0) {
+      bytes += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+      continue;
+    }
+    if (!bytes.empty()) {
+      result += Utf8ToUtf16(bytes);
+      bytes.clear();
+    }
+    result += text[i];
+  }
+  if (!bytes.empty()) result += Utf8ToUtf16(bytes);
+  return result;
+}
+
+void HtmlImporter::SetBaseUri(std::u16string_view value) { base_uri_ = UnescapeDataString(value); }
 
 // ---------------------------------------------------------------------------------------------
 // The import
@@ -123,8 +130,10 @@ void HtmlImporter::ImportCore(Stream& stream) {
   SetContent(*model_, DocumentModelChangeType::LoadNewDocument, [&] {
     SetDocumentDefaults();
     position_ = std::make_unique<HtmlInputPosition>(PieceTable());
+    tables_import_helper_ = std::make_unique<HtmlTablesImportHelper>(&PieceTable(), *this);
     Finally drop_position([this] {
       tags_stack_.clear();
+      tables_import_helper_.reset();
       position_.reset();
     });
     // Without a byte-order mark every byte is one character until the encoding is known.
@@ -144,6 +153,7 @@ void HtmlImporter::ImportCore(Stream& stream) {
     SortStyleRules();
     PieceTable().InsertParagraph(PieceTable().DocumentEndLogPosition());
     ProcessHtmlElements(elements);
+    FinalizeOpenTables();
     RemoveTrailingLineBreak();
     CloseOpenTagsAtEnd();
     RemoveTrailingEmptyParagraphs();
@@ -197,12 +207,10 @@ void HtmlImporter::ReadHtmlElements(HtmlElementList& elements, HtmlCharReader& r
   }
 }
 
-void HtmlImporter::ProcessHtmlElements(const HtmlElementList& elements) {
-  const bool has_html = std::any_of(elements.begin(), elements.end(), [](const HtmlElementPtr& e) {
-    const auto* tag = dynamic_cast<const Tag*>(e.get());
-    return tag && tag->ElementType() == HtmlElementType::OpenTag &&
-           tag->NameId() == HtmlTagNameId::Html;
-  });
+void HtmlImporter::ProcessHtmlElements(const HtmlElementList& parsed) {
+  bool has_html = false;
+  // The table tags rely on the repaired structure: every cell in a row, ends in order.
+  const HtmlElementList elements = HtmlCorrector().GetCorrectedHtmlElements(parsed, has_html);
   if (!has_html) {
     auto html = std::make_shared<Tag>(HtmlElementType::OpenTag);
     html->SetNameId(HtmlTagNameId::Html);
@@ -376,12 +384,40 @@ void HtmlImporter::CloseOpenTagsAtEnd() {
   if (process_hyperlink_) ProcessHyperlinkEnd();
 }
 
+std::shared_ptr<OfficeImage> HtmlImporter::GetUriImage(const std::u16string& uri) {
+  const std::optional<std::u16string> address = ResolvePictureAddress(uri, base_uri_);
+  if (!address) return nullptr;
+  if (const auto it = uri_images_.find(*address); it != uri_images_.end()) return it->second;
+  std::shared_ptr<OfficeImage> image;
+  ServiceManager* services = model_->Services();
+  const std::shared_ptr<IUriStreamService> streams =
+      services ? services->GetService<IUriStreamService>() : nullptr;
+  if (std::optional<std::vector<uint8_t>> bytes = ReadPictureAddress(*address, streams.get());
+      bytes && !bytes->empty()) {
+    try {
+      image = OfficeImage::CreateImage(*bytes);
+    } catch (const Exception&) {
+      // Not a picture: the tag shows nothing.
+    }
+  }
+  uri_images_.emplace(*address, image);
+  return image;
+}
+
+void HtmlImporter::FinalizeOpenTables() {
+  // The repaired list closes every table it opens; a table whose tags the stack's depth cap
+  // dropped still ends here, so that no table stays half built.
+  while (tables_import_helper_->IsInTable()) tables_import_helper_->FinalizeTableCreation();
+}
+
 void HtmlImporter::RemoveTrailingEmptyParagraphs() {
   qw::PieceTable& piece_table = PieceTable();
+  const TableCellsManager& cells = TableCellsManagerOf(piece_table);
   for (int pass = 0; pass < 2; ++pass) {
     const int32_t count = piece_table.Paragraphs().Count();
     Paragraph& last = *piece_table.Paragraphs()[count - 1];
-    if (count == 1 || last.Length() > 1) {
+    // The paragraph after a table stays: the table's last cell cannot end the story.
+    if (count == 1 || last.Length() > 1 || cells.IsInCell(count - 2)) {
       auto* mark = static_cast<TextRunBase*>(piece_table.Runs()[last.LastRunIndex()]);
       mark->CharacterProperties().CopyFrom(position_->CharacterFormatting());
       return;

@@ -23,6 +23,7 @@
 namespace qw {
 class DocumentModel;
 class Field;
+class OfficeImage;
 class ImportBookmarkInfo;
 class ImportFieldInfo;
 class HyperlinkInfo;
@@ -31,7 +32,11 @@ class PieceTable;
 
 namespace qw::html {
 
+class HtmlTablesImportHelper;
 class TagBase;
+
+// Percent escapes decoded, each run of them as UTF-8.
+std::u16string UnescapeDataString(std::u16string_view text);
 
 // The HTML font sizes 1 to 7 (7.5 to 36 points) and the importer's current one.
 class HtmlFontSize {
@@ -65,6 +70,10 @@ class HtmlImporter : public DocumentModelImporter {
   qw::PieceTable& PieceTable() const;
   const HtmlDocumentImporterOptions& HtmlOptions() const { return *html_options_; }
   HtmlInputPosition& Position() const { return *position_; }
+  HtmlTablesImportHelper& TablesImportHelper() const { return *tables_import_helper_; }
+  // The picture of an address, read once per import however often the page names it; null when
+  // the address gives no picture.
+  std::shared_ptr<OfficeImage> GetUriImage(const std::u16string& uri);
   const Tag* CurrentTag() const;
   std::vector<OpenHtmlTag>& TagsStack() { return tags_stack_; }
   HtmlFontSize& FontSize() { return html_font_size_; }
@@ -175,6 +184,7 @@ class HtmlImporter : public DocumentModelImporter {
   void RecomputeRawContent();
   void ApplyStylesOfInnerTags(int32_t index);
   void CloseOpenTagsAtEnd();
+  void FinalizeOpenTables();
   void RemoveTrailingEmptyParagraphs();
   void InsertParagraphKeepingNumbering();
   void ProcessCommentMark(const Comment& comment);
@@ -184,6 +194,8 @@ class HtmlImporter : public DocumentModelImporter {
   std::vector<OpenHtmlTag> tags_stack_;
   bool has_preformatted_tag_in_stack_ = false;
   std::unique_ptr<HtmlInputPosition> position_;
+  std::unique_ptr<HtmlTablesImportHelper> tables_import_helper_;
+  std::map<std::u16string, std::shared_ptr<OfficeImage>> uri_images_;
   HtmlElementPtr element_;
   TagBase* tag_ = nullptr;
   HtmlFontSize html_font_size_;

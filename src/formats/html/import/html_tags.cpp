@@ -1462,6 +1462,14 @@ std::unique_ptr<TagBase> CreateTag(HtmlImporter& importer, HtmlTagNameId id) {
     case Dt:
     case Dd:
       return std::make_unique<DefinitionListTag>(importer);
+    case Img:
+      return CreateImageTag(importer);
+    case Table:
+    case TR:
+    case TD:
+    case TH:
+    case Caption:
+      return CreateTableTag(importer, id);
     case Namespace: {
       // Only the Office paragraph is registered; NamespaceContains checked the name.
       const_cast<Tag*>(importer.CurrentTag())->SetNameId(Paragraph);

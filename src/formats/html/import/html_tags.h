@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "formats/html/import/html_element.h"
 
 namespace qw {
+class IUriStreamService;
 class CharacterFormattingBase;
 class CssProperties;
 }  // namespace qw
@@ -93,6 +95,19 @@ class TagBase : public ICssStyledTag {
 // The tag for the importer's current element; null when the identifier has none (Unknown,
 // Style, Col, ColGroup, an unregistered namespace).
 std::unique_ptr<TagBase> CreateTag(HtmlImporter& importer, HtmlTagNameId id);
+// The tags that build tables (table, tr, td, th, caption); null for any other identifier.
+std::unique_ptr<TagBase> CreateTableTag(HtmlImporter& importer, HtmlTagNameId id);
+// The img tag.
+std::unique_ptr<TagBase> CreateImageTag(HtmlImporter& importer);
+// The address a picture of a page at `base_uri` is read from: a "data:" address, a web address
+// (made absolute against a web page's), or a relative path that stays inside the page's folder;
+// nothing for any other address.
+std::optional<std::u16string> ResolvePictureAddress(std::u16string_view uri,
+                                                    std::u16string_view base_uri);
+// The bytes of a resolved address; web addresses go through the service, which asks the user's
+// consent.
+std::optional<std::vector<uint8_t>> ReadPictureAddress(std::u16string_view address,
+                                                       IUriStreamService* service);
 // Whether a namespaced tag's raw text names a tag of a registered namespace declared in the
 // document ("o:p" with xmlns:o of the Office namespace).
 bool NamespaceContains(HtmlImporter& importer, std::u16string_view raw_text);

@@ -15,6 +15,7 @@
 #include "formats/core/plain_text_format.h"
 #include "formats/html/import/html_format.h"
 #include "formats/html/import/html_read.h"
+#include "model/tables/story_tables.h"
 #include "support/text_similarity.h"
 
 namespace qw::html {
@@ -117,6 +118,31 @@ TEST_F(HtmlCorpusTest, HostilePagesOpenWithTheirTextOnly) {
     if (c.absent) {
       EXPECT_EQ(text.find(c.absent), std::u16string::npos) << c.file;
     }
+  }
+}
+
+TEST_F(HtmlCorpusTest, EveryTableElementBecomesATable) {
+  // The table start tags of each page as an HTML parser counts them; a page missing here has
+  // none. Every one becomes a table of ours, nested ones included.
+  const std::map<std::string, int32_t> kTables = {{"lo-poi-Bug54849.html", 2},
+                                                  {"lo-poi-bug57031.html", 21},
+                                                  {"lo-poi-bug65738.html", 2},
+                                                  {"lo-poi-form_footnotes.html", 6},
+                                                  {"lo-tika-testWORD_embedded_pics.html", 3},
+                                                  {"pandoc-html-reader.html", 20},
+                                                  {"pandoc-tables-html5.html", 7},
+                                                  {"pandoc-writer-html4.html", 1},
+                                                  {"tika-big-preamble.html", 38},
+                                                  {"tika-boilerplate.html", 2},
+                                                  {"tika-resume.html", 3}};
+  for (const auto& entry : fs::directory_iterator(kCorpus / "html")) {
+    const std::string name = entry.path().filename().string();
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    LoadDocument(*model, entry.path(), RichEditDocumentFormat::Undefined);
+    const auto it = kTables.find(name);
+    EXPECT_EQ(TablesOf(*model->MainPieceTable()).Count(), it == kTables.end() ? 0 : it->second)
+        << name;
   }
 }
 

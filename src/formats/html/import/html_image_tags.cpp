@@ -1,0 +1,264 @@
+// The img tag of the HTML reader: the picture its address names goes into the text at its
+// displayed size. Addresses are read as safely as the rest of the program reads outside data: a
+// "data:" address carries its picture; a web address goes through the document's address service,
+// which fetches nothing until the user allows it; a relative path is read only when it stays
+// inside the page's own folder. Absolute paths, "file:" and other schemes named by a page are
+// not read, so that a page cannot make the reader open files elsewhere on the machine.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "base/exception.h"
+#include "base/utf.h"
+#include "formats/html/css/css_length.h"
+#include "formats/html/import/html_importer.h"
+#include "formats/html/import/html_tags.h"
+#include "formats/import/floating_object_import_info.h"
+#include "model/core/document_capabilities_options.h"
+#include "model/core/measurement_units.h"
+#include "model/core/service_manager.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/fields/uri_office_image.h"
+#include "model/fields/uri_stream_service.h"
+#include "model/formatting/floating_object_properties.h"
+#include "model/images/office_image.h"
+#include "model/story/inline_picture_run.h"
+
+namespace qw::html {
+
+namespace {
+
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char16_t c = text[i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// "scheme:" with a scheme of two letters or more (a drive letter is no scheme).
+bool HasScheme(std::u16string_view uri) {
+  size_t i = 0;
+  while (i < uri.size() &&
+         ((uri[i] >= u'a' && uri[i] <= u'z') || (uri[i] >= u'A' && uri[i] <= u'Z')))
+    ++i;
+  return i >= 2 && i < uri.size() && uri[i] == u':';
+}
+
+// A length attribute in twips: a bare number counts as pixels; nothing for a relative or
+// unreadable value.
+std::optional<int32_t> ReadLengthTwips(std::u16string_view value) {
+  std::u16string text(value);
+  const bool digits_only = !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) {
+    return (c >= u'0' && c <= u'9') || c == u'.';
+  });
+  if (digits_only) text += u"px";
+  LengthValueParser parser(text, DefaultScreenDpi());
+  if (!parser.IsValidNumber() || parser.IsRelativeUnit()) return std::nullopt;
+  const double twips =
+      std::clamp(static_cast<double>(parser.PointsValue()) * 20, 0.0, 31680.0 * 20);
+  return static_cast<int32_t>(std::lround(twips));
+}
+
+class ImageTag final : public TagBase {
+ public:
+  using TagBase::TagBase;
+  bool ApplyStylesToInnerHtml() const override { return false; }
+  void ApplyTagProperties() override {}
+  // The float comes from this tag's own style, never from an enclosing one.
+  uint32_t ApplyCssProperties() override {
+    Importer().Position().ImageProperties().ResetFloat();
+    return TagBase::ApplyCssProperties();
+  }
+  void EmptyTagProcess() override {
+    Importer().OpenProcess(*this);
+    Importer().CloseProcess(*this);
+  }
+  void AfterOpenTagProcess() override {
+    HtmlImporter& importer = Importer();
+    DocumentModel& model = importer.Model();
+    if (!model.IsInlinePicturesAllowed()) {
+      importer.AppendText(u" ");
+      return;
+    }
+    std::shared_ptr<OfficeImage> image = importer.GetUriImage(uri_);
+    // Only finished pictures go in: nothing (a save, a print) may wait for one that never loads.
+    if (!image || !image->IsLoaded()) {
+      // A picture that cannot be had shows a placeholder of the size the page wants; the
+      // placeholder's own pixels are held to what a picture may cost.
+      constexpr int32_t kTwipsPerPixel = 15;
+      const auto pixels = [](const std::optional<int32_t>& twips) {
+        return twips && *twips > 0 ? std::max(1, *twips / kTwipsPerPixel)
+                                   : UriOfficeImage::kPlaceholderSize;
+      };
+      const std::shared_ptr<OfficeImage> placeholder =
+          UriOfficeImage::GetPlaceholder(nullptr, pixels(width_), pixels(height_));
+      if (!placeholder) return;
+      // No fetch will ever complete it: it goes in as a finished picture of its own (and not
+      // through the document's cache, which would hand back the unfinished shared one), so
+      // that nothing (a save, a print) waits for it to load.
+      try {
+        image = OfficeImage::CreateImage(placeholder->GetImageBytesSafe(OfficeImageFormat::Png));
+      } catch (const Exception&) {
+        return;
+      }
+      if (!image || !image->IsLoaded()) return;
+    }
+    const Size natural = image->SizeInTwips();
+    // A side the page does not give follows the other's scale, so the picture keeps its shape.
+    float scale_x = 100;
+    float scale_y = 100;
+    if (width_ && natural.cx > 0) scale_x = static_cast<float>(100.0 * *width_ / natural.cx);
+    if (height_ && natural.cy > 0) scale_y = static_cast<float>(100.0 * *height_ / natural.cy);
+    if (width_ && !height_) scale_y = scale_x;
+    if (height_ && !width_) scale_x = scale_y;
+    scale_x = std::clamp(scale_x, 1.0f, 10000.0f);
+    scale_y = std::clamp(scale_y, 1.0f, 10000.0f);
+    PieceTable& piece_table = importer.PieceTable();
+    HtmlInputPosition& position = importer.Position();
+    std::unique_ptr<OfficeImageReference> reference = model.CreateImage(image);
+    if (InsertFloating(*image, std::move(reference), scale_x, scale_y)) return;
+    reference = model.CreateImage(image);
+    const int32_t run_index =
+        InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(),
+                              *reference, scale_x, scale_y, false);
+    static_cast<InlinePictureRun*>(piece_table.Runs()[run_index])->ApplyFormatting(position, false);
+    position.SetLogPosition(position.LogPosition() + 1);
+    importer.SetAppendObjectProperty();
+  }
+
+ protected:
+  bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
+    if (name == u"SRC") {
+      uri_ = StartsWithNoCase(value, u"data:") ? value : UnescapeDataString(value);
+    } else if (name == u"WIDTH") {
+      width_ = ReadLengthTwips(value);
+    } else if (name == u"HEIGHT") {
+      height_ = ReadLengthTwips(value);
+    } else if (name == u"ALIGN") {
+      std::u16string word(value);
+      for (char16_t& c : word)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+      alignment_ = word == u"left"     ? HtmlImageAlignment::Left
+                   : word == u"right"  ? HtmlImageAlignment::Right
+                   : word == u"top"    ? HtmlImageAlignment::Top
+                   : word == u"bottom" ? HtmlImageAlignment::Bottom
+                   : word == u"middle" ? HtmlImageAlignment::Middle
+                                       : HtmlImageAlignment::None;
+    } else if (name != u"ALT" && name != u"BORDER" && name != u"HSPACE" && name != u"VSPACE" &&
+               name != u"ISMAP") {
+      return TagBase::ProcessAttribute(name, value);
+    }
+    return true;
+  }
+
+ private:
+  // The side a picture floats to: CSS float first, else the align attribute.
+  std::optional<RichEditShapeHorizontalAlignment> FloatSide() const {
+    const HtmlImageProperties& css = Importer().Position().ImageProperties();
+    if (css.UseCssFloat()) {
+      if (css.CssFloat() == HtmlCssFloat::Left) return RichEditShapeHorizontalAlignment::Left;
+      if (css.CssFloat() == HtmlCssFloat::Right) return RichEditShapeHorizontalAlignment::Right;
+      if (css.CssFloat() == HtmlCssFloat::None) return std::nullopt;
+    }
+    if (alignment_ == HtmlImageAlignment::Left) return RichEditShapeHorizontalAlignment::Left;
+    if (alignment_ == HtmlImageAlignment::Right) return RichEditShapeHorizontalAlignment::Right;
+    return std::nullopt;
+  }
+  // A floating picture, text wrapped on its other side; false when it stands in the line.
+  bool InsertFloating(const OfficeImage& image, std::unique_ptr<OfficeImageReference> reference,
+                      float scale_x, float scale_y) {
+    HtmlImporter& importer = Importer();
+    const std::optional<RichEditShapeHorizontalAlignment> side = FloatSide();
+    if (!side || importer.HtmlOptions().IgnoreFloatProperty() ||
+        !importer.Model().DocumentCapabilities().FloatingObjectsAllowed())
+      return false;
+    FloatingObjectImportInfo info(&importer.PieceTable());
+    FloatingObjectProperties& properties = info.FloatingObjectProperties();
+    const Size natural = image.SizeInTwips();
+    const DocumentModelUnitConverter& units = importer.Model().UnitConverter();
+    properties.SetActualSize(
+        {units.TwipsToModelUnits(static_cast<int32_t>(std::lround(natural.cx * scale_x / 100))),
+         units.TwipsToModelUnits(static_cast<int32_t>(std::lround(natural.cy * scale_y / 100)))});
+    properties.SetTextWrapType(DrawingObjectTextWrapType::Square);
+    properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Line);
+    properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
+    properties.SetHorizontalPositionAlignment(*side);
+    properties.SetTextWrapSide(*side == RichEditShapeHorizontalAlignment::Left
+                                   ? DrawingObjectTextWrapSide::Right
+                                   : DrawingObjectTextWrapSide::Left);
+    info.SetImage(std::move(reference));
+    info.SetIsFloatingObject(true);
+    if (!info.InsertFloatingObject(importer.Position())) return false;
+    importer.SetAppendObjectProperty();
+    return true;
+  }
+
+  std::u16string uri_;
+  std::optional<int32_t> width_;
+  std::optional<int32_t> height_;
+  HtmlImageAlignment alignment_ = HtmlImageAlignment::None;
+};
+
+}  // namespace
+
+std::unique_ptr<TagBase> CreateImageTag(HtmlImporter& importer) {
+  return std::make_unique<ImageTag>(importer);
+}
+
+std::optional<std::u16string> ResolvePictureAddress(std::u16string_view uri,
+                                                    std::u16string_view base_uri) {
+  if (uri.empty()) return std::nullopt;
+  if (StartsWithNoCase(uri, u"data:")) return u"data:" + std::u16string(uri.substr(5));
+  const bool web_base = UriStreamService::IsHttpAddress(base_uri);
+  if (!HasScheme(uri) && web_base) {
+    // Relative to the page's address on the web.
+    const size_t authority = base_uri.find(u"//");
+    const size_t host_end = authority == std::u16string_view::npos
+                                ? base_uri.size()
+                                : base_uri.find(u'/', authority + 2);
+    const std::u16string_view root = base_uri.substr(0, host_end);
+    if (uri.front() == u'/') return std::u16string(root) + std::u16string(uri);
+    const size_t slash = base_uri.rfind(u'/');
+    const size_t folder_end =
+        slash == std::u16string_view::npos || slash < root.size() ? root.size() : slash;
+    return std::u16string(base_uri.substr(0, folder_end)) + u"/" + std::u16string(uri);
+  }
+  if (UriStreamService::IsHttpAddress(uri)) return std::u16string(uri);
+  if (HasScheme(uri) || web_base || uri.front() == u'/' || uri.front() == u'\\')
+    return std::nullopt;
+  // A relative path, inside the page's folder only.
+  const std::optional<std::string> page = UriStreamService::ToLocalPath(base_uri);
+  if (!page) return std::nullopt;
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(*page).parent_path().lexically_normal();
+  const fs::path target = (folder / fs::path(Utf16ToUtf8(uri))).lexically_normal();
+  const auto [end, unused] =
+      std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
+  if (folder.empty() || end != folder.end()) return std::nullopt;
+  return Utf8ToUtf16(target.string());
+}
+
+std::optional<std::vector<uint8_t>> ReadPictureAddress(std::u16string_view address,
+                                                       IUriStreamService* service) {
+  if (StartsWithNoCase(address, u"data:")) return DecodeDataUri(address);
+  if (UriStreamService::IsHttpAddress(address)) {
+    // Consent and time-outs are the service's.
+    if (!service) return std::nullopt;
+    return service->GetStream(address);
+  }
+  namespace fs = std::filesystem;
+  const fs::path target(Utf16ToUtf8(address));
+  std::error_code error;
+  if (!fs::is_regular_file(target, error)) return std::nullopt;
+  const auto size = fs::file_size(target, error);
+  if (error || size > static_cast<uintmax_t>(UriStreamService::kMaxStreamSize)) return std::nullopt;
+  LocalUriStreamProvider local;
+  return local.GetStream(address, 0);
+}
+
+}  // namespace qw::html
