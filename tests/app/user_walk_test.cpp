@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -102,8 +103,22 @@ class UserWalkTest : public ::testing::TestWithParam<std::string> {
   uint32_t now_ = 5000;
 };
 
+// Files the program refuses to open, with the reason it gives.
+const std::map<std::string, std::string> kRefused = {
+    {"docx/pandoc-command-7691.docx", "Strict Open XML documents are not currently supported"},
+};
+
 TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
   const fs::path file = kCorpus / GetParam();
+  if (const auto refused = kRefused.find(GetParam()); refused != kRefused.end()) {
+    try {
+      host_.LoadDocument(Utf8ToUtf16(file.string()), RichEditDocumentFormat::Undefined);
+      ADD_FAILURE() << "opened";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), refused->second);
+    }
+    return;
+  }
   host_.LoadDocument(Utf8ToUtf16(file.string()), RichEditDocumentFormat::Undefined);
   Control().SetTickSource([this] { return now_; });
   host_.Widget()->resize(900, 700);

@@ -194,6 +194,9 @@ Level DocumentLayoutPosition::UpdateColumn(PageArea& area, int32_t start, Level 
 }
 
 Level DocumentLayoutPosition::UpdateCellRecursive(Column& column, Level level) {
+  // The page is laid out to its end before its cells and rows are looked at: laying it out
+  // restarts rows, which frees those a list taken before would still name.
+  if (level > Level::TableCell && !IsValid(Level::Row)) EnsurePageFormattingComplete(page_.Get());
   if (!IsValid(Level::TableCell)) {
     const TableViewInfoCollection* tables = InnerTables(column);
     SetTableCell(tables && tables->Count() > 0 ? BinarySearchTableCell(*tables) : nullptr);
@@ -212,7 +215,6 @@ Level DocumentLayoutPosition::UpdateCellRecursive(Column& column, Level level) {
 
 Level DocumentLayoutPosition::UpdateRow(const std::vector<Row*>& rows, int32_t start, Level level) {
   if (!IsValid(Level::Row)) {
-    EnsurePageFormattingComplete(page_.Get());
     const int32_t index = GetRowIndex(rows, start, static_cast<int32_t>(rows.size()) - 1);
     if (index < 0 || index >= static_cast<int32_t>(rows.size())) return Level::Column;
     SetRow(rows[static_cast<size_t>(index)]);
