@@ -63,7 +63,7 @@ const std::vector<RichEditCommandClass>& RichEditControl::ControlCommandClasses(
       RichEditCommandClass::Of<ReplaceForwardCommand>(Id::ReplaceForward, "ReplaceForwardCommand"),
       RichEditCommandClass::Of<ReplaceAllForwardCommand>(Id::ReplaceAllForward,
                                                          "ReplaceAllForwardCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowFontForm, "ShowFontFormCommand"),
+      RichEditCommandClass::Of<ShowFontFormCommand>(Id::ShowFontForm, "ShowFontFormCommand"),
       RichEditCommandClass::Placeholder(Id::ShowParagraphForm, "ShowParagraphFormCommand"),
       RichEditCommandClass::Of<ShowSymbolFormCommand>(Id::ShowSymbolForm, "ShowSymbolFormCommand"),
       RichEditCommandClass::Of<ShowSearchFormCommand>(Id::Find, "ShowSearchFormCommand"),

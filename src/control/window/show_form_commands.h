@@ -6,6 +6,8 @@
 #include "commands/core/command_captions.h"
 #include "commands/core/command_texts.h"
 #include "commands/core/simple_command.h"
+#include "commands/formatting/character_commands.h"
+#include "model/formatting/character_properties.h"
 
 namespace qw {
 
@@ -58,6 +60,30 @@ class ShowSymbolFormCommand final
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
   void ExecuteCore() override;
+};
+
+// The font dialog over the selection's common character formatting (a value the selection
+// disagrees on is left out); what the user changed applies to the selection as one undo step.
+class ShowFontFormCommand final
+    : public CommandWithTexts<ChangeCharacterFormattingCommandBase<MergedCharacterProperties>,
+                              CommandStringId::RichEditCommandShowFontFormDescription,
+                              CommandStringId::RichEditCommandShowFontFormMenuCaption> {
+ public:
+  using CommandWithTexts::CommandWithTexts;
+  RichEditCommandId Id() const override { return RichEditCommandId::ShowFontForm; }
+  bool ShowsModalDialog() const override { return true; }
+  std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
+  // Opens the dialog; the accepted properties are applied by the base's run through a state
+  // that carries them.
+  void ForceExecute(ICommandUIState& state) override;
+
+ protected:
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  std::unique_ptr<RunPropertyModifier<MergedCharacterProperties>> CreateRunModifier(
+      const ICommandUIState& state) const override;
+
+ private:
+  bool applying_ = false;
 };
 
 }  // namespace qw

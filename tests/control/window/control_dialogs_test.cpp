@@ -17,10 +17,16 @@
 #include <cstdlib>
 #include <functional>
 
+#include "commands/core/command.h"
 #include "control/dialogs/rich_edit_dialog_requests.h"
 #include "control/window/dialog_strings.h"
+#include "control/window/show_form_commands.h"
 #include "fake_control.h"
+#include "model/story/selection.h"
+#include "model/story/text_runs.h"
 #include "qt_application_environment.h"
+#include "recording_dialog_requests.h"
+#include "support/rtf_document.h"
 
 namespace qw {
 namespace {
@@ -359,6 +365,74 @@ TEST_F(ControlDialogsTest, SearchFormSwitchesPagesAndIsFreedWhenClosed) {
   EXPECT_EQ(requests.SearchForm(), nullptr);
   testing::PumpUntil([&watched] { return watched.isNull(); });
   EXPECT_TRUE(watched.isNull());
+}
+
+// The commands the ribbon and the keys run: each asks for its dialog, and is hidden without
+// dialogs.
+TEST(ShowFormCommandsTest, AskForTheirDialogAndHideWithoutDialogs) {
+  struct Row {
+    std::function<std::unique_ptr<Command>(IRichEditControl&)> make;
+    const char* request;
+  };
+  const Row kRows[] = {
+      {[](IRichEditControl& c) { return std::make_unique<ShowSearchFormCommand>(c); },
+       "ShowSearchForm"},
+      {[](IRichEditControl& c) { return std::make_unique<ShowReplaceFormCommand>(c); },
+       "ShowReplaceForm"},
+      {[](IRichEditControl& c) { return std::make_unique<ShowSymbolFormCommand>(c); },
+       "ShowSymbolForm"},
+      {[](IRichEditControl& c) { return std::make_unique<ShowFontFormCommand>(c); },
+       "ShowFontForm"},
+  };
+  for (const Row& row : kRows) {
+    FakeControl control(ReadRtfDocument("{\\rtf1\\ansi one two}"));
+    std::unique_ptr<Command> command = row.make(control);
+    EXPECT_FALSE(command->CanExecute()) << row.request << " without dialogs";
+    testing::RecordingDialogRequests dialogs;
+    control.SetDialogRequests(&dialogs);
+    ASSERT_TRUE(command->CanExecute()) << row.request;
+    command->Execute();
+    EXPECT_EQ(dialogs.Requests(), std::vector<std::string>{row.request});
+  }
+}
+
+TEST(ShowFormCommandsTest, FontAppliesTheAcceptedPropertiesToTheSelection) {
+  FakeControl control(ReadRtfDocument("{\\rtf1\\ansi one two}"));
+  testing::RecordingDialogRequests dialogs;
+  control.SetDialogRequests(&dialogs);
+  Selection& selection = *control.GetDocumentModel().FullSelection();
+  selection.SetStart(0);
+  selection.SetEnd(3);
+  ShowFontFormCommand command(control);
+  command.Execute();
+  ASSERT_TRUE(dialogs.character_properties.has_value());
+  EXPECT_FALSE(dialogs.character_properties->Info().font_bold);
+  CharacterFormattingInfo info = dialogs.character_properties->Info();
+  info.font_bold = true;
+  CharacterFormattingOptions options;
+  options.SetValue(UsedCharacterFormattingOption::UseFontBold, true);
+  dialogs.font_callback(MergedCharacterProperties(info, options));
+  const PieceTable& story = *control.GetDocumentModel().MainPieceTable();
+  EXPECT_TRUE(story.Run(0)->MergedCharacterFormatting().font_bold);
+  EXPECT_EQ(story.Run(0)->GetRawText(story.TextBuffer()), u"one");
+  EXPECT_FALSE(story.Run(1)->MergedCharacterFormatting().font_bold);
+}
+
+TEST(ShowFormCommandsTest, SymbolInsertsTheAcceptedCharacter) {
+  FakeControl control(ReadRtfDocument("{\\rtf1\\ansi ab}"));
+  testing::RecordingDialogRequests dialogs;
+  control.SetDialogRequests(&dialogs);
+  Selection& selection = *control.GetDocumentModel().FullSelection();
+  selection.SetStart(1);
+  selection.SetEnd(1);
+  ShowSymbolFormCommand(control).Execute();
+  ASSERT_TRUE(dialogs.symbol_callback);
+  dialogs.symbol_callback({u'\u00A7', u""});
+  const PieceTable& story = *control.GetDocumentModel().MainPieceTable();
+  std::u16string text;
+  for (int32_t i = 0; i < story.Runs().Count(); ++i)
+    text += story.Run(i)->GetRawText(story.TextBuffer());
+  EXPECT_EQ(text.substr(0, 3), u"a\u00A7b");
 }
 
 }  // namespace
