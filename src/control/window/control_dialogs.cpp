@@ -1,5 +1,6 @@
 #include "control/window/control_dialogs.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -39,35 +40,33 @@ constexpr int kMaxTableColumns = 63;
 constexpr int kMaxTableRows = 32767;
 
 // A field of several choices as radio buttons in a column.
+// Each group is exclusive on its own: two groups on one dialog do not clear each other.
 class ChoiceGroup {
  public:
   ChoiceGroup(QFormLayout& rows, const char* name, std::initializer_list<std::u16string> items,
-              int index) {
+              int index)
+      : group_(new QButtonGroup(rows.parentWidget())) {
     int i = 0;
     for (const std::u16string& item : items) {
       auto* button = new QRadioButton(Q(item));
       button->setObjectName(QString("%1%2").arg(name).arg(i));
       button->setChecked(i == index);
+      group_->addButton(button, i);
       rows.addRow(button);
-      buttons_.push_back(button);
       ++i;
     }
   }
-  int Index() const {
-    for (size_t i = 0; i < buttons_.size(); ++i)
-      if (buttons_[i]->isChecked()) return static_cast<int>(i);
-    return 0;
-  }
+  int Index() const { return std::max(0, group_->checkedId()); }
 
  private:
-  std::vector<QRadioButton*> buttons_;
+  QButtonGroup* group_;
 };
 
 // ---- Columns
 
-class ColumnsSetupDialog final : public FormDialog {
+class RichEditColumnsSetupDialogForm final : public FormDialog {
  public:
-  ColumnsSetupDialog(QWidget* parent, ColumnsSetupFormControllerParameters& p)
+  RichEditColumnsSetupDialogForm(QWidget* parent, ColumnsSetupFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogColumnsCaption)), p_(p) {
     const ColumnsInfoUI& info = p.ColumnsInfo();
     count_ = AddSpin(Rows(), "columnCount", Str(DialogStringId::DialogNumberOfColumns), 1,
@@ -97,9 +96,9 @@ class ColumnsSetupDialog final : public FormDialog {
 
 // ---- Styles: the name; the style is renamed as one undoable step of the model.
 
-class EditStyleDialog final : public FormDialog {
+class RichEditEditStyleDialogForm final : public FormDialog {
  public:
-  EditStyleDialog(QWidget* parent, EditStyleFormControllerParameters& p)
+  RichEditEditStyleDialogForm(QWidget* parent, EditStyleFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogModifyStyleCaption)), p_(p) {
     name_ = AddText(Rows(), "styleName", Str(DialogStringId::DialogStyleName), Style().StyleName());
   }
@@ -120,9 +119,9 @@ class EditStyleDialog final : public FormDialog {
   QLineEdit* name_;
 };
 
-class TableStyleDialog final : public FormDialog {
+class RichEditTableStyleDialogForm final : public FormDialog {
  public:
-  TableStyleDialog(QWidget* parent, TableStyleFormControllerParameters& p)
+  RichEditTableStyleDialogForm(QWidget* parent, TableStyleFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogModifyStyleCaption)), p_(p) {
     name_ = AddText(Rows(), "styleName", Str(DialogStringId::DialogStyleName),
                     p.SourceStyle().StyleName());
@@ -143,9 +142,9 @@ class TableStyleDialog final : public FormDialog {
 
 // ---- Tables
 
-class InsertTableDialog final : public FormDialog {
+class RichEditInsertTableForm final : public FormDialog {
  public:
-  InsertTableDialog(QWidget* parent, InsertTableFormControllerParameters& p)
+  RichEditInsertTableForm(QWidget* parent, InsertTableFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogInsertTableCaption)), p_(p) {
     columns_ = AddSpin(Rows(), "columnCount", Str(DialogStringId::DialogNumberOfColumns), 1,
                        kMaxTableColumns, std::max(1, p.Parameters().column_count));
@@ -166,7 +165,7 @@ class InsertTableDialog final : public FormDialog {
 };
 
 // The order of the choices follows TableCellOperation.
-class TableCellsDialog final : public FormDialog {
+class TableCellsDialog : public FormDialog {
  public:
   TableCellsDialog(QWidget* parent, TableCellsFormControllerParameters& p, bool insert)
       : FormDialog(parent, Str(insert ? DialogStringId::DialogInsertCellsCaption
@@ -190,9 +189,9 @@ class TableCellsDialog final : public FormDialog {
   ChoiceGroup choices_;
 };
 
-class SplitCellsDialog final : public FormDialog {
+class RichEditSplitTableCellsDialogForm final : public FormDialog {
  public:
-  SplitCellsDialog(QWidget* parent, SplitTableCellsFormControllerParameters& p)
+  RichEditSplitTableCellsDialogForm(QWidget* parent, SplitTableCellsFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogSplitCellsCaption)), p_(p) {
     const SplitTableCellsParameters& s = p.Parameters();
     columns_ = AddSpin(Rows(), "columnCount", Str(DialogStringId::DialogNumberOfColumns), 1,
@@ -219,14 +218,40 @@ class SplitCellsDialog final : public FormDialog {
   QCheckBox* merge_;
 };
 
-// A form whose request carries nothing to edit here: it confirms with OK.
-class NoticeDialog final : public FormDialog {
+class RichEditInsertTableCellsDialogForm final : public TableCellsDialog {
+ public:
+  RichEditInsertTableCellsDialogForm(QWidget* parent, TableCellsFormControllerParameters& p)
+      : TableCellsDialog(parent, p, true) {}
+};
+
+class RichEditDeleteTableCellsDialogForm final : public TableCellsDialog {
+ public:
+  RichEditDeleteTableCellsDialogForm(QWidget* parent, TableCellsFormControllerParameters& p)
+      : TableCellsDialog(parent, p, false) {}
+};
+
+// A form whose request carries nothing this dialog edits yet: it shows its caption and confirms
+// with OK, changing nothing.
+class NoticeDialog : public FormDialog {
  public:
   NoticeDialog(QWidget* parent, DialogStringId caption) : FormDialog(parent, Str(caption)) {}
 
  private:
   bool Apply() override { return true; }
 };
+
+#define QW_NOTICE_FORM(Name, Caption)                                                 \
+  class Name final : public NoticeDialog {                                            \
+   public:                                                                            \
+    explicit Name(QWidget* parent) : NoticeDialog(parent, DialogStringId::Caption) {} \
+  };
+QW_NOTICE_FORM(RangeEditingPermissionsForm, DialogEditingPermissionsCaption)
+QW_NOTICE_FORM(RichEditBookmarkDialogForm, DialogBookmarkCaption)
+QW_NOTICE_FORM(RichEditNumberingListDialogForm, DialogBulletsAndNumberingCaption)
+QW_NOTICE_FORM(RichEditTablePropertiesDialogForm, DialogTablePropertiesCaption)
+QW_NOTICE_FORM(RichEditTableOptionsDialogForm, DialogTableOptionsCaption)
+QW_NOTICE_FORM(RichEditTableOfContentsForm, DialogTableOfContentsCaption)
+#undef QW_NOTICE_FORM
 
 // ---- Passwords: always masked; a new password is typed twice. Every copy the dialog holds is
 // cleared when it closes, accepted or not.
@@ -285,10 +310,10 @@ class PasswordDialog final : public FormDialog {
 
 // ---- Hyperlink: the address is stored as typed; opening it is the follow command's business.
 
-class HyperlinkDialog final : public FormDialog {
+class RichEditHyperlinkDialogForm final : public FormDialog {
  public:
-  HyperlinkDialog(QWidget* parent, HyperlinkFormControllerParameters& p,
-                  const std::u16string& title)
+  RichEditHyperlinkDialogForm(QWidget* parent, HyperlinkFormControllerParameters& p,
+                              const std::u16string& title)
       : FormDialog(parent, Str(DialogStringId::DialogHyperlinkCaption)), p_(p) {
     const HyperlinkInfo& info = p.GetHyperlinkInfo();
     text_ = AddText(Rows(), "textToDisplay", Str(DialogStringId::DialogTextToDisplay),
@@ -325,9 +350,9 @@ class HyperlinkDialog final : public FormDialog {
 
 // ---- Symbol: a font and a character code (shown in hexadecimal).
 
-class SymbolDialog final : public FormDialog {
+class RichEditSymbolDialogForm final : public FormDialog {
  public:
-  SymbolDialog(QWidget* parent, RichEditInsertSymbolControllerParameters& p)
+  RichEditSymbolDialogForm(QWidget* parent, RichEditInsertSymbolControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogSymbolCaption)), p_(p) {
     const SymbolProperties& s = p.GetSymbolProperties();
     font_ = AddText(Rows(), "fontName", Str(DialogStringId::DialogFontName), s.font_name);
@@ -362,9 +387,9 @@ class SymbolDialog final : public FormDialog {
 // ---- Paragraph and font: a value the selection disagrees on starts as it is and is changed
 // only when the user changes its widget.
 
-class ParagraphDialog final : public FormDialog {
+class RichEditParagraphDialogForm final : public FormDialog {
  public:
-  ParagraphDialog(QWidget* parent, ParagraphFormControllerParameters& p)
+  RichEditParagraphDialogForm(QWidget* parent, ParagraphFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogParagraphCaption)), p_(p) {
     const ParagraphFormattingInfo& info = p.ParagraphProperties().Info();
     alignment_ =
@@ -415,9 +440,9 @@ class ParagraphDialog final : public FormDialog {
   QDoubleSpinBox* after_;
 };
 
-class FontDialog final : public FormDialog {
+class RichEditFontDialogForm final : public FormDialog {
  public:
-  FontDialog(QWidget* parent, FontFormControllerParameters& p)
+  RichEditFontDialogForm(QWidget* parent, FontFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogFontCaption)), p_(p) {
     const CharacterFormattingInfo& info = p.SourceCharacterProperties().Info();
     name_ = AddText(Rows(), "fontName", Str(DialogStringId::DialogFontName), info.font_name);
@@ -488,9 +513,9 @@ class FontDialog final : public FormDialog {
   QCheckBox* hidden_;
 };
 
-class TabsDialog final : public FormDialog {
+class RichEditTabsDialogForm final : public FormDialog {
  public:
-  TabsDialog(QWidget* parent, TabsFormControllerParameters& p)
+  RichEditTabsDialogForm(QWidget* parent, TabsFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogTabsCaption)), p_(p) {
     // A default stop of 0 would put infinitely many stops on a line.
     width_ = AddLength(Rows(), "defaultTabWidth", Str(DialogStringId::DialogDefaultTabStops), 1,
@@ -507,9 +532,10 @@ class TabsDialog final : public FormDialog {
   QDoubleSpinBox* width_;
 };
 
-class LayoutDialog final : public FormDialog {
+class FloatingObjectLayoutDialogForm final : public FormDialog {
  public:
-  LayoutDialog(QWidget* parent, FloatingInlineObjectLayoutOptionsFormControllerParameters& p)
+  FloatingObjectLayoutDialogForm(QWidget* parent,
+                                 FloatingInlineObjectLayoutOptionsFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogLayoutCaption)), p_(p) {
     const FloatingObjectLayoutValues& v = p.Values();
     // The order of DrawingObjectTextWrapType.
@@ -552,9 +578,9 @@ class LayoutDialog final : public FormDialog {
   QCheckBox* lock_;
 };
 
-class LineNumbersDialog final : public FormDialog {
+class RichEditLineNumberingDialogForm final : public FormDialog {
  public:
-  LineNumbersDialog(QWidget* parent, LineNumberingFormControllerParameters& p)
+  RichEditLineNumberingDialogForm(QWidget* parent, LineNumberingFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogLineNumbersCaption)), p_(p) {
     const LineNumberingInfo& info = p.GetLineNumberingInfo();
     add_ = AddCheck(Rows(), "addLineNumbering", Str(DialogStringId::DialogAddLineNumbering),
@@ -594,9 +620,9 @@ class LineNumbersDialog final : public FormDialog {
 
 // ---- Page setup: three pages; empty values (sections that disagree) stay empty unless edited.
 
-class PageSetupDialog final : public FormDialog {
+class RichEditPageSetupDialogForm final : public FormDialog {
  public:
-  PageSetupDialog(QWidget* parent, PageSetupFormControllerParameters& p)
+  RichEditPageSetupDialogForm(QWidget* parent, PageSetupFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogPageSetupCaption)), p_(p) {
     const PageSetupInfo& info = p.GetPageSetupInfo();
     tabs_ = new QTabWidget;
@@ -641,7 +667,7 @@ class PageSetupDialog final : public FormDialog {
         AddLength(rows, name, Str(label), min, kMaxLengthTwips, value.ValueOr(min));
     // An empty value shows as an empty field.
     if (!value.HasValue()) box->setSpecialValueText(" ");
-    initial_[box] = value.HasValue() ? Twips(*box) : -1;
+    initial_[box] = Twips(*box);
     return box;
   }
   void Store(Nullable<int32_t>& field, const QDoubleSpinBox& box) {
@@ -680,9 +706,9 @@ class PageSetupDialog final : public FormDialog {
   std::map<const QDoubleSpinBox*, int> initial_;
 };
 
-class MergeOptionsDialog final : public FormDialog {
+class RichEditMergeOptionsDialogForm final : public FormDialog {
  public:
-  MergeOptionsDialog(QWidget* parent, MergeOptionsFormControllerParameters& p)
+  RichEditMergeOptionsDialogForm(QWidget* parent, MergeOptionsFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogMergeOptionsCaption)),
         p_(p),
         records_(
@@ -734,6 +760,16 @@ class ModelessDialog : public QDialog {
  private:
   FormCloseHandler on_close_;
   IModelessForm* form_ = nullptr;
+};
+
+class RichEditSearchTextDialogForm final : public ModelessDialog {
+ public:
+  using ModelessDialog::ModelessDialog;
+};
+
+class RichEditInsertMergeFieldForm final : public ModelessDialog {
+ public:
+  using ModelessDialog::ModelessDialog;
 };
 
 class ModelessForm final : public IModelessForm {
@@ -896,84 +932,84 @@ DialogResult QtDialogForms::Run(std::unique_ptr<FormDialog> dialog) {
 }
 
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(ColumnsSetupFormControllerParameters& p) {
-  return std::make_unique<ColumnsSetupDialog>(parent_, p);
+  return std::make_unique<RichEditColumnsSetupDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(EditStyleFormControllerParameters& p) {
-  return std::make_unique<EditStyleDialog>(parent_, p);
+  return std::make_unique<RichEditEditStyleDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(TableStyleFormControllerParameters& p) {
-  return std::make_unique<TableStyleDialog>(parent_, p);
+  return std::make_unique<RichEditTableStyleDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(InsertTableFormControllerParameters& p) {
-  return std::make_unique<InsertTableDialog>(parent_, p);
+  return std::make_unique<RichEditInsertTableForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
     InsertTableCellsFormControllerParameters& p) {
-  return std::make_unique<TableCellsDialog>(parent_, p, true);
+  return std::make_unique<RichEditInsertTableCellsDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
     DeleteTableCellsFormControllerParameters& p) {
-  return std::make_unique<TableCellsDialog>(parent_, p, false);
+  return std::make_unique<RichEditDeleteTableCellsDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
     SplitTableCellsFormControllerParameters& p) {
-  return std::make_unique<SplitCellsDialog>(parent_, p);
+  return std::make_unique<RichEditSplitTableCellsDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
     RangeEditingPermissionsFormControllerParameters& /*p*/) {
-  return std::make_unique<NoticeDialog>(parent_, DialogStringId::DialogEditingPermissionsCaption);
+  return std::make_unique<RangeEditingPermissionsForm>(parent_);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(PasswordFormControllerParameters& p,
                                                         PasswordFormKind kind) {
   return std::make_unique<PasswordDialog>(parent_, p, kind);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(BookmarkFormControllerParameters& /*p*/) {
-  return std::make_unique<NoticeDialog>(parent_, DialogStringId::DialogBookmarkCaption);
+  return std::make_unique<RichEditBookmarkDialogForm>(parent_);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(HyperlinkFormControllerParameters& p,
                                                         const std::u16string& title) {
-  return std::make_unique<HyperlinkDialog>(parent_, p, title);
+  return std::make_unique<RichEditHyperlinkDialogForm>(parent_, p, title);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
     RichEditInsertSymbolControllerParameters& p) {
-  return std::make_unique<SymbolDialog>(parent_, p);
+  return std::make_unique<RichEditSymbolDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
     NumberingListFormControllerParameters& /*p*/) {
-  return std::make_unique<NoticeDialog>(parent_, DialogStringId::DialogBulletsAndNumberingCaption);
+  return std::make_unique<RichEditNumberingListDialogForm>(parent_);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(ParagraphFormControllerParameters& p) {
-  return std::make_unique<ParagraphDialog>(parent_, p);
+  return std::make_unique<RichEditParagraphDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(FontFormControllerParameters& p) {
-  return std::make_unique<FontDialog>(parent_, p);
+  return std::make_unique<RichEditFontDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(TabsFormControllerParameters& p) {
-  return std::make_unique<TabsDialog>(parent_, p);
+  return std::make_unique<RichEditTabsDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
     TablePropertiesFormControllerParameters& /*p*/) {
-  return std::make_unique<NoticeDialog>(parent_, DialogStringId::DialogTablePropertiesCaption);
+  return std::make_unique<RichEditTablePropertiesDialogForm>(parent_);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
     FloatingInlineObjectLayoutOptionsFormControllerParameters& p) {
-  return std::make_unique<LayoutDialog>(parent_, p);
+  return std::make_unique<FloatingObjectLayoutDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
     TableOptionsFormControllerParameters& /*p*/) {
-  return std::make_unique<NoticeDialog>(parent_, DialogStringId::DialogTableOptionsCaption);
+  return std::make_unique<RichEditTableOptionsDialogForm>(parent_);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(LineNumberingFormControllerParameters& p) {
-  return std::make_unique<LineNumbersDialog>(parent_, p);
+  return std::make_unique<RichEditLineNumberingDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(PageSetupFormControllerParameters& p) {
-  return std::make_unique<PageSetupDialog>(parent_, p);
+  return std::make_unique<RichEditPageSetupDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(MergeOptionsFormControllerParameters& p) {
-  return std::make_unique<MergeOptionsDialog>(parent_, p);
+  return std::make_unique<RichEditMergeOptionsDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(TOCFormControllerParameters& /*p*/) {
-  return std::make_unique<NoticeDialog>(parent_, DialogStringId::DialogTableOfContentsCaption);
+  return std::make_unique<RichEditTableOfContentsForm>(parent_);
 }
 
 DialogResult QtDialogForms::ShowColumnsSetupForm(ColumnsSetupFormControllerParameters& p) {
@@ -1052,8 +1088,8 @@ DialogResult QtDialogForms::ShowTOCForm(TOCFormControllerParameters& p) {
 
 std::unique_ptr<IModelessForm> QtDialogForms::CreateSearchForm(
     const SearchFormControllerParameters& parameters, FormCloseHandler on_close) {
-  auto* dialog = new ModelessDialog(parent_, Str(DialogStringId::DialogFindAndReplaceCaption),
-                                    std::move(on_close));
+  auto* dialog = new RichEditSearchTextDialogForm(
+      parent_, Str(DialogStringId::DialogFindAndReplaceCaption), std::move(on_close));
   dialog->setObjectName("searchForm");
   auto* layout = new QVBoxLayout(dialog);
   auto* pages = new QTabWidget;
@@ -1117,8 +1153,8 @@ std::unique_ptr<IModelessForm> QtDialogForms::CreateSearchForm(
 
 std::unique_ptr<IModelessForm> QtDialogForms::CreateInsertMergeFieldForm(
     const InsertMergeFieldFormControllerParameters& /*parameters*/, FormCloseHandler on_close) {
-  auto* dialog = new ModelessDialog(parent_, Str(DialogStringId::DialogInsertMergeFieldCaption),
-                                    std::move(on_close));
+  auto* dialog = new RichEditInsertMergeFieldForm(
+      parent_, Str(DialogStringId::DialogInsertMergeFieldCaption), std::move(on_close));
   dialog->setObjectName("insertMergeFieldForm");
   auto* layout = new QVBoxLayout(dialog);
   layout->addWidget(new QLabel(Q(DialogStringId::DialogFields)));
