@@ -14,16 +14,16 @@ void ShowFormCommandBase::UpdateUIStateCore(ICommandUIState& state) {
   state.SetEnabled(supported);
 }
 
-void ShowSearchFormCommand::ExecuteCore() {
+void FindCommand::ExecuteCore() {
   if (IDialogRequests* requests = RichEditControl().DialogRequests()) requests->ShowSearchForm();
 }
 
-void ShowReplaceFormCommand::UpdateUIStateCore(ICommandUIState& state) {
+void ReplaceCommand::UpdateUIStateCore(ICommandUIState& state) {
   ShowFormCommandBase::UpdateUIStateCore(state);
   state.SetEnabled(state.Enabled() && IsControlEditable());
 }
 
-void ShowReplaceFormCommand::ExecuteCore() {
+void ReplaceCommand::ExecuteCore() {
   if (IDialogRequests* requests = RichEditControl().DialogRequests()) requests->ShowReplaceForm();
 }
 

@@ -22,7 +22,7 @@ class ShowFormCommandBase : public RichEditMenuItemSimpleCommand {
 };
 
 // Find and Replace: the modeless search form on its find or replace page.
-class ShowSearchFormCommand final
+class FindCommand final
     : public CommandWithTexts<ShowFormCommandBase, CommandStringId::RichEditCommandFindDescription,
                               CommandStringId::RichEditCommandFindMenuCaption> {
  public:
@@ -34,7 +34,7 @@ class ShowSearchFormCommand final
   void ExecuteCore() override;
 };
 
-class ShowReplaceFormCommand final
+class ReplaceCommand final
     : public CommandWithTexts<ShowFormCommandBase,
                               CommandStringId::RichEditCommandReplaceDescription,
                               CommandStringId::RichEditCommandReplaceMenuCaption> {

@@ -375,10 +375,8 @@ TEST(ShowFormCommandsTest, AskForTheirDialogAndHideWithoutDialogs) {
     const char* request;
   };
   const Row kRows[] = {
-      {[](IRichEditControl& c) { return std::make_unique<ShowSearchFormCommand>(c); },
-       "ShowSearchForm"},
-      {[](IRichEditControl& c) { return std::make_unique<ShowReplaceFormCommand>(c); },
-       "ShowReplaceForm"},
+      {[](IRichEditControl& c) { return std::make_unique<FindCommand>(c); }, "ShowSearchForm"},
+      {[](IRichEditControl& c) { return std::make_unique<ReplaceCommand>(c); }, "ShowReplaceForm"},
       {[](IRichEditControl& c) { return std::make_unique<ShowSymbolFormCommand>(c); },
        "ShowSymbolForm"},
       {[](IRichEditControl& c) { return std::make_unique<ShowFontFormCommand>(c); },
