@@ -7,7 +7,9 @@
 #include "commands/core/command_texts.h"
 #include "commands/core/simple_command.h"
 #include "commands/formatting/character_commands.h"
+#include "commands/formatting/paragraph_commands.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
 
 namespace qw {
 
@@ -83,6 +85,31 @@ class ShowFontFormCommand final
       const ICommandUIState& state) const override;
 
  private:
+  bool applying_ = false;
+};
+
+// The paragraph dialog over what the selected paragraphs share; what the user changed applies to
+// them as one undo step.
+class ShowParagraphFormCommand final
+    : public CommandWithTexts<ChangeParagraphFormattingCommandBase<MergedParagraphProperties>,
+                              CommandStringId::RichEditCommandShowParagraphFormDescription,
+                              CommandStringId::RichEditCommandShowParagraphFormMenuCaption> {
+ public:
+  using CommandWithTexts::CommandWithTexts;
+  RichEditCommandId Id() const override { return RichEditCommandId::ShowParagraphForm; }
+  bool ShowsModalDialog() const override { return true; }
+  std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
+  void ForceExecute(ICommandUIState& state) override;
+
+ protected:
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  std::unique_ptr<ParagraphPropertyModifier<MergedParagraphProperties>> CreateParagraphModifier(
+      const ICommandUIState& state) override;
+
+ private:
+  // What the selected paragraphs share: a use flag stays set only where they all agree.
+  MergedParagraphProperties ReadSelectedParagraphs();
+
   bool applying_ = false;
 };
 

@@ -381,6 +381,8 @@ TEST(ShowFormCommandsTest, AskForTheirDialogAndHideWithoutDialogs) {
        "ShowSymbolForm"},
       {[](IRichEditControl& c) { return std::make_unique<ShowFontFormCommand>(c); },
        "ShowFontForm"},
+      {[](IRichEditControl& c) { return std::make_unique<ShowParagraphFormCommand>(c); },
+       "ShowParagraphForm"},
   };
   for (const Row& row : kRows) {
     FakeControl control(ReadRtfDocument("{\\rtf1\\ansi one two}"));
@@ -414,6 +416,31 @@ TEST(ShowFormCommandsTest, FontAppliesTheAcceptedPropertiesToTheSelection) {
   EXPECT_TRUE(story.Run(0)->MergedCharacterFormatting().font_bold);
   EXPECT_EQ(story.Run(0)->GetRawText(story.TextBuffer()), u"one");
   EXPECT_FALSE(story.Run(1)->MergedCharacterFormatting().font_bold);
+}
+
+// Two paragraphs that disagree on the indent show it unset; the accepted indent reaches both.
+TEST(ShowFormCommandsTest, ParagraphShowsWhatTheParagraphsShareAndAppliesTheResult) {
+  FakeControl control(ReadRtfDocument("{\\rtf1\\ansi \\li720 one\\par\\pard two\\par three}"));
+  testing::RecordingDialogRequests dialogs;
+  control.SetDialogRequests(&dialogs);
+  Selection& selection = *control.GetDocumentModel().FullSelection();
+  selection.SetStart(0);
+  selection.SetEnd(6);
+  // The command stays alive while its request is answered, as inside the control's own flow.
+  ShowParagraphFormCommand command(control);
+  command.Execute();
+  ASSERT_TRUE(dialogs.paragraph_properties.has_value());
+  EXPECT_FALSE(dialogs.paragraph_properties->Options().GetValue(
+      UsedParagraphFormattingOption::UseLeftIndent));
+  ParagraphFormattingInfo info = dialogs.paragraph_properties->Info();
+  info.left_indent = 1440;
+  ParagraphFormattingOptions options;
+  options.SetValue(UsedParagraphFormattingOption::UseLeftIndent, true);
+  dialogs.paragraph_callback(MergedParagraphProperties(info, options));
+  const PieceTable& story = *control.GetDocumentModel().MainPieceTable();
+  EXPECT_EQ(story.Paragraphs()[0]->ParagraphValues().left_indent, 1440);
+  EXPECT_EQ(story.Paragraphs()[1]->ParagraphValues().left_indent, 1440);
+  EXPECT_EQ(story.Paragraphs()[2]->ParagraphValues().left_indent, 0);
 }
 
 TEST(ShowFormCommandsTest, SymbolInsertsTheAcceptedCharacter) {
