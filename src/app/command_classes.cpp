@@ -8,6 +8,7 @@
 #include "commands/formatting/character_commands.h"
 #include "commands/search/find_replace_commands.h"
 #include "control/server/command_table.h"
+#include "control/window/rich_edit_control.h"
 
 namespace qw {
 
@@ -38,6 +39,11 @@ const std::unordered_map<std::string_view, const RichEditCommandClass*>& TableCl
   static const std::unordered_map<std::string_view, const RichEditCommandClass*> kClasses = [] {
     std::unordered_map<std::string_view, const RichEditCommandClass*> map;
     for (const RichEditCommandClass& entry : InnerControlCommandClasses()) {
+      map.emplace(entry.name, &entry);
+    }
+    // The published control's own commands (its dialogs among them) come after the inner
+    // control's: a name both tables hold keeps the inner control's class.
+    for (const RichEditCommandClass& entry : RichEditControl::ControlCommandClasses()) {
       map.emplace(entry.name, &entry);
     }
     return map;

@@ -125,6 +125,7 @@ template class ChangeCharacterFormattingCommandBase<float>;
 template class ChangeCharacterFormattingCommandBase<AlphaColor>;
 template class ChangeCharacterFormattingCommandBase<int32_t>;
 template class ChangeCharacterFormattingCommandBase<bool>;
+template class ChangeCharacterFormattingCommandBase<MergedCharacterProperties>;
 template class ChangeCharacterFormattingCommandBase<UnderlineType>;
 template class ChangeCharacterFormattingCommandBase<StrikeoutType>;
 template class ChangeCharacterFormattingCommandBase<CharacterFormattingScript>;

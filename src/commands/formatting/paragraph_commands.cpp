@@ -60,6 +60,7 @@ bool ToggleChangeParagraphFormattingCommandBase<T>::ReadParagraphsValue(
 template class ChangeParagraphFormattingCommandBase<int32_t>;
 template class ChangeParagraphFormattingCommandBase<ParagraphAlignment>;
 template class ChangeParagraphFormattingCommandBase<ParagraphLineSpacing>;
+template class ChangeParagraphFormattingCommandBase<MergedParagraphProperties>;
 template class ToggleChangeParagraphFormattingCommandBase<ParagraphAlignment>;
 template class ToggleChangeParagraphFormattingCommandBase<ParagraphLineSpacing>;
 

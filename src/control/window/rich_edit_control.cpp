@@ -4,7 +4,9 @@
 #include "control/input/control_keyboard_controller.h"
 #include "control/ruler/ruler_view_info.h"
 #include "control/server/inner_rich_edit_control.h"
+#include "control/window/control_dialogs.h"
 #include "control/window/ruler_controls.h"
+#include "control/window/show_form_commands.h"
 #include "view/draft/draft_view.h"
 #include "view/print_layout/print_layout_view.h"
 #include "view/simple/simple_view.h"
@@ -30,7 +32,10 @@ SimpleView& RichEditViewRepository::Simple() const { return static_cast<SimpleVi
 
 DraftView& RichEditViewRepository::Draft() const { return static_cast<DraftView&>(*Views(2)); }
 
-RichEditControl::RichEditControl(QWidget* parent) : RichEditControlBase(parent) {
+RichEditControl::RichEditControl(QWidget* parent)
+    : RichEditControlBase(parent),
+      dialog_forms_(std::make_unique<QtDialogForms>(this)),
+      dialog_requests_(std::make_unique<RichEditDialogRequests>(*this, *dialog_forms_)) {
   Initialize();
   // The rulers follow the caret: a new page, column or paragraph rebuilds them.
   if (InnerRichEditControl* inner = GetInnerControl()) {
@@ -58,9 +63,12 @@ const std::vector<RichEditCommandClass>& RichEditControl::ControlCommandClasses(
       RichEditCommandClass::Of<ReplaceForwardCommand>(Id::ReplaceForward, "ReplaceForwardCommand"),
       RichEditCommandClass::Of<ReplaceAllForwardCommand>(Id::ReplaceAllForward,
                                                          "ReplaceAllForwardCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowFontForm, "ShowFontFormCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowParagraphForm, "ShowParagraphFormCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowSymbolForm, "ShowSymbolFormCommand"),
+      RichEditCommandClass::Of<ShowFontFormCommand>(Id::ShowFontForm, "ShowFontFormCommand"),
+      RichEditCommandClass::Of<ShowParagraphFormCommand>(Id::ShowParagraphForm,
+                                                         "ShowParagraphFormCommand"),
+      RichEditCommandClass::Of<ShowSymbolFormCommand>(Id::ShowSymbolForm, "ShowSymbolFormCommand"),
+      RichEditCommandClass::Of<FindCommand>(Id::Find, "FindCommand"),
+      RichEditCommandClass::Of<ReplaceCommand>(Id::Replace, "ReplaceCommand"),
       RichEditCommandClass::Placeholder(Id::ShowNumberingListForm, "ShowNumberingListFormCommand"),
       RichEditCommandClass::Placeholder(Id::SetPortraitPageOrientation,
                                         "SetPortraitPageOrientationCommand"),

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "control/dialogs/rich_edit_dialog_requests.h"
 #include "control/server/control_options.h"
 #include "control/window/rich_edit_control_base.h"
 #include "view/core/rich_edit_view.h"
@@ -19,6 +20,7 @@ namespace qw {
 class DraftView;
 class HorizontalRulerControl;
 class PrintLayoutView;
+class QtDialogForms;
 class SimpleView;
 class VerticalRulerControl;
 
@@ -53,6 +55,12 @@ class RichEditControl : public RichEditControlBase {
   int32_t GetPageBorderTop() const override { return 17; }
   int32_t GetPageBorderBottom() const override { return 21; }
 
+  // The dialogs the commands ask for: the form-showing events are raised here, and the control's
+  // own Qt dialogs answer what no handler answered.
+  IDialogRequests* DialogRequests() const override { return dialog_requests_.get(); }
+  RichEditDialogRequests& Dialogs() const { return *dialog_requests_; }
+  QtDialogForms& DialogForms() const { return *dialog_forms_; }
+
   // The classes the control adds to the inner control's command table, in their order.
   static const std::vector<RichEditCommandClass>& ControlCommandClasses();
 
@@ -83,6 +91,9 @@ class RichEditControl : public RichEditControlBase {
  private:
   void RelayoutForRulers();
 
+  // Made before the inner control, which may ask for a dialog while it starts.
+  std::unique_ptr<QtDialogForms> dialog_forms_;
+  std::unique_ptr<RichEditDialogRequests> dialog_requests_;
   std::unique_ptr<HorizontalRulerControl> horizontal_ruler_;
   std::unique_ptr<VerticalRulerControl> vertical_ruler_;
   bool relayout_for_rulers_ = false;

@@ -9,7 +9,8 @@
 // live with the control's window.
 //
 // A callback is a closure: what the command wants back besides the result (its own state, the
-// position it works on) it captures.
+// position it works on) it captures. It runs before the request returns, or never: a command
+// may capture itself.
 #pragma once
 
 #include <cstdint>

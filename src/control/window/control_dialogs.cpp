@@ -1,0 +1,1167 @@
+#include "control/window/control_dialogs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "commands/search/find_replace_commands.h"
+#include "control/window/dialog_strings.h"
+#include "model/document/document_model.h"
+#include "model/formatting/styles.h"
+#include "model/tables/table_styles.h"
+#include "view/core/rich_edit_control.h"
+
+namespace qw {
+namespace {
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+QString Q(DialogStringId id) { return Q(Str(id)); }
+std::u16string U(const QString& text) { return text.toStdU16String(); }
+
+// The largest length a dialog takes: 22 inches, as page sizes and indents of the model stop
+// there.
+constexpr int kMaxLengthTwips = 31680;
+// Tables of the model hold at most 63 columns.
+constexpr int kMaxTableColumns = 63;
+constexpr int kMaxTableRows = 32767;
+
+// A field of several choices as radio buttons in a column.
+// Each group is exclusive on its own: two groups on one dialog do not clear each other.
+class ChoiceGroup {
+ public:
+  ChoiceGroup(QFormLayout& rows, const char* name, std::initializer_list<std::u16string> items,
+              int index)
+      : group_(new QButtonGroup(rows.parentWidget())) {
+    int i = 0;
+    for (const std::u16string& item : items) {
+      auto* button = new QRadioButton(Q(item));
+      button->setObjectName(QString("%1%2").arg(name).arg(i));
+      button->setChecked(i == index);
+      group_->addButton(button, i);
+      rows.addRow(button);
+      ++i;
+    }
+  }
+  int Index() const { return std::max(0, group_->checkedId()); }
+
+ private:
+  QButtonGroup* group_;
+};
+
+// ---- Columns
+
+class RichEditColumnsSetupDialogForm final : public FormDialog {
+ public:
+  RichEditColumnsSetupDialogForm(QWidget* parent, ColumnsSetupFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogColumnsCaption)), p_(p) {
+    const ColumnsInfoUI& info = p.ColumnsInfo();
+    count_ = AddSpin(Rows(), "columnCount", Str(DialogStringId::DialogNumberOfColumns), 1,
+                     std::max(1, info.MaxColumnCount()), info.ColumnCount().ValueOr(1));
+    equal_ = AddCheck(Rows(), "equalColumnWidth", Str(DialogStringId::DialogEqualColumnWidth),
+                      info.EqualColumnWidth().ValueOr(true));
+    int spacing = ColumnsInfoUI::kDefaultSpacing;
+    if (!info.Columns().empty()) spacing = info.Columns().front().spacing.ValueOr(spacing);
+    spacing_ = AddLength(Rows(), "spacing", Str(DialogStringId::DialogSpacing), 0,
+                         std::max(0, info.PageWidth()), spacing);
+  }
+
+ private:
+  bool Apply() override {
+    ColumnsInfoUI& info = p_.ColumnsInfo();
+    info.ChangeColumnCount(count_->value());
+    info.SetEqualColumnWidth(equal_->isChecked());
+    if (equal_->isChecked()) info.CalculateUniformColumnsByColumnSpacing(Twips(*spacing_));
+    return true;
+  }
+
+  ColumnsSetupFormControllerParameters& p_;
+  QSpinBox* count_;
+  QCheckBox* equal_;
+  QDoubleSpinBox* spacing_;
+};
+
+// ---- Styles: the name; the style is renamed as one undoable step of the model.
+
+class RichEditEditStyleDialogForm final : public FormDialog {
+ public:
+  RichEditEditStyleDialogForm(QWidget* parent, EditStyleFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogModifyStyleCaption)), p_(p) {
+    name_ = AddText(Rows(), "styleName", Str(DialogStringId::DialogStyleName), Style().StyleName());
+  }
+
+ private:
+  StyleBase& Style() const {
+    if (p_.GetParagraphSourceStyle() != nullptr) return *p_.GetParagraphSourceStyle();
+    return *p_.GetCharacterSourceStyle();
+  }
+  bool Apply() override {
+    const std::u16string name = U(name_->text().trimmed());
+    if (name.empty()) return false;
+    if (name != Style().StyleName()) Style().SetStyleName(name);
+    return true;
+  }
+
+  EditStyleFormControllerParameters& p_;
+  QLineEdit* name_;
+};
+
+class RichEditTableStyleDialogForm final : public FormDialog {
+ public:
+  RichEditTableStyleDialogForm(QWidget* parent, TableStyleFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogModifyStyleCaption)), p_(p) {
+    name_ = AddText(Rows(), "styleName", Str(DialogStringId::DialogStyleName),
+                    p.SourceStyle().StyleName());
+  }
+
+ private:
+  bool Apply() override {
+    const std::u16string name = U(name_->text().trimmed());
+    if (name.empty()) return false;
+    // The style is not in the document yet: the name is stored without an undo step.
+    p_.SourceStyle().SetStyleNameCore(name);
+    return true;
+  }
+
+  TableStyleFormControllerParameters& p_;
+  QLineEdit* name_;
+};
+
+// ---- Tables
+
+class RichEditInsertTableForm final : public FormDialog {
+ public:
+  RichEditInsertTableForm(QWidget* parent, InsertTableFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogInsertTableCaption)), p_(p) {
+    columns_ = AddSpin(Rows(), "columnCount", Str(DialogStringId::DialogNumberOfColumns), 1,
+                       kMaxTableColumns, std::max(1, p.Parameters().column_count));
+    rows_ = AddSpin(Rows(), "rowCount", Str(DialogStringId::DialogNumberOfRows), 1, kMaxTableRows,
+                    std::max(1, p.Parameters().row_count));
+  }
+
+ private:
+  bool Apply() override {
+    p_.Parameters().column_count = columns_->value();
+    p_.Parameters().row_count = rows_->value();
+    return true;
+  }
+
+  InsertTableFormControllerParameters& p_;
+  QSpinBox* columns_;
+  QSpinBox* rows_;
+};
+
+// The order of the choices follows TableCellOperation.
+class TableCellsDialog : public FormDialog {
+ public:
+  TableCellsDialog(QWidget* parent, TableCellsFormControllerParameters& p, bool insert)
+      : FormDialog(parent, Str(insert ? DialogStringId::DialogInsertCellsCaption
+                                      : DialogStringId::DialogDeleteCellsCaption)),
+        p_(p),
+        choices_(Rows(), "operation",
+                 {Str(insert ? DialogStringId::DialogShiftCellsRight
+                             : DialogStringId::DialogShiftCellsLeft),
+                  Str(insert ? DialogStringId::DialogShiftCellsDown
+                             : DialogStringId::DialogShiftCellsUp),
+                  Str(DialogStringId::DialogEntireRow), Str(DialogStringId::DialogEntireColumn)},
+                 static_cast<int>(p.CellsParameters().cell_operation)) {}
+
+ private:
+  bool Apply() override {
+    p_.CellsParameters().cell_operation = static_cast<TableCellOperation>(choices_.Index());
+    return true;
+  }
+
+  TableCellsFormControllerParameters& p_;
+  ChoiceGroup choices_;
+};
+
+class RichEditSplitTableCellsDialogForm final : public FormDialog {
+ public:
+  RichEditSplitTableCellsDialogForm(QWidget* parent, SplitTableCellsFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogSplitCellsCaption)), p_(p) {
+    const SplitTableCellsParameters& s = p.Parameters();
+    columns_ = AddSpin(Rows(), "columnCount", Str(DialogStringId::DialogNumberOfColumns), 1,
+                       kMaxTableColumns, std::max(1, s.columns_count));
+    rows_ = AddSpin(Rows(), "rowCount", Str(DialogStringId::DialogNumberOfRows), 1, kMaxTableRows,
+                    std::max(1, s.rows_count));
+    merge_ = AddCheck(Rows(), "mergeBeforeSplit", Str(DialogStringId::DialogMergeCellsBeforeSplit),
+                      s.merge_cells_before_split);
+    merge_->setEnabled(!s.is_selected_cells_square);
+  }
+
+ private:
+  bool Apply() override {
+    SplitTableCellsParameters& s = p_.Parameters();
+    s.columns_count = columns_->value();
+    s.rows_count = rows_->value();
+    s.merge_cells_before_split = merge_->isChecked();
+    return true;
+  }
+
+  SplitTableCellsFormControllerParameters& p_;
+  QSpinBox* columns_;
+  QSpinBox* rows_;
+  QCheckBox* merge_;
+};
+
+class RichEditInsertTableCellsDialogForm final : public TableCellsDialog {
+ public:
+  RichEditInsertTableCellsDialogForm(QWidget* parent, TableCellsFormControllerParameters& p)
+      : TableCellsDialog(parent, p, true) {}
+};
+
+class RichEditDeleteTableCellsDialogForm final : public TableCellsDialog {
+ public:
+  RichEditDeleteTableCellsDialogForm(QWidget* parent, TableCellsFormControllerParameters& p)
+      : TableCellsDialog(parent, p, false) {}
+};
+
+// A form whose request carries nothing this dialog edits yet: it shows its caption and confirms
+// with OK, changing nothing.
+class NoticeDialog : public FormDialog {
+ public:
+  NoticeDialog(QWidget* parent, DialogStringId caption) : FormDialog(parent, Str(caption)) {}
+
+ private:
+  bool Apply() override { return true; }
+};
+
+#define QW_NOTICE_FORM(Name, Caption)                                                 \
+  class Name final : public NoticeDialog {                                            \
+   public:                                                                            \
+    explicit Name(QWidget* parent) : NoticeDialog(parent, DialogStringId::Caption) {} \
+  };
+QW_NOTICE_FORM(RangeEditingPermissionsForm, DialogEditingPermissionsCaption)
+QW_NOTICE_FORM(RichEditBookmarkDialogForm, DialogBookmarkCaption)
+QW_NOTICE_FORM(RichEditNumberingListDialogForm, DialogBulletsAndNumberingCaption)
+QW_NOTICE_FORM(RichEditTablePropertiesDialogForm, DialogTablePropertiesCaption)
+QW_NOTICE_FORM(RichEditTableOptionsDialogForm, DialogTableOptionsCaption)
+QW_NOTICE_FORM(RichEditTableOfContentsForm, DialogTableOfContentsCaption)
+#undef QW_NOTICE_FORM
+
+// ---- Passwords: always masked; a new password is typed twice. Every copy the dialog holds is
+// cleared when it closes, accepted or not.
+
+class PasswordDialog final : public FormDialog {
+ public:
+  PasswordDialog(QWidget* parent, PasswordFormControllerParameters& p, PasswordFormKind kind)
+      : FormDialog(parent, Str(Caption(kind))), p_(p) {
+    password_ = AddText(Rows(), "password", Str(DialogStringId::DialogPassword), p.Password());
+    password_->setEchoMode(QLineEdit::Password);
+    if (kind != PasswordFormKind::ProtectionQuery) {
+      repeat_ = AddText(Rows(), "repeatPassword", Str(DialogStringId::DialogReenterPassword),
+                        p.Password());
+      repeat_->setEchoMode(QLineEdit::Password);
+    }
+  }
+  ~PasswordDialog() override { Clear(); }
+
+  void done(int result) override {
+    FormDialog::done(result);
+    if (result != QDialog::Accepted || ErrorText().isEmpty()) Clear();
+  }
+
+ private:
+  static DialogStringId Caption(PasswordFormKind kind) {
+    switch (kind) {
+      case PasswordFormKind::EncryptNewPassword:
+        return DialogStringId::DialogEncryptFileContentsCaption;
+      case PasswordFormKind::ProtectionNewPassword:
+        return DialogStringId::DialogStartEnforcingProtectionCaption;
+      case PasswordFormKind::ProtectionQuery:
+        break;
+    }
+    return DialogStringId::DialogUnprotectDocumentCaption;
+  }
+  bool Apply() override {
+    if (repeat_ != nullptr && repeat_->text() != password_->text()) {
+      ShowError(Str(DialogStringId::DialogPasswordsDoNotMatch));
+      repeat_->clear();
+      return false;
+    }
+    std::u16string typed = U(password_->text());
+    PasswordFormControllerParameters::WipePassword(p_.Password());
+    p_.Password() = std::move(typed);
+    return true;
+  }
+  void Clear() {
+    if (password_ != nullptr) password_->clear();
+    if (repeat_ != nullptr) repeat_->clear();
+  }
+
+  PasswordFormControllerParameters& p_;
+  QPointer<QLineEdit> password_;
+  QPointer<QLineEdit> repeat_;
+};
+
+// ---- Hyperlink: the address is stored as typed; opening it is the follow command's business.
+
+class RichEditHyperlinkDialogForm final : public FormDialog {
+ public:
+  RichEditHyperlinkDialogForm(QWidget* parent, HyperlinkFormControllerParameters& p,
+                              const std::u16string& title)
+      : FormDialog(parent, Str(DialogStringId::DialogHyperlinkCaption)), p_(p) {
+    const HyperlinkInfo& info = p.GetHyperlinkInfo();
+    text_ = AddText(Rows(), "textToDisplay", Str(DialogStringId::DialogTextToDisplay),
+                    p.TextToDisplay());
+    address_ = AddText(Rows(), "address", Str(DialogStringId::DialogAddress), info.navigate_uri);
+    anchor_ = AddText(Rows(), "bookmark", Str(DialogStringId::DialogPlaceInDocument), info.anchor);
+    tip_ = AddText(Rows(), "screenTip", Str(DialogStringId::DialogScreenTip), info.tool_tip);
+    target_ = AddText(Rows(), "targetFrame", Str(DialogStringId::DialogTargetFrame), info.target);
+    if (!title.empty()) setWindowTitle(Q(title));
+  }
+
+ private:
+  bool Apply() override {
+    HyperlinkInfo& info = p_.GetHyperlinkInfo();
+    info.navigate_uri = U(address_->text());
+    info.anchor = U(anchor_->text());
+    info.tool_tip = U(tip_->text());
+    info.target = U(target_->text());
+    const std::u16string text = U(text_->text());
+    if (text != p_.TextToDisplay()) {
+      p_.SetTextSource(TextToDisplaySource::NewText);
+      p_.SetTextToDisplay(text);
+    }
+    return !info.navigate_uri.empty() || !info.anchor.empty();
+  }
+
+  HyperlinkFormControllerParameters& p_;
+  QLineEdit* text_;
+  QLineEdit* address_;
+  QLineEdit* anchor_;
+  QLineEdit* tip_;
+  QLineEdit* target_;
+};
+
+// ---- Symbol: a font and a character code (shown in hexadecimal).
+
+class RichEditSymbolDialogForm final : public FormDialog {
+ public:
+  RichEditSymbolDialogForm(QWidget* parent, RichEditInsertSymbolControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogSymbolCaption)), p_(p) {
+    const SymbolProperties& s = p.GetSymbolProperties();
+    font_ = AddText(Rows(), "fontName", Str(DialogStringId::DialogFontName), s.font_name);
+    // Surrogates are halves of a character, not characters of their own.
+    code_ = AddSpin(Rows(), "characterCode", Str(DialogStringId::DialogCharacterCode), 0x20, 0xD7FF,
+                    std::clamp<int>(s.unicode_char, 0x20, 0xD7FF));
+    code_->setDisplayIntegerBase(16);
+    preview_ = new QLabel;
+    preview_->setObjectName("preview");
+    QFont big = preview_->font();
+    big.setPointSize(28);
+    preview_->setFont(big);
+    Rows().addRow(preview_);
+    UpdatePreview();
+    connect(code_, &QSpinBox::valueChanged, this, [this] { UpdatePreview(); });
+  }
+
+ private:
+  void UpdatePreview() { preview_->setText(QString(QChar(static_cast<char16_t>(code_->value())))); }
+  bool Apply() override {
+    p_.GetSymbolProperties().unicode_char = static_cast<char16_t>(code_->value());
+    p_.GetSymbolProperties().font_name = U(font_->text());
+    return true;
+  }
+
+  RichEditInsertSymbolControllerParameters& p_;
+  QLineEdit* font_;
+  QSpinBox* code_;
+  QLabel* preview_;
+};
+
+// ---- Paragraph and font: a value the selection disagrees on starts as it is and is changed
+// only when the user changes its widget.
+
+class RichEditParagraphDialogForm final : public FormDialog {
+ public:
+  RichEditParagraphDialogForm(QWidget* parent, ParagraphFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogParagraphCaption)), p_(p) {
+    const ParagraphFormattingInfo& info = p.ParagraphProperties().Info();
+    alignment_ =
+        AddCombo(Rows(), "alignment", Str(DialogStringId::DialogAlignment),
+                 {Str(DialogStringId::DialogAlignLeft), Str(DialogStringId::DialogAlignRight),
+                  Str(DialogStringId::DialogAlignCenter), Str(DialogStringId::DialogAlignJustify)},
+                 static_cast<int>(info.alignment));
+    left_ = AddLength(Rows(), "leftIndent", Str(DialogStringId::DialogLeftIndent), -kMaxLengthTwips,
+                      kMaxLengthTwips, info.left_indent);
+    right_ = AddLength(Rows(), "rightIndent", Str(DialogStringId::DialogRightIndent),
+                       -kMaxLengthTwips, kMaxLengthTwips, info.right_indent);
+    before_ = AddLength(Rows(), "spacingBefore", Str(DialogStringId::DialogSpacingBefore), 0,
+                        kMaxLengthTwips, info.spacing_before);
+    after_ = AddLength(Rows(), "spacingAfter", Str(DialogStringId::DialogSpacingAfter), 0,
+                       kMaxLengthTwips, info.spacing_after);
+  }
+
+ private:
+  bool Apply() override {
+    ParagraphFormattingInfo info = p_.ParagraphProperties().Info();
+    ParagraphFormattingOptions options = p_.ParagraphProperties().Options();
+    using O = UsedParagraphFormattingOption;
+    auto set_length = [&options](int32_t& field, O option, const QDoubleSpinBox& box) {
+      const int value = Twips(box);
+      if (value == field && options.GetValue(option)) return;
+      if (value == field && !options.GetValue(option)) return;
+      field = value;
+      options.SetValue(option, true);
+    };
+    const auto alignment = static_cast<ParagraphAlignment>(alignment_->currentIndex());
+    if (alignment != info.alignment) {
+      info.alignment = alignment;
+      options.SetValue(O::UseAlignment, true);
+    }
+    set_length(info.left_indent, O::UseLeftIndent, *left_);
+    set_length(info.right_indent, O::UseRightIndent, *right_);
+    set_length(info.spacing_before, O::UseSpacingBefore, *before_);
+    set_length(info.spacing_after, O::UseSpacingAfter, *after_);
+    p_.ParagraphProperties() = MergedParagraphProperties(info, options);
+    return true;
+  }
+
+  ParagraphFormControllerParameters& p_;
+  QComboBox* alignment_;
+  QDoubleSpinBox* left_;
+  QDoubleSpinBox* right_;
+  QDoubleSpinBox* before_;
+  QDoubleSpinBox* after_;
+};
+
+class RichEditFontDialogForm final : public FormDialog {
+ public:
+  RichEditFontDialogForm(QWidget* parent, FontFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogFontCaption)), p_(p) {
+    const CharacterFormattingInfo& info = p.SourceCharacterProperties().Info();
+    name_ = AddText(Rows(), "fontName", Str(DialogStringId::DialogFontName), info.font_name);
+    // Sizes in half points as the model keeps them, shown in points.
+    size_ = new QDoubleSpinBox;
+    size_->setObjectName("fontSize");
+    size_->setDecimals(1);
+    size_->setSingleStep(0.5);
+    size_->setRange(1, CharacterFormattingInfo::kMaxDoubleFontSize / 2.0);
+    size_->setValue(info.double_font_size / 2.0);
+    Rows().addRow(Q(DialogStringId::DialogSize), size_);
+    bold_ = AddCheck(Rows(), "bold", Str(DialogStringId::DialogBold), info.font_bold);
+    italic_ = AddCheck(Rows(), "italic", Str(DialogStringId::DialogItalic), info.font_italic);
+    underline_ = AddCheck(Rows(), "underline", Str(DialogStringId::DialogUnderline),
+                          info.font_underline_type != UnderlineType::None);
+    strikeout_ = AddCheck(Rows(), "strikeout", Str(DialogStringId::DialogStrikethrough),
+                          info.font_strikeout_type != StrikeoutType::None);
+    caps_ = AddCheck(Rows(), "allCaps", Str(DialogStringId::DialogAllCaps), info.all_caps);
+    hidden_ = AddCheck(Rows(), "hidden", Str(DialogStringId::DialogHidden), info.hidden);
+  }
+
+ private:
+  bool Apply() override {
+    CharacterFormattingInfo info = p_.SourceCharacterProperties().Info();
+    CharacterFormattingOptions options = p_.SourceCharacterProperties().Options();
+    using O = UsedCharacterFormattingOption;
+    const std::u16string name = U(name_->text().trimmed());
+    if (name != info.font_name && !name.empty()) {
+      info.font_name = name;
+      options.SetValue(O::UseFontName, true);
+    }
+    const int half_points = static_cast<int>(std::lround(size_->value() * 2));
+    if (half_points != info.double_font_size) {
+      info.SetDoubleFontSize(half_points);
+      options.SetValue(O::UseDoubleFontSize, true);
+    }
+    auto set_flag = [&options](bool& field, O option, const QCheckBox& box) {
+      if (box.isChecked() == field) return;
+      field = box.isChecked();
+      options.SetValue(option, true);
+    };
+    set_flag(info.font_bold, O::UseFontBold, *bold_);
+    set_flag(info.font_italic, O::UseFontItalic, *italic_);
+    set_flag(info.all_caps, O::UseAllCaps, *caps_);
+    set_flag(info.hidden, O::UseHidden, *hidden_);
+    if (underline_->isChecked() != (info.font_underline_type != UnderlineType::None)) {
+      info.SetFontUnderlineType(underline_->isChecked() ? UnderlineType::Single
+                                                        : UnderlineType::None);
+      options.SetValue(O::UseFontUnderlineType, true);
+    }
+    if (strikeout_->isChecked() != (info.font_strikeout_type != StrikeoutType::None)) {
+      info.SetFontStrikeoutType(strikeout_->isChecked() ? StrikeoutType::Single
+                                                        : StrikeoutType::None);
+      options.SetValue(O::UseFontStrikeoutType, true);
+    }
+    p_.SourceCharacterProperties() = MergedCharacterProperties(info, options);
+    return true;
+  }
+
+  FontFormControllerParameters& p_;
+  QLineEdit* name_;
+  QDoubleSpinBox* size_;
+  QCheckBox* bold_;
+  QCheckBox* italic_;
+  QCheckBox* underline_;
+  QCheckBox* strikeout_;
+  QCheckBox* caps_;
+  QCheckBox* hidden_;
+};
+
+class RichEditTabsDialogForm final : public FormDialog {
+ public:
+  RichEditTabsDialogForm(QWidget* parent, TabsFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogTabsCaption)), p_(p) {
+    // A default stop of 0 would put infinitely many stops on a line.
+    width_ = AddLength(Rows(), "defaultTabWidth", Str(DialogStringId::DialogDefaultTabStops), 1,
+                       kMaxLengthTwips, std::max(1, p.DefaultTabWidth()));
+  }
+
+ private:
+  bool Apply() override {
+    p_.SetDefaultTabWidth(Twips(*width_));
+    return true;
+  }
+
+  TabsFormControllerParameters& p_;
+  QDoubleSpinBox* width_;
+};
+
+class FloatingObjectLayoutDialogForm final : public FormDialog {
+ public:
+  FloatingObjectLayoutDialogForm(QWidget* parent,
+                                 FloatingInlineObjectLayoutOptionsFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogLayoutCaption)), p_(p) {
+    const FloatingObjectLayoutValues& v = p.Values();
+    // The order of DrawingObjectTextWrapType.
+    wrap_ = AddCombo(Rows(), "wrapType", Str(DialogStringId::DialogWrappingStyle),
+                     {Str(DialogStringId::DialogWrapBehindOrInFront),
+                      Str(DialogStringId::DialogWrapTopAndBottom),
+                      Str(DialogStringId::DialogWrapTight), Str(DialogStringId::DialogWrapThrough),
+                      Str(DialogStringId::DialogWrapSquare), Str(DialogStringId::DialogWrapInline)},
+                     static_cast<int>(v.text_wrap_type));
+    x_ = AddLength(Rows(), "offsetX", Str(DialogStringId::DialogHorizontalPosition),
+                   -kMaxLengthTwips, kMaxLengthTwips, v.offset_x);
+    y_ = AddLength(Rows(), "offsetY", Str(DialogStringId::DialogVerticalPosition), -kMaxLengthTwips,
+                   kMaxLengthTwips, v.offset_y);
+    width_ = AddLength(Rows(), "width", Str(DialogStringId::DialogWidth), 1, kMaxLengthTwips,
+                       std::max(1, v.width));
+    height_ = AddLength(Rows(), "height", Str(DialogStringId::DialogHeight), 1, kMaxLengthTwips,
+                        std::max(1, v.height));
+    lock_ = AddCheck(Rows(), "lockAspectRatio", Str(DialogStringId::DialogLockAspectRatio),
+                     v.lock_aspect_ratio);
+  }
+
+ private:
+  bool Apply() override {
+    FloatingObjectLayoutValues& v = p_.Values();
+    v.text_wrap_type = static_cast<DrawingObjectTextWrapType>(wrap_->currentIndex());
+    v.offset_x = Twips(*x_);
+    v.offset_y = Twips(*y_);
+    v.width = Twips(*width_);
+    v.height = Twips(*height_);
+    v.lock_aspect_ratio = lock_->isChecked();
+    return true;
+  }
+
+  FloatingInlineObjectLayoutOptionsFormControllerParameters& p_;
+  QComboBox* wrap_;
+  QDoubleSpinBox* x_;
+  QDoubleSpinBox* y_;
+  QDoubleSpinBox* width_;
+  QDoubleSpinBox* height_;
+  QCheckBox* lock_;
+};
+
+class RichEditLineNumberingDialogForm final : public FormDialog {
+ public:
+  RichEditLineNumberingDialogForm(QWidget* parent, LineNumberingFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogLineNumbersCaption)), p_(p) {
+    const LineNumberingInfo& info = p.GetLineNumberingInfo();
+    add_ = AddCheck(Rows(), "addLineNumbering", Str(DialogStringId::DialogAddLineNumbering),
+                    info.step > 0);
+    start_ = AddSpin(Rows(), "startAt", Str(DialogStringId::DialogStartAt), 1, 32767,
+                     std::max(1, info.starting_line_number));
+    distance_ = AddLength(Rows(), "fromText", Str(DialogStringId::DialogFromText), 0,
+                          kMaxLengthTwips, std::max(0, info.distance));
+    step_ = AddSpin(Rows(), "countBy", Str(DialogStringId::DialogCountBy), 1, 100,
+                    std::max(1, info.step));
+    // The order of RichEditLineNumberingRestart.
+    restart_ = AddCombo(
+        Rows(), "restart", u"",
+        {Str(DialogStringId::DialogRestartEachPage), Str(DialogStringId::DialogRestartEachSection),
+         Str(DialogStringId::DialogContinuous)},
+        static_cast<int>(info.numbering_restart_type));
+  }
+
+ private:
+  bool Apply() override {
+    LineNumberingInfo& info = p_.GetLineNumberingInfo();
+    info.step = add_->isChecked() ? step_->value() : 0;
+    info.starting_line_number = start_->value();
+    info.distance = Twips(*distance_);
+    info.numbering_restart_type =
+        static_cast<RichEditLineNumberingRestart>(restart_->currentIndex());
+    return true;
+  }
+
+  LineNumberingFormControllerParameters& p_;
+  QCheckBox* add_;
+  QSpinBox* start_;
+  QDoubleSpinBox* distance_;
+  QSpinBox* step_;
+  QComboBox* restart_;
+};
+
+// ---- Page setup: three pages; empty values (sections that disagree) stay empty unless edited.
+
+class RichEditPageSetupDialogForm final : public FormDialog {
+ public:
+  RichEditPageSetupDialogForm(QWidget* parent, PageSetupFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogPageSetupCaption)), p_(p) {
+    const PageSetupInfo& info = p.GetPageSetupInfo();
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName("pages");
+    auto page = [this](DialogStringId title) -> QFormLayout& {
+      auto* widget = new QWidget;
+      auto* rows = new QFormLayout(widget);
+      tabs_->addTab(widget, Q(title));
+      return *rows;
+    };
+    QFormLayout& margins = page(DialogStringId::DialogMargins);
+    top_ = Length(margins, "topMargin", DialogStringId::DialogTopMargin, info.top_margin);
+    bottom_ =
+        Length(margins, "bottomMargin", DialogStringId::DialogBottomMargin, info.bottom_margin);
+    left_ = Length(margins, "leftMargin", DialogStringId::DialogLeftIndent, info.left_margin);
+    right_ = Length(margins, "rightMargin", DialogStringId::DialogRightIndent, info.right_margin);
+    QFormLayout& paper = page(DialogStringId::DialogPaper);
+    width_ = Length(paper, "paperWidth", DialogStringId::DialogWidth, info.paper_width, 1);
+    height_ = Length(paper, "paperHeight", DialogStringId::DialogHeight, info.paper_height, 1);
+    landscape_ = AddCheck(paper, "landscape", Str(DialogStringId::DialogLandscape),
+                          info.landscape.ValueOr(false));
+    QFormLayout& layout = page(DialogStringId::DialogLayoutPage);
+    first_ = AddCheck(layout, "differentFirstPage", Str(DialogStringId::DialogDifferentFirstPage),
+                      info.different_first_page.ValueOr(false));
+    odd_even_ =
+        AddCheck(layout, "differentOddAndEven", Str(DialogStringId::DialogDifferentOddAndEven),
+                 info.different_odd_and_even_pages.ValueOr(false));
+    apply_to_ = AddCombo(
+        Rows(), "applyTo", Str(DialogStringId::DialogApplyTo),
+        {Str(DialogStringId::DialogWholeDocument), Str(DialogStringId::DialogThisSection),
+         Str(DialogStringId::DialogSelectedSections), Str(DialogStringId::DialogThisPointForward),
+         Str(DialogStringId::DialogSelectedText)},
+        static_cast<int>(info.apply_type));
+    Rows().insertRow(0, tabs_);
+    tabs_->setCurrentIndex(static_cast<int>(p.InitialTabPage()));
+  }
+
+ private:
+  QDoubleSpinBox* Length(QFormLayout& rows, const char* name, DialogStringId label,
+                         const Nullable<int32_t>& value, int min = 0) {
+    QDoubleSpinBox* box =
+        AddLength(rows, name, Str(label), min, kMaxLengthTwips, value.ValueOr(min));
+    // An empty value shows as an empty field.
+    if (!value.HasValue()) box->setSpecialValueText(" ");
+    initial_[box] = Twips(*box);
+    return box;
+  }
+  void Store(Nullable<int32_t>& field, const QDoubleSpinBox& box) {
+    if (field.HasValue() || Twips(box) != initial_[&box]) field = Twips(box);
+  }
+  bool Apply() override {
+    PageSetupInfo& info = p_.GetPageSetupInfo();
+    Store(info.top_margin, *top_);
+    Store(info.bottom_margin, *bottom_);
+    Store(info.left_margin, *left_);
+    Store(info.right_margin, *right_);
+    Store(info.paper_width, *width_);
+    Store(info.paper_height, *height_);
+    if (info.landscape.HasValue() || landscape_->isChecked())
+      info.landscape = landscape_->isChecked();
+    if (info.different_first_page.HasValue() || first_->isChecked())
+      info.different_first_page = first_->isChecked();
+    if (info.different_odd_and_even_pages.HasValue() || odd_even_->isChecked())
+      info.different_odd_and_even_pages = odd_even_->isChecked();
+    info.apply_type = static_cast<SectionPropertiesApplyType>(apply_to_->currentIndex());
+    return true;
+  }
+
+  PageSetupFormControllerParameters& p_;
+  QTabWidget* tabs_;
+  QDoubleSpinBox* top_;
+  QDoubleSpinBox* bottom_;
+  QDoubleSpinBox* left_;
+  QDoubleSpinBox* right_;
+  QDoubleSpinBox* width_;
+  QDoubleSpinBox* height_;
+  QCheckBox* landscape_;
+  QCheckBox* first_;
+  QCheckBox* odd_even_;
+  QComboBox* apply_to_;
+  std::map<const QDoubleSpinBox*, int> initial_;
+};
+
+class RichEditMergeOptionsDialogForm final : public FormDialog {
+ public:
+  RichEditMergeOptionsDialogForm(QWidget* parent, MergeOptionsFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogMergeOptionsCaption)),
+        p_(p),
+        records_(
+            Rows(), "records",
+            {Str(DialogStringId::DialogAllRecords), Str(DialogStringId::DialogSelectedRecords)},
+            static_cast<int>(p.Parameters().merge_records)),
+        destination_(
+            Rows(), "destination",
+            {Str(DialogStringId::DialogMergeToNewTab), Str(DialogStringId::DialogMergeToFile)},
+            static_cast<int>(p.Parameters().merge_destination)) {}
+
+ private:
+  bool Apply() override {
+    p_.Parameters().merge_records = static_cast<RichEditMergeRecords>(records_.Index());
+    p_.Parameters().merge_destination = static_cast<MergeDestination>(destination_.Index());
+    return true;
+  }
+
+  MergeOptionsFormControllerParameters& p_;
+  ChoiceGroup records_;
+  ChoiceGroup destination_;
+};
+
+// ---- The modeless forms
+
+// Closing a modeless form asks the control's handler, which frees the form it forgets: the
+// dialog goes with the next pass of the event loop, after its close event has returned.
+class ModelessDialog : public QDialog {
+ public:
+  ModelessDialog(QWidget* parent, const std::u16string& caption, FormCloseHandler on_close)
+      : QDialog(parent), on_close_(std::move(on_close)) {
+    setWindowTitle(Q(caption));
+    setModal(false);
+  }
+  void SetForm(IModelessForm* form) { form_ = form; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    CloseAction action = CloseAction::Hide;
+    FormCloseHandler handler = on_close_;
+    if (handler && form_ != nullptr) handler(*form_, action);
+    if (action == CloseAction::None) {
+      event->ignore();
+      return;
+    }
+    QDialog::closeEvent(event);
+  }
+
+ private:
+  FormCloseHandler on_close_;
+  IModelessForm* form_ = nullptr;
+};
+
+class RichEditSearchTextDialogForm final : public ModelessDialog {
+ public:
+  using ModelessDialog::ModelessDialog;
+};
+
+class RichEditInsertMergeFieldForm final : public ModelessDialog {
+ public:
+  using ModelessDialog::ModelessDialog;
+};
+
+class ModelessForm final : public IModelessForm {
+ public:
+  ModelessForm(QtDialogForms& forms, ModelessDialog* dialog, QTabWidget* pages)
+      : forms_(forms), dialog_(dialog), pages_(pages) {
+    dialog->SetForm(this);
+  }
+  ~ModelessForm() override {
+    if (dialog_) {
+      dialog_->SetForm(nullptr);
+      dialog_->hide();
+      dialog_->deleteLater();
+    }
+  }
+  void ShowModeless() override {
+    if (dialog_) forms_.ShowModeless(*dialog_);
+  }
+  void SetActivePage(SearchFormActivePage page) override {
+    if (pages_) pages_->setCurrentIndex(page == SearchFormActivePage::Find ? 0 : 1);
+  }
+
+ private:
+  QtDialogForms& forms_;
+  QPointer<ModelessDialog> dialog_;
+  QPointer<QTabWidget> pages_;
+};
+
+// The search runs through the find and replace commands on the control, over the search
+// parameters of its document.
+void RunSearch(IRichEditControl& control, SearchAction action, const QString& find,
+               const QString& replace, bool match_case, bool whole_word, bool regex) {
+  IInnerControl* inner = control.InnerControl();
+  if (inner == nullptr || find.isEmpty()) return;
+  SearchParameters& search = inner->GetDocumentModel().SearchParameters();
+  search.SetSearchString(U(find));
+  search.SetReplaceString(U(replace));
+  search.SetCaseSensitive(match_case);
+  search.SetFindWholeWord(whole_word);
+  search.SetUseRegularExpression(regex);
+  switch (action) {
+    case SearchAction::Replace:
+      ReplaceForwardCommand(control).Execute();
+      break;
+    case SearchAction::ReplaceAll:
+      ReplaceAllForwardCommand(control).Execute();
+      break;
+    default:
+      FindAndSelectForwardCommand(control).Execute();
+      break;
+  }
+}
+
+}  // namespace
+
+// ---- FormDialog
+
+FormDialog::FormDialog(QWidget* parent, const std::u16string& caption) : QDialog(parent) {
+  setWindowTitle(Q(caption));
+  auto* layout = new QVBoxLayout(this);
+  rows_ = new QFormLayout;
+  layout->addLayout(rows_);
+  error_ = new QLabel;
+  error_->setObjectName("error");
+  error_->setStyleSheet("color: #b00020");
+  error_->hide();
+  layout->addWidget(error_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->setObjectName("buttons");
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+}
+
+void FormDialog::done(int result) {
+  if (result == QDialog::Accepted) {
+    error_->clear();
+    error_->hide();
+    if (!Apply()) return;
+  }
+  QDialog::done(result);
+}
+
+QString FormDialog::ErrorText() const { return error_->text(); }
+
+void FormDialog::ShowError(const std::u16string& message) {
+  error_->setText(Q(message));
+  error_->show();
+}
+
+QSpinBox* FormDialog::AddSpin(QFormLayout& rows, const char* name, const std::u16string& label,
+                              int min, int max, int value) {
+  auto* box = new QSpinBox;
+  box->setObjectName(name);
+  box->setRange(min, max);
+  box->setValue(value);
+  rows.addRow(Q(label), box);
+  return box;
+}
+
+QDoubleSpinBox* FormDialog::AddLength(QFormLayout& rows, const char* name,
+                                      const std::u16string& label, int min_twips, int max_twips,
+                                      int value_twips) {
+  auto* box = new QDoubleSpinBox;
+  box->setObjectName(name);
+  box->setDecimals(2);
+  box->setSuffix(" pt");
+  box->setRange(min_twips / 20.0, max_twips / 20.0);
+  box->setValue(std::clamp(value_twips, min_twips, max_twips) / 20.0);
+  rows.addRow(Q(label), box);
+  return box;
+}
+
+QCheckBox* FormDialog::AddCheck(QFormLayout& rows, const char* name, const std::u16string& label,
+                                bool value) {
+  auto* box = new QCheckBox(Q(label));
+  box->setObjectName(name);
+  box->setChecked(value);
+  rows.addRow(box);
+  return box;
+}
+
+QLineEdit* FormDialog::AddText(QFormLayout& rows, const char* name, const std::u16string& label,
+                               const std::u16string& value) {
+  auto* edit = new QLineEdit(Q(value));
+  edit->setObjectName(name);
+  rows.addRow(Q(label), edit);
+  return edit;
+}
+
+QComboBox* FormDialog::AddCombo(QFormLayout& rows, const char* name, const std::u16string& label,
+                                std::initializer_list<std::u16string> items, int index) {
+  auto* box = new QComboBox;
+  box->setObjectName(name);
+  for (const std::u16string& item : items) box->addItem(Q(item));
+  box->setCurrentIndex(index);
+  if (label.empty())
+    rows.addRow(box);
+  else
+    rows.addRow(Q(label), box);
+  return box;
+}
+
+int FormDialog::Twips(const QDoubleSpinBox& box) {
+  return static_cast<int>(std::lround(box.value() * 20));
+}
+
+// ---- QtDialogForms
+
+bool QtDialogForms::Exec(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+
+void QtDialogForms::ShowModeless(QDialog& dialog) {
+  dialog.show();
+  dialog.raise();
+  dialog.activateWindow();
+}
+
+DialogResult QtDialogForms::Run(std::unique_ptr<FormDialog> dialog) {
+  return Exec(*dialog) ? DialogResult::Ok : DialogResult::Cancel;
+}
+
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(ColumnsSetupFormControllerParameters& p) {
+  return std::make_unique<RichEditColumnsSetupDialogForm>(parent_, p);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(EditStyleFormControllerParameters& p) {
+  return std::make_unique<RichEditEditStyleDialogForm>(parent_, p);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(TableStyleFormControllerParameters& p) {
+  return std::make_unique<RichEditTableStyleDialogForm>(parent_, p);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(InsertTableFormControllerParameters& p) {
+  return std::make_unique<RichEditInsertTableForm>(parent_, p);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
+    InsertTableCellsFormControllerParameters& p) {
+  return std::make_unique<RichEditInsertTableCellsDialogForm>(parent_, p);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
+    DeleteTableCellsFormControllerParameters& p) {
+  return std::make_unique<RichEditDeleteTableCellsDialogForm>(parent_, p);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
+    SplitTableCellsFormControllerParameters& p) {
+  return std::make_unique<RichEditSplitTableCellsDialogForm>(parent_, p);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
+    RangeEditingPermissionsFormControllerParameters& /*p*/) {
+  return std::make_unique<RangeEditingPermissionsForm>(parent_);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(PasswordFormControllerParameters& p,
+                                                        PasswordFormKind kind) {
+  return std::make_unique<PasswordDialog>(parent_, p, kind);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(BookmarkFormControllerParameters& /*p*/) {
+  return std::make_unique<RichEditBookmarkDialogForm>(parent_);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(HyperlinkFormControllerParameters& p,
+                                                        const std::u16string& title) {
+  return std::make_unique<RichEditHyperlinkDialogForm>(parent_, p, title);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
+    RichEditInsertSymbolControllerParameters& p) {
+  return std::make_unique<RichEditSymbolDialogForm>(parent_, p);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
+    NumberingListFormControllerParameters& /*p*/) {
+  return std::make_unique<RichEditNumberingListDialogForm>(parent_);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(ParagraphFormControllerParameters& p) {
+  return std::make_unique<RichEditParagraphDialogForm>(parent_, p);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(FontFormControllerParameters& p) {
+  return std::make_unique<RichEditFontDialogForm>(parent_, p);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(TabsFormControllerParameters& p) {
+  return std::make_unique<RichEditTabsDialogForm>(parent_, p);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
+    TablePropertiesFormControllerParameters& /*p*/) {
+  return std::make_unique<RichEditTablePropertiesDialogForm>(parent_);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
+    FloatingInlineObjectLayoutOptionsFormControllerParameters& p) {
+  return std::make_unique<FloatingObjectLayoutDialogForm>(parent_, p);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
+    TableOptionsFormControllerParameters& /*p*/) {
+  return std::make_unique<RichEditTableOptionsDialogForm>(parent_);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(LineNumberingFormControllerParameters& p) {
+  return std::make_unique<RichEditLineNumberingDialogForm>(parent_, p);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(PageSetupFormControllerParameters& p) {
+  return std::make_unique<RichEditPageSetupDialogForm>(parent_, p);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(MergeOptionsFormControllerParameters& p) {
+  return std::make_unique<RichEditMergeOptionsDialogForm>(parent_, p);
+}
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(TOCFormControllerParameters& /*p*/) {
+  return std::make_unique<RichEditTableOfContentsForm>(parent_);
+}
+
+DialogResult QtDialogForms::ShowColumnsSetupForm(ColumnsSetupFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowEditStyleForm(EditStyleFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowTableStyleForm(TableStyleFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowInsertTableForm(InsertTableFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowInsertTableCellsForm(InsertTableCellsFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowDeleteTableCellsForm(DeleteTableCellsFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowSplitTableCellsForm(SplitTableCellsFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowRangeEditingPermissionsForm(
+    RangeEditingPermissionsFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowPasswordForm(PasswordFormControllerParameters& p,
+                                             PasswordFormKind kind) {
+  return Run(CreateDialog(p, kind));
+}
+DialogResult QtDialogForms::ShowBookmarkForm(BookmarkFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowHyperlinkForm(HyperlinkFormControllerParameters& p,
+                                              const std::u16string& title) {
+  return Run(CreateDialog(p, title));
+}
+DialogResult QtDialogForms::ShowSymbolForm(RichEditInsertSymbolControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowNumberingListForm(NumberingListFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowParagraphForm(ParagraphFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowFontForm(FontFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowTabsForm(TabsFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowTablePropertiesForm(TablePropertiesFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowFloatingInlineObjectLayoutOptionsForm(
+    FloatingInlineObjectLayoutOptionsFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowTableOptionsForm(TableOptionsFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowLineNumberingForm(LineNumberingFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowPageSetupForm(PageSetupFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowMergeOptionsForm(MergeOptionsFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+DialogResult QtDialogForms::ShowTOCForm(TOCFormControllerParameters& p) {
+  return Run(CreateDialog(p));
+}
+
+std::unique_ptr<IModelessForm> QtDialogForms::CreateSearchForm(
+    const SearchFormControllerParameters& parameters, FormCloseHandler on_close) {
+  auto* dialog = new RichEditSearchTextDialogForm(
+      parent_, Str(DialogStringId::DialogFindAndReplaceCaption), std::move(on_close));
+  dialog->setObjectName("searchForm");
+  auto* layout = new QVBoxLayout(dialog);
+  auto* pages = new QTabWidget;
+  pages->setObjectName("pages");
+  layout->addWidget(pages);
+  IRichEditControl* control = &parameters.Control();
+  // Both pages share the search text and the options; the replace page adds its text.
+  auto* find_page = new QWidget;
+  auto* find_rows = new QFormLayout(find_page);
+  auto* find = new QLineEdit;
+  find->setObjectName("findWhat");
+  find_rows->addRow(Q(DialogStringId::DialogFindWhat), find);
+  auto* replace_page = new QWidget;
+  auto* replace_rows = new QFormLayout(replace_page);
+  auto* replace = new QLineEdit;
+  replace->setObjectName("replaceWith");
+  replace_rows->addRow(Q(DialogStringId::DialogReplaceWith), replace);
+  pages->addTab(find_page, Q(DialogStringId::DialogFind));
+  pages->addTab(replace_page, Q(DialogStringId::DialogReplace));
+  auto* match_case = new QCheckBox(Q(DialogStringId::DialogMatchCase));
+  match_case->setObjectName("matchCase");
+  auto* whole_word = new QCheckBox(Q(DialogStringId::DialogFindWholeWordsOnly));
+  whole_word->setObjectName("wholeWord");
+  auto* regex = new QCheckBox(Q(DialogStringId::DialogUseRegularExpressions));
+  regex->setObjectName("regex");
+  layout->addWidget(match_case);
+  layout->addWidget(whole_word);
+  layout->addWidget(regex);
+  auto* buttons = new QDialogButtonBox;
+  auto* find_next =
+      buttons->addButton(Q(DialogStringId::DialogFindNext), QDialogButtonBox::ActionRole);
+  find_next->setObjectName("findNext");
+  auto* replace_one =
+      buttons->addButton(Q(DialogStringId::DialogReplace), QDialogButtonBox::ActionRole);
+  replace_one->setObjectName("replace");
+  auto* replace_all =
+      buttons->addButton(Q(DialogStringId::DialogReplaceAll), QDialogButtonBox::ActionRole);
+  replace_all->setObjectName("replaceAll");
+  layout->addWidget(buttons);
+  // The replace buttons belong to the replace page.
+  auto update_buttons = [pages, replace_one, replace_all] {
+    const bool replacing = pages->currentIndex() == 1;
+    replace_one->setVisible(replacing);
+    replace_all->setVisible(replacing);
+  };
+  QObject::connect(pages, &QTabWidget::currentChanged, dialog, update_buttons);
+  update_buttons();
+  auto run = [=](SearchAction action) {
+    RunSearch(*control, action, find->text(), replace->text(), match_case->isChecked(),
+              whole_word->isChecked(), regex->isChecked());
+  };
+  QObject::connect(find_next, &QPushButton::clicked, dialog, [run] { run(SearchAction::Find); });
+  QObject::connect(replace_one, &QPushButton::clicked, dialog,
+                   [run] { run(SearchAction::Replace); });
+  QObject::connect(replace_all, &QPushButton::clicked, dialog,
+                   [run] { run(SearchAction::ReplaceAll); });
+  auto form = std::make_unique<ModelessForm>(*this, dialog, pages);
+  form->SetActivePage(parameters.ActivePage());
+  return form;
+}
+
+std::unique_ptr<IModelessForm> QtDialogForms::CreateInsertMergeFieldForm(
+    const InsertMergeFieldFormControllerParameters& /*parameters*/, FormCloseHandler on_close) {
+  auto* dialog = new RichEditInsertMergeFieldForm(
+      parent_, Str(DialogStringId::DialogInsertMergeFieldCaption), std::move(on_close));
+  dialog->setObjectName("insertMergeFieldForm");
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addWidget(new QLabel(Q(DialogStringId::DialogFields)));
+  auto* fields = new QListWidget;
+  fields->setObjectName("fields");
+  layout->addWidget(fields);
+  return std::make_unique<ModelessForm>(*this, dialog, nullptr);
+}
+
+}  // namespace qw

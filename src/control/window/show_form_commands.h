@@ -1,0 +1,116 @@
+// The commands that open the control's dialogs from the ribbon, the menus and the keys: each asks
+// the control's dialog requests with the current values and applies what the user accepted.
+// Without dialogs (SupportsDialogs false) they are hidden.
+#pragma once
+
+#include "commands/core/command_captions.h"
+#include "commands/core/command_texts.h"
+#include "commands/core/simple_command.h"
+#include "commands/formatting/character_commands.h"
+#include "commands/formatting/paragraph_commands.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
+
+namespace qw {
+
+// Shown and enabled while the control has dialogs.
+class ShowFormCommandBase : public RichEditMenuItemSimpleCommand {
+ public:
+  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  bool ShowsModalDialog() const override { return true; }
+
+ protected:
+  void UpdateUIStateCore(ICommandUIState& state) override;
+};
+
+// Find and Replace: the modeless search form on its find or replace page.
+class FindCommand final
+    : public CommandWithTexts<ShowFormCommandBase, CommandStringId::RichEditCommandFindDescription,
+                              CommandStringId::RichEditCommandFindMenuCaption> {
+ public:
+  using CommandWithTexts::CommandWithTexts;
+  RichEditCommandId Id() const override { return RichEditCommandId::Find; }
+  bool ShowsModalDialog() const override { return false; }
+
+ protected:
+  void ExecuteCore() override;
+};
+
+class ReplaceCommand final
+    : public CommandWithTexts<ShowFormCommandBase,
+                              CommandStringId::RichEditCommandReplaceDescription,
+                              CommandStringId::RichEditCommandReplaceMenuCaption> {
+ public:
+  using CommandWithTexts::CommandWithTexts;
+  RichEditCommandId Id() const override { return RichEditCommandId::Replace; }
+  bool ShowsModalDialog() const override { return false; }
+
+ protected:
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  void ExecuteCore() override;
+};
+
+// The symbol dialog; the accepted character is inserted at the caret as one undo step.
+class ShowSymbolFormCommand final
+    : public CommandWithTexts<ShowFormCommandBase,
+                              CommandStringId::RichEditCommandInsertSymbolDescription,
+                              CommandStringId::RichEditCommandInsertSymbolMenuCaption> {
+ public:
+  using CommandWithTexts::CommandWithTexts;
+  RichEditCommandId Id() const override { return RichEditCommandId::ShowSymbolForm; }
+
+ protected:
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  void ExecuteCore() override;
+};
+
+// The font dialog over the selection's common character formatting (a value the selection
+// disagrees on is left out); what the user changed applies to the selection as one undo step.
+class ShowFontFormCommand final
+    : public CommandWithTexts<ChangeCharacterFormattingCommandBase<MergedCharacterProperties>,
+                              CommandStringId::RichEditCommandShowFontFormDescription,
+                              CommandStringId::RichEditCommandShowFontFormMenuCaption> {
+ public:
+  using CommandWithTexts::CommandWithTexts;
+  RichEditCommandId Id() const override { return RichEditCommandId::ShowFontForm; }
+  bool ShowsModalDialog() const override { return true; }
+  std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
+  // Opens the dialog; the accepted properties are applied by the base's run through a state
+  // that carries them.
+  void ForceExecute(ICommandUIState& state) override;
+
+ protected:
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  std::unique_ptr<RunPropertyModifier<MergedCharacterProperties>> CreateRunModifier(
+      const ICommandUIState& state) const override;
+
+ private:
+  bool applying_ = false;
+};
+
+// The paragraph dialog over what the selected paragraphs share; what the user changed applies to
+// them as one undo step.
+class ShowParagraphFormCommand final
+    : public CommandWithTexts<ChangeParagraphFormattingCommandBase<MergedParagraphProperties>,
+                              CommandStringId::RichEditCommandShowParagraphFormDescription,
+                              CommandStringId::RichEditCommandShowParagraphFormMenuCaption> {
+ public:
+  using CommandWithTexts::CommandWithTexts;
+  RichEditCommandId Id() const override { return RichEditCommandId::ShowParagraphForm; }
+  bool ShowsModalDialog() const override { return true; }
+  std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
+  void ForceExecute(ICommandUIState& state) override;
+
+ protected:
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  std::unique_ptr<ParagraphPropertyModifier<MergedParagraphProperties>> CreateParagraphModifier(
+      const ICommandUIState& state) override;
+
+ private:
+  // What the selected paragraphs share: a use flag stays set only where they all agree.
+  MergedParagraphProperties ReadSelectedParagraphs();
+
+  bool applying_ = false;
+};
+
+}  // namespace qw

@@ -1,0 +1,464 @@
+// The control's own dialogs under the offscreen platform: each opened on a parameters record,
+// its caption and widgets checked, values changed through the widgets, and the record compared
+// after OK; Cancel leaves the record alone, and values the model cannot hold are refused.
+#include "control/window/control_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <cstdlib>
+#include <functional>
+
+#include "commands/core/command.h"
+#include "control/dialogs/rich_edit_dialog_requests.h"
+#include "control/window/dialog_strings.h"
+#include "control/window/show_form_commands.h"
+#include "fake_control.h"
+#include "model/story/selection.h"
+#include "model/story/text_runs.h"
+#include "qt_application_environment.h"
+#include "recording_dialog_requests.h"
+#include "support/rtf_document.h"
+
+namespace qw {
+namespace {
+
+[[maybe_unused]] const int kOffscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+using testing::FakeControl;
+
+template <typename W>
+W& Child(QWidget& dialog, const char* name) {
+  W* widget = dialog.findChild<W*>(name);
+  if (widget == nullptr) ADD_FAILURE() << "no widget " << name;
+  return *widget;
+}
+
+QString Caption(DialogStringId id) { return QString::fromStdU16String(Str(id)); }
+
+class ControlDialogsTest : public ::testing::Test {
+ protected:
+  FakeControl control_{DocumentModel::Create()};
+  QtDialogForms forms_{nullptr};
+};
+
+TEST_F(ControlDialogsTest, InsertTableShowsAndReturnsTheSize) {
+  InsertTableFormControllerParameters p(control_, {.row_count = 2, .column_count = 5});
+  auto dialog = forms_.CreateDialog(p);
+  EXPECT_EQ(dialog->windowTitle(), "Insert Table");
+  EXPECT_EQ(Child<QSpinBox>(*dialog, "rowCount").value(), 2);
+  EXPECT_EQ(Child<QSpinBox>(*dialog, "columnCount").value(), 5);
+  // The model holds at most 63 columns; the field stops there.
+  Child<QSpinBox>(*dialog, "columnCount").setValue(500);
+  Child<QSpinBox>(*dialog, "rowCount").setValue(7);
+  dialog->accept();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(p.Parameters().column_count, 63);
+  EXPECT_EQ(p.Parameters().row_count, 7);
+}
+
+TEST_F(ControlDialogsTest, CancelLeavesTheRecordAsItWas) {
+  InsertTableFormControllerParameters p(control_, {.row_count = 2, .column_count = 5});
+  auto dialog = forms_.CreateDialog(p);
+  Child<QSpinBox>(*dialog, "rowCount").setValue(9);
+  dialog->reject();
+  EXPECT_EQ(p.Parameters().row_count, 2);
+}
+
+TEST_F(ControlDialogsTest, CellDialogsOfferTheFourOperations) {
+  struct Row {
+    bool insert;
+    const char* caption;
+  };
+  for (const Row& row : {Row{true, "Insert Cells"}, Row{false, "Delete Cells"}}) {
+    InsertTableCellsFormControllerParameters insert(control_, {});
+    DeleteTableCellsFormControllerParameters remove(control_, {});
+    TableCellsFormControllerParameters& p =
+        row.insert ? static_cast<TableCellsFormControllerParameters&>(insert) : remove;
+    auto dialog = row.insert ? forms_.CreateDialog(insert) : forms_.CreateDialog(remove);
+    EXPECT_EQ(dialog->windowTitle(), row.caption);
+    EXPECT_TRUE(Child<QRadioButton>(*dialog, "operation0").isChecked());
+    Child<QRadioButton>(*dialog, "operation3").setChecked(true);
+    dialog->accept();
+    EXPECT_EQ(p.CellsParameters().cell_operation, TableCellOperation::ColumnOperation);
+  }
+}
+
+TEST_F(ControlDialogsTest, SplitCellsReturnsCountsAndMerge) {
+  SplitTableCellsFormControllerParameters p(
+      control_, {.rows_count = 1, .columns_count = 2, .row_count_after_merge = 1});
+  auto dialog = forms_.CreateDialog(p);
+  EXPECT_EQ(dialog->windowTitle(), "Split Cells");
+  EXPECT_EQ(Child<QSpinBox>(*dialog, "columnCount").value(), 2);
+  Child<QSpinBox>(*dialog, "rowCount").setValue(3);
+  Child<QCheckBox>(*dialog, "mergeBeforeSplit").setChecked(true);
+  dialog->accept();
+  EXPECT_EQ(p.Parameters().rows_count, 3);
+  EXPECT_TRUE(p.Parameters().merge_cells_before_split);
+}
+
+// The three password forms: captions, masked fields, the new password asked twice.
+TEST_F(ControlDialogsTest, PasswordFormsByMode) {
+  struct Row {
+    PasswordFormKind kind;
+    const char* caption;
+    bool asks_twice;
+  };
+  const Row kRows[] = {
+      {PasswordFormKind::EncryptNewPassword, "Encrypt File Contents", true},
+      {PasswordFormKind::ProtectionNewPassword, "Start Enforcing Protection", true},
+      {PasswordFormKind::ProtectionQuery, "Unprotect Document", false}};
+  for (const Row& row : kRows) {
+    PasswordFormControllerParameters p(control_, u"given");
+    auto dialog = forms_.CreateDialog(p, row.kind);
+    EXPECT_EQ(dialog->windowTitle(), row.caption);
+    auto& password = Child<QLineEdit>(*dialog, "password");
+    EXPECT_EQ(password.echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("repeatPassword") != nullptr, row.asks_twice);
+    password.setText("typed");
+    if (row.asks_twice) {
+      auto& repeat = Child<QLineEdit>(*dialog, "repeatPassword");
+      EXPECT_EQ(repeat.echoMode(), QLineEdit::Password);
+      repeat.setText("other");
+      dialog->accept();
+      EXPECT_NE(dialog->result(), QDialog::Accepted) << "a mismatch is refused";
+      EXPECT_EQ(dialog->ErrorText(), "The passwords do not match.");
+      EXPECT_EQ(p.Password(), u"given");
+      repeat.setText("typed");
+    }
+    dialog->accept();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(p.Password(), u"typed");
+    // The dialog keeps no copy once it closed.
+    EXPECT_TRUE(password.text().isEmpty());
+  }
+}
+
+TEST_F(ControlDialogsTest, HyperlinkTakesTheTitleAndStoresTheAddressAsTyped) {
+  HyperlinkInfo info;
+  info.navigate_uri = u"https://example.org/";
+  RunInfo run_info(control_.GetDocumentModel().MainPieceTable());
+  HyperlinkFormControllerParameters p(control_, info, run_info);
+  p.SetTextToDisplay(u"Example");
+  auto dialog = forms_.CreateDialog(p, u"Edit Hyperlink");
+  EXPECT_EQ(dialog->windowTitle(), "Edit Hyperlink");
+  EXPECT_EQ(Child<QLineEdit>(*dialog, "address").text(), "https://example.org/");
+  EXPECT_EQ(Child<QLineEdit>(*dialog, "textToDisplay").text(), "Example");
+  Child<QLineEdit>(*dialog, "address").setText("file:///etc/passwd");
+  Child<QLineEdit>(*dialog, "textToDisplay").setText("Shown");
+  dialog->accept();
+  EXPECT_EQ(p.GetHyperlinkInfo().navigate_uri, u"file:///etc/passwd");
+  EXPECT_EQ(p.TextSource(), TextToDisplaySource::NewText);
+  EXPECT_EQ(p.TextToDisplay(), u"Shown");
+}
+
+TEST_F(ControlDialogsTest, SymbolReturnsTheCharacterAndFont) {
+  RichEditInsertSymbolControllerParameters p(control_, {u'A', u"Arial"}, nullptr);
+  auto dialog = forms_.CreateDialog(p);
+  EXPECT_EQ(dialog->windowTitle(), "Symbol");
+  EXPECT_EQ(Child<QSpinBox>(*dialog, "characterCode").value(), 'A');
+  Child<QSpinBox>(*dialog, "characterCode").setValue(0x263A);
+  Child<QLineEdit>(*dialog, "fontName").setText("DejaVu Sans");
+  dialog->accept();
+  EXPECT_EQ(p.GetSymbolProperties(), (SymbolProperties{u'\u263A', u"DejaVu Sans"}));
+}
+
+// A value the selection disagrees on stays unset unless the user changes it.
+TEST_F(ControlDialogsTest, FontSetsOnlyWhatTheUserChanged) {
+  CharacterFormattingInfo info;
+  info.font_name = u"Carlito";
+  info.double_font_size = 22;
+  CharacterFormattingOptions options;
+  options.SetValue(UsedCharacterFormattingOption::UseFontName, true);
+  options.SetValue(UsedCharacterFormattingOption::UseDoubleFontSize, true);
+  FontFormControllerParameters p(control_, MergedCharacterProperties(info, options));
+  auto dialog = forms_.CreateDialog(p);
+  EXPECT_EQ(dialog->windowTitle(), "Font");
+  EXPECT_EQ(Child<QLineEdit>(*dialog, "fontName").text(), "Carlito");
+  EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(*dialog, "fontSize").value(), 11.0);
+  Child<QDoubleSpinBox>(*dialog, "fontSize").setValue(14.5);
+  Child<QCheckBox>(*dialog, "bold").setChecked(true);
+  dialog->accept();
+  const MergedCharacterProperties& result = p.SourceCharacterProperties();
+  EXPECT_EQ(result.Info().double_font_size, 29);
+  EXPECT_TRUE(result.Info().font_bold);
+  EXPECT_TRUE(result.Options().GetValue(UsedCharacterFormattingOption::UseFontBold));
+  EXPECT_FALSE(result.Options().GetValue(UsedCharacterFormattingOption::UseFontItalic));
+  EXPECT_EQ(result.Info().font_name, u"Carlito");
+}
+
+TEST_F(ControlDialogsTest, ParagraphReturnsIndentsInTwips) {
+  ParagraphFormattingInfo info;
+  info.left_indent = 720;
+  ParagraphFormControllerParameters p(control_, MergedParagraphProperties(info, {}));
+  auto dialog = forms_.CreateDialog(p);
+  EXPECT_EQ(dialog->windowTitle(), "Paragraph");
+  EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(*dialog, "leftIndent").value(), 36.0);
+  Child<QDoubleSpinBox>(*dialog, "spacingAfter").setValue(6);
+  Child<QComboBox>(*dialog, "alignment").setCurrentIndex(2);
+  // An indent beyond the page sizes the model takes stops at the field's end.
+  Child<QDoubleSpinBox>(*dialog, "rightIndent").setValue(1e6);
+  dialog->accept();
+  const ParagraphFormattingInfo& result = p.ParagraphProperties().Info();
+  EXPECT_EQ(result.spacing_after, 120);
+  EXPECT_EQ(result.alignment, ParagraphAlignment::Center);
+  EXPECT_EQ(result.right_indent, 31680);
+  EXPECT_EQ(result.left_indent, 720);
+  EXPECT_TRUE(
+      p.ParagraphProperties().Options().GetValue(UsedParagraphFormattingOption::UseSpacingAfter));
+  EXPECT_FALSE(
+      p.ParagraphProperties().Options().GetValue(UsedParagraphFormattingOption::UseLeftIndent));
+}
+
+TEST_F(ControlDialogsTest, PageSetupOpensOnItsInitialPageAndKeepsEmptyValuesEmpty) {
+  PageSetupInfo info;
+  info.left_margin = 1440;
+  PageSetupFormControllerParameters p(control_, info, PageSetupFormInitialTabPage::Paper);
+  auto dialog = forms_.CreateDialog(p);
+  EXPECT_EQ(dialog->windowTitle(), "Page Setup");
+  EXPECT_EQ(Child<QTabWidget>(*dialog, "pages").currentIndex(), 1);
+  EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(*dialog, "leftMargin").value(), 72.0);
+  Child<QDoubleSpinBox>(*dialog, "topMargin").setValue(36);
+  dialog->accept();
+  EXPECT_EQ(p.GetPageSetupInfo().top_margin.ValueOr(-1), 720);
+  EXPECT_EQ(p.GetPageSetupInfo().left_margin.ValueOr(-1), 1440);
+  EXPECT_FALSE(p.GetPageSetupInfo().bottom_margin.HasValue());
+  EXPECT_FALSE(p.GetPageSetupInfo().landscape.HasValue());
+}
+
+TEST_F(ControlDialogsTest, LineNumbersColumnsTabsLayoutAndMergeOptions) {
+  {
+    LineNumberingFormControllerParameters p(control_, {});
+    auto dialog = forms_.CreateDialog(p);
+    EXPECT_EQ(dialog->windowTitle(), "Line Numbers");
+    EXPECT_FALSE(Child<QCheckBox>(*dialog, "addLineNumbering").isChecked());
+    Child<QCheckBox>(*dialog, "addLineNumbering").setChecked(true);
+    Child<QSpinBox>(*dialog, "countBy").setValue(5);
+    dialog->accept();
+    EXPECT_EQ(p.GetLineNumberingInfo().step, 5);
+  }
+  {
+    ColumnsInfoUI info;
+    info.SetPageWidth(9360);
+    info.SetColumnCount(1);
+    info.ChangeColumnCount(1);
+    ColumnsSetupFormControllerParameters p(control_, info);
+    auto dialog = forms_.CreateDialog(p);
+    EXPECT_EQ(dialog->windowTitle(), "Columns");
+    // At most as many columns as the page holds at the narrowest width.
+    Child<QSpinBox>(*dialog, "columnCount").setValue(99);
+    EXPECT_EQ(Child<QSpinBox>(*dialog, "columnCount").value(), 13);
+    Child<QSpinBox>(*dialog, "columnCount").setValue(2);
+    dialog->accept();
+    EXPECT_EQ(p.ColumnsInfo().ColumnCount().ValueOr(0), 2);
+  }
+  {
+    TabsFormControllerParameters p(control_, {}, 720);
+    auto dialog = forms_.CreateDialog(p);
+    EXPECT_EQ(dialog->windowTitle(), "Tabs");
+    // A default stop of 0 is refused by the field.
+    Child<QDoubleSpinBox>(*dialog, "defaultTabWidth").setValue(0);
+    dialog->accept();
+    EXPECT_GT(p.DefaultTabWidth(), 0);
+  }
+  {
+    FloatingInlineObjectLayoutOptionsFormControllerParameters p(control_, {}, {});
+    auto dialog = forms_.CreateDialog(p);
+    EXPECT_EQ(dialog->windowTitle(), "Layout");
+    Child<QComboBox>(*dialog, "wrapType").setCurrentIndex(4);
+    Child<QDoubleSpinBox>(*dialog, "offsetX").setValue(10);
+    dialog->accept();
+    EXPECT_EQ(p.Values().text_wrap_type, DrawingObjectTextWrapType::Square);
+    EXPECT_EQ(p.Values().offset_x, 200);
+  }
+  {
+    MergeOptionsFormControllerParameters p(control_, {});
+    auto dialog = forms_.CreateDialog(p);
+    EXPECT_EQ(dialog->windowTitle(), "Merge Options");
+    Child<QRadioButton>(*dialog, "records1").setChecked(true);
+    Child<QRadioButton>(*dialog, "destination1").setChecked(true);
+    dialog->accept();
+    EXPECT_EQ(p.Parameters().merge_records, RichEditMergeRecords::Selected);
+    EXPECT_EQ(p.Parameters().merge_destination, MergeDestination::File);
+  }
+}
+
+TEST_F(ControlDialogsTest, FormsWithoutValuesShowTheirCaptions) {
+  RangeEditingPermissionsFormControllerParameters permissions(control_);
+  BookmarkFormControllerParameters bookmark(control_);
+  NumberingListFormControllerParameters numbering(control_, {});
+  struct Row {
+    std::unique_ptr<FormDialog> dialog;
+    DialogStringId caption;
+  };
+  Row rows[] = {
+      {forms_.CreateDialog(permissions), DialogStringId::DialogEditingPermissionsCaption},
+      {forms_.CreateDialog(bookmark), DialogStringId::DialogBookmarkCaption},
+      {forms_.CreateDialog(numbering), DialogStringId::DialogBulletsAndNumberingCaption},
+  };
+  for (Row& row : rows) EXPECT_EQ(row.dialog->windowTitle(), Caption(row.caption));
+}
+
+// The whole path: the request opens the Qt dialog, the user changes a value and presses OK, and
+// the command's callback gets it; Cancel calls nothing back.
+class DrivenForms : public QtDialogForms {
+ public:
+  DrivenForms() : QtDialogForms(nullptr) {}
+  std::function<void(QDialog&)> drive;
+  bool Exec(QDialog& dialog) override {
+    drive(dialog);
+    return dialog.result() == QDialog::Accepted;
+  }
+};
+
+TEST_F(ControlDialogsTest, RequestRunsTheQtDialogAndCallsBackOnOkOnly) {
+  DrivenForms forms;
+  RichEditDialogRequests requests(control_, forms);
+  int calls = 0;
+  int32_t rows = 0;
+  for (const bool accept : {true, false}) {
+    forms.drive = [accept](QDialog& dialog) {
+      Child<QSpinBox>(dialog, "rowCount").setValue(4);
+      if (accept)
+        dialog.accept();
+      else
+        dialog.reject();
+    };
+    requests.ShowInsertTableForm({.row_count = 2, .column_count = 5},
+                                 [&](const CreateTableParameters& p) {
+                                   ++calls;
+                                   rows = p.row_count;
+                                 });
+  }
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(rows, 4);
+}
+
+TEST_F(ControlDialogsTest, SearchFormSwitchesPagesAndIsFreedWhenClosed) {
+  DrivenForms forms;
+  RichEditDialogRequests requests(control_, forms);
+  requests.ShowSearchForm();
+  ASSERT_NE(requests.SearchForm(), nullptr);
+  auto* dialog = QApplication::topLevelWidgets().isEmpty() ? nullptr : [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "searchForm" && w->isVisible()) return static_cast<QDialog*>(w);
+    return static_cast<QDialog*>(nullptr);
+  }();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), "Find and Replace");
+  auto& pages = Child<QTabWidget>(*dialog, "pages");
+  EXPECT_EQ(pages.currentIndex(), 0);
+  EXPECT_FALSE(Child<QPushButton>(*dialog, "replaceAll").isVisible());
+  requests.ShowReplaceForm();
+  EXPECT_EQ(pages.currentIndex(), 1);
+  EXPECT_TRUE(Child<QPushButton>(*dialog, "replaceAll").isVisible());
+  QPointer<QDialog> watched(dialog);
+  dialog->close();
+  EXPECT_EQ(requests.SearchForm(), nullptr);
+  testing::PumpUntil([&watched] { return watched.isNull(); });
+  EXPECT_TRUE(watched.isNull());
+}
+
+// The commands the ribbon and the keys run: each asks for its dialog, and is hidden without
+// dialogs.
+TEST(ShowFormCommandsTest, AskForTheirDialogAndHideWithoutDialogs) {
+  struct Row {
+    std::function<std::unique_ptr<Command>(IRichEditControl&)> make;
+    const char* request;
+  };
+  const Row kRows[] = {
+      {[](IRichEditControl& c) { return std::make_unique<FindCommand>(c); }, "ShowSearchForm"},
+      {[](IRichEditControl& c) { return std::make_unique<ReplaceCommand>(c); }, "ShowReplaceForm"},
+      {[](IRichEditControl& c) { return std::make_unique<ShowSymbolFormCommand>(c); },
+       "ShowSymbolForm"},
+      {[](IRichEditControl& c) { return std::make_unique<ShowFontFormCommand>(c); },
+       "ShowFontForm"},
+      {[](IRichEditControl& c) { return std::make_unique<ShowParagraphFormCommand>(c); },
+       "ShowParagraphForm"},
+  };
+  for (const Row& row : kRows) {
+    FakeControl control(ReadRtfDocument("{\\rtf1\\ansi one two}"));
+    std::unique_ptr<Command> command = row.make(control);
+    EXPECT_FALSE(command->CanExecute()) << row.request << " without dialogs";
+    testing::RecordingDialogRequests dialogs;
+    control.SetDialogRequests(&dialogs);
+    ASSERT_TRUE(command->CanExecute()) << row.request;
+    command->Execute();
+    EXPECT_EQ(dialogs.Requests(), std::vector<std::string>{row.request});
+  }
+}
+
+TEST(ShowFormCommandsTest, FontAppliesTheAcceptedPropertiesToTheSelection) {
+  FakeControl control(ReadRtfDocument("{\\rtf1\\ansi one two}"));
+  testing::RecordingDialogRequests dialogs;
+  control.SetDialogRequests(&dialogs);
+  Selection& selection = *control.GetDocumentModel().FullSelection();
+  selection.SetStart(0);
+  selection.SetEnd(3);
+  ShowFontFormCommand command(control);
+  command.Execute();
+  ASSERT_TRUE(dialogs.character_properties.has_value());
+  EXPECT_FALSE(dialogs.character_properties->Info().font_bold);
+  CharacterFormattingInfo info = dialogs.character_properties->Info();
+  info.font_bold = true;
+  CharacterFormattingOptions options;
+  options.SetValue(UsedCharacterFormattingOption::UseFontBold, true);
+  dialogs.font_callback(MergedCharacterProperties(info, options));
+  const PieceTable& story = *control.GetDocumentModel().MainPieceTable();
+  EXPECT_TRUE(story.Run(0)->MergedCharacterFormatting().font_bold);
+  EXPECT_EQ(story.Run(0)->GetRawText(story.TextBuffer()), u"one");
+  EXPECT_FALSE(story.Run(1)->MergedCharacterFormatting().font_bold);
+}
+
+// Two paragraphs that disagree on the indent show it unset; the accepted indent reaches both.
+TEST(ShowFormCommandsTest, ParagraphShowsWhatTheParagraphsShareAndAppliesTheResult) {
+  FakeControl control(ReadRtfDocument("{\\rtf1\\ansi \\li720 one\\par\\pard two\\par three}"));
+  testing::RecordingDialogRequests dialogs;
+  control.SetDialogRequests(&dialogs);
+  Selection& selection = *control.GetDocumentModel().FullSelection();
+  selection.SetStart(0);
+  selection.SetEnd(6);
+  // The command stays alive while its request is answered, as inside the control's own flow.
+  ShowParagraphFormCommand command(control);
+  command.Execute();
+  ASSERT_TRUE(dialogs.paragraph_properties.has_value());
+  EXPECT_FALSE(dialogs.paragraph_properties->Options().GetValue(
+      UsedParagraphFormattingOption::UseLeftIndent));
+  ParagraphFormattingInfo info = dialogs.paragraph_properties->Info();
+  info.left_indent = 1440;
+  ParagraphFormattingOptions options;
+  options.SetValue(UsedParagraphFormattingOption::UseLeftIndent, true);
+  dialogs.paragraph_callback(MergedParagraphProperties(info, options));
+  const PieceTable& story = *control.GetDocumentModel().MainPieceTable();
+  EXPECT_EQ(story.Paragraphs()[0]->ParagraphValues().left_indent, 1440);
+  EXPECT_EQ(story.Paragraphs()[1]->ParagraphValues().left_indent, 1440);
+  EXPECT_EQ(story.Paragraphs()[2]->ParagraphValues().left_indent, 0);
+}
+
+TEST(ShowFormCommandsTest, SymbolInsertsTheAcceptedCharacter) {
+  FakeControl control(ReadRtfDocument("{\\rtf1\\ansi ab}"));
+  testing::RecordingDialogRequests dialogs;
+  control.SetDialogRequests(&dialogs);
+  Selection& selection = *control.GetDocumentModel().FullSelection();
+  selection.SetStart(1);
+  selection.SetEnd(1);
+  ShowSymbolFormCommand(control).Execute();
+  ASSERT_TRUE(dialogs.symbol_callback);
+  dialogs.symbol_callback({u'\u00A7', u""});
+  const PieceTable& story = *control.GetDocumentModel().MainPieceTable();
+  std::u16string text;
+  for (int32_t i = 0; i < story.Runs().Count(); ++i)
+    text += story.Run(i)->GetRawText(story.TextBuffer());
+  EXPECT_EQ(text.substr(0, 3), u"a\u00A7b");
+}
+
+}  // namespace
+}  // namespace qw
