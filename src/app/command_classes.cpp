@@ -40,6 +40,9 @@ const std::unordered_map<std::string_view, const RichEditCommandClass*>& TableCl
     for (const RichEditCommandClass& entry : InnerControlCommandClasses()) {
       map.emplace(entry.name, &entry);
     }
+    for (const RichEditCommandClass& entry : ControlDialogCommandClasses()) {
+      map.emplace(entry.name, &entry);
+    }
     return map;
   }();
   return kClasses;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "commands/structure/bookmark_commands.h"
 #include "commands/structure/field_commands.h"
 #include "commands/structure/header_footer_commands.h"
 #include "commands/structure/header_footer_navigation.h"
 #include "commands/structure/hyperlink_commands.h"
+#include "commands/structure/hyperlink_form_commands.h"
+#include "commands/structure/protection_commands.h"
 #include "commands/structure/toc_commands.h"
 
 namespace qw {
@@ -73,6 +76,18 @@ const Entry* Find(RichEditCommandId id) {
       Entry{Id::SetParagraphHeading7Level, &Make<SetParagraphHeadingLevelCommand<7>>},
       Entry{Id::SetParagraphHeading8Level, &Make<SetParagraphHeadingLevelCommand<8>>},
       Entry{Id::SetParagraphHeading9Level, &Make<SetParagraphHeadingLevelCommand<9>>},
+      Entry{Id::ShowBookmarkForm, &Make<ShowBookmarkFormCommand>},
+      Entry{Id::CreateBookmark, &Make<CreateBookmarkContextMenuItemCommand>},
+      Entry{Id::ShowHyperlinkForm, &Make<ShowHyperlinkFormCommand>},
+      Entry{Id::EditHyperlink, &Make<EditHyperlinkCommand>},
+      Entry{Id::CreateHyperlink, &Make<CreateHyperlinkContextMenuItemCommand>},
+      // Registered by the editing control window (ControlDialogCommandClasses).
+      Entry{Id::Find, &Make<FindCommand>},
+      Entry{Id::Replace, &Make<ReplaceCommand>},
+      Entry{Id::ProtectDocument, &Make<ProtectDocumentCommand>},
+      Entry{Id::UnprotectDocument, &Make<UnprotectDocumentCommand>},
+      Entry{Id::ShowRangeEditingPermissionsForm, &Make<ShowRangeEditingPermissionsFormCommand>},
+      Entry{Id::EncryptDocument, &Make<EncryptDocumentCommand>},
   };
   const auto* found = std::find_if(kEntries.begin(), kEntries.end(),
                                    [id](const Entry& entry) { return entry.id == id; });
@@ -88,5 +103,6 @@ std::unique_ptr<RichEditCommand> CreateStructureCommand(IRichEditControl& contro
 }
 
 bool IsStructureCommand(RichEditCommandId id) { return Find(id) != nullptr; }
+
 
 }  // namespace qw

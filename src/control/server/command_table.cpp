@@ -417,4 +417,18 @@ const std::array<RichEditCommandClass, 220>& InnerControlCommandClasses() {
   return kClasses;
 }
 
+const std::vector<RichEditCommandClass>& ControlDialogCommandClasses() {
+  using Id = RichEditCommandId;
+  static const std::vector<RichEditCommandClass> kClasses = {
+      {Id::Find, &CreateStructureCommand, "FindCommand"},
+      {Id::Replace, &CreateStructureCommand, "ReplaceCommand"},
+      {Id::ProtectDocument, &CreateStructureCommand, "ProtectDocumentCommand"},
+      {Id::UnprotectDocument, &CreateStructureCommand, "UnprotectDocumentCommand"},
+      {Id::ShowRangeEditingPermissionsForm, &CreateStructureCommand,
+       "ShowRangeEditingPermissionsFormCommand"},
+      {Id::EncryptDocument, &CreateStructureCommand, "EncryptDocumentCommand"},
+  };
+  return kClasses;
+}
+
 }  // namespace qw

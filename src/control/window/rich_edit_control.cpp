@@ -105,6 +105,8 @@ std::unique_ptr<InnerRichEditControl> RichEditControl::CreateInnerControl() {
   auto inner = std::make_unique<InnerRichEditControl>(*this);
   for (const RichEditCommandClass& command_class : ControlCommandClasses())
     inner->RegisterCommand(command_class);
+  for (const RichEditCommandClass& command_class : ControlDialogCommandClasses())
+    inner->RegisterCommand(command_class);
   return inner;
 }
 

@@ -413,11 +413,11 @@ const TableEntry kRegistrations[] = {
     {Id::ToggleTableAutoFitContents, "ToggleTableAutoFitContentsCommand", true},
     {Id::ToggleTableAutoFitWindow, "ToggleTableAutoFitWindowCommand", true},
     {Id::ToggleTableFixedColumnWidth, "ToggleTableFixedColumnWidthCommand", true},
-    {Id::ShowBookmarkForm, "ShowBookmarkFormCommand", false},
-    {Id::CreateBookmark, "CreateBookmarkContextMenuItemCommand", false},
-    {Id::ShowHyperlinkForm, "ShowHyperlinkFormCommand", false},
-    {Id::CreateHyperlink, "CreateHyperlinkContextMenuItemCommand", false},
-    {Id::EditHyperlink, "EditHyperlinkCommand", false},
+    {Id::ShowBookmarkForm, "ShowBookmarkFormCommand", true},
+    {Id::CreateBookmark, "CreateBookmarkContextMenuItemCommand", true},
+    {Id::ShowHyperlinkForm, "ShowHyperlinkFormCommand", true},
+    {Id::CreateHyperlink, "CreateHyperlinkContextMenuItemCommand", true},
+    {Id::EditHyperlink, "EditHyperlinkCommand", true},
     {Id::CreateField, "CreateFieldCommand", true},
     {Id::UpdateField, "UpdateFieldCommand", true},
     {Id::ToggleFieldCodes, "ToggleFieldCodesCommand", true},
@@ -582,7 +582,7 @@ TEST_F(InnerControlTest, TheTableHoldsTheRegistrationsInOrderWithPlaceholdersFor
       EXPECT_FALSE(state.Visible()) << expected.class_name;
     }
   }
-  EXPECT_EQ(placeholders.size(), 37U);
+  EXPECT_EQ(placeholders.size(), 32U);
 }
 
 TEST_F(InnerControlTest, CreateCommandGivesANewCommandBoundToTheControlEachCall) {
