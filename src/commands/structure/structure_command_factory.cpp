@@ -10,6 +10,7 @@
 #include "commands/structure/hyperlink_commands.h"
 #include "commands/structure/hyperlink_form_commands.h"
 #include "commands/structure/protection_commands.h"
+#include "commands/structure/style_dialog_commands.h"
 #include "commands/structure/toc_commands.h"
 
 namespace qw {
@@ -88,6 +89,10 @@ const Entry* Find(RichEditCommandId id) {
       Entry{Id::UnprotectDocument, &Make<UnprotectDocumentCommand>},
       Entry{Id::ShowRangeEditingPermissionsForm, &Make<ShowRangeEditingPermissionsFormCommand>},
       Entry{Id::EncryptDocument, &Make<EncryptDocumentCommand>},
+      Entry{Id::ShowSymbolForm, &Make<ShowSymbolFormCommand>},
+      Entry{Id::ShowTOCForm, &Make<ShowTOCFormCommand>},
+      // The table-style command: the one the table makes for this identifier.
+      Entry{Id::ShowEditStyleForm, &Make<ShowTableStyleFormCommand>},
   };
   const auto* found = std::find_if(kEntries.begin(), kEntries.end(),
                                    [id](const Entry& entry) { return entry.id == id; });

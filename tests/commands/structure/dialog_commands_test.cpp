@@ -9,6 +9,7 @@
 #include "commands/structure/bookmark_commands.h"
 #include "commands/structure/hyperlink_form_commands.h"
 #include "commands/structure/protection_commands.h"
+#include "commands/structure/style_dialog_commands.h"
 #include "commands/structure/structure_command_factory.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/editing/field_hyperlink_operations.h"
@@ -17,7 +18,10 @@
 #include "model/marks/document_protection.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
+#include "model/formatting/styles.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 #include "recording_dialog_requests.h"
 #include "structure_fixture.h"
 
@@ -346,6 +350,58 @@ TEST_F(HyperlinkFormTest, InsideALinkTheEditDialogChangesItAndTwoLinksDisableIt)
   EXPECT_EQ(Model().History().CurrentIndex(), 0) << "one undo step";
   Select(0, Story().DocumentEndLogPosition());
   EXPECT_EQ(State(RichEditCommandId::EditHyperlink), "- visible -");
+}
+
+// ---- Modify style and symbol
+
+TEST_F(HyperlinkFormTest, ModifyStyleEditsTheCommonCharacterStyleElseTheParagraphStyle) {
+  OpenWithHeaders(u"one two\rthree");
+  Control().SetDialogRequests(&dialogs_);
+  FieldHyperlinkOperations(Story()).CreateHyperlink(0, 3, Web(u"https://a.example"));
+  Relayout();
+  const int32_t link_start =
+      DocumentModelPosition::FromRunStart(&Story(), Story().Fields()[0]->Result().Start())
+          .LogPosition();
+  struct Row {
+    int32_t start;
+    int32_t end;
+    const char* request;
+  };
+  const Row rows[] = {
+      {link_start, link_start + 2, "ShowEditCharacterStyleForm"},  // all "Hyperlink"
+      {link_start, ResultEnd(0) + 2, "ShowEditParagraphStyleForm"},  // plain text too
+  };
+  for (const Row& row : rows) {
+    dialogs_.Clear();
+    Select(row.start, row.end);
+    ShowEditStyleFormCommand show(Control());
+    EXPECT_EQ(UiState(show), "enabled visible -");
+    show.Execute();
+    EXPECT_EQ(dialogs_.Requests(), (std::vector<std::string>{row.request}));
+  }
+  ASSERT_NE(dialogs_.paragraph_style, nullptr);
+  EXPECT_EQ(dialogs_.paragraph_style->StyleName(), u"Normal");
+  // Over two paragraphs of different styles nothing opens.
+  Story().Paragraphs()[1]->SetParagraphStyleIndex(
+      Model().ParagraphStyles().GetHeadingParagraphStyle(1));
+  dialogs_.Clear();
+  Select(0, Story().DocumentEndLogPosition());
+  ShowEditStyleFormCommand(Control()).Execute();
+  EXPECT_TRUE(dialogs_.Requests().empty());
+}
+
+TEST_F(DialogCommandsTest, TheSymbolDialogStartsWithTheFontBeforeTheCaretAndInsertsTheChoice) {
+  Select(3, 3);
+  Run(RichEditCommandId::ShowSymbolForm);
+  ASSERT_EQ(dialogs_.Requests(), (std::vector<std::string>{"ShowSymbolForm"}));
+  const TextRunBase& run =
+      static_cast<const TextRunBase&>(*Story().Runs()[Story().FindRunInfo(2, 1).Start().RunIndex()]);
+  EXPECT_EQ(dialogs_.symbol.font_name, run.FontName());
+  EXPECT_FALSE(dialogs_.symbol.font_name.empty());
+  const int32_t index = Model().History().CurrentIndex();
+  dialogs_.symbol_callback(SymbolProperties{.unicode_char = u'\u03A9', .font_name = u"Symbol"});
+  EXPECT_EQ(Story().GetPlainText(0, 5), u"one\u03A9 ");
+  EXPECT_EQ(Model().History().CurrentIndex(), index + 1);
 }
 
 }  // namespace
