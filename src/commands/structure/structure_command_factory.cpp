@@ -5,6 +5,7 @@
 
 #include "commands/structure/bookmark_commands.h"
 #include "commands/structure/field_commands.h"
+#include "commands/structure/floating_object_commands.h"
 #include "commands/structure/header_footer_commands.h"
 #include "commands/structure/header_footer_navigation.h"
 #include "commands/structure/hyperlink_commands.h"
@@ -104,10 +105,13 @@ const Entry* Find(RichEditCommandId id) {
 std::unique_ptr<RichEditCommand> CreateStructureCommand(IRichEditControl& control,
                                                         RichEditCommandId id) {
   const Entry* entry = Find(id);
-  return entry != nullptr ? entry->make(control) : nullptr;
+  if (entry == nullptr) return CreateFloatingObjectCommand(control, id);
+  return entry->make(control);
 }
 
-bool IsStructureCommand(RichEditCommandId id) { return Find(id) != nullptr; }
+bool IsStructureCommand(RichEditCommandId id) {
+  return Find(id) != nullptr || IsFloatingObjectCommand(id);
+}
 
 
 }  // namespace qw
