@@ -72,7 +72,7 @@ void CollapseToEndOfFieldResult(PieceTable& story, Field* field) {
 
 }  // namespace
 
-bool IsSelectionValidForHyperlinkTables(const PieceTable& story, const Selection& selection) {
+bool IsSelectionValidForTables(const PieceTable& story, const Selection& selection) {
   const TableCell* start_cell = CellAt(story, selection.NormalizedStart());
   const TableCell* end_cell = CellAt(story, selection.NormalizedVirtualEnd());
   bool partial = false;
@@ -172,7 +172,7 @@ void ShowHyperlinkFormCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   if (!state.Enabled()) return;
   const PieceTable& story = GetActivePieceTable();
   const Selection& selection = *GetDocumentModel().FullSelection();
-  if (selection.IsMultiSelection() || !IsSelectionValidForHyperlinkTables(story, selection)) {
+  if (selection.IsMultiSelection() || !IsSelectionValidForTables(story, selection)) {
     state.SetEnabled(false);
     return;
   }

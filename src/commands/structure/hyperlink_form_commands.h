@@ -21,7 +21,7 @@ class Selection;
 // Whether a hyperlink may be made over the selection as far as tables go: within one cell, from
 // a cell to after its table, or from a nested table's cell to a partly selected cell of the
 // table around it; never from outside a table into a cell.
-bool IsSelectionValidForHyperlinkTables(const PieceTable& story, const Selection& selection);
+bool IsSelectionValidForTables(const PieceTable& story, const Selection& selection);
 
 // The `length` characters from `position` become the result of a new hyperlink. A range from a
 // table cell to another cell or past the table first splits the table before the start row.

@@ -94,24 +94,19 @@ void EncryptDocumentCommand::ExecuteCore() {
       });
 }
 
-void FindCommand::UpdateUIStateCore(ICommandUIState& state) {
+void FindAndReplaceStringCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetEnabled(true);
   state.SetVisible(true);
 }
 
-void FindCommand::ExecuteCore() {
+void FindAndReplaceStringCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  if (IDialogRequests* dialogs = Dialogs()) dialogs->ShowSearchForm();
+  if (IDialogRequests* dialogs = Dialogs()) ShowForm(*dialogs);
 }
 
 void ReplaceCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetEnabled(IsControlEditable());
   state.SetVisible(true);
-}
-
-void ReplaceCommand::ExecuteCore() {
-  CheckExecutedAtUIThread();
-  if (IDialogRequests* dialogs = Dialogs()) dialogs->ShowReplaceForm();
 }
 
 }  // namespace qw

@@ -77,22 +77,34 @@ class EncryptDocumentCommand final
 };
 
 // The control keeps one search dialog; each command brings it up on its page.
-class FindCommand final : public CommandWithTexts<DialogCommandBase,
-                                                  CommandStringId::RichEditCommandFindDescription,
-                                                  CommandStringId::RichEditCommandFindMenuCaption> {
+class FindAndReplaceStringCommand : public DialogCommandBase {
+ public:
+  using DialogCommandBase::DialogCommandBase;
+
+ protected:
+  // Always enabled: finding reads only.
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  void ExecuteCore() override;
+  virtual void ShowForm(IDialogRequests& dialogs) = 0;
+};
+
+class FindCommand final
+    : public CommandWithTexts<FindAndReplaceStringCommand,
+                              CommandStringId::RichEditCommandFindDescription,
+                              CommandStringId::RichEditCommandFindMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::Find; }
   std::u16string GetImageName() const override { return u"Find\\Find.png"; }
 
  protected:
-  void UpdateUIStateCore(ICommandUIState& state) override;
-  void ExecuteCore() override;
+  void ShowForm(IDialogRequests& dialogs) override { dialogs.ShowSearchForm(); }
 };
 
 // Disabled on a read-only control.
 class ReplaceCommand final
-    : public CommandWithTexts<DialogCommandBase, CommandStringId::RichEditCommandReplaceDescription,
+    : public CommandWithTexts<FindAndReplaceStringCommand,
+                              CommandStringId::RichEditCommandReplaceDescription,
                               CommandStringId::RichEditCommandReplaceMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
@@ -101,7 +113,7 @@ class ReplaceCommand final
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
-  void ExecuteCore() override;
+  void ShowForm(IDialogRequests& dialogs) override { dialogs.ShowReplaceForm(); }
 };
 
 }  // namespace qw

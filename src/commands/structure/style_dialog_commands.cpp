@@ -40,8 +40,10 @@ void ShowEditStyleFormCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void ShowEditStyleFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  IDialogRequests* dialogs = Dialogs();
-  if (dialogs == nullptr) return;
+  if (IDialogRequests* dialogs = Dialogs()) FindStyleAndShowForm(*dialogs);
+}
+
+void ShowEditStyleFormCommand::FindStyleAndShowForm(IDialogRequests& dialogs) {
   PieceTable& story = GetActivePieceTable();
   DocumentModel& model = GetDocumentModel();
   const Selection& selection = *model.FullSelection();
@@ -67,10 +69,10 @@ void ShowEditStyleFormCommand::ExecuteCore() {
   }
   const int32_t paragraph_index = story.FindParagraphIndex(first.Paragraph()->LogPosition());
   if (use_paragraph_style) {
-    dialogs->ShowEditParagraphStyleForm(*model.ParagraphStyles().GetItem(paragraph_style),
+    dialogs.ShowEditParagraphStyleForm(*model.ParagraphStyles().GetItem(paragraph_style),
                                         paragraph_index);
   } else {
-    dialogs->ShowEditCharacterStyleForm(*model.CharacterStyles().GetItem(character_style),
+    dialogs.ShowEditCharacterStyleForm(*model.CharacterStyles().GetItem(character_style),
                                         paragraph_index);
   }
 }
@@ -86,19 +88,24 @@ void ShowTableStyleFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   IDialogRequests* dialogs = Dialogs();
   if (dialogs == nullptr) return;
-  DocumentModel& model = GetDocumentModel();
-  TableStyle* style = style_;
-  if (style == nullptr) {
-    const PieceTable& story = GetActivePieceTable();
-    const StoryTables* tables = FindStoryTables(story);
-    const int32_t paragraph = story.FindParagraphIndex(model.FullSelection()->NormalizedStart());
-    if (tables == nullptr || paragraph < 0) return;
-    const TableCell* cell = tables->TableCellsManager().GetCellByParagraphIndex(paragraph);
-    if (cell == nullptr) return;
-    style = DocumentTableStyle(*cell->Table());
+  if (style_ != nullptr) {
+    dialogs->ShowTableStyleForm(style_->CopyTo(GetDocumentModel()));
+    return;
   }
+  FindStyleAndShowForm(*dialogs);
+}
+
+void ShowTableStyleFormCommand::FindStyleAndShowForm(IDialogRequests& dialogs) {
+  DocumentModel& model = GetDocumentModel();
+  const PieceTable& story = GetActivePieceTable();
+  const StoryTables* tables = FindStoryTables(story);
+  const int32_t paragraph = story.FindParagraphIndex(model.FullSelection()->NormalizedStart());
+  if (tables == nullptr || paragraph < 0) return;
+  const TableCell* cell = tables->TableCellsManager().GetCellByParagraphIndex(paragraph);
+  if (cell == nullptr) return;  // no table at the selection's start: nothing to show
+  TableStyle* style = DocumentTableStyle(*cell->Table());
   if (style == nullptr) return;
-  dialogs->ShowTableStyleForm(style->CopyTo(model));
+  dialogs.ShowTableStyleForm(style->CopyTo(model));
 }
 
 // ---- Symbol

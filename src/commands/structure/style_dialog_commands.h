@@ -29,6 +29,9 @@ class ShowEditStyleFormCommand final
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
   void ExecuteCore() override;
+
+ private:
+  void FindStyleAndShowForm(IDialogRequests& dialogs);
 };
 
 // The style of the table at the selection's start (or the one given); nothing outside tables.
@@ -49,6 +52,8 @@ class ShowTableStyleFormCommand final
   void ExecuteCore() override;
 
  private:
+  void FindStyleAndShowForm(IDialogRequests& dialogs);
+
   TableStyle* style_;
 };
 
