@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <type_traits>
 
 #include "base/exception.h"
 #include "base/messages.h"
 #include "commands/core/command_captions.h"
 #include "commands/core/view_commands.h"
+#include "commands/navigation/select_commands.h"
+#include "model/core/document_capabilities_options.h"
+#include "model/core/unit_converters.h"
 #include "model/core/z_order_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -64,6 +68,7 @@ constexpr std::array kTexts = std::to_array<Texts>({
     {Id::ChangeFloatingObjectTextWrapType, S::RichEditCommandChangeFloatingObjectTextWrapTypeMenuCaption, S::RichEditCommandChangeFloatingObjectTextWrapTypeDescription, u""},
     {Id::FloatingObjectBringForwardPlaceholder, S::RichEditCommandFloatingObjectBringForwardPlaceholderMenuCaption, S::RichEditCommandFloatingObjectBringForwardPlaceholderDescription, u""},
     {Id::FloatingObjectSendBackwardPlaceholder, S::RichEditCommandFloatingObjectSendBackwardPlaceholderMenuCaption, S::RichEditCommandFloatingObjectSendBackwardPlaceholderDescription, u""},
+    {Id::InsertTextBox, S::RichEditCommandInsertTextBoxMenuCaption, S::RichEditCommandInsertTextBoxDescription, u"RichEdit\\InsertTextBox.png"},
 });
 // clang-format on
 
@@ -357,6 +362,104 @@ std::u16string FloatingObjectPlaceholderCommand::GetMenuCaption() const {
   return Str(TextsOf(id_).caption);
 }
 
+// ---- Inserting a text box
+
+namespace {
+
+// The first object of a story, and the distance of each new one above the highest.
+constexpr int64_t kFirstZOrder = 0xF000000;
+constexpr int64_t kZOrderStep = 1024;
+// A text box of 2 x 1 inch (in documents, 1/300 inch) with an outline of 10 twips.
+constexpr int32_t kTextBoxWidthInDocuments = 600;
+constexpr int32_t kTextBoxHeightInDocuments = 300;
+constexpr int32_t kTextBoxOutlineInTwips = 10;
+
+int64_t HighestZOrder(const ZOrderedObjectList& list) {
+  int64_t highest = std::numeric_limits<int32_t>::min();
+  for (const IZOrderedObject* object : list) highest = std::max<int64_t>(highest, object->ZOrder());
+  return highest;
+}
+
+}  // namespace
+
+int32_t NextFloatingObjectZOrder(PieceTable& story) {
+  ZOrderedObjectList list = story.GetFloatingObjectList();
+  if (list.empty()) return static_cast<int32_t>(kFirstZOrder);
+  int64_t next = HighestZOrder(list) + kZOrderStep;
+  if (next > std::numeric_limits<int32_t>::max()) {
+    ZOrderManager().Normalize(list);
+    next = HighestZOrder(list) + kZOrderStep;
+  }
+  return static_cast<int32_t>(next);
+}
+
+void MoveSelectionToBeginOfParagraph::ChangeSelection(Selection& selection) {
+  const PieceTable& story = GetActivePieceTable();
+  const int32_t end = std::max(selection.Start(), selection.End());
+  const int32_t paragraph = story.FindParagraphIndex(end, false);
+  const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
+  selection.ClearMultiSelection();
+  selection.SetStart(start);
+  selection.SetEnd(start);
+}
+
+void InsertTextBoxCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
+  InsertObjectCommandBase::UpdateUIStateCore(state);
+  if (GetActivePieceTable().IsTextBox()) state.SetEnabled(false);
+  ApplyEditableCapabilityWithCondition(state, Capability(DocumentCapabilityOption::FloatingObjects),
+                                       state.Enabled());
+  ApplyCharacterProtectionToUIState(state);
+}
+
+void InsertTextBoxCoreCommand::ModifyModelAtCaret() {
+  PieceTable& story = GetActivePieceTable();
+  DocumentModel& model = GetDocumentModel();
+  const int32_t end = model.FullSelection()->NormalizedEnd();
+  const int32_t paragraph = story.FindParagraphIndex(end, false);
+  const int32_t z_order = NextFloatingObjectZOrder(story);
+  FloatingObjectAnchorRun* run =
+      InsertFloatingObjectAnchor(story, story.Paragraphs()[paragraph]->LogPosition());
+  if (run == nullptr) return;
+  TextBoxContentType* box = TextBoxContentType::Create(model);
+  auto content = std::make_unique<TextBoxFloatingObjectContent>(*run, box);
+  content->TextBoxProperties().SetResizeShapeToFitText(true);
+  run->SetContent(std::move(content));
+  const DocumentModelUnitConverter& units = model.UnitConverter();
+  Shape& shape = run->Shape();
+  shape.SetFillColor(0xFFFFFFFF);
+  shape.SetOutlineColor(0xFF000000);
+  shape.SetOutlineWidth(units.TwipsToModelUnits(kTextBoxOutlineInTwips));
+  FloatingObjectProperties& properties = run->FloatingObjectProperties();
+  properties.SetActualSize(Size{units.DocumentsToModelUnits(kTextBoxWidthInDocuments),
+                                units.DocumentsToModelUnits(kTextBoxHeightInDocuments)});
+  properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
+  properties.SetHorizontalPositionAlignment(RichEditShapeHorizontalAlignment::Center);
+  properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
+  properties.SetZOrder(z_order);
+  text_box_ = &box->PieceTable();
+}
+
+InsertTextBoxCommand::InsertTextBoxCommand(IRichEditControl& control)
+    : TransactedInsertObjectCommand(control) {
+  InsertTextBoxCommand::CreateCommands();
+}
+
+std::unique_ptr<Command> InsertTextBoxCommand::CreateDeleteCommand() {
+  return std::make_unique<MoveSelectionToBeginOfParagraph>(RichEditControl());
+}
+
+std::unique_ptr<Command> InsertTextBoxCommand::CreateInsertChildCommand() {
+  return std::make_unique<InsertTextBoxCoreCommand>(RichEditControl());
+}
+
+void InsertTextBoxCommand::ForceExecute(ICommandUIState& state) {
+  TransactedInsertObjectCommand::ForceExecute(state);
+  // After the step: typing goes into the new text box.
+  const auto* core = dynamic_cast<const InsertTextBoxCoreCommand*>(GetInsertCommand());
+  if (core == nullptr || core->InsertedTextBox() == nullptr) return;
+  ChangeActivePieceTableCommand(RichEditControl(), core->InsertedTextBox(), nullptr, -1).Execute();
+}
+
 bool IsFloatingObjectCommand(RichEditCommandId id) { return RowOf(kTexts, id) != nullptr; }
 
 std::unique_ptr<RichEditCommand> CreateFloatingObjectCommand(IRichEditControl& control,
@@ -378,6 +481,7 @@ std::unique_ptr<RichEditCommand> CreateFloatingObjectCommand(IRichEditControl& c
     return std::make_unique<ChangeFloatingObjectShapeCommand>(
         control, static_cast<ShapeValue>(shape - kShapeIds.data()));
   }
+  if (id == Id::InsertTextBox) return std::make_unique<InsertTextBoxCommand>(control);
   if (id == Id::ChangeFloatingObjectAlignment || id == Id::ChangeFloatingObjectTextWrapType ||
       id == Id::FloatingObjectBringForwardPlaceholder ||
       id == Id::FloatingObjectSendBackwardPlaceholder) {

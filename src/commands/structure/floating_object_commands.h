@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "commands/core/command_texts.h"
+#include "commands/editing/insert_object_command.h"
 #include "commands/navigation/selection_command.h"
 #include "model/core/utils_types.h"
 #include "model/formatting/floating_object_properties.h"
@@ -152,6 +154,56 @@ class FloatingObjectPlaceholderCommand final : public FloatingObjectCommandBase 
  private:
   RichEditCommandId id_;
 };
+
+// The caret, collapsed, at the start of the paragraph of the selection's higher end: a floating
+// object is anchored at its paragraph's start.
+class MoveSelectionToBeginOfParagraph final : public InPlaceSelectionCommand {
+ public:
+  using InPlaceSelectionCommand::InPlaceSelectionCommand;
+  std::u16string GetDescription() const override { return u"InternalError"; }
+  std::u16string GetMenuCaption() const override { return u"InternalError"; }
+
+ protected:
+  bool CanChangePosition(const DocumentModelPosition& /*current*/) const override { return true; }
+  void ChangeSelection(Selection& selection) override;
+  void MakeCaretVisible() override {}
+};
+
+// A text box of 2 x 1 inch, white with a black outline of 10 twips, centred in the column at the
+// start of the caret's paragraph, in front of every other object of the story.
+class InsertTextBoxCoreCommand final
+    : public CommandWithTexts<InsertObjectCommandBase,
+                              CommandStringId::RichEditCommandInsertTextBoxDescription,
+                              CommandStringId::RichEditCommandInsertTextBoxMenuCaption> {
+ public:
+  using CommandWithTexts::CommandWithTexts;
+  std::u16string GetImageName() const override { return u"RichEdit\\InsertTextBox.png"; }
+  void ModifyModelAtCaret() override;
+  PieceTable* InsertedTextBox() const { return text_box_; }
+
+ protected:
+  // Not inside a text box, as the floating-object capability allows, and the selection editable.
+  void UpdateUIStateCore(ICommandUIState& state) override;
+
+ private:
+  PieceTable* text_box_ = nullptr;
+};
+
+// One undo step; afterwards the caret is inside the new text box, so typing goes there.
+class InsertTextBoxCommand final : public TransactedInsertObjectCommand {
+ public:
+  explicit InsertTextBoxCommand(IRichEditControl& control);
+  RichEditCommandId Id() const override { return RichEditCommandId::InsertTextBox; }
+  void ForceExecute(ICommandUIState& state) override;
+
+ protected:
+  std::unique_ptr<Command> CreateDeleteCommand() override;
+  std::unique_ptr<Command> CreateInsertChildCommand() override;
+};
+
+// The z-order a new object of the story gets: 1024 above the highest one, or the first one's;
+// z-orders read from files that leave no room are renumbered first, keeping their order.
+int32_t NextFloatingObjectZOrder(PieceTable& story);
 
 // Whether the identifier is one of the commands above.
 bool IsFloatingObjectCommand(RichEditCommandId id);

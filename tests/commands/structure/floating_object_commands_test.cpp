@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "base/exception.h"
 #include "base/utf.h"
 #include "commands/core/view_commands.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/shape_properties.h"
@@ -165,6 +168,48 @@ TEST_F(FloatingObjectCommandsTest, StackingCommandsMoveTheObjectSelectedAtCreati
   EXPECT_GT(Properties().ZOrder(), second->FloatingObjectProperties().ZOrder());
   Make(Id::FloatingObjectSendToBack)->Execute();
   EXPECT_LT(Properties().ZOrder(), second->FloatingObjectProperties().ZOrder());
+}
+
+TEST_F(FloatingObjectCommandsTest, ATextBoxAnchorsAtItsParagraphStartAboveTheOthersAndTakesTheCaret) {
+  OpenWithHeaders(u"abcd");
+  Select(2, 2);
+  const int32_t index = Model().History().CurrentIndex();
+  std::unique_ptr<RichEditCommand> insert = Make(Id::InsertTextBox);
+  EXPECT_EQ(UiState(*insert), "enabled visible -");
+  insert->Execute();
+  EXPECT_EQ(Model().History().CurrentIndex(), index + 1);
+  auto* box = dynamic_cast<FloatingObjectAnchorRun*>(Story().Runs()[Story().FindRunInfo(0, 1).Start().RunIndex()]);
+  ASSERT_NE(box, nullptr) << "anchored at the paragraph's start, not at the caret";
+  const FloatingObjectProperties& properties = box->FloatingObjectProperties();
+  EXPECT_EQ(properties.ZOrder(), 0xF000000);
+  EXPECT_EQ(properties.ActualSize(), (Size{Model().UnitConverter().DocumentsToModelUnits(600),
+                                           Model().UnitConverter().DocumentsToModelUnits(300)}));
+  EXPECT_EQ(properties.HorizontalPositionAlignment(), RichEditShapeHorizontalAlignment::Center);
+  EXPECT_EQ(properties.HorizontalPositionType(), RichEditShapeRelativeHorizontalPosition::Column);
+  EXPECT_EQ(properties.VerticalPositionType(), RichEditShapeRelativeVerticalPosition::Paragraph);
+  EXPECT_EQ(box->Shape().FillColor(), 0xFFFFFFFFU);
+  EXPECT_EQ(box->Shape().OutlineColor(), 0xFF000000U);
+  EXPECT_EQ(box->Shape().OutlineWidth(), Model().UnitConverter().TwipsToModelUnits(10));
+  EXPECT_TRUE(Model().ActivePieceTable()->IsTextBox()) << "typing goes into the text box";
+  EXPECT_EQ(UiState(*Make(Id::InsertTextBox)), "- visible -") << "no text box in a text box";
+}
+
+TEST_F(FloatingObjectCommandsTest, ANewObjectGoesAboveTheHighestAndRenumbersOrdersNearTheLimit) {
+  struct Row {
+    int32_t existing;
+    bool renumbered;
+  };
+  static const Row kRows[] = {{100, false}, {std::numeric_limits<int32_t>::max() - 10, true}};
+  for (const Row& row : kRows) {
+    Properties().SetZOrder(row.existing);
+    const int32_t next = NextFloatingObjectZOrder(Story());
+    if (row.renumbered) {
+      EXPECT_LT(Properties().ZOrder(), next);
+      EXPECT_EQ(next, Properties().ZOrder() + 1024);
+    } else {
+      EXPECT_EQ(next, row.existing + 1024);
+    }
+  }
 }
 
 TEST_F(FloatingObjectCommandsTest, EachCommandReportsItsTexts) {

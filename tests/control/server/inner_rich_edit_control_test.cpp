@@ -491,7 +491,7 @@ const TableEntry kRegistrations[] = {
     {Id::ChangeFloatingObjectFillColor, "ChangeFloatingObjectFillColorCommand", true},
     {Id::ChangeFloatingObjectOutlineColor, "ChangeFloatingObjectOutlineColorCommand", true},
     {Id::ChangeFloatingObjectOutlineWeight, "ChangeFloatingObjectOutlineWidthCommand", true},
-    {Id::InsertTextBox, "InsertTextBoxCommand", false},
+    {Id::InsertTextBox, "InsertTextBoxCommand", true},
     {Id::InsertFloatingPicture, "InsertFloatingObjectPictureCommand", false},
     {Id::ToggleShowWhitespace, "ToggleShowWhitespaceCommand", true},
     {Id::Redo, "RedoCommand", true},
@@ -582,7 +582,7 @@ TEST_F(InnerControlTest, TheTableHoldsTheRegistrationsInOrderWithPlaceholdersFor
       EXPECT_FALSE(state.Visible()) << expected.class_name;
     }
   }
-  EXPECT_EQ(placeholders.size(), 4U);
+  EXPECT_EQ(placeholders.size(), 3U);
 }
 
 TEST_F(InnerControlTest, CreateCommandGivesANewCommandBoundToTheControlEachCall) {
