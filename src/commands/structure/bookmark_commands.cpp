@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/exception.h"
+#include "base/format.h"
 #include "base/messages.h"
 #include "commands/navigation/caret_visibility_commands.h"
 #include "commands/structure/dialog_support.h"
@@ -36,7 +37,8 @@ std::u16string Trimmed(std::u16string_view name) {
 
 PieceTable& StoryOf(const Bookmark& bookmark) {
   auto* story = dynamic_cast<PieceTable*>(bookmark.PieceTable());
-  if (story == nullptr) throw RichEditException(Str(StringId::RichEditExceptionThrowInternalException));
+  if (story == nullptr)
+    throw RichEditException(Str(StringId::RichEditExceptionThrowInternalException));
   return *story;
 }
 

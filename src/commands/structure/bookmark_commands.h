@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,10 @@ class CreateBookmarkCoreCommand final : public BookmarkCommandBase {
  public:
   CreateBookmarkCoreCommand(IRichEditControl& control, int32_t position, int32_t length,
                             std::u16string name)
-      : BookmarkCommandBase(control), position_(position), length_(length), name_(std::move(name)) {}
+      : BookmarkCommandBase(control),
+        position_(position),
+        length_(length),
+        name_(std::move(name)) {}
   std::u16string GetDescription() const override { return u"InternalError"; }
   std::u16string GetMenuCaption() const override { return u"InternalError"; }
 

@@ -19,6 +19,7 @@
 #include "model/drawing/floating_object_property_modifiers.h"
 #include "model/formatting/shape_properties.h"
 #include "model/story/selection.h"
+#include "view/core/rich_edit_control.h"
 
 namespace qw {
 
@@ -75,7 +76,8 @@ constexpr std::array kTexts = std::to_array<Texts>({
 const Texts& TextsOf(Id id) {
   const auto* found =
       std::find_if(kTexts.begin(), kTexts.end(), [id](const Texts& row) { return row.id == id; });
-  if (found == kTexts.end()) throw RichEditException(Str(StringId::RichEditExceptionThrowInternalException));
+  if (found == kTexts.end())
+    throw RichEditException(Str(StringId::RichEditExceptionThrowInternalException));
   return *found;
 }
 
@@ -154,7 +156,8 @@ void FloatingObjectCommandBase::UpdateUIStateCore(ICommandUIState& state) {
 DocumentModelChangeActions FloatingObjectCommandBase::ModifyDocumentModel(
     const DocumentModelPosition& start, const DocumentModelPosition& end, ICommandUIState& state) {
   if (end.LogPosition() - start.LogPosition() != 1) return {};
-  auto* run = dynamic_cast<FloatingObjectAnchorRun*>(GetActivePieceTable().Runs()[start.RunIndex()]);
+  auto* run =
+      dynamic_cast<FloatingObjectAnchorRun*>(GetActivePieceTable().Runs()[start.RunIndex()]);
   if (run != nullptr) ApplyToRun(*run, start.RunIndex(), state);
   return {};
 }
@@ -215,8 +218,7 @@ void SetFloatingObjectBehindDocCommand::UpdateUIStateCore(ICommandUIState& state
                    run->FloatingObjectProperties().TextWrapType() == Wrap::None);
 }
 
-void SetFloatingObjectBehindDocCommand::ApplyToRun(FloatingObjectAnchorRun& run,
-                                                   int32_t run_index,
+void SetFloatingObjectBehindDocCommand::ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index,
                                                    ICommandUIState& /*state*/) {
   CreateFloatingObjectRunIsBehindDocTextWrapTypeNoneModifier(behind_)->ModifyFloatingObjectRun(
       run, run_index);
@@ -238,8 +240,7 @@ std::u16string SetFloatingObjectAlignmentCommand::GetImageName() const {
   return TextsOf(id_).image;
 }
 
-void SetFloatingObjectAlignmentCommand::ApplyToRun(FloatingObjectAnchorRun& run,
-                                                   int32_t run_index,
+void SetFloatingObjectAlignmentCommand::ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index,
                                                    ICommandUIState& /*state*/) {
   const AlignmentRow& row = *RowOf(kAlignments, id_);
   CreateFloatingObjectRunHorizontalPositionAlignmentModifier(row.horizontal)
@@ -251,13 +252,16 @@ void SetFloatingObjectAlignmentCommand::ApplyToRun(FloatingObjectAnchorRun& run,
       ->ModifyFloatingObjectRun(run, run_index);
   CreateFloatingObjectRunVerticalPositionTypeModifier(RichEditShapeRelativeVerticalPosition::Margin)
       ->ModifyFloatingObjectRun(run, run_index);
-  CreateFloatingObjectRunTextWrapTypeModifier(Wrap::Square)->ModifyFloatingObjectRun(run, run_index);
+  CreateFloatingObjectRunTextWrapTypeModifier(Wrap::Square)
+      ->ModifyFloatingObjectRun(run, run_index);
 }
 
 // ---- Stacking order
 
 FloatingObjectZOrderCommand::FloatingObjectZOrderCommand(IRichEditControl& control, ZOrderMove move)
     : FloatingObjectCommandBase(control), move_(move) {
+  // A control asked only for the command's texts may have no document yet.
+  if (control.InnerControl() == nullptr) return;
   if (FloatingObjectAnchorRun* run = AnchorAtSelectionStart())
     properties_ = &run->FloatingObjectProperties();
 }
@@ -313,7 +317,8 @@ std::u16string ChangeFloatingObjectShapeCommand::GetImageName() const {
 }
 
 std::unique_ptr<ICommandUIState> ChangeFloatingObjectShapeCommand::CreateDefaultCommandUIState() {
-  if (value_ == ShapeValue::OutlineWidth) return std::make_unique<ValueBasedCommandUIState<int32_t>>();
+  if (value_ == ShapeValue::OutlineWidth)
+    return std::make_unique<ValueBasedCommandUIState<int32_t>>();
   return std::make_unique<ValueBasedCommandUIState<AlphaColor>>();
 }
 
@@ -328,7 +333,8 @@ void ChangeFloatingObjectShapeCommand::UpdateUIStateCore(ICommandUIState& state)
   if (auto* color = AsValueBasedState<AlphaColor>(state)) {
     AlphaColor value = 0;
     if (run != nullptr)
-      value = value_ == ShapeValue::FillColor ? run->Shape().FillColor() : run->Shape().OutlineColor();
+      value =
+          value_ == ShapeValue::FillColor ? run->Shape().FillColor() : run->Shape().OutlineColor();
     color->SetValue(value);
   }
 }
@@ -348,7 +354,8 @@ void ChangeFloatingObjectShapeCommand::ApplyToRun(FloatingObjectAnchorRun& run, 
   auto* color = AsValueBasedState<AlphaColor>(state);
   if (color == nullptr) throw internal_error();
   if (value_ == ShapeValue::FillColor) {
-    CreateFloatingObjectRunFillColorModifier(color->Value())->ModifyFloatingObjectRun(run, run_index);
+    CreateFloatingObjectRunFillColorModifier(color->Value())
+        ->ModifyFloatingObjectRun(run, run_index);
   } else {
     CreateFloatingObjectRunOutlineColorModifier(color->Value())
         ->ModifyFloatingObjectRun(run, run_index);

@@ -48,8 +48,7 @@ class SetFloatingObjectTextWrapTypeCommand final : public FloatingObjectCommandB
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
-  void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index,
-                  ICommandUIState& state) override;
+  void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index, ICommandUIState& state) override;
 
  private:
   RichEditCommandId id_;
@@ -68,8 +67,7 @@ class SetFloatingObjectBehindDocCommand final : public FloatingObjectCommandBase
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
-  void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index,
-                  ICommandUIState& state) override;
+  void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index, ICommandUIState& state) override;
 
  private:
   RichEditCommandId id_;
@@ -87,8 +85,7 @@ class SetFloatingObjectAlignmentCommand final : public FloatingObjectCommandBase
   std::u16string GetImageName() const override;
 
  protected:
-  void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index,
-                  ICommandUIState& state) override;
+  void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index, ICommandUIState& state) override;
 
  private:
   RichEditCommandId id_;
@@ -106,8 +103,7 @@ class FloatingObjectZOrderCommand final : public FloatingObjectCommandBase {
   std::u16string GetImageName() const override;
 
  protected:
-  void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index,
-                  ICommandUIState& state) override;
+  void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index, ICommandUIState& state) override;
 
  private:
   ZOrderMove move_;
@@ -131,8 +127,7 @@ class ChangeFloatingObjectShapeCommand final : public FloatingObjectCommandBase 
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
-  void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index,
-                  ICommandUIState& state) override;
+  void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index, ICommandUIState& state) override;
 
  private:
   ShapeValue value_;

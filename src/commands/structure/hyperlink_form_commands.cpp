@@ -56,13 +56,14 @@ FieldList SelectedHyperlinkFields(const PieceTable& story, const Selection& sele
 // The end of the result of the field around the caret (the one just made or edited); the caret
 // stays where it is outside any field.
 void CollapseToEndOfFieldResult(PieceTable& story, Field* field) {
-  Selection& selection = *story.DocumentModel().FullSelection();
+  Selection& selection = *story.DocumentModel()->FullSelection();
   if (field == nullptr) {
     const int32_t run = story.FindRunInfo(selection.NormalizedStart(), 1).Start().RunIndex();
     field = story.FindFieldByRunIndex(run);
   }
   if (field == nullptr) return;
-  const int32_t end = DocumentModelPosition::FromRunStart(&story, field->Result().End()).LogPosition();
+  const int32_t end =
+      DocumentModelPosition::FromRunStart(&story, field->Result().End()).LogPosition();
   selection.BeginUpdate();
   selection.ClearMultiSelection();
   selection.SetStart(end);
@@ -222,8 +223,10 @@ void ShowHyperlinkFormCoreCommand::ShowEditHyperlinkForm(Field& field) {
   if (dialogs == nullptr) return;
   PieceTable& story = GetActivePieceTable();
   if (field.IsCodeView()) story.ToggleFieldCodes(field);
-  const int32_t from = DocumentModelPosition::FromRunStart(&story, field.Result().Start()).LogPosition();
-  const int32_t to = DocumentModelPosition::FromRunStart(&story, field.Result().End()).LogPosition();
+  const int32_t from =
+      DocumentModelPosition::FromRunStart(&story, field.Result().Start()).LogPosition();
+  const int32_t to =
+      DocumentModelPosition::FromRunStart(&story, field.Result().End()).LogPosition();
   const RunInfo range = story.FindRunInfo(from, to - from);
   DocumentModel& model = GetDocumentModel();
   Field* edited = &field;
@@ -235,7 +238,8 @@ void ShowHyperlinkFormCoreCommand::ShowEditHyperlinkForm(Field& field) {
         {
           HistoryTransaction transaction(&model.History());
           FieldHyperlinkOperations operations(story);
-          if (source == TextToDisplaySource::NewText) operations.ModifyHyperlinkResult(*edited, text);
+          if (source == TextToDisplaySource::NewText)
+            operations.ModifyHyperlinkResult(*edited, text);
           operations.ModifyHyperlinkCode(*edited, info);
         }
         CollapseToEndOfFieldResult(story, edited);

@@ -58,7 +58,8 @@ void UnprotectDocumentCommand::ExecuteCore() {
       std::u16string(), [&model, &control](const std::u16string& password) {
         if (model.Protection().RemoveDocumentProtection(password)) return;
         if (IUserPrompts* prompts = control.UserPrompts()) {
-          prompts->ShowErrorMessage(Str(StringId::RichEditExceptionDocumentProtectionInvalidPassword));
+          prompts->ShowErrorMessage(
+              Str(StringId::RichEditExceptionDocumentProtectionInvalidPassword));
         }
       });
 }
@@ -84,14 +85,14 @@ void EncryptDocumentCommand::ExecuteCore() {
   IDialogRequests* dialogs = Dialogs();
   if (dialogs == nullptr) return;
   DocumentEncryptionProperties& encryption = GetDocumentModel().EncryptionProperties();
-  dialogs->ShowDocumentEncryptQueryNewPasswordForm(
-      encryption.Password(), [&encryption](const std::u16string& password) {
-        if (password.empty()) {
-          encryption.ClearPassword();
-        } else {
-          encryption.SetPassword(password);
-        }
-      });
+  dialogs->ShowDocumentEncryptQueryNewPasswordForm(encryption.Password(),
+                                                   [&encryption](const std::u16string& password) {
+                                                     if (password.empty()) {
+                                                       encryption.ClearPassword();
+                                                     } else {
+                                                       encryption.SetPassword(password);
+                                                     }
+                                                   });
 }
 
 void FindAndReplaceStringCommand::UpdateUIStateCore(ICommandUIState& state) {

@@ -88,10 +88,9 @@ class FindAndReplaceStringCommand : public DialogCommandBase {
   virtual void ShowForm(IDialogRequests& dialogs) = 0;
 };
 
-class FindCommand final
-    : public CommandWithTexts<FindAndReplaceStringCommand,
-                              CommandStringId::RichEditCommandFindDescription,
-                              CommandStringId::RichEditCommandFindMenuCaption> {
+class FindCommand final : public CommandWithTexts<FindAndReplaceStringCommand,
+                                                  CommandStringId::RichEditCommandFindDescription,
+                                                  CommandStringId::RichEditCommandFindMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   RichEditCommandId Id() const override { return RichEditCommandId::Find; }

@@ -113,5 +113,4 @@ bool IsStructureCommand(RichEditCommandId id) {
   return Find(id) != nullptr || IsFloatingObjectCommand(id);
 }
 
-
 }  // namespace qw

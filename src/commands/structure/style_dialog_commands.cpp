@@ -24,7 +24,7 @@ namespace qw {
 namespace {
 
 const TextRunBase* TextRunAt(const PieceTable& story, int32_t run_index) {
-  return dynamic_cast<const TextRunBase*>(story.Runs()[run_index]);
+  return story.Runs()[run_index];
 }
 
 }  // namespace
@@ -70,10 +70,10 @@ void ShowEditStyleFormCommand::FindStyleAndShowForm(IDialogRequests& dialogs) {
   const int32_t paragraph_index = story.FindParagraphIndex(first.Paragraph()->LogPosition());
   if (use_paragraph_style) {
     dialogs.ShowEditParagraphStyleForm(*model.ParagraphStyles().GetItem(paragraph_style),
-                                        paragraph_index);
+                                       paragraph_index);
   } else {
     dialogs.ShowEditCharacterStyleForm(*model.CharacterStyles().GetItem(character_style),
-                                        paragraph_index);
+                                       paragraph_index);
   }
 }
 

@@ -60,7 +60,8 @@ class ShowTableStyleFormCommand final
 // Starts with the font of the character before the selection's end unless the state names one;
 // the symbols the user picks are inserted as typed text in that font.
 class ShowSymbolFormCommand final
-    : public CommandWithTexts<DialogCommandBase, CommandStringId::RichEditCommandShowSymbolDescription,
+    : public CommandWithTexts<DialogCommandBase,
+                              CommandStringId::RichEditCommandShowSymbolDescription,
                               CommandStringId::RichEditCommandShowSymbolMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;

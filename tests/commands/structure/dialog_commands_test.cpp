@@ -9,16 +9,16 @@
 #include "commands/structure/bookmark_commands.h"
 #include "commands/structure/hyperlink_form_commands.h"
 #include "commands/structure/protection_commands.h"
-#include "commands/structure/style_dialog_commands.h"
 #include "commands/structure/structure_command_factory.h"
+#include "commands/structure/style_dialog_commands.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/formatting/document_info.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model/formatting/styles.h"
 #include "model/marks/document_protection.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
-#include "model/formatting/styles.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
@@ -291,7 +291,8 @@ class HyperlinkFormTest : public DialogCommandsTest {
     const Field& f = *Story().Fields()[field];
     const int32_t from =
         DocumentModelPosition::FromRunStart(&Story(), f.Result().Start()).LogPosition();
-    const int32_t to = DocumentModelPosition::FromRunStart(&Story(), f.Result().End()).LogPosition();
+    const int32_t to =
+        DocumentModelPosition::FromRunStart(&Story(), f.Result().End()).LogPosition();
     return Story().GetPlainText(from, to - from);
   }
   int32_t ResultEnd(int32_t field) const {
@@ -368,7 +369,7 @@ TEST_F(HyperlinkFormTest, ModifyStyleEditsTheCommonCharacterStyleElseTheParagrap
     const char* request;
   };
   const Row rows[] = {
-      {link_start, link_start + 2, "ShowEditCharacterStyleForm"},  // all "Hyperlink"
+      {link_start, link_start + 2, "ShowEditCharacterStyleForm"},    // all "Hyperlink"
       {link_start, ResultEnd(0) + 2, "ShowEditParagraphStyleForm"},  // plain text too
   };
   for (const Row& row : rows) {
@@ -394,8 +395,8 @@ TEST_F(DialogCommandsTest, TheSymbolDialogStartsWithTheFontBeforeTheCaretAndInse
   Select(3, 3);
   Run(RichEditCommandId::ShowSymbolForm);
   ASSERT_EQ(dialogs_.Requests(), (std::vector<std::string>{"ShowSymbolForm"}));
-  const TextRunBase& run =
-      static_cast<const TextRunBase&>(*Story().Runs()[Story().FindRunInfo(2, 1).Start().RunIndex()]);
+  const TextRunBase& run = static_cast<const TextRunBase&>(
+      *Story().Runs()[Story().FindRunInfo(2, 1).Start().RunIndex()]);
   EXPECT_EQ(dialogs_.symbol.font_name, run.FontName());
   EXPECT_FALSE(dialogs_.symbol.font_name.empty());
   const int32_t index = Model().History().CurrentIndex();

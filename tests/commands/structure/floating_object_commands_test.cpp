@@ -34,7 +34,9 @@ class FloatingObjectCommandsTest : public testing::StructureTest {
     Select(1, 2);
   }
   FloatingObjectProperties& Properties() const { return anchor_->FloatingObjectProperties(); }
-  std::unique_ptr<RichEditCommand> Make(Id id) { return CreateFloatingObjectCommand(Control(), id); }
+  std::unique_ptr<RichEditCommand> Make(Id id) {
+    return CreateFloatingObjectCommand(Control(), id);
+  }
   // Runs the command and checks it made one undo step that gives the properties back.
   void RunOneStep(Id id) {
     const Wrap wrap = Properties().TextWrapType();
@@ -98,9 +100,10 @@ TEST_F(FloatingObjectCommandsTest, WrappingCommandsSetTheWrapAndShowTheCheckedOn
     RunOneStep(row.id);
     EXPECT_EQ(Properties().TextWrapType(), row.wrap) << static_cast<int>(row.id);
     EXPECT_EQ(Properties().IsBehindDoc(), row.behind) << static_cast<int>(row.id);
-    const bool order_command =
-        row.id == Id::FloatingObjectSendBehindText || row.id == Id::FloatingObjectBringInFrontOfText;
-    EXPECT_EQ(UiState(*Make(row.id)), order_command ? "enabled visible -" : "enabled visible checked");
+    const bool order_command = row.id == Id::FloatingObjectSendBehindText ||
+                               row.id == Id::FloatingObjectBringInFrontOfText;
+    EXPECT_EQ(UiState(*Make(row.id)),
+              order_command ? "enabled visible -" : "enabled visible checked");
   }
   EXPECT_EQ(UiState(*Make(Id::SetFloatingObjectBehindTextWrapType)), "enabled visible -");
 }
@@ -121,9 +124,8 @@ TEST_F(FloatingObjectCommandsTest, TopLeftPlacesAgainstTheMarginsWithSquareWrapK
 }
 
 TEST_F(FloatingObjectCommandsTest, AnOutlineWidthGivesAColourlessOutlineBlackAndKeepsARedOne) {
-  static const AlphaColor kRows[][2] = {{0x00000000, 0xFF000000},
-                                        {0x00FFFFFF, 0xFF000000},
-                                        {0xFFFF0000, 0xFFFF0000}};
+  static const AlphaColor kRows[][2] = {
+      {0x00000000, 0xFF000000}, {0x00FFFFFF, 0xFF000000}, {0xFFFF0000, 0xFFFF0000}};
   for (const auto& row : kRows) {
     anchor_->Shape().SetOutlineColor(row[0]);
     std::unique_ptr<RichEditCommand> command = Make(Id::ChangeFloatingObjectOutlineWeight);
@@ -170,7 +172,8 @@ TEST_F(FloatingObjectCommandsTest, StackingCommandsMoveTheObjectSelectedAtCreati
   EXPECT_LT(Properties().ZOrder(), second->FloatingObjectProperties().ZOrder());
 }
 
-TEST_F(FloatingObjectCommandsTest, ATextBoxAnchorsAtItsParagraphStartAboveTheOthersAndTakesTheCaret) {
+TEST_F(FloatingObjectCommandsTest,
+       ATextBoxAnchorsAtItsParagraphStartAboveTheOthersAndTakesTheCaret) {
   OpenWithHeaders(u"abcd");
   Select(2, 2);
   const int32_t index = Model().History().CurrentIndex();
@@ -178,7 +181,8 @@ TEST_F(FloatingObjectCommandsTest, ATextBoxAnchorsAtItsParagraphStartAboveTheOth
   EXPECT_EQ(UiState(*insert), "enabled visible -");
   insert->Execute();
   EXPECT_EQ(Model().History().CurrentIndex(), index + 1);
-  auto* box = dynamic_cast<FloatingObjectAnchorRun*>(Story().Runs()[Story().FindRunInfo(0, 1).Start().RunIndex()]);
+  auto* box = dynamic_cast<FloatingObjectAnchorRun*>(
+      Story().Runs()[Story().FindRunInfo(0, 1).Start().RunIndex()]);
   ASSERT_NE(box, nullptr) << "anchored at the paragraph's start, not at the caret";
   const FloatingObjectProperties& properties = box->FloatingObjectProperties();
   EXPECT_EQ(properties.ZOrder(), 0xF000000);
@@ -219,7 +223,8 @@ TEST_F(FloatingObjectCommandsTest, EachCommandReportsItsTexts) {
     const char16_t* image;
   };
   static const Row kRows[] = {
-      {Id::SetFloatingObjectTopLeftAlignment, u"Top Left", u"Arrange\\WithTextWrapping_TopLeft.png"},
+      {Id::SetFloatingObjectTopLeftAlignment, u"Top Left",
+       u"Arrange\\WithTextWrapping_TopLeft.png"},
       {Id::SetFloatingObjectMiddleRightAlignment, u"Middle Right",
        u"Arrange\\WithTextWrapping_CenterRight.png"},
       {Id::SetFloatingObjectBehindTextWrapType, u"Behind Text", u"Arrange\\BehindText.png"},
