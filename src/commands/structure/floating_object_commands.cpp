@@ -412,7 +412,8 @@ void MoveSelectionToBeginOfParagraph::ChangeSelection(Selection& selection) {
 
 void InsertTextBoxCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   InsertObjectCommandBase::UpdateUIStateCore(state);
-  if (GetActivePieceTable().IsTextBox()) state.SetEnabled(false);
+  const ContentTypeBase* kind = GetActivePieceTable().ContentType();
+  if (kind != nullptr && kind->IsTextBox()) state.SetEnabled(false);
   ApplyEditableCapabilityWithCondition(state, Capability(DocumentCapabilityOption::FloatingObjects),
                                        state.Enabled());
   ApplyCharacterProtectionToUIState(state);

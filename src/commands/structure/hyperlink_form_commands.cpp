@@ -31,7 +31,7 @@ TableCell* CellAt(const PieceTable& story, int32_t log_position) {
   if (tables == nullptr) return nullptr;
   const int32_t paragraph = story.FindParagraphIndex(log_position, false);
   if (paragraph < 0 || paragraph >= story.Paragraphs().Count()) return nullptr;
-  return tables->TableCellsManager().GetCellByParagraphIndex(paragraph);
+  return tables->TableCellsManager().GetCell(paragraph);
 }
 
 // The hyperlinks between the runs of the selection's ends; a selection ending right after a

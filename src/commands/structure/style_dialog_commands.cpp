@@ -4,7 +4,7 @@
 
 #include "commands/editing/insert_commands.h"
 #include "model/core/document_capabilities_options.h"
-#include "model/core/run_info.h"
+#include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/fields/field_calculator_service.h"
@@ -101,7 +101,7 @@ void ShowTableStyleFormCommand::FindStyleAndShowForm(IDialogRequests& dialogs) {
   const StoryTables* tables = FindStoryTables(story);
   const int32_t paragraph = story.FindParagraphIndex(model.FullSelection()->NormalizedStart());
   if (tables == nullptr || paragraph < 0) return;
-  const TableCell* cell = tables->TableCellsManager().GetCellByParagraphIndex(paragraph);
+  const TableCell* cell = tables->TableCellsManager().GetCell(paragraph);
   if (cell == nullptr) return;  // no table at the selection's start: nothing to show
   TableStyle* style = DocumentTableStyle(*cell->Table());
   if (style == nullptr) return;

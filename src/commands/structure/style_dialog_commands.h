@@ -12,6 +12,8 @@
 namespace qw {
 
 class CalculatedFieldBase;
+class PieceTable;
+class Selection;
 class TableStyle;
 class TocField;
 

@@ -60,7 +60,7 @@ class DialogCommandsTest : public testing::StructureTest {
     Control().Options().DocumentCapabilities()->Set(option, value);
   }
   bool Protected() const { return Model().Protection().ProtectionProperties().EnforceProtection(); }
-  std::string Log() const { return Utf16ToUtf8(Control().EditLog()); }
+  std::string Log() { return Utf16ToUtf8(Control().EditLog()); }
 
   RecordingDialogRequests dialogs_;
 };

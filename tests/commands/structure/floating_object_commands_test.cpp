@@ -9,6 +9,7 @@
 #include "base/exception.h"
 #include "base/utf.h"
 #include "commands/core/view_commands.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -194,7 +195,7 @@ TEST_F(FloatingObjectCommandsTest,
   EXPECT_EQ(box->Shape().FillColor(), 0xFFFFFFFFU);
   EXPECT_EQ(box->Shape().OutlineColor(), 0xFF000000U);
   EXPECT_EQ(box->Shape().OutlineWidth(), Model().UnitConverter().TwipsToModelUnits(10));
-  EXPECT_TRUE(Model().ActivePieceTable()->IsTextBox()) << "typing goes into the text box";
+  EXPECT_TRUE(Model().ActivePieceTable()->ContentType()->IsTextBox()) << "typing goes into the text box";
   EXPECT_EQ(UiState(*Make(Id::InsertTextBox)), "- visible -") << "no text box in a text box";
 }
 
