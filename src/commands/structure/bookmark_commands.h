@@ -108,10 +108,10 @@ class SelectBookmarkCommand final
   const Bookmark* bookmark_;
 };
 
-// Asks the control for its bookmark dialog.
+// Asks the control for its bookmark dialog; its description is its caption, "Bookmark...".
 class ShowBookmarkFormCommand
     : public CommandWithTexts<BookmarkCommandBase,
-                              CommandStringId::RichEditCommandBookmarkDescription,
+                              CommandStringId::RichEditCommandBookmarkMenuCaption,
                               CommandStringId::RichEditCommandBookmarkMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;

@@ -7,6 +7,7 @@
 
 #include "base/exception.h"
 #include "base/messages.h"
+#include "base/ui_dispatcher.h"
 #include "commands/core/command_captions.h"
 #include "commands/core/view_commands.h"
 #include "commands/navigation/select_commands.h"
@@ -230,8 +231,9 @@ SetFloatingObjectAlignmentCommand::SetFloatingObjectAlignmentCommand(IRichEditCo
                                                                      RichEditCommandId id)
     : FloatingObjectCommandBase(control), id_(id) {}
 
+// "Position in Top Left with Square Text Wrapping": the grid cell's caption in the sentence.
 std::u16string SetFloatingObjectAlignmentCommand::GetDescription() const {
-  return Str(TextsOf(id_).description);
+  return u"Position in " + GetMenuCaption() + u" with Square Text Wrapping";
 }
 std::u16string SetFloatingObjectAlignmentCommand::GetMenuCaption() const {
   return Str(TextsOf(id_).caption);
@@ -465,7 +467,17 @@ void InsertTextBoxCommand::ForceExecute(ICommandUIState& state) {
   // After the step: typing goes into the new text box.
   const auto* core = dynamic_cast<const InsertTextBoxCoreCommand*>(GetInsertCommand());
   if (core == nullptr || core->InsertedTextBox() == nullptr) return;
-  ChangeActivePieceTableCommand(RichEditControl(), core->InsertedTextBox(), nullptr, -1).Execute();
+  // Queued, so that the layout has placed the new text box when the caret goes there.
+  IRichEditControl& control = RichEditControl();
+  PieceTable* text_box = core->InsertedTextBox();
+  auto activate = [&control, text_box] {
+    ChangeActivePieceTableCommand(control, text_box, nullptr, -1).Execute();
+  };
+  if (IUiDispatcher* dispatcher = control.BackgroundThreadUIUpdater()) {
+    dispatcher->Post(activate);
+  } else {
+    activate();
+  }
 }
 
 bool IsFloatingObjectCommand(RichEditCommandId id) { return RowOf(kTexts, id) != nullptr; }

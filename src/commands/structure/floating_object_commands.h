@@ -179,6 +179,10 @@ class InsertTextBoxCoreCommand final
  protected:
   // Not inside a text box, as the floating-object capability allows, and the selection editable.
   void UpdateUIStateCore(ICommandUIState& state) override;
+  // The caret goes into the new text box right after: the main text's caret is neither scrolled
+  // to nor given a new x.
+  void MakeCaretVisible() override {}
+  bool ShouldKeepCaretX() const override { return true; }
 
  private:
   PieceTable* text_box_ = nullptr;

@@ -71,6 +71,15 @@ void CollapseToEndOfFieldResult(PieceTable& story, Field* field) {
   selection.EndUpdate();
 }
 
+// The dialog's range: its end is the position after the last character (start and end equal for
+// an empty range), as the selection's own interval has it.
+RunInfo RangeOf(const PieceTable& story, int32_t start, int32_t end) {
+  RunInfo range(const_cast<PieceTable*>(&story));
+  story.CalculateRunInfoStart(start, range);
+  story.CalculateRunInfoEnd(end, range);
+  return range;
+}
+
 }  // namespace
 
 bool IsSelectionValidForTables(const PieceTable& story, const Selection& selection) {
@@ -179,9 +188,13 @@ void ShowHyperlinkFormCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   }
   const FieldList selected = SelectedHyperlinkFields(story, selection);
   if (selected.empty()) return;
-  const Field& first = *selected.front();
-  if (selected.size() == 1 && !first.HideByParent()) return;
-  state.SetEnabled(first.Parent() == nullptr);
+  // Several links: which one the dialog would edit is unclear, so none is.
+  if (selected.size() > 1) {
+    state.SetEnabled(false);
+    return;
+  }
+  const Field& only = *selected.front();
+  if (only.HideByParent()) state.SetEnabled(only.Parent() == nullptr);
 }
 
 void ShowHyperlinkFormCoreCommand::ExecuteCore() {
@@ -199,9 +212,7 @@ void ShowHyperlinkFormCoreCommand::ShowInsertHyperlinkForm() {
   if (dialogs == nullptr) return;
   PieceTable& story = GetActivePieceTable();
   const Selection& selection = *GetDocumentModel().FullSelection();
-  const int32_t start = selection.NormalizedStart();
-  const int32_t length = selection.NormalizedEnd() - start;
-  const RunInfo range = story.FindRunInfo(start, length);
+  const RunInfo range = RangeOf(story, selection.NormalizedStart(), selection.NormalizedEnd());
   IRichEditControl& control = RichEditControl();
   dialogs->ShowHyperlinkForm(
       HyperlinkInfo{}, range, Str(CommandStringId::RichEditInsertHyperlinkTitle),
@@ -227,7 +238,7 @@ void ShowHyperlinkFormCoreCommand::ShowEditHyperlinkForm(Field& field) {
       DocumentModelPosition::FromRunStart(&story, field.Result().Start()).LogPosition();
   const int32_t to =
       DocumentModelPosition::FromRunStart(&story, field.Result().End()).LogPosition();
-  const RunInfo range = story.FindRunInfo(from, to - from);
+  const RunInfo range = RangeOf(story, from, to);
   DocumentModel& model = GetDocumentModel();
   Field* edited = &field;
   dialogs->ShowHyperlinkForm(

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/exception.h"
+#include "base/ui_dispatcher.h"
 #include "base/utf.h"
 #include "commands/core/view_commands.h"
 #include "model/core/unit_converters.h"
@@ -94,7 +95,7 @@ TEST_F(FloatingObjectCommandsTest, WrappingCommandsSetTheWrapAndShowTheCheckedOn
       {Id::SetFloatingObjectInFrontOfTextWrapType, Wrap::None, false},
       {Id::SetFloatingObjectThroughTextWrapType, Wrap::Through, false},
       {Id::FloatingObjectSendBehindText, Wrap::None, true},
-      {Id::SetFloatingObjectTopAndBottomTextWrapType, Wrap::TopAndBottom, false},
+      {Id::SetFloatingObjectTopAndBottomTextWrapType, Wrap::TopAndBottom, true},  // keeps behind
       {Id::FloatingObjectBringInFrontOfText, Wrap::None, false},
   };
   for (const Row& row : kRows) {
@@ -176,12 +177,17 @@ TEST_F(FloatingObjectCommandsTest, StackingCommandsMoveTheObjectSelectedAtCreati
 TEST_F(FloatingObjectCommandsTest,
        ATextBoxAnchorsAtItsParagraphStartAboveTheOthersAndTakesTheCaret) {
   OpenWithHeaders(u"abcd");
+  QueueUiDispatcher dispatcher;
+  Control().SetUiUpdater(&dispatcher);
   Select(2, 2);
   const int32_t index = Model().History().CurrentIndex();
   std::unique_ptr<RichEditCommand> insert = Make(Id::InsertTextBox);
   EXPECT_EQ(UiState(*insert), "enabled visible -");
   insert->Execute();
   EXPECT_EQ(Model().History().CurrentIndex(), index + 1);
+  Relayout();
+  dispatcher.RunPending();  // the control's turn after the command: the caret goes in
+  Control().SetUiUpdater(nullptr);
   auto* box = dynamic_cast<FloatingObjectAnchorRun*>(
       Story().Runs()[Story().FindRunInfo(0, 1).Start().RunIndex()]);
   ASSERT_NE(box, nullptr) << "anchored at the paragraph's start, not at the caret";
@@ -195,7 +201,8 @@ TEST_F(FloatingObjectCommandsTest,
   EXPECT_EQ(box->Shape().FillColor(), 0xFFFFFFFFU);
   EXPECT_EQ(box->Shape().OutlineColor(), 0xFF000000U);
   EXPECT_EQ(box->Shape().OutlineWidth(), Model().UnitConverter().TwipsToModelUnits(10));
-  EXPECT_TRUE(Model().ActivePieceTable()->ContentType()->IsTextBox()) << "typing goes into the text box";
+  EXPECT_TRUE(Model().ActivePieceTable()->ContentType()->IsTextBox())
+      << "typing goes into the text box";
   EXPECT_EQ(UiState(*Make(Id::InsertTextBox)), "- visible -") << "no text box in a text box";
 }
 
