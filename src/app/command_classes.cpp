@@ -41,8 +41,11 @@ const std::unordered_map<std::string_view, const RichEditCommandClass*>& TableCl
     for (const RichEditCommandClass& entry : InnerControlCommandClasses()) {
       map.emplace(entry.name, &entry);
     }
-    // The published control's own commands (its dialogs among them) come after the inner
-    // control's: a name both tables hold keeps the inner control's class.
+    // The dialog commands of the structure commands, then the published control's own commands:
+    // a name two tables hold keeps the class met first.
+    for (const RichEditCommandClass& entry : ControlDialogCommandClasses()) {
+      map.emplace(entry.name, &entry);
+    }
     for (const RichEditCommandClass& entry : RichEditControl::ControlCommandClasses()) {
       map.emplace(entry.name, &entry);
     }

@@ -4,11 +4,18 @@
 
 #include "commands/core/command_captions.h"
 #include "commands/editing/hyperlink_navigation.h"
+#include "commands/navigation/caret_navigation_commands.h"
+#include "commands/navigation/select_commands.h"
+#include "commands/structure/bookmark_commands.h"
+#include "commands/structure/header_footer_commands.h"
+#include "commands/structure/header_footer_navigation.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/editing/field_hyperlink_operations.h"
+#include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/selection.h"
@@ -99,8 +106,46 @@ void FollowHyperlinkCommand::ExecuteCore() {
   PieceTable& story = GetActivePieceTable();
   HyperlinkInfo* info = story.HyperlinkInfos().TryGetHyperlinkInfo(field_->Index());
   if (info == nullptr || (info->navigate_uri.empty() && info->anchor.empty())) return;
+  if (info->navigate_uri.empty()) {
+    info->visited = true;
+    NavigateToBookmark(info->anchor);
+    return;
+  }
   FollowHyperlink(RichEditControl().UserPrompts(), story, *field_);
   info->visited = true;
+}
+
+Bookmark* FollowHyperlinkCommand::FindBookmarkByName(std::u16string_view name) const {
+  const std::u16string folded = CaseFolded(name);
+  for (Bookmark* bookmark : GetDocumentModel().GetBookmarks(true)) {
+    if (CaseFolded(bookmark->Name()) == folded) return bookmark;
+  }
+  return nullptr;
+}
+
+void FollowHyperlinkCommand::NavigateToBookmark(std::u16string_view anchor) {
+  const Bookmark* bookmark = FindBookmarkByName(anchor);
+  if (bookmark == nullptr) {
+    StartOfDocumentCommand(RichEditControl()).Execute();
+    return;
+  }
+  auto* story = static_cast<PieceTable*>(bookmark->PieceTable());
+  if (story != &GetActivePieceTable()) ActivateBookmarkPieceTable(*story);
+  // A story that could not be activated (a text box, a note) keeps the caret where it is.
+  if (story == &GetActivePieceTable())
+    SelectBookmarkCommand(RichEditControl(), *bookmark).Execute();
+}
+
+void FollowHyperlinkCommand::ActivateBookmarkPieceTable(PieceTable& story) {
+  if (story.IsMain()) {
+    ChangeActivePieceTableCommand(RichEditControl(), &story, nullptr, -1).Execute();
+    return;
+  }
+  if (SectionHeader* header = TryGetSectionHeader(story)) {
+    MakeNearestHeaderActiveCommand(RichEditControl(), *header).Execute();
+  } else if (SectionFooter* footer = TryGetSectionFooter(story)) {
+    MakeNearestFooterActiveCommand(RichEditControl(), *footer).Execute();
+  }
 }
 
 void OpenHyperlinkCommand::ExecuteCore() {

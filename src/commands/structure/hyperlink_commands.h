@@ -5,11 +5,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "commands/structure/field_commands.h"
 #include "model/story/field.h"
 
 namespace qw {
+
+class Bookmark;
 
 class HyperlinkFieldCommandBase : public FieldBasedRichEditMenuItemSimpleCommand {
  public:
@@ -50,7 +53,10 @@ class RemoveHyperlinkFieldCommand final : public ModifyHyperlinkCommandBase {
   void ExecuteCore() override;
 };
 
-// Follows the link; it is marked visited only when it has an address or an anchor.
+// Follows the link; it is marked visited only when it has an address or an anchor. An anchor
+// without an address names a bookmark of any story (letter case aside): its header or footer is
+// made active on the nearest page showing it and the bookmark selected; an anchor naming none
+// moves the caret to the document's start.
 class FollowHyperlinkCommand : public HyperlinkFieldCommandBase {
  public:
   using HyperlinkFieldCommandBase::HyperlinkFieldCommandBase;
@@ -59,6 +65,9 @@ class FollowHyperlinkCommand : public HyperlinkFieldCommandBase {
 
  protected:
   void ExecuteCore() override;
+  void NavigateToBookmark(std::u16string_view anchor);
+  void ActivateBookmarkPieceTable(PieceTable& story);
+  Bookmark* FindBookmarkByName(std::u16string_view name) const;
 };
 
 // The control's hyperlink-click event comes first; when no handler takes the click, the link is

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "commands/structure/bookmark_commands.h"
 #include "commands/structure/field_commands.h"
+#include "commands/structure/floating_object_commands.h"
 #include "commands/structure/header_footer_commands.h"
 #include "commands/structure/header_footer_navigation.h"
 #include "commands/structure/hyperlink_commands.h"
+#include "commands/structure/hyperlink_form_commands.h"
+#include "commands/structure/protection_commands.h"
+#include "commands/structure/style_dialog_commands.h"
 #include "commands/structure/toc_commands.h"
 
 namespace qw {
@@ -73,6 +78,22 @@ const Entry* Find(RichEditCommandId id) {
       Entry{Id::SetParagraphHeading7Level, &Make<SetParagraphHeadingLevelCommand<7>>},
       Entry{Id::SetParagraphHeading8Level, &Make<SetParagraphHeadingLevelCommand<8>>},
       Entry{Id::SetParagraphHeading9Level, &Make<SetParagraphHeadingLevelCommand<9>>},
+      Entry{Id::ShowBookmarkForm, &Make<ShowBookmarkFormCommand>},
+      Entry{Id::CreateBookmark, &Make<CreateBookmarkContextMenuItemCommand>},
+      Entry{Id::ShowHyperlinkForm, &Make<ShowHyperlinkFormCommand>},
+      Entry{Id::EditHyperlink, &Make<EditHyperlinkCommand>},
+      Entry{Id::CreateHyperlink, &Make<CreateHyperlinkContextMenuItemCommand>},
+      // Registered by the editing control window (ControlDialogCommandClasses).
+      Entry{Id::Find, &Make<FindCommand>},
+      Entry{Id::Replace, &Make<ReplaceCommand>},
+      Entry{Id::ProtectDocument, &Make<ProtectDocumentCommand>},
+      Entry{Id::UnprotectDocument, &Make<UnprotectDocumentCommand>},
+      Entry{Id::ShowRangeEditingPermissionsForm, &Make<ShowRangeEditingPermissionsFormCommand>},
+      Entry{Id::EncryptDocument, &Make<EncryptDocumentCommand>},
+      Entry{Id::ShowSymbolForm, &Make<ShowSymbolFormCommand>},
+      Entry{Id::ShowTOCForm, &Make<ShowTOCFormCommand>},
+      // The table-style command: the one the table makes for this identifier.
+      Entry{Id::ShowEditStyleForm, &Make<ShowTableStyleFormCommand>},
   };
   const auto* found = std::find_if(kEntries.begin(), kEntries.end(),
                                    [id](const Entry& entry) { return entry.id == id; });
@@ -84,9 +105,12 @@ const Entry* Find(RichEditCommandId id) {
 std::unique_ptr<RichEditCommand> CreateStructureCommand(IRichEditControl& control,
                                                         RichEditCommandId id) {
   const Entry* entry = Find(id);
-  return entry != nullptr ? entry->make(control) : nullptr;
+  if (entry == nullptr) return CreateFloatingObjectCommand(control, id);
+  return entry->make(control);
 }
 
-bool IsStructureCommand(RichEditCommandId id) { return Find(id) != nullptr; }
+bool IsStructureCommand(RichEditCommandId id) {
+  return Find(id) != nullptr || IsFloatingObjectCommand(id);
+}
 
 }  // namespace qw

@@ -22,7 +22,9 @@
 #include "commands/navigation/caret_navigation_commands.h"
 #include "commands/navigation/select_commands.h"
 #include "commands/spelling/spelling_commands.h"
+#include "commands/structure/protection_commands.h"
 #include "commands/structure/structure_command_factory.h"
+#include "commands/structure/style_dialog_commands.h"
 #include "commands/tables/table_commands.h"
 
 namespace qw {
@@ -414,6 +416,25 @@ const std::array<RichEditCommandClass, 220>& InnerControlCommandClasses() {
       Class<OvertypeTextCommand>(Id::OvertypeText, "OvertypeTextCommand"),
       Class<InsertTextCommand>(Id::InsertText, "InsertTextCommand"),
   }};
+  return kClasses;
+}
+
+const std::vector<RichEditCommandClass>& ControlDialogCommandClasses() {
+  // After the edit-style command the table-style one: the later registration under the same
+  // identifier is the one the table makes.
+  static const std::vector<RichEditCommandClass> kClasses = {
+      Class<FindCommand>(Id::Find, "FindCommand"),
+      Class<ReplaceCommand>(Id::Replace, "ReplaceCommand"),
+      Class<ProtectDocumentCommand>(Id::ProtectDocument, "ProtectDocumentCommand"),
+      Class<UnprotectDocumentCommand>(Id::UnprotectDocument, "UnprotectDocumentCommand"),
+      Class<ShowRangeEditingPermissionsFormCommand>(Id::ShowRangeEditingPermissionsForm,
+                                                    "ShowRangeEditingPermissionsFormCommand"),
+      Class<EncryptDocumentCommand>(Id::EncryptDocument, "EncryptDocumentCommand"),
+      Class<ShowSymbolFormCommand>(Id::ShowSymbolForm, "ShowSymbolFormCommand"),
+      Class<ShowTOCFormCommand>(Id::ShowTOCForm, "ShowTOCFormCommand"),
+      Class<ShowEditStyleFormCommand>(Id::ShowEditStyleForm, "ShowEditStyleFormCommand"),
+      Class<ShowTableStyleFormCommand>(Id::ShowEditStyleForm, "ShowTableStyleFormCommand"),
+  };
   return kClasses;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "commands/core/command.h"
 #include "commands/core/rich_edit_command_id.h"
@@ -99,5 +100,7 @@ class RichEditCommandTable {
 
 // The inner control's own registrations, in their order (220 classes).
 const std::array<RichEditCommandClass, 220>& InnerControlCommandClasses();
+// The search, protection and encryption commands that only a control with dialogs registers.
+const std::vector<RichEditCommandClass>& ControlDialogCommandClasses();
 
 }  // namespace qw

@@ -66,9 +66,6 @@ const std::vector<RichEditCommandClass>& RichEditControl::ControlCommandClasses(
       RichEditCommandClass::Of<ShowFontFormCommand>(Id::ShowFontForm, "ShowFontFormCommand"),
       RichEditCommandClass::Of<ShowParagraphFormCommand>(Id::ShowParagraphForm,
                                                          "ShowParagraphFormCommand"),
-      RichEditCommandClass::Of<ShowSymbolFormCommand>(Id::ShowSymbolForm, "ShowSymbolFormCommand"),
-      RichEditCommandClass::Of<FindCommand>(Id::Find, "FindCommand"),
-      RichEditCommandClass::Of<ReplaceCommand>(Id::Replace, "ReplaceCommand"),
       RichEditCommandClass::Placeholder(Id::ShowNumberingListForm, "ShowNumberingListFormCommand"),
       RichEditCommandClass::Placeholder(Id::SetPortraitPageOrientation,
                                         "SetPortraitPageOrientationCommand"),
@@ -112,6 +109,8 @@ const std::vector<RichEditCommandClass>& RichEditControl::ControlCommandClasses(
 std::unique_ptr<InnerRichEditControl> RichEditControl::CreateInnerControl() {
   auto inner = std::make_unique<InnerRichEditControl>(*this);
   for (const RichEditCommandClass& command_class : ControlCommandClasses())
+    inner->RegisterCommand(command_class);
+  for (const RichEditCommandClass& command_class : ControlDialogCommandClasses())
     inner->RegisterCommand(command_class);
   return inner;
 }

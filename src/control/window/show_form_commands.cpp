@@ -11,43 +11,6 @@
 
 namespace qw {
 
-void ShowFormCommandBase::UpdateUIStateCore(ICommandUIState& state) {
-  const bool supported = RichEditControl().SupportsDialogs();
-  state.SetVisible(supported);
-  state.SetEnabled(supported);
-}
-
-void FindCommand::ExecuteCore() {
-  if (IDialogRequests* requests = RichEditControl().DialogRequests()) requests->ShowSearchForm();
-}
-
-void ReplaceCommand::UpdateUIStateCore(ICommandUIState& state) {
-  ShowFormCommandBase::UpdateUIStateCore(state);
-  state.SetEnabled(state.Enabled() && IsControlEditable());
-}
-
-void ReplaceCommand::ExecuteCore() {
-  if (IDialogRequests* requests = RichEditControl().DialogRequests()) requests->ShowReplaceForm();
-}
-
-void ShowSymbolFormCommand::UpdateUIStateCore(ICommandUIState& state) {
-  ShowFormCommandBase::UpdateUIStateCore(state);
-  state.SetEnabled(state.Enabled() && CanEditSelection());
-}
-
-void ShowSymbolFormCommand::ExecuteCore() {
-  IDialogRequests* requests = RichEditControl().DialogRequests();
-  if (requests == nullptr) return;
-  IRichEditControl& control = RichEditControl();
-  requests->ShowSymbolForm({.unicode_char = u' ', .font_name = {}},
-                           [&control](const SymbolProperties& symbol) {
-                             InsertSymbolCoreCommand insert(control);
-                             InsertSymbolCommandUIState state;
-                             state.SetValue(symbol);
-                             insert.ForceExecute(state);
-                           });
-}
-
 using FontState = ValueBasedCommandUIState<MergedCharacterProperties>;
 
 std::unique_ptr<ICommandUIState> ShowFontFormCommand::CreateDefaultCommandUIState() {

@@ -13,57 +13,6 @@
 
 namespace qw {
 
-// Shown and enabled while the control has dialogs.
-class ShowFormCommandBase : public RichEditMenuItemSimpleCommand {
- public:
-  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
-  bool ShowsModalDialog() const override { return true; }
-
- protected:
-  void UpdateUIStateCore(ICommandUIState& state) override;
-};
-
-// Find and Replace: the modeless search form on its find or replace page.
-class FindCommand final
-    : public CommandWithTexts<ShowFormCommandBase, CommandStringId::RichEditCommandFindDescription,
-                              CommandStringId::RichEditCommandFindMenuCaption> {
- public:
-  using CommandWithTexts::CommandWithTexts;
-  RichEditCommandId Id() const override { return RichEditCommandId::Find; }
-  bool ShowsModalDialog() const override { return false; }
-
- protected:
-  void ExecuteCore() override;
-};
-
-class ReplaceCommand final
-    : public CommandWithTexts<ShowFormCommandBase,
-                              CommandStringId::RichEditCommandReplaceDescription,
-                              CommandStringId::RichEditCommandReplaceMenuCaption> {
- public:
-  using CommandWithTexts::CommandWithTexts;
-  RichEditCommandId Id() const override { return RichEditCommandId::Replace; }
-  bool ShowsModalDialog() const override { return false; }
-
- protected:
-  void UpdateUIStateCore(ICommandUIState& state) override;
-  void ExecuteCore() override;
-};
-
-// The symbol dialog; the accepted character is inserted at the caret as one undo step.
-class ShowSymbolFormCommand final
-    : public CommandWithTexts<ShowFormCommandBase,
-                              CommandStringId::RichEditCommandInsertSymbolDescription,
-                              CommandStringId::RichEditCommandInsertSymbolMenuCaption> {
- public:
-  using CommandWithTexts::CommandWithTexts;
-  RichEditCommandId Id() const override { return RichEditCommandId::ShowSymbolForm; }
-
- protected:
-  void UpdateUIStateCore(ICommandUIState& state) override;
-  void ExecuteCore() override;
-};
-
 // The font dialog over the selection's common character formatting (a value the selection
 // disagrees on is left out); what the user changed applies to the selection as one undo step.
 class ShowFontFormCommand final

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "base/utf.h"
+#include "commands/structure/header_footer_commands.h"
 #include "editing_fixture.h"
+#include "model/document/model_tiers.h"
 #include "model/editing/field_hyperlink_operations.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "structure_fixture.h"
@@ -73,6 +76,33 @@ TEST_F(HyperlinkCommandsTest, OpenFollowsAndMarksVisitedOnlyALinkWithATarget) {
   OpenHyperlinkCommand(Control()).Execute();
   EXPECT_FALSE(InfoOf(1).visited);
   EXPECT_EQ(Log(), "click\nopen: https://example.org/a\nclick\n");
+}
+
+TEST_F(HyperlinkCommandsTest, AnAnchorInAFooterActivatesTheFooterAndSelectsTheBookmark) {
+  Select(4, 4);
+  EditPageFooterCommand(Control()).Execute();
+  Relayout();
+  PieceTable& footer = *AsPieceTable(Model().ActivePieceTable());
+  ASSERT_NE(&footer, &Story());
+  footer.InsertText(0, u"page foot");
+  footer.Marks().CreateBookmark(5, 4, u"Foot");
+  ClosePageHeaderFooterCommand(Control()).Execute();
+  Relayout();
+  InfoOf(1).anchor = u"foot";  // letter case aside
+  const int32_t inside = Story().GetRunLogPosition(Story().Fields()[1]->Result().Start()) + 1;
+  Select(inside, inside);
+  FollowHyperlinkCommand(Control(), Story().Fields()[1]).Execute();
+  EXPECT_EQ(Model().ActivePieceTable(), &footer);
+  EXPECT_EQ(GetSelection().NormalizedStart(), 5);
+  EXPECT_EQ(GetSelection().NormalizedEnd(), 9);
+  EXPECT_TRUE(InfoOf(1).visited);
+  // An anchor naming no bookmark goes to the document's start.
+  ClosePageHeaderFooterCommand(Control()).Execute();
+  Relayout();
+  InfoOf(1).anchor = u"nowhere";
+  Select(inside, inside);
+  FollowHyperlinkCommand(Control(), Story().Fields()[1]).Execute();
+  EXPECT_EQ(GetSelection().NormalizedStart(), 0);
 }
 
 }  // namespace

@@ -4,15 +4,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/utf.h"
 #include "commands/structure/header_footer_commands.h"
+#include "commands/structure/style_dialog_commands.h"
 #include "editing_fixture.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/story/field.h"
 #include "model/story/simple_paragraph.h"
+#include "recording_dialog_requests.h"
 #include "structure_fixture.h"
 
 namespace qw {
@@ -182,6 +185,31 @@ TEST_F(TocCommandsTest, UpdateTableUpdatesEveryTocFieldWhereverTheCaretIs) {
   EXPECT_EQ(UiState(update), "enabled visible -");
   update.Execute();
   EXPECT_EQ(entries("second"), 2) << "both tables list the new heading: " << Text();
+}
+
+TEST_F(TocCommandsTest, TheTocDialogFindsTheTableThroughTheParentsOfTheFieldAtTheCaret) {
+  Open(u"first\rbody");
+  ParagraphAt(0).SetParagraphStyleIndex(Model().ParagraphStyles().GetHeadingParagraphStyle(1));
+  const int32_t end = Story().DocumentEndLogPosition();
+  Select(end, end);
+  InsertTableOfContentsCommand(Control()).Execute();
+  Relayout();
+  testing::RecordingDialogRequests dialogs;
+  Control().SetDialogRequests(&dialogs);
+  const Field* nested = nullptr;
+  for (int32_t i = 0; i < Story().Fields().Count() && nested == nullptr; ++i) {
+    if (Story().Fields()[i]->Parent() != nullptr) nested = Story().Fields()[i];
+  }
+  ASSERT_NE(nested, nullptr) << Text();
+  const int32_t inside =
+      DocumentModelPosition::FromRunStart(&Story(), nested->Result().Start()).LogPosition();
+  Select(inside, inside);
+  ShowTOCFormCommand show(Control());
+  EXPECT_EQ(UiState(show), "enabled visible -");
+  show.Execute();
+  EXPECT_EQ(dialogs.Requests(), (std::vector<std::string>{"ShowTOCForm"}));
+  Select(0, 0);
+  EXPECT_EQ(UiState(*std::make_unique<ShowTOCFormCommand>(Control())), "- - -");
 }
 
 }  // namespace
