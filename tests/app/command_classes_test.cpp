@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeinfo>
 
@@ -44,13 +45,18 @@ TEST(CommandClassesTest, EveryActionMakesItsOwnClassOrItsPlaceholder) {
     }
     ++made;
     // The table names some classes by what they stand for: the indent steps are made as their
-    // Tab forms, the list toggles and the heading levels as instances of one template.
+    // Tab forms, the list toggles and the heading levels as instances of one template, the
+    // floating objects' wrap, position, order and shape steps as one class each, given the step.
     const std::string name = ClassName(*command);
     const std::string expected = "qw::" + std::string(action_class.command_class);
+    static const std::set<std::string> kFamilies = {
+        "qw::SetFloatingObjectTextWrapTypeCommand", "qw::SetFloatingObjectBehindDocCommand",
+        "qw::SetFloatingObjectAlignmentCommand", "qw::FloatingObjectZOrderCommand",
+        "qw::ChangeFloatingObjectShapeCommand"};
     if (name == "qw::IncrementIndentByTheTabCommand" ||
         name == "qw::DecrementIndentByTheTabCommand" ||
         name.starts_with("qw::ToggleListCommand<") ||
-        name.starts_with("qw::SetParagraphHeadingLevelCommand<"))
+        name.starts_with("qw::SetParagraphHeadingLevelCommand<") || kFamilies.contains(name))
       continue;
     EXPECT_EQ(name, expected);
   }
