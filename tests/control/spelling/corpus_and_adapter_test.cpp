@@ -9,7 +9,6 @@
 #include "../server/recording_owner.h"
 #include "base/utf.h"
 #include "control/spelling/document_position.h"
-#include "control/spelling/rich_edit_text_controller.h"
 #include "control/spelling/spell_checker_rich_edit_control_adapter.h"
 #include "model/story/selection.h"
 #include "spelling/editors/spell_checker_check_modes.h"
@@ -105,51 +104,4 @@ TEST_F(AdapterTest, ReplacingAWordMovesTheSpellingAreaBehindItAndClampsTheSelect
 }
 
 }  // namespace
-}  // namespace qw
-namespace qw {
-TEST_F(CorpusSpellingTest, DISABLED_Debug) {
-  Load(CorpusText("docx/pandoc-golden-tables.docx"));
-  ShowAndCheck(0, Layout().Pages().Count() - 1);
-  const std::u16string text = Inner().Text();
-  fprintf(stderr, "pages %d unchecked %d textlen %zu\n", Layout().Pages().Count(),
-          Main().SpellCheckerManager().UncheckedIntervals().Count(), text.size());
-  for (int32_t i = 0; i < Main().SpellCheckerManager().UncheckedIntervals().Count(); ++i) {
-    auto* u = Main().SpellCheckerManager().UncheckedIntervals().GetItem(i);
-    fprintf(stderr, " unchecked %d-%d\n", u->Start(), u->End());
-  }
-  size_t at = text.find(u"Sinple");
-  for (char16_t c : text.substr(180, 100))
-    fprintf(stderr, "%s",
-            c < 32 ? ("<" + std::to_string(c) + ">").c_str()
-                   : std::string(1, static_cast<char>(c)).c_str());
-  fprintf(stderr, "\n");
-  for (const auto& w : Misspelled()) fprintf(stderr, "mis %s\n", Utf16ToUtf8(w).c_str());
-  fprintf(stderr, "Sinple at %zu; Multi at %zu; Lebron at %zu\n", at, text.find(u"Multiparagraph"),
-          text.find(u"Lebron"));
-  for (int32_t p = 0; p < Layout().Pages().Count(); ++p) {
-    Page* page = Layout().Pages().GetItem(p);
-    fprintf(stderr, "page %d: %d-%d\n", p, page->GetFirstPosition(Main()).LogPosition(),
-            page->GetLastPosition(Main()).LogPosition());
-  }
-}
-}  // namespace qw
-namespace qw {
-TEST_F(CorpusSpellingTest, DISABLED_Words) {
-  Load(u"Tacky uniform\r\rSinple\rTable\r\rSimple\rMultiparagraph\rTable");
-  CheckAsYouTypeTextController controller(Inner());
-  SpellCheckerPositionPtr start = controller.CreatePosition(0);
-  for (int i = 0; i < 12; ++i) {
-    SpellCheckerPositionPtr s = start;
-    SpellCheckerPositionPtr f = controller.CreatePosition(Main().DocumentEndLogPosition());
-    if (!controller.GetNextWord(s, f)) {
-      fprintf(stderr, "stop at %d\n", start->ToInteger());
-      break;
-    }
-    fprintf(stderr, "word %d-%d %s\n", s->ToInteger(), f->ToInteger(),
-            Utf16ToUtf8(controller.GetWord(s, f)).c_str());
-    start = f;
-  }
-  ShowAndCheck(0, 0);
-  for (const auto& w : Misspelled()) fprintf(stderr, "mis %s\n", Utf16ToUtf8(w).c_str());
-}
 }  // namespace qw

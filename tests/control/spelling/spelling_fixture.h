@@ -70,6 +70,8 @@ class SpellingControlTest : public ::testing::Test {
     Main().InsertPlainText(0, text);
     Model().EndUpdate();
     control_->Pump();
+    // Checked anew as a loaded document is: the story's edits queued only what they touched.
+    Main().SpellCheckerManager().InitializeUncheckedInterval();
     Formatter().EndDocumentUpdate();
     LayOutAgain();
   }
