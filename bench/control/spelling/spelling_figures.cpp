@@ -72,6 +72,16 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--patterns") == 0) patterns = argv[i + 1];
 
+  const qw::Hyphenator hyphenator(patterns);
+  const std::u16string samples[] = {u"hyphenation", u"patterns",  u"computer",    u"algorithm",
+                                    u"dictionary",  u"exception", u"typesetting", u"paragraph"};
+  const Clock::time_point hyphenate = Clock::now();
+  size_t breaks = 0;
+  for (int i = 0; i < 100000; ++i) breaks += hyphenator.Hyphenate(samples[i % 8]).size();
+  std::printf("hyphenate_100k_ms=%.1f\nhyphenate_breaks=%zu\n",
+              Seconds(Clock::now() - hyphenate) * 1e3, breaks);
+  std::fflush(stdout);
+
   qw::InitializeDocumentEngine();
   qw::hunspell::RegisterHunspellDictionaryType();
   qw::RegisterSpellCheckerControllers();
@@ -98,6 +108,7 @@ int main(int argc, char** argv) {
     CheckAllPages(inner);
     const double check = Seconds(Clock::now() - start);
     std::printf("checkpages_words_per_s=%.0f\n", check > 0 ? words / check : 0.0);
+    std::fflush(stdout);
     // Everything is checked now: a second pass only underlines.
     const Clock::time_point again = Clock::now();
     CheckAllPages(inner);
@@ -114,6 +125,7 @@ int main(int argc, char** argv) {
     command.Execute();
     control->Pump();
     std::printf("autocorrect_long_token_us=%.0f\n", Seconds(Clock::now() - typed) * 1e6);
+    std::fflush(stdout);
 
     std::u16string paragraph;
     while (paragraph.size() < 1000000) paragraph += u"Wait... then J. Smith went on. ";
@@ -133,13 +145,5 @@ int main(int argc, char** argv) {
     std::printf("sentence_mb_ms=%.1f\n", Seconds(Clock::now() - walk) * 1e3);
   }
 
-  const qw::Hyphenator hyphenator(patterns);
-  const std::u16string samples[] = {u"hyphenation", u"patterns",  u"computer",    u"algorithm",
-                                    u"dictionary",  u"exception", u"typesetting", u"paragraph"};
-  const Clock::time_point hyphenate = Clock::now();
-  size_t breaks = 0;
-  for (int i = 0; i < 100000; ++i) breaks += hyphenator.Hyphenate(samples[i % 8]).size();
-  std::printf("hyphenate_100k_ms=%.1f\nhyphenate_breaks=%zu\n",
-              Seconds(Clock::now() - hyphenate) * 1e3, breaks);
   return 0;
 }
