@@ -248,15 +248,4 @@ LocalizerState ApplyLanguage(const LanguageRow& language, const std::filesystem:
   return ActivateLocalizer(data_folder / language.localizer_file, language.locale);
 }
 
-std::filesystem::path ProgramDataFolder() {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const std::filesystem::path installed =
-        exe.parent_path().parent_path() / "share" / "quobrant-writer";
-    if (std::filesystem::is_directory(installed, error)) return installed;
-  }
-  return std::filesystem::path(QW_SOURCE_DATA_DIR);
-}
-
 }  // namespace qw

@@ -7,6 +7,8 @@
 // fall back to their defaults.
 #pragma once
 
+#include "base/data_folder.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -98,9 +100,5 @@ LocalizerState ActivateLocalizer(const std::filesystem::path& file, int32_t loca
 // Both steps of applying a language, from the program's data folder.
 LocalizerState ApplyLanguage(const LanguageRow& language, const std::filesystem::path& data_folder,
                              ICaptionTarget& target, MessageTexts& messages);
-
-// The program's data folder: ../share/quobrant-writer beside the executable, else the source
-// tree's data folder when run from a build.
-std::filesystem::path ProgramDataFolder();
 
 }  // namespace qw

@@ -5,11 +5,14 @@
 #include <QWindow>
 
 #include "app/editing_control_factory.h"
+#include "app/program_spell_checker.h"
 
 namespace qw {
 
 int RunMainWindow(const std::optional<std::u16string>& document, MainWindowOptions options,
                   const std::function<void(MainWindow&)>& shown) {
+  // Before the window: its editing control looks for the checker when it is made.
+  ProgramSpellChecker spell_checker;
   MainWindow window(std::move(options));
   window.InstallEditingControl(CreateEditingControlHost());
   if (!window.FormCreate(document)) return 0;

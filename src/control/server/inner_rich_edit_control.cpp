@@ -400,7 +400,22 @@ bool InnerRichEditControl::IsSpellCheckingAvailable() const {
   return SpellCheckerHookup::CheckerExists() && IsEditable();
 }
 
+namespace {
+
+InnerRichEditControl::SpellCheckerControllerFactory& ControllerFactory() {
+  static InnerRichEditControl::SpellCheckerControllerFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+void InnerRichEditControl::SetSpellCheckerControllerFactory(SpellCheckerControllerFactory factory) {
+  ControllerFactory() = std::move(factory);
+}
+
 std::unique_ptr<SpellCheckerControllerBase> InnerRichEditControl::CreateSpellCheckerController() {
+  if (const SpellCheckerControllerFactory& factory = ControllerFactory())
+    if (std::unique_ptr<SpellCheckerControllerBase> controller = factory(*this)) return controller;
   return std::make_unique<EmptySpellCheckerController>();
 }
 

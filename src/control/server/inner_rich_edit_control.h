@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -161,6 +162,11 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   // ---- Spell checking
   // The process-wide checker exists and the control is editable.
   bool IsSpellCheckingAvailable() const;
+  // What CreateSpellCheckerController makes: the spelling library registers its controllers at
+  // start-up; without a factory every control gets the empty controller.
+  using SpellCheckerControllerFactory =
+      std::function<std::unique_ptr<SpellCheckerControllerBase>(InnerRichEditControl& control)>;
+  static void SetSpellCheckerControllerFactory(SpellCheckerControllerFactory factory);
   // Gives the formatter a new controller and every story a new manager; nothing without a model.
   void ResetSpellChecker();
 
