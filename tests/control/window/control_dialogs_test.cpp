@@ -18,10 +18,10 @@
 #include <functional>
 
 #include "commands/core/command.h"
-#include "control/dialogs/rich_edit_dialog_requests.h"
-#include "control/window/dialog_strings.h"
 #include "commands/structure/protection_commands.h"
 #include "commands/structure/style_dialog_commands.h"
+#include "control/dialogs/rich_edit_dialog_requests.h"
+#include "control/window/dialog_strings.h"
 #include "control/window/show_form_commands.h"
 #include "fake_control.h"
 #include "model/story/selection.h"
