@@ -31,7 +31,11 @@ TablesController::TablesController(PageController* page_controller, RowsControll
   states_.push_back(std::make_unique<TablesControllerNoTableState>(*this));
 }
 
-TablesController::~TablesController() = default;
+TablesController::~TablesController() {
+  // Innermost first: a nested table's state tells its parent's column controller it goes, and
+  // that controller is the outer table's.
+  while (!states_.empty()) states_.pop_back();
+}
 
 void TablesController::BeginParagraph(const Paragraph& paragraph) {
   State().EnsureCurrentCell(paragraph.GetCellCore());

@@ -60,6 +60,21 @@ TEST(TablesController, StatesArePushedPerOpenTableAndPoppedWhenTheTextLeavesThem
   EXPECT_EQ(&layout.Rows().ColumnController(), &layout.Columns());
 }
 
+// Stopped inside a nested table (the worker paused, the view closed), the layout goes innermost
+// first: the inner table's state tells the outer table's cell columns that it leaves.
+TEST(TablesController, ALayoutStoppedInsideANestedTableIsFreedInnermostFirst) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, u"before\rx");
+  PieceTable& story = *model->MainPieceTable();
+  InsertTable(story, 7, 1, 1);
+  InsertTable(story, 7, 1, 1);
+  auto layout = std::make_unique<StoryLayout>(*model, Rect{0, 0, 5000, 100000});
+  layout->FormatParagraph(0);
+  layout->FormatParagraph(1);
+  ASSERT_EQ(layout->Rows().GetTablesController().StateCount(), 3);
+  layout.reset();
+}
+
 class CellColumnsTest : public ::testing::Test {
  protected:
   CellColumnsTest() : measurer_(model_.get()) {}
