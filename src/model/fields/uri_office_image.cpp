@@ -167,7 +167,9 @@ std::shared_ptr<OfficeImage> UriOfficeImage::GetPlaceholder(ImageCache* cache, i
   if (w == kPlaceholderSize && h == kPlaceholderSize) return Cached(cache, shared);
   // The icon stretched over the size with a black outline. The size comes from a document, so
   // it is held to what a picture may cost.
-  if (int64_t{w} * h > DecodePixelBudget()) return Cached(cache, shared);
+  if (w > DecodeLimits::kMaxDimension || h > DecodeLimits::kMaxDimension ||
+      int64_t{w} * h > DecodePixelBudget())
+    return Cached(cache, shared);
   const Bitmap& icon = shared->NativeImage()->Pixels();
   const Bitmap source = ConvertBitmap(icon, PixelFormat::Rgba32);
   Bitmap sized = Bitmap::Create(w, h, PixelFormat::Rgba32);
