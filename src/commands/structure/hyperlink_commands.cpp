@@ -32,8 +32,10 @@ bool IsHyperlink(const PieceTable& story, const Field& field) {
 }  // namespace
 
 FieldList HyperlinkFieldCommandBase::SelectedHyperlinks() const {
-  const PieceTable& story = GetActivePieceTable();
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  return HyperlinkFieldsInSelection(GetActivePieceTable(), *GetDocumentModel().FullSelection());
+}
+
+FieldList HyperlinkFieldsInSelection(const PieceTable& story, const Selection& selection) {
   FieldList result;
   const int32_t start = selection.NormalizedStart();
   const int32_t end = selection.NormalizedEnd();

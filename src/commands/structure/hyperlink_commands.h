@@ -13,6 +13,12 @@
 namespace qw {
 
 class Bookmark;
+class PieceTable;
+class Selection;
+
+// The hyperlink fields between the runs of the selection's ends (the one around the caret for an
+// empty selection); a selection ending right after a field does not take the next one along.
+FieldList HyperlinkFieldsInSelection(const PieceTable& story, const Selection& selection);
 
 class HyperlinkFieldCommandBase : public FieldBasedRichEditMenuItemSimpleCommand {
  public:

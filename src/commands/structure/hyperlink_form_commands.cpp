@@ -5,6 +5,7 @@
 #include "commands/core/command_captions.h"
 #include "commands/editing/insert_commands.h"
 #include "commands/structure/dialog_support.h"
+#include "commands/structure/hyperlink_commands.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/document_model_position.h"
 #include "model/core/history.h"
@@ -32,25 +33,6 @@ TableCell* CellAt(const PieceTable& story, int32_t log_position) {
   const int32_t paragraph = story.FindParagraphIndex(log_position, false);
   if (paragraph < 0 || paragraph >= story.Paragraphs().Count()) return nullptr;
   return tables->TableCellsManager().GetCell(paragraph);
-}
-
-// The hyperlinks between the runs of the selection's ends; a selection ending right after a
-// field does not take the next one along.
-FieldList SelectedHyperlinkFields(const PieceTable& story, const Selection& selection) {
-  const int32_t start = selection.NormalizedStart();
-  int32_t end = selection.NormalizedEnd();
-  if (end > start) --end;
-  const int32_t first_run = story.FindRunInfo(start, 1).Start().RunIndex();
-  const int32_t last_run = story.FindRunInfo(end, 1).Start().RunIndex();
-  FieldList result;
-  const FieldCollectionBase& fields = story.Fields();
-  for (int32_t i = 0; i < fields.Count(); ++i) {
-    Field& field = *fields[i];
-    if (!IsHyperlink(story, field)) continue;
-    if (field.LastRunIndex() < first_run || field.FirstRunIndex() > last_run) continue;
-    result.push_back(&field);
-  }
-  return result;
 }
 
 // The end of the result of the field around the caret (the one just made or edited); the caret
@@ -186,7 +168,7 @@ void ShowHyperlinkFormCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
     state.SetEnabled(false);
     return;
   }
-  const FieldList selected = SelectedHyperlinkFields(story, selection);
+  const FieldList selected = HyperlinkFieldsInSelection(story, selection);
   if (selected.empty()) return;
   // Several links: which one the dialog would edit is unclear, so none is.
   if (selected.size() > 1) {
@@ -199,7 +181,7 @@ void ShowHyperlinkFormCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void ShowHyperlinkFormCoreCommand::ExecuteCore() {
   const FieldList selected =
-      SelectedHyperlinkFields(GetActivePieceTable(), *GetDocumentModel().FullSelection());
+      HyperlinkFieldsInSelection(GetActivePieceTable(), *GetDocumentModel().FullSelection());
   if (!selected.empty()) {
     ShowEditHyperlinkForm(*selected.front());
   } else {
