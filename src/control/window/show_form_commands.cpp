@@ -1,5 +1,6 @@
 #include "control/window/show_form_commands.h"
 
+#include "base/finally.h"
 #include "commands/core/view_commands.h"
 #include "commands/editing/insert_commands.h"
 #include "model/document/piece_table.h"
@@ -37,13 +38,8 @@ void ShowFontFormCommand::ForceExecute(ICommandUIState& state) {
   requests->ShowFontForm(current, [this](const MergedCharacterProperties& accepted) {
     FontState apply(accepted);
     applying_ = true;
-    try {
-      CommandWithTexts::ForceExecute(apply);
-    } catch (...) {
-      applying_ = false;
-      throw;
-    }
-    applying_ = false;
+    Finally done([this] { applying_ = false; });
+    CommandWithTexts::ForceExecute(apply);
   });
 }
 
@@ -97,13 +93,8 @@ void ShowParagraphFormCommand::ForceExecute(ICommandUIState& state) {
                               [this](const MergedParagraphProperties& accepted) {
                                 ParagraphState apply(accepted);
                                 applying_ = true;
-                                try {
-                                  CommandWithTexts::ForceExecute(apply);
-                                } catch (...) {
-                                  applying_ = false;
-                                  throw;
-                                }
-                                applying_ = false;
+                                Finally done([this] { applying_ = false; });
+                                CommandWithTexts::ForceExecute(apply);
                               });
 }
 

@@ -125,10 +125,7 @@ void Builder::WriteSymbolFontText(std::u16string_view text) {
     }
     WriteDelimiter();
     const int32_t before = rtf_content_->Length();
-    AppendAscii("\\u");
-    AppendNumber(c);
-    const std::array<char, 4> escape = {'\\', '\'', kHexDigits[c >> 4], kHexDigits[c & 0xF]};
-    AppendAscii(std::string_view(escape.data(), escape.size()));
+    AppendUnicodeEscape(c, static_cast<uint8_t>(c));
     is_previous_write_command_ = false;
     IncreaseRowLength(rtf_content_->Length() - before);
   }
@@ -298,7 +295,10 @@ int32_t Builder::EncodedLength(char16_t c) {
 }
 
 void Builder::WriteUnicodeCharacter(int32_t number, char16_t c) {
-  const uint8_t fallback = FallbackByte(c);
+  AppendUnicodeEscape(number, FallbackByte(c));
+}
+
+void Builder::AppendUnicodeEscape(int32_t number, uint8_t fallback) {
   AppendAscii("\\u");
   AppendNumber(number);
   const std::array<char, 4> escape = {'\\', '\'', kHexDigits[fallback >> 4],

@@ -82,6 +82,8 @@ class Builder {
   int32_t EncodedLength(char16_t c);
   void AppendAscii(std::string_view text);
   void AppendNumber(int64_t value);
+  // The Unicode escape of `number`, with the one byte a reader without Unicode takes instead.
+  void AppendUnicodeEscape(int32_t number, uint8_t fallback);
 
  private:
   void WriteDelimiter();
