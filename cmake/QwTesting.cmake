@@ -1,10 +1,15 @@
 # qw_add_library(<name> SOURCES ... [DEPS ...])
-#   One static library per source folder: qw_<name>, headers included as "base/utf.h" and so on.
-#   A folder whose code is all in headers (or still to come) is an interface library.
+#   One library per source folder: qw_<name>, headers included as "base/utf.h" and so on. Static,
+#   or shared with QW_SHARED_LIBS (see the option). A folder whose code is all in headers (or still
+#   to come) is an interface library.
 function(qw_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(ARG_SOURCES)
-    add_library(qw_${name} STATIC ${ARG_SOURCES})
+    if(QW_SHARED_LIBS)
+      add_library(qw_${name} SHARED ${ARG_SOURCES})
+    else()
+      add_library(qw_${name} STATIC ${ARG_SOURCES})
+    endif()
     target_include_directories(qw_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
     target_link_libraries(qw_${name} PUBLIC ${ARG_DEPS})
   else()
