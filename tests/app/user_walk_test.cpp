@@ -59,12 +59,13 @@ std::vector<std::string> WalkedFiles() {
 struct Saved {
   const char* extension;
   RichEditDocumentFormat format;
+  bool keeps_hidden_text;
 };
-const Saved kSaved[] = {{".docx", RichEditDocumentFormat::OpenXml},
-                        {".rtf", RichEditDocumentFormat::Rtf},
-                        {".doc", RichEditDocumentFormat::Doc},
-                        {".html", RichEditDocumentFormat::Html},
-                        {".txt", RichEditDocumentFormat::PlainText}};
+const Saved kSaved[] = {{".docx", RichEditDocumentFormat::OpenXml, true},
+                        {".rtf", RichEditDocumentFormat::Rtf, true},
+                        {".doc", RichEditDocumentFormat::Doc, true},
+                        {".html", RichEditDocumentFormat::Html, false},
+                        {".txt", RichEditDocumentFormat::PlainText, false}};
 
 // Text formatted in capitals comes back in capitals: letters are compared without their case.
 bool Contains(std::u16string text, std::u16string part) {
@@ -75,6 +76,13 @@ bool Contains(std::u16string text, std::u16string part) {
   lower(text);
   lower(part);
   return text.find(part) != std::u16string::npos;
+}
+
+// The main story's text with its hidden text: typing into a paragraph whose style hides its text
+// types hidden text (as one corpus file's Normal style does), which the plain text leaves out.
+std::u16string StoryText(RichEditControl& control) {
+  const PieceTable& story = *control.GetInnerControl()->GetDocumentModel().MainPieceTable();
+  return story.GetPlainText(0, story.DocumentEndLogPosition() + 1);
 }
 
 class UserWalkTest : public ::testing::TestWithParam<std::string> {
@@ -125,6 +133,7 @@ TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
   host_.Widget()->show();
   Pump();
   const std::u16string original = Control().Text();
+  const std::u16string original_story = StoryText(Control());
 
   Key(Qt::Key_Home, Qt::ControlModifier);
   Type("Quobrant ");
@@ -147,9 +156,12 @@ TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
   Key(Qt::Key_Backspace);
   Key(Qt::Key_Delete);
   const std::u16string edited = Control().Text();
-  ASSERT_TRUE(Contains(edited, u"walked")) << Utf16ToUtf8(edited.substr(0, 300));
-  ASSERT_FALSE(Contains(edited, u"walked!")) << Utf16ToUtf8(edited.substr(0, 300));
-  ASSERT_TRUE(Contains(edited, u"Quobrant")) << Utf16ToUtf8(edited.substr(0, 300));
+  const std::u16string story = StoryText(Control());
+  ASSERT_TRUE(Contains(story, u"walked")) << Utf16ToUtf8(story.substr(0, 300));
+  ASSERT_FALSE(Contains(story, u"walked!")) << Utf16ToUtf8(story.substr(0, 300));
+  ASSERT_TRUE(Contains(story, u"Quobrant")) << Utf16ToUtf8(story.substr(0, 300));
+  // Plain text and HTML leave hidden text out: what the plain text shows here, they keep.
+  const bool walked_shown = Contains(edited, u"walked");
 
   int steps = 0;
   for (; Control().CanUndo() && steps < 100; ++steps) {
@@ -158,19 +170,23 @@ TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
   }
   EXPECT_GT(steps, 0);
   EXPECT_EQ(Control().Text(), original);
+  EXPECT_EQ(StoryText(Control()), original_story);
   while (Control().CanRedo() && steps-- > 0) {
     Control().Redo();
     Pump();
   }
   EXPECT_EQ(Control().Text(), edited);
+  EXPECT_EQ(StoryText(Control()), story);
 
   for (const Saved& saved : kSaved) {
     const fs::path target = Temp(saved.extension);
     Control().SaveDocument(Utf8ToUtf16(target.string()), saved.format);
     RichEditControl reader;
     reader.LoadDocument(Utf8ToUtf16(target.string()), saved.format);
-    EXPECT_TRUE(Contains(reader.Text(), u"walked")) << saved.extension;
-    EXPECT_TRUE(Contains(reader.Text(), u"Quobrant")) << saved.extension;
+    if (saved.keeps_hidden_text || walked_shown) {
+      EXPECT_TRUE(Contains(StoryText(reader), u"walked")) << saved.extension;
+    }
+    EXPECT_TRUE(Contains(StoryText(reader), u"Quobrant")) << saved.extension;
     fs::remove(target);
   }
 
