@@ -41,7 +41,10 @@ for target in "${targets[@]}"; do
   [ -d "$root/fuzz/corpus/$target" ] && saved=("$root/fuzz/corpus/$target")
   echo "fuzz: $target for ${seconds}s"
   # New inputs go to the first folder (the scratch one); the saved folder is only read.
-  if ! "$dir/fuzz/$target/fuzz_$target" -max_total_time="$seconds" -timeout=20 \
+  # The targets link the whole instrumented engine, some 30,000 edges and 80,000 features: the
+  # entropic schedule's frequency upkeep then takes three quarters of the time (the RTF reader ran
+  # 14 inputs a second with it, 160 without; DOCX 30 and 330).
+  if ! "$dir/fuzz/$target/fuzz_$target" -entropic=0 -max_total_time="$seconds" -timeout=20 \
     -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$found/" \
     "$found/inputs" "${saved[@]}" >"$found/log" 2>&1; then
     failed+=("$target")
