@@ -37,8 +37,8 @@
 #include "printing/link/rich_edit_report_link.h"
 #include "printing/pdf/document.h"
 #include "printing/pdf/pdf_true_type_font.h"
-#include "printing/qt/print_job.h"
-#include "printing/qt/rotated_object_image.h"
+#include "platform/qt/printing/print_job.h"
+#include "platform/qt/printing/rotated_object_image.h"
 
 namespace {
 

@@ -35,8 +35,8 @@
 #include "printing/link/rich_edit_printer.h"
 #include "printing/link/rich_edit_report_link.h"
 #include "printing/pdf/export/export_flow.h"
-#include "printing/qt/print_job.h"
-#include "printing/qt/rotated_object_image.h"
+#include "platform/qt/printing/print_job.h"
+#include "platform/qt/printing/rotated_object_image.h"
 
 namespace qw {
 namespace {

@@ -1,4 +1,4 @@
-#include "printing/qt/print_job.h"
+#include "platform/qt/printing/print_job.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "printing/qt/qt_render_canvas.h"
+#include "platform/qt/printing/qt_render_canvas.h"
 
 namespace qw::qt {
 namespace {

@@ -1,4 +1,4 @@
-#include "printing/qt/qt_render_canvas.h"
+#include "platform/qt/printing/qt_render_canvas.h"
 
 #include <QFont>
 #include <QFontMetricsF>

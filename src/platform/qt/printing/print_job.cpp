@@ -1,4 +1,4 @@
-#include "printing/qt/print_job.h"
+#include "platform/qt/printing/print_job.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -8,7 +8,7 @@
 #include <QPrinter>
 #include <algorithm>
 
-#include "printing/qt/qt_render_canvas.h"
+#include "platform/qt/printing/qt_render_canvas.h"
 
 namespace qw::qt {
 namespace {
