@@ -62,6 +62,19 @@ size_t HashFields(const Ts&... fields) {
   return seed;
 }
 
+// The ELF hash of a text's UTF-16 code units: the font cache keys fonts by it, and the HTML writer
+// names generated style classes by it.
+constexpr uint32_t ElfHash(std::u16string_view text) noexcept {
+  uint32_t h = 0;
+  for (char16_t unit : text) {
+    h = (h << 4) + unit;
+    const uint32_t g = h & 0xF0000000u;
+    if (g != 0) h ^= g >> 24;
+    h &= ~g;
+  }
+  return h;
+}
+
 // A std::hash-style function object for any record with a Hash() member.
 struct RecordHash {
   template <HasHashMember T>

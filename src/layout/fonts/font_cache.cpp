@@ -1,6 +1,7 @@
 #include "layout/fonts/font_cache.h"
 
 #include "base/exception.h"
+#include "base/hash.h"
 #include "base/rounding.h"
 #include "layout/fonts/font_knowledge.h"
 #include "platform/fonts/font_catalog.h"
@@ -20,17 +21,6 @@ uint64_t KeyOf(std::u16string_view upper_name, int32_t double_size, uint8_t styl
 }
 
 }  // namespace
-
-uint32_t ElfHash(std::u16string_view text) {
-  uint32_t h = 0;
-  for (char16_t unit : text) {
-    h = (h << 4) + unit;
-    const uint32_t g = h & 0xF0000000u;
-    if (g != 0) h ^= g >> 24;
-    h &= ~g;
-  }
-  return h;
-}
 
 uint64_t CalcFontIndexKey(std::u16string_view upper_name, int32_t double_size, FontStyles style,
                           CharacterFormattingScript script) {

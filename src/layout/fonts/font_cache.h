@@ -29,9 +29,6 @@ class FontKnowledge;
 // Upper-case font name -> the charset of the font last created under it.
 using StringIntegerDictionary = std::map<std::u16string, int32_t>;
 
-// The ELF hash of the name's UTF-16 code units.
-uint32_t ElfHash(std::u16string_view text);
-
 // The 64-bit key of a font: the ELF hash of the upper-case name above the size, style and script.
 // The hash only buckets fonts: different names may share it.
 uint64_t CalcFontIndexKey(std::u16string_view upper_name, int32_t double_size, FontStyles style,

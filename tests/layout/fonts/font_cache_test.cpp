@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/code_page.h"
+#include "base/hash.h"
 #include "layout/fonts/font_knowledge.h"
 #include "platform/fonts/font_catalog.h"
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/hash.h"
 #include "base/utf.h"
-#include "layout/fonts/font_cache.h"
 
 namespace qw::html {
 
