@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "api/api_errors.h"
+#include "api/sections.h"
 #include "api_test_support.h"
 #include "base/stream.h"
 #include "base/utf.h"
+#include "support/message_of.h"
 
 namespace qw {
 namespace {
@@ -120,6 +123,27 @@ TEST(DocumentApiDocument, ProtectionAndEncryption) {
   EXPECT_EQ(saved.Data()[1], 0xCF);
   api.SetEncryptionPassword(u"");
   EXPECT_FALSE(api.HasEncryptionPassword());
+}
+
+TEST(DocumentApiDocument, SectionsAreMadeAndFoundByPosition) {
+  ApiDocument doc(u"one\rtwo");
+  IRichEditDocument& api = doc.Api();
+  auto sections = api.Sections();
+  ASSERT_EQ(sections->Count(), 1);
+  auto appended = api.AppendSection();
+  ASSERT_EQ(sections->Count(), 2);
+  EXPECT_EQ(appended, sections->GetItem(1)) << "the last section";
+  auto inserted = api.InsertSection(api.CreatePosition(1));
+  ASSERT_EQ(sections->Count(), 3);
+  EXPECT_EQ(inserted, sections->GetItem(0)) << "the section the position was in";
+
+  auto footer = sections->GetItem(2)->BeginUpdateFooter(RichEditHeaderFooterType::Odd);
+  EXPECT_EQ(api.GetSection(footer->CreatePosition(0)), sections->GetItem(2));
+  sections->GetItem(2)->EndUpdateFooter();
+  EXPECT_EQ(api.GetSection(api.CreatePosition(0)), sections->GetItem(0));
+  ApiDocument other(u"x");
+  EXPECT_EQ(testing_support::MessageOf([&] { api.GetSection(other.Api().CreatePosition(0)); }),
+            std::u16string(kOtherDocumentMessage));
 }
 
 }  // namespace
