@@ -7,7 +7,10 @@
 #include "api/styles.h"
 #include "base/exception.h"
 #include "base/utf.h"
+#include "model/core/history.h"
+#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/formatting/styles.h"
 #include "model/story/text_runs.h"
 #include "model/story_formatting/piece_table_formatting.h"
 #include "model/story_formatting/run_character_style_modifiers.h"
@@ -107,14 +110,19 @@ std::shared_ptr<IRichEditCharacterStyle> NativeCharacterProperties::Style() cons
   const RangePropertyValue<int32_t> index =
       reader.ObtainRunsPropertyValue(document_.PieceTable(), from_, length_);
   if (!index.is_uniform || document_.MainDocument() == nullptr) return nullptr;
-  return CharacterStyleAt(*document_.MainDocument(), index.value);
+  CharacterStyleCollection& styles = document_.DocumentModel().CharacterStyles();
+  if (index.value < 0 || index.value >= styles.Count()) return nullptr;
+  return GetNativeCharacterStyle(*document_.MainDocument(), styles.GetItem(index.value));
 }
 
 void NativeCharacterProperties::SetStyle(const std::shared_ptr<IRichEditCharacterStyle>& value) {
   document_.CheckValid();
   if (document_.MainDocument() == nullptr) ThrowInvalidOperationException(kNotValidMessage);
-  const int32_t index = CharacterStyleIndexOf(*document_.MainDocument(), value);
+  CharacterStyle& style = GetInnerCharacterStyle(*document_.MainDocument(), value);
+  const int32_t index = document_.DocumentModel().CharacterStyles().IndexOf(&style);
   RunCharacterStyleModifier modifier(index, /*reset_properties=*/true);
+  // Clearing and setting are one undo step.
+  const HistoryTransaction transaction(&document_.DocumentModel().History());
   document_.PieceTable().Formatting().ApplyCharacterFormatting(from_, length_, modifier);
 }
 

@@ -584,20 +584,59 @@ class NativeStyleCollection final : public Api {
 
 }  // namespace
 
-std::shared_ptr<IRichEditCharacterStyle> CharacterStyleAt(NativeDocument& document, int32_t index) {
-  const std::shared_ptr<IRichEditCharacterStyleCollection> styles = document.CharacterStyles();
-  if (index < 0 || index >= styles->Count()) return nullptr;
+namespace {
+
+template <typename Native, typename Api>
+auto& DocumentStyleBehind(NativeDocument& document, const std::shared_ptr<Api>& style) {
+  document.CheckValid();
+  const auto* native = dynamic_cast<const Native*>(style.get());
+  if (native == nullptr) ThrowArgumentExceptionForObjectValue(u"Style", nullptr);
+  native->Ref().Get();
+  auto* inner = native->Ref().Raw();
+  if (CollectionOf(document.DocumentModel(), inner).IndexOf(inner) < 0)
+    ThrowArgumentExceptionForObjectValue(u"Style", nullptr);
+  return *inner;
+}
+
+template <typename Collection, typename Model>
+auto NativeStyleOf(NativeDocument& document, const Collection& styles, Model* style)
+    -> decltype(styles->GetItem(0)) {
+  if (style == nullptr) return nullptr;
+  const int32_t index = CollectionOf(document.DocumentModel(), style).IndexOf(style);
+  if (index < 0) return nullptr;
   return styles->GetItem(index);
 }
 
-int32_t CharacterStyleIndexOf(NativeDocument& document,
-                              const std::shared_ptr<IRichEditCharacterStyle>& style) {
-  const auto* native = dynamic_cast<const NativeCharacterStyle*>(style.get());
-  if (native == nullptr) ThrowArgumentExceptionForObjectValue(u"Style", nullptr);
-  native->Ref().Get();
-  const int32_t index = document.DocumentModel().CharacterStyles().IndexOf(native->Ref().Raw());
-  if (index < 0) ThrowArgumentExceptionForObjectValue(u"Style", nullptr);
-  return index;
+}  // namespace
+
+std::shared_ptr<IRichEditCharacterStyle> GetNativeCharacterStyle(NativeDocument& document,
+                                                                 CharacterStyle* style) {
+  return NativeStyleOf(document, document.CharacterStyles(), style);
+}
+
+std::shared_ptr<IRichEditParagraphStyle> GetNativeParagraphStyle(NativeDocument& document,
+                                                                 ParagraphStyle* style) {
+  return NativeStyleOf(document, document.ParagraphStyles(), style);
+}
+
+std::shared_ptr<IRichEditTableStyle> GetNativeTableStyle(NativeDocument& document,
+                                                         TableStyle* style) {
+  return NativeStyleOf(document, document.TableStyles(), style);
+}
+
+CharacterStyle& GetInnerCharacterStyle(NativeDocument& document,
+                                       const std::shared_ptr<IRichEditCharacterStyle>& style) {
+  return DocumentStyleBehind<NativeCharacterStyle>(document, style);
+}
+
+ParagraphStyle& GetInnerParagraphStyle(NativeDocument& document,
+                                       const std::shared_ptr<IRichEditParagraphStyle>& style) {
+  return DocumentStyleBehind<NativeParagraphStyle>(document, style);
+}
+
+TableStyle& GetInnerTableStyle(NativeDocument& document,
+                               const std::shared_ptr<IRichEditTableStyle>& style) {
+  return DocumentStyleBehind<NativeTableStyle>(document, style);
 }
 
 NativeStyles::NativeStyles(NativeDocument& document)

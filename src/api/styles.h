@@ -146,12 +146,22 @@ class IRichEditParagraphStyleCollection : public IRichEditStyleCollection<IRichE
 };
 class IRichEditTableStyleCollection : public IRichEditStyleCollection<IRichEditTableStyle> {};
 
-// The object over the document's character style at the index (none for an index it lacks).
-std::shared_ptr<IRichEditCharacterStyle> CharacterStyleAt(NativeDocument& document, int32_t index);
-// The index of the style in the document's character styles; a style of another document, one
-// not added yet or none raises the argument error.
-int32_t CharacterStyleIndexOf(NativeDocument& document,
-                              const std::shared_ptr<IRichEditCharacterStyle>& style);
+// Between the model's styles and the API's, for the objects that show a style (runs, paragraphs,
+// tables): an object over the document's style (none for none or a style the document lacks), and
+// the document's style behind an API object. A style of another document, one not added yet or
+// none raises the argument error.
+std::shared_ptr<IRichEditCharacterStyle> GetNativeCharacterStyle(NativeDocument& document,
+                                                                 CharacterStyle* style);
+std::shared_ptr<IRichEditParagraphStyle> GetNativeParagraphStyle(NativeDocument& document,
+                                                                 ParagraphStyle* style);
+std::shared_ptr<IRichEditTableStyle> GetNativeTableStyle(NativeDocument& document,
+                                                         TableStyle* style);
+CharacterStyle& GetInnerCharacterStyle(NativeDocument& document,
+                                       const std::shared_ptr<IRichEditCharacterStyle>& style);
+ParagraphStyle& GetInnerParagraphStyle(NativeDocument& document,
+                                       const std::shared_ptr<IRichEditParagraphStyle>& style);
+TableStyle& GetInnerTableStyle(NativeDocument& document,
+                               const std::shared_ptr<IRichEditTableStyle>& style);
 
 // The document object's part: what its style objects stand on, let go with the content.
 class NativeStyles {

@@ -164,20 +164,22 @@ TEST(DocumentApiCharacterProperties, SettingAStyleClearsDirectFormattingUntilApp
   auto strong = styles->CreateNew();
   strong->SetName(u"Strong");
   strong->SetUnderline(UnderlineType::Single);
-  auto props = api.BeginUpdateCharacters(0, 7);
-  EXPECT_EQ(MessageOf([&] { props->SetStyle(strong); }),
-            u"'(null)' is not a valid value for 'Style'")
+  auto waiting = api.BeginUpdateCharacters(0, 7);
+  EXPECT_EQ(MessageOf<Exception>([&] { waiting->SetStyle(strong); }),
+            u"'nil' is not a valid value for 'Style'")
       << "a style not added yet";
+  api.EndUpdateCharacters(waiting);
   styles->Add(strong);
-  EXPECT_EQ(&props->Style()->InnerStyle(), &styles->GetItem(0)->InnerStyle()) << "the default";
   const int32_t steps = doc->Model().History().CurrentIndex();
+  auto props = api.BeginUpdateCharacters(0, 7);
+  EXPECT_EQ(&props->Style()->InnerStyle(), &styles->GetItem(0)->InnerStyle()) << "the default";
   props->SetStyle(strong);
-  EXPECT_EQ(doc->Model().History().CurrentIndex(), steps + 1) << "at once, one step";
-  EXPECT_EQ(&props->Style()->InnerStyle(), &strong->InnerStyle());
+  EXPECT_EQ(&props->Style()->InnerStyle(), &strong->InnerStyle()) << "at once";
   const auto& first = *doc->Story().Runs()[0];
   EXPECT_FALSE(first.CharacterPropertiesInfo().Options().GetValue(
       UsedCharacterFormattingOption::UseFontBold));
   api.EndUpdateCharacters(props);
+  EXPECT_EQ(doc->Model().History().CurrentIndex(), steps + 1) << "the bracket is one step";
   // Apply gives back what the runs had in common: bold, not the italic of one of them.
   auto after = api.BeginUpdateCharacters(0, 7);
   EXPECT_EQ(after->Bold(), true);

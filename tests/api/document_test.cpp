@@ -142,8 +142,9 @@ TEST(DocumentApiDocument, SectionsAreMadeAndFoundByPosition) {
   sections->GetItem(2)->EndUpdateFooter();
   EXPECT_EQ(api.GetSection(api.CreatePosition(0)), sections->GetItem(0));
   ApiDocument other(u"x");
-  EXPECT_EQ(testing_support::MessageOf([&] { api.GetSection(other.Api().CreatePosition(0)); }),
-            std::u16string(kOtherDocumentMessage));
+  EXPECT_EQ(
+      testing_support::MessageOf<Exception>([&] { api.GetSection(other.Api().CreatePosition(0)); }),
+      std::u16string(kOtherDocumentMessage));
 }
 
 }  // namespace

@@ -122,8 +122,8 @@ std::vector<std::vector<int32_t>> OwnTabs(ApiDocument& doc) {
   const auto& paragraphs = doc.Story().Paragraphs();
   for (int32_t i = 0; i < paragraphs.Count(); ++i) {
     std::vector<int32_t>& positions = result.emplace_back();
-    for (const TabInfo& tab : paragraphs[i]->GetOwnTabs()->List())
-      positions.push_back(tab.position);
+    const std::unique_ptr<TabFormattingInfo> own = paragraphs[i]->GetOwnTabs();
+    for (const TabInfo& tab : own->List()) positions.push_back(tab.position);
   }
   return result;
 }

@@ -28,7 +28,10 @@ namespace qw {
 namespace {
 
 using testing::ApiDocument;
-using testing_support::MessageOf;
+// The message of whatever engine error the call raises.
+std::u16string MessageOf(const std::function<void()>& raise) {
+  return testing_support::MessageOf<Exception>(raise);
+}
 
 class DocumentApiStyles : public ::testing::Test {
  protected:
@@ -172,8 +175,7 @@ TEST_F(DocumentApiStyles, AddBringsTheWaitingParentsFirstInOneStep) {
   EXPECT_EQ(&styles->GetItem(count + 2)->InnerStyle(), &leaf->InnerStyle());
   // A style of the document refers only to styles of the document.
   auto loose = styles->CreateNew();
-  EXPECT_EQ(MessageOf([&] { leaf->SetParent(loose); }),
-            u"'(null)' is not a valid value for 'Parent'");
+  EXPECT_EQ(MessageOf([&] { leaf->SetParent(loose); }), u"'nil' is not a valid value for 'Parent'");
   EXPECT_EQ(&leaf->Parent()->InnerStyle(), &middle->InnerStyle());
 }
 
