@@ -215,6 +215,9 @@ class IRichEditDocument : public virtual IRichEditSubDocument {
 
   // The caret: the selection's end as it was made (not its larger end). Setting it past the story
   // puts it on the final paragraph mark.
+  // The story being edited: this document for the main story, else a new object over the header,
+  // footer, text box or note story on every call. A comment story raises "Not implemented!".
+  virtual std::shared_ptr<IRichEditSubDocument> ActiveSubDocument() = 0;
   virtual DocumentPositionPtr CaretPosition() = 0;
   virtual void SetCaretPosition(const DocumentPositionPtr& position) = 0;
   // The selection read forward; a range set backward keeps the caret at its smaller end.

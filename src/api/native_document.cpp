@@ -67,6 +67,18 @@ std::shared_ptr<IRichEditSectionCollection> NativeDocument::Sections() {
   return sections_;
 }
 
+std::shared_ptr<IRichEditSubDocument> NativeDocument::ActiveSubDocument() {
+  CheckValid();
+  std::shared_ptr<IRichEditSubDocument> self = shared_from_this();
+  auto* active = dynamic_cast<qw::PieceTable*>(DocumentModel().ActivePieceTable());
+  if (active == nullptr || active == &PieceTable()) return self;
+  const ContentTypeBase& kind = *active->ContentType();
+  // A comment's positions would address the main story at the comment's offsets.
+  if (kind.IsComment()) throw NotImplementedException();
+  if (kind.IsHeaderFooter() || kind.IsTextBox() || kind.IsNote()) return OpenSubDocument(*active);
+  return self;
+}
+
 std::shared_ptr<IRichEditSection> NativeDocument::InsertSectionCore(
     const IRichEditDocumentPosition& position, bool append) {
   CheckDocumentPosition(position);

@@ -51,6 +51,7 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   std::shared_ptr<NativeSubDocument> OpenSubDocument(qw::PieceTable& story);
   // Both ends at once, as one selection change.
   void SetSelectionCore(int32_t start, int32_t end);
+  std::shared_ptr<IRichEditSubDocument> ActiveSubDocument() override;
   DocumentPositionPtr CaretPosition() override;
   void SetCaretPosition(const DocumentPositionPtr& position) override;
   DocumentRangePtr Selection() override;

@@ -147,5 +147,24 @@ TEST(DocumentApiDocument, SectionsAreMadeAndFoundByPosition) {
       std::u16string(kOtherDocumentMessage));
 }
 
+TEST(DocumentApiDocument, TheActiveStoryIsANewObjectWithItsOwnPositions) {
+  ApiDocument doc(u"one\rtwo");
+  IRichEditDocument& api = doc.Api();
+  EXPECT_EQ(api.ActiveSubDocument().get(), static_cast<IRichEditSubDocument*>(&api));
+  auto header = api.Sections()->GetItem(0)->BeginUpdateHeader(RichEditHeaderFooterType::Odd);
+  header->InsertText(header->CreatePosition(0), u"head");
+  doc.Model().SetActivePieceTable(&dynamic_cast<NativeSubDocument&>(*header).PieceTable());
+  auto first = api.ActiveSubDocument();
+  auto second = api.ActiveSubDocument();
+  EXPECT_NE(first, second) << "a new object on every call";
+  EXPECT_EQ(first->GetSubDocumentType(), RichEditSubDocumentType::Header);
+  EXPECT_EQ(first->GetText(first->Range()), u"head");
+  EXPECT_EQ(testing_support::MessageOf<Exception>([&] { first->Delete(api.CreateRange(0, 1)); }),
+            std::u16string(kOtherDocumentMessage));
+  EXPECT_EQ(doc.Text(), u"one\rtwo");
+  doc.Model().SetActivePieceTable(doc.Model().MainPieceTable());
+  api.Sections()->GetItem(0)->EndUpdateHeader();
+}
+
 }  // namespace
 }  // namespace qw
