@@ -2,12 +2,18 @@
 
 #include <cmath>
 
+#include "api/api_errors.h"
 #include "api/native_sub_document.h"
+#include "api/styles.h"
 #include "base/exception.h"
 #include "base/utf.h"
+#include "model/core/history.h"
+#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/formatting/styles.h"
 #include "model/story/text_runs.h"
 #include "model/story_formatting/piece_table_formatting.h"
+#include "model/story_formatting/run_character_style_modifiers.h"
 #include "model/story_formatting/story_property_modifiers.h"
 
 namespace qw {
@@ -95,6 +101,28 @@ void NativeCharacterProperties::Reset(uint16_t mask) {
 
 void NativeCharacterProperties::Apply() {
   NativeApiFontPropertiesModifier modifier(MergedCharacterProperties(info_, used_), reset_options_);
+  document_.PieceTable().Formatting().ApplyCharacterFormatting(from_, length_, modifier);
+}
+
+std::shared_ptr<IRichEditCharacterStyle> NativeCharacterProperties::Style() const {
+  document_.CheckValid();
+  const RunCharacterStyleModifier reader(0, false);
+  const RangePropertyValue<int32_t> index =
+      reader.ObtainRunsPropertyValue(document_.PieceTable(), from_, length_);
+  if (!index.is_uniform || document_.MainDocument() == nullptr) return nullptr;
+  CharacterStyleCollection& styles = document_.DocumentModel().CharacterStyles();
+  if (index.value < 0 || index.value >= styles.Count()) return nullptr;
+  return GetNativeCharacterStyle(*document_.MainDocument(), styles.GetItem(index.value));
+}
+
+void NativeCharacterProperties::SetStyle(const std::shared_ptr<IRichEditCharacterStyle>& value) {
+  document_.CheckValid();
+  if (document_.MainDocument() == nullptr) ThrowInvalidOperationException(kNotValidMessage);
+  CharacterStyle& style = GetInnerCharacterStyle(*document_.MainDocument(), value);
+  const int32_t index = document_.DocumentModel().CharacterStyles().IndexOf(&style);
+  RunCharacterStyleModifier modifier(index, /*reset_properties=*/true);
+  // Clearing and setting are one undo step.
+  const HistoryTransaction transaction(&document_.DocumentModel().History());
   document_.PieceTable().Formatting().ApplyCharacterFormatting(from_, length_, modifier);
 }
 

@@ -56,7 +56,17 @@ class IRichEditCharacterPropertiesBase {
   virtual void Reset(uint16_t mask) = 0;
 };
 
-class IRichEditCharacterProperties : public virtual IRichEditCharacterPropertiesBase {};
+class IRichEditCharacterStyle;
+
+// A range's properties, with the character style of its runs.
+class IRichEditCharacterProperties : public virtual IRichEditCharacterPropertiesBase {
+ public:
+  // The style every run of the range has, or none when they differ.
+  virtual std::shared_ptr<IRichEditCharacterStyle> Style() const = 0;
+  // At once, one undo step: clears the runs' direct formatting and gives them the style, which
+  // must be one of the document's. A later Apply writes back what the object holds.
+  virtual void SetStyle(const std::shared_ptr<IRichEditCharacterStyle>& value) = 0;
+};
 
 class NativeCharacterPropertiesBase : public virtual IRichEditCharacterPropertiesBase {
  public:
@@ -156,6 +166,8 @@ class NativeCharacterProperties final : public NativeCharacterPropertiesBase,
   void Reset(uint16_t mask) override;
   // One undo step over the range; an empty range raises the piece table's argument error.
   void Apply();
+  std::shared_ptr<IRichEditCharacterStyle> Style() const override;
+  void SetStyle(const std::shared_ptr<IRichEditCharacterStyle>& value) override;
 
  protected:
   const CharacterFormattingInfo& GetInfoRecord() const override { return info_; }
@@ -200,42 +212,46 @@ class NativeCharacterProperties final : public NativeCharacterPropertiesBase,
 class NativeSimpleCharacterProperties : public NativeCharacterPropertiesBase {
  public:
   explicit NativeSimpleCharacterProperties(CharacterProperties& properties)
-      : properties_(properties) {}
-  void Reset() override { properties_.ResetAllUse(); }
-  void Reset(uint16_t mask) override { properties_.ResetUse(mask); }
+      : properties_(&properties) {}
+  void Reset() override { Properties().ResetAllUse(); }
+  void Reset(uint16_t mask) override { Properties().ResetUse(mask); }
 
  protected:
+  // For an owner that checks on every call that its model object still stands.
+  NativeSimpleCharacterProperties() = default;
+  virtual CharacterProperties& Properties() const { return *properties_; }
+
   const CharacterFormattingInfo& GetInfoRecord() const override {
-    return properties_.Info().Info();
+    return Properties().Info().Info();
   }
   CharacterFormattingOptions GetUsedOptions() const override {
-    return properties_.Info().Options();
+    return Properties().Info().Options();
   }
   void WriteCore(const CharacterValue<bool>& value, const bool& v) override {
-    properties_.SetValue(value, v);
+    Properties().SetValue(value, v);
   }
   void WriteCore(const CharacterValue<int32_t>& value, const int32_t& v) override {
-    properties_.SetValue(value, v);
+    Properties().SetValue(value, v);
   }
   void WriteCore(const CharacterValue<AlphaColor>& value, const AlphaColor& v) override {
-    properties_.SetValue(value, v);
+    Properties().SetValue(value, v);
   }
   void WriteCore(const CharacterValue<std::u16string>& value, const std::u16string& v) override {
-    properties_.SetValue(value, v);
+    Properties().SetValue(value, v);
   }
   void WriteCore(const CharacterValue<UnderlineType>& value, const UnderlineType& v) override {
-    properties_.SetValue(value, v);
+    Properties().SetValue(value, v);
   }
   void WriteCore(const CharacterValue<StrikeoutType>& value, const StrikeoutType& v) override {
-    properties_.SetValue(value, v);
+    Properties().SetValue(value, v);
   }
   void WriteCore(const CharacterValue<CharacterFormattingScript>& value,
                  const CharacterFormattingScript& v) override {
-    properties_.SetValue(value, v);
+    Properties().SetValue(value, v);
   }
 
  private:
-  CharacterProperties& properties_;  // not owned
+  CharacterProperties* properties_ = nullptr;  // not owned; null when Properties() is overridden
 };
 
 // The document's defaults: a reset raises "Can not reset default style settings.".

@@ -31,8 +31,13 @@ class IRichEditParagraphPropertiesBase;
 class IRichEditParagraphCollection;
 class IRichEditBookmarkCollection;
 class IRichEditHyperlinkCollection;
+class IRichEditSection;
 class IRichEditSectionCollection;
 class IRichEditNumberingListCollection;
+class IRichEditCharacterStyleCollection;
+class IRichEditParagraphStyleCollection;
+class IRichEditTableStyleCollection;
+class IRichEditTablePropertiesBase;
 class IRichEditRangePermissionCollection;
 class IRichEditSearchResult;
 class IRichEditRegexSearchResult;
@@ -193,11 +198,26 @@ class IRichEditDocument : public virtual IRichEditSubDocument {
   virtual std::shared_ptr<IRichEditParagraphPropertiesBase> DefaultParagraphProperties() = 0;
   // The main story's sections; the same collection until the content is replaced.
   virtual std::shared_ptr<IRichEditSectionCollection> Sections() = 0;
+  // A section break at the position; the section the position was in.
+  virtual std::shared_ptr<IRichEditSection> InsertSection(const DocumentPositionPtr& position) = 0;
+  // A section break at the end; the last section.
+  virtual std::shared_ptr<IRichEditSection> AppendSection() = 0;
+  // The section of a position of the main story, or of the header or footer story it is in; none
+  // for a position no section holds.
+  virtual std::shared_ptr<IRichEditSection> GetSection(const DocumentPositionPtr& position) = 0;
   // The document's numbering lists; the same objects until the content is replaced.
   virtual std::shared_ptr<IRichEditNumberingListCollection> NumberingLists() = 0;
+  virtual std::shared_ptr<IRichEditCharacterStyleCollection> CharacterStyles() = 0;
+  virtual std::shared_ptr<IRichEditParagraphStyleCollection> ParagraphStyles() = 0;
+  virtual std::shared_ptr<IRichEditTableStyleCollection> TableStyles() = 0;
+  // One object; its resets raise "Can not reset default style settings.".
+  virtual std::shared_ptr<IRichEditTablePropertiesBase> DefaultTableProperties() = 0;
 
   // The caret: the selection's end as it was made (not its larger end). Setting it past the story
   // puts it on the final paragraph mark.
+  // The story being edited: this document for the main story, else a new object over the header,
+  // footer, text box or note story on every call. A comment story raises "Not implemented!".
+  virtual std::shared_ptr<IRichEditSubDocument> ActiveSubDocument() = 0;
   virtual DocumentPositionPtr CaretPosition() = 0;
   virtual void SetCaretPosition(const DocumentPositionPtr& position) = 0;
   // The selection read forward; a range set backward keeps the caret at its smaller end.

@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "api/api_errors.h"
 #include "api/character_properties.h"
 #include "api/numbering_lists.h"
 #include "api/paragraph_properties.h"
 #include "api/sections.h"
+#include "api/styles.h"
+#include "api/table_properties.h"
+#include "base/exception.h"
 #include "base/finally.h"
 #include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
 #include "model/document/document_model.h"
+#include "model/document/document_table_defaults.h"
 #include "model/document/piece_table.h"
+#include "model/document/section_headers_footers.h"
 #include "model/formatting/document_info.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/marks/document_protection.h"
@@ -47,6 +53,8 @@ void NativeDocument::DestroyObjects() {
   sections_.reset();
   if (numbering_lists_) numbering_lists_->Detach();
   numbering_lists_.reset();
+  if (styles_) styles_->Release();
+  styles_.reset();
   // The stories they stand on may go with the content.
   for (const auto& opened : opened_)
     if (const auto document = opened.lock()) document->Finalize();
@@ -59,10 +67,100 @@ std::shared_ptr<IRichEditSectionCollection> NativeDocument::Sections() {
   return sections_;
 }
 
+std::shared_ptr<IRichEditSubDocument> NativeDocument::ActiveSubDocument() {
+  CheckValid();
+  std::shared_ptr<IRichEditSubDocument> self = shared_from_this();
+  auto* active = dynamic_cast<qw::PieceTable*>(DocumentModel().ActivePieceTable());
+  if (active == nullptr || active == &PieceTable()) return self;
+  const ContentTypeBase& kind = *active->ContentType();
+  // A comment's positions would address the main story at the comment's offsets.
+  if (kind.IsComment()) throw NotImplementedException();
+  if (kind.IsHeaderFooter() || kind.IsTextBox() || kind.IsNote()) return OpenSubDocument(*active);
+  return self;
+}
+
+std::shared_ptr<IRichEditSection> NativeDocument::InsertSectionCore(
+    const IRichEditDocumentPosition& position, bool append) {
+  CheckDocumentPosition(position);
+  const int32_t log_position = NormalizeLogPosition(position.ToInt());
+  const int32_t index = DocumentModel().FindSectionIndex(log_position);
+  DocumentModel().InsertSection(log_position);
+  const std::shared_ptr<IRichEditSectionCollection> sections = Sections();
+  if (append && sections->Count() > 0) return sections->GetItem(sections->Count() - 1);
+  if (index < 0 || index >= sections->Count()) return nullptr;
+  return sections->GetItem(index);
+}
+
+std::shared_ptr<IRichEditSection> NativeDocument::InsertSection(
+    const DocumentPositionPtr& position) {
+  CheckValid();
+  if (!position) ThrowInvalidOperationException(kOtherDocumentMessage);
+  return InsertSectionCore(*position, /*append=*/false);
+}
+
+std::shared_ptr<IRichEditSection> NativeDocument::AppendSection() {
+  CheckValid();
+  return InsertSectionCore(*EndPosition(), /*append=*/true);
+}
+
+std::shared_ptr<IRichEditSection> NativeDocument::GetSection(const DocumentPositionPtr& position) {
+  CheckValid();
+  if (!position) ThrowInvalidOperationException(kOtherDocumentMessage);
+  const NativeDocumentPosition& native = AsNativePosition(*position);
+  int32_t index = -1;
+  const auto* header_footer = native.Document() ? dynamic_cast<const SectionHeaderFooterBase*>(
+                                                      native.Document()->PieceTable().ContentType())
+                                                : nullptr;
+  if (header_footer != nullptr && native.Document()->MainDocument() == this) {
+    native.Document()->CheckValid();
+    index = header_footer->GetSectionIndex();
+  } else {
+    CheckDocumentPosition(*position);
+    index = DocumentModel().FindSectionIndex(position->ToInt());
+  }
+  const std::shared_ptr<IRichEditSectionCollection> sections = Sections();
+  if (index < 0 || index >= sections->Count()) return nullptr;
+  return sections->GetItem(index);
+}
+
 std::shared_ptr<IRichEditNumberingListCollection> NativeDocument::NumberingLists() {
   CheckValid();
   if (!numbering_lists_) numbering_lists_ = std::make_shared<NativeNumberingListCollection>(*this);
   return numbering_lists_;
+}
+
+NativeStyles& NativeDocument::Styles() {
+  CheckValid();
+  if (!styles_) styles_ = std::make_unique<NativeStyles>(*this);
+  return *styles_;
+}
+
+std::shared_ptr<IRichEditCharacterStyleCollection> NativeDocument::CharacterStyles() {
+  return Styles().CharacterStyles();
+}
+
+std::shared_ptr<IRichEditParagraphStyleCollection> NativeDocument::ParagraphStyles() {
+  return Styles().ParagraphStyles();
+}
+
+std::shared_ptr<IRichEditTableStyleCollection> NativeDocument::TableStyles() {
+  return Styles().TableStyles();
+}
+
+std::shared_ptr<IRichEditTablePropertiesBase> NativeDocument::DefaultTableProperties() {
+  CheckValid();
+  if (!default_table_properties_) {
+    // The getter answers the model the document object stands on at each call; the object may
+    // outlive the document object, which it does not keep alive.
+    default_table_properties_ = std::make_shared<NativeDefaultTableProperties>(
+        *this, [weak = weak_from_this()]() -> TableProperties& {
+          const std::shared_ptr<NativeSubDocument> document = weak.lock();
+          if (!document) ThrowInvalidOperationException(kNotValidMessage);
+          document->CheckValid();
+          return document->DocumentModel().TableDefaults().DefaultTableProperties();
+        });
+  }
+  return default_table_properties_;
 }
 
 std::shared_ptr<NativeSubDocument> NativeDocument::OpenSubDocument(qw::PieceTable& story) {
@@ -81,6 +179,7 @@ void NativeDocument::SetMeasurementUnit(RichEditDocumentUnit value) {
 void NativeDocument::ContentReplaced() {
   default_character_properties_.reset();
   default_paragraph_properties_.reset();
+  default_table_properties_.reset();
   SetPieceTable(*Server().GetDocumentModel().MainPieceTable());
   Reinitialize();
 }

@@ -15,6 +15,7 @@ namespace qw {
 
 class NativeNumberingListCollection;
 class NativeSectionCollection;
+class NativeStyles;
 
 class NativeDocument final : public NativeSubDocument, public IRichEditDocument {
  public:
@@ -37,12 +38,20 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   std::shared_ptr<IRichEditCharacterPropertiesBase> DefaultCharacterProperties() override;
   std::shared_ptr<IRichEditParagraphPropertiesBase> DefaultParagraphProperties() override;
   std::shared_ptr<IRichEditSectionCollection> Sections() override;
+  std::shared_ptr<IRichEditSection> InsertSection(const DocumentPositionPtr& position) override;
+  std::shared_ptr<IRichEditSection> AppendSection() override;
+  std::shared_ptr<IRichEditSection> GetSection(const DocumentPositionPtr& position) override;
   std::shared_ptr<IRichEditNumberingListCollection> NumberingLists() override;
+  std::shared_ptr<IRichEditCharacterStyleCollection> CharacterStyles() override;
+  std::shared_ptr<IRichEditParagraphStyleCollection> ParagraphStyles() override;
+  std::shared_ptr<IRichEditTableStyleCollection> TableStyles() override;
+  std::shared_ptr<IRichEditTablePropertiesBase> DefaultTableProperties() override;
   // A sub-document over another story of the document (a header's, a footer's), finalized
   // together with this object.
   std::shared_ptr<NativeSubDocument> OpenSubDocument(qw::PieceTable& story);
   // Both ends at once, as one selection change.
   void SetSelectionCore(int32_t start, int32_t end);
+  std::shared_ptr<IRichEditSubDocument> ActiveSubDocument() override;
   DocumentPositionPtr CaretPosition() override;
   void SetCaretPosition(const DocumentPositionPtr& position) override;
   DocumentRangePtr Selection() override;
@@ -64,6 +73,8 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
 
  private:
   explicit NativeDocument(IRichEditDocumentServer& server);
+  std::shared_ptr<IRichEditSection> InsertSectionCore(const IRichEditDocumentPosition& position,
+                                                      bool append);
   // The content was replaced: the object stands on the new main story.
   void ContentReplaced();
   template <typename F>
@@ -72,9 +83,12 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   RichEditDocumentUnit measurement_unit_ = RichEditDocumentUnit::Document;
   std::shared_ptr<IRichEditCharacterPropertiesBase> default_character_properties_;
   std::shared_ptr<IRichEditParagraphPropertiesBase> default_paragraph_properties_;
+  std::shared_ptr<IRichEditTablePropertiesBase> default_table_properties_;
   std::shared_ptr<NativeSectionCollection> sections_;               // made on first request
   std::shared_ptr<NativeNumberingListCollection> numbering_lists_;  // made on first request
   std::vector<std::weak_ptr<NativeSubDocument>> opened_;
+  std::unique_ptr<NativeStyles> styles_;  // made on first request
+  NativeStyles& Styles();
 };
 
 }  // namespace qw

@@ -2,7 +2,9 @@
 
 #include "api/native_sub_document.h"
 #include "base/exception.h"
+#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/formatting/document_settings.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story_formatting/piece_table_formatting.h"
 
@@ -82,6 +84,41 @@ void NativeParagraphProperties::Apply() {
   NativeApiParagraphPropertiesModifier modifier(MergedParagraphProperties(info_, used_),
                                                 reset_options_);
   Document().PieceTable().Formatting().ApplyParagraphFormatting(from_, length_, modifier);
+}
+
+TabInfoCollectionPtr NativeParagraphProperties::BeginUpdateTabs(bool only_own_tabs) {
+  NativeSubDocument& document = Document();
+  document.CheckValid();
+  const int32_t default_width = document.DocumentModel().DocumentSettings().DefaultTabWidth();
+  const std::unique_ptr<TabFormattingInfoModifier> reader =
+      only_own_tabs ? CreateOwnTabFormattingInfoModifier({}, default_width)
+                    : CreateTabFormattingInfoModifier({}, default_width);
+  return CreateTabInfoCollection(
+      document, document.PieceTable().Formatting().ObtainMergedParagraphsTabFormattingInfo(
+                    from_, length_, *reader));
+}
+
+void NativeParagraphProperties::EndUpdateTabs(const TabInfoCollectionPtr& tabs) {
+  if (!tabs) return;
+  NativeSubDocument& document = Document();
+  document.CheckValid();
+  std::optional<TabFormattingInfo> list = ChangedTabs(document, *tabs);
+  if (!list) return;
+  const std::unique_ptr<TabFormattingInfoModifier> modifier = CreateTabFormattingInfoModifier(
+      std::move(*list), document.DocumentModel().DocumentSettings().DefaultTabWidth());
+  document.PieceTable().Formatting().ApplyParagraphFormatting(from_, length_, *modifier);
+}
+
+// --- a style's ---
+
+TabInfoCollectionPtr NativeStyleParagraphProperties::BeginUpdateTabs(bool /*only_own_tabs*/) {
+  return CreateTabInfoCollection(Document(), Tabs().Info());
+}
+
+void NativeStyleParagraphProperties::EndUpdateTabs(const TabInfoCollectionPtr& tabs) {
+  if (!tabs) return;
+  TabProperties& own = Tabs();
+  if (std::optional<TabFormattingInfo> list = ChangedTabs(Document(), *tabs)) own.SetTabs(*list);
 }
 
 // --- defaults ---

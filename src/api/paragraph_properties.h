@@ -8,8 +8,10 @@
 #include <memory>
 #include <optional>
 
+#include "api/tab_stops.h"
 #include "model/editing/paragraph_property_modifiers.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/tab_properties.h"
 
 namespace qw {
 
@@ -60,7 +62,16 @@ class IRichEditParagraphPropertiesBase {
   virtual void Reset(uint32_t mask) = 0;
 };
 
-class IRichEditParagraphProperties : public virtual IRichEditParagraphPropertiesBase {};
+// With the paragraphs' tab stops.
+class IRichEditParagraphProperties : public virtual IRichEditParagraphPropertiesBase {
+ public:
+  // The stops the paragraphs share (their own ones only, or with their styles' stops), as a new
+  // list; paragraphs with different stops give an empty list.
+  virtual TabInfoCollectionPtr BeginUpdateTabs(bool only_own_tabs) = 0;
+  // Writes the stops back at once, one undo step; an empty argument, or a list given back as it
+  // was read, writes nothing.
+  virtual void EndUpdateTabs(const TabInfoCollectionPtr& tabs) = 0;
+};
 
 class NativeParagraphPropertiesBase : public virtual IRichEditParagraphPropertiesBase {
  public:
@@ -205,6 +216,8 @@ class NativeParagraphProperties final : public NativeParagraphPropertiesBase,
   using NativeParagraphPropertiesBase::Reset;
   void Reset(uint32_t mask) override;
   void Apply();
+  TabInfoCollectionPtr BeginUpdateTabs(bool only_own_tabs) override;
+  void EndUpdateTabs(const TabInfoCollectionPtr& tabs) override;
 
  protected:
   const ParagraphFormattingInfo& GetInfoRecord() const override { return info_; }
@@ -249,48 +262,76 @@ class NativeParagraphProperties final : public NativeParagraphPropertiesBase,
   ParagraphFormattingOptions used_;
 };
 
-// The live properties of the document's defaults; a reset raises.
-class NativeDefaultParagraphProperties final : public NativeParagraphPropertiesBase {
+// The live properties of one model object (a list level's, a style's): every write is one
+// undoable model change.
+class NativeSimpleParagraphProperties : public NativeParagraphPropertiesBase {
  public:
-  NativeDefaultParagraphProperties(NativeSubDocument& document, ParagraphProperties& properties)
-      : NativeParagraphPropertiesBase(document), properties_(properties) {}
-  void Reset() override;
-  void Reset(uint32_t mask) override;
+  NativeSimpleParagraphProperties(NativeSubDocument& document, ParagraphProperties& properties)
+      : NativeParagraphPropertiesBase(document), properties_(&properties) {}
+  void Reset() override { Properties().ResetAllUse(); }
+  void Reset(uint32_t mask) override { Properties().ResetUse(mask); }
 
  protected:
+  // For an owner that checks on every call that its model object still stands.
+  explicit NativeSimpleParagraphProperties(NativeSubDocument& document)
+      : NativeParagraphPropertiesBase(document) {}
+  virtual ParagraphProperties& Properties() const { return *properties_; }
+
   const ParagraphFormattingInfo& GetInfoRecord() const override {
-    return properties_.Info().Info();
+    return Properties().Info().Info();
   }
   ParagraphFormattingOptions GetUsedOptions() const override {
-    return properties_.Info().Options();
+    return Properties().Info().Options();
   }
   void WriteCore(const ParagraphValue<bool>& value, const bool& v) override {
-    properties_.SetValue(value, v);
+    Properties().SetValue(value, v);
   }
   void WriteCore(const ParagraphValue<int32_t>& value, const int32_t& v) override {
-    properties_.SetValue(value, v);
+    Properties().SetValue(value, v);
   }
   void WriteCore(const ParagraphValue<float>& value, const float& v) override {
-    properties_.SetValue(value, v);
+    Properties().SetValue(value, v);
   }
   void WriteCore(const ParagraphValue<AlphaColor>& value, const AlphaColor& v) override {
-    properties_.SetValue(value, v);
+    Properties().SetValue(value, v);
   }
   void WriteCore(const ParagraphValue<ParagraphAlignment>& value,
                  const ParagraphAlignment& v) override {
-    properties_.SetValue(value, v);
+    Properties().SetValue(value, v);
   }
   void WriteCore(const ParagraphValue<ParagraphFirstLineIndent>& value,
                  const ParagraphFirstLineIndent& v) override {
-    properties_.SetValue(value, v);
+    Properties().SetValue(value, v);
   }
   void WriteCore(const ParagraphValue<ParagraphLineSpacing>& value,
                  const ParagraphLineSpacing& v) override {
-    properties_.SetValue(value, v);
+    Properties().SetValue(value, v);
   }
 
  private:
-  ParagraphProperties& properties_;  // not owned
+  ParagraphProperties* properties_ = nullptr;  // not owned; null when Properties() is overridden
+};
+
+// The live properties of the document's defaults; a reset raises.
+class NativeDefaultParagraphProperties final : public NativeSimpleParagraphProperties {
+ public:
+  using NativeSimpleParagraphProperties::NativeSimpleParagraphProperties;
+  void Reset() override;
+  void Reset(uint32_t mask) override;
+};
+
+// A style's paragraph properties with its own tab stops: the style's list whatever the argument
+// of BeginUpdateTabs, replaced as a whole by EndUpdateTabs.
+class NativeStyleParagraphProperties : public NativeSimpleParagraphProperties,
+                                       public IRichEditParagraphProperties {
+ public:
+  using NativeSimpleParagraphProperties::NativeSimpleParagraphProperties;
+  using NativeSimpleParagraphProperties::Reset;
+  TabInfoCollectionPtr BeginUpdateTabs(bool only_own_tabs) override;
+  void EndUpdateTabs(const TabInfoCollectionPtr& tabs) override;
+
+ protected:
+  virtual TabProperties& Tabs() const = 0;
 };
 
 class NativeApiParagraphPropertiesModifier final : public ParagraphPropertiesModifier {

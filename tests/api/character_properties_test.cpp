@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "api/styles.h"
 #include "api_test_support.h"
 #include "base/exception.h"
 #include "model/formatting/styles.h"
@@ -22,6 +23,7 @@ namespace qw {
 namespace {
 
 using testing::ApiDocument;
+using testing_support::MessageOf;
 
 std::unique_ptr<ApiDocument> FromRtf(std::u16string_view rtf) {
   auto doc = std::make_unique<ApiDocument>();
@@ -153,6 +155,37 @@ TEST(DocumentApiCharacterProperties, DefaultsCannotBeReset) {
   EXPECT_EQ(testing_support::MessageOf<InvalidOperation>([&] { defaults->Reset(); }), message);
   EXPECT_EQ(testing_support::MessageOf<InvalidOperation>([&] { defaults->SetBold(std::nullopt); }),
             message);
+}
+
+TEST(DocumentApiCharacterProperties, SettingAStyleClearsDirectFormattingUntilApply) {
+  auto doc = FromRtf(u"{\\rtf1\\ansi {\\b\\i bold}{\\b\\fs28 big}\\par}");
+  IRichEditDocument& api = doc->Api();
+  auto styles = api.CharacterStyles();
+  auto strong = styles->CreateNew();
+  strong->SetName(u"Strong");
+  strong->SetUnderline(UnderlineType::Single);
+  auto waiting = api.BeginUpdateCharacters(0, 7);
+  EXPECT_EQ(MessageOf<Exception>([&] { waiting->SetStyle(strong); }),
+            u"'nil' is not a valid value for 'Style'")
+      << "a style not added yet";
+  api.EndUpdateCharacters(waiting);
+  styles->Add(strong);
+  const int32_t steps = doc->Model().History().CurrentIndex();
+  auto props = api.BeginUpdateCharacters(0, 7);
+  EXPECT_EQ(&props->Style()->InnerStyle(), &styles->GetItem(0)->InnerStyle()) << "the default";
+  props->SetStyle(strong);
+  EXPECT_EQ(&props->Style()->InnerStyle(), &strong->InnerStyle()) << "at once";
+  const auto& first = *doc->Story().Runs()[0];
+  EXPECT_FALSE(first.CharacterPropertiesInfo().Options().GetValue(
+      UsedCharacterFormattingOption::UseFontBold));
+  api.EndUpdateCharacters(props);
+  EXPECT_EQ(doc->Model().History().CurrentIndex(), steps + 1) << "the bracket is one step";
+  // Apply gives back what the runs had in common: bold, not the italic of one of them.
+  auto after = api.BeginUpdateCharacters(0, 7);
+  EXPECT_EQ(after->Bold(), true);
+  EXPECT_EQ(after->Italic(), std::nullopt);
+  EXPECT_EQ(after->Underline(), std::nullopt) << "from the style, not the runs";
+  api.EndUpdateCharacters(after);
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "api/api_errors.h"
+#include "api/sections.h"
 #include "api_test_support.h"
 #include "base/stream.h"
 #include "base/utf.h"
+#include "support/message_of.h"
 
 namespace qw {
 namespace {
@@ -120,6 +123,47 @@ TEST(DocumentApiDocument, ProtectionAndEncryption) {
   EXPECT_EQ(saved.Data()[1], 0xCF);
   api.SetEncryptionPassword(u"");
   EXPECT_FALSE(api.HasEncryptionPassword());
+}
+
+TEST(DocumentApiDocument, SectionsAreMadeAndFoundByPosition) {
+  ApiDocument doc(u"one\rtwo");
+  IRichEditDocument& api = doc.Api();
+  auto sections = api.Sections();
+  ASSERT_EQ(sections->Count(), 1);
+  auto appended = api.AppendSection();
+  ASSERT_EQ(sections->Count(), 2);
+  EXPECT_EQ(appended, sections->GetItem(1)) << "the last section";
+  auto inserted = api.InsertSection(api.CreatePosition(1));
+  ASSERT_EQ(sections->Count(), 3);
+  EXPECT_EQ(inserted, sections->GetItem(0)) << "the section the position was in";
+
+  auto footer = sections->GetItem(2)->BeginUpdateFooter(RichEditHeaderFooterType::Odd);
+  EXPECT_EQ(api.GetSection(footer->CreatePosition(0)), sections->GetItem(2));
+  sections->GetItem(2)->EndUpdateFooter();
+  EXPECT_EQ(api.GetSection(api.CreatePosition(0)), sections->GetItem(0));
+  ApiDocument other(u"x");
+  EXPECT_EQ(
+      testing_support::MessageOf<Exception>([&] { api.GetSection(other.Api().CreatePosition(0)); }),
+      std::u16string(kOtherDocumentMessage));
+}
+
+TEST(DocumentApiDocument, TheActiveStoryIsANewObjectWithItsOwnPositions) {
+  ApiDocument doc(u"one\rtwo");
+  IRichEditDocument& api = doc.Api();
+  EXPECT_EQ(api.ActiveSubDocument().get(), static_cast<IRichEditSubDocument*>(&api));
+  auto header = api.Sections()->GetItem(0)->BeginUpdateHeader(RichEditHeaderFooterType::Odd);
+  header->InsertText(header->CreatePosition(0), u"head");
+  doc.Model().SetActivePieceTable(&dynamic_cast<NativeSubDocument&>(*header).PieceTable());
+  auto first = api.ActiveSubDocument();
+  auto second = api.ActiveSubDocument();
+  EXPECT_NE(first, second) << "a new object on every call";
+  EXPECT_EQ(first->GetSubDocumentType(), RichEditSubDocumentType::Header);
+  EXPECT_EQ(first->GetText(first->Range()), u"head");
+  EXPECT_EQ(testing_support::MessageOf<Exception>([&] { first->Delete(api.CreateRange(0, 1)); }),
+            std::u16string(kOtherDocumentMessage));
+  EXPECT_EQ(doc.Text(), u"one\rtwo");
+  doc.Model().SetActivePieceTable(doc.Model().MainPieceTable());
+  api.Sections()->GetItem(0)->EndUpdateHeader();
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "api/paragraphs.h"
 #include "api_test_support.h"
 #include "base/exception.h"
 #include "model/story/simple_paragraph.h"
@@ -112,6 +114,57 @@ TEST(DocumentApiParagraphProperties, DefaultsCannotBeReset) {
       message);
   defaults->SetAlignment(ParagraphAlignment::Justify);
   EXPECT_EQ(defaults->Alignment(), ParagraphAlignment::Justify);
+}
+
+// The own stops of each paragraph, as positions.
+std::vector<std::vector<int32_t>> OwnTabs(ApiDocument& doc) {
+  std::vector<std::vector<int32_t>> result;
+  const auto& paragraphs = doc.Story().Paragraphs();
+  for (int32_t i = 0; i < paragraphs.Count(); ++i) {
+    std::vector<int32_t>& positions = result.emplace_back();
+    const std::unique_ptr<TabFormattingInfo> own = paragraphs[i]->GetOwnTabs();
+    for (const TabInfo& tab : own->List()) positions.push_back(tab.position);
+  }
+  return result;
+}
+
+TEST(DocumentApiParagraphProperties, TabStopsOfMixedParagraphsSurviveBeingGivenBack) {
+  auto doc = FromRtf(u"{\\rtf1\\ansi\\pard\\tx720 one\\par\\pard\\tx1440 two\\par}");
+  IRichEditDocument& api = doc->Api();
+  api.SetUnit(RichEditDocumentUnit::Inch);
+  const auto before = OwnTabs(*doc);
+  ASSERT_EQ(before[0], std::vector<int32_t>{720});
+  auto both = api.BeginUpdateParagraphs(api.Range());
+  auto mixed = both->BeginUpdateTabs(true);
+  ASSERT_NE(mixed, nullptr);
+  EXPECT_EQ(mixed->Count(), 0);
+  const int32_t steps = doc->Model().History().CurrentIndex();
+  both->EndUpdateTabs(mixed);
+  EXPECT_EQ(doc->Model().History().CurrentIndex(), steps);
+  api.EndUpdateParagraphs(both);
+  EXPECT_EQ(OwnTabs(*doc), before) << "an untouched mixed list writes nothing";
+
+  auto first = api.BeginUpdateParagraphs(api.Paragraphs()->GetItem(0)->Range());
+  auto tabs = first->BeginUpdateTabs(true);
+  ASSERT_EQ(tabs->Count(), 1);
+  EXPECT_EQ(tabs->GetItem(0)->Position(), 0.5f);
+  auto added = tabs->CreateNew();
+  added->SetPosition(2.0f);
+  tabs->Add(added);
+  first->EndUpdateTabs(tabs);
+  api.EndUpdateParagraphs(first);
+  EXPECT_EQ(OwnTabs(*doc)[0], (std::vector<int32_t>{720, 2880}));
+  EXPECT_EQ(OwnTabs(*doc)[1], before[1]);
+
+  // A list written over both paragraphs replaces the stops of each.
+  auto all = api.BeginUpdateParagraphs(api.Range());
+  auto one = all->BeginUpdateTabs(true);
+  auto only = one->CreateNew();
+  only->SetPosition(1.0f);
+  one->Add(only);
+  all->EndUpdateTabs(one);
+  api.EndUpdateParagraphs(all);
+  EXPECT_EQ(OwnTabs(*doc), (std::vector<std::vector<int32_t>>{{1440}, {1440}}));
 }
 
 }  // namespace
