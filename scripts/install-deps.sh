@@ -8,7 +8,9 @@ packages=(
   libfreetype-dev libharfbuzz-dev libfontconfig-dev libicu-dev libxml2-dev libzip-dev zlib1g-dev
   libpcre2-dev libuchardet-dev libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev nettle-dev libgnutls28-dev
   libcurl4-openssl-dev qt6-base-dev libgl-dev xvfb xauth fonts-liberation2 fonts-dejavu-core
-  fonts-crosextra-carlito fonts-crosextra-caladea hunspell-en-us hunspell-cs qpdf poppler-utils
+  fonts-crosextra-carlito fonts-crosextra-caladea hunspell-en-us hunspell-cs hunspell-de-de
+  hunspell-fr-classical hunspell-it hunspell-pl hunspell-es hunspell-sk hunspell-ru hunspell-hu hunspell-ro
+  hunspell-tr hunspell-pt-br qpdf poppler-utils
   clang libclang-rt-14-dev clang-format clang-tidy
   # black-box oracles for tests
   hunspell python3-olefile python3-msoffcrypto-tool gnutls-bin ghostscript mupdf-tools bc pcre2-utils

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/actions/action_control.h"
 #include "app/new_document_defaults.h"
@@ -72,6 +73,20 @@ class EditingControlHost : public IActionControl, public INewDocumentTarget {
   virtual bool HasBaseStyles() const = 0;
   // The four steps of clear formatting on the selection, in one update of the active story.
   virtual void ClearSelectionFormatting() = 0;
+
+  // The zoom presets. The first section's page in pixels at the control's horizontal (width) and
+  // vertical (height) resolution; nullopt without a document model or a section.
+  virtual std::optional<std::pair<double, double>> FirstPagePixelSize() const = 0;
+  virtual int32_t ControlWidth() const = 0;
+  virtual int32_t ControlClientHeight() const = 0;
+  // The smallest and largest zoom factor the control's options allow.
+  virtual std::pair<float, float> ZoomLimits() const = 0;
+  virtual void SetActiveViewZoom(float zoom) = 0;
+  // The print layout view's zoom and, when given, its page-per-row limit (0: none); repaints.
+  virtual void SetPrintLayoutZoom(float zoom, std::optional<int32_t> max_pages_per_row) = 0;
+  // The document written in the format to memory: the save target, the save options and the
+  // modified flag stay as they are. Raises what the writer raises.
+  virtual std::string SaveDocumentToBytes(RichEditDocumentFormat format) = 0;
 
   // The control's events; the window sets them.
   std::function<bool()> on_document_closing;

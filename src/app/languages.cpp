@@ -54,6 +54,8 @@ constexpr std::array<MessageRow, kMessageCount> kMessages = {{
     {"UpdateLatestVersionLabel", u"Available version:"},
     {"UpdateLocalVersionNewer", u"You are using a newer version than is available on the website."},
     {"UpdateBrowserFailed", u"Could not open the web browser."},
+    {"MsgUsageReportQuestion",
+     u"Smí program při každém spuštění odeslat číslo své verze na server výrobce?"},
 }};
 
 constexpr std::array<std::string_view, 92> kMainWindowKeys = {

@@ -48,8 +48,10 @@ enum class MessageId : uint8_t {
   UpdateLatestVersionLabel,
   UpdateLocalVersionNewer,
   UpdateBrowserFailed,
+  // Whether the usage report may be sent: asked once, before anything is sent.
+  MsgUsageReportQuestion,
 };
-inline constexpr size_t kMessageCount = 16;
+inline constexpr size_t kMessageCount = 17;
 
 std::string_view MessageKey(MessageId id);
 std::u16string_view MessageDefault(MessageId id);

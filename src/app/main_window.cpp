@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -22,16 +23,23 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "app/actions/action_catalog.h"
+#include "app/app_version.h"
 #include "app/actions/rich_edit_control_action.h"
 #include "app/keyboard_state.h"
 #include "app/new_document_defaults.h"
 #include "app/ribbon.h"
 #include "app/ribbon_layout.h"
+#include "app/settings_dialog.h"
+#include "app/window_dialogs.h"
+#include "app/window_dictionaries.h"
 #include "base/culture.h"
+#include "base/finally.h"
 #include "base/utf.h"
 #include "platform/ini/ini_file.h"
 
@@ -49,28 +57,21 @@ constexpr std::array<std::string_view, 4> kTwiceHeldActions = {
     "RichEditControlShowEditStyleForm", "RichEditControlShowFontForm"};
 constexpr std::string_view kSecondSuffix = "#2";
 
-// The handlers whose work "the window's own functions" deliver: dictionaries, settings dialog,
-// date and time, about box, update check, e-mail, zoom presets and ready-made characters.
+// The handlers whose work is not in the window yet (none now); their items stay disabled.
 const std::set<std::string_view>& DeliveredElsewhere() {
-  static const std::set<std::string_view> kHandlers = {
-      "bSouborOdeslatJakoPrilohuClick",
-      "bSouborOdeslatJakoTeloMailuClick",
-      "bSouborPredvolbyNastaveniClick",
-      "bVlozitDatumClick",
-      "bVlozitCasClick",
-      "bVlozitDatumCasClick",
-      "bZobrazeniPravopisClick",
-      "bZobrazeni1Click",
-      "bZobrazeniJednastrankaClick",
-      "bZobrazeniNekolikStranekClick",
-      "bZobrazeniSirkaStrankyClick",
-      "bNapovedaPrejitNaWebClick",
-      "bNapovedaKontrolaNoveVerzeClick",
-      "BNapovedaCoJeNovehoClick",
-      "bNapovedaOAplikaciClick",
-  };
+  static const std::set<std::string_view> kHandlers;
   return kHandlers;
 }
+
+bool IsReadyMadeHandler(std::string_view handler) {
+  return handler.starts_with("bVlozeniHotoveZnaky") || handler.starts_with("BVlozeniHotoveZnaky") ||
+         handler.starts_with("bVlozeniHotoveZnanky");
+}
+
+// Start-up failures of the desktop's programs, fixed texts as the about box and e-mail show them.
+constexpr char16_t kBrowserStartFailed[] = u"Nepodarilo se spustit prohlizec";
+constexpr char16_t kMailProgramFailed[] = u"Nepodařilo se otevřít Outlook: ";
+constexpr char16_t kAttachmentNameRefused[] = u"Neplatný název souboru: ";
 
 std::u16string FileNamePart(const std::u16string& path) {
   const size_t slash = path.find_last_of(u"/\\");
@@ -92,6 +93,21 @@ class WindowPrompts final : public IWindowPrompts {
     if (answer == QMessageBox::No) return SaveQuestionAnswer::No;
     return SaveQuestionAnswer::Cancel;
   }
+  bool AskYesNo(const std::u16string& text) override {
+    return QMessageBox::question(parent_, ToQString(std::u16string_view(kProgramName)),
+                                 ToQString(text), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+  }
+  std::optional<std::u16string> AskText(const std::u16string& prompt,
+                                        const std::u16string& proposed) override {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent_, ToQString(std::u16string_view(kProgramName)),
+                              ToQString(prompt), QLineEdit::Normal, ToQString(proposed), &ok);
+    if (!ok) return std::nullopt;
+    return FromQString(text);
+  }
+  int ExecDialog(QDialog& dialog) override { return dialog.exec(); }
 
  private:
   QWidget* parent_;
@@ -233,8 +249,43 @@ MainWindow::MainWindow(MainWindowOptions options)
   layout->addWidget(centre_, 1);
   setCentralWidget(central);
 
+  own_prompts_ = std::make_unique<WindowPrompts>(this);
+  date_time_dialog_ = new DateTimeDialog(this);
+  AboutBoxTexts about;
+  about.version = Utf8ToUtf16(kAppShortVersion);
+  about.contact_mail = Utf8ToUtf16(options_.settings.ReadString("Server", "ContactMail", ""));
+  about.web = Utf8ToUtf16(options_.settings.ReadString("Server", "Web", ""));
+  about_box_ = new AboutBox(this, about);
+  about_box_->on_contact_clicked = [this](const std::u16string& address) {
+    Guarded([this, &address] { AboutMailClicked(address); });
+  };
+  about_box_->on_web_clicked = [this](const std::u16string& address) {
+    Guarded([this, &address] { AboutWebClicked(address); });
+  };
+
+  settings_window_ = new qw::SettingsDialog(this);
+  settings_window_->on_add = [this] {
+    Guarded([this] {
+      NactiVlastniSlovnik();
+      ShowMessage(messages_.Text(MessageId::MsgDictionaryAdded));
+    });
+  };
+  if (options_.spell_checker != nullptr) {
+    dictionaries_ = std::make_unique<WindowDictionaries>(
+        *options_.spell_checker,
+        options_.dictionary_folder.empty() ? options_.data_folder / "Dictionaries"
+                                           : options_.dictionary_folder,
+        options_.user_word_list.empty() ? DefaultUserWordList() : options_.user_word_list);
+    dictionaries_->SetUpDesignItems();
+  }
+
   BuildActions();
   BindRibbon();
+  // Checking as you type starts on, and its switch pressed.
+  if (QAction* spelling = ribbon_->Item(QStringLiteral("bZobrazeniPravopis"))) {
+    spelling->setCheckable(true);
+    spelling->setChecked(true);
+  }
   BuildStatusBar();
 
   idle_timer_->setSingleShot(true);
@@ -245,6 +296,7 @@ MainWindow::MainWindow(MainWindowOptions options)
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
+  if (usage_report_.joinable()) usage_report_.join();
   // The actions must not keep the control they were bound to.
   if (control_) {
     for (const auto& action : actions_.Actions()) action->TargetDestroyed(*control_);
@@ -279,13 +331,31 @@ void MainWindow::BuildActions() {
        }},
       {"ZalozkaDomuOdstavecCaptionButtons0Click",
        [this] { RunAction("RichEditControlShowParagraphForm"); }},
+      {"bVlozitDatumClick", [this] { BVlozitDatumClick(); }},
+      {"bVlozitCasClick", [this] { BVlozitCasClick(); }},
+      {"bVlozitDatumCasClick", [this] { BVlozitDatumCasClick(); }},
+      {"bZobrazeni1Click", [this] { BZobrazeni1Click(); }},
+      {"bZobrazeniJednastrankaClick", [this] { BZobrazeniJednastrankaClick(); }},
+      {"bZobrazeniNekolikStranekClick", [this] { BZobrazeniNekolikStranekClick(); }},
+      {"bZobrazeniSirkaStrankyClick", [this] { BZobrazeniSirkaStrankyClick(); }},
+      {"bNapovedaPrejitNaWebClick", [this] { BNapovedaPrejitNaWebClick(); }},
+      {"bNapovedaKontrolaNoveVerzeClick", [this] { BNapovedaKontrolaNoveVerzeClick(); }},
+      {"BNapovedaCoJeNovehoClick", [this] { BNapovedaCoJeNovehoClick(); }},
+      {"bNapovedaOAplikaciClick", [this] { BNapovedaOAplikaciClick(); }},
+      {"bSouborOdeslatJakoPrilohuClick", [this] { OdeslatJakoPrilohu(); }},
+      {"bSouborOdeslatJakoTeloMailuClick", [this] { BSouborOdeslatJakoTeloMailuClick(); }},
+      {"bSouborPredvolbyNastaveniClick", [this] { BSouborPredvolbyNastaveniClick(); }},
+      {"bZobrazeniPravopisClick", [this] { BZobrazeniPravopisClick(); }},
   };
+  // Each ready-made button's handler inserts that button's caption.
+  for (const RibbonItemRow& row : RibbonItems()) {
+    if (row.binding != RibbonBinding::Handler || !IsReadyMadeHandler(row.runs)) continue;
+    handlers_[std::string(row.runs)] = [this, name = row.name] { VlozitHotovyZnak(name); };
+  }
 }
 
 bool MainWindow::IsDeliveredElsewhere(std::string_view handler) {
-  return DeliveredElsewhere().contains(handler) || (handler.starts_with("bVlozeniHotoveZnaky") ||
-                                                    handler.starts_with("BVlozeniHotoveZnaky") ||
-                                                    handler.starts_with("bVlozeniHotoveZnanky"));
+  return DeliveredElsewhere().contains(handler);
 }
 
 void MainWindow::BindRibbon() {
@@ -502,12 +572,22 @@ void MainWindow::Guarded(const std::function<void()>& work) {
   }
 }
 
-void MainWindow::ShowMessage(const std::u16string& text) {
-  if (options_.prompts != nullptr) {
-    options_.prompts->ShowMessage(text);
-    return;
-  }
-  WindowPrompts(this).ShowMessage(text);
+void MainWindow::ShowMessage(const std::u16string& text) { Prompts().ShowMessage(text); }
+
+IWindowPrompts& MainWindow::Prompts() {
+  return options_.prompts != nullptr ? *options_.prompts : *own_prompts_;
+}
+
+IDesktopOpener& MainWindow::Opener() const {
+  return options_.opener != nullptr ? *options_.opener : SystemDesktopOpener();
+}
+
+LocalDateTime MainWindow::Now() const {
+  return options_.clock ? options_.clock() : SystemLocalDateTime();
+}
+
+std::string MainWindow::ServerSetting(std::string_view key) const {
+  return options_.settings.ReadString("Server", key, "");
 }
 
 bool MainWindow::RunHandler(std::string_view handler) {
@@ -561,7 +641,8 @@ bool MainWindow::FormCreate(const std::optional<std::u16string>& document_path) 
   ask_on_close_ = true;
   options_.settings.CreateFolder();
   NactiINI();
-  // The usage report starts here once the window's own functions deliver it.
+  // Sent only while the user's stored answer allows it (asked after the first showing).
+  if (options_.settings.ReadString("Settings", "UsageReport", "") == "1") SendUsageReport();
   current_document_path_ = document_path.value_or(std::u16string());
   std::error_code error;
   const std::filesystem::path path(Utf16ToUtf8(current_document_path_));
@@ -669,14 +750,20 @@ void MainWindow::FormShow() {
   settings_dialog_.dic_path = ini.ReadString("Settings", "CestaDic", "");
   settings_dialog_.aff_path = ini.ReadString("Settings", "CestaAff", "");
   settings_dialog_.dictionary_language = ini.ReadString("Settings", "VlastniSlovnikJazyk", "");
-  // The dictionary of the language is loaded here once the dictionaries are delivered.
+  settings_window_->Fill(settings_dialog_);
   if (const LanguageRow* language = FindLanguage(settings_dialog_.selected_radio)) {
     ApplyLanguage(*language);
+    if (!settings_dialog_.custom_dictionary && dictionaries_) {
+      dictionaries_->LoadLanguage(language->code);
+    }
   }
+  if (settings_dialog_.custom_dictionary) NactiVlastniSlovnik();
   ribbon_->SetActiveTab(QStringLiteral("ZalozkaDomu"));
   ribbon_->SetTabVisible(QStringLiteral("ZalozkaNavrhTabulky"), false);
   ribbon_->SetTabVisible(QStringLiteral("ZalozkaRozlozeniTabulky"), false);
   ribbon_->SetTabVisible(QStringLiteral("ZalozkaZahlaviZapati"), false);
+  // The question waits until the window stands on the screen.
+  QTimer::singleShot(0, this, [this] { Guarded([this] { AskUsageReportConsent(); }); });
 }
 
 void MainWindow::ApplyLanguage(const LanguageRow& language) {
@@ -686,6 +773,12 @@ void MainWindow::ApplyLanguage(const LanguageRow& language) {
 void MainWindow::SetCaption(std::string_view key, std::u16string_view caption) {
   const QString name = ToQString(key);
   const QString text = ToQString(caption);
+  if (key == "fDatumCas") {
+    date_time_dialog_->setWindowTitle(text);
+    return;
+  }
+  if (about_box_->SetCaption(key, caption)) return;
+  if (settings_window_->SetCaption(key, caption)) return;
   for (int i = 0; i < ribbon_->TabCount(); ++i) {
     if (ribbon_->TabName(i) == name) {
       ribbon_->SetTabCaption(name, text);
@@ -862,6 +955,289 @@ void MainWindow::ClearFormatting() {
     return;
   }
   control_->ClearSelectionFormatting();
+}
+
+// ---- Ready-made characters, date and time
+
+void MainWindow::VlozitHotovyZnak(std::string_view item_name) {
+  if (!control_) return;
+  for (const RibbonItemRow& row : RibbonItems()) {
+    if (row.name != item_name) continue;
+    // Only the buttons insert: their caption is exactly the text.
+    if (row.kind != RibbonItemKind::LargeButton) return;
+    control_->InsertTextAtCaret(std::u16string(row.caption));
+    control_->SetFocus();
+    return;
+  }
+}
+
+void MainWindow::BVlozitDatumClick() {
+  if (!control_) return;
+  const Culture& culture = *options_.culture;
+  control_->InsertTextAtCaret(FormatLocalDateTime(culture.ShortDatePattern(), culture, Now()));
+  control_->SetFocus();
+}
+
+void MainWindow::BVlozitCasClick() {
+  if (!control_) return;
+  const Culture& culture = *options_.culture;
+  control_->InsertTextAtCaret(FormatLocalDateTime(culture.LongTimePattern(), culture, Now()));
+  control_->SetFocus();
+}
+
+void MainWindow::BVlozitDatumCasClick() {
+  // The list is filled at every showing, so the texts are those of the moment it opens.
+  date_time_dialog_->NaplnitDatumCas(DateTimeEntries(*options_.culture, Now()));
+  if (Prompts().ExecDialog(*date_time_dialog_) != QDialog::Accepted) return;
+  const std::u16string text = date_time_dialog_->SelectedText();
+  if (!control_ || text.empty()) return;
+  control_->InsertTextAtCaret(text);
+  control_->SetFocus();
+}
+
+// ---- Zoom presets
+
+void MainWindow::SetPresetZoom(float zoom, std::optional<int32_t> max_pages_per_row) {
+  // A window smaller than the margins the presets keep would ask for no zoom at all.
+  const auto [low, high] = control_->ZoomLimits();
+  control_->SetPrintLayoutZoom(std::clamp(zoom, low, high), max_pages_per_row);
+}
+
+void MainWindow::BZobrazeni1Click() {
+  if (!control_) return;
+  const auto [low, high] = control_->ZoomLimits();
+  control_->SetActiveViewZoom(std::clamp(1.0F, low, high));
+}
+
+void MainWindow::BZobrazeniJednastrankaClick() {
+  if (!control_) return;
+  const auto page = control_->FirstPagePixelSize();
+  if (!page || page->second <= 0) return;
+  SetPresetZoom(static_cast<float>((control_->ControlClientHeight() - 60) / page->second), 1);
+}
+
+void MainWindow::BZobrazeniNekolikStranekClick() {
+  if (!control_) return;
+  const auto page = control_->FirstPagePixelSize();
+  if (!page || page->first <= 0) return;
+  SetPresetZoom(static_cast<float>((control_->ControlWidth() - 180) / (2 * page->first)), 0);
+}
+
+void MainWindow::BZobrazeniSirkaStrankyClick() {
+  // Checked like the other two: without a section there is no page to fit.
+  if (!control_) return;
+  const auto page = control_->FirstPagePixelSize();
+  if (!page || page->first <= 0) return;
+  SetPresetZoom(static_cast<float>((control_->ControlWidth() - 100) / page->first), std::nullopt);
+}
+
+// ---- The Help tab
+
+void MainWindow::BNapovedaPrejitNaWebClick() {
+  const std::string web = ServerSetting("Web");
+  if (!IsHttpsUrl(web)) return;
+  Opener().Start("xdg-open", {web});
+}
+
+void MainWindow::BNapovedaKontrolaNoveVerzeClick() {
+  const std::u16string current = GetAppVersion();
+  const std::u16string& failed = messages_.Text(MessageId::MsgUpdateCheckFailed);
+  if (current.empty()) {
+    ShowMessage(failed);
+    return;
+  }
+  std::u16string text;
+  bool offer_download = false;
+  try {
+    std::u16string latest;
+    {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      const Finally restore([] { QApplication::restoreOverrideCursor(); });
+      latest = GetLatestVersion(options_.http ? options_.http : SystemHttpGet(),
+                                ServerSetting("VersionFile"));
+    }
+    const std::u16string current_label =
+        messages_.Text(MessageId::UpdateCurrentVersionLabel) + u" " + current;
+    const std::u16string latest_label =
+        messages_.Text(MessageId::UpdateLatestVersionLabel) + u" " + latest;
+    switch (CompareVersions(latest, current)) {
+      case 1:
+        text = messages_.Text(MessageId::NovaVerzeBylaNalezena) + u" " + latest + u"\r\n\r\n" +
+               current_label + u"\r\n" + latest_label + u"\r\n\r\n" +
+               messages_.Text(MessageId::PrejeteSiStahnout);
+        offer_download = true;
+        break;
+      case 0:
+        text = messages_.Text(MessageId::PouzivateNejnovejsiVerzi) + u"\r\n" + current_label;
+        break;
+      default:
+        text = messages_.Text(MessageId::UpdateLocalVersionNewer) + u"\r\n\r\n" + current_label +
+               u"\r\n" + latest_label;
+        break;
+    }
+  } catch (const std::exception&) {
+    // The reasons (network, status, malformed text) stay out of the message.
+    ShowMessage(failed);
+    return;
+  }
+  if (!offer_download) {
+    ShowMessage(text);
+    return;
+  }
+  if (!Prompts().AskYesNo(text)) return;
+  const std::string web = ServerSetting("Web");
+  if (!IsHttpsUrl(web) || !Opener().Start("xdg-open", {web})) {
+    ShowMessage(messages_.Text(MessageId::UpdateBrowserFailed));
+  }
+}
+
+void MainWindow::BNapovedaCoJeNovehoClick() {
+  const std::filesystem::path folder =
+      options_.program_folder.empty()
+          ? std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())
+          : options_.program_folder;
+  const std::filesystem::path changelog = folder / "changelog.txt";
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(changelog, error)) {
+    ShowMessage(messages_.Text(MessageId::MsgChangelogNotFound));
+    return;
+  }
+  Opener().Start("xdg-open", {changelog.string()});
+}
+
+void MainWindow::BNapovedaOAplikaciClick() { Prompts().ExecDialog(*about_box_); }
+
+void MainWindow::AboutMailClicked(const std::u16string& address) {
+  if (address.empty()) return;
+  const QString version = about_box_->Label("lVerzeCislo")->text();
+  QString link = QStringLiteral("mailto:") + ToQString(address) +
+                 QStringLiteral("?subject=") + ToQString(std::u16string_view(kProgramName)) +
+                 QLatin1Char(' ') + version;
+  link.replace(QLatin1Char(' '), QStringLiteral("%20"));
+  Opener().Start("xdg-open", {link.toStdString()});
+}
+
+void MainWindow::AboutWebClicked(const std::u16string& address) {
+  if (address.empty()) return;
+  if (!IsHttpsUrl(Utf16ToUtf8(address)) || !Opener().Start("xdg-open", {Utf16ToUtf8(address)})) {
+    ShowMessage(kBrowserStartFailed);
+  }
+}
+
+void MainWindow::AskUsageReportConsent() {
+  const SettingsFile& ini = options_.settings;
+  if (!ini.ReadString("Settings", "UsageReport", "").empty()) return;
+  const bool yes = Prompts().AskYesNo(messages_.Text(MessageId::MsgUsageReportQuestion));
+  // An answer that cannot be stored sends nothing: it would be asked again at the next start.
+  const bool stored = ini.WriteInteger("Settings", "UsageReport", yes ? 1 : 0);
+  if (yes && stored) SendUsageReport();
+}
+
+void MainWindow::SendUsageReport() {
+  const std::string url = ServerSetting("UsageReport");
+  if (!IsHttpsUrl(url) || usage_report_.joinable()) return;
+  // The thread gets copies only: it touches nothing of the window.
+  HttpRequest request = UsageReportRequest(url, GetAppVersion());
+  HttpGet get = options_.http ? options_.http : SystemHttpGet();
+  usage_report_ = std::thread([get = std::move(get), request = std::move(request)] {
+    try {
+      (void)get(request);
+    } catch (...) {
+      // A report that fails is dropped: the user is not bothered with it.
+    }
+  });
+}
+
+// ---- E-mail
+
+namespace {
+
+void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("The file " + file.string() + " could not be written.");
+}
+
+}  // namespace
+
+void MainWindow::OdeslatJakoPrilohu() {
+  if (!control_) return;
+  const std::optional<std::u16string> typed =
+      Prompts().AskText(messages_.Text(MessageId::ZadejteNazevSouboru), u"Dokument.docx");
+  if (!typed || typed->empty()) return;
+  const std::optional<std::u16string> name = AttachmentFileName(*typed);
+  if (!name) {
+    ShowMessage(kAttachmentNameRefused + *typed);
+    return;
+  }
+  // Written to memory first: the document's own file, format and modified flag stay as they are.
+  const std::string bytes = control_->SaveDocumentToBytes(RichEditDocumentFormat::OpenXml);
+  const std::filesystem::path file = MakePrivateTempFolder() / Utf16ToUtf8(*name);
+  WriteWholeFile(file, bytes);
+  if (!Opener().Start("xdg-email", {"--attach", file.string()})) {
+    ShowMessage(kMailProgramFailed + std::u16string(u"xdg-email could not be started."));
+  }
+}
+
+void MainWindow::BSouborOdeslatJakoTeloMailuClick() {
+  if (!control_) return;
+  const std::string html = control_->SaveDocumentToBytes(RichEditDocumentFormat::Html);
+  const std::filesystem::path file = MakePrivateTempFolder() / "message.eml";
+  WriteWholeFile(file, HtmlDraftMessage(html));
+  if (!Opener().Start("xdg-open", {file.string()})) {
+    ShowMessage(messages_.Text(MessageId::MsgOutlookOpenFailed) +
+                u" xdg-open could not be started.");
+  }
+}
+
+// ---- Settings dialog and dictionaries
+
+void MainWindow::BSouborPredvolbyNastaveniClick() {
+  qw::SettingsDialog& dialog = *settings_window_;
+  dialog.FormShow(control_ ? control_->MeasurementUnit() : RichEditDocumentUnit::Centimeter);
+  if (Prompts().ExecDialog(dialog) != QDialog::Accepted) return;
+  // The unit first, then the language code and the settings, then the language.
+  const int32_t unit = dialog.UnitIndex();
+  if (control_ && unit >= 0) {
+    control_->SetMeasurementUnit(unit == 0   ? RichEditDocumentUnit::Centimeter
+                                 : unit == 1 ? RichEditDocumentUnit::Millimeter
+                                             : RichEditDocumentUnit::Inch);
+    control_->Widget()->update();
+  }
+  dialog.ReadInto(settings_dialog_);
+  const std::string code = settings_dialog_.selected_radio;
+  const SettingsFile& ini = options_.settings;
+  ini.CreateFolder();
+  ini.WriteString("Settings", "Language", code);
+  ini.WriteString("Settings", "SelectedRadio", code);
+  ini.WriteBool("Settings", "VlastniSlovnik", settings_dialog_.custom_dictionary);
+  ini.WriteString("Settings", "CestaDic", settings_dialog_.dic_path);
+  ini.WriteString("Settings", "CestaAff", settings_dialog_.aff_path);
+  ini.WriteString("Settings", "VlastniSlovnikJazyk", settings_dialog_.dictionary_language);
+  if (const LanguageRow* language = FindLanguage(code)) {
+    ApplyLanguage(*language);
+    // With the custom box checked the dictionaries stay: "Přidat" or the next start loads it.
+    if (!settings_dialog_.custom_dictionary && dictionaries_) {
+      dictionaries_->LoadLanguage(language->code);
+    }
+  }
+}
+
+void MainWindow::NactiVlastniSlovnik() {
+  if (!dictionaries_) return;
+  SettingsDialogStore store = settings_dialog_;
+  settings_window_->ReadInto(store);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const Finally restore([] { QApplication::restoreOverrideCursor(); });
+  dictionaries_->LoadCustom(Utf8ToUtf16(store.aff_path), Utf8ToUtf16(store.dic_path),
+                            DictionaryLanguageLcid(Utf8ToUtf16(store.dictionary_language)));
+}
+
+void MainWindow::BZobrazeniPravopisClick() {
+  if (!dictionaries_) return;
+  QAction* item = ribbon_->Item(QStringLiteral("bZobrazeniPravopis"));
+  dictionaries_->SetCheckAsYouType(item != nullptr && item->isChecked());
 }
 
 }  // namespace qw

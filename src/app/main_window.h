@@ -15,19 +15,29 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/actions/action.h"
+#include "app/date_time_texts.h"
+#include "app/desktop_services.h"
+#include "app/version_check.h"
 #include "app/editing_control_host.h"
 #include "app/languages.h"
 #include "app/settings_file.h"
 
+class QDialog;
 class QLabel;
 class QTimer;
 
 namespace qw {
 
+class AboutBox;
 class Culture;
+class DateTimeDialog;
 class Ribbon;
+class SettingsDialog;
+class SpellChecker;
+class WindowDictionaries;
 
 enum class SaveQuestionAnswer : uint8_t { Yes, No, Cancel };
 
@@ -38,6 +48,13 @@ class IWindowPrompts {
   virtual void ShowMessage(const std::u16string& text) = 0;
   // A warning with Yes, No and Cancel.
   virtual SaveQuestionAnswer AskYesNoCancel(const std::u16string& text) = 0;
+  // A question with Yes and No, No the default; closing the box answers No.
+  virtual bool AskYesNo(const std::u16string& text) = 0;
+  // An input box; nothing when cancelled.
+  virtual std::optional<std::u16string> AskText(const std::u16string& prompt,
+                                                const std::u16string& proposed) = 0;
+  // Shows a dialog of the window modally; its result (QDialog::Accepted or Rejected).
+  virtual int ExecDialog(QDialog& dialog) = 0;
 };
 
 // What the settings dialog shows and keeps; the show handler fills it from the settings file and
@@ -58,6 +75,20 @@ struct MainWindowOptions {
   std::filesystem::path data_folder;
   // Null: the window's own message boxes.
   IWindowPrompts* prompts = nullptr;
+  // The moment the date and time texts show; null: the system's local time.
+  DateTimeClock clock;
+  // Null: xdg-open and xdg-email.
+  IDesktopOpener* opener = nullptr;
+  // The update check's and usage report's GET; null: libcurl.
+  HttpGet http;
+  // Where changelog.txt lies; empty: the program's folder.
+  std::filesystem::path program_folder;
+  // The program's spell checker, whose dictionaries the window chooses; null: none.
+  SpellChecker* spell_checker = nullptr;
+  // The Hunspell files by language; empty: "Dictionaries" of the data folder.
+  std::filesystem::path dictionary_folder;
+  // The user's word list; empty: "Dictionaries/Custom.txt" of the settings folder.
+  std::filesystem::path user_word_list;
 };
 
 class MainWindow final : public QMainWindow, private IActionTargetProvider, private ICaptionTarget {
@@ -121,6 +152,36 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   const std::optional<PainterCharacterProperties>& CapturedCharacterProperties() const {
     return character_properties_;
   }
+  // The Insert tab: a ready-made button's caption, the date, the time, the dialog.
+  void VlozitHotovyZnak(std::string_view item_name);
+  void BVlozitDatumClick();
+  void BVlozitCasClick();
+  void BVlozitDatumCasClick();
+  DateTimeDialog& DateTimeChoice() const { return *date_time_dialog_; }
+  // The View tab's zoom presets.
+  void BZobrazeni1Click();
+  void BZobrazeniJednastrankaClick();
+  void BZobrazeniNekolikStranekClick();
+  void BZobrazeniSirkaStrankyClick();
+  // The Help tab.
+  void BNapovedaPrejitNaWebClick();
+  void BNapovedaKontrolaNoveVerzeClick();
+  void BNapovedaCoJeNovehoClick();
+  void BNapovedaOAplikaciClick();
+  AboutBox& About() const { return *about_box_; }
+  void AboutMailClicked(const std::u16string& address);
+  void AboutWebClicked(const std::u16string& address);
+  // The usage report: asked once after the first showing, sent only while the answer is yes.
+  void AskUsageReportConsent();
+  // The settings dialog and the spelling dictionaries.
+  void BSouborPredvolbyNastaveniClick();
+  qw::SettingsDialog& Settings() const { return *settings_window_; }
+  void NactiVlastniSlovnik();
+  void BZobrazeniPravopisClick();
+  WindowDictionaries* Dictionaries() const { return dictionaries_.get(); }
+  // The File tab's e-mail.
+  void OdeslatJakoPrilohu();
+  void BSouborOdeslatJakoTeloMailuClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -130,8 +191,8 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
  private:
   std::vector<ActionTarget*> ActionTargets() override;
   void SetCaption(std::string_view key, std::u16string_view caption) override;
-  bool AboutBoxExists() const override { return false; }
-  bool SettingsDialogExists() const override { return false; }
+  bool AboutBoxExists() const override { return about_box_ != nullptr; }
+  bool SettingsDialogExists() const override { return settings_window_ != nullptr; }
 
   void BuildActions();
   void BindRibbon();
@@ -152,8 +213,16 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   void OnMouseUp();
   void OnKeyDown();
   void ShowMessage(const std::u16string& text);
+  IWindowPrompts& Prompts();
+  IDesktopOpener& Opener() const;
+  LocalDateTime Now() const;
+  // Sets the print layout view's zoom kept within the control's limits.
+  void SetPresetZoom(float zoom, std::optional<int32_t> max_pages_per_row);
+  void SendUsageReport();
+  std::string ServerSetting(std::string_view key) const;
 
   MainWindowOptions options_;
+  std::unique_ptr<IWindowPrompts> own_prompts_;
   Ribbon* ribbon_;
   QWidget* centre_;
   QLabel* keyboard_state_ = nullptr;
@@ -173,6 +242,12 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   // The window itself as a target of the actions, after the control.
   class WindowTarget;
   std::unique_ptr<WindowTarget> window_target_;
+  DateTimeDialog* date_time_dialog_ = nullptr;
+  AboutBox* about_box_ = nullptr;
+  qw::SettingsDialog* settings_window_ = nullptr;
+  std::unique_ptr<WindowDictionaries> dictionaries_;
+  // The usage report in flight; joined when the window goes (its time-outs bound the wait).
+  std::thread usage_report_;
 };
 
 // The picture "paste as picture" inserts: the text in Segoe UI 12 pt on white, 20 pixels wider

@@ -13,6 +13,7 @@ int RunMainWindow(const std::optional<std::u16string>& document, MainWindowOptio
                   const std::function<void(MainWindow&)>& shown) {
   // Before the window: its editing control looks for the checker when it is made.
   ProgramSpellChecker spell_checker;
+  if (options.spell_checker == nullptr) options.spell_checker = &spell_checker.Checker();
   MainWindow window(std::move(options));
   window.InstallEditingControl(CreateEditingControlHost());
   if (!window.FormCreate(document)) return 0;

@@ -1,9 +1,8 @@
-// The program's one spell checker: the system's en_US Hunspell dictionary, checking as the user
-// types. Made before the main window, so that its editing control finds the checker when it
-// chooses its spell-checking controller, and destroyed after it.
+// The program's one spell checker, checking as the user types; the main window puts its
+// dictionaries in. Made before the main window, so that its editing control finds the checker
+// when it chooses its spell-checking controller, and destroyed after it.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 
 namespace qw {
@@ -13,10 +12,7 @@ class SpellChecker;
 
 class ProgramSpellChecker {
  public:
-  // `dictionary_folder` holds en_US.aff and en_US.dic; without them words are checked against
-  // nothing and the checker stays quiet.
-  explicit ProgramSpellChecker(
-      const std::filesystem::path& dictionary_folder = "/usr/share/hunspell");
+  ProgramSpellChecker();
   ~ProgramSpellChecker();
   ProgramSpellChecker(const ProgramSpellChecker&) = delete;
   ProgramSpellChecker& operator=(const ProgramSpellChecker&) = delete;

@@ -10,6 +10,7 @@
 #include "app/command_classes.h"
 #include "base/exception.h"
 #include "base/finally.h"
+#include "base/stream.h"
 #include "base/utf.h"
 #include "commands/core/command.h"
 #include "commands/editing/delete_commands.h"
@@ -17,6 +18,7 @@
 #include "control/server/inner_rich_edit_control.h"
 #include "control/window/rich_edit_control.h"
 #include "model/core/display_options.h"
+#include "model/core/rich_edit_options.h"
 #include "model/core/history.h"
 #include "model/core/paper_size_calculator.h"
 #include "model/core/unit_converters.h"
@@ -37,6 +39,7 @@
 #include "printing/pdf/export/export_flow.h"
 #include "platform/qt/printing/print_job.h"
 #include "platform/qt/printing/rotated_object_image.h"
+#include "view/print_layout/print_layout_view.h"
 
 namespace qw {
 namespace {
@@ -429,6 +432,51 @@ void RichEditControlHost::ClearSelectionFormatting() {
   plain.subscript = false;
   plain.superscript = false;
   ApplyCharacterProperties(plain);
+}
+
+// ---- Zoom presets
+
+std::optional<std::pair<double, double>> RichEditControlHost::FirstPagePixelSize() const {
+  const DocumentModel* model = control_->GetDocumentModelOrNull();
+  if (model == nullptr || model->Sections().Count() == 0) return std::nullopt;
+  const SectionPage& page = model->Sections().GetItem(0)->Page();
+  const DocumentModelUnitConverter& units = model->UnitConverter();
+  const double width_twips = units.ModelUnitsToTwips(page.Width());
+  const double height_twips = units.ModelUnitsToTwips(page.Height());
+  return std::pair{width_twips * control_->DpiX() / 1440.0,
+                   height_twips * control_->DpiY() / 1440.0};
+}
+
+int32_t RichEditControlHost::ControlWidth() const { return control_->width(); }
+
+int32_t RichEditControlHost::ControlClientHeight() const { return control_->height(); }
+
+std::pair<float, float> RichEditControlHost::ZoomLimits() const {
+  const DocumentModel* model = control_->GetDocumentModelOrNull();
+  if (model == nullptr) {
+    return {RichEditBehaviorOptions::kMinZoomFactorLimit,
+            RichEditBehaviorOptions::kMaxZoomFactorLimit};
+  }
+  const RichEditBehaviorOptions& behavior = model->Options().BehaviorOptions();
+  return {behavior.MinZoomFactor(), behavior.MaxZoomFactor()};
+}
+
+void RichEditControlHost::SetActiveViewZoom(float zoom) {
+  if (RichEditView* view = control_->ActiveView()) view->SetZoomFactor(zoom);
+}
+
+void RichEditControlHost::SetPrintLayoutZoom(float zoom, std::optional<int32_t> max_pages_per_row) {
+  PrintLayoutView& view = control_->ViewRepository()->PrintLayout();
+  view.SetZoomFactor(zoom);
+  if (max_pages_per_row) view.SetMaxHorizontalPageCount(*max_pages_per_row);
+  control_->update();
+}
+
+std::string RichEditControlHost::SaveDocumentToBytes(RichEditDocumentFormat format) {
+  MemoryStream stream;
+  control_->SaveDocument(stream, format);
+  const std::vector<uint8_t>& data = stream.Data();
+  return {data.begin(), data.end()};
 }
 
 }  // namespace qw

@@ -70,6 +70,13 @@ class RichEditControlHost final : public EditingControlHost {
   bool IsDocumentProtected() const override;
   bool HasBaseStyles() const override;
   void ClearSelectionFormatting() override;
+  std::optional<std::pair<double, double>> FirstPagePixelSize() const override;
+  int32_t ControlWidth() const override;
+  int32_t ControlClientHeight() const override;
+  std::pair<float, float> ZoomLimits() const override;
+  void SetActiveViewZoom(float zoom) override;
+  void SetPrintLayoutZoom(float zoom, std::optional<int32_t> max_pages_per_row) override;
+  std::string SaveDocumentToBytes(RichEditDocumentFormat format) override;
 
  private:
   DocumentModel& Model() const;

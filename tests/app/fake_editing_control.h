@@ -3,10 +3,12 @@
 // calls the window makes.
 #pragma once
 
+#include <QDialog>
 #include <QWidget>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,9 +29,44 @@ class RecordingPrompts final : public IWindowPrompts {
     questions.push_back(text);
     return answer;
   }
+  bool AskYesNo(const std::u16string& text) override {
+    yes_no_questions.push_back(text);
+    return yes;
+  }
+  std::optional<std::u16string> AskText(const std::u16string& prompt,
+                                        const std::u16string& proposed) override {
+    text_prompts.push_back(prompt + u"|" + proposed);
+    return typed;
+  }
+  // The dialog as the window prepared it; `on_dialog` may change it before the answer.
+  int ExecDialog(QDialog& dialog) override {
+    dialogs.push_back(dialog.objectName().toStdString());
+    if (on_dialog) on_dialog(dialog);
+    return dialog_result;
+  }
   std::vector<std::u16string> messages;
   std::vector<std::u16string> questions;
   SaveQuestionAnswer answer = SaveQuestionAnswer::No;
+  std::vector<std::u16string> yes_no_questions;
+  bool yes = false;
+  std::vector<std::u16string> text_prompts;
+  std::optional<std::u16string> typed;
+  std::vector<std::string> dialogs;
+  std::function<void(QDialog&)> on_dialog;
+  int dialog_result = 0;
+};
+
+// The desktop's programs: what would have been started, and whether starting works.
+class RecordingOpener final : public IDesktopOpener {
+ public:
+  bool Start(const std::string& program, const std::vector<std::string>& arguments) override {
+    std::vector<std::string> line{program};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    started.push_back(line);
+    return starts;
+  }
+  std::vector<std::vector<std::string>> started;
+  bool starts = true;
 };
 
 class FakeCommand final : public Command {
@@ -116,6 +153,24 @@ class FakeEditingControl : public EditingControlHost {
   bool HasBaseStyles() const override { return has_base_styles; }
   void ClearSelectionFormatting() override { calls.push_back("ClearSelectionFormatting"); }
 
+  std::optional<std::pair<double, double>> FirstPagePixelSize() const override {
+    if (sections == 0) return std::nullopt;
+    return page_pixels;
+  }
+  int32_t ControlWidth() const override { return width; }
+  int32_t ControlClientHeight() const override { return client_height; }
+  std::pair<float, float> ZoomLimits() const override { return {0.1F, 5.0F}; }
+  void SetActiveViewZoom(float zoom) override { active_view_zoom = zoom; }
+  void SetPrintLayoutZoom(float zoom, std::optional<int32_t> max_pages_per_row) override {
+    print_layout_zoom = zoom;
+    if (max_pages_per_row) print_layout_pages_per_row = *max_pages_per_row;
+  }
+  std::string SaveDocumentToBytes(RichEditDocumentFormat format) override {
+    if (save_error) throw std::runtime_error(*save_error);
+    saved_formats.push_back(format);
+    return "document bytes";
+  }
+
   void SetDocumentModified(bool value) {
     if (modified == value) return;
     modified = value;
@@ -148,6 +203,14 @@ class FakeEditingControl : public EditingControlHost {
   std::vector<std::u16string> inserted_text;
   std::vector<QImage> inserted_images;
   std::vector<std::string> calls;
+  std::pair<double, double> page_pixels{794, 1123};
+  int32_t width = 1180;
+  int32_t client_height = 800;
+  std::optional<float> active_view_zoom;
+  std::optional<float> print_layout_zoom;
+  int32_t print_layout_pages_per_row = -1;
+  std::optional<std::string> save_error;
+  std::vector<RichEditDocumentFormat> saved_formats;
   // What a command does when it runs; commands without an entry only log.
   std::map<std::string, std::function<void()>, std::less<>> on_command;
   std::map<std::string, bool, std::less<>> disabled_commands;

@@ -7,6 +7,9 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -53,7 +56,18 @@ class RibbonTest : public ::testing::Test {
     options.culture = Culture::Create("cs-CZ");
     options.data_folder = std::filesystem::path(QW_SOURCE_DIR) / "data";
     options.prompts = &prompts_;
+    options.opener = &opener_;
+    options.program_folder = std::filesystem::path(QW_SOURCE_DIR) / "data";
+    // The user's settings stay out of it: no server address, no stored answers.
+    settings_folder_ = std::filesystem::temp_directory_path() /
+                       ("qw_ribbon_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(settings_folder_);
+    options.settings = SettingsFile(settings_folder_ / "settings.ini");
     window_ = std::make_unique<MainWindow>(std::move(options));
+  }
+  ~RibbonTest() override {
+    window_.reset();
+    std::filesystem::remove_all(settings_folder_);
   }
   void InstallControl() {
     auto owner = std::make_unique<FakeEditingControl>();
@@ -63,6 +77,8 @@ class RibbonTest : public ::testing::Test {
   }
 
   testing::RecordingPrompts prompts_;
+  testing::RecordingOpener opener_;
+  std::filesystem::path settings_folder_;
   std::unique_ptr<MainWindow> window_;
   FakeEditingControl* control_ = nullptr;
 };
@@ -185,6 +201,12 @@ TEST_F(RibbonTest, EveryItemReachesItsActionOrHandler) {
     }
     ASSERT_TRUE(action->isEnabled());
     action->trigger();
+    // Without a server address the update check says it failed; without changelog.txt the
+    // release notes say so. Every other item runs without a message.
+    if (runs == "bNapovedaKontrolaNoveVerzeClick" || runs == "BNapovedaCoJeNovehoClick") {
+      EXPECT_EQ(prompts_.messages.size(), 1U);
+      continue;
+    }
     EXPECT_TRUE(prompts_.messages.empty());
     if (binding == "action") {
       const ActionClass* action_class = FindActionClass(runs);
@@ -197,7 +219,8 @@ TEST_F(RibbonTest, EveryItemReachesItsActionOrHandler) {
       EXPECT_EQ(control_->executed[0], action_class->command_class);
     }
   }
-  EXPECT_EQ(elsewhere.size(), 44U);
+  EXPECT_EQ(elsewhere, (std::vector<std::string>{"bSouborPredvolbyNastaveniClick",
+                                                  "bZobrazeniPravopisClick"}));
 }
 
 // The same with the mouse: each tab shown, each button clicked, each menu opened and its entries

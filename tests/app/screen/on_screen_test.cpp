@@ -30,6 +30,11 @@ class SilentPrompts final : public IWindowPrompts {
   SaveQuestionAnswer AskYesNoCancel(const std::u16string&) override {
     return SaveQuestionAnswer::No;
   }
+  bool AskYesNo(const std::u16string&) override { return false; }
+  std::optional<std::u16string> AskText(const std::u16string&, const std::u16string&) override {
+    return std::nullopt;
+  }
+  int ExecDialog(QDialog&) override { return 0; }
   std::vector<std::u16string> messages;
 };
 
