@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -502,6 +503,25 @@ TEST_F(WindowFunctionsTest, SendAsHtmlBody) {
   ASSERT_EQ(prompts_.messages.size(), 1U);
   EXPECT_TRUE(prompts_.messages[0].starts_with(Message(MessageId::MsgOutlookOpenFailed) + u" "));
   std::filesystem::remove_all(std::filesystem::path(opener_.started.back()[1]).parent_path());
+}
+
+// The dialogs draw with their controls; with QW_SCREENSHOT_DIR set, their pictures are kept.
+TEST_F(WindowFunctionsTest, TheDialogsDraw) {
+  Make();
+  window_->DateTimeChoice().NaplnitDatumCas(
+      DateTimeEntries(*Culture::Create("cs-CZ"), {2027, 3, 5, 14, 7, 9}));
+  const char* keep = std::getenv("QW_SCREENSHOT_DIR");
+  for (QDialog* dialog : std::initializer_list<QDialog*>{
+           &window_->DateTimeChoice(), &window_->About(), &window_->Settings()}) {
+    dialog->adjustSize();
+    const QPixmap picture = dialog->grab();
+    EXPECT_FALSE(picture.isNull()) << dialog->objectName().toStdString();
+    EXPECT_GT(picture.width(), 100);
+    if (keep != nullptr) {
+      picture.save(QString::fromLocal8Bit(keep) + QStringLiteral("/window89-") +
+                   dialog->objectName() + QStringLiteral(".png"));
+    }
+  }
 }
 
 }  // namespace
