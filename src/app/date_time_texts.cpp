@@ -38,8 +38,7 @@ std::u16string FormatLocalDateTime(std::u16string_view pattern, const Culture& c
   format.setTimeZone(*zone);
   icu::UnicodeString text;
   format.format(date, text);
-  return {reinterpret_cast<const char16_t*>(text.getBuffer()),
-          static_cast<size_t>(text.length())};
+  return {reinterpret_cast<const char16_t*>(text.getBuffer()), static_cast<size_t>(text.length())};
 }
 
 std::array<std::u16string, kDateTimeEntryCount> DateTimeEntries(const Culture& culture,

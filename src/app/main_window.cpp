@@ -7,11 +7,11 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QInputDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -29,8 +29,8 @@
 #include <set>
 
 #include "app/actions/action_catalog.h"
-#include "app/app_version.h"
 #include "app/actions/rich_edit_control_action.h"
+#include "app/app_version.h"
 #include "app/keyboard_state.h"
 #include "app/new_document_defaults.h"
 #include "app/ribbon.h"
@@ -1110,9 +1110,8 @@ void MainWindow::BNapovedaOAplikaciClick() { Prompts().ExecDialog(*about_box_); 
 void MainWindow::AboutMailClicked(const std::u16string& address) {
   if (address.empty()) return;
   const QString version = about_box_->Label("lVerzeCislo")->text();
-  QString link = QStringLiteral("mailto:") + ToQString(address) +
-                 QStringLiteral("?subject=") + ToQString(std::u16string_view(kProgramName)) +
-                 QLatin1Char(' ') + version;
+  QString link = QStringLiteral("mailto:") + ToQString(address) + QStringLiteral("?subject=") +
+                 ToQString(std::u16string_view(kProgramName)) + QLatin1Char(' ') + version;
   link.replace(QLatin1Char(' '), QStringLiteral("%20"));
   Opener().Start("xdg-open", {link.toStdString()});
 }

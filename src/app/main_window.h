@@ -20,10 +20,10 @@
 #include "app/actions/action.h"
 #include "app/date_time_texts.h"
 #include "app/desktop_services.h"
-#include "app/version_check.h"
 #include "app/editing_control_host.h"
 #include "app/languages.h"
 #include "app/settings_file.h"
+#include "app/version_check.h"
 
 class QDialog;
 class QLabel;

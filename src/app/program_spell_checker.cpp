@@ -7,8 +7,7 @@
 
 namespace qw {
 
-ProgramSpellChecker::ProgramSpellChecker()
-    : dispatcher_(std::make_unique<QtUiDispatcher>()) {
+ProgramSpellChecker::ProgramSpellChecker() : dispatcher_(std::make_unique<QtUiDispatcher>()) {
   hunspell::RegisterHunspellDictionaryType();
   RegisterSpellCheckerControllers();
   checker_ = std::make_unique<SpellChecker>(*dispatcher_);

@@ -1,5 +1,7 @@
 #include "app/settings_dialog.h"
 
+#include <unicode/locid.h>
+#include <unicode/uloc.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -14,8 +16,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
-#include <unicode/locid.h>
-#include <unicode/uloc.h>
 
 #include "app/languages.h"
 #include "app/main_window.h"
@@ -162,8 +162,8 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
   add_->setEnabled(false);
   grid->addWidget(add_, 7, 1);
   grid->setRowStretch(8, 1);
-  custom_controls_ = {dic_label,      dic_path_,      dic_browse, aff_label, aff_path_,
-                      aff_browse,     language_label, language_list_, add_};
+  custom_controls_ = {dic_label,  dic_path_,      dic_browse,     aff_label, aff_path_,
+                      aff_browse, language_label, language_list_, add_};
 
   pages->addTab(language_page, QStringLiteral("Language"));
   pages->addTab(units_page, QStringLiteral("Měrné jednotky"));
@@ -265,8 +265,7 @@ void SettingsDialog::EnableCustomDictionaryControls() {
 }
 
 void SettingsDialog::KontrolaVyplneni() {
-  add_->setEnabled(!Trimmed(dic_path_->text()).isEmpty() &&
-                   !Trimmed(aff_path_->text()).isEmpty() &&
+  add_->setEnabled(!Trimmed(dic_path_->text()).isEmpty() && !Trimmed(aff_path_->text()).isEmpty() &&
                    !Trimmed(language_list_->currentText()).isEmpty());
 }
 

@@ -131,8 +131,6 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-QLabel* AboutBox::Label(std::string_view name) const {
-  return findChild<QLabel*>(ToQString(name));
-}
+QLabel* AboutBox::Label(std::string_view name) const { return findChild<QLabel*>(ToQString(name)); }
 
 }  // namespace qw

@@ -30,8 +30,8 @@ constexpr std::array<LanguageDictionaryRow, 13> kRows = {{
 }};
 
 hunspell::HunspellDictionary& HunspellAt(SpellChecker& checker, int32_t index) {
-  auto* dictionary =
-      dynamic_cast<hunspell::HunspellDictionary*>(checker.DictionaryItems().GetItem(index).DictionaryType());
+  auto* dictionary = dynamic_cast<hunspell::HunspellDictionary*>(
+      checker.DictionaryItems().GetItem(index).DictionaryType());
   if (dictionary == nullptr) throw std::logic_error("The dictionary item is not a Hunspell one.");
   return *dictionary;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -7,7 +8,6 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -59,8 +59,8 @@ class RibbonTest : public ::testing::Test {
     options.opener = &opener_;
     options.program_folder = std::filesystem::path(QW_SOURCE_DIR) / "data";
     // The user's settings stay out of it: no server address, no stored answers.
-    settings_folder_ = std::filesystem::temp_directory_path() /
-                       ("qw_ribbon_" + std::to_string(::getpid()));
+    settings_folder_ =
+        std::filesystem::temp_directory_path() / ("qw_ribbon_" + std::to_string(::getpid()));
     std::filesystem::create_directories(settings_folder_);
     options.settings = SettingsFile(settings_folder_ / "settings.ini");
     window_ = std::make_unique<MainWindow>(std::move(options));
@@ -220,7 +220,7 @@ TEST_F(RibbonTest, EveryItemReachesItsActionOrHandler) {
     }
   }
   EXPECT_EQ(elsewhere, (std::vector<std::string>{"bSouborPredvolbyNastaveniClick",
-                                                  "bZobrazeniPravopisClick"}));
+                                                 "bZobrazeniPravopisClick"}));
 }
 
 // The same with the mouse: each tab shown, each button clicked, each menu opened and its entries

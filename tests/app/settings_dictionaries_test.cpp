@@ -34,7 +34,8 @@ using testing::RecordingPrompts;
 const ::testing::Environment* const kQt =
     ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
 
-const std::filesystem::path kDictionaries = std::filesystem::path(QW_SOURCE_DIR) / "data" / "Dictionaries";
+const std::filesystem::path kDictionaries =
+    std::filesystem::path(QW_SOURCE_DIR) / "data" / "Dictionaries";
 
 class SettingsDictionariesTest : public ::testing::Test {
  protected:
@@ -151,9 +152,10 @@ TEST_F(SettingsDictionariesTest, LanguageLoadersAddUpAndReloadTheUserWords) {
   EXPECT_EQ(EnabledItems(), (std::vector<int32_t>{0, 1, 2, 3}));
   EXPECT_TRUE(Item(2).Loaded());
   EXPECT_TRUE(dictionaries.LoadLanguage("pt"));
-  EXPECT_EQ(std::filesystem::path(dynamic_cast<hunspell::HunspellDictionary&>(Item(13)).GrammarPath())
-                .filename(),
-            "pt-BR.aff");
+  EXPECT_EQ(
+      std::filesystem::path(dynamic_cast<hunspell::HunspellDictionary&>(Item(13)).GrammarPath())
+          .filename(),
+      "pt-BR.aff");
   EXPECT_FALSE(dictionaries.LoadLanguage("xx"));
   // English words count now, Czech ones still do.
   EXPECT_TRUE(Checker().IsValidWord(u"house"));
@@ -204,13 +206,14 @@ TEST_F(SettingsDictionariesTest, FirstStartOkWritesEnglish) {
         EXPECT_TRUE(dialog.LanguageButton("en")->isChecked());
         std::vector<QString> order;
         for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
-          if (button->objectName().startsWith(QLatin1String("rb"))) order.push_back(button->objectName());
+          if (button->objectName().startsWith(QLatin1String("rb")))
+            order.push_back(button->objectName());
         }
-        EXPECT_EQ(order, (std::vector<QString>{
-                             "rbAnglictina", "rbCestina", "rbNemcina", "rbFrancouzstina",
-                             "rbSpanelstina", "rbItalstina", "rbPolstina", "rbSlovenctina",
-                             "rbRustina", "rbMadarstina", "rbRumunctina", "rbPortugalstina",
-                             "rbTurectina"}));
+        EXPECT_EQ(order,
+                  (std::vector<QString>{"rbAnglictina", "rbCestina", "rbNemcina", "rbFrancouzstina",
+                                        "rbSpanelstina", "rbItalstina", "rbPolstina",
+                                        "rbSlovenctina", "rbRustina", "rbMadarstina",
+                                        "rbRumunctina", "rbPortugalstina", "rbTurectina"}));
       },
       true);
   EXPECT_EQ(ReadSetting("Language"), "en");
@@ -233,9 +236,9 @@ TEST_F(SettingsDictionariesTest, CustomDictionaryControlsAndTheFillRule) {
     const char* aff;
     bool enabled;
   };
-  for (const Case& c : {Case{"", "", false}, Case{"/d/x.dic", "", false},
-                        Case{"   ", "/d/x.aff", false}, Case{"/d/x.dic", "  ", false},
-                        Case{"/d/x.dic", "/d/x.aff", true}}) {
+  for (const Case& c :
+       {Case{"", "", false}, Case{"/d/x.dic", "", false}, Case{"   ", "/d/x.aff", false},
+        Case{"/d/x.dic", "  ", false}, Case{"/d/x.dic", "/d/x.aff", true}}) {
     dialog.DicPath()->setText(QString::fromLatin1(c.dic));
     dialog.AffPath()->setText(QString::fromLatin1(c.aff));
     EXPECT_EQ(dialog.AddButton()->isEnabled(), c.enabled) << c.dic << "|" << c.aff;

@@ -3,6 +3,7 @@
 // programs, the HTTP answers and the clock are doubles; nothing reaches the network.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <sys/stat.h>
 
 #include "app/main_window.h"
 #include "app/ribbon_layout.h"
@@ -249,9 +249,9 @@ TEST(VersionTextTest, CompareVersions) {
                         Case{u"2147483647.0.0", u"2147483646.9.9.9", 1}}) {
     EXPECT_EQ(CompareVersions(c.a, c.b), c.result) << Utf16ToUtf8(c.a) << " " << Utf16ToUtf8(c.b);
   }
-  for (std::u16string_view bad : {u"3.27", u"3.x.1", u"", u"1.2.3.4.5", u"1..2", u"1.2.3.",
-                                  u"2147483648.0.0", u"99999999999999999999.1.1", u"-1.2.3",
-                                  u"+1.2.3", u"1.2.3 .4", u"١.٢.٣"}) {
+  for (std::u16string_view bad :
+       {u"3.27", u"3.x.1", u"", u"1.2.3.4.5", u"1..2", u"1.2.3.", u"2147483648.0.0",
+        u"99999999999999999999.1.1", u"-1.2.3", u"+1.2.3", u"1.2.3 .4", u"١.٢.٣"}) {
     EXPECT_THROW(ParseVersion(bad), std::runtime_error) << Utf16ToUtf8(bad);
   }
   try {
@@ -264,7 +264,9 @@ TEST(VersionTextTest, CompareVersions) {
 TEST(VersionTextTest, TheVersionFile) {
   FakeServer server;
   const std::string url = "https://versions.example/version.txt";
-  server.answer = HttpAnswer{200, "\xEF\xBB\xBF" "3.27.0\r\n"};
+  server.answer = HttpAnswer{200,
+                             "\xEF\xBB\xBF"
+                             "3.27.0\r\n"};
   EXPECT_EQ(CompareVersions(GetLatestVersion(server.Get(), url), u"3.27.0.0"), 0);
   ASSERT_EQ(server.Requests().size(), 1U);
   EXPECT_EQ(server.Requests()[0].max_bytes, 4096);
@@ -273,15 +275,14 @@ TEST(VersionTextTest, TheVersionFile) {
   for (const std::optional<HttpAnswer>& failing :
        {std::optional<HttpAnswer>(HttpAnswer{404, "3.27.0"}),
         std::optional<HttpAnswer>(HttpAnswer{200, " \r\n"}),
-        std::optional<HttpAnswer>(HttpAnswer{200, "\xEF\xBB\xBF"}),
-        std::optional<HttpAnswer>()}) {
+        std::optional<HttpAnswer>(HttpAnswer{200, "\xEF\xBB\xBF"}), std::optional<HttpAnswer>()}) {
     server.answer = failing;
     EXPECT_THROW(GetLatestVersion(server.Get(), url), std::runtime_error);
   }
   // Only https addresses are asked at all.
   const size_t asked = server.Requests().size();
-  for (const char* address : {"", "http://versions.example/version.txt", "file:///etc/passwd",
-                              "https://"}) {
+  for (const char* address :
+       {"", "http://versions.example/version.txt", "file:///etc/passwd", "https://"}) {
     EXPECT_THROW(GetLatestVersion(server.Get(), address), std::runtime_error) << address;
   }
   EXPECT_EQ(server.Requests().size(), asked);
@@ -306,10 +307,9 @@ TEST_F(WindowFunctionsTest, UpdateCheckAnswers) {
         Case{std::nullopt, failed},
         Case{HttpAnswer{200, Utf16ToUtf8(current)},
              Message(MessageId::PouzivateNejnovejsiVerzi) + u"\r\n" + current_line},
-        Case{HttpAnswer{200, "0.0.1"}, Message(MessageId::UpdateLocalVersionNewer) +
-                                            u"\r\n\r\n" + current_line + u"\r\n" +
-                                            Message(MessageId::UpdateLatestVersionLabel) +
-                                            u" 0.0.1"}}) {
+        Case{HttpAnswer{200, "0.0.1"},
+             Message(MessageId::UpdateLocalVersionNewer) + u"\r\n\r\n" + current_line + u"\r\n" +
+                 Message(MessageId::UpdateLatestVersionLabel) + u" 0.0.1"}}) {
     prompts_.messages.clear();
     server_.answer = c.answer;
     window_->RunHandler("bNapovedaKontrolaNoveVerzeClick");
@@ -341,7 +341,8 @@ TEST_F(WindowFunctionsTest, WithoutServerAddressesNothingIsAsked) {
   Make();
   server_.answer = HttpAnswer{200, "99.0.0"};
   window_->RunHandler("bNapovedaKontrolaNoveVerzeClick");
-  EXPECT_EQ(prompts_.messages, std::vector<std::u16string>{Message(MessageId::MsgUpdateCheckFailed)});
+  EXPECT_EQ(prompts_.messages,
+            std::vector<std::u16string>{Message(MessageId::MsgUpdateCheckFailed)});
   window_->RunHandler("bNapovedaPrejitNaWebClick");
   window_.reset();
   EXPECT_TRUE(server_.Requests().empty());
@@ -349,7 +350,8 @@ TEST_F(WindowFunctionsTest, WithoutServerAddressesNothingIsAsked) {
 }
 
 TEST_F(WindowFunctionsTest, UsageReportOnlyWithConsent) {
-  const std::string servers = "[Server]\nUsageReport=https://stats.example/statistika/statistika.php\n";
+  const std::string servers =
+      "[Server]\nUsageReport=https://stats.example/statistika/statistika.php\n";
   // No: stored as 0, nothing sent, then or at the next start, and not asked again.
   WriteSettings(servers);
   Make();
@@ -374,8 +376,9 @@ TEST_F(WindowFunctionsTest, UsageReportOnlyWithConsent) {
   window_.reset();
   EXPECT_EQ(ReadSetting("Settings", "UsageReport"), "1");
   ASSERT_EQ(server_.Requests().size(), 1U);
-  EXPECT_EQ(server_.Requests()[0].url, "https://stats.example/statistika/statistika.php?app=voku&verze=" +
-                                           Utf16ToUtf8(GetAppVersion()));
+  EXPECT_EQ(server_.Requests()[0].url,
+            "https://stats.example/statistika/statistika.php?app=voku&verze=" +
+                Utf16ToUtf8(GetAppVersion()));
   EXPECT_EQ(server_.Requests()[0].connect_timeout_milliseconds, 2000);
   Make();
   Show();
@@ -386,8 +389,9 @@ TEST_F(WindowFunctionsTest, UsageReportOnlyWithConsent) {
 }
 
 TEST_F(WindowFunctionsTest, ReleaseNotesAboutBoxAndItsLinks) {
-  WriteSettings("[Settings]\nUsageReport=0\n[Server]\nContactMail=team@example.org\n"
-                "Web=https://www.example/\n");
+  WriteSettings(
+      "[Settings]\nUsageReport=0\n[Server]\nContactMail=team@example.org\n"
+      "Web=https://www.example/\n");
   Make();
   window_->RunHandler("BNapovedaCoJeNovehoClick");
   EXPECT_EQ(prompts_.messages, std::vector<std::u16string>{u"Soubor changelog.txt nebyl nalezen!"});
@@ -404,8 +408,8 @@ TEST_F(WindowFunctionsTest, ReleaseNotesAboutBoxAndItsLinks) {
   opener_.started.clear();
   window_->AboutMailClicked(u"team@example.org");
   ASSERT_EQ(opener_.started.size(), 1U);
-  EXPECT_EQ(opener_.started[0][1], ("mailto:team@example.org?subject=Quobrant%20Writer%20" +
-                                    version.toStdString()));
+  EXPECT_EQ(opener_.started[0][1],
+            ("mailto:team@example.org?subject=Quobrant%20Writer%20" + version.toStdString()));
   opener_.starts = false;
   window_->AboutWebClicked(u"https://www.example/");
   EXPECT_EQ(prompts_.messages.back(), u"Nepodarilo se spustit prohlizec");
@@ -424,12 +428,12 @@ TEST(AttachmentNameTest, TypedNames) {
     std::u16string typed;
     std::optional<std::u16string> name;
   };
-  for (const Case& c : {Case{u"Dopis", u"Dopis.docx"}, Case{u"Zprava.DOCX", u"Zprava.DOCX"},
-                        Case{u"x.doc", u"x.doc.docx"}, Case{u".docx", u".docx"},
-                        Case{u"a b.Docx", u"a b.Docx"}, Case{u"", std::nullopt},
-                        Case{u".", std::nullopt}, Case{u"..", std::nullopt},
-                        Case{u"../x", std::nullopt}, Case{u"/etc/x", std::nullopt},
-                        Case{u"a\\b", std::nullopt}, Case{std::u16string(u"a\0b", 3), std::nullopt}}) {
+  for (const Case& c :
+       {Case{u"Dopis", u"Dopis.docx"}, Case{u"Zprava.DOCX", u"Zprava.DOCX"},
+        Case{u"x.doc", u"x.doc.docx"}, Case{u".docx", u".docx"}, Case{u"a b.Docx", u"a b.Docx"},
+        Case{u"", std::nullopt}, Case{u".", std::nullopt}, Case{u"..", std::nullopt},
+        Case{u"../x", std::nullopt}, Case{u"/etc/x", std::nullopt}, Case{u"a\\b", std::nullopt},
+        Case{std::u16string(u"a\0b", 3), std::nullopt}}) {
     EXPECT_EQ(AttachmentFileName(c.typed), c.name) << Utf16ToUtf8(c.typed);
   }
 }
@@ -461,7 +465,7 @@ TEST_F(WindowFunctionsTest, SendAsAttachment) {
   EXPECT_EQ(file.filename(), "Dopis.docx");
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "document bytes");
-  struct stat folder{};
+  struct stat folder {};
   ASSERT_EQ(::stat(file.parent_path().c_str(), &folder), 0);
   EXPECT_EQ(folder.st_mode & 0777, 0700U);
   std::filesystem::remove_all(file.parent_path());
@@ -511,8 +515,8 @@ TEST_F(WindowFunctionsTest, TheDialogsDraw) {
   window_->DateTimeChoice().NaplnitDatumCas(
       DateTimeEntries(*Culture::Create("cs-CZ"), {2027, 3, 5, 14, 7, 9}));
   const char* keep = std::getenv("QW_SCREENSHOT_DIR");
-  for (QDialog* dialog : std::initializer_list<QDialog*>{
-           &window_->DateTimeChoice(), &window_->About(), &window_->Settings()}) {
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&window_->DateTimeChoice(),
+                                                         &window_->About(), &window_->Settings()}) {
     dialog->adjustSize();
     const QPixmap picture = dialog->grab();
     EXPECT_FALSE(picture.isNull()) << dialog->objectName().toStdString();

@@ -4,8 +4,7 @@
 
 namespace qw {
 
-SpellCheckerSpelledWord::SpellCheckerSpelledWord(std::u16string word,
-                                                 SpellCheckerPositionPtr start,
+SpellCheckerSpelledWord::SpellCheckerSpelledWord(std::u16string word, SpellCheckerPositionPtr start,
                                                  SpellCheckerPositionPtr finish)
     : finish_(std::move(finish)), start_(std::move(start)), word_(std::move(word)) {}
 
@@ -47,7 +46,8 @@ bool SpellCheckerMisspelledWord::Contains(ScreenPoint point) const {
 }
 
 std::unique_ptr<SpellCheckerMisspelledWord> SpellCheckerMisspelledWord::Clone() const {
-  auto copy = std::make_unique<SpellCheckerMisspelledWord>(Word(), PositionStart(), PositionFinish());
+  auto copy =
+      std::make_unique<SpellCheckerMisspelledWord>(Word(), PositionStart(), PositionFinish());
   copy->Assign(*this);
   return copy;
 }

@@ -55,8 +55,8 @@ class SpellCheckerSpelledWord {
 
 class SpellCheckerMisspelledWord final : public SpellCheckerSpelledWord {
  public:
-  using SpellCheckerSpelledWord::SpellCheckerSpelledWord;
   using SpellCheckerSpelledWord::Contains;
+  using SpellCheckerSpelledWord::SpellCheckerSpelledWord;
 
   void AddRect(const SpellCheckerRect& rect) { rects_.push_back(rect); }
   void DeleteUnderlineRects() { rects_.clear(); }

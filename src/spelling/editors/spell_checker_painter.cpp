@@ -9,9 +9,8 @@ namespace qw {
 void SpellCheckerPainter::DrawWord(ISpellCheckerUnderlineCanvas& canvas, bool line_style_needed,
                                    const SpellCheckerMisspelledWord& word) {
   if (!word.ShowSquiggle()) return;
-  const bool straight =
-      line_style_ == SpellCheckerUnderlineStyle::Line ||
-      (line_style_ == SpellCheckerUnderlineStyle::Auto && line_style_needed);
+  const bool straight = line_style_ == SpellCheckerUnderlineStyle::Line ||
+                        (line_style_ == SpellCheckerUnderlineStyle::Auto && line_style_needed);
   for (int32_t i = 0; i < word.UnderlineRectCount(); ++i) {
     if (straight) {
       DrawLine(canvas, word.GetUnderlineRect(i));
@@ -49,7 +48,8 @@ void SpellCheckerPainter::DrawWavyLine(ISpellCheckerUnderlineCanvas& canvas,
   canvas.Polyline(points, line_color_, band);
 }
 
-std::vector<SpellCheckerMenuEntry> BuildPopupMenuItems(const SpellCheckerPopupMenuRequest& request) {
+std::vector<SpellCheckerMenuEntry> BuildPopupMenuItems(
+    const SpellCheckerPopupMenuRequest& request) {
   using Item = SpellCheckerPopupMenuItem;
   namespace tag = spell_menu_tag;
   std::vector<SpellCheckerMenuEntry> menu;
@@ -65,7 +65,8 @@ std::vector<SpellCheckerMenuEntry> BuildPopupMenuItems(const SpellCheckerPopupMe
     }
     if (!menu.empty()) menu.push_back(separator);
     if (has(Item::Ignore)) {
-      menu.push_back({SpellCheckerStr(SpellCheckerStringId::SpellCheckerIgnoreButton), tag::kIgnore});
+      menu.push_back(
+          {SpellCheckerStr(SpellCheckerStringId::SpellCheckerIgnoreButton), tag::kIgnore});
     }
     if (has(Item::IgnoreAll)) {
       menu.push_back(
