@@ -642,7 +642,7 @@ bool MainWindow::FormCreate(const std::optional<std::u16string>& document_path) 
   options_.settings.CreateFolder();
   NactiINI();
   // Sent only while the user's stored answer allows it (asked after the first showing).
-  if (options_.settings.ReadString("Settings", "UsageReport", "") == "1") SendUsageReport();
+  if (options_.settings.ReadString("Settings", "UsageReport", "") == "1") SendTelemetryAsync();
   current_document_path_ = document_path.value_or(std::u16string());
   std::error_code error;
   const std::filesystem::path path(Utf16ToUtf8(current_document_path_));
@@ -1129,10 +1129,10 @@ void MainWindow::AskUsageReportConsent() {
   const bool yes = Prompts().AskYesNo(messages_.Text(MessageId::MsgUsageReportQuestion));
   // An answer that cannot be stored sends nothing: it would be asked again at the next start.
   const bool stored = ini.WriteInteger("Settings", "UsageReport", yes ? 1 : 0);
-  if (yes && stored) SendUsageReport();
+  if (yes && stored) SendTelemetryAsync();
 }
 
-void MainWindow::SendUsageReport() {
+void MainWindow::SendTelemetryAsync() {
   const std::string url = ServerSetting("UsageReport");
   if (!IsHttpsUrl(url) || usage_report_.joinable()) return;
   // The thread gets copies only: it touches nothing of the window.
@@ -1197,13 +1197,7 @@ void MainWindow::BSouborPredvolbyNastaveniClick() {
   dialog.FormShow(control_ ? control_->MeasurementUnit() : RichEditDocumentUnit::Centimeter);
   if (Prompts().ExecDialog(dialog) != QDialog::Accepted) return;
   // The unit first, then the language code and the settings, then the language.
-  const int32_t unit = dialog.UnitIndex();
-  if (control_ && unit >= 0) {
-    control_->SetMeasurementUnit(unit == 0   ? RichEditDocumentUnit::Centimeter
-                                 : unit == 1 ? RichEditDocumentUnit::Millimeter
-                                             : RichEditDocumentUnit::Inch);
-    control_->Widget()->update();
-  }
+  NastavMerneJednotky(dialog.UnitIndex());
   dialog.ReadInto(settings_dialog_);
   const std::string code = settings_dialog_.selected_radio;
   const SettingsFile& ini = options_.settings;
@@ -1221,6 +1215,14 @@ void MainWindow::BSouborPredvolbyNastaveniClick() {
       dictionaries_->LoadLanguage(language->code);
     }
   }
+}
+
+void MainWindow::NastavMerneJednotky(int32_t unit_index) {
+  if (!control_ || unit_index < 0) return;
+  control_->SetMeasurementUnit(unit_index == 0   ? RichEditDocumentUnit::Centimeter
+                               : unit_index == 1 ? RichEditDocumentUnit::Millimeter
+                                                 : RichEditDocumentUnit::Inch);
+  control_->Widget()->update();
 }
 
 void MainWindow::NactiVlastniSlovnik() {

@@ -218,7 +218,9 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   LocalDateTime Now() const;
   // Sets the print layout view's zoom kept within the control's limits.
   void SetPresetZoom(float zoom, std::optional<int32_t> max_pages_per_row);
-  void SendUsageReport();
+  void SendTelemetryAsync();
+  // The settings dialog's unit item (0 cm, 1 mm, 2 inch; -1 none) on the control, repainted.
+  void NastavMerneJednotky(int32_t unit_index);
   std::string ServerSetting(std::string_view key) const;
 
   MainWindowOptions options_;
