@@ -68,6 +68,13 @@ class RibbonTest : public ::testing::Test {
   ~RibbonTest() override {
     window_.reset();
     std::filesystem::remove_all(settings_folder_);
+    // The mail draft the e-mail button wrote lies in a private folder of its own.
+    for (const std::vector<std::string>& line : opener_.started) {
+      const std::filesystem::path folder = std::filesystem::path(line.back()).parent_path();
+      if (folder.filename().string().starts_with("quobrant-writer-")) {
+        std::filesystem::remove_all(folder);
+      }
+    }
   }
   void InstallControl() {
     auto owner = std::make_unique<FakeEditingControl>();
