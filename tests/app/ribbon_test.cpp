@@ -226,8 +226,8 @@ TEST_F(RibbonTest, EveryItemReachesItsActionOrHandler) {
       EXPECT_EQ(control_->executed[0], action_class->command_class);
     }
   }
-  EXPECT_EQ(elsewhere, (std::vector<std::string>{"bSouborPredvolbyNastaveniClick",
-                                                 "bZobrazeniPravopisClick"}));
+  // Every handler of the design is in the window now.
+  EXPECT_TRUE(elsewhere.empty());
 }
 
 // The same with the mouse: each tab shown, each button clicked, each menu opened and its entries

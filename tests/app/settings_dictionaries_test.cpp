@@ -20,7 +20,6 @@
 #include "app/window_dictionaries.h"
 #include "base/culture.h"
 #include "fake_editing_control.h"
-#include "qt_application_environment.h"
 #include "spelling/editors/spell_checker.h"
 #include "spelling/hunspell/hunspell_dictionary.h"
 
@@ -31,8 +30,7 @@ using testing::FakeEditingControl;
 using testing::RecordingOpener;
 using testing::RecordingPrompts;
 
-const ::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
+// The one application of the executable is made by the window tests' environment.
 
 const std::filesystem::path kDictionaries =
     std::filesystem::path(QW_SOURCE_DIR) / "data" / "Dictionaries";
@@ -147,11 +145,20 @@ TEST_F(SettingsDictionariesTest, LanguageLoadersAddUpAndReloadTheUserWords) {
   EXPECT_TRUE(Item(0).Loaded());
   EXPECT_TRUE(Item(1).Loaded());
   WindowDictionaries& dictionaries = *window_->Dictionaries();
-  EXPECT_TRUE(dictionaries.LoadLanguage("de"));
+  // German and Portuguese only where their packages are installed; without them the load says
+  // which file is missing.
+  const auto load = [&](const char* code, const char* file) {
+    if (std::filesystem::exists(kDictionaries / file)) {
+      EXPECT_TRUE(dictionaries.LoadLanguage(code));
+    } else {
+      EXPECT_THROW(dictionaries.LoadLanguage(code), std::exception);
+    }
+  };
+  load("de", "de_DE.aff");
   EXPECT_TRUE(dictionaries.LoadLanguage("en"));
   EXPECT_EQ(EnabledItems(), (std::vector<int32_t>{0, 1, 2, 3}));
   EXPECT_TRUE(Item(2).Loaded());
-  EXPECT_TRUE(dictionaries.LoadLanguage("pt"));
+  load("pt", "pt-BR.aff");
   EXPECT_EQ(
       std::filesystem::path(dynamic_cast<hunspell::HunspellDictionary&>(Item(13)).GrammarPath())
           .filename(),
@@ -237,7 +244,7 @@ TEST_F(SettingsDictionariesTest, CustomDictionaryControlsAndTheFillRule) {
     bool enabled;
   };
   for (const Case& c :
-       {Case{"", "", false}, Case{"/d/x.dic", "", false}, Case{"   ", "/d/x.aff", false},
+       {Case{"/d/x.dic", "", false}, Case{"", "", false}, Case{"   ", "/d/x.aff", false},
         Case{"/d/x.dic", "  ", false}, Case{"/d/x.dic", "/d/x.aff", true}}) {
     dialog.DicPath()->setText(QString::fromLatin1(c.dic));
     dialog.AffPath()->setText(QString::fromLatin1(c.aff));

@@ -15,11 +15,11 @@
 
 #include "app/main_window.h"
 #include "app/ribbon_layout.h"
+#include "app/settings_dialog.h"
 #include "app/window_dialogs.h"
 #include "base/culture.h"
 #include "base/utf.h"
 #include "fake_editing_control.h"
-#include "qt_application_environment.h"
 
 namespace qw {
 namespace {
@@ -28,8 +28,7 @@ using testing::FakeEditingControl;
 using testing::RecordingOpener;
 using testing::RecordingPrompts;
 
-const ::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
+// The one application of the executable is made by the window tests' environment.
 
 // Answers every GET with the answer set, and records the requests (the usage report asks from
 // its own thread).
