@@ -82,6 +82,8 @@ std::optional<uint32_t> DictionaryLanguageLcid(const std::u16string& name) {
 SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fNastaveni"));
   setWindowTitle(QStringLiteral("Nastavení"));
+  // Wide enough for the three page captions side by side.
+  setMinimumWidth(420);
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
