@@ -34,11 +34,11 @@
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
 #include "model/story_formatting/piece_table_formatting.h"
+#include "platform/qt/printing/print_job.h"
+#include "platform/qt/printing/rotated_object_image.h"
 #include "printing/link/rich_edit_printer.h"
 #include "printing/link/rich_edit_report_link.h"
 #include "printing/pdf/export/export_flow.h"
-#include "platform/qt/printing/print_job.h"
-#include "platform/qt/printing/rotated_object_image.h"
 #include "view/print_layout/print_layout_view.h"
 
 namespace qw {
