@@ -143,9 +143,16 @@ void DocumentPageController::SetFloatingObjectsLayout(FloatingObjectsLayout* lay
   RaiseFloatingObjectsLayoutChanged();
 }
 
+void DocumentPageController::ReleasePagesAfter(int32_t page_index) {
+  PageCollection& pages = Pages();
+  const int32_t keep = std::max(0, page_index + 1);
+  if (pages.Count() <= keep) return;
+  released_pages_.reserve(released_pages_.size() + static_cast<size_t>(pages.Count() - keep));
+  while (pages.Count() > keep) released_pages_.push_back(pages.Extract(pages.Count() - 1));
+}
+
 void DocumentPageController::Reset(bool keep_floating_objects) {
-  released_pages_.clear();
-  Pages().Clear();
+  ReleasePagesAfter(-1);
   table_started_ = false;
   SetCurrentSectionIndex(-1);
   page_bounds_calculator_ = CreatePageBoundsCalculator();
@@ -238,9 +245,7 @@ ClearInvalidatedContentResult DocumentPageController::ClearInvalidatedContent(
     return ClearInvalidatedContentResult::NoRestart;
   }
   if (index < pages.Count() - 1) {
-    // The pages after the edit are freed a few at a time as new pages are made: freeing them
-    // all here would make every edit cost as much as the rest of the document.
-    while (pages.Count() > index + 1) released_pages_.push_back(pages.Extract(pages.Count() - 1));
+    ReleasePagesAfter(index);
     RaisePageCountChanged();
   }
   PieceTable& piece_table = GetPieceTable();
@@ -402,8 +407,9 @@ void DocumentPageController::RestartFormattingFromTheMiddleOfSection(Section& se
 }
 
 Page* DocumentPageController::GetNextPage(bool keep_floating_objects) {
-  for (int32_t i = 0; i < kPagesReleasedPerNewPage && !released_pages_.empty(); ++i)
-    released_pages_.pop_back();
+  const size_t release =
+      kPagesReleasedPerNewPage + released_pages_.size() / kReleasedPagesPerExtraRelease;
+  for (size_t i = 0; i < release && !released_pages_.empty(); ++i) released_pages_.pop_back();
   if (!Pages().IsEmpty() && !table_started_) PageContentFormattingComplete(*Pages().Last());
   if (!keep_floating_objects) ClearFloatingObjectsLayout();
   ClearParagraphFramesLayout();

@@ -95,6 +95,11 @@ class DocumentPageController : public PageController {
   bool IsCurrentPageEven() const;
   virtual void PageContentFormattingComplete(Page& page);
   virtual void Reset(bool keep_floating_objects);
+  // Takes the pages after `page_index` out of the story's pages (-1: all of them). They are
+  // freed a few at a time as new pages are made: freeing them at once would make an edit near
+  // the start cost as much as the rest of the document.
+  void ReleasePagesAfter(int32_t page_index);
+  int32_t ReleasedPageCount() const { return static_cast<int32_t>(released_pages_.size()); }
   virtual ClearInvalidatedContentResult ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
       const FormatterPosition& pos, int32_t paragraph_index, bool keep_floating_objects,
       TablesController& tables_controller, bool empty_current_row, bool& leave_table);
@@ -209,8 +214,10 @@ class DocumentPageController : public PageController {
   bool next_section_ = false;
   std::unique_ptr<ParagraphFramesLayout> owned_paragraph_frames_layout_;
   std::unique_ptr<FloatingObjectsLayout> owned_floating_objects_layout_;
-  // Pages cleared after an edit, not freed yet; each new page frees a few.
+  // Pages cleared after an edit, not freed yet; each new page frees a few, more while many wait
+  // (edits come faster than layout reaches the end), so that they never pile up.
   static constexpr int32_t kPagesReleasedPerNewPage = 2;
+  static constexpr int32_t kReleasedPagesPerExtraRelease = 64;
   std::vector<Ref<Box>> released_pages_;
 };
 

@@ -88,12 +88,18 @@ TEST(Relayout, AfterRandomEditsTheLayoutEqualsAFreshOneAndKeepsEarlierPages) {
   layout.FormatToEnd();
   ASSERT_GE(layout.Pages().Count(), 40);
 
-  for (int32_t edit = 0; edit < 8; ++edit) {
+  for (int32_t edit = 0; edit < 16; ++edit) {
     SCOPED_TRACE(edit);
     const int32_t paragraph_count = story.Paragraphs().Count();
-    // Edits in the second half, so that earlier pages stay.
-    const int32_t paragraph =
-        paragraph_count / 2 + static_cast<int32_t>(random() % (paragraph_count / 2));
+    // The first edits go to the second half, so that earlier pages stay; the later ones anywhere,
+    // the first and the last paragraph included (a restart there has no page before it to keep).
+    const int32_t paragraph = [&]() -> int32_t {
+      if (edit < 8)
+        return paragraph_count / 2 + static_cast<int32_t>(random() % (paragraph_count / 2));
+      if (edit % 4 == 0) return 0;
+      if (edit % 4 == 1) return paragraph_count - 1;
+      return static_cast<int32_t>(random() % paragraph_count);
+    }();
     const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
     const int32_t length = story.Paragraphs()[paragraph]->Length();
     const int32_t at = start + static_cast<int32_t>(random() % std::max(1, length - 1));

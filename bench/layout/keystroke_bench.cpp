@@ -1,0 +1,154 @@
+// What one typed key costs the layout, driven as the editing control drives it: the edit, the
+// changed paragraph's boxes dropped, ResetFrom at the paragraph, then rows until the page that
+// shows the edit is complete again (the timed part). The rest of the document is laid out untimed,
+// as the worker would, and the pages it lays out per key are reported. Also: one long word split
+// into rows, and a very wide table, against ordinary text of the same size.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "formatter_support.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/table.h"
+#include "plain_controllers.h"
+
+namespace qw {
+namespace {
+
+// About 11 paragraphs of five rows make a Letter page with the default section.
+constexpr int32_t kParagraphsPerPage = 11;
+
+std::unique_ptr<DocumentModel> PlainDocument(int32_t pages) {
+  const std::u16string paragraph =
+      u"The quick brown fox jumps over the lazy dog; pack my box with five dozen jugs. "
+      u"Sphinx of black quartz, judge my vow. How vexingly quick daft zebras jump! "
+      u"The five boxing wizards jump quickly. Jackdaws love my big sphinx of quartz. "
+      u"Waltz, bad nymph, for quick jigs vex. Glib jocks quiz nymph to vex dwarf.";
+  std::u16string text;
+  for (int32_t i = 0; i < pages * kParagraphsPerPage; ++i) text += (i ? u"\r" : u"") + paragraph;
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, text);
+  return model;
+}
+
+// The page whose rows reach the paragraph's first run.
+int32_t PageOfParagraph(PlainLayout& layout, PieceTable& story, int32_t paragraph) {
+  const int32_t run = story.Paragraphs()[paragraph]->FirstRunIndex();
+  int32_t page = 0;
+  while (page + 1 < layout.Pages().Count() &&
+         layout.Pages().GetItem(page)->GetLastFormatterPosition().run_index < run)
+    ++page;
+  return page;
+}
+
+// Types a key in paragraph `paragraph` at `offset` per iteration; times the layout until the
+// page of the edit is complete; counts the pages laid out until the story is done.
+void TypeKeys(benchmark::State& state, DocumentModel& model, int32_t paragraph, int32_t offset) {
+  PieceTable& story = *model.MainPieceTable();
+  PlainLayout layout(model);
+  layout.FormatToEnd();
+  int64_t pages_laid_out = 0;
+  layout.Controller().PageFormattingComplete().Add(
+      [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs&) {
+        ++pages_laid_out;
+      });
+  const int32_t page = PageOfParagraph(layout, story, paragraph);
+  for (auto _ : state) {
+    story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + offset, u"x");
+    layout.InvalidateParagraph(paragraph);
+    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph));
+    layout.FormatUntilPageComplete(page);
+    state.PauseTiming();
+    layout.FormatToEnd();
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = layout.Pages().Count();
+  state.counters["worker_pages_per_key"] =
+      static_cast<double>(pages_laid_out) / static_cast<double>(state.iterations());
+}
+
+// Arguments: pages, then where the key goes (0 the first paragraph, 1 the middle one, 2 the last).
+void BM_KeystrokeInPlainDocument(benchmark::State& state) {
+  std::unique_ptr<DocumentModel> model = PlainDocument(static_cast<int32_t>(state.range(0)));
+  const int32_t count = model->MainPieceTable()->Paragraphs().Count();
+  const int32_t paragraph = state.range(1) == 0 ? 0 : state.range(1) == 1 ? count / 2 : count - 1;
+  TypeKeys(state, *model, paragraph, 3);
+}
+BENCHMARK(BM_KeystrokeInPlainDocument)
+    ->ArgsProduct({{10, 100, 500, 1000}, {0, 1, 2}})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// A key in the second row of a table of 4,000 rows of four cells.
+void BM_KeystrokeInLongTable(benchmark::State& state) {
+  const auto rows = static_cast<int32_t>(state.range(0));
+  constexpr int32_t kCells = 4;
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  std::u16string text;
+  for (int32_t i = 0; i < rows * kCells + 1; ++i) text += i ? u"\rcell text" : u"cell text";
+  SetStoryText(*model, text);
+  ConvertParagraphsToTable(*model->MainPieceTable(), 0, rows, kCells);
+  TypeKeys(state, *model, kCells + 1, 2);
+}
+BENCHMARK(BM_KeystrokeInLongTable)->Arg(4000)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A key in the middle of one paragraph of `range(0)` bytes of words without a break.
+void BM_KeystrokeInLongParagraph(benchmark::State& state) {
+  const auto bytes = static_cast<size_t>(state.range(0));
+  std::u16string text;
+  while (text.size() < bytes / 2) text += u"lorem ipsum dolor sit amet ";
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, text);
+  TypeKeys(state, *model, 0, static_cast<int32_t>(text.size() / 2));
+}
+BENCHMARK(BM_KeystrokeInLongParagraph)->Arg(2 << 20)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// One paragraph of `range(0)` characters: a single word (split by width into rows) or words.
+void LayOutOneParagraph(benchmark::State& state, bool one_word) {
+  const auto length = static_cast<size_t>(state.range(0));
+  std::u16string text;
+  if (one_word) {
+    text.assign(length, u'w');
+  } else {
+    while (text.size() < length) text += u"lorem ipsum dolor sit amet ";
+    text.resize(length);
+  }
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, text);
+  int32_t pages = 0;
+  for (auto _ : state) {
+    PlainLayout layout(*model);
+    layout.FormatToEnd();
+    pages = layout.Pages().Count();
+  }
+  state.counters["pages"] = pages;
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(length) * 2);
+}
+void BM_LayOutOneLongWord(benchmark::State& state) { LayOutOneParagraph(state, true); }
+void BM_LayOutWordsOfTheSameLength(benchmark::State& state) { LayOutOneParagraph(state, false); }
+BENCHMARK(BM_LayOutOneLongWord)->Arg(100'000)->Arg(400'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutWordsOfTheSameLength)->Arg(100'000)->Arg(400'000)->Unit(benchmark::kMillisecond);
+
+// One row of `range(0)` cells.
+void BM_LayOutWideTable(benchmark::State& state) {
+  const auto cells = static_cast<int32_t>(state.range(0));
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  std::u16string text;
+  for (int32_t i = 0; i < cells + 1; ++i) text += i ? u"\rc" : u"c";
+  SetStoryText(*model, text);
+  ConvertParagraphsToTable(*model->MainPieceTable(), 0, 1, cells);
+  for (auto _ : state) {
+    PlainLayout layout(*model);
+    layout.FormatToEnd();
+    benchmark::DoNotOptimize(layout.Pages().Count());
+  }
+}
+BENCHMARK(BM_LayOutWideTable)->Arg(1000)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qw
+
+BENCHMARK_MAIN();
