@@ -36,6 +36,9 @@ namespace {
 
 // A fit search first looks at this many characters from the box's start before the whole box.
 constexpr int32_t kFitSearchWindow = 300;
+// A cut found in a window of a box's text stands for the whole box's only this far before the
+// window's end: shaping may join the window's last characters differently from the box's.
+constexpr int32_t kFitWindowMargin = 16;
 
 bool Fitted(CanFitCurrentRowToColumnResult result) {
   return result == CanFitCurrentRowToColumnResult::RowFitted;
@@ -247,9 +250,8 @@ AdjustEndPositionResult BoxFormatterStateBase::AdjustEndPositionToFit(BoxInfo& b
   PieceTable& piece_table = formatter_.GetPieceTable();
   RunBase* run = piece_table.Runs()[box_info.start_pos.run_index];
   if (!RunIs<InlineObjectRun>(run) && !RunIs<LayoutDependentTextRun>(run)) {
-    const std::u16string text = BoxInfoText(piece_table, box_info);
     if (const std::optional<FormatterPosition> fitted =
-            Measurer().TryAdjustEndPositionToFit(box_info, text, GetRunFontInfo(*run), max_width)) {
+            FitByPrefixWidths(box_info, *run, max_width)) {
       box_info.end_pos = *fitted;
       MeasureProbe(box_info);
       if (CanAddBoxWithoutHyphen(box_info) == AddBoxResult::Success)
@@ -278,6 +280,49 @@ AdjustEndPositionResult BoxFormatterStateBase::AdjustEndPositionToFit(BoxInfo& b
   }
   box_info.end_pos = FormatterPosition(end.run_index, start, end.box_index);
   return AdjustEndPositionResult::Failure;
+}
+
+// A row takes only the first characters of an over-long word's box: measuring the whole box for
+// every row made a word cost its length for each of its rows. Windows from the box's start grow
+// until the cut lies well inside one.
+std::optional<FormatterPosition> BoxFormatterStateBase::FitByPrefixWidths(const BoxInfo& box_info,
+                                                                         RunBase& run,
+                                                                         int32_t max_width) {
+  PieceTable& piece_table = formatter_.GetPieceTable();
+  const FontInfo& font = GetRunFontInfo(run);
+  const int64_t length = int64_t{box_info.end_pos.offset} - box_info.start_pos.offset + 1;
+  for (int64_t window = kFitSearchWindow;; window *= 4) {
+    if (window >= length) {
+      const std::u16string text = BoxInfoText(piece_table, box_info);
+      return Measurer().TryAdjustEndPositionToFit(box_info, text, font, max_width);
+    }
+    BoxInfo piece = box_info;
+    piece.end_pos.offset = static_cast<int32_t>(box_info.start_pos.offset + window - 1);
+    const std::u16string text = BoxInfoText(piece_table, piece);
+    const std::optional<FormatterPosition> fitted =
+        Measurer().TryAdjustEndPositionToFit(piece, text, font, max_width);
+    if (!fitted) return std::nullopt;
+    if (fitted->offset < piece.end_pos.offset - kFitWindowMargin)
+      return FormatterPosition(box_info.end_pos.run_index, fitted->offset,
+                               box_info.end_pos.box_index);
+  }
+}
+
+void BoxFormatterStateBase::MeasureSplitProbe(BoxInfo& box_info) {
+  RunBase* run = formatter_.GetPieceTable().Runs()[box_info.start_pos.run_index];
+  const int32_t length = box_info.end_pos.offset - box_info.start_pos.offset + 1;
+  if (length > kFitSearchWindow && !RunIs<InlineObjectRun>(run) &&
+      !RunIs<LayoutDependentTextRun>(run)) {
+    // A longer piece is no narrower, so an overflowing start settles that the box overflows.
+    BoxInfo piece = box_info;
+    piece.end_pos.offset = box_info.start_pos.offset + kFitSearchWindow - 1;
+    MeasureProbe(piece);
+    if (!Rows().CanFitBoxToCurrentRow(piece.size)) {
+      box_info.size = piece.size;
+      return;
+    }
+  }
+  MeasureProbe(box_info);
 }
 
 int32_t BoxFormatterStateBase::BinarySearchFittedBox(BoxInfo& box_info) {
@@ -1174,7 +1219,7 @@ class StateRowTextSplit : public BoxFormatterStateBase, public ISupportsChangeSt
   using BoxFormatterStateBase::BoxFormatterStateBase;
   ISupportsChangeStateManually* AsChangeStateManually() override { return this; }
   bool IsTerminatorChar(char16_t ch) const override { return characters::IsTextTerminator(ch); }
-  void MeasureBoxContent(BoxInfo& box_info) override { MeasureProbe(box_info); }
+  void MeasureBoxContent(BoxInfo& box_info) override { MeasureSplitProbe(box_info); }
   CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
                                           BoxInfo&) override {
     return Formatter().RollbackToStartOfRow(can_fit);

@@ -118,6 +118,13 @@ class BoxFormatterStateBase : public FormatterStateBase {
   Size CalcBoxSizeWithHyphen(const BoxInfo& box_info);
   bool IsCurrentRowEmpty() const;
   AdjustEndPositionResult AdjustEndPositionToFit(BoxInfo& box_info);
+  // The end of the longest piece of a text box from its start that fits `max_width`, found from
+  // the prefix widths of one measurement; nullopt when not even the first character fits.
+  std::optional<FormatterPosition> FitByPrefixWidths(const BoxInfo& box_info, RunBase& run,
+                                                     int32_t max_width);
+  // Measures a long box only as far as it takes to see it overflows the row; the whole box
+  // otherwise.
+  void MeasureSplitProbe(BoxInfo& box_info);
   void AddTextBox(BoxInfo& box_info);
   void CalculateBoxSize(BoxInfo& box_info);
   // …Core: the base steps; each state's public member checks the row fits first, or runs one as is.

@@ -117,7 +117,26 @@ CustomTable* TableCell::GetTableCore() const { return row_->Table(); }
 
 qw::PieceTable* TableCell::PieceTable() const { return row_->PieceTable(); }
 
-int32_t TableCell::IndexInRow() const { return row_->IndexOf(this); }
+// Layout walks a row's cells in order and asks each for its index and its neighbours: looking
+// next to this thread's last answer first keeps a walk over a row of n cells from costing n*n
+// (a row of 10,000 cells took seconds). The answer is checked, so a stale guess costs nothing.
+int32_t TableCell::IndexInRow() const {
+  thread_local const TableRow* last_row = nullptr;
+  thread_local int32_t last_index = -1;
+  if (last_row == row_) {
+    const int32_t count = row_->CellCount();
+    for (const int32_t guess : {last_index + 1, last_index, last_index - 1}) {
+      if (guess >= 0 && guess < count && row_->GetCell(guess) == this) {
+        last_index = guess;
+        return guess;
+      }
+    }
+  }
+  const int32_t index = row_->IndexOf(this);
+  last_row = row_;
+  last_index = index;
+  return index;
+}
 
 int32_t TableCell::RowIndex() const { return row_->IndexInTable(); }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <string>
 
 #include "base/exception.h"
 #include "base/utf.h"
@@ -118,6 +119,39 @@ TEST_F(RowPassTest, AnOverWideWordIsSplitBetweenCharactersRowAfterRow) {
   }
   EXPECT_EQ(joined, word + u"¶");
   EXPECT_GE(layout.RowCount(), 4);
+}
+
+// Long words are cut from measurements of their start only: each row still holds exactly as many
+// characters as fit, whether a row takes a few characters or hundreds, and where the word's text
+// is cut into boxes of the greatest length.
+TEST_F(RowPassTest, EveryRowOfALongSplitWordHoldsAsManyCharactersAsFit) {
+  struct Case {
+    int32_t length;
+    int32_t characters_per_row;  // about
+  };
+  const Case kCases[] = {{299, 7}, {301, 7}, {3001, 7}, {3001, 250}, {7000, 1000}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.length) + " letters, rows of " +
+                 std::to_string(c.characters_per_row));
+    std::u16string word;
+    for (int32_t i = 0; i < c.length; ++i) word += static_cast<char16_t>(u'a' + i % 26);
+    model_ = MakeLayoutModel();
+    SetStoryText(*model_, word);
+    const int32_t width = Width(word.substr(0, static_cast<size_t>(c.characters_per_row)));
+    StoryLayout layout(*model_, {0, 0, width, 1 << 30});
+    layout.FormatAll();
+    size_t start = 0;
+    for (const RowDump& row : layout.DumpRows()) {
+      std::u16string text = row.Text();
+      if (!text.empty() && text.back() == u'¶') text.pop_back();
+      ASSERT_EQ(word.compare(start, text.size(), text), 0) << Describe(row);
+      start += text.size();
+      if (start == word.size()) break;
+      EXPECT_LE(Width(text), width) << Describe(row);
+      EXPECT_GT(Width(word.substr(start - text.size(), text.size() + 1)), width) << Describe(row);
+    }
+    EXPECT_EQ(start, word.size());
+  }
 }
 
 TEST_F(RowPassTest, ACharacterWiderThanTheRowStandsAlone) {
