@@ -286,8 +286,8 @@ AdjustEndPositionResult BoxFormatterStateBase::AdjustEndPositionToFit(BoxInfo& b
 // every row made a word cost its length for each of its rows. Windows from the box's start grow
 // until the cut lies well inside one.
 std::optional<FormatterPosition> BoxFormatterStateBase::FitByPrefixWidths(const BoxInfo& box_info,
-                                                                         RunBase& run,
-                                                                         int32_t max_width) {
+                                                                          RunBase& run,
+                                                                          int32_t max_width) {
   PieceTable& piece_table = formatter_.GetPieceTable();
   const FontInfo& font = GetRunFontInfo(run);
   const int64_t length = int64_t{box_info.end_pos.offset} - box_info.start_pos.offset + 1;
