@@ -1,0 +1,16 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "control/window/qt_application_environment.h"
+
+namespace qw::testing {
+namespace {
+
+// One application for every test of the folder, gone before the program exits.
+const ::testing::Environment* const kEnvironment = [] {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  return ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+}();
+
+}  // namespace
+}  // namespace qw::testing
