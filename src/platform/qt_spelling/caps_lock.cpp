@@ -6,22 +6,21 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
-#include <memory>
 
 namespace qw::qt {
 namespace {
 
-struct DisplayCloser {
-  void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
-
-// Each call opens its own connection: the state is asked on key presses only, and Qt's own
-// connection (when it has one) is not ours to use.
-DisplayPtr OpenDisplay() {
-  const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == '\0') return nullptr;
-  return DisplayPtr(XOpenDisplay(name));
+// One connection for the process, opened on first use and kept: the state is asked on every
+// typed word, and an X server resets itself when its last client goes (Xvfb without other
+// clients would drop the lock with the connection). Qt's own connection, when it has one, is not
+// ours to use. Interface thread only.
+Display* TheDisplay() {
+  static Display* const display = []() -> Display* {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') return nullptr;
+    return XOpenDisplay(name);
+  }();
+  return display;
 }
 
 bool LockedOn(Display* display) {
@@ -33,16 +32,16 @@ bool LockedOn(Display* display) {
 }  // namespace
 
 bool CapsLockOn() {
-  const DisplayPtr display = OpenDisplay();
-  return display != nullptr && LockedOn(display.get());
+  Display* display = TheDisplay();
+  return display != nullptr && LockedOn(display);
 }
 
 bool ToggleCapsLock() {
-  const DisplayPtr display = OpenDisplay();
+  Display* display = TheDisplay();
   if (display == nullptr) return false;
-  const bool on = LockedOn(display.get());
-  XkbLockModifiers(display.get(), XkbUseCoreKbd, LockMask, on ? 0 : LockMask);
-  XSync(display.get(), False);
+  const bool on = LockedOn(display);
+  XkbLockModifiers(display, XkbUseCoreKbd, LockMask, on ? 0 : LockMask);
+  XSync(display, False);
   return true;
 }
 
