@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -64,8 +65,10 @@ class CheckerTest : public ::testing::Test {
       return dialog_ ? dialog_(*checker.DialogCheckMode()) : kModalResultCancel;
     };
     checker_->Ui().show_word_spelling_dialog = checker_->Ui().show_outlook_spelling_dialog;
+    // The process too: suites run as parallel processes, whose fixtures may share an address.
     folder_ = std::filesystem::temp_directory_path() /
-              ("qw_spelling_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+              ("qw_spelling_" + std::to_string(::getpid()) + "_" +
+               std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override {
