@@ -2,6 +2,8 @@
 
 #include "control/spelling/spell_checker_controller.h"
 #include "control/window/qt_ui_dispatcher.h"
+#include "platform/qt_spelling/spell_checker_application.h"
+#include "platform/qt_spelling/spell_checker_edit_adapters.h"
 #include "spelling/editors/spell_checker.h"
 #include "spelling/hunspell/hunspell_dictionary.h"
 
@@ -10,10 +12,20 @@ namespace qw {
 ProgramSpellChecker::ProgramSpellChecker() : dispatcher_(std::make_unique<QtUiDispatcher>()) {
   hunspell::RegisterHunspellDictionaryType();
   RegisterSpellCheckerControllers();
+  qt::RegisterEditAdapters();
   checker_ = std::make_unique<SpellChecker>(*dispatcher_);
+  // Messages, the busy cursor and the spelling dialogs as Qt's; the edit boxes of the window
+  // follow the focus and autocorrect as the user types.
+  qt::InstallSpellCheckerUi(*checker_);
+  hook_ = std::make_unique<qt::SpellCheckerApplicationHook>();
   checker_->CheckAsYouTypeOptions().SetActive(true);
 }
 
-ProgramSpellChecker::~ProgramSpellChecker() = default;
+ProgramSpellChecker::~ProgramSpellChecker() {
+  // The hook calls the registered checker: it goes first.
+  hook_.reset();
+  checker_.reset();
+  qt::UnregisterEditAdapters();
+}
 
 }  // namespace qw

@@ -9,6 +9,9 @@ namespace qw {
 
 class QtUiDispatcher;
 class SpellChecker;
+namespace qt {
+class SpellCheckerApplicationHook;
+}
 
 class ProgramSpellChecker {
  public:
@@ -22,6 +25,7 @@ class ProgramSpellChecker {
  private:
   std::unique_ptr<QtUiDispatcher> dispatcher_;
   std::unique_ptr<SpellChecker> checker_;
+  std::unique_ptr<qt::SpellCheckerApplicationHook> hook_;
 };
 
 }  // namespace qw

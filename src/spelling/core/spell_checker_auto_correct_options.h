@@ -128,6 +128,9 @@ class SpellCheckerAutoCorrectExceptions {
   DeleteEvent on_delete_;
 };
 
+using SpellCheckerAutoCorrectExceptionAddEvent = SpellCheckerAutoCorrectExceptions::AddEvent;
+using SpellCheckerAutoCorrectExceptionDeleteEvent = SpellCheckerAutoCorrectExceptions::DeleteEvent;
+
 class SpellCheckerCustomAutoCorrectOptions : public SpellCheckerCustomOptions {
  public:
   SpellCheckerCustomAutoCorrectOptions();
@@ -202,5 +205,7 @@ class SpellCheckerAutoCorrectOptions final : public SpellCheckerCustomAutoCorrec
   ISpellCheckerOptionsOwner* owner_;
   ChangedEvent on_changed_;
 };
+
+using SpellCheckerAutoCorrectOptionsChangedEvent = SpellCheckerAutoCorrectOptions::ChangedEvent;
 
 }  // namespace qw

@@ -126,4 +126,7 @@ class SpellCheckerCheckAsYouTypeOptions final : public SpellCheckerCustomCheckAs
   ChangedEvent on_changed_;
 };
 
+using SpellCheckerCheckAsYouTypeOptionsChangedEvent =
+    SpellCheckerCheckAsYouTypeOptions::ChangedEvent;
+
 }  // namespace qw

@@ -56,4 +56,6 @@ class SpellCheckerSpellingOptions final : public SpellCheckerCustomOptions {
   ChangedEvent on_changed_;
 };
 
+using SpellCheckerSpellingOptionsChangedEvent = SpellCheckerSpellingOptions::ChangedEvent;
+
 }  // namespace qw

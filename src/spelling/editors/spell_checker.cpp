@@ -194,9 +194,7 @@ SpellCheckerSpellingCode CustomSpellChecker::CheckWordWithHelper(
 bool CustomSpellChecker::IsValidWordCore(const std::u16string& word) {
   std::lock_guard lock(checking_lock_);
   bool valid = false;
-  bool handled = false;
-  if (events_.on_check_word) events_.on_check_word(word, valid, handled);
-  if (!handled) valid = rules_.IsValid(word);
+  if (!DoCheckWord(word, valid)) valid = rules_.IsValid(word);
   return valid;
 }
 
@@ -251,7 +249,7 @@ std::unique_ptr<SpellCheckerSuggestionList> CustomSpellChecker::GetSuggestionLis
       suggestion_cache_.Add(word, *list);
     }
   }
-  if (events_.on_get_suggestions) events_.on_get_suggestions(word, *list);
+  DoGetSuggestions(word, *list);
   return list;
 }
 
@@ -378,7 +376,7 @@ void CustomSpellChecker::CheckContainerControls(Control* container, bool recursi
     bool continue_check = true;
     if (CanCheckControl(control)) {
       Control* target = ContainerOf(control);
-      if (DoCheckControlInContainer(target, continue_check)) Check(target);
+      if (DoCheckControlInContainer(target, continue_check)) CheckControl(target);
     }
     if (!continue_check || last_dialog_result_ != kModalResultOk) {
       last_dialog_result_ = kModalResultCancel;
@@ -408,10 +406,8 @@ std::unique_ptr<SpellCheckerDialogCheckMode> CustomSpellChecker::CreateCheckMode
 }
 
 void CustomSpellChecker::CheckAdapter(const SpellCheckerAdapterPtr& adapter) {
-  if (events_.on_before_check) events_.on_before_check();
-  ScopeExit after_check([this] {
-    if (events_.on_after_check) events_.on_after_check();
-  });
+  DoBeforeCheck();
+  ScopeExit after_check([this] { DoAfterCheck(); });
   if (ActiveDictionaryCount() == 0) {
     throw SpellCheckerException(
         SpellCheckerStr(SpellCheckerStringId::SpellCheckerNoActiveDictionaries));
@@ -435,9 +431,36 @@ void CustomSpellChecker::CheckAdapter(const SpellCheckerAdapterPtr& adapter) {
 
 void CustomSpellChecker::FinishCheck() {
   if (check_group_mode_) return;
+  if (!DoSpellingComplete()) ShowSpellingCompleteMessage();
+}
+
+void CustomSpellChecker::DoAfterCheck() {
+  if (events_.on_after_check) events_.on_after_check();
+}
+
+void CustomSpellChecker::DoBeforeCheck() {
+  if (events_.on_before_check) events_.on_before_check();
+}
+
+bool CustomSpellChecker::DoCheckWord(const std::u16string& word, bool& valid) {
+  bool handled = false;
+  if (events_.on_check_word) events_.on_check_word(word, valid, handled);
+  return handled;
+}
+
+void CustomSpellChecker::DoEnabledDictionariesLoaded() {
+  if (events_.on_enabled_dictionaries_loaded) events_.on_enabled_dictionaries_loaded();
+}
+
+void CustomSpellChecker::DoGetSuggestions(const std::u16string& word,
+                                          SpellCheckerSuggestionList& suggestions) {
+  if (events_.on_get_suggestions) events_.on_get_suggestions(word, suggestions);
+}
+
+bool CustomSpellChecker::DoSpellingComplete() {
   bool handled = false;
   if (events_.on_spelling_complete) events_.on_spelling_complete(handled);
-  if (!handled) ShowSpellingCompleteMessage();
+  return handled;
 }
 
 void CustomSpellChecker::ShowSpellingCompleteMessage() {
@@ -448,6 +471,15 @@ void CustomSpellChecker::ShowSpellingCompleteMessage() {
 
 bool CustomSpellChecker::Confirm(const std::u16string& text) {
   return ui_.confirm ? ui_.confirm(text) : false;
+}
+
+int32_t CustomSpellChecker::ShowOutlookSpellingDialog() {
+  return ui_.show_outlook_spelling_dialog ? ui_.show_outlook_spelling_dialog(*this)
+                                          : kModalResultCancel;
+}
+
+int32_t CustomSpellChecker::ShowWordSpellingDialog() {
+  return ui_.show_word_spelling_dialog ? ui_.show_word_spelling_dialog(*this) : kModalResultCancel;
 }
 
 int32_t CustomSpellChecker::ShowSpellingOptionsDialog() {
@@ -516,10 +548,7 @@ void CustomSpellChecker::DictionaryChanged(CustomSpellCheckerDictionary&) {
 
 void CustomSpellChecker::ThreadedLoadFinished(CustomSpellCheckerDictionary&) {
   check_as_you_type_manager_->Refresh(ChangeType::Hard);
-  if (ActiveDictionaryCount() == EnabledDictionaryCount() &&
-      events_.on_enabled_dictionaries_loaded) {
-    events_.on_enabled_dictionaries_loaded();
-  }
+  if (ActiveDictionaryCount() == EnabledDictionaryCount()) DoEnabledDictionariesLoaded();
 }
 
 void CustomSpellChecker::ReportError(CustomSpellCheckerDictionary&, const std::exception& error) {

@@ -192,12 +192,17 @@ class CustomSpellChecker : public ISpellChecker,
   // Dialog checks.
   void Check(std::u16string& text);
   void Check(Control* edit) override;
+  // One control of a container check.
+  virtual void CheckControl(Control* edit) { Check(edit); }
   void CheckContainer(Control* container, bool recursive);
   void CheckAdapter(const SpellCheckerAdapterPtr& adapter);
   bool CanCheckControl(Control* control);
   void ShowSpellingCompleteMessage();
   // Yes/No through the interface; No when nobody answers.
   bool Confirm(const std::u16string& text);
+  // The spelling dialogs; cancelled without an interface to show them.
+  int32_t ShowOutlookSpellingDialog();
+  int32_t ShowWordSpellingDialog();
   int32_t ShowSpellingOptionsDialog();
   int32_t ShowAutoCorrectOptionsDialog();
   int32_t ShowAutoCorrectExceptionsDialog();
@@ -297,6 +302,14 @@ class CustomSpellChecker : public ISpellChecker,
   virtual std::unique_ptr<SpellCheckerDialogCheckMode> CreateCheckMode(
       const SpellCheckerAdapterPtr& adapter);
   bool IsValidWordCore(const std::u16string& word);
+  // The events' firers; those answering bool return whether a handler took the decision.
+  virtual void DoAfterCheck();
+  virtual void DoBeforeCheck();
+  virtual bool DoCheckWord(const std::u16string& word, bool& valid);
+  virtual void DoEnabledDictionariesLoaded();
+  virtual void DoGetSuggestions(const std::u16string& word,
+                                SpellCheckerSuggestionList& suggestions);
+  virtual bool DoSpellingComplete();
 
  private:
   // Admits one checker per process; the first member, so that a refused checker builds nothing.

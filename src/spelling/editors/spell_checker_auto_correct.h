@@ -129,6 +129,8 @@ class SpellCheckerAutoCorrectEngine {
   CheckEvent on_check_event_;
 };
 
+using SpellCheckerAutoCorrectEngineCheckEvent = SpellCheckerAutoCorrectEngine::CheckEvent;
+
 class SpellCheckerAutoCorrectManager final : public SpellCheckerCustomAutoCorrectManager {
  public:
   using SpellCheckerCustomAutoCorrectManager::SpellCheckerCustomAutoCorrectManager;

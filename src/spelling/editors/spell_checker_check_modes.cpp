@@ -468,15 +468,13 @@ void SpellCheckerDialogCheckMode::UndoLast() {
 }
 
 int32_t SpellCheckerOutlookCheckMode::ShowDialog() {
-  auto& form = SpellChecker().Ui().show_outlook_spelling_dialog;
-  const int32_t result = form ? form(SpellChecker()) : kModalResultCancel;
+  const int32_t result = SpellChecker().ShowOutlookSpellingDialog();
   SpellCheckerDialogCheckMode::ShowDialog();
   return result;
 }
 
 int32_t SpellCheckerWordCheckMode::ShowDialog() {
-  auto& form = SpellChecker().Ui().show_word_spelling_dialog;
-  const int32_t result = form ? form(SpellChecker()) : kModalResultCancel;
+  const int32_t result = SpellChecker().ShowWordSpellingDialog();
   SpellCheckerDialogCheckMode::ShowDialog();
   return result;
 }
