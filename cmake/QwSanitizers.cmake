@@ -8,6 +8,17 @@ if(QW_SANITIZE)
   add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
+# ThreadSanitizer cannot share a process with AddressSanitizer: its own build folder, where only the
+# tests of code that threads share are built and run.
+if(QW_TSAN)
+  if(QW_SANITIZE)
+    message(FATAL_ERROR "QW_TSAN and QW_SANITIZE exclude each other: configure a separate build")
+  endif()
+  set(_qw_tsan -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(${_qw_tsan})
+  add_link_options(${_qw_tsan})
+endif()
+
 # A fuzzing build instruments every library, so that the fuzzer sees coverage of the readers and
 # not only of the small target that calls them.
 if(QW_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")

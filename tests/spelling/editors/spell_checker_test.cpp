@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "checker_fixture.h"
+#include "platform/xml/xml_reader.h"
+#include "platform/zip/zip_reader.h"
 #include "spelling/core/spell_checker_strings.h"
 
 namespace qw::testing {
@@ -290,32 +297,71 @@ TEST_F(SpellCheckerComponent, CheckedWordsAgreeWithHunspell) {
   EXPECT_EQ(reported, expected);
 }
 
+// The text of a document's paragraphs, one line each.
+std::u16string DocumentText(const std::string& corpus_file) {
+  std::ifstream file(std::string(QW_CORPUS_DIR) + "/" + corpus_file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+  ZipReader zip(std::move(bytes));
+  const std::optional<int32_t> entry = zip.FindEntry("word/document.xml");
+  if (!entry) return {};
+  const std::vector<uint8_t> xml = zip.ReadEntry(*entry);
+  XmlReader reader(xml);
+  std::u16string text;
+  bool in_text = false;
+  while (reader.Read()) {
+    if (reader.NodeType() == XmlNodeType::Element) {
+      if (reader.LocalName() == "p" && !text.empty()) text += u'\n';
+      in_text = reader.LocalName() == "t" && !reader.IsEmptyElement();
+    } else if (reader.NodeType() == XmlNodeType::EndElement) {
+      in_text = false;
+    } else if (in_text && reader.NodeType() == XmlNodeType::Text) {
+      text += reader.Value();
+    }
+  }
+  return text;
+}
+
+// A worker checks the text while the interface thread asks for words and suggestions and changes
+// the word lists: every answer is the one the same call gives alone. Run it under ThreadSanitizer
+// too (QW_TSAN).
 TEST_F(SpellCheckerComponent, ConcurrentCallsGiveTheAnswersOfCallsMadeAlone) {
   AddHunspell("en_US");
   AddUser();
-  std::u16string text;
+  std::u16string generated;
   for (int i = 0; i < 60; ++i) {
-    text +=
+    generated +=
         u"The quick brown foxx jumpes over the lazzy dog while the commitee recieves "
         u"definate answers about the documant. ";
   }
-  TestControl edit;
-  const auto alone = Errors(&edit, text);
-  const bool valid_alone = checker_->IsValidWord(u"house");
-  const auto suggestions_alone = checker_->GetSuggestions(u"hous");
-  std::vector<std::pair<std::u16string, SpellingError>> concurrent;
-  std::thread worker([&] {
-    for (int i = 0; i < 3; ++i) concurrent = Errors(&edit, text);
-  });
-  for (int i = 0; i < 30; ++i) {
-    EXPECT_EQ(checker_->IsValidWord(u"house"), valid_alone);
-    EXPECT_EQ(checker_->GetSuggestions(u"hous"), suggestions_alone);
-    checker_->IgnoreAll(nullptr, u"zzqqx");
-    checker_->AddWordToUserDictionary(u"quobrantx");
-    checker_->RemoveWordFromUserDictionary(u"quobrantx");
+  const std::u16string document = DocumentText("docx/poi-integration-stress008.docx");
+  ASSERT_GT(document.size(), 100000u);
+  struct Row {
+    const char* name;
+    const std::u16string& text;
+    int passes;
+  };
+  const Row kRows[] = {{"generated", generated, 3}, {"stress008", document, 1}};
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    TestControl edit;
+    const auto alone = Errors(&edit, row.text);
+    const bool valid_alone = checker_->IsValidWord(u"house");
+    const auto suggestions_alone = checker_->GetSuggestions(u"hous");
+    std::vector<std::pair<std::u16string, SpellingError>> concurrent;
+    std::thread worker([&] {
+      for (int i = 0; i < row.passes; ++i) concurrent = Errors(&edit, row.text);
+    });
+    for (int i = 0; i < 30; ++i) {
+      EXPECT_EQ(checker_->IsValidWord(u"house"), valid_alone);
+      EXPECT_EQ(checker_->GetSuggestions(u"hous"), suggestions_alone);
+      checker_->IgnoreAll(nullptr, u"zzqqx");
+      checker_->AddWordToUserDictionary(u"quobrantx");
+      checker_->RemoveWordFromUserDictionary(u"quobrantx");
+    }
+    worker.join();
+    EXPECT_EQ(concurrent, alone);
   }
-  worker.join();
-  EXPECT_EQ(concurrent, alone);
 }
 
 }  // namespace
