@@ -15,12 +15,12 @@ namespace {
 // clients would drop the lock with the connection). Qt's own connection, when it has one, is not
 // ours to use. Interface thread only.
 Display* TheDisplay() {
-  static Display* const display = []() -> Display* {
+  static Display* const kDisplay = []() -> Display* {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') return nullptr;
     return XOpenDisplay(name);
   }();
-  return display;
+  return kDisplay;
 }
 
 bool LockedOn(Display* display) {
