@@ -10,16 +10,13 @@
 #include "platform/qt/input_events.h"
 #include "platform/qt_spelling/caps_lock.h"
 #include "platform/qt_spelling/qt_spelling_control.h"
+#include "platform/qt_spelling/qt_strings.h"
 #include "platform/qt_spelling/spell_checker_dialogs.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker.h"
 
 namespace qw::qt {
 namespace {
-
-QString ToQ(const std::u16string& text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
 
 // The character a key press types, as the autocorrect manager wants it: Ctrl+Z is 26 (its undo
 // key), other keys their first typed character, 0 for keys that type nothing.
@@ -99,10 +96,10 @@ bool SpellCheckerApplicationHook::eventFilter(QObject* watched, QEvent* event) {
 void InstallSpellCheckerUi(CustomSpellChecker& checker) {
   SpellCheckerUi& ui = checker.Ui();
   ui.show_information = [](const std::u16string& text) {
-    QMessageBox::information(QApplication::activeWindow(), QString(), ToQ(text));
+    QMessageBox::information(QApplication::activeWindow(), QString(), ToQString(text));
   };
   ui.confirm = [](const std::u16string& text) {
-    return QMessageBox::question(QApplication::activeWindow(), QString(), ToQ(text),
+    return QMessageBox::question(QApplication::activeWindow(), QString(), ToQString(text),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
   ui.begin_busy = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };

@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "platform/qt_spelling/qt_strings.h"
 #include "spelling/core/spell_checker_strings.h"
 #include "spelling/dictionaries/word_list_dictionary.h"
 #include "spelling/editors/spell_checker.h"
@@ -24,15 +25,7 @@ namespace {
 
 using Id = SpellCheckerStringId;
 
-QString ToQ(const std::u16string& text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string FromQ(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
-}
-
-QString Str(Id id) { return ToQ(SpellCheckerStr(id)); }
+QString Str(Id id) { return ToQString(SpellCheckerStr(id)); }
 
 QPushButton* Button(Id id, QWidget* parent) { return new QPushButton(Str(id), parent); }
 
@@ -167,7 +160,7 @@ void SpellCheckerCustomSpellingForm::FillSuggestions() {
     none->setFlags(Qt::NoItemFlags);
     return;
   }
-  for (int32_t i = 0; i < list->Count(); ++i) suggestions_->addItem(ToQ((*list)[i].word));
+  for (int32_t i = 0; i < list->Count(); ++i) suggestions_->addItem(ToQString((*list)[i].word));
   suggestions_->setCurrentRow(0);
 }
 
@@ -238,10 +231,12 @@ SpellCheckerOutlookForm::SpellCheckerOutlookForm(CustomSpellChecker& checker, QW
   ShowMisspelling();
 }
 
-std::u16string SpellCheckerOutlookForm::Replacement() const { return FromQ(change_to_->text()); }
+std::u16string SpellCheckerOutlookForm::Replacement() const {
+  return FromQString(change_to_->text());
+}
 
 void SpellCheckerOutlookForm::ShowMisspelling() {
-  word_->setText(ToQ(Mode().MisspelledWord()));
+  word_->setText(ToQString(Mode().MisspelledWord()));
   change_to_->clear();
   SpellCheckerCustomSpellingForm::ShowMisspelling();
   if (IsRepeatedWord()) return;
@@ -285,18 +280,18 @@ SpellCheckerWordForm::SpellCheckerWordForm(CustomSpellChecker& checker, QWidget*
 std::u16string SpellCheckerWordForm::Replacement() const {
   const QListWidgetItem* item = Suggestions()->currentItem();
   if (item == nullptr || !(item->flags() & Qt::ItemIsEnabled)) return Mode().MisspelledWord();
-  return FromQ(item->text());
+  return FromQString(item->text());
 }
 
 bool SpellCheckerWordForm::SentenceEdited() const {
-  return FromQ(sentence_->toPlainText()) != shown_sentence_;
+  return FromQString(sentence_->toPlainText()) != shown_sentence_;
 }
 
 void SpellCheckerWordForm::ShowMisspelling() {
   auto& mode = static_cast<SpellCheckerWordCheckMode&>(Mode());
   const SpellCheckerSentence sentence = mode.MisspelledSentence();
   shown_sentence_ = sentence.text;
-  sentence_->setPlainText(ToQ(sentence.text));
+  sentence_->setPlainText(ToQString(sentence.text));
   QTextCursor mark(sentence_->document());
   mark.setPosition(sentence.misspelled_word_position_in_text);
   mark.setPosition(
@@ -317,7 +312,8 @@ bool SpellCheckerWordForm::ApplyChange(bool all) {
         : void();
     return false;
   }
-  static_cast<SpellCheckerWordCheckMode&>(Mode()).ChangeSentence(FromQ(sentence_->toPlainText()));
+  static_cast<SpellCheckerWordCheckMode&>(Mode()).ChangeSentence(
+      FromQString(sentence_->toPlainText()));
   return true;
 }
 
@@ -350,7 +346,7 @@ SpellCheckerSpellingOptionsForm::SpellCheckerSpellingOptionsForm(CustomSpellChec
   for (int32_t i = 0; i < checker.DictionaryCount(); ++i) {
     CustomSpellCheckerDictionary* dictionary = checker.GetDictionary(i);
     if (dictionary == nullptr || dynamic_cast<UserSpellCheckerDictionary*>(dictionary)) continue;
-    auto* row = new QListWidgetItem(ToQ(dictionary->GetDisplayName()), dictionaries_);
+    auto* row = new QListWidgetItem(ToQString(dictionary->GetDisplayName()), dictionaries_);
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
     row->setCheckState(dictionary->Enabled() ? Qt::Checked : Qt::Unchecked);
     row->setData(Qt::UserRole, i);
@@ -433,18 +429,18 @@ SpellCheckerAutoCorrectOptionsForm::SpellCheckerAutoCorrectOptionsForm(
   connect(delete_, &QPushButton::clicked, this, [this] {
     const QListWidgetItem* item = replacements_->currentItem();
     if (item == nullptr) return;
-    working_.Replacements().Remove(FromQ(item->data(Qt::UserRole).toString()));
+    working_.Replacements().Remove(FromQString(item->data(Qt::UserRole).toString()));
     FillReplacements();
   });
   connect(replacements_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row < 0 || row >= working_.Replacements().Count()) return;
     const SpellCheckerReplacement& item = working_.Replacements().GetItem(row);
-    replace_->setText(ToQ(item.Text()));
-    with_->setText(ToQ(item.Replacement()));
+    replace_->setText(ToQString(item.Text()));
+    with_->setText(ToQString(item.Replacement()));
   });
   // The button reads Replace while the typed text already has an entry.
   connect(replace_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const bool exists = working_.Replacements().FindReplacement(FromQ(text)) != nullptr;
+    const bool exists = working_.Replacements().FindReplacement(FromQString(text)) != nullptr;
     add_->setText(Str(exists ? Id::SpellCheckerReplaceButton : Id::SpellCheckerAddButton));
   });
 
@@ -477,14 +473,15 @@ void SpellCheckerAutoCorrectOptionsForm::FillReplacements() {
   replacements_->clear();
   for (int32_t i = 0; i < working_.Replacements().Count(); ++i) {
     const SpellCheckerReplacement& item = working_.Replacements().GetItem(i);
-    auto* row = new QListWidgetItem(ToQ(item.Text() + u"\t" + item.Replacement()), replacements_);
-    row->setData(Qt::UserRole, ToQ(item.Text()));
+    auto* row =
+        new QListWidgetItem(ToQString(item.Text() + u"\t" + item.Replacement()), replacements_);
+    row->setData(Qt::UserRole, ToQString(item.Text()));
   }
 }
 
 void SpellCheckerAutoCorrectOptionsForm::AddReplacement() {
-  const std::u16string text = FromQ(replace_->text().trimmed());
-  const std::u16string replacement = FromQ(with_->text());
+  const std::u16string text = FromQString(replace_->text().trimmed());
+  const std::u16string replacement = FromQString(with_->text());
   if (text.empty() || replacement.empty()) return;
   working_.Replacements().Add(text, replacement);
   FillReplacements();
@@ -537,7 +534,7 @@ void SpellCheckerAutoCorrectExceptionsForm::BuildPage(Page& page,
   Fill(page, list);
   const Page* shown = &page;
   connect(page.add, &QPushButton::clicked, this, [shown, &list] {
-    const std::u16string text = FromQ(shown->edit->text().trimmed());
+    const std::u16string text = FromQString(shown->edit->text().trimmed());
     if (text.empty()) return;
     // The list's add rule refuses or normalises the text ("Jan" keeps "jan.").
     list.Add(text);
@@ -547,7 +544,7 @@ void SpellCheckerAutoCorrectExceptionsForm::BuildPage(Page& page,
   connect(page.remove, &QPushButton::clicked, this, [shown, &list] {
     const QListWidgetItem* item = shown->list->currentItem();
     if (item == nullptr) return;
-    list.Delete(FromQ(item->text()));
+    list.Delete(FromQString(item->text()));
     Fill(*shown, list);
   });
   connect(page.auto_include, &QCheckBox::toggled, this,
@@ -561,13 +558,13 @@ void SpellCheckerAutoCorrectExceptionsForm::BuildPage(Page& page,
   layout->addLayout(row);
   layout->addWidget(page.list);
   layout->addWidget(page.auto_include);
-  tabs.addTab(widget, ToQ(caption));
+  tabs.addTab(widget, ToQString(caption));
 }
 
 void SpellCheckerAutoCorrectExceptionsForm::Fill(const Page& page,
                                                  const SpellCheckerAutoCorrectExceptions& list) {
   page.list->clear();
-  for (int32_t i = 0; i < list.Count(); ++i) page.list->addItem(ToQ(list.GetException(i)));
+  for (int32_t i = 0; i < list.Count(); ++i) page.list->addItem(ToQString(list.GetException(i)));
 }
 
 void SpellCheckerAutoCorrectExceptionsForm::accept() {
@@ -583,7 +580,7 @@ CustomDictionaryForm::CustomDictionaryForm(UserSpellCheckerDictionary& dictionar
   word_ = new QLineEdit(this);
   words_ = new QListWidget(this);
   words_->setSortingEnabled(true);
-  for (const std::u16string& word : dictionary.SaveToStrings()) words_->addItem(ToQ(word));
+  for (const std::u16string& word : dictionary.SaveToStrings()) words_->addItem(ToQString(word));
   add_ = Button(Id::SpellCheckerAddButton, this);
   delete_ = Button(Id::SpellCheckerDeleteButton, this);
   connect(add_, &QPushButton::clicked, this, [this] {
@@ -607,39 +604,37 @@ CustomDictionaryForm::CustomDictionaryForm(UserSpellCheckerDictionary& dictionar
 void CustomDictionaryForm::accept() {
   std::vector<std::u16string> words;
   words.reserve(static_cast<size_t>(words_->count()));
-  for (int row = 0; row < words_->count(); ++row) words.push_back(FromQ(words_->item(row)->text()));
+  for (int row = 0; row < words_->count(); ++row)
+    words.push_back(FromQString(words_->item(row)->text()));
   dictionary_.LoadFromStrings(words);
   QDialog::accept();
 }
 
 // --- The entries ----------------------------------------------------------------------------
 
+namespace {
+
+// Shows the form over its subject modally, over the active window.
+template <typename Form, typename Subject>
+std::function<int32_t(Subject&)> ModalEntry() {
+  return [](Subject& subject) {
+    Form form(subject, QApplication::activeWindow());
+    return RunModal(form);
+  };
+}
+
+}  // namespace
+
 SpellCheckerForms DefaultSpellCheckerForms() {
   SpellCheckerForms forms;
-  forms.outlook_spelling = [](CustomSpellChecker& checker) {
-    SpellCheckerOutlookForm form(checker, QApplication::activeWindow());
-    return RunModal(form);
-  };
-  forms.word_spelling = [](CustomSpellChecker& checker) {
-    SpellCheckerWordForm form(checker, QApplication::activeWindow());
-    return RunModal(form);
-  };
-  forms.spelling_options = [](CustomSpellChecker& checker) {
-    SpellCheckerSpellingOptionsForm form(checker, QApplication::activeWindow());
-    return RunModal(form);
-  };
-  forms.auto_correct_options = [](SpellCheckerAutoCorrectOptions& options) {
-    SpellCheckerAutoCorrectOptionsForm form(options, QApplication::activeWindow());
-    return RunModal(form);
-  };
-  forms.auto_correct_exceptions = [](SpellCheckerAutoCorrectOptions& options) {
-    SpellCheckerAutoCorrectExceptionsForm form(options, QApplication::activeWindow());
-    return RunModal(form);
-  };
-  forms.custom_dictionary = [](UserSpellCheckerDictionary& dictionary) {
-    CustomDictionaryForm form(dictionary, QApplication::activeWindow());
-    return RunModal(form);
-  };
+  forms.outlook_spelling = ModalEntry<SpellCheckerOutlookForm, CustomSpellChecker>();
+  forms.word_spelling = ModalEntry<SpellCheckerWordForm, CustomSpellChecker>();
+  forms.spelling_options = ModalEntry<SpellCheckerSpellingOptionsForm, CustomSpellChecker>();
+  forms.auto_correct_options =
+      ModalEntry<SpellCheckerAutoCorrectOptionsForm, SpellCheckerAutoCorrectOptions>();
+  forms.auto_correct_exceptions =
+      ModalEntry<SpellCheckerAutoCorrectExceptionsForm, SpellCheckerAutoCorrectOptions>();
+  forms.custom_dictionary = ModalEntry<CustomDictionaryForm, UserSpellCheckerDictionary>();
   return forms;
 }
 

@@ -15,19 +15,12 @@
 #include <memory>
 
 #include "platform/qt_spelling/qt_spelling_control.h"
+#include "platform/qt_spelling/qt_strings.h"
 #include "spelling/core/spell_checker_position.h"
 #include "spelling/core/spell_checker_registries.h"
 
 namespace qw::qt {
 namespace {
-
-QString ToQString(const std::u16string& text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string FromQString(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
-}
 
 // QPlainTextEdit and QTextEdit share the document calls but no base class that has them.
 QTextDocument* DocumentOf(QWidget* box) {

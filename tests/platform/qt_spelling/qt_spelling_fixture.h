@@ -13,6 +13,7 @@
 
 #include "control/window/qt_application_environment.h"
 #include "platform/qt_spelling/qt_spelling_control.h"
+#include "platform/qt_spelling/qt_strings.h"
 #include "platform/qt_spelling/spell_checker_application.h"
 #include "platform/qt_spelling/spell_checker_dialogs.h"
 #include "platform/qt_spelling/spell_checker_edit_adapters.h"
@@ -20,12 +21,8 @@
 
 namespace qw::testing {
 
-inline QString ToQ(const std::u16string& text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-inline std::u16string FromQ(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
-}
+using qt::FromQString;
+using qt::ToQString;
 
 class QtSpellingTest : public CheckerTest {
  protected:

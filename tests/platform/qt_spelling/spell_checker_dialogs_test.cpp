@@ -22,7 +22,7 @@ using qt::SpellCheckerOutlookForm;
 using qt::SpellCheckerWordForm;
 using Id = SpellCheckerStringId;
 
-QString Str(Id id) { return ToQ(SpellCheckerStr(id)); }
+QString Str(Id id) { return ToQString(SpellCheckerStr(id)); }
 
 std::vector<QString> Rows(const QListWidget& list) {
   std::vector<QString> rows;
