@@ -2,8 +2,8 @@
 
 #include "control/spelling/spell_checker_controller.h"
 #include "control/window/qt_ui_dispatcher.h"
-#include "platform/qt_spelling/spell_checker_application.h"
-#include "platform/qt_spelling/spell_checker_edit_adapters.h"
+#include "platform/qt/spelling/spell_checker_application.h"
+#include "platform/qt/spelling/spell_checker_edit_adapters.h"
 #include "spelling/editors/spell_checker.h"
 #include "spelling/hunspell/hunspell_dictionary.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qt_spelling/spell_checker_dialogs.h"
+#include "platform/qt/spelling/spell_checker_dialogs.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -14,7 +14,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "platform/qt_spelling/qt_strings.h"
+#include "platform/qt/spelling/qt_strings.h"
 #include "spelling/core/spell_checker_strings.h"
 #include "spelling/dictionaries/word_list_dictionary.h"
 #include "spelling/editors/spell_checker.h"

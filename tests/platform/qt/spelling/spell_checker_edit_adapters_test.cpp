@@ -1,4 +1,4 @@
-#include "platform/qt_spelling/spell_checker_edit_adapters.h"
+#include "platform/qt/spelling/spell_checker_edit_adapters.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/qt_spelling/qt_spelling_fixture.h"
+#include "platform/qt/spelling/qt_spelling_fixture.h"
 #include "spelling/core/spell_checker_position.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker_managers.h"

@@ -1,4 +1,4 @@
-#include "platform/qt_spelling/spell_checker_dialogs.h"
+#include "platform/qt/spelling/spell_checker_dialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt_spelling/qt_spelling_fixture.h"
+#include "platform/qt/spelling/qt_spelling_fixture.h"
 #include "spelling/core/spell_checker_strings.h"
 #include "spelling/dictionaries/word_list_dictionary.h"
 

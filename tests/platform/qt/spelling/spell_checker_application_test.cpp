@@ -1,4 +1,4 @@
-#include "platform/qt_spelling/spell_checker_application.h"
+#include "platform/qt/spelling/spell_checker_application.h"
 
 #include <QContextMenuEvent>
 #include <QFrame>
@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/qt_spelling/caps_lock.h"
-#include "platform/qt_spelling/qt_spelling_fixture.h"
+#include "platform/qt/spelling/caps_lock.h"
+#include "platform/qt/spelling/qt_spelling_fixture.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker_managers.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qt_spelling/spell_checker_edit_adapters.h"
+#include "platform/qt/spelling/spell_checker_edit_adapters.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/qt_spelling/qt_spelling_control.h"
-#include "platform/qt_spelling/qt_strings.h"
+#include "platform/qt/spelling/qt_spelling_control.h"
+#include "platform/qt/spelling/qt_strings.h"
 #include "spelling/core/spell_checker_position.h"
 #include "spelling/core/spell_checker_registries.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qt_spelling/spell_checker_application.h"
+#include "platform/qt/spelling/spell_checker_application.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -8,10 +8,10 @@
 #include <QWidget>
 
 #include "platform/qt/input_events.h"
-#include "platform/qt_spelling/caps_lock.h"
-#include "platform/qt_spelling/qt_spelling_control.h"
-#include "platform/qt_spelling/qt_strings.h"
-#include "platform/qt_spelling/spell_checker_dialogs.h"
+#include "platform/qt/spelling/caps_lock.h"
+#include "platform/qt/spelling/qt_spelling_control.h"
+#include "platform/qt/spelling/qt_strings.h"
+#include "platform/qt/spelling/spell_checker_dialogs.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker.h"
 
