@@ -101,6 +101,19 @@ TEST_F(SpellCheckerApplication, TypingInALineEditAutocorrectsAndOneUndoRestoresT
   EXPECT_EQ(box->text(), "so the a1b ");
 }
 
+TEST_F(SpellCheckerApplication, AMultiLineFactoryBoxIsCorrectedAsOneUndoStep) {
+  auto plain = std::make_unique<QPlainTextEdit>();
+  qt::MarkEditBox(*plain, qt::kEditBoxKindText);
+  QPlainTextEdit* box = Show(std::move(plain));
+  box->setPlainText("so ");
+  box->moveCursor(QTextCursor::End);
+  Type(box, "teh ");
+  EXPECT_EQ(box->toPlainText(), "so the ");
+  EXPECT_EQ(box->textCursor().position(), 7);
+  box->undo();
+  EXPECT_EQ(box->toPlainText(), "so teh ");
+}
+
 TEST_F(SpellCheckerApplication, ALetterKeyRunsNoRule) {
   QLineEdit* box = Show(MarkedLine());
   Type(box, "teh");
