@@ -6,6 +6,7 @@
 #include "base/stream.h"
 #include "formats/doc/export/property_actions.h"
 #include "formats/doc/export/styles_exporter.h"
+#include "formats/doc/export/table_actions.h"
 #include "formats/doc/structures/conversions.h"
 #include "formats/doc/structures/document_file_records.h"
 #include "formats/doc/structures/document_properties.h"
@@ -57,17 +58,8 @@ constexpr uint8_t kFieldBegin = 0x13;
 constexpr uint8_t kFieldSeparator = 0x14;
 constexpr uint8_t kFieldEnd = 0x15;
 constexpr int32_t kSectorSize = 512;
-// The modifiers that the reader and other programs take as table marks.
-constexpr uint16_t kInTableOpcode = 0x2416;
-constexpr uint16_t kTableTrailerOpcode = 0x2417;
-constexpr uint16_t kInnerTableCellOpcode = 0x244B;
-constexpr uint16_t kInnerTableTrailerOpcode = 0x244C;
-constexpr uint16_t kTableDepthOpcode = 0x6649;
-constexpr uint16_t kTableDefinitionOpcode = 0xD608;
 constexpr uint16_t kTablePropertiesOpcode = 0x646B;
 constexpr uint16_t kHugePapxOpcode = 0x6645;
-// Widths of cells whose table gives none.
-constexpr int32_t kDefaultCellWidth = 2000;
 
 int32_t FileOffset(int32_t cp) { return FkpWriter::kTextStart + 2 * cp; }
 
@@ -81,11 +73,6 @@ void AppendInt(std::vector<uint8_t>& grpprl, uint16_t opcode, int32_t value) {
   const uint8_t bytes[] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
   AppendModifier(grpprl, opcode, bytes);
-}
-
-void AppendFlag(std::vector<uint8_t>& grpprl, uint16_t opcode) {
-  const uint8_t one[] = {1};
-  AppendModifier(grpprl, opcode, one);
 }
 
 std::vector<uint8_t> WithDataOffset(uint16_t opcode, size_t offset) {
@@ -132,12 +119,18 @@ void FkpWriter::WriteParagraph(int32_t cp, int32_t style_index, std::span<const 
 
 void FkpWriter::AddParagraph(int32_t fc, int32_t style_index, std::span<const uint8_t> grpprl) {
   if (paragraph_page_->TryToAddGrpprlAndPosition(fc, style_index, grpprl)) return;
+  std::span<const uint8_t> entry = grpprl;
+  std::vector<uint8_t> place;
+  if (PAPXFormattedDiskPage empty; !empty.TryToAddGrpprlAndPosition(fc, style_index, grpprl)) {
+    // Too large for any page: the group goes to "Data" and the page keeps where, in the page
+    // being filled when there is room.
+    place = WithDataOffset(kHugePapxOpcode, data_stream_.Position());
+    WriteLengthPrefixed(data_stream_, grpprl);
+    if (paragraph_page_->TryToAddGrpprlAndPosition(fc, style_index, place)) return;
+    entry = place;
+  }
   CloseParagraphPage(fc);
-  if (paragraph_page_->TryToAddGrpprlAndPosition(fc, style_index, grpprl)) return;
-  // Too large for any page: the group goes to "Data" and the page keeps where.
-  const std::vector<uint8_t> place = WithDataOffset(kHugePapxOpcode, data_stream_.Position());
-  WriteLengthPrefixed(data_stream_, grpprl);
-  if (!paragraph_page_->TryToAddGrpprlAndPosition(fc, style_index, place)) ThrowInternalException();
+  if (!paragraph_page_->TryToAddGrpprlAndPosition(fc, style_index, entry)) ThrowInternalException();
 }
 
 void FkpWriter::WriteTableProperties(int32_t cp, int32_t style_index,
@@ -242,9 +235,11 @@ int32_t Exporter::ExportParagraph(const Paragraph& paragraph) {
     fkp_->WriteParagraph(cp_, istd, styles_->GetParagraphGroupPropertyModifiers(paragraph));
   } else {
     const auto depth = static_cast<int32_t>(cells_.size());
-    std::vector<uint8_t> grpprl = styles_->GetTableParagraphPropertyModifiers(paragraph, depth);
-    if (depth > 1 && paragraph.Index() == cells_.back()->EndParagraphIndex())
-      AppendFlag(grpprl, kInnerTableCellOpcode);
+    const TableCell& cell = *cells_.back();
+    std::vector<uint8_t> grpprl = styles_->GetParagraphGroupPropertyModifiers(paragraph);
+    const std::vector<uint8_t> in_cell = TableCellActions(cell).CreateTableCellPropertyModifiers(
+        depth, paragraph.Index() == cell.EndParagraphIndex());
+    grpprl.insert(grpprl.end(), in_cell.begin(), in_cell.end());
     fkp_->WriteParagraph(cp_, istd, grpprl);
   }
   const int32_t list = paragraph.GetOwnNumberingListIndex();
@@ -529,48 +524,28 @@ void Exporter::ExportTableCell(const TableCell& cell, const TableExportInfo& tab
   cells_.pop_back();
 }
 
-std::vector<uint8_t> Exporter::CreateRowModifiers(const TableRow& row, int32_t depth) const {
-  std::vector<uint8_t> grpprl;
-  AppendFlag(grpprl, kInTableOpcode);
-  AppendInt(grpprl, kTableDepthOpcode, depth);
-  if (depth == 1) {
-    AppendFlag(grpprl, kTableTrailerOpcode);
-  } else {
-    AppendFlag(grpprl, kInnerTableCellOpcode);
-    AppendFlag(grpprl, kInnerTableTrailerOpcode);
+int32_t Exporter::ExportTable(const TableExportInfo& table_info) {
+  grids_.push_back(CalculateDocTableGrid(table_info.Table()));
+  try {
+    const int32_t result = DocumentModelExporter::ExportTable(table_info);
+    grids_.pop_back();
+    return result;
+  } catch (...) {
+    grids_.pop_back();
+    throw;
   }
-  // The cell boundaries: from the preferred widths where they are in twips.
-  const int32_t cells = std::min<int32_t>(row.Cells().Count(), 63);
-  std::vector<uint8_t> operand;
-  operand.push_back(static_cast<uint8_t>(cells));
-  int32_t position = 0;
-  auto add_position = [&](int32_t value) {
-    operand.push_back(static_cast<uint8_t>(value));
-    operand.push_back(static_cast<uint8_t>(value >> 8));
-  };
-  add_position(position);
-  for (int32_t i = 0; i < cells; ++i) {
-    const TableCell& cell = *row.Cells().GetItem(i);
-    const WidthUnitInfo& width = cell.PreferredWidth().Info();
-    int32_t twips = width.type == WidthUnitType::ModelUnits && width.value > 0 ? width.value
-                                                                               : kDefaultCellWidth;
-    position = std::min(position + twips, 31680);
-    add_position(position);
-  }
-  operand.resize(operand.size() + static_cast<size_t>(cells) * 20, 0);
-  grpprl.push_back(static_cast<uint8_t>(kTableDefinitionOpcode));
-  grpprl.push_back(static_cast<uint8_t>(kTableDefinitionOpcode >> 8));
-  const auto word = static_cast<uint16_t>(operand.size() + 1);
-  grpprl.push_back(static_cast<uint8_t>(word));
-  grpprl.push_back(static_cast<uint8_t>(word >> 8));
-  grpprl.insert(grpprl.end(), operand.begin(), operand.end());
-  return grpprl;
 }
 
 void Exporter::ExportTableRow(const TableRow& row, const TableExportInfo& table_info) {
   DocumentModelExporter::ExportTableRow(row, table_info);
   const int32_t depth = table_info.Table().NestedLevel() + 1;
-  fkp_->WriteTableProperties(cp_, kNormalStyleIndex, CreateRowModifiers(row, depth));
+  // Table styles are not in the style sheet: what they give a row goes out merged into its own
+  // modifiers, and the row names no style.
+  std::vector<uint8_t> grpprl =
+      TableRowActions(row, *grids_.back()).CreateTableRowPropertyModifiers(depth, -1);
+  const std::vector<uint8_t> table = TableActions(row).CreateTablePropertyModifiers();
+  grpprl.insert(grpprl.end(), table.begin(), table.end());
+  fkp_->WriteTableProperties(cp_, kNormalStyleIndex, grpprl);
   const char16_t mark[] = {depth == 1 ? kCellMark : kParagraphMark};
   WriteCharacters(nullptr, std::u16string_view(mark, 1), false);
 }

@@ -25,6 +25,7 @@
 namespace qw {
 class Stream;
 class TableCell;
+struct TableGrid;
 class TextBoxContentType;
 class TextRunBase;
 }  // namespace qw
@@ -106,6 +107,7 @@ class Exporter final : public DocumentModelExporter {
   void ExportEndNoteRun(const EndNoteRun& run) override;
   void ExportInlinePictureRun(const InlinePictureRun& run) override;
   void ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) override;
+  int32_t ExportTable(const TableExportInfo& table_info) override;
   void ExportTableRow(const TableRow& row, const TableExportInfo& table_info) override;
   void ExportTableCell(const TableCell& cell, const TableExportInfo& table_info) override;
   void ExportSectionHeadersFooters(Section&) override {}
@@ -131,7 +133,6 @@ class Exporter final : public DocumentModelExporter {
   void AddField(uint8_t kind, uint8_t properties);
   // The open field's code is complete: its begin gets the type of the code's first word.
   void CloseFieldCode();
-  std::vector<uint8_t> CreateRowModifiers(const TableRow& row, int32_t depth) const;
   void WriteTables(FileInformationBlock& fib);
   // Bookmarks and range permissions, after the other tables.
   void WriteMarks(FileInformationBlock& fib);
@@ -174,6 +175,8 @@ class Exporter final : public DocumentModelExporter {
   int32_t text_boxes_length_ = 0;
   std::vector<int32_t> text_box_positions_;
   std::vector<const TableCell*> cells_;
+  // The column grid of every table being written, innermost last.
+  std::vector<std::shared_ptr<const TableGrid>> grids_;
   DocBookmarkCollector bookmarks_;
   DocRangePermissionCollector permissions_;
 };

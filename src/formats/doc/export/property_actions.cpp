@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/byte_writer.h"
+#include "formats/doc/export/modifier_writing.h"
 #include "formats/doc/structures/character_commands.h"
 #include "formats/doc/structures/frame_commands.h"
 #include "formats/doc/structures/paragraph_commands.h"
@@ -18,20 +19,8 @@
 namespace qw::doc {
 namespace {
 
-template <typename TCommand, typename TSet>
-void Write(ByteWriter& writer, TSet&& set) {
-  TCommand command;
-  set(command);
-  command.Write(writer);
-}
-
-template <typename TCommand, typename TValue>
-void WriteValue(ByteWriter& writer, TValue value) {
-  Write<TCommand>(writer, [&](TCommand& command) { command.SetValue(value); });
-}
-
 void WriteUnderline(ByteWriter& writer, const qw::CharacterFormattingInfo& info) {
-  Write<CommandUnderline>(writer, [&](CommandUnderline& command) {
+  WriteCommand<CommandUnderline>(writer, [&](CommandUnderline& command) {
     command.SetFontUnderlineType(info.font_underline_type);
     command.SetUnderlineWordsOnly(info.underline_words_only);
   });
@@ -64,36 +53,38 @@ void CharacterPropertiesActions::WriteProperties(ByteWriter& writer, bool defaul
   const qw::CharacterFormattingInfo& info = *info_;
   auto used = [&](UsedCharacterFormattingOption option) { return options_.GetValue(option); };
   using O = UsedCharacterFormattingOption;
-  if (used(O::UseAllCaps)) WriteValue<CommandAllCaps>(writer, info.all_caps);
+  if (used(O::UseAllCaps)) WriteCommandValue<CommandAllCaps>(writer, info.all_caps);
   if (used(O::UseBackColor) && info.back_color != 0 && info.back_color != 0x00FFFFFF)
-    Write<CommandBackColor>(writer, [&](CommandBackColor& command) {
+    WriteCommand<CommandBackColor>(writer, [&](CommandBackColor& command) {
       command.ShadingDescriptor().SetBackgroundColor(info.back_color);
     });
   if (used(O::UseForeColor))
-    Write<CommandForeColor>(writer, [&](CommandForeColor& c) { c.SetColor(info.fore_color); });
+    WriteCommand<CommandForeColor>(writer,
+                                   [&](CommandForeColor& c) { c.SetColor(info.fore_color); });
   if (used(O::UseUnderlineColor))
-    Write<CommandUnderlineColor>(
+    WriteCommand<CommandUnderlineColor>(
         writer, [&](CommandUnderlineColor& c) { c.SetColor(info.underline_color); });
-  if (used(O::UseFontBold)) WriteValue<CommandBold>(writer, info.font_bold);
-  if (used(O::UseFontItalic)) WriteValue<CommandItalic>(writer, info.font_italic);
+  if (used(O::UseFontBold)) WriteCommandValue<CommandBold>(writer, info.font_bold);
+  if (used(O::UseFontItalic)) WriteCommandValue<CommandItalic>(writer, info.font_italic);
   if (used(O::UseFontName)) {
-    WriteValue<CommandFontName>(writer, font_index_);
-    WriteValue<CommandEastAsianFontName>(writer, font_index_);
-    WriteValue<CommandNonASCIIFontName>(writer, font_index_);
+    WriteCommandValue<CommandFontName>(writer, font_index_);
+    WriteCommandValue<CommandEastAsianFontName>(writer, font_index_);
+    WriteCommandValue<CommandNonASCIIFontName>(writer, font_index_);
   }
   if (used(O::UseDoubleFontSize) || default_font_size) {
     const int32_t size =
         used(O::UseDoubleFontSize) ? info.double_font_size : DefaultDoubleFontSize();
-    Write<CommandFontSize>(writer, [&](CommandFontSize& c) { c.SetDoubleFontSize(size); });
+    WriteCommand<CommandFontSize>(writer, [&](CommandFontSize& c) { c.SetDoubleFontSize(size); });
   }
   if (used(O::UseFontStrikeoutType)) {
-    WriteValue<CommandStrike>(writer, info.font_strikeout_type == StrikeoutType::Single);
-    WriteValue<CommandDoubleStrike>(writer, info.font_strikeout_type == StrikeoutType::Double);
+    WriteCommandValue<CommandStrike>(writer, info.font_strikeout_type == StrikeoutType::Single);
+    WriteCommandValue<CommandDoubleStrike>(writer,
+                                           info.font_strikeout_type == StrikeoutType::Double);
   }
   if (used(O::UseFontUnderlineType)) WriteUnderline(writer, info);
-  if (used(O::UseHidden)) WriteValue<CommandHidden>(writer, info.hidden);
+  if (used(O::UseHidden)) WriteCommandValue<CommandHidden>(writer, info.hidden);
   if (used(O::UseScript))
-    Write<CommandScript>(writer, [&](CommandScript& c) { c.SetScript(info.script); });
+    WriteCommand<CommandScript>(writer, [&](CommandScript& c) { c.SetScript(info.script); });
   // Words-only single underline is written a second time, as the format's own writers do.
   if (used(O::UseUnderlineWordsOnly) && used(O::UseFontUnderlineType) &&
       info.font_underline_type == UnderlineType::Single)
@@ -107,9 +98,9 @@ std::vector<uint8_t> CharacterPropertiesActions::CreateCharacterPropertiesModifi
   if (character_style_index == kDefaultCharacterStyleIndex)
     default_font_size = paragraph_style_index == kNormalStyleIndex;
   else
-    WriteValue<CommandChangeCharacterStyle>(writer, character_style_index);
+    WriteCommandValue<CommandChangeCharacterStyle>(writer, character_style_index);
   WriteProperties(writer, default_font_size);
-  if (special_symbol) WriteValue<CommandSpecial>(writer, true);
+  if (special_symbol) WriteCommandValue<CommandSpecial>(writer, true);
   return writer.TakeData();
 }
 
@@ -117,8 +108,8 @@ std::vector<uint8_t> CharacterPropertiesActions::CreateListLevelModifiers(
     bool suppress_bullet_resize) {
   ByteWriter writer;
   WriteProperties(writer, false);
-  WriteValue<CommandPictureBulletCharacterPosition>(writer, 0);
-  Write<CommandPictureBulletProperties>(writer, [&](CommandPictureBulletProperties& c) {
+  WriteCommandValue<CommandPictureBulletCharacterPosition>(writer, 0);
+  WriteCommand<CommandPictureBulletProperties>(writer, [&](CommandPictureBulletProperties& c) {
     c.suppress_bullet_resize = suppress_bullet_resize;
   });
   return writer.TakeData();
@@ -129,7 +120,7 @@ std::vector<uint8_t> CharacterPropertiesActions::CreateInlinePicturePropertiesMo
   std::vector<uint8_t> bytes =
       CreateCharacterPropertiesModifiers(character_style_index, kNormalStyleIndex, true);
   ByteWriter writer;
-  WriteValue<CommandPictureOffset>(writer, data_stream_offset);
+  WriteCommandValue<CommandPictureOffset>(writer, data_stream_offset);
   bytes.insert(bytes.end(), writer.Data().begin(), writer.Data().end());
   return bytes;
 }
@@ -178,10 +169,10 @@ void WriteBorder(ByteWriter& writer, const BorderInfo& border, const DocumentMod
 void ParagraphPropertiesActions::WriteProperties(ByteWriter& writer) {
   const int32_t list = source_.numbering_list_index;
   if (list == -2) {
-    WriteValue<CommandListInfoIndex>(writer, 0);
+    WriteCommandValue<CommandListInfoIndex>(writer, 0);
   } else if (list >= 0) {
-    WriteValue<CommandListInfoIndex>(writer, list + 1);
-    WriteValue<CommandListLevel>(writer, static_cast<uint8_t>(source_.list_level_index));
+    WriteCommandValue<CommandListInfoIndex>(writer, list + 1);
+    WriteCommandValue<CommandListLevel>(writer, static_cast<uint8_t>(source_.list_level_index));
   }
   if (source_.tabs != nullptr && source_.tabs->Count() > 0) {
     CommandChangeParagraphTabs command;
@@ -196,61 +187,62 @@ void ParagraphPropertiesActions::WriteProperties(ByteWriter& writer) {
   };
   using O = UsedParagraphFormattingOption;
   if (used(O::UseAlignment))
-    Write<CommandAlignmentNew>(writer,
-                               [&](CommandAlignmentNew& c) { c.SetAlignment(info.alignment); });
+    WriteCommand<CommandAlignmentNew>(
+        writer, [&](CommandAlignmentNew& c) { c.SetAlignment(info.alignment); });
   if (used(O::UseFirstLineIndent)) {
     const int32_t indent = info.first_line_indent_type == ParagraphFirstLineIndent::Indented
                                ? info.first_line_indent
                                : -info.first_line_indent;
-    WriteValue<CommandFirstLineIndent>(writer, indent);
-    WriteValue<CommandFirstLineIndentNew>(writer, indent);
+    WriteCommandValue<CommandFirstLineIndent>(writer, indent);
+    WriteCommandValue<CommandFirstLineIndentNew>(writer, indent);
   }
   if (used(O::UseLeftIndent)) {
-    WriteValue<CommandLogicalLeftIndent>(writer, info.left_indent);
-    WriteValue<CommandPhysicalLeftIndent>(writer, info.left_indent);
+    WriteCommandValue<CommandLogicalLeftIndent>(writer, info.left_indent);
+    WriteCommandValue<CommandPhysicalLeftIndent>(writer, info.left_indent);
   }
   if (used(O::UseLineSpacing)) WriteLineSpacing(writer, info);
   if (used(O::UseRightIndent)) {
-    WriteValue<CommandLogicalRightIndent>(writer, info.right_indent);
-    WriteValue<CommandPhysicalRightIndent>(writer, info.right_indent);
+    WriteCommandValue<CommandLogicalRightIndent>(writer, info.right_indent);
+    WriteCommandValue<CommandPhysicalRightIndent>(writer, info.right_indent);
   }
-  if (used(O::UseSpacingAfter)) WriteValue<CommandSpacingAfter>(writer, info.spacing_after);
-  if (used(O::UseSpacingBefore)) WriteValue<CommandSpacingBefore>(writer, info.spacing_before);
+  if (used(O::UseSpacingAfter)) WriteCommandValue<CommandSpacingAfter>(writer, info.spacing_after);
+  if (used(O::UseSpacingBefore))
+    WriteCommandValue<CommandSpacingBefore>(writer, info.spacing_before);
   if (used(O::UseSuppressHyphenation))
-    WriteValue<CommandSuppressHyphenation>(writer, info.suppress_hyphenation);
+    WriteCommandValue<CommandSuppressHyphenation>(writer, info.suppress_hyphenation);
   if (used(O::UseSuppressLineNumbers))
-    WriteValue<CommandSuppressLineNumbers>(writer, info.suppress_line_numbers);
+    WriteCommandValue<CommandSuppressLineNumbers>(writer, info.suppress_line_numbers);
   if (used(O::UseContextualSpacing))
-    WriteValue<CommandContextualSpacing>(writer, info.contextual_spacing);
+    WriteCommandValue<CommandContextualSpacing>(writer, info.contextual_spacing);
   if (used(O::UsePageBreakBefore))
-    WriteValue<CommandPageBreakBefore>(writer, info.page_break_before);
+    WriteCommandValue<CommandPageBreakBefore>(writer, info.page_break_before);
   if (used(O::UseBeforeAutoSpacing))
-    WriteValue<CommandBeforeAutoSpacing>(writer, info.before_auto_spacing);
+    WriteCommandValue<CommandBeforeAutoSpacing>(writer, info.before_auto_spacing);
   if (used(O::UseAfterAutoSpacing))
-    WriteValue<CommandAfterAutoSpacing>(writer, info.after_auto_spacing);
-  if (used(O::UseKeepWithNext)) WriteValue<CommandKeepWithNext>(writer, info.keep_with_next);
+    WriteCommandValue<CommandAfterAutoSpacing>(writer, info.after_auto_spacing);
+  if (used(O::UseKeepWithNext)) WriteCommandValue<CommandKeepWithNext>(writer, info.keep_with_next);
   if (used(O::UseKeepLinesTogether))
-    WriteValue<CommandKeepLinesTogether>(writer, info.keep_lines_together);
+    WriteCommandValue<CommandKeepLinesTogether>(writer, info.keep_lines_together);
   if (used(O::UseWidowOrphanControl))
-    WriteValue<CommandWidowOrphanControl>(writer, info.widow_orphan_control);
+    WriteCommandValue<CommandWidowOrphanControl>(writer, info.widow_orphan_control);
   if (used(O::UseOutlineLevel))
-    WriteValue<CommandOutlineLevel>(writer, static_cast<uint8_t>(info.outline_level));
+    WriteCommandValue<CommandOutlineLevel>(writer, static_cast<uint8_t>(info.outline_level));
   if (used(O::UseBackColor) && info.back_color != 0x00FFFFFF)
-    Write<CommandParagraphShading>(writer, [&](CommandParagraphShading& c) {
+    WriteCommand<CommandParagraphShading>(writer, [&](CommandParagraphShading& c) {
       c.ShadingDescriptor().SetBackgroundColor(info.back_color);
     });
   if (const FrameProperties* frame = source_.frame) {
     const ParagraphFrameFormattingInfo& f = frame->Info().Info();
-    Write<CommandFrameWrapType>(writer,
-                                [&](CommandFrameWrapType& c) { c.SetWrapType(f.text_wrap_type); });
-    Write<CommandFrameHeight>(writer, [&](CommandFrameHeight& c) {
+    WriteCommand<CommandFrameWrapType>(
+        writer, [&](CommandFrameWrapType& c) { c.SetWrapType(f.text_wrap_type); });
+    WriteCommand<CommandFrameHeight>(writer, [&](CommandFrameHeight& c) {
       c.value = f.height;
       c.min_height = f.horizontal_rule == ParagraphFrameHorizontalRule::AtLeast;
     });
-    WriteValue<CommandFrameWidth>(writer, f.width);
-    WriteValue<CommandFrameHorizontalPosition>(writer, f.x);
-    WriteValue<CommandFrameVerticalPosition>(writer, f.y);
-    Write<CommandFramePosition>(writer, [&](CommandFramePosition& c) {
+    WriteCommandValue<CommandFrameWidth>(writer, f.width);
+    WriteCommandValue<CommandFrameHorizontalPosition>(writer, f.x);
+    WriteCommandValue<CommandFrameVerticalPosition>(writer, f.y);
+    WriteCommand<CommandFramePosition>(writer, [&](CommandFramePosition& c) {
       c.SetFramePositionTypes(f.horizontal_position_type, f.vertical_position_type);
     });
   }
@@ -270,96 +262,91 @@ std::vector<uint8_t> ParagraphPropertiesActions::CreateParagraphPropertyModifier
   return writer.TakeData();
 }
 
-std::vector<uint8_t> ParagraphPropertiesActions::CreateTableParagraphPropertyModifiers(
-    int32_t table_depth) {
-  ByteWriter writer;
-  WriteValue<CommandInTable>(writer, true);
-  WriteValue<CommandTableDepth>(writer, table_depth);
-  WriteProperties(writer);
-  return writer.TakeData();
-}
-
 std::vector<uint8_t> CreateSectionPropertiesModifiers(const Section& section) {
   ByteWriter writer;
   const ColumnsInfo& columns = section.Columns().Info();
-  WriteValue<CommandColumnCount>(writer, columns.column_count);
+  WriteCommandValue<CommandColumnCount>(writer, columns.column_count);
   if (!columns.equal_width_columns) {
     for (size_t i = 0; i < columns.columns.size(); ++i) {
-      Write<CommandColumnWidth>(writer, [&](CommandColumnWidth& c) {
+      WriteCommand<CommandColumnWidth>(writer, [&](CommandColumnWidth& c) {
         c.SetColumnIndex(static_cast<uint8_t>(i));
         c.SetColumnWidth(static_cast<int16_t>(columns.columns[i].width));
       });
-      Write<CommandNotEvenlyColumnsSpace>(writer, [&](CommandNotEvenlyColumnsSpace& c) {
+      WriteCommand<CommandNotEvenlyColumnsSpace>(writer, [&](CommandNotEvenlyColumnsSpace& c) {
         c.SetColumnIndex(static_cast<uint8_t>(i));
         c.SetColumnSpace(static_cast<int16_t>(columns.columns[i].space));
       });
     }
   }
-  WriteValue<CommandDrawVerticalSeparator>(writer, columns.draw_vertical_separator);
-  WriteValue<CommandEqualWidthColumns>(writer, columns.equal_width_columns);
-  WriteValue<CommandColumnSpace>(writer, columns.space);
+  WriteCommandValue<CommandDrawVerticalSeparator>(writer, columns.draw_vertical_separator);
+  WriteCommandValue<CommandEqualWidthColumns>(writer, columns.equal_width_columns);
+  WriteCommandValue<CommandColumnSpace>(writer, columns.space);
 
   const MarginsInfo& margins = section.Margins().Info();
-  WriteValue<CommandLeftMargin>(writer, margins.left);
-  WriteValue<CommandRightMargin>(writer, margins.right);
-  WriteValue<CommandTopMargin>(writer, margins.top);
-  WriteValue<CommandBottomMargin>(writer, margins.bottom);
-  WriteValue<CommandGutter>(writer, margins.gutter);
+  WriteCommandValue<CommandLeftMargin>(writer, margins.left);
+  WriteCommandValue<CommandRightMargin>(writer, margins.right);
+  WriteCommandValue<CommandTopMargin>(writer, margins.top);
+  WriteCommandValue<CommandBottomMargin>(writer, margins.bottom);
+  WriteCommandValue<CommandGutter>(writer, margins.gutter);
   if (margins.gutter_alignment == SectionGutterAlignment::Left ||
       margins.gutter_alignment == SectionGutterAlignment::Right)
-    Write<CommandRTLGutter>(
+    WriteCommand<CommandRTLGutter>(
         writer, [&](CommandRTLGutter& c) { c.SetGutterAlignment(margins.gutter_alignment); });
-  WriteValue<CommandHeaderOffset>(writer, margins.header_offset);
-  WriteValue<CommandFooterOffset>(writer, margins.footer_offset);
+  WriteCommandValue<CommandHeaderOffset>(writer, margins.header_offset);
+  WriteCommandValue<CommandFooterOffset>(writer, margins.footer_offset);
 
   const PageInfo& page = section.Page().Info();
-  WriteValue<CommandPageHeight>(writer, page.height);
-  WriteValue<CommandPageOrientation>(writer, static_cast<uint8_t>(page.landscape ? 2 : 1));
-  WriteValue<CommandPageWidth>(writer, page.width);
+  WriteCommandValue<CommandPageHeight>(writer, page.height);
+  WriteCommandValue<CommandPageOrientation>(writer, static_cast<uint8_t>(page.landscape ? 2 : 1));
+  WriteCommandValue<CommandPageWidth>(writer, page.width);
 
   const GeneralSectionInfo& general = section.GeneralSettings().Info();
-  WriteValue<CommandDifferentFirstPage>(writer, general.different_first_page);
-  WriteValue<CommandFirstPagePaperSource>(writer, general.first_page_paper_source);
-  WriteValue<CommandOnlyAllowEditingOfFormFields>(writer,
-                                                  general.only_allow_editing_of_form_fields);
-  WriteValue<CommandOtherPagePaperSource>(writer, general.other_page_paper_source);
-  WriteValue<CommandStartType>(writer, SectionStartTypeToDoc(general.start_type));
-  WriteValue<CommandTextDirection>(
+  WriteCommandValue<CommandDifferentFirstPage>(writer, general.different_first_page);
+  WriteCommandValue<CommandFirstPagePaperSource>(writer, general.first_page_paper_source);
+  WriteCommandValue<CommandOnlyAllowEditingOfFormFields>(writer,
+                                                         general.only_allow_editing_of_form_fields);
+  WriteCommandValue<CommandOtherPagePaperSource>(writer, general.other_page_paper_source);
+  WriteCommandValue<CommandStartType>(writer, SectionStartTypeToDoc(general.start_type));
+  WriteCommandValue<CommandTextDirection>(
       writer, static_cast<uint8_t>(
                   general.text_direction == TextDirection::LeftToRightTopToBottom ? 0 : 1));
-  WriteValue<CommandVerticalTextAlignment>(
+  WriteCommandValue<CommandVerticalTextAlignment>(
       writer, SectionVerticalAlignmentToDoc(general.vertical_text_alignment));
 
   const PageNumberingInfo& numbering = section.PageNumbering().Info();
-  WriteValue<CommandChapterHeaderStyle>(writer,
-                                        static_cast<uint8_t>(numbering.chapter_header_style));
-  WriteValue<CommandChapterSeparator>(writer, ChapterSeparatorToDoc(numbering.chapter_separator));
-  WriteValue<CommandNumberingFormat>(writer, NumberingFormatToDoc(numbering.numbering_format));
+  WriteCommandValue<CommandChapterHeaderStyle>(
+      writer, static_cast<uint8_t>(numbering.chapter_header_style));
+  WriteCommandValue<CommandChapterSeparator>(writer,
+                                             ChapterSeparatorToDoc(numbering.chapter_separator));
+  WriteCommandValue<CommandNumberingFormat>(writer,
+                                            NumberingFormatToDoc(numbering.numbering_format));
   if (!numbering.ContinueNumbering()) {
-    WriteValue<CommandUseStartingPageNumber>(writer, true);
-    WriteValue<CommandStartingPageNumber>(writer, numbering.first_page_number);
+    WriteCommandValue<CommandUseStartingPageNumber>(writer, true);
+    WriteCommandValue<CommandStartingPageNumber>(writer, numbering.first_page_number);
   }
 
   const LineNumberingInfo& lines = section.LineNumbering().Info();
-  WriteValue<CommandLineNumberingDistance>(writer, lines.distance);
-  WriteValue<CommandNumberingRestartType>(
+  WriteCommandValue<CommandLineNumberingDistance>(writer, lines.distance);
+  WriteCommandValue<CommandNumberingRestartType>(
       writer, static_cast<uint8_t>(
                   lines.numbering_restart_type == RichEditLineNumberingRestart::NewPage      ? 0
                   : lines.numbering_restart_type == RichEditLineNumberingRestart::NewSection ? 1
                                                                                              : 2));
-  WriteValue<CommandStartLineNumber>(writer, lines.starting_line_number);
-  WriteValue<CommandStep>(writer, lines.step);
+  WriteCommandValue<CommandStartLineNumber>(writer, lines.starting_line_number);
+  WriteCommandValue<CommandStep>(writer, lines.step);
 
   const FootNoteInfo& foot = section.FootNote().Info();
-  WriteValue<CommandFootNoteNumberingFormat>(writer, NumberingFormatToDoc(foot.numbering_format));
-  WriteValue<CommandFootNoteNumberingRestartType>(
+  WriteCommandValue<CommandFootNoteNumberingFormat>(writer,
+                                                    NumberingFormatToDoc(foot.numbering_format));
+  WriteCommandValue<CommandFootNoteNumberingRestartType>(
       writer, NumberingRestartTypeToDoc(foot.numbering_restart_type));
-  WriteValue<CommandFootNoteStartingNumber>(writer, foot.starting_number);
+  WriteCommandValue<CommandFootNoteStartingNumber>(writer, foot.starting_number);
   const FootNoteInfo& end = section.EndNote().Info();
-  WriteValue<CommandEndNoteNumberingFormat>(writer, NumberingFormatToDoc(end.numbering_format));
-  WriteValue<CommandEndNoteNumberingRestartType>(
+  WriteCommandValue<CommandEndNoteNumberingFormat>(writer,
+                                                   NumberingFormatToDoc(end.numbering_format));
+  WriteCommandValue<CommandEndNoteNumberingRestartType>(
       writer, NumberingRestartTypeToDoc(end.numbering_restart_type));
-  WriteValue<CommandEndNoteStartingNumber>(writer, end.starting_number);
+  WriteCommandValue<CommandEndNoteStartingNumber>(writer, end.starting_number);
   return writer.TakeData();
 }
 

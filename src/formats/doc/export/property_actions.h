@@ -67,8 +67,6 @@ class ParagraphPropertiesActions {
   ParagraphPropertiesActions(const DocumentModel& model, const ParagraphModifierSource& source)
       : model_(model), source_(source) {}
   [[nodiscard]] std::vector<uint8_t> CreateParagraphPropertyModifiers();
-  // In-table and depth modifiers, then the paragraph list.
-  [[nodiscard]] std::vector<uint8_t> CreateTableParagraphPropertyModifiers(int32_t table_depth);
 
  private:
   void WriteProperties(ByteWriter& writer);

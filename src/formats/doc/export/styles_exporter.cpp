@@ -369,13 +369,6 @@ std::vector<uint8_t> StylesExporter::GetListLevelParagraphModifiers(
   return ParagraphPropertiesActions(model_, source).CreateParagraphPropertyModifiers();
 }
 
-std::vector<uint8_t> StylesExporter::GetTableParagraphPropertyModifiers(const Paragraph& paragraph,
-                                                                        int32_t table_depth) {
-  std::unique_ptr<TabFormattingInfo> tabs;
-  return ParagraphPropertiesActions(model_, OwnParagraphSource(paragraph, tabs))
-      .CreateTableParagraphPropertyModifiers(table_depth);
-}
-
 DocListLevel ListsExporter::CreateLevel(const AbstractListLevel& level, int32_t index) {
   DocListLevel doc_level;
   const ListLevelProperties& source = level.ListLevelProperties();

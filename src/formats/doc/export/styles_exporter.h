@@ -57,8 +57,6 @@ class StylesExporter {
   std::vector<uint8_t> GetListLevelCharacterModifiers(const AbstractListLevel& level);
   std::vector<uint8_t> GetParagraphGroupPropertyModifiers(const Paragraph& paragraph);
   std::vector<uint8_t> GetListLevelParagraphModifiers(const AbstractListLevel& level);
-  std::vector<uint8_t> GetTableParagraphPropertyModifiers(const Paragraph& paragraph,
-                                                          int32_t table_depth);
 
  private:
   int32_t Assign(const std::u16string& name, int32_t istd);

@@ -217,7 +217,7 @@ void WidthUnitOperand::ConvertFromWidthUnitInfo(WidthUnitType unit_type, int32_t
       value = 0;
       break;
     case WidthUnitType::ModelUnits:
-      value = static_cast<int16_t>(std::min(converter.ModelUnitsToTwips(unit_value), 31680));
+      value = LimitTwips(converter.ModelUnitsToTwips(unit_value));
       break;
     default:
       value = static_cast<int16_t>(std::clamp<int32_t>(unit_value, -32768, 32767));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/byte_reader.h"
+#include "base/byte_writer.h"
 #include "base/exception.h"
 #include "base/stream.h"
 #include "base/utf.h"
@@ -40,6 +41,8 @@
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 #include "platform/cfb/compound_file.h"
 #include "platform/images/picture.h"
 #include "support/rtf_document.h"
@@ -576,9 +579,6 @@ TEST(DocWriter, TextBoxesGetTheirStoryAndTableEntriesAfterAPicture) {
   EXPECT_EQ(text.find(u"box"), std::u16string::npos);
 }
 
-}  // namespace
-}  // namespace qw::doc
-
 namespace qw::doc {
 namespace {
 
@@ -648,6 +648,76 @@ TEST(DocWriter, BookmarksAndRangePermissionsComeBack) {
   std::sort(permissions.begin(), permissions.end());
   EXPECT_EQ(permissions, (std::vector<std::tuple<int32_t, std::u16string, std::u16string>>{
                              {3, u"bob", u""}, {5, u"", u"Everyone"}, {7, u"bob", u""}}));
+}
+
+}  // namespace
+}  // namespace qw::doc
+
+TEST(DocWriter, ParagraphPagesKeepEveryEntryAndSendOversizedGroupsToData) {
+  ByteWriter data;
+  FkpWriter fkp(data);
+  const Bytes in_table = {0x16, 0x24, 0x01};
+  fkp.WriteParagraph(0, 0, in_table);
+  fkp.WriteParagraph(0, 1, in_table);  // a second entry at the same position
+  const Bytes oversized(600, 0x01);
+  fkp.WriteParagraph(1, 0, oversized);
+  fkp.Finish(2);
+  ByteReader reader(fkp.Pages());
+  // One page of characters, then one of paragraphs.
+  ASSERT_EQ(fkp.Pages().size(), 1024u);
+  const PAPXFormattedDiskPage page = PAPXFormattedDiskPage::FromStream(reader, 512);
+  EXPECT_EQ(page.FileOffsets(), (std::vector<int32_t>{2048, 2048, 2050, 2052}));
+  // The page holds where in "Data" the group went: 0x6645 with its offset, 0.
+  const Bytes place = {0x45, 0x66, 0, 0, 0, 0};
+  EXPECT_NE(std::search(fkp.Pages().begin(), fkp.Pages().end(), place.begin(), place.end()),
+            fkp.Pages().end());
+  const Bytes& stored = data.Data();
+  ASSERT_EQ(stored.size(), 2 + oversized.size());
+  EXPECT_EQ(stored[0] | stored[1] << 8, 600);
+  EXPECT_TRUE(std::equal(oversized.begin(), oversized.end(), stored.begin() + 2));
+}
+
+TEST(DocWriter, NoteTablesCountTheNotes) {
+  struct Case {
+    const char* rtf;
+    size_t references;  // reference CPs with the final one
+  };
+  const Case cases[] = {
+      {"{\\rtf1 a\\par}", 0},
+      {"{\\rtf1 a{\\super\\chftn{\\footnote\\chftn b}} c{\\super\\chftn{\\footnote\\chftn d}}"
+       " e{\\super\\chftn{\\footnote\\chftn f}}\\par}",
+       4},
+  };
+  for (const Case& c : cases) {
+    const WrittenFile written = WriteRtf(c.rtf);
+    const FileInformationBlock& fib = written.fib;
+    if (c.references == 0) {
+      for (const TablePlace* place : {&fib.foot_notes_reference, &fib.foot_notes_text,
+                                      &fib.end_notes_reference, &fib.endnotes_text}) {
+        EXPECT_EQ(place->offset | place->size, 0) << c.rtf;
+      }
+      continue;
+    }
+    const std::vector<int32_t> references = written.Plc(fib.foot_notes_reference, 2);
+    ASSERT_EQ(references.size(), c.references);
+    // One FRD per note after the CPs: the note's number.
+    const size_t frds = static_cast<size_t>(fib.foot_notes_reference.offset) + 4 * c.references;
+    for (size_t i = 0; i + 1 < c.references; ++i)
+      EXPECT_EQ(written.table[frds + 2 * i] | written.table[frds + 2 * i + 1] << 8, i + 1);
+    EXPECT_EQ(written.Plc(fib.foot_notes_text, 0).size(), c.references + 1);
+  }
+}
+
+TEST(DocWriter, NestedCellsEndWithAParagraphMarkAndOuterCellsWithACellMark) {
+  const WrittenFile written = WriteRtf(
+      "{\\rtf1\\trowd\\cellx3000\\pard\\intbl a\\par"
+      "\\pard\\intbl\\itap2 n\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}"
+      "{\\nonesttables\\par}\\pard\\intbl\\itap1 b\\cell\\row\\pard\\par}");
+  EXPECT_EQ(written.Text().substr(0, 8), u"a\rn\r\rb\a\a");
+  const auto model = ReadBack(written);
+  const TableCollection& tables = TablesOf(*model->MainPieceTable());
+  ASSERT_EQ(tables.Count(), 2);
+  EXPECT_EQ(tables.GetTable(0)->NestedLevel() + tables.GetTable(1)->NestedLevel(), 1);
 }
 
 }  // namespace

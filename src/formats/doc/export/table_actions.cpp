@@ -1,0 +1,474 @@
+#include "formats/doc/export/table_actions.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "base/byte_writer.h"
+#include "formats/doc/export/modifier_writing.h"
+#include "formats/doc/structures/frame_commands.h"
+#include "formats/doc/structures/paragraph_commands.h"
+#include "formats/doc/structures/table_commands.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/section.h"
+#include "model/formatting/table_borders.h"
+#include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
+#include "model/formatting/table_units.h"
+#include "model/formatting/unit_properties.h"
+#include "model/tables/table.h"
+#include "model/tables/table_grid.h"
+#include "model/tables/table_grid_calculator.h"
+
+namespace qw::doc {
+namespace {
+
+// The widest cell or table edge a DOC width holds.
+constexpr int32_t kMaxTwips = 31680;
+// Cell indexes are one byte in the row modifiers.
+constexpr int32_t kMaxIndexedCells = 255;
+// Each cell-shading modifier holds 22 cells; cells from the 64th on have none.
+constexpr int32_t kShadingGroupSize = 22;
+constexpr int32_t kShadedCells = 64;
+constexpr uint8_t kAllSides = 15;
+
+using Side = DocTableCellBorder;
+
+uint8_t SideMask(Side side) { return static_cast<uint8_t>(side); }
+
+const IDocumentModelUnitConverter& ConverterOf(const DocumentModel& model) {
+  return model.UnitConverter();
+}
+
+WidthUnitOperand WidthOperand(const WidthUnitInfo& width,
+                              const IDocumentModelUnitConverter& converter) {
+  WidthUnitOperand operand;
+  operand.ConvertFromWidthUnitInfo(width.type, width.value, converter);
+  return operand;
+}
+
+int32_t ModelUnitsInTwips(const WidthUnitInfo& width,
+                          const IDocumentModelUnitConverter& converter) {
+  return width.type == WidthUnitType::ModelUnits ? converter.ModelUnitsToTwips(width.value) : 0;
+}
+
+int16_t ToShort(int64_t value) {
+  return static_cast<int16_t>(std::clamp<int64_t>(value, std::numeric_limits<int16_t>::min(),
+                                                  std::numeric_limits<int16_t>::max()));
+}
+
+CellRange OneCell(int32_t index) {
+  return {.start_index = static_cast<uint8_t>(index), .end_index = index};
+}
+
+int32_t IndexedCells(const TableRow& row) { return std::min(row.CellCount(), kMaxIndexedCells); }
+
+// Page width less the side margins of the section that holds the table's first paragraph; the
+// first section for tables of other stories.
+int32_t GetParentSectionWidthInModelUnits(const Table& table) {
+  DocumentModel& model = *table.DocumentModel();
+  SectionCollection& sections = model.Sections();
+  if (sections.Count() == 0) return 0;
+  int32_t index = 0;
+  const TableRow* row = table.FirstRow();
+  const TableCell* cell = row ? row->FirstCell() : nullptr;
+  const qw::PieceTable* story = table.PieceTable();
+  if (cell && story && story->IsMain()) {
+    const int32_t paragraph = cell->StartParagraphIndex();
+    if (paragraph >= 0 && paragraph < story->Paragraphs().Count())
+      index = model.FindSectionIndex(story->Paragraphs().GetItem(paragraph)->LogPosition());
+  }
+  const Section& section = *sections.GetItem(std::clamp(index, 0, sections.Count() - 1));
+  return section.Page().Width() - section.Margins().Left() - section.Margins().Right();
+}
+
+MergedTableProperties PropertiesOf(const TableRow& row) {
+  const TableProperties& exception = row.TablePropertiesException();
+  if (exception.UseValue() != 0) return MergedTableProperties(exception);
+  return row.Table()->GetMergedWithStyleTableProperties();
+}
+
+}  // namespace
+
+DocTableWidthsCalculator::DocTableWidthsCalculator(
+    const DocumentModelUnitToLayoutUnitConverter& twips_converter)
+    : TableWidthsCalculatorBase(twips_converter, twips_converter.ToLayoutUnits(kPercentBaseTwips)) {
+}
+
+WidthsContentInfo DocTableWidthsCalculator::CalculateCellContentWidths(TableCell& cell, int32_t,
+                                                                       bool) {
+  const WidthUnitInfo& preferred = cell.PreferredWidth().Info();
+  int64_t width =
+      preferred.type == WidthUnitType::ModelUnits ? Converter().ToLayoutUnits(preferred.value) : 0;
+  if (width == 0)
+    width =
+        int64_t{Converter().ToLayoutUnits(kDefaultColumnTwips)} * std::max(1, cell.ColumnSpan());
+  const int32_t clamped = ClampToInt32(width);
+  return {clamped, clamped};
+}
+
+std::shared_ptr<const TableGrid> CalculateDocTableGrid(Table& table) {
+  const DocumentModelTwipsToLayoutTwipsConverter converter;
+  DocTableWidthsCalculator widths(converter);
+  TableGridCalculator calculator(
+      &widths, std::numeric_limits<int32_t>::max(),
+      {.allow_tables_to_extend_into_margins = false, .simple_view = false});
+  return calculator.CalculateTableGrid(table, GetParentSectionWidthInModelUnits(table));
+}
+
+std::vector<uint8_t> TableCellActions::CreateTableCellPropertyModifiers(
+    int32_t table_depth, bool last_paragraph_in_cell) {
+  ByteWriter writer;
+  WriteCommandValue<CommandInTable>(writer, true);
+  WriteCommandValue<CommandTableDepth>(writer, table_depth);
+  if (table_depth > 1 && last_paragraph_in_cell)
+    WriteCommandValue<CommandInnerTableCell>(writer, true);
+  const MergedTableProperties properties = cell_.Table()->GetMergedWithStyleTableProperties();
+  const TableFloatingPositionInfo& position = properties.Info().floating_position;
+  if (properties.Options().UseFloatingPosition() &&
+      !(position.IsHorizontalAbsolutePositionUse() && position.IsVerticalAbsolutePositionUse())) {
+    CommandTablePosition command(position);
+    command.Write(writer);
+  }
+  return writer.TakeData();
+}
+
+int32_t CalcTableHorizontalPositionTypeCode(const TableFloatingPositionInfo& position) {
+  switch (position.horizontal_align) {
+    case HorizontalAlignMode::Left:
+      return 0;
+    case HorizontalAlignMode::Center:
+      return -4;
+    case HorizontalAlignMode::Right:
+      return -8;
+    case HorizontalAlignMode::Inside:
+      return -12;
+    case HorizontalAlignMode::Outside:
+      return -16;
+    case HorizontalAlignMode::None:
+      break;
+  }
+  return ToShort(position.table_horizontal_position);
+}
+
+int32_t CalcTableVerticalPositionTypeCode(const TableFloatingPositionInfo& position) {
+  switch (position.vertical_align) {
+    case VerticalAlignMode::Inline:
+      return 0;
+    case VerticalAlignMode::Top:
+      return -4;
+    case VerticalAlignMode::Center:
+      return -8;
+    case VerticalAlignMode::Bottom:
+      return -12;
+    case VerticalAlignMode::Inside:
+      return -16;
+    case VerticalAlignMode::Outside:
+      return -20;
+    case VerticalAlignMode::None:
+      break;
+  }
+  return ToShort(position.table_vertical_position);
+}
+
+TableActions::TableActions(const TableRow& row)
+    : model_(*row.Table()->DocumentModel()), properties_(PropertiesOf(row)) {
+  const Table& table = *row.Table();
+  const TableProperties& exception = row.TablePropertiesException();
+  const bool from_exception = exception.UseValue() != 0;
+  table_layout_ =
+      from_exception && exception.UseTableLayout() ? exception.TableLayout() : table.TableLayout();
+  cell_spacing_ = from_exception && exception.UseCellSpacing() ? exception.CellSpacing().Info()
+                                                               : table.CellSpacing().Info();
+}
+
+std::vector<uint8_t> TableActions::CreateTablePropertyModifiers() {
+  ByteWriter writer;
+  const IDocumentModelUnitConverter& converter = ConverterOf(model_);
+  const TablePropertiesOptions& used = properties_.Options();
+  const CombinedTablePropertiesInfo& info = properties_.Info();
+  if (used.UsePreferredWidth())
+    WriteCommand<CommandPreferredTableWidth>(writer, [&](CommandPreferredTableWidth& command) {
+      command.width_unit = WidthOperand(info.preferred_width, converter);
+    });
+  WriteCommandValue<CommandTableAutoFit>(writer, table_layout_ == RichEditTableLayoutType::Autofit);
+  if (used.GetValue(TablePropertiesOptions::kMaskUseBorders)) {
+    const CombinedTableBordersInfo& borders = info.borders;
+    TableBordersOperand operand;
+    const BorderInfo* const sides[] = {&borders.top_border,
+                                       &borders.left_border,
+                                       &borders.bottom_border,
+                                       &borders.right_border,
+                                       &borders.inside_horizontal_border,
+                                       &borders.inside_vertical_border};
+    for (size_t i = 0; i < operand.borders.size(); ++i)
+      operand.borders[i] = BorderDescriptor::ConvertFromBorderInfo(*sides[i], converter);
+    WriteCommand<CommandTableBorders>(
+        writer, [&](CommandTableBorders& command) { command.table_borders = operand; });
+  }
+  const std::tuple<bool, Side, const WidthUnitInfo*> margins[] = {
+      {used.UseBottomMargin(), Side::Bottom, &info.cell_margins.bottom},
+      {used.UseLeftMargin(), Side::Left, &info.cell_margins.left},
+      {used.UseRightMargin(), Side::Right, &info.cell_margins.right},
+      {used.UseTopMargin(), Side::Top, &info.cell_margins.top}};
+  for (const auto& [use, side, margin] : margins) {
+    if (!use) continue;
+    WriteCommand<CommandCellMarginDefault>(writer, [&](CommandCellMarginDefault& command) {
+      command.cell_spacing.range = OneCell(0);
+      command.cell_spacing.cell_borders = SideMask(side);
+      command.cell_spacing.width_unit = WidthOperand(*margin, converter);
+    });
+  }
+  if (used.UseTableAlignment())
+    WriteCommand<CommandTableAlignment>(writer, [&](CommandTableAlignment& command) {
+      command.SetTableAlignment(info.general_settings.table_alignment);
+    });
+  if (used.UseTableIndent())
+    WriteCommand<CommandWidthIndent>(writer, [&](CommandWidthIndent& command) {
+      command.width_unit = WidthOperand(info.table_indent, converter);
+    });
+  if (used.UseCellSpacing() && cell_spacing_)
+    WriteCommand<CommandCellSpacing>(writer, [&](CommandCellSpacing& command) {
+      command.cell_spacing.range = OneCell(0);
+      command.cell_spacing.cell_borders = kAllSides;
+      command.cell_spacing.width_unit = WidthOperand(*cell_spacing_, converter);
+    });
+  if (used.UseBackgroundColor())
+    WriteCommand<CommandTableBackgroundColor>(writer, [&](CommandTableBackgroundColor& command) {
+      command.ShadingDescriptor().SetBackgroundColor(info.general_settings.background_color);
+    });
+  if (used.UseIsTableOverlap())
+    WriteCommandValue<CommandTableOverlap>(writer, !info.general_settings.is_table_overlap);
+  if (used.UseFloatingPosition() && info.floating_position.text_wrapping == TextWrapping::Around) {
+    WriteFloatingPosition(writer);
+  } else {
+    // Band sizes are written for every table: left to the floating group alone, a banded
+    // table style would lose them on the way back.
+    if (used.UseTableStyleRowBandSize())
+      WriteCommandValue<CommandTableStyleRowBandSize>(
+          writer, static_cast<uint8_t>(info.general_settings.table_style_row_band_size));
+    if (used.UseTableStyleColBandSize())
+      WriteCommandValue<CommandTableStyleColBandSize>(
+          writer, static_cast<uint8_t>(info.general_settings.table_style_col_band_size));
+  }
+  return writer.TakeData();
+}
+
+void TableActions::WriteFloatingPosition(ByteWriter& writer) const {
+  const IDocumentModelUnitConverter& converter = ConverterOf(model_);
+  const TablePropertiesOptions& used = properties_.Options();
+  const CombinedTablePropertiesInfo& info = properties_.Info();
+  const TableFloatingPositionInfo& position = info.floating_position;
+  auto twips = [&](int32_t value) { return ToShort(converter.ModelUnitsToTwips(value)); };
+  WriteCommandValue<CommandBottomFromText>(writer, twips(position.bottom_from_text));
+  WriteCommandValue<CommandLeftFromText>(writer, twips(position.left_from_text));
+  WriteCommandValue<CommandRightFromText>(writer, twips(position.right_from_text));
+  WriteCommandValue<CommandTopFromText>(writer, twips(position.top_from_text));
+  TableFloatingPositionInfo in_twips = position;
+  in_twips.table_horizontal_position =
+      converter.ModelUnitsToTwips(position.table_horizontal_position);
+  in_twips.table_vertical_position = converter.ModelUnitsToTwips(position.table_vertical_position);
+  WriteCommandValue<CommandTableHorizontalPosition>(writer,
+                                                    CalcTableHorizontalPositionTypeCode(in_twips));
+  WriteCommandValue<CommandTableVerticalPosition>(writer,
+                                                  CalcTableVerticalPositionTypeCode(in_twips));
+  if (used.UseTableStyleRowBandSize())
+    WriteCommandValue<CommandTableStyleRowBandSize>(
+        writer, static_cast<uint8_t>(info.general_settings.table_style_row_band_size));
+  if (used.UseTableStyleColBandSize())
+    WriteCommandValue<CommandTableStyleColBandSize>(
+        writer, static_cast<uint8_t>(info.general_settings.table_style_col_band_size));
+  CommandTablePosition command(position);
+  command.Write(writer);
+}
+
+int64_t TableRowActions::ColumnsWidth(int64_t first, int64_t count) const {
+  const auto columns = static_cast<int64_t>(grid_.columns.size());
+  int64_t layout = 0;
+  for (int64_t i = std::max<int64_t>(first, 0); i < std::min(first + count, columns); ++i)
+    layout += grid_.columns[static_cast<size_t>(i)].width;
+  // Layout units of twips: the grid's widths are twips already.
+  return layout;
+}
+
+int32_t TableRowActions::GetWidthBefore() const {
+  return ClampToInt32(ColumnsWidth(0, row_.GridBefore()));
+}
+
+int32_t TableRowActions::GetWidthAfter() const {
+  const auto columns = static_cast<int64_t>(grid_.columns.size());
+  const int64_t after = std::max(0, row_.GridAfter());
+  return ClampToInt32(ColumnsWidth(columns - after, after));
+}
+
+int32_t TableRowActions::GetCellWidth(int32_t cell_index) const {
+  const TableCell& cell = *row_.GetCell(cell_index);
+  const int64_t width =
+      ColumnsWidth(cell.GetStartColumnIndexConsiderRowGrid(), std::max(1, cell.ColumnSpan()));
+  return static_cast<int32_t>(std::min<int64_t>(width, kMaxTwips));
+}
+
+int32_t TableRowActions::GetTableIndent() const {
+  return ModelUnitsInTwips(row_.Table()->TableProperties().TableIndent().Info(),
+                           ConverterOf(*row_.Table()->DocumentModel()));
+}
+
+int32_t TableRowActions::GetCellSpacing() const {
+  return ModelUnitsInTwips(row_.Table()->TableProperties().CellSpacing().Info(),
+                           ConverterOf(*row_.Table()->DocumentModel()));
+}
+
+int32_t TableRowActions::GetGapHalf() const {
+  const Table& table = *row_.Table();
+  const TableProperties& own = table.TableProperties();
+  const MergedTableProperties merged = table.GetMergedWithStyleTableProperties();
+  const IDocumentModelUnitConverter& converter = ConverterOf(*table.DocumentModel());
+  const int32_t left =
+      own.UseLeftMargin() ? ModelUnitsInTwips(merged.Info().cell_margins.left, converter) : 0;
+  const int32_t right =
+      own.UseRightMargin() ? ModelUnitsInTwips(merged.Info().cell_margins.right, converter) : 0;
+  return static_cast<int32_t>((int64_t{left} + right) / 2);
+}
+
+void TableRowActions::WriteCellShadings(ByteWriter& writer) const {
+  const int32_t cells = row_.CellCount();
+  auto colors = [&](int32_t first) {
+    std::vector<AlphaColor> result;
+    for (int32_t i = first; i < std::min({cells, first + kShadingGroupSize, kShadedCells}); ++i) {
+      const TableCellProperties& properties = row_.GetCell(i)->Properties();
+      result.push_back(properties.UseBackgroundColor() ? properties.BackgroundColor() : 0);
+    }
+    return result;
+  };
+  WriteCommand<CommandDefineTableShadings>(
+      writer, [&](CommandDefineTableShadings& command) { command.cell_colors = colors(0); });
+  if (cells >= kShadingGroupSize)
+    WriteCommand<CommandDefineTableShadings2nd>(writer,
+                                                [&](CommandDefineTableShadings2nd& command) {
+                                                  command.cell_colors = colors(kShadingGroupSize);
+                                                });
+  if (cells >= 2 * kShadingGroupSize)
+    WriteCommand<CommandDefineTableShadings3rd>(
+        writer, [&](CommandDefineTableShadings3rd& command) {
+          command.cell_colors = colors(2 * kShadingGroupSize);
+        });
+}
+
+std::vector<uint8_t> TableRowActions::CreateTableRowPropertyModifiers(int32_t table_depth,
+                                                                      int32_t table_style_index) {
+  ByteWriter writer;
+  const Table& table = *row_.Table();
+  const TableProperties& own = table.TableProperties();
+  const TableRowProperties& row_properties = row_.Properties();
+  const IDocumentModelUnitConverter& converter = ConverterOf(*table.DocumentModel());
+  const int32_t cells = IndexedCells(row_);
+
+  WriteCommandValue<CommandInTable>(writer, true);
+  if (table_depth < 2) {
+    WriteCommandValue<CommandTableTrailer>(writer, true);
+  } else {
+    WriteCommandValue<CommandInnerTableCell>(writer, true);
+    WriteCommandValue<CommandInnerTableTrailer>(writer, true);
+  }
+  WriteCommandValue<CommandTableDepth>(writer, table_depth);
+  if (row_properties.UseWidthBefore() || own.UseTableIndent() || own.UseCellSpacing())
+    WriteCommandValue<CommandTableDxaLeft>(
+        writer, ToShort(int64_t{GetTableIndent()} + GetWidthBefore() - GetCellSpacing()));
+  for (int32_t i = 0; i < cells; ++i)
+    WriteCommand<CommandInsertTableCell>(writer, [&](CommandInsertTableCell& command) {
+      command.insert = {.start_index = static_cast<uint8_t>(i),
+                        .count = 1,
+                        .width_in_twips = static_cast<int16_t>(GetCellWidth(i))};
+    });
+  WriteCommandValue<CommandChangeTableStyle>(writer, table_style_index);
+  for (int32_t i = 0; i < cells; ++i)
+    WriteCommand<CommandPreferredTableCellWidth>(
+        writer, [&](CommandPreferredTableCellWidth& command) {
+          command.table_cell_width.range = OneCell(i);
+          command.table_cell_width.width_unit =
+              WidthOperand(row_.GetCell(i)->PreferredWidth().Info(), converter);
+        });
+  for (int32_t i = 0; i < cells; ++i) {
+    const TableCellBorders& borders = row_.GetCell(i)->Properties().Borders();
+    const std::tuple<bool, Side, const BorderInfo*> sides[] = {
+        {borders.UseBottomBorder(), Side::Bottom, &borders.BottomBorder().Info()},
+        {borders.UseLeftBorder(), Side::Left, &borders.LeftBorder().Info()},
+        {borders.UseRightBorder(), Side::Right, &borders.RightBorder().Info()},
+        {borders.UseTopBorder(), Side::Top, &borders.TopBorder().Info()}};
+    for (const auto& [use, side, border] : sides) {
+      if (!use) continue;
+      WriteCommand<CommandOverrideCellBorders>(writer, [&](CommandOverrideCellBorders& command) {
+        command.overridden_borders.range = OneCell(i);
+        command.overridden_borders.cell_borders = SideMask(side);
+        command.overridden_borders.border =
+            BorderDescriptor::ConvertFromBorderInfo(*border, converter);
+      });
+    }
+  }
+  for (int32_t i = 0; i < cells; ++i) {
+    const TableCellProperties& properties = row_.GetCell(i)->Properties();
+    const CellMargins& margins = properties.CellMargins();
+    const std::tuple<bool, Side, const WidthUnitInfo*> sides[] = {
+        {properties.UseBottomMargin(), Side::Bottom, &margins.Bottom().Info()},
+        {properties.UseLeftMargin(), Side::Left, &margins.Left().Info()},
+        {properties.UseRightMargin(), Side::Right, &margins.Right().Info()},
+        {properties.UseTopMargin(), Side::Top, &margins.Top().Info()}};
+    for (const auto& [use, side, margin] : sides) {
+      if (!use) continue;
+      WriteCommand<CommandCellMargin>(writer, [&](CommandCellMargin& command) {
+        command.cell_spacing.range = OneCell(i);
+        command.cell_spacing.cell_borders = SideMask(side);
+        command.cell_spacing.width_unit = WidthOperand(*margin, converter);
+      });
+    }
+  }
+  WriteCellShadings(writer);
+  for (int32_t i = 0; i < cells; ++i) {
+    const TableCellProperties& properties = row_.GetCell(i)->Properties();
+    if (!properties.UseVerticalAlignment()) continue;
+    WriteCommand<CommandCellRangeVerticalAlignment>(
+        writer, [&](CommandCellRangeVerticalAlignment& command) {
+          command.cell_range_vertical_alignment = {
+              .range = OneCell(i), .vertical_alignment = properties.VerticalAlignment()};
+        });
+  }
+  for (int32_t i = 0; i < cells; ++i) {
+    const MergingState merging = row_.GetCell(i)->VerticalMerging();
+    if (merging == MergingState::None) continue;
+    WriteCommand<CommandVerticalMergeTableCells>(writer,
+                                                 [&](CommandVerticalMergeTableCells& command) {
+                                                   command.cell_index = static_cast<uint8_t>(i);
+                                                   command.vertical_merging = merging;
+                                                 });
+  }
+  for (int32_t i = 0; i < cells; ++i) {
+    if (!row_.GetCell(i)->Properties().HideCellMark()) continue;
+    WriteCommand<CommandHideCellMark>(writer, [&](CommandHideCellMark& command) {
+      command.cell_hide_mark = {.range = OneCell(i), .hide_cell_mark = true};
+    });
+  }
+  if (row_properties.UseHeight())
+    WriteCommand<CommandTableRowHeight>(writer, [&](CommandTableRowHeight& command) {
+      const HeightUnitInfo& height = row_properties.Height().Info();
+      command.type = height.type;
+      command.SetValue(height.type == HeightUnitType::Auto
+                           ? 0
+                           : ToShort(converter.ModelUnitsToTwips(height.value)));
+    });
+  if (row_properties.UseWidthBefore())
+    WriteCommand<CommandWidthBefore>(writer, [&](CommandWidthBefore& command) {
+      command.width_unit = {.type = WidthUnitType::ModelUnits,
+                            .value = ToShort(std::min(GetWidthBefore(), kMaxTwips))};
+    });
+  if (row_properties.UseWidthAfter())
+    WriteCommand<CommandWidthAfter>(writer, [&](CommandWidthAfter& command) {
+      command.width_unit = {.type = WidthUnitType::ModelUnits,
+                            .value = ToShort(std::min(GetWidthAfter(), kMaxTwips))};
+    });
+  if (own.UseLeftMargin() || own.UseRightMargin())
+    WriteCommandValue<CommandTableDxaGapHalf>(writer, GetGapHalf());
+  return writer.TakeData();
+}
+
+}  // namespace qw::doc
