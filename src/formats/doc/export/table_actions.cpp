@@ -37,6 +37,14 @@ using Side = DocTableCellBorder;
 
 uint8_t SideMask(Side side) { return static_cast<uint8_t>(side); }
 
+// One side's value and whether the record uses it.
+template <typename TValue>
+struct SideOf {
+  bool use = false;
+  Side side = Side::Top;
+  const TValue* value = nullptr;
+};
+
 const IDocumentModelUnitConverter& ConverterOf(const DocumentModel& model) {
   return model.UnitConverter();
 }
@@ -207,17 +215,17 @@ std::vector<uint8_t> TableActions::CreateTablePropertyModifiers() {
     WriteCommand<CommandTableBorders>(
         writer, [&](CommandTableBorders& command) { command.table_borders = operand; });
   }
-  const std::tuple<bool, Side, const WidthUnitInfo*> margins[] = {
+  const SideOf<WidthUnitInfo> margins[] = {
       {used.UseBottomMargin(), Side::Bottom, &info.cell_margins.bottom},
       {used.UseLeftMargin(), Side::Left, &info.cell_margins.left},
       {used.UseRightMargin(), Side::Right, &info.cell_margins.right},
       {used.UseTopMargin(), Side::Top, &info.cell_margins.top}};
-  for (const auto& [use, side, margin] : margins) {
-    if (!use) continue;
+  for (const SideOf<WidthUnitInfo>& entry : margins) {
+    if (!entry.use) continue;
     WriteCommand<CommandCellMarginDefault>(writer, [&](CommandCellMarginDefault& command) {
       command.cell_spacing.range = OneCell(0);
-      command.cell_spacing.cell_borders = SideMask(side);
-      command.cell_spacing.width_unit = WidthOperand(*margin, converter);
+      command.cell_spacing.cell_borders = SideMask(entry.side);
+      command.cell_spacing.width_unit = WidthOperand(*entry.value, converter);
     });
   }
   if (used.UseTableAlignment())
@@ -391,35 +399,35 @@ std::vector<uint8_t> TableRowActions::CreateTableRowPropertyModifiers(int32_t ta
         });
   for (int32_t i = 0; i < cells; ++i) {
     const TableCellBorders& borders = row_.GetCell(i)->Properties().Borders();
-    const std::tuple<bool, Side, const BorderInfo*> sides[] = {
+    const SideOf<BorderInfo> sides[] = {
         {borders.UseBottomBorder(), Side::Bottom, &borders.BottomBorder().Info()},
         {borders.UseLeftBorder(), Side::Left, &borders.LeftBorder().Info()},
         {borders.UseRightBorder(), Side::Right, &borders.RightBorder().Info()},
         {borders.UseTopBorder(), Side::Top, &borders.TopBorder().Info()}};
-    for (const auto& [use, side, border] : sides) {
-      if (!use) continue;
+    for (const SideOf<BorderInfo>& entry : sides) {
+      if (!entry.use) continue;
       WriteCommand<CommandOverrideCellBorders>(writer, [&](CommandOverrideCellBorders& command) {
         command.overridden_borders.range = OneCell(i);
-        command.overridden_borders.cell_borders = SideMask(side);
+        command.overridden_borders.cell_borders = SideMask(entry.side);
         command.overridden_borders.border =
-            BorderDescriptor::ConvertFromBorderInfo(*border, converter);
+            BorderDescriptor::ConvertFromBorderInfo(*entry.value, converter);
       });
     }
   }
   for (int32_t i = 0; i < cells; ++i) {
     const TableCellProperties& properties = row_.GetCell(i)->Properties();
     const CellMargins& margins = properties.CellMargins();
-    const std::tuple<bool, Side, const WidthUnitInfo*> sides[] = {
+    const SideOf<WidthUnitInfo> sides[] = {
         {properties.UseBottomMargin(), Side::Bottom, &margins.Bottom().Info()},
         {properties.UseLeftMargin(), Side::Left, &margins.Left().Info()},
         {properties.UseRightMargin(), Side::Right, &margins.Right().Info()},
         {properties.UseTopMargin(), Side::Top, &margins.Top().Info()}};
-    for (const auto& [use, side, margin] : sides) {
-      if (!use) continue;
+    for (const SideOf<WidthUnitInfo>& entry : sides) {
+      if (!entry.use) continue;
       WriteCommand<CommandCellMargin>(writer, [&](CommandCellMargin& command) {
         command.cell_spacing.range = OneCell(i);
-        command.cell_spacing.cell_borders = SideMask(side);
-        command.cell_spacing.width_unit = WidthOperand(*margin, converter);
+        command.cell_spacing.cell_borders = SideMask(entry.side);
+        command.cell_spacing.width_unit = WidthOperand(*entry.value, converter);
       });
     }
   }
