@@ -32,6 +32,7 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/floating_object_properties.h"
+#include "model/formatting/section_properties.h"
 #include "model/formatting/styles.h"
 #include "model/images/office_image.h"
 #include "model/marks/bookmark.h"
@@ -376,6 +377,35 @@ TEST(DocWriter, SectionModifiers) {
   const auto use = std::find(opcodes.begin(), opcodes.end(), 0x3011);
   ASSERT_NE(use, opcodes.end());
   EXPECT_EQ(*(use + 1), 0x501C);
+}
+
+TEST(DocWriter, OnlyASideGutterIsWrittenAsRightToLeft) {
+  struct Case {
+    SectionGutterAlignment alignment;
+    std::vector<Bytes> operands;  // of 0x322A
+  };
+  const Case cases[] = {{SectionGutterAlignment::Left, {{0}}},
+                        {SectionGutterAlignment::Right, {{1}}},
+                        {SectionGutterAlignment::Top, {}},
+                        {SectionGutterAlignment::Bottom, {}}};
+  for (const Case& c : cases) {
+    auto model = ReadRtfDocument("{\\rtf1 a\\par}");
+    Section& section = *model->Sections().GetItem(0);
+    section.Margins().SetGutterAlignment(c.alignment);
+    const Bytes grpprl = CreateSectionPropertiesModifiers(section);
+    std::vector<Bytes> operands;
+    for (size_t at = 0; at + 2 < grpprl.size();) {
+      const auto opcode = static_cast<uint16_t>(grpprl[at] | grpprl[at + 1] << 8);
+      static constexpr size_t kSizes[] = {1, 1, 2, 4, 2, 2, 0, 3};
+      const size_t spra = opcode >> 13;
+      const size_t size = spra == 6 ? 1 + grpprl[at + 2] : kSizes[spra];
+      if (opcode == 0x322A)
+        operands.emplace_back(grpprl.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                              grpprl.begin() + static_cast<std::ptrdiff_t>(at + 2 + size));
+      at += 2 + size;
+    }
+    EXPECT_EQ(operands, c.operands) << static_cast<int>(c.alignment);
+  }
 }
 
 TEST(DocWriter, FontsShareTheFirstSpelling) {
