@@ -58,6 +58,8 @@ constexpr uint8_t kFieldBegin = 0x13;
 constexpr uint8_t kFieldSeparator = 0x14;
 constexpr uint8_t kFieldEnd = 0x15;
 constexpr int32_t kSectorSize = 512;
+// Streams below this size go to the compound file's mini stream.
+constexpr size_t kMinimumMainStreamSize = 4096;
 constexpr uint16_t kTablePropertiesOpcode = 0x646B;
 constexpr uint16_t kHugePapxOpcode = 0x6645;
 
@@ -831,6 +833,13 @@ void Exporter::ExportToOutput() {
   align();
   sections_.UpdateOffsets(static_cast<int32_t>(main_.Position()));
   main_.WriteBytes(section_properties_.Data());
+  const auto last_byte = static_cast<int32_t>(main_.Size());
+  // Other readers take "WordDocument" from the compound file's regular sectors only, where a
+  // stream of 4096 bytes or more lies: a shorter one is padded.
+  if (main_.Size() < kMinimumMainStreamSize) {
+    main_.Seek(kMinimumMainStreamSize - 1);
+    main_.WriteUInt8(0);
+  }
 
   FileInformationBlock fib;
   fib.version = FileInformationBlock::kWord97Version;
@@ -840,7 +849,7 @@ void Exporter::ExportToOutput() {
   WriteMarks(fib);
   fib.first_character_file_offset = FkpWriter::kTextStart;
   fib.last_character_file_offset = FileOffset(cp_);
-  fib.last_byte_file_offset = static_cast<int32_t>(main_.Size());
+  fib.last_byte_file_offset = last_byte;
   fib.main_document_length = main_length_;
   fib.foot_notes_length = foot_notes_length_;
   fib.headers_footers_length = headers_length_;

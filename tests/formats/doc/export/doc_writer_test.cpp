@@ -143,6 +143,8 @@ TEST(DocWriter, PlainTextOfTenCharacters) {
   EXPECT_EQ(fib.headers_footers_positions.size, 0);
   EXPECT_FALSE(written.has_data);
   EXPECT_EQ(written.main[10] | written.main[11] << 8, 0x12F0);
+  // Large enough to lie in the compound file's regular sectors, where other readers look.
+  EXPECT_GE(written.main.size(), 4096u);
   // Both bin tables: one page each, from page 5 (byte 2560), ending after the last character.
   for (const TablePlace* place : {&fib.character_table, &fib.paragraph_table}) {
     ByteReader reader(
