@@ -253,21 +253,14 @@ std::vector<uint8_t> TableActions::CreateTablePropertyModifiers() {
   } else {
     // Band sizes are written for every table: left to the floating group alone, a banded
     // table style would lose them on the way back.
-    if (used.UseTableStyleRowBandSize())
-      WriteCommandValue<CommandTableStyleRowBandSize>(
-          writer, static_cast<uint8_t>(info.general_settings.table_style_row_band_size));
-    if (used.UseTableStyleColBandSize())
-      WriteCommandValue<CommandTableStyleColBandSize>(
-          writer, static_cast<uint8_t>(info.general_settings.table_style_col_band_size));
+    WriteBandSizes(writer);
   }
   return writer.TakeData();
 }
 
 void TableActions::WriteFloatingPosition(ByteWriter& writer) const {
   const IDocumentModelUnitConverter& converter = ConverterOf(model_);
-  const TablePropertiesOptions& used = properties_.Options();
-  const CombinedTablePropertiesInfo& info = properties_.Info();
-  const TableFloatingPositionInfo& position = info.floating_position;
+  const TableFloatingPositionInfo& position = properties_.Info().floating_position;
   auto twips = [&](int32_t value) { return ToShort(converter.ModelUnitsToTwips(value)); };
   WriteCommandValue<CommandBottomFromText>(writer, twips(position.bottom_from_text));
   WriteCommandValue<CommandLeftFromText>(writer, twips(position.left_from_text));
@@ -281,14 +274,20 @@ void TableActions::WriteFloatingPosition(ByteWriter& writer) const {
                                                     CalcTableHorizontalPositionTypeCode(in_twips));
   WriteCommandValue<CommandTableVerticalPosition>(writer,
                                                   CalcTableVerticalPositionTypeCode(in_twips));
-  if (used.UseTableStyleRowBandSize())
-    WriteCommandValue<CommandTableStyleRowBandSize>(
-        writer, static_cast<uint8_t>(info.general_settings.table_style_row_band_size));
-  if (used.UseTableStyleColBandSize())
-    WriteCommandValue<CommandTableStyleColBandSize>(
-        writer, static_cast<uint8_t>(info.general_settings.table_style_col_band_size));
+  WriteBandSizes(writer);
   CommandTablePosition command(position);
   command.Write(writer);
+}
+
+void TableActions::WriteBandSizes(ByteWriter& writer) const {
+  const TablePropertiesOptions& used = properties_.Options();
+  const TableGeneralSettingsInfo& settings = properties_.Info().general_settings;
+  if (used.UseTableStyleRowBandSize())
+    WriteCommandValue<CommandTableStyleRowBandSize>(
+        writer, static_cast<uint8_t>(settings.table_style_row_band_size));
+  if (used.UseTableStyleColBandSize())
+    WriteCommandValue<CommandTableStyleColBandSize>(
+        writer, static_cast<uint8_t>(settings.table_style_col_band_size));
 }
 
 int64_t TableRowActions::ColumnsWidth(int64_t first, int64_t count) const {

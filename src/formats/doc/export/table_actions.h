@@ -66,6 +66,7 @@ class TableActions {
 
  private:
   void WriteFloatingPosition(ByteWriter& writer) const;
+  void WriteBandSizes(ByteWriter& writer) const;
 
   const DocumentModel& model_;
   MergedTableProperties properties_;
