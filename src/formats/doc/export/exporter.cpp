@@ -63,6 +63,10 @@ constexpr size_t kMinimumMainStreamSize = 4096;
 constexpr uint16_t kTablePropertiesOpcode = 0x646B;
 constexpr uint16_t kHugePapxOpcode = 0x6645;
 
+// What ends a cell or a row: the cell mark in a table of the main level, a paragraph mark in a
+// nested one (its cell and row ends are told by their modifiers).
+char16_t GetTableUnitMark(int32_t depth) { return depth == 1 ? kCellMark : kParagraphMark; }
+
 int32_t FileOffset(int32_t cp) { return FkpWriter::kTextStart + 2 * cp; }
 
 void AppendModifier(std::vector<uint8_t>& grpprl, uint16_t opcode,
@@ -251,8 +255,8 @@ int32_t Exporter::ExportParagraph(const Paragraph& paragraph) {
 
 void Exporter::ExportParagraphRun(const ParagraphRun& run) {
   char16_t mark = kParagraphMark;
-  if (cells_.size() == 1 && run.Paragraph()->Index() == cells_.back()->EndParagraphIndex())
-    mark = kCellMark;
+  if (!cells_.empty() && run.Paragraph()->Index() == cells_.back()->EndParagraphIndex())
+    mark = GetTableUnitMark(static_cast<int32_t>(cells_.size()));
   WriteCharacters(&run, std::u16string_view(&mark, 1), false);
 }
 
@@ -548,7 +552,7 @@ void Exporter::ExportTableRow(const TableRow& row, const TableExportInfo& table_
   const std::vector<uint8_t> table = TableActions(row).CreateTablePropertyModifiers();
   grpprl.insert(grpprl.end(), table.begin(), table.end());
   fkp_->WriteTableProperties(cp_, kNormalStyleIndex, grpprl);
-  const char16_t mark[] = {depth == 1 ? kCellMark : kParagraphMark};
+  const char16_t mark[] = {GetTableUnitMark(depth)};
   WriteCharacters(nullptr, std::u16string_view(mark, 1), false);
 }
 
