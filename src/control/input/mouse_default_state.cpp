@@ -6,8 +6,10 @@
 #include "commands/navigation/select_commands.h"
 #include "commands/navigation/selection_command.h"
 #include "commands/navigation/selection_validators.h"
+#include "commands/navigation/table_element_accessors.h"
 #include "control/input/continue_selection_states.h"
 #include "control/input/drag_content_states.h"
+#include "control/input/table_resize_states.h"
 #include "layout/boxes/box.h"
 #include "layout/hittest/box_hit_test_calculator.h"
 #include "model/core/document_model_position.h"
@@ -74,6 +76,17 @@ void RichEditMouseDefaultState::HandleMouseDown(const BoxHitTestResult& result,
   if (story == nullptr || Control() == nullptr) return;
   EnhancedSelectionManager manager(*story);
   Selection& selection = *GetDocumentModel()->FullSelection();
+  if (TableRowViewInfoBase* row = manager.CalculateTableRowToResize(result);
+      ShouldResizeTableRow(*Control(), result, row, *story)) {
+    BeginResizeTableRowState(result, *row);
+    return;
+  }
+  if (std::unique_ptr<VirtualTableColumn> column =
+          manager.CalculateTableCellsToResizeHorizontally(result);
+      ShouldResizeTableCellsHorizontally(*Control(), result, column.get(), *story)) {
+    BeginResizeTableCellsHorizontallyState(result, std::move(column));
+    return;
+  }
   if (manager.ShouldSelectEntireRow(result)) {
     BeginLineSelection(result);
     return;
@@ -185,6 +198,28 @@ void RichEditMouseDefaultState::BeginLineSelection(const BoxHitTestResult& resul
       Controller(), BoxAccessorKind::Row, result);
   auto helper =
       std::make_shared<BeginMouseDragHelperState>(Controller(), drag, result.PhysicalPoint());
+  helper->SetCancelOnRightMouseUp(true);
+  helper->SetCancelOnPopupMenu(true);
+  Controller().SwitchStateCore(helper, result.PhysicalPoint());
+}
+
+void RichEditMouseDefaultState::BeginResizeTableRowState(const BoxHitTestResult& result,
+                                                         TableRowViewInfoBase& row) {
+  BeginBorderDrag(result,
+                  std::make_shared<ResizeTableRowMouseHandlerState>(Controller(), result, row));
+}
+
+void RichEditMouseDefaultState::BeginResizeTableCellsHorizontallyState(
+    const BoxHitTestResult& result, std::unique_ptr<VirtualTableColumn> column) {
+  BeginBorderDrag(result, std::make_shared<ResizeTableVirtualColumnMouseHandlerState>(
+                              Controller(), result, std::move(column)));
+}
+
+void RichEditMouseDefaultState::BeginBorderDrag(const BoxHitTestResult& result,
+                                                std::shared_ptr<ICustomMouseState> drag) {
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  auto helper = std::make_shared<RichEditBeginMouseDragHelperState>(Controller(), std::move(drag),
+                                                                    result.PhysicalPoint());
   helper->SetCancelOnRightMouseUp(true);
   helper->SetCancelOnPopupMenu(true);
   Controller().SwitchStateCore(helper, result.PhysicalPoint());
@@ -320,8 +355,16 @@ RichEditCursor RichEditMouseDefaultState::CalculateCursor(const BoxHitTestResult
     return RichEditCursor::Default;
   }
   PieceTable* story = ActivePieceTable();
-  if (story != nullptr && EnhancedSelectionManager(*story).ShouldSelectEntireRow(*result))
-    return RichEditCursor::SelectRow;
+  if (story == nullptr) return RichEditCursor::IBeam;
+  EnhancedSelectionManager manager(*story);
+  if (result->PieceTable() == story && !Owner().ReadOnly()) {
+    // Over a border that a press would drag.
+    if (manager.CalculateTableRowToResize(*result) != nullptr)
+      return RichEditCursor::ResizeTableRow;
+    if (manager.CalculateTableCellsToResizeHorizontally(*result) != nullptr)
+      return RichEditCursor::ResizeTableColumn;
+  }
+  if (manager.ShouldSelectEntireRow(*result)) return RichEditCursor::SelectRow;
   return RichEditCursor::IBeam;
 }
 

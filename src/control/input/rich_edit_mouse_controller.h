@@ -23,6 +23,7 @@ class BoxHitTestResult;
 class DocumentLayoutUnitConverter;
 class DocumentModel;
 class Field;
+class IFeedbackControl;
 class IRichEditControl;
 class PieceTable;
 class RichEditView;
@@ -93,6 +94,8 @@ class IMouseControllerOwner {
   // Raises the hyperlink-click event and follows the link as the options say; true when handled
   // or followed.
   virtual bool OnHyperlinkClick(const Field& field, bool require_modifier_keys) = 0;
+  // Where the drag states draw their lines and shadows; null draws nothing.
+  virtual IFeedbackControl* FeedbackControl() { return nullptr; }
 };
 
 // Every event a mouse state receives. Positions are physical points: layout units from the

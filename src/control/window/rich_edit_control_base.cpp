@@ -61,6 +61,7 @@
 #include "view/core/rich_edit_view.h"
 #include "view/core/scroll_bar_adapter.h"
 #include "view/core/view_scroll_controllers.h"
+#include "view/feedback/mouse_feedback.h"
 #include "view/options/rich_edit_control_options_base.h"
 #include "view/painters/view_painter.h"
 #include "view/print_layout/print_layout_view.h"
@@ -200,8 +201,9 @@ class RichEditControlBase::KeyboardOwner final : public IKeyboardControllerOwner
 
 // What the mouse controller asks of the control: the view and its bounds, the platform's drag
 // distance, double-click time, wheel lines and key state, the pointer and its shape, and the
-// inner control's hyperlink handling.
-class RichEditControlBase::MouseOwner final : public IMouseControllerOwner {
+// inner control's hyperlink handling; and where the drags draw their reversible lines and frames.
+class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
+                                              public IFeedbackControl {
  public:
   MouseOwner(RichEditControlBase& control, InnerRichEditControl& inner)
       : control_(control), inner_(inner) {}
@@ -258,6 +260,26 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner {
   bool OnHyperlinkClick(const Field& field, bool require_modifier_keys) override {
     return inner_.OnHyperlinkClick(field, require_modifier_keys);
   }
+  IFeedbackControl* FeedbackControl() override { return this; }
+
+  // ---- IFeedbackControl
+  void DrawReversibleHorizontalLine(int32_t y, const PageViewInfo& page) override {
+    control_.Painter().DrawReversibleHorizontalLine(y, page);
+  }
+  void DrawReversibleVerticalLine(int32_t x, const PageViewInfo& page) override {
+    control_.Painter().DrawReversibleVerticalLine(x, page);
+  }
+  // No drag draws shadows on this control yet: a paint is asked for.
+  void DeferredDraw(const PageViewInfo& /*page*/,
+                    std::function<void(qw::Painter&)> /*draw*/) override {
+    control_.update();
+  }
+  void DeferredDrawReversibleFrame(const Rect& bounds, const PageViewInfo& page) override {
+    control_.Painter().DeferredDrawReversibleFrame(bounds, page);
+    control_.update();
+  }
+  void Refresh() override { control_.repaint(); }
+  void Invalidate() override { control_.update(); }
 
  private:
   class Timer final : public IMouseTimer {
