@@ -1,5 +1,6 @@
 #include "control/input/drag_content_states.h"
 
+#include "commands/clipboard/clipboard_commands.h"
 #include "commands/clipboard/drag_drop_commands.h"
 #include "layout/boxes/box.h"
 #include "layout/hittest/box_hit_test_calculator.h"
@@ -8,6 +9,9 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
+#include "platform/input/paste_source.h"
+#include "view/core/rich_edit_control.h"
+#include "view/options/inner_control.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -17,9 +21,9 @@ DragDropEffects DragContentManuallyMouseHandlerState::CalculateEffect(ShiftState
                                                               : DragDropEffect::Move};
 }
 
-int32_t DragContentManuallyMouseHandlerState::CalculateDropPosition(Point point) {
-  std::unique_ptr<BoxHitTestResult> result = CalculateHitTest(point);
-  PieceTable* story = ActivePieceTable();
+int32_t CalculateDropPosition(RichEditMouseCustomState& state, Point point, bool avoid_selection) {
+  std::unique_ptr<BoxHitTestResult> result = state.CalculateHitTest(point);
+  PieceTable* story = state.ActivePieceTable();
   if (result == nullptr || story == nullptr || result->PieceTable() != story ||
       !result->IsValid(DocumentLayoutDetailsLevel::Character))
     return -1;
@@ -27,12 +31,17 @@ int32_t DragContentManuallyMouseHandlerState::CalculateDropPosition(Point point)
   // The right half of a character drops after it.
   const Rect bounds = result->Character()->Bounds();
   if (result->LogicalPoint().x >= bounds.left + bounds.Width() / 2) ++position;
-  const Selection& selection = *GetDocumentModel()->FullSelection();
+  if (!avoid_selection) return position;
+  const Selection& selection = *state.GetDocumentModel()->FullSelection();
   for (int32_t i = 0; i < selection.Count(); ++i) {
     const SelectionItem& item = *selection.GetItem(i);
     if (item.NormalizedStart() <= position && position <= item.NormalizedEnd()) return -1;
   }
   return position;
+}
+
+int32_t DragContentManuallyMouseHandlerState::CalculateDropPosition(Point point) {
+  return qw::CalculateDropPosition(*this, point, true);
 }
 
 void DragContentManuallyMouseHandlerState::ContinueDrag(const MouseEventArgs& args) {
@@ -72,6 +81,78 @@ bool DragContentManuallyMouseHandlerState::HandleEscape() {
   const std::shared_ptr<RichEditMouseCustomState> idle = Controller().StatePointer();
   if (idle != nullptr) idle->HandleMouseMove(Controller().CreateFakeMouseMoveEventArgs());
   return true;
+}
+
+// ---- Data from other programs
+
+bool DragExternalContentMouseHandlerState::CanPaste(const std::shared_ptr<IDataObject>& data) {
+  IRichEditControl* control = Control();
+  if (control == nullptr || data == nullptr) return false;
+  PasteDataObjectCoreCommand command(*control, data);
+  return command.CanExecute();
+}
+
+bool DragExternalContentMouseHandlerState::CanLoadFile(const std::shared_ptr<IDataObject>& data) {
+  IRichEditControl* control = Control();
+  if (control == nullptr || data == nullptr) return false;
+  PasteLoadDocumentFromFileCommand command(*control);
+  command.SetPasteSource(std::make_shared<DataObjectPasteSource>(data));
+  return command.CanExecute();
+}
+
+bool DragExternalContentMouseHandlerState::CanDropData(const std::shared_ptr<IDataObject>& data) {
+  return CanPaste(data) || CanLoadFile(data);
+}
+
+DragDropEffects DragExternalContentMouseHandlerState::ContinueDrag(
+    Point point, DragDropEffects allowed, const std::shared_ptr<IDataObject>& data) {
+  DragDropEffects copy{DragDropEffect::Copy};
+  if (!allowed.Contains(DragDropEffect::Copy)) return {};
+  caret_log_position_ = qw::CalculateDropPosition(*this, point, false);
+  if (caret_log_position_ >= 0 && CanPaste(data)) return copy;
+  caret_log_position_ = -1;
+  // A document file goes anywhere: it replaces the document.
+  return CanLoadFile(data) ? copy : DragDropEffects{};
+}
+
+void DragExternalContentMouseHandlerState::DoDragOver(DragEventArgs& args) {
+  args.effect = ContinueDrag(args.GetLocation(), args.allowed_effect, args.data);
+}
+
+bool DragExternalContentMouseHandlerState::CommitDrop(Point point,
+                                                      const std::shared_ptr<IDataObject>& data) {
+  IRichEditControl* control = Control();
+  PieceTable* story = ActivePieceTable();
+  if (control == nullptr || story == nullptr || data == nullptr) return false;
+  const int32_t position = qw::CalculateDropPosition(*this, point, false);
+  if (position >= 0 && CanPaste(data)) {
+    DocumentModelPosition target = DocumentModelPosition::FromLogPosition(story, position);
+    DragCopyExternalContentCommand command(*control, target, data);
+    command.Execute();
+    return true;
+  }
+  if (!CanLoadFile(data)) return false;
+  PasteLoadDocumentFromFileCommand command(*control);
+  command.SetPasteSource(std::make_shared<DataObjectPasteSource>(data));
+  command.Execute();
+  return true;
+}
+
+void DragExternalContentMouseHandlerState::DoDragDrop(DragEventArgs& args) {
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  IRichEditControl* control = Control();
+  const RichEditBehaviorOptions* behavior =
+      control != nullptr ? control->InnerControl()->Options().Behavior() : nullptr;
+  // The load of a dropped document replaces the model: the idle state comes first.
+  Controller().SwitchToDefaultState();
+  if (behavior == nullptr || behavior->DropAllowed())
+    args.effect = CommitDrop(args.GetLocation(), args.data) ? DragDropEffects{DragDropEffect::Copy}
+                                                            : DragDropEffects{};
+}
+
+void DragExternalContentMouseHandlerState::DoDragLeave() {
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  Controller().SwitchToDefaultState();
 }
 
 }  // namespace qw

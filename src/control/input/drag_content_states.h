@@ -4,10 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "control/input/rich_edit_mouse_controller.h"
 
 namespace qw {
+
+class IDataObject;
+
+// The drop position under the pointer in the active story: before the hit character, after it on
+// its right half; -1 off the story, or (when `avoid_selection`) on the selection or its edges.
+int32_t CalculateDropPosition(RichEditMouseCustomState& state, Point point, bool avoid_selection);
 
 class DragContentManuallyMouseHandlerState final : public RichEditMouseCustomState {
  public:
@@ -32,6 +39,35 @@ class DragContentManuallyMouseHandlerState final : public RichEditMouseCustomSta
  private:
   void ContinueDrag(const MouseEventArgs& args);
   bool CommitDrop(const MouseEventArgs& args);
+
+  int32_t caret_log_position_ = -1;
+};
+
+// Data another program drags over the control: text and rich text are copied in at the drop
+// position and selected; a dropped document file is loaded instead. The drag-over looks at the
+// offered formats only; nothing is read before the drop.
+class DragExternalContentMouseHandlerState final : public RichEditMouseCustomState {
+ public:
+  using RichEditMouseCustomState::RichEditMouseCustomState;
+
+  bool AutoScrollEnabled() const override { return true; }
+  bool StopClickTimerOnStart() const override { return false; }
+  void DoDragOver(DragEventArgs& args) override;
+  void DoDragDrop(DragEventArgs& args) override;
+  void DoDragLeave() override;
+
+  // The data can be pasted, or is a document file to load.
+  bool CanDropData(const std::shared_ptr<IDataObject>& data);
+  // {Copy} where the data may go, else nothing.
+  DragDropEffects ContinueDrag(Point point, DragDropEffects allowed,
+                               const std::shared_ptr<IDataObject>& data);
+  // True when something was pasted or loaded.
+  bool CommitDrop(Point point, const std::shared_ptr<IDataObject>& data);
+  int32_t CaretLogPosition() const { return caret_log_position_; }
+
+ private:
+  bool CanPaste(const std::shared_ptr<IDataObject>& data);
+  bool CanLoadFile(const std::shared_ptr<IDataObject>& data);
 
   int32_t caret_log_position_ = -1;
 };

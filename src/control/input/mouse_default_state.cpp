@@ -381,6 +381,19 @@ void RichEditMouseDefaultState::HandleMouseMoveCore(const MouseEventArgs& args, 
   SetMouseCursor(CalculateCursor(result));
 }
 
+// ---- Drags from outside
+
+void RichEditMouseDefaultState::DoDragEnter(DragEventArgs& args) {
+  IRichEditControl* control = Control();
+  if (control == nullptr) return;
+  const RichEditBehaviorOptions* behavior = control->InnerControl()->Options().Behavior();
+  if (behavior != nullptr && !behavior->DropAllowed()) return;
+  auto drag = std::make_shared<DragExternalContentMouseHandlerState>(Controller());
+  if (!drag->CanDropData(args.data)) return;
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  Controller().SwitchStateCore(drag, args.GetLocation());
+}
+
 // ---- Helpers
 
 void RichEditBeginMouseDragHelperState::HandleMouseWheel(const MouseEventArgs& args) {

@@ -29,6 +29,9 @@ class RichEditMouseDefaultState : public RichEditMouseCustomState {
   void HandleMouseDoubleClick(const MouseEventArgs& args) override;
   void HandleMouseTripleClick(const MouseEventArgs& args) override;
   bool HandlePopupMenu(const MouseEventArgs& args) override;
+  // Data dragged in from another program: the external drag state takes it when drops are
+  // allowed and the data can be pasted or loaded.
+  void DoDragEnter(DragEventArgs& args) override;
 
   void HandleMouseDown(const BoxHitTestResult& result, const MouseEventArgs& args);
   // Some selection item holds the position, both ends included.

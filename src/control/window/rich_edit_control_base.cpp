@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QInputMethodEvent>
@@ -31,6 +35,7 @@
 #include "control/input/rich_edit_popup_menu.h"
 #include "control/server/control_options.h"
 #include "control/server/measurement_and_drawing_strategy.h"
+#include "control/window/control_drag_events.h"
 #include "control/window/mouse_cursors.h"
 #include "control/window/qt_file_dialogs.h"
 #include "control/window/qt_popup_menu_adapter.h"
@@ -312,6 +317,8 @@ RichEditControlBase::RichEditControlBase(QWidget* parent)
                 static_cast<uint32_t>(ControlKey::Chars) | static_cast<uint32_t>(ControlKey::Tab));
   SetBorderStyle(ControlBorderStyle::Default);
   setAttribute(Qt::WA_InputMethodEnabled);
+  // Text, rich text and document files dragged from other programs.
+  setAcceptDrops(true);
   setCursor(Qt::IBeamCursor);
   vertical_bar_widget_ = new QScrollBar(Qt::Vertical, this);
   horizontal_bar_widget_ = new QScrollBar(Qt::Horizontal, this);
@@ -1514,6 +1521,26 @@ void RichEditControlBase::wheelEvent(QWheelEvent* event) {
   if (turn.horizontal) shift.Include(ShiftStateItem::Horizontal);
   const QPoint p = event->position().toPoint();
   inner_control_->MouseController().MouseWheel(shift, turn.delta, {p.x(), p.y()});
+}
+
+void RichEditControlBase::dragEnterEvent(QDragEnterEvent* event) {
+  if (inner_control_ == nullptr) return event->ignore();
+  SendDragEnter(inner_control_->MouseController(), *this, *event);
+}
+
+void RichEditControlBase::dragMoveEvent(QDragMoveEvent* event) {
+  if (inner_control_ == nullptr) return event->ignore();
+  SendDragMove(inner_control_->MouseController(), *this, *event);
+}
+
+void RichEditControlBase::dragLeaveEvent(QDragLeaveEvent* event) {
+  event->accept();
+  if (inner_control_ != nullptr) inner_control_->MouseController().DoDragLeave();
+}
+
+void RichEditControlBase::dropEvent(QDropEvent* event) {
+  if (inner_control_ == nullptr) return event->ignore();
+  SendDrop(inner_control_->MouseController(), *this, *event);
 }
 
 void RichEditControlBase::ZoomBy(int32_t delta) {
