@@ -259,4 +259,35 @@ Rect RectangularObjectHotZone::ForceKeepOriginalAspectRatio(const Rect& bounds, 
   return CreateBoundsWithSize(bounds, width, height);
 }
 
+float NormalizeAngle(float angle) {
+  float result = std::fmod(angle, 360.0F);
+  if (result < 0) result += 360.0F;
+  return result;
+}
+
+float CalculateSnap(float angle, float base_angle, float delta) {
+  return base_angle - delta <= angle && angle < base_angle + delta ? base_angle : angle;
+}
+
+float SnapRotationAngle(float angle, bool shift_held) {
+  const float step = shift_held ? 15.0F : 90.0F;
+  const float delta = shift_held ? 7.5F : 3.0F;
+  float result = NormalizeAngle(angle);
+  for (float base = 0; base <= 360.0F; base += step) result = CalculateSnap(result, base, delta);
+  return NormalizeAngle(result);
+}
+
+float CalculateRotationAngle(float initial_angle, int32_t dx, int32_t dy, bool shift_held) {
+  if (dx == 0 && dy == 0) return initial_angle;
+  double p = 0;
+  if (dy != 0) {
+    p = std::atan(static_cast<double>(dx) / dy) * 180.0 / std::numbers::pi;
+  } else {
+    p = dx < 0 ? -90.0 : 90.0;
+  }
+  if (dy > 0) p += 180.0;
+  if (std::abs(p) == 90.0) p = -p;
+  return SnapRotationAngle(initial_angle - static_cast<float>(p), shift_held);
+}
+
 }  // namespace qw

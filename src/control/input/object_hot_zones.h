@@ -72,4 +72,15 @@ class RectangularObjectHotZone {
 // 135°) is nearest to `cursor`'s turned by the rotation; other cursors are not turned.
 RichEditCursor RotateSizingCursor(RichEditCursor cursor, float rotation_in_degrees);
 
+// Turning an object by its rotation handle, in degrees clockwise from straight up.
+// The angle in [0, 360).
+float NormalizeAngle(float angle);
+// `base` when the angle lies in [base - delta, base + delta), else the angle.
+float CalculateSnap(float angle, float base_angle, float delta);
+// Onto right angles within 3 degrees (below) or less than 3 (above); with Shift onto every 15.
+float SnapRotationAngle(float angle, bool shift_held);
+// The angle the pointer gives: (dx, dy) is its offset from the object's centre in the unrotated
+// frame; no offset keeps the initial angle.
+float CalculateRotationAngle(float initial_angle, int32_t dx, int32_t dy, bool shift_held);
+
 }  // namespace qw

@@ -133,5 +133,41 @@ TEST(ObjectHotZonesTest, ShiftInvertsTheLockOnCornersOnly) {
   }
 }
 
+TEST(ObjectHotZonesTest, ARotationSnapsOntoRightAnglesAndWithShiftOntoFifteens) {
+  struct Row {
+    float angle;
+    bool shift;
+    float expected;
+  };
+  const Row kRows[] = {
+      {92, false, 90}, {94, false, 94}, {87, false, 90}, {86.9F, false, 86.9F}, {22, true, 15},
+      {23, true, 30},  {360, false, 0}, {-2, false, 0},  {358, true, 0},        {-30, false, 330},
+  };
+  for (const Row& row : kRows) {
+    EXPECT_FLOAT_EQ(SnapRotationAngle(row.angle, row.shift), row.expected)
+        << row.angle << (row.shift ? " with Shift" : "");
+  }
+}
+
+TEST(ObjectHotZonesTest, ThePointerAroundTheCentreTurnsTheObjectClockwiseFromUp) {
+  struct Row {
+    int32_t dx;
+    int32_t dy;
+    float expected;
+  };
+  const Row kRows[] = {
+      {0, -50, 10},   // straight up: the initial angle
+      {50, 0, 100},   // right: a quarter on
+      {50, -50, 55},  // up and right
+      {0, 50, 190},   // down
+      {-50, 0, 280},  // left
+      {0, 0, 10},     // on the centre: unchanged
+  };
+  for (const Row& row : kRows) {
+    EXPECT_FLOAT_EQ(CalculateRotationAngle(10, row.dx, row.dy, false), row.expected)
+        << row.dx << ", " << row.dy;
+  }
+}
+
 }  // namespace
 }  // namespace qw
