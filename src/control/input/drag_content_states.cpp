@@ -1,5 +1,9 @@
 #include "control/input/drag_content_states.h"
 
+#include <functional>
+#include <string>
+
+#include "base/utf.h"
 #include "commands/clipboard/clipboard_commands.h"
 #include "commands/clipboard/drag_drop_commands.h"
 #include "layout/boxes/box.h"
@@ -9,7 +13,9 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
+#include "platform/input/drag_data_objects.h"
 #include "platform/input/paste_source.h"
+#include "view/copy/copy_selection_manager.h"
 #include "view/core/rich_edit_control.h"
 #include "view/options/inner_control.h"
 #include "view/options/rich_edit_control_options_base.h"
@@ -81,6 +87,83 @@ bool DragContentManuallyMouseHandlerState::HandleEscape() {
   const std::shared_ptr<RichEditMouseCustomState> idle = Controller().StatePointer();
   if (idle != nullptr) idle->HandleMouseMove(Controller().CreateFakeMouseMoveEventArgs());
   return true;
+}
+
+// ---- The platform's drag
+
+std::shared_ptr<DragAndDropDataObject> DragContentStandardMouseHandlerState::CreateDataObject() {
+  IRichEditControl* control = Control();
+  PieceTable* story = ActivePieceTable();
+  if (control == nullptr || story == nullptr) return nullptr;
+  const SelectionRangeCollection ranges =
+      GetDocumentModel()->FullSelection()->GetSortedSelectionCollection();
+  if (ranges.Count() == 0 || ranges.First()->length <= 0) return nullptr;
+  auto data = std::make_shared<DragAndDropDataObject>();
+  CopySelectionManager manager(*control->InnerControl());
+  manager.CopyDocumentRange(*story, ranges, *data);
+  const auto hash = std::hash<const void*>{}(static_cast<const void*>(control));
+  data->SetData(kSelectionFormat, Utf8ToUtf16(std::to_string(hash)));
+  return data;
+}
+
+void DragContentStandardMouseHandlerState::Start() {
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  RichEditMouseCustomState::Start();
+  if (running_) return;
+  std::shared_ptr<DragAndDropDataObject> data = CreateDataObject();
+  if (data != nullptr) {
+    running_ = true;
+    // What the target did is not used: a drop elsewhere never deletes the text here.
+    (void)Owner().DoDragDrop(std::move(data), {DragDropEffect::Copy, DragDropEffect::Move});
+    running_ = false;
+  }
+  if (Controller().State() == this) Controller().SwitchToDefaultState();
+}
+
+DragDropEffects DragContentStandardMouseHandlerState::ContinueDrag(Point point,
+                                                                   DragDropEffects allowed,
+                                                                   ShiftState shift) {
+  caret_log_position_ = CalculateDropPosition(*this, point, true);
+  if (caret_log_position_ < 0) return {};
+  const DragDropEffect effect =
+      shift.Contains(ShiftStateItem::Ctrl) ? DragDropEffect::Copy : DragDropEffect::Move;
+  return allowed.Contains(effect) ? DragDropEffects{effect} : DragDropEffects{};
+}
+
+void DragContentStandardMouseHandlerState::DoDragEnter(DragEventArgs& args) {
+  drag_to_external_target_ = false;
+  args.effect = ContinueDrag(args.GetLocation(), args.allowed_effect, args.key_state);
+}
+
+void DragContentStandardMouseHandlerState::DoDragOver(DragEventArgs& args) {
+  args.effect = ContinueDrag(args.GetLocation(), args.allowed_effect, args.key_state);
+}
+
+void DragContentStandardMouseHandlerState::DoDragLeave() {
+  drag_to_external_target_ = true;
+  caret_log_position_ = -1;
+}
+
+void DragContentStandardMouseHandlerState::DoDragDrop(DragEventArgs& args) {
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  IRichEditControl* control = Control();
+  PieceTable* story = ActivePieceTable();
+  args.effect = {};
+  if (control == nullptr || story == nullptr) return;
+  const RichEditBehaviorOptions* behavior = control->InnerControl()->Options().Behavior();
+  if (behavior != nullptr && !behavior->DropAllowed()) return;
+  const int32_t position = CalculateDropPosition(*this, args.GetLocation(), true);
+  if (position < 0) return;
+  DocumentModelPosition target = DocumentModelPosition::FromLogPosition(story, position);
+  if (args.key_state.Contains(ShiftStateItem::Ctrl)) {
+    DragCopyContentCommand command(*control, target);
+    command.Execute();
+    args.effect = {DragDropEffect::Copy};
+  } else {
+    DragMoveContentCommand command(*control, target);
+    command.Execute();
+    args.effect = {DragDropEffect::Move};
+  }
 }
 
 // ---- Data from other programs

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "control/input/rich_edit_mouse_controller.h"
 
 namespace qw {
 
+class DragAndDropDataObject;
 class IDataObject;
 
 // The drop position under the pointer in the active story: before the hit character, after it on
@@ -41,6 +43,41 @@ class DragContentManuallyMouseHandlerState final : public RichEditMouseCustomSta
   bool CommitDrop(const MouseEventArgs& args);
 
   int32_t caret_log_position_ = -1;
+};
+
+// The selection dragged with the platform's drag and drop. Over this control the drop position
+// follows the pointer and the drop moves the selection there (a copy with Ctrl), one undo step;
+// dropped in another program it offers rich and plain text and stays in the document. The state
+// stays current while the platform's loop runs, also while the pointer is outside the control,
+// so that coming back carries on the same drag rather than starting a second one.
+class DragContentStandardMouseHandlerState final : public RichEditMouseCustomState {
+ public:
+  // The format that marks the data as this control's, holding the control's decimal hash.
+  static constexpr std::u16string_view kSelectionFormat = u"qwRichEdit.DocumentModel.Selection";
+
+  using RichEditMouseCustomState::RichEditMouseCustomState;
+
+  bool AutoScrollEnabled() const override { return true; }
+  bool StopClickTimerOnStart() const override { return false; }
+  // Runs the platform's loop, then returns to the idle state.
+  void Start() override;
+  void DoDragEnter(DragEventArgs& args) override;
+  void DoDragOver(DragEventArgs& args) override;
+  void DoDragDrop(DragEventArgs& args) override;
+  void DoDragLeave() override;
+
+  // The selection as rich text, plain text, the pictures' kept sizes and the marker; null for an
+  // empty selection.
+  std::shared_ptr<DragAndDropDataObject> CreateDataObject();
+  bool DragToExternalTarget() const { return drag_to_external_target_; }
+  int32_t CaretLogPosition() const { return caret_log_position_; }
+
+ private:
+  DragDropEffects ContinueDrag(Point point, DragDropEffects allowed, ShiftState shift);
+
+  int32_t caret_log_position_ = -1;
+  bool drag_to_external_target_ = true;
+  bool running_ = false;
 };
 
 // Data another program drags over the control: text and rich text are copied in at the drop

@@ -230,10 +230,18 @@ void RichEditMouseDefaultState::BeginContentDrag(const BoxHitTestResult& result,
   IRichEditControl* control = Control();
   const RichEditBehaviorOptions* behavior =
       control != nullptr ? control->InnerControl()->Options().Behavior() : nullptr;
-  const bool allowed = behavior == nullptr || (behavior->DragAllowed() && behavior->DropAllowed());
+  // The platform's drag may end in another program: only dragging need be allowed; the drop
+  // here checks its own option.
+  const bool platform = Owner().UsesPlatformDragAndDrop();
+  const bool allowed =
+      behavior == nullptr || (behavior->DragAllowed() && (platform || behavior->DropAllowed()));
   // Without drag and drop the press waits for its release alone.
   std::shared_ptr<ICustomMouseState> drag;
-  if (allowed) drag = std::make_shared<DragContentManuallyMouseHandlerState>(Controller());
+  if (allowed && platform) {
+    drag = std::make_shared<DragContentStandardMouseHandlerState>(Controller());
+  } else if (allowed) {
+    drag = std::make_shared<DragContentManuallyMouseHandlerState>(Controller());
+  }
   auto helper = std::make_shared<BeginContentDragHelperState>(Controller(), std::move(drag),
                                                               result.PhysicalPoint());
   helper->SetResetSelectionOnMouseUp(reset_selection_on_mouse_up);

@@ -21,6 +21,7 @@ namespace qw {
 
 class BoxHitTestResult;
 class DocumentLayoutUnitConverter;
+class DragAndDropDataObject;
 class DocumentModel;
 class Field;
 class IFeedbackControl;
@@ -96,6 +97,15 @@ class IMouseControllerOwner {
   virtual bool OnHyperlinkClick(const Field& field, bool require_modifier_keys) = 0;
   // Where the drag states draw their lines and shadows; null draws nothing.
   virtual IFeedbackControl* FeedbackControl() { return nullptr; }
+  // Whether the selection is dragged with the platform's drag and drop (to other programs too);
+  // else the mouse messages drive a drag inside the control.
+  virtual bool UsesPlatformDragAndDrop() const { return false; }
+  // Runs the platform's drag loop with the data until the drop or the cancellation; the drag
+  // events of this control reach the controller meanwhile. The effect the target chose.
+  virtual DragDropEffect DoDragDrop(std::shared_ptr<DragAndDropDataObject> /*data*/,
+                                    DragDropEffects /*allowed*/) {
+    return DragDropEffect::None;
+  }
 };
 
 // Every event a mouse state receives. Positions are physical points: layout units from the

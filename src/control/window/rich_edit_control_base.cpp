@@ -58,6 +58,7 @@
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
 #include "model/tables/table_column_width_calculators.h"
+#include "platform/qt/clipboard_data_object.h"
 #include "platform/qt/input_events.h"
 #include "platform/qt/office_scroll_bar.h"
 #include "spelling/core/spell_checker_core.h"
@@ -266,6 +267,11 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
     return inner_.OnHyperlinkClick(field, require_modifier_keys);
   }
   IFeedbackControl* FeedbackControl() override { return this; }
+  bool UsesPlatformDragAndDrop() const override { return true; }
+  DragDropEffect DoDragDrop(std::shared_ptr<DragAndDropDataObject> data,
+                            DragDropEffects allowed) override {
+    return qt::StartDrag(&control_, std::move(data), allowed);
+  }
 
   // ---- IFeedbackControl
   void DrawReversibleHorizontalLine(int32_t y, const PageViewInfo& page) override {
