@@ -46,12 +46,23 @@ int32_t CalculateDropPosition(RichEditMouseCustomState& state, Point point, bool
   return position;
 }
 
+void DragCaretTracker::MoveTo(int32_t log_position) {
+  if (log_position == shown_) return;
+  if (log_position < 0) {
+    owner_.HideDragCaret();
+  } else {
+    owner_.ShowDragCaret(log_position);
+  }
+  shown_ = log_position;
+}
+
 int32_t DragContentManuallyMouseHandlerState::CalculateDropPosition(Point point) {
   return qw::CalculateDropPosition(*this, point, true);
 }
 
 void DragContentManuallyMouseHandlerState::ContinueDrag(const MouseEventArgs& args) {
   caret_log_position_ = CalculateDropPosition(args.mouse_pos);
+  caret_.MoveTo(caret_log_position_);
   SetMouseCursor(caret_log_position_ >= 0 ? RichEditCursor::Hand : RichEditCursor::Default);
 }
 
@@ -124,6 +135,7 @@ DragDropEffects DragContentStandardMouseHandlerState::ContinueDrag(Point point,
                                                                    DragDropEffects allowed,
                                                                    ShiftState shift) {
   caret_log_position_ = CalculateDropPosition(*this, point, true);
+  caret_.MoveTo(caret_log_position_);
   if (caret_log_position_ < 0) return {};
   const DragDropEffect effect =
       shift.Contains(ShiftStateItem::Ctrl) ? DragDropEffect::Copy : DragDropEffect::Move;
@@ -142,6 +154,7 @@ void DragContentStandardMouseHandlerState::DoDragOver(DragEventArgs& args) {
 void DragContentStandardMouseHandlerState::DoDragLeave() {
   drag_to_external_target_ = true;
   caret_log_position_ = -1;
+  caret_.Hide();
 }
 
 void DragContentStandardMouseHandlerState::DoDragDrop(DragEventArgs& args) {
@@ -149,6 +162,7 @@ void DragContentStandardMouseHandlerState::DoDragDrop(DragEventArgs& args) {
   IRichEditControl* control = Control();
   PieceTable* story = ActivePieceTable();
   args.effect = {};
+  caret_.Hide();
   if (control == nullptr || story == nullptr) return;
   const RichEditBehaviorOptions* behavior = control->InnerControl()->Options().Behavior();
   if (behavior != nullptr && !behavior->DropAllowed()) return;
@@ -192,8 +206,9 @@ DragDropEffects DragExternalContentMouseHandlerState::ContinueDrag(
   DragDropEffects copy{DragDropEffect::Copy};
   if (!allowed.Contains(DragDropEffect::Copy)) return {};
   caret_log_position_ = qw::CalculateDropPosition(*this, point, false);
-  if (caret_log_position_ >= 0 && CanPaste(data)) return copy;
-  caret_log_position_ = -1;
+  if (caret_log_position_ < 0 || !CanPaste(data)) caret_log_position_ = -1;
+  caret_.MoveTo(caret_log_position_);
+  if (caret_log_position_ >= 0) return copy;
   // A document file goes anywhere: it replaces the document.
   return CanLoadFile(data) ? copy : DragDropEffects{};
 }

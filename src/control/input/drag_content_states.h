@@ -18,9 +18,24 @@ class IDataObject;
 // its right half; -1 off the story, or (when `avoid_selection`) on the selection or its edges.
 int32_t CalculateDropPosition(RichEditMouseCustomState& state, Point point, bool avoid_selection);
 
+// The drag caret of a drag state: shown at the drop position, hidden without one; a position that
+// did not change draws nothing.
+class DragCaretTracker {
+ public:
+  explicit DragCaretTracker(IMouseControllerOwner& owner) : owner_(owner) {}
+  void MoveTo(int32_t log_position);
+  void Hide() { MoveTo(-1); }
+
+ private:
+  IMouseControllerOwner& owner_;
+  int32_t shown_ = -1;
+};
+
 class DragContentManuallyMouseHandlerState final : public RichEditMouseCustomState {
  public:
-  using RichEditMouseCustomState::RichEditMouseCustomState;
+  explicit DragContentManuallyMouseHandlerState(RichEditMouseController& controller)
+      : RichEditMouseCustomState(controller), caret_(controller.Owner()) {}
+  void Finish() override { caret_.Hide(); }
 
   bool AutoScrollEnabled() const override { return true; }
   void HandleMouseMove(const MouseEventArgs& args) override;
@@ -43,6 +58,7 @@ class DragContentManuallyMouseHandlerState final : public RichEditMouseCustomSta
   bool CommitDrop(const MouseEventArgs& args);
 
   int32_t caret_log_position_ = -1;
+  DragCaretTracker caret_;
 };
 
 // The selection dragged with the platform's drag and drop. Over this control the drop position
@@ -55,12 +71,14 @@ class DragContentStandardMouseHandlerState final : public RichEditMouseCustomSta
   // The format that marks the data as this control's, holding the control's decimal hash.
   static constexpr std::u16string_view kSelectionFormat = u"qwRichEdit.DocumentModel.Selection";
 
-  using RichEditMouseCustomState::RichEditMouseCustomState;
+  explicit DragContentStandardMouseHandlerState(RichEditMouseController& controller)
+      : RichEditMouseCustomState(controller), caret_(controller.Owner()) {}
 
   bool AutoScrollEnabled() const override { return true; }
   bool StopClickTimerOnStart() const override { return false; }
   // Runs the platform's loop, then returns to the idle state.
   void Start() override;
+  void Finish() override { caret_.Hide(); }
   void DoDragEnter(DragEventArgs& args) override;
   void DoDragOver(DragEventArgs& args) override;
   void DoDragDrop(DragEventArgs& args) override;
@@ -78,6 +96,7 @@ class DragContentStandardMouseHandlerState final : public RichEditMouseCustomSta
   int32_t caret_log_position_ = -1;
   bool drag_to_external_target_ = true;
   bool running_ = false;
+  DragCaretTracker caret_;
 };
 
 // Data another program drags over the control: text and rich text are copied in at the drop
@@ -85,9 +104,11 @@ class DragContentStandardMouseHandlerState final : public RichEditMouseCustomSta
 // offered formats only; nothing is read before the drop.
 class DragExternalContentMouseHandlerState final : public RichEditMouseCustomState {
  public:
-  using RichEditMouseCustomState::RichEditMouseCustomState;
+  explicit DragExternalContentMouseHandlerState(RichEditMouseController& controller)
+      : RichEditMouseCustomState(controller), caret_(controller.Owner()) {}
 
   bool AutoScrollEnabled() const override { return true; }
+  void Finish() override { caret_.Hide(); }
   bool StopClickTimerOnStart() const override { return false; }
   void DoDragOver(DragEventArgs& args) override;
   void DoDragDrop(DragEventArgs& args) override;
@@ -107,6 +128,7 @@ class DragExternalContentMouseHandlerState final : public RichEditMouseCustomSta
   bool CanLoadFile(const std::shared_ptr<IDataObject>& data);
 
   int32_t caret_log_position_ = -1;
+  DragCaretTracker caret_;
 };
 
 }  // namespace qw

@@ -106,6 +106,9 @@ class IMouseControllerOwner {
                                     DragDropEffects /*allowed*/) {
     return DragDropEffect::None;
   }
+  // The dotted caret at a drag's drop position, in the active story.
+  virtual void ShowDragCaret(int32_t /*log_position*/) {}
+  virtual void HideDragCaret() {}
 };
 
 // Every event a mouse state receives. Positions are physical points: layout units from the

@@ -272,6 +272,23 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
                             DragDropEffects allowed) override {
     return qt::StartDrag(&control_, std::move(data), allowed);
   }
+  // The painter places the drag caret at its position in the next paint.
+  void ShowDragCaret(int32_t log_position) override {
+    RichEditView* view = ActiveView();
+    if (view == nullptr) return;
+    if (control_.drag_caret_ == nullptr) control_.drag_caret_ = std::make_unique<DragCaret>(*view);
+    control_.Painter().DrawDragCaret();
+    control_.drag_caret_->SetLogPosition(log_position);
+    control_.drag_caret_->SetIsHidden(false);
+    control_.update();
+  }
+  // The caret lives while a drag shows it: it belongs to the view it was made for.
+  void HideDragCaret() override {
+    if (control_.drag_caret_ == nullptr) return;
+    control_.drag_caret_->SetIsHidden(true);
+    control_.Painter().DrawDragCaret();
+    control_.drag_caret_.reset();
+  }
 
   // ---- IFeedbackControl
   void DrawReversibleHorizontalLine(int32_t y, const PageViewInfo& page) override {

@@ -69,8 +69,11 @@ class FixtureOwner final : public IMouseControllerOwner {
                             DragDropEffects allowed) override {
     return platform_drag(std::move(data), allowed);
   }
+  void ShowDragCaret(int32_t log_position) override { drag_carets.push_back(log_position); }
 
   RichEditCursor cursor = RichEditCursor::Default;
+  // Where the drag caret was shown, in order.
+  std::vector<int32_t> drag_carets;
   // The platform's drag loop, when set: it sends the drag events the test wants.
   std::function<DragDropEffect(std::shared_ptr<DragAndDropDataObject>, DragDropEffects)>
       platform_drag;
@@ -268,6 +271,7 @@ TEST_F(MouseStatesTest, ThePlatformDragDropsOnceAndOnlyOverTheControl) {
     std::vector<std::pair<Step, int32_t>> steps;  // with the log position under the pointer
     bool ctrl;
     std::u16string text;
+    size_t carets_shown;
   };
   const std::u16string moved = u"alpha gamma\rsecond beta paragraph here\rthird one";
   const std::u16string copied = u"alpha beta gamma\rsecond beta paragraph here\rthird one";
@@ -335,6 +339,7 @@ TEST_F(MouseStatesTest, ThePlatformDragDropsOnceAndOnlyOverTheControl) {
     controller.MouseMove(Held(), away.x, away.y);
     EXPECT_EQ(loops, 1);
     EXPECT_EQ(TextOf(fixture.Story()), row.text);
+    EXPECT_EQ(owner.drag_carets.size(), row.carets_shown);
     EXPECT_NE(dynamic_cast<RichEditMouseDefaultState*>(controller.State()), nullptr);
     for (std::u16string_view format :
          {std::u16string_view(u"Rich Text Format"), std::u16string_view(u"UnicodeText"),
