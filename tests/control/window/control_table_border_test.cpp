@@ -109,7 +109,8 @@ class ControlTableBorderTest : public ::testing::Test {
     return {pixels.left, pixels.top};
   }
   QPoint OnRowBorder() { return Pixel((row_.cell_left + row_.cell_right) / 2, row_.bottom + 1); }
-  QPoint OnColumnBorder() { return Pixel(row_.cell_right, (row_.top + row_.bottom) / 2); }
+  // Just left of the first cell's right border, inside the band a press catches.
+  QPoint OnColumnBorder() { return Pixel(row_.cell_right - 1, (row_.top + row_.bottom) / 2); }
 
   void Press(QPoint p) {
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
@@ -214,7 +215,8 @@ TEST_F(ControlTableBorderTest, AColumnBorderNearItsOwnPlaceSnapsBackAndDropsNoth
   const Row kRows[] = {{Qt::NoModifier, false}, {Qt::AltModifier, true}};
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.changes);
-    const QPoint to = OnColumnBorder() + QPoint(1, 0);
+    // One unit right of the border: within 2 pixels of it.
+    const QPoint to = Pixel(row_.cell_right + 1, (row_.top + row_.bottom) / 2);
     const int32_t before = UndoIndex();
     DragTo(OnColumnBorder(), to, row.modifiers);
     auto* state = Current<ResizeTableVirtualColumnMouseHandlerState>();
