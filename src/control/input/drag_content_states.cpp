@@ -222,16 +222,18 @@ bool DragExternalContentMouseHandlerState::CommitDrop(Point point,
   IRichEditControl* control = Control();
   PieceTable* story = ActivePieceTable();
   if (control == nullptr || story == nullptr || data == nullptr) return false;
-  const int32_t position = qw::CalculateDropPosition(*this, point, false);
-  if (position >= 0 && CanPaste(data)) {
-    DocumentModelPosition target = DocumentModelPosition::FromLogPosition(story, position);
-    DragCopyExternalContentCommand command(*control, target, data);
+  // A document file is loaded on its own, before any paste: the load replaces the model, which a
+  // drop command still working on the old one must not see.
+  if (CanLoadFile(data)) {
+    PasteLoadDocumentFromFileCommand command(*control);
+    command.SetPasteSource(std::make_shared<DataObjectPasteSource>(data));
     command.Execute();
     return true;
   }
-  if (!CanLoadFile(data)) return false;
-  PasteLoadDocumentFromFileCommand command(*control);
-  command.SetPasteSource(std::make_shared<DataObjectPasteSource>(data));
+  const int32_t position = qw::CalculateDropPosition(*this, point, false);
+  if (position < 0 || !CanPaste(data)) return false;
+  DocumentModelPosition target = DocumentModelPosition::FromLogPosition(story, position);
+  DragCopyExternalContentCommand command(*control, target, data);
   command.Execute();
   return true;
 }
