@@ -110,10 +110,13 @@ std::shared_ptr<DragAndDropDataObject> DragContentStandardMouseHandlerState::Cre
       GetDocumentModel()->FullSelection()->GetSortedSelectionCollection();
   if (ranges.Count() == 0 || ranges.First()->length <= 0) return nullptr;
   auto data = std::make_shared<DragAndDropDataObject>();
+  // One bracket for all formats: a write outside one starts the data afresh.
+  data->Open();
   CopySelectionManager manager(*control->InnerControl());
   manager.CopyDocumentRange(*story, ranges, *data);
   const auto hash = std::hash<const void*>{}(static_cast<const void*>(control));
   data->SetData(kSelectionFormat, Utf8ToUtf16(std::to_string(hash)));
+  data->Close();
   return data;
 }
 

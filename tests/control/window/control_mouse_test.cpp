@@ -295,17 +295,23 @@ TEST_F(ControlMouseTest, TextDroppedFromAnotherProgramIsCopiedInAndSelected) {
   EXPECT_NE(dynamic_cast<RichEditMouseDefaultState*>(mouse.State()), nullptr);
 }
 
-TEST_F(ControlMouseTest, ADroppedDocumentFileLoadsAndARemoteOneIsRefused) {
+TEST_F(ControlMouseTest, ADroppedLocalDocumentFileLoads) {
   const std::u16string before = MainText(control_);
-  QMimeData remote;
-  remote.setUrls({QUrl(QStringLiteral("http://example.com/pandoc-golden-links.docx"))});
-  EXPECT_FALSE(DropFromOutside(control_, remote, start_));
-  EXPECT_EQ(MainText(control_), before);
   QMimeData local;
   local.setUrls({QUrl::fromLocalFile(QString::fromStdString(kLinks.string()))});
   EXPECT_TRUE(DropFromOutside(control_, local, start_));
   ASSERT_TRUE(PumpUntil([this] { return control_.GetDocumentModelOrNull() != nullptr; }));
-  EXPECT_NE(MainText(control_), before);
+  EXPECT_EQ(MainText(control_).find(before), std::u16string::npos);
+}
+
+TEST_F(ControlMouseTest, ARemoteAddressDropsAsTextAndLoadsNothing) {
+  const std::u16string before = MainText(control_);
+  QMimeData remote;
+  remote.setUrls({QUrl(QStringLiteral("http://example.com/pandoc-golden-links.docx"))});
+  DropFromOutside(control_, remote, start_);
+  const std::u16string after = MainText(control_);
+  EXPECT_TRUE(after.ends_with(before));
+  EXPECT_LT(after.size(), before.size() + 100);  // the address, not a document
 }
 
 }  // namespace

@@ -195,15 +195,19 @@ TEST_F(ControlTableBorderTest, ARowBorderSnapsOntoTheNextRowsBorderUnlessAltIsHe
 }
 
 TEST_F(ControlTableBorderTest, AColumnBorderStaysBetweenItsLimits) {
-  DragTo(OnColumnBorder(), Pixel(row_.cell_left - 200, (row_.top + row_.bottom) / 2));
+  const int32_t middle = (row_.top + row_.bottom) / 2;
+  DragTo(OnColumnBorder(), Pixel(row_.cell_right - 20, middle));
   auto* state = Current<ResizeTableVirtualColumnMouseHandlerState>();
   ASSERT_NE(state, nullptr);
-  EXPECT_EQ(state->TableColumnRight(), state->ReferenceLeft());
   EXPECT_GT(state->ReferenceLeft(), row_.cell_left);
-  MoveTo(Pixel(row_.cell_right + 2000, (row_.top + row_.bottom) / 2));
+  EXPECT_LT(state->ReferenceRight(), row_.cell_right + 2000);
+  // Past either limit, still over the page.
+  MoveTo(Pixel(state->ReferenceLeft() - 20, middle));
+  EXPECT_EQ(state->TableColumnRight(), state->ReferenceLeft());
+  MoveTo(Pixel(state->ReferenceRight() + 20, middle));
   EXPECT_EQ(state->TableColumnRight(), state->ReferenceRight());
   const int32_t before = UndoIndex();
-  Release(Pixel(row_.cell_right + 2000, (row_.top + row_.bottom) / 2));
+  Release(Pixel(state->ReferenceRight() + 20, middle));
   EXPECT_EQ(UndoIndex(), before + 1);
 }
 
