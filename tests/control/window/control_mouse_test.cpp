@@ -286,9 +286,8 @@ TEST_F(ControlMouseTest, TextDroppedFromAnotherProgramIsCopiedInAndSelected) {
   mime.setText(QStringLiteral("dropped words"));
   ASSERT_TRUE(DropFromOutside(control_, mime, at));
   const PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
-  const int32_t start = GetSelection().NormalizedStart();
-  EXPECT_EQ(story.GetPlainText(start, GetSelection().NormalizedEnd()), u"dropped words");
-  EXPECT_EQ(start, 3);
+  EXPECT_EQ(GetSelection().NormalizedStart(), 3);
+  EXPECT_EQ(story.GetPlainText(3, GetSelection().Length()), u"dropped words");
   EXPECT_EQ(MainText(control_).size(), before.size() + 13);
   auto& mouse =
       static_cast<RichEditMouseController&>(control_.GetInnerControl()->MouseController());
