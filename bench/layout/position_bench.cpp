@@ -6,6 +6,7 @@
 #include <string>
 
 #include "laid_out_pages.h"
+#include "laid_out_text.h"
 #include "layout/hittest/box_hit_test_calculator.h"
 #include "layout/position/document_layout_position.h"
 #include "model/document/piece_table.h"
@@ -13,18 +14,10 @@
 namespace qw {
 namespace {
 
-constexpr Rect kColumn{0, 0, 1950, 2700};  // 6.5 by 9 inches in documents
+constexpr Rect kColumn = kBenchColumn;
 constexpr int32_t kQueries = 10'000;
 
-// About 22 paragraphs of two rows fill a page.
-std::u16string Pages(int64_t pages) {
-  const std::u16string paragraph =
-      u"The quick brown fox jumps over the lazy dog; pack my box with five dozen jugs. "
-      u"Sphinx of black quartz, judge my vow.";
-  std::u16string text;
-  for (int64_t i = 0; i < pages * 22; ++i) text += (i ? u"\r" : u"") + paragraph;
-  return text;
-}
+std::u16string Pages(int64_t pages) { return LaidOutPagesText(pages); }
 
 void BM_PositionUpdate(benchmark::State& state) {
   testing::LaidOutPages pages(Pages(state.range(0)), kColumn);

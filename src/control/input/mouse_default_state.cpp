@@ -6,8 +6,10 @@
 #include "commands/navigation/select_commands.h"
 #include "commands/navigation/selection_command.h"
 #include "commands/navigation/selection_validators.h"
+#include "commands/navigation/table_element_accessors.h"
 #include "control/input/continue_selection_states.h"
 #include "control/input/drag_content_states.h"
+#include "control/input/table_resize_states.h"
 #include "layout/boxes/box.h"
 #include "layout/hittest/box_hit_test_calculator.h"
 #include "model/core/document_model_position.h"
@@ -74,6 +76,17 @@ void RichEditMouseDefaultState::HandleMouseDown(const BoxHitTestResult& result,
   if (story == nullptr || Control() == nullptr) return;
   EnhancedSelectionManager manager(*story);
   Selection& selection = *GetDocumentModel()->FullSelection();
+  if (TableRowViewInfoBase* row = manager.CalculateTableRowToResize(result);
+      ShouldResizeTableRow(*Control(), result, row, *story)) {
+    BeginResizeTableRowState(result, *row);
+    return;
+  }
+  if (std::unique_ptr<VirtualTableColumn> column =
+          manager.CalculateTableCellsToResizeHorizontally(result);
+      ShouldResizeTableCellsHorizontally(*Control(), result, column.get(), *story)) {
+    BeginResizeTableCellsHorizontallyState(result, std::move(column));
+    return;
+  }
   if (manager.ShouldSelectEntireRow(result)) {
     BeginLineSelection(result);
     return;
@@ -190,15 +203,45 @@ void RichEditMouseDefaultState::BeginLineSelection(const BoxHitTestResult& resul
   Controller().SwitchStateCore(helper, result.PhysicalPoint());
 }
 
+void RichEditMouseDefaultState::BeginResizeTableRowState(const BoxHitTestResult& result,
+                                                         TableRowViewInfoBase& row) {
+  BeginBorderDrag(result,
+                  std::make_shared<ResizeTableRowMouseHandlerState>(Controller(), result, row));
+}
+
+void RichEditMouseDefaultState::BeginResizeTableCellsHorizontallyState(
+    const BoxHitTestResult& result, std::unique_ptr<VirtualTableColumn> column) {
+  BeginBorderDrag(result, std::make_shared<ResizeTableVirtualColumnMouseHandlerState>(
+                              Controller(), result, std::move(column)));
+}
+
+void RichEditMouseDefaultState::BeginBorderDrag(const BoxHitTestResult& result,
+                                                std::shared_ptr<ICustomMouseState> drag) {
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  auto helper = std::make_shared<RichEditBeginMouseDragHelperState>(Controller(), std::move(drag),
+                                                                    result.PhysicalPoint());
+  helper->SetCancelOnRightMouseUp(true);
+  helper->SetCancelOnPopupMenu(true);
+  Controller().SwitchStateCore(helper, result.PhysicalPoint());
+}
+
 void RichEditMouseDefaultState::BeginContentDrag(const BoxHitTestResult& result,
                                                  bool reset_selection_on_mouse_up) {
   IRichEditControl* control = Control();
   const RichEditBehaviorOptions* behavior =
       control != nullptr ? control->InnerControl()->Options().Behavior() : nullptr;
-  const bool allowed = behavior == nullptr || (behavior->DragAllowed() && behavior->DropAllowed());
+  // The platform's drag may end in another program: only dragging need be allowed; the drop
+  // here checks its own option.
+  const bool platform = Owner().UsesPlatformDragAndDrop();
+  const bool allowed =
+      behavior == nullptr || (behavior->DragAllowed() && (platform || behavior->DropAllowed()));
   // Without drag and drop the press waits for its release alone.
   std::shared_ptr<ICustomMouseState> drag;
-  if (allowed) drag = std::make_shared<DragContentManuallyMouseHandlerState>(Controller());
+  if (allowed && platform) {
+    drag = std::make_shared<DragContentStandardMouseHandlerState>(Controller());
+  } else if (allowed) {
+    drag = std::make_shared<DragContentManuallyMouseHandlerState>(Controller());
+  }
   auto helper = std::make_shared<BeginContentDragHelperState>(Controller(), std::move(drag),
                                                               result.PhysicalPoint());
   helper->SetResetSelectionOnMouseUp(reset_selection_on_mouse_up);
@@ -320,8 +363,16 @@ RichEditCursor RichEditMouseDefaultState::CalculateCursor(const BoxHitTestResult
     return RichEditCursor::Default;
   }
   PieceTable* story = ActivePieceTable();
-  if (story != nullptr && EnhancedSelectionManager(*story).ShouldSelectEntireRow(*result))
-    return RichEditCursor::SelectRow;
+  if (story == nullptr) return RichEditCursor::IBeam;
+  EnhancedSelectionManager manager(*story);
+  if (result->PieceTable() == story && !Owner().ReadOnly()) {
+    // Over a border that a press would drag.
+    if (manager.CalculateTableRowToResize(*result) != nullptr)
+      return RichEditCursor::ResizeTableRow;
+    if (manager.CalculateTableCellsToResizeHorizontally(*result) != nullptr)
+      return RichEditCursor::ResizeTableColumn;
+  }
+  if (manager.ShouldSelectEntireRow(*result)) return RichEditCursor::SelectRow;
   return RichEditCursor::IBeam;
 }
 
@@ -336,6 +387,19 @@ void RichEditMouseDefaultState::HandleMouseMoveCore(const MouseEventArgs& args, 
     return;
   }
   SetMouseCursor(CalculateCursor(result));
+}
+
+// ---- Drags from outside
+
+void RichEditMouseDefaultState::DoDragEnter(DragEventArgs& args) {
+  IRichEditControl* control = Control();
+  if (control == nullptr) return;
+  const RichEditBehaviorOptions* behavior = control->InnerControl()->Options().Behavior();
+  if (behavior != nullptr && !behavior->DropAllowed()) return;
+  auto drag = std::make_shared<DragExternalContentMouseHandlerState>(Controller());
+  if (!drag->CanDropData(args.data)) return;
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  Controller().SwitchStateCore(drag, args.GetLocation());
 }
 
 // ---- Helpers

@@ -14,6 +14,8 @@ namespace qw {
 
 class BoxHitTestResult;
 class EnhancedSelectionManager;
+class TableRowViewInfoBase;
+class VirtualTableColumn;
 
 class RichEditMouseDefaultState : public RichEditMouseCustomState {
  public:
@@ -27,6 +29,9 @@ class RichEditMouseDefaultState : public RichEditMouseCustomState {
   void HandleMouseDoubleClick(const MouseEventArgs& args) override;
   void HandleMouseTripleClick(const MouseEventArgs& args) override;
   bool HandlePopupMenu(const MouseEventArgs& args) override;
+  // Data dragged in from another program: the external drag state takes it when drops are
+  // allowed and the data can be pasted or loaded.
+  void DoDragEnter(DragEventArgs& args) override;
 
   void HandleMouseDown(const BoxHitTestResult& result, const MouseEventArgs& args);
   // Some selection item holds the position, both ends included.
@@ -34,6 +39,11 @@ class RichEditMouseDefaultState : public RichEditMouseCustomState {
   // The cursor for a hit: the row-selection arrow in a line's left margin, the I-beam over the
   // text, the default shape off the pages.
   RichEditCursor CalculateCursor(const BoxHitTestResult* result) const;
+  // A press on a row's bottom border or a vertical cell border: the drag waits for the pointer to
+  // leave the drag size.
+  void BeginResizeTableRowState(const BoxHitTestResult& result, TableRowViewInfoBase& row);
+  void BeginResizeTableCellsHorizontallyState(const BoxHitTestResult& result,
+                                              std::unique_ptr<VirtualTableColumn> column);
 
  protected:
   void HandleMouseMoveCore(const MouseEventArgs& args, Point point,
@@ -44,6 +54,7 @@ class RichEditMouseDefaultState : public RichEditMouseCustomState {
   void BeginLineSelection(const BoxHitTestResult& result);
   void BeginWordSelection(const BoxHitTestResult& result, const MouseEventArgs& args);
   void BeginParagraphSelection(const BoxHitTestResult& result);
+  void BeginBorderDrag(const BoxHitTestResult& result, std::shared_ptr<ICustomMouseState> drag);
   // A press on the selection: a click puts the caret there when `reset_selection_on_mouse_up`.
   void BeginContentDrag(const BoxHitTestResult& result, bool reset_selection_on_mouse_up);
   // Follows the hyperlink under the hit when the modifier keys allow it; true when followed or

@@ -21,8 +21,10 @@ namespace qw {
 
 class BoxHitTestResult;
 class DocumentLayoutUnitConverter;
+class DragAndDropDataObject;
 class DocumentModel;
 class Field;
+class IFeedbackControl;
 class IRichEditControl;
 class PieceTable;
 class RichEditView;
@@ -93,6 +95,20 @@ class IMouseControllerOwner {
   // Raises the hyperlink-click event and follows the link as the options say; true when handled
   // or followed.
   virtual bool OnHyperlinkClick(const Field& field, bool require_modifier_keys) = 0;
+  // Where the drag states draw their lines and shadows; null draws nothing.
+  virtual IFeedbackControl* FeedbackControl() { return nullptr; }
+  // Whether the selection is dragged with the platform's drag and drop (to other programs too);
+  // else the mouse messages drive a drag inside the control.
+  virtual bool UsesPlatformDragAndDrop() const { return false; }
+  // Runs the platform's drag loop with the data until the drop or the cancellation; the drag
+  // events of this control reach the controller meanwhile. The effect the target chose.
+  virtual DragDropEffect DoDragDrop(std::shared_ptr<DragAndDropDataObject> /*data*/,
+                                    DragDropEffects /*allowed*/) {
+    return DragDropEffect::None;
+  }
+  // The dotted caret at a drag's drop position, in the active story.
+  virtual void ShowDragCaret(int32_t /*log_position*/) {}
+  virtual void HideDragCaret() {}
 };
 
 // Every event a mouse state receives. Positions are physical points: layout units from the

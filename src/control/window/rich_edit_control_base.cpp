@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QInputMethodEvent>
@@ -31,6 +35,7 @@
 #include "control/input/rich_edit_popup_menu.h"
 #include "control/server/control_options.h"
 #include "control/server/measurement_and_drawing_strategy.h"
+#include "control/window/control_drag_events.h"
 #include "control/window/mouse_cursors.h"
 #include "control/window/qt_file_dialogs.h"
 #include "control/window/qt_popup_menu_adapter.h"
@@ -53,6 +58,7 @@
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
 #include "model/tables/table_column_width_calculators.h"
+#include "platform/qt/clipboard_data_object.h"
 #include "platform/qt/input_events.h"
 #include "platform/qt/office_scroll_bar.h"
 #include "spelling/core/spell_checker_core.h"
@@ -61,6 +67,7 @@
 #include "view/core/rich_edit_view.h"
 #include "view/core/scroll_bar_adapter.h"
 #include "view/core/view_scroll_controllers.h"
+#include "view/feedback/mouse_feedback.h"
 #include "view/options/rich_edit_control_options_base.h"
 #include "view/painters/view_painter.h"
 #include "view/print_layout/print_layout_view.h"
@@ -200,8 +207,9 @@ class RichEditControlBase::KeyboardOwner final : public IKeyboardControllerOwner
 
 // What the mouse controller asks of the control: the view and its bounds, the platform's drag
 // distance, double-click time, wheel lines and key state, the pointer and its shape, and the
-// inner control's hyperlink handling.
-class RichEditControlBase::MouseOwner final : public IMouseControllerOwner {
+// inner control's hyperlink handling; and where the drags draw their reversible lines and frames.
+class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
+                                              public IFeedbackControl {
  public:
   MouseOwner(RichEditControlBase& control, InnerRichEditControl& inner)
       : control_(control), inner_(inner) {}
@@ -258,6 +266,48 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner {
   bool OnHyperlinkClick(const Field& field, bool require_modifier_keys) override {
     return inner_.OnHyperlinkClick(field, require_modifier_keys);
   }
+  IFeedbackControl* FeedbackControl() override { return this; }
+  bool UsesPlatformDragAndDrop() const override { return true; }
+  DragDropEffect DoDragDrop(std::shared_ptr<DragAndDropDataObject> data,
+                            DragDropEffects allowed) override {
+    return qt::StartDrag(&control_, std::move(data), allowed);
+  }
+  // The painter places the drag caret at its position in the next paint.
+  void ShowDragCaret(int32_t log_position) override {
+    RichEditView* view = ActiveView();
+    if (view == nullptr) return;
+    if (control_.drag_caret_ == nullptr) control_.drag_caret_ = std::make_unique<DragCaret>(*view);
+    control_.Painter().DrawDragCaret();
+    control_.drag_caret_->SetLogPosition(log_position);
+    control_.drag_caret_->SetIsHidden(false);
+    control_.update();
+  }
+  // The caret lives while a drag shows it: it belongs to the view it was made for.
+  void HideDragCaret() override {
+    if (control_.drag_caret_ == nullptr) return;
+    control_.drag_caret_->SetIsHidden(true);
+    control_.Painter().DrawDragCaret();
+    control_.drag_caret_.reset();
+  }
+
+  // ---- IFeedbackControl
+  void DrawReversibleHorizontalLine(int32_t y, const PageViewInfo& page) override {
+    control_.Painter().DrawReversibleHorizontalLine(y, page);
+  }
+  void DrawReversibleVerticalLine(int32_t x, const PageViewInfo& page) override {
+    control_.Painter().DrawReversibleVerticalLine(x, page);
+  }
+  // No drag draws shadows on this control yet: a paint is asked for.
+  void DeferredDraw(const PageViewInfo& /*page*/,
+                    std::function<void(qw::Painter&)> /*draw*/) override {
+    control_.update();
+  }
+  void DeferredDrawReversibleFrame(const Rect& bounds, const PageViewInfo& page) override {
+    control_.Painter().DeferredDrawReversibleFrame(bounds, page);
+    control_.update();
+  }
+  void Refresh() override { control_.repaint(); }
+  void Invalidate() override { control_.update(); }
 
  private:
   class Timer final : public IMouseTimer {
@@ -290,6 +340,8 @@ RichEditControlBase::RichEditControlBase(QWidget* parent)
                 static_cast<uint32_t>(ControlKey::Chars) | static_cast<uint32_t>(ControlKey::Tab));
   SetBorderStyle(ControlBorderStyle::Default);
   setAttribute(Qt::WA_InputMethodEnabled);
+  // Text, rich text and document files dragged from other programs.
+  setAcceptDrops(true);
   setCursor(Qt::IBeamCursor);
   vertical_bar_widget_ = new QScrollBar(Qt::Vertical, this);
   horizontal_bar_widget_ = new QScrollBar(Qt::Horizontal, this);
@@ -1492,6 +1544,26 @@ void RichEditControlBase::wheelEvent(QWheelEvent* event) {
   if (turn.horizontal) shift.Include(ShiftStateItem::Horizontal);
   const QPoint p = event->position().toPoint();
   inner_control_->MouseController().MouseWheel(shift, turn.delta, {p.x(), p.y()});
+}
+
+void RichEditControlBase::dragEnterEvent(QDragEnterEvent* event) {
+  if (inner_control_ == nullptr) return event->ignore();
+  SendDragEnter(inner_control_->MouseController(), *this, *event);
+}
+
+void RichEditControlBase::dragMoveEvent(QDragMoveEvent* event) {
+  if (inner_control_ == nullptr) return event->ignore();
+  SendDragMove(inner_control_->MouseController(), *this, *event);
+}
+
+void RichEditControlBase::dragLeaveEvent(QDragLeaveEvent* event) {
+  event->accept();
+  if (inner_control_ != nullptr) inner_control_->MouseController().DoDragLeave();
+}
+
+void RichEditControlBase::dropEvent(QDropEvent* event) {
+  if (inner_control_ == nullptr) return event->ignore();
+  SendDrop(inner_control_->MouseController(), *this, *event);
 }
 
 void RichEditControlBase::ZoomBy(int32_t delta) {

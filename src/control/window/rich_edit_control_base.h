@@ -36,6 +36,10 @@
 #include "view/core/rich_edit_view.h"
 #include "view/options/user_prompts.h"
 
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QInputMethodEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -375,6 +379,10 @@ class RichEditControlBase : public VCLControl,
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   class KeyboardOwner;

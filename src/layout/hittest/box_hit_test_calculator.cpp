@@ -116,7 +116,9 @@ bool PageAreaHitTestManager::PointFitsAreaKind() const {
     } else if (content->IsMain() && !content->IsNote() && !content->IsComment()) {
       kind = PageAreaKind::Main;
     } else {
-      ThrowInternalException();
+      // Notes and comments have no page area of their own: a pointer over the page misses here
+      // rather than failing the mouse move.
+      return false;
     }
   }
   const Rect& bounds = Box().Bounds();

@@ -32,6 +32,8 @@ std::u16string AnsiBlockText(std::vector<uint8_t> block) {
 std::u16string PasteSource::GetDataAsText(std::u16string_view format, bool) const {
   const std::vector<uint8_t> bytes = GetData(format, false);
   if (bytes.empty()) return {};
+  // Dropped text ends in a zero as the clipboard's does: it is no character of the text.
+  if (format == u"UnicodeText") return Utf16UpToZero(bytes);
   std::unique_ptr<DataObjectItem> item = DataObjectItem::CreateDataObjectItem(format);
   item->CopyData(bytes);
   return item->AsString();

@@ -2,10 +2,16 @@
 // presses, moves and releases at the points of characters, and the selection they leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "base/utf.h"
 #include "control/input/continue_selection_states.h"
+#include "control/input/drag_content_states.h"
 #include "control/input/mouse_default_state.h"
 #include "control/input/rich_edit_mouse_controller.h"
 #include "formats/core/document_content.h"
@@ -13,6 +19,7 @@
 #include "layout/boxes/box.h"
 #include "layout/boxes/row.h"
 #include "model/story/selection.h"
+#include "platform/input/drag_data_objects.h"
 #include "view/core/caret_position.h"
 #include "view_fixture.h"
 
@@ -57,8 +64,19 @@ class FixtureOwner final : public IMouseControllerOwner {
   bool ReadOnly() const override { return false; }
   bool IsHyperlinkModifierKeysPress() const override { return false; }
   bool OnHyperlinkClick(const Field& /*field*/, bool /*require*/) override { return false; }
+  bool UsesPlatformDragAndDrop() const override { return platform_drag != nullptr; }
+  DragDropEffect DoDragDrop(std::shared_ptr<DragAndDropDataObject> data,
+                            DragDropEffects allowed) override {
+    return platform_drag(std::move(data), allowed);
+  }
+  void ShowDragCaret(int32_t log_position) override { drag_carets.push_back(log_position); }
 
   RichEditCursor cursor = RichEditCursor::Default;
+  // Where the drag caret was shown, in order.
+  std::vector<int32_t> drag_carets;
+  // The platform's drag loop, when set: it sends the drag events the test wants.
+  std::function<DragDropEffect(std::shared_ptr<DragAndDropDataObject>, DragDropEffects)>
+      platform_drag;
 
  private:
   ViewFixture& fixture_;
@@ -241,6 +259,103 @@ TEST_F(MouseStatesTest, ADragFromTheSelectionMovesItAndCopiesWithCtrl) {
     controller.MouseUp(MouseButton::Left, shift, to.x, to.y);
     EXPECT_EQ(TextOf(fixture.Story()), row.text) << row.ctrl;
     EXPECT_NE(dynamic_cast<RichEditMouseDefaultState*>(controller.State()), nullptr);
+  }
+}
+
+// The platform's loop runs once per drag: leaving the control and coming back drops once, at the
+// release point; a drop in another program leaves the text; the data offers rich and plain text.
+TEST_F(MouseStatesTest, ThePlatformDragDropsOnceAndOnlyOverTheControl) {
+  enum class Step : uint8_t { Enter, Over, Leave, Drop };
+  struct Row {
+    const char* name;
+    std::vector<std::pair<Step, int32_t>> steps;  // with the log position under the pointer
+    bool ctrl;
+    std::u16string text;
+    size_t carets_shown;
+  };
+  const std::u16string moved = u"alpha gamma\rsecond beta paragraph here\rthird one";
+  const std::u16string copied = u"alpha beta gamma\rsecond beta paragraph here\rthird one";
+  const Row kRows[] = {
+      {"over the text and drop",
+       {{Step::Enter, 20}, {Step::Over, 24}, {Step::Drop, 24}},
+       false,
+       moved,
+       2},
+      {"staying over one place",
+       {{Step::Enter, 24}, {Step::Over, 24}, {Step::Over, 24}, {Step::Drop, 24}},
+       false,
+       moved,
+       1},
+      {"out and back in",
+       {{Step::Enter, 30}, {Step::Leave, 0}, {Step::Enter, 40}, {Step::Over, 24}, {Step::Drop, 24}},
+       false,
+       moved,
+       3},
+      {"copy with Ctrl", {{Step::Enter, 24}, {Step::Drop, 24}}, true, copied, 1},
+      {"dropped in another program",
+       {{Step::Enter, 24}, {Step::Leave, 0}},
+       false,
+       std::u16string(kText),
+       1},
+      {"onto the selection itself",
+       {{Step::Enter, 8}, {Step::Drop, 8}},
+       false,
+       std::u16string(kText),
+       0},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    ViewFixture fixture(kText);
+    AddDocumentFormatServices(fixture.Model());
+    FixtureOwner owner(fixture);
+    RichEditMouseController controller(owner);
+    Selection& selection = *fixture.Model().FullSelection();
+    selection.SetStart(6);
+    selection.SetEnd(11);
+    ShiftState shift;
+    if (row.ctrl) shift.Include(ShiftStateItem::Ctrl);
+    int32_t loops = 0;
+    std::vector<std::u16string> formats;
+    owner.platform_drag = [&](std::shared_ptr<DragAndDropDataObject> data,
+                              DragDropEffects allowed) {
+      ++loops;
+      formats = data->GetFormats(false);
+      for (const auto& [step, at] : row.steps) {
+        DragEventArgs args;
+        args.allowed_effect = allowed;
+        args.key_state = shift;
+        args.SetLocation(PointIn(fixture, at));
+        switch (step) {
+          case Step::Enter:
+            controller.DoDragEnter(args);
+            break;
+          case Step::Over:
+            controller.DoDragOver(args);
+            break;
+          case Step::Leave:
+            controller.DoDragLeave();
+            break;
+          case Step::Drop:
+            controller.DoDragDrop(args);
+            break;
+        }
+      }
+      return DragDropEffect::None;
+    };
+    const Point from = PointIn(fixture, 7);
+    const Point away = PointIn(fixture, 20);
+    controller.MouseDown(MouseButton::Left, {}, from.x, from.y);
+    controller.MouseMove(Held(), away.x, away.y);
+    EXPECT_EQ(loops, 1);
+    EXPECT_EQ(TextOf(fixture.Story()), row.text);
+    EXPECT_EQ(owner.drag_carets.size(), row.carets_shown);
+    EXPECT_NE(dynamic_cast<RichEditMouseDefaultState*>(controller.State()), nullptr);
+    for (std::u16string_view format :
+         {std::u16string_view(u"Rich Text Format"), std::u16string_view(u"UnicodeText"),
+          DragContentStandardMouseHandlerState::kSelectionFormat}) {
+      EXPECT_NE(std::find(formats.begin(), formats.end(), format), formats.end())
+          << Utf16ToUtf8(format);
+    }
   }
 }
 

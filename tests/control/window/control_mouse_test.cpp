@@ -4,14 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QStyleHints>
 #include <QTest>
+#include <QUrl>
 #include <QWheelEvent>
 #include <filesystem>
 #include <functional>
 
 #include "base/utf.h"
+#include "control/input/mouse_default_state.h"
+#include "control/input/rich_edit_mouse_controller.h"
+#include "control/server/inner_rich_edit_control.h"
 #include "control/window/rich_edit_control.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
@@ -249,6 +256,61 @@ TEST_F(ControlMouseTest, ThePointerIsAnIBeamOverTheText) {
                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&control_, &move);
   EXPECT_EQ(control_.cursor().shape(), Qt::IBeamCursor);
+}
+
+// Data dragged in from another program: the enter, one move and the drop at one point; true when
+// the control accepted the drop.
+bool DropFromOutside(RichEditControl& control, const QMimeData& mime, QPoint at) {
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&control, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&control, &move);
+  if (!move.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(&control, &drop);
+  Pump();
+  return drop.isAccepted();
+}
+
+std::u16string MainText(RichEditControl& control) {
+  const PieceTable& story = *control.GetDocumentModelOrNull()->MainPieceTable();
+  return story.GetPlainText(0, story.Paragraphs().Last()->EndLogPosition());
+}
+
+TEST_F(ControlMouseTest, TextDroppedFromAnotherProgramIsCopiedInAndSelected) {
+  const QPoint at = PointAt(3);
+  const std::u16string before = MainText(control_);
+  QMimeData mime;
+  mime.setText(QStringLiteral("dropped words"));
+  ASSERT_TRUE(DropFromOutside(control_, mime, at));
+  const PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
+  EXPECT_EQ(GetSelection().NormalizedStart(), 3);
+  EXPECT_EQ(story.GetPlainText(3, GetSelection().Length()), u"dropped words");
+  EXPECT_EQ(MainText(control_).size(), before.size() + 13);
+  auto& mouse =
+      static_cast<RichEditMouseController&>(control_.GetInnerControl()->MouseController());
+  EXPECT_NE(dynamic_cast<RichEditMouseDefaultState*>(mouse.State()), nullptr);
+}
+
+TEST_F(ControlMouseTest, ADroppedLocalDocumentFileLoads) {
+  const std::u16string before = MainText(control_);
+  QMimeData local;
+  local.setUrls({QUrl::fromLocalFile(QString::fromStdString(kLinks.string()))});
+  EXPECT_TRUE(DropFromOutside(control_, local, start_));
+  ASSERT_TRUE(PumpUntil([this] { return control_.GetDocumentModelOrNull() != nullptr; }));
+  EXPECT_EQ(MainText(control_).find(before), std::u16string::npos);
+}
+
+TEST_F(ControlMouseTest, ARemoteAddressDropsAsTextAndLoadsNothing) {
+  const std::u16string before = MainText(control_);
+  QMimeData remote;
+  remote.setUrls({QUrl(QStringLiteral("http://example.com/pandoc-golden-links.docx"))});
+  DropFromOutside(control_, remote, start_);
+  const std::u16string after = MainText(control_);
+  EXPECT_TRUE(after.ends_with(before));
+  EXPECT_LT(after.size(), before.size() + 100);  // the address, not a document
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "base/exception.h"
 #include "layout/hittest/model_hit_test.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/foot_notes.h"
 
 namespace qw {
 namespace {
@@ -130,6 +132,18 @@ TEST_F(HitTest, APageAreaCannotTellTheKindOfAMissingStory) {
   BoxHitTestResult result(&pages_.Layout(), nullptr);
   BoxHitTestCalculator calculator(request, result);
   EXPECT_THROW(calculator.HitTest(*pages_.Pages().First()), RichEditException);
+}
+
+TEST_F(HitTest, ANoteStoryMissesThePageAreasWithoutAnError) {
+  CustomPieceTable* note = pages_.Model().CreateFootNote()->PieceTable();
+  BoxHitTestRequest request(note);
+  request.logical_point = {10, 10};
+  request.details_level = Level::Row;
+  BoxHitTestResult result(&pages_.Layout(), note);
+  BoxHitTestCalculator calculator(request, result);
+  EXPECT_NO_THROW(calculator.HitTest(*pages_.Pages().First()));
+  EXPECT_TRUE(result.IsValid(Level::Page));
+  EXPECT_FALSE(result.IsValid(Level::PageArea));
 }
 
 TEST_F(HitTest, TheModelsRequestIsAnsweredWithItsSummary) {
