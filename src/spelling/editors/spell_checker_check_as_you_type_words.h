@@ -81,7 +81,7 @@ class SpellCheckerMisspelledWord final : public SpellCheckerSpelledWord {
 };
 
 template <class Item>
-class SpellCheckerWordList {
+class SpellCheckerTrackedWordList {
  public:
   Item& AddWord(std::u16string word, SpellCheckerPositionPtr start,
                 SpellCheckerPositionPtr finish) {
@@ -125,10 +125,10 @@ class SpellCheckerWordList {
   std::vector<std::unique_ptr<Item>> items_;
 };
 
-using SpellCheckerSpelledWordList = SpellCheckerWordList<SpellCheckerSpelledWord>;
+using SpellCheckerSpelledWordList = SpellCheckerTrackedWordList<SpellCheckerSpelledWord>;
 
 class SpellCheckerMisspelledWordList final
-    : public SpellCheckerWordList<SpellCheckerMisspelledWord> {
+    : public SpellCheckerTrackedWordList<SpellCheckerMisspelledWord> {
  public:
   bool Valid() const { return valid_; }
   void SetValid(bool value) { valid_ = value; }
