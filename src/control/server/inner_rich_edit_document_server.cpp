@@ -12,16 +12,20 @@
 #include "base/messages.h"
 #include "base/stream.h"
 #include "base/utf.h"
+#include "control/server/document_changes_handler.h"
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "formats/core/document_content.h"
 #include "formats/core/import_export_helpers.h"
 #include "formats/core/internal_api.h"
+#include "layout/boxes/box_lists.h"
+#include "layout/boxes/document_layout.h"
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_notification_options.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_options.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/marks/document_protection.h"
 #include "view/options/rich_edit_control_options_base.h"
@@ -246,7 +250,47 @@ DocumentModelChangeActions InnerRichEditDocumentServer::ProcessEndDocumentUpdate
 
 void InnerRichEditDocumentServer::OnEndDocumentUpdateCore(
     const DocumentUpdateCompleteEventArgs& args) {
-  RaiseDeferredEvents(ProcessEndDocumentUpdateCore(args));
+  const DocumentModelChangeActions actions = ProcessEndDocumentUpdateCore(args);
+  ResetModelDocumentLayout(args);
+  RaiseDeferredEvents(actions);
+}
+
+void InnerRichEditDocumentServer::ResetModelDocumentLayout(
+    const DocumentUpdateCompleteEventArgs& args) {
+  DocumentLayout* layout = ModelDocumentLayout();
+  const auto* changes = static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
+  if (layout == nullptr || changes == nullptr) return;
+  const DocumentLayoutResetType reset_type =
+      CalculateDocumentLayoutResetType(changes->ChangeActions());
+  if (layout_calculation_mode_ != CalculationModeType::Automatic) {
+    if (reset_type != DocumentLayoutResetType::None && !document_layout_invalidated_.IsEmpty())
+      document_layout_invalidated_.Invoke(owner_->GetControl(), PageFormattedEventArgs(0));
+    return;
+  }
+  PieceTable* piece_table = AsPieceTable(changes->ChangeStart().PieceTable());
+  if (piece_table == nullptr) piece_table = document_model_->MainPieceTable();
+  const DocumentModelPosition from =
+      NotifyDocumentChangesHandler(*piece_table, *changes, reset_type);
+  if (reset_type == DocumentLayoutResetType::None || document_layout_invalidated_.IsEmpty()) return;
+  // The page that holds the position, or where it would stand among the pages laid out so far.
+  PageCollection& pages = layout->Pages();
+  const int32_t log_position = from.IsValid() ? from.LogPosition() : 0;
+  const BinarySearchResult found = BinarySearchIndex(pages.Count(), [&](int32_t index) {
+    Page& page = *pages.GetItem(index);
+    if (log_position < page.GetFirstPosition(*piece_table).LogPosition()) return 1;
+    return log_position <= page.GetLastPosition(*piece_table).LogPosition() ? 0 : -1;
+  });
+  document_layout_invalidated_.Invoke(owner_->GetControl(), PageFormattedEventArgs(found.index));
+}
+
+DocumentModelPosition InnerRichEditDocumentServer::NotifyDocumentChangesHandler(
+    PieceTable& piece_table, const DocumentModelDeferredChanges& changes,
+    DocumentLayoutResetType reset_type) {
+  BackgroundFormatter* formatter = ModelLayoutFormatter();
+  DocumentFormattingController* controller = FormattingController();
+  if (formatter == nullptr || controller == nullptr) return DocumentModelPosition::Null();
+  return ServerDocumentChangesHandler(*formatter, *controller)
+      .NotifyDocumentChanged(piece_table, changes, false, reset_type);
 }
 
 void InnerRichEditDocumentServer::RaiseDeferredEvents(DocumentModelChangeActions change_actions) {

@@ -18,8 +18,10 @@
 #include "control/server/document_deferred_changes.h"
 #include "model/core/api_enums.h"
 #include "model/core/batch_update_helper.h"
+#include "model/core/control_event_args.h"
 #include "model/core/control_options.h"
 #include "model/core/document_format.h"
+#include "model/core/document_model_position.h"
 #include "model/core/events.h"
 #include "model/core/exceptions.h"
 #include "model/core/layout_unit_converters.h"
@@ -30,12 +32,16 @@
 
 namespace qw {
 
+class BackgroundFormatter;
 class CharacterProperties;
 class DocumentLayout;
+class DocumentFormattingController;
 class DocumentModel;
+class DocumentModelDeferredChanges;
 class DocumentSaveOptions;
 class DocumentUpdateCompleteEventArgs;
 class MeasurementAndDrawingStrategy;
+class PieceTable;
 class RichEditControlOptionsBase;
 class Stream;
 
@@ -123,6 +129,9 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   ServiceManager* Services() const;
 
   // ---- Change handling
+  // The controller and background formatter that lay out the model layout; null without one.
+  virtual DocumentFormattingController* FormattingController() const { return nullptr; }
+  virtual BackgroundFormatter* ModelLayoutFormatter() const { return nullptr; }
   static DocumentLayoutResetType CalculateDocumentLayoutResetType(
       DocumentModelChangeActions actions) {
     return qw::CalculateDocumentLayoutResetType(actions);
@@ -188,6 +197,10 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   ServerEvent& PageBackgroundChanged() { return page_background_changed_; }
   DocumentClosingEvent& DocumentClosing() { return document_closing_; }
   UnhandledExceptionEvent& UnhandledException() { return unhandled_exception_; }
+  // After an update that reset layout: the page from which the model layout is laid out again.
+  DocumentLayoutInvalidatedEvent& DocumentLayoutInvalidated() {
+    return document_layout_invalidated_;
+  }
 
   // True with no handler; each handler sees what the one before left.
   bool RaiseDocumentClosing();
@@ -217,6 +230,13 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   DocumentModelChangeActions ProcessEndDocumentUpdateCore(
       const DocumentUpdateCompleteEventArgs& args);
   virtual void RaiseDeferredEvents(DocumentModelChangeActions change_actions);
+  // Tells the model layout what the update changed (Automatic mode), or drops it (Manual), and
+  // raises DocumentLayoutInvalidated for the first page laid out again.
+  void ResetModelDocumentLayout(const DocumentUpdateCompleteEventArgs& args);
+  // The position layout restarts from; a null position when nothing was reset.
+  virtual DocumentModelPosition NotifyDocumentChangesHandler(
+      PieceTable& piece_table, const DocumentModelDeferredChanges& changes,
+      DocumentLayoutResetType reset_type);
   void PostDeferredEvents(DocumentModelChangeActions change_actions) {
     owner_->RaiseDeferredEvents(change_actions);
   }
@@ -297,6 +317,7 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
       initialize_document_, page_background_changed_;
   DocumentClosingEvent document_closing_;
   UnhandledExceptionEvent unhandled_exception_;
+  DocumentLayoutInvalidatedEvent document_layout_invalidated_;
 };
 
 }  // namespace qw
