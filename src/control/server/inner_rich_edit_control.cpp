@@ -669,10 +669,9 @@ void InnerRichEditControl::SetLayoutUnitCore(DocumentLayoutUnit value) {
 
 ShortCut InnerRichEditControl::PressedModifierKeys() const { return ModifierKeysShortCut(); }
 
-bool InnerRichEditControl::IsHyperlinkModifierKeysPress() const {
+ShortCut InnerRichEditControl::HyperlinkModifierKeys() const {
   const uint16_t option = Options().Hyperlinks().ModifierKeys();
-  const ShortCut modifier_bits = kShortCutShift | kShortCutCtrl | kShortCutAlt;
-  ShortCut wanted = option & modifier_bits;
+  ShortCut wanted = option & (kShortCutShift | kShortCutCtrl | kShortCutAlt);
   // The key code sits in the low 13 bits; a modifier key's own code means its modifier.
   switch (option & 0x1FFF) {
     case 16:
@@ -687,7 +686,12 @@ bool InnerRichEditControl::IsHyperlinkModifierKeysPress() const {
     default:
       break;
   }
-  return wanted == (PressedModifierKeys() & modifier_bits);
+  return wanted;
+}
+
+bool InnerRichEditControl::IsHyperlinkModifierKeysPress() const {
+  const ShortCut modifier_bits = kShortCutShift | kShortCutCtrl | kShortCutAlt;
+  return HyperlinkModifierKeys() == (PressedModifierKeys() & modifier_bits);
 }
 
 bool InnerRichEditControl::OnHyperlinkClick(const Field& field, bool require_modifier_keys) {

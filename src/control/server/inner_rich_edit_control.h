@@ -193,6 +193,9 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   void ResetSpellChecker();
 
   // ---- Hyperlinks
+  // The modifier bits to hold while clicking a link: the option's bits, and the modifier a
+  // modifier key's own code in it names (17, the Ctrl key, means Ctrl).
+  ShortCut HyperlinkModifierKeys() const;
   // Whether exactly the modifier keys the Hyperlinks option names are held now.
   bool IsHyperlinkModifierKeysPress() const;
   // Raises HyperlinkClick; unless a handler handled it, follows the link when no modifier keys

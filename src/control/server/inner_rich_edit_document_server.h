@@ -24,6 +24,7 @@
 #include "model/core/document_model_position.h"
 #include "model/core/events.h"
 #include "model/core/exceptions.h"
+#include "model/core/export_events.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/rich_edit_notification_options.h"
 #include "model/core/service_manager.h"
@@ -39,6 +40,7 @@ class DocumentFormattingController;
 class DocumentModel;
 class DocumentModelDeferredChanges;
 class DocumentSaveOptions;
+class DocumentServerLayoutService;
 class DocumentUpdateCompleteEventArgs;
 class MeasurementAndDrawingStrategy;
 class PieceTable;
@@ -53,6 +55,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   using ServerEvent = Event<IRichEditControl>;
   using DocumentClosingEvent = MulticastEvent<IRichEditControl*, bool& /*can_close*/>;
   using UnhandledExceptionEvent = RichEditUnhandledExceptionEvent<IRichEditControl>;
+  // The exporter's options, target included, as the document hands them over before writing.
+  using ServerBeforeExportEvent = BeforeExportEvent<IRichEditControl>;
 
   // A server that makes its own model, at the screen's resolution.
   explicit InnerRichEditDocumentServer(IInnerRichEditDocumentServerOwner& owner);
@@ -127,6 +131,9 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
 
   // The services of the model (none without one).
   ServiceManager* Services() const;
+  // The printable layout of the document, for the fields that show page numbers; null when the
+  // model keeps another server's.
+  DocumentServerLayoutService* LayoutService() const { return layout_service_.get(); }
 
   // ---- Change handling
   // The controller and background formatter that lay out the model layout; null without one.
@@ -193,6 +200,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   ServerEvent& EmptyDocumentCreated() { return empty_document_created_; }
   ServerEvent& UpdateUI() { return update_ui_; }
   ServerEvent& AfterExport() { return after_export_; }
+  // A handler may change the options' target: a save by file name then writes there.
+  ServerBeforeExportEvent& BeforeExport() { return before_export_; }
   ServerEvent& InitializeDocument() { return initialize_document_; }
   ServerEvent& PageBackgroundChanged() { return page_background_changed_; }
   DocumentClosingEvent& DocumentClosing() { return document_closing_; }
@@ -263,6 +272,9 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
  private:
   void SubscribeDocumentModelEvents();
   void UnsubscribeDocumentModelEvents();
+  // Registers the layout service with the model, and takes it away again.
+  void AddServices();
+  void RemoveServices();
   void SubscribeOptionsEvents();
   void UnsubscribeOptionsEvents();
   void OnBeginDocumentUpdate();
@@ -289,6 +301,7 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   std::unique_ptr<DocumentModel> document_model_template_;
   std::unique_ptr<RichEditControlOptionsBase> options_;
   std::unique_ptr<MeasurementAndDrawingStrategy> measurement_and_drawing_strategy_;
+  std::shared_ptr<DocumentServerLayoutService> layout_service_;
   std::unique_ptr<DocumentDeferredChanges> document_deferred_changes_;
   std::unique_ptr<DocumentDeferredChanges> document_deferred_changes_on_idle_;
   RichEditDocumentUnit measurement_unit_ = RichEditDocumentUnit::Document;
@@ -307,8 +320,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
 
   std::optional<EventToken> begin_update_token_, end_update_token_, selection_changed_token_,
       content_changed_token_, modified_changed_token_, document_cleared_token_,
-      inner_document_cleared_token_, after_export_token_, page_background_token_,
-      options_changed_token_;
+      inner_document_cleared_token_, before_export_token_, after_export_token_,
+      page_background_token_, options_changed_token_;
 
   ServerEvent content_changed_, plain_text_changed_, rtf_text_changed_, html_text_changed_,
       open_xml_bytes_changed_, modified_changed_, unit_changing_, unit_changed_, selection_changed_,
@@ -317,6 +330,7 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
       initialize_document_, page_background_changed_;
   DocumentClosingEvent document_closing_;
   UnhandledExceptionEvent unhandled_exception_;
+  ServerBeforeExportEvent before_export_;
   DocumentLayoutInvalidatedEvent document_layout_invalidated_;
 };
 
