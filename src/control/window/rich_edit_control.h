@@ -7,8 +7,10 @@
 //   control.SaveDocument(u"letter.rtf");
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "control/dialogs/rich_edit_dialog_requests.h"
 #include "control/server/control_options.h"
@@ -43,6 +45,10 @@ class RichEditControlOptions final : public RichEditControlCustomOptions {
 
 class RichEditControl : public RichEditControlBase {
  public:
+  // Before a save writes: the handler may change where it goes (the target URI of the export).
+  using BeforeExportHandler = std::function<void(
+      RichEditControl& sender, RichEditDocumentFormat format, std::u16string& target_uri)>;
+
   explicit RichEditControl(QWidget* parent = nullptr);
   ~RichEditControl() override;
 
@@ -75,6 +81,7 @@ class RichEditControl : public RichEditControlBase {
   void UpdateVerticalRuler() override;
   void RedrawForAction(RefreshAction action) override;
   void UpdateViewPainters(RichEditView& view) override;
+  void SetOnBeforeExport(BeforeExportHandler value) { on_before_export_ = std::move(value); }
 
  protected:
   std::unique_ptr<InnerRichEditControl> CreateInnerControl() override;
@@ -87,6 +94,7 @@ class RichEditControl : public RichEditControlBase {
   int32_t GetHorizontalRulerHeight() const override;
   void LayoutRulers() override;
   void UpdateRulersVisibility() override;
+  void RaiseBeforeExport(RichEditDocumentFormat format, std::u16string& target) override;
 
  private:
   void RelayoutForRulers();
@@ -98,6 +106,7 @@ class RichEditControl : public RichEditControlBase {
   std::unique_ptr<VerticalRulerControl> vertical_ruler_;
   bool relayout_for_rulers_ = false;
   std::optional<EventToken> update_ui_token_;
+  BeforeExportHandler on_before_export_;
 };
 
 }  // namespace qw

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/utf.h"
 #include "control/window/qt_file_dialogs.h"
@@ -183,6 +184,34 @@ TEST_F(RichEditControlTest, SavingChoosesTheFormatByTheExtension) {
   const std::filesystem::path unknown = Temp("notes.xyz");
   EXPECT_THROW(control_.SaveDocument(Utf8ToUtf16(unknown.string())), std::exception);
   EXPECT_FALSE(std::filesystem::exists(unknown));
+}
+
+// The application's before-export handler sees the format and the target, and may move the
+// file elsewhere: the document is written there and remembered under that name.
+TEST_F(RichEditControlTest, ABeforeExportHandlerRedirectsTheSave) {
+  ShowLoaded();
+  const std::filesystem::path asked = Temp("asked.rtf");
+  const std::filesystem::path moved = Temp("moved.rtf");
+  std::vector<RichEditDocumentFormat> formats;
+  std::u16string seen;
+  control_.SetOnBeforeExport(
+      [&](RichEditControl& sender, RichEditDocumentFormat format, std::u16string& target) {
+        EXPECT_EQ(&sender, &control_);
+        formats.push_back(format);
+        seen = target;
+        target = Utf8ToUtf16(moved.string());
+      });
+  control_.SaveDocument(Utf8ToUtf16(asked.string()));
+  EXPECT_EQ(formats, std::vector<RichEditDocumentFormat>{RichEditDocumentFormat::Rtf});
+  EXPECT_EQ(seen, Utf8ToUtf16(asked.string()));
+  EXPECT_FALSE(std::filesystem::exists(asked));
+  ASSERT_TRUE(std::filesystem::exists(moved));
+  EXPECT_EQ(control_.GetOptions()->DocumentSaveOptions()->CurrentFileName(),
+            Utf8ToUtf16(moved.string()));
+  RichEditControl reader;
+  reader.LoadDocument(Utf8ToUtf16(moved.string()));
+  EXPECT_EQ(reader.Text(), Text());
+  std::filesystem::remove(moved);
 }
 
 TEST_F(RichEditControlTest, WithoutWantTabsTheKeyMovesTheFocusOn) {
