@@ -186,6 +186,49 @@ TEST_F(RichEditControlTest, SavingChoosesTheFormatByTheExtension) {
   EXPECT_FALSE(std::filesystem::exists(unknown));
 }
 
+// Focus runs the flush timer of typed text and shows the caret; read-only hides the caret only
+// where the control is told not to show it there.
+TEST_F(RichEditControlTest, FocusAndReadOnlyDecideTheCaretAndTheFlushTimer) {
+  ShowLoaded();
+  ASSERT_TRUE(control_.hasFocus());
+  EXPECT_TRUE(control_.FlushPendingTextInputTimer()->IsActive());
+  struct Case {
+    bool read_only;
+    bool show_caret_in_read_only;
+    bool caret;
+  };
+  for (const Case c : {Case{false, false, true}, Case{true, true, true}, Case{true, false, false},
+                       Case{false, true, true}}) {
+    control_.SetReadOnly(c.read_only);
+    control_.SetShowCaretInReadOnly(c.show_caret_in_read_only);
+    Pump();
+    EXPECT_EQ(control_.CanShowCaret(), c.caret) << c.read_only << " " << c.show_caret_in_read_only;
+    if (!c.caret) {
+      EXPECT_TRUE(control_.GetCaret().IsHidden());
+    }
+  }
+  control_.clearFocus();
+  Pump();
+  EXPECT_FALSE(control_.FlushPendingTextInputTimer()->IsActive());
+  EXPECT_FALSE(control_.CanShowCaret());
+}
+
+// However often a redraw is asked for inside one update, the control paints once after it.
+TEST_F(RichEditControlTest, RedrawsAskedInsideOneUpdateGiveOnePaintAfterIt) {
+  ShowLoaded();
+  // No blinking caret painting in between.
+  control_.clearFocus();
+  Pump();
+  const int32_t before = control_.PaintCount();
+  control_.BeginUpdate();
+  for (int i = 0; i < 5; ++i) control_.RedrawEnsureLayout();
+  Pump();
+  EXPECT_EQ(control_.PaintCount(), before);
+  control_.EndUpdate();
+  Pump();
+  EXPECT_EQ(control_.PaintCount(), before + 1);
+}
+
 // The application's before-export handler sees the format and the target, and may move the
 // file elsewhere: the document is written there and remembered under that name.
 TEST_F(RichEditControlTest, ABeforeExportHandlerRedirectsTheSave) {
