@@ -43,12 +43,14 @@ class RichEditControlOptions final : public RichEditControlCustomOptions {
   using RichEditControlCustomOptions::RichEditControlCustomOptions;
 };
 
+class RichEditControl;
+
+// Before a save writes: the handler may change where it goes (the target URI of the export).
+using RichEditControlBeforeExportEvent = std::function<void(
+    RichEditControl& sender, RichEditDocumentFormat format, std::u16string& target_uri)>;
+
 class RichEditControl : public RichEditControlBase {
  public:
-  // Before a save writes: the handler may change where it goes (the target URI of the export).
-  using BeforeExportHandler = std::function<void(
-      RichEditControl& sender, RichEditDocumentFormat format, std::u16string& target_uri)>;
-
   explicit RichEditControl(QWidget* parent = nullptr);
   ~RichEditControl() override;
 
@@ -81,7 +83,9 @@ class RichEditControl : public RichEditControlBase {
   void UpdateVerticalRuler() override;
   void RedrawForAction(RefreshAction action) override;
   void UpdateViewPainters(RichEditView& view) override;
-  void SetOnBeforeExport(BeforeExportHandler value) { on_before_export_ = std::move(value); }
+  void SetOnBeforeExport(RichEditControlBeforeExportEvent value) {
+    on_before_export_ = std::move(value);
+  }
 
  protected:
   std::unique_ptr<InnerRichEditControl> CreateInnerControl() override;
@@ -106,7 +110,7 @@ class RichEditControl : public RichEditControlBase {
   std::unique_ptr<VerticalRulerControl> vertical_ruler_;
   bool relayout_for_rulers_ = false;
   std::optional<EventToken> update_ui_token_;
-  BeforeExportHandler on_before_export_;
+  RichEditControlBeforeExportEvent on_before_export_;
 };
 
 }  // namespace qw
