@@ -425,11 +425,27 @@ void InnerRichEditControl::RaiseDeferredEvents(DocumentModelChangeActions change
     active_view_->UpdateCaretPosition();
 }
 
+bool InnerRichEditControl::IsCaretMoveOnly(DocumentModelChangeActions change_actions) {
+  using A = DocumentModelChangeAction;
+  constexpr DocumentModelChangeActions kSelectionChange{A::Redraw,
+                                                        A::ResetSelectionLayout,
+                                                        A::ResetCaretInputPositionFormatting,
+                                                        A::RaiseSelectionChanged,
+                                                        A::ForceResetHorizontalRuler,
+                                                        A::ForceResetVerticalRuler};
+  return change_actions.Contains(A::RaiseSelectionChanged) &&
+         (change_actions - kSelectionChange).Empty();
+}
+
 void InnerRichEditControl::DispatchDeferredEvents(DocumentModelChangeActions change_actions) {
   using A = DocumentModelChangeAction;
   if (change_actions.Contains(A::ForceResize)) {
     // The resize lays the rulers out again itself.
     control_owner_->PerformResize();
+  } else if (IsCaretMoveOnly(change_actions)) {
+    // Every selection change asks for both rulers to be rebuilt; a caret that only moved needs
+    // them only where it reached another paragraph, column or page, which UpdateRulers tests.
+    control_owner_->UpdateRulers();
   } else {
     if (change_actions.Contains(A::ResetRuler)) control_owner_->UpdateRulers();
     if (change_actions.Contains(A::ForceResetHorizontalRuler))

@@ -239,6 +239,8 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
                                                      DocumentLayoutResetType reset_type) override;
   // The owner redraws and the caret is kept in view before the server posts the events.
   void RaiseDeferredEvents(DocumentModelChangeActions change_actions) override;
+  // True for the actions of a selection change alone (a caret moved, nothing edited).
+  static bool IsCaretMoveOnly(DocumentModelChangeActions change_actions);
   // A forced resize, else the ruler updates, then the server's events.
   void DispatchDeferredEvents(DocumentModelChangeActions change_actions) override;
   void ApplyFontAndForeColorCore(CharacterProperties& properties) override;

@@ -292,6 +292,9 @@ RichEditControlBase::RichEditControlBase(QWidget* parent)
                 static_cast<uint32_t>(ControlKey::Chars) | static_cast<uint32_t>(ControlKey::Tab));
   SetBorderStyle(ControlBorderStyle::Default);
   setAttribute(Qt::WA_InputMethodEnabled);
+  // Moves without a button pressed reach the mouse controller too: the pointer's shape and the
+  // hint over hyperlinks follow what lies under it.
+  setMouseTracking(true);
   setCursor(Qt::IBeamCursor);
   vertical_bar_widget_ = new QScrollBar(Qt::Vertical, this);
   horizontal_bar_widget_ = new QScrollBar(Qt::Horizontal, this);

@@ -340,6 +340,14 @@ TEST_F(ChangeHandlingTest, AForcedResizeTakesThePlaceOfTheRulerUpdates) {
       {{Action::ResetRuler}, "rulers "},
       {{Action::ForceResetHorizontalRuler, Action::ForceResetVerticalRuler},
        "horizontal ruler update vertical ruler update "},
+      // A caret move carries both forced resets; the rulers test the caret's place instead.
+      {{Action::RaiseSelectionChanged, Action::ResetSelectionLayout,
+        Action::ForceResetHorizontalRuler, Action::ForceResetVerticalRuler},
+       "rulers "},
+      // An edit with it is no mere caret move.
+      {{Action::RaiseSelectionChanged, Action::ResetPrimaryLayout,
+        Action::ForceResetHorizontalRuler},
+       "horizontal ruler update "},
   };
   for (const Case& c : cases) {
     control_->log.clear();
