@@ -5,8 +5,11 @@
 #include "base/finally.h"
 #include "commands/clipboard/clipboard_commands.h"
 #include "commands/core/history_commands.h"
+#include "commands/core/view_commands.h"
 #include "commands/editing/hyperlink_navigation.h"
+#include "commands/navigation/caret_visibility_commands.h"
 #include "commands/navigation/select_commands.h"
+#include "control/server/document_changes_handler.h"
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "formats/core/file_dialogs.h"
 #include "formats/core/import_export_helpers.h"
@@ -19,12 +22,15 @@
 #include "model/controllers/mouse_controller.h"
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
 #include "model/document/spell_check_state.h"
 #include "model/story/field.h"
 #include "platform/input/scroll_bar.h"
 #include "view/core/background_formatter.h"
 #include "view/core/formatter_layout_engine.h"
 #include "view/core/rich_edit_view.h"
+#include "view/core/scroll_bar_adapter.h"
+#include "view/core/view_scroll_controllers.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -252,9 +258,50 @@ DocumentLayout* InnerRichEditControl::ModelDocumentLayout() const {
   return active_view_ != nullptr ? &active_view_->DocumentLayout() : nullptr;
 }
 
+DocumentFormattingController* InnerRichEditControl::FormattingController() const {
+  return active_view_ != nullptr ? &active_view_->FormattingController() : nullptr;
+}
+
 void InnerRichEditControl::StopFormatting() {
   if (!views_) return;
   for (int32_t i = 0; i < views_->ViewCount(); ++i) views_->Views(i)->StopFormatting();
+}
+
+// ---- Scrolling
+
+void InnerRichEditControl::ScrollToCaret(float relative_vertical_position) {
+  UpdateScope update(*this);
+  EnsureCaretVisibleVerticallyCommand vertically(RichEditControl());
+  vertically.SetRelativeCaretPosition(relative_vertical_position);
+  vertically.Execute();
+  EnsureCaretVisibleHorizontallyCommand(RichEditControl()).Execute();
+}
+
+int64_t InnerRichEditControl::VerticalScrollValue() const {
+  if (active_view_ == nullptr) return 0;
+  return active_view_->VerticalScrollController().ScrollBarAdapter().Value();
+}
+
+void InnerRichEditControl::SetVerticalScrollValue(int64_t value) {
+  if (active_view_ == nullptr) return;
+  active_view_->VerticalScrollController().ScrollToAbsolutePosition(value);
+  active_view_->OnVerticalScroll();
+}
+
+void InnerRichEditControl::SetVerticalScrollPosition(int64_t value) {
+  if (active_view_ == nullptr) return;
+  ScrollVerticallyByPhysicalOffsetEnsurePageGenerationCommand command(RichEditControl());
+  command.SetPhysicalOffset(static_cast<int32_t>(value - VerticalScrollValue()));
+  command.Execute();
+}
+
+void InnerRichEditControl::UpdateVerticalScrollBar(bool avoid_jump) {
+  if (active_view_ == nullptr) return;
+  ScrollBarAdapter& adapter = active_view_->VerticalScrollController().ScrollBarAdapter();
+  if (avoid_jump)
+    adapter.SynchronizeScrollBarAvoidJump();
+  else
+    adapter.EnsureSynchronized();
 }
 
 void InnerRichEditControl::SubscribeActiveViewEvents() {
@@ -303,8 +350,14 @@ void InnerRichEditControl::OnLastEndUpdateCore() {
       std::move(control_deferred_changes_);
   EndScrollbarUpdate(vertical_scrollbar_);
   EndScrollbarUpdate(horizontal_scrollbar_);
+  // The owner lays out again and redraws (its OnResize marked the resize while updating).
   if (changes && changes->resize) control_owner_->OnResize();
-  if (changes && changes->redraw) control_owner_->RedrawAfterEndUpdate();
+  if (changes && changes->redraw) {
+    if (changes->redraw_action == RefreshAction::Selection)
+      control_owner_->RedrawForAction(RefreshAction::Selection);
+    else
+      control_owner_->RedrawAfterEndUpdate();
+  }
   control_owner_->ShowCaret();
   if (changes && changes->raise_update_ui) RaiseUpdateUI();
 }
@@ -318,20 +371,90 @@ void InnerRichEditControl::EndScrollbarUpdate(IOfficeScrollbar* scrollbar) {
 }
 
 void InnerRichEditControl::OnBeginDocumentUpdateCore() {
-  if (active_view_ != nullptr) active_view_->OnBeginDocumentUpdate();
+  updating_view_ = active_view_;
+  if (updating_view_ != nullptr) updating_view_->OnBeginDocumentUpdate();
 }
 
 void InnerRichEditControl::OnEndDocumentUpdateCore(const DocumentUpdateCompleteEventArgs& args) {
-  Finally resume([this] {
-    if (active_view_ != nullptr) active_view_->OnEndDocumentUpdate();
-  });
+  using A = DocumentModelChangeAction;
+  RichEditView* const suspended_view = std::exchange(updating_view_, nullptr);
   const DocumentModelChangeActions actions = ProcessEndDocumentUpdateCore(args);
-  if (actions.Contains(DocumentModelChangeAction::ForceResize) && control_deferred_changes_)
-    control_deferred_changes_->resize = true;
-  if (actions.Contains(DocumentModelChangeAction::Redraw) && control_deferred_changes_)
-    control_deferred_changes_->redraw = true;
-  // Without an active view there is nothing to raise the deferred events for.
-  if (active_view_ != nullptr) RaiseDeferredEvents(actions);
+  {
+    // The view's formatting resumes also when a reaction fails: its worker would wait forever.
+    Finally resume([suspended_view] {
+      if (suspended_view != nullptr) suspended_view->OnEndDocumentUpdate();
+    });
+    // Without an active view there is no layout to reset and nothing to raise the events for.
+    if (active_view_ == nullptr) return;
+    // A view activated during the update was not suspended with it: the layout is reset with the
+    // worker held all the same.
+    RichEditView* const view = active_view_ != suspended_view ? active_view_ : nullptr;
+    if (view != nullptr) view->SuspendFormatting();
+    Finally resume_view([view] {
+      if (view != nullptr) view->ResumeFormatting();
+    });
+    ResetModelDocumentLayout(args);
+    if (!GetDocumentModel().IsUpdateLocked()) {
+      if (actions.Contains(A::ResetSelectionLayout)) active_view_->SelectionLayout().Invalidate();
+      if (actions.Contains(A::ScrollToBeginOfDocument))
+        active_view_->PageViewInfoGenerator().ResetAnchors();
+    }
+  }
+  RaiseDeferredEvents(actions);
+}
+
+DocumentModelPosition InnerRichEditControl::NotifyDocumentChangesHandler(
+    PieceTable& piece_table, const DocumentModelDeferredChanges& changes,
+    DocumentLayoutResetType reset_type) {
+  if (active_view_ == nullptr || formatter_ == nullptr) return DocumentModelPosition::Null();
+  return ControlDocumentChangesHandler(*active_view_, *formatter_)
+      .NotifyDocumentChanged(piece_table, changes, false, reset_type);
+}
+
+void InnerRichEditControl::RaiseDeferredEvents(DocumentModelChangeActions change_actions) {
+  DocumentModel& model = GetDocumentModel();
+  if (!model.IsUpdateLocked()) {
+    control_owner_->RedrawOnChangeActions(change_actions);
+    const DocumentModelDeferredChanges* changes = model.DeferredChanges();
+    if (changes != nullptr && changes->EnsureCaretVisible() && active_view_ != nullptr)
+      active_view_->EnsureCaretVisible(true);
+  }
+  InnerRichEditDocumentServer::RaiseDeferredEvents(change_actions);
+  if (change_actions.Contains(DocumentModelChangeAction::ApplyAutoCorrect) &&
+      active_view_ != nullptr)
+    active_view_->UpdateCaretPosition();
+}
+
+bool InnerRichEditControl::IsCaretMoveOnly(DocumentModelChangeActions change_actions) {
+  using A = DocumentModelChangeAction;
+  constexpr DocumentModelChangeActions kSelectionChange{A::Redraw,
+                                                        A::ResetSelectionLayout,
+                                                        A::ResetCaretInputPositionFormatting,
+                                                        A::RaiseSelectionChanged,
+                                                        A::ForceResetHorizontalRuler,
+                                                        A::ForceResetVerticalRuler};
+  return change_actions.Contains(A::RaiseSelectionChanged) &&
+         (change_actions - kSelectionChange).Empty();
+}
+
+void InnerRichEditControl::DispatchDeferredEvents(DocumentModelChangeActions change_actions) {
+  using A = DocumentModelChangeAction;
+  if (change_actions.Contains(A::ForceResize)) {
+    // The resize lays the rulers out again itself.
+    control_owner_->PerformResize();
+  } else if (IsCaretMoveOnly(change_actions)) {
+    // Every selection change asks for both rulers to be rebuilt; a caret that only moved needs
+    // them only where it reached another paragraph, column or page, which UpdateRulers tests.
+    control_owner_->UpdateRulers();
+  } else {
+    if (change_actions.Contains(A::ResetRuler)) control_owner_->UpdateRulers();
+    if (change_actions.Contains(A::ForceResetHorizontalRuler))
+      control_owner_->UpdateHorizontalRuler();
+    if (change_actions.Contains(A::ForceResetVerticalRuler)) control_owner_->UpdateVerticalRuler();
+  }
+  if (change_actions.Contains(A::RaiseDocumentProtectionChanged) && formatter_ != nullptr)
+    formatter_->SpellCheckerController().Reset();
+  InnerRichEditDocumentServer::DispatchDeferredEvents(change_actions);
 }
 
 // ---- UI updates
@@ -562,10 +685,9 @@ void InnerRichEditControl::SetLayoutUnitCore(DocumentLayoutUnit value) {
 
 ShortCut InnerRichEditControl::PressedModifierKeys() const { return ModifierKeysShortCut(); }
 
-bool InnerRichEditControl::IsHyperlinkModifierKeysPress() const {
+ShortCut InnerRichEditControl::HyperlinkModifierKeys() const {
   const uint16_t option = Options().Hyperlinks().ModifierKeys();
-  const ShortCut modifier_bits = kShortCutShift | kShortCutCtrl | kShortCutAlt;
-  ShortCut wanted = option & modifier_bits;
+  ShortCut wanted = option & (kShortCutShift | kShortCutCtrl | kShortCutAlt);
   // The key code sits in the low 13 bits; a modifier key's own code means its modifier.
   switch (option & 0x1FFF) {
     case 16:
@@ -580,7 +702,12 @@ bool InnerRichEditControl::IsHyperlinkModifierKeysPress() const {
     default:
       break;
   }
-  return wanted == (PressedModifierKeys() & modifier_bits);
+  return wanted;
+}
+
+bool InnerRichEditControl::IsHyperlinkModifierKeysPress() const {
+  const ShortCut modifier_bits = kShortCutShift | kShortCutCtrl | kShortCutAlt;
+  return HyperlinkModifierKeys() == (PressedModifierKeys() & modifier_bits);
 }
 
 bool InnerRichEditControl::OnHyperlinkClick(const Field& field, bool require_modifier_keys) {

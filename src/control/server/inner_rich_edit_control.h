@@ -37,6 +37,7 @@ class PieceTable;
 class RichEditCustomViewRepository;
 class RichEditSpellCheckerManager;
 class RichEditView;
+class SearchCompleteEventArgs;
 class SpellCheckerControllerBase;
 
 // One row of the option-change table: when any of `options` changed, `actions` are applied to
@@ -106,9 +107,26 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   // The background formatter of the active view; null without one.
   BackgroundFormatter* Formatter() const { return formatter_.get(); }
   DocumentLayout* ModelDocumentLayout() const override;
+  // The active view's formatting controller and background formatter; null without a view.
+  DocumentFormattingController* FormattingController() const override;
+  BackgroundFormatter* ModelLayoutFormatter() const override { return formatter_.get(); }
   // The box measurer of the measurement strategy, as the views' layouts ask for it.
   std::shared_ptr<IBoxMeasurerProvider> MeasurerProvider() const { return measurer_provider_; }
   void StopFormatting();
+
+  // ---- Scrolling
+  // Brings the caret's row into view at the relative height (0 top, 1 bottom, negative: only
+  // into view), then its column; one update of the control.
+  void ScrollToCaret(float relative_vertical_position);
+  // The value of the active view's vertical scroll bar; 0 without a view.
+  int64_t VerticalScrollValue() const;
+  // Scrolls the view to that absolute value.
+  void SetVerticalScrollValue(int64_t value);
+  int64_t VerticalScrollPosition() const { return VerticalScrollValue(); }
+  // Scrolls by the difference to the current value, placing the pages it reaches first.
+  void SetVerticalScrollPosition(int64_t value);
+  // Writes the view's scroll state into the bar, without a jump when asked.
+  void UpdateVerticalScrollBar(bool avoid_jump);
 
   // ---- Window parts from the owner
   IOfficeScrollbar* VerticalScrollbar() const { return vertical_scrollbar_; }
@@ -158,6 +176,10 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   const RichEditControlDeferredChanges* ControlDeferredChanges() const {
     return control_deferred_changes_.get();
   }
+  // The visible control marks the resize and redraw it wants at the last EndUpdate here.
+  RichEditControlDeferredChanges* ControlDeferredChanges() {
+    return control_deferred_changes_.get();
+  }
 
   // ---- Spell checking
   // The process-wide checker exists and the control is editable.
@@ -171,6 +193,9 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   void ResetSpellChecker();
 
   // ---- Hyperlinks
+  // The modifier bits to hold while clicking a link: the option's bits, and the modifier a
+  // modifier key's own code in it names (17, the Ctrl key, means Ctrl).
+  ShortCut HyperlinkModifierKeys() const;
   // Whether exactly the modifier keys the Hyperlinks option names are held now.
   bool IsHyperlinkModifierKeysPress() const;
   // Raises HyperlinkClick; unless a handler handled it, follows the link when no modifier keys
@@ -187,6 +212,13 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   ControlEvent& LayoutUnitChanged() { return layout_unit_changed_; }
   ControlEvent& VisiblePagesChanged() { return visible_pages_changed_; }
   HyperlinkClickEvent& HyperlinkClick() { return hyperlink_click_; }
+  // One handler, called between two search intervals with this control as sender.
+  using SearchCompleteHandler =
+      std::function<void(InnerRichEditControl& sender, SearchCompleteEventArgs& args)>;
+  void SetSearchComplete(SearchCompleteHandler handler) { search_complete_ = std::move(handler); }
+  void RaiseSearchComplete(SearchCompleteEventArgs& args) {
+    if (search_complete_) search_complete_(*this, args);
+  }
   void RaiseVisiblePagesChanged() { RaiseControlEvent(visible_pages_changed_); }
   void RaiseReadOnlyChanged() { RaiseControlEvent(read_only_changed_); }
   void RaiseOvertypeChanged() { RaiseControlEvent(overtype_changed_); }
@@ -201,6 +233,16 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   void OnLastEndUpdateCore() override;
   void OnBeginDocumentUpdateCore() override;
   void OnEndDocumentUpdateCore(const DocumentUpdateCompleteEventArgs& args) override;
+  // The active view's handler tells the view and its formatter what the update changed.
+  DocumentModelPosition NotifyDocumentChangesHandler(PieceTable& piece_table,
+                                                     const DocumentModelDeferredChanges& changes,
+                                                     DocumentLayoutResetType reset_type) override;
+  // The owner redraws and the caret is kept in view before the server posts the events.
+  void RaiseDeferredEvents(DocumentModelChangeActions change_actions) override;
+  // True for the actions of a selection change alone (a caret moved, nothing edited).
+  static bool IsCaretMoveOnly(DocumentModelChangeActions change_actions);
+  // A forced resize, else the ruler updates, then the server's events.
+  void DispatchDeferredEvents(DocumentModelChangeActions change_actions) override;
   void ApplyFontAndForeColorCore(CharacterProperties& properties) override;
   void RecreateMeasurementAndDrawingStrategy() override;
   void OnOptionsChanged(RichEditOptionsActions actions) override;
@@ -252,6 +294,8 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   IInnerRichEditControlOwner* control_owner_;
   std::unique_ptr<BackgroundThreadUIUpdater> ui_updater_;
   RichEditView* active_view_ = nullptr;
+  // The view told of the model update now open; it is told of the update's end.
+  RichEditView* updating_view_ = nullptr;
   std::unique_ptr<RichEditCustomViewRepository> views_;
   std::optional<RichEditViewType> active_view_type_before_creation_;
   bool read_only_ = false;
@@ -279,6 +323,7 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   ControlEvent read_only_changed_, overtype_changed_, zoom_changed_, layout_unit_changed_,
       visible_pages_changed_;
   HyperlinkClickEvent hyperlink_click_;
+  SearchCompleteHandler search_complete_;
   // Last: it goes first, so the checker no longer calls a control being torn down.
   std::unique_ptr<SpellCheckerHookup> spell_checker_hookup_;
 };

@@ -8,21 +8,28 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "base/finally.h"
 #include "base/format.h"
 #include "base/messages.h"
 #include "base/stream.h"
 #include "base/utf.h"
+#include "control/server/document_changes_handler.h"
+#include "control/server/document_server_layout_service.h"
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "formats/core/document_content.h"
 #include "formats/core/import_export_helpers.h"
 #include "formats/core/internal_api.h"
+#include "layout/boxes/box_lists.h"
+#include "layout/boxes/document_layout.h"
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_notification_options.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_options.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
+#include "model/export/custom_document_model_exporter.h"
 #include "model/marks/document_protection.h"
 #include "view/options/rich_edit_control_options_base.h"
 
@@ -31,19 +38,6 @@ namespace qw {
 namespace {
 
 using ChangeAction = DocumentModelChangeAction;
-
-// Frees nothing on the way out of a scope but runs `undo`, also when the scope throws.
-template <typename F>
-class Finally {
- public:
-  explicit Finally(F undo) : undo_(std::move(undo)) {}
-  ~Finally() { undo_(); }
-  Finally(const Finally&) = delete;
-  Finally& operator=(const Finally&) = delete;
-
- private:
-  F undo_;
-};
 
 // The whole file in memory. Only a regular file is opened (a FIFO or device would block or never
 // end), and one above the import limit is refused before anything is read.
@@ -83,6 +77,7 @@ InnerRichEditDocumentServer::InnerRichEditDocumentServer(IInnerRichEditDocumentS
 
 InnerRichEditDocumentServer::~InnerRichEditDocumentServer() {
   is_disposed_ = true;
+  RemoveServices();
   UnsubscribeOptionsEvents();
   options_.reset();
   UnsubscribeDocumentModelEvents();
@@ -109,6 +104,25 @@ void InnerRichEditDocumentServer::EndInitialize() {
   UnsubscribeOptionsEvents();
   SubscribeOptionsEvents();
   RecreateMeasurementAndDrawingStrategy();
+  AddServices();
+}
+
+void InnerRichEditDocumentServer::AddServices() {
+  ServiceManager* services = Services();
+  // A model shared with another server keeps the layout service registered first.
+  if (services == nullptr || services->ServiceExists<IDocumentLayoutService>()) return;
+  layout_service_ = std::make_shared<DocumentServerLayoutService>(*this);
+  services->AddService<IDocumentLayoutService>(layout_service_);
+}
+
+void InnerRichEditDocumentServer::RemoveServices() {
+  if (!layout_service_) return;
+  ServiceManager* services = Services();
+  if (services != nullptr && services->GetService<IDocumentLayoutService>() == layout_service_)
+    services->RemoveService<IDocumentLayoutService>();
+  // A field may still hold it: it answers nothing once its server is gone.
+  layout_service_->Detach();
+  layout_service_.reset();
 }
 
 DocumentModel& InnerRichEditDocumentServer::DocumentModelTemplate() {
@@ -142,6 +156,10 @@ void InnerRichEditDocumentServer::SubscribeDocumentModelEvents() {
       [this](DocumentModel*, const EventArgs&) { Raise(initialize_document_); });
   inner_document_cleared_token_ = events.InnerDocumentCleared().Add(
       [this](DocumentModel*, const EventArgs&) { content_replaced_ = true; });
+  before_export_token_ =
+      events.BeforeExport().Add([this](DocumentModel*, const BeforeExportEventArgs& args) {
+        before_export_.Invoke(owner_->GetControl(), args);
+      });
   after_export_token_ =
       events.AfterExport().Add([this](DocumentModel*, const EventArgs&) { Raise(after_export_); });
   page_background_token_ = events.PageBackgroundChanged().Add(
@@ -173,6 +191,7 @@ void InnerRichEditDocumentServer::UnsubscribeDocumentModelEvents() {
   remove(events.ModifiedChanged(), modified_changed_token_);
   remove(events.DocumentCleared(), document_cleared_token_);
   remove(events.InnerDocumentCleared(), inner_document_cleared_token_);
+  remove(events.BeforeExport(), before_export_token_);
   remove(events.AfterExport(), after_export_token_);
   remove(events.PageBackgroundChanged(), page_background_token_);
   document_model_->SetOnEncryptionPasswordQuery(nullptr);
@@ -246,7 +265,42 @@ DocumentModelChangeActions InnerRichEditDocumentServer::ProcessEndDocumentUpdate
 
 void InnerRichEditDocumentServer::OnEndDocumentUpdateCore(
     const DocumentUpdateCompleteEventArgs& args) {
-  RaiseDeferredEvents(ProcessEndDocumentUpdateCore(args));
+  const DocumentModelChangeActions actions = ProcessEndDocumentUpdateCore(args);
+  ResetModelDocumentLayout(args);
+  RaiseDeferredEvents(actions);
+}
+
+void InnerRichEditDocumentServer::ResetModelDocumentLayout(
+    const DocumentUpdateCompleteEventArgs& args) {
+  DocumentLayout* layout = ModelDocumentLayout();
+  const auto* changes = static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
+  if (layout == nullptr || changes == nullptr) return;
+  const DocumentLayoutResetType reset_type =
+      CalculateDocumentLayoutResetType(changes->ChangeActions());
+  if (layout_calculation_mode_ != CalculationModeType::Automatic) {
+    if (reset_type != DocumentLayoutResetType::None && !document_layout_invalidated_.IsEmpty())
+      document_layout_invalidated_.Invoke(owner_->GetControl(), PageFormattedEventArgs(0));
+    return;
+  }
+  PieceTable* piece_table = AsPieceTable(changes->ChangeStart().PieceTable());
+  if (piece_table == nullptr) piece_table = document_model_->MainPieceTable();
+  const DocumentModelPosition from =
+      NotifyDocumentChangesHandler(*piece_table, *changes, reset_type);
+  if (reset_type == DocumentLayoutResetType::None || document_layout_invalidated_.IsEmpty()) return;
+  // The page that holds the position, or where it would stand among the pages laid out so far.
+  const BinarySearchResult found =
+      FindPageOfPosition(layout->Pages(), *piece_table, from.IsValid() ? from.LogPosition() : 0);
+  document_layout_invalidated_.Invoke(owner_->GetControl(), PageFormattedEventArgs(found.index));
+}
+
+DocumentModelPosition InnerRichEditDocumentServer::NotifyDocumentChangesHandler(
+    PieceTable& piece_table, const DocumentModelDeferredChanges& changes,
+    DocumentLayoutResetType reset_type) {
+  BackgroundFormatter* formatter = ModelLayoutFormatter();
+  DocumentFormattingController* controller = FormattingController();
+  if (formatter == nullptr || controller == nullptr) return DocumentModelPosition::Null();
+  return ServerDocumentChangesHandler(*formatter, *controller)
+      .NotifyDocumentChanged(piece_table, changes, false, reset_type);
 }
 
 void InnerRichEditDocumentServer::RaiseDeferredEvents(DocumentModelChangeActions change_actions) {
@@ -606,11 +660,23 @@ void InnerRichEditDocumentServer::SaveDocumentCore(const std::u16string& file_na
                                                    DocumentSaveOptions& options) {
   // The export runs into memory first, so a failed export never touches the file.
   MemoryStream memory;
-  SaveDocumentCore(*document_model_, memory, format, file_name);
-  SaveFileAtomically(Utf16ToUtf8(file_name), [&memory](Stream& file) {
+  // A BeforeExport handler may send the document elsewhere: this one, added last, reads the
+  // target the others left.
+  std::u16string target = file_name;
+  DocumentEvents& events = document_model_->Events();
+  const EventToken target_token =
+      events.BeforeExport().Add([&target](DocumentModel*, const BeforeExportEventArgs& args) {
+        target = args.Options().TargetUri();
+      });
+  {
+    Finally remove([&events, target_token] { events.BeforeExport().Remove(target_token); });
+    SaveDocumentCore(*document_model_, memory, format, file_name);
+  }
+  if (target.empty()) target = file_name;
+  SaveFileAtomically(Utf16ToUtf8(target), [&memory](Stream& file) {
     file.Write(std::span<const uint8_t>(memory.Data()));
   });
-  options.SetCurrentFileName(file_name);
+  options.SetCurrentFileName(target);
   options.SetCurrentFormat(format);
 }
 

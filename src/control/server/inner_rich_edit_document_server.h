@@ -18,10 +18,13 @@
 #include "control/server/document_deferred_changes.h"
 #include "model/core/api_enums.h"
 #include "model/core/batch_update_helper.h"
+#include "model/core/control_event_args.h"
 #include "model/core/control_options.h"
 #include "model/core/document_format.h"
+#include "model/core/document_model_position.h"
 #include "model/core/events.h"
 #include "model/core/exceptions.h"
+#include "model/core/export_events.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/rich_edit_notification_options.h"
 #include "model/core/service_manager.h"
@@ -30,12 +33,17 @@
 
 namespace qw {
 
+class BackgroundFormatter;
 class CharacterProperties;
 class DocumentLayout;
+class DocumentFormattingController;
 class DocumentModel;
+class DocumentModelDeferredChanges;
 class DocumentSaveOptions;
+class DocumentServerLayoutService;
 class DocumentUpdateCompleteEventArgs;
 class MeasurementAndDrawingStrategy;
+class PieceTable;
 class RichEditControlOptionsBase;
 class Stream;
 
@@ -47,6 +55,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   using ServerEvent = Event<IRichEditControl>;
   using DocumentClosingEvent = MulticastEvent<IRichEditControl*, bool& /*can_close*/>;
   using UnhandledExceptionEvent = RichEditUnhandledExceptionEvent<IRichEditControl>;
+  // The exporter's options, target included, as the document hands them over before writing.
+  using ServerBeforeExportEvent = BeforeExportEvent<IRichEditControl>;
 
   // A server that makes its own model, at the screen's resolution.
   explicit InnerRichEditDocumentServer(IInnerRichEditDocumentServerOwner& owner);
@@ -121,8 +131,14 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
 
   // The services of the model (none without one).
   ServiceManager* Services() const;
+  // The printable layout of the document, for the fields that show page numbers; null when the
+  // model keeps another server's.
+  DocumentServerLayoutService* LayoutService() const { return layout_service_.get(); }
 
   // ---- Change handling
+  // The controller and background formatter that lay out the model layout; null without one.
+  virtual DocumentFormattingController* FormattingController() const { return nullptr; }
+  virtual BackgroundFormatter* ModelLayoutFormatter() const { return nullptr; }
   static DocumentLayoutResetType CalculateDocumentLayoutResetType(
       DocumentModelChangeActions actions) {
     return qw::CalculateDocumentLayoutResetType(actions);
@@ -184,10 +200,16 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   ServerEvent& EmptyDocumentCreated() { return empty_document_created_; }
   ServerEvent& UpdateUI() { return update_ui_; }
   ServerEvent& AfterExport() { return after_export_; }
+  // A handler may change the options' target: a save by file name then writes there.
+  ServerBeforeExportEvent& BeforeExport() { return before_export_; }
   ServerEvent& InitializeDocument() { return initialize_document_; }
   ServerEvent& PageBackgroundChanged() { return page_background_changed_; }
   DocumentClosingEvent& DocumentClosing() { return document_closing_; }
   UnhandledExceptionEvent& UnhandledException() { return unhandled_exception_; }
+  // After an update that reset layout: the page from which the model layout is laid out again.
+  DocumentLayoutInvalidatedEvent& DocumentLayoutInvalidated() {
+    return document_layout_invalidated_;
+  }
 
   // True with no handler; each handler sees what the one before left.
   bool RaiseDocumentClosing();
@@ -217,6 +239,13 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   DocumentModelChangeActions ProcessEndDocumentUpdateCore(
       const DocumentUpdateCompleteEventArgs& args);
   virtual void RaiseDeferredEvents(DocumentModelChangeActions change_actions);
+  // Tells the model layout what the update changed (Automatic mode), or drops it (Manual), and
+  // raises DocumentLayoutInvalidated for the first page laid out again.
+  void ResetModelDocumentLayout(const DocumentUpdateCompleteEventArgs& args);
+  // The position layout restarts from; a null position when nothing was reset.
+  virtual DocumentModelPosition NotifyDocumentChangesHandler(
+      PieceTable& piece_table, const DocumentModelDeferredChanges& changes,
+      DocumentLayoutResetType reset_type);
   void PostDeferredEvents(DocumentModelChangeActions change_actions) {
     owner_->RaiseDeferredEvents(change_actions);
   }
@@ -243,6 +272,9 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
  private:
   void SubscribeDocumentModelEvents();
   void UnsubscribeDocumentModelEvents();
+  // Registers the layout service with the model, and takes it away again.
+  void AddServices();
+  void RemoveServices();
   void SubscribeOptionsEvents();
   void UnsubscribeOptionsEvents();
   void OnBeginDocumentUpdate();
@@ -269,6 +301,7 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   std::unique_ptr<DocumentModel> document_model_template_;
   std::unique_ptr<RichEditControlOptionsBase> options_;
   std::unique_ptr<MeasurementAndDrawingStrategy> measurement_and_drawing_strategy_;
+  std::shared_ptr<DocumentServerLayoutService> layout_service_;
   std::unique_ptr<DocumentDeferredChanges> document_deferred_changes_;
   std::unique_ptr<DocumentDeferredChanges> document_deferred_changes_on_idle_;
   RichEditDocumentUnit measurement_unit_ = RichEditDocumentUnit::Document;
@@ -287,8 +320,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
 
   std::optional<EventToken> begin_update_token_, end_update_token_, selection_changed_token_,
       content_changed_token_, modified_changed_token_, document_cleared_token_,
-      inner_document_cleared_token_, after_export_token_, page_background_token_,
-      options_changed_token_;
+      inner_document_cleared_token_, before_export_token_, after_export_token_,
+      page_background_token_, options_changed_token_;
 
   ServerEvent content_changed_, plain_text_changed_, rtf_text_changed_, html_text_changed_,
       open_xml_bytes_changed_, modified_changed_, unit_changing_, unit_changed_, selection_changed_,
@@ -297,6 +330,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
       initialize_document_, page_background_changed_;
   DocumentClosingEvent document_closing_;
   UnhandledExceptionEvent unhandled_exception_;
+  ServerBeforeExportEvent before_export_;
+  DocumentLayoutInvalidatedEvent document_layout_invalidated_;
 };
 
 }  // namespace qw

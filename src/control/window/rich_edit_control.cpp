@@ -193,6 +193,10 @@ void RichEditControl::UpdateRulersVisibility() {
   UpdateVerticalRuler();
 }
 
+void RichEditControl::RaiseBeforeExport(RichEditDocumentFormat format, std::u16string& target) {
+  if (on_before_export_) on_before_export_(*this, format, target);
+}
+
 void RichEditControl::UpdateRulers() {
   if (horizontal_ruler_ &&
       (horizontal_ruler_->ViewInfo() == nullptr || horizontal_ruler_->IsCaretLayoutChanged()))

@@ -7,8 +7,10 @@
 //   control.SaveDocument(u"letter.rtf");
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "control/dialogs/rich_edit_dialog_requests.h"
 #include "control/server/control_options.h"
@@ -40,6 +42,12 @@ class RichEditControlOptions final : public RichEditControlCustomOptions {
  public:
   using RichEditControlCustomOptions::RichEditControlCustomOptions;
 };
+
+class RichEditControl;
+
+// Before a save writes: the handler may change where it goes (the target URI of the export).
+using RichEditControlBeforeExportEvent = std::function<void(
+    RichEditControl& sender, RichEditDocumentFormat format, std::u16string& target_uri)>;
 
 class RichEditControl : public RichEditControlBase {
  public:
@@ -75,6 +83,9 @@ class RichEditControl : public RichEditControlBase {
   void UpdateVerticalRuler() override;
   void RedrawForAction(RefreshAction action) override;
   void UpdateViewPainters(RichEditView& view) override;
+  void SetOnBeforeExport(RichEditControlBeforeExportEvent value) {
+    on_before_export_ = std::move(value);
+  }
 
  protected:
   std::unique_ptr<InnerRichEditControl> CreateInnerControl() override;
@@ -87,6 +98,7 @@ class RichEditControl : public RichEditControlBase {
   int32_t GetHorizontalRulerHeight() const override;
   void LayoutRulers() override;
   void UpdateRulersVisibility() override;
+  void RaiseBeforeExport(RichEditDocumentFormat format, std::u16string& target) override;
 
  private:
   void RelayoutForRulers();
@@ -98,6 +110,7 @@ class RichEditControl : public RichEditControlBase {
   std::unique_ptr<VerticalRulerControl> vertical_ruler_;
   bool relayout_for_rulers_ = false;
   std::optional<EventToken> update_ui_token_;
+  RichEditControlBeforeExportEvent on_before_export_;
 };
 
 }  // namespace qw

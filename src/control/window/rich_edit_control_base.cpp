@@ -41,6 +41,7 @@
 #include "control/window/qt_popup_menu_adapter.h"
 #include "control/window/qt_ui_dispatcher.h"
 #include "control/window/rich_edit_ai_text_control.h"
+#include "control/window/rich_edit_hint_helper.h"
 #include "control/window/shortcut_command_classes.h"
 #include "formats/core/document_content.h"
 #include "formats/core/file_formats.h"
@@ -57,6 +58,7 @@
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
+#include "model/export/custom_document_model_exporter.h"
 #include "model/tables/table_column_width_calculators.h"
 #include "platform/qt/clipboard_data_object.h"
 #include "platform/qt/input_events.h"
@@ -342,6 +344,9 @@ RichEditControlBase::RichEditControlBase(QWidget* parent)
   setAttribute(Qt::WA_InputMethodEnabled);
   // Text, rich text and document files dragged from other programs.
   setAcceptDrops(true);
+  // Moves without a button pressed reach the mouse controller too: the pointer's shape and the
+  // hint over hyperlinks follow what lies under it.
+  setMouseTracking(true);
   setCursor(Qt::IBeamCursor);
   vertical_bar_widget_ = new QScrollBar(Qt::Vertical, this);
   horizontal_bar_widget_ = new QScrollBar(Qt::Horizontal, this);
@@ -427,6 +432,10 @@ void RichEditControlBase::Initialize() {
   // The AI menu commands find the control's AI text interface among its services.
   if (ServiceManager* services = inner_control_->Services(); services != nullptr)
     services->AddService<IAITextControl>(ai_text_control_);
+  // The hint over hyperlinks asks the tool-tip service, which asks this control.
+  hint_helper_ = std::make_unique<RichEditHintHelper>(*this);
+  if (ServiceManager* services = inner_control_->Services(); services != nullptr)
+    services->AddService<IToolTipService>(std::make_shared<ToolTipService>(*hint_helper_));
 }
 
 void RichEditControlBase::SetOnGetAICommands(GetAICommandsHandler value) {
@@ -464,8 +473,11 @@ void RichEditControlBase::DestroyInnerControl() {
   view_painter_.reset();
   background_painter_.reset();
   built_in_popup_menu_.reset();
-  if (ServiceManager* services = inner_control_->Services(); services != nullptr)
+  if (ServiceManager* services = inner_control_->Services(); services != nullptr) {
     services->RemoveService(ServiceTypeOf<IAITextControl>());
+    services->RemoveService(ServiceTypeOf<IToolTipService>());
+  }
+  if (hint_helper_ != nullptr) hint_helper_->CancelHint();
   ai_text_control_.reset();
   inner_control_.reset();
   keyboard_owner_.reset();
@@ -480,8 +492,13 @@ std::unique_ptr<RichEditControlPainter> RichEditControlBase::CreatePainter() {
 
 void RichEditControlBase::SubscribeInnerControlEvents() {
   inner_control_->ReadOnlyChanged().Add([this](IRichEditControl*) { UpdateCaret(); });
-  // Each model update holds the active view's formatting until the view has learnt what changed,
-  // so that the worker never lays out from rows of the text before the change.
+  inner_control_->BeforeExport().Add([this](IRichEditControl*, const BeforeExportEventArgs& args) {
+    std::u16string target = args.Options().TargetUri();
+    RaiseBeforeExport(args.Format(), target);
+    if (target != args.Options().TargetUri()) args.Options().SetTargetUri(std::move(target));
+  });
+  // Each model update holds the active view's formatting until the inner control has reset the
+  // layout from what changed, so that the worker never lays out from rows of the text before it.
   DocumentEvents& events = inner_control_->GetDocumentModel().Events();
   begin_update_token_ = events.BeginDocumentUpdate().Add([this](DocumentModel*, const EventArgs&) {
     RichEditView* view = ActiveView();
@@ -494,49 +511,22 @@ void RichEditControlBase::SubscribeInnerControlEvents() {
         RichEditView* view = held_views_.back();
         held_views_.pop_back();
         if (view == nullptr) return;
+        view->ResumeFormatting();
         const auto* changes =
             static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
-        bool relayout = false;
-        {
-          // The layout is reset while the worker still waits: it must not read pages that
-          // are being dropped.
-          Finally resume([view] { view->ResumeFormatting(); });
-          if (changes != nullptr) relayout = OnModelChanged(*view, *changes);
-        }
-        if (relayout) WaitForCaretLayout();
+        if (changes != nullptr && LayoutFollows(changes->ChangeActions())) WaitForCaretLayout();
         if (resize_after_model_change_) {
           resize_after_model_change_ = false;
           OnResize();
         }
-        // Asked for inside the update, when the caret still stood on the layout before it.
-        if (changes != nullptr && changes->EnsureCaretVisible()) ScrollToCaret(*this, -1.0F);
       });
 }
 
-bool RichEditControlBase::OnModelChanged(RichEditView& view,
-                                         const DocumentModelDeferredChanges& changes) {
+bool RichEditControlBase::LayoutFollows(DocumentModelChangeActions actions) {
   using A = DocumentModelChangeAction;
-  const DocumentModelChangeActions actions = changes.ChangeActions();
-  bool relayout = false;
-  // A new content, or an edit the layout must follow.
-  if (actions.Contains(A::RaiseDocumentLoaded) || actions.Contains(A::RaiseEmptyDocumentCreated) ||
-      CalculateDocumentLayoutResetType(actions) != DocumentLayoutResetType::None) {
-    relayout = true;
-  }
-  // Before the selection is checked against the new text: that check moves the selection, whose
-  // handlers read the layout, which must not be the old text's (its sections may be gone).
-  if (relayout) ResetLayout(view);
-  if (actions.Contains(A::ResetSelectionLayout)) view.SelectionLayout().Invalidate();
-  view.ProcessSelectionChanges(actions);
-  return relayout;
-}
-
-void RichEditControlBase::ResetLayout(RichEditView& view) {
-  // The whole story again: the change's own range is not handed to the view yet.
-  PieceTable& story = *inner_control_->GetDocumentModel().MainPieceTable();
-  story.ResetParagraphs(0, story.Paragraphs().Count() - 1);
-  view.OnLayoutUnitChanging();
-  view.OnLayoutUnitChanged();
+  return actions.Contains(A::RaiseDocumentLoaded) ||
+         actions.Contains(A::RaiseEmptyDocumentCreated) ||
+         CalculateDocumentLayoutResetType(actions) != DocumentLayoutResetType::None;
 }
 
 void RichEditControlBase::WaitForCaretLayout() {
@@ -929,8 +919,8 @@ bool RichEditControlBase::IsUpdateLocked() const {
 
 void RichEditControlBase::MarkDeferredRedraw() {
   // The inner control applies it at its last EndUpdate.
-  if (const RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges())
-    const_cast<RichEditControlDeferredChanges*>(changes)->redraw = true;
+  if (RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges())
+    changes->redraw = true;
 }
 
 void RichEditControlBase::Redraw(bool after_end_update) {
@@ -975,8 +965,8 @@ void RichEditControlBase::RedrawOnChangeActions(DocumentModelChangeActions actio
 
 void RichEditControlBase::OnResize() {
   if (IsUpdateLocked()) {
-    if (const RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges())
-      const_cast<RichEditControlDeferredChanges*>(changes)->resize = true;
+    if (RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges())
+      changes->resize = true;
     return;
   }
   // The end of a model update that has not reached the layout yet (a new document's pages are
@@ -1422,6 +1412,8 @@ bool RichEditControlBase::event(QEvent* event) {
       if (on_key_down_) on_key_down_(code, qt::ShiftStateFromQt(key->modifiers()));
     }
   }
+  // The pointer left the control: no hint stays behind it.
+  if (event->type() == QEvent::Leave && hint_helper_ != nullptr) hint_helper_->CancelHint();
   return VCLControl::event(event);
 }
 
@@ -1523,6 +1515,8 @@ void RichEditControlBase::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   inner_control_->MouseController().MouseMove(
       qt::ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+  // The controller has found what lies under the mouse by now.
+  if (hint_helper_ != nullptr) hint_helper_->MouseMove(p.x(), p.y());
 }
 
 void RichEditControlBase::mouseReleaseEvent(QMouseEvent* event) {

@@ -55,6 +55,7 @@ class IAIAssistant;
 class PopupMenuAdapter;
 class RichEditAITextControl;
 class RichEditContentPopupMenu;
+class RichEditHintHelper;
 class QtUiDispatcher;
 class RichEditViewBackgroundPainter;
 class RichEditViewPainter;
@@ -193,6 +194,8 @@ class RichEditControlBase : public VCLControl,
   void SetAIAssistant(std::shared_ptr<IAIAssistant> value) { ai_assistant_ = std::move(value); }
   // The control's AI text interface; null without an inner control.
   RichEditAITextControl* AITextControl() const { return ai_text_control_.get(); }
+  // The hint shown over hyperlinks.
+  RichEditHintHelper* HintHelper() const { return hint_helper_.get(); }
   void SetOnGetAICommands(GetAICommandsHandler value);
 
   ControlTimer* CaretTimer() const { return caret_timer_.get(); }
@@ -393,10 +396,9 @@ class RichEditControlBase : public VCLControl,
   void ShowContextMenuAt(std::optional<QPoint> local);
 
   void SubscribeInnerControlEvents();
-  // What the view lays out again after a model update, and where its caret and selection are.
-  // True when the story is to be laid out again.
-  bool OnModelChanged(RichEditView& view, const DocumentModelDeferredChanges& changes);
-  void ResetLayout(RichEditView& view);
+  // True when an update's changes make the view lay its story out again (the inner control has
+  // reset it from the first changed paragraph by then).
+  static bool LayoutFollows(DocumentModelChangeActions actions);
   void WaitForCaretLayout();
   // Typed characters (key text, input-method commits) as key presses, as one batch.
   void TypeText(const QString& text, bool control_held);
@@ -410,6 +412,7 @@ class RichEditControlBase : public VCLControl,
   QPointer<QMenu> popup_menu_;
   std::shared_ptr<IAIAssistant> ai_assistant_;
   std::shared_ptr<RichEditAITextControl> ai_text_control_;
+  std::unique_ptr<RichEditHintHelper> hint_helper_;
   GetAICommandsHandler on_get_ai_commands_;
   std::unique_ptr<QtUiDispatcher> dispatcher_;
   std::unique_ptr<UIThreadSyncService> sync_service_;

@@ -11,14 +11,19 @@
 #include "base/exception.h"
 #include "base/stream.h"
 #include "base/utf.h"
+#include "control/server/document_server_layout_service.h"
 #include "control/server/recording_owner.h"
 #include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
 #include "formats/startup/document_engine_startup.h"
+#include "layout/boxes/document_layout.h"
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/piece_table.h"
+#include "model/fields/field_calculator_service.h"
+#include "model/fields/field_updater.h"
+#include "model/story/field.h"
 
 namespace qw {
 namespace {
@@ -329,6 +334,87 @@ TEST_F(ServerTest, SavedDocxLoadsBackWithItsText) {
   server_->CreateNewDocument(false);
   server_->LoadDocument(U16(target));
   EXPECT_EQ(server_->Text(), u"saved through the server");
+}
+
+// Enough paragraphs for several printed pages.
+std::u16string ManyParagraphs() {
+  std::u16string text;
+  for (int i = 0; i < 200; ++i)
+    text += u"Paragraph number " + Utf8ToUtf16(std::to_string(i)) + u"\n";
+  return text;
+}
+
+// The printable layout the fields' page numbers come from: one layout until an update changes
+// what the pages show, and the page number of a main-story position read from it.
+TEST_F(ServerTest, TheLayoutServiceKeepsOneLayoutUntilTheLayoutChanges) {
+  server_->SetText(ManyParagraphs());
+  DocumentServerLayoutService* service = server_->LayoutService();
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(Model().Services()->GetService<IDocumentLayoutService>().get(), service);
+  DocumentLayout* layout = service->CalculateDocumentLayout();
+  ASSERT_NE(layout, nullptr);
+  const int32_t pages = layout->Pages().Count();
+  ASSERT_GT(pages, 2);
+  EXPECT_EQ(service->CalculateDocumentLayout(), layout);
+  PieceTable& story = *Model().MainPieceTable();
+  EXPECT_EQ(service->GetPageOrdinal(story, 0), 1);
+  EXPECT_EQ(service->GetPageOrdinal(story, story.DocumentEndLogPosition() - 2), pages);
+  std::unique_ptr<DocumentModel> other = DocumentModel::Create();
+  EXPECT_EQ(service->GetPageOrdinal(*other->MainPieceTable(), 0), -1);
+  struct Case {
+    const char* name;
+    DocumentModelChangeActions actions;
+    bool kept;
+  };
+  for (const Case& c : {Case{"redraw", {Action::Redraw}, true},
+                        Case{"secondary", {Action::ResetSecondaryLayout}, false},
+                        Case{"primary", {Action::ResetPrimaryLayout}, false},
+                        Case{"all", {Action::ResetAllPrimaryLayout}, false}}) {
+    ASSERT_NE(service->CalculateDocumentLayout(), nullptr);
+    {
+      UpdateScope update(Model());
+      Model().ApplyChangesCore(story, c.actions, 0, 0);
+    }
+    EXPECT_EQ(service->HasLayout(), c.kept) << c.name;
+  }
+}
+
+// A page reference in the document shows the page its bookmark is printed on.
+TEST_F(ServerTest, APageReferenceShowsThePrintedPageOfItsBookmark) {
+  server_->SetText(ManyParagraphs());
+  AddFieldServices(Model());
+  PieceTable& story = *Model().MainPieceTable();
+  const int32_t target = story.DocumentEndLogPosition() - 2;
+  story.Marks().CreateBookmark(target, target + 1, u"late");
+  const int32_t start = story.DocumentEndLogPosition();
+  const std::u16string code = u"PAGEREF late";
+  story.InsertText(start, code + u"?");
+  Field& field = *story.CreateFieldWithResult(start, start + static_cast<int32_t>(code.size()), 1);
+  const int32_t expected = server_->LayoutService()->GetPageOrdinal(story, target);
+  ASSERT_GT(expected, 2);
+  FieldUpdater(story).UpdateFields(FieldList{&field}, UpdateFieldOperationType::Normal);
+  const int32_t result = story.GetRunLogPosition(field.Result().Start());
+  EXPECT_EQ(story.GetPlainText(result, field.GetResultLength(story)),
+            Utf8ToUtf16(std::to_string(expected)));
+}
+
+// A second model is laid out by a server of its own, which goes with RemoveService; a service
+// whose server is gone answers nothing.
+TEST_F(ServerTest, ALayoutServiceForASecondModelLaysItOutAndGoesWithIt) {
+  std::unique_ptr<DocumentModel> other = DocumentModel::Create();
+  AddDocumentFormatServices(*other);
+  InternalAPIOf(*other).SetText(ManyParagraphs());
+  server_->LayoutService()->CreateService(*other);
+  std::shared_ptr<IDocumentLayoutService> helper =
+      other->Services()->GetService<IDocumentLayoutService>();
+  ASSERT_NE(helper, nullptr);
+  EXPECT_NE(helper.get(), server_->LayoutService());
+  PieceTable& story = *other->MainPieceTable();
+  EXPECT_GT(helper->GetPageOrdinal(story, story.DocumentEndLogPosition() - 2), 2);
+  EXPECT_EQ(server_->LayoutService()->GetPageOrdinal(story, 0), -1);
+  server_->LayoutService()->RemoveService(*other);
+  EXPECT_FALSE(other->Services()->ServiceExists<IDocumentLayoutService>());
+  EXPECT_EQ(helper->GetPageOrdinal(story, 0), -1);
 }
 
 TEST_F(ServerTest, AServerOverAModelNeverFreesItAndItsTemplateIsAnotherModel) {

@@ -14,12 +14,14 @@
 #include <QWheelEvent>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "base/utf.h"
 #include "control/input/mouse_default_state.h"
 #include "control/input/rich_edit_mouse_controller.h"
 #include "control/server/inner_rich_edit_control.h"
 #include "control/window/rich_edit_control.h"
+#include "control/window/rich_edit_hint_helper.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
 #include "model/core/control_event_args.h"
@@ -27,6 +29,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/field.h"
+#include "model/story/field_hyperlink.h"
 #include "model/story/selection.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
@@ -180,6 +183,53 @@ TEST_F(ControlMouseTest, AClickOnAHyperlinkRaisesTheClickEvent) {
   Click(p);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(GetSelection().Length(), 0);
+}
+
+// Resting on a link shows its hint with the keys to hold (the default option names the Ctrl
+// key by its code); moving off the link or out of the control takes the hint away.
+TEST_F(ControlMouseTest, AHintShowsOverAHyperlinkAndGoesWhenThePointerLeavesIt) {
+  Load(kLinks);
+  PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
+  const Field* link = nullptr;
+  for (int32_t i = 0; i < story.Fields().Count() && link == nullptr; ++i)
+    if (story.IsHyperlinkField(*story.Fields()[i])) link = story.Fields()[i];
+  ASSERT_NE(link, nullptr);
+  // The character before the link's code: no link there.
+  const int32_t before =
+      DocumentModelPosition::FromRunStart(&story, link->Code().Start()).LogPosition() - 1;
+  ASSERT_GE(before, 0);
+  ASSERT_EQ(
+      story.GetHyperlinkField(DocumentModelPosition::FromLogPosition(&story, before).RunIndex()),
+      nullptr);
+  const QPoint off_link = PointAt(before);
+  const QPoint on_link = PointAt(
+      DocumentModelPosition::FromRunStart(&story, link->Result().Start()).LogPosition() + 1);
+  std::vector<QString> shown;
+  RichEditHintHelper& hints = *control_.HintHelper();
+  hints.SetHintWindow([&shown](const QPoint&, const QString& text) { shown.push_back(text); });
+  auto move_to = [this](QPoint p) {
+    QMouseEvent move(QEvent::MouseMove, p, control_.mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&control_, &move);
+    Pump();
+  };
+  const QString expected =
+      QString::fromStdU16String(GetHyperlinkToolTipText(story.GetHyperlinkInfo(*link))) +
+      QStringLiteral("\nCtrl + ");
+  move_to(on_link);
+  ASSERT_EQ(shown.size(), 1U);
+  EXPECT_TRUE(shown[0].startsWith(expected)) << shown[0].toStdString();
+  move_to(on_link + QPoint(1, 0));
+  EXPECT_EQ(shown.size(), 1U) << "the same link keeps its hint";
+  move_to(off_link);
+  ASSERT_EQ(shown.size(), 2U);
+  EXPECT_TRUE(shown[1].isEmpty());
+  move_to(on_link);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&control_, &leave);
+  ASSERT_EQ(shown.size(), 4U);
+  EXPECT_TRUE(shown[3].isEmpty());
+  EXPECT_EQ(hints.HintTarget(), nullptr);
 }
 
 TEST_F(ControlMouseTest, ACharacterSelectionDraggedIntoATableSelectsWholeRows) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/utf.h"
 #include "control/window/qt_file_dialogs.h"
@@ -183,6 +184,77 @@ TEST_F(RichEditControlTest, SavingChoosesTheFormatByTheExtension) {
   const std::filesystem::path unknown = Temp("notes.xyz");
   EXPECT_THROW(control_.SaveDocument(Utf8ToUtf16(unknown.string())), std::exception);
   EXPECT_FALSE(std::filesystem::exists(unknown));
+}
+
+// Focus runs the flush timer of typed text and shows the caret; read-only hides the caret only
+// where the control is told not to show it there.
+TEST_F(RichEditControlTest, FocusAndReadOnlyDecideTheCaretAndTheFlushTimer) {
+  ShowLoaded();
+  ASSERT_TRUE(control_.hasFocus());
+  EXPECT_TRUE(control_.FlushPendingTextInputTimer()->IsActive());
+  struct Case {
+    bool read_only;
+    bool show_caret_in_read_only;
+    bool caret;
+  };
+  for (const Case c : {Case{false, false, true}, Case{true, true, true}, Case{true, false, false},
+                       Case{false, true, true}}) {
+    control_.SetReadOnly(c.read_only);
+    control_.SetShowCaretInReadOnly(c.show_caret_in_read_only);
+    Pump();
+    EXPECT_EQ(control_.CanShowCaret(), c.caret) << c.read_only << " " << c.show_caret_in_read_only;
+    if (!c.caret) {
+      EXPECT_TRUE(control_.GetCaret().IsHidden());
+    }
+  }
+  control_.clearFocus();
+  Pump();
+  EXPECT_FALSE(control_.FlushPendingTextInputTimer()->IsActive());
+  EXPECT_FALSE(control_.CanShowCaret());
+}
+
+// However often a redraw is asked for inside one update, the control paints once after it.
+TEST_F(RichEditControlTest, RedrawsAskedInsideOneUpdateGiveOnePaintAfterIt) {
+  ShowLoaded();
+  // No blinking caret painting in between.
+  control_.clearFocus();
+  Pump();
+  const int32_t before = control_.PaintCount();
+  control_.BeginUpdate();
+  for (int i = 0; i < 5; ++i) control_.RedrawEnsureLayout();
+  Pump();
+  EXPECT_EQ(control_.PaintCount(), before);
+  control_.EndUpdate();
+  Pump();
+  EXPECT_EQ(control_.PaintCount(), before + 1);
+}
+
+// The application's before-export handler sees the format and the target, and may move the
+// file elsewhere: the document is written there and remembered under that name.
+TEST_F(RichEditControlTest, ABeforeExportHandlerRedirectsTheSave) {
+  ShowLoaded();
+  const std::filesystem::path asked = Temp("asked.rtf");
+  const std::filesystem::path moved = Temp("moved.rtf");
+  std::vector<RichEditDocumentFormat> formats;
+  std::u16string seen;
+  control_.SetOnBeforeExport(
+      [&](RichEditControl& sender, RichEditDocumentFormat format, std::u16string& target) {
+        EXPECT_EQ(&sender, &control_);
+        formats.push_back(format);
+        seen = target;
+        target = Utf8ToUtf16(moved.string());
+      });
+  control_.SaveDocument(Utf8ToUtf16(asked.string()));
+  EXPECT_EQ(formats, std::vector<RichEditDocumentFormat>{RichEditDocumentFormat::Rtf});
+  EXPECT_EQ(seen, Utf8ToUtf16(asked.string()));
+  EXPECT_FALSE(std::filesystem::exists(asked));
+  ASSERT_TRUE(std::filesystem::exists(moved));
+  EXPECT_EQ(control_.GetOptions()->DocumentSaveOptions()->CurrentFileName(),
+            Utf8ToUtf16(moved.string()));
+  RichEditControl reader;
+  reader.LoadDocument(Utf8ToUtf16(moved.string()));
+  EXPECT_EQ(reader.Text(), Text());
+  std::filesystem::remove(moved);
 }
 
 TEST_F(RichEditControlTest, WithoutWantTabsTheKeyMovesTheFocusOn) {

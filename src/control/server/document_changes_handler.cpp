@@ -1,0 +1,185 @@
+#include "control/server/document_changes_handler.h"
+
+#include <algorithm>
+
+#include "base/finally.h"
+#include "layout/formatter/document_formatting_controller.h"
+#include "layout/formatter/tables_controller.h"
+#include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/model_tiers.h"
+#include "model/document/piece_table.h"
+#include "model/story/text_runs.h"
+#include "model/tables/table.h"
+#include "view/core/background_formatter.h"
+#include "view/core/rich_edit_view.h"
+
+namespace qw {
+
+using ChangeAction = DocumentModelChangeAction;
+
+DocumentModelPosition DocumentChangesHandler::NotifyDocumentChanged(
+    PieceTable& piece_table, const DocumentModelDeferredChanges& changes,
+    bool debug_suppress_controller_reset, DocumentLayoutResetType reset_type) {
+  const DocumentModelChangeActions actions = changes.ChangeActions();
+  DocumentModelPosition change_start = changes.ChangeStart();
+  DocumentModelPosition change_end = changes.ChangeEnd();
+  if (reset_type == DocumentLayoutResetType::AllPrimaryLayout) {
+    change_start = DocumentModelPosition::FromParagraphStart(&piece_table, 0);
+    change_end =
+        DocumentModelPosition::FromParagraphEnd(&piece_table, piece_table.Paragraphs().Count() - 1);
+  }
+  ProcessSelectionChanges(actions);
+  DocumentModelPosition from =
+      CalculateResetFromPosition(formatting_controller_, piece_table, change_start, reset_type);
+  DocumentModelPosition to = change_end;
+  if (to.LogPosition() < from.LogPosition()) to = from;
+  ResetUncheckedIntervals(actions);
+
+  if (reset_type == DocumentLayoutResetType::AllPrimaryLayout && !debug_suppress_controller_reset) {
+    ResetPages();
+    formatting_controller_.Reset(false);
+    formatter_.UpdateSecondaryPositions(from, to);
+    formatter_.NotifyDocumentChanged(from, to, DocumentLayoutResetType::AllPrimaryLayout);
+    return DocumentModelPosition::FromParagraphStart(&piece_table, 0);
+  }
+  if (reset_type == DocumentLayoutResetType::PrimaryLayoutFormPosition) {
+    piece_table.ResetParagraphs(from.ParagraphIndex(), to.ParagraphIndex());
+    ResetPages();
+    UnsubscribePageFormattingComplete();
+    DocumentModelPosition reset_position;
+    {
+      // The view hears of formatted pages again also when clearing the layout fails.
+      Finally subscribe([this] { SubscribePageFormattingComplete(); });
+      // The controller may go back further than `from`; `from` becomes the paragraph start the
+      // primary pass restarts from.
+      reset_position = formatting_controller_.ResetFrom(from, false);
+    }
+    formatter_.UpdateSecondaryPositions(reset_position, to);
+    formatter_.NotifyDocumentChanged(from, to, reset_type);
+    GeneratePages();
+    return reset_position;
+  }
+  formatter_.UpdateSecondaryPositions(from, to);
+  formatter_.NotifyDocumentChanged(from, to, reset_type);
+  return from;
+}
+
+DocumentModelPosition DocumentChangesHandler::CalculateResetFromPosition(
+    DocumentFormattingController& controller, PieceTable& piece_table,
+    const DocumentModelPosition& change_start, DocumentLayoutResetType reset_type) {
+  if (reset_type != DocumentLayoutResetType::PrimaryLayoutFormPosition) return change_start;
+  const ParagraphCollection& paragraphs = piece_table.Paragraphs();
+  int32_t paragraph_index = std::clamp(change_start.ParagraphIndex(), 0, paragraphs.Count() - 1);
+  // Contextual spacing joins a paragraph's spacing with the one before it.
+  if (paragraph_index > 0 && paragraphs[paragraph_index]->ContextualSpacing()) --paragraph_index;
+  const TablesController& tables = controller.GetRowsController().GetTablesController();
+  if (tables.IsInsideTable()) {
+    // A table half laid out is laid out again from its start.
+    if (const TableCell* cell = AsTableCell(tables.CurrentCell())) {
+      const Table* table = cell->Table();
+      // Bounded by the nesting depth of the story's tables.
+      while (table != nullptr && table->ParentCell() != nullptr)
+        table = table->ParentCell()->Table();
+      if (table != nullptr && table->FirstRow() != nullptr &&
+          table->FirstRow()->FirstCell() != nullptr)
+        paragraph_index =
+            std::min(paragraph_index, table->FirstRow()->FirstCell()->StartParagraphIndex());
+    }
+  }
+  DocumentModelPosition position = SetNewPosition(change_start, paragraph_index);
+  position = EnsurePositionVisibleWhenHiddenTextNotShown(*piece_table.DocumentModel(), position);
+  position = EnsurePositionNotBeforeSectionBreakAfterParagraphBreak(position);
+  return EnsureTopLevelParagraph(position);
+}
+
+DocumentModelPosition DocumentChangesHandler::EnsurePositionVisibleWhenHiddenTextNotShown(
+    DocumentModel& document_model, const DocumentModelPosition& position) {
+  return RichEditView::EnsurePositionVisibleWhenHiddenTextNotShown(document_model, position);
+}
+
+DocumentModelPosition
+DocumentChangesHandler::EnsurePositionNotBeforeSectionBreakAfterParagraphBreak(
+    const DocumentModelPosition& position) {
+  auto* piece_table = AsPieceTable(position.PieceTable());
+  if (piece_table == nullptr) return position;
+  const ParagraphCollection& paragraphs = piece_table->Paragraphs();
+  DocumentModelPosition result = position;
+  // Each step moves one paragraph back: bounded by the paragraph index.
+  while (result.RunIndex() > 0 && result.ParagraphIndex() > 0 &&
+         paragraphs[result.ParagraphIndex()]->Length() == 1 &&
+         RunIs<SectionRun>(piece_table->Runs()[result.RunIndex()]))
+    result = SetNewPosition(result, result.ParagraphIndex() - 1);
+  return result;
+}
+
+DocumentModelPosition DocumentChangesHandler::EnsureTopLevelParagraph(
+    const DocumentModelPosition& position) {
+  return qw::EnsureTopLevelParagraph(position);
+}
+
+DocumentModelPosition DocumentChangesHandler::SetNewPosition(const DocumentModelPosition& position,
+                                                             int32_t paragraph_index) {
+  return DocumentModelPosition::FromParagraphStart(position.PieceTable(), paragraph_index);
+}
+
+// ---- The editing control's handler
+
+ControlDocumentChangesHandler::ControlDocumentChangesHandler(RichEditView& view,
+                                                             BackgroundFormatter& formatter)
+    : DocumentChangesHandler(formatter, view.FormattingController()), view_(view) {}
+
+DocumentModelPosition ControlDocumentChangesHandler::NotifyDocumentChanged(
+    PieceTable& piece_table, const DocumentModelDeferredChanges& changes,
+    bool debug_suppress_controller_reset, DocumentLayoutResetType reset_type) {
+  if (changes.ChangeActions().Contains(ChangeAction::ActivePieceTableChanged))
+    view_.OnActivePieceTableChanged();
+  return DocumentChangesHandler::NotifyDocumentChanged(piece_table, changes,
+                                                       debug_suppress_controller_reset, reset_type);
+}
+
+namespace {
+
+// The view keeps its page-event subscription to itself and its subclasses; the handler switches
+// it off around clearing the layout, as a subclass would.
+struct PageEventsOfView : RichEditView {
+  using RichEditView::SubscribePageFormattingComplete;
+  using RichEditView::UnsubscribePageFormattingComplete;
+};
+
+}  // namespace
+
+void ControlDocumentChangesHandler::SubscribePageFormattingComplete() {
+  (view_.*(&PageEventsOfView::SubscribePageFormattingComplete))();
+}
+
+void ControlDocumentChangesHandler::UnsubscribePageFormattingComplete() {
+  (view_.*(&PageEventsOfView::UnsubscribePageFormattingComplete))();
+}
+
+void ControlDocumentChangesHandler::ProcessSelectionChanges(DocumentModelChangeActions actions) {
+  view_.ProcessSelectionChanges(actions);
+}
+
+void ControlDocumentChangesHandler::ResetUncheckedIntervals(DocumentModelChangeActions actions) {
+  if (actions.Contains(ChangeAction::ResetUncheckedIntervals))
+    view_.DocumentModel().ResetUncheckedSpellIntervals();
+}
+
+void ControlDocumentChangesHandler::ResetPages() {
+  view_.ResetPages(PageGenerationStrategyType::RunningHeight);
+}
+
+void ControlDocumentChangesHandler::GeneratePages() { view_.GeneratePages(); }
+
+// ---- The server's handler
+
+DocumentModelPosition ServerDocumentChangesHandler::NotifyDocumentChanged(
+    PieceTable& piece_table, const DocumentModelDeferredChanges& changes,
+    bool debug_suppress_controller_reset, DocumentLayoutResetType reset_type) {
+  if (reset_type == DocumentLayoutResetType::None) return DocumentModelPosition::Null();
+  return DocumentChangesHandler::NotifyDocumentChanged(piece_table, changes,
+                                                       debug_suppress_controller_reset, reset_type);
+}
+
+}  // namespace qw

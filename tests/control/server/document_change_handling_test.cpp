@@ -1,0 +1,421 @@
+// What an edit through the inner control's document does to the active view's layout: the
+// change handler lays out again from the right paragraph, the view shows the new text, and the
+// caret finds its place in it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/editing/insert_commands.h"
+#include "commands/editing/keyboard_commands.h"
+#include "control/server/document_changes_handler.h"
+#include "layout/boxes/box.h"
+#include "layout/boxes/document_layout.h"
+#include "layout/boxes/row.h"
+#include "layout/position/document_layout_position.h"
+#include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/character_properties.h"
+#include "model/story/text_runs.h"
+#include "model/tables/piece_table_tables.h"
+#include "recording_control.h"
+#include "view/core/background_formatter.h"
+#include "view/core/caret_position.h"
+
+namespace qw {
+namespace {
+
+using testing::RecordingControl;
+using Action = DocumentModelChangeAction;
+using Id = RichEditCommandId;
+
+class ChangeHandlingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { control_ = std::make_unique<RecordingControl>(); }
+  InnerRichEditControl& Inner() { return *control_->inner; }
+  DocumentModel& Model() { return Inner().GetDocumentModel(); }
+  PieceTable& Story() { return *Model().MainPieceTable(); }
+  RichEditView& View() { return *Inner().ActiveView(); }
+
+  // The text, laid out to the end; paragraphs split at '\n'.
+  void Open(std::u16string_view text) {
+    Inner().SetText(text);
+    Settle();
+  }
+  void Settle() {
+    Inner().Formatter()->WaitForPrimaryLayoutComplete();
+    control_->Pump();
+  }
+  void Select(int32_t start, int32_t end) {
+    Model().Selection().SetStart(start);
+    Model().Selection().SetEnd(end);
+  }
+
+  // The model's text, a paragraph mark as '|'.
+  std::u16string ModelText() {
+    std::u16string text = Story().GetPlainText(0, Story().DocumentEndLogPosition() + 1);
+    std::u16string out;
+    for (char16_t c : text) {
+      if (c == u'\r') out += u'|';
+      if (c != u'\r' && c != u'\n') out += c;
+    }
+    return out;
+  }
+
+  // What the view's pages show, row by row, a paragraph mark as '|'.
+  std::u16string LaidOutText() {
+    std::u16string out;
+    PageCollection& pages = View().DocumentLayout().Pages();
+    for (int32_t p = 0; p < pages.Count(); ++p) {
+      PageAreaCollection& areas = pages.GetItem(p)->Areas();
+      for (int32_t a = 0; a < areas.Count(); ++a) {
+        ColumnCollection& columns = areas.GetItem(a)->Columns();
+        for (int32_t k = 0; k < columns.Count(); ++k) {
+          RowCollection& rows = columns.GetItem(k)->Rows();
+          for (int32_t r = 0; r < rows.Count(); ++r) {
+            BoxCollection& boxes = rows.GetItem(r)->Boxes();
+            for (int32_t b = 0; b < boxes.Count(); ++b) {
+              for (char16_t c : boxes.GetItem(b)->GetText(Story())) {
+                if (c == u'\r' || c == u'\u00B6')
+                  out += u'|';
+                else if (c != u'\n')
+                  out += c;
+              }
+            }
+          }
+        }
+      }
+    }
+    return out;
+  }
+
+  std::unique_ptr<RecordingControl> control_;
+};
+
+// Each key over a paragraph mark, through the inner control's commands, on a freshly laid-out
+// print layout view: the edit is laid out again and the caret stands in the new layout.
+TEST_F(ChangeHandlingTest, KeysOverAParagraphMarkRelayOutAndPlaceTheCaret) {
+  struct Case {
+    const char* name;
+    int32_t start, end;
+    std::u16string typed;  // empty: the key of `id`
+    Id id;
+    std::u16string text;
+    int32_t caret;
+  };
+  // "alpha beta|gamma delta epsilon|zeta": the first mark at 10, the second paragraph at 11.
+  const std::vector<Case> cases{
+      {"backspace at a paragraph start", 11, 11, u"", Id::BackSpaceKey,
+       u"alpha betagamma delta epsilon|zeta|", 10},
+      {"backspace at the last paragraph", 31, 31, u"", Id::BackSpaceKey,
+       u"alpha beta|gamma delta epsilonzeta|", 30},
+      {"delete over a mark", 8, 13, u"", Id::Delete, u"alpha bemma delta epsilon|zeta|", 8},
+      {"backspace over a mark", 8, 13, u"", Id::BackSpaceKey, u"alpha bemma delta epsilon|zeta|",
+       8},
+      {"typing over a mark", 8, 13, u"x", Id::InsertText, u"alpha bexmma delta epsilon|zeta|", 9},
+      {"enter over a mark", 8, 13, u"", Id::EnterKey, u"alpha be|mma delta epsilon|zeta|", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    control_ = std::make_unique<RecordingControl>();
+    Open(u"alpha beta\ngamma delta epsilon\nzeta");
+    ASSERT_EQ(LaidOutText(), u"alpha beta|gamma delta epsilon|zeta|");
+    Select(c.start, c.end);
+    if (c.id == Id::EnterKey) {
+      EnterKeyCommand(Inner().RichEditControl()).Execute();
+    } else {
+      std::unique_ptr<RichEditCommand> command = Inner().CreateCommand(c.id);
+      ASSERT_NE(command, nullptr);
+      if (auto* insert = dynamic_cast<InsertTextCommand*>(command.get())) insert->SetText(c.typed);
+      EXPECT_NO_THROW(command->Execute());
+    }
+    EXPECT_EQ(ModelText(), c.text);
+    EXPECT_EQ(Model().Selection().End(), c.caret);
+    Settle();
+    EXPECT_EQ(LaidOutText(), c.text);
+    CaretPosition& caret = View().CaretPosition();
+    ASSERT_TRUE(caret.Update(DocumentLayoutDetailsLevel::Character));
+    EXPECT_EQ(caret.LogPosition(), c.caret);
+    ASSERT_NE(caret.LayoutPosition().GetRow(), nullptr);
+  }
+}
+
+TEST_F(ChangeHandlingTest, TypingInALiveViewIsShownAfterEachKey) {
+  Open(u"ab\ncd");
+  const std::u16string typed = u"xyz";
+  for (size_t i = 0; i < typed.size(); ++i) {
+    Select(2 + static_cast<int32_t>(i), 2 + static_cast<int32_t>(i));
+    std::unique_ptr<RichEditCommand> command = Inner().CreateCommand(Id::InsertText);
+    static_cast<InsertTextCommand&>(*command).SetText(typed.substr(i, 1));
+    command->Execute();
+    // The caret reads the layout at once, with no wait in between.
+    ASSERT_TRUE(View().CaretPosition().Update(DocumentLayoutDetailsLevel::Character));
+    EXPECT_EQ(View().CaretPosition().LogPosition(), 3 + static_cast<int32_t>(i));
+  }
+  Settle();
+  EXPECT_EQ(LaidOutText(), u"abxyz|cd|");
+}
+
+// ---- The reset position of an edit
+
+// How a story is prepared before the change; the paragraph whose start layout restarts from.
+struct ResetCase {
+  const char* name;
+  std::u16string text;
+  void (*prepare)(PieceTable& story);
+  int32_t changed_paragraph;
+  int32_t reset_paragraph;
+};
+
+void HideMark(PieceTable& story, int32_t paragraph) {
+  const int32_t run = story.Paragraphs()[paragraph]->LastRunIndex();
+  dynamic_cast<TextRunBase&>(*story.Runs()[run]).CharacterProperties().SetHidden(true);
+}
+
+void Frame(PieceTable& story, int32_t paragraph) {
+  story.Paragraphs()[paragraph]->CreateFrameProperties().SetWidth(1440);
+}
+
+class ResetPositionTest : public ChangeHandlingTest,
+                          public ::testing::WithParamInterface<ResetCase> {};
+
+TEST_P(ResetPositionTest, StartsAtTheFirstParagraphOfTheChangedBlock) {
+  const ResetCase& c = GetParam();
+  Open(c.text);
+  if (c.prepare) c.prepare(Story());
+  Settle();
+  const DocumentModelPosition change_start = DocumentModelPosition::FromLogPosition(
+      &Story(), Story().Paragraphs()[c.changed_paragraph]->LogPosition() + 1);
+  const DocumentModelPosition from = DocumentChangesHandler::CalculateResetFromPosition(
+      View().FormattingController(), Story(), change_start,
+      DocumentLayoutResetType::PrimaryLayoutFormPosition);
+  EXPECT_EQ(from.ParagraphIndex(), c.reset_paragraph);
+  EXPECT_EQ(from.LogPosition(), Story().Paragraphs()[c.reset_paragraph]->LogPosition());
+  // Any other reset starts where the change does.
+  EXPECT_EQ(DocumentChangesHandler::CalculateResetFromPosition(
+                View().FormattingController(), Story(), change_start, DocumentLayoutResetType::None)
+                .LogPosition(),
+            change_start.LogPosition());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, ResetPositionTest,
+    ::testing::Values(ResetCase{"plain paragraph", u"aa\nbb\ncc\ndd", nullptr, 2, 2},
+                      ResetCase{"after hidden marks", u"aa\nbb\ncc\ndd",
+                                [](PieceTable& s) {
+                                  HideMark(s, 1);
+                                  HideMark(s, 2);
+                                },
+                                3, 1},
+                      ResetCase{"contextual spacing", u"aa\nbb\ncc\ndd",
+                                [](PieceTable& s) {
+                                  s.Paragraphs()[2]->ParagraphProperties().SetContextualSpacing(
+                                      true);
+                                },
+                                2, 1},
+                      ResetCase{"framed paragraphs before it", u"aa\nbb\ncc\ndd",
+                                [](PieceTable& s) {
+                                  Frame(s, 1);
+                                  Frame(s, 2);
+                                },
+                                3, 1},
+                      ResetCase{"a framed paragraph in a cell stops the walk",
+                                u"aa\nbb\ncc\ndd\nee",
+                                [](PieceTable& s) {
+                                  ConvertParagraphsToTable(s, 1, 1, 1);
+                                  Frame(s, 1);
+                                  Frame(s, 2);
+                                  Frame(s, 3);
+                                },
+                                4, 2},
+                      ResetCase{"nested table", u"p0\np1\np2\np3\np4\np5",
+                                [](PieceTable& s) {
+                                  ConvertParagraphsToTable(s, 1, 2, 2);
+                                  InsertTable(s, s.Paragraphs()[4]->LogPosition(), 2, 2);
+                                },
+                                5, 1}),
+    [](const ::testing::TestParamInfo<ResetCase>& info) {
+      std::string name;
+      for (const char* p = info.param.name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+      return name;
+    });
+
+TEST_F(ChangeHandlingTest, AParagraphHoldingOnlyASectionBreakStepsBack) {
+  Open(u"text\n\nend");
+  Model().InsertSection(Story().Paragraphs()[2]->LogPosition());
+  Settle();
+  for (int32_t p = 1; p < Story().Paragraphs().Count(); ++p) {
+    const Paragraph& paragraph = *Story().Paragraphs()[p];
+    if (paragraph.Length() != 1 || !RunIs<SectionRun>(Story().Runs()[paragraph.FirstRunIndex()]))
+      continue;
+    const DocumentModelPosition at = DocumentModelPosition::FromParagraphStart(&Story(), p);
+    EXPECT_EQ(DocumentChangesHandler::EnsurePositionNotBeforeSectionBreakAfterParagraphBreak(at)
+                  .ParagraphIndex(),
+              p - 1);
+    return;
+  }
+  FAIL() << "no paragraph holds only a section break";
+}
+
+// ---- The handler over a change set
+
+TEST_F(ChangeHandlingTest, AFullResetStartsAtTheStoryStartAndAnEndBeforeTheStartBecomesIt) {
+  Open(u"aa\nbb\ncc");
+  BackgroundFormatter& formatter = *Inner().Formatter();
+  ServerDocumentChangesHandler handler(formatter, View().FormattingController());
+  formatter.BeginDocumentUpdate();
+  {
+    DocumentModelDeferredChanges changes(Model());
+    const int32_t run = Story().Paragraphs()[2]->FirstRunIndex();
+    changes.ApplyChanges(Story(), {Action::ResetAllPrimaryLayout}, run, run);
+    const DocumentModelPosition from = handler.NotifyDocumentChanged(
+        Story(), changes, false, DocumentLayoutResetType::AllPrimaryLayout);
+    EXPECT_EQ(from.LogPosition(), 0);
+    EXPECT_EQ(formatter.SecondaryLayoutStart().LogPosition(), 0);
+  }
+  {
+    // Nothing changed: the change runs from the story's end back to its start.
+    DocumentModelDeferredChanges changes(Model());
+    handler.NotifyDocumentChanged(Story(), changes, false,
+                                  DocumentLayoutResetType::SecondaryLayout);
+    EXPECT_EQ(formatter.SecondaryLayoutEnd().LogPosition(),
+              formatter.SecondaryLayoutStart().LogPosition());
+    // The server's handler tells nobody of a change that resets nothing.
+    EXPECT_FALSE(
+        handler.NotifyDocumentChanged(Story(), changes, false, DocumentLayoutResetType::None)
+            .IsValid());
+  }
+  formatter.EndDocumentUpdate();
+}
+
+TEST_F(ChangeHandlingTest, LayoutInvalidatedNamesThePageLaidOutAgain) {
+  std::u16string text;
+  for (int i = 0; i < 200; ++i) text += i ? u"\nparagraph of some text" : u"first";
+  Open(text);
+  const int32_t pages = View().DocumentLayout().Pages().Count();
+  ASSERT_GT(pages, 3);
+  std::vector<int32_t> invalidated;
+  Inner().DocumentLayoutInvalidated().Add([&](IRichEditControl*, const PageFormattedEventArgs& e) {
+    invalidated.push_back(e.PageIndex());
+  });
+  const int32_t last = Story().Paragraphs()[Story().Paragraphs().Count() - 2]->LogPosition();
+  Select(last, last);
+  std::unique_ptr<RichEditCommand> command = Inner().CreateCommand(Id::InsertText);
+  static_cast<InsertTextCommand&>(*command).SetText(u"x");
+  command->Execute();
+  ASSERT_EQ(invalidated.size(), 1U);
+  EXPECT_EQ(invalidated[0], pages - 1);
+  {
+    UpdateScope update(Model());
+    Model().ApplyChangesCore(Story(), {Action::ResetAllPrimaryLayout}, 5, 5);
+  }
+  ASSERT_EQ(invalidated.size(), 2U);
+  EXPECT_EQ(invalidated[1], 0);
+  Settle();
+  EXPECT_EQ(View().DocumentLayout().Pages().Count(), pages);
+}
+
+// ---- Deferred events of the control
+
+TEST_F(ChangeHandlingTest, WithoutAnActiveViewAnEditRaisesNoDeferredEvents) {
+  Open(u"ab");
+  Inner().ReleaseActiveView();
+  control_->posted.clear();
+  Select(1, 1);
+  Inner().SetText(u"changed");
+  EXPECT_TRUE(control_->posted.empty());
+}
+
+TEST_F(ChangeHandlingTest, AForcedResizeTakesThePlaceOfTheRulerUpdates) {
+  struct Case {
+    DocumentModelChangeActions actions;
+    const char* log;
+  };
+  const std::vector<Case> cases{
+      {{Action::ForceResize, Action::ResetRuler, Action::ForceResetVerticalRuler},
+       "perform resize "},
+      {{Action::ResetRuler}, "rulers "},
+      {{Action::ForceResetHorizontalRuler, Action::ForceResetVerticalRuler},
+       "horizontal ruler update vertical ruler update "},
+      // A caret move carries both forced resets; the rulers test the caret's place instead.
+      {{Action::RaiseSelectionChanged, Action::ResetSelectionLayout,
+        Action::ForceResetHorizontalRuler, Action::ForceResetVerticalRuler},
+       "rulers "},
+      // An edit with it is no mere caret move.
+      {{Action::RaiseSelectionChanged, Action::ResetPrimaryLayout,
+        Action::ForceResetHorizontalRuler},
+       "horizontal ruler update "},
+  };
+  for (const Case& c : cases) {
+    control_->log.clear();
+    Inner().RaiseDeferredEventsCore(c.actions);
+    EXPECT_EQ(control_->log, c.log);
+  }
+}
+
+TEST_F(ChangeHandlingTest, AnEditAsksTheOwnerToRedrawForItsActions) {
+  Open(u"ab");
+  control_->log.clear();
+  Select(1, 1);
+  std::unique_ptr<RichEditCommand> command = Inner().CreateCommand(Id::InsertText);
+  static_cast<InsertTextCommand&>(*command).SetText(u"x");
+  command->Execute();
+  EXPECT_NE(control_->log.find("redraw on change "), std::string::npos) << control_->log;
+  bool content_changed = false;
+  for (DocumentModelChangeActions set : control_->posted)
+    content_changed |= set.Contains(Action::RaiseContentChanged);
+  EXPECT_TRUE(content_changed);
+}
+
+TEST_F(ChangeHandlingTest, TheLastEndUpdateLaysOutAndRedrawsAsTheControlMarked) {
+  struct Case {
+    bool resize, redraw;
+    RefreshAction action;
+    const char* log;
+  };
+  const std::vector<Case> cases{
+      {false, false, RefreshAction::AllDocument, "show caret "},
+      {true, false, RefreshAction::AllDocument, "resize show caret "},
+      {false, true, RefreshAction::AllDocument, "redraw after update show caret "},
+      {true, true, RefreshAction::Selection, "resize redraw for action show caret "},
+  };
+  for (const Case& c : cases) {
+    Inner().BeginUpdate();
+    Inner().BeginUpdate();
+    RichEditControlDeferredChanges& changes = *Inner().ControlDeferredChanges();
+    changes.resize = c.resize;
+    changes.redraw = c.redraw;
+    changes.redraw_action = c.action;
+    Inner().EndUpdate();
+    control_->log.clear();
+    Inner().EndUpdate();
+    EXPECT_EQ(control_->log, std::string("end vertical end horizontal ") + c.log);
+    EXPECT_EQ(Inner().ControlDeferredChanges(), nullptr);
+  }
+}
+
+// ---- Scrolling of the control
+
+TEST_F(ChangeHandlingTest, ScrollingToTheCaretAndBackMovesTheVerticalValue) {
+  std::u16string text;
+  for (int i = 0; i < 120; ++i) text += i ? u"\nline of text" : u"first";
+  Open(text);
+  EXPECT_EQ(Inner().VerticalScrollValue(), 0);
+  const int32_t end = Story().DocumentEndLogPosition();
+  Select(end, end);
+  Inner().ScrollToCaret(0.0F);
+  const int64_t at_end = Inner().VerticalScrollValue();
+  EXPECT_GT(at_end, 0);
+  EXPECT_EQ(Inner().VerticalScrollPosition(), at_end);
+  Inner().SetVerticalScrollValue(0);
+  EXPECT_EQ(Inner().VerticalScrollValue(), 0);
+  // The position scrolls by the difference, taken as pixels.
+  Inner().SetVerticalScrollPosition(at_end / 4);
+  EXPECT_GT(Inner().VerticalScrollValue(), 0);
+}
+
+}  // namespace
+}  // namespace qw
