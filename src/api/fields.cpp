@@ -9,6 +9,7 @@
 #include "base/exception.h"
 #include "base/finally.h"
 #include "formats/core/internal_api.h"
+#include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/fields/field_updater.h"
@@ -127,6 +128,7 @@ void NativeField::SetLocked(bool value) {
   NativeSubDocument& document = Document();
   document.DocumentModel().BeginUpdate();
   const Finally end_update([&] { document.DocumentModel().EndUpdate(); });
+  const HistoryTransaction transaction(&document.DocumentModel().History());
   document.PieceTable().ToggleFieldLocked(field);
 }
 
@@ -213,8 +215,10 @@ FieldPtr NativeFieldCollection::CreateField(const DocumentPositionPtr& position,
   NativeSubDocument& document = Doc();
   if (!position) ThrowInvalidOperationException(kOtherDocumentMessage);
   document.CheckDocumentPosition(*position);
+  // The code and its field as one undo step.
   document.BeginUpdate();
   const Finally end_update([&] { document.EndUpdate(); });
+  const HistoryTransaction transaction(&document.DocumentModel().History());
   const DocumentRangePtr inserted = document.InsertText(position, code);
   const auto& native = NativeSubDocument::AsNativeRange(*inserted);
   return CreateFieldCore(native.NormalizedStart()->ToInt(), inserted->Length());
@@ -237,6 +241,7 @@ void NativeFieldCollection::Update() {
   const Finally end_update([&] { document.EndUpdate(); });
   document.DocumentModel().BeginUpdate();
   const Finally end_model_update([&] { document.DocumentModel().EndUpdate(); });
+  const HistoryTransaction transaction(&document.DocumentModel().History());
   FieldUpdater(document.PieceTable()).UpdateFields(UpdateFieldOperationType::Normal);
 }
 

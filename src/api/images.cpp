@@ -8,6 +8,7 @@
 #include "api/native_sub_document.h"
 #include "base/exception.h"
 #include "base/finally.h"
+#include "model/core/history.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -26,6 +27,7 @@ template <typename F>
 void InModelUpdate(NativeSubDocument& document, F&& change) {
   document.DocumentModel().BeginUpdate();
   const Finally end_update([&] { document.DocumentModel().EndUpdate(); });
+  const HistoryTransaction transaction(&document.DocumentModel().History());
   change();
 }
 

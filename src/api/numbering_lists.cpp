@@ -9,6 +9,7 @@
 #include "base/exception.h"
 #include "base/finally.h"
 #include "commands/formatting/numbering_list_commands.h"
+#include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/numbering/document_numbering.h"
@@ -71,6 +72,7 @@ template <typename F>
 auto InModelUpdate(NativeSubDocument& document, F&& change) {
   document.DocumentModel().BeginUpdate();
   const Finally end_update([&] { document.DocumentModel().EndUpdate(); });
+  const HistoryTransaction transaction(&document.DocumentModel().History());
   return change();
 }
 

@@ -9,6 +9,7 @@
 #include "api/native_sub_document.h"
 #include "base/exception.h"
 #include "base/finally.h"
+#include "model/core/history.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -28,6 +29,7 @@ template <typename F>
 void InModelUpdate(qw::DocumentModel& model, F&& change) {
   model.BeginUpdate();
   const Finally end_update([&] { model.EndUpdate(); });
+  const HistoryTransaction transaction(&model.History());
   change();
 }
 

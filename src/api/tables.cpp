@@ -8,6 +8,7 @@
 #include "api/native_sub_document.h"
 #include "base/exception.h"
 #include "base/finally.h"
+#include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/document_server_owner.h"
 #include "model/document/piece_table.h"
@@ -33,10 +34,12 @@ constexpr std::u16string_view kDeletedCell = u"Error: using deleted table cell";
 
 using Options = TablePropertiesOptions;
 
+// A write of the API as one undo step.
 template <typename F>
 void InModelUpdate(NativeSubDocument& document, F&& change) {
   document.DocumentModel().BeginUpdate();
   const Finally end_update([&] { document.DocumentModel().EndUpdate(); });
+  const HistoryTransaction transaction(&document.DocumentModel().History());
   change();
 }
 
@@ -260,8 +263,10 @@ NativeTable::~NativeTable() {
   // A batch left open by its caller is closed rather than leaving the model inside an update.
   if (update_count_ > 0) {
     if (const std::shared_ptr<NativeSubDocument> document = document_.lock();
-        document && document->IsValid())
+        document && document->IsValid()) {
+      document->DocumentModel().History().EndTransaction();
       document->DocumentModel().EndUpdate();
+    }
   }
 }
 
@@ -286,9 +291,10 @@ void NativeTable::Change(F&& change) {
   InModelUpdate(Document(), [&] { change(table); });
 }
 
+// A wrapper that went invalid stays so; a row that came to its index since gets a new one.
 std::shared_ptr<NativeTableRow> NativeTable::RowAt(int32_t index) {
   std::shared_ptr<NativeTableRow> row = rows_[index].lock();
-  if (!row) {
+  if (!row || !row->IsValid()) {
     row = std::make_shared<NativeTableRow>(shared_from_this(), index);
     rows_[index] = row;
   }
@@ -402,11 +408,11 @@ void NativeTable::SetTableAlignment(RichEditTableRowAlignment value) {
 AlphaColor NativeTable::TableBackgroundColor() const { return ModelTable().BackgroundColor(); }
 void NativeTable::SetTableBackgroundColor(AlphaColor value) {
   qw::Table& table = ModelTable();
-  NativeSubDocument& document = Document();
-  document.BeginUpdate();
-  const Finally end_update([&] { document.EndUpdate(); });
-  InModelUpdate(document, [&] { table.TableProperties().SetBackgroundColor(value); });
-  ForEachCell([&](const TableCellPtr& cell, int32_t, int32_t) { cell->SetBackgroundColor(value); });
+  InModelUpdate(Document(), [&] {
+    table.TableProperties().SetBackgroundColor(value);
+    ForEachCell(
+        [&](const TableCellPtr& cell, int32_t, int32_t) { cell->SetBackgroundColor(value); });
+  });
 }
 
 RichEditTableLayoutType NativeTable::TableLayout() const { return ModelTable().TableLayout(); }
@@ -422,9 +428,13 @@ void NativeTable::Reset() {
   Change([&](qw::Table& table) { table.TableProperties().ResetAllUse(); });
 }
 
+// The batch is one model update and one undo step.
 void NativeTable::BeginUpdate() {
   NativeSubDocument& document = Document();
-  if (update_count_ == 0) document.DocumentModel().BeginUpdate();
+  if (update_count_ == 0) {
+    document.DocumentModel().BeginUpdate();
+    document.DocumentModel().History().BeginTransaction();
+  }
   ++update_count_;
 }
 
@@ -434,7 +444,9 @@ void NativeTable::EndBatch() {
   // The model update closes also when the table has gone meanwhile and the check raises.
   const std::shared_ptr<NativeSubDocument> document = document_.lock();
   const Finally end_update([&] {
-    if (document && document->IsValid()) document->DocumentModel().EndUpdate();
+    if (!document || !document->IsValid()) return;
+    document->DocumentModel().History().EndTransaction();
+    document->DocumentModel().EndUpdate();
   });
   Validate();
 }
@@ -486,7 +498,7 @@ TableRow& NativeTableRow::ModelRow() const {
 
 std::shared_ptr<NativeTableCell> NativeTableRow::CellAt(int32_t index) {
   std::shared_ptr<NativeTableCell> cell = cells_[index].lock();
-  if (!cell) {
+  if (!cell || !cell->IsValid()) {
     cell = std::make_shared<NativeTableCell>(shared_from_this(), index);
     cells_[index] = cell;
   }
@@ -674,6 +686,11 @@ void NativeTableCell::Delete() {
 // --- the story's collection ---
 
 NativeTableCollection::NativeTableCollection(NativeSubDocument& document) : document_(&document) {
+  // The story's first look at its tables makes the document's built-in table styles: recorded,
+  // they would be undo steps of a mere read.
+  DocumentHistory& history = document.DocumentModel().History();
+  history.DisableHistory();
+  const Finally enable([&] { history.EnableHistory(); });
   changed_ = TablesOf(document.PieceTable())
                  .AddCollectionChangedHandler([this](const TableCollectionChanged& change) {
                    if (change.action == TableCollectionChangedAction::Added) return;

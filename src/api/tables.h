@@ -307,6 +307,8 @@ class NativeTableRow final : public IRichEditTableRow,
   // The model row at the index; "Error: using deleted table row" once the table has fewer.
   TableRow& ModelRow() const;
   NativeTable& OwnerTable() const { return *table_; }
+  // False once a check found the table with fewer rows.
+  bool IsValid() const { return is_valid_; }
   std::shared_ptr<NativeTableCell> CellAt(int32_t index);
 
   std::shared_ptr<IRichEditTableCellCollection> Cells() override;
@@ -345,6 +347,7 @@ class NativeTableCell final : public IRichEditTableCell {
 
   // The model cell at the index; "Error: using deleted table cell" once the row has fewer.
   TableCell& ModelCell() const;
+  bool IsValid() const { return is_valid_; }
 
   AlphaColor BackgroundColor() const override;
   float BottomPadding() const override;

@@ -130,7 +130,8 @@ TEST(DocumentApiCorpusWalk, EveryOpenedFileWalksWithoutError) {
       WalkStory(api, where);
       ASSERT_EQ(api.Bookmarks()->Count(), doc.Story().Marks().Bookmarks().Count());
       ASSERT_EQ(api.Fields()->Count(), doc.Story().Fields().Count());
-      ASSERT_EQ(api.Tables()->Count(), TablesOf(doc.Story()).Count());
+      const int32_t api_tables = api.Tables()->Count();
+      ASSERT_EQ(api_tables, TablesOf(doc.Story()).Count());
 
       const auto sections = api.Sections();
       ASSERT_EQ(sections->Count(), doc.Model().Sections().Count());

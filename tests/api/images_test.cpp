@@ -29,7 +29,8 @@ std::shared_ptr<OfficeImage> SmallPicture() {
 class DocumentApiImages : public ::testing::Test {
  protected:
   IRichEditDocument& Api() { return doc_.Api(); }
-  int32_t Steps() const { return doc_.Model().History().CurrentIndex(); }
+  // Undo steps since the history was last cleared.
+  int32_t Steps() const { return doc_.Model().History().CurrentIndex() + 1; }
   const InlinePictureRun& InlineRun(int32_t run_index) const {
     return *RunAs<InlinePictureRun>(doc_.Story().Runs()[run_index]);
   }

@@ -24,7 +24,8 @@ using testing_support::MessageOf;
 class DocumentApiNumberingLists : public ::testing::Test {
  protected:
   IRichEditDocument& Api() { return doc_.Api(); }
-  int32_t Steps() const { return doc_.Model().History().CurrentIndex(); }
+  // Undo steps since the history was last cleared.
+  int32_t Steps() const { return doc_.Model().History().CurrentIndex() + 1; }
   int32_t AbstractCount() const {
     return doc_.Model().Numbering().AbstractNumberingLists().Count();
   }
@@ -63,7 +64,7 @@ TEST_F(DocumentApiNumberingLists, ListsOverAnAbstractList) {
   const int32_t abstract_count = AbstractCount();
   const int32_t list_count = Api().NumberingLists()->Count();
   for (const int32_t bad : {abstract_count, -1}) {
-    EXPECT_EQ(MessageOf<ArgumentException>([&] { (void)Api().NumberingLists()->CreateNew(bad); }),
+    EXPECT_EQ(MessageOf<RichEditException>([&] { (void)Api().NumberingLists()->CreateNew(bad); }),
               Utf8ToUtf16("'" + std::to_string(bad) +
                           "' is not a valid value for 'abstractNumberingListIndex'"))
         << bad;
@@ -83,7 +84,8 @@ TEST_F(DocumentApiNumberingLists, ListsOverAnAbstractList) {
   EXPECT_EQ(Api().NumberingLists()->Count(), list_count + 1);
 
   ApiDocument other(u"x");
-  const NumberingListPtr foreign = other.Api().NumberingLists()->CreateNew(k);
+  const NumberingListPtr foreign = other.Api().NumberingLists()->CreateNew(
+      other.Api().AbstractNumberingLists()->NumberedListTemplate()->CreateNew()->Index());
   EXPECT_EQ(MessageOf<InvalidOperation>([&] { Api().NumberingLists()->Add(foreign); }),
             u"Cannot use a numbering List. The numbering list must be added to "
             u"Document.NumberingLists collection");

@@ -54,9 +54,11 @@ std::string Dump(PieceTable& story) {
     out << "F" << field.FirstRunIndex() << "-" << field.Code().End() << "-" << field.LastRunIndex()
         << (field.Locked() ? "L" : "") << (field.IsCodeView() ? "C" : "");
   }
-  const TableCollection& tables = TablesOf(story);
-  for (int32_t t = 0; t < tables.Count(); ++t) {
-    const Table& table = *tables.GetTable(t);
+  // Found, not made: a story's first look at its tables makes the built-in table styles.
+  const StoryTables* story_tables = FindStoryTables(story);
+  const int32_t table_count = story_tables ? story_tables->Tables().Count() : 0;
+  for (int32_t t = 0; t < table_count; ++t) {
+    const Table& table = *story_tables->Tables().GetTable(t);
     out << "T" << table.StartParagraphIndex() << "-" << table.EndParagraphIndex() << "/"
         << table.NestedLevel() << ":";
     for (int32_t r = 0; r < table.Rows().Count(); ++r)
@@ -107,6 +109,8 @@ class ApiWalk::Impl {
     DocumentHistory& history = doc_.Model().History();
     const int32_t kind = Pick(12);
     const std::string before = Dump(story);
+    // Predicted from the plain text only while no anchor or mark stood in the story before.
+    structured_ = Structured();
     try {
       if (kind == 0 && history.CanUndo()) {
         last_ = "undo";
@@ -122,7 +126,7 @@ class ApiWalk::Impl {
         reference_ = doc_.Text();
         return Expect(history_[static_cast<size_t>(at_)], "redo");
       }
-      if (!Edit()) return CheckUnchanged(before);
+      if (!Edit() && !structured_) return CheckUnchanged(before);
     } catch (const Exception& e) {
       // A refused call changes nothing and leaves no update open.
       last_ += " raised " + Utf16ToUtf8(e.Message());
@@ -378,11 +382,17 @@ class ApiWalk::Impl {
     }
   }
 
+  // Text typed at a field's marks or a table's edges lands where the model puts it, and an
+  // anchor takes a position that the plain text does not show: once the story has any of them,
+  // the plain text is followed, not predicted; the dumps along the history still check every step.
+  bool Structured() {
+    const StoryTables* tables = FindStoryTables(doc_.Story());
+    return doc_.Story().Fields().Count() > 0 || (tables && tables->Tables().Count() > 0) ||
+           doc_.Api().Shapes()->Count() > 0;
+  }
+
   std::string Check() {
-    // Text typed at a field's marks or a table's edges lands where the model puts it: the plain
-    // text is followed there, the dumps along the history still check every step.
-    if (doc_.Story().Fields().Count() > 0 || TablesOf(doc_.Story()).Count() > 0)
-      reference_ = doc_.Text();
+    if (structured_ || Structured()) reference_ = doc_.Text();
     if (doc_.Text() != reference_)
       return "text '" + Utf16ToUtf8(doc_.Text()) + "', expected '" + Utf16ToUtf8(reference_) + "'";
     if (doc_.Model().IsUpdateLocked()) return "a model update was left open";
@@ -423,6 +433,7 @@ class ApiWalk::Impl {
   std::vector<std::string> history_;
   int32_t at_ = 0;
   std::string last_;
+  bool structured_ = false;
 };
 
 ApiWalk::ApiWalk(Choose choose) : impl_(std::make_unique<Impl>(std::move(choose))) {}

@@ -19,6 +19,7 @@
 #include "model/formatting/table_properties.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_styles.h"
 #include "support/message_of.h"
 
 namespace qw {
@@ -33,7 +34,8 @@ class DocumentApiTables : public ::testing::Test {
  protected:
   IRichEditDocument& Api() { return doc_.Api(); }
   std::shared_ptr<IRichEditTableCollection> Tables() { return Api().Tables(); }
-  int32_t Steps() const { return doc_.Model().History().CurrentIndex(); }
+  // Undo steps since the history was last cleared.
+  int32_t Steps() const { return doc_.Model().History().CurrentIndex() + 1; }
   Table& ModelTable(int32_t index) const { return *TablesOf(doc_.Story()).GetTable(index); }
   // A table of rows × columns at the story's start.
   TablePtr AddTable(int32_t rows, int32_t columns) {
@@ -44,6 +46,9 @@ class DocumentApiTables : public ::testing::Test {
 };
 
 TEST_F(DocumentApiTables, AddedTablesAndTheirRanges) {
+  // Looking at the tables is no undo step, also the first look.
+  EXPECT_EQ(Tables()->Count(), 0);
+  EXPECT_EQ(Steps(), 0);
   const TablePtr table = AddTable(2, 3);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(Steps(), 1);
@@ -61,8 +66,10 @@ TEST_F(DocumentApiTables, AddedTablesAndTheirRanges) {
   const TableCellPtr cell = table->Cell(1, 2);
   EXPECT_EQ(SpanOf(cell->Range()), (Span{5, 1}));
   EXPECT_EQ(SpanOf(cell->ContentRange()), (Span{5, 0}));
-  // No style of that name in a new document: none is set.
-  EXPECT_LT(ModelTable(0).StyleIndex(), 1);
+  // A new document has the simple table style: the table takes it.
+  const int32_t simple = TableStylesOf(doc_.Model()).GetStyleIndexByName(u"Table Simple 1");
+  ASSERT_GE(simple, 0);
+  EXPECT_EQ(ModelTable(0).StyleIndex(), simple);
 
   EXPECT_EQ(MessageOf<ArgumentException>([&] { (void)Tables()->GetItem(1); }),
             u"Argument out of range");
@@ -71,6 +78,15 @@ TEST_F(DocumentApiTables, AddedTablesAndTheirRanges) {
   EXPECT_EQ(Tables()->Get(Api().CreateRange(0, 6))->Count(), 1);
   EXPECT_NE(Tables()->Get(Api().CreateRange(0, 6))->GetItem(0), table);
   EXPECT_EQ(Tables()->Get(Api().CreateRange(1, 6))->Count(), 0);
+
+  // Without the style the table keeps none.
+  TableStylesOf(doc_.Model()).GetItem(simple)->SetStyleName(u"Renamed");
+  const TablePtr unstyled = Tables()->Add(Api().CreatePosition(7), 1, 1);
+  ASSERT_EQ(Tables()->Count(), 2);
+  EXPECT_EQ(Tables()->IndexOf(unstyled), 1);
+  EXPECT_NE(ModelTable(1).StyleIndex(), simple);
+  Tables()->Remove(unstyled);
+  EXPECT_EQ(Tables()->Count(), 1);
 
   // Added right after it: the rows join the earlier table, which is answered.
   const TablePtr joined = Tables()->Add(Api().CreatePosition(6), 1, 3);
