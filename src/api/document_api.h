@@ -38,6 +38,11 @@ class IRichEditCharacterStyleCollection;
 class IRichEditParagraphStyleCollection;
 class IRichEditTableStyleCollection;
 class IRichEditTablePropertiesBase;
+class IRichEditFieldCollection;
+class IRichEditDocumentImageCollection;
+class IRichEditShapeCollection;
+class IRichEditTableCollection;
+class IRichEditAbstractNumberingListCollection;
 class IRichEditRangePermissionCollection;
 class IRichEditSearchResult;
 class IRichEditRegexSearchResult;
@@ -175,6 +180,14 @@ class IRichEditSubDocument {
   virtual std::shared_ptr<IRichEditBookmarkCollection> Bookmarks() = 0;
   // The story's hyperlinks; the same collection until the content is replaced.
   virtual std::shared_ptr<IRichEditHyperlinkCollection> Hyperlinks() = 0;
+  // The story's fields; the same collection until the content is replaced.
+  virtual std::shared_ptr<IRichEditFieldCollection> Fields() = 0;
+  // The story's pictures, inline and floating; a new collection on every call.
+  virtual std::shared_ptr<IRichEditDocumentImageCollection> Images() = 0;
+  // The story's floating objects; a new collection on every call.
+  virtual std::shared_ptr<IRichEditShapeCollection> Shapes() = 0;
+  // The story's tables; the same collection until the content is replaced.
+  virtual std::shared_ptr<IRichEditTableCollection> Tables() = 0;
 
   virtual RichEditSubDocumentType GetSubDocumentType() const = 0;
   virtual RichEditDocumentUnit Unit() const = 0;
@@ -212,6 +225,8 @@ class IRichEditDocument : public virtual IRichEditSubDocument {
   virtual std::shared_ptr<IRichEditTableStyleCollection> TableStyles() = 0;
   // One object; its resets raise "Can not reset default style settings.".
   virtual std::shared_ptr<IRichEditTablePropertiesBase> DefaultTableProperties() = 0;
+  // The abstract lists with the three ready lists; the same objects until the content is replaced.
+  virtual std::shared_ptr<IRichEditAbstractNumberingListCollection> AbstractNumberingLists() = 0;
 
   // The caret: the selection's end as it was made (not its larger end). Setting it past the story
   // puts it on the final paragraph mark.

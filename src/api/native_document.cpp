@@ -45,6 +45,7 @@ NativeDocument::~NativeDocument() {
   if (IsValid() && sections_) sections_->Detach();
   // Needs no model: a caller may still hold the collection.
   if (numbering_lists_) numbering_lists_->Detach();
+  if (abstract_lists_) abstract_lists_->Detach();
 }
 
 void NativeDocument::DestroyObjects() {
@@ -55,6 +56,8 @@ void NativeDocument::DestroyObjects() {
   numbering_lists_.reset();
   if (styles_) styles_->Release();
   styles_.reset();
+  if (abstract_lists_) abstract_lists_->Detach();
+  abstract_lists_.reset();
   // The stories they stand on may go with the content.
   for (const auto& opened : opened_)
     if (const auto document = opened.lock()) document->Finalize();
@@ -161,6 +164,13 @@ std::shared_ptr<IRichEditTablePropertiesBase> NativeDocument::DefaultTableProper
         });
   }
   return default_table_properties_;
+}
+
+std::shared_ptr<IRichEditAbstractNumberingListCollection> NativeDocument::AbstractNumberingLists() {
+  CheckValid();
+  if (!abstract_lists_)
+    abstract_lists_ = std::make_shared<NativeAbstractNumberingListCollection>(*this);
+  return abstract_lists_;
 }
 
 std::shared_ptr<NativeSubDocument> NativeDocument::OpenSubDocument(qw::PieceTable& story) {

@@ -14,6 +14,7 @@
 namespace qw {
 
 class NativeNumberingListCollection;
+class NativeAbstractNumberingListCollection;
 class NativeSectionCollection;
 class NativeStyles;
 
@@ -46,6 +47,7 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   std::shared_ptr<IRichEditParagraphStyleCollection> ParagraphStyles() override;
   std::shared_ptr<IRichEditTableStyleCollection> TableStyles() override;
   std::shared_ptr<IRichEditTablePropertiesBase> DefaultTableProperties() override;
+  std::shared_ptr<IRichEditAbstractNumberingListCollection> AbstractNumberingLists() override;
   // A sub-document over another story of the document (a header's, a footer's), finalized
   // together with this object.
   std::shared_ptr<NativeSubDocument> OpenSubDocument(qw::PieceTable& story);
@@ -84,8 +86,9 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   std::shared_ptr<IRichEditCharacterPropertiesBase> default_character_properties_;
   std::shared_ptr<IRichEditParagraphPropertiesBase> default_paragraph_properties_;
   std::shared_ptr<IRichEditTablePropertiesBase> default_table_properties_;
-  std::shared_ptr<NativeSectionCollection> sections_;               // made on first request
-  std::shared_ptr<NativeNumberingListCollection> numbering_lists_;  // made on first request
+  std::shared_ptr<NativeSectionCollection> sections_;                      // made on first request
+  std::shared_ptr<NativeNumberingListCollection> numbering_lists_;         // made on first request
+  std::shared_ptr<NativeAbstractNumberingListCollection> abstract_lists_;  // made on first request
   std::vector<std::weak_ptr<NativeSubDocument>> opened_;
   std::unique_ptr<NativeStyles> styles_;  // made on first request
   NativeStyles& Styles();

@@ -7,12 +7,16 @@
 #include "api/bookmarks.h"
 #include "api/character_properties.h"
 #include "api/content_inserters.h"
+#include "api/fields.h"
 #include "api/hyperlinks.h"
+#include "api/images.h"
 #include "api/native_document.h"
 #include "api/paragraph_properties.h"
 #include "api/paragraphs.h"
 #include "api/range_permissions.h"
 #include "api/search_results.h"
+#include "api/shapes.h"
+#include "api/tables.h"
 #include "base/exception.h"
 #include "base/finally.h"
 #include "base/rounding.h"
@@ -120,6 +124,8 @@ NativeSubDocument::~NativeSubDocument() {
     if (paragraphs_) paragraphs_->Detach();
     if (bookmarks_) bookmarks_->Detach();
     if (hyperlinks_) hyperlinks_->Detach();
+    if (fields_) fields_->Detach();
+    if (tables_) tables_->Detach();
   }
   is_valid_ = false;
 }
@@ -131,6 +137,32 @@ void NativeSubDocument::DestroyObjects() {
   bookmarks_.reset();
   if (hyperlinks_) hyperlinks_->Detach();
   hyperlinks_.reset();
+  if (fields_) fields_->Detach();
+  fields_.reset();
+  if (tables_) tables_->Detach();
+  tables_.reset();
+}
+
+std::shared_ptr<IRichEditFieldCollection> NativeSubDocument::Fields() {
+  CheckValid();
+  if (!fields_) fields_ = std::make_shared<NativeFieldCollection>(*this);
+  return fields_;
+}
+
+std::shared_ptr<IRichEditDocumentImageCollection> NativeSubDocument::Images() {
+  CheckValid();
+  return std::make_shared<NativeDocumentImageCollection>(shared_from_this());
+}
+
+std::shared_ptr<IRichEditShapeCollection> NativeSubDocument::Shapes() {
+  CheckValid();
+  return std::make_shared<NativeShapeCollection>(shared_from_this());
+}
+
+std::shared_ptr<IRichEditTableCollection> NativeSubDocument::Tables() {
+  CheckValid();
+  if (!tables_) tables_ = std::make_shared<NativeTableCollection>(*this);
+  return tables_;
 }
 
 std::shared_ptr<IRichEditHyperlinkCollection> NativeSubDocument::Hyperlinks() {

@@ -32,6 +32,8 @@ class NativeDocument;
 class NativeParagraphCollection;
 class NativeBookmarkCollection;
 class NativeHyperlinkCollection;
+class NativeFieldCollection;
+class NativeTableCollection;
 class PieceTable;
 class SelectionRangeCollection;
 
@@ -136,6 +138,10 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   std::shared_ptr<IRichEditParagraphCollection> Paragraphs() override;
   std::shared_ptr<IRichEditBookmarkCollection> Bookmarks() override;
   std::shared_ptr<IRichEditHyperlinkCollection> Hyperlinks() override;
+  std::shared_ptr<IRichEditFieldCollection> Fields() override;
+  std::shared_ptr<IRichEditDocumentImageCollection> Images() override;
+  std::shared_ptr<IRichEditShapeCollection> Shapes() override;
+  std::shared_ptr<IRichEditTableCollection> Tables() override;
 
   // Units.
   RichEditDocumentUnit Unit() const override;
@@ -267,6 +273,8 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   std::shared_ptr<NativeParagraphCollection> paragraphs_;  // made on first request
   std::shared_ptr<NativeBookmarkCollection> bookmarks_;    // made on first request
   std::shared_ptr<NativeHyperlinkCollection> hyperlinks_;  // made on first request
+  std::shared_ptr<NativeFieldCollection> fields_;          // made on first request
+  std::shared_ptr<NativeTableCollection> tables_;          // made on first request
   bool is_valid_ = false;
 };
 

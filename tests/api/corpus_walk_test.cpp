@@ -1,5 +1,6 @@
 // Every DOCX and RTF file of the corpus that our readers open is walked through the document API:
-// paragraphs, sections with their parts and headers and footers, bookmarks, hyperlinks and
+// paragraphs, sections with their parts and headers and footers, bookmarks, hyperlinks, fields,
+// pictures, floating objects with the stories of their text boxes, tables with every cell, and
 // numbering lists.
 // Nothing may raise, the counts must agree with the model's, and the walk must leave no update
 // open and no undo step behind.
@@ -10,10 +11,14 @@
 #include <vector>
 
 #include "api/bookmarks.h"
+#include "api/fields.h"
 #include "api/hyperlinks.h"
+#include "api/images.h"
 #include "api/numbering_lists.h"
 #include "api/paragraphs.h"
 #include "api/sections.h"
+#include "api/shapes.h"
+#include "api/tables.h"
 #include "api_test_support.h"
 #include "base/exception.h"
 #include "base/utf.h"
@@ -21,6 +26,7 @@
 #include "model/document/section_collection.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/tables/story_tables.h"
 
 namespace qw {
 namespace {
@@ -28,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ApiDocument;
 
-void WalkStory(IRichEditSubDocument& story, const std::string& where) {
+void WalkStory(IRichEditSubDocument& story, const std::string& where, int32_t depth = 0) {
   const auto paragraphs = story.Paragraphs();
   for (int32_t i = 0; i < paragraphs->Count(); ++i) {
     const ParagraphPtr paragraph = paragraphs->GetItem(i);
@@ -50,6 +56,52 @@ void WalkStory(IRichEditSubDocument& story, const std::string& where) {
     const HyperlinkPtr hyperlink = hyperlinks->GetItem(i);
     (void)hyperlink->NavigateUri();
     ASSERT_GT(hyperlink->Range()->Length(), 0) << where << " hyperlink " << i;
+  }
+  const auto fields = story.Fields();
+  for (int32_t i = 0; i < fields->Count(); ++i) {
+    const FieldPtr field = fields->GetItem(i);
+    const int32_t length = field->Range()->Length();
+    ASSERT_GE(length, field->CodeRange()->Length() + field->ResultRange()->Length()) << where;
+    if (const FieldPtr parent = field->Parent()) {
+      ASSERT_GT(parent->Range()->Length(), length) << where;
+    }
+  }
+  const auto images = story.Images();
+  const int32_t image_count = images->Count();
+  for (int32_t i = 0; i < image_count; ++i) {
+    const DocumentImagePtr image = images->GetItem(i);
+    ASSERT_NE(image, nullptr) << where << " image " << i;
+    (void)image->ScaleX();
+    (void)image->Size();
+  }
+  ASSERT_EQ(images->GetItem(image_count), nullptr) << where;
+  const auto shapes = story.Shapes();
+  for (int32_t i = 0; i < shapes->Count(); ++i) {
+    const ShapePtr shape = shapes->GetItem(i);
+    ASSERT_NE(shape, nullptr) << where << " shape " << i;
+    (void)shape->Offset();
+    (void)shape->TextWrapping();
+    (void)shape->RotationAngle();
+    (void)shape->Line()->Thickness();
+    if (const auto text_box = shape->TextBox(); text_box && depth < 4)
+      WalkStory(*text_box->Document(), where + " text box", depth + 1);
+  }
+  const auto tables = story.Tables();
+  for (int32_t t = 0; t < tables->Count(); ++t) {
+    const TablePtr table = tables->GetItem(t);
+    int32_t cells = 0;
+    table->ForEachCell([&](const TableCellPtr& cell, int32_t, int32_t) {
+      ++cells;
+      ASSERT_EQ(cell->Range()->Length(), cell->ContentRange()->Length() + 1) << where;
+      (void)cell->PreferredWidth();
+      (void)cell->LeftPadding();
+    });
+    ASSERT_GT(cells, 0) << where << " table " << t;
+    (void)table->Range();
+    (void)table->PreferredWidth();
+    if (table->NestingLevel() > 0) {
+      ASSERT_NE(table->ParentCell(), nullptr) << where;
+    }
   }
 }
 
@@ -77,6 +129,9 @@ TEST(DocumentApiCorpusWalk, EveryOpenedFileWalksWithoutError) {
       ASSERT_EQ(api.Paragraphs()->Count(), doc.Story().Paragraphs().Count());
       WalkStory(api, where);
       ASSERT_EQ(api.Bookmarks()->Count(), doc.Story().Marks().Bookmarks().Count());
+      ASSERT_EQ(api.Fields()->Count(), doc.Story().Fields().Count());
+      const int32_t api_tables = api.Tables()->Count();
+      ASSERT_EQ(api_tables, TablesOf(doc.Story()).Count());
 
       const auto sections = api.Sections();
       ASSERT_EQ(sections->Count(), doc.Model().Sections().Count());

@@ -7,9 +7,12 @@
 
 #include "api/bookmarks.h"
 #include "api/character_properties.h"
+#include "api/fields.h"
 #include "api/paragraph_properties.h"
 #include "api/paragraphs.h"
 #include "api/sections.h"
+#include "api/shapes.h"
+#include "api/tables.h"
 #include "api_test_support.h"
 #include "base/exception.h"
 #include "base/utf.h"
@@ -19,15 +22,18 @@
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/numbering/numbering_default_lists.h"
+#include "model/story/field.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_run_collection.h"
 #include "model/story/text_runs.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 
 namespace qw::testing {
 namespace {
 
-// Every section with its page and margins, every paragraph with its style, formatting and list,
-// every run with its text and formatting.
+// Every section with its page and margins, every field and table with its extent, every
+// paragraph with its style, formatting and list, every run with its text and formatting.
 std::string Dump(PieceTable& story) {
   std::ostringstream out;
   const SectionCollection& sections = story.DocumentModel()->Sections();
@@ -41,6 +47,22 @@ std::string Dump(PieceTable& story) {
   for (int32_t b = 0; b < bookmarks.Count(); ++b) {
     const Bookmark& bookmark = *bookmarks.GetItem(b);
     out << "B" << Utf16ToUtf8(bookmark.Name()) << "@" << bookmark.Start() << "-" << bookmark.End();
+  }
+  const FieldCollection& fields = story.Fields();
+  for (int32_t f = 0; f < fields.Count(); ++f) {
+    const Field& field = *fields[f];
+    out << "F" << field.FirstRunIndex() << "-" << field.Code().End() << "-" << field.LastRunIndex()
+        << (field.Locked() ? "L" : "") << (field.IsCodeView() ? "C" : "");
+  }
+  // Found, not made: a story's first look at its tables makes the built-in table styles.
+  const StoryTables* story_tables = FindStoryTables(story);
+  const int32_t table_count = story_tables ? story_tables->Tables().Count() : 0;
+  for (int32_t t = 0; t < table_count; ++t) {
+    const Table& table = *story_tables->Tables().GetTable(t);
+    out << "T" << table.StartParagraphIndex() << "-" << table.EndParagraphIndex() << "/"
+        << table.NestedLevel() << ":";
+    for (int32_t r = 0; r < table.Rows().Count(); ++r)
+      out << table.Rows().GetItem(r)->CellCount() << ",";
   }
   const auto& paragraphs = story.Paragraphs();
   for (int32_t p = 0; p < paragraphs.Count(); ++p) {
@@ -87,6 +109,8 @@ class ApiWalk::Impl {
     DocumentHistory& history = doc_.Model().History();
     const int32_t kind = Pick(12);
     const std::string before = Dump(story);
+    // Predicted from the plain text only while no anchor or mark stood in the story before.
+    structured_ = Structured();
     try {
       if (kind == 0 && history.CanUndo()) {
         last_ = "undo";
@@ -102,7 +126,7 @@ class ApiWalk::Impl {
         reference_ = doc_.Text();
         return Expect(history_[static_cast<size_t>(at_)], "redo");
       }
-      if (!Edit()) return CheckUnchanged(before);
+      if (!Edit() && !structured_) return CheckUnchanged(before);
     } catch (const Exception& e) {
       // A refused call changes nothing and leaves no update open.
       last_ += " raised " + Utf16ToUtf8(e.Message());
@@ -148,7 +172,7 @@ class ApiWalk::Impl {
   bool Edit() {
     IRichEditDocument& api = doc_.Api();
     std::ostringstream what;
-    const int32_t kind = Pick(20);
+    const int32_t kind = Pick(26);
     const int32_t position = AnyPosition();
     const int32_t length = Pick(8) - 3;
     const std::u16string text = AnyText();
@@ -286,6 +310,71 @@ class ApiWalk::Impl {
         bookmarks->RemoveBookmark(bookmark);
         return true;
       }
+      case 20: {
+        static const std::u16string kCodes[] = {u"= 1 + 2", u"PAGE", u"DATE \\@ \"yyyy\""};
+        api.Fields()->CreateField(api.CreatePosition(position),
+                                  kCodes[static_cast<size_t>(Pick(3))]);
+        reference_ = doc_.Text();
+        return true;
+      }
+      case 21: {
+        const auto fields = api.Fields();
+        const int32_t index = Pick(fields->Count() + 2) - 1;
+        switch (Pick(4)) {
+          case 0:
+            fields->Update();
+            break;
+          case 1:
+            fields->GetItem(index)->Update();  // may raise
+            break;
+          case 2:
+            fields->GetItem(index)->SetLocked(Pick(2) == 0);
+            break;
+          default:
+            fields->GetItem(index)->SetShowCodes(Pick(2) == 0);
+            break;
+        }
+        reference_ = doc_.Text();
+        return true;
+      }
+      case 22:
+        // Counts below 1 are refused before anything changes.
+        api.Tables()->Add(api.CreatePosition(position), Pick(3), Pick(3) + 1);
+        reference_ = doc_.Text();
+        return true;
+      case 23: {
+        const auto tables = api.Tables();
+        const TablePtr table = tables->GetItem(Pick(tables->Count() + 1));  // may raise
+        const auto rows = table->Rows();
+        const int32_t row = Pick(rows->Count() + 1) - (Pick(4) == 0 ? 1 : 0);
+        switch (Pick(6)) {
+          case 0:
+            rows->Append();
+            break;
+          case 1:
+            rows->Delete(row);  // nothing outside the rows
+            break;
+          case 2:
+            rows->GetItem(row)->Cells()->Append();  // may raise
+            break;
+          case 3:
+            table->Cell(row, 0)->Split(Pick(3), Pick(3));  // counts below 1 are refused
+            break;
+          case 4:
+            table->SetTableBackgroundColor(0xFF000000U + static_cast<uint32_t>(Pick(255)));
+            break;
+          default:
+            table->MergeCells(table->Cell(0, 0), table->Cell(row, 1));  // may raise
+            break;
+        }
+        reference_ = doc_.Text();
+        return true;
+      }
+      case 24: {
+        api.Shapes()->InsertTextBox(api.CreatePosition(position));
+        reference_ = doc_.Text();
+        return true;
+      }
       default:
         api.ReplaceAll(u"xy", u"yx", {});  // the story does not grow
         reference_ = doc_.Text();
@@ -293,7 +382,17 @@ class ApiWalk::Impl {
     }
   }
 
+  // Text typed at a field's marks or a table's edges lands where the model puts it, and an
+  // anchor takes a position that the plain text does not show: once the story has any of them,
+  // the plain text is followed, not predicted; the dumps along the history still check every step.
+  bool Structured() {
+    const StoryTables* tables = FindStoryTables(doc_.Story());
+    return doc_.Story().Fields().Count() > 0 || (tables && tables->Tables().Count() > 0) ||
+           doc_.Api().Shapes()->Count() > 0;
+  }
+
   std::string Check() {
+    if (structured_ || Structured()) reference_ = doc_.Text();
     if (doc_.Text() != reference_)
       return "text '" + Utf16ToUtf8(doc_.Text()) + "', expected '" + Utf16ToUtf8(reference_) + "'";
     if (doc_.Model().IsUpdateLocked()) return "a model update was left open";
@@ -334,6 +433,7 @@ class ApiWalk::Impl {
   std::vector<std::string> history_;
   int32_t at_ = 0;
   std::string last_;
+  bool structured_ = false;
 };
 
 ApiWalk::ApiWalk(Choose choose) : impl_(std::make_unique<Impl>(std::move(choose))) {}
