@@ -149,36 +149,11 @@ void NativeField::Update() {
 
 // --- the story's collection ---
 
-NativeFieldCollection::NativeFieldCollection(NativeSubDocument& document) : document_(&document) {
-  fields_.Reset(document.PieceTable().Fields().Count());
-  InternalAPI& api = document.GetInternalAPI();
-  const auto ours = [this](const FieldEventArgs& args) {
-    return args.PieceTable() == &document_->PieceTable();
-  };
-  inserted_ = api.FieldInserted().Add([this, ours](InternalAPI*, const FieldEventArgs& args) {
-    if (ours(args)) fields_.OnInserted(args.FieldIndex());
-  });
-  removed_ = api.FieldRemoved().Add([this, ours](InternalAPI*, const FieldEventArgs& args) {
-    if (ours(args)) fields_.OnRemoved(args.FieldIndex());
-  });
-}
+NativeFieldCollection::NativeFieldCollection(NativeSubDocument& document) : fields_(document) {}
 
-NativeFieldCollection::~NativeFieldCollection() { Detach(); }
+NativeFieldCollection::~NativeFieldCollection() = default;
 
-void NativeFieldCollection::Detach() {
-  if (document_ == nullptr) return;
-  InternalAPI& api = document_->GetInternalAPI();
-  api.FieldInserted().Remove(inserted_);
-  api.FieldRemoved().Remove(removed_);
-  fields_.InvalidateAll();
-  document_ = nullptr;
-}
-
-NativeSubDocument& NativeFieldCollection::Doc() const {
-  if (document_ == nullptr) ThrowInvalidOperationException(kNotValidMessage);
-  document_->CheckValid();
-  return *document_;
-}
+void NativeFieldCollection::Detach() { fields_.Detach(); }
 
 int32_t NativeFieldCollection::Count() const { return Doc().PieceTable().Fields().Count(); }
 
@@ -187,11 +162,11 @@ FieldPtr NativeFieldCollection::GetItem(int32_t index) const {
   const FieldCollection& fields = document.PieceTable().Fields();
   if (index < 0 || index >= fields.Count()) ThrowArgumentOutOfRange();
   // The slots follow the notifications; a story that changed without them is read afresh.
-  if (fields_.Count() != fields.Count()) {
-    fields_.InvalidateAll();
-    fields_.Reset(fields.Count());
+  if (fields_.Slots().Count() != fields.Count()) {
+    fields_.Slots().InvalidateAll();
+    fields_.Slots().Reset(fields.Count());
   }
-  auto& slot = fields_[index];
+  auto& slot = fields_.Slots()[index];
   if (!slot)
     slot = std::make_shared<NativeField>(document.shared_from_this(), *fields[index], index);
   return slot;

@@ -11,6 +11,7 @@
 
 #include "api/document_api.h"
 #include "api/object_slots.h"
+#include "api/story_field_slots.h"
 #include "base/multicast_event.h"
 
 namespace qw {
@@ -113,13 +114,10 @@ class NativeFieldCollection final : public IRichEditFieldCollection {
   void Update() override;
 
  private:
-  NativeSubDocument& Doc() const;
+  NativeSubDocument& Doc() const { return fields_.Doc(); }
   FieldPtr CreateFieldCore(int32_t start, int32_t length);
 
-  NativeSubDocument* document_;  // not owned; owns this collection; null once detached
-  mutable ObjectSlots<NativeField> fields_;
-  EventToken inserted_ = kNoEventToken;
-  EventToken removed_ = kNoEventToken;
+  StoryFieldSlots<NativeField> fields_;
 };
 
 }  // namespace qw

@@ -99,45 +99,20 @@ void NativeHyperlink::SetVisited(bool value) {
 // --- the story's collection ---
 
 NativeHyperlinkCollection::NativeHyperlinkCollection(NativeSubDocument& document)
-    : document_(&document) {
-  fields_.Reset(document.PieceTable().Fields().Count());
-  InternalAPI& api = document.GetInternalAPI();
-  const auto ours = [this](const FieldEventArgs& args) {
-    return args.PieceTable() == &document_->PieceTable();
-  };
-  inserted_ = api.FieldInserted().Add([this, ours](InternalAPI*, const FieldEventArgs& args) {
-    if (ours(args)) fields_.OnInserted(args.FieldIndex());
-  });
-  removed_ = api.FieldRemoved().Add([this, ours](InternalAPI*, const FieldEventArgs& args) {
-    if (ours(args)) fields_.OnRemoved(args.FieldIndex());
-  });
-}
+    : fields_(document) {}
 
-NativeHyperlinkCollection::~NativeHyperlinkCollection() { Detach(); }
+NativeHyperlinkCollection::~NativeHyperlinkCollection() = default;
 
-void NativeHyperlinkCollection::Detach() {
-  if (document_ == nullptr) return;
-  InternalAPI& api = document_->GetInternalAPI();
-  api.FieldInserted().Remove(inserted_);
-  api.FieldRemoved().Remove(removed_);
-  fields_.InvalidateAll();
-  document_ = nullptr;
-}
-
-NativeSubDocument& NativeHyperlinkCollection::Doc() const {
-  if (document_ == nullptr) ThrowInvalidOperationException(kNotValidMessage);
-  document_->CheckValid();
-  return *document_;
-}
+void NativeHyperlinkCollection::Detach() { fields_.Detach(); }
 
 HyperlinkPtr NativeHyperlinkCollection::AtField(int32_t field_index) const {
   NativeSubDocument& document = Doc();
   // The slots follow the notifications; a story that changed without them is read afresh.
-  if (fields_.Count() != document.PieceTable().Fields().Count()) {
-    fields_.InvalidateAll();
-    fields_.Reset(document.PieceTable().Fields().Count());
+  if (fields_.Slots().Count() != document.PieceTable().Fields().Count()) {
+    fields_.Slots().InvalidateAll();
+    fields_.Slots().Reset(document.PieceTable().Fields().Count());
   }
-  auto& slot = fields_[field_index];
+  auto& slot = fields_.Slots()[field_index];
   if (!slot) slot = std::make_shared<NativeHyperlink>(document.shared_from_this(), field_index);
   return slot;
 }

@@ -10,6 +10,7 @@
 
 #include "api/document_api.h"
 #include "api/object_slots.h"
+#include "api/story_field_slots.h"
 #include "base/multicast_event.h"
 
 namespace qw {
@@ -114,16 +115,13 @@ class NativeHyperlinkCollection final : public IRichEditHyperlinkCollection {
   void RemoveHyperlink(const HyperlinkPtr& hyperlink) override;
 
  private:
-  NativeSubDocument& Doc() const;
+  NativeSubDocument& Doc() const { return fields_.Doc(); }
   // The object over the field at that index, made where missing.
   HyperlinkPtr AtField(int32_t field_index) const;
   HyperlinkPtr CreateHyperlinkCore(int32_t start, int32_t length);
 
-  NativeSubDocument* document_;  // not owned; owns this collection; null once detached
   // One slot per field of the story; an object only over a hyperlink somebody asked for.
-  mutable ObjectSlots<NativeHyperlink> fields_;
-  EventToken inserted_ = kNoEventToken;
-  EventToken removed_ = kNoEventToken;
+  StoryFieldSlots<NativeHyperlink> fields_;
 };
 
 }  // namespace qw

@@ -74,6 +74,12 @@ class SpellingControlTest : public ::testing::Test {
     Main().SpellCheckerManager().InitializeUncheckedInterval();
     Formatter().EndDocumentUpdate();
     LayOutAgain();
+    // What the control's own display of the new text checked is forgotten as well: the tests
+    // show the pages they check themselves.
+    Formatter().BeginDocumentUpdate();
+    Main().SpellCheckerManager().ClearIntervals();
+    Main().SpellCheckerManager().InitializeUncheckedInterval();
+    Formatter().EndDocumentUpdate();
   }
   // Everything laid out anew and to the end.
   void LayOutAgain() {
