@@ -123,9 +123,18 @@ bool FontKnowledge::IsTrueTypeFont(std::u16string_view upper_name) const {
 std::u16string FontKnowledge::InstalledFamilyKey(const std::u16string& upper_name) const {
   CheckInitialize();
   if (true_type_fonts_.contains(upper_name)) return upper_name;
-  if (!catalog_.IsInstalled(upper_name)) return {};
-  const auto found = catalog_.Find(upper_name);
-  return found ? UpperCaseFontName(found->family) : std::u16string();
+  {
+    std::lock_guard lock(installed_keys_mutex_);
+    if (const auto known = installed_keys_.find(upper_name); known != installed_keys_.end())
+      return known->second;
+  }
+  std::u16string key;
+  if (catalog_.IsInstalled(upper_name)) {
+    const auto found = catalog_.Find(upper_name);
+    if (found) key = UpperCaseFontName(found->family);
+  }
+  std::lock_guard lock(installed_keys_mutex_);
+  return installed_keys_.emplace(upper_name, std::move(key)).first->second;
 }
 
 std::vector<const TrueTypeFontInfo*> FontKnowledge::CreateSystemTrueTypeFonts() const {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "layout/fonts/character_coverage.h"
@@ -118,6 +119,10 @@ class FontKnowledge {
   std::map<std::u16string, std::unique_ptr<FontCharacterSet>> character_sets_;
   // Upper-case name -> the family; written only by the loader before `loaded_`.
   std::map<std::u16string, std::unique_ptr<TrueTypeFontInfo>> true_type_fonts_;
+  // Upper-case name -> InstalledFamilyKey's answer. Each answer costs fontconfig up to three
+  // matches, and text in a font that is not installed asks for every character it splits off.
+  mutable std::mutex installed_keys_mutex_;
+  mutable std::unordered_map<std::u16string, std::u16string> installed_keys_;
   std::promise<void> loaded_promise_;
   std::shared_future<void> loaded_;
   std::stop_token stop_;  // the loader's; read only on the loader thread
