@@ -13,7 +13,7 @@
 #include <string>
 
 #include "control/dialogs/rich_edit_dialog_requests.h"
-#include "control/server/control_options.h"
+#include "control/server/server_control_options.h"
 #include "control/window/rich_edit_control_base.h"
 #include "view/core/rich_edit_view.h"
 

@@ -33,7 +33,7 @@
 #include "commands/navigation/caret_visibility_commands.h"
 #include "control/input/rich_edit_mouse_controller.h"
 #include "control/input/rich_edit_popup_menu.h"
-#include "control/server/control_options.h"
+#include "control/server/server_control_options.h"
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "control/window/control_drag_events.h"
 #include "control/window/mouse_cursors.h"

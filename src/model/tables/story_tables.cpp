@@ -1,18 +1,8 @@
 #include "model/tables/story_tables.h"
 
-#include "model/document/document_model.h"
 #include "model/tables/table_selection.h"
-#include "model/tables/table_styles.h"
 
 namespace qw {
-
-const ITableStyle* DocumentTableStyleProvider::GetTableStyle(int32_t index) const {
-  return TableStylesOf(*piece_table_->DocumentModel()).GetTableStyle(index);
-}
-
-ITableCellStyle* DocumentTableStyleProvider::GetTableCellStyle(int32_t index) const {
-  return TableStylesOf(*piece_table_->DocumentModel()).GetTableCellStyle(index);
-}
 
 StoryTables::StoryTables(qw::PieceTable& piece_table)
     : document_styles_(piece_table),
@@ -22,21 +12,6 @@ StoryTables::StoryTables(qw::PieceTable& piece_table)
 
 void StoryTables::SetStartCell(Selection& selection, int32_t log_position) {
   qw::SetStartCell(selection, log_position);
-}
-
-StoryTables* FindStoryTables(const PieceTable& piece_table) {
-  // Only GetStoryTables installs a story's tables, so the base the story holds is always ours.
-  return static_cast<StoryTables*>(piece_table.StoryTables());
-}
-
-StoryTables& GetStoryTables(PieceTable& piece_table) {
-  if (!piece_table.StoryTables()) {
-    // The document's table styles are made before its first table, outside any edit the table
-    // comes with (making the built-in styles is no step a user should undo).
-    TableStylesOf(*piece_table.DocumentModel());
-    piece_table.SetStoryTables(std::make_unique<StoryTables>(piece_table));
-  }
-  return *FindStoryTables(piece_table);
 }
 
 }  // namespace qw

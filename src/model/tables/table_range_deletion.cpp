@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "model/document/document_model.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_merge_commands.h"

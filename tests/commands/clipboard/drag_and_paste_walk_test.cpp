@@ -4,7 +4,8 @@
 // document before it back exactly and redo the one after it; a move loses no letter (as one that
 // deleted its text and inserted it nowhere would), and nothing is refused with an internal error.
 //
-// CTest runs a few seeds of each document; QW_DRAG_WALK_SEEDS and QW_DRAG_WALK_STEPS run more.
+// CTest runs a few seeds of each document; QW_DRAG_WALK_SEEDS and QW_DRAG_WALK_STEPS run more, and
+// QW_DRAG_WALK_FIRST_SEED starts elsewhere (to share a long walk between processes).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -138,7 +139,8 @@ TEST_P(DragAndPasteWalkTest, EveryStepUndoesAndRedoesExactly) {
   const fs::path path = fs::path(QW_CORPUS_DIR) / GetParam();
   const uint32_t seeds = FromEnvironment("QW_DRAG_WALK_SEEDS", 2);
   const uint32_t steps = FromEnvironment("QW_DRAG_WALK_STEPS", 25);
-  for (uint32_t seed = 1; seed <= seeds; ++seed) {
+  const uint32_t first = FromEnvironment("QW_DRAG_WALK_FIRST_SEED", 1);
+  for (uint32_t seed = first; seed < first + seeds; ++seed) {
     Load(path);
     std::mt19937 random(seed);
     // Every other seed under protection, with one editable range somewhere.

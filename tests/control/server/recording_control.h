@@ -11,7 +11,7 @@
 
 #include "../../view/core/fake_scroll_bar.h"
 #include "base/ui_dispatcher.h"
-#include "control/server/control_options.h"
+#include "control/server/server_control_options.h"
 #include "control/server/inner_rich_edit_control.h"
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "model/controllers/keyboard_controller.h"

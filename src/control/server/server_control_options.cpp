@@ -1,4 +1,4 @@
-#include "control/server/control_options.h"
+#include "control/server/server_control_options.h"
 
 #include "formats/html/import/html_importer_options.h"
 #include "formats/startup/document_format_options.h"
