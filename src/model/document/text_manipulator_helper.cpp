@@ -17,6 +17,7 @@
 #include "model/story/input_position.h"
 #include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"
+#include "model/story_fields/piece_table_fields.h"
 
 namespace qw {
 namespace {
@@ -68,9 +69,17 @@ void BeginSetContent(DocumentModel& document_model) {
 
 void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change_type,
                    bool update_fields, const FieldUpdateOnLoadOptions* options) {
+  // A document that allows no fields keeps only their results, whatever the reader brought (the
+  // same rule as saving, where Hidden allows none either).
+  const bool fields_allowed = document_model.DocumentCapabilities().FieldsAllowed();
   // Every story of the full model is a PieceTable: its CreatePieceTable makes no other kind.
-  for (CustomPieceTable* story : document_model.GetPieceTables(true))
-    AsPieceTable(story)->OnEndSetContent();
+  for (CustomPieceTable* story : document_model.GetPieceTables(true)) {
+    PieceTable& piece_table = *AsPieceTable(story);
+    if (!fields_allowed)
+      piece_table.FieldOperations().ProcessFieldsRecursive(nullptr,
+                                                           [](const Field&) { return false; });
+    piece_table.OnEndSetContent();
+  }
   document_model.TableDefaults().ResetAllTablesConditionalStyles();
   if (update_fields) {
     BeginFieldsUpdate(document_model);

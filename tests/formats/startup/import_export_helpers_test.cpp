@@ -210,6 +210,27 @@ TEST_F(ImportExportHelpersTest, FieldsAreSavedAsTheirResultsWhereTheDocumentAllo
   }
 }
 
+// The same rule holds on opening: a document that allows no fields keeps each field's result.
+TEST_F(ImportExportHelpersTest, FieldsAreReadAsTheirResultsWhereTheDocumentAllowsNone) {
+  const std::string rtf = "{\\rtf1\\ansi ab{\\field{\\*\\fldinst CODE}{\\fldrslt res}}cd\\par}";
+  for (const DocumentCapability fields :
+       {DocumentCapability::Default, DocumentCapability::Disabled, DocumentCapability::Hidden}) {
+    SCOPED_TRACE(static_cast<int>(fields));
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    static_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities())
+        .Set(DocumentCapabilityOption::Fields, fields);
+    MemoryStream source(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocument(*model, source, RichEditDocumentFormat::Rtf, u"a");
+    const PieceTable& story = *model->MainPieceTable();
+    const bool kept = fields == DocumentCapability::Default;
+    EXPECT_EQ(story.Fields().Count(), kept ? 1 : 0);
+    EXPECT_EQ(story.GetPlainText(0, story.DocumentEndLogPosition()),
+              kept ? u"ab\u0013CODE\u0015rescd" : u"abrescd");
+    EXPECT_FALSE(model->History().CanUndo());
+  }
+}
+
 class DocumentFileDialogsTest : public ImportExportHelpersTest {
  protected:
   void SetUp() override {
