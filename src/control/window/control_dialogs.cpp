@@ -19,9 +19,14 @@
 #include <cmath>
 
 #include "commands/search/find_replace_commands.h"
+#include "commands/structure/bookmark_commands.h"
 #include "control/window/dialog_strings.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/styles.h"
+#include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/tables/table_styles.h"
 #include "view/core/rich_edit_control.h"
 
@@ -246,12 +251,88 @@ class NoticeDialog : public FormDialog {
     explicit Name(QWidget* parent) : NoticeDialog(parent, DialogStringId::Caption) {} \
   };
 QW_NOTICE_FORM(RangeEditingPermissionsForm, DialogEditingPermissionsCaption)
-QW_NOTICE_FORM(RichEditBookmarkDialogForm, DialogBookmarkCaption)
 QW_NOTICE_FORM(RichEditNumberingListDialogForm, DialogBulletsAndNumberingCaption)
 QW_NOTICE_FORM(RichEditTablePropertiesDialogForm, DialogTablePropertiesCaption)
 QW_NOTICE_FORM(RichEditTableOptionsDialogForm, DialogTableOptionsCaption)
 QW_NOTICE_FORM(RichEditTableOfContentsForm, DialogTableOfContentsCaption)
 #undef QW_NOTICE_FORM
+
+// ---- Bookmarks: the active story's bookmarks in document order and a name. Add creates the
+// bookmark (replacing one of the same name once the user agrees) and closes the dialog; Delete and
+// Go To act on the chosen bookmark and keep it open.
+
+class RichEditBookmarkDialogForm final : public FormDialog {
+ public:
+  RichEditBookmarkDialogForm(QWidget* parent, BookmarkFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogBookmarkCaption)), control_(p.Control()) {
+    name_ = AddText(Rows(), "bookmarkName", Str(DialogStringId::DialogBookmarkName), u"");
+    list_ = new QListWidget;
+    list_->setObjectName("bookmarks");
+    Rows().addRow(list_);
+    auto* buttons = findChild<QDialogButtonBox*>("buttons");
+    add_ = buttons->button(QDialogButtonBox::Ok);
+    add_->setText(Q(Str(DialogStringId::DialogBookmarkAdd)));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Q(Str(DialogStringId::DialogBookmarkClose)));
+    delete_ = buttons->addButton(Q(Str(DialogStringId::DialogBookmarkDelete)),
+                                 QDialogButtonBox::ActionRole);
+    delete_->setObjectName("delete");
+    go_to_ = buttons->addButton(Q(Str(DialogStringId::DialogBookmarkGoTo)),
+                                QDialogButtonBox::ActionRole);
+    go_to_->setObjectName("goTo");
+    connect(name_, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+      if (row >= 0) name_->setText(list_->item(row)->text());
+      UpdateButtons();
+    });
+    connect(delete_, &QPushButton::clicked, this, [this] { DeleteChosen(); });
+    connect(go_to_, &QPushButton::clicked, this, [this] {
+      if (Bookmark* bookmark = Chosen()) GoToBookmark(control_, *bookmark);
+    });
+    Fill();
+  }
+
+ private:
+  std::vector<Bookmark*> Bookmarks() const {
+    IInnerControl* inner = control_.InnerControl();
+    if (inner == nullptr) return {};
+    return AsPieceTable(inner->GetDocumentModel().ActivePieceTable())->Marks().GetBookmarks(true);
+  }
+  void Fill() {
+    list_->clear();
+    for (const Bookmark* bookmark : Bookmarks()) list_->addItem(Q(bookmark->Name()));
+    UpdateButtons();
+  }
+  // The listed bookmark of the chosen row, looked up again: a command may have changed the list.
+  Bookmark* Chosen() const {
+    const int row = list_->currentRow();
+    if (row < 0) return nullptr;
+    const std::u16string name = U(list_->item(row)->text());
+    for (Bookmark* bookmark : Bookmarks())
+      if (bookmark->Name() == name) return bookmark;
+    return nullptr;
+  }
+  void DeleteChosen() {
+    if (Bookmark* bookmark = Chosen()) DeleteBookmarkCommand(control_, *bookmark).Execute();
+    Fill();
+  }
+  void UpdateButtons() {
+    add_->setEnabled(CanAddBookmark(U(name_->text())));
+    const bool chosen = list_->currentRow() >= 0;
+    delete_->setEnabled(chosen);
+    go_to_->setEnabled(chosen);
+  }
+  // Declined (the user kept the bookmark of that name): the dialog stays open.
+  bool Apply() override {
+    return AddBookmarkReplacing(control_, U(name_->text())) == AddBookmarkResult::Added;
+  }
+
+  IRichEditControl& control_;
+  QLineEdit* name_;
+  QListWidget* list_;
+  QPushButton* add_;
+  QPushButton* delete_;
+  QPushButton* go_to_;
+};
 
 // ---- Passwords: always masked; a new password is typed twice. Every copy the dialog holds is
 // cleared when it closes, accepted or not.
@@ -963,8 +1044,8 @@ std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(PasswordFormControllerPa
                                                         PasswordFormKind kind) {
   return std::make_unique<PasswordDialog>(parent_, p, kind);
 }
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(BookmarkFormControllerParameters& /*p*/) {
-  return std::make_unique<RichEditBookmarkDialogForm>(parent_);
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(BookmarkFormControllerParameters& p) {
+  return std::make_unique<RichEditBookmarkDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(HyperlinkFormControllerParameters& p,
                                                         const std::u16string& title) {

@@ -56,6 +56,10 @@ namespace qw {
   X(DialogReenterPassword, u"Reenter password to confirm:")               \
   X(DialogPasswordsDoNotMatch, u"The passwords do not match.")            \
   X(DialogBookmarkName, u"Bookmark name:")                                \
+  X(DialogBookmarkAdd, u"Add")                                            \
+  X(DialogBookmarkDelete, u"Delete")                                      \
+  X(DialogBookmarkGoTo, u"Go To")                                         \
+  X(DialogBookmarkClose, u"Close")                                        \
   X(DialogFind, u"Find")                                                  \
   X(DialogReplace, u"Replace")                                            \
   X(DialogFindWhat, u"Find what:")                                        \

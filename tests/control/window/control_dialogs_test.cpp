@@ -7,8 +7,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +26,9 @@
 #include "control/window/dialog_strings.h"
 #include "control/window/show_form_commands.h"
 #include "fake_control.h"
+#include "model/document/piece_table.h"
+#include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
 #include "qt_application_environment.h"
@@ -295,7 +300,6 @@ TEST_F(ControlDialogsTest, LineNumbersColumnsTabsLayoutAndMergeOptions) {
 
 TEST_F(ControlDialogsTest, FormsWithoutValuesShowTheirCaptions) {
   RangeEditingPermissionsFormControllerParameters permissions(control_);
-  BookmarkFormControllerParameters bookmark(control_);
   NumberingListFormControllerParameters numbering(control_, {});
   struct Row {
     std::unique_ptr<FormDialog> dialog;
@@ -303,10 +307,57 @@ TEST_F(ControlDialogsTest, FormsWithoutValuesShowTheirCaptions) {
   };
   Row rows[] = {
       {forms_.CreateDialog(permissions), DialogStringId::DialogEditingPermissionsCaption},
-      {forms_.CreateDialog(bookmark), DialogStringId::DialogBookmarkCaption},
       {forms_.CreateDialog(numbering), DialogStringId::DialogBulletsAndNumberingCaption},
   };
   for (Row& row : rows) EXPECT_EQ(row.dialog->windowTitle(), Caption(row.caption));
+}
+
+// The bookmark dialog lists the active story's bookmarks; Add is offered only for a name the
+// model accepts, asks before it replaces one of the same name (declined: the dialog stays open)
+// and closes after adding; Delete and Go To act on the chosen bookmark.
+TEST_F(ControlDialogsTest, TheBookmarkDialogAddsReplacesDeletesAndGoesTo) {
+  PieceTable& story = *control_.GetDocumentModel().MainPieceTable();
+  story.InsertText(0, u"one two three");
+  story.Marks().CreateBookmark(0, 3, u"alpha");
+  story.Marks().CreateBookmark(4, 3, u"beta");
+  const auto names = [&story] {
+    std::u16string text;
+    for (const Bookmark* bookmark : story.Marks().GetBookmarks(true))
+      text += bookmark->Name() + u" ";
+    return text;
+  };
+  BookmarkFormControllerParameters p(control_);
+  auto dialog = forms_.CreateDialog(p);
+  EXPECT_EQ(dialog->windowTitle(), Caption(DialogStringId::DialogBookmarkCaption));
+  auto& list = Child<QListWidget>(*dialog, "bookmarks");
+  auto& name = Child<QLineEdit>(*dialog, "bookmarkName");
+  auto* add = dialog->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok);
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.item(1)->text(), "beta");
+  for (const char* refused : {"", "  ", "1st", "a-b"}) {
+    name.setText(refused);
+    EXPECT_FALSE(add->isEnabled()) << refused;
+  }
+  EXPECT_FALSE(Child<QPushButton>(*dialog, "delete").isEnabled());
+  list.setCurrentRow(1);
+  EXPECT_EQ(name.text(), "beta");
+  Child<QPushButton>(*dialog, "delete").click();
+  EXPECT_EQ(names(), u"alpha ");
+  EXPECT_EQ(list.count(), 1);
+  list.setCurrentRow(0);
+  Child<QPushButton>(*dialog, "goTo").click();
+  EXPECT_EQ(control_.GetDocumentModel().FullSelection()->NormalizedStart(), 0);
+  EXPECT_EQ(control_.GetDocumentModel().FullSelection()->NormalizedEnd(), 3);
+  // The same name, the question declined: nothing changes and the dialog stays open.
+  control_.SetQuestionAnswer(false);
+  name.setText(" alpha ");
+  dialog->accept();
+  EXPECT_NE(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(names(), u"alpha ");
+  name.setText(" gamma ");
+  dialog->accept();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(names(), u"alpha gamma ");
 }
 
 // The whole path: the request opens the Qt dialog, the user changes a value and presses OK, and

@@ -15,6 +15,8 @@
 #include "control/window/screen/screen_support.h"
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/marks/piece_table_marks.h"
 
 namespace qw {
 namespace {
@@ -56,6 +58,11 @@ TEST(DialogsOnScreen, EachDialogShowsItsFields) {
   page.left_margin = 1440;
   PageSetupFormControllerParameters page_setup(control, page, PageSetupFormInitialTabPage::Margins);
   RichEditInsertSymbolControllerParameters symbol(control, {u'\u00A7', u"DejaVu Sans"}, nullptr);
+  PieceTable& story = *control.GetDocumentModelOrNull()->MainPieceTable();
+  story.InsertText(0, u"Chapter one. Chapter two.");
+  story.Marks().CreateBookmark(0, 12, u"chapter_one");
+  story.Marks().CreateBookmark(13, 12, u"chapter_two");
+  BookmarkFormControllerParameters bookmark(control);
 
   struct Row {
     const char* name;
@@ -70,6 +77,7 @@ TEST(DialogsOnScreen, EachDialogShowsItsFields) {
       {"hyperlink", [&] { return forms.CreateDialog(hyperlink, u"Insert Hyperlink"); }},
       {"page-setup", [&] { return forms.CreateDialog(page_setup); }},
       {"symbol", [&] { return forms.CreateDialog(symbol); }},
+      {"bookmark", [&] { return forms.CreateDialog(bookmark); }},
   };
   for (const Row& row : kRows) {
     std::unique_ptr<FormDialog> dialog = row.make();
