@@ -1,12 +1,19 @@
 #include "commands/structure/protection_commands.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/messages.h"
+#include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/document_info.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model/marks/bookmark.h"
 #include "model/marks/document_protection.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/story/selection.h"
 #include "view/options/user_prompts.h"
 
 namespace qw {
@@ -108,6 +115,55 @@ void FindAndReplaceStringCommand::ExecuteCore() {
 void ReplaceCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetEnabled(IsControlEditable());
   state.SetVisible(true);
+}
+
+namespace {
+
+bool Contains(const std::vector<RangePermissionInfo>& infos, const RangePermissionInfo& info) {
+  return std::find(infos.begin(), infos.end(), info) != infos.end();
+}
+
+}  // namespace
+
+SelectionEditors GetSelectionEditors(IRichEditControl& control) {
+  SelectionEditors editors;
+  IInnerControl* inner = control.InnerControl();
+  if (inner == nullptr) return editors;
+  PieceTable& story = *AsPieceTable(inner->GetDocumentModel().ActivePieceTable());
+  const RangePermissionCollection& permissions = story.Marks().RangePermissions();
+  for (int32_t i = 0; i < permissions.Count(); ++i) {
+    const RangePermissionInfo& info = permissions.GetItem(i)->Properties().Info();
+    if (!Contains(editors.known, info)) editors.known.push_back(info);
+  }
+  const RangePermissionMergedCollection exact =
+      story.Marks().ObtainRangePermissionsMatchSelection();
+  // Granted only when every selection item has the editor's permission.
+  const Selection& selection = *inner->GetDocumentModel().FullSelection();
+  for (const RangePermissionInfo& info : editors.known) {
+    int32_t items = 0;
+    for (int32_t i = 0; i < exact.Count(); ++i)
+      if (exact.GetItem(i)->Properties().Info() == info) ++items;
+    if (items >= selection.Count()) editors.granted.push_back(info);
+  }
+  return editors;
+}
+
+void SetSelectionEditors(IRichEditControl& control, const std::vector<RangePermissionInfo>& granted,
+                         const std::vector<RangePermissionInfo>& withdrawn) {
+  IInnerControl* inner = control.InnerControl();
+  if (inner == nullptr || !inner->IsEditable()) return;
+  DocumentModel& model = inner->GetDocumentModel();
+  PieceTable& story = *AsPieceTable(model.ActivePieceTable());
+  const Selection& selection = *model.FullSelection();
+  HistoryTransaction transaction(&model.History());
+  for (int32_t i = 0; i < selection.Count(); ++i) {
+    const SelectionItem& item = *selection.GetItem(i);
+    if (item.NormalizedEnd() <= item.NormalizedStart()) continue;
+    for (const RangePermissionInfo& info : withdrawn)
+      story.Marks().RemoveDocumentPermission(item.NormalizedStart(), item.NormalizedEnd(), info);
+    for (const RangePermissionInfo& info : granted)
+      story.Marks().ApplyDocumentPermission(item.NormalizedStart(), item.NormalizedEnd(), info);
+  }
 }
 
 }  // namespace qw

@@ -4,8 +4,11 @@
 // the request once the callback has run.
 #pragma once
 
+#include <vector>
+
 #include "commands/core/command_texts.h"
 #include "commands/structure/dialog_support.h"
+#include "model/formatting/range_permission_properties.h"
 
 namespace qw {
 
@@ -58,6 +61,18 @@ class ShowRangeEditingPermissionsFormCommand final
   void UpdateUIStateCore(ICommandUIState& state) override;
   void ExecuteCore() override;
 };
+
+// What the editing permissions dialog shows and changes: the editors of the active story's
+// permissions (a user or a group each), and those of them whose permission covers exactly each
+// item of the selection. Setting grants the chosen editors the selected text and withdraws it from
+// every other editor, as one undo step.
+struct SelectionEditors {
+  std::vector<RangePermissionInfo> known;    // every editor the story names, in first-use order
+  std::vector<RangePermissionInfo> granted;  // those of exactly the selection
+};
+SelectionEditors GetSelectionEditors(IRichEditControl& control);
+void SetSelectionEditors(IRichEditControl& control, const std::vector<RangePermissionInfo>& granted,
+                         const std::vector<RangePermissionInfo>& withdrawn);
 
 // The dialog starts with the current password; what it returns becomes the password the writers
 // encrypt with (empty: no encryption). Not an edit: no undo step, the modified flag unchanged.

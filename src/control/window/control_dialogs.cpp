@@ -16,10 +16,12 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "commands/search/find_replace_commands.h"
 #include "commands/structure/bookmark_commands.h"
+#include "commands/structure/protection_commands.h"
 #include "control/window/dialog_strings.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
@@ -250,12 +252,74 @@ class NoticeDialog : public FormDialog {
    public:                                                                            \
     explicit Name(QWidget* parent) : NoticeDialog(parent, DialogStringId::Caption) {} \
   };
-QW_NOTICE_FORM(RangeEditingPermissionsForm, DialogEditingPermissionsCaption)
 QW_NOTICE_FORM(RichEditNumberingListDialogForm, DialogBulletsAndNumberingCaption)
 QW_NOTICE_FORM(RichEditTablePropertiesDialogForm, DialogTablePropertiesCaption)
 QW_NOTICE_FORM(RichEditTableOptionsDialogForm, DialogTableOptionsCaption)
 QW_NOTICE_FORM(RichEditTableOfContentsForm, DialogTableOfContentsCaption)
 #undef QW_NOTICE_FORM
+
+// ---- Editing permissions: every editor the story names, checked where the editor may edit
+// exactly the selected text; "Everyone" first. Names typed into the box (separated by ";") join
+// the list checked. OK grants the checked editors the selection and withdraws it from the others.
+
+class RangeEditingPermissionsForm final : public FormDialog {
+ public:
+  RangeEditingPermissionsForm(QWidget* parent, RangeEditingPermissionsFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogEditingPermissionsCaption)),
+        control_(p.Control()) {
+    editors_ = new QListWidget;
+    editors_->setObjectName("editors");
+    Rows().addRow(new QLabel(Q(Str(DialogStringId::DialogEditorsOfSelection))));
+    Rows().addRow(editors_);
+    add_users_ = AddText(Rows(), "addUsers", Str(DialogStringId::DialogAddUsers), u"");
+    const SelectionEditors current = GetSelectionEditors(control_);
+    RangePermissionInfo everyone;
+    everyone.SetGroup(std::u16string(kEveryoneGroup));
+    AddEditor(everyone, current);
+    for (const RangePermissionInfo& info : current.known)
+      if (!(info == everyone)) AddEditor(info, current);
+  }
+
+ private:
+  static constexpr std::u16string_view kEveryoneGroup = u"Everyone";
+
+  void AddEditor(const RangePermissionInfo& info, const SelectionEditors& current) {
+    // The group's name in the file is "Everyone" in every language; the list shows it translated.
+    const std::u16string name = !info.UserName().empty() ? info.UserName()
+                                : info.Group() == kEveryoneGroup
+                                    ? Str(DialogStringId::DialogEveryone)
+                                    : info.Group();
+    if (name.empty()) return;
+    auto* item = new QListWidgetItem(Q(name), editors_);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    const bool granted =
+        std::find(current.granted.begin(), current.granted.end(), info) != current.granted.end();
+    item->setCheckState(granted ? Qt::Checked : Qt::Unchecked);
+    infos_.push_back(info);
+  }
+  bool Apply() override {
+    std::vector<RangePermissionInfo> granted;
+    std::vector<RangePermissionInfo> withdrawn;
+    for (int row = 0; row < editors_->count(); ++row) {
+      const RangePermissionInfo& info = infos_[static_cast<size_t>(row)];
+      (editors_->item(row)->checkState() == Qt::Checked ? granted : withdrawn).push_back(info);
+    }
+    for (const QString& typed : add_users_->text().split(';', Qt::SkipEmptyParts)) {
+      RangePermissionInfo user;
+      user.SetUserName(U(typed.trimmed()));
+      if (!user.UserName().empty() &&
+          std::find(granted.begin(), granted.end(), user) == granted.end())
+        granted.push_back(user);
+    }
+    SetSelectionEditors(control_, granted, withdrawn);
+    return true;
+  }
+
+  IRichEditControl& control_;
+  QListWidget* editors_;
+  QLineEdit* add_users_;
+  std::vector<RangePermissionInfo> infos_;  // of the list's rows
+};
 
 // ---- Bookmarks: the active story's bookmarks in document order and a name. Add creates the
 // bookmark (replacing one of the same name once the user agrees) and closes the dialog; Delete and
@@ -1037,8 +1101,8 @@ std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
   return std::make_unique<RichEditSplitTableCellsDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
-    RangeEditingPermissionsFormControllerParameters& /*p*/) {
-  return std::make_unique<RangeEditingPermissionsForm>(parent_);
+    RangeEditingPermissionsFormControllerParameters& p) {
+  return std::make_unique<RangeEditingPermissionsForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(PasswordFormControllerParameters& p,
                                                         PasswordFormKind kind) {

@@ -60,6 +60,9 @@ namespace qw {
   X(DialogBookmarkDelete, u"Delete")                                      \
   X(DialogBookmarkGoTo, u"Go To")                                         \
   X(DialogBookmarkClose, u"Close")                                        \
+  X(DialogEditorsOfSelection, u"Who may edit the selected text:")         \
+  X(DialogEveryone, u"Everyone")                                          \
+  X(DialogAddUsers, u"Add users:")                                        \
   X(DialogFind, u"Find")                                                  \
   X(DialogReplace, u"Replace")                                            \
   X(DialogFindWhat, u"Find what:")                                        \

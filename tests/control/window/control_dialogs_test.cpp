@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "base/utf.h"
 #include "commands/core/command.h"
 #include "commands/structure/protection_commands.h"
 #include "commands/structure/style_dialog_commands.h"
@@ -26,7 +27,9 @@
 #include "control/window/dialog_strings.h"
 #include "control/window/show_form_commands.h"
 #include "fake_control.h"
+#include "model/core/history.h"
 #include "model/document/piece_table.h"
+#include "model/formatting/range_permission_properties.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/selection.h"
@@ -299,14 +302,12 @@ TEST_F(ControlDialogsTest, LineNumbersColumnsTabsLayoutAndMergeOptions) {
 }
 
 TEST_F(ControlDialogsTest, FormsWithoutValuesShowTheirCaptions) {
-  RangeEditingPermissionsFormControllerParameters permissions(control_);
   NumberingListFormControllerParameters numbering(control_, {});
   struct Row {
     std::unique_ptr<FormDialog> dialog;
     DialogStringId caption;
   };
   Row rows[] = {
-      {forms_.CreateDialog(permissions), DialogStringId::DialogEditingPermissionsCaption},
       {forms_.CreateDialog(numbering), DialogStringId::DialogBulletsAndNumberingCaption},
   };
   for (Row& row : rows) EXPECT_EQ(row.dialog->windowTitle(), Caption(row.caption));
@@ -358,6 +359,66 @@ TEST_F(ControlDialogsTest, TheBookmarkDialogAddsReplacesDeletesAndGoesTo) {
   dialog->accept();
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_EQ(names(), u"alpha gamma ");
+}
+
+// The editing permissions dialog checks who may edit exactly the selection; OK grants the checked
+// editors and the typed users the selected text and withdraws it from the others, one undo step.
+TEST_F(ControlDialogsTest, TheEditingPermissionsDialogGrantsAndWithdrawsTheSelection) {
+  DocumentModel& model = control_.GetDocumentModel();
+  PieceTable& story = *model.MainPieceTable();
+  story.InsertText(0, u"one two three");
+  RangePermissionInfo everyone;
+  everyone.SetGroup(u"Everyone");
+  RangePermissionInfo ann;
+  ann.SetUserName(u"ann");
+  story.Marks().ApplyDocumentPermission(0, 3, everyone);
+  story.Marks().ApplyDocumentPermission(4, 7, ann);
+  model.History().Clear();
+  const auto permissions = [&story] {
+    std::u16string text;
+    const RangePermissionCollection& all = story.Marks().RangePermissions();
+    for (int32_t i = 0; i < all.Count(); ++i) {
+      const RangePermission& permission = *all.GetItem(i);
+      text += (permission.UserName().empty() ? permission.Group() : permission.UserName()) + u" " +
+              Utf8ToUtf16(std::to_string(permission.Start())) + u"-" +
+              Utf8ToUtf16(std::to_string(permission.End())) + u"; ";
+    }
+    return text;
+  };
+  const auto select = [&model](int32_t start, int32_t end) {
+    Selection& selection = *model.FullSelection();
+    selection.SetStart(start);
+    selection.SetEnd(end);
+  };
+  select(0, 3);
+  RangeEditingPermissionsFormControllerParameters p(control_);
+  auto dialog = forms_.CreateDialog(p);
+  EXPECT_EQ(dialog->windowTitle(), Caption(DialogStringId::DialogEditingPermissionsCaption));
+  auto& editors = Child<QListWidget>(*dialog, "editors");
+  ASSERT_EQ(editors.count(), 2);
+  EXPECT_EQ(editors.item(0)->text(), "Everyone");
+  EXPECT_EQ(editors.item(0)->checkState(), Qt::Checked);
+  EXPECT_EQ(editors.item(1)->text(), "ann");
+  EXPECT_EQ(editors.item(1)->checkState(), Qt::Unchecked);
+  editors.item(1)->setCheckState(Qt::Checked);
+  Child<QLineEdit>(*dialog, "addUsers").setText(" bob ;; ann");
+  dialog->accept();
+  const std::u16string granted = permissions();
+  for (const char16_t* expected : {u"Everyone 0-3", u"ann 0-3", u"bob 0-3", u"ann 4-7"})
+    EXPECT_NE(granted.find(expected), std::u16string::npos) << Utf16ToUtf8(granted);
+  EXPECT_EQ(model.History().Count(), 1);
+  model.History().Undo();
+  EXPECT_EQ(permissions(), u"Everyone 0-3; ann 4-7; ");
+  // Withdrawn: ann no longer edits "two".
+  select(4, 7);
+  auto second = forms_.CreateDialog(p);
+  auto& list = Child<QListWidget>(*second, "editors");
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.item(0)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(list.item(1)->checkState(), Qt::Checked);
+  list.item(1)->setCheckState(Qt::Unchecked);
+  second->accept();
+  EXPECT_EQ(permissions(), u"Everyone 0-3; ");
 }
 
 // The whole path: the request opens the Qt dialog, the user changes a value and presses OK, and
