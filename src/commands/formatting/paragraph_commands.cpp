@@ -1,5 +1,7 @@
 #include "commands/formatting/paragraph_commands.h"
 
+#include "model/formatting/tab_formatting_info.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -61,6 +63,7 @@ template class ChangeParagraphFormattingCommandBase<int32_t>;
 template class ChangeParagraphFormattingCommandBase<ParagraphAlignment>;
 template class ChangeParagraphFormattingCommandBase<ParagraphLineSpacing>;
 template class ChangeParagraphFormattingCommandBase<MergedParagraphProperties>;
+template class ChangeParagraphFormattingCommandBase<TabFormattingInfo>;
 template class ToggleChangeParagraphFormattingCommandBase<ParagraphAlignment>;
 template class ToggleChangeParagraphFormattingCommandBase<ParagraphLineSpacing>;
 

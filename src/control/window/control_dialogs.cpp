@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,11 +19,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "commands/search/find_replace_commands.h"
 #include "commands/structure/bookmark_commands.h"
 #include "commands/structure/protection_commands.h"
 #include "control/window/dialog_strings.h"
+#include "control/window/show_form_commands.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -550,6 +553,16 @@ class RichEditParagraphDialogForm final : public FormDialog {
                         kMaxLengthTwips, info.spacing_before);
     after_ = AddLength(Rows(), "spacingAfter", Str(DialogStringId::DialogSpacingAfter), 0,
                        kMaxLengthTwips, info.spacing_after);
+    // The tabs dialog opens over this one and applies its stops; this dialog then applies its own
+    // changes and closes as with OK.
+    auto* tabs = findChild<QDialogButtonBox*>("buttons")->addButton(
+        Q(Str(DialogStringId::DialogTabsButton)), QDialogButtonBox::ActionRole);
+    tabs->setObjectName("tabs");
+    tabs->setAutoDefault(false);
+    connect(tabs, &QPushButton::clicked, this, [this] {
+      ShowTabsFormCommand(p_.Control()).Execute();
+      accept();
+    });
   }
 
  private:
@@ -658,22 +671,95 @@ class RichEditFontDialogForm final : public FormDialog {
   QCheckBox* hidden_;
 };
 
+// The stops listed by position with their alignment and leader. Set adds the stop at the typed
+// position (or changes the one there), Clear removes the chosen one, Clear All every one; OK
+// returns the list and the default width.
 class RichEditTabsDialogForm final : public FormDialog {
  public:
   RichEditTabsDialogForm(QWidget* parent, TabsFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogTabsCaption)), p_(p) {
+    for (const TabInfo& tab : p.TabInfo().List())
+      if (!tab.deleted && !tab.is_default) tabs_.Add(tab);
+    position_ = AddLength(Rows(), "tabPosition", Str(DialogStringId::DialogTabStopPosition), 0,
+                          kMaxLengthTwips, 0);
+    stops_ = new QListWidget;
+    stops_->setObjectName("tabStops");
+    Rows().addRow(stops_);
+    alignment_ =
+        AddCombo(Rows(), "tabAlignment", Str(DialogStringId::DialogAlignment),
+                 {Str(DialogStringId::DialogAlignLeft), Str(DialogStringId::DialogAlignCenter),
+                  Str(DialogStringId::DialogAlignRight), Str(DialogStringId::DialogTabDecimal)},
+                 0);
+    leader_ = AddCombo(
+        Rows(), "tabLeader", Str(DialogStringId::DialogTabLeader),
+        {Str(DialogStringId::DialogTabLeaderNone), Str(DialogStringId::DialogTabLeaderDots),
+         Str(DialogStringId::DialogTabLeaderMiddleDots),
+         Str(DialogStringId::DialogTabLeaderHyphens), Str(DialogStringId::DialogTabLeaderUnderline),
+         Str(DialogStringId::DialogTabLeaderThickLine),
+         Str(DialogStringId::DialogTabLeaderEqualSign)},
+        0);
     // A default stop of 0 would put infinitely many stops on a line.
     width_ = AddLength(Rows(), "defaultTabWidth", Str(DialogStringId::DialogDefaultTabStops), 1,
                        kMaxLengthTwips, std::max(1, p.DefaultTabWidth()));
+    auto* buttons = new QHBoxLayout;
+    for (const auto& [name, text] :
+         {std::pair{"setTab", DialogStringId::DialogTabSet},
+          std::pair{"clearTab", DialogStringId::DialogTabClear},
+          std::pair{"clearAllTabs", DialogStringId::DialogTabClearAll}}) {
+      auto* button = new QPushButton(Q(Str(text)));
+      button->setObjectName(name);
+      button->setAutoDefault(false);
+      buttons->addWidget(button);
+    }
+    Rows().addRow(buttons);
+    connect(findChild<QPushButton*>("setTab"), &QPushButton::clicked, this, [this] { SetStop(); });
+    connect(findChild<QPushButton*>("clearTab"), &QPushButton::clicked, this, [this] {
+      const int row = stops_->currentRow();
+      if (row < 0 || row >= tabs_.Count()) return;
+      TabFormattingInfo kept;
+      for (int i = 0; i < tabs_.Count(); ++i)
+        if (i != row) kept.Add(tabs_.GetItem(i));
+      tabs_ = kept;
+      Fill();
+    });
+    connect(findChild<QPushButton*>("clearAllTabs"), &QPushButton::clicked, this, [this] {
+      tabs_ = TabFormattingInfo();
+      Fill();
+    });
+    connect(stops_, &QListWidget::currentRowChanged, this, [this](int row) {
+      if (row < 0 || row >= tabs_.Count()) return;
+      const TabInfo& tab = tabs_.GetItem(row);
+      position_->setValue(tab.position / 20.0);
+      alignment_->setCurrentIndex(static_cast<int>(tab.alignment));
+      leader_->setCurrentIndex(static_cast<int>(tab.leader));
+    });
+    Fill();
   }
 
  private:
+  void SetStop() {
+    TabInfo tab(Twips(*position_), static_cast<TabAlignmentType>(alignment_->currentIndex()),
+                static_cast<TabLeaderType>(leader_->currentIndex()), {});
+    tabs_.Add(tab);
+    Fill();
+  }
+  void Fill() {
+    stops_->clear();
+    for (const TabInfo& tab : tabs_.List())
+      stops_->addItem(QString::number(tab.position / 20.0, 'f', 2) + " pt");
+  }
   bool Apply() override {
+    p_.TabInfo() = tabs_;
     p_.SetDefaultTabWidth(Twips(*width_));
     return true;
   }
 
   TabsFormControllerParameters& p_;
+  TabFormattingInfo tabs_;  // the stops as the user leaves them
+  QDoubleSpinBox* position_;
+  QListWidget* stops_;
+  QComboBox* alignment_;
+  QComboBox* leader_;
   QDoubleSpinBox* width_;
 };
 

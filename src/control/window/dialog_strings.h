@@ -97,6 +97,20 @@ namespace qw {
   X(DialogAllCaps, u"All caps")                                           \
   X(DialogHidden, u"Hidden")                                              \
   X(DialogDefaultTabStops, u"Default tab stops:")                         \
+  X(DialogTabStopPosition, u"Tab stop position:")                         \
+  X(DialogTabDecimal, u"Decimal")                                         \
+  X(DialogTabLeader, u"Leader:")                                          \
+  X(DialogTabLeaderNone, u"None")                                         \
+  X(DialogTabLeaderDots, u"Dots")                                         \
+  X(DialogTabLeaderMiddleDots, u"Middle dots")                            \
+  X(DialogTabLeaderHyphens, u"Hyphens")                                   \
+  X(DialogTabLeaderUnderline, u"Underline")                               \
+  X(DialogTabLeaderThickLine, u"Thick line")                              \
+  X(DialogTabLeaderEqualSign, u"Equal sign")                              \
+  X(DialogTabsButton, u"Tabs...")                                         \
+  X(DialogTabSet, u"Set")                                                 \
+  X(DialogTabClear, u"Clear")                                             \
+  X(DialogTabClearAll, u"Clear All")                                      \
   X(DialogWrappingStyle, u"Wrapping style:")                              \
   X(DialogWrapInline, u"In line with text")                               \
   X(DialogWrapSquare, u"Square")                                          \

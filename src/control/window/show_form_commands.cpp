@@ -1,11 +1,16 @@
 #include "control/window/show_form_commands.h"
 
+#include <algorithm>
+
+#include "base/exception.h"
 #include "base/finally.h"
 #include "commands/core/view_commands.h"
 #include "commands/editing/insert_commands.h"
+#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/editing/paragraph_property_modifiers.h"
 #include "model/editing/run_property_modifiers.h"
+#include "model/formatting/document_settings.h"
 #include "model/story_formatting/piece_table_formatting.h"
 #include "view/core/rich_edit_control.h"
 #include "view/options/dialog_requests.h"
@@ -103,6 +108,72 @@ ShowParagraphFormCommand::CreateParagraphModifier(const ICommandUIState& state) 
   const auto* value = dynamic_cast<const ParagraphState*>(&state);
   return std::make_unique<ParagraphPropertiesModifier>(
       value != nullptr ? value->Value() : MergedParagraphProperties());
+}
+
+// The accepted stops and the default tab width travel together to the modifier.
+class TabsState final : public ValueBasedCommandUIState<TabFormattingInfo> {
+ public:
+  TabsState() = default;
+  TabsState(const TabFormattingInfo& tabs, int32_t default_tab_width)
+      : ValueBasedCommandUIState(tabs), default_tab_width_(default_tab_width) {}
+  int32_t DefaultTabWidth() const { return default_tab_width_; }
+
+ private:
+  int32_t default_tab_width_ = 0;
+};
+
+std::unique_ptr<ICommandUIState> ShowTabsFormCommand::CreateDefaultCommandUIState() {
+  return std::make_unique<TabsState>();
+}
+
+void ShowTabsFormCommand::UpdateUIStateCore(ICommandUIState& state) {
+  ApplyEditableCapabilityToUIState(state, Capability(DocumentCapabilityOption::ParagraphTabs));
+  const bool supported = RichEditControl().SupportsDialogs();
+  state.SetVisible(state.Visible() && supported);
+  state.SetEnabled(state.Enabled() && supported);
+}
+
+TabFormattingInfo ShowTabsFormCommand::ReadSelectedParagraphs() {
+  const TabFormattingInfoModifier reader(TabFormattingInfo(), 0);
+  TabFormattingInfo merged;
+  bool first = true;
+  for (SelectionItem* item : GetSelectionItems()) {
+    const int32_t start = CalculateStartPosition(*item, false).LogPosition();
+    const int32_t end = CalculateEndPosition(*item, false).LogPosition();
+    const TabFormattingInfo read =
+        GetActivePieceTable().Formatting().ObtainMergedParagraphsTabFormattingInfo(
+            start, std::max(1, end - start), reader);
+    if (first)
+      merged = read;
+    else
+      reader.Merge(merged, read);
+    first = false;
+  }
+  return merged;
+}
+
+void ShowTabsFormCommand::ForceExecute(ICommandUIState& state) {
+  if (applying_) {
+    CommandWithTexts::ForceExecute(state);
+    return;
+  }
+  IDialogRequests* requests = RichEditControl().DialogRequests();
+  if (requests == nullptr) return;
+  requests->ShowTabsForm(ReadSelectedParagraphs(),
+                         GetDocumentModel().DocumentSettings().DefaultTabWidth(),
+                         [this](const TabFormattingInfo& accepted, int32_t default_tab_width) {
+                           TabsState apply(accepted, default_tab_width);
+                           applying_ = true;
+                           Finally done([this] { applying_ = false; });
+                           CommandWithTexts::ForceExecute(apply);
+                         });
+}
+
+std::unique_ptr<ParagraphPropertyModifier<TabFormattingInfo>>
+ShowTabsFormCommand::CreateParagraphModifier(const ICommandUIState& state) {
+  const auto* value = dynamic_cast<const TabsState*>(&state);
+  if (value == nullptr) ThrowInternalException();
+  return CreateTabFormattingInfoModifier(value->Value(), value->DefaultTabWidth());
 }
 
 }  // namespace qw

@@ -10,6 +10,7 @@
 #include "commands/formatting/paragraph_commands.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/tab_formatting_info.h"
 
 namespace qw {
 
@@ -58,6 +59,30 @@ class ShowParagraphFormCommand final
  private:
   // What the selected paragraphs share: a use flag stays set only where they all agree.
   MergedParagraphProperties ReadSelectedParagraphs();
+
+  bool applying_ = false;
+};
+
+// The tabs dialog over the stops the selected paragraphs share (none when they differ) and the
+// document's default tab width; the stops accepted replace the paragraphs' stops and the width the
+// document's, as one undo step. It has no identifier: the paragraph dialog's Tabs button makes it.
+// Only the paragraph-tabs capability rules it (no protection check).
+class ShowTabsFormCommand final
+    : public CommandWithTexts<ChangeParagraphFormattingCommandBase<TabFormattingInfo>,
+                              CommandStringId::RichEditCommandShowTabsFormDescription,
+                              CommandStringId::RichEditCommandShowTabsFormMenuCaption> {
+ public:
+  using CommandWithTexts::CommandWithTexts;
+  std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
+  void ForceExecute(ICommandUIState& state) override;
+
+ protected:
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  std::unique_ptr<ParagraphPropertyModifier<TabFormattingInfo>> CreateParagraphModifier(
+      const ICommandUIState& state) override;
+
+ private:
+  TabFormattingInfo ReadSelectedParagraphs();
 
   bool applying_ = false;
 };

@@ -29,7 +29,9 @@
 #include "fake_control.h"
 #include "model/core/history.h"
 #include "model/document/piece_table.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/range_permission_properties.h"
+#include "model/formatting/tab_formatting_info.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/selection.h"
@@ -454,6 +456,68 @@ TEST_F(ControlDialogsTest, RequestRunsTheQtDialogAndCallsBackOnOkOnly) {
   }
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(rows, 4);
+}
+
+// The tabs dialog over the paragraph's stops: Set adds a stop at the typed position with the
+// chosen alignment and leader, Clear removes the chosen one; OK replaces the paragraph's stops and
+// the default width as one undo step; Cancel changes nothing.
+TEST_F(ControlDialogsTest, TheTabsDialogSetsAndClearsStopsAsOneUndoStep) {
+  DrivenForms forms;
+  RichEditDialogRequests requests(control_, forms);
+  control_.SetDialogRequests(&requests);
+  DocumentModel& model = control_.GetDocumentModel();
+  PieceTable& story = *model.MainPieceTable();
+  story.InsertText(0, u"a\tb\tc");
+  model.History().Clear();
+  const auto stops = [&story] {
+    std::string text;
+    const auto tabs = story.Paragraphs()[0]->GetTabs();
+    for (const TabInfo& tab : tabs->List())
+      if (!tab.deleted)
+        text += std::to_string(tab.position) + ":" +
+                std::to_string(static_cast<int>(tab.alignment)) + ":" +
+                std::to_string(static_cast<int>(tab.leader)) + " ";
+    return text;
+  };
+  const auto set_stop = [](QDialog& dialog, double points, int alignment, int leader) {
+    Child<QDoubleSpinBox>(dialog, "tabPosition").setValue(points);
+    Child<QComboBox>(dialog, "tabAlignment").setCurrentIndex(alignment);
+    Child<QComboBox>(dialog, "tabLeader").setCurrentIndex(leader);
+    Child<QPushButton>(dialog, "setTab").click();
+  };
+  forms.drive = [&](QDialog& dialog) {
+    set_stop(dialog, 72, 0, 0);
+    set_stop(dialog, 36, 2, 1);
+    EXPECT_EQ(Child<QListWidget>(dialog, "tabStops").count(), 2);
+    Child<QDoubleSpinBox>(dialog, "defaultTabWidth").setValue(18);
+    dialog.accept();
+  };
+  ShowTabsFormCommand(control_).Execute();
+  EXPECT_EQ(stops(), "720:2:1 1440:0:0 ");
+  EXPECT_EQ(model.DocumentSettings().DefaultTabWidth(), 360);
+  EXPECT_EQ(model.History().Count(), 1);
+  // The dialog shows what the paragraph has; the first stop cleared, a centred one added.
+  forms.drive = [&](QDialog& dialog) {
+    auto& list = Child<QListWidget>(dialog, "tabStops");
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(0)->text(), "36.00 pt");
+    list.setCurrentRow(0);
+    EXPECT_EQ(Child<QComboBox>(dialog, "tabAlignment").currentIndex(), 2);
+    Child<QPushButton>(dialog, "clearTab").click();
+    set_stop(dialog, 144, 1, 0);
+    dialog.accept();
+  };
+  ShowTabsFormCommand(control_).Execute();
+  EXPECT_EQ(stops(), "1440:0:0 2880:1:0 ");
+  model.History().Undo();
+  EXPECT_EQ(stops(), "720:2:1 1440:0:0 ");
+  forms.drive = [&](QDialog& dialog) {
+    Child<QPushButton>(dialog, "clearAllTabs").click();
+    dialog.reject();
+  };
+  ShowTabsFormCommand(control_).Execute();
+  EXPECT_EQ(stops(), "720:2:1 1440:0:0 ");
+  control_.SetDialogRequests(nullptr);
 }
 
 TEST_F(ControlDialogsTest, SearchFormSwitchesPagesAndIsFreedWhenClosed) {
