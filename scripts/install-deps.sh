@@ -13,7 +13,7 @@ packages=(
   hunspell-tr hunspell-pt-br qpdf poppler-utils
   clang libclang-rt-14-dev clang-format clang-tidy
   # black-box oracles for tests
-  hunspell python3-olefile python3-msoffcrypto-tool gnutls-bin ghostscript mupdf-tools bc pcre2-utils antiword
+  hunspell hunspell-tools python3-olefile python3-msoffcrypto-tool gnutls-bin ghostscript mupdf-tools bc pcre2-utils antiword
   python3-roman python3-num2words python3-pil libxml2-utils python3-docx unrtf
   tidy w3c-sgml-lib python3-html5lib
   # another program reading our clipboard under xvfb

@@ -1,4 +1,6 @@
 // spellcheck --aff FILE --dic FILE [--suggest] [--time-out MS]
+// spellcheck --check-range FILE [--dictionary NAME]... [--suggest]: the spell checker component's
+// figures over a document's text (component_figures.cpp).
 //
 // Reads words from standard input, one per line (UTF-8), and prints each misspelt word on its own
 // line; with --suggest as "word: s1, s2, ...". Figures go to standard error as key=value lines:
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "component_figures.h"
 #include "spelling/dictionaries/suggestions.h"
 #include "spelling/hunspell/hunspell_dictionary.h"
 
@@ -60,6 +63,9 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--check-range") return qw::bench::RunComponentFigures(argc, argv);
+  }
   std::string aff;
   std::string dic;
   bool suggest = false;

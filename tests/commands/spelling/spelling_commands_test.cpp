@@ -1,5 +1,5 @@
 // The spelling commands over a story whose spell-check state records misspelt and repeated words,
-// with a checker whose suggestions come from the installed English Hunspell dictionary.
+// with the program's spell checker over the installed English Hunspell dictionary.
 #include "commands/spelling/spelling_commands.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +11,18 @@
 #include "base/utf.h"
 #include "commands/core/view_commands.h"
 #include "fake_control.h"
-#include "hunspell_spell_checker.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/spell_check_state.h"
 #include "model/story/selection.h"
+#include "recording_spell_checker.h"
 
 namespace qw {
 namespace {
 
 using testing::FakeControl;
-using testing::HunspellSpellChecker;
+using testing::RecordingSpellChecker;
 
 class SpellingCommandsTest : public ::testing::Test {
  protected:
@@ -59,11 +59,11 @@ class SpellingCommandsTest : public ::testing::Test {
   }
 
   FakeControl control_{DocumentModel::Create()};
-  HunspellSpellChecker checker_;
+  RecordingSpellChecker checker_;
 };
 
 TEST_F(SpellingCommandsTest, EachSuggestionIsACommandCaptionedWithIt) {
-  ASSERT_TRUE(checker_.Loaded());
+  ASSERT_EQ(checker_.ActiveDictionaryCount(), 1);
   PutCaret(1);
   std::vector<std::u16string> suggestions = checker_.GetSuggestions(u"Ths");
   ASSERT_GE(suggestions.size(), 3u);
@@ -89,7 +89,10 @@ TEST_F(SpellingCommandsTest, WithoutASuggestionTheCheckersFirstIsUsed) {
   EXPECT_EQ(Text(), u"This is is fine");
   EXPECT_EQ(Caret(), 4);
 
-  // A value in the state chooses the suggestion.
+  // A value in the state chooses the suggestion. The checker has suggestions only for a word it
+  // does not know.
+  Main().DeleteContent(0, Main().DocumentEndLogPosition());
+  Main().InsertText(0, u"Thsi is is fine");
   Mark(0, 4, SpellingError::Misspelling);
   PutCaret(0);
   ReplaceMisspellingCommand chosen(control_);
@@ -156,7 +159,7 @@ TEST_F(SpellingCommandsTest, WhatEachCommandNeedsToBeAvailable) {
     int32_t caret;
     bool replace, delete_repeated, ignore, ignore_all, add, check;
   };
-  checker_.SetHasUserDictionary(true);
+  checker_.AddUserDictionary();
   const Case cases[] = {
       {"a misspelt word", 1, true, false, true, true, true, true},
       {"a repeated word", 8, false, true, true, false, false, true},
@@ -182,7 +185,7 @@ TEST_F(SpellingCommandsTest, WhatEachCommandNeedsToBeAvailable) {
 
 TEST_F(SpellingCommandsTest, WithoutACheckerOrOnAReadOnlyControlAllButThePlaceholderAreDisabled) {
   PutCaret(1);
-  checker_.SetHasUserDictionary(true);
+  checker_.AddUserDictionary();
   for (int round = 0; round < 2; ++round) {
     control_.SetSpellChecker(round == 0 ? nullptr : &checker_);
     control_.SetReadOnly(round == 1);
@@ -208,10 +211,11 @@ TEST_F(SpellingCommandsTest, AddToDictionaryNeedsAnEnabledUserDictionary) {
   AddWordToDictionaryCommand add(control_);
   EXPECT_FALSE(StateOf(add).Enabled());
   EXPECT_EQ(add.GetMenuCaption(), u"Add to Dictionary");
-  checker_.SetHasUserDictionary(true);
+  UserSpellCheckerDictionary& user = checker_.AddUserDictionary();
   EXPECT_TRUE(StateOf(add).Enabled());
   add.Execute();
-  EXPECT_EQ(checker_.Log(), (std::vector<std::string>{"add Ths"}));
+  EXPECT_TRUE(user.HasWord(u"Ths"));
+  EXPECT_TRUE(checker_.IsValidWord(u"Ths"));
 }
 
 TEST_F(SpellingCommandsTest, IgnoringTellsTheCheckerAndIgnoreAllDropsTheMark) {
@@ -223,8 +227,8 @@ TEST_F(SpellingCommandsTest, IgnoringTellsTheCheckerAndIgnoreAllDropsTheMark) {
   CheckSpellingCommand check(control_);
   EXPECT_EQ(check.GetImageName(), u"RichEdit\\SpellCheck.png");
   check.Execute();
-  EXPECT_EQ(checker_.Log(),
-            (std::vector<std::string>{"ignore Ths 0-3", "ignore all Ths", "check"}));
+  EXPECT_EQ(checker_.Log(), (std::vector<std::string>{"ignore Ths 0-3", "check"}));
+  EXPECT_TRUE(checker_.IsInIgnoreAllList(u"Ths"));
 }
 
 TEST_F(SpellingCommandsTest, AWordInAProtectedRangeIsNotReplacedOrDeleted) {

@@ -213,5 +213,30 @@ TEST(SpellCheckerBlockList, ExceptionsPassTheAddRuleAndBadXmlFails) {
   EXPECT_EQ(options.FirstLetterExceptions().Count(), 0);
 }
 
+TEST(SpellCheckerBlockList, LoadedRepeatsOfAnExceptionAreSkipped) {
+  SpellCheckerAutoCorrectOptions options;
+  const auto document = [](const char* first, const char* second) {
+    return "<block-list:block-list xmlns:block-list='n'><block-list:block "
+           "block-list:abbreviated-name='" +
+           std::string(first) + "'/><block-list:block block-list:abbreviated-name='" + second +
+           "'/></block-list:block-list>";
+  };
+  struct Row {
+    bool first_letter;
+    const char* first;
+    const char* second;
+    std::u16string stored;
+  };
+  const Row kRows[] = {{true, "Mr", "mr.", u"mr."}, {false, "cDs", "CDS", u"CDs"}};
+  for (const Row& row : kRows) {
+    SpellCheckerAutoCorrectExceptions& list =
+        row.first_letter ? options.FirstLetterExceptions() : options.InitialCapsExceptions();
+    MemoryStream stream(document(row.first, row.second));
+    list.LoadFromStream(stream);
+    ASSERT_EQ(list.Count(), 1) << row.first;
+    EXPECT_EQ(list.GetException(0), row.stored);
+  }
+}
+
 }  // namespace
 }  // namespace qw

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "base/utf.h"
@@ -217,6 +221,104 @@ TEST_F(AffixDictionaryTest, MissingTooLargeAndExplodingFilesAreRefused) {
     decompressor.ExpandWordDefinition(u"w/AB");
     EXPECT_GE(decompressor.Wordforms().Count(), CustomAffixDecompressor::kMaxFormsPerWord);
     EXPECT_LT(decompressor.Wordforms().Count(), CustomAffixDecompressor::kMaxFormsPerWord + 300);
+  }
+}
+
+// The standard output of a command, one set entry per line; nullopt when it did not run.
+std::optional<std::set<std::string>> CommandLines(const std::string& command) {
+  std::FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::set<std::string> lines;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (!text.empty()) lines.insert(text);
+  }
+  if (pclose(pipe) != 0) return std::nullopt;
+  return lines;
+}
+
+bool HaveCommand(const char* name) {
+  return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Hunspell syntax with combining and non-combining blocks, a strip, bracket conditions, and a word
+// without flags.
+constexpr const char* kOracleAffixes = R"(SET UTF-8
+TRY esianrtolcdugmphbyfvkwz
+PFX A Y 1
+PFX A 0 re .
+PFX I N 1
+PFX I 0 in .
+SFX B Y 3
+SFX B 0 ed [^y]
+SFX B y ied [^aeiou]y
+SFX B 0 ed [aeiou]y
+SFX G Y 2
+SFX G e ing e
+SFX G 0 ing [^e]
+SFX N N 1
+SFX N 0 ness .
+)";
+constexpr const char* kOracleWords = "carry/AB\nmake/AG\nplay/BG\nkind/IN\nopen/AGI\nword\n";
+
+// Every form the decompressor makes of the word list's lines.
+template <typename Decompressor>
+std::set<std::string> Expanded(Decompressor& decompressor, const std::string& affixes,
+                               const std::string& words) {
+  decompressor.LoadFromStream(
+      std::span(reinterpret_cast<const uint8_t*>(affixes.data()), affixes.size()));
+  std::set<std::string> forms;
+  size_t begin = 0;
+  while (begin < words.size()) {
+    const size_t end = words.find('\n', begin);
+    decompressor.ExpandWordDefinition(Utf8ToUtf16(words.substr(begin, end - begin)));
+    for (int32_t i = 0; i < decompressor.Wordforms().Count(); ++i)
+      forms.insert(Utf16ToUtf8(std::u16string(decompressor.Wordforms().GetItem(i))));
+    begin = end == std::string::npos ? words.size() : end + 1;
+  }
+  return forms;
+}
+
+// The hunspell tools are the oracle: unmunch expands a word list, ispellaff2myspell converts an
+// ISpell affix file to Hunspell syntax.
+TEST_F(AffixDictionaryTest, ExpansionsAgreeWithTheHunspellTools) {
+  if (!HaveCommand("unmunch") || !HaveCommand("ispellaff2myspell"))
+    GTEST_SKIP() << "hunspell-tools is not installed";
+  const std::string count = "6\n";
+  {
+    SCOPED_TRACE("OpenOffice against unmunch");
+    Write("oo.aff", kOracleAffixes);
+    Write("oo.dic", count + kOracleWords);
+    const auto expected = CommandLines("unmunch '" + (folder_ / "oo.dic").string() + "' '" +
+                                       (folder_ / "oo.aff").string() + "'");
+    ASSERT_TRUE(expected.has_value());
+    CompleteDictionary<OpenOfficeDictionary> d(&host_);
+    HunspellDecompressor decompressor(d);
+    EXPECT_EQ(Expanded(decompressor, kOracleAffixes, kOracleWords), *expected);
+    // The loaded dictionary knows every form.
+    Configure(d, kOracleAffixes, count + kOracleWords);
+    d.Load();
+    ASSERT_TRUE(d.Loaded());
+    for (const std::string& word : *expected) EXPECT_TRUE(d.HasWord(Utf8ToUtf16(word))) << word;
+  }
+  {
+    SCOPED_TRACE("ISpell against its conversion");
+    const std::string words = "city/SU\nday/S\nbake/R\nplain\n";
+    Write("is.aff", kISpellAffixes);
+    Write("is.dic", "4\n" + words);
+    const auto converted =
+        CommandLines("ispellaff2myspell --charset=latin1 '" + (folder_ / "is.aff").string() +
+                     "' > '" + (folder_ / "conv.aff").string() + "'");
+    ASSERT_TRUE(converted.has_value());
+    const auto expected = CommandLines("unmunch '" + (folder_ / "is.dic").string() + "' '" +
+                                       (folder_ / "conv.aff").string() + "'");
+    ASSERT_TRUE(expected.has_value());
+    ASSERT_FALSE(expected->empty());
+    CompleteDictionary<ISpellDictionary> d(&host_);
+    ISpellDecompressor decompressor(d);
+    EXPECT_EQ(Expanded(decompressor, kISpellAffixes, words), *expected);
   }
 }
 

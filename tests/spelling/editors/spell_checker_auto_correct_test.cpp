@@ -48,6 +48,9 @@ TEST_F(SpellCheckerAutoCorrect, RulesCorrectTypedWords) {
   for (const Case& c : cases) {
     EXPECT_EQ(Typed(c.text, c.key), c.word) << std::string(c.text.begin(), c.text.end());
   }
+  // Without a replacement of its own, two initial capitals of a longer word lose the second.
+  checker_->AutoCorrectOptions().Replacements().Remove(u"teh");
+  EXPECT_EQ(Typed(u"a TEh", u' '), u"Teh");
 }
 
 TEST_F(SpellCheckerAutoCorrect, ExceptionsAndUndoWithAutoInclude) {

@@ -75,6 +75,61 @@ TEST_F(SpellCheckerComponent, MetaphoneDistanceIsClamped) {
             checker_->Similarity().GetDistance(u"HOUSE", u"MOUSE") / 2);
 }
 
+// A dictionary that counts how often the checker asks it to follow the metaphone distance.
+class CountingDictionaryBase : public CustomSpellCheckerDictionary {
+ public:
+  using CustomSpellCheckerDictionary::CustomSpellCheckerDictionary;
+  std::string ClassName() const override { return "CountingDictionary"; }
+  void UpdateUseDoubleMetaphone() override { ++updates; }
+  int updates = 0;
+
+ protected:
+  ~CountingDictionaryBase() override = default;
+  bool DoLoad() override { return true; }
+  bool DoUnload() override { return true; }
+  bool HasWordLocked(std::u16string_view) override { return false; }
+};
+
+TEST_F(SpellCheckerComponent, MetaphoneDistanceSetAgainLeavesTheDictionariesAlone) {
+  RegisterSpellCheckerDictionaryType(
+      {"CountingDictionary", SpellCheckerStringId::SpellCheckerHunspellDictionary,
+       [](ISpellCheckerDictionaryHost* host) -> std::unique_ptr<CustomSpellCheckerDictionary> {
+         return std::make_unique<CompleteDictionary<CountingDictionaryBase>>(host);
+       }});
+  SpellCheckerDictionaryItem& item = checker_->DictionaryItems().Add();
+  item.SetDictionaryTypeClassName("CountingDictionary");
+  auto& counting = dynamic_cast<CountingDictionaryBase&>(*item.DictionaryType());
+  const int32_t other = checker_->MetaphoneDistance() == 2 ? 4 : 2;
+  checker_->SetMetaphoneDistance(other);
+  EXPECT_EQ(counting.updates, 1);
+  for (int32_t value : {other, other}) checker_->SetMetaphoneDistance(value);
+  checker_->SetMetaphoneDistance(7);  // stored as 5: a change
+  checker_->SetMetaphoneDistance(9);  // stored as 5 again: none
+  EXPECT_EQ(counting.updates, 2);
+  checker_->DictionaryItems().Delete(0);
+  UnregisterSpellCheckerDictionaryType("CountingDictionary");
+}
+
+TEST_F(SpellCheckerComponent, PopulateLanguagesListsEachLanguageOnceAndNeverTheUserList) {
+  const std::pair<const char*, uint32_t> kRows[] = {{"Hunspell", 1033},
+                                                    {"Hunspell", 1029},
+                                                    {"Hunspell", 1033},
+                                                    {"UserSpellCheckerDictionary", 1031}};
+  for (const auto& [type, language] : kRows) {
+    SpellCheckerDictionaryItem& item = checker_->DictionaryItems().Add();
+    item.SetDictionaryTypeClassName(type);
+    item.DictionaryType()->SetLanguage(language);
+  }
+  std::vector<std::pair<std::u16string, uint32_t>> languages;
+  checker_->PopulateLanguages(languages, [](uint32_t id) {
+    return id == 1033   ? std::u16string(u"English")
+           : id == 1029 ? std::u16string(u"Czech")
+                        : std::u16string(u"German");
+  });
+  EXPECT_EQ(languages, (std::vector<std::pair<std::u16string, uint32_t>>{{u"English", 1033},
+                                                                         {u"Czech", 1029}}));
+}
+
 TEST_F(SpellCheckerComponent, WordsOfEitherLanguageAndSuggestionsMergeByDistance) {
   auto& english = AddHunspell("en_US");
   auto& czech = AddHunspell("cs_CZ");
@@ -230,6 +285,7 @@ TEST_F(SpellCheckerComponent, CheckRangeReportsThroughTheCallback) {
   EXPECT_TRUE(Errors(nullptr, text, {}, &result).empty());
   EXPECT_FALSE(result);
   EXPECT_EQ(starts, 2);
+  EXPECT_EQ(finishes, 2);
 }
 
 TEST_F(SpellCheckerComponent, RepeatedWordsAndTrimming) {
@@ -263,6 +319,20 @@ TEST_F(SpellCheckerComponent, IgnoreOnceIsPerControlAndListsGoWithTheirControls)
   EXPECT_FALSE(first.HasFreeNotifications());
   checker_->IgnoreAll(&second, u"qzxw");
   EXPECT_TRUE(Errors(&second, u"a qzxw").empty());
+}
+
+TEST_F(SpellCheckerComponent, UnregisterAllOfThreeControlsLeavesNoList) {
+  TestControl first, second, third;
+  for (TestControl* control : {&first, &second, &third}) {
+    checker_->RegisterIgnoreList(control, std::make_shared<SpellCheckerIgnoreList>());
+    EXPECT_TRUE(control->HasFreeNotifications());
+  }
+  EXPECT_EQ(checker_->IgnoreOnceLists().Count(), 3);
+  checker_->IgnoreOnceLists().UnregisterAll();
+  EXPECT_EQ(checker_->IgnoreOnceLists().Count(), 0);
+  for (TestControl* control : {&first, &second, &third}) {
+    EXPECT_FALSE(control->HasFreeNotifications());
+  }
 }
 
 // The words reported agree with the hunspell command on the same text and dictionary.

@@ -17,7 +17,13 @@ namespace {
 
 using qt::QtSpellingControl;
 
-enum class BoxKind { Line, Plain, Rich, Browser, MarkedLine };
+enum class BoxKind { Line, Plain, Rich, Browser, MarkedLine, OwnPlain };
+
+// A box class of the program's own over QPlainTextEdit.
+class OwnPlainEdit final : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+};
 
 std::unique_ptr<QWidget> MakeBox(BoxKind kind, const QString& text) {
   switch (kind) {
@@ -30,6 +36,8 @@ std::unique_ptr<QWidget> MakeBox(BoxKind kind, const QString& text) {
     }
     case BoxKind::Plain:
       return std::make_unique<QPlainTextEdit>(text);
+    case BoxKind::OwnPlain:
+      return std::make_unique<OwnPlainEdit>(text);
     case BoxKind::Rich: {
       auto box = std::make_unique<QTextEdit>();
       box->setPlainText(text);
@@ -65,6 +73,7 @@ TEST_F(SpellCheckerEditAdapters, EachBoxKindGetsItsAdapterAndADialogCheckChanges
       {BoxKind::Rich, true, false},
       {BoxKind::Browser, true, false},  // a QTextEdit subclass finds its base's factory
       {BoxKind::MarkedLine, false, true},
+      {BoxKind::OwnPlain, false, false},  // a QPlainTextEdit subclass
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(static_cast<int>(row.kind));
