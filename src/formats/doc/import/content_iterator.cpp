@@ -275,15 +275,16 @@ void DocIteratorState::NormalizeFields(DocObjectCollection& collection) {
   }
 }
 
-DocCompositeObjectIteratorState::DocCompositeObjectIteratorState(
-    int32_t threshold, DocObjectCollectionDictionary& objects,
-    const std::vector<int32_t>& references, const std::vector<int32_t>& positions)
+CompositeObjectIteratorState::CompositeObjectIteratorState(int32_t threshold,
+                                                           DocObjectCollectionDictionary& objects,
+                                                           const std::vector<int32_t>& references,
+                                                           const std::vector<int32_t>& positions)
     : DocIteratorState(threshold, nullptr),
       composite_objects_(objects),
       references_(references),
       positions_(positions) {}
 
-void DocCompositeObjectIteratorState::Update() {
+void CompositeObjectIteratorState::Update() {
   // Every boundary reached or passed ends its item, also one inside the last run.
   while (current_item_index_ + 1 < positions_.size() &&
          positions_[current_item_index_ + 1] <= character_position_) {
@@ -292,7 +293,7 @@ void DocCompositeObjectIteratorState::Update() {
   }
 }
 
-void DocCompositeObjectIteratorState::FileItem(bool drop_non_positive_keys) {
+void CompositeObjectIteratorState::FileItem(bool drop_non_positive_keys) {
   // An item without a key (the reference table is shorter) is read and dropped.
   if (current_item_index_ < references_.size()) {
     const int32_t key = references_[current_item_index_];
@@ -303,9 +304,9 @@ void DocCompositeObjectIteratorState::FileItem(bool drop_non_positive_keys) {
   ++current_item_index_;
 }
 
-void DocCompositeObjectIteratorState::FinishItem() { FileItem(false); }
+void CompositeObjectIteratorState::FinishItem() { FileItem(false); }
 
-void DocCompositeObjectIteratorState::FinishFields() {
+void CompositeObjectIteratorState::FinishFields() {
   if (!should_normalize_fields_ || !FieldIterator()) return;
   FieldIterator()->Reset();
   for (const int32_t key : references_) {
@@ -314,12 +315,12 @@ void DocCompositeObjectIteratorState::FinishFields() {
   }
 }
 
-void DocTextBoxesIteratorState::FinishItem() {
+void TextBoxesIteratorState::FinishItem() {
   RemoveLastObject();
   FileItem(true);
 }
 
-void DocHeaderFooterIteratorStoryState::FinishState() {
+void HeaderFooterIteratorStoryState::FinishState() {
   DocIteratorState::FinishState();
   next_state_ = positions_.IsLastHeaderFooter() ? DocContentState::HeadersFootersEnd
                                                 : DocContentState::HeadersFootersStory;
@@ -465,51 +466,49 @@ std::unique_ptr<DocIteratorState> ContentIterator::CreateState(DocContentState s
   std::unique_ptr<DocIteratorState> result;
   switch (state) {
     case S::MainDocument:
-      result = std::make_unique<DocMainDocumentIteratorState>(main_document_length_,
-                                                              &main_text_doc_objects_);
+      result = std::make_unique<MainDocumentIteratorState>(main_document_length_,
+                                                           &main_text_doc_objects_);
       break;
     case S::Footnotes:
-      result = std::make_unique<DocFootNotesIteratorState>(
+      result = std::make_unique<FootNotesIteratorState>(
           headers_start_, notes_iterator_.foot_notes, notes_iterator_.foot_note_references,
           foot_note_positions_, header_positions_.StoryCount() > 0);
       break;
     case S::HeadersFootersStory: {
       // A story of a damaged table stays within the header text.
       const int64_t end = int64_t{headers_start_} + header_positions_.GetNextStoryPosition();
-      result = std::make_unique<DocHeaderFooterIteratorStoryState>(
+      result = std::make_unique<HeaderFooterIteratorStoryState>(
           Saturate(
               std::clamp<int64_t>(end, headers_start_, std::max(headers_start_, headers_end_))),
           headers_footers_.AddCollection(), header_positions_);
       break;
     }
     case S::HeadersFootersEnd:
-      result = std::make_unique<DocDiscardedStoryIteratorState>(headers_end_, S::HeadersFootersEnd,
-                                                                S::Macro);
+      result = std::make_unique<HeaderFooterEndIteratorState>(headers_end_);
       break;
     case S::Macro:
-      result = std::make_unique<DocDiscardedStoryIteratorState>(macro_end_, S::Macro, S::Comments);
+      result = std::make_unique<MacroIteratorState>(macro_end_);
       break;
     case S::Comments:
-      result = std::make_unique<DocNotesIteratorState>(S::Comments, comments_end_, comments_,
+      result = std::make_unique<CommentsIteratorState>(comments_end_, comments_,
                                                        comment_references_, comment_positions_);
       break;
     case S::Endnotes:
-      result = std::make_unique<DocNotesIteratorState>(
-          S::Endnotes, endnotes_end_, notes_iterator_.end_notes,
-          notes_iterator_.end_note_references, end_note_positions_);
+      result = std::make_unique<EndnotesIteratorState>(endnotes_end_, notes_iterator_.end_notes,
+                                                       notes_iterator_.end_note_references,
+                                                       end_note_positions_);
       break;
     case S::TextBoxes:
-      result = std::make_unique<DocTextBoxesIteratorState>(S::TextBoxes, text_boxes_end_,
-                                                           main_text_boxes_, text_box_shape_ids_,
-                                                           text_box_positions_);
+      result = std::make_unique<TextBoxesIteratorState>(text_boxes_end_, main_text_boxes_,
+                                                        text_box_shape_ids_, text_box_positions_);
       break;
     case S::HeaderTextBoxes:
-      result = std::make_unique<DocTextBoxesIteratorState>(
-          S::HeaderTextBoxes, header_text_boxes_end_, header_text_boxes_,
-          header_text_box_shape_ids_, header_text_box_positions_);
+      result = std::make_unique<HeaderTextBoxesIteratorState>(
+          header_text_boxes_end_, header_text_boxes_, header_text_box_shape_ids_,
+          header_text_box_positions_);
       break;
     case S::Final:
-      return std::make_unique<DocFinalIteratorState>();
+      return std::make_unique<FinalIteratorState>();
   }
   if (state == S::HeadersFootersStory) {
     header_fields_->BeginStory();

@@ -91,8 +91,7 @@ TEST(DocDocumentPropertyFlags, NoteWordsAndTheDocumentType) {
   const DocumentProperties endnotes = ReadWithWord(52, 0x0005 | 7 << 2);
   EXPECT_EQ(endnotes.EndnoteInitialNumber(), 8);
   EXPECT_EQ(ReadWithWord(88, 2).DocumentType(), AutoformatDocumentType::Email);
-  EXPECT_EQ(ReadWithWord(54, 0x0003).EndNotePosition(),
-            ReadWithWord(54, 0x0003).end_note_position);
+  EXPECT_EQ(ReadWithWord(54, 0x0003).EndNotePosition(), ReadWithWord(54, 0x0003).end_note_position);
 }
 
 TEST(DocSectionTable, WrittenTablesReadBack) {
@@ -145,7 +144,7 @@ TEST_F(DocSectionNotes, ModifiersOverrideTheDocumentsNoteSettings) {
 }
 
 TEST(DocSectionLineNumbers, StartingLineOneIsWrittenAsZero) {
-  for (const auto [start, written] : {std::pair{1, 0}, std::pair{5, 4}}) {
+  for (const auto& [start, written] : {std::pair{1, 0}, std::pair{5, 4}}) {
     CommandStartLineNumber command;
     command.SetValue(start);
     ByteWriter writer;

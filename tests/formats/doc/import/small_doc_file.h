@@ -84,8 +84,8 @@ struct SmallDocFile {
   std::vector<int32_t> text_box_shape_ids;
 
   int32_t MainLength() const {
-    return static_cast<int32_t>(text.size()) - foot_notes - headers - macro - comments -
-           end_notes - text_boxes - header_text_boxes;
+    return static_cast<int32_t>(text.size()) - foot_notes - headers - macro - comments - end_notes -
+           text_boxes - header_text_boxes;
   }
 
   Bytes Build() const {
@@ -221,7 +221,8 @@ struct SmallDocFile {
     }
     if (!foot_note_references.empty()) {
       fib.foot_notes_reference = place([&] {
-        for (const int32_t cp : foot_note_references) table.WriteUInt32Le(static_cast<uint32_t>(cp));
+        for (const int32_t cp : foot_note_references)
+          table.WriteUInt32Le(static_cast<uint32_t>(cp));
         table.WriteUInt32Le(static_cast<uint32_t>(MainLength()));
         for (size_t i = 0; i < foot_note_references.size(); ++i) table.WriteUInt16Le(1);
       });

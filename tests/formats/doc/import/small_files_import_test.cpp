@@ -17,6 +17,7 @@
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/foot_notes.h"
+#include "model/formatting/document_settings.h"
 #include "model/story/text_runs.h"
 #include "small_doc_file.h"
 
@@ -81,15 +82,20 @@ TEST_F(DocSmallFilesImport, TextIsInsertedAsTheModelWritesIt) {
   const Case cases[] = {
       {"a CR LF inside a run is one line break", u"a\r\nb\r", {4}, {}, u"a\vb|"},
       {"an LF CR too, and a lone LF", u"a\n\rb\nc\r", {6}, {}, u"a\vb\vc|"},
-      {"optional hyphens go, a non-breaking hyphen is a hyphen", u"x\x1F\x1Fy\x1Ez\r", {}, {},
+      {"optional hyphens go, a non-breaking hyphen is a hyphen",
+       u"x\x1F\x1Fy\x1Ez\r",
+       {},
+       {},
        u"xy-z|"},
       {"a run of optional hyphens inserts nothing",
-       u"a\x1F\x1F" u"b\r",
+       u"a\x1F\x1F"
+       u"b\r",
        {},
        {{1, Modifier(0x0835, {1})}, {3, {}}},
        u"ab|"},
       {"a note number outside a note inserts nothing",
-       u"a\x02" u"b\r",
+       u"a\x02"
+       u"b\r",
        {},
        {{1, kSpecial}, {2, {}}},
        u"ab|"},
@@ -108,7 +114,9 @@ TEST_F(DocSmallFilesImport, TextIsInsertedAsTheModelWritesIt) {
 // (a drawn object without a shape) does not use up that rule.
 TEST_F(DocSmallFilesImport, ASymbolFontIsNotCarriedOn) {
   SmallDocFile file;
-  file.text = u"ab\x28\x08" u"cd\r";
+  file.text =
+      u"ab\x28\x08"
+      u"cd\r";
   file.fonts = {u"Arial", u"Symbol"};
   file.runs = {{0, Modifier(0x4A4F, {0, 0})},
                {2, Join({kSpecial, Modifier(0x6A09, {1, 0, 0xB7, 0xF0})})},
@@ -127,7 +135,9 @@ TEST_F(DocSmallFilesImport, ASymbolFontIsNotCarriedOn) {
 TEST_F(DocSmallFilesImport, AFailureHalfWayLeavesAnEmptyDocumentThatLoadsAgain) {
   // A field begin whose field never ends.
   SmallDocFile broken;
-  broken.text = u"ab\x13" u"cd\r";
+  broken.text =
+      u"ab\x13"
+      u"cd\r";
   broken.runs = {{2, kSpecial}, {3, {}}};
   auto model = DocumentModel::Create();
   AddDocumentFormatServices(*model);
@@ -151,10 +161,12 @@ TEST_F(DocSmallFilesImport, SectionsTakeTheirOwnModifiers) {
   // Three sections: the first without modifiers, the second with a left margin, the last
   // (whose properties travel on the last paragraph) with another.
   SmallDocFile file;
-  file.text = u"a\x0C" u"b\x0C" u"c\r";
-  file.sections = {{0, std::nullopt},
-                   {2, Modifier(0xB021, {0xA0, 0x05})},
-                   {4, Modifier(0xB021, {0xD0, 0x02})}};
+  file.text =
+      u"a\x0C"
+      u"b\x0C"
+      u"c\r";
+  file.sections = {
+      {0, std::nullopt}, {2, Modifier(0xB021, {0xA0, 0x05})}, {4, Modifier(0xB021, {0xD0, 0x02})}};
   auto model = Load(file);
   ASSERT_EQ(model->Sections().Count(), 3);
   const int32_t defaults = DocumentModel::Create()->Sections().GetItem(0)->Margins().Left();
@@ -169,7 +181,10 @@ TEST_F(DocSmallFilesImport, HeaderStoriesLandInTheirSections) {
   // and odd footer, first header and footer); only the first section's even and odd headers
   // have text. The last position lies past the header text.
   SmallDocFile file;
-  file.text = u"a\x0C" u"b\r" u"e\ro\r\r";
+  file.text =
+      u"a\x0C"
+      u"b\r"
+      u"e\ro\r\r";
   file.headers = 5;
   file.sections = {{0, std::nullopt}, {2, std::nullopt}};
   file.header_positions = {0, 0, 0, 0, 0, 0, 0, 2, 4, 4, 4, 4, 4, 6};
@@ -182,10 +197,8 @@ TEST_F(DocSmallFilesImport, HeaderStoriesLandInTheirSections) {
   EXPECT_FALSE(model->DocumentSettings().DifferentOddAndEvenPages());
   ASSERT_NE(first.Headers().GetObjectCore(H::Even), nullptr);
   ASSERT_NE(first.Headers().GetObjectCore(H::Odd), nullptr);
-  EXPECT_EQ(StoryText(DocumentModel::PieceTableOf(*first.Headers().GetObjectCore(H::Even))),
-            u"e|");
-  EXPECT_EQ(StoryText(DocumentModel::PieceTableOf(*first.Headers().GetObjectCore(H::Odd))),
-            u"o|");
+  EXPECT_EQ(StoryText(DocumentModel::PieceTableOf(*first.Headers().GetObjectCore(H::Even))), u"e|");
+  EXPECT_EQ(StoryText(DocumentModel::PieceTableOf(*first.Headers().GetObjectCore(H::Odd))), u"o|");
   EXPECT_EQ(first.Footers().GetObjectCore(H::Odd), nullptr);
   // The second section has no stories of its own: it shows the first one's.
   for (const H type : {H::Even, H::Odd, H::First}) {
@@ -199,7 +212,10 @@ TEST_F(DocSmallFilesImport, ANoteEndingInATableHidesItsLastParagraph) {
   // Main: "a", a note reference, a one-cell table and the paragraph after it. The note: its
   // number, a one-cell table, the paragraph after it and the story's closing mark.
   SmallDocFile file;
-  file.text = u"a\x02\r" u"y\x07\x07\r" u"\x02x\x07\x07\r\r";
+  file.text =
+      u"a\x02\r"
+      u"y\x07\x07\r"
+      u"\x02x\x07\x07\r\r";
   file.foot_notes = 6;
   file.runs = {{1, kSpecial}, {2, {}}, {7, kSpecial}, {8, {}}};
   file.foot_note_references = {1};

@@ -57,16 +57,36 @@ std::string Describe(const DocObjectCollection& objects) {
         out += "X" + std::to_string(object->Position()) + ":" + Utf16ToUtf8(expected.Text());
         continue;
       }
-      case DocObjectType::Paragraph: out += "P"; break;
-      case DocObjectType::Section: out += "S"; break;
-      case DocObjectType::TableCell: out += "C"; break;
-      case DocObjectType::TableRow: out += "R"; break;
-      case DocObjectType::FieldBegin: out += "B"; break;
-      case DocObjectType::FieldSeparator: out += "F"; break;
-      case DocObjectType::FieldEnd: out += "E"; break;
-      case DocObjectType::NoteNumber: out += "N"; break;
-      case DocObjectType::AutoNumberedFootnoteReference: out += "Fn"; break;
-      default: out += "?"; break;
+      case DocObjectType::Paragraph:
+        out += "P";
+        break;
+      case DocObjectType::Section:
+        out += "S";
+        break;
+      case DocObjectType::TableCell:
+        out += "C";
+        break;
+      case DocObjectType::TableRow:
+        out += "R";
+        break;
+      case DocObjectType::FieldBegin:
+        out += "B";
+        break;
+      case DocObjectType::FieldSeparator:
+        out += "F";
+        break;
+      case DocObjectType::FieldEnd:
+        out += "E";
+        break;
+      case DocObjectType::NoteNumber:
+        out += "N";
+        break;
+      case DocObjectType::AutoNumberedFootnoteReference:
+        out += "Fn";
+        break;
+      default:
+        out += "?";
+        break;
     }
     out += std::to_string(object->Position());
   }
@@ -134,15 +154,35 @@ TEST(DocSmallFiles, TextIsCutIntoObjectsAtEveryBorder) {
   };
   const Bytes trailer = Join({Modifier(0x2416, {1}), Modifier(0x2417, {1})});
   const Case cases[] = {
-      {"a column break stays in its run's text", u"ab\x0E" u"cd\r", {}, {}, "T0:ab\x0E T3:cd P5"},
-      {"a cell mark gives a cell", u"ab\x07" u"c\r", {}, {}, "T0:ab C2 T3:c P4"},
+      {"a column break stays in its run's text",
+       u"ab\x0E"
+       u"cd\r",
+       {},
+       {},
+       "T0:ab\x0E T3:cd P5"},
+      {"a cell mark gives a cell",
+       u"ab\x07"
+       u"c\r",
+       {},
+       {},
+       "T0:ab C2 T3:c P4"},
       {"a cell mark with the row's trailer gives a row",
-       u"ab\x07\x07" u"c\r",
+       u"ab\x07\x07"
+       u"c\r",
        {},
        {{3, trailer}},
        "T0:ab C2 R3 T4:c P5"},
-      {"a section mark inside the text", u"ab\x0C" u"cd\r", {}, {}, "T0:ab S2 T3:cd P5"},
-      {"a section mark at the very last border is a paragraph", u"ab\r" u"cd\x0C", {}, {},
+      {"a section mark inside the text",
+       u"ab\x0C"
+       u"cd\r",
+       {},
+       {},
+       "T0:ab S2 T3:cd P5"},
+      {"a section mark at the very last border is a paragraph",
+       u"ab\r"
+       u"cd\x0C",
+       {},
+       {},
        "T0:ab P2 T3:cd P5"},
       {"a plain run that starts with a field begin is one expected begin",
        u"a\x13PAGE\r",
@@ -160,12 +200,15 @@ TEST(DocSmallFiles, TextIsCutIntoObjectsAtEveryBorder) {
        {},
        "T0:a T2:z P3"},
       {"deleted text adds nothing and still advances",
-       u"ab" u"cd" u"ef\r",
+       u"ab"
+       u"cd"
+       u"ef\r",
        {{2, kDeleted}, {4, {}}},
        {},
        "T0:ab T4:ef P6"},
       {"a field whose end lost its special flag is renormalised",
-       u"\x13PAGE\x14" u"1\x15\r",
+       u"\x13PAGE\x14"
+       u"1\x15\r",
        {{0, kSpecial}, {1, {}}, {5, kSpecial}, {6, {}}, {7, {}}},
        {},
        "B0 T1:PAGE F5 T6:1 E7 P8"},
@@ -183,8 +226,8 @@ TEST(DocSmallFiles, ObjectKindsOfTheFactory) {
   for (const DocObjectType type : {DocObjectType::HyperlinkFieldData,
                                    DocObjectType::UnsupportedObject, DocObjectType::InlineImage})
     EXPECT_EQ(DocObjectFactory::CreateDocObject(type, {0, u"x"}, nullptr), nullptr);
-  auto begin = DocObjectFactory::CreateDocObject(DocObjectType::ExpectedFieldBegin, {3, u"\x13"},
-                                                 nullptr);
+  auto begin =
+      DocObjectFactory::CreateDocObject(DocObjectType::ExpectedFieldBegin, {3, u"\x13"}, nullptr);
   ASSERT_NE(begin, nullptr);
   EXPECT_EQ(begin->GetDocObjectType(), DocObjectType::ExpectedFieldBegin);
   static_cast<ExpectedDocObject&>(*begin).SetActualType();
@@ -196,7 +239,11 @@ TEST(DocSmallFiles, ObjectKindsOfTheFactory) {
 TEST(DocSmallFiles, EveryStoryLandsInItsOwnCollection) {
   // Main "ab\r" (0-2), footnote "n\r" + closing mark (3-5), header stories, text boxes.
   SmallDocFile file;
-  file.text = u"ab\x02\r" u"\x02n\r\r" u"hh\rff\r\r\r" u"tb\rxx\r\r";
+  file.text =
+      u"ab\x02\r"
+      u"\x02n\r\r"
+      u"hh\rff\r\r\r"
+      u"tb\rxx\r\r";
   file.foot_notes = 4;
   file.headers = 8;
   file.text_boxes = 7;
