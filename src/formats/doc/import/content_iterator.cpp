@@ -565,15 +565,19 @@ std::vector<int32_t> ContentIterator::StoryBorders() const {
   std::vector<int32_t> borders = {
       main_document_length_, headers_start_, headers_end_,    macro_end_,
       comments_end_,         endnotes_end_,  text_boxes_end_, header_text_boxes_end_};
-  const auto add_items = [&](int32_t start, const std::vector<int32_t>& positions) {
-    for (const int32_t position : positions) borders.push_back(Saturate(int64_t{start} + position));
+  // An item boundary stays within its story: the header table's last entry lies past the header
+  // text and would cut a run of the next story.
+  const auto add_items = [&](int32_t start, int32_t end, const std::vector<int32_t>& positions) {
+    for (const int32_t position : positions)
+      borders.push_back(Saturate(
+          std::clamp<int64_t>(int64_t{start} + position, start, std::max(start, end))));
   };
-  add_items(headers_start_, header_positions_.character_positions);
-  add_items(foot_notes_start_, foot_note_positions_);
-  add_items(comments_start_, comment_positions_);
-  add_items(endnotes_start_, end_note_positions_);
-  add_items(text_boxes_start_, text_box_positions_);
-  add_items(header_text_boxes_start_, header_text_box_positions_);
+  add_items(headers_start_, headers_end_, header_positions_.character_positions);
+  add_items(foot_notes_start_, headers_start_, foot_note_positions_);
+  add_items(comments_start_, comments_end_, comment_positions_);
+  add_items(endnotes_start_, endnotes_end_, end_note_positions_);
+  add_items(text_boxes_start_, text_boxes_end_, text_box_positions_);
+  add_items(header_text_boxes_start_, header_text_boxes_end_, header_text_box_positions_);
   std::erase_if(borders, [](int32_t position) { return position <= 0; });
   std::sort(borders.begin(), borders.end());
   borders.erase(std::unique(borders.begin(), borders.end()), borders.end());

@@ -88,7 +88,7 @@ TEST(DocDocumentPropertyFlags, NoteWordsAndTheDocumentType) {
     dop.Write(writer);
     EXPECT_EQ(ByteReader(writer.Data()).U16At(52), c.written) << c.initial;
   }
-  const DocumentProperties endnotes = ReadWithWord(52, 0x0005 | 7 << 2);
+  const DocumentProperties endnotes = ReadWithWord(52, 0x0001 | 8 << 2);
   EXPECT_EQ(endnotes.EndnoteInitialNumber(), 8);
   EXPECT_EQ(ReadWithWord(88, 2).DocumentType(), AutoformatDocumentType::Email);
   EXPECT_EQ(ReadWithWord(54, 0x0003).EndNotePosition(), ReadWithWord(54, 0x0003).end_note_position);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "formats/doc/structures/formatted_disk_page.h"
 #include "formats/doc/structures/piece_table.h"
 #include "formats/doc/structures/section_properties_helper.h"
+#include "formats/doc/structures/style_sheet.h"
 #include "platform/cfb/compound_file.h"
 
 namespace qw::doc::testing {
@@ -74,6 +76,9 @@ struct SmallDocFile {
   std::vector<int32_t> header_positions;
   std::vector<std::u16string> fonts;
   std::optional<DocumentProperties> properties;
+  // A style sheet of the writer's default styles, whose first (Normal) gets these character
+  // modifiers.
+  std::optional<Bytes> normal_style_character_modifiers;
   // Sections: the position each starts at and its modifiers (none: no SEPX).
   std::vector<std::pair<int32_t, std::optional<Bytes>>> sections;
   // Note references (positions in the main story) and the notes' boundaries in their story.
@@ -143,7 +148,7 @@ struct SmallDocFile {
         const auto page_offset = static_cast<int32_t>((word.Size() + 511) / 512 * 512);
         word.Seek(static_cast<size_t>(page_offset));
         page.page.Write(word);
-        bins.AddEntry(first, page_offset / 512);
+        bins.AddEntry(first, page_offset);
       }
       bins.AddLastPosition(text_end);
       bin_place = place([&] { bins.Write(table); });
@@ -204,6 +209,17 @@ struct SmallDocFile {
       });
     }
     if (properties) fib.document_properties = place([&] { properties->Write(table); });
+    if (normal_style_character_modifiers) {
+      std::unique_ptr<DocStyleSheet> sheet = DocStyleSheet::CreateDefault();
+      auto normal = std::make_unique<ParagraphStyleDescription>();
+      normal->style_identifier = 0;
+      normal->style_name = u"Normal";
+      normal->q_format = true;
+      normal->character_upx = *normal_style_character_modifiers;
+      sheet->styles.push_back(std::move(normal));
+      sheet->styles_information.styles_count = 1;
+      fib.style_sheet = place([&] { sheet->Write(table); });
+    }
     if (!sections.empty()) {
       SectionPropertiesHelper helper;
       for (const auto& [cp, modifiers] : sections) {

@@ -64,9 +64,9 @@ std::u16string StoryText(const PieceTable& story) {
   std::u16string text;
   for (int32_t i = 0; i < story.Runs().Count(); ++i) {
     std::u16string run = story.Run(i)->GetPlainText(story.TextBuffer());
-    for (char16_t& c : run)
-      if (c == u'\r') c = u'|';
-    text += run;
+    // The model's closing paragraph mark is CR LF.
+    for (const char16_t c : run)
+      if (c != u'\n') text.push_back(c == u'\r' ? u'|' : c);
   }
   return text;
 }
@@ -130,6 +130,30 @@ TEST_F(DocSmallFilesImport, ASymbolFontIsNotCarriedOn) {
   EXPECT_EQ(fonts[0], u"Arial");
   EXPECT_EQ(fonts[1], u"Symbol");
   EXPECT_EQ(fonts[2], u"Arial");
+}
+
+// A toggle (0x81: the opposite of the style) is resolved against its paragraph's style, and the
+// run it gave is not merged with the next one.
+TEST_F(DocSmallFilesImport, AToggledRunIsTheOppositeOfItsStyle) {
+  SmallDocFile file;
+  file.text = u"abcdef\r";
+  file.normal_style_character_modifiers = Modifier(0x0835, {1});
+  file.runs = {{2, Modifier(0x0835, {0x81})}, {4, Modifier(0x0835, {0})}, {6, {}}};
+  auto model = Load(file);
+  const PieceTable& main = *model->MainPieceTable();
+  std::vector<std::u16string> texts;
+  std::vector<bool> bold;
+  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+    texts.push_back(main.Run(i)->GetPlainText(main.TextBuffer()));
+    bold.push_back(main.Run(i)->FontBold());
+  }
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(texts[0], u"ab");
+  EXPECT_EQ(texts[1], u"cd");
+  EXPECT_EQ(texts[2], u"ef");
+  EXPECT_TRUE(bold[0]);
+  EXPECT_FALSE(bold[1]);
+  EXPECT_FALSE(bold[2]);
 }
 
 TEST_F(DocSmallFilesImport, AFailureHalfWayLeavesAnEmptyDocumentThatLoadsAgain) {
