@@ -233,19 +233,16 @@ TEST_F(DocSmallFilesImport, HeaderStoriesLandInTheirSections) {
 }
 
 TEST_F(DocSmallFilesImport, ANoteEndingInATableHidesItsLastParagraph) {
-  // Main: "a", a note reference, a one-cell table and the paragraph after it. The note: its
-  // number, a one-cell table, the paragraph after it and the story's closing mark.
+  // Main: "a", a note reference and a one-cell table that ends the story. The note: its number
+  // and a one-cell table that ends it; then the story's closing mark.
   SmallDocFile file;
-  file.text =
-      u"a\x02\r"
-      u"y\x07\x07\r"
-      u"\x02x\x07\x07\r\r";
-  file.foot_notes = 6;
-  file.runs = {{1, kSpecial}, {2, {}}, {7, kSpecial}, {8, {}}};
+  file.text = u"a\x02\r" u"y\x07\x07" u"\x02x\x07\x07" u"\r";
+  file.foot_notes = 5;
+  file.runs = {{1, kSpecial}, {2, {}}, {6, kSpecial}, {7, {}}};
   file.foot_note_references = {1};
-  file.foot_note_positions = {0, 5, 6};
+  file.foot_note_positions = {0, 4, 5};
   file.paragraph_modifiers = {
-      {4, kInTable}, {5, RowEnd({0, 1440})}, {9, kInTable}, {10, RowEnd({0, 1440})}};
+      {4, kInTable}, {5, RowEnd({0, 1440})}, {8, kInTable}, {9, RowEnd({0, 1440})}};
   auto model = Load(file);
   const PieceTable& main = *model->MainPieceTable();
   ASSERT_EQ(model->FootNotes().Count(), 1);
