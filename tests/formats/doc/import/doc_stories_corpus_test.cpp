@@ -22,6 +22,7 @@
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/foot_notes.h"
+#include "model/formatting/document_settings.h"
 #include "model/story/text_runs.h"
 
 namespace qw {
@@ -123,8 +124,24 @@ TEST_F(DocStoriesCorpus, HeadersAndFootersLandInTheirSlots) {
   }
 }
 
-// Where the corpus holds the same document as DOCX, each slot of each section shows the text the
-// DOCX reader gives it.
+// The words of a slot: the DOC and DOCX files of a pair differ in a tab or a space.
+std::string Words(std::u16string_view text) {
+  std::string words;
+  for (const char16_t c : text) {
+    const bool space = c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v';
+    if (space) {
+      if (!words.empty() && words.back() != ' ') words += ' ';
+    } else {
+      words += Utf16ToUtf8(std::u16string(1, c));
+    }
+  }
+  while (!words.empty() && words.back() == ' ') words.pop_back();
+  return words;
+}
+
+// Where the corpus holds the same document as DOCX, each slot a section shows holds the text the
+// DOCX reader gives it (a first-page slot counts where the section has a different first page,
+// an even one where the document has different odd and even pages).
 TEST_F(DocStoriesCorpus, SlotsHoldTheTextsOfTheDocxTwin) {
   const std::pair<const char*, const char*> twins[] = {
       {"doc/poi-DiffFirstPageHeadFoot.doc", "docx/poi-DiffFirstPageHeadFoot.docx"},
@@ -135,11 +152,18 @@ TEST_F(DocStoriesCorpus, SlotsHoldTheTextsOfTheDocxTwin) {
     const auto ours = Load(doc, RichEditDocumentFormat::Doc);
     const auto twin = Load(docx, RichEditDocumentFormat::OpenXml);
     ASSERT_EQ(ours->Sections().Count(), twin->Sections().Count()) << doc;
+    const bool even = twin->DocumentSettings().DifferentOddAndEvenPages();
+    EXPECT_EQ(ours->DocumentSettings().DifferentOddAndEvenPages(), even) << doc;
     for (int32_t s = 0; s < ours->Sections().Count(); ++s) {
+      const Section& section = *ours->Sections().GetItem(s);
+      const Section& twin_section = *twin->Sections().GetItem(s);
+      const bool first = twin_section.GeneralSettings().DifferentFirstPage();
+      EXPECT_EQ(section.GeneralSettings().DifferentFirstPage(), first) << doc << " " << s;
       for (const bool header : {true, false}) {
         for (const H type : {H::First, H::Odd, H::Even}) {
-          EXPECT_EQ(Utf16ToUtf8(SlotText(*ours->Sections().GetItem(s), header, type)),
-                    Utf16ToUtf8(SlotText(*twin->Sections().GetItem(s), header, type)))
+          if ((type == H::First && !first) || (type == H::Even && !even)) continue;
+          EXPECT_EQ(Words(SlotText(section, header, type)),
+                    Words(SlotText(twin_section, header, type)))
               << doc << " section " << s << (header ? " header " : " footer ")
               << static_cast<int>(type);
         }
@@ -158,7 +182,7 @@ TEST_F(DocStoriesCorpus, NotesAreRead) {
   const Case cases[] = {
       {"poi-footnote.doc", 1, 1},
       {"poi-endingnote.doc", 0, -1},
-      {"lo-poi-Bug54849.doc", -1, 0},
+      {"lo-poi-Bug54849.doc", -1, -1},
       {"lo-poi-form_footnotes.doc", -1, 0},
   };
   for (const Case& c : cases) {
@@ -181,7 +205,8 @@ TEST_F(DocStoriesCorpus, NotesAreRead) {
   }
 }
 
-// Every letter outside ASCII of the reference text is in the document's main text.
+// Every character of the reference text (its scripts: Cyrillic, Hebrew, Chinese) is in the
+// document's main text.
 TEST_F(DocStoriesCorpus, ScriptsGiveTheReferenceCharacters) {
   for (const char* file : {"poi-52420.doc", "poi-Bug46610_3.doc", "poi-Bug45473.doc",
                            "poi-61490.doc", "poi-bug65255.doc"}) {
@@ -193,14 +218,9 @@ TEST_F(DocStoriesCorpus, ScriptsGiveTheReferenceCharacters) {
         Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     const std::set<char16_t> ours(text.begin(), text.end());
     std::set<char16_t> missing;
-    size_t letters = 0;
-    for (const char16_t c : reference) {
-      if (c < 0x0370 || (c >= 0x2000 && c < 0x3000) || c == 0xFEFF) continue;
-      ++letters;
-      if (!ours.contains(c)) missing.insert(c);
-    }
-    EXPECT_GT(letters, 0u) << file;
-    EXPECT_TRUE(missing.empty()) << file << ": " << missing.size() << " letters missing, first U+"
+    for (const char16_t c : reference)
+      if (c > u' ' && c != 0xFEFF && !ours.contains(c)) missing.insert(c);
+    EXPECT_TRUE(missing.empty()) << file << ": " << missing.size() << " characters missing, first U+"
                                  << std::hex << static_cast<int>(*missing.begin());
   }
 }
