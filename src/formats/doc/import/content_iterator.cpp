@@ -569,8 +569,8 @@ std::vector<int32_t> ContentIterator::StoryBorders() const {
   // text and would cut a run of the next story.
   const auto add_items = [&](int32_t start, int32_t end, const std::vector<int32_t>& positions) {
     for (const int32_t position : positions)
-      borders.push_back(Saturate(
-          std::clamp<int64_t>(int64_t{start} + position, start, std::max(start, end))));
+      borders.push_back(
+          Saturate(std::clamp<int64_t>(int64_t{start} + position, start, std::max(start, end))));
   };
   add_items(headers_start_, headers_end_, header_positions_.character_positions);
   add_items(foot_notes_start_, headers_start_, foot_note_positions_);

@@ -220,8 +220,9 @@ TEST_F(DocStoriesCorpus, ScriptsGiveTheReferenceCharacters) {
     std::set<char16_t> missing;
     for (const char16_t c : reference)
       if (c > u' ' && c != 0xFEFF && !ours.contains(c)) missing.insert(c);
-    EXPECT_TRUE(missing.empty()) << file << ": " << missing.size() << " characters missing, first U+"
-                                 << std::hex << static_cast<int>(*missing.begin());
+    EXPECT_TRUE(missing.empty()) << file << ": " << missing.size()
+                                 << " characters missing, first U+" << std::hex
+                                 << static_cast<int>(*missing.begin());
   }
 }
 
@@ -246,6 +247,16 @@ TEST_F(DocStoriesCorpus, LaterStoriesBeginWhereTheBlockSays) {
   };
   EXPECT_EQ(first_position(iterator.Comments()), comments);
   EXPECT_EQ(first_position(iterator.NotesIterator().end_notes), end_notes);
+}
+
+// A file under rights management is not encrypted itself: it opens with the notice Word stores
+// for programs that cannot open the protected content.
+TEST_F(DocStoriesCorpus, ARightsManagedFileOpensItsNotice) {
+  const auto model = Load("encrypted/tika-testWORD_protected_drm.doc", RichEditDocumentFormat::Doc);
+  const std::u16string text = StoryText(*model->MainPieceTable());
+  EXPECT_NE(text.find(u"Permission for this document is currently restricted."),
+            std::u16string::npos);
+  EXPECT_NE(text.find(u"Rights Management"), std::u16string::npos);
 }
 
 TEST_F(DocStoriesCorpus, OpeningAsksForNoAddress) {

@@ -236,7 +236,11 @@ TEST_F(DocSmallFilesImport, ANoteEndingInATableHidesItsLastParagraph) {
   // Main: "a", a note reference and a one-cell table that ends the story. The note: its number
   // and a one-cell table that ends it; then the story's closing mark.
   SmallDocFile file;
-  file.text = u"a\x02\r" u"y\x07\x07" u"\x02x\x07\x07" u"\r";
+  file.text =
+      u"a\x02\r"
+      u"y\x07\x07"
+      u"\x02x\x07\x07"
+      u"\r";
   file.foot_notes = 5;
   file.runs = {{1, kSpecial}, {2, {}}, {6, kSpecial}, {7, {}}};
   file.foot_note_references = {1};
