@@ -18,6 +18,7 @@
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/foot_notes.h"
 #include "model/formatting/document_settings.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "small_doc_file.h"
 
@@ -154,6 +155,26 @@ TEST_F(DocSmallFilesImport, AToggledRunIsTheOppositeOfItsStyle) {
   EXPECT_TRUE(bold[0]);
   EXPECT_FALSE(bold[1]);
   EXPECT_FALSE(bold[2]);
+}
+
+// List references the model cannot follow number nothing: a list past the file's lists, the
+// level that keeps the style's list, and a removed number where the style numbers nothing.
+TEST_F(DocSmallFilesImport, ListReferencesWithoutAListNumberNothing) {
+  const Bytes kCases[] = {
+      Modifier(0x460B, {5, 0}),
+      Join({Modifier(0x460B, {1, 0}), Modifier(0x260A, {12})}),
+      Modifier(0x460B, {0, 0}),
+  };
+  for (const Bytes& modifiers : kCases) {
+    SmallDocFile file;
+    file.text = u"a\rb\r";
+    file.paragraph_modifiers = {{1, modifiers}};
+    auto model = Load(file);
+    const PieceTable& main = *model->MainPieceTable();
+    ASSERT_GE(main.Paragraphs().Count(), 1);
+    EXPECT_LT(main.Paragraphs()[0]->GetNumberingListIndex(), 0) << modifiers.size();
+    EXPECT_EQ(StoryText(main), u"a|b|");
+  }
 }
 
 TEST_F(DocSmallFilesImport, AFailureHalfWayLeavesAnEmptyDocumentThatLoadsAgain) {
