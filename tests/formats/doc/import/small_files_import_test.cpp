@@ -135,6 +135,24 @@ TEST_F(DocSmallFilesImport, ASymbolFontIsNotCarriedOn) {
 
 // A toggle (0x81: the opposite of the style) is resolved against its paragraph's style, and the
 // run it gave is not merged with the next one.
+// Without a font table every font index names the default font; an empty main text leaves the
+// last section its defaults.
+TEST_F(DocSmallFilesImport, MissingTablesGiveDefaults) {
+  SmallDocFile fonts;
+  fonts.text = u"ab\r";
+  fonts.runs = {{0, Modifier(0x4A4F, {3, 0})}, {2, {}}};
+  auto model = Load(fonts);
+  EXPECT_EQ(model->MainPieceTable()->Run(0)->FontName(), u"Times New Roman");
+
+  SmallDocFile empty;
+  empty.text = u"\x02n\r\r";
+  empty.foot_notes = 4;
+  empty.sections = {{0, Modifier(0xB021, {0xA0, 0x05})}};
+  auto empty_model = Load(empty);
+  const int32_t defaults = DocumentModel::Create()->Sections().GetItem(0)->Margins().Left();
+  EXPECT_EQ(empty_model->Sections().GetItem(0)->Margins().Left(), defaults);
+}
+
 TEST_F(DocSmallFilesImport, AToggledRunIsTheOppositeOfItsStyle) {
   SmallDocFile file;
   file.text = u"abcdef\r";
