@@ -4,7 +4,11 @@
 // fields (each end's check for a field kept for older programs looks at that field only, not back
 // through the story), and the tables of 1,000 comments (their range starts sorted once). The
 // documents are made from generated RTF and saved as DOC first; only the reading is timed.
+// Then the reader core alone: 100,000 paragraphs in 1,000 sections with 10,000 toggled bold runs
+// (every run keeps its own property container to the end), written with the DOC structure
+// writers, with the peak memory of the process.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +18,7 @@
 #include "base/byte_reader.h"
 #include "base/code_page.h"
 #include "base/stream.h"
+#include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/core/importer_options.h"
 #include "formats/doc/export/doc_export_format.h"
@@ -24,6 +29,8 @@
 #include "formats/doc/structures/file_information_block.h"
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
+
+#include "../../tests/formats/doc/import/small_doc_file.h"
 
 namespace {
 
@@ -162,6 +169,48 @@ void BM_ReadCommentTables(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReadCommentTables)->Arg(1)->Arg(2)->Complexity(benchmark::oN);
+
+// Paragraphs of a few words; every hundredth ends its section; every tenth has a bold run whose
+// toggle (0x81: the opposite of its style) is resolved once its paragraph is in.
+std::vector<uint8_t> ParagraphsSectionsAndToggles(int64_t scale) {
+  using qw::doc::testing::Modifier;
+  qw::doc::testing::SmallDocFile file;
+  const int64_t paragraphs = 100000 * scale;
+  for (int64_t p = 0; p < paragraphs; ++p) {
+    const auto start = static_cast<int32_t>(file.text.size());
+    file.text += u"paragraph " + qw::Utf8ToUtf16(std::to_string(p));
+    if (p % 10 == 0) {
+      file.runs.emplace_back(start + 10, Modifier(0x0835, {0x81}));
+      file.runs.emplace_back(static_cast<int32_t>(file.text.size()), qw::doc::testing::Bytes{});
+    }
+    if (p % 100 == 0) file.sections.emplace_back(start, std::nullopt);
+    file.text += p % 100 == 99 && p + 1 < paragraphs ? u'\x0C' : u'\r';
+  }
+  // Each section but the first starts with a different left margin.
+  for (size_t i = 1; i < file.sections.size(); ++i) {
+    const auto margin = static_cast<uint16_t>(720 + i % 720);
+    file.sections[i].second =
+        Modifier(0xB021, {static_cast<uint8_t>(margin), static_cast<uint8_t>(margin >> 8)});
+  }
+  return file.Build();
+}
+
+long PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void BM_ReadParagraphsSectionsAndToggles(benchmark::State& state) {
+  Load(state, ParagraphsSectionsAndToggles(state.range(0)));
+  state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKb());
+}
+BENCHMARK(BM_ReadParagraphsSectionsAndToggles)
+    ->Arg(1)
+    ->Arg(2)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

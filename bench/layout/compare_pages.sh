@@ -1,7 +1,7 @@
 #!/bin/sh
 # compare_pages.sh CORPUS_DIR [LAYOUTSTAT]
 #
-# Lays out every file of a corpus that a present reader opens (plain text, RTF, DOCX) with
+# Lays out every file of a corpus that a present reader opens (plain text, RTF, DOCX, DOC) with
 # layoutstat and prints our page count beside the reference's (CORPUS_DIR/reference/pages.tsv:
 # "file<TAB>pages", the file named as in its folder, e.g. rtf/x.rtf), then a summary: files,
 # equal, within one page, within 10 %.
@@ -16,7 +16,7 @@ files=0 equal=0 within_one=0 within_ten=0
 printf '%-60s %6s %6s\n' file ours ref
 while IFS="$(printf '\t')" read -r name pages; do
   case "$name" in
-    *.txt|*.rtf|*.docx) ;;
+    *.txt|*.rtf|*.docx|*.doc|*.DOC) ;;
     *) continue ;;
   esac
   case "$pages" in

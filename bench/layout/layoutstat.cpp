@@ -27,6 +27,7 @@
 #include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
 #include "formats/core/plain_text_format.h"
+#include "formats/doc/import/doc_format.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "layout/boxes/box_measurer.h"
@@ -255,6 +256,7 @@ int main(int argc, char** argv) {
   qw::RegisterPlainTextFileFormats();
   qw::RegisterOpenXmlImportFormat();
   qw::RegisterRtfImportFileFormat();
+  qw::RegisterDocImportFormat();
   try {
     auto model = qw::DocumentModel::Create();
     if (synthetic_pages > 0) {

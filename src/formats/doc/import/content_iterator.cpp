@@ -275,15 +275,16 @@ void DocIteratorState::NormalizeFields(DocObjectCollection& collection) {
   }
 }
 
-DocCompositeObjectIteratorState::DocCompositeObjectIteratorState(
-    int32_t threshold, DocObjectCollectionDictionary& objects,
-    const std::vector<int32_t>& references, const std::vector<int32_t>& positions)
+CompositeObjectIteratorState::CompositeObjectIteratorState(int32_t threshold,
+                                                           DocObjectCollectionDictionary& objects,
+                                                           const std::vector<int32_t>& references,
+                                                           const std::vector<int32_t>& positions)
     : DocIteratorState(threshold, nullptr),
       composite_objects_(objects),
       references_(references),
       positions_(positions) {}
 
-void DocCompositeObjectIteratorState::Update() {
+void CompositeObjectIteratorState::Update() {
   // Every boundary reached or passed ends its item, also one inside the last run.
   while (current_item_index_ + 1 < positions_.size() &&
          positions_[current_item_index_ + 1] <= character_position_) {
@@ -292,7 +293,7 @@ void DocCompositeObjectIteratorState::Update() {
   }
 }
 
-void DocCompositeObjectIteratorState::FileItem(bool drop_non_positive_keys) {
+void CompositeObjectIteratorState::FileItem(bool drop_non_positive_keys) {
   // An item without a key (the reference table is shorter) is read and dropped.
   if (current_item_index_ < references_.size()) {
     const int32_t key = references_[current_item_index_];
@@ -303,9 +304,9 @@ void DocCompositeObjectIteratorState::FileItem(bool drop_non_positive_keys) {
   ++current_item_index_;
 }
 
-void DocCompositeObjectIteratorState::FinishItem() { FileItem(false); }
+void CompositeObjectIteratorState::FinishItem() { FileItem(false); }
 
-void DocCompositeObjectIteratorState::FinishFields() {
+void CompositeObjectIteratorState::FinishFields() {
   if (!should_normalize_fields_ || !FieldIterator()) return;
   FieldIterator()->Reset();
   for (const int32_t key : references_) {
@@ -314,12 +315,12 @@ void DocCompositeObjectIteratorState::FinishFields() {
   }
 }
 
-void DocTextBoxesIteratorState::FinishItem() {
+void TextBoxesIteratorState::FinishItem() {
   RemoveLastObject();
   FileItem(true);
 }
 
-void DocHeaderFooterIteratorStoryState::FinishState() {
+void HeaderFooterIteratorStoryState::FinishState() {
   DocIteratorState::FinishState();
   next_state_ = positions_.IsLastHeaderFooter() ? DocContentState::HeadersFootersEnd
                                                 : DocContentState::HeadersFootersStory;
@@ -465,51 +466,49 @@ std::unique_ptr<DocIteratorState> ContentIterator::CreateState(DocContentState s
   std::unique_ptr<DocIteratorState> result;
   switch (state) {
     case S::MainDocument:
-      result = std::make_unique<DocMainDocumentIteratorState>(main_document_length_,
-                                                              &main_text_doc_objects_);
+      result = std::make_unique<MainDocumentIteratorState>(main_document_length_,
+                                                           &main_text_doc_objects_);
       break;
     case S::Footnotes:
-      result = std::make_unique<DocFootNotesIteratorState>(
+      result = std::make_unique<FootNotesIteratorState>(
           headers_start_, notes_iterator_.foot_notes, notes_iterator_.foot_note_references,
           foot_note_positions_, header_positions_.StoryCount() > 0);
       break;
     case S::HeadersFootersStory: {
       // A story of a damaged table stays within the header text.
       const int64_t end = int64_t{headers_start_} + header_positions_.GetNextStoryPosition();
-      result = std::make_unique<DocHeaderFooterIteratorStoryState>(
+      result = std::make_unique<HeaderFooterIteratorStoryState>(
           Saturate(
               std::clamp<int64_t>(end, headers_start_, std::max(headers_start_, headers_end_))),
           headers_footers_.AddCollection(), header_positions_);
       break;
     }
     case S::HeadersFootersEnd:
-      result = std::make_unique<DocDiscardedStoryIteratorState>(headers_end_, S::HeadersFootersEnd,
-                                                                S::Macro);
+      result = std::make_unique<HeaderFooterEndIteratorState>(headers_end_);
       break;
     case S::Macro:
-      result = std::make_unique<DocDiscardedStoryIteratorState>(macro_end_, S::Macro, S::Comments);
+      result = std::make_unique<MacroIteratorState>(macro_end_);
       break;
     case S::Comments:
-      result = std::make_unique<DocNotesIteratorState>(S::Comments, comments_end_, comments_,
+      result = std::make_unique<CommentsIteratorState>(comments_end_, comments_,
                                                        comment_references_, comment_positions_);
       break;
     case S::Endnotes:
-      result = std::make_unique<DocNotesIteratorState>(
-          S::Endnotes, endnotes_end_, notes_iterator_.end_notes,
-          notes_iterator_.end_note_references, end_note_positions_);
+      result = std::make_unique<EndnotesIteratorState>(endnotes_end_, notes_iterator_.end_notes,
+                                                       notes_iterator_.end_note_references,
+                                                       end_note_positions_);
       break;
     case S::TextBoxes:
-      result = std::make_unique<DocTextBoxesIteratorState>(S::TextBoxes, text_boxes_end_,
-                                                           main_text_boxes_, text_box_shape_ids_,
-                                                           text_box_positions_);
+      result = std::make_unique<TextBoxesIteratorState>(text_boxes_end_, main_text_boxes_,
+                                                        text_box_shape_ids_, text_box_positions_);
       break;
     case S::HeaderTextBoxes:
-      result = std::make_unique<DocTextBoxesIteratorState>(
-          S::HeaderTextBoxes, header_text_boxes_end_, header_text_boxes_,
-          header_text_box_shape_ids_, header_text_box_positions_);
+      result = std::make_unique<HeaderTextBoxesIteratorState>(
+          header_text_boxes_end_, header_text_boxes_, header_text_box_shape_ids_,
+          header_text_box_positions_);
       break;
     case S::Final:
-      return std::make_unique<DocFinalIteratorState>();
+      return std::make_unique<FinalIteratorState>();
   }
   if (state == S::HeadersFootersStory) {
     header_fields_->BeginStory();
@@ -566,15 +565,19 @@ std::vector<int32_t> ContentIterator::StoryBorders() const {
   std::vector<int32_t> borders = {
       main_document_length_, headers_start_, headers_end_,    macro_end_,
       comments_end_,         endnotes_end_,  text_boxes_end_, header_text_boxes_end_};
-  const auto add_items = [&](int32_t start, const std::vector<int32_t>& positions) {
-    for (const int32_t position : positions) borders.push_back(Saturate(int64_t{start} + position));
+  // An item boundary stays within its story: the header table's last entry lies past the header
+  // text and would cut a run of the next story.
+  const auto add_items = [&](int32_t start, int32_t end, const std::vector<int32_t>& positions) {
+    for (const int32_t position : positions)
+      borders.push_back(
+          Saturate(std::clamp<int64_t>(int64_t{start} + position, start, std::max(start, end))));
   };
-  add_items(headers_start_, header_positions_.character_positions);
-  add_items(foot_notes_start_, foot_note_positions_);
-  add_items(comments_start_, comment_positions_);
-  add_items(endnotes_start_, end_note_positions_);
-  add_items(text_boxes_start_, text_box_positions_);
-  add_items(header_text_boxes_start_, header_text_box_positions_);
+  add_items(headers_start_, headers_end_, header_positions_.character_positions);
+  add_items(foot_notes_start_, headers_start_, foot_note_positions_);
+  add_items(comments_start_, comments_end_, comment_positions_);
+  add_items(endnotes_start_, endnotes_end_, end_note_positions_);
+  add_items(text_boxes_start_, text_boxes_end_, text_box_positions_);
+  add_items(header_text_boxes_start_, header_text_boxes_end_, header_text_box_positions_);
   std::erase_if(borders, [](int32_t position) { return position <= 0; });
   std::sort(borders.begin(), borders.end());
   borders.erase(std::unique(borders.begin(), borders.end()), borders.end());

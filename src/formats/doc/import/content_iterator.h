@@ -170,7 +170,7 @@ class DocIteratorState {
   std::shared_ptr<DocFieldsIterator> field_iterator_;
 };
 
-class DocMainDocumentIteratorState final : public DocIteratorState {
+class MainDocumentIteratorState final : public DocIteratorState {
  public:
   using DocIteratorState::DocIteratorState;
   DocContentState GetCurrentState() const override { return DocContentState::MainDocument; }
@@ -178,11 +178,11 @@ class DocMainDocumentIteratorState final : public DocIteratorState {
 };
 
 // A story of one item per boundary pair (notes, comments, text boxes), each filed under its key.
-class DocCompositeObjectIteratorState : public DocIteratorState {
+class CompositeObjectIteratorState : public DocIteratorState {
  public:
-  DocCompositeObjectIteratorState(int32_t threshold, DocObjectCollectionDictionary& objects,
-                                  const std::vector<int32_t>& references,
-                                  const std::vector<int32_t>& positions);
+  CompositeObjectIteratorState(int32_t threshold, DocObjectCollectionDictionary& objects,
+                               const std::vector<int32_t>& references,
+                               const std::vector<int32_t>& positions);
   void Advance(int32_t length) override { character_position_ += length; }
   void Update() override;
 
@@ -200,12 +200,12 @@ class DocCompositeObjectIteratorState : public DocIteratorState {
   bool should_normalize_fields_ = false;
 };
 
-class DocFootNotesIteratorState final : public DocCompositeObjectIteratorState {
+class FootNotesIteratorState final : public CompositeObjectIteratorState {
  public:
-  DocFootNotesIteratorState(int32_t threshold, DocObjectCollectionDictionary& objects,
-                            const std::vector<int32_t>& references,
-                            const std::vector<int32_t>& positions, bool has_headers)
-      : DocCompositeObjectIteratorState(threshold, objects, references, positions),
+  FootNotesIteratorState(int32_t threshold, DocObjectCollectionDictionary& objects,
+                         const std::vector<int32_t>& references,
+                         const std::vector<int32_t>& positions, bool has_headers)
+      : CompositeObjectIteratorState(threshold, objects, references, positions),
         has_headers_(has_headers) {}
   DocContentState GetCurrentState() const override { return DocContentState::Footnotes; }
   DocContentState GetNextState() const override {
@@ -216,10 +216,10 @@ class DocFootNotesIteratorState final : public DocCompositeObjectIteratorState {
   bool has_headers_;
 };
 
-class DocHeaderFooterIteratorStoryState final : public DocIteratorState {
+class HeaderFooterIteratorStoryState final : public DocIteratorState {
  public:
-  DocHeaderFooterIteratorStoryState(int32_t threshold, DocObjectCollection& destination,
-                                    DocHeadersFootersPositions& positions)
+  HeaderFooterIteratorStoryState(int32_t threshold, DocObjectCollection& destination,
+                                 DocHeadersFootersPositions& positions)
       : DocIteratorState(threshold, &destination), positions_(positions) {}
   DocContentState GetCurrentState() const override { return DocContentState::HeadersFootersStory; }
   DocContentState GetNextState() const override { return next_state_; }
@@ -231,58 +231,57 @@ class DocHeaderFooterIteratorStoryState final : public DocIteratorState {
   DocContentState next_state_ = DocContentState::HeadersFootersStory;
 };
 
-// What follows the last story up to the end of the header text, thrown away; also the macro story.
-class DocDiscardedStoryIteratorState final : public DocIteratorState {
+// What follows the last header story up to the end of the header text, thrown away.
+class HeaderFooterEndIteratorState final : public DocIteratorState {
  public:
-  DocDiscardedStoryIteratorState(int32_t threshold, DocContentState state, DocContentState next)
-      : DocIteratorState(threshold, nullptr), state_(state), next_(next) {}
-  DocContentState GetCurrentState() const override { return state_; }
-  DocContentState GetNextState() const override { return next_; }
-
- private:
-  DocContentState state_;
-  DocContentState next_;
+  explicit HeaderFooterEndIteratorState(int32_t threshold) : DocIteratorState(threshold, nullptr) {}
+  DocContentState GetCurrentState() const override { return DocContentState::HeadersFootersEnd; }
+  DocContentState GetNextState() const override { return DocContentState::Macro; }
 };
 
-class DocNotesIteratorState final : public DocCompositeObjectIteratorState {
+// The macro story: no reader of macros, so its objects are thrown away.
+class MacroIteratorState final : public DocIteratorState {
  public:
-  DocNotesIteratorState(DocContentState state, int32_t threshold,
-                        DocObjectCollectionDictionary& objects,
-                        const std::vector<int32_t>& references,
-                        const std::vector<int32_t>& positions)
-      : DocCompositeObjectIteratorState(threshold, objects, references, positions), state_(state) {}
-  DocContentState GetCurrentState() const override { return state_; }
-  DocContentState GetNextState() const override {
-    return static_cast<DocContentState>(static_cast<int>(state_) + 1);
-  }
-
- private:
-  DocContentState state_;
+  explicit MacroIteratorState(int32_t threshold) : DocIteratorState(threshold, nullptr) {}
+  DocContentState GetCurrentState() const override { return DocContentState::Macro; }
+  DocContentState GetNextState() const override { return DocContentState::Comments; }
 };
 
-class DocTextBoxesIteratorState final : public DocCompositeObjectIteratorState {
+class CommentsIteratorState final : public CompositeObjectIteratorState {
  public:
-  DocTextBoxesIteratorState(DocContentState state, int32_t threshold,
-                            DocObjectCollectionDictionary& objects,
-                            const std::vector<int32_t>& references,
-                            const std::vector<int32_t>& positions)
-      : DocCompositeObjectIteratorState(threshold, objects, references, positions), state_(state) {}
-  DocContentState GetCurrentState() const override { return state_; }
-  DocContentState GetNextState() const override {
-    return static_cast<DocContentState>(static_cast<int>(state_) + 1);
-  }
+  using CompositeObjectIteratorState::CompositeObjectIteratorState;
+  DocContentState GetCurrentState() const override { return DocContentState::Comments; }
+  DocContentState GetNextState() const override { return DocContentState::Endnotes; }
+};
+
+class EndnotesIteratorState final : public CompositeObjectIteratorState {
+ public:
+  using CompositeObjectIteratorState::CompositeObjectIteratorState;
+  DocContentState GetCurrentState() const override { return DocContentState::Endnotes; }
+  DocContentState GetNextState() const override { return DocContentState::TextBoxes; }
+};
+
+class TextBoxesIteratorState : public CompositeObjectIteratorState {
+ public:
+  using CompositeObjectIteratorState::CompositeObjectIteratorState;
+  DocContentState GetCurrentState() const override { return DocContentState::TextBoxes; }
+  DocContentState GetNextState() const override { return DocContentState::HeaderTextBoxes; }
 
  protected:
   // The item's closing paragraph mark goes; an item without a shape id is dropped.
   void FinishItem() override;
-
- private:
-  DocContentState state_;
 };
 
-class DocFinalIteratorState final : public DocIteratorState {
+class HeaderTextBoxesIteratorState final : public TextBoxesIteratorState {
  public:
-  DocFinalIteratorState() : DocIteratorState(INT32_MAX, nullptr) {}
+  using TextBoxesIteratorState::TextBoxesIteratorState;
+  DocContentState GetCurrentState() const override { return DocContentState::HeaderTextBoxes; }
+  DocContentState GetNextState() const override { return DocContentState::Final; }
+};
+
+class FinalIteratorState final : public DocIteratorState {
+ public:
+  FinalIteratorState() : DocIteratorState(INT32_MAX, nullptr) {}
   DocContentState GetCurrentState() const override { return DocContentState::Final; }
   DocContentState GetNextState() const override { return DocContentState::Final; }
   bool GetReadingComplete() const override { return true; }

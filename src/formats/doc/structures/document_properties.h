@@ -35,6 +35,9 @@ void WriteDTTM(ByteWriter& writer, const DocDateTime& value);
 
 enum class DocumentViewKind : uint8_t { NormalView, OutlineView, PageView };
 
+// What the document was formatted as by the automatic formatting.
+enum class AutoformatDocumentType : int16_t { Normal, Letter, Email };
+
 // Punctuation of East Asian line breaking (310 bytes), kept as read.
 struct DocumentTypographyInfo {
   static constexpr size_t kSize = 310;
@@ -62,6 +65,42 @@ struct DocumentProperties {
   void Write(ByteWriter& writer) const;
 
   bool DifferentOddAndEvenPages() const { return different_odd_and_even_pages; }
+  bool DisplayBackgroundShape() const { return display_background_shape; }
+  bool EnforceProtection() const { return enforce_protection; }
+
+  // The flags of the words at 4, 6 and 54, each true when its bit is set.
+  bool OutlineDirtySave() const { return (flags4 & 0x0001) != 0; }
+  bool OnlyMacPics() const { return (flags4 & 0x0100) != 0; }
+  bool OnlyWinPics() const { return (flags4 & 0x0200) != 0; }
+  bool LabelDoc() const { return (flags4 & 0x0400) != 0; }
+  bool HyphCapitals() const { return (flags4 & 0x0800) != 0; }
+  bool AutoHyphen() const { return (flags4 & 0x1000) != 0; }
+  bool FormNoFields() const { return (flags4 & 0x2000) != 0; }
+  bool LinkStyles() const { return (flags4 & 0x4000) != 0; }
+  bool RevisionMarking() const { return (flags4 & 0x8000) != 0; }
+  bool Backup() const { return (flags6 & 0x0001) != 0; }
+  bool ExactWordsCount() const { return (flags6 & 0x0002) != 0; }
+  bool DisplayHiddenContent() const { return (flags6 & 0x0004) != 0; }
+  bool DisplayFieldResults() const { return (flags6 & 0x0008) != 0; }
+  bool LockAnnotations() const { return (flags6 & 0x0010) != 0; }
+  bool MirrorMargins() const { return (flags6 & 0x0020) != 0; }
+  bool TrueTypeFontsByDefault() const { return (flags6 & 0x0080) != 0; }
+  bool ProtectedFromEditing() const { return (flags6 & 0x0200) != 0; }
+  bool DisplayFormFieldsSelection() const { return (flags6 & 0x0400) != 0; }
+  bool ShowRevisionMarkings() const { return (flags6 & 0x0800) != 0; }
+  bool PrintRevisionMarkings() const { return (flags6 & 0x1000) != 0; }
+  bool LockRevisionMarkings() const { return (flags6 & 0x4000) != 0; }
+  bool ContainsEmbeddedFonts() const { return (flags6 & 0x8000) != 0; }
+  bool ShadeFormFields() const { return (end_note_flags & 0x1000) != 0; }
+  bool IncludeFootnotesAndEndnotesInWordCount() const { return (end_note_flags & 0x8000) != 0; }
+
+  int32_t EndnoteInitialNumber() const { return endnote_initial_number; }
+  FootNotePosition EndNotePosition() const { return end_note_position; }
+  // Normal, letter or e-mail; other values read as they are.
+  AutoformatDocumentType DocumentType() const {
+    return static_cast<AutoformatDocumentType>(document_type);
+  }
+  const DocumentTypographyInfo& Typography() const { return typography; }
 
   RichEditLineNumberingRestart foot_note_numbering_restart_type =
       RichEditLineNumberingRestart::Continuous;

@@ -71,10 +71,13 @@ void SectionPropertiesHelper::Write(ByteWriter& writer) const {
     if (i > 0 && section_start_positions_[i] == section_start_positions_[i - 1]) continue;
     writer.WriteUInt32Le(static_cast<uint32_t>(section_start_positions_[i]));
   }
+  // The descriptor's other fields are written as zeros: skipping them would leave the last
+  // descriptor short when nothing follows the table.
   for (const int32_t offset : section_property_descriptor_offsets_) {
-    writer.Seek(writer.Position() + 2);
+    writer.WriteUInt16Le(0);
     writer.WriteUInt32Le(static_cast<uint32_t>(offset));
-    writer.Seek(writer.Position() + 6);
+    writer.WriteUInt16Le(0);
+    writer.WriteUInt32Le(0);
   }
 }
 

@@ -380,6 +380,7 @@ TEST_F(DocCorpus, RefusedFilesEndWithTheirErrors) {
       {"hostile/poi-Word6.doc", old_word},
       {"hostile/poi-Word95.doc", old_word},
       {"hostile/poi-Bug51944.doc", old_word},
+      {"hostile/poi-cn.orthodox.www_divenbog_APRIL_30-APRIL.DOC", old_word},
       {"encrypted/poi-password_password_cryptoapi.doc", encrypted},
       {"encrypted/poi-PasswordProtected.doc", encrypted},
       {"hostile/poi-hpsf-TestRobert_Flaherty.doc", invalid},
@@ -390,6 +391,12 @@ TEST_F(DocCorpus, RefusedFilesEndWithTheirErrors) {
   for (const Case& c : cases) {
     auto model = DocumentModel::Create();
     AddDocumentFormatServices(*model);
+    // An encrypted Word 97-2003 file is refused before anyone is asked for a password.
+    int password_queries = 0;
+    model->SetOnEncryptionPasswordQuery([&](auto&&...) {
+      ++password_queries;
+      return false;
+    });
     std::u16string message;
     try {
       LoadDocument(*model, kCorpus / c.file, RichEditDocumentFormat::Doc);
@@ -397,6 +404,7 @@ TEST_F(DocCorpus, RefusedFilesEndWithTheirErrors) {
       message = e.Message();
     }
     EXPECT_EQ(message, c.error) << c.file;
+    EXPECT_EQ(password_queries, 0) << c.file;
     EXPECT_EQ(model->MainPieceTable()->DocumentEndLogPosition(), 0) << c.file;
   }
 }

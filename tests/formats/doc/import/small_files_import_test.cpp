@@ -1,0 +1,300 @@
+// The inserting half of the DOC import on small files made in the test: text, notes, sections and
+// the header stories of each section as the model holds them after a load, and a load that fails
+// half way.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/exception.h"
+#include "base/messages.h"
+#include "base/stream.h"
+#include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/doc/import/doc_format.h"
+#include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
+#include "model/drawing/foot_notes.h"
+#include "model/formatting/document_settings.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
+#include "small_doc_file.h"
+
+namespace qw {
+namespace {
+
+using doc::testing::Bytes;
+using doc::testing::Join;
+using doc::testing::Modifier;
+using doc::testing::SmallDocFile;
+
+const Bytes kSpecial = Modifier(0x0855, {1});
+const Bytes kInTable = Modifier(0x2416, {1});
+
+// A row end: in a table, the row's trailer and a definition of cells with the boundaries.
+Bytes RowEnd(std::vector<int16_t> boundaries) {
+  Bytes operand = {static_cast<uint8_t>(boundaries.size() - 1)};
+  for (const int16_t b : boundaries) {
+    operand.push_back(static_cast<uint8_t>(b));
+    operand.push_back(static_cast<uint8_t>(b >> 8));
+  }
+  operand.resize(operand.size() + (boundaries.size() - 1) * 20, 0);
+  const auto size = static_cast<uint16_t>(operand.size() + 1);
+  Bytes definition = {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8)};
+  definition.insert(definition.end(), operand.begin(), operand.end());
+  return Join({kInTable, Modifier(0x2417, {1}), Modifier(0xD608, definition)});
+}
+
+class DocSmallFilesImport : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterDocImportFormat(); }
+
+  static std::unique_ptr<DocumentModel> Load(const SmallDocFile& file) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    MemoryStream stream(file.Build());
+    LoadDocument(*model, stream, RichEditDocumentFormat::Doc, u"");
+    return model;
+  }
+};
+
+// The text of the story's runs, paragraph marks as "|".
+std::u16string StoryText(const PieceTable& story) {
+  std::u16string text;
+  for (int32_t i = 0; i < story.Runs().Count(); ++i) {
+    std::u16string run = story.Run(i)->GetPlainText(story.TextBuffer());
+    // The model's closing paragraph mark is CR LF.
+    for (const char16_t c : run)
+      if (c != u'\n') text.push_back(c == u'\r' ? u'|' : c);
+  }
+  return text;
+}
+
+TEST_F(DocSmallFilesImport, TextIsInsertedAsTheModelWritesIt) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+    std::vector<int32_t> paragraph_ends;
+    std::vector<std::pair<int32_t, Bytes>> runs;
+    std::u16string model;
+  };
+  const Case cases[] = {
+      {"a CR LF inside a run is one line break", u"a\r\nb\r", {4}, {}, u"a\vb|"},
+      {"an LF CR too, and a lone LF", u"a\n\rb\nc\r", {6}, {}, u"a\vb\vc|"},
+      {"optional hyphens go, a non-breaking hyphen is a hyphen",
+       u"x\x1F\x1Fy\x1Ez\r",
+       {},
+       {},
+       u"xy-z|"},
+      {"a run of optional hyphens inserts nothing",
+       u"a\x1F\x1F"
+       u"b\r",
+       {},
+       {{1, Modifier(0x0835, {1})}, {3, {}}},
+       u"ab|"},
+      {"a note number outside a note inserts nothing",
+       u"a\x02"
+       u"b\r",
+       {},
+       {{1, kSpecial}, {2, {}}},
+       u"ab|"},
+  };
+  for (const Case& c : cases) {
+    SmallDocFile file;
+    file.text = c.text;
+    file.paragraph_ends = c.paragraph_ends;
+    file.runs = c.runs;
+    auto model = Load(file);
+    EXPECT_EQ(StoryText(*model->MainPieceTable()), c.model) << c.what;
+  }
+}
+
+// A symbol run lends its font to no later run, and an object the model takes nothing of
+// (a drawn object without a shape) does not use up that rule.
+TEST_F(DocSmallFilesImport, ASymbolFontIsNotCarriedOn) {
+  SmallDocFile file;
+  file.text =
+      u"ab\x28\x08"
+      u"cd\r";
+  file.fonts = {u"Arial", u"Symbol"};
+  file.runs = {{0, Modifier(0x4A4F, {0, 0})},
+               {2, Join({kSpecial, Modifier(0x6A09, {1, 0, 0xB7, 0xF0})})},
+               {3, kSpecial},
+               {4, {}}};
+  auto model = Load(file);
+  const PieceTable& main = *model->MainPieceTable();
+  ASSERT_EQ(StoryText(main), u"ab\u00B7cd|");
+  std::vector<std::u16string> fonts;
+  for (int32_t i = 0; i < main.Runs().Count(); ++i) fonts.push_back(main.Run(i)->FontName());
+  EXPECT_EQ(fonts[0], u"Arial");
+  EXPECT_EQ(fonts[1], u"Symbol");
+  EXPECT_EQ(fonts[2], u"Arial");
+}
+
+// A toggle (0x81: the opposite of the style) is resolved against its paragraph's style, and the
+// run it gave is not merged with the next one.
+// Without a font table every font index names the default font; an empty main text leaves the
+// last section its defaults.
+TEST_F(DocSmallFilesImport, MissingTablesGiveDefaults) {
+  SmallDocFile fonts;
+  fonts.text = u"ab\r";
+  fonts.runs = {{0, Modifier(0x4A4F, {3, 0})}, {2, {}}};
+  auto model = Load(fonts);
+  EXPECT_EQ(model->MainPieceTable()->Run(0)->FontName(), u"Times New Roman");
+
+  SmallDocFile empty;
+  empty.text = u"\x02n\r\r";
+  empty.foot_notes = 4;
+  empty.sections = {{0, Modifier(0xB021, {0xA0, 0x05})}};
+  auto empty_model = Load(empty);
+  const int32_t defaults = DocumentModel::Create()->Sections().GetItem(0)->Margins().Left();
+  EXPECT_EQ(empty_model->Sections().GetItem(0)->Margins().Left(), defaults);
+}
+
+TEST_F(DocSmallFilesImport, AToggledRunIsTheOppositeOfItsStyle) {
+  SmallDocFile file;
+  file.text = u"abcdef\r";
+  file.normal_style_character_modifiers = Modifier(0x0835, {1});
+  file.runs = {{2, Modifier(0x0835, {0x81})}, {4, Modifier(0x0835, {0})}, {6, {}}};
+  auto model = Load(file);
+  const PieceTable& main = *model->MainPieceTable();
+  std::vector<std::u16string> texts;
+  std::vector<bool> bold;
+  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+    texts.push_back(main.Run(i)->GetPlainText(main.TextBuffer()));
+    bold.push_back(main.Run(i)->FontBold());
+  }
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(texts[0], u"ab");
+  EXPECT_EQ(texts[1], u"cd");
+  EXPECT_EQ(texts[2], u"ef");
+  EXPECT_TRUE(bold[0]);
+  EXPECT_FALSE(bold[1]);
+  EXPECT_FALSE(bold[2]);
+}
+
+// List references the model cannot follow number nothing: a list past the file's lists, the
+// level that keeps the style's list, and a removed number where the style numbers nothing.
+TEST_F(DocSmallFilesImport, ListReferencesWithoutAListNumberNothing) {
+  const Bytes kCases[] = {
+      Modifier(0x460B, {5, 0}),
+      Join({Modifier(0x460B, {1, 0}), Modifier(0x260A, {12})}),
+      Modifier(0x460B, {0, 0}),
+  };
+  for (const Bytes& modifiers : kCases) {
+    SmallDocFile file;
+    file.text = u"a\rb\r";
+    file.paragraph_modifiers = {{1, modifiers}};
+    auto model = Load(file);
+    const PieceTable& main = *model->MainPieceTable();
+    ASSERT_GE(main.Paragraphs().Count(), 1);
+    EXPECT_LT(main.Paragraphs()[0]->GetNumberingListIndex(), 0) << modifiers.size();
+    EXPECT_EQ(StoryText(main), u"a|b|");
+  }
+}
+
+TEST_F(DocSmallFilesImport, AFailureHalfWayLeavesAnEmptyDocumentThatLoadsAgain) {
+  // A field begin whose field never ends.
+  SmallDocFile broken;
+  broken.text =
+      u"ab\x13"
+      u"cd\r";
+  broken.runs = {{2, kSpecial}, {3, {}}};
+  auto model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  MemoryStream stream(broken.Build());
+  try {
+    LoadDocument(*model, stream, RichEditDocumentFormat::Doc, u"");
+    ADD_FAILURE() << "an open field was accepted";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), Str(StringId::RichEditExceptionInvalidDocFile));
+  }
+  EXPECT_EQ(StoryText(*model->MainPieceTable()), u"|");
+  // The load ended its change: the next one goes through.
+  SmallDocFile good;
+  good.text = u"ok\r";
+  MemoryStream again(good.Build());
+  LoadDocument(*model, again, RichEditDocumentFormat::Doc, u"");
+  EXPECT_EQ(StoryText(*model->MainPieceTable()), u"ok|");
+}
+
+TEST_F(DocSmallFilesImport, SectionsTakeTheirOwnModifiers) {
+  // Three sections: the first without modifiers, the second with a left margin, the last
+  // (whose properties travel on the last paragraph) with another.
+  SmallDocFile file;
+  file.text =
+      u"a\x0C"
+      u"b\x0C"
+      u"c\r";
+  file.sections = {
+      {0, std::nullopt}, {2, Modifier(0xB021, {0xA0, 0x05})}, {4, Modifier(0xB021, {0xD0, 0x02})}};
+  auto model = Load(file);
+  ASSERT_EQ(model->Sections().Count(), 3);
+  const int32_t defaults = DocumentModel::Create()->Sections().GetItem(0)->Margins().Left();
+  ASSERT_NE(defaults, 1440);
+  EXPECT_EQ(model->Sections().GetItem(0)->Margins().Left(), defaults);
+  EXPECT_EQ(model->Sections().GetItem(1)->Margins().Left(), 1440);
+  EXPECT_EQ(model->Sections().GetItem(2)->Margins().Left(), 720);
+}
+
+TEST_F(DocSmallFilesImport, HeaderStoriesLandInTheirSections) {
+  // Two sections. Stories: six note separators, then six a section (even and odd header, even
+  // and odd footer, first header and footer); only the first section's even and odd headers
+  // have text. The last position lies past the header text.
+  SmallDocFile file;
+  file.text =
+      u"a\x0C"
+      u"b\r"
+      u"e\ro\r\r";
+  file.headers = 5;
+  file.sections = {{0, std::nullopt}, {2, std::nullopt}};
+  file.header_positions = {0, 0, 0, 0, 0, 0, 0, 2, 4, 4, 4, 4, 4, 6};
+  auto model = Load(file);
+  ASSERT_EQ(model->Sections().Count(), 2);
+  using H = RichEditHeaderFooterType;
+  const Section& first = *model->Sections().GetItem(0);
+  const Section& second = *model->Sections().GetItem(1);
+  // An even header without different odd and even pages is still kept.
+  EXPECT_FALSE(model->DocumentSettings().DifferentOddAndEvenPages());
+  ASSERT_NE(first.Headers().GetObjectCore(H::Even), nullptr);
+  ASSERT_NE(first.Headers().GetObjectCore(H::Odd), nullptr);
+  EXPECT_EQ(StoryText(DocumentModel::PieceTableOf(*first.Headers().GetObjectCore(H::Even))), u"e|");
+  EXPECT_EQ(StoryText(DocumentModel::PieceTableOf(*first.Headers().GetObjectCore(H::Odd))), u"o|");
+  EXPECT_EQ(first.Footers().GetObjectCore(H::Odd), nullptr);
+  // The second section has no stories of its own: it shows the first one's.
+  for (const H type : {H::Even, H::Odd, H::First}) {
+    EXPECT_TRUE(second.Headers().IsLinkedToPrevious(type));
+    EXPECT_TRUE(second.Footers().IsLinkedToPrevious(type));
+  }
+  EXPECT_EQ(second.Headers().GetObjectCore(H::Odd), first.Headers().GetObjectCore(H::Odd));
+}
+
+TEST_F(DocSmallFilesImport, ANoteEndingInATableHidesItsLastParagraph) {
+  // Main: "a", a note reference and a one-cell table that ends the story. The note: its number
+  // and a one-cell table that ends it; then the story's closing mark.
+  SmallDocFile file;
+  file.text =
+      u"a\x02\r"
+      u"y\x07\x07"
+      u"\x02x\x07\x07"
+      u"\r";
+  file.foot_notes = 5;
+  file.runs = {{1, kSpecial}, {2, {}}, {6, kSpecial}, {7, {}}};
+  file.foot_note_references = {1};
+  file.foot_note_positions = {0, 4, 5};
+  file.paragraph_modifiers = {
+      {4, kInTable}, {5, RowEnd({0, 1440})}, {8, kInTable}, {9, RowEnd({0, 1440})}};
+  auto model = Load(file);
+  const PieceTable& main = *model->MainPieceTable();
+  ASSERT_EQ(model->FootNotes().Count(), 1);
+  const PieceTable& note = DocumentModel::PieceTableOf(*model->FootNotes().GetItem(0));
+  const TextRunBase& note_last = *note.Run(note.Runs().Count() - 1);
+  EXPECT_TRUE(note_last.Hidden());
+  EXPECT_EQ(note_last.DoubleFontSize(), 2);
+  EXPECT_FALSE(main.Run(main.Runs().Count() - 1)->Hidden());
+}
+
+}  // namespace
+}  // namespace qw
