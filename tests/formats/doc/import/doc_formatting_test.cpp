@@ -10,10 +10,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/utf.h"
+#include "corpus/model_dump.h"
 #include "formats/core/document_content.h"
 #include "formats/doc/import/doc_format.h"
+#include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
@@ -259,6 +262,18 @@ TEST_F(DocFormatting, NothingNumberedWithoutAListReference) {
       EXPECT_LT(model->ParagraphStyles().GetItem(s)->GetNumberingListIndex(), 0)
           << name << " style " << Utf16ToUtf8(model->ParagraphStyles().GetItem(s)->StyleName());
   }
+}
+
+// poi-SampleDoc.doc and poi-SampleDoc.docx hold one document: their model dumps (paragraphs with
+// styles and lists, runs, tables, list levels) are line for line the same.
+TEST_F(DocFormatting, SampleDocMatchesItsDocxTwin) {
+  RegisterOpenXmlImportFormat();
+  const auto doc = LoadDoc("poi-SampleDoc.doc");
+  const auto docx = Load("docx/poi-SampleDoc.docx", RichEditDocumentFormat::OpenXml);
+  const std::vector<std::string> lines = corpus::ModelDumpLines(*doc);
+  EXPECT_GT(lines.size(), 10u);
+  for (const std::string& line : corpus::DifferingDumpLines(lines, corpus::ModelDumpLines(*docx)))
+    ADD_FAILURE() << line;
 }
 
 }  // namespace
