@@ -10,44 +10,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "base/code_page.h"
-#include "base/stream.h"
-#include "formats/core/document_content.h"
-#include "formats/core/importer_options.h"
-#include "formats/doc/export/doc_export_format.h"
-#include "formats/doc/export/exporter.h"
+#include "doc_import/doc_bytes.h"
 #include "formats/doc/import/doc_format.h"
-#include "formats/doc/structures/command_factory.h"
-#include "formats/rtf/import/importer.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 
 namespace {
 
-std::vector<uint8_t> DocFromRtf(const std::string& rtf) {
-  qw::SetSystemAnsiCodePageOverride(1252);
-  qw::doc::RegisterDocCommands();
-  auto model = qw::DocumentModel::Create();
-  qw::rtf::Importer importer(*model, std::make_shared<qw::RtfDocumentImporterOptions>());
-  qw::MemoryStream source(rtf);
-  importer.Import(&source);
-  qw::MemoryStream stream;
-  qw::doc::Exporter(*model, std::make_shared<qw::DocDocumentExporterOptions>()).Export(stream);
-  return stream.TakeData();
-}
-
-std::unique_ptr<qw::DocumentModel> Read(const std::vector<uint8_t>& bytes) {
-  auto model = qw::DocumentModel::Create();
-  qw::AddDocumentFormatServices(*model);
-  qw::MemoryStream stream(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  qw::LoadDocument(*model, stream, qw::RichEditDocumentFormat::Doc, u"");
-  return model;
-}
+using qw::bench::ReadDoc;
+using qw::bench::SavedAsDoc;
 
 // Style k is based on style k + 1 except at the end of a chain of 20, which is based on Normal.
 std::string Styles(int64_t scale) {
@@ -86,8 +59,8 @@ std::string Lists(int64_t scale) {
 
 void ReadAtScale(benchmark::State& state, const std::string& rtf) {
   qw::RegisterDocImportFormat();
-  const std::vector<uint8_t> bytes = DocFromRtf(rtf);
-  for (auto _ : state) benchmark::DoNotOptimize(Read(bytes).get());
+  const std::vector<uint8_t> bytes = SavedAsDoc(rtf);
+  for (auto _ : state) benchmark::DoNotOptimize(ReadDoc(bytes).get());
   state.SetComplexityN(state.range(0));
   state.counters["input_mb"] = static_cast<double>(bytes.size()) / 1e6;
 }
@@ -119,7 +92,7 @@ void BM_ReadCorpusFile(benchmark::State& state, const char* name) {
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const auto model = Read(bytes);
+    const auto model = ReadDoc(bytes);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const qw::PieceTable& main = *model->MainPieceTable();
     runs = main.Runs().Count();
