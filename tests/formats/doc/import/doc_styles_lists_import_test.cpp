@@ -271,11 +271,16 @@ TEST(DocStylesImport, StylesByNameWithTheirBases) {
   EXPECT_TRUE(a->Parent() == nullptr || b->Parent() == nullptr);  // the cycle is cut once
   EXPECT_TRUE(a->Parent() == b || b->Parent() == a);
 
-  // A character style without a base has its own values and no parent.
+  // A character style without a base: its own values over those of character style 0.
   const CharacterStyle* plain = model->CharacterStyles().GetStyleByName(u"Plain char");
   ASSERT_NE(plain, nullptr);
-  EXPECT_TRUE(plain->CharacterProperties().Info().Info().font_bold);
   EXPECT_EQ(plain->Parent(), nullptr);
+  const CharacterFormattingInfo values = plain->GetMergedWithDefaultCharacterProperties().Info();
+  const CharacterFormattingInfo style0 =
+      model->CharacterStyles().GetItem(0)->GetMergedWithDefaultCharacterProperties().Info();
+  EXPECT_TRUE(values.font_bold);
+  EXPECT_EQ(values.font_name, style0.font_name);
+  EXPECT_EQ(values.double_font_size, style0.double_font_size);
 
   // A link named from both sides is one link.
   const ParagraphStyle* linked = ParagraphStyleNamed(*model, u"Linked para");
