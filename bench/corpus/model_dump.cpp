@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <unordered_set>
@@ -275,5 +277,20 @@ class Dumper {
 }  // namespace
 
 std::vector<std::string> ModelDumpLines(DocumentModel& model) { return Dumper(model).Run(); }
+
+std::vector<std::string> DifferingDumpLines(std::vector<std::string> a,
+                                            std::vector<std::string> b) {
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  std::vector<std::string> only_a;
+  std::vector<std::string> only_b;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only_a));
+  std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(only_b));
+  std::vector<std::string> lines;
+  lines.reserve(only_a.size() + only_b.size());
+  for (const auto& line : only_a) lines.push_back("- " + line);
+  for (const auto& line : only_b) lines.push_back("+ " + line);
+  return lines;
+}
 
 }  // namespace qw::corpus

@@ -19,4 +19,8 @@ namespace qw::corpus {
 // and property indexes and other storage details are left out.
 std::vector<std::string> ModelDumpLines(DocumentModel& model);
 
+// The lines of each dump that the other lacks, counted as a multiset ("- " then a's, "+ " then
+// b's, each sorted): what one reading has that the other does not, whatever the order.
+std::vector<std::string> DifferingDumpLines(std::vector<std::string> a, std::vector<std::string> b);
+
 }  // namespace qw::corpus

@@ -78,16 +78,8 @@ Result RoundTrip(const fs::path& file, const std::string& format_extension) {
 // The lines of each dump that the other lacks, counted out of a multiset: enough to see what a
 // round trip lost or changed.
 void PrintDifferences(const Result& result) {
-  std::vector<std::string> a = result.first;
-  std::vector<std::string> b = result.reloaded;
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  std::vector<std::string> only_a;
-  std::vector<std::string> only_b;
-  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only_a));
-  std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(only_b));
-  for (const auto& line : only_a) std::printf("- %s\n", line.c_str());
-  for (const auto& line : only_b) std::printf("+ %s\n", line.c_str());
+  for (const auto& line : qw::corpus::DifferingDumpLines(result.first, result.reloaded))
+    std::printf("%s\n", line.c_str());
 }
 
 void RegisterFormats() {

@@ -11,7 +11,6 @@
 #include <sys/resource.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,16 +18,14 @@
 #include "base/code_page.h"
 #include "base/stream.h"
 #include "base/utf.h"
+#include "doc_import/doc_bytes.h"
 #include "formats/core/document_content.h"
 #include "formats/core/importer_options.h"
 #include "formats/doc/export/doc_export_format.h"
 #include "formats/doc/export/exporter.h"
 #include "formats/doc/import/doc_format.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/comment_tables.h"
 #include "formats/doc/structures/file_information_block.h"
-#include "formats/rtf/import/importer.h"
-#include "model/document/document_model.h"
 
 #include "../../tests/formats/doc/import/small_doc_file.h"
 
@@ -107,28 +104,11 @@ CommentTables Comments(int64_t scale) {
   return tables;
 }
 
-std::vector<uint8_t> SavedAsDoc(const std::string& rtf) {
-  qw::SetSystemAnsiCodePageOverride(1252);
-  qw::doc::RegisterDocCommands();
-  auto model = qw::DocumentModel::Create();
-  qw::rtf::Importer importer(*model, std::make_shared<qw::RtfDocumentImporterOptions>());
-  qw::MemoryStream source(rtf);
-  importer.Import(&source);
-  qw::MemoryStream stream;
-  qw::doc::Exporter(*model, std::make_shared<qw::DocDocumentExporterOptions>()).Export(stream);
-  return stream.TakeData();
-}
+using qw::bench::SavedAsDoc;
 
 void Load(benchmark::State& state, const std::vector<uint8_t>& bytes) {
   qw::RegisterDocImportFormat();
-  for (auto _ : state) {
-    auto model = qw::DocumentModel::Create();
-    qw::AddDocumentFormatServices(*model);
-    qw::MemoryStream stream(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    qw::LoadDocument(*model, stream, qw::RichEditDocumentFormat::Doc, u"");
-    benchmark::DoNotOptimize(model.get());
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(qw::bench::ReadDoc(bytes).get());
   state.SetComplexityN(state.range(0));
   state.counters["input_mb"] = static_cast<double>(bytes.size()) / 1e6;
 }

@@ -13,6 +13,12 @@
 // format and read back (SaveFolderAs). With --isolate each file loads in a child process limited to
 // 1 GiB of memory and 60 seconds, so that a crash, a hang or a runaway allocation is reported as
 // such.
+//
+// docconv --compare A B: loads both files (formats detected) and prints the lines of their model
+// dumps (corpus/model_dump.h: paragraphs with style, list and properties, runs, tables, fields,
+// list levels, ...) that the other lacks, "- " for A's and "+ " for B's; exits 0 when the dumps
+// are equal, 1 when they differ, 2 when a file does not load. Twins of one document written in two
+// formats are checked this way.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -34,6 +40,7 @@
 #include "base/stream.h"
 #include "base/text_encoding.h"
 #include "base/utf.h"
+#include "corpus/model_dump.h"
 #include "formats/core/document_content.h"
 #include "formats/core/importer_options.h"
 #include "formats/core/internal_api.h"
@@ -226,6 +233,30 @@ int SaveFolderAs(const std::filesystem::path& folder, std::string_view extension
   return failed == 0 ? 0 : 1;
 }
 
+int CompareFiles(const std::filesystem::path& first, const std::filesystem::path& second) {
+  std::vector<std::vector<std::string>> dumps;
+  for (const auto& file : {first, second}) {
+    try {
+      auto model = qw::DocumentModel::Create();
+      qw::AddDocumentFormatServices(*model);
+      qw::LoadDocument(*model, file, qw::RichEditDocumentFormat::Undefined);
+      dumps.push_back(qw::corpus::ModelDumpLines(*model));
+    } catch (const qw::Exception& e) {
+      std::fprintf(stderr, "file=%s error=%s\n", file.c_str(),
+                   qw::Utf16ToUtf8(e.Message()).c_str());
+      return 2;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "file=%s error=%s\n", file.c_str(), e.what());
+      return 2;
+    }
+  }
+  const std::vector<std::string> differing = qw::corpus::DifferingDumpLines(dumps[0], dumps[1]);
+  for (const std::string& line : differing) std::printf("%s\n", line.c_str());
+  std::fprintf(stderr, "lines_a=%zu\nlines_b=%zu\ndiffering=%zu\n", dumps[0].size(),
+               dumps[1].size(), differing.size());
+  return differing.empty() ? 0 : 1;
+}
+
 // The text as it was read, in UTF-8, with the line breaks it was read with.
 void SaveAsUtf8Text(qw::DocumentModel& model, const std::filesystem::path& out) {
   qw::PlainTextDocumentExporterOptions options;
@@ -246,6 +277,10 @@ int main(int argc, char** argv) {
     argv += 2;
     argc -= 2;
   }
+  if (argc == 4 && std::strcmp(argv[1], "--compare") == 0) {
+    RegisterFormats();
+    return CompareFiles(argv[2], argv[3]);
+  }
   if (argc == 5 && std::strcmp(argv[1], "--dir") == 0 && std::strcmp(argv[3], "--to") == 0) {
     RegisterFormats();
     return SaveFolderAs(argv[2], argv[4]);
@@ -264,7 +299,7 @@ int main(int argc, char** argv) {
   if (argc < 2 || (argc > 3 && !as_utf8)) {
     std::fprintf(stderr,
                  "usage: docconv IN [OUT [--encoding utf-8]] | docconv --dir FOLDER [--isolate] | "
-                 "docconv --dir FOLDER --to FORMAT\n");
+                 "docconv --dir FOLDER --to FORMAT | docconv --compare A B\n");
     return 2;
   }
   RegisterFormats();

@@ -54,5 +54,21 @@ TEST(ModelDump, ShowsEachNoteStoryOnce) {
   EXPECT_LE(notes, model->FootNotes().Count() + model->EndNotes().Count());
 }
 
+// Two readings compared: a line repeated in one more often than in the other is a difference,
+// the order of the lines is not.
+TEST(ModelDump, DifferingLinesCountRepeatsButNotOrder) {
+  struct Case {
+    std::vector<std::string> a;
+    std::vector<std::string> b;
+    std::vector<std::string> differing;
+  };
+  const Case cases[] = {
+      {{"P x", "R a"}, {"R a", "P x"}, {}},
+      {{"R a", "R a", "P x"}, {"R a", "P x"}, {"- R a"}},
+      {{"P x", "R b"}, {"P x", "R c", "R a"}, {"- R b", "+ R a", "+ R c"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DifferingDumpLines(c.a, c.b), c.differing);
+}
+
 }  // namespace
 }  // namespace qw::corpus

@@ -157,8 +157,18 @@ const std::u16string* DocStylesImportHelper::MappedName(int32_t doc_style_index)
   return found == style_mapping_.end() ? nullptr : &found->second;
 }
 
+int32_t DocStylesImportHelper::FindStyleIndex(StyleType type, std::u16string_view name) const {
+  StyleCollectionBase& collection = Collection(document_model_, type);
+  NameIndex& index = name_indexes_[static_cast<int32_t>(type)];
+  for (; index.known < collection.Count(); ++index.known)
+    index.indexes.emplace(collection.GetItemBase(index.known)->StyleName(), index.known);
+  const auto found = index.indexes.find(std::u16string(name));
+  return found == index.indexes.end() ? -1 : found->second;
+}
+
 StyleBase* DocStylesImportHelper::FindStyle(StyleType type, std::u16string_view name) const {
-  return Collection(document_model_, type).GetStyleByNameBase(name);
+  const int32_t index = FindStyleIndex(type, name);
+  return index < 0 ? nullptr : Collection(document_model_, type).GetItemBase(index);
 }
 
 StyleBase* DocStylesImportHelper::FindParent(const StyleDescriptionBase& description,
@@ -211,7 +221,7 @@ void DocStylesImportHelper::ApplyParagraphValues(PropertyContainer& container,
 template <typename TStyle>
 TStyle* DocStylesImportHelper::TakeStyle(StyleCollectionBase& styles,
                                          const StyleDescriptionBase& description) {
-  auto* style = static_cast<TStyle*>(styles.GetStyleByNameBase(description.style_name));
+  auto* style = static_cast<TStyle*>(FindStyle(description.style_type, description.style_name));
   if (!style) {
     auto created = std::make_unique<TStyle>(&document_model_, nullptr, u"");
     created->SetStyleNameCore(description.style_name);
@@ -315,7 +325,8 @@ void DocStylesImportHelper::AddListStyle(ListStyleDescription& description) {
   DocumentNumbering& numbering = document_model_.Numbering();
   if (list < 0) return;
   NumberingListStyleCollection& styles = numbering.NumberingListStyles();
-  auto* style = static_cast<NumberingListStyle*>(styles.GetStyleByNameBase(description.style_name));
+  auto* style = static_cast<NumberingListStyle*>(
+      FindStyle(StyleType::NumberingListStyle, description.style_name));
   if (!style) {
     auto created = std::make_unique<NumberingListStyle>(numbering, description.style_name);
     created->SetHidden(description.hidden);
@@ -328,7 +339,8 @@ void DocStylesImportHelper::AddListStyle(ListStyleDescription& description) {
 
 void DocStylesImportHelper::UpdateDefaultFontSize() {
   if (default_style_name_.empty()) return;
-  ParagraphStyle* style = document_model_.ParagraphStyles().GetStyleByName(default_style_name_);
+  auto* style =
+      static_cast<ParagraphStyle*>(FindStyle(StyleType::ParagraphStyle, default_style_name_));
   if (!style) return;
   CharacterProperties& properties = style->CharacterProperties();
   if (properties.Info().Options().GetValue(UsedCharacterFormattingOption::UseDoubleFontSize))
@@ -337,21 +349,20 @@ void DocStylesImportHelper::UpdateDefaultFontSize() {
 }
 
 void DocStylesImportHelper::SetNextParagraphStyles() {
-  ParagraphStyleCollection& styles = document_model_.ParagraphStyles();
   for (const auto& description : style_sheet_.styles) {
     if (!description || description->style_type != StyleType::ParagraphStyle ||
         description->next_style_index == kNoStyleIndex)
       continue;
     const std::u16string* next = MappedName(description->next_style_index);
-    ParagraphStyle* style = styles.GetStyleByName(description->style_name);
+    auto* style =
+        static_cast<ParagraphStyle*>(FindStyle(StyleType::ParagraphStyle, description->style_name));
     if (!next || !style) continue;
-    style->SetNextParagraphStyleCore(styles.GetStyleByName(*next));
+    style->SetNextParagraphStyleCore(
+        static_cast<ParagraphStyle*>(FindStyle(StyleType::ParagraphStyle, *next)));
   }
 }
 
 void DocStylesImportHelper::CreateStyleLinks() {
-  ParagraphStyleCollection& paragraphs = document_model_.ParagraphStyles();
-  CharacterStyleCollection& characters = document_model_.CharacterStyles();
   for (const auto& description : style_sheet_.styles) {
     if (!description || description->linked_style_index == 0) continue;
     const std::u16string* linked = MappedName(description->linked_style_index);
@@ -359,11 +370,13 @@ void DocStylesImportHelper::CreateStyleLinks() {
     ParagraphStyle* paragraph = nullptr;
     CharacterStyle* character = nullptr;
     if (description->style_type == StyleType::ParagraphStyle) {
-      paragraph = paragraphs.GetStyleByName(description->style_name);
-      character = characters.GetStyleByName(*linked);
+      paragraph = static_cast<ParagraphStyle*>(
+          FindStyle(StyleType::ParagraphStyle, description->style_name));
+      character = static_cast<CharacterStyle*>(FindStyle(StyleType::CharacterStyle, *linked));
     } else if (description->style_type == StyleType::CharacterStyle) {
-      character = characters.GetStyleByName(description->style_name);
-      paragraph = paragraphs.GetStyleByName(*linked);
+      character = static_cast<CharacterStyle*>(
+          FindStyle(StyleType::CharacterStyle, description->style_name));
+      paragraph = static_cast<ParagraphStyle*>(FindStyle(StyleType::ParagraphStyle, *linked));
     }
     // A pair named from both sides is linked once: a linked style takes no second link.
     if (!paragraph || !character || paragraph->LinkedStyle() || character->HasLinkedStyle())
@@ -376,15 +389,9 @@ void DocStylesImportHelper::BuildIndexCache() {
   const size_t count = style_sheet_.styles.size();
   auto fill = [&](std::vector<int32_t>& indexes, StyleType type) {
     indexes.assign(count, -1);
-    StyleCollectionBase& collection = Collection(document_model_, type);
-    std::unordered_map<StyleBase*, int32_t> by_style;
-    for (int32_t i = 0; i < collection.Count(); ++i) by_style.emplace(collection.GetItemBase(i), i);
-    for (const auto& [doc_index, name] : style_mapping_) {
-      StyleBase* style = collection.GetStyleByNameBase(name);
-      if (!style || doc_index < 0 || static_cast<size_t>(doc_index) >= count) continue;
-      const auto found = by_style.find(style);
-      if (found != by_style.end()) indexes[static_cast<size_t>(doc_index)] = found->second;
-    }
+    for (const auto& [doc_index, name] : style_mapping_)
+      if (doc_index >= 0 && static_cast<size_t>(doc_index) < count)
+        indexes[static_cast<size_t>(doc_index)] = FindStyleIndex(type, name);
   };
   fill(paragraph_indexes_, StyleType::ParagraphStyle);
   fill(character_indexes_, StyleType::CharacterStyle);
@@ -414,10 +421,7 @@ int32_t DocStylesImportHelper::GetStyleIndex(int32_t doc_style_index, StyleType 
   if (indexes->empty()) {
     const std::u16string* name = MappedName(doc_style_index);
     if (!name) return 0;
-    StyleCollectionBase& collection = Collection(document_model_, type);
-    StyleBase* style = collection.GetStyleByNameBase(*name);
-    for (int32_t i = 0; style && i < collection.Count(); ++i)
-      if (collection.GetItemBase(i) == style) return i;
+    return std::max(FindStyleIndex(type, *name), 0);
   }
   return 0;
 }

@@ -76,6 +76,8 @@ class DocStylesImportHelper {
   StyleBase* FindParent(const StyleDescriptionBase& description, StyleType type,
                         const StyleBase& style) const;
   StyleBase* FindStyle(StyleType type, std::u16string_view name) const;
+  // The collection index of the first style of that name; -1 when there is none.
+  int32_t FindStyleIndex(StyleType type, std::u16string_view name) const;
   const std::u16string* MappedName(int32_t doc_style_index) const;
   void ApplyParagraphValues(PropertyContainer& container, ParagraphPropertiesBasedStyle& style);
 
@@ -94,6 +96,14 @@ class DocStylesImportHelper {
   // Istds whose base makes a cycle: registered without a parent.
   std::vector<bool> cut_bases_;
   std::vector<std::unique_ptr<PropertyContainer>> containers_;
+  // Per kind, the first style of each name with its index, kept up with the collection (which
+  // only grows during the import): the collections look names up one by one, which made the
+  // import of a large sheet quadratic.
+  struct NameIndex {
+    std::unordered_map<std::u16string, int32_t> indexes;
+    int32_t known = 0;
+  };
+  mutable std::unordered_map<int32_t, NameIndex> name_indexes_;
   const DocListsImportHelper* lists_ = nullptr;
   bool is_contains_paragraph_frame_ = false;
 };

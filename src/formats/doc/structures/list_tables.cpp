@@ -5,6 +5,7 @@
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
 #include "formats/doc/structures/conversions.h"
+#include "formats/doc/structures/property_modifiers.h"
 #include "formats/import/list_level_text.h"
 
 namespace qw::doc {
@@ -70,7 +71,8 @@ DocListLevel DocListLevel::FromStream(ByteReader& reader) {
   level.paragraph_upx = ReadGroup(reader, level.list_level_properties.paragraph_upx_size);
   level.character_upx = ReadGroup(reader, level.list_level_properties.character_upx_size);
   const size_t count = reader.U16();
-  if (2 * count < reader.Remaining()) {
+  // A number text that ends where the stream ends is whole (the last level of a table).
+  if (count == 0 ? reader.Remaining() > 0 : 2 * count <= reader.Remaining()) {
     level.display_text_place_holder.push_back(u' ');
     for (size_t i = 0; i < count; ++i)
       level.display_text_place_holder.push_back(static_cast<char16_t>(reader.U16()));
@@ -162,13 +164,14 @@ void DocListFormatting::Write(ByteWriter& writer) const {
   writer.WriteUInt32Le(static_cast<uint32_t>(template_code));
   for (const int16_t identifier : level_style_identifiers)
     writer.WriteUInt16Le(static_cast<uint16_t>(identifier));
-  writer.WriteUInt8(static_cast<uint8_t>((simple_list ? 0x01 : 0) | (auto_numbered ? 0x04 : 0) |
-                                         (hybrid ? 0x10 : 0)));
+  // Only the simple-list bit is written: the others describe how an older version made the list.
+  writer.WriteUInt8(simple_list ? 0x01 : 0);
   writer.WriteUInt8(0);
 }
 
 void DocListLevelProperties::Write(ByteWriter& writer) const {
-  writer.WriteUInt32Le(static_cast<uint32_t>(start));
+  // 65535 is the model's "no start"; readers take it as a start of 0.
+  writer.WriteUInt32Le(static_cast<uint32_t>(start == 65535 ? 0 : std::max(start, 0)));
   writer.WriteUInt8(bulleted_list ? kBulletCode : NumberingFormatToDoc(numbering_format));
   writer.WriteUInt8(static_cast<uint8_t>((ListNumberAlignmentToDoc(alignment) & 0x03) |
                                          (convert_previous_level_numbering_to_decimal ? 0x04 : 0) |
@@ -211,9 +214,14 @@ void DocListLevel::SetDisplayFormatString(std::u16string_view display_format) {
       text.push_back(u'%');
       continue;
     }
-    if (placeholders < list_level_properties.placeholder_indices.size())
-      list_level_properties.placeholder_indices[placeholders++] =
-          static_cast<uint8_t>(text.size() + 1);
+    if (placeholders == list_level_properties.placeholder_indices.size()) {
+      // Nine positions are all a level has: a tenth placeholder stays as its text.
+      text.append(display_format.substr(i, k + 1 - i));
+      i = k;
+      continue;
+    }
+    list_level_properties.placeholder_indices[placeholders++] =
+        static_cast<uint8_t>(text.size() + 1);
     text.push_back(static_cast<char16_t>(number));
     i = k;
   }
@@ -222,11 +230,15 @@ void DocListLevel::SetDisplayFormatString(std::u16string_view display_format) {
 
 void DocListLevel::Write(ByteWriter& writer) const {
   DocListLevelProperties properties = list_level_properties;
-  properties.character_upx_size = static_cast<uint8_t>(std::min<size_t>(character_upx.size(), 255));
-  properties.paragraph_upx_size = static_cast<uint8_t>(std::min<size_t>(paragraph_upx.size(), 255));
+  // The group sizes are single bytes: larger groups keep the whole modifiers that fit.
+  constexpr size_t kMaxGroupSize = 255;
+  const std::vector<uint8_t> paragraph = FitPropertyModifiers(paragraph_upx, kMaxGroupSize);
+  const std::vector<uint8_t> character = FitPropertyModifiers(character_upx, kMaxGroupSize);
+  properties.character_upx_size = static_cast<uint8_t>(character.size());
+  properties.paragraph_upx_size = static_cast<uint8_t>(paragraph.size());
   properties.Write(writer);
-  writer.WriteBytes(std::span(paragraph_upx).first(properties.paragraph_upx_size));
-  writer.WriteBytes(std::span(character_upx).first(properties.character_upx_size));
+  writer.WriteBytes(paragraph);
+  writer.WriteBytes(character);
   const std::u16string_view text = display_text_place_holder.empty()
                                        ? std::u16string_view{}
                                        : std::u16string_view(display_text_place_holder).substr(1);
@@ -242,21 +254,40 @@ void DocListFormatInformation::Write(ByteWriter& writer) const {
     for (const DocListLevel& level : data.levels_formatting) level.Write(writer);
 }
 
-void DocListOverrideFormatInformation::Write(ByteWriter& writer) const {
+int32_t DocListOverrideLevelFormat::WrittenStartAt() const {
+  // Only a restart that keeps the list's own level formatting has a start to write.
+  return override_start && !override_formatting ? start_at : 0;
+}
+
+void DocListOverrideFormatInformation::Write(ByteWriter& writer,
+                                             bool allow_non_linked_list_definitions) const {
   if (format_override.empty()) return;
   writer.WriteUInt32Le(static_cast<uint32_t>(format_override.size()));
-  for (const DocListOverrideFormat& format : format_override) {
+  // A list no paragraph uses (character position -1) keeps no level overrides of its own.
+  auto keeps_levels = [&](size_t i) {
+    return allow_non_linked_list_definitions || i >= format_override_data.size() ||
+           format_override_data[i].character_position != -1;
+  };
+  for (size_t i = 0; i < format_override.size(); ++i) {
+    const DocListOverrideFormat& format = format_override[i];
     writer.WriteUInt32Le(static_cast<uint32_t>(format.list_identifier));
     writer.WriteUInt32Le(0);
     writer.WriteUInt32Le(0);
-    writer.WriteUInt8(format.levels_count);
+    writer.WriteUInt8(keeps_levels(i) ? format.levels_count : 0);
     writer.WriteUInt8(0);
     writer.WriteUInt16Le(0);
   }
-  for (const DocListOverrideLevelInformation& data : format_override_data) {
+  for (size_t i = 0; i < format_override_data.size(); ++i) {
+    const DocListOverrideLevelInformation& data = format_override_data[i];
     writer.WriteUInt32Le(static_cast<uint32_t>(data.character_position));
-    for (const DocListOverrideLevelFormat& level : data.level_format_override_data) {
-      writer.WriteUInt32Le(static_cast<uint32_t>(level.start_at));
+    // The LFO's count says how many level overrides a reader takes.
+    const size_t levels = !keeps_levels(i) || i >= format_override.size()
+                              ? 0
+                              : std::min<size_t>(format_override[i].levels_count,
+                                                 data.level_format_override_data.size());
+    for (size_t k = 0; k < levels; ++k) {
+      const DocListOverrideLevelFormat& level = data.level_format_override_data[k];
+      writer.WriteUInt32Le(static_cast<uint32_t>(level.WrittenStartAt()));
       const bool formatting = level.override_formatting && level.override_level_formatting;
       writer.WriteUInt32Le((level.overridden_level & 0x0F) | (level.override_start ? 0x10 : 0) |
                            (formatting ? 0x20 : 0));

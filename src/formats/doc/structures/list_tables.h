@@ -65,7 +65,8 @@ struct DocListLevel {
   // dropped; placeholders beyond the ninth stay literal text.
   std::u16string GetDisplayFormatString() const;
   // The number text and placeholder positions of a model display format ("%N:s" a level's
-  // number, "%%" a percent sign); at most 255 characters.
+  // number, "%%" a percent sign); at most 255 characters. Placeholders beyond the ninth stay as
+  // their text.
   void SetDisplayFormatString(std::u16string_view display_format);
   // LVLF, the two groups (sizes from the groups), the number text.
   void Write(ByteWriter& writer) const;
@@ -103,6 +104,9 @@ struct DocListOverrideLevelFormat {
   bool override_start = false;
   bool override_formatting = false;
   std::unique_ptr<DocListLevel> override_level_formatting;
+
+  // The start is written only for a restart without formatting of its own; 0 otherwise.
+  int32_t WrittenStartAt() const;
 };
 
 // LFOData.
@@ -115,8 +119,10 @@ struct DocListOverrideLevelInformation {
 struct DocListOverrideFormatInformation {
   static DocListOverrideFormatInformation FromStream(ByteReader& reader, int32_t offset,
                                                      int32_t size);
-  // PlfLfo then every LFOData.
-  void Write(ByteWriter& writer) const;
+  // PlfLfo then every LFOData with the first levels-count level overrides. Unless lists without
+  // a paragraph may keep level overrides, an override whose character position is -1 is written
+  // without them.
+  void Write(ByteWriter& writer, bool allow_non_linked_list_definitions = false) const;
   std::vector<DocListOverrideFormat> format_override;
   std::vector<DocListOverrideLevelInformation> format_override_data;
 };

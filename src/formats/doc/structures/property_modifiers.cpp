@@ -71,6 +71,23 @@ std::vector<std::unique_ptr<ICommand>> ParsePropertyModifiers(std::span<const ui
   return commands;
 }
 
+std::vector<uint8_t> FitPropertyModifiers(std::span<const uint8_t> grpprl, size_t limit) {
+  if (grpprl.size() <= limit) return {grpprl.begin(), grpprl.end()};
+  std::vector<uint8_t> fitted;
+  size_t pos = 0;
+  while (pos + 2 < grpprl.size()) {
+    const auto opcode = static_cast<uint16_t>(grpprl[pos] | grpprl[pos + 1] << 8);
+    const std::optional<Operand> operand = FindOperand(grpprl, opcode, pos + 2);
+    if (!operand || operand->size > grpprl.size() - operand->start) break;
+    const size_t end = operand->start + operand->size;
+    if (fitted.size() + (end - pos) <= limit)
+      fitted.insert(fitted.end(), grpprl.begin() + static_cast<std::ptrdiff_t>(pos),
+                    grpprl.begin() + static_cast<std::ptrdiff_t>(end));
+    pos = end;
+  }
+  return fitted;
+}
+
 ChangeActionTypes UniteChangeActions(const std::vector<std::unique_ptr<ICommand>>& commands) {
   ChangeActionTypes change_actions;
   for (const auto& command : commands) change_actions.Include(command->ChangeAction());

@@ -27,6 +27,11 @@ inline constexpr uint16_t kTablePropertiesInDataOpcode = 0x646B;
 // The group executed on an existing container (records it needs are added).
 void UpdatePropertyContainerFromModifiers(std::span<const uint8_t> grpprl,
                                           PropertyContainer& container, ByteReader* data_stream);
+// The whole modifiers of a group that fit in `limit` bytes, in their order: one that would pass the
+// limit is left out (a list level stores its group sizes in one byte each, and a modifier cut in
+// two would spoil the ones after it), as is anything after a modifier that runs past the group.
+[[nodiscard]] std::vector<uint8_t> FitPropertyModifiers(std::span<const uint8_t> grpprl,
+                                                        size_t limit);
 // Opcode, the size byte of variable-size opcodes, operand.
 [[nodiscard]] std::vector<uint8_t> BuildPropertyModifier(uint16_t opcode,
                                                          std::span<const uint8_t> operand);

@@ -4,17 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/utf.h"
+#include "corpus/model_dump.h"
 #include "formats/core/document_content.h"
 #include "formats/doc/import/doc_format.h"
+#include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/styles.h"
+#include "model/numbering/document_numbering.h"
+#include "model/numbering/numbering_list.h"
+#include "model/numbering/numbering_list_level.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
@@ -172,6 +181,99 @@ TEST_F(DocFormatting, RunsMatchTheirRtfTwin) {
     }
   }
   EXPECT_GT(compared, 20);
+}
+
+std::string Trim(std::string text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+// The list labels LibreOffice shows: each numbered paragraph of ours is a line of the reference
+// text, led by the label we give it and a space. Bullets are compared as bullets: the file's
+// bullet is a code of the level's symbol font (Symbol 0xB7, Wingdings 0xA7, Courier New "o"),
+// which LibreOffice's text output replaces by a character of its own choice (U+2022, U+25AA,
+// U+25E6). poi-Bug48075.doc's lists show no label in LibreOffice's text, nor in ours.
+TEST_F(DocFormatting, ListLabelsAsInTheReferenceText) {
+  const std::pair<std::string, int32_t> kFiles[] = {{"poi-Lists.doc", 25},
+                                                    {"poi-simple-list.doc", 3},
+                                                    {"tika-testWORD_numbered_list.doc", 10},
+                                                    {"poi-Bug48075.doc", 0}};
+  const std::set<std::string> kBullets = {"\u2022", "\u25AA", "\u25E6"};
+  for (const auto& [name, count] : kFiles) {
+    SCOPED_TRACE(name);
+    const auto model = LoadDoc(name);
+    std::ifstream in(kCorpus / "reference/txt" / (name + ".txt"), std::ios::binary);
+    const std::string reference{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+    std::multiset<std::string> lines;
+    std::multiset<std::string> bulleted;
+    std::istringstream split(reference);
+    for (std::string line; std::getline(split, line);) {
+      if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+      line = Trim(line);
+      lines.insert(line);
+      const size_t space = line.find(' ');
+      if (space != std::string::npos && kBullets.contains(line.substr(0, space)))
+        bulleted.insert(Trim(line.substr(space)));
+    }
+    const PieceTable& main = *model->MainPieceTable();
+    NumberingListCollection& lists = model->Numbering().NumberingLists();
+    int32_t listed = 0;
+    for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
+      const Paragraph& paragraph = *main.Paragraphs()[p];
+      if (!paragraph.IsInList()) continue;
+      std::u16string text;
+      for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r)
+        text += main.Run(r)->GetPlainText(main.TextBuffer());
+      const std::string body = Trim(Utf16ToUtf8(text));
+      if (body.empty()) continue;
+      const bool bullet = lists.GetItem(paragraph.GetNumberingListIndex())
+                              ->Levels()
+                              .GetItem(paragraph.GetListLevelIndex())
+                              .ListLevelProperties()
+                              .Format() == NumberingFormat::Bullet;
+      const std::string label = Trim(Utf16ToUtf8(paragraph.GetNumberingListText()));
+      if (bullet) {
+        EXPECT_TRUE(bulleted.contains(body)) << "bullet " << body;
+      } else {
+        EXPECT_TRUE(lines.contains(label + " " + body)) << "[" << label << "] " << body;
+      }
+      ++listed;
+    }
+    EXPECT_GE(listed, count);
+    if (count == 0) {
+      EXPECT_EQ(listed, 0);
+    }
+  }
+}
+
+// Files with a list table that no paragraph or style names, and one whose paragraph names a list
+// though the file has no list table: nothing is numbered.
+TEST_F(DocFormatting, NothingNumberedWithoutAListReference) {
+  for (const char* name : {"poi-Bug53182.doc", "tika-testWORD_specialControlCharacter1415.doc",
+                           "poi-ListEntryNoListTable.doc"}) {
+    const auto model = LoadDoc(name);
+    const PieceTable& main = *model->MainPieceTable();
+    for (int32_t p = 0; p < main.Paragraphs().Count(); ++p)
+      EXPECT_FALSE(main.Paragraphs()[p]->IsInList()) << name << " paragraph " << p;
+    for (int32_t s = 0; s < model->ParagraphStyles().Count(); ++s)
+      EXPECT_LT(model->ParagraphStyles().GetItem(s)->GetNumberingListIndex(), 0)
+          << name << " style " << Utf16ToUtf8(model->ParagraphStyles().GetItem(s)->StyleName());
+  }
+}
+
+// poi-SampleDoc.doc and poi-SampleDoc.docx hold one document: their model dumps (paragraphs with
+// styles and lists, runs, tables, list levels) are line for line the same.
+TEST_F(DocFormatting, SampleDocMatchesItsDocxTwin) {
+  RegisterOpenXmlImportFormat();
+  const auto doc = LoadDoc("poi-SampleDoc.doc");
+  const auto docx = Load("docx/poi-SampleDoc.docx", RichEditDocumentFormat::OpenXml);
+  const std::vector<std::string> lines = corpus::ModelDumpLines(*doc);
+  EXPECT_GT(lines.size(), 10u);
+  for (const std::string& line : corpus::DifferingDumpLines(lines, corpus::ModelDumpLines(*docx)))
+    ADD_FAILURE() << line;
 }
 
 }  // namespace
