@@ -7,6 +7,7 @@
 #include "model/document/spell_check_state.h"
 #include "model/story/selection.h"
 #include "model/story/visible_text_filter.h"
+#include "spelling/core/spell_checked_editor_service.h"
 #include "spelling/core/spell_checker_auto_correct_options.h"
 #include "spelling/core/spell_checker_core.h"
 #include "spelling/core/spell_checker_position.h"
@@ -68,6 +69,12 @@ void SpellCheckerCommandBase::UpdateUIStateCore(ICommandUIState& state) {
 
 ISpellChecker3* SpellCheckerCommandBase::GetSpellChecker() const {
   return GetService<ISpellChecker3>().get();
+}
+
+Control* SpellCheckerCommandBase::GetSpellCheckedEditor() const {
+  const std::shared_ptr<ISpellCheckedEditorService> editor =
+      GetService<ISpellCheckedEditorService>();
+  return editor ? editor->SpellCheckedEditor() : nullptr;
 }
 
 MisspelledInterval* SpellCheckerCommandBase::GetMisspelledInterval() const {
@@ -164,9 +171,9 @@ void IgnoreMisspellingCommand::ExecuteCore() {
   const MisspelledInterval* interval = GetMisspelledInterval();
   ISpellChecker3* checker = GetSpellChecker();
   if (interval == nullptr || checker == nullptr) return;
-  // The checker keys its ignore lists by control; the window control registers its own.
-  checker->IgnoreOnce(nullptr, GetMisspelledWord(*interval), PositionOf(interval->Start()),
-                      PositionOf(interval->End()));
+  // The checker keys its ignore lists by control: the one the control's controller registered.
+  checker->IgnoreOnce(GetSpellCheckedEditor(), GetMisspelledWord(*interval),
+                      PositionOf(interval->Start()), PositionOf(interval->End()));
 }
 
 bool IgnoreAllMisspellingsCommand::IsCommandEnabled() {
@@ -198,7 +205,7 @@ void AddWordToDictionaryCommand::ExecuteCore() {
 }
 
 void CheckSpellingCommand::ExecuteCore() {
-  if (ISpellChecker3* checker = GetSpellChecker()) checker->Check(nullptr);
+  if (ISpellChecker3* checker = GetSpellChecker()) checker->Check(GetSpellCheckedEditor());
 }
 
 }  // namespace qw

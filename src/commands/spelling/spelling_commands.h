@@ -16,6 +16,8 @@
 
 namespace qw {
 
+class Control;
+
 class ISpellChecker3;
 class MisspelledInterval;
 
@@ -29,6 +31,8 @@ class SpellCheckerCommandBase : public RichEditMenuItemSimpleCommand {
   virtual bool IsCommandEnabled() = 0;
 
   ISpellChecker3* GetSpellChecker() const;
+  // The edit box the checker knows the control by; null when no controller offers one.
+  Control* GetSpellCheckedEditor() const;
   // The interval holding the selection's normalized start (or ending there); null without one.
   MisspelledInterval* GetMisspelledInterval() const;
   // The visible text of the interval (no hidden text, no field codes).

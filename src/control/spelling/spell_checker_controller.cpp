@@ -147,6 +147,10 @@ SpellCheckerController::SpellCheckerController(InnerRichEditControl& control,
     // In place of a controller's before it, which leaves ours when it goes.
     services->RemoveService<IAutoCorrectService>();
     services->AddService<IAutoCorrectService>(auto_correct_service_);
+    // The key lives as long as this controller, which takes the service away again.
+    services->RemoveService<ISpellCheckedEditorService>();
+    services->AddService<ISpellCheckedEditorService>(
+        std::shared_ptr<ISpellCheckedEditorService>(std::shared_ptr<void>(), &control_key_));
   }
 }
 
@@ -155,6 +159,8 @@ SpellCheckerController::~SpellCheckerController() {
     if (auto_correct_service_ &&
         services->GetService<IAutoCorrectService>().get() == auto_correct_service_.get())
       services->RemoveService<IAutoCorrectService>();
+    if (services->GetService<ISpellCheckedEditorService>().get() == &control_key_)
+      services->RemoveService<ISpellCheckedEditorService>();
   }
   UnsubscribeToEvents();
   spell_checker_.UnregisterIgnoreList(&control_key_);

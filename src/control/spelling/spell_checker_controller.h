@@ -16,6 +16,7 @@
 
 #include "base/multicast_event.h"
 #include "model/core/document_model_position.h"
+#include "spelling/core/spell_checked_editor_service.h"
 #include "spelling/core/spell_checker_control.h"
 #include "spelling/core/spell_checker_core.h"
 #include "view/core/background_formatter.h"
@@ -36,8 +37,9 @@ class SpellCheckerErrorBoxCalculator;
 class UncheckedInterval;
 
 // The key under which the spell checker knows the control: its ignore-once list, its checks and
-// the adapter of the spelling dialog, which finds the control through it.
-class SpellingControlKey final : public Control {
+// the adapter of the spelling dialog, which finds the control through it. Offered to the
+// document's commands as its own service.
+class SpellingControlKey final : public Control, public ISpellCheckedEditorService {
  public:
   static constexpr const char* kClassName = "RichEditControl";
   explicit SpellingControlKey(InnerRichEditControl& control) : control_(control) {}
@@ -46,6 +48,7 @@ class SpellingControlKey final : public Control {
   Control* Parent() const override { return nullptr; }
   bool HandleAllocated() const override { return true; }
   std::vector<std::string> ClassChain() const override { return {kClassName}; }
+  Control* SpellCheckedEditor() override { return this; }
 
  private:
   InnerRichEditControl& control_;

@@ -77,11 +77,11 @@ class RecordingSpellChecker final : private CheckerSurroundings, public CustomSp
                   const SpellCheckerPositionPtr& start,
                   const SpellCheckerPositionPtr& finish) override {
     log_.push_back("ignore " + Utf16ToUtf8(word) + " " + std::to_string(start->ToInteger()) + "-" +
-                   std::to_string(finish->ToInteger()));
+                   std::to_string(finish->ToInteger()) + (control != nullptr ? " in its box" : ""));
     CustomSpellChecker::IgnoreOnce(control, word, start, finish);
   }
   void Check(Control* edit) override {
-    log_.push_back("check");
+    log_.push_back(edit != nullptr ? "check its box" : "check");
     CustomSpellChecker::Check(edit);
   }
 

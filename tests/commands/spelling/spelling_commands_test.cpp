@@ -8,15 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "base/finally.h"
 #include "base/utf.h"
 #include "commands/core/view_commands.h"
 #include "fake_control.h"
 #include "model/core/document_model_position.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/spell_check_state.h"
 #include "model/story/selection.h"
 #include "recording_spell_checker.h"
+#include "spelling/core/spell_checked_editor_service.h"
+#include "spelling/core/spell_checker_control.h"
 
 namespace qw {
 namespace {
@@ -218,7 +222,25 @@ TEST_F(SpellingCommandsTest, AddToDictionaryNeedsAnEnabledUserDictionary) {
   EXPECT_TRUE(checker_.IsValidWord(u"Ths"));
 }
 
-TEST_F(SpellingCommandsTest, IgnoringTellsTheCheckerAndIgnoreAllDropsTheMark) {
+// The edit box the control's controller registers the control under.
+class RegisteredEditor final : public Control, public ISpellCheckedEditorService {
+ public:
+  // The checker forgets what it keeps for the box.
+  ~RegisteredEditor() override { NotifyDestroying(); }
+  Control* Parent() const override { return nullptr; }
+  bool HandleAllocated() const override { return true; }
+  std::vector<std::string> ClassChain() const override { return {"RegisteredEditor"}; }
+  Control* SpellCheckedEditor() override { return this; }
+};
+
+// Ignore once and the dialog check name the control's edit box: the checker keeps ignore-once
+// lists and finds the dialog's adapter by it.
+TEST_F(SpellingCommandsTest, IgnoringTellsTheCheckerInTheControlsBoxAndIgnoreAllDropsTheMark) {
+  RegisteredEditor editor;
+  ServiceManager& services = *control_.GetDocumentModel().Services();
+  services.AddService<ISpellCheckedEditorService>(
+      std::shared_ptr<ISpellCheckedEditorService>(std::shared_ptr<void>(), &editor));
+  Finally unregister([&services] { services.RemoveService<ISpellCheckedEditorService>(); });
   PutCaret(1);
   IgnoreMisspellingCommand(control_).Execute();
   IgnoreAllMisspellingsCommand(control_).Execute();
@@ -227,7 +249,8 @@ TEST_F(SpellingCommandsTest, IgnoringTellsTheCheckerAndIgnoreAllDropsTheMark) {
   CheckSpellingCommand check(control_);
   EXPECT_EQ(check.GetImageName(), u"RichEdit\\SpellCheck.png");
   check.Execute();
-  EXPECT_EQ(checker_.Log(), (std::vector<std::string>{"ignore Ths 0-3", "check"}));
+  EXPECT_EQ(checker_.Log(),
+            (std::vector<std::string>{"ignore Ths 0-3 in its box", "check its box"}));
   EXPECT_TRUE(checker_.IsInIgnoreAllList(u"Ths"));
 }
 

@@ -21,12 +21,12 @@ namespace {
 
 using SpellCheckerComponent = CheckerTest;
 
-TEST_F(SpellCheckerComponent, SecondCheckerIsRefusedAndTheFirstStays) {
+TEST_F(SpellCheckerComponent, SecondCheckerIsRefusedWithTheSingleInstanceMessageAndTheFirstStays) {
   try {
     SpellChecker second(dispatcher_);
     FAIL() << "a second checker was made";
   } catch (const SpellCheckerException& error) {
-    EXPECT_EQ(error.Message(), u"An application should contain only a single SpellChecker");
+    EXPECT_EQ(error.Message(), u"An application should contain only a single TqwSpellChecker");
   }
   EXPECT_EQ(SpellCheckerInstance::SpellChecker3(), checker_.get());
 }
