@@ -170,23 +170,25 @@ TEST(DocFieldsIterator, FieldsKeptForOlderProgramsGiveWayToTheirResult) {
   }
 }
 
-// A table stream of the permission tables and the block that points at them.
-struct PermissionFile {
+// A table stream built in a test and the block that points at its tables.
+struct TableFile {
   Bytes table;
   FileInformationBlock fib;
+
+  int32_t Size() const { return static_cast<int32_t>(table.size()); }
+  // The bytes added since `start` are the table `target` points at.
+  void Place(TablePlace& target, int32_t start) const { target = {start, Size() - start}; }
 };
 
 // Permission i covers `ranges[i]`, or [10 i, 10 i + 5) without ranges.
-PermissionFile PermissionTables(const std::vector<uint16_t>& uids,
-                                const std::vector<std::pair<std::u16string, uint16_t>>& users,
-                                std::vector<std::pair<int32_t, int32_t>> ranges = {}) {
+TableFile PermissionTables(const std::vector<uint16_t>& uids,
+                           const std::vector<std::pair<std::u16string, uint16_t>>& users,
+                           std::vector<std::pair<int32_t, int32_t>> ranges = {}) {
   for (size_t i = ranges.size(); i < uids.size(); ++i)
     ranges.emplace_back(static_cast<int32_t>(10 * i), static_cast<int32_t>(10 * i + 5));
-  PermissionFile file;
+  TableFile file;
   Bytes& t = file.table;
-  const auto begin = [&] { return static_cast<int32_t>(t.size()); };
-  const auto place = [&](TablePlace& target, int32_t start) { target = {start, begin() - start}; };
-  int32_t start = begin();
+  int32_t start = file.Size();
   Put16(t, 0xFFFF);
   Put32(t, static_cast<uint32_t>(uids.size()));
   Put16(t, 8);
@@ -196,20 +198,20 @@ PermissionFile PermissionTables(const std::vector<uint16_t>& uids,
     Put16(t, 1);
     Put32(t, 0);
   }
-  place(file.fib.range_edit_permissions_information, start);
-  start = begin();
+  file.Place(file.fib.range_edit_permissions_information, start);
+  start = file.Size();
   for (size_t i = 0; i < uids.size(); ++i) Put32(t, static_cast<uint32_t>(ranges[i].first));
   Put32(t, 100);
   for (size_t i = 0; i < uids.size(); ++i) {
     Put32(t, static_cast<uint32_t>(i));
     Put16(t, 0);
   }
-  place(file.fib.range_edit_permissions_start_info, start);
-  start = begin();
+  file.Place(file.fib.range_edit_permissions_start_info, start);
+  start = file.Size();
   for (size_t i = 0; i < uids.size(); ++i) Put32(t, static_cast<uint32_t>(ranges[i].second));
   Put32(t, 100);
-  place(file.fib.range_edit_permissions_end_info, start);
-  start = begin();
+  file.Place(file.fib.range_edit_permissions_end_info, start);
+  start = file.Size();
   Put16(t, 0xFFFF);
   Put16(t, static_cast<uint16_t>(users.size()));
   Put16(t, 2);
@@ -218,7 +220,7 @@ PermissionFile PermissionTables(const std::vector<uint16_t>& uids,
     for (const char16_t c : name) Put16(t, c);
     Put16(t, role);
   }
-  place(file.fib.range_edit_permissions_usernames, start);
+  file.Place(file.fib.range_edit_permissions_usernames, start);
   return file;
 }
 
@@ -231,7 +233,7 @@ TEST(DocRangeEditPermissions, UserIdsGiveOnePermissionPerUser) {
   const Case cases[] = {{{kEditorsUserId}, 2},          {{0}, 1}, {{4}, 1}, {{2}, 1}, {{}, 0},
                         {{kOwnersUserId, 1, 0xFFFF}, 3}};
   for (const Case& row : cases) {
-    PermissionFile file = PermissionTables(
+    TableFile file = PermissionTables(
         row.uids, {{u"ann", kEditorsUserId}, {u"bob", 0}, {u"cy", kEditorsUserId}});
     ByteReader reader(file.table);
     const DocRangeEditPermissionIterator iterator(file.fib, reader, true);
@@ -248,13 +250,11 @@ struct BookmarkEntry {
   bool column = false;
 };
 
-PermissionFile BookmarkTables(const std::vector<BookmarkEntry>& bookmarks,
-                              const std::vector<int32_t>& ends, size_t descriptors) {
-  PermissionFile file;
+TableFile BookmarkTables(const std::vector<BookmarkEntry>& bookmarks,
+                         const std::vector<int32_t>& ends, size_t descriptors) {
+  TableFile file;
   Bytes& t = file.table;
-  const auto begin = [&] { return static_cast<int32_t>(t.size()); };
-  const auto place = [&](TablePlace& target, int32_t start) { target = {start, begin() - start}; };
-  int32_t start = begin();
+  int32_t start = file.Size();
   Put16(t, 0xFFFF);
   Put16(t, static_cast<uint16_t>(bookmarks.size()));
   Put16(t, 0);
@@ -262,8 +262,8 @@ PermissionFile BookmarkTables(const std::vector<BookmarkEntry>& bookmarks,
     Put16(t, static_cast<uint16_t>(bookmark.name.size()));
     for (const char16_t c : bookmark.name) Put16(t, c);
   }
-  place(file.fib.bookmark_names_table, start);
-  start = begin();
+  file.Place(file.fib.bookmark_names_table, start);
+  start = file.Size();
   for (size_t i = 0; i < descriptors; ++i) Put32(t, static_cast<uint32_t>(bookmarks[i].start));
   Put32(t, 1000);
   for (size_t i = 0; i < descriptors; ++i) {
@@ -271,21 +271,24 @@ PermissionFile BookmarkTables(const std::vector<BookmarkEntry>& bookmarks,
     t.push_back(0);
     t.push_back(bookmarks[i].column ? 0x81 : 0x01);
   }
-  place(file.fib.bookmark_start_info, start);
-  start = begin();
+  file.Place(file.fib.bookmark_start_info, start);
+  start = file.Size();
   for (const int32_t end : ends) Put32(t, static_cast<uint32_t>(end));
   Put32(t, 1000);
-  place(file.fib.bookmark_end_info, start);
+  file.Place(file.fib.bookmark_end_info, start);
   return file;
 }
 
-// The story of file positions 0-39 whose positions 10-19 the import left out: 0-9 went to 0-9
-// and 20-39 to 10-29.
+// A document whose main story holds the text of file positions 0-39 but for 10-19, which the
+// import left out: 0-9 went to 0-9 and 20-39 to 10-29 (the story has 40 characters all the same).
 template <typename Iterator>
-void ReplayStoryWithAGap(Iterator& iterator) {
+std::unique_ptr<DocumentModel> StoryWithAGap(Iterator& iterator) {
+  auto model = DocumentModel::Create();
+  model->MainPieceTable()->InsertText(0, std::u16string(40, u'x'));
   iterator.BeginEmbeddedContent(0, 39);
   iterator.AdvanceNext(0, 0, 10);
   iterator.AdvanceNext(10, 20, 20);
+  return model;
 }
 
 std::vector<std::string> BookmarksOf(const PieceTable& story) {
@@ -317,13 +320,11 @@ TEST(DocBookmarkIterator, BookmarksOfTheStoryJoinItWhereTheirTextWent) {
       {false, {"endgap 5-10", "plain 2-5", "point 15-15"}},
   };
   for (const Case& c : cases) {
-    PermissionFile file = BookmarkTables(bookmarks, ends, bookmarks.size() - 1);
+    TableFile file = BookmarkTables(bookmarks, ends, bookmarks.size() - 1);
     ByteReader reader(file.table);
     DocBookmarkIterator iterator(file.fib, reader, c.keep_removed_ranges);
-    auto model = DocumentModel::Create();
+    const std::unique_ptr<DocumentModel> model = StoryWithAGap(iterator);
     PieceTable& story = *model->MainPieceTable();
-    story.InsertText(0, std::u16string(40, u'x'));
-    ReplayStoryWithAGap(iterator);
     iterator.InsertBookmarks(story);
     iterator.EndEmbeddedContent();
     EXPECT_EQ(BookmarksOf(story), c.bookmarks) << c.keep_removed_ranges;
@@ -357,13 +358,11 @@ TEST(DocRangeEditPermissions, StartsOnLeftOutTextApplyFromTheNextKeptPosition) {
       {false, {12, 18}, {}},
   };
   for (const Case& c : cases) {
-    PermissionFile file = PermissionTables({2}, {{u"ann", 0}, {u"bob", 0}}, {c.range});
+    TableFile file = PermissionTables({2}, {{u"ann", 0}, {u"bob", 0}}, {c.range});
     ByteReader reader(file.table);
     DocRangeEditPermissionIterator iterator(file.fib, reader, c.keep_removed_ranges);
-    auto model = DocumentModel::Create();
+    const std::unique_ptr<DocumentModel> model = StoryWithAGap(iterator);
     PieceTable& story = *model->MainPieceTable();
-    story.InsertText(0, std::u16string(40, u'x'));
-    ReplayStoryWithAGap(iterator);
     iterator.InsertRangeEditPermissions(story);
     std::vector<std::pair<int32_t, int32_t>> applied;
     const RangePermissionCollection& permissions = story.Marks().RangePermissions();
