@@ -486,9 +486,25 @@ TEST(DocWriter, TextAndFormattingReadBack) {
 }
 
 TEST(DocWriter, TwoSavesGiveTheSameBytes) {
-  const WrittenFile first = WriteRtf("{\\rtf1 {\\pntext 1.}\\ls1 item\\par}");
-  const WrittenFile second = WriteRtf("{\\rtf1 {\\pntext 1.}\\ls1 item\\par}");
-  EXPECT_EQ(first.file, second.file);
+  struct Case {
+    const char* rtf;
+    bool marks;
+  };
+  // A list; bookmarks and permissions with equal starts (their order must not depend on where
+  // the objects lie in memory).
+  const Case cases[] = {{"{\\rtf1 {\\pntext 1.}\\ls1 item\\par}", false},
+                        {"{\\rtf1{\\*\\protusertbl{alice}{bob}}{\\*\\bkmkstart b}{\\*\\bkmkstart a}"
+                         "{\\*\\protstart 0200000000000000}{\\*\\protstart 0100000000000000}ab"
+                         "{\\*\\bkmkend a}{\\*\\protend 0100000000000000}c{\\*\\bkmkend b}"
+                         "{\\*\\protend 0200000000000000}\\par}",
+                         true}};
+  for (const Case& c : cases) {
+    const WrittenFile first = WriteRtf(c.rtf);
+    const WrittenFile second = WriteRtf(c.rtf);
+    EXPECT_EQ(first.file, second.file) << c.rtf;
+    EXPECT_EQ(first.fib.bookmark_names_table.size > 0, c.marks) << c.rtf;
+    EXPECT_EQ(first.fib.range_edit_permissions_information.size > 0, c.marks) << c.rtf;
+  }
 }
 
 TEST(DocWriter, ProtectionReadsBackAndOnlyAFourByteHashIsWritten) {

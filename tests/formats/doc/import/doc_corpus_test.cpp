@@ -2,6 +2,7 @@
 // text of its reference, and the refusals and damaged files end with their errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/exception.h"
 #include "base/messages.h"
@@ -21,13 +23,16 @@
 #include "formats/core/internal_api.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/doc/import/doc_format.h"
+#include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/images/office_image.h"
+#include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
@@ -94,7 +99,7 @@ TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
       EXPECT_GE(similarity, 0.9) << name;
     }
   }
-  EXPECT_EQ(files, 87);
+  EXPECT_EQ(files, 88);
 }
 
 // The tables LibreOffice sees in each doc/ file that the MANIFEST gives its view of ("LO sees",
@@ -114,20 +119,35 @@ std::map<std::string, int> ManifestCounts(const std::string& what) {
   return counts;
 }
 
+// Every story of the document, the text boxes' stories (which the model's list leaves out) after
+// the stories their anchors lie in.
+std::vector<PieceTable*> StoriesWithTextBoxes(DocumentModel& model) {
+  std::vector<PieceTable*> stories;
+  for (CustomPieceTable* story : model.GetPieceTables(false))
+    stories.push_back(static_cast<PieceTable*>(story));
+  for (size_t s = 0; s < stories.size(); ++s) {
+    const RunCollection& runs = stories[s]->Runs();
+    for (int32_t i = 0; i < runs.Count(); ++i)
+      if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(runs[i]);
+          anchor && anchor->Content().TextBox())
+        stories.push_back(const_cast<PieceTable*>(&anchor->Content().TextBox()->PieceTable()));
+  }
+  return stories;
+}
+
 int CountTables(DocumentModel& model) {
   int count = 0;
-  for (CustomPieceTable* story : model.GetPieceTables(false))
-    count += TablesOf(*static_cast<PieceTable*>(story)).Count();
+  for (PieceTable* story : StoriesWithTextBoxes(model)) count += TablesOf(*story).Count();
   return count;
 }
 
 TEST_F(DocCorpus, TablesAsLibreOfficeCountsThem) {
-  // Known differences, with why. Text boxes are not read yet: the tables in them are missing.
-  // The header and footer stories of poi-PageSpecificHeadFoot.doc hold one table each, which
-  // LibreOffice's count does not name.
+  // Known differences, with why. The tables of text boxes that do not open yet are missing: two
+  // of poi-hpsf-TestBug52372.doc, two of tika-testWORD_2006ml.doc. The header and footer stories of
+  // poi-PageSpecificHeadFoot.doc hold one table each, which LibreOffice's count does not name.
   const std::map<std::string, int> kDifferences = {
       {"poi-hpsf-TestBug52372.doc", 4},
-      {"tika-testWORD_2006ml.doc", 3},
+      {"tika-testWORD_2006ml.doc", 4},
       {"poi-PageSpecificHeadFoot.doc", 3},
   };
   const std::map<std::string, int> expected = ManifestCounts("tables");
@@ -249,8 +269,10 @@ TEST_F(DocCorpus, TextBoxesHoldTheirTextOnceInTheirOwnStory) {
 TEST_F(DocCorpus, BookmarksAsLibreOfficeCountsThem) {
   // Known differences, with why. Every bookmark is counted here, hidden ones (names beginning
   // with an underscore, which Word makes for references, tables of contents and the last edit)
-  // included; LibreOffice's count leaves many of them out. Bookmarks in text boxes are missing
-  // (text boxes are not read yet). poi-Bug45877.doc lacks two that are not yet explained.
+  // included; LibreOffice's count leaves many of them out. Bookmarks in text boxes that do
+  // not open yet are missing. The bookmark names of poi-Bug45877.doc are seven,
+  // each with its start and end entry: LibreOffice's other two are not in the file's bookmark
+  // tables.
   const std::map<std::string, int> kDifferences = {
       {"poi-59322.doc", 1},
       {"poi-Bug45877.doc", 7},
@@ -266,9 +288,8 @@ TEST_F(DocCorpus, BookmarksAsLibreOfficeCountsThem) {
     std::unique_ptr<DocumentModel> model;
     ASSERT_NO_THROW(model = Load(kCorpus / "doc" / name)) << name;
     int bookmarks = 0;
-    for (CustomPieceTable* story : model->GetPieceTables(false))
-      bookmarks +=
-          static_cast<int>(static_cast<PieceTable*>(story)->Marks().GetBookmarks(true).size());
+    for (PieceTable* story : StoriesWithTextBoxes(*model))
+      bookmarks += static_cast<int>(story->Marks().GetBookmarks(true).size());
     const auto difference = kDifferences.find(name);
     const int want = difference == kDifferences.end() ? count : difference->second;
     EXPECT_EQ(bookmarks, want) << name << " (LibreOffice: " << count << ")";
@@ -278,13 +299,14 @@ TEST_F(DocCorpus, BookmarksAsLibreOfficeCountsThem) {
 // The first words of the fields of every story, in capitals, and how many are HYPERLINK.
 struct FieldWords {
   std::set<std::string> words;
+  std::map<std::string, int> counts;
   int hyperlinks = 0;
 };
 
 FieldWords CountFields(DocumentModel& model) {
   FieldWords found;
-  for (CustomPieceTable* story : model.GetPieceTables(false)) {
-    auto& piece_table = *static_cast<PieceTable*>(story);
+  for (PieceTable* story : StoriesWithTextBoxes(model)) {
+    PieceTable& piece_table = *story;
     const FieldCollection& fields = piece_table.Fields();
     for (int32_t i = 0; i < fields.Count(); ++i) {
       const Field& field = *fields.GetItem(i);
@@ -303,6 +325,7 @@ FieldWords CountFields(DocumentModel& model) {
       if (word.empty()) continue;
       if (word == "HYPERLINK") ++found.hyperlinks;
       found.words.insert(word);
+      ++found.counts[word];
     }
   }
   return found;
@@ -363,6 +386,134 @@ TEST_F(DocCorpus, FieldsAndHyperlinksAsLibreOfficeCountsThem) {
     EXPECT_EQ(found.hyperlinks,
               link_difference == kHyperlinkDifferences.end() ? links : link_difference->second)
         << name << " (LibreOffice: " << links << ")";
+  }
+}
+
+// A bookmark's name as both of LibreOffice's writers would give it: its DOC writer turns blanks
+// into underscores, and it numbers its form-field marks anew at every save.
+std::string SavedBookmarkName(std::string name) {
+  std::ranges::replace(name, ' ', '_');
+  static const std::regex kFieldMark(R"(^(__Fieldmark__\d+)_\d+$)");
+  return std::regex_replace(name, kFieldMark, "$1");
+}
+
+// The tables (level and cells of each row), fields (by first word) and bookmarks (each name once)
+// of every story, one line each, sorted: readers order stories and tables their own way.
+std::vector<std::string> TablesFieldsAndBookmarks(DocumentModel& model) {
+  std::vector<std::string> lines;
+  std::set<std::string> bookmarks;
+  for (PieceTable* story : StoriesWithTextBoxes(model)) {
+    const TableCollection& tables = TablesOf(*story);
+    for (int32_t t = 0; t < tables.Count(); ++t) {
+      const Table& table = *tables.GetTable(t);
+      std::string line = "T level=" + std::to_string(table.NestedLevel()) + " cells=";
+      for (int32_t r = 0; r < table.Rows().Count(); ++r)
+        line += std::to_string(table.Rows().GetItem(r)->Cells().Count()) + ",";
+      lines.push_back(line);
+    }
+    for (const Bookmark* bookmark : story->Marks().GetBookmarks(true))
+      bookmarks.insert("B " + SavedBookmarkName(Utf16ToUtf8(bookmark->Name())));
+  }
+  lines.insert(lines.end(), bookmarks.begin(), bookmarks.end());
+  for (const auto& [word, count] : CountFields(model).counts)
+    lines.push_back("F " + word + " " + std::to_string(count));
+  std::ranges::sort(lines);
+  return lines;
+}
+
+TEST_F(DocCorpus, DocFilesSavedByLibreOfficeHoldWhatTheirRtfTwinsHold) {
+  // The lo-*.doc files and the lo-*.rtf files of the same sources, both saved by LibreOffice:
+  // our two readers find the same tables, fields and bookmarks in each pair. Known differences
+  // (lines only the DOC file gives: +, only the RTF file: -), with why:
+  // - lo-poi-Bug54849: the RTF file lacks the two drop-down form fields (LibreOffice's RTF writer
+  //   leaves them out).
+  // - lo-poi-form_footnotes: the DOC reader unwraps the check box and SHAPE fields that are kept
+  //   only for older programs to their results.
+  // - lo-python-docx-hdr-header-footer: _GoBack starts in one footer story of the DOC file and ends
+  //   in another (file positions 101 and 145): a bookmark lies within one story, so it is left out.
+  // - lo-poi-bug57031: the RTF file's second footer with a PAGE field lies only in LibreOffice's
+  //   own page-style group, which readers skip; the DOC file holds both footers.
+  // - lo-tika-testWORD_embedded_pics: the inner table of five rows (as in the DOCX source) comes
+  //   out of the RTF file as two tables; the DOC reader unwraps four SHAPE fields.
+  const std::map<std::string, std::set<std::string>> kDifferences = {
+      {"lo-poi-Bug54849.doc", {"+F FORMDROPDOWN 2"}},
+      {"lo-poi-form_footnotes.doc", {"-F FORMCHECKBOX 29", "-F SHAPE 4"}},
+      {"lo-python-docx-hdr-header-footer.doc", {"-B _GoBack"}},
+      {"lo-poi-bug57031.doc", {"+F PAGE 2", "-F PAGE 1"}},
+      {"lo-tika-testWORD_embedded_pics.doc",
+       {"+F SHAPE 10", "-F SHAPE 14", "+T level=1 cells=5,5,5,5,5,", "-T level=1 cells=5,5,",
+        "-T level=1 cells=5,5,5,"}},
+  };
+  RegisterRtfImportFileFormat();
+  int pairs = 0;
+  for (const auto& entry : fs::directory_iterator(kCorpus / "doc")) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("lo-")) continue;
+    const fs::path twin = kCorpus / "rtf" / (entry.path().stem().string() + ".rtf");
+    if (!fs::exists(twin)) continue;
+    ++pairs;
+    std::unique_ptr<DocumentModel> doc;
+    ASSERT_NO_THROW(doc = Load(entry.path())) << name;
+    auto rtf = DocumentModel::Create();
+    AddDocumentFormatServices(*rtf);
+    ASSERT_NO_THROW(LoadDocument(*rtf, twin, RichEditDocumentFormat::Rtf)) << twin;
+    const std::vector<std::string> ours = TablesFieldsAndBookmarks(*doc);
+    const std::vector<std::string> theirs = TablesFieldsAndBookmarks(*rtf);
+    std::set<std::string> differences;
+    std::vector<std::string> only;
+    std::ranges::set_difference(ours, theirs, std::back_inserter(only));
+    for (const std::string& line : only) differences.insert("+" + line);
+    only.clear();
+    std::ranges::set_difference(theirs, ours, std::back_inserter(only));
+    for (const std::string& line : only) differences.insert("-" + line);
+    const auto known = kDifferences.find(name);
+    EXPECT_EQ(differences, known == kDifferences.end() ? std::set<std::string>{} : known->second)
+        << name;
+  }
+  EXPECT_EQ(pairs, 7);
+}
+
+// The main story's text, paragraph by paragraph.
+std::u16string MainStoryText(DocumentModel& model) {
+  const PieceTable& main = *model.MainPieceTable();
+  std::u16string text;
+  for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
+    const Paragraph& paragraph = *main.Paragraphs().GetItem(p);
+    for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r)
+      text += main.Run(r)->GetPlainText(main.TextBuffer());
+    text += u'\n';
+  }
+  return text;
+}
+
+TEST_F(DocCorpus, CommentsAreReadButKeepOutOfTheText) {
+  // The comment tables are read, the comments' text goes nowhere: the main story keeps the text
+  // of the reference (which has no comments either) and no story holds a comment. The main story
+  // of poi-footnote.doc is short enough that its two note marks, which the reference shows as
+  // their numbers, weigh: it is compared whole.
+  struct Case {
+    const char* name;
+    std::u16string_view main_story;
+  };
+  const Case cases[] = {{"tika-testComment.doc", {}},
+                        {"poi-footnote.doc", u"Test text##\n"},
+                        {"poi-MarkAuthorsTable.doc", {}},
+                        {"tika-testWORD_features.doc", {}}};
+  for (const Case& c : cases) {
+    std::unique_ptr<DocumentModel> model;
+    ASSERT_NO_THROW(model = Load(kCorpus / "doc" / c.name)) << c.name;
+    const std::u16string text = MainStoryText(*model);
+    if (c.main_story.empty()) {
+      const std::u16string reference =
+          Utf8ToUtf16(ReadText(kCorpus / "reference/txt" / (std::string(c.name) + ".txt")));
+      EXPECT_GE(corpus::TextSimilarity(text, reference), 0.9) << c.name;
+    } else {
+      EXPECT_EQ(text, c.main_story) << c.name;
+    }
+    for (PieceTable* story : StoriesWithTextBoxes(*model)) {
+      const CommentCollection* comments = story->Marks().Comments();
+      EXPECT_TRUE(comments == nullptr || comments->Count() == 0) << c.name;
+    }
   }
 }
 

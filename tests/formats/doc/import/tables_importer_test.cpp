@@ -19,6 +19,7 @@
 #include "model/formatting/table_row_properties.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_styles.h"
 
 namespace qw::doc {
 namespace {
@@ -157,6 +158,20 @@ TEST_F(DocTablesImport, ADifferentFloatingPositionStartsANewTable) {
   EXPECT_EQ(Tables().GetTable(1)->Rows().Count(), 2);
   EXPECT_EQ(Tables().GetTable(1)->TableProperties().FloatingPosition().HorizontalAlign(),
             HorizontalAlignMode::Right);
+}
+
+TEST_F(DocTablesImport, ADifferentStyleStartsANewTable) {
+  const int32_t style = TableStylesOf(*model_).AddNewStyle(
+      std::make_unique<TableStyle>(model_.get(), nullptr, u"Lined"));
+  const Bytes styled = Modifier(0x563A, Word(style));
+  Row(1, {0, 1000});
+  Row(1, {0, 1000}, styled);
+  Row(1, {0, 1000}, styled);
+  Paragraph(0);
+  ASSERT_EQ(Tables().Count(), 2);
+  EXPECT_EQ(Tables().GetTable(0)->Rows().Count(), 1);
+  EXPECT_EQ(Tables().GetTable(1)->Rows().Count(), 2);
+  EXPECT_EQ(Tables().GetTable(1)->StyleIndex(), style);
 }
 
 TEST_F(DocTablesImport, LaterRowsKeepOnlyDifferingTablePropertiesAndUnsetMarginsAreZero) {
