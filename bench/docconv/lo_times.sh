@@ -1,7 +1,7 @@
 #!/bin/sh
 # lo_times.sh [CORPUS_DIR] [DOCCONV]
 #
-# Loads every file of the corpus folders that a present reader opens (docx, rtf, txt) with
+# Loads every file of the corpus folders that a present reader opens (docx, rtf, html, txt) with
 # `docconv --dir` and prints, per folder, our total load time beside LibreOffice's total time to
 # convert the same files to text (CORPUS_DIR/reference/lo-times.tsv, column "seconds", files it
 # converted), and the ratio. CORPUS_DIR defaults to ../shared/corpus beside the clone. Use a
@@ -15,7 +15,7 @@ reference="$corpus/reference/lo-times.tsv"
 [ -x "$tool" ] || { echo "no docconv at $tool" >&2; exit 2; }
 
 printf '%-6s %6s %10s %10s %7s\n' folder files ours_s lo_s ratio
-for folder in docx rtf txt; do
+for folder in docx rtf html txt; do
   [ -d "$corpus/$folder" ] || continue
   "$tool" --dir "$corpus/$folder" 2>&1 >/dev/null |
     awk -v folder="$folder" -v reference="$reference" '

@@ -1,8 +1,10 @@
 // Reads HTML lists of N and 2N items: every third item opens a nested list of two items, so the
 // reader opens, nests and closes list levels all the way through; a table of N rows of ten
 // cells; tables nested N levels deep (past the nesting cap); and a picture embedded as a "data:"
-// address of N megabytes. The page is made once; only the read is timed. peak_rss_kb is the
-// process's peak resident memory after the run.
+// address of N megabytes; the tokenizer alone over N megabytes of mixed markup; Word's HTML of N
+// paragraphs (each with its o:p, spans and a wbr), plain and with 300 style rules; and a cascade
+// of 300 rules over 10,000 tags. The page is made once; only the read is timed. peak_rss_kb is
+// the process's peak resident memory after the run (run one benchmark at a time to read it).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -11,7 +13,9 @@
 #include <string>
 
 #include "base/stream.h"
+#include "base/utf.h"
 #include "formats/html/import/html_importer.h"
+#include "formats/html/import/html_parser.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/tables/story_tables.h"
@@ -98,6 +102,112 @@ void BM_DataPicture(benchmark::State& state) {
   ReadPage(state, html);
 }
 BENCHMARK(BM_DataPicture)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Markup as pages have it: tags with attributes, references, comments, ASCII and non-ASCII text.
+void BM_Tokenizer(benchmark::State& state) {
+  const std::string piece =
+      "<p class=\"MsoNormal\" style='margin:0cm'><span lang=EN-US>Some text &amp; more "
+      "text</span><!-- a comment --><a href=\"https://example.test/x?a=1&amp;b=2\">link</a> "
+      "caf\xC3\xA9 na\xC3\xAFve<br/></p>\n";
+  std::string html;
+  const size_t size = static_cast<size_t>(state.range(0)) * 1024 * 1024;
+  while (html.size() < size) html += piece;
+  const std::u16string text = qw::Utf8ToUtf16(html);
+  int64_t elements = 0;
+  for (auto _ : state) {
+    qw::html::HtmlParser parser;
+    qw::html::HtmlCharReader reader(text);
+    elements = 0;
+    while (qw::html::HtmlElementPtr element = parser.ParseNext(reader)) ++elements;
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(html.size()));
+  state.counters["elements"] = static_cast<double>(elements);
+}
+BENCHMARK(BM_Tokenizer)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Rules of the kinds Word writes: tag names, classes, ids and tags with a class.
+std::string StyleRules(int32_t count) {
+  std::string css = "<style>";
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 4) {
+      case 0:
+        css += "p.c" + n + " { margin-left: " + std::to_string(i % 7) + "pt }\n";
+        break;
+      case 1:
+        css += ".c" + n + " { color: #" + std::to_string(100000 + i) + " }\n";
+        break;
+      case 2:
+        css += "#i" + n + " { font-size: 1.2em }\n";
+        break;
+      default:
+        css += "span.c" + n + " { font-weight: bold }\n";
+        break;
+    }
+  }
+  return css + "</style>";
+}
+
+std::string WordParagraphs(int64_t count, int32_t rules) {
+  std::string html = "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"><head>" +
+                     StyleRules(rules) + "</head><body>";
+  for (int64_t i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i % (rules > 0 ? rules : 1));
+    html += "<p class=c" + n + "><span class=c" + n + " style='font-size:11pt'>Paragraph " +
+            std::to_string(i) + " of the text<wbr>with<o:p></o:p></span><o:p>&nbsp;</o:p></p>\n";
+  }
+  return html + "</body></html>";
+}
+
+void ReadParagraphs(benchmark::State& state, const std::string& html) {
+  int64_t paragraphs = 0;
+  for (auto _ : state) {
+    auto model = qw::DocumentModel::Create();
+    qw::html::HtmlImporter importer(*model, std::make_shared<qw::HtmlDocumentImporterOptions>());
+    qw::MemoryStream stream(html);
+    importer.Import(&stream);
+    paragraphs = model->MainPieceTable()->Paragraphs().Count();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(html.size()));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["paragraphs"] = static_cast<double>(paragraphs);
+  state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKilobytes());
+}
+
+void BM_WordParagraphs(benchmark::State& state) {
+  ReadParagraphs(state, WordParagraphs(state.range(0), 0));
+}
+BENCHMARK(BM_WordParagraphs)->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+
+void BM_WordParagraphsWithRules(benchmark::State& state) {
+  ReadParagraphs(state, WordParagraphs(state.range(0), 300));
+}
+BENCHMARK(BM_WordParagraphsWithRules)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(50'000)
+    ->Unit(benchmark::kMillisecond);
+
+// 300 rules and 10,000 inline tags, each matched against every rule's subject.
+void BM_Cascade(benchmark::State& state) {
+  std::string html = "<html><head>" + StyleRules(300) + "</head><body><p>";
+  for (int64_t i = 0; i < state.range(0); ++i)
+    html += "<span class=c" + std::to_string(i % 300) + " id=i" + std::to_string(i % 300) +
+            ">w</span> ";
+  html += "</p></body></html>";
+  int64_t runs = 0;
+  for (auto _ : state) {
+    auto model = qw::DocumentModel::Create();
+    qw::html::HtmlImporter importer(*model, std::make_shared<qw::HtmlDocumentImporterOptions>());
+    qw::MemoryStream stream(html);
+    importer.Import(&stream);
+    runs = model->MainPieceTable()->Runs().Count();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["runs"] = static_cast<double>(runs);
+  state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKilobytes());
+}
+BENCHMARK(BM_Cascade)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "commands/editing/delete_commands.h"
 #include "formats/core/document_content.h"
 #include "formats/core/paste_rtf_text_command.h"
+#include "formats/html/import/html_paste_commands.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history_rollback.h"
 #include "model/core/layout_unit_converters.h"
@@ -45,7 +46,9 @@ std::vector<uint8_t> ReadDroppedFile(const std::u16string& file_name) {
 }
 
 PasteSelectionCoreCommand::CandidateFactory& HtmlCandidateFactory() {
-  static PasteSelectionCoreCommand::CandidateFactory factory;
+  static PasteSelectionCoreCommand::CandidateFactory factory = [](IRichEditControl& control) {
+    return std::make_unique<PasteHtmlTextCommand>(control);
+  };
   return factory;
 }
 
@@ -171,6 +174,18 @@ PasteRtfTextCommand::CreateInnerCommand() {
 }
 
 void PasteRtfTextCommand::ModifyModelAtCaret() {
+  PieceTablePasteContentConvertedToDocumentModelCommandBase* inner = InnerCommand();
+  if (inner == nullptr) return;
+  inner->SetForceInsertFloatingObjectAtParagraphStart(true);
+  inner->Execute();
+}
+
+std::unique_ptr<PieceTablePasteContentConvertedToDocumentModelCommandBase>
+PasteHtmlTextCommand::CreateInnerCommand() {
+  return std::make_unique<html::PieceTablePasteHtmlClipboardDataCommand>(GetActivePieceTable());
+}
+
+void PasteHtmlTextCommand::ModifyModelAtCaret() {
   PieceTablePasteContentConvertedToDocumentModelCommandBase* inner = InnerCommand();
   if (inner == nullptr) return;
   inner->SetForceInsertFloatingObjectAtParagraphStart(true);

@@ -139,6 +139,20 @@ class PasteRtfTextCommand
       override;
 };
 
+// "HTML Format": the page is read whole and the copied fragment of it goes in.
+class PasteHtmlTextCommand
+    : public CommandWithTexts<PasteContentConvertedToDocumentModelCommandBase,
+                              CommandStringId::RichEditCommandPasteHtmlTextDescription,
+                              CommandStringId::RichEditCommandPasteHtmlTextMenuCaption> {
+ public:
+  using CommandWithTexts::CommandWithTexts;
+  void ModifyModelAtCaret() override;
+
+ protected:
+  std::unique_ptr<PieceTablePasteContentConvertedToDocumentModelCommandBase> CreateInnerCommand()
+      override;
+};
+
 // "UnicodeText", else "Text", as plain text.
 class PastePlainTextCommand final
     : public CommandWithTexts<PasteContentCommandBase,
@@ -260,7 +274,8 @@ class PasteSelectionCoreCommand
   bool Delivered() const { return delivered_; }
   const std::exception_ptr& PasteException() const { return paste_exception_; }
 
-  // The HTML candidate, which the HTML reader registers; while none is, the entry is skipped.
+  // The HTML candidate: PasteHtmlTextCommand unless replaced; while none is set (null), the
+  // entry is skipped.
   static void SetHtmlCandidateFactory(CandidateFactory factory);
 
  protected:

@@ -418,8 +418,9 @@
   X(RichEditCommandPasteFilesMenuCaption, u"Files")                                                \
   X(RichEditCommandPasteFilesDescription,                                                          \
     u"Inserts the contents of the Clipboard as an embedded file.")                                 \
-  X(RichEditCommandPasteHtmlTextMenuCaption, u"Paste HTML Text")                                   \
-  X(RichEditCommandPasteHtmlTextDescription, u"Paste the HTML text of the Clipboard.")             \
+  X(RichEditCommandPasteHtmlTextMenuCaption, u"HTML Format")                                       \
+  X(RichEditCommandPasteHtmlTextDescription,                                                       \
+    u"Inserts the contents of the Clipboard as HTML format.")                                      \
   X(RichEditCommandPasteImageMenuCaption, u"Picture")                                              \
   X(RichEditCommandPasteImageDescription, u"Inserts the contents of the Clipboard as picture.")    \
   X(RichEditCommandPasteMetafileImageMenuCaption, u"Metafile")                                     \

@@ -56,7 +56,9 @@ bool ClipboardPasteSource::ContainsData(std::u16string_view format, bool) const 
 std::vector<uint8_t> ClipboardPasteSource::GetData(std::u16string_view format,
                                                    bool auto_convert) const {
   if (!ContainsData(format, auto_convert)) return {};
-  if (IsTextFormat(format))
+  // The HTML paste reads the page's bytes as they are: their header counts bytes, and the page
+  // may be UTF-16.
+  if (IsTextFormat(format) && format != u"HTML Format")
     return EncodeCodePage(SystemAnsiCodePage(), GetDataAsText(format, auto_convert)).bytes;
   clipboard_.Open();
   const Finally close([this] { clipboard_.Close(); });

@@ -45,8 +45,8 @@ class DataObjectPasteSource final : public PasteSource {
 
 // Reads the clipboard directly for the text formats: "Text", "UnicodeText" (up to its zero),
 // "Rich Text Format" and "SuppressStoreImageSize" (ANSI, without the zeros that end the block);
-// "HTML Format" reads as empty text, as the HTML paste reads the clipboard itself. Every other
-// format gives its block as it is.
+// "HTML Format" reads as empty text, as the HTML paste reads the block's bytes itself. Every
+// other format gives its block as it is.
 class ClipboardPasteSource final : public PasteSource {
  public:
   // The clipboard must outlive the source.

@@ -40,6 +40,64 @@ void MergeRecord(Record& target, const Record& source, ForEach for_each) {
 
 }  // namespace
 
+namespace {
+
+std::u16string AsciiLower(std::u16string_view text) {
+  std::u16string lower(text);
+  for (char16_t& c : lower)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  return lower;
+}
+
+}  // namespace
+
+void CssRuleIndex::Invalidate() {
+  indexed_ = 0;
+  universal_.clear();
+  by_name_.clear();
+  by_id_.clear();
+  by_class_.clear();
+}
+
+void CssRuleIndex::Update(const CssElementList& rules, const ICssStyleContext& context) {
+  if (rules.size() < indexed_) Invalidate();
+  for (; indexed_ < rules.size(); ++indexed_) {
+    const auto position = static_cast<int32_t>(indexed_);
+    const std::vector<SelectorElement>& elements = rules[indexed_]->Selector().Elements();
+    if (elements.empty()) {
+      universal_.push_back(position);
+      continue;
+    }
+    const SimpleSelector& subject = elements.back().simple_selector;
+    if (!subject.id.empty()) {
+      by_id_[subject.id].push_back(position);
+    } else if (!subject.classes.empty()) {
+      by_class_[AsciiLower(subject.classes.front())].push_back(position);
+    } else if (!subject.name.empty() && subject.name != u"*") {
+      // A name the reader does not know matches no tag.
+      if (const std::optional<int32_t> id = context.GetTagNameId(subject.name))
+        by_name_[*id].push_back(position);
+    } else {
+      universal_.push_back(position);
+    }
+  }
+}
+
+void CssRuleIndex::Candidates(const ICssStyledTag& tag, std::vector<int32_t>& out) const {
+  out = universal_;
+  const auto add = [&out](const std::vector<int32_t>& group) {
+    out.insert(out.end(), group.begin(), group.end());
+  };
+  if (const auto it = by_name_.find(tag.NameId()); it != by_name_.end()) add(it->second);
+  if (!tag.Id().empty())
+    if (const auto it = by_id_.find(tag.Id()); it != by_id_.end()) add(it->second);
+  for (const std::u16string& class_name : tag.Classes())
+    if (const auto it = by_class_.find(AsciiLower(class_name)); it != by_class_.end())
+      add(it->second);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
 TagBaseHelper::TagBaseHelper(ICssStyleContext& importer, const ICssStyledTag& tag_base)
     : importer_(&importer), tag_base_(&tag_base) {}
 
@@ -57,8 +115,29 @@ ParagraphFormattingOptions TagBaseHelper::ApplyMatchingStyles(
 ParagraphFormattingOptions TagBaseHelper::ApplyAll(
     const CssProperties* style_attribute_properties) {
   uint32_t options = 0;
-  for (const std::unique_ptr<CssElement>& element : importer_->StyleTagCollection()) {
-    if (Matches(element->Selector())) options |= Merge(Resolve(element->Properties())).Value();
+  const CssElementList& rules = importer_->StyleTagCollection();
+  if (const CssRuleIndex* index = rules.empty() ? nullptr : importer_->RuleIndex()) {
+    // The subject is the tag itself, or the innermost open tag for one never pushed (a break).
+    const int32_t count = importer_->TagsStackCount();
+    int32_t subject = count - 1;
+    for (int32_t i = count - 1; i >= 0; --i) {
+      if (&importer_->TagsStackItem(i) == tag_base_) {
+        subject = i;
+        break;
+      }
+    }
+    if (subject >= 0) {
+      std::vector<int32_t> candidates;
+      index->Candidates(importer_->TagsStackItem(subject), candidates);
+      for (const int32_t i : candidates) {
+        const CssElement& element = *rules[static_cast<size_t>(i)];
+        if (Matches(element.Selector())) options |= Merge(Resolve(element.Properties())).Value();
+      }
+    }
+  } else {
+    for (const std::unique_ptr<CssElement>& element : rules) {
+      if (Matches(element->Selector())) options |= Merge(Resolve(element->Properties())).Value();
+    }
   }
   if (style_attribute_properties) options |= Merge(Resolve(*style_attribute_properties)).Value();
   return ParagraphFormattingOptions(options);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/html/css/css_parser.h"
@@ -53,6 +54,28 @@ struct CssPositionProperties {
   CssCellProperties* cell = nullptr;
 };
 
+class ICssStyleContext;
+
+// The rules grouped by what their subject (the rightmost simple selector) asks for first: an id,
+// else a class, else a tag name, else nothing. A tag is then tested only against the rules that
+// can match it, in the rule list's order, instead of against every rule of the page.
+class CssRuleIndex {
+ public:
+  // Indexes the rules added since the last call; after Invalidate (the list was sorted again),
+  // all of them.
+  void Update(const CssElementList& rules, const ICssStyleContext& context);
+  void Invalidate();
+  // The positions in the list, ascending, of the rules whose subject may match the tag.
+  void Candidates(const ICssStyledTag& tag, std::vector<int32_t>& out) const;
+
+ private:
+  size_t indexed_ = 0;
+  std::vector<int32_t> universal_;
+  std::unordered_map<int32_t, std::vector<int32_t>> by_name_;
+  std::unordered_map<std::u16string, std::vector<int32_t>> by_id_;     // upper case
+  std::unordered_map<std::u16string, std::vector<int32_t>> by_class_;  // ASCII lower case
+};
+
 // What the importer shows the cascade.
 class ICssStyleContext {
  public:
@@ -73,6 +96,8 @@ class ICssStyleContext {
   // The page width of the document's last section, in model units.
   virtual int32_t PageWidth() const = 0;
   virtual const DocumentModelUnitConverter& UnitConverter() const = 0;
+  // The index over StyleTagCollection(), brought up to date; null tests every rule.
+  virtual const CssRuleIndex* RuleIndex() { return nullptr; }
 
  protected:
   ~ICssStyleContext() = default;

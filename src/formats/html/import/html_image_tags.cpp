@@ -222,6 +222,9 @@ std::optional<std::u16string> ResolvePictureAddress(std::u16string_view uri,
                                 ? base_uri.size()
                                 : base_uri.find(u'/', authority + 2);
     const std::u16string_view root = base_uri.substr(0, host_end);
+    // "//host/x" keeps the page's scheme and names another host.
+    if (uri.starts_with(u"//"))
+      return std::u16string(base_uri.substr(0, base_uri.find(u':') + 1)) + std::u16string(uri);
     if (uri.front() == u'/') return std::u16string(root) + std::u16string(uri);
     const size_t slash = base_uri.rfind(u'/');
     const size_t folder_end =
@@ -237,9 +240,16 @@ std::optional<std::u16string> ResolvePictureAddress(std::u16string_view uri,
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(*page).parent_path().lexically_normal();
   const fs::path target = (folder / fs::path(Utf16ToUtf8(uri))).lexically_normal();
-  const auto [end, unused] =
-      std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
-  if (folder.empty() || end != folder.end()) return std::nullopt;
+  const auto inside = [](const fs::path& base, const fs::path& path) {
+    const auto [end, unused] = std::mismatch(base.begin(), base.end(), path.begin(), path.end());
+    return !base.empty() && end == base.end();
+  };
+  if (!inside(folder, target)) return std::nullopt;
+  // A link inside the folder that leads out of it is outside too.
+  std::error_code error;
+  const fs::path real_folder = fs::canonical(folder, error);
+  const fs::path real_target = error ? fs::path() : fs::canonical(target, error);
+  if (!error && !inside(real_folder, real_target)) return std::nullopt;
   return Utf8ToUtf16(target.string());
 }
 

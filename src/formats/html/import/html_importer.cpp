@@ -384,15 +384,26 @@ void HtmlImporter::CloseOpenTagsAtEnd() {
   if (process_hyperlink_) ProcessHyperlinkEnd();
 }
 
+std::optional<std::vector<uint8_t>> HtmlImporter::ReadResolvedAddress(
+    std::u16string_view address) const {
+  ServiceManager* services = model_->Services();
+  const std::shared_ptr<IUriStreamService> streams =
+      services ? services->GetService<IUriStreamService>() : nullptr;
+  return ReadPictureAddress(address, streams.get());
+}
+
+std::optional<std::vector<uint8_t>> HtmlImporter::ReadPageResource(std::u16string_view uri) const {
+  const std::optional<std::u16string> address = ResolvePictureAddress(uri, base_uri_);
+  if (!address) return std::nullopt;
+  return ReadResolvedAddress(*address);
+}
+
 std::shared_ptr<OfficeImage> HtmlImporter::GetUriImage(const std::u16string& uri) {
   const std::optional<std::u16string> address = ResolvePictureAddress(uri, base_uri_);
   if (!address) return nullptr;
   if (const auto it = uri_images_.find(*address); it != uri_images_.end()) return it->second;
   std::shared_ptr<OfficeImage> image;
-  ServiceManager* services = model_->Services();
-  const std::shared_ptr<IUriStreamService> streams =
-      services ? services->GetService<IUriStreamService>() : nullptr;
-  if (std::optional<std::vector<uint8_t>> bytes = ReadPictureAddress(*address, streams.get());
+  if (std::optional<std::vector<uint8_t>> bytes = ReadResolvedAddress(*address);
       bytes && !bytes->empty()) {
     try {
       image = OfficeImage::CreateImage(*bytes);
@@ -445,6 +456,7 @@ void HtmlImporter::SortStyleRules() {
                    [](const std::unique_ptr<CssElement>& a, const std::unique_ptr<CssElement>& b) {
                      return a->Selector().Specificity() < b->Selector().Specificity();
                    });
+  rule_index_.Invalidate();
 }
 
 uint32_t HtmlImporter::ApplyCssProperties(const TagBase& tag,
@@ -504,6 +516,11 @@ int32_t HtmlImporter::CssStyleContext::PageWidth() const {
 
 const DocumentModelUnitConverter& HtmlImporter::CssStyleContext::UnitConverter() const {
   return importer_->UnitConverter();
+}
+
+const CssRuleIndex* HtmlImporter::CssStyleContext::RuleIndex() {
+  importer_->rule_index_.Update(importer_->style_tag_collection_, *this);
+  return &importer_->rule_index_;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -74,6 +74,10 @@ class HtmlImporter : public DocumentModelImporter {
   // The picture of an address, read once per import however often the page names it; null when
   // the address gives no picture.
   std::shared_ptr<OfficeImage> GetUriImage(const std::u16string& uri);
+  // The bytes a page names (a linked style sheet), under the same rule as its pictures: "data:",
+  // a path inside the page's own folder, or the web through the document's URI stream service,
+  // which fetches only with the user's consent. Nothing for every other address.
+  std::optional<std::vector<uint8_t>> ReadPageResource(std::u16string_view uri) const;
   const Tag* CurrentTag() const;
   std::vector<OpenHtmlTag>& TagsStack() { return tags_stack_; }
   HtmlFontSize& FontSize() { return html_font_size_; }
@@ -158,6 +162,7 @@ class HtmlImporter : public DocumentModelImporter {
     int32_t RootDoubleFontSize() const override;
     int32_t PageWidth() const override;
     const DocumentModelUnitConverter& UnitConverter() const override;
+    const CssRuleIndex* RuleIndex() override;
 
    private:
     HtmlImporter* importer_;
@@ -165,6 +170,7 @@ class HtmlImporter : public DocumentModelImporter {
   };
 
   void SortStyleRules();
+  std::optional<std::vector<uint8_t>> ReadResolvedAddress(std::u16string_view address) const;
 
   struct FontSizeState {
     int32_t double_font_size;
@@ -219,6 +225,7 @@ class HtmlImporter : public DocumentModelImporter {
   int32_t last_open_anchor_tag_index_ = -1;
   int32_t root_double_font_size_ = 24;
   CssElementList style_tag_collection_;
+  CssRuleIndex rule_index_;
   CssStyleContext css_context_{*this};
   std::unique_ptr<HyperlinkInfo> pending_hyperlink_info_;
   // The last hyperlink ended, for the anchor that removes it when it shows nothing.

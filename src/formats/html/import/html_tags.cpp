@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "base/code_page.h"
 #include "base/exception.h"
 #include "base/text_encoding.h"
 #include "base/utf.h"
+#include "formats/html/css/attribute_values.h"
 #include "formats/html/css/css_property_table.h"
 #include "formats/html/import/character_references.h"
 #include "formats/html/import/html_importer.h"
@@ -13,6 +15,7 @@
 #include "model/core/web_settings.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/fields/uri_stream_service.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/list_level_info.h"
 #include "model/formatting/styles.h"
@@ -229,7 +232,9 @@ void TagBase::ParagraphFunctionalProcess() {
     formatting.SetRightIndent(formatting.RightIndent() + position.AdditionalIndent());
   }
   paragraph.ParagraphProperties().CopyFrom(formatting);
-  if (position.ParagraphTabs().Count() > 0) paragraph.SetOwnTabs(position.ParagraphTabs());
+  // A new paragraph takes the stops of the one it was split from: those of a pre end with it.
+  if (position.ParagraphTabs().Count() > 0 || paragraph.GetOwnTabs()->Count() > 0)
+    paragraph.SetOwnTabs(position.ParagraphTabs());
 }
 
 void TagBase::RestoreParentSpacing() {
@@ -284,16 +289,54 @@ class LinkTag : public TagBase {
  public:
   using TagBase::TagBase;
   void ApplyTagProperties() override {}
+  // A style sheet for the screen: its rules follow every rule of the page's style blocks, so
+  // they win over them, and apply to the tags opened after the link.
   void AfterOpenTagProcess() override {
-    // Linked sheets are not fetched while reading: a page must not reach the network or the
-    // disk by itself. The link is only recognised.
+    if (!EqualsAsciiNoCase(type_, u"text/css") || href_.empty()) return;
+    if (!media_.empty() &&
+        std::none_of(media_.begin(), media_.end(), [](const std::u16string& medium) {
+          return EqualsAsciiNoCase(medium, u"screen") || EqualsAsciiNoCase(medium, u"all");
+        }))
+      return;
+    const std::optional<std::vector<uint8_t>> bytes = Importer().ReadPageResource(href_);
+    if (!bytes || bytes->empty()) return;
+    const int32_t code_page = CodePageFromPreamble(*bytes);
+    const std::span<const uint8_t> text =
+        std::span(*bytes).subspan(code_page != 0 ? PreambleLength(code_page, *bytes) : 0);
+    Importer().AddStyleSheet(DecodeCodePage(code_page != 0 ? code_page : kCodePageUtf8, text).text);
   }
 
  protected:
   bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
-    return name == u"HREF" || name == u"TYPE" || name == u"MEDIA" ||
-           TagBase::ProcessAttribute(name, value);
+    if (name == u"HREF") {
+      href_ = UnescapeDataString(value);
+      return true;
+    }
+    if (name == u"TYPE") {
+      type_ = value;
+      return true;
+    }
+    if (name == u"MEDIA") {
+      media_ = ParseMediaAttribute(value);
+      return true;
+    }
+    return TagBase::ProcessAttribute(name, value);
   }
+
+ private:
+  static bool EqualsAsciiNoCase(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+             const auto lower = [](char16_t c) {
+               return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+             };
+             return lower(x) == lower(y);
+           });
+  }
+
+  std::u16string href_;
+  std::u16string type_;
+  std::vector<std::u16string> media_;
 };
 
 class MetaTag : public TagBase {
@@ -904,8 +947,11 @@ class BaseTag final : public TagBase {
  public:
   using TagBase::TagBase;
   void ApplyTagProperties() override {}
+  // Only a web address moves the base: a page's pictures and sheets on this machine are read
+  // from its own folder, and a base naming another folder (or a file address) must not let the
+  // page read files there.
   void AfterOpenTagProcess() override {
-    if (!base_uri_.empty()) Importer().SetBaseUri(base_uri_);
+    if (UriStreamService::IsHttpAddress(base_uri_)) Importer().SetBaseUri(base_uri_);
   }
 
  protected:

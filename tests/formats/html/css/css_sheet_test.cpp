@@ -539,6 +539,11 @@ class FakeImporter final : public ICssStyleContext {
   const DocumentModelUnitConverter& UnitConverter() const override {
     return model->UnitConverter();
   }
+  const CssRuleIndex* RuleIndex() override {
+    if (!use_index) return nullptr;
+    index.Update(rules, *this);
+    return &index;
+  }
 
   void AddSheet(std::u16string_view sheet) {
     CssParser parser(*model);
@@ -559,6 +564,8 @@ class FakeImporter final : public ICssStyleContext {
   HtmlTableRowProperties row;
   HtmlImageProperties image;
   CssCellProperties cell;
+  bool use_index = false;
+  CssRuleIndex index;
 };
 
 TEST(CssCascade, SelectorsMatchTheOpenTags) {
@@ -597,6 +604,34 @@ TEST(CssCascade, SelectorsMatchTheOpenTags) {
     const SelectorList selectors = SelectorParser(c.selector).Parse();
     ASSERT_FALSE(selectors.empty()) << Narrow(c.selector);
     EXPECT_EQ(helper.Matches(*selectors.front()), c.matches) << Narrow(c.selector);
+  }
+}
+
+// The index by subject hands a tag exactly the rules that walking all of them would match.
+TEST(CssCascade, TheRuleIndexChoosesAsTestingEveryRuleDoes) {
+  const auto model = UnitsOnlyModel::Create();
+  const FakeTag p(1, u"", {u"Box", u"box"}), div(2, u"MAIN", {u"Other"}), span(3), br(6);
+  const std::vector<std::pair<std::vector<const FakeTag*>, const FakeTag*>> tags = {
+      {{&p}, &p}, {{&div}, &div}, {{&div, &p}, &p}, {{&p}, &br}, {{&span}, &span}, {{}, &br}};
+  const char16_t* const rules[] = {u"p",       u"P.box",   u".BOX",     u"#main",  u"#MAIN",
+                                   u"div",     u"*",       u"div p",    u"span.x", u"x-unknown",
+                                   u"[title]", u"p#x.box", u".box.zzz", u"div *",  u"div > .Box"};
+  for (const char16_t* rule : rules) {
+    for (const auto& [stack, tag] : tags) {
+      AlphaColor colors[2];
+      for (const bool use_index : {false, true}) {
+        FakeImporter importer(*model);
+        importer.use_index = use_index;
+        importer.stack.assign(stack.begin(), stack.end());
+        // A second rule added later is indexed too.
+        importer.AddSheet(std::u16string(rule) + u" { color: red }");
+        (void)importer.RuleIndex();
+        importer.AddSheet(u"h1 { color: blue }");
+        TagBaseHelper(importer, *tag).ApplyMatchingStyles(nullptr);
+        colors[use_index] = importer.character.Info().fore_color;
+      }
+      EXPECT_EQ(colors[0], colors[1]) << Narrow(rule) << " " << stack.size();
+    }
   }
 }
 
