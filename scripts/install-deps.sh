@@ -15,7 +15,7 @@ packages=(
   # black-box oracles for tests
   hunspell hunspell-tools python3-olefile python3-msoffcrypto-tool gnutls-bin ghostscript mupdf-tools bc pcre2-utils antiword
   python3-roman python3-num2words python3-pil libxml2-utils python3-docx unrtf
-  tidy w3c-sgml-lib python3-html5lib
+  tidy w3c-sgml-lib python3-html5lib python3-tinycss2 python3-cssselect python3-webcolors
   # another program reading our clipboard under xvfb
   xclip
   # OpenType fonts with CFF outlines for the PDF font tests

@@ -174,6 +174,23 @@ void SelectorParser::ProcessCharacter(char16_t c) {
         return false;
     }
   };
+  // Inside a class, id or pseudo-class name: the next condition or a combinator ends the name
+  // ("#x.a" is the id x and the class a, "li.a>b" a child), as it does after a tag name.
+  if (state_ == S::ReadClassName || state_ == S::ReadId || state_ == S::ReadPseudoClass) {
+    const bool opens = c == u'#' || c == u'[' || (c == u'.' && state_ != S::ReadClassName) ||
+                       (c == u':' && state_ != S::ReadPseudoClass);
+    if (opens || c == u'>' || c == u'+') {
+      AddPendingClass(false);
+      AddPendingPseudoClass(false);
+      AddPendingId();
+      if (opens) {
+        open_condition(c);
+      } else {
+        StartCombinator(c == u'>' ? Combinator::RightAngle : Combinator::PlusSign);
+      }
+      return;
+    }
+  }
   switch (state_) {
     case S::StartState:
       if (IsWhiteSpace(c)) return;

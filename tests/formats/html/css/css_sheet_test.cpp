@@ -589,6 +589,11 @@ TEST(CssCascade, SelectorsMatchTheOpenTags) {
       {u"div p span", {&p1, &div, &p2, &span}, &span, {}, false},
       {u"div.box", {&div}, &div, {}, true},
       {u"#main", {&div}, &div, {}, true},
+      // A condition after an id or a class is one more condition, not part of the name.
+      {u"#main.box", {&div}, &div, {}, true},
+      {u"#main.other", {&div}, &div, {}, false},
+      {u".box#main", {&div}, &div, {}, true},
+      {u"div.box>p", {&div, &p1}, &p1, {}, true},
       {u"[class~=b]", {&p1}, &p1, {{u"CLASS", u"a b"}}, false},
       {u"[lang|=en]", {&p1}, &p1, {{u"LANG", u"EN-us"}}, true},
       {u"[lang|=en]", {&p1}, &p1, {{u"LANG", u"en"}}, true},
