@@ -188,12 +188,13 @@ BENCHMARK(BM_WordParagraphsWithRules)
     ->Arg(50'000)
     ->Unit(benchmark::kMillisecond);
 
-// 300 rules and 10,000 inline tags, each matched against every rule's subject.
+// 300 rules (or none, to see the cost of the rest) and N inline tags in paragraphs of 100.
 void BM_Cascade(benchmark::State& state) {
-  std::string html = "<html><head>" + StyleRules(300) + "</head><body><p>";
+  std::string html =
+      "<html><head>" + StyleRules(static_cast<int32_t>(state.range(1))) + "</head><body><p>";
   for (int64_t i = 0; i < state.range(0); ++i)
     html += "<span class=c" + std::to_string(i % 300) + " id=i" + std::to_string(i % 300) +
-            ">w</span> ";
+            ">w</span> " + (i % 100 == 99 ? "<p>" : "");
   html += "</p></body></html>";
   int64_t runs = 0;
   for (auto _ : state) {
@@ -207,7 +208,11 @@ void BM_Cascade(benchmark::State& state) {
   state.counters["runs"] = static_cast<double>(runs);
   state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKilobytes());
 }
-BENCHMARK(BM_Cascade)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cascade)
+    ->Args({2'000, 300})
+    ->Args({10'000, 300})
+    ->Args({10'000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
