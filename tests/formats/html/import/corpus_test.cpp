@@ -121,6 +121,39 @@ TEST_F(HtmlCorpusTest, HostilePagesOpenWithTheirTextOnly) {
   }
 }
 
+// Pages whose look comes from their style blocks or style attributes.
+TEST_F(HtmlCorpusTest, StyleRulesOfThePagesApply) {
+  struct Case {
+    const char* file;
+    const char* what;
+    bool (*holds)(const CharacterFormattingInfo&);
+  };
+  const Case cases[] = {
+      // <td style="color: #151950">
+      {"pandoc-html-reader.html", "a cell's own colour",
+       [](const CharacterFormattingInfo& info) { return info.fore_color == 0xFF151950; }},
+      // html { color: #1a1a1a }, inherited by the text
+      {"pandoc-writer-html4.html", "the page's text colour",
+       [](const CharacterFormattingInfo& info) { return info.fore_color == 0xFF1A1A1A; }},
+      // style="color:#999999;font-size:8pt;"
+      {"tika-resume.html", "grey 8 pt text",
+       [](const CharacterFormattingInfo& info) {
+         return info.fore_color == 0xFF999999 && info.double_font_size == 16;
+       }},
+  };
+  for (const Case& c : cases) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    LoadDocument(*model, kCorpus / "html" / c.file, RichEditDocumentFormat::Undefined);
+    const PieceTable& story = *model->MainPieceTable();
+    bool found = false;
+    for (int32_t i = 0; i < story.Runs().Count() && !found; ++i)
+      found = story.Run(i)->GetRawText(story.TextBuffer()).size() > 0 &&
+              c.holds(story.Run(i)->CharacterProperties().Info().Info());
+    EXPECT_TRUE(found) << c.file << ": " << c.what;
+  }
+}
+
 TEST_F(HtmlCorpusTest, EveryTableElementBecomesATable) {
   // The table start tags of each page as an HTML parser counts them; a page missing here has
   // none. Every one becomes a table of ours, nested ones included.
