@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/html/import/html_input_position.h"
 #include "formats/html/import/html_read.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/formatting/document_settings.h"
@@ -169,6 +170,26 @@ TEST(HtmlTags, BreaksSpacesAndBookmarks) {
   EXPECT_NE(ids.model->MainPieceTable()->Marks().Bookmarks().FindByName(u"Here"), nullptr);
   // Frames and their content are dropped.
   EXPECT_EQ(ReadHtml("<frameset><frame src=a.html>f</frame></frameset>x").text, u"x");
+}
+
+// A tag's saved position gives back formatting only: where the text goes stays.
+TEST(HtmlTags, APositionCopyKeepsWhereTheTextGoes) {
+  auto model = DocumentModel::Create();
+  PieceTable& story = *model->MainPieceTable();
+  story.InsertText(0, u"ab");
+  story.InsertParagraph(2);
+  HtmlInputPosition saved(story);
+  saved.CharacterFormatting().SetFontBold(true);
+  saved.SetNextTableRowHeight(100);
+  HtmlInputPosition position(story);
+  position.SetLogPosition(3);
+  position.SetParagraphIndex(1);
+  position.SetNextTableRowHeight(7);
+  position.CopyFrom(saved);
+  EXPECT_EQ(position.LogPosition(), 3);
+  EXPECT_EQ(position.ParagraphIndex(), 1);
+  EXPECT_EQ(position.NextTableRowHeight(), 7);
+  EXPECT_TRUE(position.CharacterFormatting().Info().font_bold);
 }
 
 }  // namespace
