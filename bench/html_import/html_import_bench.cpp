@@ -42,34 +42,33 @@ long PeakRssKilobytes() {
   return usage.ru_maxrss;
 }
 
-void BM_Lists(benchmark::State& state) {
-  const std::string html = ListItems(state.range(0));
-  int64_t paragraphs = 0;
+// Reads the page in every iteration and counts, in the story the last read made, what `count`
+// counts.
+template <typename Count>
+void ReadPages(benchmark::State& state, const std::string& html, const char* counter, Count count) {
+  double counted = 0;
   for (auto _ : state) {
     auto model = qw::DocumentModel::Create();
     qw::html::HtmlImporter importer(*model, std::make_shared<qw::HtmlDocumentImporterOptions>());
     qw::MemoryStream stream(html);
     importer.Import(&stream);
-    paragraphs = model->MainPieceTable()->Paragraphs().Count();
+    counted = static_cast<double>(count(*model->MainPieceTable()));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(html.size()));
-  state.counters["paragraphs"] = static_cast<double>(paragraphs);
+  state.counters[counter] = counted;
   state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKilobytes());
+}
+
+int32_t ParagraphCount(qw::PieceTable& story) { return story.Paragraphs().Count(); }
+
+void BM_Lists(benchmark::State& state) {
+  ReadPages(state, ListItems(state.range(0)), "paragraphs", ParagraphCount);
 }
 BENCHMARK(BM_Lists)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
 void ReadPage(benchmark::State& state, const std::string& html) {
-  int64_t tables = 0;
-  for (auto _ : state) {
-    auto model = qw::DocumentModel::Create();
-    qw::html::HtmlImporter importer(*model, std::make_shared<qw::HtmlDocumentImporterOptions>());
-    qw::MemoryStream stream(html);
-    importer.Import(&stream);
-    tables = qw::TablesOf(*model->MainPieceTable()).Count();
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(html.size()));
-  state.counters["tables"] = static_cast<double>(tables);
-  state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKilobytes());
+  ReadPages(state, html, "tables",
+            [](qw::PieceTable& story) { return qw::TablesOf(story).Count(); });
 }
 
 void BM_TableRows(benchmark::State& state) {
@@ -160,18 +159,8 @@ std::string WordParagraphs(int64_t count, int32_t rules) {
 }
 
 void ReadParagraphs(benchmark::State& state, const std::string& html) {
-  int64_t paragraphs = 0;
-  for (auto _ : state) {
-    auto model = qw::DocumentModel::Create();
-    qw::html::HtmlImporter importer(*model, std::make_shared<qw::HtmlDocumentImporterOptions>());
-    qw::MemoryStream stream(html);
-    importer.Import(&stream);
-    paragraphs = model->MainPieceTable()->Paragraphs().Count();
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(html.size()));
+  ReadPages(state, html, "paragraphs", ParagraphCount);
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["paragraphs"] = static_cast<double>(paragraphs);
-  state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKilobytes());
 }
 
 void BM_WordParagraphs(benchmark::State& state) {
@@ -196,17 +185,8 @@ void BM_Cascade(benchmark::State& state) {
     html += "<span class=c" + std::to_string(i % 300) + " id=i" + std::to_string(i % 300) +
             ">w</span> " + (i % 100 == 99 ? "<p>" : "");
   html += "</p></body></html>";
-  int64_t runs = 0;
-  for (auto _ : state) {
-    auto model = qw::DocumentModel::Create();
-    qw::html::HtmlImporter importer(*model, std::make_shared<qw::HtmlDocumentImporterOptions>());
-    qw::MemoryStream stream(html);
-    importer.Import(&stream);
-    runs = model->MainPieceTable()->Runs().Count();
-  }
+  ReadPages(state, html, "runs", [](qw::PieceTable& story) { return story.Runs().Count(); });
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["runs"] = static_cast<double>(runs);
-  state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKilobytes());
 }
 BENCHMARK(BM_Cascade)
     ->Args({2'000, 300})

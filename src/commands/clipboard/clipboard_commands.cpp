@@ -173,7 +173,7 @@ PasteRtfTextCommand::CreateInnerCommand() {
   return std::make_unique<PieceTablePasteRtfTextCommand>(GetActivePieceTable());
 }
 
-void PasteRtfTextCommand::ModifyModelAtCaret() {
+void PasteContentConvertedToDocumentModelCommandBase::ModifyModelAtCaret() {
   PieceTablePasteContentConvertedToDocumentModelCommandBase* inner = InnerCommand();
   if (inner == nullptr) return;
   inner->SetForceInsertFloatingObjectAtParagraphStart(true);
@@ -183,13 +183,6 @@ void PasteRtfTextCommand::ModifyModelAtCaret() {
 std::unique_ptr<PieceTablePasteContentConvertedToDocumentModelCommandBase>
 PasteHtmlTextCommand::CreateInnerCommand() {
   return std::make_unique<html::PieceTablePasteHtmlClipboardDataCommand>(GetActivePieceTable());
-}
-
-void PasteHtmlTextCommand::ModifyModelAtCaret() {
-  PieceTablePasteContentConvertedToDocumentModelCommandBase* inner = InnerCommand();
-  if (inner == nullptr) return;
-  inner->SetForceInsertFloatingObjectAtParagraphStart(true);
-  inner->Execute();
 }
 
 bool PastePlainTextCommand::IsDataAvailable() {

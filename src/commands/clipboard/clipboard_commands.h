@@ -114,6 +114,8 @@ class PasteContentConvertedToDocumentModelCommandBase : public PasteContentComma
   RichEditDocumentFormat Format() const override;
   void SetPasteSource(std::shared_ptr<const IPasteSource> value) override;
   bool IsDataAvailable() override;
+  // The inner command's paste; a lone floating object goes to the paragraph's start.
+  void ModifyModelAtCaret() override;
 
  protected:
   // Null when there is nothing to paste from.
@@ -132,7 +134,6 @@ class PasteRtfTextCommand
                               CommandStringId::RichEditCommandPasteRtfTextMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
-  void ModifyModelAtCaret() override;
 
  protected:
   std::unique_ptr<PieceTablePasteContentConvertedToDocumentModelCommandBase> CreateInnerCommand()
@@ -146,7 +147,6 @@ class PasteHtmlTextCommand
                               CommandStringId::RichEditCommandPasteHtmlTextMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
-  void ModifyModelAtCaret() override;
 
  protected:
   std::unique_ptr<PieceTablePasteContentConvertedToDocumentModelCommandBase> CreateInnerCommand()
