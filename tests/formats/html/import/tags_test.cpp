@@ -172,6 +172,21 @@ TEST(HtmlTags, BreaksSpacesAndBookmarks) {
   EXPECT_EQ(ReadHtml("<frameset><frame src=a.html>f</frame></frameset>x").text, u"x");
 }
 
+// Appending text leaves the position's font size as the tags made it: text whose tags set no
+// size carries none of its own, before and after a sized run.
+TEST(HtmlTags, TextSetsNoFontSizeOfItsOwn) {
+  const HtmlRead read = ReadHtml("<p>a<b>b</b><font size=5>c</font>d<br>e</p><p>f</p>");
+  const PieceTable& story = *read.model->MainPieceTable();
+  for (int32_t i = 0; i < story.Runs().Count(); ++i) {
+    const TextRunBase* run = story.Run(i);
+    const std::u16string text = run->GetRawText(story.TextBuffer());
+    if (dynamic_cast<const ParagraphRun*>(run) || text == u"\v") continue;
+    EXPECT_EQ(run->CharacterProperties().Uses(character_value::kDoubleFontSize), text == u"c")
+        << Utf16ToUtf8(text);
+  }
+  EXPECT_EQ(RunFormatting(read, u"c").double_font_size, 36);
+}
+
 // A tag's saved position gives back formatting only: where the text goes stays.
 TEST(HtmlTags, APositionCopyKeepsWhereTheTextGoes) {
   auto model = DocumentModel::Create();
