@@ -12,6 +12,8 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 
 namespace qw::html {
 namespace {
@@ -185,6 +187,15 @@ TEST(HtmlTags, TextSetsNoFontSizeOfItsOwn) {
         << Utf16ToUtf8(text);
   }
   EXPECT_EQ(RunFormatting(read, u"c").double_font_size, 36);
+}
+
+// Attributes written without a value that still mean something.
+TEST(HtmlTags, NowrapAndNoshadeWithoutValueReachTheirTags) {
+  const HtmlRead read = ReadHtml("<table><tr><td nowrap>a</td><td>b</td></tr></table><hr noshade>");
+  const TableRow& row = *TablesOf(*read.model->MainPieceTable()).GetTable(0)->Rows().GetItem(0);
+  EXPECT_TRUE(row.GetCell(0)->NoWrap());
+  EXPECT_FALSE(row.GetCell(1)->NoWrap());
+  EXPECT_EQ(read.text.find(u"noshade"), std::u16string::npos);
 }
 
 // A tag's saved position gives back formatting only: where the text goes stays.
