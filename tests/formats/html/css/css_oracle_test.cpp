@@ -1,15 +1,23 @@
-// Our selectors' specificities and named colours against the distribution's python3-cssselect
-// and python3-webcolors, as independent oracles.
+// Our selectors' specificities, named colours and style-sheet declarations against the
+// distribution's python3-cssselect, python3-webcolors and python3-tinycss2, as independent
+// oracles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/utf.h"
+#include "formats/html/css/css_parser.h"
 #include "formats/html/css/css_property_table.h"
 #include "formats/html/css/css_selectors.h"
+#include "formats/html/css/units_only_model.h"
 #include "model/fields/outside_tool.h"
 
 namespace qw {
@@ -131,6 +139,130 @@ for name, value in sorted(webcolors.CSS3_NAMES_TO_HEX.items()):
     }
     EXPECT_EQ(CssParser::GetCssColor(Utf8ToUtf16(name)), value) << name;
   }
+}
+
+// Hands every declaration it reads to a handler that writes down the name and the values.
+class RecordingCssParser final : public CustomCssParser {
+ public:
+  RecordingCssParser(const CustomDocumentModel& model, const std::vector<std::u16string>& names)
+      : CustomCssParser(model) {
+    for (const std::u16string& name : names) {
+      const std::u16string upper = CssKeywordToUpper(name);
+      if (table_.Find(upper)) continue;
+      table_.Add(upper, [this, name](CssProperties&, const std::vector<std::u16string>& values) {
+        std::string row = Utf16ToUtf8(name) + ":";
+        for (const std::u16string& value : values) row += " [" + Collapse(Utf16ToUtf8(value)) + "]";
+        declarations.push_back(row);
+      });
+    }
+  }
+  static std::string Collapse(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+      const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+      if (space && (out.empty() || out.back() == ' ')) continue;
+      out += space ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  }
+  std::vector<std::string> declarations;
+
+ protected:
+  const CssKeywordTranslatorTable& KeywordTable() const override { return table_; }
+
+ private:
+  CssKeywordTranslatorTable table_;
+};
+
+// The style blocks of the corpus's pages: the names and comma-separated values each declaration
+// of a top-level rule hands its handler, quotes and "!important" taken off, at-rules holding
+// rules left out.
+TEST(CssOracle, CorpusStyleBlocksDeclareAsTinycss2Reads) {
+  constexpr const char* kScript = R"(
+import sys, tinycss2
+def collapse(text):
+    return ' '.join(text.split())
+for path in sys.stdin.read().splitlines():
+    data = open(path, 'rb').read()
+    lower = data.lower()
+    at = 0
+    while True:
+        start = lower.find(b'<style', at)
+        if start < 0: break
+        start = lower.find(b'>', start) + 1
+        end = lower.find(b'</style', start)
+        if end < 0: break
+        at = end
+        print('BLOCK', path, start, end)
+        css = data[start:end].decode('utf-8', errors='replace')
+        for rule in tinycss2.parse_stylesheet(css, skip_comments=True, skip_whitespace=True):
+            # An at-rule holding declarations (@page) hands them over too, under a selector that
+            # matches no tag; one holding rules (@media) is skipped whole.
+            if rule.type == 'at-rule' and (rule.content is None or
+                    any(token.type == '{} block' for token in rule.content)): continue
+            if rule.type not in ('qualified-rule', 'at-rule'): continue
+            for decl in tinycss2.parse_declaration_list(rule.content, skip_comments=True, skip_whitespace=True):
+                if decl.type != 'declaration': continue
+                values, current = [], ''
+                for token in decl.value:
+                    if token.type == 'literal' and token.value == ',':
+                        values.append(current); current = ''
+                    elif token.type == 'string':
+                        current += token.value
+                    elif token.type != 'comment':
+                        current += token.serialize()
+                values.append(current)
+                # A declaration without a value sets nothing and reaches no handler.
+                if values == [''] or all(not v.strip() for v in values): continue
+                print(decl.lower_name + ':' + ''.join(' [' + collapse(v) + ']' for v in values))
+)";
+  const std::filesystem::path corpus = std::filesystem::path(QW_CORPUS_DIR) / "html";
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus))
+    files.push_back(entry.path().string());
+  const std::optional<std::vector<std::string>> rows = Oracle(kScript, files);
+  if (!rows) GTEST_SKIP() << "python3-tinycss2 is not installed";
+  // Each block with what the oracle read in it.
+  struct Block {
+    std::string file;
+    size_t start;
+    size_t end;
+    std::vector<std::string> declarations;
+  };
+  std::vector<Block> blocks;
+  std::vector<std::u16string> names;
+  for (const std::string& row : *rows) {
+    if (row.starts_with("BLOCK ")) {
+      char path[4096];
+      size_t start = 0;
+      size_t end = 0;
+      ASSERT_EQ(std::sscanf(row.c_str(), "BLOCK %4095s %zu %zu", path, &start, &end), 3) << row;
+      blocks.push_back({path, start, end, {}});
+      continue;
+    }
+    ASSERT_FALSE(blocks.empty());
+    blocks.back().declarations.push_back(row);
+    names.push_back(Utf8ToUtf16(row.substr(0, row.find(':'))));
+  }
+  ASSERT_FALSE(blocks.empty());
+  const auto model = UnitsOnlyModel::Create();
+  size_t declarations = 0;
+  for (const Block& block : blocks) {
+    std::ifstream in(block.file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    RecordingCssParser parser(*model, names);
+    (void)parser.Parse(Utf8ToUtf16(text.substr(block.start, block.end - block.start)));
+    declarations += block.declarations.size();
+    const std::vector<std::string>& ours = parser.declarations;
+    const std::vector<std::string>& theirs = block.declarations;
+    const auto [a, b] = std::mismatch(ours.begin(), ours.end(), theirs.begin(), theirs.end());
+    EXPECT_TRUE(a == ours.end() && b == theirs.end())
+        << block.file << " at " << block.start << ": declaration " << (a - ours.begin())
+        << ", ours \"" << (a == ours.end() ? "(none)" : *a) << "\", tinycss2 \""
+        << (b == theirs.end() ? "(none)" : *b) << "\"";
+  }
+  std::printf("%zu style blocks, %zu declarations\n", blocks.size(), declarations);
 }
 
 }  // namespace
