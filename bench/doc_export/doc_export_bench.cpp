@@ -6,9 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "base/code_page.h"
 #include "base/stream.h"
@@ -16,10 +21,47 @@
 #include "formats/core/importer_options.h"
 #include "formats/doc/export/doc_export_format.h"
 #include "formats/doc/export/exporter.h"
+#include "formats/doc/export/styles_exporter.h"
 #include "formats/doc/import/doc_format.h"
 #include "formats/doc/structures/command_factory.h"
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
+
+// Heap bytes in use and their peak, counted by the allocation operators below: the peak of a save
+// alone, which the process's peak resident size cannot tell apart from the model's.
+std::atomic<int64_t> g_heap_in_use{0};
+std::atomic<int64_t> g_heap_peak{0};
+
+namespace {
+
+constexpr size_t kSizeHeader = alignof(std::max_align_t);
+
+void* CountedAllocate(size_t size) {
+  void* block = std::malloc(size + kSizeHeader);
+  if (block == nullptr) throw std::bad_alloc();
+  *static_cast<size_t*>(block) = size;
+  const int64_t now = g_heap_in_use += static_cast<int64_t>(size);
+  int64_t peak = g_heap_peak.load(std::memory_order_relaxed);
+  while (now > peak && !g_heap_peak.compare_exchange_weak(peak, now)) {
+  }
+  return static_cast<char*>(block) + kSizeHeader;
+}
+
+void CountedFree(void* pointer) {
+  if (pointer == nullptr) return;
+  void* block = static_cast<char*>(pointer) - kSizeHeader;
+  g_heap_in_use -= static_cast<int64_t>(*static_cast<size_t*>(block));
+  std::free(block);
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return CountedAllocate(size); }
+void* operator new[](size_t size) { return CountedAllocate(size); }
+void operator delete(void* pointer) noexcept { CountedFree(pointer); }
+void operator delete[](void* pointer) noexcept { CountedFree(pointer); }
+void operator delete(void* pointer, size_t) noexcept { CountedFree(pointer); }
+void operator delete[](void* pointer, size_t) noexcept { CountedFree(pointer); }
 
 namespace {
 
@@ -62,6 +104,34 @@ long PeakRssKb() {
   return usage.ru_maxrss;
 }
 
+// The save alone at N and 2N, with the heap it needs beyond the model as the output's multiple.
+void BM_Save(benchmark::State& state) {
+  qw::doc::RegisterDocCommands();
+  const auto model = Read(SyntheticDocument(state.range(0)));
+  int64_t bytes = 0;
+  int64_t extra = 0;
+  for (auto _ : state) {
+    const int64_t base = g_heap_in_use.load();
+    g_heap_peak = base;
+    qw::MemoryStream stream;
+    qw::doc::Exporter(*model, std::make_shared<qw::DocDocumentExporterOptions>()).Export(stream);
+    // The output stream itself is part of the peak; what is beyond it is the writer's.
+    extra = g_heap_peak.load() - base;
+    bytes = stream.Size();
+    benchmark::DoNotOptimize(stream.Size());
+  }
+  state.SetComplexityN(state.range(0));
+  state.counters["output_mb"] = static_cast<double>(bytes) / 1e6;
+  state.counters["heap_peak_over_output"] =
+      static_cast<double>(extra) / static_cast<double>(std::max<int64_t>(bytes, 1));
+}
+BENCHMARK(BM_Save)
+    ->Arg(1)
+    ->Arg(2)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 void BM_SaveAndReadBack(benchmark::State& state) {
   qw::doc::RegisterDocCommands();
   qw::RegisterDocImportFormat();
@@ -103,6 +173,30 @@ void BM_SaveFormattedRuns(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveFormattedRuns)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The font index: N distinct names, each asked for again in other cases. Linear in N when the
+// index is a hash of the folded name (a search of the list would be quadratic).
+void BM_FontIndex(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  std::vector<std::u16string> names;
+  for (int64_t i = 0; i < count; ++i) {
+    std::u16string name = u"Font Family ";
+    for (const char c : std::to_string(i)) name.push_back(static_cast<char16_t>(c));
+    names.push_back(name);
+  }
+  for (auto _ : state) {
+    qw::doc::FontsExportHelper fonts;
+    int64_t sum = 0;
+    for (const std::u16string& name : names) sum += fonts.GetFontIndexByName(name);
+    for (std::u16string name : names) {
+      for (char16_t& c : name) c = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+      sum += fonts.GetFontIndexByName(name);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_FontIndex)->Arg(20000)->Arg(40000)->Complexity(benchmark::oN);
 
 }  // namespace
 

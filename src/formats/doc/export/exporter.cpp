@@ -344,6 +344,8 @@ void Exporter::ExportRangePermissionEnd(const RangePermission& permission) {
 }
 
 void Exporter::ExportFootNoteRun(const FootNoteRun& run) {
+  // Forbidden notes leave neither a reference nor a story.
+  if (!DocumentModel().DocumentCapabilities().FootNotesAllowed()) return;
   if (PieceTable().IsMain()) {
     DocumentModelExporter::ExportFootNoteRun(run);
     foot_note_references_.push_back(StoryPosition());
@@ -353,6 +355,7 @@ void Exporter::ExportFootNoteRun(const FootNoteRun& run) {
 }
 
 void Exporter::ExportEndNoteRun(const EndNoteRun& run) {
+  if (!DocumentModel().DocumentCapabilities().EndNotesAllowed()) return;
   if (PieceTable().IsMain()) {
     DocumentModelExporter::ExportEndNoteRun(run);
     end_note_references_.push_back(StoryPosition());
@@ -545,10 +548,11 @@ int32_t Exporter::ExportTable(const TableExportInfo& table_info) {
 void Exporter::ExportTableRow(const TableRow& row, const TableExportInfo& table_info) {
   DocumentModelExporter::ExportTableRow(row, table_info);
   const int32_t depth = table_info.Table().NestedLevel() + 1;
-  // Table styles are not in the style sheet: what they give a row goes out merged into its own
-  // modifiers, and the row names no style.
+  // The row names its table's style; what the style gives the table goes out merged into the
+  // row's own modifiers too, for readers that do not take table properties from styles.
+  const int32_t style = styles_->GetTableStyleIndex(table_info.Table().StyleIndex());
   std::vector<uint8_t> grpprl =
-      TableRowActions(row, *grids_.back()).CreateTableRowPropertyModifiers(depth, -1);
+      TableRowActions(row, *grids_.back()).CreateTableRowPropertyModifiers(depth, style);
   const std::vector<uint8_t> table = TableActions(row).CreateTablePropertyModifiers();
   grpprl.insert(grpprl.end(), table.begin(), table.end());
   fkp_->WriteTableProperties(cp_, kNormalStyleIndex, grpprl);
@@ -561,7 +565,10 @@ void Exporter::WriteNotes(Story story) {
   const FootNoteBaseCollection& notes =
       foot ? static_cast<const FootNoteBaseCollection&>(DocumentModel().FootNotes())
            : static_cast<const FootNoteBaseCollection&>(DocumentModel().EndNotes());
-  if (notes.Count() == 0) return;
+  const CustomDocumentCapabilitiesOptions& capabilities = DocumentModel().DocumentCapabilities();
+  if (notes.Count() == 0 ||
+      !(foot ? capabilities.FootNotesAllowed() : capabilities.EndNotesAllowed()))
+    return;
   std::vector<int32_t>& texts = foot ? foot_note_texts_ : end_note_texts_;
   BeginStory(story);
   WriteDefaultParagraphEntry();

@@ -7,6 +7,7 @@
 
 #include "base/byte_writer.h"
 #include "formats/doc/export/property_actions.h"
+#include "formats/doc/export/table_actions.h"
 #include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
@@ -19,6 +20,7 @@
 #include "model/numbering/numbering_list_styles.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/tables/table_styles.h"
 
 namespace qw::doc {
 namespace {
@@ -28,6 +30,9 @@ constexpr int32_t kFixedStylesCount = 15;
 constexpr int32_t kDefaultParagraphFontIdentifier = 65;
 constexpr int32_t kNoListIdentifier = 107;
 constexpr int32_t kNoListIndex = 12;
+constexpr int32_t kTableNormalIndex = 11;
+constexpr int32_t kTableNormalIdentifier = 105;
+constexpr char16_t kTableNormalName[] = u"Table Normal";
 // Style names are cut to what older readers accept.
 constexpr size_t kMaxStyleNameLength = 253;
 
@@ -151,7 +156,9 @@ void StylesExporter::CreateStyleSheet() {
   ParagraphStyleCollection& paragraphs = model_.ParagraphStyles();
   CharacterStyleCollection& characters = model_.CharacterStyles();
   NumberingListStyleCollection& lists = model_.Numbering().NumberingListStyles();
+  TableStyleCollection& tables = TableStylesOf(model_);
   paragraph_istd_.assign(static_cast<size_t>(paragraphs.Count()), -1);
+  table_istd_.assign(static_cast<size_t>(tables.Count()), -1);
   character_istd_.assign(static_cast<size_t>(characters.Count()), -1);
   numbering_istd_.assign(static_cast<size_t>(lists.Count()), -1);
 
@@ -176,6 +183,9 @@ void StylesExporter::CreateStyleSheet() {
   if (default_character >= 0)
     character_istd_[static_cast<size_t>(default_character)] =
         Assign(u"Default Paragraph Font", kDefaultCharacterStyleIndex);
+  const int32_t table_normal = tables.GetStyleIndexByName(kTableNormalName);
+  if (table_normal >= 0 && !tables.GetItemBase(table_normal)->Deleted())
+    table_istd_[static_cast<size_t>(table_normal)] = Assign(kTableNormalName, kTableNormalIndex);
   Assign(u"No List", kNoListIndex);
 
   // Every other style gets its istd before any reference between styles is written, so that
@@ -208,6 +218,16 @@ void StylesExporter::CreateStyleSheet() {
     if (style.NumberingListIndex() < 0 || istd_by_name_.contains(name) || style.Deleted()) continue;
     numbering_names[static_cast<size_t>(i)] = name;
     numbering_istd_[static_cast<size_t>(i)] = Assign(name, next_istd++);
+  }
+  std::vector<std::u16string> table_names(table_istd_.size());
+  for (int32_t i = 0; i < tables.Count(); ++i) {
+    if (table_istd_[static_cast<size_t>(i)] >= 0 || tables.GetItemBase(i)->Deleted()) continue;
+    // Rows name their table style by istd: a table style named like another style gets a name
+    // of its own rather than being dropped, which would leave its tables without it.
+    const std::u16string name =
+        UniqueName(CleanName(tables.GetItemBase(i)->StyleName(), kMaxStyleNameLength));
+    table_names[static_cast<size_t>(i)] = name;
+    table_istd_[static_cast<size_t>(i)] = Assign(name, next_istd++);
   }
   sheet.styles.resize(static_cast<size_t>(next_istd));
 
@@ -287,6 +307,38 @@ void StylesExporter::CreateStyleSheet() {
     description->base_style_index = -1;
     sheet.styles[static_cast<size_t>(istd)] = std::move(description);
   }
+  for (int32_t i = 0; i < tables.Count(); ++i) {
+    const int32_t istd = table_istd_[static_cast<size_t>(i)];
+    if (istd < 0) continue;
+    TableStyle& style = *tables.GetItem(i);
+    auto description = std::make_unique<TableStyleDescription>();
+    const MergedCharacterProperties character(style.CharacterProperties());
+    // Only a font the style sets goes into the font table.
+    const int32_t font = character.Options().GetValue(UsedCharacterFormattingOption::UseFontName)
+                             ? fonts_.GetFontIndexByName(character.Info().font_name)
+                             : 0;
+    description->character_upx =
+        CharacterPropertiesActions(model_, &character.Info(), character.Options(), font)
+            .CreateCharacterPropertiesModifiers(kDefaultCharacterStyleIndex, -1);
+    const ParagraphFormattingBase& paragraph = style.ParagraphProperties().Info();
+    const TabFormattingInfo tabs = style.Tabs().Info();
+    const ParagraphModifierSource source{
+        .info = &paragraph.Info(), .options = paragraph.Options(), .tabs = &tabs};
+    description->paragraph_upx =
+        ParagraphPropertiesActions(model_, source).CreateParagraphPropertyModifiers();
+    description->table_upx = TableActions(style).CreateTablePropertyModifiers();
+    description->style_index = istd;
+    description->style_name = istd == kTableNormalIndex ? std::u16string(kTableNormalName)
+                                                        : table_names[static_cast<size_t>(i)];
+    description->style_identifier =
+        istd == kTableNormalIndex ? kTableNormalIdentifier : kUserStyleIdentifier;
+    description->hidden = style.Hidden();
+    description->q_format = style.Primary();
+    description->base_style_index =
+        style.Parent() ? table_istd_[static_cast<size_t>(tables.IndexOf(style.Parent()))] : -1;
+    description->next_style_index = istd;
+    sheet.styles[static_cast<size_t>(istd)] = std::move(description);
+  }
   sheet.styles_information.styles_count = static_cast<uint16_t>(sheet.styles.size());
   sheet.styles_information.fixed_index_styles_count = kFixedStylesCount;
 }
@@ -306,6 +358,11 @@ int32_t StylesExporter::GetCharacterStyleIndex(int32_t model_index) const {
 int32_t StylesExporter::GetNumberingStyleIndex(int32_t model_index) const {
   if (model_index < 0 || static_cast<size_t>(model_index) >= numbering_istd_.size()) return -1;
   return numbering_istd_[static_cast<size_t>(model_index)];
+}
+
+int32_t StylesExporter::GetTableStyleIndex(int32_t model_index) const {
+  if (model_index < 0 || static_cast<size_t>(model_index) >= table_istd_.size()) return -1;
+  return table_istd_[static_cast<size_t>(model_index)];
 }
 
 int32_t StylesExporter::GetStyleIndexByName(const std::u16string& name) const {

@@ -49,6 +49,7 @@ class StylesExporter {
   int32_t GetParagraphStyleIndex(int32_t model_index) const;
   int32_t GetCharacterStyleIndex(int32_t model_index) const;
   int32_t GetNumberingStyleIndex(int32_t model_index) const;
+  int32_t GetTableStyleIndex(int32_t model_index) const;
   int32_t GetStyleIndexByName(const std::u16string& name) const;
   FontsExportHelper& Fonts() { return fonts_; }
 
@@ -71,6 +72,7 @@ class StylesExporter {
   std::vector<int32_t> paragraph_istd_;
   std::vector<int32_t> character_istd_;
   std::vector<int32_t> numbering_istd_;
+  std::vector<int32_t> table_istd_;
 };
 
 class ListsExporter {

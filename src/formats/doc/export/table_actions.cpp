@@ -20,6 +20,7 @@
 #include "model/tables/table.h"
 #include "model/tables/table_grid.h"
 #include "model/tables/table_grid_calculator.h"
+#include "model/tables/table_styles.h"
 
 namespace qw::doc {
 namespace {
@@ -190,6 +191,9 @@ TableActions::TableActions(const TableRow& row)
   cell_spacing_ = from_exception && exception.UseCellSpacing() ? exception.CellSpacing().Info()
                                                                : table.CellSpacing().Info();
 }
+
+TableActions::TableActions(const TableStyle& style)
+    : model_(*style.DocumentModel()), properties_(style.GetMergedTableProperties()) {}
 
 std::vector<uint8_t> TableActions::CreateTablePropertyModifiers() {
   ByteWriter writer;

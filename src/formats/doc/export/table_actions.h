@@ -20,6 +20,7 @@ class DocumentModel;
 class Table;
 class TableCell;
 class TableRow;
+class TableStyle;
 struct TableGrid;
 }  // namespace qw
 
@@ -58,10 +59,12 @@ class TableCellActions {
 };
 
 // The table-level modifiers of a row: its exception's properties alone when it has any, else
-// the table's merged with its style.
+// the table's merged with its style. Of a table style: its own merged with its parents', with
+// autofit and no cell spacing.
 class TableActions {
  public:
   explicit TableActions(const TableRow& row);
+  explicit TableActions(const TableStyle& style);
   [[nodiscard]] std::vector<uint8_t> CreateTablePropertyModifiers();
 
  private:

@@ -27,6 +27,7 @@
 #include "formats/doc/structures/list_tables.h"
 #include "formats/doc/structures/section_properties_helper.h"
 #include "formats/doc/structures/style_sheet.h"
+#include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -38,12 +39,16 @@
 #include "model/marks/bookmark.h"
 #include "model/marks/document_protection.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/numbering/document_numbering.h"
+#include "model/numbering/numbering_list.h"
+#include "model/numbering/numbering_list_styles.h"
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_styles.h"
 #include "platform/cfb/compound_file.h"
 #include "platform/images/picture.h"
 #include "support/rtf_document.h"
@@ -766,6 +771,241 @@ TEST(DocWriter, NestedCellsEndWithAParagraphMarkAndOuterCellsWithACellMark) {
   const TableCollection& tables = TablesOf(*model->MainPieceTable());
   ASSERT_EQ(tables.Count(), 2);
   EXPECT_EQ(tables.GetTable(0)->NestedLevel() + tables.GetTable(1)->NestedLevel(), 1);
+}
+
+TEST(DocWriter, TableStylesAreInTheStyleSheetAndNamedByTheirRows) {
+  RegisterDocCommands();
+  auto model = ReadRtfDocument(
+      "{\\rtf1 \\trowd\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row after\\par}");
+  TableStyleCollection& styles = TableStylesOf(*model);
+  auto grid = std::make_unique<TableStyle>(model.get(), nullptr, u"Grid");
+  // A value the root style does not write: the root style carries the document's defaults in
+  // the file, which outrank a table style's (the character defaults are all written).
+  grid->ParagraphProperties().SetLeftIndent(720);
+  grid->CharacterProperties().SetFontItalic(true);
+  grid->TableProperties().SetTableAlignment(RichEditTableRowAlignment::Center);
+  const int32_t grid_index = styles.Add(std::move(grid));
+  styles.Add(std::make_unique<TableStyle>(model.get(), nullptr, u"Table Normal"));
+  // Named like the document's paragraph style: kept apart under a name of its own.
+  styles.Add(std::make_unique<TableStyle>(model.get(), nullptr, u"Normal"));
+  TablesOf(*model->MainPieceTable()).GetTable(0)->SetTableStyleIndexCore(grid_index);
+  {
+    const Paragraph& cell = *model->MainPieceTable()->Paragraphs()[0];
+    ASSERT_EQ(cell.MergedParagraphFormatting().left_indent, 720);
+    ASSERT_TRUE(model->MainPieceTable()->Run(cell.FirstRunIndex())->FontItalic());
+  }
+
+  StylesExporter exporter(*model);
+  exporter.CreateStyleSheet();
+  const DocStyleSheet& sheet = exporter.StyleSheet();
+  ASSERT_NE(sheet.styles[11], nullptr);
+  EXPECT_EQ(sheet.styles[11]->style_name, u"Table Normal");
+  EXPECT_EQ(sheet.styles[11]->style_identifier, 105);
+  EXPECT_EQ(sheet.styles[11]->style_type, StyleType::TableStyle);
+  const int32_t istd = exporter.GetTableStyleIndex(grid_index);
+  ASSERT_GE(istd, 15);
+  EXPECT_EQ(exporter.GetStyleIndexByName(u"Grid"), istd);
+  const auto& described = static_cast<const TableStyleDescription&>(*sheet.styles[istd]);
+  EXPECT_FALSE(described.table_upx.empty());
+  EXPECT_FALSE(described.paragraph_upx.empty());
+  EXPECT_FALSE(described.character_upx.empty());
+  EXPECT_EQ(exporter.GetStyleIndexByName(u"Normal"), 0);
+  EXPECT_GE(exporter.GetStyleIndexByName(u"Normal (1)"), 15);
+
+  const auto again = ReadBack(Write(*model));
+  const Table& table = *TablesOf(*again->MainPieceTable()).GetTable(0);
+  ASSERT_GE(table.StyleIndex(), 0);
+  EXPECT_EQ(TableStylesOf(*again).GetItem(table.StyleIndex())->StyleName(), u"Grid");
+  const Paragraph& cell = *again->MainPieceTable()->Paragraphs()[0];
+  EXPECT_EQ(cell.MergedParagraphFormatting().left_indent, 720);
+  EXPECT_TRUE(
+      TableStylesOf(*again).GetItem(table.StyleIndex())->CharacterProperties().FontItalic());
+}
+
+TEST(DocWriter, ListsGoInIdOrderWithTheirRestartLimits) {
+  RegisterDocCommands();
+  auto model = DocumentModel::Create();
+  DocumentNumbering& numbering = model->Numbering();
+  for (const int32_t id : {7, 3}) {
+    numbering.AddAbstractNumberingListUsingHistory(
+        std::make_unique<AbstractNumberingList>(numbering));
+    numbering.AbstractNumberingLists()[numbering.AbstractNumberingLists().Count() - 1]->SetId(id);
+    numbering.AddNumberingListUsingHistory(
+        std::make_unique<NumberingList>(numbering, numbering.AbstractNumberingLists().Count() - 1));
+  }
+  // The list with Id 3 defines a list style; its record names the list's place in the file.
+  auto style = std::make_unique<NumberingListStyle>(numbering, u"Outline");
+  style->SetNumberingListIndex(1);
+  const int32_t style_index = numbering.NumberingListStyles().Add(std::move(style));
+  AbstractNumberingList& second = *numbering.AbstractNumberingLists()[1];
+  second.SetStyleLinkIndex(style_index);
+  struct Case {
+    int32_t level;
+    bool suppress;
+    int32_t relative;
+    bool after_limit;
+    int32_t limit;
+  };
+  const Case cases[] = {{1, true, 0, true, 0},
+                        {3, false, 2, true, 1},
+                        {4, false, 5, true, 0},
+                        {5, false, 0, false, 0}};
+  for (const Case& c : cases) {
+    ListLevelProperties& properties = second.Level(c.level).ListLevelProperties();
+    properties.SetSuppressRestart(c.suppress);
+    properties.SetRelativeRestartLevel(c.relative);
+  }
+
+  StylesExporter styles(*model);
+  styles.CreateStyleSheet();
+  ListsExporter lists(*model, styles);
+  lists.CreateLists();
+  ByteWriter writer;
+  lists.WriteListFormatInformation(writer);
+  ByteReader reader(writer.Data());
+  const DocListFormatInformation read =
+      DocListFormatInformation::FromStream(reader, 0, static_cast<int32_t>(writer.Data().size()));
+  ASSERT_EQ(read.list_data.size(), 2u);
+  EXPECT_EQ(read.list_data[0].list_formatting.list_identifier, 3);
+  EXPECT_EQ(read.list_data[1].list_formatting.list_identifier, 7);
+  ASSERT_EQ(lists.ListStyles().size(), 1u);
+  EXPECT_EQ(lists.ListStyles()[0].list_index, 0);
+  EXPECT_EQ(lists.ListStyles()[0].style_index, styles.GetNumberingStyleIndex(style_index));
+  EXPECT_TRUE(lists.ListStyles()[0].style_definition);
+  for (const Case& c : cases) {
+    const DocListLevelProperties& level =
+        read.list_data[0].levels_formatting[static_cast<size_t>(c.level)].list_level_properties;
+    EXPECT_EQ(level.restart_after_level_limit, c.after_limit) << c.level;
+    EXPECT_EQ(level.restart_level_limit, c.limit) << c.level;
+  }
+}
+
+TEST(DocWriter, ListLevelCharactersAlwaysCarryThePictureBulletModifiers) {
+  RegisterDocCommands();
+  auto model = DocumentModel::Create();
+  ::qw::CharacterFormattingInfo bold;
+  bold.font_bold = true;
+  CharacterFormattingOptions bold_used;
+  bold_used.SetValue(UsedCharacterFormattingOption::UseFontBold, true);
+  struct Case {
+    const ::qw::CharacterFormattingInfo* info;
+    CharacterFormattingOptions options;
+    std::vector<uint16_t> opcodes;
+  };
+  const Case cases[] = {{nullptr, {}, {0x6887, 0x4888}},
+                        {&bold, bold_used, {0x0835, 0x6887, 0x4888}}};
+  for (const Case& c : cases) {
+    for (const bool suppress : {false, true}) {
+      const Bytes bytes = CharacterPropertiesActions(*model, c.info, c.options, 0)
+                              .CreateListLevelModifiers(suppress);
+      EXPECT_EQ(Opcodes(bytes), c.opcodes);
+      // Never a character style: a list level has none.
+      EXPECT_EQ(std::count(c.opcodes.begin(), c.opcodes.end(), 0x4A30), 0);
+    }
+  }
+}
+
+TEST(DocWriter, NotesFollowTheCapabilitiesAndTheirReferences) {
+  struct Case {
+    const char* name;
+    bool allowed;
+    bool referenced;
+    int32_t note_paragraphs;  // paragraphs of the footnote story, -1 for no story
+    bool reference_mark;
+  };
+  // The unreferenced note keeps its run here (a model drops it with the reference); only its
+  // story is looked at.
+  const Case cases[] = {{"referenced", true, true, 2, true},
+                        {"unreferenced", true, false, 1, true},
+                        {"forbidden", false, true, -1, false}};
+  for (const Case& c : cases) {
+    RegisterDocCommands();
+    auto model = ReadRtfDocument("{\\rtf1 a{\\super\\chftn{\\footnote\\chftn b}} c\\par}");
+    ASSERT_EQ(model->FootNotes().Count(), 1);
+    if (!c.referenced) model->FootNotes().GetItem(0)->SetReferenceRun(nullptr);
+    if (!c.allowed)
+      dynamic_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities())
+          .SetFootNotes(DocumentCapability::Disabled);
+    const WrittenFile written = Write(*model);
+    const FileInformationBlock& fib = written.fib;
+    const std::u16string text = written.Text();
+    const std::u16string main = text.substr(0, static_cast<size_t>(fib.main_document_length));
+    EXPECT_EQ(main.find(u'\x02') != std::u16string::npos, c.reference_mark) << c.name;
+    if (c.note_paragraphs < 0) {
+      EXPECT_EQ(fib.foot_notes_length, 0) << c.name;
+      EXPECT_EQ(fib.foot_notes_reference.size | fib.foot_notes_text.size, 0) << c.name;
+      continue;
+    }
+    const std::u16string notes = text.substr(static_cast<size_t>(fib.main_document_length),
+                                             static_cast<size_t>(fib.foot_notes_length));
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), u'\r'), c.note_paragraphs) << c.name;
+    if (!c.referenced) {
+      EXPECT_EQ(notes, u"\r") << c.name;
+    }
+  }
+}
+
+TEST(DocWriter, HiddenContentIsWritten) {
+  const WrittenFile written =
+      WriteRtf("{\\rtf1 a{\\v secret}b\\par{\\v hidden paragraph\\par}c\\par}");
+  const std::u16string text = written.Text();
+  EXPECT_EQ(text.substr(0, static_cast<size_t>(written.fib.main_document_length)),
+            u"asecretb\rhidden paragraph\rc\r");
+  const auto model = ReadBack(written);
+  const PieceTable& main = *model->MainPieceTable();
+  ASSERT_EQ(main.Paragraphs().Count(), 3);
+  EXPECT_TRUE(main.Run(main.Paragraphs()[1]->FirstRunIndex())->Hidden());
+}
+
+TEST(DocWriter, OnlyTheStoriesWithFieldsGetAFieldTable) {
+  const WrittenFile written = WriteRtf(
+      "{\\rtf1 a{\\super\\chftn{\\footnote\\chftn {\\field{\\*\\fldinst PAGE}{\\fldrslt "
+      "1}}}}\\par}");
+  const FileInformationBlock& fib = written.fib;
+  EXPECT_EQ(fib.main_document_field_table.size, 0);
+  EXPECT_EQ(fib.headers_footers_field_table.size, 0);
+  EXPECT_EQ(fib.end_notes_field_table.size, 0);
+  // Three marks: begin, separator, end.
+  EXPECT_EQ(fib.foot_notes_field_table.size, 4 * 4 + 3 * 2);
+}
+
+TEST(DocWriter, ADocumentWithoutNormalWritesItsDefaultStyleFirst) {
+  auto model = ReadRtfDocument("{\\rtf1 a\\par}");
+  ParagraphStyleCollection& paragraphs = model->ParagraphStyles();
+  ASSERT_EQ(paragraphs.GetItemBase(0)->StyleName(), u"Normal");
+  paragraphs.GetItemBase(0)->SetStyleNameCore(u"Body");
+  StylesExporter styles(*model);
+  styles.CreateStyleSheet();
+  EXPECT_EQ(styles.GetStyleIndexByName(u"Body"), 0);
+  EXPECT_EQ(styles.StyleSheet().styles[0]->style_name, u"Body");
+  EXPECT_EQ(styles.StyleSheet().styles[0]->style_identifier, 0);
+}
+
+TEST(DocWriter, NamesFromOtherDocumentsAreCleanedAndTheSaveSucceeds) {
+  RegisterDocCommands();
+  auto model = ReadRtfDocument("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 a\\par}");
+  std::u16string bad = u"Odd";
+  bad += u'\x01';
+  bad += u'\xD800';  // unpaired
+  bad += u'\xFFFF';
+  bad += u"Name";
+  const std::u16string long_name(300, u'x');
+  model->ParagraphStyles().Add(std::make_unique<ParagraphStyle>(model.get(), nullptr, bad));
+  model->ParagraphStyles().Add(std::make_unique<ParagraphStyle>(model.get(), nullptr, long_name));
+  const std::u16string long_font = std::u16string(60, u'F');
+  PieceTable& main = *model->MainPieceTable();
+  main.Run(main.Paragraphs()[0]->FirstRunIndex())
+      ->CharacterProperties()
+      .SetFontName(long_font + u"\x02");
+  const WrittenFile written = Write(*model);
+  const auto again = ReadBack(written);
+  const ParagraphStyleCollection& read = again->ParagraphStyles();
+  EXPECT_GE(read.GetStyleIndexByName(u"OddName"), 0);
+  EXPECT_GE(read.GetStyleIndexByName(std::u16string(253, u'x')), 0);
+  const std::u16string font = again->MainPieceTable()->Run(0)->FontName();
+  EXPECT_LE(font.size(), 42u);
+  EXPECT_EQ(font.find(u'\x02'), std::u16string::npos);
+  EXPECT_EQ(font.substr(0, 10), std::u16string(10, u'F'));
 }
 
 }  // namespace
