@@ -242,7 +242,7 @@ int32_t Exporter::ExportParagraph(const Paragraph& paragraph) {
   } else {
     const auto depth = static_cast<int32_t>(cells_.size());
     const TableCell& cell = *cells_.back();
-    std::vector<uint8_t> grpprl = styles_->GetParagraphGroupPropertyModifiers(paragraph);
+    std::vector<uint8_t> grpprl = styles_->GetTableParagraphGroupPropertyModifiers(paragraph, cell);
     const std::vector<uint8_t> in_cell = TableCellActions(cell).CreateTableCellPropertyModifiers(
         depth, paragraph.Index() == cell.EndParagraphIndex());
     grpprl.insert(grpprl.end(), in_cell.begin(), in_cell.end());

@@ -8,6 +8,7 @@
 #include "base/byte_writer.h"
 #include "formats/doc/export/property_actions.h"
 #include "formats/doc/export/table_actions.h"
+#include "model/core/custom_table.h"
 #include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
@@ -20,6 +21,7 @@
 #include "model/numbering/numbering_list_styles.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/tables/table.h"
 #include "model/tables/table_styles.h"
 
 namespace qw::doc {
@@ -381,7 +383,28 @@ std::vector<uint8_t> StylesExporter::GetCharacterGroupPropertyModifiers(const Te
   const CharacterFormattingBase& own = run->CharacterPropertiesInfo();
   const int32_t font = fonts_.GetFontIndexByName(CleanName(run->FontName(), 42));
   const int32_t paragraph_istd = GetParagraphStyleIndex(run->Paragraph()->ParagraphStyleIndex());
-  return CharacterPropertiesActions(model_, &own.Info(), own.Options(), font)
+  MergedCharacterProperties combined(own.Info(), own.Options());
+  // In a cell, what the table's style gives the run where none of its styles sets a value: the
+  // root style carries the document's defaults in the file, which would outrank it on reading.
+  if (const CustomTableCell* cell = run->Paragraph()->GetCellCore()) {
+    MergedCharacterProperties from_table;
+    cell->MergeTableCharacterProperties(from_table, {});
+    uint16_t taken = from_table.Options().Value() & ~own.Options().Value();
+    const CharacterStyleCollection& characters = model_.CharacterStyles();
+    const int32_t character_style = run->CharacterStyleIndex();
+    if (character_style >= 0 && character_style < characters.Count())
+      taken &=
+          ~characters.GetItem(character_style)->GetMergedCharacterProperties().Options().Value();
+    const ParagraphStyleCollection& paragraphs = model_.ParagraphStyles();
+    const int32_t paragraph_style = run->Paragraph()->ParagraphStyleIndex();
+    if (paragraph_style >= 0 && paragraph_style < paragraphs.Count())
+      taken &= ~static_cast<const ParagraphStyle&>(*paragraphs.GetItemBase(paragraph_style))
+                    .GetMergedCharacterProperties()
+                    .Options()
+                    .Value();
+    if (taken != 0) combined.Merge(from_table.Info(), CharacterFormattingOptions(taken));
+  }
+  return CharacterPropertiesActions(model_, &combined.Info(), combined.Options(), font)
       .CreateCharacterPropertiesModifiers(GetCharacterStyleIndex(run->CharacterStyleIndex()),
                                           paragraph_istd, special);
 }
@@ -416,6 +439,29 @@ std::vector<uint8_t> StylesExporter::GetParagraphGroupPropertyModifiers(
   std::unique_ptr<TabFormattingInfo> tabs;
   return ParagraphPropertiesActions(model_, OwnParagraphSource(paragraph, tabs))
       .CreateParagraphPropertyModifiers();
+}
+
+std::vector<uint8_t> StylesExporter::GetTableParagraphGroupPropertyModifiers(
+    const Paragraph& paragraph, const TableCell& cell) {
+  std::unique_ptr<TabFormattingInfo> tabs;
+  ParagraphModifierSource source = OwnParagraphSource(paragraph, tabs);
+  MergedParagraphProperties from_table;
+  cell.MergeTableParagraphProperties(from_table, {});
+  uint32_t taken = from_table.Options().Value() & ~source.options.Value();
+  const ParagraphStyleCollection& styles = model_.ParagraphStyles();
+  const int32_t style = paragraph.ParagraphStyleIndex();
+  if (style >= 0 && style < styles.Count())
+    taken &= ~static_cast<const ParagraphStyle&>(*styles.GetItemBase(style))
+                  .GetMergedParagraphProperties()
+                  .Options()
+                  .Value();
+  MergedParagraphProperties combined(*source.info, source.options);
+  if (taken != 0) {
+    combined.Merge(from_table.Info(), ParagraphFormattingOptions(taken));
+    source.info = &combined.Info();
+    source.options = combined.Options();
+  }
+  return ParagraphPropertiesActions(model_, source).CreateParagraphPropertyModifiers();
 }
 
 std::vector<uint8_t> StylesExporter::GetListLevelParagraphModifiers(

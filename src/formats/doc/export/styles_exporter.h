@@ -18,6 +18,7 @@ class AbstractListLevel;
 class ByteWriter;
 class DocumentModel;
 class Paragraph;
+class TableCell;
 class TextRunBase;
 }  // namespace qw
 
@@ -57,6 +58,11 @@ class StylesExporter {
   std::vector<uint8_t> GetCharacterGroupPropertyModifiers(const TextRunBase* run, bool special);
   std::vector<uint8_t> GetListLevelCharacterModifiers(const AbstractListLevel& level);
   std::vector<uint8_t> GetParagraphGroupPropertyModifiers(const Paragraph& paragraph);
+  // A cell paragraph's: its own, and what the table's style gives it where the paragraph's style
+  // does not set a value (the root style carries the document's defaults in the file, which
+  // would outrank the table style's on reading).
+  std::vector<uint8_t> GetTableParagraphGroupPropertyModifiers(const Paragraph& paragraph,
+                                                               const TableCell& cell);
   std::vector<uint8_t> GetListLevelParagraphModifiers(const AbstractListLevel& level);
 
  private:

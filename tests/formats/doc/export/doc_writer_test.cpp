@@ -779,9 +779,10 @@ TEST(DocWriter, TableStylesAreInTheStyleSheetAndNamedByTheirRows) {
       "{\\rtf1 \\trowd\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row after\\par}");
   TableStyleCollection& styles = TableStylesOf(*model);
   auto grid = std::make_unique<TableStyle>(model.get(), nullptr, u"Grid");
-  // A value the root style does not write: the root style carries the document's defaults in
-  // the file, which outrank a table style's (the character defaults are all written).
+  // The root style carries the document's defaults in the file (alignment among them), which
+  // would outrank the table style's: cell paragraphs carry what the table style gives them.
   grid->ParagraphProperties().SetLeftIndent(720);
+  grid->ParagraphProperties().SetAlignment(ParagraphAlignment::Center);
   grid->CharacterProperties().SetFontItalic(true);
   grid->TableProperties().SetTableAlignment(RichEditTableRowAlignment::Center);
   const int32_t grid_index = styles.Add(std::move(grid));
@@ -792,6 +793,7 @@ TEST(DocWriter, TableStylesAreInTheStyleSheetAndNamedByTheirRows) {
   {
     const Paragraph& cell = *model->MainPieceTable()->Paragraphs()[0];
     ASSERT_EQ(cell.MergedParagraphFormatting().left_indent, 720);
+    ASSERT_EQ(cell.MergedParagraphFormatting().alignment, ParagraphAlignment::Center);
     ASSERT_TRUE(model->MainPieceTable()->Run(cell.FirstRunIndex())->FontItalic());
   }
 
@@ -818,8 +820,10 @@ TEST(DocWriter, TableStylesAreInTheStyleSheetAndNamedByTheirRows) {
   EXPECT_EQ(TableStylesOf(*again).GetItem(table.StyleIndex())->StyleName(), u"Grid");
   const Paragraph& cell = *again->MainPieceTable()->Paragraphs()[0];
   EXPECT_EQ(cell.MergedParagraphFormatting().left_indent, 720);
+  EXPECT_EQ(cell.MergedParagraphFormatting().alignment, ParagraphAlignment::Center);
   EXPECT_TRUE(
       TableStylesOf(*again).GetItem(table.StyleIndex())->CharacterProperties().FontItalic());
+  EXPECT_TRUE(again->MainPieceTable()->Run(cell.FirstRunIndex())->FontItalic());
 }
 
 TEST(DocWriter, ListsGoInIdOrderWithTheirRestartLimits) {
