@@ -1222,7 +1222,7 @@ TEST_F(TableCommandsTest, TableDialogItemsAreShownWhereTheyRun) {
   const Factory kInsert = [](IRichEditControl& c) {
     return std::make_unique<ShowInsertTableCellsFormCommand>(c);
   };
-  enum Where { kOneCell, kTwoCells, kWholeRow, kWholeColumn, kOutside, kNoDialogs, kTablesOff };
+  enum class Where { OneCell, TwoCells, WholeRow, WholeColumn, Outside, NoDialogs, TablesOff };
   struct Case {
     const char* name;
     const Factory* make;
@@ -1230,21 +1230,21 @@ TEST_F(TableCommandsTest, TableDialogItemsAreShownWhereTheyRun) {
     const char* state;
   };
   const Case kCases[] = {
-      {"properties, one cell", &kProperties, kOneCell, "enabled visible -"},
-      {"properties, outside", &kProperties, kOutside, "- visible -"},
-      {"properties item, outside", &kPropertiesItem, kOutside, "- - -"},
-      {"properties item, a whole row", &kPropertiesItem, kWholeRow, "enabled visible -"},
-      {"properties, tables disabled", &kProperties, kTablesOff, "- visible -"},
-      {"split, two cells", &kSplit, kTwoCells, "enabled visible -"},
-      {"split item, one cell", &kSplitItem, kOneCell, "enabled visible -"},
-      {"split item, two cells", &kSplitItem, kTwoCells, "- - -"},
-      {"delete, a whole row", &kDelete, kWholeRow, "enabled visible -"},
-      {"delete item, two cells", &kDeleteItem, kTwoCells, "enabled visible -"},
-      {"delete item, a whole row", &kDeleteItem, kWholeRow, "- - -"},
-      {"delete item, a whole column", &kDeleteItem, kWholeColumn, "- - -"},
-      {"insert, outside", &kInsert, kOutside, "- visible -"},
-      {"insert, no dialogs", &kInsert, kNoDialogs, "- - -"},
-      {"split, no dialogs", &kSplit, kNoDialogs, "- - -"},
+      {"properties, one cell", &kProperties, Where::OneCell, "enabled visible -"},
+      {"properties, outside", &kProperties, Where::Outside, "- visible -"},
+      {"properties item, outside", &kPropertiesItem, Where::Outside, "- - -"},
+      {"properties item, a whole row", &kPropertiesItem, Where::WholeRow, "enabled visible -"},
+      {"properties, tables disabled", &kProperties, Where::TablesOff, "- visible -"},
+      {"split, two cells", &kSplit, Where::TwoCells, "enabled visible -"},
+      {"split item, one cell", &kSplitItem, Where::OneCell, "enabled visible -"},
+      {"split item, two cells", &kSplitItem, Where::TwoCells, "- - -"},
+      {"delete, a whole row", &kDelete, Where::WholeRow, "enabled visible -"},
+      {"delete item, two cells", &kDeleteItem, Where::TwoCells, "enabled visible -"},
+      {"delete item, a whole row", &kDeleteItem, Where::WholeRow, "- - -"},
+      {"delete item, a whole column", &kDeleteItem, Where::WholeColumn, "- - -"},
+      {"insert, outside", &kInsert, Where::Outside, "- visible -"},
+      {"insert, no dialogs", &kInsert, Where::NoDialogs, "- - -"},
+      {"split, no dialogs", &kSplit, Where::NoDialogs, "- - -"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -1252,26 +1252,26 @@ TEST_F(TableCommandsTest, TableDialogItemsAreShownWhereTheyRun) {
     testing::RecordingDialogRequests dialogs;
     control_->SetDialogRequests(&dialogs);
     switch (c.where) {
-      case kOneCell:
-      case kNoDialogs:
-      case kTablesOff:
+      case Where::OneCell:
+      case Where::NoDialogs:
+      case Where::TablesOff:
         CaretIn(1, 1);
         break;
-      case kTwoCells:
+      case Where::TwoCells:
         SelectCells(0, 0, 0, 1);
         break;
-      case kWholeRow:
+      case Where::WholeRow:
         SelectCells(1, 0, 1, 2);
         break;
-      case kWholeColumn:
+      case Where::WholeColumn:
         SelectCells(0, 1, 2, 1);
         break;
-      case kOutside:
+      case Where::Outside:
         Select(1, 3);
         break;
     }
-    if (c.where == kNoDialogs) dialogs.SetSupportsDialogs(false);
-    if (c.where == kTablesOff)
+    if (c.where == Where::NoDialogs) dialogs.SetSupportsDialogs(false);
+    if (c.where == Where::TablesOff)
       control_->Options().DocumentCapabilities()->SetTables(DocumentCapability::Disabled);
     std::unique_ptr<Command> command = (*c.make)(*control_);
     EXPECT_EQ(State(*command), c.state);
