@@ -1,7 +1,8 @@
 // The table commands on large tables: inserting and deleting 100 rows and columns, merging and
 // splitting, in a 2,000-row table of 10 columns (table_ops); the UI state of the ten border
 // toggles with a whole 500 x 10 table selected, which the ribbon asks at every idle turn
-// (cell_borders_state).
+// (cell_borders_state); a column border dragged over a laid-out 500-row table whose automatic
+// widths the drag first turns into real ones (table_drag).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -10,8 +11,10 @@
 #include <vector>
 
 #include "commands/core/view_commands.h"
+#include "commands/navigation/table_element_accessors.h"
 #include "commands/tables/table_commands.h"
 #include "fake_control.h"
+#include "layout/tables/table_view_infos.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
@@ -20,6 +23,8 @@
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_selection.h"
+#include "view/core/caret_position.h"
+#include "view_fixture.h"
 
 namespace qw {
 namespace {
@@ -124,6 +129,46 @@ void BM_CellBordersState(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CellBordersState)->Unit(benchmark::kMillisecond);
+
+// The right border of every row's second cell dragged halfway into the third column of a
+// laid-out 500 x 5 table with automatic widths; undone and laid out again outside the timing.
+void BM_TableDrag(benchmark::State& state) {
+  std::u16string text;
+  for (int32_t i = 0; i < 500 * 5; ++i) text += u"cell\r";
+  text += u"after";
+  testing::ViewFixture fixture(text);
+  ConvertParagraphsToTable(fixture.Story(), 0, 500, 5);
+  fixture.Model().History().Clear();
+  for (auto _ : state) {
+    state.PauseTiming();
+    fixture.SetViewType(RichEditViewType::PrintLayout);
+    Table& table = *TablesOf(fixture.Story()).GetTable(0);
+    TableCell* first = table.FirstRow()->GetCell(0);
+    ManuallySetTableSelectionStructureAndChangeSelection(*fixture.Model().FullSelection(), first,
+                                                         first);
+    CaretPosition& caret = fixture.View().CaretPosition();
+    caret.Invalidate();
+    if (!caret.Update(DocumentLayoutDetailsLevel::TableCell) ||
+        caret.LayoutPosition().TableCell() == nullptr) {
+      state.SkipWithError("the table is not laid out");
+      break;
+    }
+    TableViewInfo& layout = caret.LayoutPosition().TableCell()->GetTableViewInfo();
+    VirtualTableColumn column;
+    column.SetTableViewInfo(&layout);
+    table.ForEachRow([&column](TableRow& row) {
+      column.Elements().push_back(std::make_unique<TableCellAccessor>(*row.GetCell(1)));
+    });
+    const std::vector<int32_t>& positions = layout.GetVerticalBorderPositions().InitialPositions();
+    const int32_t target = layout.GetColumn().Bounds().left + (positions[2] + positions[3]) / 2;
+    state.ResumeTiming();
+    ChangeTableVirtualColumnRightCommand(fixture.Control(), column, target).Execute();
+    state.PauseTiming();
+    fixture.Model().History().Undo();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TableDrag)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace qw

@@ -740,6 +740,11 @@
   X(RichEditCommandShowTablePropertiesFormDescriptionMenuItemMenuCaption, u"Table Properties...")  \
   X(RichEditCommandShowTablePropertiesFormMenuItemMenuCaption, u"Table &Properties...")            \
   X(RichEditCommandSplitTableCellsMenuItemMenuCaption, u"Split Cells...")                          \
+  X(RichEditCommandShowSplitTableCellsFormMenuCaption, u"Split Cells")                             \
+  X(RichEditCommandShowSplitTableCellsFormDescription,                                             \
+    u"Split the selected cells into multiple new cells.")                                          \
+  X(RichEditCommandShowTablePropertiesFormMenuItemDescription,                                     \
+    u"Show the Table Properties dialog box.")                                                      \
   X(RichEditCommandReplaceAllForwardDescription, u"Replace every occurrence of the search text.")  \
   X(RichEditCommandSetSectionColumnsDescription, u"Split text into two or more columns.")          \
   X(RichEditCommandShowTablePropertiesFormDescription,                                             \

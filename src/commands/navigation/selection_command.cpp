@@ -199,15 +199,15 @@ bool EnhancedSelectionManager::ShouldSelectEntireTableCell(const BoxHitTestResul
   if (!IsOwnStory(result) || (result.Accuracy() & kExactTableCell) == 0) return false;
   const TableCellViewInfo* cell = result.TableCell();
   if (cell == nullptr) return false;
-  const MarginUnitBase& margin = cell->Cell().GetActualLeftMargin();
-  // Only a margin given in model units needs converting; other kinds are taken as they are.
-  const int32_t width =
-      margin.Type() == WidthUnitType::ModelUnits
-          ? piece_table_.DocumentModel()->ToDocumentLayoutUnitConverter().ToLayoutUnits(
-                margin.Value())
-          : margin.Value();
+  const int32_t width = MarginToLayoutUnits(cell->Cell().GetActualLeftMargin());
   const int32_t x = result.LogicalPoint().x;
   return cell->Left() <= x && x <= cell->Left() + width;
+}
+
+int32_t EnhancedSelectionManager::MarginToLayoutUnits(const MarginUnitBase& margin) const {
+  if (margin.Type() != WidthUnitType::ModelUnits) return margin.Value();
+  return piece_table_.DocumentModel()->ToDocumentLayoutUnitConverter().ToLayoutUnits(
+      margin.Value());
 }
 
 bool EnhancedSelectionManager::ShouldSelectEntireTableColumn(const BoxHitTestResult& result) const {

@@ -28,6 +28,7 @@ class BoxHitTestResult;
 class CaretPosition;
 class CustomTableCell;
 class FloatingObjectBox;
+class MarginUnitBase;
 class PieceTable;
 class Selection;
 class SelectionItem;
@@ -83,6 +84,9 @@ class EnhancedSelectionManager {
   virtual bool ShouldSelectEntireRow(const BoxHitTestResult& result) const;
   virtual bool ShouldSelectEntireTableRow(const BoxHitTestResult& result) const;
   virtual bool ShouldSelectEntireTableCell(const BoxHitTestResult& result) const;
+  // A cell margin in layout units: one in model units is converted, other kinds are taken as
+  // they are.
+  virtual int32_t MarginToLayoutUnits(const MarginUnitBase& margin) const;
   virtual bool ShouldSelectEntireTableColumn(const BoxHitTestResult& result) const;
   // The row whose bottom border lies under the point: the row above the hit row's top border, or
   // the hit row at the bottom of a table that does not go on; null elsewhere.

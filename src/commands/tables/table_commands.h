@@ -4,6 +4,7 @@
 #include "commands/tables/table_autofit_commands.h"    // IWYU pragma: export
 #include "commands/tables/table_cell_commands.h"       // IWYU pragma: export
 #include "commands/tables/table_delete_commands.h"     // IWYU pragma: export
+#include "commands/tables/table_dialog_commands.h"     // IWYU pragma: export
 #include "commands/tables/table_drag_commands.h"       // IWYU pragma: export
 #include "commands/tables/table_insert_commands.h"     // IWYU pragma: export
 #include "commands/tables/table_merge_commands.h"      // IWYU pragma: export

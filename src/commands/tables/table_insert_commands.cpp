@@ -24,6 +24,7 @@
 #include "view/core/caret_position.h"
 #include "view/core/rich_edit_control.h"
 #include "view/core/rich_edit_view.h"
+#include "view/options/dialog_requests.h"
 
 namespace qw {
 
@@ -101,7 +102,24 @@ void InsertTableCommand::UpdateUIState(ICommandUIState& state) {
 }
 
 void InsertTableCommand::ForceExecute(ICommandUIState& state) {
-  if (AsValueBasedState<CreateTableParameters>(state) == nullptr) return;
+  auto* sized = AsValueBasedState<CreateTableParameters>(state);
+  if (sized == nullptr) return;
+  IRichEditControl& control = RichEditControl();
+  IDialogRequests* dialogs = control.SupportsDialogs() ? control.DialogRequests() : nullptr;
+  if (dialogs == nullptr) {
+    InsertTableOfState(state);
+    return;
+  }
+  // The dialog always opens on 2 x 5. The answer gets a state of its own: a dialog's handler
+  // may answer after this call's state is gone.
+  sized->SetValue(CreateTableParameters{2, 5});
+  dialogs->ShowInsertTableForm(sized->Value(), [this](const CreateTableParameters& accepted) {
+    ValueBasedCommandUIState<CreateTableParameters> answer(accepted);
+    InsertTableOfState(answer);
+  });
+}
+
+void InsertTableCommand::InsertTableOfState(ICommandUIState& state) {
   IRichEditControl& control = RichEditControl();
   control.BeginUpdate();
   Finally end_update([&control] { control.EndUpdate(); });

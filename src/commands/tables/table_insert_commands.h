@@ -79,7 +79,8 @@ class InsertTableCommand final
   // The dialog's first proposal: 2 rows of 5 columns.
   std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
   void UpdateUIState(ICommandUIState& state) override;
-  // Inserts the size the state carries, in one undo step; a plain state inserts nothing.
+  // With dialogs, opens the insert-table dialog on 2 x 5 and inserts the accepted size; without,
+  // inserts the size the state carries. One undo step; a plain state inserts nothing.
   void ForceExecute(ICommandUIState& state) override;
   // Inserts without a dialog, in one undo step.
   void InsertTableOfSize(int32_t row_count, int32_t column_count);
@@ -87,6 +88,10 @@ class InsertTableCommand final
  protected:
   std::unique_ptr<Command> CreateInsertChildCommand() override;
   void ExecuteAvailableCommands(ICommandUIState& state) override;
+
+ private:
+  // The state's size inserted inside the control's update and one history transaction.
+  void InsertTableOfState(ICommandUIState& state);
 };
 
 // Inserts one row beside Row and selects it (a history step that selects it again on redo).

@@ -1,6 +1,7 @@
 #include "control/window/rich_edit_control.h"
 
 #include "commands/search/find_replace_commands.h"
+#include "commands/tables/table_dialog_commands.h"
 #include "control/input/control_keyboard_controller.h"
 #include "control/ruler/ruler_view_info.h"
 #include "control/server/inner_rich_edit_control.h"
@@ -73,23 +74,23 @@ const std::vector<RichEditCommandClass>& RichEditControl::ControlCommandClasses(
                                         "SetLandscapePageOrientationCommand"),
       RichEditCommandClass::Placeholder(Id::ChangeSectionPaperKind,
                                         "ChangeSectionPaperKindCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowInsertTableCellsForm,
-                                        "ShowInsertTableCellsFormCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowDeleteTableCellsForm,
-                                        "ShowDeleteTableCellsFormCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowSplitTableCellsForm,
-                                        "ShowSplitTableCellsFormCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowSplitTableCellsFormMenuItem,
-                                        "ShowSplitTableCellsFormMenuCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowDeleteTableCellsFormMenuItem,
-                                        "ShowDeleteTableCellsFormMenuCommand"),
+      RichEditCommandClass::Of<ShowInsertTableCellsFormCommand>(Id::ShowInsertTableCellsForm,
+                                                                "ShowInsertTableCellsFormCommand"),
+      RichEditCommandClass::Of<ShowDeleteTableCellsFormCommand>(Id::ShowDeleteTableCellsForm,
+                                                                "ShowDeleteTableCellsFormCommand"),
+      RichEditCommandClass::Of<ShowSplitTableCellsFormCommand>(Id::ShowSplitTableCellsForm,
+                                                               "ShowSplitTableCellsFormCommand"),
+      RichEditCommandClass::Of<ShowSplitTableCellsFormMenuCommand>(
+          Id::ShowSplitTableCellsFormMenuItem, "ShowSplitTableCellsFormMenuCommand"),
+      RichEditCommandClass::Of<ShowDeleteTableCellsFormMenuCommand>(
+          Id::ShowDeleteTableCellsFormMenuItem, "ShowDeleteTableCellsFormMenuCommand"),
       RichEditCommandClass::Placeholder(Id::ShowLineNumberingForm, "ShowLineNumberingFormCommand"),
       RichEditCommandClass::Placeholder(Id::ShowPageSetupForm, "ShowPageSetupFormCommand"),
       RichEditCommandClass::Placeholder(Id::ShowColumnsSetupForm, "ShowColumnsSetupFormCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowTablePropertiesForm,
-                                        "ShowTablePropertiesFormCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowTablePropertiesFormMenuItem,
-                                        "ShowTablePropertiesFormMenuCommand"),
+      RichEditCommandClass::Of<ShowTablePropertiesFormCommand>(Id::ShowTablePropertiesForm,
+                                                               "ShowTablePropertiesFormCommand"),
+      RichEditCommandClass::Of<ShowTablePropertiesFormMenuCommand>(
+          Id::ShowTablePropertiesFormMenuItem, "ShowTablePropertiesFormMenuCommand"),
       RichEditCommandClass::Placeholder(Id::ShowPageMarginsSetupForm,
                                         "ShowPageMarginsSetupFormCommand"),
       RichEditCommandClass::Placeholder(Id::ShowPagePaperSetupForm,

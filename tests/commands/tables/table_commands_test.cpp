@@ -16,6 +16,7 @@
 #include "base/utf.h"
 #include "commands/core/view_commands.h"
 #include "commands/tables/table_commands.h"
+#include "docx_table_readback.h"
 #include "editing_fixture.h"
 #include "formats/core/document_content.h"
 #include "formats/docx/import/open_xml_format.h"
@@ -23,7 +24,9 @@
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/marks/document_protection.h"
 #include "model/story/selection.h"
+#include "model/table_editing/table_command_operations.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
@@ -31,6 +34,7 @@
 #include "model/tables/table_invariants.h"
 #include "model/tables/table_selection.h"
 #include "model/tables/table_styles.h"
+#include "recording_dialog_requests.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -114,12 +118,20 @@ class TableCommandsTest : public EditingTest {
   // that it made `steps` undo steps (kAtMostOneStep: none or one), that undo gives the document
   // back and redo the result. Answers the structure after it.
   std::u16string Run(Command& command, ICommandUIState* state = nullptr, int32_t steps = 1) {
+    return RunAction(
+        [&command, state] {
+          if (state != nullptr)
+            command.ForceExecute(*state);
+          else
+            command.Execute();
+        },
+        steps);
+  }
+  // The same checks around any action, such as a dialog's answer.
+  std::u16string RunAction(const std::function<void()>& action, int32_t steps = 1) {
     const std::u16string before = testing::Describe(Story()) + u"#" + TableShape(Story());
     const int32_t index = Model().History().CurrentIndex();
-    if (state != nullptr)
-      command.ForceExecute(*state);
-    else
-      command.Execute();
+    action();
     CheckTables();
     const std::u16string after = testing::Describe(Story()) + u"#" + TableShape(Story());
     const int32_t made = Model().History().CurrentIndex() - index;
@@ -331,6 +343,23 @@ TEST_F(TableCommandsTest, InsertTableProposesTwoByFiveAndTakesTheSimpleStyle) {
   DefaultCommandUIState plain;
   command.ForceExecute(plain);
   EXPECT_EQ(TablesOf(Story()).Count(), 1);
+}
+
+TEST_F(TableCommandsTest, InsertedTableTakesTheSimpleStyleUnlessItIsDeleted) {
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "present");
+    SetText(u"ab");
+    TableStyleCollection& styles = TableStylesOf(Model());
+    int32_t simple = styles.GetStyleIndexByName(TableStyleCollection::kTableSimpleStyleName);
+    if (simple < 0) simple = styles.AddNewStyle(styles.CreateTableSimpleStyle());
+    if (deleted) {
+      ASSERT_TRUE(styles.Delete(styles.GetItem(simple)));
+    }
+    Model().History().Clear();
+    InsertTableCommand(*control_).InsertTableOfSize(1, 2);
+    ASSERT_EQ(TablesOf(Story()).Count(), 1);
+    EXPECT_EQ(TheTable().StyleIndex(), deleted ? 0 : simple);
+  }
 }
 
 TEST_F(TableCommandsTest, InsertedRowStaysSelectedAndRedoSelectsItAgain) {
@@ -712,6 +741,48 @@ TEST_F(TableCommandsTest, AutoFitWindowAndFixedWithoutALayoutTableChangeNothing)
   EXPECT_EQ(Model().History().CurrentIndex(), -1);
 }
 
+TEST_F(TableCommandsTest, AutoFitPlaceholdersAndTheStylesGalleryDoNothing) {
+  using Factory = std::function<std::unique_ptr<Command>(IRichEditControl&)>;
+  struct Case {
+    const char* name;
+    Factory make;
+    const char* in_table;
+    const char* outside;
+  };
+  const Case kCases[] = {
+      {"AutoFit drop-down",
+       [](IRichEditControl& c) {
+         return std::make_unique<ToggleTableAutoFitPlaceholderCommand>(c);
+       },
+       "enabled visible -", "- visible -"},
+      {"AutoFit submenu",
+       [](IRichEditControl& c) {
+         return std::make_unique<ToggleTableAutoFitPlaceholderMenuCommand>(c);
+       },
+       "enabled visible -", "- - -"},
+      {"table styles gallery",
+       [](IRichEditControl& c) { return std::make_unique<TableStylesGalleryCommand>(c); },
+       "enabled visible -", "enabled visible -"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MakeTable(2, 2);
+    std::unique_ptr<Command> command = c.make(*control_);
+    Select(1, 3);
+    EXPECT_EQ(State(*command), c.outside);
+    CaretIn(0, 0);
+    EXPECT_EQ(State(*command), c.in_table);
+    Run(*command, nullptr, 0);
+  }
+  ToggleTableAutoFitPlaceholderCommand drop_down(*control_);
+  EXPECT_EQ(drop_down.GetMenuCaption(), u"AutoFit");
+  EXPECT_EQ(drop_down.GetDescription(),
+            u"Automatically resize the column widths based on the text in them.\r\n\r\nYou can "
+            u"set the table width based on the window size or convert it back to use fixed "
+            u"column widths.");
+  EXPECT_EQ(TableStylesGalleryCommand(*control_).GetMenuCaption(), u"Table Styles");
+}
+
 TEST_F(TableCommandsTest, TableCommandsFollowTheTablesCapabilityAndReadOnly) {
   MakeTable(2, 2);
   SelectCells(0, 0, 0, 1);
@@ -872,6 +943,73 @@ TEST_F(TableCommandsTest, CellCommandsAreDisabledOutsideOneTable) {
   EXPECT_EQ(State(all), "- visible -");
 }
 
+TEST_F(TableCommandsTest, BottomBorderReachesOnlyCellsWhollyBelowTheSelection) {
+  struct Case {
+    const char* name;
+    int32_t last_cell;  // the selection runs along the first row from its first cell
+    const char* map;
+  };
+  // The second row's first cell spans the first two grid columns.
+  const Case kCases[] = {
+      {"the cell below reaches past the selection", 0, "---#|----|----/----|----/----|----|----"},
+      {"the cell below lies under the selection", 1, "---#|---#|----/--#-|----/----|----|----"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MakeTable(3, 3);
+    MergeTableCellsHorizontally(Story(), *CellAt(1, 0), 2);
+    Model().History().Clear();
+    SelectCells(0, 0, 0, c.last_cell);
+    ToggleTableCellsBottomBorderCommand bottom(*control_);
+    bottom.SetNewBorder(SingleBorder());
+    Run(bottom);
+    EXPECT_EQ(BorderMap(TheTable()), c.map);
+  }
+}
+
+TEST_F(TableCommandsTest, TableInsideBordersFollowTheStyleWhileSomeCellKeepsOne) {
+  MakeTable(2, 2);
+  TableStyleCollection& styles = TableStylesOf(Model());
+  ASSERT_GE(TheTable().StyleIndex(), 0);
+  TableStyle& style = *styles.GetItem(TheTable().StyleIndex());
+  style.TableProperties().Borders().InsideHorizontalBorder().SetStyle(BorderLineStyle::Double);
+  style.TableProperties().Borders().InsideVerticalBorder().SetStyle(BorderLineStyle::Dotted);
+  Model().History().Clear();
+  SelectCells(0, 0, 1, 1);
+  ToggleTableCellsAllBordersCommand all(*control_);
+  all.SetNewBorder(SingleBorder());
+  Run(all);
+  const TableBorders& borders = TheTable().TableProperties().Borders();
+  EXPECT_EQ(borders.InsideHorizontalBorder().Style(), BorderLineStyle::Double);
+  EXPECT_EQ(borders.InsideVerticalBorder().Style(), BorderLineStyle::Dotted);
+  ResetTableCellsBordersCommand none(*control_);
+  Run(none);
+  EXPECT_EQ(borders.InsideHorizontalBorder().Style(), BorderLineStyle::None);
+  EXPECT_EQ(borders.InsideVerticalBorder().Style(), BorderLineStyle::None);
+}
+
+// "No Border" is checked even where no cell has a border; under document protection the cell,
+// structure and dialog commands are disabled but stay visible.
+TEST_F(TableCommandsTest, NoBorderIsAlwaysCheckedAndProtectionDisablesTheCellCommands) {
+  MakeTable(2, 2);
+  testing::RecordingDialogRequests dialogs;
+  control_->SetDialogRequests(&dialogs);
+  SelectCells(0, 0, 0, 1);
+  ResetTableCellsBordersCommand none(*control_);
+  EXPECT_EQ(State(none), "enabled visible checked");
+  std::vector<std::unique_ptr<Command>> commands;
+  commands.push_back(std::make_unique<ToggleTableCellsAllBordersCommand>(*control_));
+  commands.push_back(std::make_unique<ToggleTableCellsLeftBorderCommand>(*control_));
+  commands.push_back(std::make_unique<ToggleTableCellsMiddleCenterAlignmentCommand>(*control_));
+  commands.push_back(std::make_unique<MergeTableCellsCommand>(*control_));
+  commands.push_back(std::make_unique<ShowSplitTableCellsFormCommand>(*control_));
+  commands.push_back(std::make_unique<ShowInsertTableCellsFormCommand>(*control_));
+  commands.push_back(std::make_unique<ShowTablePropertiesFormCommand>(*control_));
+  for (const auto& command : commands) EXPECT_EQ(State(*command), "enabled visible -");
+  Model().Protection().EnforceDocumentProtection(u"");
+  for (const auto& command : commands) EXPECT_EQ(State(*command), "- visible -");
+}
+
 TEST_F(TableCommandsTest, AlignCenterSetsCellsAndParagraphsInOneStep) {
   MakeTable(2, 2);
   SelectCells(0, 0, 0, 1);
@@ -918,6 +1056,259 @@ TEST_F(TableCommandsTest, OnlyTheAlignmentAllCellsShareIsChecked) {
   for (const auto& command : nine)
     checked += State(*command) == "enabled visible checked" ? "x" : ".";
   EXPECT_EQ(checked, ".........");
+}
+
+// Dialogs ---------------------------------------------------------------------------------------
+
+// Each dialog command opens its request on the proposed values; the accepted answer changes the
+// table in one undo step.
+TEST_F(TableCommandsTest, TableDialogsOpenOnTheirProposalAndApplyTheAnswerInOneStep) {
+  struct Case {
+    const char* name;
+    int32_t row1, cell1, row2, cell2;
+    std::function<std::unique_ptr<Command>(IRichEditControl&)> make;
+    const char* request;
+    // Checks the proposal, then answers the kept callback as the user would.
+    std::function<void(testing::RecordingDialogRequests&)> answer;
+    const char16_t* structure;
+  };
+  const Case kCases[] = {
+      {"insert cells opens on shift down; a row above", 0, 0, 0, 0,
+       [](IRichEditControl& c) { return std::make_unique<ShowInsertTableCellsFormCommand>(c); },
+       "ShowInsertTableCellsForm",
+       [](testing::RecordingDialogRequests& d) {
+         EXPECT_EQ(d.table_cells.cell_operation, TableCellOperation::ShiftToTheVertically);
+         d.table_cells_callback({TableCellOperation::RowOperation});
+       },
+       u"||/a1|b1|c1/a2|b2|c2"},
+      {"insert cells, shift right", 1, 1, 1, 1,
+       [](IRichEditControl& c) { return std::make_unique<ShowInsertTableCellsFormCommand>(c); },
+       "ShowInsertTableCellsForm",
+       [](testing::RecordingDialogRequests& d) {
+         d.table_cells_callback({TableCellOperation::ShiftToTheHorizontally});
+       },
+       u"a1|b1|c1/a2||b2|c2"},
+      {"delete cells opens on shift left", 1, 1, 1, 1,
+       [](IRichEditControl& c) { return std::make_unique<ShowDeleteTableCellsFormCommand>(c); },
+       "ShowDeleteTableCellsForm",
+       [](testing::RecordingDialogRequests& d) {
+         EXPECT_EQ(d.table_cells.cell_operation, TableCellOperation::ShiftToTheHorizontally);
+         d.table_cells_callback(d.table_cells);
+       },
+       u"a1|b1|c1/a2|c2"},
+      {"delete cells, the column", 0, 2, 0, 2,
+       [](IRichEditControl& c) { return std::make_unique<ShowDeleteTableCellsFormMenuCommand>(c); },
+       "ShowDeleteTableCellsForm",
+       [](testing::RecordingDialogRequests& d) {
+         d.table_cells_callback({TableCellOperation::ColumnOperation});
+       },
+       u"a1|b1/a2|b2"},
+      {"split one cell: 2 columns, 1 row, no merge", 0, 1, 0, 1,
+       [](IRichEditControl& c) { return std::make_unique<ShowSplitTableCellsFormCommand>(c); },
+       "ShowSplitTableCellsForm",
+       [](testing::RecordingDialogRequests& d) {
+         EXPECT_EQ(d.split_cells.columns_count, 2);
+         EXPECT_EQ(d.split_cells.rows_count, 1);
+         EXPECT_FALSE(d.split_cells.merge_cells_before_split);
+         d.split_cells_callback(d.split_cells);
+       },
+       u"a1|b1||c1/a2|b2*2|c2"},
+      {"split a whole row merged first into 3 columns", 0, 0, 0, 2,
+       [](IRichEditControl& c) { return std::make_unique<ShowSplitTableCellsFormCommand>(c); },
+       "ShowSplitTableCellsForm",
+       [](testing::RecordingDialogRequests& d) {
+         EXPECT_EQ(d.split_cells.columns_count, 6);
+         EXPECT_TRUE(d.split_cells.merge_cells_before_split);
+         SplitTableCellsParameters three = d.split_cells;
+         three.columns_count = 3;
+         d.split_cells_callback(three);
+       },
+       u"a1||/a2|b2|c2"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MakeTable(2, 3);
+    testing::RecordingDialogRequests dialogs;
+    control_->SetDialogRequests(&dialogs);
+    SelectCells(c.row1, c.cell1, c.row2, c.cell2);
+    std::unique_ptr<Command> command = c.make(*control_);
+    EXPECT_EQ(State(*command), "enabled visible -");
+    EXPECT_TRUE(command->ShowsModalDialog());
+    // Opening the dialog changes nothing.
+    Run(*command, nullptr, 0);
+    ASSERT_EQ(dialogs.Requests(), std::vector<std::string>{c.request});
+    EXPECT_EQ(RunAction([&] { c.answer(dialogs); }), c.structure);
+  }
+}
+
+TEST_F(TableCommandsTest, InsertTableDialogOpensOnTwoByFiveAndInsertsTheAcceptedSize) {
+  SetText(u"abcd");
+  testing::RecordingDialogRequests dialogs;
+  control_->SetDialogRequests(&dialogs);
+  Select(2, 2);
+  InsertTableCommand command(*control_);
+  Run(command, nullptr, 0);
+  ASSERT_EQ(dialogs.Requests(), std::vector<std::string>{"ShowInsertTableForm"});
+  EXPECT_EQ(dialogs.insert_table.row_count, 2);
+  EXPECT_EQ(dialogs.insert_table.column_count, 5);
+  EXPECT_EQ(RunAction([&] { dialogs.insert_table_callback({3, 2}); }), u"|/|/|");
+  EXPECT_EQ(testing::Describe(Story()), u"ab¶|¶|¶|¶|¶|¶|¶cd¶");
+}
+
+// Cancel never calls back; an answer that comes when its command can no longer run leaves an
+// empty transaction, no undo step.
+TEST_F(TableCommandsTest, TableDialogsCancelledOrOutrunChangeNothing) {
+  MakeTable(2, 2);
+  testing::RecordingDialogRequests dialogs;
+  control_->SetDialogRequests(&dialogs);
+  const std::u16string before = testing::Describe(Story()) + u"#" + TableShape(Story());
+  CaretIn(0, 0);
+  ShowSplitTableCellsFormCommand split(*control_);
+  split.Execute();
+  ShowInsertTableCellsFormCommand insert(*control_);
+  insert.Execute();
+  EXPECT_EQ(dialogs.Requests(),
+            (std::vector<std::string>{"ShowSplitTableCellsForm", "ShowInsertTableCellsForm"}));
+  EXPECT_EQ(testing::Describe(Story()) + u"#" + TableShape(Story()), before);
+  EXPECT_EQ(Model().History().CurrentIndex(), -1);
+  // The caret has left the table by the time the split dialog answers.
+  Select(1, 3);
+  split.ApplyFormResult(dialogs.split_cells);
+  EXPECT_EQ(testing::Describe(Story()) + u"#" + TableShape(Story()), before);
+  EXPECT_EQ(Model().History().CurrentIndex(), -1);
+}
+
+TEST_F(TableCommandsTest, TablePropertiesDialogGetsTheSelectedCellsOrIsNotShown) {
+  MakeTable(2, 2);
+  testing::RecordingDialogRequests dialogs;
+  control_->SetDialogRequests(&dialogs);
+  SelectCells(0, 0, 1, 0);
+  ShowTablePropertiesFormCommand command(*control_);
+  EXPECT_FALSE(command.ShowsModalDialog());
+  Run(command, nullptr, 0);
+  EXPECT_EQ(dialogs.Requests(), std::vector<std::string>{"ShowTablePropertiesForm"});
+  // A selection in the text before the table has no selected cells.
+  dialogs.Clear();
+  GetSelection().SetSelectedCells(nullptr);
+  Select(1, 3);
+  DefaultCommandUIState state;
+  command.ForceExecute(state);
+  EXPECT_TRUE(dialogs.Requests().empty());
+}
+
+// The UI states: the dialog commands need one table; the menu items show only where they run;
+// the delete cells item goes for whole rows or columns, the split item for more than one cell;
+// a control without dialogs hides them all.
+TEST_F(TableCommandsTest, TableDialogItemsAreShownWhereTheyRun) {
+  using Factory = std::function<std::unique_ptr<Command>(IRichEditControl&)>;
+  const Factory kProperties = [](IRichEditControl& c) {
+    return std::make_unique<ShowTablePropertiesFormCommand>(c);
+  };
+  const Factory kPropertiesItem = [](IRichEditControl& c) {
+    return std::make_unique<ShowTablePropertiesFormMenuCommand>(c);
+  };
+  const Factory kSplit = [](IRichEditControl& c) {
+    return std::make_unique<ShowSplitTableCellsFormCommand>(c);
+  };
+  const Factory kSplitItem = [](IRichEditControl& c) {
+    return std::make_unique<ShowSplitTableCellsFormMenuCommand>(c);
+  };
+  const Factory kDelete = [](IRichEditControl& c) {
+    return std::make_unique<ShowDeleteTableCellsFormCommand>(c);
+  };
+  const Factory kDeleteItem = [](IRichEditControl& c) {
+    return std::make_unique<ShowDeleteTableCellsFormMenuCommand>(c);
+  };
+  const Factory kInsert = [](IRichEditControl& c) {
+    return std::make_unique<ShowInsertTableCellsFormCommand>(c);
+  };
+  enum class Where { OneCell, TwoCells, WholeRow, WholeColumn, Outside, NoDialogs, TablesOff };
+  struct Case {
+    const char* name;
+    const Factory* make;
+    Where where;
+    const char* state;
+  };
+  const Case kCases[] = {
+      {"properties, one cell", &kProperties, Where::OneCell, "enabled visible -"},
+      {"properties, outside", &kProperties, Where::Outside, "- visible -"},
+      {"properties item, outside", &kPropertiesItem, Where::Outside, "- - -"},
+      {"properties item, a whole row", &kPropertiesItem, Where::WholeRow, "enabled visible -"},
+      {"properties, tables disabled", &kProperties, Where::TablesOff, "- visible -"},
+      {"split, two cells", &kSplit, Where::TwoCells, "enabled visible -"},
+      {"split item, one cell", &kSplitItem, Where::OneCell, "enabled visible -"},
+      {"split item, two cells", &kSplitItem, Where::TwoCells, "- - -"},
+      {"delete, a whole row", &kDelete, Where::WholeRow, "enabled visible -"},
+      {"delete item, two cells", &kDeleteItem, Where::TwoCells, "enabled visible -"},
+      {"delete item, a whole row", &kDeleteItem, Where::WholeRow, "- - -"},
+      {"delete item, a whole column", &kDeleteItem, Where::WholeColumn, "- - -"},
+      {"insert, outside", &kInsert, Where::Outside, "- visible -"},
+      {"insert, no dialogs", &kInsert, Where::NoDialogs, "- - -"},
+      {"split, no dialogs", &kSplit, Where::NoDialogs, "- - -"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MakeTable(3, 3);
+    testing::RecordingDialogRequests dialogs;
+    control_->SetDialogRequests(&dialogs);
+    switch (c.where) {
+      case Where::OneCell:
+      case Where::NoDialogs:
+      case Where::TablesOff:
+        CaretIn(1, 1);
+        break;
+      case Where::TwoCells:
+        SelectCells(0, 0, 0, 1);
+        break;
+      case Where::WholeRow:
+        SelectCells(1, 0, 1, 2);
+        break;
+      case Where::WholeColumn:
+        SelectCells(0, 1, 2, 1);
+        break;
+      case Where::Outside:
+        Select(1, 3);
+        break;
+    }
+    if (c.where == Where::NoDialogs) dialogs.SetSupportsDialogs(false);
+    if (c.where == Where::TablesOff)
+      control_->Options().DocumentCapabilities()->SetTables(DocumentCapability::Disabled);
+    std::unique_ptr<Command> command = (*c.make)(*control_);
+    EXPECT_EQ(State(*command), c.state);
+  }
+}
+
+// Saved as DOCX and read back by python-docx: the spans, merges, widths, borders and alignment
+// the commands set are in the markup another program reads.
+TEST_F(TableCommandsTest, CommandResultsReadBackFromTheSavedDocx) {
+  if (!testing::PythonDocxInstalled()) GTEST_SKIP() << "python3-docx is not installed";
+  MakeTable(3, 3);
+  CaretIn(0, 0);
+  Run(*std::make_unique<ToggleTableAutoFitContentsCommand>(*control_));
+  SelectCells(0, 0, 0, 1);
+  Run(*std::make_unique<MergeTableCellsCommand>(*control_));
+  SelectCells(1, 2, 2, 2);
+  Run(*std::make_unique<MergeTableCellsCommand>(*control_));
+  SelectCells(2, 0, 2, 0);
+  ToggleTableCellsAllBordersCommand all(*control_);
+  all.SetNewBorder(SingleBorder());
+  Run(all);
+  SelectCells(2, 1, 2, 1);
+  Run(*std::make_unique<ToggleTableCellsBottomRightAlignmentCommand>(*control_));
+
+  const std::optional<std::vector<std::string>> tables = testing::ReadTablesWithPythonDocx(Model());
+  ASSERT_TRUE(tables.has_value());
+  EXPECT_EQ(*tables, (std::vector<std::string>{
+                         "table w=auto:0 layout=autofit",
+                         "span=2 vmerge=- w=auto:0 valign=- borders=- | "
+                         "span=1 vmerge=- w=auto:0 valign=- borders=-",
+                         "span=1 vmerge=- w=auto:0 valign=- borders=bottom | "
+                         "span=1 vmerge=- w=auto:0 valign=- borders=- | "
+                         "span=1 vmerge=restart w=auto:0 valign=- borders=-",
+                         "span=1 vmerge=- w=auto:0 valign=- borders=left,right,top,bottom | "
+                         "span=1 vmerge=- w=auto:0 valign=bottom borders=left | "
+                         "span=1 vmerge=continue w=auto:0 valign=- borders=-",
+                     }));
 }
 
 // A seeded walk: random blocks of a table, random commands of these families, the invariants
@@ -977,6 +1368,83 @@ TEST_F(TableCommandsTest, SeededWalkOfTableCommandsKeepsTablesValidThroughUndoAn
       if (!state->Enabled() || !state->Visible()) continue;
       Run(*command, state.get(), kAtMostOneStep);
       // The selection may name cells an undo and redo replaced: start afresh next step.
+      GetSelection().SetSelectedCells(nullptr);
+      GetSelection().SetStart(0);
+      GetSelection().SetEnd(0);
+    }
+  }
+}
+
+// A second seeded walk over the commands the first leaves out: the selection commands, the
+// split with random sizes, the single-side border toggles, the other alignments and the
+// dispatchers the cell dialogs run.
+TEST_F(TableCommandsTest, SeededWalkOfTheOtherTableCommandsKeepsTablesValidThroughUndoAndRedo) {
+  using Factory = std::function<std::unique_ptr<Command>(IRichEditControl&)>;
+  std::mt19937 random(1228);
+  const std::vector<Factory> kCommands = {
+      [](IRichEditControl& c) { return std::make_unique<SelectTableRowCommand>(c); },
+      [](IRichEditControl& c) { return std::make_unique<SelectTableColumnsCommand>(c); },
+      [](IRichEditControl& c) { return std::make_unique<SelectTableCellCommand>(c); },
+      [](IRichEditControl& c) { return std::make_unique<SplitTableCellsCommand>(c); },
+      [](IRichEditControl& c) { return std::make_unique<ToggleTableCellsLeftBorderCommand>(c); },
+      [](IRichEditControl& c) { return std::make_unique<ToggleTableCellsRightBorderCommand>(c); },
+      [](IRichEditControl& c) { return std::make_unique<ToggleTableCellsTopBorderCommand>(c); },
+      [](IRichEditControl& c) { return std::make_unique<ToggleTableCellsBottomBorderCommand>(c); },
+      [](IRichEditControl& c) { return std::make_unique<ToggleTableCellsInsideBorderCommand>(c); },
+      [](IRichEditControl& c) {
+        return std::make_unique<ToggleTableCellsInsideHorizontalBorderCommand>(c);
+      },
+      [](IRichEditControl& c) {
+        return std::make_unique<ToggleTableCellsInsideVerticalBorderCommand>(c);
+      },
+      [](IRichEditControl& c) {
+        return std::make_unique<ToggleTableCellsTopLeftAlignmentCommand>(c);
+      },
+      [](IRichEditControl& c) {
+        return std::make_unique<ToggleTableCellsMiddleCenterAlignmentCommand>(c);
+      },
+      [](IRichEditControl& c) {
+        return std::make_unique<ToggleTableCellsBottomCenterAlignmentCommand>(c);
+      },
+      [](IRichEditControl& c) { return std::make_unique<InsertTableCellsDispatcherCommand>(c); },
+      [](IRichEditControl& c) { return std::make_unique<DeleteTableCellsDispatcherCommand>(c); },
+      [](IRichEditControl& c) { return std::make_unique<MergeTableElementMenuCommand>(c); },
+      [](IRichEditControl& c) { return std::make_unique<DeleteTableCommand>(c); },
+  };
+  for (int32_t round = 0; round < 10; ++round) {
+    MakeTable(4, 3);
+    for (int32_t step = 0; step < 8; ++step) {
+      if (TablesOf(Story()).Count() == 0) break;
+      const Table& table = TheTable();
+      const int32_t rows = table.Rows().Count();
+      const int32_t row1 = static_cast<int32_t>(random() % rows);
+      const int32_t row2 = static_cast<int32_t>(random() % rows);
+      const int32_t cells1 = table.Rows().GetItem(row1)->CellCount();
+      const int32_t cells2 = table.Rows().GetItem(row2)->CellCount();
+      ManuallySetTableSelectionStructureAndChangeSelection(
+          GetSelection(),
+          table.Rows().GetItem(row1)->GetCell(static_cast<int32_t>(random() % cells1)),
+          table.Rows().GetItem(row2)->GetCell(static_cast<int32_t>(random() % cells2)));
+      const size_t pick = random() % kCommands.size();
+      SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step) +
+                   " command " + std::to_string(pick));
+      std::unique_ptr<Command> command = kCommands[pick](*control_);
+      std::unique_ptr<ICommandUIState> state = command->CreateDefaultCommandUIState();
+      command->UpdateUIState(*state);
+      if (!state->Enabled() || !state->Visible()) continue;
+      // The values a dialog would hand over.
+      if (auto* split = AsValueBasedState<SplitTableCellsParameters>(*state)) {
+        const SelectedCellsCollection* cells =
+            dynamic_cast<const SelectedCellsCollection*>(GetSelection().SelectedCells().get());
+        if (cells == nullptr) continue;
+        SplitTableCellsParameters parameters = CreateSplitTableCellsParameters(*cells);
+        parameters.columns_count = 1 + static_cast<int32_t>(random() % 3);
+        parameters.rows_count = 1 + static_cast<int32_t>(random() % 2);
+        split->SetValue(parameters);
+      }
+      if (auto* cells = AsValueBasedState<TableCellsParameters>(*state))
+        cells->SetValue({static_cast<TableCellOperation>(random() % 4)});
+      Run(*command, state.get(), kAtMostOneStep);
       GetSelection().SetSelectedCells(nullptr);
       GetSelection().SetStart(0);
       GetSelection().SetEnd(0);
