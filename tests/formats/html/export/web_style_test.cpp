@@ -172,13 +172,6 @@ TEST(WebStyle, FontTextAndDefaults) {
   EXPECT_TRUE(style.IsSet(WebStyle::AssignedValue::FontSize));
 }
 
-std::u16string Render(HtmlControl& control) {
-  TextOutput out;
-  HtmlTextWriter writer(out);
-  control.RenderControl(writer);
-  return out.TakeText();
-}
-
 TEST(WebStyle, ControlsRenderTheirControlStyle) {
   struct Case {
     Tag tag;
@@ -205,7 +198,7 @@ TEST(WebStyle, ControlsRenderTheirControlStyle) {
   for (const Case& c : kCases) {
     testing::Element element(c.tag);
     c.set(element);
-    EXPECT_EQ(Render(element), c.expected);
+    EXPECT_EQ(testing::RenderToText(element), c.expected);
   }
   HtmlControl plain(Tag::Span);
   EXPECT_TRUE(plain.Width().IsEmpty());
