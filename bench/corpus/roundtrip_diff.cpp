@@ -1,6 +1,7 @@
 // roundtrip_diff FILE --to FORMAT [--diff]: loads FILE (format detected), saves it in FORMAT (the
-// extension a file of that format would have: docx, rtf, txt), loads what was saved, and prints
-// how many lines of the two models' dumps differ (lines=, reloaded_lines=, differing_lines=); with
+// extension a file of that format would have: docx, rtf, html, txt), loads what was saved, and
+// prints how many lines of the two models' dumps differ (lines=, reloaded_lines=,
+// differing_lines=); with
 // --diff also the lines themselves, "-" for the first load's, "+" for the reload's.
 //
 // roundtrip_diff --dir FOLDER --to FORMAT: the same for every file of FOLDER, one line each, then
@@ -23,6 +24,8 @@
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/export/open_xml_export_format.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "formats/html/export/html_exporter.h"
+#include "formats/html/import/html_format.h"
 #include "formats/rtf/export/rtf_export_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
@@ -88,6 +91,8 @@ void RegisterFormats() {
   qw::RegisterOpenXmlExportFormat();
   qw::RegisterRtfImportFileFormat();
   qw::RegisterRtfExportFormat();
+  qw::RegisterHtmlImportFileFormat();
+  qw::RegisterHtmlExportFormat();
 }
 
 int RoundTripFolder(const fs::path& folder, const std::string& format) {

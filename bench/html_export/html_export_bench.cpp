@@ -4,11 +4,19 @@
 // declaration texts and many repeats. The linked sheet goes into
 // /tmp/qw_html_export_bench/page_files/. The document is read from generated RTF first; only the
 // write is timed. peak_rss_kb is the process's peak resident memory after the run.
+//
+// BM_ReadBackWithFontSubstitution reads our own page back as the window does, with the layout's
+// font cache and font substitution on, so that every run holding characters its font lacks is
+// split by character set: N and 2N paragraphs of mixed scripts with a note link every tenth
+// paragraph (each link is a field). With QW_HTML_BENCH_PAGE set, that page is read instead.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "base/code_page.h"
@@ -16,7 +24,10 @@
 #include "formats/html/export/html_exporter.h"
 #include "formats/html/import/html_importer.h"
 #include "formats/rtf/import/importer.h"
+#include "layout/fonts/font_cache.h"
+#include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 
 namespace {
 
@@ -106,6 +117,53 @@ void BM_Lists(benchmark::State& state) {
   state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKilobytes());
 }
 BENCHMARK(BM_Lists)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+std::string MixedScriptPage(int64_t count) {
+  std::string html = "<html><body>";
+  for (int64_t i = 0; i < count; ++i) {
+    html +=
+        "<p><span style=\"font-family:'Times New Roman'\">Latin text \xce\xb1\xce\xb2\xce\xb3 "
+        "\xe6\xbc\xa2\xe5\xad\x97 \xe2\x86\x92 \xf0\x9f\x98\x80 more \xe2\x9c\x94 end</span>";
+    if (i % 10 == 0)
+      html += "<a href=\"#_ftn" + std::to_string(i) + "\" name=\"_ftn_GoBack" + std::to_string(i) +
+              "\">[" + std::to_string(i) + "]</a>";
+    html += "</p>";
+  }
+  return html + "</body></html>";
+}
+
+void BM_ReadBackWithFontSubstitution(benchmark::State& state) {
+  std::string html;
+  if (const char* page = std::getenv("QW_HTML_BENCH_PAGE")) {
+    std::ifstream in(page, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    html = bytes.str();
+  } else {
+    html = MixedScriptPage(state.range(0));
+  }
+  int64_t runs = 0;
+  int64_t fields = 0;
+  for (auto _ : state) {
+    auto model = qw::DocumentModel::Create();
+    model->SetFontCache(&qw::FontCacheManager::GetFontCache(model->LayoutUnit(),
+                                                            qw::CustomDocumentModel::DefaultDpi()));
+    model->Options().BehaviorOptions().SetUseFontSubstitution(true);
+    qw::MemoryStream stream(html);
+    qw::html::HtmlImporter importer(*model, std::make_shared<qw::HtmlDocumentImporterOptions>());
+    importer.Import(&stream);
+    runs = model->MainPieceTable()->Runs().Count();
+    fields = model->MainPieceTable()->Fields().Count();
+  }
+  state.counters["runs"] = static_cast<double>(runs);
+  state.counters["fields"] = static_cast<double>(fields);
+  state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKilobytes());
+}
+BENCHMARK(BM_ReadBackWithFontSubstitution)
+    ->Arg(2'000)
+    ->Arg(4'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

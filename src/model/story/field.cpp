@@ -155,7 +155,8 @@ void Field::SettleRunIndexes() const {
   result_.end_ = shifts_->Settle(result_.end_, synced_, 0);
   synced_ = shifts_->Sequence();
 #ifndef NDEBUG
-  if (walked_ != std::array{code_.start_, code_.end_, result_.start_, result_.end_})
+  if ((!collection_ || collection_->ChecksByWalking()) &&
+      walked_ != std::array{code_.start_, code_.end_, result_.start_, result_.end_})
     ThrowInternalException();
 #endif
 }
@@ -248,6 +249,7 @@ void FieldCollectionBase::Clear() {
   fields_.clear();
   renumber_from_ = INT32_MAX;
   shifts_.Clear();
+  checks_by_walking_ = true;
 }
 
 bool FieldCollectionBase::Remove(const Field* field) {
@@ -285,7 +287,9 @@ void FieldCollectionBase::ShiftRunIndexes(int32_t run_index, int32_t delta) {
     shifts_.Clear();
   }
 #ifndef NDEBUG
-  for (const std::unique_ptr<Field>& field : fields_) field->WalkRunIndexes(run_index, delta);
+  if (checks_by_walking_ && Count() > kMaxCheckedFields) checks_by_walking_ = false;
+  if (checks_by_walking_)
+    for (const std::unique_ptr<Field>& field : fields_) field->WalkRunIndexes(run_index, delta);
 #endif
   shifts_.Record(run_index, delta);
 }

@@ -289,6 +289,13 @@ class FieldCollectionBase {
   // shift when it is next read.
   void ShiftRunIndexes(int32_t run_index, int32_t delta);
 
+  // Debug builds check the lazy shifts against a walk over every field at every shift, and the
+  // story's field lookups against a scan. Both cost a pass over the fields per edit: past this
+  // many fields they would make splitting a long story's runs quadratic, so a collection that
+  // grows beyond it checks no more (the small stories of the tests keep checking).
+  static constexpr int32_t kMaxCheckedFields = 64;
+  bool ChecksByWalking() const { return checks_by_walking_; }
+
  private:
   friend class Field;
   void CheckIndex(int32_t index, int32_t limit) const;
@@ -310,6 +317,7 @@ class FieldCollectionBase {
   // moving the rest.
   std::deque<std::unique_ptr<Field>> fields_;
   mutable int32_t renumber_from_ = INT32_MAX;
+  bool checks_by_walking_ = true;
 };
 
 inline int32_t Field::Index() const {

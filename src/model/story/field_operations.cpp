@@ -60,10 +60,12 @@ void SimplePieceTable::ShiftFields(int32_t run_index, int32_t delta) {
     }
   }
 #ifndef NDEBUG
-  int32_t walked = -1;
-  for (int32_t i = 0; i < fields_->Count() && walked < 0; ++i)
-    if (code_holds_run(*fields_->GetItem(i))) walked = i;
-  if (walked != recount_from) ThrowInternalException();
+  if (fields_->ChecksByWalking()) {
+    int32_t walked = -1;
+    for (int32_t i = 0; i < fields_->Count() && walked < 0; ++i)
+      if (code_holds_run(*fields_->GetItem(i))) walked = i;
+    if (walked != recount_from) ThrowInternalException();
+  }
 #endif
   if (recount_from >= 0) fields_->ClearCountersFrom(recount_from);
   fields_->ShiftRunIndexes(run_index, delta);

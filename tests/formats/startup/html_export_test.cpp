@@ -22,6 +22,7 @@
 #include "formats/html/import/html_format.h"
 #include "formats/html/import/html_importer.h"
 #include "formats/rtf/import/rtf_format.h"
+#include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
@@ -204,6 +205,42 @@ TEST_F(HtmlExport, TextBoxAsADivWithItsStory) {
   ExpectContains(html, {"width:127.599998474121pt", "height:55.5999984741211pt"});
   EXPECT_LT(html.find("before"), html.find("box text"));
   EXPECT_LT(html.find("box text"), html.find("after"));
+}
+
+TEST_F(HtmlExport, NotesLeftOutWhenTheDocumentAllowsNone) {
+  auto model =
+      Rtf("\\pard text{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} a note}}\\par");
+  auto& capabilities = dynamic_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities());
+  capabilities.SetFootNotes(DocumentCapability::Disabled);
+  const std::string html = Inline(*model);
+  ExpectContains(html, {">text<"});
+  ExpectLacks(html, {"_ftn", "a note"});
+}
+
+TEST_F(HtmlExport, FloatingObjectsFloatByWrappingAndAlignment) {
+  struct Case {
+    const char* wrap_and_alignment;
+    const char* expected_float;  // empty: no float
+  };
+  const Case kCases[] = {
+      {"\\shpwr2{\\sp{\\sn posh}{\\sv 1}}", "float:left"},
+      {"\\shpwr2{\\sp{\\sn posh}{\\sv 3}}", "float:right"},
+      {"\\shpwr2{\\sp{\\sn posh}{\\sv 2}}", ""},
+      // Tight wrapping follows the shape's outline, which CSS floats cannot.
+      {"\\shpwr4{\\sp{\\sn posh}{\\sv 1}}", ""},
+  };
+  for (const Case& c : kCases) {
+    auto model = Rtf(std::string("\\pard before{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2880"
+                                 "\\shpbottom1440") +
+                     c.wrap_and_alignment +
+                     "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt\\pard box\\par}}} after\\par");
+    const std::string html = Inline(*model);
+    ExpectContains(html, {">box<"});
+    if (*c.expected_float)
+      ExpectContains(html, {c.expected_float});
+    else
+      ExpectLacks(html, {"float:"});
+  }
 }
 
 TEST_F(HtmlExport, PageFormByTheOptions) {
@@ -629,6 +666,38 @@ TEST_F(HtmlExport, PicturesAreWrittenAtTheirShownSizeAndComeBack) {
   EXPECT_EQ(pictures[0]->Image().SizeInPixels(), (Size{50, 40}));
   EXPECT_EQ(pictures[0]->ActualSize(), (Size{1440, 720}));
   EXPECT_EQ(MainText(*second), MainText(*first));
+}
+
+TEST_F(HtmlExport, PictureSourcesFollowTheTargetAndTheOptions) {
+  const std::string png =
+      "iVBORw0KGgoAAAANSUhEUgAAADIAAAAoCAIAAAAzED4bAAAAM0lEQVR42u3OAQkAAAjAsPcvrTVEBguwpg5KS0tLS0tL"
+      "S0tLS0tLS0tLS0tLS0tL62NrAdfOyJokRI/eAAAAAElFTkSuQmCC";
+  auto model = ReadBack("<p>a<img src=\"data:image/png;base64," + png + "\">b</p>");
+  const fs::path folder =
+      fs::temp_directory_path() / ("qw_html_pictures_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::u16string target = Utf8ToUtf16((folder / "report.html").string());
+  struct Case {
+    UriExportType uri;
+    bool embed;
+    std::string source_start;
+  };
+  const Case kCases[] = {
+      {UriExportType::Relative, false, "src=\"report_files/"},
+      {UriExportType::Absolute, false, "src=\"file:///"},
+      {UriExportType::Relative, true, "src=\"data:image/png;base64,"},
+      // The embedding of the save before is gone again.
+      {UriExportType::Relative, false, "src=\"report_files/"},
+  };
+  for (const Case& c : kCases) {
+    HtmlDocumentExporterOptions options;
+    options.SetTargetUri(target);
+    options.SetUriExportType(c.uri);
+    options.SetEmbedImages(c.embed);
+    ExpectContains(SaveBytes(*model, options), {c.source_start});
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/intervals/document_intervals.h"
+#include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/run_history_items.h"
 #include "model/story/text_runs.h"
@@ -602,6 +603,46 @@ TEST(SplitByFontCoverage, AfterLoadingEveryRunOfTheStoryIsCut) {
   EXPECT_EQ(Runs(*pt), u"ab|\U0001F600|c|\r|\U0001F600|x|\r");
   EXPECT_EQ(Fonts(*pt), u"Calibri|Emoji|Calibri|Calibri|Emoji|Calibri");
   ExpectConsistent(*pt);
+}
+
+// Cutting runs inside and between fields moves every field's run indexes: each keeps its code
+// and its result. Past a few dozen fields the debug build stops checking the shifts by walking
+// every field, so both ways are run.
+TEST(SplitByFontCoverage, FieldsKeepTheirCodesAndResults) {
+  for (const int32_t count : {3, FieldCollectionBase::kMaxCheckedFields + 36}) {
+    auto model = DocumentModel::Create();
+    AsciiFontCache cache;
+    model->SetFontCache(&cache);
+    model->Options().BehaviorOptions().SetUseFontSubstitution(false);
+    PieceTable* pt = model->MainPieceTable();
+    // Each piece: text, a code and a result, each with a character the font lacks.
+    const std::u16string piece = u"a\U0001F600bC\U0001F600Dr\U0001F600s";
+    std::u16string text;
+    for (int32_t i = 0; i < count; ++i) text += piece;
+    pt->InsertText(0, text);
+    const auto length = static_cast<int32_t>(piece.size());
+    for (int32_t i = count - 1; i >= 0; --i)
+      pt->CreateFieldWithResult(i * length + 4, i * length + 8, 4);
+    ASSERT_EQ(pt->Fields().Count(), count);
+    auto run_text = [&](int32_t first, int32_t last) {
+      std::u16string out;
+      for (int32_t r = first; r <= last; ++r) out += pt->Run(r)->GetRawText(pt->TextBuffer());
+      return out;
+    };
+    const int32_t runs_before = pt->Runs().Count();
+    model->Options().BehaviorOptions().SetUseFontSubstitution(true);
+    model->BeginUpdate();
+    pt->SplitTextRunsByCharset();
+    model->EndUpdate();
+    EXPECT_EQ(pt->Runs().Count(), runs_before + 6 * count);  // two cuts in each text
+    ExpectConsistent(*pt);
+    ASSERT_NO_THROW(pt->CheckFieldInvariants());
+    for (int32_t f = 0; f < count; ++f) {
+      const Field& field = *pt->Fields().GetItem(f);
+      EXPECT_EQ(run_text(field.Code().Start() + 1, field.Code().End() - 1), u"C\U0001F600D");
+      EXPECT_EQ(run_text(field.Result().Start(), field.Result().End() - 1), u"r\U0001F600s");
+    }
+  }
 }
 
 // A run's font index is the cache's answer for its name, size, bold, italic and script; equal

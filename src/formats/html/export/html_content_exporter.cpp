@@ -542,6 +542,8 @@ void ContentExporter::ExportInlinePictureRun(const InlinePictureRun& run) {
 }
 
 void ContentExporter::ExportFootNoteRun(const FootNoteRun& run) {
+  // A document that does not allow notes shows no reference, so none is written.
+  if (!DocumentModel().DocumentCapabilities().FootNotesAllowed()) return;
   if (PieceTable().IsMain()) {
     DocumentModelExporter::ExportFootNoteRun(run);
     FootNoteExportInfo info = CreateFootNoteExportInfo(run);
@@ -557,6 +559,7 @@ void ContentExporter::ExportFootNoteRun(const FootNoteRun& run) {
 }
 
 void ContentExporter::ExportEndNoteRun(const EndNoteRun& run) {
+  if (!DocumentModel().DocumentCapabilities().EndNotesAllowed()) return;
   if (PieceTable().IsMain()) {
     DocumentModelExporter::ExportEndNoteRun(run);
     FootNoteExportInfo info = CreateEndNoteExportInfo(run);

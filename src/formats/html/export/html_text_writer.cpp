@@ -7,6 +7,7 @@
 #include "base/exception.h"
 #include "base/utf.h"
 #include "formats/html/export/html_encoding.h"
+#include "formats/html/export/web_style.h"
 
 namespace qw::html {
 
@@ -462,6 +463,17 @@ void HtmlTextWriter::WriteEncodedUrl(std::u16string_view url) {
 
 void HtmlTextWriter::WriteEncodedUrlParameter(std::u16string_view text) {
   WriteUrlEncoded(text, true);
+}
+
+void HtmlTextWriter::EnterStyle(const WebStyle& style, HtmlTextWriterTag tag) {
+  if (style.IsEmpty() && tag == HtmlTextWriterTag::Span) return;
+  style.AddAttributesToRender(*this);
+  RenderBeginTag(tag);
+}
+
+void HtmlTextWriter::ExitStyle(const WebStyle& style, HtmlTextWriterTag tag) {
+  if (style.IsEmpty() && tag == HtmlTextWriterTag::Span) return;
+  RenderEndTag();
 }
 
 void HtmlTextWriter::WriteLayoutDiv() {

@@ -10,6 +10,8 @@
 
 namespace qw::html {
 
+class WebStyle;
+
 // clang-format off
 #define QW_HTML_WRITER_TAGS(X) \
   X(Unknown, "") \
@@ -363,6 +365,17 @@ class HtmlTextWriter {
     bool wrap = true;
   };
   Layout& CurrentLayout() { return current_layout_; }
+
+  // A tag carrying a control style: a span with an empty style is left out, so the text stays
+  // where it is.
+  void EnterStyle(const WebStyle& style, HtmlTextWriterTag tag = HtmlTextWriterTag::Span);
+  void ExitStyle(const WebStyle& style, HtmlTextWriterTag tag = HtmlTextWriterTag::Span);
+
+  // Hooks of a rendering pass; this writer needs neither.
+  virtual void BeginRender() {}
+  virtual void EndRender() {}
+  virtual bool RenderDivAroundHiddenInputs() const { return true; }
+  virtual bool IsValidFormAttribute(std::u16string_view /*name*/) const { return true; }
 
  protected:
   virtual bool AcceptTag(std::u16string_view /*name*/, HtmlTextWriterTag /*key*/) { return true; }

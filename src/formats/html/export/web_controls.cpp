@@ -168,11 +168,44 @@ void HtmlControl::RenderBeginTag(HtmlTextWriter& writer) {
   writer.RenderBeginTag(tag_key_);
 }
 
+WebStyle& HtmlControl::ControlStyle() {
+  if (!control_style_) control_style_ = NewControlStyle();
+  return *control_style_;
+}
+
+WebBorderStyle HtmlControl::BorderStyle() const {
+  return control_style_ ? control_style_->BorderStyle() : WebBorderStyle::NotSet;
+}
+
+WebUnit HtmlControl::BorderWidth() const {
+  return control_style_ ? control_style_->BorderWidth() : WebUnit();
+}
+
+WebUnit HtmlControl::Height() const {
+  return control_style_ ? control_style_->Height() : WebUnit();
+}
+
+WebUnit HtmlControl::Width() const { return control_style_ ? control_style_->Width() : WebUnit(); }
+
+std::u16string HtmlControl::CssClass() const {
+  return control_style_ ? control_style_->CssClass() : std::u16string();
+}
+
+void HtmlControl::AddDisplayInlineBlockIfNeeded(HtmlTextWriter& writer) const {
+  if (RequiresLegacyRendering()) return;
+  if (BorderStyle() != WebBorderStyle::NotSet || !BorderWidth().IsEmpty() || !Height().IsEmpty() ||
+      !Width().IsEmpty())
+    writer.AddStyleAttribute(HtmlTextWriterStyle::Display, u"inline-block");
+}
+
 void HtmlControl::AddAttributesToRender(HtmlTextWriter& writer) {
   if (!ID().empty()) writer.AddAttribute(HtmlTextWriterAttribute::Id, ClientID());
   if (!enabled_) writer.AddAttribute(HtmlTextWriterAttribute::Disabled, u"disabled");
   if (std::u16string tip = ToolTip(); !tip.empty())
     writer.AddAttribute(HtmlTextWriterAttribute::Title, tip);
+  if (tag_key_ == HtmlTextWriterTag::Span || tag_key_ == HtmlTextWriterTag::A)
+    AddDisplayInlineBlockIfNeeded(writer);
+  if (control_style_ && !control_style_->IsEmpty()) control_style_->AddAttributesToRender(writer);
   if (!attributes_) return;
   WebAttributeCollection& attributes = *attributes_;
   for (const std::u16string& key : attributes.Keys()) {

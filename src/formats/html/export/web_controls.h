@@ -12,6 +12,7 @@
 #include "formats/html/export/css_style_collection.h"
 #include "formats/html/export/html_encoding.h"
 #include "formats/html/export/html_text_writer.h"
+#include "formats/html/export/web_style.h"
 
 namespace qw::html {
 
@@ -109,18 +110,38 @@ class HtmlControl : public WebControlBase {
   static std::u16string MapIntegerAttributeToString(int32_t value);
   std::u16string ToString() const;
 
+  // The typed style, made on first use; the readers below do not make it.
+  bool ControlStyleCreated() const { return control_style_ != nullptr; }
+  WebStyle& ControlStyle();
+  virtual WebBorderStyle BorderStyle() const;
+  void SetBorderStyle(WebBorderStyle value) { ControlStyle().SetBorderStyle(value); }
+  virtual WebUnit BorderWidth() const;
+  void SetBorderWidth(const WebUnit& value) { ControlStyle().SetBorderWidth(value); }
+  virtual WebUnit Height() const;
+  void SetHeight(const WebUnit& value) { ControlStyle().SetHeight(value); }
+  virtual WebUnit Width() const;
+  void SetWidth(const WebUnit& value) { ControlStyle().SetWidth(value); }
+  std::u16string CssClass() const;
+  void SetCssClass(std::u16string_view value) { ControlStyle().SetCssClass(value); }
+  WebFontInfo& Font() { return ControlStyle().Font(); }
+  virtual bool RequiresLegacyRendering() const { return false; }
+
  protected:
   std::unique_ptr<WebControlCollection> NewControlCollection() override;
   void Render(HtmlTextWriter& writer) override { RenderBeginTag(writer); }
   virtual void RenderBeginTag(HtmlTextWriter& writer);
   virtual void AddAttributesToRender(HtmlTextWriter& writer);
   virtual std::u16string_view ClassName() const { return u"HtmlControl"; }
+  virtual std::unique_ptr<WebStyle> NewControlStyle() const { return std::make_unique<WebStyle>(); }
+  // A sized or bordered span or anchor is an inline block, or the size would not apply.
+  void AddDisplayInlineBlockIfNeeded(HtmlTextWriter& writer) const;
 
  private:
   HtmlTextWriterTag tag_key_;
   std::optional<WebAttributeCollection> attributes_;
   bool enabled_ = true;
   bool tool_tip_set_ = false;
+  std::unique_ptr<WebStyle> control_style_;
 };
 
 }  // namespace qw::html

@@ -3,18 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "base/exception.h"
+#include "formats/html/export/test_element.h"
 
 namespace qw::html {
 namespace {
 
 using Tag = HtmlTextWriterTag;
-
-std::u16string RenderToText(WebControlBase& control) {
-  TextOutput out;
-  HtmlTextWriter writer(out);
-  control.RenderControl(writer);
-  return out.TakeText();
-}
+using testing::RenderToText;
 
 TEST(ElementControls, EmptyControlRendersOnlyItsChildren) {
   EmptyWebControl holder;

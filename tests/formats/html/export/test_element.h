@@ -25,4 +25,12 @@ class Element : public HtmlControl {
   }
 };
 
+// The text a control writes, as the exporter's writer writes it.
+inline std::u16string RenderToText(WebControlBase& control) {
+  TextOutput out;
+  HtmlTextWriter writer(out);
+  control.RenderControl(writer);
+  return out.TakeText();
+}
+
 }  // namespace qw::html::testing

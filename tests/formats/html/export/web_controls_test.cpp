@@ -9,6 +9,7 @@ namespace qw::html {
 namespace {
 
 using Tag = HtmlTextWriterTag;
+using testing::RenderToText;
 
 using testing::Element;
 
@@ -21,13 +22,6 @@ class Counted : public WebControlBase {
  private:
   int* destroyed_;
 };
-
-std::u16string RenderToText(WebControlBase& control) {
-  TextOutput out;
-  HtmlTextWriter writer(out);
-  control.RenderControl(writer);
-  return out.TakeText();
-}
 
 TEST(WebControls, PlainControlRendersItsBeginTagAndRefusesChildren) {
   HtmlControl control(Tag::Span);
