@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "base/stream.h"
+#include "formats/core/importer_options.h"
 #include "formats/doc/export/property_actions.h"
 #include "formats/doc/export/styles_exporter.h"
 #include "formats/doc/export/table_actions.h"
@@ -709,13 +710,16 @@ void Exporter::WriteTables(FileInformationBlock& fib) {
   place(fib.paragraph_table, [&] { fkp_->ParagraphsBinTable().Write(table_); });
   if (!header_positions_.empty())
     place(fib.headers_footers_positions, [&] { WritePlc(table_, header_positions_); });
+  const auto* doc_options = dynamic_cast<const DocDocumentExporterOptions*>(Options());
+  const bool allow_non_linked =
+      doc_options != nullptr && doc_options->Compatibility().AllowNonLinkedListDefinitions();
   if (lists_->HasLists()) {
     place(fib.list_format_information, [&] { lists_->WriteListFormatInformation(table_); });
     place(fib.list_format_override_information,
-          [&] { lists_->WriteListOverrideFormatInformation(table_); });
+          [&] { lists_->WriteListOverrideFormatInformation(table_, allow_non_linked); });
   } else if (DocumentModel().Numbering().NumberingLists().Count() > 0) {
     place(fib.list_format_override_information,
-          [&] { lists_->WriteListOverrideFormatInformation(table_); });
+          [&] { lists_->WriteListOverrideFormatInformation(table_, allow_non_linked); });
   }
   if (!lists_->ListStyles().empty()) {
     place(fib.document_file_records, [&] {

@@ -584,8 +584,9 @@ void ListsExporter::WriteListFormatInformation(ByteWriter& writer) const {
   list_info_.Write(writer);
 }
 
-void ListsExporter::WriteListOverrideFormatInformation(ByteWriter& writer) const {
-  override_info_.Write(writer);
+void ListsExporter::WriteListOverrideFormatInformation(
+    ByteWriter& writer, bool allow_non_linked_list_definitions) const {
+  override_info_.Write(writer, allow_non_linked_list_definitions);
 }
 
 }  // namespace qw::doc

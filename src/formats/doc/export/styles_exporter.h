@@ -86,7 +86,9 @@ class ListsExporter {
   ListsExporter(DocumentModel& model, StylesExporter& styles) : model_(model), styles_(styles) {}
   void CreateLists();
   void WriteListFormatInformation(ByteWriter& writer) const;
-  void WriteListOverrideFormatInformation(ByteWriter& writer) const;
+  // Overrides of lists no paragraph uses keep their level overrides only when allowed.
+  void WriteListOverrideFormatInformation(ByteWriter& writer,
+                                          bool allow_non_linked_list_definitions) const;
   // The first CP of a list's paragraphs, once.
   void RecordListCharacterPosition(int32_t numbering_list_index, int32_t cp);
   bool HasLists() const { return !list_info_.list_data.empty(); }
