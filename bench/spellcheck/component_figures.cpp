@@ -36,13 +36,13 @@
 
 #include "base/ui_dispatcher.h"
 #include "base/utf.h"
-#include "platform/xml/xml_reader.h"
-#include "platform/zip/zip_reader.h"
 #include "spelling/core/spell_checker_control.h"
 #include "spelling/core/spell_checker_text_controller.h"
 #include "spelling/dictionaries/suggestions.h"
 #include "spelling/editors/spell_checker.h"
 #include "spelling/hunspell/hunspell_dictionary.h"
+
+#include "../../tests/support/docx_paragraph_text.h"
 
 namespace qw::bench {
 namespace {
@@ -76,24 +76,7 @@ std::optional<std::u16string> DocumentText(const std::string& path) {
     return Utf8ToUtf16(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   }
-  ZipReader zip(std::move(*bytes));
-  const std::optional<int32_t> entry = zip.FindEntry("word/document.xml");
-  if (!entry) return std::nullopt;
-  const std::vector<uint8_t> xml = zip.ReadEntry(*entry);
-  XmlReader reader(xml);
-  std::u16string text;
-  bool in_text = false;
-  while (reader.Read()) {
-    if (reader.NodeType() == XmlNodeType::Element) {
-      if (reader.LocalName() == "p" && !text.empty()) text += u'\n';
-      in_text = reader.LocalName() == "t" && !reader.IsEmptyElement();
-    } else if (reader.NodeType() == XmlNodeType::EndElement) {
-      in_text = false;
-    } else if (in_text && reader.NodeType() == XmlNodeType::Text) {
-      text += reader.Value();
-    }
-  }
-  return text;
+  return qw::testing::DocxParagraphText(std::move(*bytes));
 }
 
 // A dictionary name is a file name of /usr/share/hunspell and nothing else.

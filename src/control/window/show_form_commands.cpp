@@ -1,6 +1,7 @@
 #include "control/window/show_form_commands.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/exception.h"
 #include "base/finally.h"
@@ -16,6 +17,34 @@
 #include "view/options/dialog_requests.h"
 
 namespace qw {
+
+namespace {
+
+// The accepted value runs through the base's execution; the flag sends that run past the dialog.
+template <typename Run>
+void RunApplying(bool& applying, Run run) {
+  applying = true;
+  Finally done([&applying] { applying = false; });
+  run();
+}
+
+// What the selection's items share: each item read, the later ones merged into the first.
+template <typename T, typename Reader, typename Read>
+T MergeSelectionItems(const std::vector<SelectionItem*>& items, const Reader& reader, Read read) {
+  T merged;
+  bool first = true;
+  for (SelectionItem* item : items) {
+    const T value = read(*item);
+    if (first)
+      merged = value;
+    else
+      reader.Merge(merged, value);
+    first = false;
+  }
+  return merged;
+}
+
+}  // namespace
 
 using FontState = ValueBasedCommandUIState<MergedCharacterProperties>;
 
@@ -42,9 +71,7 @@ void ShowFontFormCommand::ForceExecute(ICommandUIState& state) {
   (void)GetCurrentValue(current);
   requests->ShowFontForm(current, [this](const MergedCharacterProperties& accepted) {
     FontState apply(accepted);
-    applying_ = true;
-    Finally done([this] { applying_ = false; });
-    CommandWithTexts::ForceExecute(apply);
+    RunApplying(applying_, [this, &apply] { CommandWithTexts::ForceExecute(apply); });
   });
 }
 
@@ -70,21 +97,13 @@ void ShowParagraphFormCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 MergedParagraphProperties ShowParagraphFormCommand::ReadSelectedParagraphs() {
   const ParagraphPropertiesModifier reader{MergedParagraphProperties()};
-  MergedParagraphProperties merged;
-  bool first = true;
-  for (SelectionItem* item : GetSelectionItems()) {
-    const int32_t start = CalculateStartPosition(*item, false).LogPosition();
-    const int32_t end = CalculateEndPosition(*item, false).LogPosition();
-    const MergedParagraphProperties read =
-        GetActivePieceTable().Formatting().ObtainMergedParagraphsProperties(
+  return MergeSelectionItems<MergedParagraphProperties>(
+      GetSelectionItems(), reader, [this, &reader](SelectionItem& item) {
+        const int32_t start = CalculateStartPosition(item, false).LogPosition();
+        const int32_t end = CalculateEndPosition(item, false).LogPosition();
+        return GetActivePieceTable().Formatting().ObtainMergedParagraphsProperties(
             start, std::max(1, end - start), reader);
-    if (first)
-      merged = read;
-    else
-      reader.Merge(merged, read);
-    first = false;
-  }
-  return merged;
+      });
 }
 
 void ShowParagraphFormCommand::ForceExecute(ICommandUIState& state) {
@@ -94,13 +113,11 @@ void ShowParagraphFormCommand::ForceExecute(ICommandUIState& state) {
   }
   IDialogRequests* requests = RichEditControl().DialogRequests();
   if (requests == nullptr) return;
-  requests->ShowParagraphForm(ReadSelectedParagraphs(),
-                              [this](const MergedParagraphProperties& accepted) {
-                                ParagraphState apply(accepted);
-                                applying_ = true;
-                                Finally done([this] { applying_ = false; });
-                                CommandWithTexts::ForceExecute(apply);
-                              });
+  requests->ShowParagraphForm(
+      ReadSelectedParagraphs(), [this](const MergedParagraphProperties& accepted) {
+        ParagraphState apply(accepted);
+        RunApplying(applying_, [this, &apply] { CommandWithTexts::ForceExecute(apply); });
+      });
 }
 
 std::unique_ptr<ParagraphPropertyModifier<MergedParagraphProperties>>
@@ -135,21 +152,13 @@ void ShowTabsFormCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 TabFormattingInfo ShowTabsFormCommand::ReadSelectedParagraphs() {
   const TabFormattingInfoModifier reader(TabFormattingInfo(), 0);
-  TabFormattingInfo merged;
-  bool first = true;
-  for (SelectionItem* item : GetSelectionItems()) {
-    const int32_t start = CalculateStartPosition(*item, false).LogPosition();
-    const int32_t end = CalculateEndPosition(*item, false).LogPosition();
-    const TabFormattingInfo read =
-        GetActivePieceTable().Formatting().ObtainMergedParagraphsTabFormattingInfo(
+  return MergeSelectionItems<TabFormattingInfo>(
+      GetSelectionItems(), reader, [this, &reader](SelectionItem& item) {
+        const int32_t start = CalculateStartPosition(item, false).LogPosition();
+        const int32_t end = CalculateEndPosition(item, false).LogPosition();
+        return GetActivePieceTable().Formatting().ObtainMergedParagraphsTabFormattingInfo(
             start, std::max(1, end - start), reader);
-    if (first)
-      merged = read;
-    else
-      reader.Merge(merged, read);
-    first = false;
-  }
-  return merged;
+      });
 }
 
 void ShowTabsFormCommand::ForceExecute(ICommandUIState& state) {
@@ -159,14 +168,12 @@ void ShowTabsFormCommand::ForceExecute(ICommandUIState& state) {
   }
   IDialogRequests* requests = RichEditControl().DialogRequests();
   if (requests == nullptr) return;
-  requests->ShowTabsForm(ReadSelectedParagraphs(),
-                         GetDocumentModel().DocumentSettings().DefaultTabWidth(),
-                         [this](const TabFormattingInfo& accepted, int32_t default_tab_width) {
-                           TabsState apply(accepted, default_tab_width);
-                           applying_ = true;
-                           Finally done([this] { applying_ = false; });
-                           CommandWithTexts::ForceExecute(apply);
-                         });
+  requests->ShowTabsForm(
+      ReadSelectedParagraphs(), GetDocumentModel().DocumentSettings().DefaultTabWidth(),
+      [this](const TabFormattingInfo& accepted, int32_t default_tab_width) {
+        TabsState apply(accepted, default_tab_width);
+        RunApplying(applying_, [this, &apply] { CommandWithTexts::ForceExecute(apply); });
+      });
 }
 
 std::unique_ptr<ParagraphPropertyModifier<TabFormattingInfo>>

@@ -150,6 +150,43 @@ class TableCommandsTest : public EditingTest {
     Restore(selection);
     return TableShape(Story());
   }
+  using CommandFactory = std::function<std::unique_ptr<Command>(IRichEditControl&)>;
+  // Rounds of a rows × columns table, each of up to 8 steps: a random block of cells selected,
+  // a random command of the list run when enabled (`prepare` may fill the values a dialog would
+  // hand over, or answer false to skip the step), checked with undo and redo.
+  void SeededWalk(const std::vector<CommandFactory>& commands, std::mt19937& random, int32_t rounds,
+                  int32_t rows, int32_t columns,
+                  const std::function<bool(ICommandUIState&)>& prepare = {}) {
+    for (int32_t round = 0; round < rounds; ++round) {
+      MakeTable(rows, columns);
+      for (int32_t step = 0; step < 8; ++step) {
+        if (TablesOf(Story()).Count() == 0) break;
+        const Table& table = TheTable();
+        const int32_t count = table.Rows().Count();
+        const int32_t row1 = static_cast<int32_t>(random() % count);
+        const int32_t row2 = static_cast<int32_t>(random() % count);
+        const int32_t cells1 = table.Rows().GetItem(row1)->CellCount();
+        const int32_t cells2 = table.Rows().GetItem(row2)->CellCount();
+        ManuallySetTableSelectionStructureAndChangeSelection(
+            GetSelection(),
+            table.Rows().GetItem(row1)->GetCell(static_cast<int32_t>(random() % cells1)),
+            table.Rows().GetItem(row2)->GetCell(static_cast<int32_t>(random() % cells2)));
+        const size_t pick = random() % commands.size();
+        SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step) +
+                     " command " + std::to_string(pick));
+        std::unique_ptr<Command> command = commands[pick](*control_);
+        std::unique_ptr<ICommandUIState> state = command->CreateDefaultCommandUIState();
+        command->UpdateUIState(*state);
+        if (!state->Enabled() || !state->Visible()) continue;
+        if (prepare && !prepare(*state)) continue;
+        Run(*command, state.get(), kAtMostOneStep);
+        // The selection may name cells an undo and redo replaced: start afresh next step.
+        GetSelection().SetSelectedCells(nullptr);
+        GetSelection().SetStart(0);
+        GetSelection().SetEnd(0);
+      }
+    }
+  }
   struct SelectionSnapshot {
     int32_t start, end;
     std::shared_ptr<SelectedTableStructureBase> cells;
@@ -1345,34 +1382,7 @@ TEST_F(TableCommandsTest, SeededWalkOfTableCommandsKeepsTablesValidThroughUndoAn
       [](IRichEditControl& c) { return std::make_unique<ToggleTableAutoFitContentsCommand>(c); },
   };
   std::mt19937 random(20261228);
-  for (int32_t round = 0; round < 12; ++round) {
-    MakeTable(4, 4);
-    for (int32_t step = 0; step < 8; ++step) {
-      if (TablesOf(Story()).Count() == 0) break;
-      const Table& table = TheTable();
-      const int32_t rows = table.Rows().Count();
-      const int32_t row1 = static_cast<int32_t>(random() % rows);
-      const int32_t row2 = static_cast<int32_t>(random() % rows);
-      const int32_t cells1 = table.Rows().GetItem(row1)->CellCount();
-      const int32_t cells2 = table.Rows().GetItem(row2)->CellCount();
-      ManuallySetTableSelectionStructureAndChangeSelection(
-          GetSelection(),
-          table.Rows().GetItem(row1)->GetCell(static_cast<int32_t>(random() % cells1)),
-          table.Rows().GetItem(row2)->GetCell(static_cast<int32_t>(random() % cells2)));
-      const size_t pick = random() % kCommands.size();
-      SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step) +
-                   " command " + std::to_string(pick));
-      std::unique_ptr<Command> command = kCommands[pick](*control_);
-      std::unique_ptr<ICommandUIState> state = command->CreateDefaultCommandUIState();
-      command->UpdateUIState(*state);
-      if (!state->Enabled() || !state->Visible()) continue;
-      Run(*command, state.get(), kAtMostOneStep);
-      // The selection may name cells an undo and redo replaced: start afresh next step.
-      GetSelection().SetSelectedCells(nullptr);
-      GetSelection().SetStart(0);
-      GetSelection().SetEnd(0);
-    }
-  }
+  SeededWalk(kCommands, random, 12, 4, 4);
 }
 
 // A second seeded walk over the commands the first leaves out: the selection commands, the
@@ -1411,45 +1421,21 @@ TEST_F(TableCommandsTest, SeededWalkOfTheOtherTableCommandsKeepsTablesValidThrou
       [](IRichEditControl& c) { return std::make_unique<MergeTableElementMenuCommand>(c); },
       [](IRichEditControl& c) { return std::make_unique<DeleteTableCommand>(c); },
   };
-  for (int32_t round = 0; round < 10; ++round) {
-    MakeTable(4, 3);
-    for (int32_t step = 0; step < 8; ++step) {
-      if (TablesOf(Story()).Count() == 0) break;
-      const Table& table = TheTable();
-      const int32_t rows = table.Rows().Count();
-      const int32_t row1 = static_cast<int32_t>(random() % rows);
-      const int32_t row2 = static_cast<int32_t>(random() % rows);
-      const int32_t cells1 = table.Rows().GetItem(row1)->CellCount();
-      const int32_t cells2 = table.Rows().GetItem(row2)->CellCount();
-      ManuallySetTableSelectionStructureAndChangeSelection(
-          GetSelection(),
-          table.Rows().GetItem(row1)->GetCell(static_cast<int32_t>(random() % cells1)),
-          table.Rows().GetItem(row2)->GetCell(static_cast<int32_t>(random() % cells2)));
-      const size_t pick = random() % kCommands.size();
-      SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step) +
-                   " command " + std::to_string(pick));
-      std::unique_ptr<Command> command = kCommands[pick](*control_);
-      std::unique_ptr<ICommandUIState> state = command->CreateDefaultCommandUIState();
-      command->UpdateUIState(*state);
-      if (!state->Enabled() || !state->Visible()) continue;
-      // The values a dialog would hand over.
-      if (auto* split = AsValueBasedState<SplitTableCellsParameters>(*state)) {
-        const SelectedCellsCollection* cells =
-            dynamic_cast<const SelectedCellsCollection*>(GetSelection().SelectedCells().get());
-        if (cells == nullptr) continue;
-        SplitTableCellsParameters parameters = CreateSplitTableCellsParameters(*cells);
-        parameters.columns_count = 1 + static_cast<int32_t>(random() % 3);
-        parameters.rows_count = 1 + static_cast<int32_t>(random() % 2);
-        split->SetValue(parameters);
-      }
-      if (auto* cells = AsValueBasedState<TableCellsParameters>(*state))
-        cells->SetValue({static_cast<TableCellOperation>(random() % 4)});
-      Run(*command, state.get(), kAtMostOneStep);
-      GetSelection().SetSelectedCells(nullptr);
-      GetSelection().SetStart(0);
-      GetSelection().SetEnd(0);
+  SeededWalk(kCommands, random, 10, 4, 3, [this, &random](ICommandUIState& state) {
+    // The values a dialog would hand over.
+    if (auto* split = AsValueBasedState<SplitTableCellsParameters>(state)) {
+      const SelectedCellsCollection* cells =
+          dynamic_cast<const SelectedCellsCollection*>(GetSelection().SelectedCells().get());
+      if (cells == nullptr) return false;
+      SplitTableCellsParameters parameters = CreateSplitTableCellsParameters(*cells);
+      parameters.columns_count = 1 + static_cast<int32_t>(random() % 3);
+      parameters.rows_count = 1 + static_cast<int32_t>(random() % 2);
+      split->SetValue(parameters);
     }
-  }
+    if (auto* cells = AsValueBasedState<TableCellsParameters>(state))
+      cells->SetValue({static_cast<TableCellOperation>(random() % 4)});
+    return true;
+  });
 }
 
 // Tables read from DOCX files (header rows spanning rows, rows with grid before, 21 tables with

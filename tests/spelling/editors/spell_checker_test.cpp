@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "checker_fixture.h"
-#include "platform/xml/xml_reader.h"
-#include "platform/zip/zip_reader.h"
+#include "support/docx_paragraph_text.h"
 #include "spelling/core/spell_checker_strings.h"
 
 namespace qw::testing {
@@ -372,24 +371,7 @@ std::u16string DocumentText(const std::string& corpus_file) {
   std::ifstream file(std::string(QW_CORPUS_DIR) + "/" + corpus_file, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                              std::istreambuf_iterator<char>());
-  ZipReader zip(std::move(bytes));
-  const std::optional<int32_t> entry = zip.FindEntry("word/document.xml");
-  if (!entry) return {};
-  const std::vector<uint8_t> xml = zip.ReadEntry(*entry);
-  XmlReader reader(xml);
-  std::u16string text;
-  bool in_text = false;
-  while (reader.Read()) {
-    if (reader.NodeType() == XmlNodeType::Element) {
-      if (reader.LocalName() == "p" && !text.empty()) text += u'\n';
-      in_text = reader.LocalName() == "t" && !reader.IsEmptyElement();
-    } else if (reader.NodeType() == XmlNodeType::EndElement) {
-      in_text = false;
-    } else if (in_text && reader.NodeType() == XmlNodeType::Text) {
-      text += reader.Value();
-    }
-  }
-  return text;
+  return DocxParagraphText(std::move(bytes)).value_or(std::u16string());
 }
 
 // A worker checks the text while the interface thread asks for words and suggestions and changes
