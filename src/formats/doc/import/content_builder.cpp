@@ -1,6 +1,7 @@
 #include "formats/doc/import/content_builder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/code_page.h"
 #include "base/exception.h"
@@ -253,7 +254,10 @@ DocObjectInfo DocContentBuilder::GetDocObjectInfo(int32_t piece_index, size_t cu
   if (border.reason.Contains(TextRunStartReason::ParagraphMark) ||
       border.reason.Contains(TextRunStartReason::TableUnitMark)) {
     CorrectParagraphBorderType(next, piece_index);
-    if (!border.reason.Contains(TextRunStartReason::ColumnBreak) && !info.text.empty())
+    // The mark is the run's last character; a run cut short by the stream has lost it already,
+    // and the characters it kept are text.
+    if (!border.reason.Contains(TextRunStartReason::ColumnBreak) && !info.text.empty() &&
+        std::cmp_equal(info.text.size(), cp_count))
       info.text.pop_back();
   }
   return info;

@@ -41,6 +41,8 @@ inline Bytes Join(std::initializer_list<Bytes> parts) {
 struct SmallDocFile {
   // Where the text starts in "WordDocument": past the largest block this reader knows.
   static constexpr int32_t kTextStart = 2048;
+  // Where the text starts when the stream ends inside it: past the pages written before it.
+  static constexpr int32_t kLateTextStart = 1 << 16;
   // Where the piece's file offset lies in the table stream: the CLX comes first (type, size, two
   // positions, the descriptor's flag word).
   static constexpr size_t kPieceFileOffset = 1 + 4 + 8 + 2;
@@ -55,6 +57,9 @@ struct SmallDocFile {
   int32_t end_notes = 0;
   int32_t text_boxes = 0;
   int32_t header_text_boxes = 0;
+  // The last characters of the text, counted by the piece and the stories but not written: the
+  // text comes last in "WordDocument", and the stream ends this many characters early.
+  int32_t unwritten = 0;
 
   int32_t version = FileInformationBlock::kWord97Version;
   bool encrypted = false;
@@ -99,8 +104,9 @@ struct SmallDocFile {
     if (table_one) fib.flags.Include(FileInformationFlag::TableStreamType);
     if (encrypted) fib.flags.Include(FileInformationFlag::Encrypted);
     const auto length = static_cast<int32_t>(text.size());
-    fib.first_character_file_offset = kTextStart;
-    fib.last_character_file_offset = kTextStart + 2 * length;
+    const int32_t text_start = unwritten > 0 ? kLateTextStart : kTextStart;
+    fib.first_character_file_offset = text_start;
+    fib.last_character_file_offset = text_start + 2 * length;
     fib.main_document_length = MainLength();
     fib.foot_notes_length = foot_notes;
     fib.headers_footers_length = headers;
@@ -111,8 +117,18 @@ struct SmallDocFile {
     fib.header_text_boxes_length = header_text_boxes;
 
     ByteWriter word;
-    word.Seek(kTextStart);
-    for (const char16_t c : text) word.WriteUInt16Le(c);
+    const auto write_text = [&] {
+      word.Seek(static_cast<size_t>(text_start));
+      for (size_t i = 0; i + static_cast<size_t>(std::max(unwritten, 0)) < text.size(); ++i)
+        word.WriteUInt16Le(text[i]);
+    };
+    if (unwritten > 0) {
+      // The pages and modifiers go first, after the block.
+      word.Seek(kTextStart - 1);
+      word.WriteUInt8(0);
+    } else {
+      write_text();
+    }
     ByteWriter table;
     const auto place = [&](auto&& write) {
       table.Seek(std::max(table.Size(), table.Position()));
@@ -123,12 +139,12 @@ struct SmallDocFile {
 
     // One piece over the whole text.
     PieceTable pieces;
-    pieces.AddEntry(0, PieceDescriptor::FromFileOffset(kTextStart));
+    pieces.AddEntry(0, PieceDescriptor::FromFileOffset(text_start));
     pieces.AddLastPosition(length);
     fib.complex_file_information =
         place([&] { ComplexFileInformation::FromPieceTable(pieces.ToByteArray()).Write(table); });
 
-    const auto fc = [](int32_t cp) { return kTextStart + 2 * cp; };
+    const auto fc = [text_start](int32_t cp) { return text_start + 2 * cp; };
     const int32_t text_end = fc(length);
     // Pages of runs or paragraphs: a new page when one is full, each named in its bin table.
     const auto write_pages = [&](auto make_page, const auto& entries, TablePlace& bin_place) {
@@ -167,7 +183,7 @@ struct SmallDocFile {
     };
     if (!runs.empty()) {
       std::vector<std::pair<int32_t, Bytes>> entries;
-      if (runs.front().first > 0) entries.emplace_back(kTextStart, Bytes{});
+      if (runs.front().first > 0) entries.emplace_back(text_start, Bytes{});
       for (const auto& [cp, grpprl] : runs) entries.emplace_back(fc(cp), grpprl);
       write_pages([] { return RunPage{}; }, entries, fib.character_table);
     }
@@ -260,6 +276,7 @@ struct SmallDocFile {
     // The stream ends after the last table's last byte, even one the writer skipped.
     table.Seek(std::max(table.Size(), table.Position()));
     table.WriteUInt32Le(0);
+    if (unwritten > 0) write_text();
 
     fib.last_byte_file_offset = static_cast<int32_t>(word.Size());
     word.Seek(0);
