@@ -36,8 +36,10 @@ bool EndsWith(std::u16string_view text, std::u16string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-TEST(CommandCaptions, SixHundredFifteenUniqueRowsOfCaptionsDescriptionsAndFurtherTexts) {
-  ASSERT_EQ(kCommandStringIdCount, 615U);
+// The 615 rows of the command table and the three of the table dialog commands (the split-cells
+// command's caption and description, the table-properties menu item's description).
+TEST(CommandCaptions, SixHundredEighteenUniqueRowsOfCaptionsDescriptionsAndFurtherTexts) {
+  ASSERT_EQ(kCommandStringIdCount, 615U + 3U);
   std::set<std::u16string_view> names;
   int captions = 0;
   int descriptions = 0;
@@ -56,9 +58,10 @@ TEST(CommandCaptions, SixHundredFifteenUniqueRowsOfCaptionsDescriptionsAndFurthe
     else
       ADD_FAILURE() << i;
   }
-  // 292 commands with both rows, 7 with a caption only, 3 with a description only.
-  EXPECT_EQ(captions, 292 + 7);
-  EXPECT_EQ(descriptions, 292 + 3);
+  // 292 commands with both rows, 7 with a caption only, 3 with a description only; then the
+  // table dialogs' caption and two descriptions.
+  EXPECT_EQ(captions, 292 + 7 + 1);
+  EXPECT_EQ(descriptions, 292 + 3 + 2);
   EXPECT_EQ(further, 21);
 }
 
