@@ -6,8 +6,8 @@
 
 #include "base/exception.h"
 #include "control/server/command_table.h"
-#include "control/server/server_control_options.h"
 #include "control/server/inner_rich_edit_control.h"
+#include "control/server/server_control_options.h"
 #include "formats/html/import/html_importer_options.h"
 #include "formats/startup/document_format_options.h"
 #include "model/document/document_model.h"

@@ -11,9 +11,9 @@
 
 #include "../../view/core/fake_scroll_bar.h"
 #include "base/ui_dispatcher.h"
-#include "control/server/server_control_options.h"
 #include "control/server/inner_rich_edit_control.h"
 #include "control/server/measurement_and_drawing_strategy.h"
+#include "control/server/server_control_options.h"
 #include "model/controllers/keyboard_controller.h"
 #include "model/controllers/mouse_controller.h"
 #include "model/tables/table_column_width_calculators.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "checker_fixture.h"
-#include "support/docx_paragraph_text.h"
 #include "spelling/core/spell_checker_strings.h"
+#include "support/docx_paragraph_text.h"
 
 namespace qw::testing {
 namespace {
