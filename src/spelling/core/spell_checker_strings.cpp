@@ -12,7 +12,7 @@ using Id = SpellCheckerStringId;
 
 constexpr std::array<SpellCheckerStringEntry, 72> kEntries{{
     {Id::SpellCheckerMoreThanOne, "sqwSpellCheckerMoreThanOne",
-     u"An application should contain only a single TqwSpellChecker"},
+     u"An application should contain only a single SpellChecker"},
     {Id::SpellCheckerFileFormatMismatch, "sqwSpellCheckerFileFormatMismatch",
      u"File format mismatch"},
     {Id::SpellCheckerISpellDictionary, "sqwSpellCheckerISpellDictionary", u"ISpell"},

@@ -25,7 +25,7 @@ TEST_F(SpellCheckerComponent, SecondCheckerIsRefusedWithTheSingleInstanceMessage
     SpellChecker second(dispatcher_);
     FAIL() << "a second checker was made";
   } catch (const SpellCheckerException& error) {
-    EXPECT_EQ(error.Message(), u"An application should contain only a single TqwSpellChecker");
+    EXPECT_EQ(error.Message(), u"An application should contain only a single SpellChecker");
   }
   EXPECT_EQ(SpellCheckerInstance::SpellChecker3(), checker_.get());
 }

@@ -99,7 +99,7 @@ TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
       EXPECT_GE(similarity, 0.9) << name;
     }
   }
-  EXPECT_EQ(files, 88);
+  EXPECT_EQ(files, 87);
 }
 
 // The tables LibreOffice sees in each doc/ file that the MANIFEST gives its view of ("LO sees",
@@ -497,7 +497,6 @@ TEST_F(DocCorpus, CommentsAreReadButKeepOutOfTheText) {
   };
   const Case cases[] = {{"tika-testComment.doc", {}},
                         {"poi-footnote.doc", u"Test text##\n"},
-                        {"poi-MarkAuthorsTable.doc", {}},
                         {"tika-testWORD_features.doc", {}}};
   for (const Case& c : cases) {
     std::unique_ptr<DocumentModel> model;

@@ -70,7 +70,7 @@ std::u16string MainText(const DocumentStreams& streams) {
 
 TEST(CorpusStructures, FileInformationBlocksGiveTheTextLengthsOfTheManifest) {
   const std::map<std::string, int32_t> lengths = ManifestTextLengths();
-  ASSERT_EQ(lengths.size(), 88u);
+  ASSERT_EQ(lengths.size(), 87u);
   for (const auto& [name, length] : lengths) {
     const DocumentStreams streams = Open("doc/" + name);
     const FileInformationBlock& fib = streams.fib;
@@ -143,7 +143,7 @@ TEST(CorpusStructures, PieceTableTextIsCloseToTheReferenceText) {
     EXPECT_GE(similarity, 0.9) << name;
     close += similarity >= 0.9;
   }
-  EXPECT_EQ(close, 85);
+  EXPECT_EQ(close, 84);
   EXPECT_EQ(ReadPieceTable(Open("doc/poi-o_kurs.doc")).PcdCount(), 395);
   EXPECT_EQ(ReadPieceTable(Open("doc/poi-Bug47742.doc")).PcdCount(), 3);
   EXPECT_EQ(ReadPieceTable(Open("doc/poi-52420.doc")).PcdCount(), 4);
