@@ -165,27 +165,13 @@ void NativeDocumentImage::SetUri(std::u16string_view value) {
 
 int32_t NativeDocumentImageCollection::Walk(int32_t wanted, DocumentImagePtr* found) const {
   document_->CheckValid();
-  qw::PieceTable& story = document_->PieceTable();
-  int32_t from = 0;
-  int32_t to = 0;
-  if (range_) {
-    const auto& native = NativeSubDocument::AsNativeRange(*range_);
-    from = native.NormalizedStart()->ToInt();
-    to = native.NormalizedEnd()->ToInt();
-  }
-  const TextRunCollection& runs = story.Runs();
-  int32_t count = 0;
-  for (int32_t i = 0; i < runs.Count(); ++i) {
-    if (!NativeDocumentImage::CanCreateImage(*runs[i])) continue;
-    if (range_) {
-      const int32_t at = story.GetRunLogPosition(i);
-      if (at < from || at >= to) continue;
-    }
-    if (count == wanted) {
-      *found = std::make_shared<NativeDocumentImage>(document_, i);
-      return count;
-    }
-    ++count;
+  const std::vector<int32_t> runs = document_->RunsInRange(
+      range_.get(),
+      [](const TextRunBase& run) { return NativeDocumentImage::CanCreateImage(run); });
+  const auto count = static_cast<int32_t>(runs.size());
+  if (wanted >= 0 && wanted < count) {
+    *found = std::make_shared<NativeDocumentImage>(document_, runs[static_cast<size_t>(wanted)]);
+    return wanted;
   }
   return count;
 }

@@ -33,6 +33,7 @@
 #include "model/numbering/piece_table_numbering.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 #include "view/options/rich_edit_document_server.h"
 
 namespace qw {
@@ -239,6 +240,29 @@ const NativeDocumentRange& NativeSubDocument::AsNativeRange(const IRichEditDocum
   const auto* native = dynamic_cast<const NativeDocumentRange*>(&range);
   if (native == nullptr) ThrowInvalidOperationException(kOtherDocument);
   return *native;
+}
+
+std::vector<int32_t> NativeSubDocument::RunsInRange(
+    const IRichEditDocumentRange* range,
+    const std::function<bool(const TextRunBase&)>& accept) const {
+  int32_t from = 0;
+  int32_t to = 0;
+  if (range != nullptr) {
+    const NativeDocumentRange& native = AsNativeRange(*range);
+    from = native.NormalizedStart()->ToInt();
+    to = native.NormalizedEnd()->ToInt();
+  }
+  const TextRunCollection& runs = piece_table_->Runs();
+  std::vector<int32_t> found;
+  for (int32_t i = 0; i < runs.Count(); ++i) {
+    if (!accept(*runs[i])) continue;
+    if (range != nullptr) {
+      const int32_t at = piece_table_->GetRunLogPosition(i);
+      if (at < from || at >= to) continue;
+    }
+    found.push_back(i);
+  }
+  return found;
 }
 
 void NativeSubDocument::CheckDocumentPosition(const IRichEditDocumentPosition& position) const {

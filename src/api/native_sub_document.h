@@ -10,12 +10,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "api/document_api.h"
 #include "model/core/document_model_position.h"
@@ -38,6 +40,7 @@ class PieceTable;
 class SelectionRangeCollection;
 
 class NativeSubDocument;
+class TextRunBase;
 
 class NativeDocumentPosition final : public IRichEditDocumentPosition {
  public:
@@ -240,6 +243,10 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
 
   // The API range given back to its own class; a range of another kind raises.
   static const NativeDocumentRange& AsNativeRange(const IRichEditDocumentRange& range);
+  // The indexes of the story's runs that `accept` takes, in story order; with a range, only
+  // those starting inside it.
+  std::vector<int32_t> RunsInRange(const IRichEditDocumentRange* range,
+                                   const std::function<bool(const TextRunBase&)>& accept) const;
   static const NativeDocumentPosition& AsNativePosition(const IRichEditDocumentPosition& position);
 
  protected:

@@ -369,21 +369,10 @@ void NativeShape::SetPictureUri(std::u16string_view value) {
 template <typename F>
 void NativeShapeCollection::Walk(F&& visit) const {
   document_->CheckValid();
-  qw::PieceTable& story = document_->PieceTable();
-  int32_t from = 0;
-  int32_t to = 0;
-  if (range_) {
-    const auto& native = NativeSubDocument::AsNativeRange(*range_);
-    from = native.NormalizedStart()->ToInt();
-    to = native.NormalizedEnd()->ToInt();
-  }
-  const TextRunCollection& runs = story.Runs();
-  for (int32_t i = 0; i < runs.Count(); ++i) {
-    if (!RunIs<FloatingObjectAnchorRun>(runs[i])) continue;
-    if (range_) {
-      const int32_t at = story.GetRunLogPosition(i);
-      if (at < from || at >= to) continue;
-    }
+  const TextRunCollection& runs = document_->PieceTable().Runs();
+  for (const int32_t i : document_->RunsInRange(range_.get(), [](const TextRunBase& run) {
+         return RunIs<FloatingObjectAnchorRun>(&run);
+       })) {
     if (!visit(*RunAs<FloatingObjectAnchorRun>(runs[i]), i)) return;
   }
 }
