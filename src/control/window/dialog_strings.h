@@ -173,6 +173,8 @@ namespace qw {
   X(DialogResizeToFitContents, u"Resize to fit contents")                 \
   X(DialogBasedOn, u"Style based on:")                                    \
   X(DialogNoStyle, u"(no style)")                                         \
+  X(DialogShowPageNumbers, u"Show page numbers")                          \
+  X(DialogUseHyperlinks, u"Use hyperlinks")                               \
   X(DialogValueOutOfRange, u"The value must be between %s and %s.")
 
 enum class DialogStringId : uint16_t { QW_DIALOG_STRINGS(QW_STRING_TABLE_ID) };

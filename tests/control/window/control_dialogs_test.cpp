@@ -30,6 +30,7 @@
 #include "fake_control.h"
 #include "model/core/history.h"
 #include "model/document/piece_table.h"
+#include "model/fields/field_calculator_service.h"
 #include "model/fields/toc_field.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/range_permission_properties.h"
@@ -40,6 +41,7 @@
 #include "model/marks/piece_table_marks.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
+#include "model/story/field.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
 #include "model/tables/selected_table_cells.h"
@@ -707,6 +709,58 @@ TEST_F(TableDialogsTest, TableOptionsSetsMarginsSpacingAndAutofitAsOneStep) {
   EXPECT_EQ(Model().History().Count(), 1);
   Model().History().Undo();
   EXPECT_EQ(TheTable().TableProperties().CellSpacing().Value(), 0);
+}
+
+// The table of contents dialog shows the field's levels, page numbers and links; OK rewrites only
+// the switches it edits (the others stay as written) and updates the field, as one undo step.
+TEST_F(ControlDialogsTest, TheTableOfContentsDialogRewritesOnlyItsOwnSwitches) {
+  FakeControl control(ReadRtfDocument(
+      "{\\rtf1\\ansi {\\field{\\*\\fldinst { TOC \\\\o \"1-3\" \\\\h \\\\z \\\\p \"-\" }}"
+      "{\\fldrslt {old}}}\\par body}"));
+  DocumentModel& model = control.GetDocumentModel();
+  PieceTable& story = *model.MainPieceTable();
+  ASSERT_EQ(story.Fields().Count(), 1);
+  const auto code = [&story] {
+    const Field& field = *story.Fields()[0];
+    std::u16string text;
+    for (int32_t run = field.Code().Start() + 1; run < field.Code().End(); ++run)
+      text += story.Run(run)->GetRawText(story.TextBuffer());
+    return Utf16ToUtf8(text);
+  };
+  const int32_t inside =
+      DocumentModelPosition::FromRunStart(&story, story.Fields()[0]->Result().Start())
+          .LogPosition();
+  model.FullSelection()->SetStart(inside);
+  model.FullSelection()->SetEnd(inside);
+  model.History().Clear();
+  const std::unique_ptr<CalculatedFieldBase> parsed =
+      FieldCalculatorService::ParseField(story, *story.Fields()[0]);
+  auto& toc = static_cast<TocField&>(*parsed);
+  TOCFormControllerParameters p(control, toc);
+  const std::string before = code();
+  auto dialog = forms_.CreateDialog(p);
+  EXPECT_EQ(dialog->windowTitle(), "Table of Contents");
+  EXPECT_EQ(Child<QSpinBox>(*dialog, "showLevels").value(), 3);
+  EXPECT_TRUE(Child<QCheckBox>(*dialog, "showPageNumbers").isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(*dialog, "useHyperlinks").isChecked());
+  // Levels run from 1 to 9.
+  Child<QSpinBox>(*dialog, "showLevels").setValue(12);
+  EXPECT_EQ(Child<QSpinBox>(*dialog, "showLevels").value(), 9);
+  Child<QSpinBox>(*dialog, "showLevels").setValue(2);
+  Child<QCheckBox>(*dialog, "showPageNumbers").setChecked(false);
+  dialog->accept();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(code(), " TOC  \\h \\z \\p \"-\"  \\o \"1-2\" \\n") << before;
+  EXPECT_EQ(toc.Options().HeaderLevels(), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(toc.Options().NoPageNumberLevels().size(), 9u);
+  EXPECT_EQ(model.History().Count(), 1);
+  model.History().Undo();
+  EXPECT_EQ(code(), before);
+  // Nothing changed: nothing written.
+  TOCFormControllerParameters again(control, toc);
+  auto unchanged = forms_.CreateDialog(again);
+  unchanged->accept();
+  EXPECT_FALSE(model.History().CanUndo());
 }
 
 // The name, the style it is based on, its font and its alignment, written as one undo step;
