@@ -314,17 +314,17 @@ TEST_F(ControlDialogsTest, LineNumbersColumnsTabsLayoutAndMergeOptions) {
   }
 }
 
-TEST_F(ControlDialogsTest, FormsWithoutValuesShowTheirCaptions) {
+// A table of captions or marked entries lists no heading levels: the levels field is off and OK
+// gives it none.
+TEST_F(ControlDialogsTest, TheTableOfContentsDialogOffersNoLevelsForATableWithoutHeadings) {
   TocField toc;
   TOCFormControllerParameters contents(control_, toc);
-  struct Row {
-    std::unique_ptr<FormDialog> dialog;
-    DialogStringId caption;
-  };
-  Row rows[] = {
-      {forms_.CreateDialog(contents), DialogStringId::DialogTableOfContentsCaption},
-  };
-  for (Row& row : rows) EXPECT_EQ(row.dialog->windowTitle(), Caption(row.caption));
+  auto dialog = forms_.CreateDialog(contents);
+  EXPECT_EQ(dialog->windowTitle(), Caption(DialogStringId::DialogTableOfContentsCaption));
+  EXPECT_FALSE(Child<QSpinBox>(*dialog, "showLevels").isEnabled());
+  dialog->accept();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_TRUE(toc.Options().HeaderLevels().empty());
 }
 
 // The bookmark dialog lists the active story's bookmarks; Add is offered only for a name the
@@ -718,12 +718,20 @@ TEST_F(ControlDialogsTest, TheTableOfContentsDialogRewritesOnlyItsOwnSwitches) {
       "{\\rtf1\\ansi {\\field{\\*\\fldinst { TOC \\\\o \"1-3\" \\\\h \\\\z \\\\p \"-\" }}"
       "{\\fldrslt {old}}}\\par body}"));
   DocumentModel& model = control.GetDocumentModel();
+  AddFieldServices(model);
   PieceTable& story = *model.MainPieceTable();
   ASSERT_EQ(story.Fields().Count(), 1);
   const auto code = [&story] {
     const Field& field = *story.Fields()[0];
     std::u16string text;
     for (int32_t run = field.Code().Start() + 1; run < field.Code().End(); ++run)
+      text += story.Run(run)->GetRawText(story.TextBuffer());
+    return Utf16ToUtf8(text);
+  };
+  const auto result = [&story] {
+    const Field& field = *story.Fields()[0];
+    std::u16string text;
+    for (int32_t run = field.Result().Start(); run < field.Result().End(); ++run)
       text += story.Run(run)->GetRawText(story.TextBuffer());
     return Utf16ToUtf8(text);
   };
@@ -751,11 +759,13 @@ TEST_F(ControlDialogsTest, TheTableOfContentsDialogRewritesOnlyItsOwnSwitches) {
   dialog->accept();
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_EQ(code(), " TOC  \\h \\z \\p \"-\"  \\o \"1-2\" \\n") << before;
+  EXPECT_EQ(result(), "No table of contents entries found.") << "the field was updated";
   EXPECT_EQ(toc.Options().HeaderLevels(), (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(toc.Options().NoPageNumberLevels().size(), 9u);
   EXPECT_EQ(model.History().Count(), 1);
   model.History().Undo();
   EXPECT_EQ(code(), before);
+  EXPECT_EQ(result(), "old");
   // Nothing changed: nothing written.
   TOCFormControllerParameters again(control, toc);
   auto unchanged = forms_.CreateDialog(again);
