@@ -43,6 +43,7 @@
 #include "model/fields/field_controller.h"
 #include "model/fields/toc_field.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/table_merged_properties.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/numbering/document_numbering.h"
@@ -159,6 +160,14 @@ void AsOneStep(DocumentModel& model, Work work) {
   Finally end_update([&model] { model.EndUpdate(); });
   HistoryTransaction transaction(&model.History());
   work();
+}
+
+// A table's properties as they take effect: its own, else its style's, else the document's
+// defaults.
+CombinedTablePropertiesInfo Effective(const Table& table) {
+  MergedTableProperties merged = table.GetMergedWithStyleTableProperties();
+  merged.Merge(table.GetParentMergedTableProperties());
+  return merged.Info();
 }
 
 // ---- Columns
@@ -501,21 +510,20 @@ class RichEditTablePropertiesDialogForm final : public FormDialog {
       if (std::find(rows_.begin(), rows_.end(), cell->Row()) == rows_.end())
         rows_.push_back(cell->Row());
     if (table_ == nullptr || cells_.empty()) return;
-    const TableProperties& table = table_->TableProperties();
+    const CombinedTablePropertiesInfo table = Effective(*table_);
     QFormLayout& table_page = Page(DialogStringId::DialogTablePage);
-    const bool table_width =
-        table.UsePreferredWidth() && table.PreferredWidth().Type() == WidthUnitType::ModelUnits;
+    const bool table_width = table.preferred_width.type == WidthUnitType::ModelUnits;
     table_width_used_ = AddCheck(table_page, "preferredTableWidthUsed",
                                  Str(DialogStringId::DialogPreferredWidth), table_width);
     table_width_ = AddLength(table_page, "preferredTableWidth", Str(DialogStringId::DialogWidth), 0,
-                             kMaxLengthTwips, table_width ? table.PreferredWidth().Value() : 0);
+                             kMaxLengthTwips, table_width ? table.preferred_width.value : 0);
     alignment_ =
         AddCombo(table_page, "tableAlignment", Str(DialogStringId::DialogAlignment),
                  {Str(DialogStringId::DialogAlignLeft), Str(DialogStringId::DialogAlignCenter),
                   Str(DialogStringId::DialogAlignRight)},
-                 AlignmentIndex(table.TableAlignment()));
+                 AlignmentIndex(table.general_settings.table_alignment));
     indent_ = AddLength(table_page, "tableIndent", Str(DialogStringId::DialogIndentFromLeft),
-                        -kMaxLengthTwips, kMaxLengthTwips, table.TableIndent().Value());
+                        -kMaxLengthTwips, kMaxLengthTwips, table.table_indent.value);
     const TableRowProperties& row = rows_.front()->Properties();
     QFormLayout& row_page = Page(DialogStringId::DialogRowPage);
     const bool height = row.UseHeight() && row.Height().Type() != HeightUnitType::Auto;
@@ -673,24 +681,25 @@ class RichEditTableOptionsDialogForm final : public FormDialog {
  public:
   RichEditTableOptionsDialogForm(QWidget* parent, TableOptionsFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogTableOptionsCaption)), table_(p.GetTable()) {
-    const TableProperties& properties = table_.TableProperties();
-    const CellMargins& margins = properties.CellMargins();
+    // The values the table shows: its own, else its style's, else the document's defaults.
+    const CombinedTablePropertiesInfo shown = Effective(table_);
+    const CombinedCellMarginsInfo& margins = shown.cell_margins;
     Rows().addRow(new QLabel(Q(DialogStringId::DialogDefaultCellMargins)));
     top_ = AddLength(Rows(), "topMargin", Str(DialogStringId::DialogTopMargin), 0, kMaxLengthTwips,
-                     margins.Top().Value());
+                     margins.top.value);
     bottom_ = AddLength(Rows(), "bottomMargin", Str(DialogStringId::DialogBottomMargin), 0,
-                        kMaxLengthTwips, margins.Bottom().Value());
+                        kMaxLengthTwips, margins.bottom.value);
     left_ = AddLength(Rows(), "leftMargin", Str(DialogStringId::DialogLeftIndent), 0,
-                      kMaxLengthTwips, margins.Left().Value());
+                      kMaxLengthTwips, margins.left.value);
     right_ = AddLength(Rows(), "rightMargin", Str(DialogStringId::DialogRightIndent), 0,
-                       kMaxLengthTwips, margins.Right().Value());
-    const int32_t spacing = properties.CellSpacing().Value();
+                       kMaxLengthTwips, margins.right.value);
+    const int32_t spacing = shown.cell_spacing.value;
     spacing_used_ =
         AddCheck(Rows(), "allowSpacing", Str(DialogStringId::DialogAllowCellSpacing), spacing > 0);
     spacing_ = AddLength(Rows(), "cellSpacing", Str(DialogStringId::DialogSpacing), 0,
                          kMaxLengthTwips, spacing);
     autofit_ = AddCheck(Rows(), "autoResize", Str(DialogStringId::DialogResizeToFitContents),
-                        properties.TableLayout() == RichEditTableLayoutType::Autofit);
+                        shown.general_settings.table_layout == RichEditTableLayoutType::Autofit);
     initial_ = Values();
   }
 

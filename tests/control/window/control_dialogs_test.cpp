@@ -691,6 +691,9 @@ TEST_F(TableDialogsTest, TableOptionsSetsMarginsSpacingAndAutofitAsOneStep) {
   EXPECT_FALSE(Child<QCheckBox>(*dialog, "allowSpacing").isChecked());
   const int32_t top = TheTable().TableProperties().CellMargins().Top().Value();
   EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(*dialog, "topMargin").value(), top / 20.0);
+  // The table sets no margins of its own: it shows the document's.
+  EXPECT_FALSE(TheTable().TableProperties().UseLeftMargin());
+  EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(*dialog, "leftMargin").value(), 5.4);
   // Margins are never negative.
   Child<QDoubleSpinBox>(*dialog, "leftMargin").setValue(-5);
   EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(*dialog, "leftMargin").value(), 0.0);

@@ -5,18 +5,25 @@
 
 #include <QImage>
 #include <QTest>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "base/utf.h"
 #include "control/window/control_dialogs.h"
 #include "control/window/rich_edit_control.h"
 #include "control/window/screen/screen_support.h"
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/fields/toc_field.h"
+#include "model/formatting/styles.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/tables/selected_table_cells.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 
 namespace qw {
 namespace {
@@ -78,6 +85,57 @@ TEST(DialogsOnScreen, EachDialogShowsItsFields) {
       {"page-setup", [&] { return forms.CreateDialog(page_setup); }},
       {"symbol", [&] { return forms.CreateDialog(symbol); }},
       {"bookmark", [&] { return forms.CreateDialog(bookmark); }},
+  };
+  for (const Row& row : kRows) {
+    std::unique_ptr<FormDialog> dialog = row.make();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get())) << row.name;
+    Settle();
+    const QImage shot = Grab(*dialog);
+    shot.save(QString::fromStdString(
+        (OutputFolder() / ("dialogs-" + std::string(row.name) + ".png")).string()));
+    EXPECT_GT(ColoursIn(shot), 8) << row.name << ": labels, fields and buttons are drawn";
+    dialog->reject();
+  }
+}
+
+// The dialogs that edit lists, tables, styles and tables of contents, over a document with a
+// table.
+TEST(DialogsOnScreen, TheTableStyleListAndContentsDialogsShowTheirFields) {
+  InitializeDocumentEngine();
+  RichEditControl control;
+  control.resize(600, 400);
+  control.LoadDocument(Utf8ToUtf16(
+      (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx").string()));
+  control.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+  QtDialogForms& forms = control.DialogForms();
+  DocumentModel& model = *control.GetDocumentModelOrNull();
+  PieceTable& story = *model.MainPieceTable();
+  Table& table = *TablesOf(story).First();
+  SelectedCellsCollection cells;
+  cells.AddSelectedCells(table.Rows().First(), 0, 0);
+  TablePropertiesFormControllerParameters table_properties(control, cells);
+  TableOptionsFormControllerParameters table_options(control, table);
+  NumberingListFormControllerParameters numbering(control, {story.Paragraphs()[0]});
+  ParagraphStyleCollection& styles = model.ParagraphStyles();
+  EditStyleFormControllerParameters style(
+      control, styles.GetItem(styles.GetHeadingParagraphStyle(1)), nullptr, 0);
+  TocField toc;
+  toc.Options().SetHeaderLevels({1, 2, 3});
+  toc.Options().SetCreateHyperlinks(true);
+  TOCFormControllerParameters contents(control, toc);
+
+  struct Row {
+    const char* name;
+    std::function<std::unique_ptr<FormDialog>()> make;
+  };
+  const Row kRows[] = {
+      {"table-properties", [&] { return forms.CreateDialog(table_properties); }},
+      {"table-options", [&] { return forms.CreateDialog(table_options); }},
+      {"numbering", [&] { return forms.CreateDialog(numbering); }},
+      {"modify-style", [&] { return forms.CreateDialog(style); }},
+      {"table-of-contents", [&] { return forms.CreateDialog(contents); }},
   };
   for (const Row& row : kRows) {
     std::unique_ptr<FormDialog> dialog = row.make();
