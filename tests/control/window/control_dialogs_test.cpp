@@ -47,6 +47,7 @@
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_styles.h"
 #include "qt_application_environment.h"
 #include "recording_dialog_requests.h"
 #include "support/rtf_document.h"
@@ -814,6 +815,96 @@ TEST_F(ControlDialogsTest, ModifyStyleChangesNameBaseFontAndAlignmentAsOneStep) 
   Child<QLineEdit>(*second, "styleName").setText("  ");
   second->accept();
   EXPECT_NE(second->result(), QDialog::Accepted);
+}
+
+// The table flavour of Modify Style, through the request: the name the user gives is the name the
+// style is stored under; an empty name is refused; Cancel stores nothing.
+TEST_F(ControlDialogsTest, ModifyTableStyleStoresTheStyleUnderTheAcceptedName) {
+  DocumentModel& model = control_.GetDocumentModel();
+  DrivenForms forms;
+  RichEditDialogRequests requests(control_, forms);
+  const TableStyleCollection& styles = TableStylesOf(model);
+  forms.drive = [](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Modify Style");
+    auto& name = Child<QLineEdit>(dialog, "styleName");
+    EXPECT_EQ(name.text(), "Grid Plain");
+    name.setText(" ");
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted) << "an empty name is refused";
+    name.setText("Grid Custom");
+    dialog.accept();
+  };
+  requests.ShowTableStyleForm(std::make_unique<TableStyle>(&model, nullptr, u"Grid Plain"));
+  EXPECT_GE(styles.GetStyleIndexByName(u"Grid Custom"), 0);
+  EXPECT_LT(styles.GetStyleIndexByName(u"Grid Plain"), 0);
+  forms.drive = [](QDialog& dialog) {
+    Child<QLineEdit>(dialog, "styleName").setText("Grid Cancelled");
+    dialog.reject();
+  };
+  requests.ShowTableStyleForm(std::make_unique<TableStyle>(&model, nullptr, u"Grid Plain"));
+  EXPECT_LT(styles.GetStyleIndexByName(u"Grid Cancelled"), 0);
+  EXPECT_LT(styles.GetStyleIndexByName(u"Grid Plain"), 0);
+}
+
+// Every request with a callback, through its Qt dialog: OK calls back once, Cancel never.
+TEST_F(ControlDialogsTest, EveryDialogCallsBackOnOkOnly) {
+  DrivenForms forms;
+  RichEditDialogRequests requests(control_, forms);
+  int calls = 0;
+  const auto count = [&calls](const auto&...) { ++calls; };
+  ColumnsInfoUI columns;
+  columns.SetPageWidth(9360);
+  columns.SetColumnCount(1);
+  columns.ChangeColumnCount(1);
+  HyperlinkInfo link;
+  link.navigate_uri = u"https://example.org/";
+  const RunInfo run_info(control_.GetDocumentModel().MainPieceTable());
+  struct Row {
+    const char* name;
+    std::function<void()> request;
+  };
+  const Row kRows[] = {
+      {"columns", [&] { requests.ShowColumnsSetupForm(columns, count); }},
+      {"insert table",
+       [&] { requests.ShowInsertTableForm({.row_count = 2, .column_count = 2}, count); }},
+      {"insert cells", [&] { requests.ShowInsertTableCellsForm({}, count); }},
+      {"delete cells", [&] { requests.ShowDeleteTableCellsForm({}, count); }},
+      {"split cells",
+       [&] { requests.ShowSplitTableCellsForm({.rows_count = 1, .columns_count = 2}, count); }},
+      {"encrypt", [&] { requests.ShowDocumentEncryptQueryNewPasswordForm(u"", count); }},
+      {"protect", [&] { requests.ShowDocumentProtectionQueryNewPasswordForm(u"", count); }},
+      {"unprotect", [&] { requests.ShowDocumentProtectionQueryPasswordForm(u"", count); }},
+      {"hyperlink", [&] { requests.ShowHyperlinkForm(link, run_info, u"Edit Hyperlink", count); }},
+      {"symbol",
+       [&] {
+         requests.ShowSymbolForm({u'A', u"Arial"}, count);
+       }},
+      {"numbering", [&] { requests.ShowNumberingListForm({}, count); }},
+      {"paragraph", [&] { requests.ShowParagraphForm(MergedParagraphProperties({}, {}), count); }},
+      {"font", [&] { requests.ShowFontForm(MergedCharacterProperties({}, {}), count); }},
+      {"tabs", [&] { requests.ShowTabsForm({}, 720, count); }},
+      {"layout", [&] { requests.ShowFloatingInlineObjectLayoutOptionsForm({}, {}, count); }},
+      {"line numbers", [&] { requests.ShowLineNumberingForm({}, count); }},
+      {"page setup",
+       [&] { requests.ShowPageSetupForm({}, count, PageSetupFormInitialTabPage::Margins); }},
+      {"merge options", [&] { requests.ShowMergeDatabaseRecordsForm({}, count); }},
+  };
+  for (const Row& row : kRows) {
+    for (const bool accept : {false, true}) {
+      calls = 0;
+      bool shown = false;
+      forms.drive = [accept, &shown](QDialog& dialog) {
+        shown = true;
+        if (accept)
+          dialog.accept();
+        else
+          dialog.reject();
+      };
+      row.request();
+      EXPECT_TRUE(shown) << row.name;
+      EXPECT_EQ(calls, accept ? 1 : 0) << row.name << (accept ? " accepted" : " cancelled");
+    }
+  }
 }
 
 TEST_F(ControlDialogsTest, SearchFormSwitchesPagesAndIsFreedWhenClosed) {
