@@ -1970,6 +1970,12 @@ std::unique_ptr<IModelessForm> QtDialogForms::CreateSearchForm(
   find_rows->addRow(Q(DialogStringId::DialogFindWhat), find);
   auto* replace_page = new QWidget;
   auto* replace_rows = new QFormLayout(replace_page);
+  // The replace page asks for the search text too; both fields hold the same text.
+  auto* find_on_replace = new QLineEdit;
+  find_on_replace->setObjectName("findWhatOnReplacePage");
+  replace_rows->addRow(Q(DialogStringId::DialogFindWhat), find_on_replace);
+  QObject::connect(find, &QLineEdit::textChanged, find_on_replace, &QLineEdit::setText);
+  QObject::connect(find_on_replace, &QLineEdit::textChanged, find, &QLineEdit::setText);
   auto* replace = new QLineEdit;
   replace->setObjectName("replaceWith");
   replace_rows->addRow(Q(DialogStringId::DialogReplaceWith), replace);

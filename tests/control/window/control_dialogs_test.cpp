@@ -932,6 +932,26 @@ TEST_F(ControlDialogsTest, SearchFormSwitchesPagesAndIsFreedWhenClosed) {
   EXPECT_TRUE(watched.isNull());
 }
 
+// The replace page shows the search text typed on the find page, and a change there is the
+// search text of both pages.
+TEST_F(ControlDialogsTest, TheReplacePageShowsAndChangesTheSearchText) {
+  DrivenForms forms;
+  RichEditDialogRequests requests(control_, forms);
+  requests.ShowSearchForm();
+  QDialog* dialog = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->objectName() == "searchForm" && widget->isVisible())
+      dialog = static_cast<QDialog*>(widget);
+  ASSERT_NE(dialog, nullptr);
+  Child<QLineEdit>(*dialog, "findWhat").setText("alpha");
+  requests.ShowReplaceForm();
+  auto& find_on_replace = Child<QLineEdit>(*dialog, "findWhatOnReplacePage");
+  EXPECT_TRUE(find_on_replace.isVisible());
+  EXPECT_EQ(find_on_replace.text(), "alpha");
+  find_on_replace.setText("beta");
+  EXPECT_EQ(Child<QLineEdit>(*dialog, "findWhat").text(), "beta");
+}
+
 // The commands the ribbon and the keys run: each asks for its dialog, and is hidden without
 // dialogs.
 TEST(ShowFormCommandsTest, AskForTheirDialogAndHideWithoutDialogs) {
