@@ -528,7 +528,7 @@ class RichEditTablePropertiesDialogForm final : public FormDialog {
     QFormLayout& row_page = Page(DialogStringId::DialogRowPage);
     const bool height = row.UseHeight() && row.Height().Type() != HeightUnitType::Auto;
     height_used_ =
-        AddCheck(row_page, "rowHeightUsed", Str(DialogStringId::DialogSpecifyHeight), height);
+        AddCheck(row_page, "rowHeightUsed", Str(DialogStringId::DialogSetRowHeight), height);
     height_ = AddLength(row_page, "rowHeight", Str(DialogStringId::DialogHeight), 0,
                         kMaxLengthTwips, height ? row.Height().Value() : 0);
     height_type_ =

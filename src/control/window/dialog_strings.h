@@ -159,7 +159,7 @@ namespace qw {
   X(DialogCellPage, u"Cell")                                              \
   X(DialogPreferredWidth, u"Preferred width")                             \
   X(DialogIndentFromLeft, u"Indent from left:")                           \
-  X(DialogSpecifyHeight, u"Specify height")                               \
+  X(DialogSetRowHeight, u"Set row height")                                \
   X(DialogRowHeightIs, u"Row height is:")                                 \
   X(DialogAtLeast, u"At least")                                           \
   X(DialogExactly, u"Exactly")                                            \
