@@ -1,5 +1,6 @@
 #include "control/window/control_dialogs.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,20 +19,38 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "base/culture.h"
+#include "base/finally.h"
+#include "base/utf.h"
+#include "commands/formatting/numbering_list_commands.h"
 #include "commands/search/find_replace_commands.h"
 #include "commands/structure/bookmark_commands.h"
+#include "commands/structure/field_commands.h"
 #include "commands/structure/protection_commands.h"
 #include "control/window/dialog_strings.h"
 #include "control/window/show_form_commands.h"
+#include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
+#include "model/fields/field_calculator_service.h"
+#include "model/fields/field_controller.h"
+#include "model/fields/toc_field.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/table_merged_properties.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/numbering/document_numbering.h"
+#include "model/story/field.h"
+#include "model/story/selection.h"
+#include "model/tables/selected_table_cells.h"
+#include "model/tables/table.h"
 #include "model/tables/table_styles.h"
 #include "view/core/rich_edit_control.h"
 
@@ -41,6 +60,68 @@ namespace {
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 QString Q(DialogStringId id) { return Q(Str(id)); }
 std::u16string U(const QString& text) { return text.toStdU16String(); }
+
+// A number field that shows and reads its value with the decimal separator of the engine's
+// culture (not Qt's locale), so that "12,5" means twelve and a half where the user's culture
+// writes it so. Text that is not a number in that culture, or lies outside the range, is never
+// taken: the field keeps its last good value.
+class CultureNumberBox final : public QDoubleSpinBox {
+ public:
+  CultureNumberBox() = default;
+
+  QString textFromValue(double value) const override {
+    char buffer[64];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals());
+    if (error != std::errc()) return {};
+    QString text = QString::fromLatin1(buffer, static_cast<int>(end - buffer));
+    return text.replace('.', QChar(CurrentCulture()->DecimalSeparator()));
+  }
+  double valueFromText(const QString& text) const override { return Parse(text).value_or(value()); }
+  QValidator::State validate(QString& text, int& /*pos*/) const override {
+    const QString bare = Bare(text);
+    if (bare.isEmpty() || bare == "-") return QValidator::Intermediate;
+    const std::optional<double> number = Parse(text);
+    if (!number) return QValidator::Invalid;
+    return *number >= minimum() && *number <= maximum() ? QValidator::Acceptable
+                                                        : QValidator::Intermediate;
+  }
+
+ private:
+  QString Bare(QString text) const {
+    text = text.trimmed();
+    if (!suffix().isEmpty() && text.endsWith(suffix().trimmed()))
+      text.chop(suffix().trimmed().size());
+    return text.trimmed();
+  }
+  // Digits with at most one culture decimal separator and at most decimals() digits after it.
+  std::optional<double> Parse(const QString& text) const {
+    const std::u16string bare = U(Bare(text));
+    const char16_t separator = CurrentCulture()->DecimalSeparator();
+    std::string ascii;
+    bool seen_separator = false;
+    int fraction_digits = 0;
+    for (size_t i = 0; i < bare.size(); ++i) {
+      const char16_t c = bare[i];
+      if (c == u'-' && i == 0) {
+        ascii += '-';
+      } else if (c >= u'0' && c <= u'9') {
+        ascii += static_cast<char>(c);
+        if (seen_separator) ++fraction_digits;
+      } else if (c == separator && !seen_separator) {
+        ascii += '.';
+        seen_separator = true;
+      } else {
+        return std::nullopt;
+      }
+    }
+    if (fraction_digits > decimals()) return std::nullopt;
+    double number = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), number);
+    if (error != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
+    return number;
+  }
+};
 
 // The largest length a dialog takes: 22 inches, as page sizes and indents of the model stop
 // there.
@@ -71,6 +152,23 @@ class ChoiceGroup {
  private:
   QButtonGroup* group_;
 };
+
+// A dialog's changes to the model: one model update and one undo step.
+template <typename Work>
+void AsOneStep(DocumentModel& model, Work work) {
+  model.BeginUpdate();
+  Finally end_update([&model] { model.EndUpdate(); });
+  HistoryTransaction transaction(&model.History());
+  work();
+}
+
+// A table's properties as they take effect: its own, else its style's, else the document's
+// defaults.
+CombinedTablePropertiesInfo Effective(const Table& table) {
+  MergedTableProperties merged = table.GetMergedWithStyleTableProperties();
+  merged.Merge(table.GetParentMergedTableProperties());
+  return merged.Info();
+}
 
 // ---- Columns
 
@@ -104,13 +202,48 @@ class RichEditColumnsSetupDialogForm final : public FormDialog {
   QDoubleSpinBox* spacing_;
 };
 
-// ---- Styles: the name; the style is renamed as one undoable step of the model.
+// ---- Styles: the name, the style it is based on and its font (and, for a paragraph style, its
+// alignment). Only what the user changed is written into the style, as one undo step.
 
 class RichEditEditStyleDialogForm final : public FormDialog {
  public:
   RichEditEditStyleDialogForm(QWidget* parent, EditStyleFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogModifyStyleCaption)), p_(p) {
     name_ = AddText(Rows(), "styleName", Str(DialogStringId::DialogStyleName), Style().StyleName());
+    based_on_ = new QComboBox;
+    based_on_->setObjectName("basedOn");
+    based_on_->addItem(Q(DialogStringId::DialogNoStyle));
+    parents_.push_back(nullptr);
+    for (StyleBase* candidate : Candidates()) {
+      if (candidate == &Style() || !Style().IsParentValid(candidate)) continue;
+      based_on_->addItem(Q(candidate->StyleName()));
+      parents_.push_back(candidate);
+    }
+    const auto found = std::find(parents_.begin(), parents_.end(), Style().Parent());
+    based_on_->setCurrentIndex(
+        found == parents_.end() ? 0 : static_cast<int>(found - parents_.begin()));
+    Rows().addRow(Q(DialogStringId::DialogBasedOn), based_on_);
+    const CharacterFormattingInfo font = Font();
+    font_ = AddText(Rows(), "fontName", Str(DialogStringId::DialogFontName), font.font_name);
+    size_ = new CultureNumberBox;
+    size_->setObjectName("fontSize");
+    size_->setDecimals(1);
+    size_->setSingleStep(0.5);
+    size_->setRange(1, CharacterFormattingInfo::kMaxDoubleFontSize / 2.0);
+    size_->setValue(font.double_font_size / 2.0);
+    Rows().addRow(Q(DialogStringId::DialogSize), size_);
+    bold_ = AddCheck(Rows(), "bold", Str(DialogStringId::DialogBold), font.font_bold);
+    italic_ = AddCheck(Rows(), "italic", Str(DialogStringId::DialogItalic), font.font_italic);
+    if (ParagraphStyle* paragraph = p.GetParagraphSourceStyle()) {
+      alignment_ = AddCombo(
+          Rows(), "alignment", Str(DialogStringId::DialogAlignment),
+          {Str(DialogStringId::DialogAlignLeft), Str(DialogStringId::DialogAlignRight),
+           Str(DialogStringId::DialogAlignCenter), Str(DialogStringId::DialogAlignJustify)},
+          static_cast<int>(paragraph->GetMergedParagraphProperties().Info().alignment));
+    }
+    initial_size_ = HalfPoints();
+    initial_alignment_ = alignment_ != nullptr ? alignment_->currentIndex() : -1;
+    initial_parent_ = based_on_->currentIndex();
   }
 
  private:
@@ -118,15 +251,65 @@ class RichEditEditStyleDialogForm final : public FormDialog {
     if (p_.GetParagraphSourceStyle() != nullptr) return *p_.GetParagraphSourceStyle();
     return *p_.GetCharacterSourceStyle();
   }
+  CharacterProperties& StyleCharacterProperties() const {
+    if (ParagraphStyle* paragraph = p_.GetParagraphSourceStyle())
+      return paragraph->CharacterProperties();
+    return p_.GetCharacterSourceStyle()->CharacterProperties();
+  }
+  CharacterFormattingInfo Font() const {
+    if (ParagraphStyle* paragraph = p_.GetParagraphSourceStyle())
+      return paragraph->GetMergedCharacterProperties().Info();
+    return p_.GetCharacterSourceStyle()->GetMergedCharacterProperties().Info();
+  }
+  // The styles of the same kind the edited one may be based on, in the document's order.
+  std::vector<StyleBase*> Candidates() const {
+    std::vector<StyleBase*> styles;
+    IInnerControl* inner = p_.Control().InnerControl();
+    if (inner == nullptr) return styles;
+    DocumentModel& model = inner->GetDocumentModel();
+    const StyleCollectionBase& all =
+        p_.GetParagraphSourceStyle() != nullptr
+            ? static_cast<StyleCollectionBase&>(model.ParagraphStyles())
+            : model.CharacterStyles();
+    for (int32_t i = 0; i < all.Count(); ++i) styles.push_back(all.GetItemBase(i));
+    return styles;
+  }
+  int HalfPoints() const { return static_cast<int>(std::lround(size_->value() * 2)); }
   bool Apply() override {
     const std::u16string name = U(name_->text().trimmed());
     if (name.empty()) return false;
-    if (name != Style().StyleName()) Style().SetStyleName(name);
+    IInnerControl* inner = p_.Control().InnerControl();
+    if (inner == nullptr) return true;
+    const CharacterFormattingInfo font = Font();
+    AsOneStep(inner->GetDocumentModel(), [&] {
+      if (name != Style().StyleName()) Style().SetStyleName(name);
+      if (based_on_->currentIndex() != initial_parent_)
+        Style().SetParent(parents_[static_cast<size_t>(based_on_->currentIndex())]);
+      CharacterProperties& character = StyleCharacterProperties();
+      const std::u16string font_name = U(font_->text().trimmed());
+      if (!font_name.empty() && font_name != font.font_name) character.SetFontName(font_name);
+      if (HalfPoints() != initial_size_) character.SetDoubleFontSize(HalfPoints());
+      if (bold_->isChecked() != font.font_bold) character.SetFontBold(bold_->isChecked());
+      if (italic_->isChecked() != font.font_italic) character.SetFontItalic(italic_->isChecked());
+      if (alignment_ != nullptr && alignment_->currentIndex() != initial_alignment_)
+        p_.GetParagraphSourceStyle()->ParagraphProperties().SetAlignment(
+            static_cast<ParagraphAlignment>(alignment_->currentIndex()));
+    });
     return true;
   }
 
   EditStyleFormControllerParameters& p_;
   QLineEdit* name_;
+  QComboBox* based_on_;
+  std::vector<StyleBase*> parents_;  // of the based-on choices; null for none
+  QLineEdit* font_;
+  QDoubleSpinBox* size_;
+  QCheckBox* bold_;
+  QCheckBox* italic_;
+  QComboBox* alignment_ = nullptr;
+  int initial_size_ = 0;
+  int initial_alignment_ = -1;
+  int initial_parent_ = 0;
 };
 
 class RichEditTableStyleDialogForm final : public FormDialog {
@@ -240,26 +423,480 @@ class RichEditDeleteTableCellsDialogForm final : public TableCellsDialog {
       : TableCellsDialog(parent, p, false) {}
 };
 
-// A form whose request carries nothing this dialog edits yet: it shows its caption and confirms
-// with OK, changing nothing.
-class NoticeDialog : public FormDialog {
+// ---- Lists: the kind of list the paragraphs get. The choice the dialog opens with is the list of
+// the first paragraph; OK with another choice runs the list command of that kind over the
+// selection (the paragraphs the request carries), as one undo step. The command's callback then
+// gets the same paragraphs back.
+
+class RichEditNumberingListDialogForm final : public FormDialog {
  public:
-  NoticeDialog(QWidget* parent, DialogStringId caption) : FormDialog(parent, Str(caption)) {}
+  RichEditNumberingListDialogForm(QWidget* parent, NumberingListFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogBulletsAndNumberingCaption)),
+        p_(p),
+        initial_(CurrentKind(p)),
+        kinds_(Rows(), "listType",
+               {Str(DialogStringId::DialogListNone), Str(DialogStringId::DialogBulleted),
+                Str(DialogStringId::DialogNumbered), Str(DialogStringId::DialogOutlineNumbered)},
+               static_cast<int>(initial_)) {}
 
  private:
-  bool Apply() override { return true; }
+  // The order of the choices.
+  enum class Kind : uint8_t { None, Bulleted, Numbered, Outline };
+
+  static Kind CurrentKind(const NumberingListFormControllerParameters& p) {
+    IInnerControl* inner = p.Control().InnerControl();
+    if (inner == nullptr || p.Paragraphs().empty()) return Kind::None;
+    const Paragraph* first = p.Paragraphs().front();
+    if (first == nullptr || !first->IsInList()) return Kind::None;
+    const NumberingListCollection& lists = inner->GetDocumentModel().Numbering().NumberingLists();
+    const int32_t index = first->GetNumberingListIndex();
+    if (index < 0 || index >= lists.Count()) return Kind::None;
+    switch (lists[index]->GetLevelType(first->GetListLevelIndex())) {
+      case NumberingType::Bullet:
+        return Kind::Bulleted;
+      case NumberingType::Simple:
+        return Kind::Numbered;
+      case NumberingType::MultiLevel:
+        break;
+    }
+    return Kind::Outline;
+  }
+  bool Apply() override {
+    const auto kind = static_cast<Kind>(kinds_.Index());
+    if (kind == initial_ || p_.Paragraphs().empty()) return true;
+    IRichEditControl& control = p_.Control();
+    IInnerControl* inner = control.InnerControl();
+    if (inner == nullptr) return true;
+    std::unique_ptr<Command> command;
+    switch (kind) {
+      case Kind::None:
+        command = std::make_unique<DeleteNumerationFromParagraphCommand>(control);
+        break;
+      case Kind::Bulleted:
+        command = std::make_unique<InsertBulletListCommand>(control);
+        break;
+      case Kind::Numbered:
+        command = std::make_unique<InsertSimpleListCommand>(control);
+        break;
+      case Kind::Outline:
+        command = std::make_unique<InsertMultiLevelListCommand>(control);
+        break;
+    }
+    AsOneStep(inner->GetDocumentModel(), [&command] { command->Execute(); });
+    return true;
+  }
+
+  NumberingListFormControllerParameters& p_;
+  Kind initial_;
+  ChoiceGroup kinds_;
 };
 
-#define QW_NOTICE_FORM(Name, Caption)                                                 \
-  class Name final : public NoticeDialog {                                            \
-   public:                                                                            \
-    explicit Name(QWidget* parent) : NoticeDialog(parent, DialogStringId::Caption) {} \
+// ---- Table properties over the selected cells, on three pages: the table's preferred width,
+// alignment and indent; the selected rows' height, breaking and header flag; the selected cells'
+// preferred width and vertical alignment. Only what the user changed is written, to every
+// selected row or cell, as one undo step. The rows and cells show the first selected one.
+
+class RichEditTablePropertiesDialogForm final : public FormDialog {
+ public:
+  RichEditTablePropertiesDialogForm(QWidget* parent, TablePropertiesFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogTablePropertiesCaption)),
+        cells_(SelectedCells(p.SelectedCells())) {
+    pages_ = new QTabWidget;
+    pages_->setObjectName("pages");
+    Rows().addRow(pages_);
+    TableCell* first = p.SelectedCells().FirstSelectedCell();
+    table_ = first != nullptr ? first->Table() : nullptr;
+    for (TableCell* cell : cells_)
+      if (std::find(rows_.begin(), rows_.end(), cell->Row()) == rows_.end())
+        rows_.push_back(cell->Row());
+    if (table_ == nullptr || cells_.empty()) return;
+    const CombinedTablePropertiesInfo table = Effective(*table_);
+    QFormLayout& table_page = Page(DialogStringId::DialogTablePage);
+    const bool table_width = table.preferred_width.type == WidthUnitType::ModelUnits;
+    table_width_used_ = AddCheck(table_page, "preferredTableWidthUsed",
+                                 Str(DialogStringId::DialogPreferredWidth), table_width);
+    table_width_ = AddLength(table_page, "preferredTableWidth", Str(DialogStringId::DialogWidth), 0,
+                             kMaxLengthTwips, table_width ? table.preferred_width.value : 0);
+    alignment_ =
+        AddCombo(table_page, "tableAlignment", Str(DialogStringId::DialogAlignment),
+                 {Str(DialogStringId::DialogAlignLeft), Str(DialogStringId::DialogAlignCenter),
+                  Str(DialogStringId::DialogAlignRight)},
+                 AlignmentIndex(table.general_settings.table_alignment));
+    indent_ = AddLength(table_page, "tableIndent", Str(DialogStringId::DialogIndentFromLeft),
+                        -kMaxLengthTwips, kMaxLengthTwips, table.table_indent.value);
+    const TableRowProperties& row = rows_.front()->Properties();
+    QFormLayout& row_page = Page(DialogStringId::DialogRowPage);
+    const bool height = row.UseHeight() && row.Height().Type() != HeightUnitType::Auto;
+    height_used_ =
+        AddCheck(row_page, "rowHeightUsed", Str(DialogStringId::DialogSetRowHeight), height);
+    height_ = AddLength(row_page, "rowHeight", Str(DialogStringId::DialogHeight), 0,
+                        kMaxLengthTwips, height ? row.Height().Value() : 0);
+    height_type_ =
+        AddCombo(row_page, "rowHeightType", Str(DialogStringId::DialogRowHeightIs),
+                 {Str(DialogStringId::DialogAtLeast), Str(DialogStringId::DialogExactly)},
+                 row.Height().Type() == HeightUnitType::Exact ? 1 : 0);
+    can_break_ = AddCheck(row_page, "rowCanBreak", Str(DialogStringId::DialogAllowRowToBreak),
+                          !row.CantSplit());
+    header_ = AddCheck(row_page, "repeatHeader", Str(DialogStringId::DialogRepeatAsHeaderRow),
+                       row.Header());
+    const TableCellProperties& cell = cells_.front()->Properties();
+    QFormLayout& cell_page = Page(DialogStringId::DialogCellPage);
+    const bool cell_width =
+        cell.UsePreferredWidth() && cell.PreferredWidth().Type() == WidthUnitType::ModelUnits;
+    cell_width_used_ = AddCheck(cell_page, "preferredCellWidthUsed",
+                                Str(DialogStringId::DialogPreferredWidth), cell_width);
+    cell_width_ = AddLength(cell_page, "preferredCellWidth", Str(DialogStringId::DialogWidth), 0,
+                            kMaxLengthTwips, cell_width ? cell.PreferredWidth().Value() : 0);
+    vertical_ =
+        AddCombo(cell_page, "cellVerticalAlignment", Str(DialogStringId::DialogVerticalAlignment),
+                 {Str(DialogStringId::DialogAlignTop), Str(DialogStringId::DialogAlignCenter),
+                  Str(DialogStringId::DialogAlignBottom)},
+                 VerticalIndex(cell.VerticalAlignment()));
+    for (QWidget* widget : findChildren<QWidget*>()) SnapShot(widget);
+  }
+
+ private:
+  static std::vector<TableCell*> SelectedCells(const SelectedCellsCollection& cells) {
+    std::vector<TableCell*> result;
+    for (int32_t i = 0; i < cells.RowsCount(); ++i) {
+      const SelectedCellsIntervalInRow& interval = cells.GetItem(i);
+      TableRow* row = interval.Row();
+      if (row == nullptr) continue;
+      for (int32_t c = interval.NormalizedStartCellIndex();
+           c <= interval.NormalizedEndCellIndex() && c < row->Cells().Count(); ++c)
+        if (c >= 0) result.push_back(row->Cells().GetItem(c));
+    }
+    return result;
+  }
+  static int AlignmentIndex(RichEditTableRowAlignment alignment) {
+    if (alignment == RichEditTableRowAlignment::Center) return 1;
+    return alignment == RichEditTableRowAlignment::Right ? 2 : 0;
+  }
+  static int VerticalIndex(VerticalAlignment alignment) {
+    if (alignment == VerticalAlignment::Center) return 1;
+    return alignment == VerticalAlignment::Bottom ? 2 : 0;
+  }
+  QFormLayout& Page(DialogStringId title) {
+    auto* widget = new QWidget;
+    auto* rows = new QFormLayout(widget);
+    pages_->addTab(widget, Q(title));
+    return *rows;
+  }
+  // What a widget showed when the dialog opened, to tell the user's changes from the rest.
+  static QString State(const QWidget* widget) {
+    if (const auto* box = qobject_cast<const QAbstractButton*>(widget))
+      return box->isChecked() ? "1" : "0";
+    if (const auto* box = qobject_cast<const QComboBox*>(widget))
+      return QString::number(box->currentIndex());
+    if (const auto* box = qobject_cast<const QDoubleSpinBox*>(widget))
+      return QString::number(Twips(*box));
+    return {};
+  }
+  void SnapShot(const QWidget* widget) { initial_[widget] = State(widget); }
+  bool Changed(const QWidget* widget) const {
+    const auto it = initial_.find(widget);
+    return it != initial_.end() && it->second != State(widget);
+  }
+  bool Apply() override {
+    if (table_ == nullptr || cells_.empty()) return true;
+    AsOneStep(*table_->DocumentModel(), [this] {
+      ApplyTable();
+      ApplyRows();
+      ApplyCells();
+    });
+    return true;
+  }
+  void ApplyTable() {
+    TableProperties& table = table_->TableProperties();
+    if (Changed(table_width_used_) || Changed(table_width_)) {
+      table.PreferredWidth().SetType(table_width_used_->isChecked() ? WidthUnitType::ModelUnits
+                                                                    : WidthUnitType::Auto);
+      table.PreferredWidth().SetValue(table_width_used_->isChecked() ? Twips(*table_width_) : 0);
+    }
+    if (Changed(alignment_)) {
+      constexpr RichEditTableRowAlignment kAlignments[] = {RichEditTableRowAlignment::Left,
+                                                           RichEditTableRowAlignment::Center,
+                                                           RichEditTableRowAlignment::Right};
+      table.SetTableAlignment(kAlignments[alignment_->currentIndex()]);
+    }
+    if (Changed(indent_)) {
+      table.TableIndent().SetType(WidthUnitType::ModelUnits);
+      table.TableIndent().SetValue(Twips(*indent_));
+    }
+  }
+  void ApplyRows() {
+    const bool height = Changed(height_used_) || Changed(height_) || Changed(height_type_);
+    for (TableRow* row : rows_) {
+      TableRowProperties& properties = row->Properties();
+      if (height) {
+        const bool used = height_used_->isChecked();
+        properties.Height().SetType(!used                               ? HeightUnitType::Auto
+                                    : height_type_->currentIndex() == 1 ? HeightUnitType::Exact
+                                                                        : HeightUnitType::Minimum);
+        properties.Height().SetValue(used ? Twips(*height_) : 0);
+      }
+      if (Changed(can_break_)) properties.SetCantSplit(!can_break_->isChecked());
+      if (Changed(header_)) properties.SetHeader(header_->isChecked());
+    }
+  }
+  void ApplyCells() {
+    const bool width = Changed(cell_width_used_) || Changed(cell_width_);
+    constexpr VerticalAlignment kVertical[] = {VerticalAlignment::Top, VerticalAlignment::Center,
+                                               VerticalAlignment::Bottom};
+    for (TableCell* cell : cells_) {
+      TableCellProperties& properties = cell->Properties();
+      if (width) {
+        properties.PreferredWidth().SetType(
+            cell_width_used_->isChecked() ? WidthUnitType::ModelUnits : WidthUnitType::Auto);
+        properties.PreferredWidth().SetValue(cell_width_used_->isChecked() ? Twips(*cell_width_)
+                                                                           : 0);
+      }
+      if (Changed(vertical_)) properties.SetVerticalAlignment(kVertical[vertical_->currentIndex()]);
+    }
+  }
+
+  std::vector<TableCell*> cells_;  // the selected cells, row by row
+  std::vector<TableRow*> rows_;    // their rows, each once
+  Table* table_ = nullptr;
+  QTabWidget* pages_;
+  QCheckBox* table_width_used_ = nullptr;
+  QDoubleSpinBox* table_width_ = nullptr;
+  QComboBox* alignment_ = nullptr;
+  QDoubleSpinBox* indent_ = nullptr;
+  QCheckBox* height_used_ = nullptr;
+  QDoubleSpinBox* height_ = nullptr;
+  QComboBox* height_type_ = nullptr;
+  QCheckBox* can_break_ = nullptr;
+  QCheckBox* header_ = nullptr;
+  QCheckBox* cell_width_used_ = nullptr;
+  QDoubleSpinBox* cell_width_ = nullptr;
+  QComboBox* vertical_ = nullptr;
+  std::map<const QWidget*, QString> initial_;
+};
+
+// ---- Table options: the table's default cell margins, the spacing between its cells and whether
+// it resizes to fit its contents. Only what the user changed is written, as one undo step.
+
+class RichEditTableOptionsDialogForm final : public FormDialog {
+ public:
+  RichEditTableOptionsDialogForm(QWidget* parent, TableOptionsFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogTableOptionsCaption)), table_(p.GetTable()) {
+    // The values the table shows: its own, else its style's, else the document's defaults.
+    const CombinedTablePropertiesInfo shown = Effective(table_);
+    const CombinedCellMarginsInfo& margins = shown.cell_margins;
+    Rows().addRow(new QLabel(Q(DialogStringId::DialogDefaultCellMargins)));
+    top_ = AddLength(Rows(), "topMargin", Str(DialogStringId::DialogTopMargin), 0, kMaxLengthTwips,
+                     margins.top.value);
+    bottom_ = AddLength(Rows(), "bottomMargin", Str(DialogStringId::DialogBottomMargin), 0,
+                        kMaxLengthTwips, margins.bottom.value);
+    left_ = AddLength(Rows(), "leftMargin", Str(DialogStringId::DialogLeftIndent), 0,
+                      kMaxLengthTwips, margins.left.value);
+    right_ = AddLength(Rows(), "rightMargin", Str(DialogStringId::DialogRightIndent), 0,
+                       kMaxLengthTwips, margins.right.value);
+    const int32_t spacing = shown.cell_spacing.value;
+    spacing_used_ =
+        AddCheck(Rows(), "allowSpacing", Str(DialogStringId::DialogAllowCellSpacing), spacing > 0);
+    spacing_ = AddLength(Rows(), "cellSpacing", Str(DialogStringId::DialogSpacing), 0,
+                         kMaxLengthTwips, spacing);
+    autofit_ = AddCheck(Rows(), "autoResize", Str(DialogStringId::DialogResizeToFitContents),
+                        shown.general_settings.table_layout == RichEditTableLayoutType::Autofit);
+    initial_ = Values();
+  }
+
+ private:
+  struct State {
+    int top, bottom, left, right;
+    bool spacing_used;
+    int spacing;
+    bool autofit;
   };
-QW_NOTICE_FORM(RichEditNumberingListDialogForm, DialogBulletsAndNumberingCaption)
-QW_NOTICE_FORM(RichEditTablePropertiesDialogForm, DialogTablePropertiesCaption)
-QW_NOTICE_FORM(RichEditTableOptionsDialogForm, DialogTableOptionsCaption)
-QW_NOTICE_FORM(RichEditTableOfContentsForm, DialogTableOfContentsCaption)
-#undef QW_NOTICE_FORM
+  State Values() const {
+    return {Twips(*top_),
+            Twips(*bottom_),
+            Twips(*left_),
+            Twips(*right_),
+            spacing_used_->isChecked(),
+            Twips(*spacing_),
+            autofit_->isChecked()};
+  }
+  static void SetMargin(MarginUnitBase& margin, int value, int initial) {
+    if (value == initial) return;
+    margin.SetType(WidthUnitType::ModelUnits);
+    margin.SetValue(value);
+  }
+  bool Apply() override {
+    const State now = Values();
+    AsOneStep(*table_.DocumentModel(), [this, &now] {
+      TableProperties& properties = table_.TableProperties();
+      CellMargins& margins = properties.CellMargins();
+      SetMargin(margins.Top(), now.top, initial_.top);
+      SetMargin(margins.Bottom(), now.bottom, initial_.bottom);
+      SetMargin(margins.Left(), now.left, initial_.left);
+      SetMargin(margins.Right(), now.right, initial_.right);
+      if (now.spacing_used != initial_.spacing_used || now.spacing != initial_.spacing) {
+        properties.CellSpacing().SetType(WidthUnitType::ModelUnits);
+        properties.CellSpacing().SetValue(now.spacing_used ? now.spacing : 0);
+      }
+      if (now.autofit != initial_.autofit)
+        properties.SetTableLayout(now.autofit ? RichEditTableLayoutType::Autofit
+                                              : RichEditTableLayoutType::Fixed);
+    });
+    return true;
+  }
+
+  Table& table_;
+  QDoubleSpinBox* top_;
+  QDoubleSpinBox* bottom_;
+  QDoubleSpinBox* left_;
+  QDoubleSpinBox* right_;
+  QCheckBox* spacing_used_;
+  QDoubleSpinBox* spacing_;
+  QCheckBox* autofit_;
+  State initial_{};
+};
+
+// ---- Table of contents: the deepest heading level it lists, whether it shows page numbers and
+// whether its entries link to their headings. OK writes the changed values into the field's
+// options and into its code (the switches it edits are replaced, every other switch stays as the
+// user wrote it), then updates the field, as one undo step.
+
+class RichEditTableOfContentsForm final : public FormDialog {
+ public:
+  RichEditTableOfContentsForm(QWidget* parent, TOCFormControllerParameters& p)
+      : FormDialog(parent, Str(DialogStringId::DialogTableOfContentsCaption)),
+        p_(p),
+        initial_(Current(p.Field().Options())) {
+    levels_ = AddSpin(Rows(), "showLevels", Str(DialogStringId::DialogShowLevels), 1, kMaxLevel,
+                      std::max(1, initial_.last_level));
+    // A table of captions or of marked entries lists no heading levels.
+    levels_->setEnabled(initial_.last_level > 0);
+    page_numbers_ = AddCheck(Rows(), "showPageNumbers", Str(DialogStringId::DialogShowPageNumbers),
+                             initial_.page_numbers);
+    hyperlinks_ = AddCheck(Rows(), "useHyperlinks", Str(DialogStringId::DialogUseHyperlinks),
+                           initial_.hyperlinks);
+  }
+
+ private:
+  static constexpr int kMaxLevel = 9;
+  struct State {
+    int first_level = 0;  // 0 when the field lists no heading levels
+    int last_level = 0;
+    bool page_numbers = true;
+    bool hyperlinks = false;
+  };
+  static State Current(const TocGeneratorOptions& options) {
+    State state;
+    const std::vector<int32_t>& levels = options.HeaderLevels();
+    if (!levels.empty()) {
+      state.first_level = *std::min_element(levels.begin(), levels.end());
+      state.last_level = *std::max_element(levels.begin(), levels.end());
+    }
+    state.page_numbers = options.NoPageNumberLevels().empty();
+    state.hyperlinks = options.CreateHyperlinks();
+    return state;
+  }
+  // The field of the document the record was read from: the TOC field at the selection.
+  static Field* DocumentField(PieceTable& story, const Selection& selection) {
+    for (Field* field = FieldController::FindFieldBySelection(selection); field != nullptr;
+         field = field->Parent()) {
+      const std::unique_ptr<CalculatedFieldBase> parsed =
+          FieldCalculatorService::ParseField(story, *field);
+      if (parsed != nullptr && parsed->GetFieldTypeName() == u"TOC") return field;
+    }
+    return nullptr;
+  }
+  // Where each occurrence of the switch stands in the code, its argument included.
+  std::vector<DocumentLogInterval> Occurrences(std::u16string_view name) const {
+    std::vector<DocumentLogInterval> result;
+    const InstructionCollection& switches = p_.Field().Switches();
+    const auto intervals = switches.SwitchIntervals().find(u"\\" + std::u16string(name));
+    const auto arguments = switches.Switches().find(u"\\" + std::u16string(name));
+    if (intervals == switches.SwitchIntervals().end()) return result;
+    for (size_t i = 0; i < intervals->second.size(); ++i) {
+      DocumentLogInterval interval = intervals->second[i];
+      const TokenPtr argument = arguments != switches.Switches().end()
+                                    ? arguments->second.GetItem(static_cast<int32_t>(i))
+                                    : nullptr;
+      if (argument != nullptr) {
+        const int32_t end = argument->Position() + argument->Length() +
+                            (argument->Kind() == TokenKind::QuotedText ? 1 : 0);
+        interval.length = end - interval.start;
+      }
+      result.push_back(interval);
+    }
+    return result;
+  }
+  bool Apply() override {
+    const State now{initial_.first_level, levels_->isEnabled() ? levels_->value() : 0,
+                    page_numbers_->isChecked(), hyperlinks_->isChecked()};
+    const bool levels = now.last_level != initial_.last_level;
+    const bool page_numbers = now.page_numbers != initial_.page_numbers;
+    const bool hyperlinks = now.hyperlinks != initial_.hyperlinks;
+    if (!levels && !page_numbers && !hyperlinks) return true;
+    IInnerControl* inner = p_.Control().InnerControl();
+    if (inner == nullptr) return true;
+    DocumentModel& model = inner->GetDocumentModel();
+    PieceTable& story = *AsPieceTable(model.ActivePieceTable());
+    if (DocumentField(story, *model.FullSelection()) == nullptr) return true;
+    std::vector<DocumentLogInterval> removed;
+    std::u16string added;
+    const int first = std::min(std::max(1, now.first_level), now.last_level);
+    if (levels) {
+      removed = Occurrences(u"o");
+      added += u" \\o \"" + Utf8ToUtf16(std::to_string(first)) + u"-" +
+               Utf8ToUtf16(std::to_string(now.last_level)) + u"\"";
+    }
+    if (page_numbers) {
+      for (const DocumentLogInterval& interval : Occurrences(u"n")) removed.push_back(interval);
+      if (!now.page_numbers) added += u" \\n";
+    }
+    if (hyperlinks) {
+      for (const DocumentLogInterval& interval : Occurrences(u"h")) removed.push_back(interval);
+      if (now.hyperlinks) added += u" \\h";
+    }
+    // From the end of the code back, so that the positions read before stay valid.
+    std::sort(removed.begin(), removed.end(),
+              [](const DocumentLogInterval& a, const DocumentLogInterval& b) {
+                return a.start > b.start;
+              });
+    AsOneStep(model, [&] {
+      // Each range lies inside the code, between the field's own marks.
+      for (const DocumentLogInterval& interval : removed)
+        if (interval.length > 0)
+          story.DeleteContent(interval.start, interval.length,
+                              {.allow_partially_deleting_field = true});
+      Field* field = DocumentField(story, *model.FullSelection());
+      if (field == nullptr) return;
+      if (!added.empty()) story.InsertText(story.GetRunLogPosition(field->Code().End()), added);
+      // Page numbers need the layout of the entries themselves: two passes, as on insertion.
+      for (int pass = 0; pass < 2; ++pass) {
+        model.ResetTemporaryLayout();
+        UpdateFieldCommand(p_.Control(), field).Execute();
+      }
+      model.ResetTemporaryLayout();
+    });
+    TocGeneratorOptions& options = p_.Field().Options();
+    if (levels) {
+      std::vector<int32_t> header_levels;
+      for (int level = first; level <= now.last_level; ++level) header_levels.push_back(level);
+      options.SetHeaderLevels(std::move(header_levels));
+    }
+    if (page_numbers) {
+      std::vector<int32_t> none;
+      if (!now.page_numbers)
+        for (int level = 1; level <= kMaxLevel; ++level) none.push_back(level);
+      options.SetNoPageNumberLevels(std::move(none));
+    }
+    if (hyperlinks) options.SetCreateHyperlinks(now.hyperlinks);
+    return true;
+  }
+
+  TOCFormControllerParameters& p_;
+  State initial_;
+  QSpinBox* levels_;
+  QCheckBox* page_numbers_;
+  QCheckBox* hyperlinks_;
+};
 
 // ---- Editing permissions: every editor the story names, checked where the editor may edit
 // exactly the selected text; "Everyone" first. Names typed into the box (separated by ";") join
@@ -605,7 +1242,7 @@ class RichEditFontDialogForm final : public FormDialog {
     const CharacterFormattingInfo& info = p.SourceCharacterProperties().Info();
     name_ = AddText(Rows(), "fontName", Str(DialogStringId::DialogFontName), info.font_name);
     // Sizes in half points as the model keeps them, shown in points.
-    size_ = new QDoubleSpinBox;
+    size_ = new CultureNumberBox;
     size_->setObjectName("fontSize");
     size_->setDecimals(1);
     size_->setSingleStep(0.5);
@@ -1104,7 +1741,7 @@ QSpinBox* FormDialog::AddSpin(QFormLayout& rows, const char* name, const std::u1
 QDoubleSpinBox* FormDialog::AddLength(QFormLayout& rows, const char* name,
                                       const std::u16string& label, int min_twips, int max_twips,
                                       int value_twips) {
-  auto* box = new QDoubleSpinBox;
+  auto* box = new CultureNumberBox;
   box->setObjectName(name);
   box->setDecimals(2);
   box->setSuffix(" pt");
@@ -1205,9 +1842,8 @@ std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
     RichEditInsertSymbolControllerParameters& p) {
   return std::make_unique<RichEditSymbolDialogForm>(parent_, p);
 }
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
-    NumberingListFormControllerParameters& /*p*/) {
-  return std::make_unique<RichEditNumberingListDialogForm>(parent_);
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(NumberingListFormControllerParameters& p) {
+  return std::make_unique<RichEditNumberingListDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(ParagraphFormControllerParameters& p) {
   return std::make_unique<RichEditParagraphDialogForm>(parent_, p);
@@ -1219,16 +1855,15 @@ std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(TabsFormControllerParame
   return std::make_unique<RichEditTabsDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
-    TablePropertiesFormControllerParameters& /*p*/) {
-  return std::make_unique<RichEditTablePropertiesDialogForm>(parent_);
+    TablePropertiesFormControllerParameters& p) {
+  return std::make_unique<RichEditTablePropertiesDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
     FloatingInlineObjectLayoutOptionsFormControllerParameters& p) {
   return std::make_unique<FloatingObjectLayoutDialogForm>(parent_, p);
 }
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
-    TableOptionsFormControllerParameters& /*p*/) {
-  return std::make_unique<RichEditTableOptionsDialogForm>(parent_);
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(TableOptionsFormControllerParameters& p) {
+  return std::make_unique<RichEditTableOptionsDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(LineNumberingFormControllerParameters& p) {
   return std::make_unique<RichEditLineNumberingDialogForm>(parent_, p);
@@ -1239,8 +1874,8 @@ std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(PageSetupFormControllerP
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(MergeOptionsFormControllerParameters& p) {
   return std::make_unique<RichEditMergeOptionsDialogForm>(parent_, p);
 }
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(TOCFormControllerParameters& /*p*/) {
-  return std::make_unique<RichEditTableOfContentsForm>(parent_);
+std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(TOCFormControllerParameters& p) {
+  return std::make_unique<RichEditTableOfContentsForm>(parent_, p);
 }
 
 DialogResult QtDialogForms::ShowColumnsSetupForm(ColumnsSetupFormControllerParameters& p) {
@@ -1335,6 +1970,12 @@ std::unique_ptr<IModelessForm> QtDialogForms::CreateSearchForm(
   find_rows->addRow(Q(DialogStringId::DialogFindWhat), find);
   auto* replace_page = new QWidget;
   auto* replace_rows = new QFormLayout(replace_page);
+  // The replace page asks for the search text too; both fields hold the same text.
+  auto* find_on_replace = new QLineEdit;
+  find_on_replace->setObjectName("findWhatOnReplacePage");
+  replace_rows->addRow(Q(DialogStringId::DialogFindWhat), find_on_replace);
+  QObject::connect(find, &QLineEdit::textChanged, find_on_replace, &QLineEdit::setText);
+  QObject::connect(find_on_replace, &QLineEdit::textChanged, find, &QLineEdit::setText);
   auto* replace = new QLineEdit;
   replace->setObjectName("replaceWith");
   replace_rows->addRow(Q(DialogStringId::DialogReplaceWith), replace);

@@ -153,6 +153,28 @@ namespace qw {
   X(DialogOutlineNumbered, u"Outline numbered")                           \
   X(DialogShowLevels, u"Show levels:")                                    \
   X(DialogFields, u"Fields:")                                             \
+  X(DialogListNone, u"None")                                              \
+  X(DialogTablePage, u"Table")                                            \
+  X(DialogRowPage, u"Row")                                                \
+  X(DialogCellPage, u"Cell")                                              \
+  X(DialogPreferredWidth, u"Preferred width")                             \
+  X(DialogIndentFromLeft, u"Indent from left:")                           \
+  X(DialogSetRowHeight, u"Set row height")                                \
+  X(DialogRowHeightIs, u"Row height is:")                                 \
+  X(DialogAtLeast, u"At least")                                           \
+  X(DialogExactly, u"Exactly")                                            \
+  X(DialogAllowRowToBreak, u"Allow row to break across pages")            \
+  X(DialogRepeatAsHeaderRow, u"Repeat as header row")                     \
+  X(DialogVerticalAlignment, u"Vertical alignment:")                      \
+  X(DialogAlignTop, u"Top")                                               \
+  X(DialogAlignBottom, u"Bottom")                                         \
+  X(DialogDefaultCellMargins, u"Default cell margins")                    \
+  X(DialogAllowCellSpacing, u"Allow spacing between cells")               \
+  X(DialogResizeToFitContents, u"Resize to fit contents")                 \
+  X(DialogBasedOn, u"Style based on:")                                    \
+  X(DialogNoStyle, u"(no style)")                                         \
+  X(DialogShowPageNumbers, u"Show page numbers")                          \
+  X(DialogUseHyperlinks, u"Use hyperlinks")                               \
   X(DialogValueOutOfRange, u"The value must be between %s and %s.")
 
 enum class DialogStringId : uint16_t { QW_DIALOG_STRINGS(QW_STRING_TABLE_ID) };

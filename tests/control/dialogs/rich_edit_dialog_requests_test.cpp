@@ -9,7 +9,10 @@
 
 #include "fake_control.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/fields/toc_field.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/selected_table_cells.h"
 #include "model/tables/table_styles.h"
 
 namespace qw {
@@ -306,6 +309,20 @@ std::vector<RequestRow> Rows() {
                                    static_cast<T&>(t).template Report<SplitTableCellsParameters>());
        },
        "split-cells", true},
+      {"TableProperties",
+       [](auto& t, R& r, Handler h) {
+         static_cast<T&>(t).Subscribe(r.OnTablePropertiesFormShowing(), h);
+         const SelectedCellsCollection cells;
+         r.ShowTablePropertiesForm(cells);
+       },
+       "table-properties", false},
+      {"TableOptions",
+       [](auto& t, R& r, Handler h) {
+         static_cast<T&>(t).Subscribe(r.OnTableOptionsFormShowing(), h);
+         PieceTable& story = *static_cast<T&>(t).Control().GetDocumentModel().MainPieceTable();
+         r.ShowTableOptionsForm(*InsertTable(story, 0, 1, 1));
+       },
+       "table-options", false},
       {"RangeEditingPermissions",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnRangeEditingPermissionsFormShowing(), h);

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "base/culture.h"
 #include "base/utf.h"
 #include "commands/core/command.h"
 #include "commands/structure/protection_commands.h"
@@ -29,13 +30,24 @@
 #include "fake_control.h"
 #include "model/core/history.h"
 #include "model/document/piece_table.h"
+#include "model/fields/field_calculator_service.h"
+#include "model/fields/toc_field.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/range_permission_properties.h"
+#include "model/formatting/styles.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/formatting/table_properties.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/numbering/document_numbering.h"
+#include "model/numbering/numbering_list.h"
+#include "model/story/field.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
+#include "model/tables/selected_table_cells.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
+#include "model/tables/table_styles.h"
 #include "qt_application_environment.h"
 #include "recording_dialog_requests.h"
 #include "support/rtf_document.h"
@@ -303,16 +315,17 @@ TEST_F(ControlDialogsTest, LineNumbersColumnsTabsLayoutAndMergeOptions) {
   }
 }
 
-TEST_F(ControlDialogsTest, FormsWithoutValuesShowTheirCaptions) {
-  NumberingListFormControllerParameters numbering(control_, {});
-  struct Row {
-    std::unique_ptr<FormDialog> dialog;
-    DialogStringId caption;
-  };
-  Row rows[] = {
-      {forms_.CreateDialog(numbering), DialogStringId::DialogBulletsAndNumberingCaption},
-  };
-  for (Row& row : rows) EXPECT_EQ(row.dialog->windowTitle(), Caption(row.caption));
+// A table of captions or marked entries lists no heading levels: the levels field is off and OK
+// gives it none.
+TEST_F(ControlDialogsTest, TheTableOfContentsDialogOffersNoLevelsForATableWithoutHeadings) {
+  TocField toc;
+  TOCFormControllerParameters contents(control_, toc);
+  auto dialog = forms_.CreateDialog(contents);
+  EXPECT_EQ(dialog->windowTitle(), Caption(DialogStringId::DialogTableOfContentsCaption));
+  EXPECT_FALSE(Child<QSpinBox>(*dialog, "showLevels").isEnabled());
+  dialog->accept();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_TRUE(toc.Options().HeaderLevels().empty());
 }
 
 // The bookmark dialog lists the active story's bookmarks; Add is offered only for a name the
@@ -520,6 +533,380 @@ TEST_F(ControlDialogsTest, TheTabsDialogSetsAndClearsStopsAsOneUndoStep) {
   control_.SetDialogRequests(nullptr);
 }
 
+// Numbers are shown and read with the engine culture's decimal separator; text that is not a
+// number there is refused and the field keeps its value.
+TEST_F(ControlDialogsTest, LengthsAreShownAndReadInTheEngineCulture) {
+  const ScopedCulture czech("cs-CZ");
+  ParagraphFormattingInfo info;
+  info.left_indent = 730;
+  ParagraphFormControllerParameters p(control_, MergedParagraphProperties(info, {}));
+  auto dialog = forms_.CreateDialog(p);
+  auto& left = Child<QDoubleSpinBox>(*dialog, "leftIndent");
+  EXPECT_EQ(left.text(), "36,50 pt");
+  struct Row {
+    const char* typed;
+    double expected;
+  };
+  for (const Row& row : {Row{"12,5 pt", 12.5}, Row{"-3,25", -3.25}, Row{"12.5", -3.25},
+                         Row{"1 000", -3.25}, Row{"7,125", -3.25}, Row{"99999", -3.25}}) {
+    left.findChild<QLineEdit*>()->setText(row.typed);
+    left.interpretText();
+    EXPECT_DOUBLE_EQ(left.value(), row.expected) << row.typed;
+  }
+  dialog->accept();
+  EXPECT_EQ(p.ParagraphProperties().Info().left_indent, -65);
+}
+
+// The list kind the paragraphs have is chosen when the dialog opens; another kind is applied to
+// them as one undo step, and the command's callback gets the paragraphs it gave.
+TEST_F(ControlDialogsTest, TheBulletsAndNumberingDialogAppliesTheChosenList) {
+  FakeControl control(ReadRtfDocument("{\\rtf1\\ansi one\\par two\\par three}"));
+  DocumentModel& model = control.GetDocumentModel();
+  PieceTable& story = *model.MainPieceTable();
+  Selection& selection = *model.FullSelection();
+  selection.SetStart(0);
+  selection.SetEnd(6);
+  model.History().Clear();
+  const ParagraphList given = {story.Paragraphs()[0], story.Paragraphs()[1]};
+  const auto kinds = [&story, &model] {
+    std::string text;
+    for (int32_t i = 0; i < story.Paragraphs().Count(); ++i) {
+      const Paragraph& paragraph = *story.Paragraphs()[i];
+      if (!paragraph.IsInList()) {
+        text += "- ";
+        continue;
+      }
+      const NumberingList& list =
+          *model.Numbering().NumberingLists()[paragraph.GetNumberingListIndex()];
+      text += std::to_string(static_cast<int>(list.GetLevelType(paragraph.GetListLevelIndex())));
+      text += " ";
+    }
+    return text;
+  };
+  DrivenForms forms;
+  RichEditDialogRequests requests(control, forms);
+  ParagraphList called_back;
+  int calls = 0;
+  const auto show = [&] {
+    requests.ShowNumberingListForm(given, [&](const ParagraphList& paragraphs) {
+      ++calls;
+      called_back = paragraphs;
+    });
+  };
+  forms.drive = [](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Bullets and Numbering");
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "listType0").isChecked());
+    Child<QRadioButton>(dialog, "listType1").setChecked(true);
+    dialog.accept();
+  };
+  show();
+  EXPECT_EQ(kinds(), "2 2 - ");
+  EXPECT_EQ(model.History().Count(), 1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(called_back, given);
+  // Opened again on the bulleted paragraphs: Numbered replaces the bullets.
+  forms.drive = [](QDialog& dialog) {
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "listType1").isChecked());
+    Child<QRadioButton>(dialog, "listType2").setChecked(true);
+    dialog.accept();
+  };
+  show();
+  EXPECT_EQ(kinds(), "1 1 - ");
+  // Cancel: no change and no callback.
+  forms.drive = [](QDialog& dialog) {
+    Child<QRadioButton>(dialog, "listType0").setChecked(true);
+    dialog.reject();
+  };
+  show();
+  EXPECT_EQ(kinds(), "1 1 - ");
+  EXPECT_EQ(calls, 2);
+  model.History().Undo();
+  EXPECT_EQ(kinds(), "2 2 - ");
+}
+
+class TableDialogsTest : public ControlDialogsTest {
+ protected:
+  TableDialogsTest()
+      : control_with_table_(
+            ReadRtfDocument("{\\rtf1\\ansi \\trowd\\cellx2000\\cellx4000 a\\cell b\\cell\\row"
+                            "\\trowd\\cellx2000\\cellx4000 c\\cell d\\cell\\row after}")) {
+    Model().History().Clear();
+  }
+  DocumentModel& Model() { return control_with_table_.GetDocumentModel(); }
+  Table& TheTable() { return *TablesOf(*Model().MainPieceTable()).First(); }
+  TableRow& RowAt(int32_t index) { return *TheTable().Rows().GetItem(index); }
+
+  FakeControl control_with_table_;
+};
+
+// The three pages show the table, the first selected row and cell; what the user changed reaches
+// every selected row or cell and nothing else, as one undo step.
+TEST_F(TableDialogsTest, TablePropertiesWritesWhatTheUserChangedToTheSelectedRowsAndCells) {
+  SelectedCellsCollection cells;
+  cells.AddSelectedCells(&RowAt(0), 0, 1);
+  TablePropertiesFormControllerParameters p(control_with_table_, cells);
+  auto dialog = forms_.CreateDialog(p);
+  EXPECT_EQ(dialog->windowTitle(), "Table Properties");
+  EXPECT_EQ(Child<QTabWidget>(*dialog, "pages").count(), 3);
+  EXPECT_FALSE(Child<QCheckBox>(*dialog, "rowHeightUsed").isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(*dialog, "rowCanBreak").isChecked());
+  EXPECT_EQ(Child<QComboBox>(*dialog, "cellVerticalAlignment").currentIndex(), 0);
+  Child<QComboBox>(*dialog, "tableAlignment").setCurrentIndex(1);
+  Child<QCheckBox>(*dialog, "rowHeightUsed").setChecked(true);
+  Child<QComboBox>(*dialog, "rowHeightType").setCurrentIndex(1);
+  // A height beyond what the model holds stops at the field's end.
+  Child<QDoubleSpinBox>(*dialog, "rowHeight").setValue(1e6);
+  EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(*dialog, "rowHeight").value(), 1584.0);
+  Child<QDoubleSpinBox>(*dialog, "rowHeight").setValue(18);
+  Child<QComboBox>(*dialog, "cellVerticalAlignment").setCurrentIndex(2);
+  const int32_t indent = TheTable().TableProperties().TableIndent().Value();
+  dialog->accept();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(TheTable().TableProperties().TableAlignment(), RichEditTableRowAlignment::Center);
+  EXPECT_EQ(TheTable().TableProperties().TableIndent().Value(), indent);
+  EXPECT_EQ(RowAt(0).Properties().Height().Type(), HeightUnitType::Exact);
+  EXPECT_EQ(RowAt(0).Properties().Height().Value(), 360);
+  EXPECT_NE(RowAt(1).Properties().Height().Type(), HeightUnitType::Exact);
+  for (int32_t c = 0; c < 2; ++c) {
+    EXPECT_EQ(RowAt(0).Cells().GetItem(c)->Properties().VerticalAlignment(),
+              VerticalAlignment::Bottom);
+    EXPECT_EQ(RowAt(1).Cells().GetItem(c)->Properties().VerticalAlignment(),
+              VerticalAlignment::Top);
+  }
+  EXPECT_EQ(Model().History().Count(), 1);
+  Model().History().Undo();
+  EXPECT_EQ(RowAt(0).Properties().Height().Value(), 0);
+  EXPECT_EQ(RowAt(0).Cells().GetItem(0)->Properties().VerticalAlignment(), VerticalAlignment::Top);
+  // Cancel writes nothing.
+  auto cancelled = forms_.CreateDialog(p);
+  Child<QCheckBox>(*cancelled, "repeatHeader").setChecked(true);
+  cancelled->reject();
+  EXPECT_FALSE(RowAt(0).Properties().Header());
+  EXPECT_FALSE(Model().History().CanUndo());
+}
+
+TEST_F(TableDialogsTest, TableOptionsSetsMarginsSpacingAndAutofitAsOneStep) {
+  TableOptionsFormControllerParameters p(control_with_table_, TheTable());
+  auto dialog = forms_.CreateDialog(p);
+  EXPECT_EQ(dialog->windowTitle(), "Table Options");
+  EXPECT_FALSE(Child<QCheckBox>(*dialog, "allowSpacing").isChecked());
+  const int32_t top = TheTable().TableProperties().CellMargins().Top().Value();
+  EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(*dialog, "topMargin").value(), top / 20.0);
+  // The table sets no margins of its own: it shows the document's.
+  EXPECT_FALSE(TheTable().TableProperties().UseLeftMargin());
+  EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(*dialog, "leftMargin").value(), 5.4);
+  // Margins are never negative.
+  Child<QDoubleSpinBox>(*dialog, "leftMargin").setValue(-5);
+  EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(*dialog, "leftMargin").value(), 0.0);
+  Child<QDoubleSpinBox>(*dialog, "leftMargin").setValue(9);
+  Child<QCheckBox>(*dialog, "allowSpacing").setChecked(true);
+  Child<QDoubleSpinBox>(*dialog, "cellSpacing").setValue(2);
+  const bool autofit = Child<QCheckBox>(*dialog, "autoResize").isChecked();
+  Child<QCheckBox>(*dialog, "autoResize").setChecked(!autofit);
+  dialog->accept();
+  const TableProperties& properties = TheTable().TableProperties();
+  EXPECT_EQ(properties.CellMargins().Left().Value(), 180);
+  EXPECT_EQ(properties.CellMargins().Left().Type(), WidthUnitType::ModelUnits);
+  EXPECT_EQ(properties.CellMargins().Top().Value(), top);
+  EXPECT_EQ(properties.CellSpacing().Value(), 40);
+  EXPECT_EQ(properties.TableLayout() == RichEditTableLayoutType::Autofit, !autofit);
+  EXPECT_EQ(Model().History().Count(), 1);
+  Model().History().Undo();
+  EXPECT_EQ(TheTable().TableProperties().CellSpacing().Value(), 0);
+}
+
+// The table of contents dialog shows the field's levels, page numbers and links; OK rewrites only
+// the switches it edits (the others stay as written) and updates the field, as one undo step.
+TEST_F(ControlDialogsTest, TheTableOfContentsDialogRewritesOnlyItsOwnSwitches) {
+  FakeControl control(ReadRtfDocument(
+      "{\\rtf1\\ansi {\\field{\\*\\fldinst { TOC \\\\o \"1-3\" \\\\h \\\\z \\\\p \"-\" }}"
+      "{\\fldrslt {old}}}\\par body}"));
+  DocumentModel& model = control.GetDocumentModel();
+  AddFieldServices(model);
+  PieceTable& story = *model.MainPieceTable();
+  ASSERT_EQ(story.Fields().Count(), 1);
+  const auto code = [&story] {
+    const Field& field = *story.Fields()[0];
+    std::u16string text;
+    for (int32_t run = field.Code().Start() + 1; run < field.Code().End(); ++run)
+      text += story.Run(run)->GetRawText(story.TextBuffer());
+    return Utf16ToUtf8(text);
+  };
+  const auto result = [&story] {
+    const Field& field = *story.Fields()[0];
+    std::u16string text;
+    for (int32_t run = field.Result().Start(); run < field.Result().End(); ++run)
+      text += story.Run(run)->GetRawText(story.TextBuffer());
+    return Utf16ToUtf8(text);
+  };
+  const int32_t inside =
+      DocumentModelPosition::FromRunStart(&story, story.Fields()[0]->Result().Start())
+          .LogPosition();
+  model.FullSelection()->SetStart(inside);
+  model.FullSelection()->SetEnd(inside);
+  model.History().Clear();
+  const std::unique_ptr<CalculatedFieldBase> parsed =
+      FieldCalculatorService::ParseField(story, *story.Fields()[0]);
+  auto& toc = static_cast<TocField&>(*parsed);
+  TOCFormControllerParameters p(control, toc);
+  const std::string before = code();
+  auto dialog = forms_.CreateDialog(p);
+  EXPECT_EQ(dialog->windowTitle(), "Table of Contents");
+  EXPECT_EQ(Child<QSpinBox>(*dialog, "showLevels").value(), 3);
+  EXPECT_TRUE(Child<QCheckBox>(*dialog, "showPageNumbers").isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(*dialog, "useHyperlinks").isChecked());
+  // Levels run from 1 to 9.
+  Child<QSpinBox>(*dialog, "showLevels").setValue(12);
+  EXPECT_EQ(Child<QSpinBox>(*dialog, "showLevels").value(), 9);
+  Child<QSpinBox>(*dialog, "showLevels").setValue(2);
+  Child<QCheckBox>(*dialog, "showPageNumbers").setChecked(false);
+  dialog->accept();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(code(), " TOC  \\h \\z \\p \"-\"  \\o \"1-2\" \\n") << before;
+  EXPECT_EQ(result(), "No table of contents entries found.") << "the field was updated";
+  EXPECT_EQ(toc.Options().HeaderLevels(), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(toc.Options().NoPageNumberLevels().size(), 9u);
+  EXPECT_EQ(model.History().Count(), 1);
+  model.History().Undo();
+  EXPECT_EQ(code(), before);
+  EXPECT_EQ(result(), "old");
+  // Nothing changed: nothing written.
+  TOCFormControllerParameters again(control, toc);
+  auto unchanged = forms_.CreateDialog(again);
+  unchanged->accept();
+  EXPECT_FALSE(model.History().CanUndo());
+}
+
+// The name, the style it is based on, its font and its alignment, written as one undo step;
+// only what the user changed.
+TEST_F(ControlDialogsTest, ModifyStyleChangesNameBaseFontAndAlignmentAsOneStep) {
+  DocumentModel& model = control_.GetDocumentModel();
+  ParagraphStyleCollection& styles = model.ParagraphStyles();
+  ParagraphStyle& heading = *styles.GetItem(styles.GetHeadingParagraphStyle(1));
+  model.History().Clear();
+  const std::u16string font = heading.GetMergedCharacterProperties().Info().font_name;
+  EditStyleFormControllerParameters p(control_, &heading, nullptr, 0);
+  auto dialog = forms_.CreateDialog(p);
+  EXPECT_EQ(dialog->windowTitle(), "Modify Style");
+  EXPECT_EQ(Child<QLineEdit>(*dialog, "styleName").text(), "Heading 1");
+  EXPECT_EQ(Child<QLineEdit>(*dialog, "fontName").text(), QString::fromStdU16String(font));
+  auto& based_on = Child<QComboBox>(*dialog, "basedOn");
+  EXPECT_EQ(based_on.currentText(), "Normal");
+  EXPECT_EQ(based_on.findText("Heading 1"), -1) << "a style is not based on itself";
+  based_on.setCurrentIndex(0);
+  Child<QLineEdit>(*dialog, "styleName").setText("Title one");
+  Child<QDoubleSpinBox>(*dialog, "fontSize").setValue(20);
+  Child<QCheckBox>(*dialog, "italic").setChecked(true);
+  Child<QComboBox>(*dialog, "alignment").setCurrentIndex(2);
+  dialog->accept();
+  EXPECT_EQ(heading.StyleName(), u"Title one");
+  EXPECT_EQ(heading.Parent(), nullptr);
+  const CharacterFormattingInfo after = heading.GetMergedCharacterProperties().Info();
+  EXPECT_EQ(after.double_font_size, 40);
+  EXPECT_TRUE(after.font_italic);
+  EXPECT_EQ(after.font_name, font);
+  EXPECT_EQ(heading.GetMergedParagraphProperties().Info().alignment, ParagraphAlignment::Center);
+  EXPECT_EQ(model.History().Count(), 1);
+  model.History().Undo();
+  EXPECT_EQ(heading.StyleName(), u"Heading 1");
+  EXPECT_NE(heading.Parent(), nullptr);
+  // An empty name is refused: the dialog stays open.
+  auto second = forms_.CreateDialog(p);
+  Child<QLineEdit>(*second, "styleName").setText("  ");
+  second->accept();
+  EXPECT_NE(second->result(), QDialog::Accepted);
+}
+
+// The table flavour of Modify Style, through the request: the name the user gives is the name the
+// style is stored under; an empty name is refused; Cancel stores nothing.
+TEST_F(ControlDialogsTest, ModifyTableStyleStoresTheStyleUnderTheAcceptedName) {
+  DocumentModel& model = control_.GetDocumentModel();
+  DrivenForms forms;
+  RichEditDialogRequests requests(control_, forms);
+  const TableStyleCollection& styles = TableStylesOf(model);
+  forms.drive = [](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Modify Style");
+    auto& name = Child<QLineEdit>(dialog, "styleName");
+    EXPECT_EQ(name.text(), "Grid Plain");
+    name.setText(" ");
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted) << "an empty name is refused";
+    name.setText("Grid Custom");
+    dialog.accept();
+  };
+  requests.ShowTableStyleForm(std::make_unique<TableStyle>(&model, nullptr, u"Grid Plain"));
+  EXPECT_GE(styles.GetStyleIndexByName(u"Grid Custom"), 0);
+  EXPECT_LT(styles.GetStyleIndexByName(u"Grid Plain"), 0);
+  forms.drive = [](QDialog& dialog) {
+    Child<QLineEdit>(dialog, "styleName").setText("Grid Cancelled");
+    dialog.reject();
+  };
+  requests.ShowTableStyleForm(std::make_unique<TableStyle>(&model, nullptr, u"Grid Plain"));
+  EXPECT_LT(styles.GetStyleIndexByName(u"Grid Cancelled"), 0);
+  EXPECT_LT(styles.GetStyleIndexByName(u"Grid Plain"), 0);
+}
+
+// Every request with a callback, through its Qt dialog: OK calls back once, Cancel never.
+TEST_F(ControlDialogsTest, EveryDialogCallsBackOnOkOnly) {
+  DrivenForms forms;
+  RichEditDialogRequests requests(control_, forms);
+  int calls = 0;
+  const auto count = [&calls](const auto&...) { ++calls; };
+  ColumnsInfoUI columns;
+  columns.SetPageWidth(9360);
+  columns.SetColumnCount(1);
+  columns.ChangeColumnCount(1);
+  HyperlinkInfo link;
+  link.navigate_uri = u"https://example.org/";
+  const RunInfo run_info(control_.GetDocumentModel().MainPieceTable());
+  struct Row {
+    const char* name;
+    std::function<void()> request;
+  };
+  const Row kRows[] = {
+      {"columns", [&] { requests.ShowColumnsSetupForm(columns, count); }},
+      {"insert table",
+       [&] { requests.ShowInsertTableForm({.row_count = 2, .column_count = 2}, count); }},
+      {"insert cells", [&] { requests.ShowInsertTableCellsForm({}, count); }},
+      {"delete cells", [&] { requests.ShowDeleteTableCellsForm({}, count); }},
+      {"split cells",
+       [&] { requests.ShowSplitTableCellsForm({.rows_count = 1, .columns_count = 2}, count); }},
+      {"encrypt", [&] { requests.ShowDocumentEncryptQueryNewPasswordForm(u"", count); }},
+      {"protect", [&] { requests.ShowDocumentProtectionQueryNewPasswordForm(u"", count); }},
+      {"unprotect", [&] { requests.ShowDocumentProtectionQueryPasswordForm(u"", count); }},
+      {"hyperlink", [&] { requests.ShowHyperlinkForm(link, run_info, u"Edit Hyperlink", count); }},
+      {"symbol",
+       [&] {
+         requests.ShowSymbolForm({u'A', u"Arial"}, count);
+       }},
+      {"numbering", [&] { requests.ShowNumberingListForm({}, count); }},
+      {"paragraph", [&] { requests.ShowParagraphForm(MergedParagraphProperties({}, {}), count); }},
+      {"font", [&] { requests.ShowFontForm(MergedCharacterProperties({}, {}), count); }},
+      {"tabs", [&] { requests.ShowTabsForm({}, 720, count); }},
+      {"layout", [&] { requests.ShowFloatingInlineObjectLayoutOptionsForm({}, {}, count); }},
+      {"line numbers", [&] { requests.ShowLineNumberingForm({}, count); }},
+      {"page setup",
+       [&] { requests.ShowPageSetupForm({}, count, PageSetupFormInitialTabPage::Margins); }},
+      {"merge options", [&] { requests.ShowMergeDatabaseRecordsForm({}, count); }},
+  };
+  for (const Row& row : kRows) {
+    for (const bool accept : {false, true}) {
+      calls = 0;
+      bool shown = false;
+      forms.drive = [accept, &shown](QDialog& dialog) {
+        shown = true;
+        if (accept)
+          dialog.accept();
+        else
+          dialog.reject();
+      };
+      row.request();
+      EXPECT_TRUE(shown) << row.name;
+      EXPECT_EQ(calls, accept ? 1 : 0) << row.name << (accept ? " accepted" : " cancelled");
+    }
+  }
+}
+
 TEST_F(ControlDialogsTest, SearchFormSwitchesPagesAndIsFreedWhenClosed) {
   DrivenForms forms;
   RichEditDialogRequests requests(control_, forms);
@@ -543,6 +930,26 @@ TEST_F(ControlDialogsTest, SearchFormSwitchesPagesAndIsFreedWhenClosed) {
   EXPECT_EQ(requests.SearchForm(), nullptr);
   testing::PumpUntil([&watched] { return watched.isNull(); });
   EXPECT_TRUE(watched.isNull());
+}
+
+// The replace page shows the search text typed on the find page, and a change there is the
+// search text of both pages.
+TEST_F(ControlDialogsTest, TheReplacePageShowsAndChangesTheSearchText) {
+  DrivenForms forms;
+  RichEditDialogRequests requests(control_, forms);
+  requests.ShowSearchForm();
+  QDialog* dialog = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->objectName() == "searchForm" && widget->isVisible())
+      dialog = static_cast<QDialog*>(widget);
+  ASSERT_NE(dialog, nullptr);
+  Child<QLineEdit>(*dialog, "findWhat").setText("alpha");
+  requests.ShowReplaceForm();
+  auto& find_on_replace = Child<QLineEdit>(*dialog, "findWhatOnReplacePage");
+  EXPECT_TRUE(find_on_replace.isVisible());
+  EXPECT_EQ(find_on_replace.text(), "alpha");
+  find_on_replace.setText("beta");
+  EXPECT_EQ(Child<QLineEdit>(*dialog, "findWhat").text(), "beta");
 }
 
 // The commands the ribbon and the keys run: each asks for its dialog, and is hidden without

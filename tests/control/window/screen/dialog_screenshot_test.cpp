@@ -3,20 +3,29 @@
 // show its fields (more than a blank window).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "base/utf.h"
 #include "control/window/control_dialogs.h"
 #include "control/window/rich_edit_control.h"
 #include "control/window/screen/screen_support.h"
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/fields/toc_field.h"
+#include "model/formatting/styles.h"
+#include "model/formatting/tab_formatting_info.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/tables/selected_table_cells.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 
 namespace qw {
 namespace {
@@ -89,6 +98,110 @@ TEST(DialogsOnScreen, EachDialogShowsItsFields) {
         (OutputFolder() / ("dialogs-" + std::string(row.name) + ".png")).string()));
     EXPECT_GT(ColoursIn(shot), 8) << row.name << ": labels, fields and buttons are drawn";
     dialog->reject();
+  }
+}
+
+// The other dialogs, over a document with a table; the two modeless forms as they stay open.
+TEST(DialogsOnScreen, TheOtherDialogsShowTheirFields) {
+  InitializeDocumentEngine();
+  RichEditControl control;
+  control.resize(600, 400);
+  control.LoadDocument(Utf8ToUtf16(
+      (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx").string()));
+  control.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+  QtDialogForms& forms = control.DialogForms();
+  DocumentModel& model = *control.GetDocumentModelOrNull();
+  PieceTable& story = *model.MainPieceTable();
+  Table& table = *TablesOf(story).First();
+  SelectedCellsCollection cells;
+  cells.AddSelectedCells(table.Rows().First(), 0, 0);
+  TablePropertiesFormControllerParameters table_properties(control, cells);
+  TableOptionsFormControllerParameters table_options(control, table);
+  NumberingListFormControllerParameters numbering(control, {story.Paragraphs()[0]});
+  ParagraphStyleCollection& styles = model.ParagraphStyles();
+  EditStyleFormControllerParameters style(
+      control, styles.GetItem(styles.GetHeadingParagraphStyle(1)), nullptr, 0);
+  TocField toc;
+  toc.Options().SetHeaderLevels({1, 2, 3});
+  toc.Options().SetCreateHyperlinks(true);
+  TOCFormControllerParameters contents(control, toc);
+  ColumnsInfoUI columns_info;
+  columns_info.SetPageWidth(9360);
+  columns_info.SetColumnCount(2);
+  columns_info.ChangeColumnCount(2);
+  ColumnsSetupFormControllerParameters columns(control, columns_info);
+  InsertTableCellsFormControllerParameters insert_cells(control, {});
+  DeleteTableCellsFormControllerParameters delete_cells(control, {});
+  SplitTableCellsFormControllerParameters split_cells(control,
+                                                      {.rows_count = 1, .columns_count = 2});
+  RangeEditingPermissionsFormControllerParameters permissions(control);
+  TabFormattingInfo tab_stops;
+  tab_stops.Add(TabInfo(720, TabLeaderType::Dots));
+  TabsFormControllerParameters tabs(control, tab_stops, 720);
+  FloatingObjectLayoutValues layout_values;
+  layout_values.width = 2880;
+  layout_values.height = 1440;
+  FloatingInlineObjectLayoutOptionsFormControllerParameters layout(control, {}, layout_values);
+  LineNumberingFormControllerParameters line_numbers(control, {});
+  MergeOptionsFormControllerParameters merge_options(control, {});
+
+  struct Row {
+    const char* name;
+    std::function<std::unique_ptr<FormDialog>()> make;
+  };
+  const Row kRows[] = {
+      {"table-properties", [&] { return forms.CreateDialog(table_properties); }},
+      {"table-options", [&] { return forms.CreateDialog(table_options); }},
+      {"numbering", [&] { return forms.CreateDialog(numbering); }},
+      {"modify-style", [&] { return forms.CreateDialog(style); }},
+      {"table-of-contents", [&] { return forms.CreateDialog(contents); }},
+      {"columns", [&] { return forms.CreateDialog(columns); }},
+      {"insert-cells", [&] { return forms.CreateDialog(insert_cells); }},
+      {"delete-cells", [&] { return forms.CreateDialog(delete_cells); }},
+      {"split-cells", [&] { return forms.CreateDialog(split_cells); }},
+      {"editing-permissions", [&] { return forms.CreateDialog(permissions); }},
+      {"tabs", [&] { return forms.CreateDialog(tabs); }},
+      {"layout", [&] { return forms.CreateDialog(layout); }},
+      {"line-numbers", [&] { return forms.CreateDialog(line_numbers); }},
+      {"merge-options", [&] { return forms.CreateDialog(merge_options); }},
+  };
+  for (const Row& row : kRows) {
+    std::unique_ptr<FormDialog> dialog = row.make();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get())) << row.name;
+    Settle();
+    const QImage shot = Grab(*dialog);
+    shot.save(QString::fromStdString(
+        (OutputFolder() / ("dialogs-" + std::string(row.name) + ".png")).string()));
+    EXPECT_GT(ColoursIn(shot), 8) << row.name << ": labels, fields and buttons are drawn";
+    dialog->reject();
+  }
+  const SearchFormControllerParameters search(control, SearchFormActivePage::Replace);
+  const InsertMergeFieldFormControllerParameters merge_field(control);
+  struct Modeless {
+    const char* name;
+    const char* object_name;
+    std::function<std::unique_ptr<IModelessForm>()> make;
+  };
+  const Modeless kModeless[] = {
+      {"find-replace", "searchForm", [&] { return forms.CreateSearchForm(search, nullptr); }},
+      {"insert-merge-field", "insertMergeFieldForm",
+       [&] { return forms.CreateInsertMergeFieldForm(merge_field, nullptr); }},
+  };
+  for (const Modeless& row : kModeless) {
+    std::unique_ptr<IModelessForm> form = row.make();
+    form->ShowModeless();
+    QWidget* dialog = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->objectName() == row.object_name && widget->isVisible()) dialog = widget;
+    ASSERT_NE(dialog, nullptr) << row.name;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog)) << row.name;
+    Settle();
+    const QImage shot = Grab(*dialog);
+    shot.save(QString::fromStdString(
+        (OutputFolder() / ("dialogs-" + std::string(row.name) + ".png")).string()));
+    EXPECT_GT(ColoursIn(shot), 8) << row.name << ": labels, fields and buttons are drawn";
   }
 }
 
