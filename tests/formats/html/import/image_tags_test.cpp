@@ -173,7 +173,10 @@ TEST(HtmlImageTags, LocalPathsStayInsideThePagesFolder) {
                                    {"../outside.png", false},
                                    {outside, false},
                                    {"file://" + outside, false},
-                                   {"/outside.png", false}};
+                                   {"/outside.png", false},
+                                   {"file://" + (root / "page" / "pictures" / "in.jpg").string(), true},
+                                   {"pictures/%69n.jpg", true},
+                                   {"pictures/../../outside.png", false}};
   for (const Case& c : cases) {
     auto options = std::make_shared<HtmlDocumentImporterOptions>();
     options->SetSourceUri(Utf8ToUtf16((root / "page" / "index.html").string()));
