@@ -97,6 +97,17 @@ std::vector<Size> PictureSizes(const DocumentModel& model) {
   return sizes;
 }
 
+// Only finished pictures go in, so background loading changes nothing the reader makes.
+TEST(HtmlImageTags, PicturesReadTheSameWithAndWithoutBackgroundLoading) {
+  for (const bool async : {true, false}) {
+    auto options = std::make_shared<HtmlDocumentImporterOptions>();
+    options->SetAsyncImageLoading(async);
+    const HtmlRead read =
+        ReadHtml("<img src=\"" + DataUri() + "\"><img src=missing.png width=28 height=28>", options);
+    EXPECT_EQ(PictureSizes(*read.model), (std::vector<Size>{{50, 40}, {28, 28}})) << async;
+  }
+}
+
 TEST(HtmlImageTags, MissingPicturesShowBoundedPlaceholders) {
   struct Case {
     const char* html;
