@@ -3,8 +3,9 @@
 // cells; tables nested N levels deep (past the nesting cap); and a picture embedded as a "data:"
 // address of N megabytes; the tokenizer alone over N megabytes of mixed markup; Word's HTML of N
 // paragraphs (each with its o:p, spans and a wbr), plain and with 300 style rules; and a cascade
-// of 300 rules over 10,000 tags; one paragraph of N formatted runs. The page is made once; only the read is timed. peak_rss_kb is
-// the process's peak resident memory after the run (run one benchmark at a time to read it).
+// of 300 rules over 10,000 tags; one paragraph of N formatted runs. The page is made once; only the
+// read is timed. peak_rss_kb is the process's peak resident memory after the run (run one benchmark
+// at a time to read it).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -14,8 +14,8 @@ constexpr bool IsUnreserved(char16_t c) {
   return IsAlpha(c) || IsDigit(c) || c == u'-' || c == u'.' || c == u'_' || c == u'~';
 }
 constexpr bool IsSubDelimiter(char16_t c) {
-  return c == u'!' || c == u'$' || c == u'&' || c == u'\'' || c == u'(' || c == u')' ||
-         c == u'*' || c == u'+' || c == u',' || c == u';' || c == u'=';
+  return c == u'!' || c == u'$' || c == u'&' || c == u'\'' || c == u'(' || c == u')' || c == u'*' ||
+         c == u'+' || c == u',' || c == u';' || c == u'=';
 }
 // A character a path segment may hold as it is.
 constexpr bool IsPathCharacter(char16_t c) {
@@ -193,7 +193,8 @@ std::optional<Uri> Uri::Parse(std::u16string_view text) {
     // The port follows the last ":" outside an IP literal's brackets.
     const size_t bracket = authority.rfind(u']');
     const size_t colon = authority.rfind(u':');
-    if (colon != std::u16string_view::npos && (bracket == std::u16string_view::npos || colon > bracket)) {
+    if (colon != std::u16string_view::npos &&
+        (bracket == std::u16string_view::npos || colon > bracket)) {
       const std::u16string_view port = authority.substr(colon + 1);
       for (const char16_t c : port)
         if (!IsDigit(c)) return std::nullopt;

@@ -145,9 +145,9 @@ TEST(Uri, FileAddressesAndLocalPaths) {
     EXPECT_EQ(uri->LocalPath(), std::optional<std::string>(path)) << Utf16ToUtf8(text);
   }
   const char16_t* no_path[] = {
-      u"file://server/share/x",  u"file:///x?y",           u"file://u@localhost/x",
-      u"file://localhost:1/x",   u"file:///a%00b",         u"http://localhost/x",
-      u"relative/path",          u"file:relative",
+      u"file://server/share/x", u"file:///x?y",   u"file://u@localhost/x",
+      u"file://localhost:1/x",  u"file:///a%00b", u"http://localhost/x",
+      u"relative/path",         u"file:relative",
   };
   for (const char16_t* text : no_path) {
     const std::optional<Uri> uri = Uri::Parse(text);
@@ -165,12 +165,8 @@ TEST(Uri, FileAddressesAndLocalPaths) {
 
 TEST(Uri, UnescapesRunsOfEscapesAsUtf8) {
   const std::pair<const char16_t*, const char16_t*> cases[] = {
-      {u"a%20b", u"a b"},
-      {u"caf%C3%A9", u"caf\u00E9"},
-      {u"%E2%82%AC%41", u"\u20ACA"},
-      {u"100%", u"100%"},
-      {u"%zz%4", u"%zz%4"},
-      {u"%2541", u"%41"},
+      {u"a%20b", u"a b"},  {u"caf%C3%A9", u"caf\u00E9"}, {u"%E2%82%AC%41", u"\u20ACA"},
+      {u"100%", u"100%"},  {u"%zz%4", u"%zz%4"},         {u"%2541", u"%41"},
       {u"%FF", u"\uFFFD"},
   };
   for (const auto& [text, expected] : cases)

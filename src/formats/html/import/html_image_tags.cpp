@@ -76,10 +76,8 @@ class ImageTag final : public TagBase {
       importer.AppendText(u" ");
       return;
     }
-    std::shared_ptr<OfficeImage> image =
-        importer.GetUriImage(StartsWithNoCase(uri_, u"data:")
-                                 ? uri_
-                                 : GetAbsoluteUri(importer.AbsoluteBaseUri(), uri_));
+    std::shared_ptr<OfficeImage> image = importer.GetUriImage(
+        StartsWithNoCase(uri_, u"data:") ? uri_ : GetAbsoluteUri(importer.AbsoluteBaseUri(), uri_));
     // Only finished pictures go in: nothing (a save, a print) may wait for one that never loads.
     if (!image || !image->IsLoaded()) {
       // A picture that cannot be had shows a placeholder of the size the page wants; the

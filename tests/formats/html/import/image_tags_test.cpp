@@ -102,8 +102,8 @@ TEST(HtmlImageTags, PicturesReadTheSameWithAndWithoutBackgroundLoading) {
   for (const bool async : {true, false}) {
     auto options = std::make_shared<HtmlDocumentImporterOptions>();
     options->SetAsyncImageLoading(async);
-    const HtmlRead read =
-        ReadHtml("<img src=\"" + DataUri() + "\"><img src=missing.png width=28 height=28>", options);
+    const HtmlRead read = ReadHtml(
+        "<img src=\"" + DataUri() + "\"><img src=missing.png width=28 height=28>", options);
     EXPECT_EQ(PictureSizes(*read.model), (std::vector<Size>{{50, 40}, {28, 28}})) << async;
   }
 }
@@ -178,16 +178,17 @@ TEST(HtmlImageTags, LocalPathsStayInsideThePagesFolder) {
     bool read;  // else a placeholder stands for it
   };
   // The file is a PNG whatever its name says.
-  const std::vector<Case> cases = {{"pictures/in.jpg", true},
-                                   {"./pictures/in.jpg", true},
-                                   {"pictures/missing.png", false},
-                                   {"../outside.png", false},
-                                   {outside, false},
-                                   {"file://" + outside, false},
-                                   {"/outside.png", false},
-                                   {"file://" + (root / "page" / "pictures" / "in.jpg").string(), true},
-                                   {"pictures/%69n.jpg", true},
-                                   {"pictures/../../outside.png", false}};
+  const std::vector<Case> cases = {
+      {"pictures/in.jpg", true},
+      {"./pictures/in.jpg", true},
+      {"pictures/missing.png", false},
+      {"../outside.png", false},
+      {outside, false},
+      {"file://" + outside, false},
+      {"/outside.png", false},
+      {"file://" + (root / "page" / "pictures" / "in.jpg").string(), true},
+      {"pictures/%69n.jpg", true},
+      {"pictures/../../outside.png", false}};
   for (const Case& c : cases) {
     auto options = std::make_shared<HtmlDocumentImporterOptions>();
     options->SetSourceUri(Utf8ToUtf16((root / "page" / "index.html").string()));
