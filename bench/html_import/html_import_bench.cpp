@@ -3,8 +3,9 @@
 // cells; tables nested N levels deep (past the nesting cap); and a picture embedded as a "data:"
 // address of N megabytes; the tokenizer alone over N megabytes of mixed markup; Word's HTML of N
 // paragraphs (each with its o:p, spans and a wbr), plain and with 300 style rules; and a cascade
-// of 300 rules over 10,000 tags. The page is made once; only the read is timed. peak_rss_kb is
-// the process's peak resident memory after the run (run one benchmark at a time to read it).
+// of 300 rules over 10,000 tags; one paragraph of N formatted runs. The page is made once; only the
+// read is timed. peak_rss_kb is the process's peak resident memory after the run (run one benchmark
+// at a time to read it).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -192,6 +193,21 @@ BENCHMARK(BM_Cascade)
     ->Args({2'000, 300})
     ->Args({10'000, 300})
     ->Args({10'000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// One paragraph of N runs, every other one bold: the cost of a run should not grow with the
+// paragraph it lands in.
+void BM_RunsInOneParagraph(benchmark::State& state) {
+  std::string html = "<html><body><p>";
+  for (int64_t i = 0; i < state.range(0); i += 2) html += "<b>bold</b> plain ";
+  html += "</p></body></html>";
+  ReadPages(state, html, "runs", [](qw::PieceTable& story) { return story.Runs().Count(); });
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RunsInOneParagraph)
+    ->Arg(2'000)
+    ->Arg(10'000)
+    ->Arg(20'000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

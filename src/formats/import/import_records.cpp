@@ -28,7 +28,8 @@ bool ImportBookmarkInfoCore::Validate(const SimplePieceTable& piece_table) {
 bool ImportBookmarkInfo::Validate(const SimplePieceTable& piece_table) {
   if (name_.empty()) return false;
   const auto& story = AsPieceTable(piece_table);
-  if (story.Marks().Bookmarks().FindByName(name_)) return false;
+  // Names compare without case, as everywhere in the model: "Here" is taken once "here" is.
+  if (story.Marks().Bookmarks().ContainsFoldedName(CaseFolded(name_))) return false;
   return ImportBookmarkInfoCore::Validate(piece_table);
 }
 

@@ -79,9 +79,13 @@ int32_t CustomPieceTable::CalculateRunIndex(const RunBase* run,
                                             int32_t default_result_when_not_found) const {
   const ParagraphBase* paragraph = run->Paragraph();
   if (!paragraph || paragraph->FirstRunIndex() == -1) return default_result_when_not_found;
+  // From both ends at once: the run just appended to a long paragraph is found at once.
+  int32_t first = paragraph->FirstRunIndex();
   int32_t last = std::min(paragraph->LastRunIndex(), runs_->Count() - 1);
-  for (int32_t i = paragraph->FirstRunIndex(); i <= last; ++i)
-    if (runs_->GetItem(i) == run) return i;
+  for (; first <= last; ++first, --last) {
+    if (runs_->GetItem(first) == run) return first;
+    if (runs_->GetItem(last) == run) return last;
+  }
   return default_result_when_not_found;
 }
 

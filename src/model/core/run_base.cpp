@@ -96,8 +96,10 @@ int32_t RunCollection::LengthBetween(int32_t first, int32_t index) const {
   if (index <= first) return 0;
   // Where the sums kept stop short of `index` (an edit before it), counting them on from the edit
   // may cost far more than adding the few runs between: the end of a long story after an edit
-  // near its start is one paragraph's runs away, but the whole story away in sums.
-  if (index >= valid_starts_ && index - first <= index - valid_starts_ + 1) {
+  // near its start is one paragraph's runs away, but the whole story away in sums. At equal cost
+  // the sums are counted on, so that they are kept: else text appended to a story's first
+  // paragraph would add up all its runs again at every run.
+  if (index >= valid_starts_ && index - first < index - valid_starts_ + 1) {
     int64_t sum = 0;
     for (int32_t i = first; i < index; ++i) sum += runs_[static_cast<size_t>(i)]->Length();
     return static_cast<int32_t>(sum);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf.h"
 #include "formats/import/floating_object_import_info.h"
 #include "model/document/document_model.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -58,6 +59,14 @@ TEST_F(ImportRecordsTest, BookmarkValidationOrdersClampsAndRefusesTakenNames) {
   taken.SetStart(0);
   taken.SetEnd(1);
   EXPECT_FALSE(taken.Validate(Story()));
+  // Taken whatever its case, as the model compares names.
+  for (const char16_t* name : {u"taken", u"TAKEN", u"tAkEn"}) {
+    ImportBookmarkInfo other_case;
+    other_case.SetName(name);
+    other_case.SetStart(0);
+    other_case.SetEnd(1);
+    EXPECT_FALSE(other_case.Validate(Story())) << Utf16ToUtf8(name);
+  }
 }
 
 TEST_F(ImportRecordsTest, PermissionNeedsUserOrGroupAndAForwardRange) {

@@ -40,15 +40,6 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
   return true;
 }
 
-// "scheme:" with a scheme of two letters or more (a drive letter is no scheme).
-bool HasScheme(std::u16string_view uri) {
-  size_t i = 0;
-  while (i < uri.size() &&
-         ((uri[i] >= u'a' && uri[i] <= u'z') || (uri[i] >= u'A' && uri[i] <= u'Z')))
-    ++i;
-  return i >= 2 && i < uri.size() && uri[i] == u':';
-}
-
 // A length attribute in twips: a bare number counts as pixels; nothing for a relative or
 // unreadable value.
 std::optional<int32_t> ReadLengthTwips(std::u16string_view value) {
@@ -85,7 +76,8 @@ class ImageTag final : public TagBase {
       importer.AppendText(u" ");
       return;
     }
-    std::shared_ptr<OfficeImage> image = importer.GetUriImage(uri_);
+    std::shared_ptr<OfficeImage> image = importer.GetUriImage(
+        StartsWithNoCase(uri_, u"data:") ? uri_ : GetAbsoluteUri(importer.AbsoluteBaseUri(), uri_));
     // Only finished pictures go in: nothing (a save, a print) may wait for one that never loads.
     if (!image || !image->IsLoaded()) {
       // A picture that cannot be had shows a placeholder of the size the page wants; the
@@ -134,7 +126,8 @@ class ImageTag final : public TagBase {
  protected:
   bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
     if (name == u"SRC") {
-      uri_ = StartsWithNoCase(value, u"data:") ? value : UnescapeDataString(value);
+      // Kept encoded: the address decodes its escapes once, when it becomes a path.
+      uri_ = value;
     } else if (name == u"WIDTH") {
       width_ = ReadLengthTwips(value);
     } else if (name == u"HEIGHT") {
@@ -208,49 +201,6 @@ class ImageTag final : public TagBase {
 
 std::unique_ptr<TagBase> CreateImageTag(HtmlImporter& importer) {
   return std::make_unique<ImageTag>(importer);
-}
-
-std::optional<std::u16string> ResolvePictureAddress(std::u16string_view uri,
-                                                    std::u16string_view base_uri) {
-  if (uri.empty()) return std::nullopt;
-  if (StartsWithNoCase(uri, u"data:")) return u"data:" + std::u16string(uri.substr(5));
-  const bool web_base = UriStreamService::IsHttpAddress(base_uri);
-  if (!HasScheme(uri) && web_base) {
-    // Relative to the page's address on the web.
-    const size_t authority = base_uri.find(u"//");
-    const size_t host_end = authority == std::u16string_view::npos
-                                ? base_uri.size()
-                                : base_uri.find(u'/', authority + 2);
-    const std::u16string_view root = base_uri.substr(0, host_end);
-    // "//host/x" keeps the page's scheme and names another host.
-    if (uri.starts_with(u"//"))
-      return std::u16string(base_uri.substr(0, base_uri.find(u':') + 1)) + std::u16string(uri);
-    if (uri.front() == u'/') return std::u16string(root) + std::u16string(uri);
-    const size_t slash = base_uri.rfind(u'/');
-    const size_t folder_end =
-        slash == std::u16string_view::npos || slash < root.size() ? root.size() : slash;
-    return std::u16string(base_uri.substr(0, folder_end)) + u"/" + std::u16string(uri);
-  }
-  if (UriStreamService::IsHttpAddress(uri)) return std::u16string(uri);
-  if (HasScheme(uri) || web_base || uri.front() == u'/' || uri.front() == u'\\')
-    return std::nullopt;
-  // A relative path, inside the page's folder only.
-  const std::optional<std::string> page = UriStreamService::ToLocalPath(base_uri);
-  if (!page) return std::nullopt;
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::path(*page).parent_path().lexically_normal();
-  const fs::path target = (folder / fs::path(Utf16ToUtf8(uri))).lexically_normal();
-  const auto inside = [](const fs::path& base, const fs::path& path) {
-    const auto [end, unused] = std::mismatch(base.begin(), base.end(), path.begin(), path.end());
-    return !base.empty() && end == base.end();
-  };
-  if (!inside(folder, target)) return std::nullopt;
-  // A link inside the folder that leads out of it is outside too.
-  std::error_code error;
-  const fs::path real_folder = fs::canonical(folder, error);
-  const fs::path real_target = error ? fs::path() : fs::canonical(target, error);
-  if (!error && !inside(real_folder, real_target)) return std::nullopt;
-  return Utf8ToUtf16(target.string());
 }
 
 std::optional<std::vector<uint8_t>> ReadPictureAddress(std::u16string_view address,

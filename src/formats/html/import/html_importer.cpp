@@ -1,6 +1,7 @@
 #include "formats/html/import/html_importer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "base/code_page.h"
@@ -8,6 +9,7 @@
 #include "base/finally.h"
 #include "base/stream.h"
 #include "base/text_encoding.h"
+#include "base/uri.h"
 #include "base/utf.h"
 #include "formats/html/css/css_property_table.h"
 #include "formats/html/import/character_references.h"
@@ -67,6 +69,11 @@ HtmlImporter::HtmlImporter(qw::DocumentModel& document_model,
     }
   }
   SetBaseUri(html_options_->SourceUri());
+  absolute_base_uri_ = GetAbsoluteBaseUri(html_options_->SourceUri());
+  if (const std::optional<Uri> page = Uri::TryCreateAbsoluteUri(absolute_base_uri_)) {
+    if (const std::optional<std::string> path = page->LocalPath())
+      page_folder_ = std::filesystem::path(*path).parent_path().string();
+  }
   encoding_ = html_options_->ActualEncoding();
 }
 
@@ -83,33 +90,19 @@ void HtmlImporter::SetIsEmptyParagraph(bool value) {
   if (!value) is_empty_list_item_ = false;
 }
 
-std::u16string UnescapeDataString(std::u16string_view text) {
-  std::string bytes;
-  auto hex = [](char16_t c) -> int {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-  };
-  std::u16string result;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'%' && i + 2 < text.size() + 0 && hex(text[i + 1]) >= 0 &&
-        hex(text[i + 2]) >= 0) {
-      bytes += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
-      i += 2;
-      continue;
-    }
-    if (!bytes.empty()) {
-      result += Utf8ToUtf16(bytes);
-      bytes.clear();
-    }
-    result += text[i];
-  }
-  if (!bytes.empty()) result += Utf8ToUtf16(bytes);
-  return result;
+std::u16string HtmlImporter::GetAbsoluteBaseUri(std::u16string_view base_uri) {
+  if (Uri::TryCreateAbsoluteUri(base_uri)) return std::u16string(base_uri);
+  if (base_uri.empty()) return {};
+  std::error_code error;
+  const std::filesystem::path full =
+      std::filesystem::absolute(std::filesystem::path(Utf16ToUtf8(base_uri)), error);
+  const std::optional<Uri> file = error ? std::nullopt : Uri::FromLocalPath(full.string());
+  return file ? file->ToString() : std::u16string(base_uri);
 }
 
-void HtmlImporter::SetBaseUri(std::u16string_view value) { base_uri_ = UnescapeDataString(value); }
+void HtmlImporter::SetBaseUri(std::u16string_view value) {
+  base_uri_ = Uri::UnescapeDataString(value);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The import
@@ -392,14 +385,39 @@ std::optional<std::vector<uint8_t>> HtmlImporter::ReadResolvedAddress(
   return ReadPictureAddress(address, streams.get());
 }
 
+std::optional<std::u16string> HtmlImporter::ResolvePageAddress(std::u16string_view uri) const {
+  if (uri.size() >= 5 && EqualsIgnoringAsciiCase(uri.substr(0, 5), u"data:"))
+    return u"data:" + std::u16string(uri.substr(5));
+  const std::optional<Uri> address = Uri::TryCreateAbsoluteUri(uri);
+  if (!address) return std::nullopt;
+  if (address->IsWeb()) return address->ToString();
+  const std::optional<std::string> path = address->LocalPath();
+  if (!path || page_folder_.empty()) return std::nullopt;
+  namespace fs = std::filesystem;
+  const auto inside = [](const fs::path& folder, const fs::path& target) {
+    const auto [end, unused] =
+        std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
+    return !folder.empty() && end == folder.end() && target != folder;
+  };
+  const fs::path folder(page_folder_);
+  const fs::path target(*path);
+  if (!inside(folder, target)) return std::nullopt;
+  // A link inside the folder that leads out of it is outside too.
+  std::error_code error;
+  const fs::path real_folder = fs::canonical(folder, error);
+  const fs::path real_target = error ? fs::path() : fs::canonical(target, error);
+  if (!error && !inside(real_folder, real_target)) return std::nullopt;
+  return Utf8ToUtf16(target.string());
+}
+
 std::optional<std::vector<uint8_t>> HtmlImporter::ReadPageResource(std::u16string_view uri) const {
-  const std::optional<std::u16string> address = ResolvePictureAddress(uri, base_uri_);
+  const std::optional<std::u16string> address = ResolvePageAddress(uri);
   if (!address) return std::nullopt;
   return ReadResolvedAddress(*address);
 }
 
 std::shared_ptr<OfficeImage> HtmlImporter::GetUriImage(const std::u16string& uri) {
-  const std::optional<std::u16string> address = ResolvePictureAddress(uri, base_uri_);
+  const std::optional<std::u16string> address = ResolvePageAddress(uri);
   if (!address) return nullptr;
   if (const auto it = uri_images_.find(*address); it != uri_images_.end()) return it->second;
   std::shared_ptr<OfficeImage> image;

@@ -35,9 +35,6 @@ namespace qw::html {
 class HtmlTablesImportHelper;
 class TagBase;
 
-// Percent escapes decoded, each run of them as UTF-8.
-std::u16string UnescapeDataString(std::u16string_view text);
-
 // The HTML font sizes 1 to 7 (7.5 to 36 points) and the importer's current one.
 class HtmlFontSize {
  public:
@@ -71,13 +68,18 @@ class HtmlImporter : public DocumentModelImporter {
   const HtmlDocumentImporterOptions& HtmlOptions() const { return *html_options_; }
   HtmlInputPosition& Position() const { return *position_; }
   HtmlTablesImportHelper& TablesImportHelper() const { return *tables_import_helper_; }
-  // The picture of an address, read once per import however often the page names it; null when
-  // the address gives no picture.
+  // The picture of an absolute address (a tag's GetAbsoluteUri), read once per import however
+  // often the page names it; null when the address gives no picture.
   std::shared_ptr<OfficeImage> GetUriImage(const std::u16string& uri);
-  // The bytes a page names (a linked style sheet), under the same rule as its pictures: "data:",
-  // a path inside the page's own folder, or the web through the document's URI stream service,
-  // which fetches only with the user's consent. Nothing for every other address.
+  // The bytes of an absolute address the page names (a linked style sheet), under the same rule
+  // as its pictures: "data:", a file inside the page's own folder, or the web through the
+  // document's URI stream service, which fetches only with the user's consent. Nothing for
+  // every other address.
   std::optional<std::vector<uint8_t>> ReadPageResource(std::u16string_view uri) const;
+  // What a page's absolute address is read from under that rule: the "data:" address, the web
+  // address, or the local path of a file whose real path lies inside the page's folder;
+  // nothing for any other.
+  std::optional<std::u16string> ResolvePageAddress(std::u16string_view uri) const;
   const Tag* CurrentTag() const;
   std::vector<OpenHtmlTag>& TagsStack() { return tags_stack_; }
   HtmlFontSize& FontSize() { return html_font_size_; }
@@ -102,8 +104,16 @@ class HtmlImporter : public DocumentModelImporter {
   void SetRootDoubleFontSize(int32_t value) { root_double_font_size_ = value; }
   int32_t& LastOpenParagraphTagIndex() { return last_open_paragraph_tag_index_; }
   int32_t& LastOpenAnchorTagIndex() { return last_open_anchor_tag_index_; }
+  // The source address with its escapes decoded.
   const std::u16string& BaseUri() const { return base_uri_; }
   void SetBaseUri(std::u16string_view value);
+  // The address the page's relative addresses resolve against: the source address, a path made
+  // the file address of its full path. A base tag moves it, to a web address only.
+  const std::u16string& AbsoluteBaseUri() const { return absolute_base_uri_; }
+  void SetAbsoluteBaseUri(std::u16string_view value) { absolute_base_uri_ = value; }
+  // An absolute address unchanged, nothing for nothing, a path as the file address of its full
+  // path (the unchanged text when it cannot be made one).
+  static std::u16string GetAbsoluteBaseUri(std::u16string_view base_uri);
   int32_t CodePage() const { return encoding_; }
   void SetCodePage(int32_t code_page) { encoding_ = code_page; }
   bool HasHyperlinkInProgress() const { return process_hyperlink_ != nullptr; }
@@ -213,6 +223,9 @@ class HtmlImporter : public DocumentModelImporter {
   bool use_raw_content_ = false;
   bool is_additional_line_break_before_ = false;
   std::u16string base_uri_;
+  std::u16string absolute_base_uri_;
+  // The folder of the page's own file; empty for a page from the web or the clipboard.
+  std::string page_folder_;
   int32_t encoding_;
   bool suppress_encoding_ = false;
   std::unique_ptr<ImportFieldInfo> process_hyperlink_;

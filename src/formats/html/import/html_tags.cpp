@@ -6,6 +6,7 @@
 #include "base/code_page.h"
 #include "base/exception.h"
 #include "base/text_encoding.h"
+#include "base/uri.h"
 #include "base/utf.h"
 #include "formats/html/css/attribute_values.h"
 #include "formats/html/css/css_property_table.h"
@@ -204,6 +205,20 @@ bool TagBase::CanInsertParagraph() const {
   return !importer_->IsEmptyListItem() && !importer_->IsEmptyParagraph();
 }
 
+std::u16string TagBase::GetAbsoluteUri(std::u16string_view base_uri,
+                                       std::u16string_view value) const {
+  std::optional<Uri> result = Uri::Parse(value);
+  if (const std::optional<Uri> base = Uri::TryCreateAbsoluteUri(base_uri); base && result)
+    result = base->Resolve(*result);
+  if (!result) return std::u16string(value);
+  if (result->IsFile() && result->Host().empty()) {
+    if (const std::optional<std::string> path = result->LocalPath()) {
+      if (const std::optional<Uri> rebuilt = Uri::FromLocalPath(*path)) return rebuilt->ToString();
+    }
+  }
+  return result->ToString();
+}
+
 void TagBase::ParagraphFunctionalProcess() {
   HtmlImporter& importer = *importer_;
   PieceTable& piece_table = importer.PieceTable();
@@ -298,7 +313,8 @@ class LinkTag : public TagBase {
           return EqualsAsciiNoCase(medium, u"screen") || EqualsAsciiNoCase(medium, u"all");
         }))
       return;
-    const std::optional<std::vector<uint8_t>> bytes = Importer().ReadPageResource(href_);
+    const std::optional<std::vector<uint8_t>> bytes =
+        Importer().ReadPageResource(GetAbsoluteUri(Importer().AbsoluteBaseUri(), href_));
     if (!bytes || bytes->empty()) return;
     const int32_t code_page = CodePageFromPreamble(*bytes);
     const std::span<const uint8_t> text =
@@ -309,7 +325,8 @@ class LinkTag : public TagBase {
  protected:
   bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
     if (name == u"HREF") {
-      href_ = UnescapeDataString(value);
+      // Kept encoded: the address decodes its escapes once, when it becomes a path.
+      href_ = value;
       return true;
     }
     if (name == u"TYPE") {
@@ -951,7 +968,12 @@ class BaseTag final : public TagBase {
   // from its own folder, and a base naming another folder (or a file address) must not let the
   // page read files there.
   void AfterOpenTagProcess() override {
-    if (UriStreamService::IsHttpAddress(base_uri_)) Importer().SetBaseUri(base_uri_);
+    HtmlImporter& importer = Importer();
+    const std::u16string base = GetAbsoluteUri(importer.AbsoluteBaseUri(), base_uri_);
+    const std::optional<Uri> address = Uri::TryCreateAbsoluteUri(base);
+    if (base_uri_.empty() || !address || !address->IsWeb()) return;
+    importer.SetBaseUri(base_uri_);
+    importer.SetAbsoluteBaseUri(base);
   }
 
  protected:

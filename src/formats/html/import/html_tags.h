@@ -72,6 +72,11 @@ class TagBase : public ICssStyledTag {
   virtual bool CanInsertParagraph() const;
   // Ends the current paragraph and formats it with the position's paragraph formatting.
   void ParagraphFunctionalProcess();
+  // The value resolved against the base when the base is an absolute address, else read alone;
+  // a file address as the file address of its local path; the value unchanged when it is no
+  // address.
+  virtual std::u16string GetAbsoluteUri(std::u16string_view base_uri,
+                                        std::u16string_view value) const;
 
  protected:
   // An attribute by its upper-case name; false for one the tag does not read.
@@ -99,11 +104,6 @@ std::unique_ptr<TagBase> CreateTag(HtmlImporter& importer, HtmlTagNameId id);
 std::unique_ptr<TagBase> CreateTableTag(HtmlImporter& importer, HtmlTagNameId id);
 // The img tag.
 std::unique_ptr<TagBase> CreateImageTag(HtmlImporter& importer);
-// The address a picture of a page at `base_uri` is read from: a "data:" address, a web address
-// (made absolute against a web page's), or a relative path that stays inside the page's folder;
-// nothing for any other address.
-std::optional<std::u16string> ResolvePictureAddress(std::u16string_view uri,
-                                                    std::u16string_view base_uri);
 // The bytes of a resolved address; web addresses go through the service, which asks the user's
 // consent.
 std::optional<std::vector<uint8_t>> ReadPictureAddress(std::u16string_view address,

@@ -121,6 +121,33 @@ TEST_F(HtmlCorpusTest, HostilePagesOpenWithTheirTextOnly) {
   }
 }
 
+// The character set a page's meta names decides its text, whatever the label's spelling.
+TEST_F(HtmlCorpusTest, CharsetLabelsOfThePagesDecideTheirText) {
+  const std::pair<const char*, const char16_t*> cases[] = {
+      // windows-1251: the words `uconv -f windows-1251` gives.
+      {"html/tika-big-preamble.html",
+       u"\u0410\u0433\u0435\u043D\u0442\u0441\u0442\u0432\u043E "
+       u"\u043D\u0435\u0434\u0432\u0438\u0436\u0438\u043C\u043E\u0441\u0442\u0438"},
+      // "unicode", a label no converter knows: the bytes are read as they are.
+      {"html/tika-testHTML_charset_utf8.html", u"This is a sample text"},
+      // A meta refresh reloads nothing: the page's text is read once.
+      {"html/tika-testHTML.html", nullptr},
+      {"html/tika-testXHTML.html", nullptr},
+  };
+  for (const auto& [file, words] : cases) {
+    std::u16string error;
+    const std::u16string text = LoadText(kCorpus / file, &error);
+    EXPECT_EQ(Utf16ToUtf8(error), "") << file;
+    if (words) {
+      EXPECT_NE(text.find(words), std::u16string::npos) << file << "\n" << Utf16ToUtf8(text);
+    } else {
+      const std::u16string expected = Utf8ToUtf16(
+          ReadFile(kCorpus / "reference" / "txt" / (fs::path(file).filename().string() + ".txt")));
+      EXPECT_GE(TextSimilarity(text, expected), 0.9) << file;
+    }
+  }
+}
+
 // Pages whose look comes from their style blocks or style attributes.
 TEST_F(HtmlCorpusTest, StyleRulesOfThePagesApply) {
   struct Case {

@@ -97,6 +97,17 @@ std::vector<Size> PictureSizes(const DocumentModel& model) {
   return sizes;
 }
 
+// Only finished pictures go in, so background loading changes nothing the reader makes.
+TEST(HtmlImageTags, PicturesReadTheSameWithAndWithoutBackgroundLoading) {
+  for (const bool async : {true, false}) {
+    auto options = std::make_shared<HtmlDocumentImporterOptions>();
+    options->SetAsyncImageLoading(async);
+    const HtmlRead read = ReadHtml(
+        "<img src=\"" + DataUri() + "\"><img src=missing.png width=28 height=28>", options);
+    EXPECT_EQ(PictureSizes(*read.model), (std::vector<Size>{{50, 40}, {28, 28}})) << async;
+  }
+}
+
 TEST(HtmlImageTags, MissingPicturesShowBoundedPlaceholders) {
   struct Case {
     const char* html;
@@ -167,13 +178,17 @@ TEST(HtmlImageTags, LocalPathsStayInsideThePagesFolder) {
     bool read;  // else a placeholder stands for it
   };
   // The file is a PNG whatever its name says.
-  const std::vector<Case> cases = {{"pictures/in.jpg", true},
-                                   {"./pictures/in.jpg", true},
-                                   {"pictures/missing.png", false},
-                                   {"../outside.png", false},
-                                   {outside, false},
-                                   {"file://" + outside, false},
-                                   {"/outside.png", false}};
+  const std::vector<Case> cases = {
+      {"pictures/in.jpg", true},
+      {"./pictures/in.jpg", true},
+      {"pictures/missing.png", false},
+      {"../outside.png", false},
+      {outside, false},
+      {"file://" + outside, false},
+      {"/outside.png", false},
+      {"file://" + (root / "page" / "pictures" / "in.jpg").string(), true},
+      {"pictures/%69n.jpg", true},
+      {"pictures/../../outside.png", false}};
   for (const Case& c : cases) {
     auto options = std::make_shared<HtmlDocumentImporterOptions>();
     options->SetSourceUri(Utf8ToUtf16((root / "page" / "index.html").string()));

@@ -13,6 +13,7 @@
 #include "model/document/piece_table.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
+#include "model/story/field_hyperlink_info.h"
 #include "model/story/text_runs.h"
 
 namespace qw::html {
@@ -105,6 +106,46 @@ TEST(HtmlImporter, AnchorsMakeLinksAndBookmarks) {
   EXPECT_EQ(piece_table.Fields().Count(), 1);
   EXPECT_NE(piece_table.Marks().Bookmarks().FindByName(u"here"), nullptr);
   EXPECT_NE(piece_table.Marks().Bookmarks().FindByName(u"Sec2"), nullptr);
+}
+
+TEST(HtmlImporter, HyperlinksKeepTheirAnchorToolTipAndTarget) {
+  struct Case {
+    const char* html;
+    const char16_t* navigate_uri;
+    const char16_t* anchor;
+    const char16_t* tool_tip;
+    const char16_t* target;
+  };
+  const Case cases[] = {
+      {"<a href=#sec2>x</a>", u"", u"sec2", u"", u""},
+      {"<a href=other.htm#top title=T target=_blank>x</a>", u"other.htm", u"top", u"T", u"_blank"},
+      {"<a href='https://example.test/a b'>x</a>", u"https://example.test/a b", u"", u"", u""},
+      // A script address stays an inert link: nothing runs it while the page opens.
+      {"<a href='javascript:alert(1)'>x</a>", u"javascript:alert(1)", u"", u"", u""},
+  };
+  for (const Case& c : cases) {
+    const HtmlRead read = ReadHtml(c.html);
+    const PieceTable& story = *read.model->MainPieceTable();
+    ASSERT_EQ(story.Fields().Count(), 1) << c.html;
+    const HyperlinkInfo& info = story.GetHyperlinkInfo(*story.Fields()[0]);
+    EXPECT_EQ(info.navigate_uri, c.navigate_uri) << c.html;
+    EXPECT_EQ(info.anchor, c.anchor) << c.html;
+    EXPECT_EQ(info.tool_tip, c.tool_tip) << c.html;
+    EXPECT_EQ(info.target, c.target) << c.html;
+    EXPECT_EQ(read.text, u"x") << c.html;
+  }
+}
+
+TEST(HtmlImporter, TitlesAndUnreadableFontValuesLeaveTheText) {
+  const std::vector<std::pair<std::string, std::u16string>> cases = {
+      {"<title/>x", u"x"},
+      {"<head><title/></head><body>x</body>", u"x"},
+      {"<title>dropped</title><p>x</p>", u"x"},
+  };
+  for (const auto& [input, expected] : cases) EXPECT_EQ(ReadHtml(input).text, expected) << input;
+  const HtmlRead read = ReadHtml("<font color=nonsense size=abc>x</font>");
+  EXPECT_EQ(RunFormatting(read, u"x").fore_color, 0);
+  EXPECT_EQ(RunFormatting(read, u"x").double_font_size, 24);
 }
 
 TEST(HtmlImporter, NestedLinkInsideNamedAnchorKeepsTheOuterBookmark) {

@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "base/uri.h"
 #include "formats/core/document_content.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/html/import/html_format.h"
 #include "formats/html/import/html_read.h"
+#include "formats/html/import/html_tags.h"
 #include "model/core/service_manager.h"
 #include "model/fields/uri_stream_service.h"
 
@@ -119,6 +121,51 @@ TEST(HtmlLinks, AWebBaseMovesTheAddressesAfterItAndNoOtherDoes) {
   }
 }
 
+TEST(HtmlLinks, TagsMakeAddressesAbsoluteAgainstTheBase) {
+  auto model = DocumentModel::Create();
+  HtmlImporter importer(*model, std::make_shared<HtmlDocumentImporterOptions>());
+  const std::unique_ptr<TagBase> tag = CreateTag(importer, HtmlTagNameId::Anchor);
+  ASSERT_TRUE(tag);
+  struct Case {
+    const char16_t* base;
+    const char16_t* value;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {u"https://example.test/docs/page.html", u"s.css", u"https://example.test/docs/s.css"},
+      {u"https://example.test/docs/page.html", u"../../x/s.css", u"https://example.test/x/s.css"},
+      {u"https://example.test/docs/page.html", u"/s.css", u"https://example.test/s.css"},
+      {u"https://example.test/docs/page.html", u"//cdn.test/s.css", u"https://cdn.test/s.css"},
+      {u"https://example.test/docs/page.html", u"http://other.test/a b",
+       u"http://other.test/a%20b"},
+      {u"https://example.test/docs/page.html", u"#top", u"https://example.test/docs/page.html#top"},
+      {u"file:///home/u/docs/page.html", u"pics/a%20b.png", u"file:///home/u/docs/pics/a%20b.png"},
+      {u"file:///home/u/docs/page.html", u"../../../../etc/passwd", u"file:///etc/passwd"},
+      {u"file://localhost/home/u/page.html", u"a.png", u"file://localhost/home/u/a.png"},
+      {u"file:///home/u/page.html", u"data:,x", u"data:,x"},
+      // No absolute base: the value alone.
+      {u"", u"pics/a.png", u"pics/a.png"},
+      {u"not a base", u"https://example.test/x", u"https://example.test/x"},
+      {u"", u"file:///a/./b/../c", u"file:///a/c"},
+      // No address at all: the value as it was.
+      {u"https://example.test/", u"a\u0001b", u"a\u0001b"},
+      {u"https://example.test/", u"http://host:port/", u"http://host:port/"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(tag->GetAbsoluteUri(c.base, c.value), c.expected) << Utf16ToUtf8(c.value);
+}
+
+TEST(HtmlLinks, ThePagesAddressBecomesAnAbsoluteBase) {
+  EXPECT_EQ(HtmlImporter::GetAbsoluteBaseUri(u"https://example.test/a.html"),
+            u"https://example.test/a.html");
+  EXPECT_EQ(HtmlImporter::GetAbsoluteBaseUri(u""), u"");
+  EXPECT_EQ(HtmlImporter::GetAbsoluteBaseUri(u"/home/u/my page.html"),
+            u"file:///home/u/my%20page.html");
+  // A relative path is the program's own (a file named on its command line).
+  EXPECT_EQ(HtmlImporter::GetAbsoluteBaseUri(u"docs/a.html"),
+            Uri::FromLocalPath((fs::current_path() / "docs" / "a.html").string())->ToString());
+}
+
 class HtmlLinkFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -162,7 +209,29 @@ TEST_F(HtmlLinkFiles, SheetsAreReadFromThePagesFolderOnly) {
       {(root_ / "out.css").string(), false},
       {"file://" + (root_ / "out.css").string(), false},
       {"css/leads-out.css", false},
+      {"file://" + (root_ / "page" / "css" / "in.css").string(), true},
+      {"file://localhost" + (root_ / "page" / "css" / "in.css").string(), true},
+      {"file://elsewhere" + (root_ / "page" / "css" / "in.css").string(), false},
+      {(root_ / "page" / "css" / "in.css").string(), true},
+      {"css/../css/in.css", true},
+      {"css/%2e%2e/%2E%2E/out.css", false},
+      {"css/..%2F..%2Fout.css", false},
+      {"css/sub/../../../out.css", false},
+      {"linked-folder/out.css", false},
+      {"css/in.css?x=1", false},
+      {"css/in.css%00.png", false},
+      {"css", false},
+      {"ftp://example.test/in.css", false},
+      {"javascript:alert(1)", false},
+      {"css/a b.css", true},
+      {"css/a%20b.css", true},
+      // Escapes decode once: "lit%2541" names the file "lit%41".
+      {"css/lit%2541.css", true},
+      {"css/litA.css", false},
   };
+  Write(root_ / "page" / "css" / "a b.css", "p { color: red }");
+  Write(root_ / "page" / "css" / "lit%41.css", "p { color: red }");
+  fs::create_directory_symlink(root_, root_ / "page" / "linked-folder");
   for (const Case& c : cases) {
     Write(root_ / "page" / "index.html",
           "<html><link type=text/css href=\"" + c.href + "\"><p>x</p></html>");
@@ -179,6 +248,52 @@ TEST_F(HtmlLinkFiles, SheetsAreReadFromThePagesFolderOnly) {
     HtmlRead read{Open(root_ / "page" / "index.html", &requests), {}};
     EXPECT_EQ(RunFormatting(read, u"x").fore_color, 0) << base;
   }
+}
+
+// The page's own address, whatever form it comes in, is what its relative addresses resolve
+// against; a folder name with a space or an escape is the folder's.
+TEST_F(HtmlLinkFiles, AddressesResolveAgainstThePagesOwnAddressInEveryForm) {
+  const fs::path folder = root_ / "my pages" / "100%";
+  fs::create_directories(folder / "css");
+  Write(folder / "css" / "in.css", "p { color: red }");
+  Write(root_ / "my pages" / "out.css", "p { color: red }");
+  std::u16string encoded_folder;
+  for (const char c : folder.string()) {
+    if (c == ' ')
+      encoded_folder += u"%20";
+    else if (c == '%')
+      encoded_folder += u"%25";
+    else
+      encoded_folder += static_cast<char16_t>(c);
+  }
+  const std::u16string sources[] = {
+      Utf8ToUtf16((folder / "index.html").string()),
+      u"file://" + encoded_folder + u"/index.html",
+      u"FILE://localhost" + encoded_folder + u"/sub/../index.html",
+  };
+  for (const std::u16string& source : sources) {
+    for (const auto& [href, loaded] : {std::pair{"css/in.css", true}, {"../out.css", false}}) {
+      HtmlRead read;
+      read.model = DocumentModel::Create();
+      RecordingWeb web(*read.model, true);
+      auto options = std::make_shared<HtmlDocumentImporterOptions>();
+      options->SetSourceUri(source);
+      HtmlImporter importer(*read.model, options);
+      MemoryStream stream(std::string("<link type=text/css href=\"") + href + "\"><p>x</p>");
+      importer.Import(&stream);
+      EXPECT_EQ(RunFormatting(read, u"x").fore_color, loaded ? kRed : 0)
+          << Utf16ToUtf8(source) << " " << href;
+      EXPECT_TRUE(web.requests.empty());
+    }
+  }
+  // A page without an address (pasted without a web source) reads no file at all.
+  HtmlRead read;
+  read.model = DocumentModel::Create();
+  HtmlImporter importer(*read.model, std::make_shared<HtmlDocumentImporterOptions>());
+  MemoryStream stream("<link type=text/css href=\"file://" + (folder / "css" / "in.css").string() +
+                      "\"><p>x</p>");
+  importer.Import(&stream);
+  EXPECT_EQ(RunFormatting(read, u"x").fore_color, 0);
 }
 
 // The corpus pages that name sheets, scripts, pictures and objects on the web and beside them.

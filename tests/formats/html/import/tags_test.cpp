@@ -170,6 +170,12 @@ TEST(HtmlTags, BreaksSpacesAndBookmarks) {
   const HtmlRead ids = ReadHtml("<p id=Here>a</p><a name=Here>b</a><a name=other>c</a>");
   EXPECT_EQ(ids.model->MainPieceTable()->Marks().Bookmarks().Count(), 2);
   EXPECT_NE(ids.model->MainPieceTable()->Marks().Bookmarks().FindByName(u"Here"), nullptr);
+  // Names compare without case: an id and an anchor name that differ only in case make one.
+  for (const char* html : {"<p id=Here>a</p><a name=here>b</a>", "<a name=HERE>a</a><p id=here>b",
+                           "<a id=x></a><a name=X></a><a href=#x>to x</a>"}) {
+    const HtmlRead read = ReadHtml(html);
+    EXPECT_EQ(read.model->MainPieceTable()->Marks().Bookmarks().Count(), 1) << html;
+  }
   // Frames and their content are dropped.
   EXPECT_EQ(ReadHtml("<frameset><frame src=a.html>f</frame></frameset>x").text, u"x");
 }
