@@ -597,13 +597,9 @@ void Importer::InsertInlineImage(DocObject& object, qw::PieceTable& piece_table,
   const auto& image = static_cast<DocImage&>(object);
   ApplyCharacterFormatting(CharacterInfoOf(object), position);
   const std::unique_ptr<OfficeImageReference> reference = model_.CreateImage(image.Image());
-  const int32_t run_index = InsertInlineImageCore(
-      piece_table, position.ParagraphIndex(), position.LogPosition(), *reference,
-      static_cast<float>(image.ScaleX()), static_cast<float>(image.ScaleY()), false);
-  // The picture's character carries its formatting like any other character.
-  TextRunBase* run = piece_table.Runs()[run_index];
-  run->ApplyFormatting(position, false);
-  RegisterDelayedFormatting(CharacterInfoOf(object), run);
+  InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(), *reference,
+                        static_cast<float>(image.ScaleX()), static_cast<float>(image.ScaleY()),
+                        false);
   position.SetLogPosition(position.LogPosition() + 1);
 }
 

@@ -96,6 +96,64 @@ TEST(DocFloatingObjectsExporter, IdentifiersAndAddressesFollowTheStory) {
             DrawingObjectTextWrapType::Square);
 }
 
+TEST(DocFloatingObjectsExporter, PositionsAndRelativeSizesReachTheTertiaryTable) {
+  using A = RichEditShapeHorizontalAlignment;
+  struct Case {
+    const char* what;
+    A alignment;
+    int32_t percent_x;
+    bool relative_width;
+    MsoPosH pos_h;
+    int32_t pct_horiz_pos;
+  };
+  // An alignment wins over a percent position, which is then not written; without one the
+  // percent goes out in tenths.
+  const Case kCases[] = {
+      {"centred", A::Center, 25000, false, MsoPosH::Center, 0},
+      {"percent", A::None, -12345, false, MsoPosH::Abs, -123},
+      {"relative width", A::None, 0, true, MsoPosH::Abs, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const auto model = ReadRtfDocument(
+        "{\\rtf1 " + Picture("\\shpleft0\\shptop0\\shpright1440\\shpbottom720") + "\\par}");
+    const std::vector<FloatingObjectAnchorRun*> anchors = Anchors(*model);
+    ASSERT_EQ(anchors.size(), 1u);
+    FloatingObjectProperties& properties = anchors[0]->FloatingObjectProperties();
+    properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Page);
+    if (c.alignment != A::None) properties.SetHorizontalPositionAlignment(c.alignment);
+    if (c.percent_x != 0) properties.SetPercentOffset({c.percent_x, 0});
+    if (c.relative_width)
+      properties.SetRelativeHorizontalSize(
+          {100000, DrawingObjectRelativeFromHorizontal::LeftMargin});
+    FloatingObjectsExporter exporter(model->UnitConverter(), 0);
+    ASSERT_TRUE(exporter.RegisterFloatingObject(*anchors[0], 0));
+    FileInformationBlock fib;
+    ByteWriter table;
+    ByteWriter embedded;
+    exporter.ExportFloatingObjectsInfo(fib, table, embedded);
+    ByteReader reader(table.Data());
+    ByteReader blips(embedded.Data());
+    const auto content = OfficeArtContent::FromStream(
+        reader, blips, fib.drawing_object_table.offset, fib.drawing_object_table.size);
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->MainDocumentBlips().shapes.count(1026), 1u);
+    const OfficeArtTertiaryProperties& tertiary =
+        content->MainDocumentBlips().shapes.at(1026)->tertiary_properties;
+    EXPECT_EQ(tertiary.use_pos_h, !c.relative_width);
+    if (tertiary.use_pos_h) {
+      EXPECT_EQ(tertiary.pos_h, c.pos_h);
+      EXPECT_EQ(tertiary.pos_rel_h, MsoPosRelH::Page);
+    }
+    EXPECT_EQ(tertiary.pct_horiz_pos, c.pct_horiz_pos);
+    EXPECT_EQ(tertiary.use_relative_width, c.relative_width);
+    if (c.relative_width) {
+      EXPECT_EQ(tertiary.pct_horiz, 1000);
+      EXPECT_EQ(tertiary.size_rel_h, 2);
+    }
+  }
+}
+
 TEST(DocFloatingObjectsExporter, WithoutFloatingObjectsOnlyAnEmptyDrawingIsWritten) {
   const auto model = ReadRtfDocument("{\\rtf1 Plain\\par}");
   FloatingObjectsExporter exporter(model->UnitConverter(), 0);

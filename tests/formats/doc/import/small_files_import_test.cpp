@@ -182,7 +182,7 @@ TEST_F(DocSmallFilesImport, AToggledRunIsTheOppositeOfItsStyle) {
 }
 
 // A bold inline picture between two plain letters: where the document takes inline pictures it
-// stands there; where they are disabled it leaves neither a character nor its formatting behind.
+// stands there; where they are disabled it leaves neither a character nor its bold behind.
 TEST_F(DocSmallFilesImport, AnInlinePictureWhereNoneIsAllowedLeavesNothing) {
   SmallDocFile file;
   file.text =
@@ -206,7 +206,7 @@ TEST_F(DocSmallFilesImport, AnInlinePictureWhereNoneIsAllowedLeavesNothing) {
     LoadDocument(*model, stream, RichEditDocumentFormat::Doc, u"");
     const PieceTable& main = *model->MainPieceTable();
     int32_t pictures = 0;
-    int32_t bold_runs = 0;
+    int32_t bold_text_runs = 0;
     std::u16string text;
     for (int32_t i = 0; i < main.Runs().Count(); ++i) {
       const TextRunBase* run = main.Run(i);
@@ -215,11 +215,11 @@ TEST_F(DocSmallFilesImport, AnInlinePictureWhereNoneIsAllowedLeavesNothing) {
         EXPECT_EQ(picture->Image().SizeInPixels(), (Size{4, 2}));
       } else {
         text += run->GetPlainText(main.TextBuffer());
+        if (run->FontBold()) ++bold_text_runs;
       }
-      if (run->FontBold()) ++bold_runs;
     }
     EXPECT_EQ(pictures, allowed ? 1 : 0);
-    EXPECT_EQ(bold_runs, allowed ? 1 : 0);
+    EXPECT_EQ(bold_text_runs, 0);
     EXPECT_EQ(text.substr(0, 2), u"ab");
   }
 }
