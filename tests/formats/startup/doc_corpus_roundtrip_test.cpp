@@ -124,7 +124,7 @@ std::vector<std::string> Drawings(DocumentModel& model) {
 }
 
 TEST_F(DocRoundTrip, PicturesAndTextBoxesOfDocFilesComeBack) {
-  // Header text boxes are not written yet.
+  // Pictures and text boxes of every story, the headers included.
   const std::string kFiles[] = {"poi-PngPicture.doc",
                                 "poi-pictures_escher.doc",
                                 "poi-testPictures.doc",

@@ -5,6 +5,7 @@
 #include "base/exception.h"
 #include "base/stream.h"
 #include "formats/core/importer_options.h"
+#include "formats/doc/export/floating_objects_exporter.h"
 #include "formats/doc/export/property_actions.h"
 #include "formats/doc/export/styles_exporter.h"
 #include "formats/doc/export/table_actions.h"
@@ -28,9 +29,6 @@
 #include "model/drawing/foot_notes.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
-#include "model/formatting/floating_object_properties.h"
-#include "model/formatting/shape_properties.h"
-#include "model/formatting/text_box_properties.h"
 #include "model/images/office_image.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/document_protection.h"
@@ -219,6 +217,10 @@ void Exporter::WriteEmptyParagraph() {
 void Exporter::BeginStory(Story story) {
   story_ = story;
   story_start_ = cp_;
+  using F = FloatingObjectsStory;
+  static constexpr F kFloatingObjectsStories[] = {
+      F::MainDocument, F::Other, F::Headers, F::Other, F::TextBoxes, F::HeaderTextBoxes};
+  floating_objects_->SetState(kFloatingObjectsStories[static_cast<size_t>(story)]);
 }
 
 void Exporter::ExportStory(qw::PieceTable& piece_table) {
@@ -382,143 +384,8 @@ void Exporter::ExportInlinePictureRun(const InlinePictureRun& run) {
   WriteCharacters(&run, std::u16string_view(mark, 1), true, place);
 }
 
-namespace {
-
-MsoPosRelH GetPosRelH(RichEditShapeRelativeHorizontalPosition value) {
-  using P = RichEditShapeRelativeHorizontalPosition;
-  if (value == P::Page) return MsoPosRelH::Page;
-  if (value == P::Character) return MsoPosRelH::Char;
-  if (value == P::Margin) return MsoPosRelH::Margin;
-  return MsoPosRelH::Text;
-}
-
-MsoPosRelV GetPosRelV(RichEditShapeRelativeVerticalPosition value) {
-  using P = RichEditShapeRelativeVerticalPosition;
-  if (value == P::Page) return MsoPosRelV::Page;
-  if (value == P::Line) return MsoPosRelV::Line;
-  if (value == P::Margin) return MsoPosRelV::Margin;
-  return MsoPosRelV::Text;
-}
-
-// The alignments count alike in the model and the file.
-MsoPosH GetPosH(RichEditShapeHorizontalAlignment value) { return static_cast<MsoPosH>(value); }
-MsoPosV GetPosV(RichEditShapeVerticalAlignment value) { return static_cast<MsoPosV>(value); }
-
-void ApplyFloatingObjectDistancesProperties(OfficeArtTertiaryProperties& tertiary,
-                                            const FloatingObjectProperties& properties) {
-  if (properties.UseRelativeHorizontalSize()) {
-    tertiary.use_relative_width = true;
-    tertiary.size_rel_h = static_cast<uint8_t>(properties.RelativeHorizontalSize().from);
-    tertiary.pct_horiz = properties.RelativeHorizontalSize().width / 100;
-  }
-  if (properties.UseRelativeVerticalSize()) {
-    tertiary.use_relative_height = true;
-    tertiary.size_rel_v = static_cast<uint8_t>(properties.RelativeVerticalSize().from);
-    tertiary.pct_vert = properties.RelativeVerticalSize().height / 100;
-  }
-  if (properties.UseHorizontalPositionAlignment()) {
-    tertiary.pos_rel_h = GetPosRelH(properties.HorizontalPositionType());
-    tertiary.pos_h = GetPosH(properties.HorizontalPositionAlignment());
-    tertiary.use_pos_h = true;
-  }
-  if (properties.UseVerticalPositionAlignment()) {
-    tertiary.pos_rel_v = GetPosRelV(properties.VerticalPositionType());
-    tertiary.pos_v = GetPosV(properties.VerticalPositionAlignment());
-    tertiary.use_pos_v = true;
-  }
-  if (!properties.UsePercentOffset()) return;
-  // An alignment wins over a percent offset.
-  const Point percent = properties.PercentOffset();
-  if (percent.x != 0 &&
-      (!properties.UseHorizontalPositionAlignment() ||
-       properties.HorizontalPositionAlignment() == RichEditShapeHorizontalAlignment::None)) {
-    tertiary.pct_horiz_pos = percent.x / 100;
-    tertiary.pos_rel_h = GetPosRelH(properties.HorizontalPositionType());
-    tertiary.pos_h = MsoPosH::Abs;
-    tertiary.use_pos_h = true;
-  }
-  if (percent.y != 0 &&
-      (!properties.UseVerticalPositionAlignment() ||
-       properties.VerticalPositionAlignment() == RichEditShapeVerticalAlignment::None)) {
-    tertiary.pct_vert_pos = percent.y / 100;
-    tertiary.pos_rel_v = GetPosRelV(properties.VerticalPositionType());
-    tertiary.pos_v = MsoPosV::Abs;
-    tertiary.use_pos_v = true;
-  }
-}
-
-}  // namespace
-
 void Exporter::ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) {
-  // Pictures of the main text and the headers and text boxes of the main text are written; other
-  // anchors (a text box in a header, a note or another text box) are left out, their text kept,
-  // and the save goes on.
-  const FloatingObjectPictureContent* picture = run.PictureContent();
-  TextBoxContentType* text_box = run.Content().TextBox();
-  const bool header = story_ == Story::HeadersFooters;
-  if (picture == nullptr && (text_box == nullptr || story_ != Story::Main)) return;
-  if (story_ != Story::Main && !header) return;
-  if (picture != nullptr && picture->Image().Image().SuppressStore()) return;
-  const DocumentModelUnitConverter& converter = DocumentModel().UnitConverter();
-  const FloatingObjectProperties& properties = run.FloatingObjectProperties();
-  FileShapeAddressTable& addresses = header ? header_shape_addresses_ : main_shape_addresses_;
-  const int32_t shape_id =
-      (header ? 2049 : 1026) + static_cast<int32_t>(addresses.AddressesCount());
-  FileShapeAddress address;
-  address.shape_identifier = shape_id;
-  if (properties.UseLocked()) address.locked = properties.Locked();
-  if (properties.UseHorizontalPositionType())
-    address.horizontal_position_type = properties.HorizontalPositionType();
-  if (properties.UseVerticalPositionType())
-    address.vertical_position_type = properties.VerticalPositionType();
-  if (properties.UseTextWrapSide()) address.text_wrap_side = properties.TextWrapSide();
-  address.text_wrap_type = properties.TextWrapType() == DrawingObjectTextWrapType::None
-                               ? static_cast<DrawingObjectTextWrapType>(kWrapInFrontOrBehind)
-                               : properties.TextWrapType();
-  address.is_behind_doc = properties.IsBehindDoc();
-  const Point offset = properties.Offset();
-  const Size size = properties.ActualSize();
-  address.left = converter.ModelUnitsToTwips(offset.x);
-  address.top = converter.ModelUnitsToTwips(offset.y);
-  address.right = converter.ModelUnitsToTwips(offset.x + size.cx);
-  address.bottom = converter.ModelUnitsToTwips(offset.y + size.cy);
-  addresses.AddEntry(StoryPosition(), address);
-
-  if (!art_content_) art_content_ = std::make_unique<OfficeArtContentWriter>();
-  OfficeArtShape& shape = art_content_->AddFloatingShape(
-      header, shape_id, picture ? picture->Image().SharedImage() : nullptr);
-  shape.properties.name = run.Name();
-  ShapePropertySource source;
-  if (text_box != nullptr) {
-    text_boxes_.emplace_back(shape_id, text_box);
-    shape.properties.text_index = static_cast<int32_t>(text_boxes_.size());
-    const auto* content = dynamic_cast<const TextBoxFloatingObjectContent*>(&run.Content());
-    if (content != nullptr) {
-      const TextBoxProperties& box = content->TextBoxProperties();
-      source.has_text_box = true;
-      if (box.UseLeftMargin()) source.text_left_emu = converter.ModelUnitsToEmu(box.LeftMargin());
-      if (box.UseTopMargin()) source.text_top_emu = converter.ModelUnitsToEmu(box.TopMargin());
-      if (box.UseRightMargin())
-        source.text_right_emu = converter.ModelUnitsToEmu(box.RightMargin());
-      if (box.UseBottomMargin())
-        source.text_bottom_emu = converter.ModelUnitsToEmu(box.BottomMargin());
-      if (box.UseResizeShapeToFitText()) source.fit_shape_to_text = box.ResizeShapeToFitText();
-    }
-  }
-  const Shape& model_shape = run.Shape();
-  if (model_shape.UseRotation())
-    source.rotation_degrees = converter.ModelUnitsToDegree(model_shape.Rotation());
-  if (model_shape.UseFillColor()) source.fill_color = model_shape.FillColor();
-  if (model_shape.UseOutlineColor()) source.outline_color = model_shape.OutlineColor();
-  if (model_shape.UseOutlineWidth())
-    source.outline_width_emu = converter.ModelUnitsToEmu(model_shape.OutlineWidth());
-  source.has_floating_object = true;
-  source.is_behind_doc = properties.IsBehindDoc();
-  source.layout_in_cell = properties.LayoutInTableCell();
-  source.use_layout_in_cell = properties.UseLayoutInTableCell();
-  ApplyFloatingObjectDistancesProperties(shape.tertiary_properties, properties);
-  CreatePrimaryProperties(shape.properties, source);
-  CreateTertiaryProperties(shape.tertiary_properties);
+  if (!floating_objects_->RegisterFloatingObject(run, StoryPosition())) return;
   const char16_t mark[] = {kFloatingObject};
   WriteCharacters(&run, std::u16string_view(mark, 1), true);
 }
@@ -621,18 +488,21 @@ void Exporter::WriteHeaderStory() {
   header_positions_.push_back(headers_length_ + 2);
 }
 
-void Exporter::WriteTextBoxStory() {
-  if (text_boxes_.empty()) return;
-  BeginStory(Story::TextBoxes);
-  // Each text box ends with its own paragraph mark, which the reader drops again.
-  for (const auto& [shape_id, text_box] : text_boxes_) {
-    text_box_positions_.push_back(StoryPosition());
+void Exporter::WriteTextBoxStory(Story story) {
+  BeginStory(story);
+  TextBoxesExporter& text_boxes = floating_objects_->TextBoxes();
+  if (!text_boxes.ShouldInsertEmptyParagraph()) return;
+  // Each text box ends with its own paragraph mark, which the reader drops again; the story
+  // closes with an empty paragraph.
+  for (const auto& [shape_id, text_box] : *text_boxes.GetCurrentTextBoxes()) {
+    text_boxes.AddTextBoxTableEntry(StoryPosition(), shape_id, false);
     ExportStory(text_box->PieceTable());
   }
-  text_box_positions_.push_back(StoryPosition());
+  text_boxes.FinishCurrentState(StoryPosition());
   WriteEmptyParagraph();
-  text_boxes_length_ = StoryPosition();
-  text_box_positions_.push_back(text_boxes_length_);
+  const int32_t length = StoryPosition();
+  text_boxes.FinishCurrentDocument(length);
+  (story == Story::TextBoxes ? text_boxes_length_ : header_text_boxes_length_) = length;
 }
 
 DocumentProperties Exporter::CreateDocumentProperties() const {
@@ -728,49 +598,17 @@ void Exporter::WriteTables(FileInformationBlock& fib) {
       records.Write(table_);
     });
   }
-  // Floating pictures: the anchors of both stories, then the drawing, whose blips go to
-  // "WordDocument".
-  if (main_shape_addresses_.AddressesCount() > 0)
-    place(fib.main_document_file_shape_table, [&] { main_shape_addresses_.Write(table_); });
-  if (header_shape_addresses_.AddressesCount() > 0)
-    place(fib.headers_footers_file_shape_table, [&] { header_shape_addresses_.Write(table_); });
-  if (!text_box_positions_.empty()) {
-    // The story's boundaries and one FTXBXS a text box (next item 1, the shape), then the
-    // closing one (next item -1); the break table has one entry a text box and the closing one.
-    place(fib.main_document_text_boxes_text, [&] {
-      WritePlc(table_, text_box_positions_);
-      auto write_entry = [&](int32_t next, int32_t shape_id) {
-        table_.WriteUInt32Le(static_cast<uint32_t>(next));
-        table_.WriteUInt32Le(0);
-        table_.WriteUInt16Le(0);
-        table_.WriteUInt32Le(0xFFFFFFFF);
-        table_.WriteUInt32Le(static_cast<uint32_t>(shape_id));
-        table_.WriteUInt32Le(0);
-      };
-      for (const auto& [shape_id, text_box] : text_boxes_) write_entry(1, shape_id);
-      write_entry(-1, 0);
-    });
-    place(fib.main_text_box_break_table, [&] {
-      BreakDescriptorTable breaks;
-      const size_t count = text_boxes_.size();
-      for (size_t i = 0; i < count; ++i) breaks.AddEntry(text_box_positions_[i]);
-      breaks.Finish(text_box_positions_[count]);
-      breaks.character_positions.push_back(text_box_positions_.back());
-      breaks.Write(table_);
-    });
-  }
-  if (art_content_) {
-    place(fib.drawing_object_table, [&] {
-      art_content_->Write(table_, main_,
-                          static_cast<int32_t>(main_shape_addresses_.AddressesCount()),
-                          static_cast<int32_t>(header_shape_addresses_.AddressesCount()));
-    });
-  }
-  TablePlace* field_places[] = {&fib.main_document_field_table, &fib.foot_notes_field_table,
-                                &fib.headers_footers_field_table, &fib.end_notes_field_table,
-                                &fib.main_document_text_boxes_field_table};
-  const int32_t lengths[] = {main_length_, foot_notes_length_, headers_length_, end_notes_length_,
-                             text_boxes_length_};
+  // Floating pictures and text boxes: the anchors of both stories, the text-box tables, then the
+  // drawing, whose blips go to "WordDocument".
+  floating_objects_->ExportFloatingObjectsInfo(fib, table_, main_);
+  TablePlace* field_places[] = {&fib.main_document_field_table,
+                                &fib.foot_notes_field_table,
+                                &fib.headers_footers_field_table,
+                                &fib.end_notes_field_table,
+                                &fib.main_document_text_boxes_field_table,
+                                &fib.header_text_boxes_field_table};
+  const int32_t lengths[] = {main_length_,      foot_notes_length_, headers_length_,
+                             end_notes_length_, text_boxes_length_, header_text_boxes_length_};
   for (size_t story = 0; story < std::size(field_places); ++story) {
     const FieldTable& fields = field_tables_[story];
     if (fields.positions.empty()) continue;
@@ -807,6 +645,8 @@ void Exporter::ExportToOutput() {
   lists_ = std::make_unique<ListsExporter>(model, *styles_);
   lists_->CreateLists();
   fkp_ = std::make_unique<FkpWriter>(data_);
+  floating_objects_ = std::make_unique<FloatingObjectsExporter>(
+      model.UnitConverter(), model.DocumentSettings().PageBackColor());
 
   BeginStory(Story::Main);
   DocumentModelExporter::Export();
@@ -822,10 +662,11 @@ void Exporter::ExportToOutput() {
   }
   if (has_headers) WriteHeaderStory();
   WriteNotes(Story::EndNotes);
-  WriteTextBoxStory();
+  WriteTextBoxStory(Story::TextBoxes);
+  WriteTextBoxStory(Story::HeaderTextBoxes);
   // Word ends the text after the last story with one more paragraph mark.
   if (foot_notes_length_ != 0 || headers_length_ != 0 || end_notes_length_ != 0 ||
-      text_boxes_length_ != 0) {
+      text_boxes_length_ != 0 || header_text_boxes_length_ != 0) {
     fkp_->WriteParagraph(cp_, kNormalStyleIndex, {});
     main_.WriteUInt16Le(kParagraphMark);
     fkp_->WriteTextRun(cp_, styles_->GetCharacterGroupPropertyModifiers(nullptr, false));
@@ -833,8 +674,7 @@ void Exporter::ExportToOutput() {
   }
 
   fkp_->Finish(cp_);
-  if (main_shape_addresses_.AddressesCount() > 0) main_shape_addresses_.Finish(cp_);
-  if (header_shape_addresses_.AddressesCount() > 0) header_shape_addresses_.Finish(cp_);
+  floating_objects_->Finish(cp_);
   auto align = [this] {
     const size_t position = main_.Position();
     const size_t aligned = (position + kSectorSize - 1) / kSectorSize * kSectorSize;
@@ -870,6 +710,7 @@ void Exporter::ExportToOutput() {
   fib.headers_footers_length = headers_length_;
   fib.end_notes_length = end_notes_length_;
   fib.main_document_text_boxes_length = text_boxes_length_;
+  fib.header_text_boxes_length = header_text_boxes_length_;
   main_.Seek(0);
   fib.Write(main_);
 

@@ -14,10 +14,7 @@
 
 #include "base/byte_writer.h"
 #include "formats/doc/structures/bookmark_tables.h"
-#include "formats/doc/structures/break_descriptors.h"
-#include "formats/doc/structures/file_shape_addresses.h"
 #include "formats/doc/structures/formatted_disk_page.h"
-#include "formats/doc/structures/office_art.h"
 #include "formats/doc/structures/range_permission_tables.h"
 #include "formats/doc/structures/section_properties_helper.h"
 #include "model/export/document_model_exporter.h"
@@ -26,7 +23,6 @@ namespace qw {
 class Stream;
 class TableCell;
 struct TableGrid;
-class TextBoxContentType;
 class TextRunBase;
 }  // namespace qw
 
@@ -35,6 +31,7 @@ namespace qw::doc {
 class StylesExporter;
 class ListsExporter;
 class FileInformationBlock;
+class FloatingObjectsExporter;
 struct DocumentProperties;
 
 // The character and paragraph pages and their bin tables; what no page holds goes to "Data".
@@ -117,7 +114,14 @@ class Exporter final : public DocumentModelExporter {
   void ExportRangePermissionEnd(const RangePermission& permission) override;
 
  private:
-  enum class Story : uint8_t { Main, FootNotes, HeadersFooters, EndNotes, TextBoxes };
+  enum class Story : uint8_t {
+    Main,
+    FootNotes,
+    HeadersFooters,
+    EndNotes,
+    TextBoxes,
+    HeaderTextBoxes
+  };
 
   void WriteCharacters(const TextRunBase* run, std::u16string_view text, bool special,
                        std::span<const uint8_t> extra_modifiers = {});
@@ -129,7 +133,8 @@ class Exporter final : public DocumentModelExporter {
   void ExportStory(qw::PieceTable& piece_table);
   void WriteNotes(Story story);
   void WriteHeaderStory();
-  void WriteTextBoxStory();
+  // The text boxes of the main text or of the headers, in their own story.
+  void WriteTextBoxStory(Story story);
   void AddField(uint8_t kind, uint8_t properties);
   // The open field's code is complete: its begin gets the type of the code's first word.
   void CloseFieldCode();
@@ -160,20 +165,16 @@ class Exporter final : public DocumentModelExporter {
   std::vector<int32_t> foot_note_texts_;
   std::vector<int32_t> end_note_references_;
   std::vector<int32_t> end_note_texts_;
-  FieldTable field_tables_[5];
+  FieldTable field_tables_[6];
   std::vector<OpenField> open_fields_;
   // How many field codes the walk is inside.
   int32_t code_level_ = 0;
   // Inline pictures written so far; each is numbered from 1.
   int32_t inline_pictures_ = 0;
-  // The floating pictures of the main text and the headers: their anchors and shapes.
-  FileShapeAddressTable main_shape_addresses_;
-  FileShapeAddressTable header_shape_addresses_;
-  std::unique_ptr<OfficeArtContentWriter> art_content_;
-  // The text boxes of the main text by shape identifier, written in the text-box story.
-  std::vector<std::pair<int32_t, TextBoxContentType*>> text_boxes_;
+  // The floating pictures and text boxes of the main text and the headers.
+  std::unique_ptr<FloatingObjectsExporter> floating_objects_;
   int32_t text_boxes_length_ = 0;
-  std::vector<int32_t> text_box_positions_;
+  int32_t header_text_boxes_length_ = 0;
   std::vector<const TableCell*> cells_;
   // The column grid of every table being written, innermost last.
   std::vector<std::shared_ptr<const TableGrid>> grids_;

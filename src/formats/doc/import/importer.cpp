@@ -257,6 +257,10 @@ void Importer::ImportSectionHeadersFooters(int32_t section_index) {
 void Importer::ImportDocumentSettings() {
   const DocumentProperties& dop = content_builder_->GetDocumentProperties();
   model_.DocumentSettings().SetDisplayBackgroundShape(dop.display_background_shape);
+  // The page colour is the fill of the main text's background shape; none leaves the default.
+  if (const OfficeArtContent* art = content_builder_->ArtContent();
+      art && art->PageBackColor() != 0)
+    model_.DocumentSettings().SetPageBackColor(art->PageBackColor());
   DocumentProtectionProperties& protection = model_.Protection().ProtectionProperties();
   protection.SetEnforceProtection(dop.enforce_protection);
   protection.SetProtectionType(dop.protection_type);
@@ -588,12 +592,10 @@ void Importer::InsertFieldEnd(DocObject& object, qw::PieceTable&, InputPosition&
 
 void Importer::InsertInlineImage(DocObject& object, qw::PieceTable& piece_table,
                                  InputPosition& position) {
+  // Where the document takes no inline pictures the picture is dropped, formatting and all.
+  if (!model_.IsInlinePicturesAllowed()) return;
   const auto& image = static_cast<DocImage&>(object);
   ApplyCharacterFormatting(CharacterInfoOf(object), position);
-  if (!model_.IsInlinePicturesAllowed()) {
-    InsertText(u" ", CharacterInfoOf(object), piece_table, position);
-    return;
-  }
   const std::unique_ptr<OfficeImageReference> reference = model_.CreateImage(image.Image());
   InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(), *reference,
                         static_cast<float>(image.ScaleX()), static_cast<float>(image.ScaleY()),

@@ -29,9 +29,13 @@
 #include "formats/doc/structures/style_sheet.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/drawing/foot_notes.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/section_properties.h"
 #include "model/formatting/styles.h"
@@ -630,6 +634,79 @@ TEST(DocWriter, TextBoxesGetTheirStoryAndTableEntriesAfterAPicture) {
   EXPECT_EQ(boxes[1].substr(0, 10), u"Second box");
   const std::u16string text = StoryText(main);
   EXPECT_EQ(text.find(u"box"), std::u16string::npos);
+}
+
+// The text boxes of the first section's odd header.
+std::vector<const FloatingObjectAnchorRun*> HeaderTextBoxAnchors(const DocumentModel& model) {
+  std::vector<const FloatingObjectAnchorRun*> anchors;
+  const Section& section = *model.Sections().GetItem(0);
+  if (section.InnerOddPageHeader() == nullptr) return anchors;
+  const PieceTable& header = *AsPieceTable(section.InnerOddPageHeader()->PieceTable());
+  for (int32_t i = 0; i < header.Runs().Count(); ++i) {
+    const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(header.Runs()[i]);
+    if (anchor != nullptr && anchor->Content().TextBox() != nullptr) anchors.push_back(anchor);
+  }
+  return anchors;
+}
+
+TEST(DocWriter, HeaderTextBoxesGetTheirOwnStoryAndComeBack) {
+  const std::string box =
+      "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000\\shpwr2"
+      "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt ";
+  const WrittenFile written =
+      WriteRtf("{\\rtf1{\\header Head" + box + "Header box\\par}}}\\par}Body" + box +
+               "Main box\\par}}}\\par}");
+  const FileInformationBlock& fib = written.fib;
+  EXPECT_GT(fib.main_document_text_boxes_length, 0);
+  ASSERT_GT(fib.header_text_boxes_length, 0);
+  // The box's start, the closing entry's, the end of its story; the box's and the closing FTXBXS.
+  EXPECT_EQ(written.Plc(fib.header_text_boxes_text, 22).size(), 3u);
+  EXPECT_GT(fib.headers_footers_text_box_break_table.size, 0);
+  ASSERT_EQ(written.Plc(fib.headers_footers_file_shape_table, 26).size(), 2u);
+  const size_t first_address =
+      static_cast<size_t>(fib.headers_footers_file_shape_table.offset) + 2 * 4;
+  ByteReader address(std::span<const uint8_t>(written.table).subspan(first_address, 4));
+  EXPECT_EQ(address.I32(), 2049);
+  const std::u16string text = written.Text();
+  const auto header_text_boxes_start = static_cast<size_t>(
+      fib.main_document_length + fib.foot_notes_length + fib.headers_footers_length +
+      fib.end_notes_length + fib.main_document_text_boxes_length);
+  EXPECT_EQ(text.substr(header_text_boxes_start, 10), u"Header box");
+
+  const auto model = ReadBack(written);
+  const std::vector<const FloatingObjectAnchorRun*> anchors = HeaderTextBoxAnchors(*model);
+  ASSERT_EQ(anchors.size(), 1u);
+  EXPECT_EQ(StoryText(anchors[0]->Content().TextBox()->PieceTable()).substr(0, 10), u"Header box");
+  const Section& section = *model->Sections().GetItem(0);
+  EXPECT_EQ(StoryText(*AsPieceTable(section.InnerOddPageHeader()->PieceTable())).find(u"box"),
+            std::u16string::npos);
+}
+
+TEST(DocWriter, ATextBoxInANoteIsLeftOutAndTheNoteKeepsItsText) {
+  const WrittenFile written = WriteRtf(
+      "{\\rtf1 a{\\super\\chftn{\\footnote\\chftn Note"
+      "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000"
+      "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt Boxed\\par}}} text}} c\\par}");
+  const FileInformationBlock& fib = written.fib;
+  EXPECT_EQ(fib.main_document_text_boxes_length, 0);
+  EXPECT_EQ(fib.main_document_file_shape_table.size, 0);
+  const std::u16string notes = written.Text().substr(static_cast<size_t>(fib.main_document_length),
+                                                     static_cast<size_t>(fib.foot_notes_length));
+  EXPECT_NE(notes.find(u"Note"), std::u16string::npos);
+  EXPECT_NE(notes.find(u"text"), std::u16string::npos);
+  EXPECT_EQ(notes.find(u'\x08'), std::u16string::npos);
+  const auto model = ReadBack(written);
+  EXPECT_EQ(model->FootNotes().Count(), 1);
+}
+
+TEST(DocWriter, ThePageColourGoesToTheBackgroundShapeAndComesBack) {
+  for (const AlphaColor colour : {AlphaColor{0}, AlphaColor{0xFF336699}}) {
+    RegisterDocCommands();
+    auto model = ReadRtfDocument("{\\rtf1 Text\\par}");
+    model->DocumentSettings().SetPageBackColor(colour);
+    const auto again = ReadBack(Write(*model));
+    EXPECT_EQ(again->DocumentSettings().PageBackColor(), colour);
+  }
 }
 
 namespace qw::doc {

@@ -92,6 +92,8 @@ struct SmallDocFile {
   // Text boxes: boundaries in their story and a shape id for each.
   std::vector<int32_t> text_box_positions;
   std::vector<int32_t> text_box_shape_ids;
+  // The "Data" stream (inline pictures); left out when empty.
+  Bytes data;
 
   int32_t MainLength() const {
     return static_cast<int32_t>(text.size()) - foot_notes - headers - macro - comments - end_notes -
@@ -293,6 +295,7 @@ struct SmallDocFile {
     } else {
       file.AddStream(name, table.Data());
     }
+    if (!data.empty()) file.AddStream(u"Data", data);
     if (decoy_table) {
       // The same tables with the piece's text two characters further on.
       Bytes decoy = table.Data();

@@ -7,19 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_writer.h"
 #include "base/exception.h"
 #include "base/messages.h"
 #include "base/stream.h"
 #include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/doc/import/doc_format.h"
+#include "formats/doc/structures/picture_descriptor.h"
+#include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/foot_notes.h"
 #include "model/formatting/document_settings.h"
+#include "model/images/office_image.h"
+#include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "platform/images/picture.h"
 #include "small_doc_file.h"
 
 namespace qw {
@@ -173,6 +179,49 @@ TEST_F(DocSmallFilesImport, AToggledRunIsTheOppositeOfItsStyle) {
   EXPECT_TRUE(bold[0]);
   EXPECT_FALSE(bold[1]);
   EXPECT_FALSE(bold[2]);
+}
+
+// A bold inline picture between two plain letters: where the document takes inline pictures it
+// stands there; where they are disabled it leaves neither a character nor its bold behind.
+TEST_F(DocSmallFilesImport, AnInlinePictureWhereNoneIsAllowedLeavesNothing) {
+  SmallDocFile file;
+  file.text =
+      u"a\x01"
+      u"b\r";
+  ByteWriter data;
+  const auto image = OfficeImage::CreateImage(EncodePng(Bitmap::Create(4, 2, PixelFormat::Rgba32)));
+  doc::PictureDescriptor::Create(image, 1440, 720, 1440, 720, 100, 100, 0x1001, 1).Write(data);
+  file.data = data.Data();
+  // The picture's character: special, bold, its descriptor at offset 0 of "Data".
+  file.runs = {{1, Join({kSpecial, Modifier(0x0835, {1}), Modifier(0x6A03, {0, 0, 0, 0})})},
+               {2, {}}};
+  for (const bool allowed : {true, false}) {
+    SCOPED_TRACE(allowed);
+    auto model = DocumentModel::Create();
+    if (!allowed)
+      dynamic_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities())
+          .Set(DocumentCapabilityOption::InlinePictures, DocumentCapability::Disabled);
+    AddDocumentFormatServices(*model);
+    MemoryStream stream(file.Build());
+    LoadDocument(*model, stream, RichEditDocumentFormat::Doc, u"");
+    const PieceTable& main = *model->MainPieceTable();
+    int32_t pictures = 0;
+    int32_t bold_text_runs = 0;
+    std::u16string text;
+    for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+      const TextRunBase* run = main.Run(i);
+      if (const auto* picture = dynamic_cast<const InlinePictureRun*>(run)) {
+        ++pictures;
+        EXPECT_EQ(picture->Image().SizeInPixels(), (Size{4, 2}));
+      } else {
+        text += run->GetPlainText(main.TextBuffer());
+        if (run->FontBold()) ++bold_text_runs;
+      }
+    }
+    EXPECT_EQ(pictures, allowed ? 1 : 0);
+    EXPECT_EQ(bold_text_runs, 0);
+    EXPECT_EQ(text.substr(0, 2), u"ab");
+  }
 }
 
 // List references the model cannot follow number nothing: a list past the file's lists, the

@@ -514,6 +514,111 @@ TEST(OfficeArtContainers, WrittenShapeContainerReadsBack) {
   EXPECT_EQ(read->tertiary_properties.pos_h, MsoPosH::Center);
 }
 
+// The records of a written drawing, walked by their headers: type, instance, body offset, length.
+struct WrittenRecord {
+  uint16_t type = 0;
+  uint16_t instance = 0;
+  size_t body = 0;
+  size_t length = 0;
+};
+
+std::vector<WrittenRecord> Children(const Bytes& bytes, size_t from, size_t to) {
+  std::vector<WrittenRecord> records;
+  for (size_t at = from; at + 8 <= to;) {
+    const uint32_t first = Long(bytes, at);
+    const WrittenRecord record{static_cast<uint16_t>(first >> 16),
+                               static_cast<uint16_t>((first & 0xFFFF) >> 4), at + 8,
+                               Long(bytes, at + 4)};
+    records.push_back(record);
+    at = record.body + record.length;
+  }
+  return records;
+}
+
+TEST(OfficeArtContainers, WrittenDrawingGroupCountsTheShapesOfBothLocations) {
+  struct Case {
+    int32_t header_count;
+    int32_t main_count;
+    std::vector<uint32_t> counters;
+  };
+  const Case kCases[] = {{0, 3, {1029, 2, 4, 1, 1, 5}}, {2, 3, {2051, 3, 7, 2, 1, 5, 2, 3}}};
+  for (const Case& c : kCases) {
+    OfficeArtContentWriter content;
+    ByteWriter writer;
+    ByteWriter embedded;
+    content.Write(writer, embedded, c.main_count, c.header_count);
+    const Bytes& bytes = writer.Data();
+    const std::vector<WrittenRecord> group = Children(bytes, 8, 8 + Long(bytes, 4));
+    // No picture: no blip store, only the counters and the split-menu colours.
+    ASSERT_EQ(group.size(), 2u);
+    EXPECT_EQ(group[0].type, oa::kFileDrawingGroup);
+    std::vector<uint32_t> counters;
+    for (size_t at = 0; at < group[0].length; at += 4)
+      counters.push_back(Long(bytes, group[0].body + at));
+    EXPECT_EQ(counters, c.counters) << c.header_count;
+    EXPECT_EQ(group[1].type, oa::kSplitMenuColors);
+    EXPECT_EQ(group[1].instance, 4);
+    for (size_t at = 0; at < 16; at += 4) EXPECT_EQ(Long(bytes, group[1].body + at), 0x08000000u);
+  }
+}
+
+TEST(OfficeArtContainers, OneMainFloatingPictureMakesOneBlipAndAMainDrawingOfTwoShapes) {
+  for (const uint32_t page_colour : {0u, 0xFF336699u}) {
+    OfficeArtContentWriter content;
+    content.SetPageBackColor(page_colour);
+    OfficeArtShape& shape =
+        content.AddFloatingShape(false, 1026, OfficeImage::CreateImage(PngBytes(2, 2)));
+    EXPECT_EQ(shape.properties.blip_index, 1);
+    CreatePrimaryProperties(shape.properties);
+    ByteWriter writer;
+    ByteWriter embedded;
+    content.Write(writer, embedded, 1, 0);
+    EXPECT_GT(embedded.Size(), 0u);
+    const Bytes& bytes = writer.Data();
+    // The drawing group, then the main drawing after its location byte: nothing for the headers.
+    const std::vector<WrittenRecord> top = Children(bytes, 0, 8 + Long(bytes, 4));
+    ASSERT_EQ(top.size(), 1u);
+    const std::vector<WrittenRecord> group =
+        Children(bytes, top[0].body, top[0].body + top[0].length);
+    ASSERT_EQ(group.size(), 3u);
+    EXPECT_EQ(group[1].type, oa::kBlipStoreContainer);
+    EXPECT_EQ(group[1].instance, 1);
+    const size_t drawing_at = top[0].body + top[0].length;
+    EXPECT_EQ(bytes[drawing_at], 0);
+    const std::vector<WrittenRecord> drawing = Children(bytes, drawing_at + 1, bytes.size());
+    ASSERT_EQ(drawing.size(), 1u);
+    const std::vector<WrittenRecord> parts =
+        Children(bytes, drawing[0].body, drawing[0].body + drawing[0].length);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].type, oa::kFileDrawing);
+    EXPECT_EQ(parts[0].instance, 1);
+    EXPECT_EQ(Long(bytes, parts[0].body), 2u);
+    EXPECT_EQ(Long(bytes, parts[0].body + 4), 1026u);
+    // The topmost shape: the group's coordinates and the patriarch 1024 with flags 5.
+    const std::vector<WrittenRecord> shapes =
+        Children(bytes, parts[1].body, parts[1].body + parts[1].length);
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(shapes[0].length, 40u);
+    const std::vector<WrittenRecord> topmost =
+        Children(bytes, shapes[0].body, shapes[0].body + shapes[0].length);
+    ASSERT_EQ(topmost.size(), 2u);
+    EXPECT_EQ(topmost[0].type, oa::kGroupCoordinates);
+    EXPECT_EQ(topmost[1].type, oa::kShapeRecord);
+    EXPECT_EQ(Long(bytes, topmost[1].body), 1024u);
+    EXPECT_EQ(Long(bytes, topmost[1].body + 4), 5u);
+    // The background shape has a fill only for a page colour.
+    EXPECT_EQ(parts[2].type, oa::kShapeContainer);
+    ByteReader reader(bytes);
+    ByteReader blips(embedded.Data());
+    const auto read =
+        OfficeArtContent::FromStream(reader, blips, 0, static_cast<int64_t>(bytes.size()));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->PageBackColor(), page_colour);
+    EXPECT_EQ(read->MainDocumentBlips().blips.count(1026), 1u);
+    EXPECT_TRUE(read->HeadersBlips().shapes.empty());
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Shape addresses
 
