@@ -847,9 +847,10 @@ class AnchorTag final : public TagBase {
         position.SetCharacterStyleIndex(style);
         // The style's colour and underline are not hidden by formatting from outer tags.
         using O = UsedCharacterFormattingOption;
-        position.CharacterFormatting().ResetUse(CharacterFormattingOptions::Mask(O::UseForeColor) |
-                                                CharacterFormattingOptions::Mask(O::UseFontUnderlineType) |
-                                                CharacterFormattingOptions::Mask(O::UseUnderlineColor));
+        position.CharacterFormatting().ResetUse(
+            CharacterFormattingOptions::Mask(O::UseForeColor) |
+            CharacterFormattingOptions::Mask(O::UseFontUnderlineType) |
+            CharacterFormattingOptions::Mask(O::UseUnderlineColor));
       }
     }
     return TagBase::ApplyCssProperties();
