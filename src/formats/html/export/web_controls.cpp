@@ -100,7 +100,7 @@ void WebControlBase::SetID(std::u16string_view id) {
 std::u16string WebControlBase::ClientID() {
   EnsureIdAssigned();
   std::u16string id = UniqueID();
-  std::replace(id.begin(), id.end(), u':', u'_');
+  std::replace(id.begin(), id.end(), kNameSeparator, u'_');
   return id;
 }
 
@@ -121,7 +121,7 @@ std::u16string WebControlBase::UniqueID() {
 std::u16string WebControlBase::GetUniqueIDPrefix() {
   if (unique_id_prefix_.empty()) {
     const std::u16string unique = UniqueID();
-    if (!unique.empty()) unique_id_prefix_ = unique + u":";
+    if (!unique.empty()) unique_id_prefix_ = unique + kNameSeparator;
   }
   return unique_id_prefix_;
 }

@@ -69,6 +69,8 @@ enum class WebControlState : uint8_t {
 // attributes are ordinary attributes.
 class WebControlBase {
  public:
+  static constexpr char16_t kNameSeparator = u':';
+
   WebControlBase() = default;
   virtual ~WebControlBase();
   WebControlBase(const WebControlBase&) = delete;
@@ -90,6 +92,11 @@ class WebControlBase {
   WebControlBase* FindControl(std::u16string_view id) { return FindControlFrom(id, 0); }
   // Stops the container from generating an ID for this control; a container keeps its own.
   void PreventAutoID();
+  // Generated IDs below start again from "_ctl0".
+  void ClearNamingContainer() {
+    named_controls_id_ = 0;
+    DirtyNameTable();
+  }
   bool Visible() const;
   void SetVisible(bool value) { hidden_ = !value; }
   bool EnableTheming() const;
@@ -179,6 +186,9 @@ class HtmlControl : public WebControlBase {
   bool Disabled();
   void SetDisabled(bool value);
   static std::u16string MapIntegerAttributeToString(int32_t value);
+  static std::u16string MapStringAttributeToString(std::u16string_view value) {
+    return std::u16string(value);
+  }
   std::u16string ToString() const;
 
   // The typed style, made on first use; the readers below do not make it.

@@ -214,6 +214,10 @@ TEST(WebControls, PassesRunInOrderAndLateChildrenCatchUp) {
   root.UnloadRecursive(false);
   EXPECT_NE(child.UniqueID(), generated);
   EXPECT_EQ(added.UniqueID(), u"kept");
+  // Cleared, the container numbers its generated IDs from the start again.
+  root.ClearNamingContainer();
+  root.Controls().Add(std::make_unique<Element>(Tag::B));
+  EXPECT_EQ(root.Controls().GetItem(2).UniqueID(), u"_ctl0");
 }
 
 TEST(WebControls, ClearingChildrenCreatedFreesTheChildren) {
