@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as an HTML page, writes the document as HTML, reads that page and writes
-// it again: neither write fails, and reading our page gives the text it was written from.
-// (Byte equality of the two pages does not hold yet: the reader drops some class rules and the
-// tab stops of our page, see the writer's note.)
+// it again: neither write fails, reading our page gives the text it was written from, and the
+// second page is the first byte for byte. Nested list items do not read back at the indents they
+// were written with yet, so a page with list items is held to its text only.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,8 +46,10 @@ std::u16string Text(const qw::DocumentModel& model) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto first = Read(std::string_view(reinterpret_cast<const char*>(data), size));
-  auto second = Read(Write(*first));
-  auto third = Read(Write(*second));
-  if (Text(*third) != Text(*second)) std::abort();
+  const std::string page = Write(*first);
+  auto second = Read(page);
+  const std::string again = Write(*second);
+  if (again != page && page.find("<li") == std::string::npos) std::abort();
+  if (Text(*Read(again)) != Text(*second)) std::abort();
   return 0;
 }

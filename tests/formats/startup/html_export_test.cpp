@@ -188,6 +188,59 @@ TEST_F(HtmlExport, HyperlinksBookmarksAndNotes) {
   ExpectContains(SaveBytes(*model, html5), {"<a id=\"bm\">"});
 }
 
+// An a element cannot hold another: bookmarks meeting a hyperlink move out of it, and one
+// bookmark ends where the next starts.
+TEST_F(HtmlExport, BookmarksNeverNestInHyperlinksOrEachOther) {
+  struct Case {
+    const char* body;
+    std::vector<std::string> in_order;
+  };
+  const std::string link = "<a href=\"http://x.test/\"";
+  const Case cases[] = {
+      // Starting inside: it starts after the hyperlink and keeps the text after it.
+      {"a {\\field{\\*\\fldinst HYPERLINK \"http://x.test/\"}{\\fldrslt li{\\*\\bkmkstart in}nk}}"
+       " b{\\*\\bkmkend in} c",
+       {"a", link, "nk", "</a>", "<a name=\"in\">", "b", "</a>", "c"}},
+      // Both ends inside: an empty element after it.
+      {"a {\\field{\\*\\fldinst HYPERLINK \"http://x.test/\"}{\\fldrslt l{\\*\\bkmkstart in}i"
+       "{\\*\\bkmkend in}nk}} b",
+       {link, "link", "</a>", "<a name=\"in\"></a>", "b"}},
+      // Ending inside: it ends where the hyperlink starts.
+      {"{\\*\\bkmkstart out}a {\\field{\\*\\fldinst HYPERLINK \"http://x.test/\"}{\\fldrslt li"
+       "{\\*\\bkmkend out}nk}} b",
+       {"<a name=\"out\">", "a", "</a>", link, "link", "</a>", "b"}},
+      // Overlapping bookmarks: the first ends where the second starts.
+      {"{\\*\\bkmkstart one}a {\\*\\bkmkstart two}b{\\*\\bkmkend one} c{\\*\\bkmkend two} d",
+       {"<a name=\"one\">", "a", "</a>", "<a name=\"two\">", "b", "c", "</a>", "d"}},
+  };
+  for (const Case& c : cases) {
+    auto model = Rtf(std::string("\\pard ") + c.body + "\\par");
+    const std::string html = Inline(*model);
+    const size_t body = html.find("<body");
+    size_t at = body;
+    for (const std::string& part : c.in_order) {
+      const size_t found = html.find(part, at);
+      ASSERT_NE(found, std::string::npos) << "[" << part << "] out of order in\n" << html;
+      at = found + part.size();
+    }
+    // Never an a element inside another.
+    int depth = 0;
+    for (size_t i = body; i < html.size(); ++i) {
+      if (html.compare(i, 3, "<a ") == 0 || html.compare(i, 3, "<a>") == 0) {
+        EXPECT_EQ(depth, 0) << "nested a in\n" << html;
+        ++depth;
+      } else if (html.compare(i, 4, "</a>") == 0) {
+        --depth;
+      }
+    }
+    EXPECT_EQ(depth, 0) << html;
+    const auto back = ReadBack(SaveBytes(*model));
+    EXPECT_EQ(back->MainPieceTable()->Marks().Bookmarks().Count(),
+              model->MainPieceTable()->Marks().Bookmarks().Count())
+        << html;
+  }
+}
+
 TEST_F(HtmlExport, TextBoxAsADivWithItsStory) {
   // 2 by 1 inch, 0.1 inch margins, a 1 pt outline, square wrapping, aligned left.
   auto model =

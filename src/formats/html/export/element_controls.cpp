@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/exception.h"
 #include "base/hash.h"
 #include "base/utf.h"
 
@@ -103,8 +104,11 @@ std::u16string StyleWebControl::RegisterCssClass(std::u16string_view style) {
   return name;
 }
 
-void StyleWebControl::RegisterCommonCssStyle(std::u16string_view style,
-                                             std::u16string_view tag_name) {
+void StyleWebControl::RegisterClientScriptBlock() {
+  throw NotImplemented(u"RegisterClientScriptBlock");
+}
+
+void StyleWebControl::AddTagStyle(std::u16string_view style, std::u16string_view tag_name) {
   for (const auto& entry : tag_styles_)
     if (entry.first == style) return;
   tag_styles_.emplace_back(std::u16string(style), std::u16string(tag_name));

@@ -125,13 +125,28 @@ class WebImageControl : public HtmlGenericControl {
 
 // The style element and the CSS class registry of one export: each declaration text becomes one
 // class, named by a hash of the text, and one rule.
-class StyleWebControl : public HtmlGenericControl {
+// The class registry the content walk gives its declarations to. Pages carry no scripts: a
+// script block counts as registered and registering one is refused.
+class IScriptContainer {
+ public:
+  virtual ~IScriptContainer() = default;
+  virtual bool IsClientScriptBlockRegistered() const = 0;
+  virtual void RegisterClientScriptBlock() = 0;
+  virtual std::u16string RegisterCssClass(std::u16string_view style) = 0;
+  virtual void RegisterCommonCssStyle(std::u16string_view style, std::u16string_view tag_name) = 0;
+};
+
+class StyleWebControl : public HtmlGenericControl, public IScriptContainer {
  public:
   StyleWebControl();
+  bool IsClientScriptBlockRegistered() const override { return true; }
+  void RegisterClientScriptBlock() override;
   // The class name of the declaration text: "cs" and the hexadecimal hash of the upper-cased
   // text; a different text whose hash is taken gets a suffix, so no two texts share a class.
-  std::u16string RegisterCssClass(std::u16string_view style);
-  void RegisterCommonCssStyle(std::u16string_view style, std::u16string_view tag_name);
+  std::u16string RegisterCssClass(std::u16string_view style) override;
+  void RegisterCommonCssStyle(std::u16string_view style, std::u16string_view tag_name) override {
+    AddTagStyle(style, tag_name);
+  }
   // One ".name{declarations}" line per class, in the order they were registered.
   void RenderStyles(HtmlTextWriter& writer) const;
   bool HasStyles() const { return !styles_.empty() || !tag_styles_.empty(); }
@@ -142,6 +157,9 @@ class StyleWebControl : public HtmlGenericControl {
   void Render(HtmlTextWriter& writer) override;
 
  private:
+  // The first selector given a declaration text keeps it.
+  void AddTagStyle(std::u16string_view style, std::u16string_view selector);
+
   std::vector<std::pair<std::u16string, std::u16string>> styles_;  // text, class name
   std::unordered_map<std::u16string, size_t> style_index_;
   std::unordered_map<std::u16string, std::u16string> text_of_name_;

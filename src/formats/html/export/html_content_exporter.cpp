@@ -417,6 +417,8 @@ void ContentExporter::ExportFieldCodeStartRun(const FieldCodeStartRun& run) {
   DocumentModelExporter::ExportFieldCodeStartRun(run);
   if (FindHyperlinkInfo(run) == nullptr) return;
   EndHyperlink();
+  if (const Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex()))
+    CloseBookmarksEndingIn(*field);
   // An empty text in the code start's formatting: the span the anchor goes into.
   ExportRunText(run, u"");
 }
@@ -437,7 +439,10 @@ void ContentExporter::ExportFieldCodeEndRun(const FieldCodeEndRun& run) {
 
 void ContentExporter::ExportFieldResultEndRun(const FieldResultEndRun& run) {
   DocumentModelExporter::ExportFieldResultEndRun(run);
-  if (FindHyperlinkInfo(run) != nullptr) EndHyperlink();
+  if (FindHyperlinkInfo(run) == nullptr) return;
+  EndHyperlink();
+  if (const Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex()))
+    OpenBookmarksDeferredPast(*field);
 }
 
 std::unique_ptr<HtmlAnchor> ContentExporter::CreateHyperlinkAnchor(
@@ -481,8 +486,30 @@ void ContentExporter::EndHyperlink() {
   current_hyperlink_info_.reset();
 }
 
+const Field* ContentExporter::HyperlinkFieldAt(int32_t run_index) {
+  if (run_index < 0 || run_index >= PieceTable().Runs().Count()) return nullptr;
+  if (FindHyperlinkInfo(*PieceTable().Runs().GetItem(run_index)) == nullptr) return nullptr;
+  return PieceTable().FindFieldByRunIndex(run_index);
+}
+
 void ContentExporter::ExportBookmarkStart(const Bookmark& bookmark) {
   if (control_stack_.empty()) return;
+  if (const Field* hyperlink = HyperlinkFieldAt(bookmark.Interval().Start().RunIndex())) {
+    deferred_bookmarks_.push_back({&bookmark, hyperlink, false});
+    return;
+  }
+  OpenBookmark(bookmark);
+}
+
+void ContentExporter::OpenBookmark(const Bookmark& bookmark) {
+  if (control_stack_.empty()) return;
+  // A bookmark still open ends where the next one starts: their elements never nest.
+  for (auto it = exported_bookmarks_.begin(); it != exported_bookmarks_.end(); ++it) {
+    if (it->second != &Top()) continue;
+    PopControl();
+    exported_bookmarks_.erase(it);
+    break;
+  }
   auto element = std::make_unique<HtmlGenericControl>(HtmlTextWriterTag::A);
   element->SetAttribute(options_->UseHtml5() ? u"id" : u"name", bookmark.Name());
   HtmlGenericControl& added = AddToTop(std::move(element));
@@ -491,11 +518,43 @@ void ContentExporter::ExportBookmarkStart(const Bookmark& bookmark) {
 }
 
 void ContentExporter::ExportBookmarkEnd(const Bookmark& bookmark) {
+  for (DeferredBookmark& deferred : deferred_bookmarks_) {
+    if (deferred.bookmark != &bookmark) continue;
+    deferred.ended = true;
+    return;
+  }
+  CloseBookmark(bookmark);
+}
+
+void ContentExporter::CloseBookmark(const Bookmark& bookmark) {
   const auto found = exported_bookmarks_.find(&bookmark);
   if (found == exported_bookmarks_.end()) return;
   WebControlBase* element = found->second;
   exported_bookmarks_.erase(found);
   if (!control_stack_.empty() && &Top() == element) PopControl();
+}
+
+void ContentExporter::CloseBookmarksEndingIn(const Field& hyperlink) {
+  std::vector<const Bookmark*> ending;
+  for (const auto& [bookmark, element] : exported_bookmarks_) {
+    const int32_t end_run = bookmark->Interval().End().RunIndex();
+    if (end_run >= hyperlink.Code().Start() && end_run <= hyperlink.Result().End())
+      ending.push_back(bookmark);
+  }
+  for (const Bookmark* bookmark : ending) CloseBookmark(*bookmark);
+}
+
+void ContentExporter::OpenBookmarksDeferredPast(const Field& hyperlink) {
+  std::vector<DeferredBookmark> due;
+  std::erase_if(deferred_bookmarks_, [&](const DeferredBookmark& deferred) {
+    if (deferred.hyperlink != &hyperlink) return false;
+    due.push_back(deferred);
+    return true;
+  });
+  for (const DeferredBookmark& deferred : due) {
+    OpenBookmark(*deferred.bookmark);
+    if (deferred.ended) CloseBookmark(*deferred.bookmark);
+  }
 }
 
 void ContentExporter::ExportNoteReference(const FootNoteExportInfo& info, const TextRunBase& run,

@@ -20,6 +20,7 @@
 #include "model/story/field_hyperlink_info.h"
 
 namespace qw {
+class Field;
 class NumberingList;
 class OfficeImage;
 }  // namespace qw
@@ -108,6 +109,14 @@ class ContentExporter : public DocumentModelExporter {
                       const std::optional<ExporterTextProperties>& properties);
   void EndHyperlink();
   std::unique_ptr<HtmlAnchor> CreateHyperlinkAnchor(const HyperlinkInfo& info) const;
+  // The hyperlink field the run lies in, code or result, else null.
+  const Field* HyperlinkFieldAt(int32_t run_index);
+  void OpenBookmark(const Bookmark& bookmark);
+  void CloseBookmark(const Bookmark& bookmark);
+  // Bookmarks opened before the hyperlink and ending inside it end where it starts.
+  void CloseBookmarksEndingIn(const Field& hyperlink);
+  // Bookmarks starting inside the hyperlink start after it.
+  void OpenBookmarksDeferredPast(const Field& hyperlink);
   void ExportNoteReference(const FootNoteExportInfo& info, const TextRunBase& run,
                            std::u16string_view number_format, std::u16string_view prefix,
                            bool in_main_story);
@@ -119,6 +128,14 @@ class ContentExporter : public DocumentModelExporter {
   HtmlExportHelper helper_;
   std::vector<WebControlBase*> control_stack_;  // not owned: every element is in the tree
   std::map<const Bookmark*, WebControlBase*> exported_bookmarks_;
+  // An a element cannot hold another, so a bookmark that starts inside a hyperlink waits for
+  // the end of its field; `ended` when its end came first (it is then written empty).
+  struct DeferredBookmark {
+    const Bookmark* bookmark;
+    const Field* hyperlink;
+    bool ended;
+  };
+  std::vector<DeferredBookmark> deferred_bookmarks_;
   WebControlBase* last_created_text_control_ = nullptr;
   std::optional<ExporterTextProperties> last_exported_text_properties_;
   std::optional<ExporterTextProperties> last_exported_hyperlink_text_properties_;

@@ -32,7 +32,7 @@ WebControlBase& WebControlCollection::AddAt(int32_t index, std::unique_ptr<WebCo
     throw ListIndexError(u"List index out of bounds");
   WebControlBase& added = *child;
   controls_.insert(controls_.begin() + index, std::move(child));
-  added.parent_ = &owner_;
+  owner_.InsertedControl(added);
   return added;
 }
 
@@ -47,13 +47,19 @@ std::unique_ptr<WebControlBase> WebControlCollection::Remove(WebControlBase& con
   if (index < 0) return nullptr;
   std::unique_ptr<WebControlBase> removed = std::move(controls_[static_cast<size_t>(index)]);
   controls_.erase(controls_.begin() + index);
+  // The caller owns it now: it keeps no pointer into a tree that may be freed before it.
   removed->parent_ = nullptr;
+  removed->naming_container_ = nullptr;
+  removed->ResetCachedIds();
   return removed;
 }
 
 void WebControlCollection::RemoveAt(size_t index) {
   if (index >= controls_.size()) throw ListIndexError(u"List index out of bounds");
+  // Freed on leaving, also when the owner's bookkeeping fails.
+  const std::unique_ptr<WebControlBase> removed = std::move(controls_[index]);
   controls_.erase(controls_.begin() + static_cast<std::ptrdiff_t>(index));
+  owner_.RemovedControl(*removed);
 }
 
 void WebControlCollection::Clear() {
@@ -82,10 +88,214 @@ std::unique_ptr<WebControlCollection> WebControlBase::NewControlCollection() {
   return std::make_unique<WebControlCollection>(*this);
 }
 
-std::u16string WebControlBase::ClientID() const {
-  std::u16string id = id_;
-  std::replace(id.begin(), id.end(), u':', u'_');
+void WebControlBase::SetID(std::u16string_view id) {
+  const bool had_id = !id_.empty();
+  id_ = std::u16string(id);
+  ResetCachedIds();
+  id_set_ = true;
+  auto_id_ = false;
+  if (naming_container_ != nullptr && had_id) naming_container_->DirtyNameTable();
+}
+
+std::u16string WebControlBase::ClientID() {
+  EnsureIdAssigned();
+  std::u16string id = UniqueID();
+  std::replace(id.begin(), id.end(), kNameSeparator, u'_');
   return id;
+}
+
+std::u16string WebControlBase::UniqueID() {
+  if (!cached_unique_id_.empty()) return cached_unique_id_;
+  WebControlBase* container = NamingContainer();
+  if (container != nullptr) {
+    if (id_.empty()) AssignAutomaticId();
+    const std::u16string prefix = container->GetUniqueIDPrefix();
+    if (!prefix.empty()) {
+      cached_unique_id_ = prefix + id_;
+      return cached_unique_id_;
+    }
+  }
+  return id_;
+}
+
+std::u16string WebControlBase::GetUniqueIDPrefix() {
+  if (unique_id_prefix_.empty()) {
+    const std::u16string unique = UniqueID();
+    if (!unique.empty()) unique_id_prefix_ = unique + kNameSeparator;
+  }
+  return unique_id_prefix_;
+}
+
+WebControlBase* WebControlBase::NamingContainer() {
+  if (naming_container_ == nullptr && parent_ != nullptr)
+    naming_container_ = parent_->naming_container_flag_ ? parent_ : parent_->NamingContainer();
+  return naming_container_;
+}
+
+void WebControlBase::AttachToNamingContainer(WebControlBase& container) {
+  if (naming_container_ != nullptr && naming_container_ != &container) ResetCachedIds();
+  naming_container_ = &container;
+}
+
+void WebControlBase::AssignAutomaticId() {
+  WebControlBase* container = NamingContainer();
+  if (container == nullptr) return;
+  auto_id_ = true;
+  id_ = u"_ctl" + AsciiToUtf16(std::to_string(container->named_controls_id_++));
+  container->DirtyNameTable();
+}
+
+void WebControlBase::EnsureIdAssigned() {
+  if (naming_container_ == nullptr) return;
+  if (id_.empty()) AssignAutomaticId();
+  render_id_ = true;
+}
+
+void WebControlBase::ResetCachedIds() {
+  cached_unique_id_.clear();
+  unique_id_prefix_.clear();
+  if (!controls_) return;
+  for (size_t i = 0; i < controls_->Count(); ++i) controls_->GetItem(i).ResetCachedIds();
+}
+
+void WebControlBase::PreventAutoID() {
+  if (!naming_container_flag_) prevent_auto_id_ = true;
+}
+
+bool WebControlBase::EnableTheming() const {
+  if (theming_set_ || parent_ == nullptr) return !theming_off_;
+  return parent_->EnableTheming();
+}
+
+void WebControlBase::SetEnableTheming(bool value) {
+  if (state_ != WebControlState::Constructed)
+    throw InvalidOperation(u"PropertySetBeforePreInitOrAddToControls");
+  theming_off_ = !value;
+  theming_set_ = true;
+}
+
+void WebControlBase::SetChildrenCreated(bool value) {
+  if (!value && children_created_ && controls_) controls_->Clear();
+  children_created_ = value;
+}
+
+void WebControlBase::EnsureChildrenCreated() {
+  if (children_created_ || creating_children_) return;
+  creating_children_ = true;
+  try {
+    SetChildrenCreated(true);
+  } catch (...) {
+    creating_children_ = false;
+    throw;
+  }
+  creating_children_ = false;
+}
+
+void WebControlBase::BuildNamedControls(WebControlBase& control) {
+  if (!control.controls_) return;
+  for (size_t i = 0; i < control.controls_->Count(); ++i) {
+    WebControlBase& child = control.controls_->GetItem(i);
+    const std::u16string id = child.ID();
+    if (!id.empty() && !named_controls_->emplace(id, &child).second)
+      throw InvalidOperation(u"Duplicate id used");
+    if (!child.naming_container_flag_) BuildNamedControls(child);
+  }
+}
+
+WebControlBase* WebControlBase::FindControlFrom(std::u16string_view id, size_t offset) {
+  EnsureChildrenCreated();
+  if (!naming_container_flag_) {
+    WebControlBase* container = NamingContainer();
+    return container != nullptr ? container->FindControlFrom(id, offset) : nullptr;
+  }
+  if (HasControls() && !named_controls_) {
+    named_controls_.emplace();
+    BuildNamedControls(*this);
+  }
+  if (!named_controls_) return nullptr;
+  const size_t separator = id.find_first_of(u"$:", offset);
+  const std::u16string name(id.substr(offset, separator == std::u16string_view::npos
+                                                  ? std::u16string_view::npos
+                                                  : separator - offset));
+  const auto found = named_controls_->find(name);
+  if (found == named_controls_->end()) throw ListIndexError(u"Item not found");
+  if (separator == std::u16string_view::npos) return found->second;
+  return found->second->FindControlFrom(id, separator + 1);
+}
+
+void WebControlBase::InsertedControl(WebControlBase& control) {
+  control.parent_ = this;
+  WebControlBase* container = naming_container_flag_ ? this : naming_container_;
+  if (container != nullptr) {
+    control.AttachToNamingContainer(*container);
+    if (control.id_.empty() && !control.prevent_auto_id_)
+      control.AssignAutomaticId();
+    else if (!control.ID().empty() || control.controls_)
+      container->DirtyNameTable();
+  }
+  // A control added late catches up with the passes its parent went through.
+  if (state_ >= WebControlState::ChildrenInitialized) control.InitRecursive(container);
+  if (state_ >= WebControlState::Loaded) control.LoadRecursive();
+  if (state_ == WebControlState::PreRendered) control.PreRenderRecursiveInternal();
+}
+
+void WebControlBase::RemovedControl(WebControlBase& control) {
+  if (naming_container_ != nullptr && !control.ID().empty()) naming_container_->DirtyNameTable();
+  control.UnloadRecursive(false);
+  control.parent_ = nullptr;
+  control.naming_container_ = nullptr;
+  control.render_id_ = false;
+  control.ResetCachedIds();
+}
+
+void WebControlBase::InitRecursive(WebControlBase* naming_container) {
+  if (controls_) {
+    if (naming_container_flag_) naming_container = this;
+    for (size_t i = 0; i < controls_->Count(); ++i) {
+      WebControlBase& child = controls_->GetItem(i);
+      if (naming_container != nullptr) child.AttachToNamingContainer(*naming_container);
+      if (child.ID().empty() && naming_container != nullptr && !child.prevent_auto_id_)
+        child.AssignAutomaticId();
+      child.InitRecursive(naming_container);
+    }
+  }
+  if (state_ < WebControlState::Initialized) {
+    state_ = WebControlState::ChildrenInitialized;
+    NotifyInit();
+    state_ = WebControlState::Initialized;
+  }
+}
+
+void WebControlBase::LoadRecursive() {
+  if (state_ < WebControlState::Loaded) NotifyLoad();
+  if (controls_)
+    for (size_t i = 0; i < controls_->Count(); ++i) controls_->GetItem(i).LoadRecursive();
+  if (state_ < WebControlState::Loaded) state_ = WebControlState::Loaded;
+}
+
+void WebControlBase::PreRenderRecursiveInternal() {
+  if (Visible()) {
+    hidden_ = false;
+    EnsureChildrenCreated();
+    NotifyPreRender();
+    if (controls_)
+      for (size_t i = 0; i < controls_->Count(); ++i)
+        controls_->GetItem(i).PreRenderRecursiveInternal();
+  } else {
+    hidden_ = true;
+  }
+  state_ = WebControlState::PreRendered;
+}
+
+void WebControlBase::UnloadRecursive(bool dispose) {
+  if (auto_id_) {
+    id_.clear();
+    auto_id_ = false;
+  }
+  if (controls_)
+    for (size_t i = 0; i < controls_->Count(); ++i) controls_->GetItem(i).UnloadRecursive(dispose);
+  NotifyUnload();
+  if (dispose) controls_.reset();
 }
 
 bool WebControlBase::Visible() const {

@@ -606,7 +606,8 @@ void HtmlImporter::RestoreFontSizeState(const FontSizeState& state) {
   if (formatting.DoubleFontSize() != state.double_font_size)
     formatting.SetDoubleFontSize(state.double_font_size);
   if (!state.used)
-    formatting.ResetUse(static_cast<uint16_t>(UsedCharacterFormattingOption::UseDoubleFontSize));
+    formatting.ResetUse(
+        CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseDoubleFontSize));
 }
 
 void HtmlImporter::AppendText(std::u16string_view text) {

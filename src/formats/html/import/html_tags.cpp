@@ -178,7 +178,8 @@ void TagBase::ApplyProperties() {
   CharacterFormattingBase& formatting = importer_->Position().CharacterFormatting();
   // An underline follows the text colour.
   if (formatting.Options().GetValue(UsedCharacterFormattingOption::UseForeColor))
-    formatting.ResetUse(static_cast<uint16_t>(UsedCharacterFormattingOption::UseUnderlineColor));
+    formatting.ResetUse(
+        CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseUnderlineColor));
 }
 
 uint32_t TagBase::ApplyCssProperties() {
@@ -862,10 +863,11 @@ class AnchorTag final : public TagBase {
         HtmlInputPosition& position = Importer().Position();
         position.SetCharacterStyleIndex(style);
         // The style's colour and underline are not hidden by formatting from outer tags.
+        using O = UsedCharacterFormattingOption;
         position.CharacterFormatting().ResetUse(
-            static_cast<uint16_t>(UsedCharacterFormattingOption::UseForeColor) |
-            static_cast<uint16_t>(UsedCharacterFormattingOption::UseFontUnderlineType) |
-            static_cast<uint16_t>(UsedCharacterFormattingOption::UseUnderlineColor));
+            CharacterFormattingOptions::Mask(O::UseForeColor) |
+            CharacterFormattingOptions::Mask(O::UseFontUnderlineType) |
+            CharacterFormattingOptions::Mask(O::UseUnderlineColor));
       }
     }
     return TagBase::ApplyCssProperties();

@@ -65,6 +65,16 @@ TEST(StyleWebControl, NamesClassesByTheHashOfTheirText) {
             u"\t.cs4563_2{ABC}\r\n\t.cs" +
                 sheet.RegisterCssClass(u"font-family:'a</style>&b'").substr(2) +
                 u"{font-family:'a\\3c /style>\\26 b'}\r\n</style>\r\n");
+  // The walk sees the sheet as its class registry; pages carry no script blocks.
+  IScriptContainer& registry = sheet;
+  EXPECT_TRUE(registry.IsClientScriptBlockRegistered());
+  try {
+    registry.RegisterClientScriptBlock();
+    FAIL();
+  } catch (const NotImplemented& e) {
+    EXPECT_EQ(e.Message(), u"RegisterClientScriptBlock");
+  }
+  EXPECT_EQ(registry.RegisterCssClass(u"abc"), u"cs4563");
 }
 
 }  // namespace
