@@ -25,11 +25,13 @@
 #include "formats/doc/import/doc_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
+#include "model/document/layout_dependent_runs.h"
 #include "model/document/section.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/images/office_image.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/number_formats/number_converters.h"
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
@@ -75,7 +77,8 @@ std::u16string PlainText(DocumentModel& model) {
 
 TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
   // Known exceptions, with why their text differs from the reference. The plain text writes a note
-  // reference as its mark and the notes after the text, where the reference shows only the number.
+  // reference as its mark and the notes after the text, where the reference shows only the number
+  // (the next test writes the two note files' main story the reference's way).
   // Embedded objects are not read yet. Runs in capitals are written in capitals; the reference
   // keeps the typed letters. Deleted revisions are left out; the reference shows them.
   const std::set<std::string> kExceptions = {
@@ -513,6 +516,46 @@ TEST_F(DocCorpus, CommentsAreReadButKeepOutOfTheText) {
       const CommentCollection* comments = story->Marks().Comments();
       EXPECT_TRUE(comments == nullptr || comments->Count() == 0) << c.name;
     }
+  }
+}
+
+// The plain text writes a note reference as its bracketed mark and the notes after the text;
+// LibreOffice's reference text shows each reference as its number in the note's format and no
+// note text. Written that way, the main story of the two note files gives the reference text.
+TEST_F(DocCorpus, NoteReferencesShowTheirNumbersWhereTheReferenceTextShowsThem) {
+  struct Case {
+    const char* name;
+    std::u16string_view main_story;
+  };
+  const Case cases[] = {{"poi-footnote.doc", u"Test text1i\n"},
+                        {"poi-endingnote.doc", u"Text, texti, text.\n"}};
+  for (const Case& c : cases) {
+    std::unique_ptr<DocumentModel> model;
+    ASSERT_NO_THROW(model = Load(kCorpus / "doc" / c.name)) << c.name;
+    const Section& section = *model->Sections().GetItem(0);
+    int64_t next[2] = {std::max(1, section.FootNote().Info().starting_number),
+                       std::max(1, section.EndNote().Info().starting_number)};
+    const PieceTable& main = *model->MainPieceTable();
+    std::u16string text;
+    for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
+      const Paragraph& paragraph = *main.Paragraphs().GetItem(p);
+      for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r) {
+        const TextRunBase& run = *main.Run(r);
+        if (!FootNoteRunBase::IsKind(run.Kind())) {
+          text += run.GetPlainText(main.TextBuffer());
+          continue;
+        }
+        const bool end_note = run.Kind() == RunKind::EndNote;
+        const SectionFootNote& settings = end_note ? section.EndNote() : section.FootNote();
+        text += OrdinalBasedNumberConverter::CreateConverter(settings.NumberingFormat())
+                    ->ConvertNumber(next[end_note ? 1 : 0]++);
+      }
+      text += u'\n';
+    }
+    EXPECT_EQ(text, c.main_story) << c.name;
+    const std::u16string reference =
+        Utf8ToUtf16(ReadText(kCorpus / "reference/txt" / (std::string(c.name) + ".txt")));
+    EXPECT_GE(corpus::TextSimilarity(text, reference), 0.9) << c.name;
   }
 }
 
