@@ -209,8 +209,8 @@ void PieceTableNumbering::DeleteNumerationFromParagraphAndChangeParagraphStyle(
     if (paragraph.GetOwnNumberingListIndex() != -2) return;
     paragraph.ResetNumberingListIndex(-1);
     paragraph.ParagraphProperties().ResetUse(
-        static_cast<uint32_t>(UsedParagraphFormattingOption::UseLeftIndent) |
-        static_cast<uint32_t>(UsedParagraphFormattingOption::UseFirstLineIndent));
+        ParagraphFormattingOptions::Mask(UsedParagraphFormattingOption::UseLeftIndent) |
+        ParagraphFormattingOptions::Mask(UsedParagraphFormattingOption::UseFirstLineIndent));
   });
 }
 
