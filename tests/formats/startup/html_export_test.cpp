@@ -23,8 +23,12 @@
 #include "formats/html/import/html_importer.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/core/document_capabilities_options.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/fields/uri_office_image.h"
+#include "model/fields/uri_stream_service.h"
 #include "model/formatting/document_settings.h"
 #include "model/numbering/piece_table_numbering.h"
 #include "model/story/field.h"
@@ -32,6 +36,8 @@
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "platform/metafile/metafile_rasterizer.h"
+#include "support/metafile_builder.h"
 #include "support/round_trip_support.h"
 #include "support/run_tool.h"
 #include "support/text_similarity.h"
@@ -698,6 +704,187 @@ TEST_F(HtmlExport, PictureSourcesFollowTheTargetAndTheOptions) {
     ExpectContains(SaveBytes(*model, options), {c.source_start});
   }
   fs::remove_all(folder);
+}
+
+// A 50 x 40 pixel PNG.
+constexpr std::string_view kPng50x40 =
+    "iVBORw0KGgoAAAANSUhEUgAAADIAAAAoCAIAAAAzED4bAAAAM0lEQVR42u3OAQkAAAjAsPcvrTVEBguwpg5KS0tLS0tL"
+    "S0tLS0tLS0tLS0tLS0tL62NrAdfOyJokRI/eAAAAAElFTkSuQmCC";
+
+// An EMF of 1 x 0.5 inch (1440 x 720 twips at its natural size).
+std::vector<uint8_t> Emf1440x720() { return qw::testing::EmfBuilder(96, 48, 2540, 1270).Bytes(); }
+
+// Draws nothing but remembers the sizes it was asked for.
+class RecordingRasterizer final : public IMetafileRasterizer {
+ public:
+  std::optional<Bitmap> Draw(std::span<const uint8_t>, painting::Size canvas,
+                             painting::Size drawing) override {
+    canvases.push_back(canvas);
+    drawings.push_back(drawing);
+    Bitmap bitmap = Bitmap::Create(canvas.cx, canvas.cy, PixelFormat::Rgb24);
+    std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), uint8_t{255});
+    return bitmap;
+  }
+  std::vector<painting::Size> canvases;
+  std::vector<painting::Size> drawings;
+};
+
+// The first img element of the page.
+std::string FirstImg(const std::string& html) {
+  const size_t start = html.find("<img");
+  if (start == std::string::npos) return {};
+  return html.substr(start, html.find('>', start) - start + 1);
+}
+
+std::vector<const InlinePictureRun*> InlinePictures(const DocumentModel& model) {
+  std::vector<const InlinePictureRun*> pictures;
+  const PieceTable& story = *model.MainPieceTable();
+  for (int32_t i = 0; i < story.Runs().Count(); ++i)
+    if (const auto* run = dynamic_cast<const InlinePictureRun*>(story.Run(i)))
+      pictures.push_back(run);
+  return pictures;
+}
+
+TEST_F(HtmlExport, PictureSizeAttributesFollowTheFormatAndTheOptions) {
+  enum class Source : uint8_t { Png, Emf, EmfWithoutRasterizer };
+  struct Case {
+    Source source;
+    int32_t resolution;
+    bool always;
+    bool keep;
+    std::string width;  // empty: no attribute
+    std::string height;
+    bool png_source;
+    painting::Size canvas;  // asked of the rasterizer; (0, 0) for none
+  };
+  const Case kCases[] = {
+      {Source::Png, 96, false, false, "96", "48", true, {}},
+      {Source::Png, 150, false, false, "150", "75", true, {}},
+      // Metafiles are drawn at their shown size, one column narrower, without size attributes.
+      {Source::Emf, 96, false, false, "", "", true, {95, 48}},
+      {Source::Emf, 96, true, false, "96", "48", true, {95, 48}},
+      {Source::Emf, 150, false, false, "", "", true, {149, 75}},
+      // Kept as they are, they state their size.
+      {Source::Emf, 96, false, true, "96", "48", false, {}},
+      // Without a painting system the metafile goes as it is, at its shown size.
+      {Source::EmfWithoutRasterizer, 96, false, false, "96", "48", false, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.source) * 1000 + c.resolution + (c.always ? 1 : 0) +
+                 (c.keep ? 2 : 0));
+    std::unique_ptr<DocumentModel> model;
+    if (c.source == Source::Png) {
+      model = ReadBack("<p>a<img width=96 height=48 src=\"data:image/png;base64," +
+                       std::string(kPng50x40) + "\">b</p>");
+    } else {
+      model = ReadBack("<p>ab</p>");
+      InsertInlinePicture(*model->MainPieceTable(), 1, std::make_shared<OfficeEmfImage>(Emf1440x720()));
+    }
+    auto rasterizer = std::make_shared<RecordingRasterizer>();
+    if (c.source != Source::EmfWithoutRasterizer)
+      model->Services()->AddService<IMetafileRasterizer>(rasterizer);
+    HtmlDocumentExporterOptions options;
+    options.SetOverrideImageResolution(c.resolution);
+    options.SetExportImageSize(c.always ? ExportImageSize::Always : ExportImageSize::Auto);
+    options.SetKeepExternalImageSize(c.keep);
+    const std::string img = FirstImg(SaveBytes(*model, options));
+    ASSERT_FALSE(img.empty());
+    const auto attribute = [&img](const std::string& name, const std::string& value) {
+      if (value.empty()) {
+        EXPECT_EQ(img.find(" " + name + "="), std::string::npos) << img;
+      } else {
+        EXPECT_NE(img.find(" " + name + "=\"" + value + "\""), std::string::npos) << img;
+      }
+    };
+    attribute("width", c.width);
+    attribute("height", c.height);
+    EXPECT_EQ(img.find("src=\"data:image/png;base64,") != std::string::npos, c.png_source) << img;
+    ExpectContains(img, {"alt=\"\"", "border-width:0px"});
+    if (c.canvas == painting::Size{}) {
+      EXPECT_TRUE(rasterizer->canvases.empty());
+    } else {
+      ASSERT_EQ(rasterizer->canvases.size(), 1u);
+      EXPECT_EQ(rasterizer->canvases[0], c.canvas);
+      EXPECT_EQ(rasterizer->drawings[0], (painting::Size{c.canvas.cx + 1, c.canvas.cy}));
+    }
+  }
+}
+
+// Gives one picture for every address and counts the requests.
+class OnePictureStreams final : public IUriStreamService {
+ public:
+  explicit OnePictureStreams(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view) override { return bytes_; }
+  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view, int32_t) override {
+    return bytes_;
+  }
+  std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view, int32_t,
+                                                     const UriCancelStatus&) override {
+    return bytes_;
+  }
+  void RegisterProvider(std::shared_ptr<IUriStreamProvider>) override {}
+  void UnregisterProvider(const IUriStreamProvider*) override {}
+  bool IsAsyncLoadingSupported(std::u16string_view) const override { return false; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+TEST_F(HtmlExport, FetchedPicturesStateOnlyTheSidesTheirPageAsked) {
+  struct Case {
+    int32_t target_width;
+    int32_t target_height;
+    bool width;
+    bool height;
+  };
+  for (const Case c : {Case{96, 0, true, false}, Case{0, 48, false, true}, Case{0, 0, false, false},
+                       Case{96, 48, true, true}}) {
+    auto model = ReadBack("<p>ab</p>");
+    model->Services()->AddService<IMetafileRasterizer>(std::make_shared<RecordingRasterizer>());
+    UriImageServices services;
+    services.streams = std::make_shared<OnePictureStreams>(Emf1440x720());
+    const UriOfficeImage image(&model->ImageCache(), services, {u"http://example.com/a.emf"},
+                               c.target_width, c.target_height, false, 1000);
+    ASSERT_TRUE(image.IsLoaded());
+    InsertInlinePicture(*model->MainPieceTable(), 1, image);
+    const std::string img = FirstImg(Inline(*model));
+    EXPECT_EQ(img.find(" width=\"96\"") != std::string::npos, c.width) << img;
+    EXPECT_EQ(img.find(" height=\"48\"") != std::string::npos, c.height) << img;
+  }
+}
+
+TEST_F(HtmlExport, PicturesJoinTheSpanOfTextFormattedAlike) {
+  const std::string png = "data:image/png;base64," + std::string(kPng50x40);
+  // After bold text the bold picture goes into the text's span.
+  auto bold = ReadBack("<p>a <b>x<img src=\"" + png + "\"></b></p>");
+  EXPECT_NE(Inline(*bold).find("x<img"), std::string::npos) << Inline(*bold);
+  // A default-formatted picture after a hyperlink's text has a span of its own.
+  auto linked = ReadBack("<p>a <a href=\"http://example.com/\">link</a><img src=\"" + png +
+                         "\"></p>");
+  const std::string html = Inline(*linked);
+  EXPECT_NE(html.find("</a></span><span><img"), std::string::npos) << html;
+}
+
+TEST_F(HtmlExport, FloatingPicturesAreWrittenInTheirFloatingDiv) {
+  auto model = ReadBack("<p>a<img align=right width=96 height=48 src=\"data:image/png;base64," +
+                        std::string(kPng50x40) + "\">b</p>");
+  const PieceTable& story = *model->MainPieceTable();
+  const FloatingObjectAnchorRun* anchor = nullptr;
+  for (int32_t i = 0; i < story.Runs().Count() && anchor == nullptr; ++i)
+    anchor = dynamic_cast<const FloatingObjectAnchorRun*>(story.Run(i));
+  ASSERT_NE(anchor, nullptr);
+  const std::string html = Inline(*model);
+  const size_t div = html.find("float:right");
+  ASSERT_NE(div, std::string::npos) << html;
+  const std::string img = FirstImg(html.substr(div));
+  ExpectContains(img, {"src=\"data:image/png;base64,", "width=\"96\"", "height=\"48\""});
+  // The picture comes back whole (in the line: the page floats the div, not the img).
+  auto back = ReadBack(html);
+  const std::vector<const InlinePictureRun*> pictures = InlinePictures(*back);
+  ASSERT_EQ(pictures.size(), 1u) << html;
+  EXPECT_EQ(pictures[0]->Image().SizeInPixels(), (Size{50, 40}));
+  EXPECT_EQ(pictures[0]->Image().Image().CalculateCrc32(),
+            anchor->PictureContent()->Image().Image().CalculateCrc32());
 }
 
 }  // namespace
