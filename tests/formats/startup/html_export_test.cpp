@@ -778,7 +778,8 @@ TEST_F(HtmlExport, PictureSizeAttributesFollowTheFormatAndTheOptions) {
                        std::string(kPng50x40) + "\">b</p>");
     } else {
       model = ReadBack("<p>ab</p>");
-      InsertInlinePicture(*model->MainPieceTable(), 1, std::make_shared<OfficeEmfImage>(Emf1440x720()));
+      InsertInlinePicture(*model->MainPieceTable(), 1,
+                          std::make_shared<OfficeEmfImage>(Emf1440x720()));
     }
     auto rasterizer = std::make_shared<RecordingRasterizer>();
     if (c.source != Source::EmfWithoutRasterizer)
@@ -859,8 +860,8 @@ TEST_F(HtmlExport, PicturesJoinTheSpanOfTextFormattedAlike) {
   auto bold = ReadBack("<p>a <b>x<img src=\"" + png + "\"></b></p>");
   EXPECT_NE(Inline(*bold).find("x<img"), std::string::npos) << Inline(*bold);
   // A default-formatted picture after a hyperlink's text has a span of its own.
-  auto linked = ReadBack("<p>a <a href=\"http://example.com/\">link</a><img src=\"" + png +
-                         "\"></p>");
+  auto linked =
+      ReadBack("<p>a <a href=\"http://example.com/\">link</a><img src=\"" + png + "\"></p>");
   const std::string html = Inline(*linked);
   EXPECT_NE(html.find("</a></span><span><img"), std::string::npos) << html;
 }
@@ -885,6 +886,122 @@ TEST_F(HtmlExport, FloatingPicturesAreWrittenInTheirFloatingDiv) {
   EXPECT_EQ(pictures[0]->Image().SizeInPixels(), (Size{50, 40}));
   EXPECT_EQ(pictures[0]->Image().Image().CalculateCrc32(),
             anchor->PictureContent()->Image().Image().CalculateCrc32());
+}
+
+// What a document's main story holds of tables, lists and pictures, for comparing a document
+// with what comes back through HTML.
+struct StoryStructure {
+  // Per table: nesting level, then per row the cells with "^n" for a span and "+"/"=" for the
+  // start and the covered cells of a vertical merge.
+  std::vector<std::string> tables;
+  // Per numbered paragraph: its level and its label as an ol or ul can say it: "bullet", the
+  // number's letters and digits for a label of one number, "number" for the rest.
+  std::vector<std::string> list_items;
+  // Per picture, inline or floating: the format, the pixel size and the CRC of the bytes for
+  // PNG, JPEG and GIF; "drawn" for the others, which the writer draws into rasters.
+  std::vector<std::string> pictures;
+};
+
+std::string ListLabel(const Paragraph& paragraph) {
+  const std::u16string text = paragraph.GetNumberingListText();
+  std::string own;
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == u'.' || text[end - 1] == u')')) --end;
+  for (size_t i = 0; i < end; ++i) {
+    const char16_t c = text[i];
+    const bool alphanumeric =
+        (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    if (!alphanumeric) return i == 0 ? "bullet" : "number";
+    own += static_cast<char>(c);
+  }
+  return own.empty() ? "bullet" : own;
+}
+
+StoryStructure StructureOf(DocumentModel& model) {
+  StoryStructure result;
+  PieceTable& story = *model.MainPieceTable();
+  TableCollection& tables = TablesOf(story);
+  for (int32_t t = 0; t < tables.Count(); ++t) {
+    const Table& table = *tables.GetTable(t);
+    std::string shape = std::to_string(table.NestedLevel()) + ":";
+    for (int32_t r = 0; r < table.Rows().Count(); ++r) {
+      const TableRow& row = *table.Rows().GetItem(r);
+      shape += r > 0 ? "|" : "";
+      for (int32_t c = 0; c < row.CellCount(); ++c) {
+        const TableCell& cell = *row.GetCell(c);
+        shape += c > 0 ? "," : "";
+        shape += cell.VerticalMerging() == MergingState::Continue  ? "="
+                 : cell.VerticalMerging() == MergingState::Restart ? "+"
+                                                                   : "c";
+        if (cell.ColumnSpan() > 1) shape += "^" + std::to_string(cell.ColumnSpan());
+      }
+    }
+    result.tables.push_back(shape);
+  }
+  for (int32_t i = 0; i < story.Paragraphs().Count(); ++i) {
+    const Paragraph& paragraph = *story.Paragraphs()[i];
+    if (!paragraph.IsInList()) continue;
+    result.list_items.push_back(std::to_string(paragraph.GetListLevelIndex()) + " " +
+                                ListLabel(paragraph));
+  }
+  const auto describe = [&result](const OfficeImageReference& reference) {
+    const OfficeImage& image = reference.Image();
+    const OfficeImageFormat format = image.RawFormat();
+    if (format != OfficeImageFormat::Png && format != OfficeImageFormat::Jpeg &&
+        format != OfficeImageFormat::Gif) {
+      result.pictures.push_back("drawn");
+      return;
+    }
+    const Size pixels = image.SizeInPixels();
+    result.pictures.push_back(Utf16ToUtf8(OfficeImage::GetExtension(format)) + " " +
+                              std::to_string(pixels.cx) + "x" + std::to_string(pixels.cy) + " " +
+                              std::to_string(image.CalculateCrc32()));
+  };
+  for (int32_t i = 0; i < story.Runs().Count(); ++i) {
+    if (const auto* run = dynamic_cast<const InlinePictureRun*>(story.Run(i)))
+      describe(run->Image());
+    else if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(story.Run(i));
+             anchor != nullptr && anchor->PictureContent() != nullptr)
+      describe(anchor->PictureContent()->Image());
+  }
+  return result;
+}
+
+// Corpus files whose tables, lists or pictures do not all come back through HTML, with why.
+const std::map<std::string, std::string> kStructureExceptions = {};
+
+// Every corpus document that loads keeps its tables, list levels and labels and its pictures
+// through HTML and our reader. A picture the writer draws (a metafile, a bare bitmap) only has
+// to come back as a picture: what it is drawn into is the painting system's.
+TEST_F(HtmlExport, CorpusTablesListsAndPicturesComeBackThroughHtml) {
+  int compared = 0;
+  for (const char* folder : {"html", "docx", "rtf"}) {
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(QW_CORPUS_DIR) / folder)) {
+      const std::string name = std::string(folder) + "/" + entry.path().filename().string();
+      if (kStructureExceptions.count(name) != 0) continue;
+      auto first = DocumentModel::Create();
+      AddDocumentFormatServices(*first);
+      try {
+        LoadDocument(*first, entry.path(), RichEditDocumentFormat::Undefined);
+      } catch (const Exception&) {
+        continue;  // what does not load is the readers' business
+      }
+      const StoryStructure structure = StructureOf(*first);
+      if (structure.tables.empty() && structure.list_items.empty() && structure.pictures.empty())
+        continue;
+      std::unique_ptr<DocumentModel> second;
+      ASSERT_NO_THROW(second = ReadBack(SaveBytes(*first))) << name;
+      StoryStructure back = StructureOf(*second);
+      for (size_t i = 0; i < back.pictures.size() && i < structure.pictures.size(); ++i)
+        if (structure.pictures[i] == "drawn") back.pictures[i] = "drawn";
+      EXPECT_EQ(back.tables, structure.tables) << name;
+      EXPECT_EQ(back.list_items, structure.list_items) << name;
+      EXPECT_EQ(back.pictures, structure.pictures) << name;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 0);
 }
 
 }  // namespace

@@ -555,7 +555,8 @@ void ContentExporter::ExportInlinePictureRun(const InlinePictureRun& run) {
   // Formatted like the text before it: the picture joins that text's span.
   if (IsLastChild(Top(), last_created_text_control_) && last_exported_text_properties_ &&
       properties.Equals(*last_exported_text_properties_)) {
-    std::unique_ptr<WebImageControl> image = CreateImageControlInternal(run.Image(), run.ActualSize());
+    std::unique_ptr<WebImageControl> image =
+        CreateImageControlInternal(run.Image(), run.ActualSize());
     if (!image->ImageUrl().empty()) last_created_text_control_->Controls().Add(std::move(image));
     return;
   }
@@ -564,7 +565,8 @@ void ContentExporter::ExportInlinePictureRun(const InlinePictureRun& run) {
                                 properties.Equals(*last_exported_hyperlink_text_properties_);
   if (!helper_.HasDefaultCharacterFormatting(formatting) && !styled_by_anchor) {
     HtmlGenericControl& span = AddToTop(helper_.CreateTextControl(u""));
-    std::unique_ptr<WebImageControl> image = CreateImageControlInternal(run.Image(), run.ActualSize());
+    std::unique_ptr<WebImageControl> image =
+        CreateImageControlInternal(run.Image(), run.ActualSize());
     if (!image->ImageUrl().empty()) span.Controls().Add(std::move(image));
     helper_.SetTextProperties(span, properties, false);
     last_created_text_control_ = &span;

@@ -26,9 +26,8 @@ bool IsMetafile(OfficeImageFormat format) {
 // composited on opaque white; nearest pixel sampling.
 Bitmap StretchOnWhite(const Bitmap& source, int32_t canvas_width, int32_t canvas_height,
                       int32_t width, int32_t height) {
-  const Bitmap rgba = source.format == PixelFormat::Rgba32
-                          ? Bitmap{}
-                          : ConvertBitmap(source, PixelFormat::Rgba32);
+  const Bitmap rgba =
+      source.format == PixelFormat::Rgba32 ? Bitmap{} : ConvertBitmap(source, PixelFormat::Rgba32);
   const Bitmap& from = source.format == PixelFormat::Rgba32 ? source : rgba;
   Bitmap canvas = Bitmap::Create(canvas_width, canvas_height, PixelFormat::Rgb24);
   std::fill(canvas.pixels.begin(), canvas.pixels.end(), uint8_t{255});
@@ -85,8 +84,7 @@ Size OfficeHtmlImageHelper::ToPixels(Size actual_size) const {
 
 void OfficeHtmlImageHelper::ApplyImageProperties(WebImageControl& image_control,
                                                  const OfficeImageReference& image,
-                                                 Size actual_size,
-                                                 const ImageUriMaker& repository,
+                                                 Size actual_size, const ImageUriMaker& repository,
                                                  const ImageSizeRules& rules) const {
   const auto* uri_image = dynamic_cast<const UriOfficeImage*>(&image);
   const OfficeImage& source = image.Image();

@@ -210,6 +210,8 @@ std::unique_ptr<TagBase> CreateImageTag(HtmlImporter& importer) {
   return std::make_unique<ImageTag>(importer);
 }
 
+bool IsDataAddress(std::u16string_view uri) { return StartsWithNoCase(uri, u"data:"); }
+
 std::optional<std::u16string> ResolvePictureAddress(std::u16string_view uri,
                                                     std::u16string_view base_uri) {
   if (uri.empty()) return std::nullopt;

@@ -8,8 +8,7 @@ namespace qw::qt {
 
 class QtMetafileRasterizer final : public IMetafileRasterizer {
  public:
-  [[nodiscard]] std::optional<Bitmap> Draw(std::span<const uint8_t> metafile,
-                                           painting::Size canvas,
+  [[nodiscard]] std::optional<Bitmap> Draw(std::span<const uint8_t> metafile, painting::Size canvas,
                                            painting::Size drawing) override;
 };
 

@@ -15,6 +15,8 @@
 #include "formats/core/plain_text_format.h"
 #include "formats/html/import/html_format.h"
 #include "formats/html/import/html_read.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/story/inline_picture_run.h"
 #include "model/tables/story_tables.h"
 #include "support/text_similarity.h"
 
@@ -176,6 +178,48 @@ TEST_F(HtmlCorpusTest, EveryTableElementBecomesATable) {
     const auto it = kTables.find(name);
     EXPECT_EQ(TablesOf(*model->MainPieceTable()).Count(), it == kTables.end() ? 0 : it->second)
         << name;
+  }
+}
+
+// The pixel sizes of the main story's pictures, inline and floating, in the order of the text.
+std::vector<Size> PictureSizes(const DocumentModel& model) {
+  std::vector<Size> sizes;
+  const PieceTable& story = *model.MainPieceTable();
+  for (int32_t i = 0; i < story.Runs().Count(); ++i) {
+    if (const auto* run = dynamic_cast<const InlinePictureRun*>(story.Run(i)))
+      sizes.push_back(run->Image().SizeInPixels());
+    else if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(story.Run(i));
+             anchor != nullptr && anchor->PictureContent() != nullptr)
+      sizes.push_back(anchor->PictureContent()->Image().SizeInPixels());
+  }
+  return sizes;
+}
+
+TEST_F(HtmlCorpusTest, DataPicturesLoadAtThePixelSizesOfTheirBytes) {
+  // Each page's "data:" pictures as python3-pil reads the decoded addresses.
+  const std::map<std::string, std::vector<Size>> kPictures = {
+      {"lo-poi-bug57031.html", {{640, 480}, {624, 3}, {624, 3}, {624, 3}, {640, 480}}},
+      // Four img tags without an address: placeholders of the width they ask, 28 pixels high.
+      {"lo-poi-form_footnotes.html", {{71, 73}, {365, 28}, {365, 28}, {365, 28}, {365, 28}}},
+      {"lo-tika-testWORD_embedded_pics.html",
+       {{133, 100},
+        {133, 100},
+        {100, 75},
+        {100, 75},
+        {100, 75},
+        {133, 100},
+        {100, 75},
+        {133, 100},
+        {133, 100},
+        {133, 100}}},
+      {"pandoc-fb2-images-embedded.html", {{48, 32}}},
+      {"tika-testHTML_embedded_img.html", {{100, 68}}},
+  };
+  for (const auto& [name, expected] : kPictures) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    LoadDocument(*model, kCorpus / "html" / name, RichEditDocumentFormat::Undefined);
+    EXPECT_EQ(PictureSizes(*model), expected) << name;
   }
 }
 
