@@ -967,6 +967,16 @@ StoryStructure StructureOf(DocumentModel& model) {
   return result;
 }
 
+// Where two lists first differ, for the failure message.
+std::string FirstMismatch(const std::vector<std::string>& back,
+                          const std::vector<std::string>& first) {
+  const auto [a, b] = std::mismatch(back.begin(), back.end(), first.begin(), first.end());
+  if (a == back.end() && b == first.end()) return {};
+  return " at " + std::to_string(a - back.begin()) + ": [" + (a == back.end() ? "" : *a) +
+         "] instead of [" + (b == first.end() ? "" : *b) + "], " + std::to_string(back.size()) +
+         " instead of " + std::to_string(first.size());
+}
+
 // Corpus files whose tables, lists or pictures do not all come back through HTML, with why.
 const std::map<std::string, std::string> kStructureExceptions = {};
 
@@ -995,9 +1005,12 @@ TEST_F(HtmlExport, CorpusTablesListsAndPicturesComeBackThroughHtml) {
       StoryStructure back = StructureOf(*second);
       for (size_t i = 0; i < back.pictures.size() && i < structure.pictures.size(); ++i)
         if (structure.pictures[i] == "drawn") back.pictures[i] = "drawn";
-      EXPECT_EQ(back.tables, structure.tables) << name;
-      EXPECT_EQ(back.list_items, structure.list_items) << name;
-      EXPECT_EQ(back.pictures, structure.pictures) << name;
+      EXPECT_EQ(back.tables, structure.tables)
+          << name << FirstMismatch(back.tables, structure.tables);
+      EXPECT_EQ(back.list_items, structure.list_items)
+          << name << FirstMismatch(back.list_items, structure.list_items);
+      EXPECT_EQ(back.pictures, structure.pictures)
+          << name << FirstMismatch(back.pictures, structure.pictures);
       ++compared;
     }
   }

@@ -2,6 +2,8 @@
 // and gives the text LibreOffice gives (its text output in reference/txt/).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,13 +11,16 @@
 #include <map>
 #include <string>
 
+#include "base/base64.h"
 #include "base/exception.h"
 #include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/html/import/html_format.h"
 #include "formats/html/import/html_read.h"
+#include "model/core/service_manager.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/fields/uri_stream_service.h"
 #include "model/story/inline_picture_run.h"
 #include "model/tables/story_tables.h"
 #include "support/text_similarity.h"
@@ -221,6 +226,63 @@ TEST_F(HtmlCorpusTest, DataPicturesLoadAtThePixelSizesOfTheirBytes) {
     LoadDocument(*model, kCorpus / "html" / name, RichEditDocumentFormat::Undefined);
     EXPECT_EQ(PictureSizes(*model), expected) << name;
   }
+}
+
+TEST_F(HtmlCorpusTest, PicturesOutsideThePagesFolderOrOnTheWebAreNotRead) {
+  // A 50 x 40 pixel PNG.
+  constexpr std::string_view kPng =
+      "iVBORw0KGgoAAAANSUhEUgAAADIAAAAoCAIAAAAzED4bAAAAM0lEQVR42u3OAQkAAAjAsPcvrTVEBguwpg5KS0tLS0tL"
+      "S0tLS0tLS0tLS0tLS0tL62NrAdfOyJokRI/eAAAAAElFTkSuQmCC";
+  const fs::path folder = fs::temp_directory_path() / ("qw-html-corpus-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  // Reads a copy of the page from the folder with a web service that records every request
+  // and has no consent to fetch.
+  const auto read = [&folder](const std::string& name, int32_t* requests) {
+    fs::copy_file(kCorpus / "html" / name, folder / name, fs::copy_options::overwrite_existing);
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    auto service = std::make_shared<UriStreamService>();
+    service->SetHttpFetcher([requests](const std::string&, int32_t, const UriCancelStatus&) {
+      ++*requests;
+      return std::optional<std::vector<uint8_t>>();
+    });
+    service->SetWebAccessAllowed(false);
+    if (model->Services()->ServiceExists(ServiceTypeOf<IUriStreamService>()))
+      model->Services()->RemoveService(ServiceTypeOf<IUriStreamService>());
+    model->Services()->AddService<IUriStreamService>(service);
+    LoadDocument(*model, folder / name, RichEditDocumentFormat::Undefined);
+    return PictureSizes(*model);
+  };
+  int32_t requests = 0;
+  // lalune.jpg and movie.jpg are not beside the page: placeholders of the default size.
+  EXPECT_EQ(read("pandoc-html-reader.html", &requests), (std::vector<Size>{{28, 28}, {28, 28}}));
+  // A picture beside the page is read, whatever its name says it is.
+  {
+    const std::vector<uint8_t> png = *DecodeBase64(kPng);
+    std::ofstream file(folder / "lalune.jpg", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  EXPECT_EQ(read("pandoc-html-reader.html", &requests), (std::vector<Size>{{50, 40}, {28, 28}}));
+  // Root-relative and web pictures stay unread, even with the files they name inside the
+  // page's folder: placeholders only, and no request goes out.
+  const std::string preamble_page = ReadFile(kCorpus / "html" / "tika-big-preamble.html");
+  int32_t planted = 0;
+  for (size_t at = preamble_page.find("src=\"/"); at != std::string::npos;
+       at = preamble_page.find("src=\"/", at + 1)) {
+    const size_t start = at + 6;
+    const std::string path = preamble_page.substr(start, preamble_page.find('"', start) - start);
+    if (path.starts_with("/") || path.find("..") != std::string::npos) continue;
+    fs::create_directories((folder / path).parent_path());
+    fs::copy_file(folder / "lalune.jpg", folder / path, fs::copy_options::overwrite_existing);
+    ++planted;
+  }
+  ASSERT_GT(planted, 0);
+  const std::vector<Size> preamble = read("tika-big-preamble.html", &requests);
+  EXPECT_FALSE(preamble.empty());
+  for (const Size& size : preamble) EXPECT_NE(size, (Size{50, 40}));
+  EXPECT_EQ(requests, 0);
+  fs::remove_all(folder);
 }
 
 }  // namespace
