@@ -233,7 +233,8 @@ TEST_F(HtmlCorpusTest, PicturesOutsideThePagesFolderOrOnTheWebAreNotRead) {
   constexpr std::string_view kPng =
       "iVBORw0KGgoAAAANSUhEUgAAADIAAAAoCAIAAAAzED4bAAAAM0lEQVR42u3OAQkAAAjAsPcvrTVEBguwpg5KS0tLS0tL"
       "S0tLS0tLS0tLS0tLS0tL62NrAdfOyJokRI/eAAAAAElFTkSuQmCC";
-  const fs::path folder = fs::temp_directory_path() / ("qw-html-corpus-" + std::to_string(getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("qw-html-corpus-" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   // Reads a copy of the page from the folder with a web service that records every request
