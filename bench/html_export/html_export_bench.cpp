@@ -1,5 +1,6 @@
 // Writes HTML at N and 2N formatted paragraphs with the CSS in a style element, inline and in a
-// linked sheet, and N and 2N list paragraphs (nested every third item) as ol, ul and li. Each
+// linked sheet, N and 2N list paragraphs (nested every third item) as ol, ul and li, a table of
+// N rows of ten cells, tables nested N levels deep, and a PNG of N megabytes embedded. Each
 // paragraph cycles through fonts, colours and alignments, so that the class registry sees many
 // declaration texts and many repeats. The linked sheet goes into
 // /tmp/qw_html_export_bench/page_files/. The document is read from generated RTF first; only the
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/base64.h"
 #include "base/code_page.h"
 #include "base/stream.h"
 #include "formats/html/export/html_exporter.h"
@@ -28,6 +31,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "platform/images/picture.h"
 
 namespace {
 
@@ -117,6 +121,62 @@ void BM_Lists(benchmark::State& state) {
   state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKilobytes());
 }
 BENCHMARK(BM_Lists)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+// Writes the document our reader makes of the page; only the write is timed.
+void WritePage(benchmark::State& state, const std::string& html) {
+  auto model = qw::DocumentModel::Create();
+  {
+    qw::MemoryStream stream(html);
+    qw::html::HtmlImporter importer(*model, std::make_shared<qw::HtmlDocumentImporterOptions>());
+    importer.Import(&stream);
+  }
+  int64_t written = 0;
+  for (auto _ : state) {
+    qw::html::HtmlExporter exporter(*model, std::make_shared<qw::HtmlDocumentExporterOptions>());
+    qw::MemoryStream out;
+    exporter.Export(out);
+    written = static_cast<int64_t>(out.TakeData().size());
+  }
+  state.SetBytesProcessed(state.iterations() * written);
+  state.counters["output_bytes"] = static_cast<double>(written);
+  state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKilobytes());
+}
+
+// N rows of ten bordered cells.
+void BM_TableRows(benchmark::State& state) {
+  std::string html = "<table border=1>";
+  for (int64_t r = 0; r < state.range(0); ++r) {
+    html += "<tr>";
+    for (int c = 0; c < 10; ++c) html += "<td>r" + std::to_string(r) + "c" + std::to_string(c);
+  }
+  html += "</table>";
+  WritePage(state, html);
+}
+BENCHMARK(BM_TableRows)->Arg(1'000)->Arg(2'000)->Unit(benchmark::kMillisecond);
+
+// Tables nested N levels deep, each cell with a word before the inner table.
+void BM_NestedTables(benchmark::State& state) {
+  std::string html;
+  for (int64_t i = 0; i < state.range(0); ++i) html += "<table><tr><td>x";
+  WritePage(state, html);
+}
+BENCHMARK(BM_NestedTables)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A PNG of noise of about N megabytes, embedded in the page as a "data:" address.
+void BM_DataPicture(benchmark::State& state) {
+  const auto side = static_cast<int32_t>(std::sqrt(state.range(0) * 1024.0 * 1024.0 / 3));
+  qw::Bitmap noise = qw::Bitmap::Create(side, side, qw::PixelFormat::Rgb24);
+  uint32_t seed = 12345;
+  for (uint8_t& byte : noise.pixels) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<uint8_t>(seed >> 24);
+  }
+  std::string html =
+      "<p><img src=\"data:image/png;base64," + qw::EncodeBase64(qw::EncodePng(noise)) + "\"></p>";
+  noise = {};
+  WritePage(state, html);
+}
+BENCHMARK(BM_DataPicture)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 std::string MixedScriptPage(int64_t count) {
   std::string html = "<html><body>";

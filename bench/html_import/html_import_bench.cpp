@@ -1,25 +1,29 @@
 // Reads HTML lists of N and 2N items: every third item opens a nested list of two items, so the
 // reader opens, nests and closes list levels all the way through; a table of N rows of ten
-// cells; tables nested N levels deep (past the nesting cap); and a picture embedded as a "data:"
-// address of N megabytes; the tokenizer alone over N megabytes of mixed markup; Word's HTML of N
-// paragraphs (each with its o:p, spans and a wbr), plain and with 300 style rules; and a cascade
-// of 300 rules over 10,000 tags; one paragraph of N formatted runs. The page is made once; only the
-// read is timed. peak_rss_kb is the process's peak resident memory after the run (run one benchmark
-// at a time to read it).
+// cells; tables nested N levels deep (past the nesting cap); a picture embedded as a "data:"
+// address of N megabytes, as filler and as a real picture of that size; the tokenizer alone over N
+// megabytes of mixed markup; Word's HTML of N paragraphs (each with its o:p, spans and a wbr),
+// plain and with 300 style rules; a cascade of 300 rules over 10,000 tags; and one paragraph of N
+// formatted runs. The page is made once; only the read is timed. peak_rss_kb is the process's peak
+// resident memory after the run (run one benchmark at a time to read it).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "base/base64.h"
 #include "base/stream.h"
 #include "base/utf.h"
 #include "formats/html/import/html_importer.h"
 #include "formats/html/import/html_parser.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/story/inline_picture_run.h"
 #include "model/tables/story_tables.h"
+#include "platform/images/picture.h"
 
 namespace {
 
@@ -81,7 +85,7 @@ void BM_TableRows(benchmark::State& state) {
   html += "</table>";
   ReadPage(state, html);
 }
-BENCHMARK(BM_TableRows)->Arg(1'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableRows)->Arg(1'000)->Arg(2'000)->Unit(benchmark::kMillisecond);
 
 void BM_NestedTables(benchmark::State& state) {
   std::string html;
@@ -102,6 +106,29 @@ void BM_DataPicture(benchmark::State& state) {
   ReadPage(state, html);
 }
 BENCHMARK(BM_DataPicture)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A real picture of about N megabytes (a PNG of noise, which does not compress), so that the
+// reader decodes the address and then the picture; counted are the pictures read.
+void BM_DataPictureDecoded(benchmark::State& state) {
+  const auto side = static_cast<int32_t>(std::sqrt(state.range(0) * 1024.0 * 1024.0 / 3));
+  qw::Bitmap noise = qw::Bitmap::Create(side, side, qw::PixelFormat::Rgb24);
+  uint32_t seed = 12345;
+  for (uint8_t& byte : noise.pixels) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<uint8_t>(seed >> 24);
+  }
+  const std::string html =
+      "<p><img src=\"data:image/png;base64," + qw::EncodeBase64(qw::EncodePng(noise)) + "\"></p>";
+  noise = {};
+  state.counters["address_bytes"] = static_cast<double>(html.size());
+  ReadPages(state, html, "pictures", [](qw::PieceTable& story) {
+    int32_t pictures = 0;
+    for (int32_t i = 0; i < story.Runs().Count(); ++i)
+      pictures += dynamic_cast<qw::InlinePictureRun*>(story.Runs()[i]) != nullptr ? 1 : 0;
+    return pictures;
+  });
+}
+BENCHMARK(BM_DataPictureDecoded)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Markup as pages have it: tags with attributes, references, comments, ASCII and non-ASCII text.
 void BM_Tokenizer(benchmark::State& state) {

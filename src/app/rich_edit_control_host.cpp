@@ -21,6 +21,7 @@
 #include "model/core/history.h"
 #include "model/core/paper_size_calculator.h"
 #include "model/core/rich_edit_options.h"
+#include "model/core/service_manager.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
@@ -35,6 +36,7 @@
 #include "model/story/text_runs.h"
 #include "model/story_formatting/piece_table_formatting.h"
 #include "platform/qt/printing/print_job.h"
+#include "platform/qt/printing/qt_metafile_rasterizer.h"
 #include "platform/qt/printing/rotated_object_image.h"
 #include "printing/link/rich_edit_printer.h"
 #include "printing/link/rich_edit_report_link.h"
@@ -109,6 +111,11 @@ void ShowError(QWidget* parent, const std::u16string& text) {
 
 RichEditControlHost::RichEditControlHost() : control_(std::make_unique<RichEditControl>()) {
   SubscribeEvents();
+  // Pages saved as HTML carry metafiles as pictures drawn here, which browsers show.
+  if (DocumentModel* model = control_->GetDocumentModelOrNull();
+      model != nullptr && model->Services() != nullptr)
+    model->Services()->AddService<IMetafileRasterizer>(
+        std::make_shared<qt::QtMetafileRasterizer>());
 }
 
 RichEditControlHost::~RichEditControlHost() = default;

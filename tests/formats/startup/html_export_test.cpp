@@ -23,15 +23,23 @@
 #include "formats/html/import/html_importer.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/core/document_capabilities_options.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/fields/uri_office_image.h"
+#include "model/fields/uri_stream_service.h"
 #include "model/formatting/document_settings.h"
+#include "model/numbering/document_numbering.h"
+#include "model/numbering/numbering_list.h"
 #include "model/numbering/piece_table_numbering.h"
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "platform/metafile/metafile_rasterizer.h"
+#include "support/metafile_builder.h"
 #include "support/round_trip_support.h"
 #include "support/run_tool.h"
 #include "support/text_similarity.h"
@@ -751,6 +759,346 @@ TEST_F(HtmlExport, PictureSourcesFollowTheTargetAndTheOptions) {
     ExpectContains(SaveBytes(*model, options), {c.source_start});
   }
   fs::remove_all(folder);
+}
+
+// A 50 x 40 pixel PNG.
+constexpr std::string_view kPng50x40 =
+    "iVBORw0KGgoAAAANSUhEUgAAADIAAAAoCAIAAAAzED4bAAAAM0lEQVR42u3OAQkAAAjAsPcvrTVEBguwpg5KS0tLS0tL"
+    "S0tLS0tLS0tLS0tLS0tL62NrAdfOyJokRI/eAAAAAElFTkSuQmCC";
+
+// An EMF of 1 x 0.5 inch (1440 x 720 twips at its natural size).
+std::vector<uint8_t> Emf1440x720() { return qw::testing::EmfBuilder(96, 48, 2540, 1270).Bytes(); }
+
+// Draws nothing but remembers the sizes it was asked for.
+class RecordingRasterizer final : public IMetafileRasterizer {
+ public:
+  std::optional<Bitmap> Draw(std::span<const uint8_t>, painting::Size canvas,
+                             painting::Size drawing) override {
+    canvases.push_back(canvas);
+    drawings.push_back(drawing);
+    Bitmap bitmap = Bitmap::Create(canvas.cx, canvas.cy, PixelFormat::Rgb24);
+    std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), uint8_t{255});
+    return bitmap;
+  }
+  std::vector<painting::Size> canvases;
+  std::vector<painting::Size> drawings;
+};
+
+// The first img element of the page.
+std::string FirstImg(const std::string& html) {
+  const size_t start = html.find("<img");
+  if (start == std::string::npos) return {};
+  return html.substr(start, html.find('>', start) - start + 1);
+}
+
+std::vector<const InlinePictureRun*> InlinePictures(const DocumentModel& model) {
+  std::vector<const InlinePictureRun*> pictures;
+  const PieceTable& story = *model.MainPieceTable();
+  for (int32_t i = 0; i < story.Runs().Count(); ++i)
+    if (const auto* run = dynamic_cast<const InlinePictureRun*>(story.Run(i)))
+      pictures.push_back(run);
+  return pictures;
+}
+
+TEST_F(HtmlExport, PictureSizeAttributesFollowTheFormatAndTheOptions) {
+  enum class Source : uint8_t { Png, Emf, EmfWithoutRasterizer };
+  struct Case {
+    Source source;
+    int32_t resolution;
+    bool always;
+    bool keep;
+    std::string width;  // empty: no attribute
+    std::string height;
+    bool png_source;
+    painting::Size canvas;  // asked of the rasterizer; (0, 0) for none
+  };
+  const Case kCases[] = {
+      {Source::Png, 96, false, false, "96", "48", true, {}},
+      {Source::Png, 150, false, false, "150", "75", true, {}},
+      // Metafiles are drawn at their shown size, one column narrower, without size attributes.
+      {Source::Emf, 96, false, false, "", "", true, {95, 48}},
+      {Source::Emf, 96, true, false, "96", "48", true, {95, 48}},
+      {Source::Emf, 150, false, false, "", "", true, {149, 75}},
+      // Kept as they are, they state their size.
+      {Source::Emf, 96, false, true, "96", "48", false, {}},
+      // Without a painting system the metafile goes as it is, at its shown size.
+      {Source::EmfWithoutRasterizer, 96, false, false, "96", "48", false, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.source) * 1000 + c.resolution + (c.always ? 1 : 0) +
+                 (c.keep ? 2 : 0));
+    std::unique_ptr<DocumentModel> model;
+    if (c.source == Source::Png) {
+      model = ReadBack("<p>a<img width=96 height=48 src=\"data:image/png;base64," +
+                       std::string(kPng50x40) + "\">b</p>");
+    } else {
+      model = ReadBack("<p>ab</p>");
+      InsertInlinePicture(*model->MainPieceTable(), 1,
+                          std::make_shared<OfficeEmfImage>(Emf1440x720()));
+    }
+    auto rasterizer = std::make_shared<RecordingRasterizer>();
+    if (c.source != Source::EmfWithoutRasterizer)
+      model->Services()->AddService<IMetafileRasterizer>(rasterizer);
+    HtmlDocumentExporterOptions options;
+    options.SetOverrideImageResolution(c.resolution);
+    options.SetExportImageSize(c.always ? ExportImageSize::Always : ExportImageSize::Auto);
+    options.SetKeepExternalImageSize(c.keep);
+    const std::string img = FirstImg(SaveBytes(*model, options));
+    ASSERT_FALSE(img.empty());
+    const auto attribute = [&img](const std::string& name, const std::string& value) {
+      if (value.empty()) {
+        EXPECT_EQ(img.find(" " + name + "="), std::string::npos) << img;
+      } else {
+        EXPECT_NE(img.find(" " + name + "=\"" + value + "\""), std::string::npos) << img;
+      }
+    };
+    attribute("width", c.width);
+    attribute("height", c.height);
+    EXPECT_EQ(img.find("src=\"data:image/png;base64,") != std::string::npos, c.png_source) << img;
+    ExpectContains(img, {"alt=\"\"", "border-width:0px"});
+    if (c.canvas == painting::Size{}) {
+      EXPECT_TRUE(rasterizer->canvases.empty());
+    } else {
+      ASSERT_EQ(rasterizer->canvases.size(), 1u);
+      EXPECT_EQ(rasterizer->canvases[0], c.canvas);
+      EXPECT_EQ(rasterizer->drawings[0], (painting::Size{c.canvas.cx + 1, c.canvas.cy}));
+    }
+  }
+}
+
+// Gives one picture for every address and counts the requests.
+class OnePictureStreams final : public IUriStreamService {
+ public:
+  explicit OnePictureStreams(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view) override { return bytes_; }
+  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view, int32_t) override {
+    return bytes_;
+  }
+  std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view, int32_t,
+                                                     const UriCancelStatus&) override {
+    return bytes_;
+  }
+  void RegisterProvider(std::shared_ptr<IUriStreamProvider>) override {}
+  void UnregisterProvider(const IUriStreamProvider*) override {}
+  bool IsAsyncLoadingSupported(std::u16string_view) const override { return false; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+TEST_F(HtmlExport, FetchedPicturesStateOnlyTheSidesTheirPageAsked) {
+  struct Case {
+    int32_t target_width;
+    int32_t target_height;
+    bool width;
+    bool height;
+  };
+  for (const Case c : {Case{96, 0, true, false}, Case{0, 48, false, true}, Case{0, 0, false, false},
+                       Case{96, 48, true, true}}) {
+    auto model = ReadBack("<p>ab</p>");
+    model->Services()->AddService<IMetafileRasterizer>(std::make_shared<RecordingRasterizer>());
+    UriImageServices services;
+    services.streams = std::make_shared<OnePictureStreams>(Emf1440x720());
+    const UriOfficeImage image(&model->ImageCache(), services, {u"http://example.com/a.emf"},
+                               c.target_width, c.target_height, false, 1000);
+    ASSERT_TRUE(image.IsLoaded());
+    InsertInlinePicture(*model->MainPieceTable(), 1, image);
+    const std::string img = FirstImg(Inline(*model));
+    EXPECT_EQ(img.find(" width=\"96\"") != std::string::npos, c.width) << img;
+    EXPECT_EQ(img.find(" height=\"48\"") != std::string::npos, c.height) << img;
+  }
+}
+
+TEST_F(HtmlExport, PicturesJoinTheSpanOfTextFormattedAlike) {
+  const std::string png = "data:image/png;base64," + std::string(kPng50x40);
+  // After bold text the bold picture goes into the text's span.
+  auto bold = ReadBack("<p>a <b>x<img src=\"" + png + "\"></b></p>");
+  EXPECT_NE(Inline(*bold).find("x<img"), std::string::npos) << Inline(*bold);
+  // A default-formatted picture after a hyperlink's text has a span of its own.
+  auto linked =
+      ReadBack("<p>a <a href=\"http://example.com/\">link</a><img src=\"" + png + "\"></p>");
+  const std::string html = Inline(*linked);
+  EXPECT_NE(html.find("</a></span><span><img"), std::string::npos) << html;
+}
+
+TEST_F(HtmlExport, FloatingPicturesAreWrittenInTheirFloatingDiv) {
+  auto model = ReadBack("<p>a<img align=right width=96 height=48 src=\"data:image/png;base64," +
+                        std::string(kPng50x40) + "\">b</p>");
+  const PieceTable& story = *model->MainPieceTable();
+  const FloatingObjectAnchorRun* anchor = nullptr;
+  for (int32_t i = 0; i < story.Runs().Count() && anchor == nullptr; ++i)
+    anchor = dynamic_cast<const FloatingObjectAnchorRun*>(story.Run(i));
+  ASSERT_NE(anchor, nullptr);
+  const std::string html = Inline(*model);
+  const size_t div = html.find("float:right");
+  ASSERT_NE(div, std::string::npos) << html;
+  const std::string img = FirstImg(html.substr(div));
+  ExpectContains(img, {"src=\"data:image/png;base64,", "width=\"96\"", "height=\"48\""});
+  // The picture comes back whole (in the line: the page floats the div, not the img).
+  auto back = ReadBack(html);
+  const std::vector<const InlinePictureRun*> pictures = InlinePictures(*back);
+  ASSERT_EQ(pictures.size(), 1u) << html;
+  EXPECT_EQ(pictures[0]->Image().SizeInPixels(), (Size{50, 40}));
+  EXPECT_EQ(pictures[0]->Image().Image().CalculateCrc32(),
+            anchor->PictureContent()->Image().Image().CalculateCrc32());
+}
+
+// What a document's main story holds of tables, lists and pictures, for comparing a document
+// with what comes back through HTML.
+struct StoryStructure {
+  // Per table: nesting level, then per row the cells with "^n" for a span and "+"/"=" for the
+  // start and the covered cells of a vertical merge.
+  std::vector<std::string> tables;
+  // Per numbered paragraph: its level and its label as an ol or ul can say it: "bullet" for a
+  // bulleted level, the number's letters and digits for a label of one number, "number" for
+  // the rest.
+  std::vector<std::string> list_items;
+  // Per picture, inline or floating: the format, the pixel size and the CRC of the bytes for
+  // PNG, JPEG and GIF; "drawn" for the others, which the writer draws into rasters.
+  std::vector<std::string> pictures;
+};
+
+std::string ListLabel(const DocumentModel& model, const Paragraph& paragraph) {
+  const NumberingList& list =
+      *model.Numbering().NumberingLists()[paragraph.GetNumberingListIndex()];
+  const int32_t level = std::max(0, paragraph.GetListLevelIndex());
+  if (list.GetLevelType(level) == NumberingType::Bullet) return "bullet";
+  const std::u16string text = paragraph.GetNumberingListText();
+  std::string own;
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == u'.' || text[end - 1] == u')')) --end;
+  for (size_t i = 0; i < end; ++i) {
+    const char16_t c = text[i];
+    const bool alphanumeric =
+        (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    if (!alphanumeric) return "number";
+    own += static_cast<char>(c);
+  }
+  return own.empty() ? "number" : own;
+}
+
+StoryStructure StructureOf(DocumentModel& model) {
+  StoryStructure result;
+  PieceTable& story = *model.MainPieceTable();
+  TableCollection& tables = TablesOf(story);
+  for (int32_t t = 0; t < tables.Count(); ++t) {
+    const Table& table = *tables.GetTable(t);
+    std::string shape = std::to_string(table.NestedLevel()) + ":";
+    for (int32_t r = 0; r < table.Rows().Count(); ++r) {
+      const TableRow& row = *table.Rows().GetItem(r);
+      shape += r > 0 ? "|" : "";
+      for (int32_t c = 0; c < row.CellCount(); ++c) {
+        const TableCell& cell = *row.GetCell(c);
+        shape += c > 0 ? "," : "";
+        shape += cell.VerticalMerging() == MergingState::Continue  ? "="
+                 : cell.VerticalMerging() == MergingState::Restart ? "+"
+                                                                   : "c";
+        if (cell.ColumnSpan() > 1) shape += "^" + std::to_string(cell.ColumnSpan());
+      }
+    }
+    result.tables.push_back(shape);
+  }
+  for (int32_t i = 0; i < story.Paragraphs().Count(); ++i) {
+    const Paragraph& paragraph = *story.Paragraphs()[i];
+    if (!paragraph.IsInList()) continue;
+    result.list_items.push_back(std::to_string(paragraph.GetListLevelIndex()) + " " +
+                                ListLabel(model, paragraph));
+  }
+  const auto describe = [&result](const OfficeImageReference& reference) {
+    const OfficeImage& image = reference.Image();
+    const OfficeImageFormat format = image.RawFormat();
+    if (format != OfficeImageFormat::Png && format != OfficeImageFormat::Jpeg &&
+        format != OfficeImageFormat::Gif) {
+      result.pictures.push_back("drawn");
+      return;
+    }
+    const Size pixels = image.SizeInPixels();
+    result.pictures.push_back(Utf16ToUtf8(OfficeImage::GetExtension(format)) + " " +
+                              std::to_string(pixels.cx) + "x" + std::to_string(pixels.cy) + " " +
+                              std::to_string(image.CalculateCrc32()));
+  };
+  for (int32_t i = 0; i < story.Runs().Count(); ++i) {
+    if (const auto* run = dynamic_cast<const InlinePictureRun*>(story.Run(i)))
+      describe(run->Image());
+    else if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(story.Run(i));
+             anchor != nullptr && anchor->PictureContent() != nullptr)
+      describe(anchor->PictureContent()->Image());
+  }
+  return result;
+}
+
+// Where two lists first differ, for the failure message.
+std::string FirstMismatch(const std::vector<std::string>& back,
+                          const std::vector<std::string>& first) {
+  const auto [a, b] = std::mismatch(back.begin(), back.end(), first.begin(), first.end());
+  if (a == back.end() && b == first.end()) return {};
+  return " at " + std::to_string(a - back.begin()) + ": [" + (a == back.end() ? "" : *a) +
+         "] instead of [" + (b == first.end() ? "" : *b) + "], " + std::to_string(back.size()) +
+         " instead of " + std::to_string(first.size());
+}
+
+// What of a corpus file does not come back through HTML ("file:tables", "file:lists",
+// "file:pictures"), with why.
+const std::map<std::string, std::string> kStructureExceptions = {
+    // An item holding a paragraph and then a sublist: the writer closes the list around the
+    // paragraph and the items after it count anew (not analysed further).
+    {"html/pandoc-writer-html4.html:lists", "numbering after an interrupted item"},
+    {"html/pandoc-html-reader.html:lists", "numbering after an interrupted item"},
+    // Labels of several levels ("1.2.1"), numbering overrides and levels an ol cannot say.
+    {"docx/poi-Numbering.docx:lists", "level of an item after a deeper one"},
+    {"docx/poi-NumberingWOverrides.docx:lists", "numbering override"},
+    {"docx/poi-65099.docx:lists", "label of several levels"},
+    {"docx/pandoc-enumerated_headings.docx:lists", "label of several levels"},
+    {"docx/pandoc-lists_sublist_reset.docx:lists", "label of several levels"},
+    {"docx/tika-testWORD_override_list_numbering.docx:lists", "labels of several levels"},
+    {"docx/pandoc-golden-lists.docx:lists", "level of a bulleted item"},
+    // Paragraphs of the template's or the page's bullets gain or lose an item (not analysed).
+    {"docx/poi-60316.dotx:lists", "two more bulleted items"},
+    {"docx/poi-bug59058.docx:lists", "the last bulleted item lost"},
+    {"docx/poi-integration-stress010.docx:lists", "six bulleted items gained"},
+    // Pictures of text boxes are written in the text box's div and come back in the text.
+    {"docx/tika-testWORD_embedded_pics.docx:pictures", "text box pictures"},
+    {"rtf/lo-tika-testWORD_embedded_pics.rtf:pictures", "text box pictures"},
+    // A nested table's first cells span 6 and come back spanning 5 (not analysed).
+    {"rtf/lo-tika-testWORD_embedded_pics.rtf:tables", "column span of a nested table"},
+};
+
+// Every corpus document that loads keeps its tables, list levels and labels and its pictures
+// through HTML and our reader. A picture the writer draws (a metafile, a bare bitmap) only has
+// to come back as a picture: what it is drawn into is the painting system's.
+TEST_F(HtmlExport, CorpusTablesListsAndPicturesComeBackThroughHtml) {
+  int compared = 0;
+  for (const char* folder : {"html", "docx", "rtf"}) {
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(QW_CORPUS_DIR) / folder)) {
+      const std::string name = std::string(folder) + "/" + entry.path().filename().string();
+      auto first = DocumentModel::Create();
+      AddDocumentFormatServices(*first);
+      try {
+        LoadDocument(*first, entry.path(), RichEditDocumentFormat::Undefined);
+      } catch (const Exception&) {
+        continue;  // what does not load is the readers' business
+      }
+      const StoryStructure structure = StructureOf(*first);
+      if (structure.tables.empty() && structure.list_items.empty() && structure.pictures.empty())
+        continue;
+      std::unique_ptr<DocumentModel> second;
+      ASSERT_NO_THROW(second = ReadBack(SaveBytes(*first))) << name;
+      StoryStructure back = StructureOf(*second);
+      for (size_t i = 0; i < back.pictures.size() && i < structure.pictures.size(); ++i)
+        if (structure.pictures[i] == "drawn") back.pictures[i] = "drawn";
+      const auto expect = [&name](const char* aspect, const std::vector<std::string>& got,
+                                  const std::vector<std::string>& wanted) {
+        if (kStructureExceptions.count(name + ":" + aspect) != 0) return;
+        EXPECT_EQ(got, wanted) << name << " " << aspect << FirstMismatch(got, wanted);
+      };
+      expect("tables", back.tables, structure.tables);
+      expect("lists", back.list_items, structure.list_items);
+      expect("pictures", back.pictures, structure.pictures);
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 0);
 }
 
 }  // namespace

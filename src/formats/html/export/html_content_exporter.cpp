@@ -82,7 +82,8 @@ ContentExporter::ContentExporter(qw::DocumentModel& document_model,
                                  StyleWebControl& script_container)
     : DocumentModelExporter(&document_model, options),
       options_(std::move(options)),
-      helper_(document_model, script_container, *options_) {}
+      helper_(document_model, script_container, *options_),
+      image_helper_(document_model, *options_) {}
 
 ContentExporter::~ContentExporter() = default;
 
@@ -581,23 +582,58 @@ void ContentExporter::ExportNoteReference(const FootNoteExportInfo& info, const 
   PopTo(size);
 }
 
+std::unique_ptr<WebImageControl> ContentExporter::CreateImageControlInternal(
+    const OfficeImageReference& image, Size actual_size) {
+  auto control = std::make_unique<WebImageControl>();
+  image_helper_.ApplyImageProperties(
+      *control, image, actual_size, image_uri_maker_,
+      {.correct_width = true,
+       .always_write_image_size = options_->ExportImageSize() == ExportImageSize::Always,
+       .keep_image_size = options_->KeepExternalImageSize()});
+  control->SetGenerateEmptyAlternateText(true);
+  return control;
+}
+
+std::unique_ptr<HtmlGenericControl> ContentExporter::CreateImageControl(
+    const OfficeImageReference& image, Size actual_size) {
+  auto span = std::make_unique<HtmlGenericControl>(HtmlTextWriterTag::Span);
+  std::unique_ptr<WebImageControl> control = CreateImageControlInternal(image, actual_size);
+  if (!control->ImageUrl().empty()) span->Controls().Add(std::move(control));
+  return span;
+}
+
+std::unique_ptr<HtmlGenericControl> ContentExporter::CreatePictureFloatingObjectImageControl(
+    const FloatingObjectAnchorRun& run) {
+  return CreateImageControl(run.PictureContent()->Image(),
+                            run.FloatingObjectProperties().ActualSize());
+}
+
 void ContentExporter::ExportInlinePictureRun(const InlinePictureRun& run) {
-  if (!image_uri_maker_) return;
-  const std::u16string source = image_uri_maker_(run.Image().Image());
-  if (source.empty()) return;
-  // The picture at the size it is shown, in pixels of the screen the page is read on.
-  const DocumentModelUnitConverter& units = DocumentModel().UnitConverter();
-  const Size size = run.ActualSize();
-  const float dpi = DefaultScreenDpi();
-  auto image = std::make_unique<HtmlGenericControl>(HtmlTextWriterTag::Img);
-  image->SetAttribute(u"src", source);
-  image->SetAttribute(
-      u"width", Utf8ToUtf16(std::to_string(std::max(1, units.ModelUnitsToPixels(size.cx, dpi)))));
-  image->SetAttribute(
-      u"height", Utf8ToUtf16(std::to_string(std::max(1, units.ModelUnitsToPixels(size.cy, dpi)))));
-  image->SetAttribute(u"alt", u"");
-  image->Style().Add(u"border-width", u"0px");
-  AddToTop(std::move(image));
+  const CharacterFormattingInfo& formatting = run.MergedCharacterFormatting();
+  const ExporterTextProperties properties = ExporterTextProperties::FromFormatting(formatting);
+  // Formatted like the text before it: the picture joins that text's span.
+  if (IsLastChild(Top(), last_created_text_control_) && last_exported_text_properties_ &&
+      properties.Equals(*last_exported_text_properties_)) {
+    std::unique_ptr<WebImageControl> image =
+        CreateImageControlInternal(run.Image(), run.ActualSize());
+    if (!image->ImageUrl().empty()) last_created_text_control_->Controls().Add(std::move(image));
+    return;
+  }
+  const bool styled_by_anchor = dynamic_cast<HtmlAnchor*>(&Top()) != nullptr &&
+                                last_exported_hyperlink_text_properties_ &&
+                                properties.Equals(*last_exported_hyperlink_text_properties_);
+  if (!helper_.HasDefaultCharacterFormatting(formatting) && !styled_by_anchor) {
+    HtmlGenericControl& span = AddToTop(helper_.CreateTextControl(u""));
+    std::unique_ptr<WebImageControl> image =
+        CreateImageControlInternal(run.Image(), run.ActualSize());
+    if (!image->ImageUrl().empty()) span.Controls().Add(std::move(image));
+    helper_.SetTextProperties(span, properties, false);
+    last_created_text_control_ = &span;
+    last_exported_text_properties_ = properties;
+    return;
+  }
+  // A span of its own, which no text after it joins.
+  AddToTop(CreateImageControl(run.Image(), run.ActualSize()));
 }
 
 void ContentExporter::ExportFootNoteRun(const FootNoteRun& run) {
@@ -708,8 +744,9 @@ void ContentExporter::ApplyFloatingObjectStyle(HtmlGenericControl& div,
 }
 
 void ContentExporter::ExportFloatingObjectContent(const FloatingObjectAnchorRun& run) {
-  // Pictures are written by the picture writer; other contents write nothing.
-  if (TextBoxContentType* text_box = run.Content().TextBox()) {
+  if (run.PictureContent() != nullptr) {
+    AddToTop(CreatePictureFloatingObjectImageControl(run));
+  } else if (TextBoxContentType* text_box = run.Content().TextBox()) {
     PerformExportPieceTable(text_box->PieceTable(), [this] { ExportPieceTableContent(); });
   }
 }

@@ -4,7 +4,8 @@
 // Headers and footers are not written. Numbered paragraphs are li elements in ol and ul lists
 // that open, nest and close as the levels of consecutive paragraphs change (or, on request,
 // paragraphs that start with their number text); tables are table, tr and td elements with
-// vertically merged cells as one td with a rowspan; pictures write nothing.
+// vertically merged cells as one td with a rowspan; pictures, inline and floating, are img
+// elements, in the span of the text before them when they are formatted alike.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "formats/html/export/html_export_helper.h"
+#include "formats/html/export/html_image_helper.h"
 #include "model/export/document_model_exporter.h"
 #include "model/story/field_hyperlink_info.h"
 
@@ -40,7 +42,7 @@ class ContentExporter : public DocumentModelExporter {
   int32_t ListControlNestingLevel() const { return list_control_nesting_level_; }
   // Gives the address a picture is written under (embedded, or a file beside the page); an
   // empty address writes no picture.
-  using ImageUriMaker = std::function<std::u16string(const OfficeImage&)>;
+  using ImageUriMaker = html::ImageUriMaker;
   void SetImageUriMaker(ImageUriMaker value) { image_uri_maker_ = std::move(value); }
   // The walk builds elements only: there is nothing to write to a stream.
   void Export(Stream&) override {}
@@ -121,11 +123,20 @@ class ContentExporter : public DocumentModelExporter {
                            std::u16string_view number_format, std::u16string_view prefix,
                            bool in_main_story);
   void ExportNotes(const FootNoteExportInfoList& notes);
+  // The img of a picture: its address and size attributes as the options ask.
+  std::unique_ptr<WebImageControl> CreateImageControlInternal(const OfficeImageReference& image,
+                                                              Size actual_size);
+  // The img in a span of its own; an empty span when the picture gets no address.
+  std::unique_ptr<HtmlGenericControl> CreateImageControl(const OfficeImageReference& image,
+                                                         Size actual_size);
+  std::unique_ptr<HtmlGenericControl> CreatePictureFloatingObjectImageControl(
+      const FloatingObjectAnchorRun& run);
   void ApplyFloatingObjectStyle(HtmlGenericControl& div, const FloatingObjectAnchorRun& run);
   void ExportFloatingObjectContent(const FloatingObjectAnchorRun& run);
 
   std::shared_ptr<HtmlDocumentExporterOptions> options_;
   HtmlExportHelper helper_;
+  OfficeHtmlImageHelper image_helper_;
   std::vector<WebControlBase*> control_stack_;  // not owned: every element is in the tree
   std::map<const Bookmark*, WebControlBase*> exported_bookmarks_;
   // An a element cannot hold another, so a bookmark that starts inside a hyperlink waits for

@@ -335,6 +335,13 @@ void HtmlExportHelper::RemoveDefaultProperties(const ExporterTextProperties& pro
   try_remove(u"color", properties.fore_color == defaults_.fore_color);
 }
 
+bool HtmlExportHelper::HasDefaultCharacterFormatting(const CharacterFormattingInfo& info) const {
+  return info.double_font_size == defaults_.double_font_size &&
+         info.font_name == defaults_.font_name && info.font_bold == defaults_.font_bold &&
+         info.font_italic == defaults_.font_italic && info.back_color == defaults_.back_color &&
+         info.fore_color == defaults_.fore_color;
+}
+
 void HtmlExportHelper::SetTextProperties(HtmlControl& control,
                                          const ExporterTextProperties& properties,
                                          bool force_export_character_properties) {

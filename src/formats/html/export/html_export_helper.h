@@ -115,6 +115,9 @@ class HtmlExportHelper {
                          bool force_export_character_properties);
   // Declarations equal to the document's default character formatting removed.
   void RemoveDefaultProperties(const ExporterTextProperties& properties, CssStyleCollection& style);
+  // True when size, font name, bold, italic and both colours (as stored, empty included) are the
+  // document's defaults.
+  bool HasDefaultCharacterFormatting(const CharacterFormattingInfo& info) const;
   std::unique_ptr<HtmlGenericControl> CreateParagraphControl(const Paragraph& paragraph,
                                                              bool ignore_outline_level,
                                                              int32_t list_nesting_level,

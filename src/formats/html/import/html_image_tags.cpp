@@ -203,6 +203,8 @@ std::unique_ptr<TagBase> CreateImageTag(HtmlImporter& importer) {
   return std::make_unique<ImageTag>(importer);
 }
 
+bool IsDataAddress(std::u16string_view uri) { return StartsWithNoCase(uri, u"data:"); }
+
 std::optional<std::vector<uint8_t>> ReadPictureAddress(std::u16string_view address,
                                                        IUriStreamService* service) {
   if (StartsWithNoCase(address, u"data:")) return DecodeDataUri(address);

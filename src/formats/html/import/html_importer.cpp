@@ -417,18 +417,24 @@ std::optional<std::vector<uint8_t>> HtmlImporter::ReadPageResource(std::u16strin
 }
 
 std::shared_ptr<OfficeImage> HtmlImporter::GetUriImage(const std::u16string& uri) {
-  const std::optional<std::u16string> address = ResolvePageAddress(uri);
-  if (!address) return nullptr;
-  if (const auto it = uri_images_.find(*address); it != uri_images_.end()) return it->second;
-  std::shared_ptr<OfficeImage> image;
-  if (std::optional<std::vector<uint8_t>> bytes = ReadResolvedAddress(*address);
-      bytes && !bytes->empty()) {
+  const auto create = [](const std::optional<std::vector<uint8_t>>& bytes) {
+    std::shared_ptr<OfficeImage> image;
+    if (!bytes || bytes->empty()) return image;
     try {
       image = OfficeImage::CreateImage(*bytes);
     } catch (const Exception&) {
       // Not a picture: the tag shows nothing.
     }
-  }
+    return image;
+  };
+  // A "data:" address carries its picture: it is decoded straight from the tag's text, and no
+  // copy of a long address is kept; equal pictures share one image through the document's
+  // image cache.
+  if (IsDataAddress(uri)) return create(ReadPictureAddress(uri, nullptr));
+  const std::optional<std::u16string> address = ResolvePageAddress(uri);
+  if (!address) return nullptr;
+  if (const auto it = uri_images_.find(*address); it != uri_images_.end()) return it->second;
+  std::shared_ptr<OfficeImage> image = create(ReadResolvedAddress(*address));
   uri_images_.emplace(*address, image);
   return image;
 }

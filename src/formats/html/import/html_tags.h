@@ -104,6 +104,8 @@ std::unique_ptr<TagBase> CreateTag(HtmlImporter& importer, HtmlTagNameId id);
 std::unique_ptr<TagBase> CreateTableTag(HtmlImporter& importer, HtmlTagNameId id);
 // The img tag.
 std::unique_ptr<TagBase> CreateImageTag(HtmlImporter& importer);
+// Whether the address carries its picture ("data:", in any case).
+bool IsDataAddress(std::u16string_view uri);
 // The bytes of a resolved address; web addresses go through the service, which asks the user's
 // consent.
 std::optional<std::vector<uint8_t>> ReadPictureAddress(std::u16string_view address,

@@ -2,6 +2,8 @@
 // and gives the text LibreOffice gives (its text output in reference/txt/).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,12 +11,17 @@
 #include <map>
 #include <string>
 
+#include "base/base64.h"
 #include "base/exception.h"
 #include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/html/import/html_format.h"
 #include "formats/html/import/html_read.h"
+#include "model/core/service_manager.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/fields/uri_stream_service.h"
+#include "model/story/inline_picture_run.h"
 #include "model/tables/story_tables.h"
 #include "support/text_similarity.h"
 
@@ -204,6 +211,106 @@ TEST_F(HtmlCorpusTest, EveryTableElementBecomesATable) {
     EXPECT_EQ(TablesOf(*model->MainPieceTable()).Count(), it == kTables.end() ? 0 : it->second)
         << name;
   }
+}
+
+// The pixel sizes of the main story's pictures, inline and floating, in the order of the text.
+std::vector<Size> PictureSizes(const DocumentModel& model) {
+  std::vector<Size> sizes;
+  const PieceTable& story = *model.MainPieceTable();
+  for (int32_t i = 0; i < story.Runs().Count(); ++i) {
+    if (const auto* run = dynamic_cast<const InlinePictureRun*>(story.Run(i)))
+      sizes.push_back(run->Image().SizeInPixels());
+    else if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(story.Run(i));
+             anchor != nullptr && anchor->PictureContent() != nullptr)
+      sizes.push_back(anchor->PictureContent()->Image().SizeInPixels());
+  }
+  return sizes;
+}
+
+TEST_F(HtmlCorpusTest, DataPicturesLoadAtThePixelSizesOfTheirBytes) {
+  // Each page's "data:" pictures as python3-pil reads the decoded addresses.
+  const std::map<std::string, std::vector<Size>> kPictures = {
+      {"lo-poi-bug57031.html", {{640, 480}, {624, 3}, {624, 3}, {624, 3}, {640, 480}}},
+      // Four img tags without an address: placeholders of the width they ask, 28 pixels high.
+      {"lo-poi-form_footnotes.html", {{71, 73}, {365, 28}, {365, 28}, {365, 28}, {365, 28}}},
+      {"lo-tika-testWORD_embedded_pics.html",
+       {{133, 100},
+        {133, 100},
+        {100, 75},
+        {100, 75},
+        {100, 75},
+        {133, 100},
+        {100, 75},
+        {133, 100},
+        {133, 100},
+        {133, 100}}},
+      {"pandoc-fb2-images-embedded.html", {{48, 32}}},
+      {"tika-testHTML_embedded_img.html", {{100, 68}}},
+  };
+  for (const auto& [name, expected] : kPictures) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    LoadDocument(*model, kCorpus / "html" / name, RichEditDocumentFormat::Undefined);
+    EXPECT_EQ(PictureSizes(*model), expected) << name;
+  }
+}
+
+TEST_F(HtmlCorpusTest, PicturesOutsideThePagesFolderOrOnTheWebAreNotRead) {
+  // A 50 x 40 pixel PNG.
+  constexpr std::string_view kPng =
+      "iVBORw0KGgoAAAANSUhEUgAAADIAAAAoCAIAAAAzED4bAAAAM0lEQVR42u3OAQkAAAjAsPcvrTVEBguwpg5KS0tLS0tL"
+      "S0tLS0tLS0tLS0tLS0tL62NrAdfOyJokRI/eAAAAAElFTkSuQmCC";
+  const fs::path folder =
+      fs::temp_directory_path() / ("qw-html-corpus-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  // Reads a copy of the page from the folder with a web service that records every request
+  // and has no consent to fetch.
+  const auto read = [&folder](const std::string& name, int32_t* requests) {
+    fs::copy_file(kCorpus / "html" / name, folder / name, fs::copy_options::overwrite_existing);
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    auto service = std::make_shared<UriStreamService>();
+    service->SetHttpFetcher([requests](const std::string&, int32_t, const UriCancelStatus&) {
+      ++*requests;
+      return std::optional<std::vector<uint8_t>>();
+    });
+    service->SetWebAccessAllowed(false);
+    if (model->Services()->ServiceExists(ServiceTypeOf<IUriStreamService>()))
+      model->Services()->RemoveService(ServiceTypeOf<IUriStreamService>());
+    model->Services()->AddService<IUriStreamService>(service);
+    LoadDocument(*model, folder / name, RichEditDocumentFormat::Undefined);
+    return PictureSizes(*model);
+  };
+  int32_t requests = 0;
+  // lalune.jpg and movie.jpg are not beside the page: placeholders of the default size.
+  EXPECT_EQ(read("pandoc-html-reader.html", &requests), (std::vector<Size>{{28, 28}, {28, 28}}));
+  // A picture beside the page is read, whatever its name says it is.
+  {
+    const std::vector<uint8_t> png = *DecodeBase64(kPng);
+    std::ofstream file(folder / "lalune.jpg", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  EXPECT_EQ(read("pandoc-html-reader.html", &requests), (std::vector<Size>{{50, 40}, {28, 28}}));
+  // Root-relative and web pictures stay unread, even with the files they name inside the
+  // page's folder: placeholders only, and no request goes out.
+  const std::string preamble_page = ReadFile(kCorpus / "html" / "tika-big-preamble.html");
+  int32_t planted = 0;
+  for (size_t at = preamble_page.find("src=\"/"); at != std::string::npos;
+       at = preamble_page.find("src=\"/", at + 1)) {
+    const size_t start = at + 6;
+    const std::string path = preamble_page.substr(start, preamble_page.find('"', start) - start);
+    if (path.starts_with("/") || path.find("..") != std::string::npos) continue;
+    fs::create_directories((folder / path).parent_path());
+    fs::copy_file(folder / "lalune.jpg", folder / path, fs::copy_options::overwrite_existing);
+    ++planted;
+  }
+  ASSERT_GT(planted, 0);
+  const std::vector<Size> preamble = read("tika-big-preamble.html", &requests);
+  EXPECT_FALSE(preamble.empty());
+  for (const Size& size : preamble) EXPECT_NE(size, (Size{50, 40}));
+  EXPECT_EQ(requests, 0);
+  fs::remove_all(folder);
 }
 
 }  // namespace
