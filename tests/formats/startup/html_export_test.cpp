@@ -474,49 +474,6 @@ std::u16string ReferenceText(const fs::path& source) {
   return Utf8ToUtf16(bytes);
 }
 
-// Every corpus document that loads keeps its text through HTML and our reader. Headers and
-// footers are not written; notes follow the text.
-TEST_F(HtmlExport, CorpusTextComesBackThroughHtml) {
-  const std::map<std::string, std::string> exceptions = testing::ReadRoundTripExceptions(
-      fs::path(QW_SOURCE_DIR) / "tests/formats/startup/html_roundtrip_exceptions.tsv");
-  int compared = 0;
-  for (const char* folder : {"docx", "rtf", "html"}) {
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(fs::path(QW_CORPUS_DIR) / folder)) {
-      const std::string name = std::string(folder) + "/" + entry.path().filename().string();
-      auto first = DocumentModel::Create();
-      AddDocumentFormatServices(*first);
-      try {
-        LoadDocument(*first, entry.path(), RichEditDocumentFormat::Undefined);
-      } catch (const Exception&) {
-        continue;  // what does not load is the readers' business
-      }
-      std::string html;
-      ASSERT_NO_THROW(html = SaveBytes(*first)) << name;
-      EXPECT_EQ(SaveBytes(*first), html) << name << ": a second save differs";
-      std::unique_ptr<DocumentModel> second;
-      ASSERT_NO_THROW(second = ReadBack(html)) << name;
-      // The page holds the main text, then the notes, and numbered paragraphs start with their
-      // number text: the source's written text, or LibreOffice's text of it (which has the
-      // numbers), whichever is nearer.
-      const std::u16string text = MainText(*second);
-      const double similarity = testing_support::TextSimilarity(text, WrittenText(*first));
-      const std::u16string reference = ReferenceText(entry.path());
-      const double to_reference =
-          reference.empty() ? 0.0 : testing_support::TextSimilarity(text, reference);
-      std::cout << "similarity " << name << " written=" << similarity
-                << " reference=" << to_reference << "\n";
-      if (exceptions.count(name) == 0) {
-        EXPECT_GE(std::max(similarity, to_reference), 0.9) << name;
-        // Our own page read again keeps its text.
-        EXPECT_EQ(MainText(*ReadBack(SaveBytes(*second))), text) << name;
-      }
-      ++compared;
-    }
-  }
-  EXPECT_GT(compared, 0);
-}
-
 // The page without the line breaks and tabs that indent its elements.
 std::string Compact(std::string html) {
   std::erase_if(html, [](char c) { return c == '\r' || c == '\n' || c == '\t'; });
@@ -1063,12 +1020,33 @@ const std::map<std::string, std::string> kStructureExceptions = {
     {"rtf/lo-tika-testWORD_embedded_pics.rtf:tables", "column span of a nested table"},
 };
 
-// Every corpus document that loads keeps its tables, list levels and labels and its pictures
-// through HTML and our reader. A picture the writer draws (a metafile, a bare bitmap) only has
-// to come back as a picture: what it is drawn into is the painting system's.
-TEST_F(HtmlExport, CorpusTablesListsAndPicturesComeBackThroughHtml) {
+// The tables, list levels and labels and the pictures of a corpus document come back through
+// HTML and our reader. A picture the writer draws (a metafile, a bare bitmap) only has to come
+// back as a picture: what it is drawn into is the painting system's.
+void ExpectTablesListsAndPicturesCameBack(const std::string& name, DocumentModel& first,
+                                          DocumentModel& second) {
+  const StoryStructure structure = StructureOf(first);
+  StoryStructure back = StructureOf(second);
+  for (size_t i = 0; i < back.pictures.size() && i < structure.pictures.size(); ++i)
+    if (structure.pictures[i] == "drawn") back.pictures[i] = "drawn";
+  const auto expect = [&name](const char* aspect, const std::vector<std::string>& got,
+                              const std::vector<std::string>& wanted) {
+    if (kStructureExceptions.count(name + ":" + aspect) != 0) return;
+    EXPECT_EQ(got, wanted) << name << " " << aspect << FirstMismatch(got, wanted);
+  };
+  expect("tables", back.tables, structure.tables);
+  expect("lists", back.list_items, structure.list_items);
+  expect("pictures", back.pictures, structure.pictures);
+}
+
+// Every corpus document that loads keeps its text, its tables, its lists and its pictures through
+// HTML and our reader (one pass over the corpus for both). Headers and footers are not written;
+// notes follow the text.
+TEST_F(HtmlExport, CorpusTextTablesListsAndPicturesComeBackThroughHtml) {
+  const std::map<std::string, std::string> exceptions = testing::ReadRoundTripExceptions(
+      fs::path(QW_SOURCE_DIR) / "tests/formats/startup/html_roundtrip_exceptions.tsv");
   int compared = 0;
-  for (const char* folder : {"html", "docx", "rtf"}) {
+  for (const char* folder : {"docx", "rtf", "html"}) {
     for (const fs::directory_entry& entry :
          fs::directory_iterator(fs::path(QW_CORPUS_DIR) / folder)) {
       const std::string name = std::string(folder) + "/" + entry.path().filename().string();
@@ -1079,22 +1057,27 @@ TEST_F(HtmlExport, CorpusTablesListsAndPicturesComeBackThroughHtml) {
       } catch (const Exception&) {
         continue;  // what does not load is the readers' business
       }
-      const StoryStructure structure = StructureOf(*first);
-      if (structure.tables.empty() && structure.list_items.empty() && structure.pictures.empty())
-        continue;
+      std::string html;
+      ASSERT_NO_THROW(html = SaveBytes(*first)) << name;
+      EXPECT_EQ(SaveBytes(*first), html) << name << ": a second save differs";
       std::unique_ptr<DocumentModel> second;
-      ASSERT_NO_THROW(second = ReadBack(SaveBytes(*first))) << name;
-      StoryStructure back = StructureOf(*second);
-      for (size_t i = 0; i < back.pictures.size() && i < structure.pictures.size(); ++i)
-        if (structure.pictures[i] == "drawn") back.pictures[i] = "drawn";
-      const auto expect = [&name](const char* aspect, const std::vector<std::string>& got,
-                                  const std::vector<std::string>& wanted) {
-        if (kStructureExceptions.count(name + ":" + aspect) != 0) return;
-        EXPECT_EQ(got, wanted) << name << " " << aspect << FirstMismatch(got, wanted);
-      };
-      expect("tables", back.tables, structure.tables);
-      expect("lists", back.list_items, structure.list_items);
-      expect("pictures", back.pictures, structure.pictures);
+      ASSERT_NO_THROW(second = ReadBack(html)) << name;
+      ExpectTablesListsAndPicturesCameBack(name, *first, *second);
+      // The page holds the main text, then the notes, and numbered paragraphs start with their
+      // number text: the source's written text, or LibreOffice's text of it (which has the
+      // numbers), whichever is nearer.
+      const std::u16string text = MainText(*second);
+      const double similarity = testing_support::TextSimilarity(text, WrittenText(*first));
+      const std::u16string reference = ReferenceText(entry.path());
+      const double to_reference =
+          reference.empty() ? 0.0 : testing_support::TextSimilarity(text, reference);
+      std::cout << "similarity " << name << " written=" << similarity
+                << " reference=" << to_reference << "\n";
+      if (exceptions.count(name) == 0) {
+        EXPECT_GE(std::max(similarity, to_reference), 0.9) << name;
+        // Our own page read again keeps its text.
+        EXPECT_EQ(MainText(*ReadBack(SaveBytes(*second))), text) << name;
+      }
       ++compared;
     }
   }
