@@ -355,19 +355,18 @@ class RichEditTableStyleDialogForm final : public FormDialog {
     italic_ = AddCheck(Rows(), "italic", Str(DialogStringId::DialogItalic), font_info_.font_italic);
     // The cells' alignment only when the style sets one of its own.
     if (style.HasTableCellProperties() && style.TableCellProperties().UseVerticalAlignment()) {
-      vertical_ = AddCombo(
-          Rows(), "cellVerticalAlignment", Str(DialogStringId::DialogVerticalAlignment),
-          {Str(DialogStringId::DialogAlignTop), Str(DialogStringId::DialogAlignCenter),
-           Str(DialogStringId::DialogAlignBottom)},
-          VerticalIndex(style.TableCellProperties().VerticalAlignment()));
+      vertical_ =
+          AddCombo(Rows(), "cellVerticalAlignment", Str(DialogStringId::DialogVerticalAlignment),
+                   {Str(DialogStringId::DialogAlignTop), Str(DialogStringId::DialogAlignCenter),
+                    Str(DialogStringId::DialogAlignBottom)},
+                   VerticalIndex(style.TableCellProperties().VerticalAlignment()));
       initial_vertical_ = vertical_->currentIndex();
     }
   }
 
  private:
-  static constexpr VerticalAlignment kVertical[] = {VerticalAlignment::Top,
-                                                    VerticalAlignment::Center,
-                                                    VerticalAlignment::Bottom};
+  static constexpr VerticalAlignment kVertical[] = {
+      VerticalAlignment::Top, VerticalAlignment::Center, VerticalAlignment::Bottom};
   static int VerticalIndex(VerticalAlignment alignment) {
     if (alignment == VerticalAlignment::Center) return 1;
     return alignment == VerticalAlignment::Bottom ? 2 : 0;
