@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/core/custom_document_model.h"
+#include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/tables/table_styles.h"
 #include "view/core/rich_edit_control.h"
@@ -48,20 +49,52 @@ void RichEditDialogRequests::ShowTableStyleForm(std::unique_ptr<TableStyle> sour
   if (!source_style) return;
   TableStyleFormControllerParameters parameters(control_, *source_style);
   if (Run(table_style_, parameters, [this](auto& p) { return forms_.ShowTableStyleForm(p); }))
-    StoreTableStyle(std::move(source_style));
+    StoreTableStyle(std::move(source_style), parameters.Edits());
 }
 
-void RichEditDialogRequests::StoreTableStyle(std::unique_ptr<TableStyle> style) {
+namespace {
+
+// The edits go into a style of the document through its undoable setters. A parent that would
+// close a cycle, or one the collection does not hold, is not taken.
+void ApplyTableStyleEdits(TableStyleCollection& styles, TableStyle& style,
+                          const TableStyleEdits& edits) {
+  if (edits.parent) {
+    TableStyle* parent = *edits.parent;
+    const bool held = parent == nullptr || (styles.IndexOf(parent) >= 0 && !parent->Deleted());
+    if (held && parent != &style && style.IsParentValid(parent)) style.SetParent(parent);
+  }
+  CharacterProperties& character = style.CharacterProperties();
+  if (edits.font_name && !edits.font_name->empty()) character.SetFontName(*edits.font_name);
+  if (edits.double_font_size) character.SetDoubleFontSize(*edits.double_font_size);
+  if (edits.font_bold) character.SetFontBold(*edits.font_bold);
+  if (edits.font_italic) character.SetFontItalic(*edits.font_italic);
+  if (edits.cell_vertical_alignment)
+    style.TableCellProperties().SetVerticalAlignment(*edits.cell_vertical_alignment);
+}
+
+}  // namespace
+
+// The request's style never enters the history: it is copied or added first, and the edits are
+// then written into the document's style, all as one update and one undo step.
+void RichEditDialogRequests::StoreTableStyle(std::unique_ptr<TableStyle> style,
+                                             const TableStyleEdits& edits) {
   IInnerControl* inner = control_.InnerControl();
   if (inner == nullptr) return;
   DocumentModel& model = inner->GetDocumentModel();
+  if (edits.name && !edits.name->empty()) style->SetStyleNameCore(*edits.name);
   DocumentModelUpdateScope update(model);
+  HistoryTransaction transaction(&model.History());
   TableStyleCollection& styles = TableStylesOf(model);
   const int32_t index = styles.GetStyleIndexByName(style->StyleName());
-  if (index >= 0)
-    styles.GetItem(index)->CopyProperties(*style);
-  else
+  TableStyle* stored = nullptr;
+  if (index >= 0) {
+    stored = styles.GetItem(index);
+    stored->CopyProperties(*style);
+  } else {
+    stored = style.get();
     styles.AddNewStyle(std::move(style));
+  }
+  ApplyTableStyleEdits(styles, *stored, edits);
 }
 
 void RichEditDialogRequests::ShowInsertTableForm(const CreateTableParameters& table_parameters,

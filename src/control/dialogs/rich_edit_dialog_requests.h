@@ -157,8 +157,9 @@ class RichEditDialogRequests : public IDialogRequests {
   void RunPasswordForm(ShowingEvent<FormShowingEventArgs<Parameters>>& event,
                        const std::u16string& password, PasswordFormKind kind,
                        const PasswordFormCallback& callback);
-  // Copies the accepted style into the document's style of its name, else adds it.
-  void StoreTableStyle(std::unique_ptr<TableStyle> style);
+  // Copies the accepted style into the document's style of its name, else adds it; then writes
+  // the edits into that style.
+  void StoreTableStyle(std::unique_ptr<TableStyle> style, const TableStyleEdits& edits);
   void OnModelessFormClose(std::unique_ptr<IModelessForm>& kept, IModelessForm& form,
                            CloseAction& action);
 

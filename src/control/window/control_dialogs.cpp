@@ -312,25 +312,112 @@ class RichEditEditStyleDialogForm final : public FormDialog {
   int initial_parent_ = 0;
 };
 
+// The table flavour edits a style that is not in the document: it only records what the user
+// changed, and the request writes that into the document's style when it stores the style.
 class RichEditTableStyleDialogForm final : public FormDialog {
  public:
   RichEditTableStyleDialogForm(QWidget* parent, TableStyleFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogModifyStyleCaption)), p_(p) {
-    name_ = AddText(Rows(), "styleName", Str(DialogStringId::DialogStyleName),
-                    p.SourceStyle().StyleName());
+    TableStyle& style = p.SourceStyle();
+    name_ = AddText(Rows(), "styleName", Str(DialogStringId::DialogStyleName), style.StyleName());
+    based_on_ = new QComboBox;
+    based_on_->setObjectName("basedOn");
+    based_on_->addItem(Q(DialogStringId::DialogNoStyle));
+    parents_.push_back(nullptr);
+    TableStyleCollection* styles = Styles();
+    TableStyle* same_name = Target(style.StyleName());
+    for (int32_t i = 0; styles != nullptr && i < styles->Count(); ++i) {
+      TableStyle* candidate = styles->GetItem(i);
+      if (candidate->Deleted() || candidate == same_name || !style.IsParentValid(candidate) ||
+          (same_name != nullptr && !same_name->IsParentValid(candidate)))
+        continue;
+      based_on_->addItem(Q(candidate->StyleName()));
+      parents_.push_back(candidate);
+    }
+    const auto found = std::find(parents_.begin(), parents_.end(), style.Parent());
+    initial_parent_ = found == parents_.end() ? 0 : static_cast<int>(found - parents_.begin());
+    based_on_->setCurrentIndex(initial_parent_);
+    Rows().addRow(Q(DialogStringId::DialogBasedOn), based_on_);
+    font_info_ = style
+                     .GetMergedWithDefaultCharacterProperties(ConditionalRowType::Normal,
+                                                              ConditionalColumnType::Normal)
+                     .Info();
+    font_ = AddText(Rows(), "fontName", Str(DialogStringId::DialogFontName), font_info_.font_name);
+    size_ = new CultureNumberBox;
+    size_->setObjectName("fontSize");
+    size_->setDecimals(1);
+    size_->setSingleStep(0.5);
+    size_->setRange(1, CharacterFormattingInfo::kMaxDoubleFontSize / 2.0);
+    size_->setValue(font_info_.double_font_size / 2.0);
+    Rows().addRow(Q(DialogStringId::DialogSize), size_);
+    initial_size_ = HalfPoints();
+    bold_ = AddCheck(Rows(), "bold", Str(DialogStringId::DialogBold), font_info_.font_bold);
+    italic_ = AddCheck(Rows(), "italic", Str(DialogStringId::DialogItalic), font_info_.font_italic);
+    // The cells' alignment only when the style sets one of its own.
+    if (style.HasTableCellProperties() && style.TableCellProperties().UseVerticalAlignment()) {
+      vertical_ =
+          AddCombo(Rows(), "cellVerticalAlignment", Str(DialogStringId::DialogVerticalAlignment),
+                   {Str(DialogStringId::DialogAlignTop), Str(DialogStringId::DialogAlignCenter),
+                    Str(DialogStringId::DialogAlignBottom)},
+                   VerticalIndex(style.TableCellProperties().VerticalAlignment()));
+      initial_vertical_ = vertical_->currentIndex();
+    }
   }
 
  private:
+  static constexpr VerticalAlignment kVertical[] = {
+      VerticalAlignment::Top, VerticalAlignment::Center, VerticalAlignment::Bottom};
+  static int VerticalIndex(VerticalAlignment alignment) {
+    if (alignment == VerticalAlignment::Center) return 1;
+    return alignment == VerticalAlignment::Bottom ? 2 : 0;
+  }
+  TableStyleCollection* Styles() const {
+    IInnerControl* inner = p_.Control().InnerControl();
+    return inner != nullptr ? &TableStylesOf(inner->GetDocumentModel()) : nullptr;
+  }
+  // The document's style the accepted style will be copied into, null when it will be added.
+  TableStyle* Target(const std::u16string& name) const {
+    TableStyleCollection* styles = Styles();
+    const int32_t index = styles != nullptr ? styles->GetStyleIndexByName(name) : -1;
+    return index >= 0 ? styles->GetItem(index) : nullptr;
+  }
+  int HalfPoints() const { return static_cast<int>(std::lround(size_->value() * 2)); }
   bool Apply() override {
     const std::u16string name = U(name_->text().trimmed());
     if (name.empty()) return false;
-    // The style is not in the document yet: the name is stored without an undo step.
-    p_.SourceStyle().SetStyleNameCore(name);
+    TableStyle* parent = parents_[static_cast<size_t>(based_on_->currentIndex())];
+    const bool parent_changed = based_on_->currentIndex() != initial_parent_;
+    // A new name may be that of another style, which then must not become its own ancestor.
+    if (TableStyle* target = Target(name);
+        parent_changed && target != nullptr && (parent == target || !target->IsParentValid(parent)))
+      return false;
+    TableStyleEdits edits;
+    if (name != p_.SourceStyle().StyleName()) edits.name = name;
+    if (parent_changed) edits.parent = parent;
+    const std::u16string font_name = U(font_->text().trimmed());
+    if (!font_name.empty() && font_name != font_info_.font_name) edits.font_name = font_name;
+    if (HalfPoints() != initial_size_) edits.double_font_size = HalfPoints();
+    if (bold_->isChecked() != font_info_.font_bold) edits.font_bold = bold_->isChecked();
+    if (italic_->isChecked() != font_info_.font_italic) edits.font_italic = italic_->isChecked();
+    if (vertical_ != nullptr && vertical_->currentIndex() != initial_vertical_)
+      edits.cell_vertical_alignment = kVertical[vertical_->currentIndex()];
+    p_.Edits() = std::move(edits);
     return true;
   }
 
   TableStyleFormControllerParameters& p_;
   QLineEdit* name_;
+  QComboBox* based_on_;
+  std::vector<TableStyle*> parents_;  // of the based-on choices; null for none
+  QLineEdit* font_;
+  QDoubleSpinBox* size_;
+  QCheckBox* bold_;
+  QCheckBox* italic_;
+  QComboBox* vertical_ = nullptr;
+  CharacterFormattingInfo font_info_;
+  int initial_parent_ = 0;
+  int initial_size_ = 0;
+  int initial_vertical_ = -1;
 };
 
 // ---- Tables

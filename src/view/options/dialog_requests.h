@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -93,16 +94,32 @@ class EditStyleFormControllerParameters : public FormControllerParameters {
   int32_t paragraph_index_;
 };
 
-// The style the dialog edits, owned by the request; on acceptance it is stored in the document's
-// table styles (copied into the style of its name, else added).
+// What the user changed in a table style; an empty value is left as the style has it. The parent
+// is a style of the document (null for none).
+struct TableStyleEdits {
+  std::optional<std::u16string> name;
+  std::optional<TableStyle*> parent;
+  std::optional<std::u16string> font_name;
+  std::optional<int32_t> double_font_size;
+  std::optional<bool> font_bold;
+  std::optional<bool> font_italic;
+  std::optional<VerticalAlignment> cell_vertical_alignment;
+};
+
+// The style the dialog shows, owned by the request and not in the document; on acceptance it is
+// stored in the document's table styles (copied into the style of its name, else added) and the
+// edits are written into the stored style, in the same update and undo step.
 class TableStyleFormControllerParameters : public FormControllerParameters {
  public:
   TableStyleFormControllerParameters(IRichEditControl& control, TableStyle& source_style)
       : FormControllerParameters(control), source_style_(&source_style) {}
   TableStyle& SourceStyle() const { return *source_style_; }
+  TableStyleEdits& Edits() { return edits_; }
+  const TableStyleEdits& Edits() const { return edits_; }
 
  private:
   TableStyle* source_style_;
+  TableStyleEdits edits_;
 };
 
 class InsertTableFormControllerParameters : public FormControllerParameters {

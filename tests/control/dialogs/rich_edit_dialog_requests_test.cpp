@@ -593,6 +593,70 @@ TEST_F(DialogRequestsTest, AcceptedTableStyleIsCopiedByNameOrAdded) {
   EXPECT_EQ(styles.GetStyleIndexByName(u"Cancelled Style"), -1);
 }
 
+// The edits a handler (or the form) gives reach the document's style, never the request's copy:
+// copied by name or added, each acceptance is one undo step, and undo restores the style exactly.
+// A parent that would close a cycle is not taken.
+TEST_F(DialogRequestsTest, AcceptedTableStyleEditsReachTheStoredStyleAsOneUndoStep) {
+  DocumentModel& model = control_.GetDocumentModel();
+  TableStyleCollection& styles = TableStylesOf(model);
+  styles.AddNewStyle(std::make_unique<TableStyle>(&model, nullptr, u"Grid Base"));
+  TableStyle& base = *styles.GetItem(styles.GetStyleIndexByName(u"Grid Base"));
+  styles.AddNewStyle(std::make_unique<TableStyle>(&model, &base, u"Grid Child"));
+  TableStyle* child = styles.GetItem(styles.GetStyleIndexByName(u"Grid Child"));
+  TableStyleEdits edits;
+  requests_.OnTableStyleFormShowing().Add(
+      [&edits](IRichEditControl*, TableStyleFormShowingEventArgs& args) {
+        args.ControllerParameters().Edits() = edits;
+        args.SetHandled(true);
+        args.SetDialogResult(DialogResult::Ok);
+      });
+  const auto size_of = [](TableStyle& style) {
+    return style
+        .GetMergedWithDefaultCharacterProperties(ConditionalRowType::Normal,
+                                                 ConditionalColumnType::Normal)
+        .Info()
+        .double_font_size;
+  };
+  const int32_t size_before = size_of(base);
+
+  edits.double_font_size = 37;
+  edits.font_bold = true;
+  edits.parent = child;  // Grid Child is based on Grid Base: refused
+  std::unique_ptr<TableStyle> copy = base.CopyTo(model);
+  int32_t steps = model.History().Count();
+  requests_.ShowTableStyleForm(std::move(copy));
+  EXPECT_EQ(model.History().Count(), steps + 1);
+  EXPECT_EQ(size_of(base), 37);
+  EXPECT_TRUE(base.CharacterProperties().FontBold());
+  EXPECT_EQ(base.Parent(), nullptr);
+  model.History().Undo();
+  EXPECT_EQ(size_of(base), size_before);
+  EXPECT_FALSE(base.CharacterProperties().FontBold());
+  model.History().Redo();
+  EXPECT_EQ(size_of(base), 37);
+
+  const int32_t count = styles.Count();
+  edits = {};
+  edits.name = u"Grid Renamed";
+  edits.parent = child;
+  edits.font_italic = true;
+  copy = base.CopyTo(model);
+  steps = model.History().Count();
+  requests_.ShowTableStyleForm(std::move(copy));
+  EXPECT_EQ(model.History().Count(), steps + 1);
+  ASSERT_EQ(styles.Count(), count + 1);
+  TableStyle& added = *styles.GetItem(count);
+  EXPECT_EQ(added.StyleName(), u"Grid Renamed");
+  EXPECT_EQ(added.Parent(), child);
+  EXPECT_TRUE(added.CharacterProperties().FontItalic());
+  EXPECT_EQ(base.StyleName(), u"Grid Base");
+  EXPECT_FALSE(base.CharacterProperties().FontItalic());
+  model.History().Undo();
+  EXPECT_EQ(styles.GetStyleIndexByName(u"Grid Renamed"), -1);
+  model.History().Redo();
+  EXPECT_EQ(styles.GetStyleIndexByName(u"Grid Renamed"), count);
+}
+
 TEST_F(DialogRequestsTest, SupportsDialogs) { EXPECT_TRUE(requests_.SupportsDialogs()); }
 
 }  // namespace

@@ -846,6 +846,109 @@ TEST_F(ControlDialogsTest, ModifyTableStyleStoresTheStyleUnderTheAcceptedName) {
   EXPECT_LT(styles.GetStyleIndexByName(u"Grid Plain"), 0);
 }
 
+// The table flavour edits the base style, the font and the cells' own alignment of the style it
+// stores: an existing name takes the values, a new name adds a style, each as one undo step that
+// undo takes back whole; a based-on choice that would close a cycle is refused; Cancel stores
+// nothing.
+TEST_F(ControlDialogsTest, ModifyTableStyleWritesBaseFontAndCellAlignmentAsOneStep) {
+  DocumentModel& model = control_.GetDocumentModel();
+  DrivenForms forms;
+  RichEditDialogRequests requests(control_, forms);
+  TableStyleCollection& styles = TableStylesOf(model);
+  styles.AddNewStyle(std::make_unique<TableStyle>(&model, nullptr, u"Grid Base"));
+  TableStyle& base = *styles.GetItem(styles.GetStyleIndexByName(u"Grid Base"));
+  base.TableCellProperties().SetVerticalAlignment(VerticalAlignment::Center);
+  styles.AddNewStyle(std::make_unique<TableStyle>(&model, &base, u"Grid Child"));
+  TableStyle& child = *styles.GetItem(styles.GetStyleIndexByName(u"Grid Child"));
+  styles.AddNewStyle(std::make_unique<TableStyle>(&model, nullptr, u"Grid Other"));
+  TableStyle& other = *styles.GetItem(styles.GetStyleIndexByName(u"Grid Other"));
+  const auto font_of = [](TableStyle& style) {
+    return style
+        .GetMergedWithDefaultCharacterProperties(ConditionalRowType::Normal,
+                                                 ConditionalColumnType::Normal)
+        .Info();
+  };
+  const CharacterFormattingInfo before = font_of(base);
+  const QString normal = QString::fromStdU16String(TableStyleCollection::kDefaultTableStyleName);
+
+  forms.drive = [&](QDialog& dialog) {
+    auto& based_on = Child<QComboBox>(dialog, "basedOn");
+    EXPECT_EQ(based_on.currentIndex(), 0) << "no base style";
+    EXPECT_EQ(based_on.findText("Grid Base"), -1) << "never itself";
+    EXPECT_EQ(based_on.findText("Grid Child"), -1) << "never a style based on it";
+    ASSERT_GE(based_on.findText(normal), 0);
+    based_on.setCurrentIndex(based_on.findText(normal));
+    auto& vertical = Child<QComboBox>(dialog, "cellVerticalAlignment");
+    EXPECT_EQ(vertical.currentIndex(), 1);
+    vertical.setCurrentIndex(2);
+    Child<QLineEdit>(dialog, "fontName").setText("Courier New");
+    Child<QDoubleSpinBox>(dialog, "fontSize").setValue(15.5);
+    Child<QCheckBox>(dialog, "bold").setChecked(!before.font_bold);
+    dialog.accept();
+  };
+  std::unique_ptr<TableStyle> copy = base.CopyTo(model);
+  int32_t steps = model.History().Count();
+  const int32_t count = styles.Count();
+  requests.ShowTableStyleForm(std::move(copy));
+  EXPECT_EQ(styles.Count(), count);
+  EXPECT_EQ(model.History().Count(), steps + 1);
+  EXPECT_EQ(base.Parent(), styles.GetItem(styles.GetStyleIndexByName(normal.toStdU16String())));
+  EXPECT_EQ(base.TableCellProperties().VerticalAlignment(), VerticalAlignment::Bottom);
+  EXPECT_EQ(font_of(base).font_name, u"Courier New");
+  EXPECT_EQ(font_of(base).double_font_size, 31);
+  EXPECT_EQ(font_of(base).font_bold, !before.font_bold);
+  model.History().Undo();
+  EXPECT_EQ(base.Parent(), nullptr);
+  EXPECT_EQ(base.TableCellProperties().VerticalAlignment(), VerticalAlignment::Center);
+  EXPECT_EQ(font_of(base).font_name, before.font_name);
+  EXPECT_EQ(font_of(base).double_font_size, before.double_font_size);
+  EXPECT_EQ(font_of(base).font_bold, before.font_bold);
+  model.History().Redo();
+  const CharacterFormattingInfo edited = font_of(base);
+  EXPECT_EQ(edited.font_name, u"Courier New");
+
+  // Under Base's name and based on Child, Other would make Base its own grandparent.
+  forms.drive = [&](QDialog& dialog) {
+    EXPECT_EQ(dialog.findChild<QComboBox*>("cellVerticalAlignment"), nullptr)
+        << "Grid Other sets no alignment of its own";
+    auto& based_on = Child<QComboBox>(dialog, "basedOn");
+    auto& name = Child<QLineEdit>(dialog, "styleName");
+    name.setText("Grid Base");
+    based_on.setCurrentIndex(based_on.findText("Grid Child"));
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted) << "a cycle is refused";
+    name.setText("Grid Fresh");
+    Child<QCheckBox>(dialog, "italic").setChecked(true);
+    dialog.accept();
+  };
+  copy = other.CopyTo(model);
+  steps = model.History().Count();
+  requests.ShowTableStyleForm(std::move(copy));
+  EXPECT_EQ(model.History().Count(), steps + 1);
+  ASSERT_EQ(styles.Count(), count + 1);
+  TableStyle& fresh = *styles.GetItem(count);
+  EXPECT_EQ(fresh.StyleName(), u"Grid Fresh");
+  EXPECT_EQ(fresh.Parent(), &child);
+  EXPECT_TRUE(font_of(fresh).font_italic);
+  EXPECT_EQ(base.Parent(), styles.GetItem(styles.GetStyleIndexByName(normal.toStdU16String())));
+  EXPECT_EQ(other.StyleName(), u"Grid Other");
+  EXPECT_FALSE(font_of(other).font_italic);
+  model.History().Undo();
+  EXPECT_EQ(styles.GetStyleIndexByName(u"Grid Fresh"), -1);
+
+  forms.drive = [](QDialog& dialog) {
+    Child<QCheckBox>(dialog, "italic").setChecked(true);
+    Child<QLineEdit>(dialog, "fontName").setText("Courier New");
+    dialog.reject();
+  };
+  copy = base.CopyTo(model);
+  steps = model.History().Count();
+  requests.ShowTableStyleForm(std::move(copy));
+  EXPECT_EQ(model.History().Count(), steps);
+  EXPECT_FALSE(font_of(base).font_italic);
+  EXPECT_EQ(font_of(base).font_name, edited.font_name);
+}
+
 // Every request with a callback, through its Qt dialog: OK calls back once, Cancel never.
 TEST_F(ControlDialogsTest, EveryDialogCallsBackOnOkOnly) {
   DrivenForms forms;
