@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "base/finally.h"
 #include "commands/editing/insert_commands.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/document_model_position.h"
+#include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/fields/field_calculator_service.h"
@@ -79,6 +81,19 @@ void ShowEditStyleFormCommand::FindStyleAndShowForm(IDialogRequests& dialogs) {
 
 // ---- Table style
 
+namespace {
+
+// The dialog edits a copy of the style that is not in the document: making it is no edit of the
+// document, so it records nothing in the undo history (the dialog's answer is the one step).
+std::unique_ptr<TableStyle> DialogCopy(TableStyle& style, DocumentModel& model) {
+  DocumentHistory& history = model.History();
+  history.DisableHistory();
+  Finally enable([&history] { history.EnableHistory(); });
+  return style.CopyTo(model);
+}
+
+}  // namespace
+
 void ShowTableStyleFormCommand::UpdateUIStateCore(ICommandUIState& state) {
   CheckExecutedAtUIThread();
   ApplyEditableCapabilityToUIState(state, Capability(DocumentCapabilityOption::TableStyle));
@@ -89,7 +104,7 @@ void ShowTableStyleFormCommand::ExecuteCore() {
   IDialogRequests* dialogs = Dialogs();
   if (dialogs == nullptr) return;
   if (style_ != nullptr) {
-    dialogs->ShowTableStyleForm(style_->CopyTo(GetDocumentModel()));
+    dialogs->ShowTableStyleForm(DialogCopy(*style_, GetDocumentModel()));
     return;
   }
   FindStyleAndShowForm(*dialogs);
@@ -105,7 +120,7 @@ void ShowTableStyleFormCommand::FindStyleAndShowForm(IDialogRequests& dialogs) {
   if (cell == nullptr) return;  // no table at the selection's start: nothing to show
   TableStyle* style = DocumentTableStyle(*cell->Table());
   if (style == nullptr) return;
-  dialogs.ShowTableStyleForm(style->CopyTo(model));
+  dialogs.ShowTableStyleForm(DialogCopy(*style, model));
 }
 
 // ---- Symbol

@@ -12,6 +12,7 @@
 #include "commands/structure/structure_command_factory.h"
 #include "commands/structure/style_dialog_commands.h"
 #include "model/core/document_capabilities_options.h"
+#include "model/core/history.h"
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/formatting/document_info.h"
 #include "model/formatting/document_protection_properties.h"
@@ -22,6 +23,7 @@
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/tables/table_styles.h"
 #include "recording_dialog_requests.h"
 #include "structure_fixture.h"
 
@@ -389,6 +391,27 @@ TEST_F(HyperlinkFormTest, ModifyStyleEditsTheCommonCharacterStyleElseTheParagrap
   Select(0, Story().DocumentEndLogPosition());
   ShowEditStyleFormCommand(Control()).Execute();
   EXPECT_TRUE(dialogs_.Requests().empty());
+}
+
+// The Modify Style dialog of a table style edits a copy: opening it is no step of the undo
+// history, and the copy carries the style's name, base and cell formatting.
+TEST_F(DialogCommandsTest, OpeningTheTableStyleDialogRecordsNoUndoStep) {
+  TableStyleCollection& styles = TableStylesOf(Model());
+  styles.AddNewStyle(std::make_unique<TableStyle>(&Model(), nullptr, u"Grid Base"));
+  TableStyle& base = *styles.GetItem(styles.GetStyleIndexByName(u"Grid Base"));
+  styles.AddNewStyle(std::make_unique<TableStyle>(&Model(), &base, u"Grid Child"));
+  TableStyle& child = *styles.GetItem(styles.GetStyleIndexByName(u"Grid Child"));
+  child.TableCellProperties().SetVerticalAlignment(VerticalAlignment::Center);
+  Model().History().Clear();
+  ShowTableStyleFormCommand(Control(), &child).Execute();
+  EXPECT_EQ(dialogs_.Requests(), (std::vector<std::string>{"ShowTableStyleForm"}));
+  ASSERT_NE(dialogs_.table_style, nullptr);
+  EXPECT_EQ(dialogs_.table_style->StyleName(), u"Grid Child");
+  EXPECT_EQ(dialogs_.table_style->Parent(), &base);
+  EXPECT_EQ(dialogs_.table_style->TableCellProperties().VerticalAlignment(),
+            VerticalAlignment::Center);
+  EXPECT_FALSE(Model().History().CanUndo());
+  EXPECT_FALSE(Model().History().IsHistoryDisabled());
 }
 
 TEST_F(DialogCommandsTest, TheSymbolDialogStartsWithTheFontBeforeTheCaretAndInsertsTheChoice) {
