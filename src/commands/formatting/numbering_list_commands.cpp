@@ -17,6 +17,7 @@
 #include "model/core/history.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/list_level_properties.h"
@@ -28,7 +29,6 @@
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
 #include "view/core/rich_edit_control.h"
-#include "model/document/model_tiers.h"
 #include "view/core/rich_edit_view.h"
 #include "view/options/dialog_requests.h"
 
@@ -555,8 +555,8 @@ void ShowNumberingListFormCommand::UpdateUIStateCore(ICommandUIState& state) {
   for (const DocumentCapabilityOption kind : kKinds) {
     const DocumentCapability capability = Capability(kind);
     shown = shown || capability != DocumentCapability::Hidden;
-    allowed = allowed ||
-              (capability != DocumentCapability::Disabled && capability != DocumentCapability::Hidden);
+    allowed = allowed || (capability != DocumentCapability::Disabled &&
+                          capability != DocumentCapability::Hidden);
   }
   const IDialogRequests* dialogs = RichEditControl().DialogRequests();
   const bool can_show = dialogs != nullptr && dialogs->SupportsDialogs();

@@ -9,7 +9,6 @@
 
 #include "base/utf.h"
 #include "formatting_fixture.h"
-#include "recording_dialog_requests.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/range_permission_properties.h"
@@ -17,6 +16,7 @@
 #include "model/numbering/numbering_list_level.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
+#include "recording_dialog_requests.h"
 
 namespace qw {
 namespace {
@@ -293,8 +293,7 @@ TEST_F(ListCommandsTest, NumberingDialogStateFollowsTheListKindsDialogsAndProtec
     capabilities.Set(DocumentCapabilityOption::Simple, c.simple);
     ShowNumberingListFormCommand show(Control());
     EXPECT_EQ(UiState(show), c.state) << static_cast<int>(c.multi_level)
-                                      << static_cast<int>(c.bulleted)
-                                      << static_cast<int>(c.simple);
+                                      << static_cast<int>(c.bulleted) << static_cast<int>(c.simple);
   }
   for (const auto option : {DocumentCapabilityOption::MultiLevel,
                             DocumentCapabilityOption::Bulleted, DocumentCapabilityOption::Simple})
