@@ -45,7 +45,7 @@ template <typename T>
 void ShowSectionFormCommandBase<T>::UpdateUIStateCore(ICommandUIState& state) {
   this->CheckExecutedAtUIThread();
   ChangeSectionFormattingCommandBase<T>::UpdateUIStateCore(state);
-  if (AvailableDialogs(this->RichEditControl()) == nullptr) {
+  if (OpensForm() && AvailableDialogs(this->RichEditControl()) == nullptr) {
     state.SetEnabled(false);
     state.SetVisible(false);
   }

@@ -38,8 +38,11 @@ class ShowSectionFormCommandBase : public ChangeSectionFormattingCommandBase<T> 
   void ForceExecute(ICommandUIState& state) override;
 
  protected:
-  // The section rule, hidden without dialogs; then the selected sections' value.
+  // The section rule, hidden without dialogs when the command opens one; then the selected
+  // sections' value.
   void UpdateUIStateCore(ICommandUIState& state) override;
+  // False for the galleries, which change the sections without a dialog.
+  virtual bool OpensForm() const { return true; }
   std::unique_ptr<SectionPropertyModifier<T>> CreateSectionModifier(
       const ICommandUIState& state) override;
   virtual std::unique_ptr<MergedSectionPropertyModifier<T>> CreateModifier(const T& value) = 0;
@@ -128,6 +131,9 @@ class ProcessPaperSizeGalleryCommand final
   // Custom keeps the sections' sizes. Nothing without a preceding read.
   void SetPaperKind(RichEditPaperKind kind);
 
+ protected:
+  bool OpensForm() const override { return false; }
+
  private:
   std::unique_ptr<State> page_setup_info_;
 };
@@ -147,6 +153,9 @@ class ProcessPageMarginsGalleryCommand final
   Margins GetCurrentMargins();
   // Nothing without a preceding read.
   void SetMargins(const Margins& margins);
+
+ protected:
+  bool OpensForm() const override { return false; }
 
  private:
   std::unique_ptr<State> page_setup_info_;

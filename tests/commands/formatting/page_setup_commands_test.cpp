@@ -175,6 +175,11 @@ TEST_F(PageSetupTest, MarginsTheSectionsDifferOnReadZeroAndDisabledGalleriesRead
   Select(1, 5);
   ProcessPageMarginsGalleryCommand margins(Control());
   EXPECT_EQ(margins.GetCurrentMargins(), (ProcessPageMarginsGalleryCommand::Margins{0, 1, 1, 1}));
+  // The galleries open no dialog: a control without dialogs has them too.
+  Control().SetDialogRequests(nullptr);
+  EXPECT_EQ(margins.GetCurrentMargins(), (ProcessPageMarginsGalleryCommand::Margins{0, 1, 1, 1}));
+  EXPECT_EQ(UiState(*std::make_unique<ShowPageSetupFormCommand>(Control())), "- - -");
+  Control().SetDialogRequests(&dialogs_);
   ProcessPaperSizeGalleryCommand paper(Control());
   EXPECT_EQ(paper.GetCurrentPaperKind(), RichEditPaperKind::Letter);
   Control().Options().DocumentCapabilities()->Set(DocumentCapabilityOption::Sections,
