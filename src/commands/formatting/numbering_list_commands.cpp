@@ -17,6 +17,7 @@
 #include "model/core/history.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/list_level_properties.h"
@@ -27,7 +28,9 @@
 #include "model/numbering/piece_table_numbering.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
+#include "view/core/rich_edit_control.h"
 #include "view/core/rich_edit_view.h"
+#include "view/options/dialog_requests.h"
 
 namespace qw {
 
@@ -538,6 +541,41 @@ int32_t DecrementNumerationParagraphIndentCommand::ChangeListIndent(int32_t text
 std::unique_ptr<ParagraphPropertyModifier<int32_t>>
 DecrementNumerationParagraphIndentCommand::CreateParagraphModifier(const ICommandUIState&) {
   throw InternalException();
+}
+
+// ---- The Bullets and Numbering dialog
+
+void ShowNumberingListFormCommand::UpdateUIStateCore(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  static constexpr DocumentCapabilityOption kKinds[] = {DocumentCapabilityOption::MultiLevel,
+                                                        DocumentCapabilityOption::Bulleted,
+                                                        DocumentCapabilityOption::Simple};
+  bool allowed = false;
+  bool shown = false;
+  for (const DocumentCapabilityOption kind : kKinds) {
+    const DocumentCapability capability = Capability(kind);
+    shown = shown || capability != DocumentCapability::Hidden;
+    allowed = allowed || (capability != DocumentCapability::Disabled &&
+                          capability != DocumentCapability::Hidden);
+  }
+  const IDialogRequests* dialogs = RichEditControl().DialogRequests();
+  const bool can_show = dialogs != nullptr && dialogs->SupportsDialogs();
+  state.SetEnabled(allowed && IsControlEditable());
+  state.SetVisible(can_show && shown);
+  ApplyDocumentProtectionToUIState(state);
+}
+
+void ShowNumberingListFormCommand::ForceExecute(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  IDialogRequests* dialogs = RichEditControl().DialogRequests();
+  if (dialogs == nullptr || !dialogs->SupportsDialogs()) return;
+  ParagraphList paragraphs;
+  // Every paragraph of a story of the full model is a Paragraph.
+  for (ParagraphBase* paragraph : GetDocumentModel().FullSelection()->GetSelectedParagraphs())
+    paragraphs.push_back(&AsParagraph(*paragraph));
+  NotifyExecutionBegin(state);
+  Finally notify_end([this, &state] { NotifyExecutionEnd(state); });
+  dialogs->ShowNumberingListForm(paragraphs, {});
 }
 
 }  // namespace qw

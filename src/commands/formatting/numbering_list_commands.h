@@ -268,6 +268,24 @@ using ToggleMultiLevelListCommand =
                       CommandStringId::RichEditCommandInsertMultilevelListMenuCaption,
                       kListMultilevelImage>;
 
+// The Bullets and Numbering dialog over the selected paragraphs. The dialog applies its choice to
+// them itself (through InsertListFormCommand, or DeleteNumerationFromParagraphCommand for no
+// list), so the command passes no callback. Shown only where the control has dialogs and some
+// kind of list is not hidden; enabled on editable content that allows some kind of list.
+class ShowNumberingListFormCommand final
+    : public CommandWithTexts<SelectionBasedCommandBase,
+                              CommandStringId::RichEditCommandShowNumberingListDescription,
+                              CommandStringId::RichEditCommandShowNumberingListMenuCaption> {
+ public:
+  using CommandWithTexts::CommandWithTexts;
+  RichEditCommandId Id() const override { return RichEditCommandId::ShowNumberingListForm; }
+  std::u16string GetImageName() const override { return kListBulletsImage; }
+  void ForceExecute(ICommandUIState& state) override;
+
+ protected:
+  void UpdateUIStateCore(ICommandUIState& state) override;
+};
+
 // Moves every level of the first selected paragraph's list by the step its level 0's text
 // position makes to the next (or previous) stop. The levels belong to the abstract list, so
 // every list over it moves.

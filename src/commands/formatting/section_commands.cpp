@@ -7,6 +7,7 @@
 #include "model/document/piece_table.h"
 #include "model/editing/section_property_modifiers.h"
 #include "model/story/selection.h"
+#include "model/ui_values/ui_property_records.h"
 
 namespace qw {
 
@@ -52,6 +53,13 @@ bool ToggleChangeSectionFormattingCommandBase<T>::RangeMatchesCheckedValue(
 
 template class ChangeSectionFormattingCommandBase<int32_t>;
 template class ToggleChangeSectionFormattingCommandBase<int32_t>;
+template class ChangeSectionFormattingCommandBase<bool>;
+template class ToggleChangeSectionFormattingCommandBase<bool>;
+template class ChangeSectionFormattingCommandBase<RichEditPaperKind>;
+template class ToggleChangeSectionFormattingCommandBase<RichEditPaperKind>;
+template class ChangeSectionFormattingCommandBase<PageSetupInfo>;
+template class ChangeSectionFormattingCommandBase<ColumnsInfoUI>;
+template class ChangeSectionFormattingCommandBase<LineNumberingInfo>;
 
 std::unique_ptr<SectionPropertyModifier<int32_t>>
 SetPredefinedSectionLineNumberingCommand::CreateSectionModifier(const ICommandUIState& /*state*/) {

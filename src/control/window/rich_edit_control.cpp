@@ -1,5 +1,6 @@
 #include "control/window/rich_edit_control.h"
 
+#include "commands/formatting/numbering_list_commands.h"
 #include "commands/search/find_replace_commands.h"
 #include "commands/tables/table_dialog_commands.h"
 #include "control/input/control_keyboard_controller.h"
@@ -67,7 +68,8 @@ const std::vector<RichEditCommandClass>& RichEditControl::ControlCommandClasses(
       RichEditCommandClass::Of<ShowFontFormCommand>(Id::ShowFontForm, "ShowFontFormCommand"),
       RichEditCommandClass::Of<ShowParagraphFormCommand>(Id::ShowParagraphForm,
                                                          "ShowParagraphFormCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowNumberingListForm, "ShowNumberingListFormCommand"),
+      RichEditCommandClass::Of<ShowNumberingListFormCommand>(Id::ShowNumberingListForm,
+                                                             "ShowNumberingListFormCommand"),
       RichEditCommandClass::Placeholder(Id::SetPortraitPageOrientation,
                                         "SetPortraitPageOrientationCommand"),
       RichEditCommandClass::Placeholder(Id::SetLandscapePageOrientation,

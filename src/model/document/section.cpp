@@ -234,6 +234,17 @@ SectionFooter* Section::GetCorrespondingFooter(const SectionHeader& header) cons
 
 // ---- SectionProperties ----
 
+namespace {
+
+ColumnInfoView ViewOf(const ColumnInfoCollection& columns) {
+  ColumnInfoView view;
+  view.reserve(columns.size());
+  for (const ColumnInfo& column : columns) view.push_back(&column);
+  return view;
+}
+
+}  // namespace
+
 SectionProperties::SectionProperties(qw::Section& section)
     : page_width_(section.Page().Width()),
       page_height_(section.Page().Height()),
@@ -241,7 +252,8 @@ SectionProperties::SectionProperties(qw::Section& section)
       right_margin_(section.Margins().Right()),
       top_margin_(section.Margins().Top()),
       bottom_margin_(section.Margins().Bottom()),
-      column_info_collection_(section.Columns().GetColumns()),
+      columns_(section.Columns().Info().columns),
+      column_info_collection_(ViewOf(columns_)),
       equal_width_columns_(section.Columns().EqualWidthColumns()),
       column_count_(section.Columns().ColumnCount()),
       section_(&section),
@@ -254,11 +266,16 @@ SectionProperties::SectionProperties(const SectionProperties& source)
       right_margin_(source.right_margin_),
       top_margin_(source.top_margin_),
       bottom_margin_(source.bottom_margin_),
-      column_info_collection_(source.section_->Columns().GetColumns()),
+      columns_(source.section_->Columns().Info().columns),
+      column_info_collection_(ViewOf(columns_)),
       equal_width_columns_(source.equal_width_columns_),
       column_count_(source.section_->Columns().ColumnCount()),
       section_(source.section_),
       space_(source.space_) {}
+
+void SectionProperties::SetColumnInfo(int32_t index, const ColumnInfo& column) {
+  columns_.at(static_cast<size_t>(index)) = column;
+}
 
 void SectionProperties::CopyToSection(qw::Section& section) const {
   section.Margins().SetLeft(left_margin_);

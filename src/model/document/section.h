@@ -170,8 +170,11 @@ class SectionProperties {
   void SetTopMargin(int32_t v) { top_margin_ = v; }
   int32_t BottomMargin() const { return bottom_margin_; }
   void SetBottomMargin(int32_t v) { bottom_margin_ = v; }
-  // The section record's own columns, which this object must not change.
+  // This object's own copy of the section's columns: changing them leaves the section's record
+  // (shared by every section that uses it) as it is, until CopyToSection.
   const ColumnInfoView& ColumnInfoCollection() const { return column_info_collection_; }
+  // Replaces column `index` (an index of ColumnInfoCollection) by `column`.
+  void SetColumnInfo(int32_t index, const ColumnInfo& column);
   bool EqualWidthColumns() const { return equal_width_columns_; }
   void SetEqualWidthColumns(bool v) { equal_width_columns_ = v; }
   int32_t ColumnCount() const { return column_count_; }
@@ -189,6 +192,8 @@ class SectionProperties {
   int32_t right_margin_;
   int32_t top_margin_;
   int32_t bottom_margin_;
+  qw::ColumnInfoCollection columns_;
+  // Points into columns_, which never changes its size.
   ColumnInfoView column_info_collection_;
   bool equal_width_columns_;
   int32_t column_count_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,10 +11,12 @@
 #include "formatting_fixture.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/list_level_properties.h"
+#include "model/formatting/range_permission_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list_level.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
+#include "recording_dialog_requests.h"
 
 namespace qw {
 namespace {
@@ -203,6 +206,121 @@ TEST_F(ListCommandsTest, TheDialogsListIsAlwaysANewList) {
   EXPECT_EQ(Lists(), "a0@720 b3@2880");
 }
 
+// The Bullets and Numbering dialog as the control's form would be: it receives the selected
+// paragraphs and applies its choice itself, a list through the form's insert command, no list
+// through the delete command.
+class ApplyingNumberingDialog : public testing::RecordingDialogRequests {
+ public:
+  void ShowNumberingListForm(const ParagraphList& paragraphs,
+                             NumberingListFormCallback callback) override {
+    RecordingDialogRequests::ShowNumberingListForm(paragraphs, std::move(callback));
+    if (apply) apply();
+  }
+  std::function<void()> apply;
+};
+
+TEST_F(ListCommandsTest, NumberingDialogGetsTheSelectedParagraphsAndAppliesItsChoiceInOneStep) {
+  OpenLaidOut(u"one\rtwo\rthree");
+  ToggleBulletedListCommand bullets(Control());
+  Select(0, 0);
+  bullets.Execute();
+  Relayout();
+  ApplyingNumberingDialog dialog;
+  Control().SetDialogRequests(&dialog);
+  AbstractNumberingList& template_list = ListOf(0);
+  struct Case {
+    const char* name;
+    bool delete_numeration;
+    const char* lists;
+  };
+  const Case cases[] = {{"a list", false, "a0@720 b1@1440 b1@1440"},
+                        {"no list", true, "a0@720 -@0 -@0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialog.Clear();
+    dialog.apply = [&] {
+      if (c.delete_numeration) {
+        DeleteNumerationFromParagraphCommand(Control()).Execute();
+      } else {
+        InsertListFormCommand(Control(), template_list, 1, InsertListMode::ChangeLevelIndex)
+            .Execute();
+      }
+    };
+    Select(5, 10);
+    ShowNumberingListFormCommand show(Control());
+    EXPECT_EQ(UiState(show), "enabled visible -");
+    RunChecked(show);
+    EXPECT_EQ(dialog.Requests(), (std::vector<std::string>{"ShowNumberingListForm"}));
+    ASSERT_EQ(dialog.numbering_paragraphs.size(), 2U);
+    EXPECT_EQ(dialog.numbering_paragraphs[0], Story().Paragraphs()[1]);
+    EXPECT_EQ(dialog.numbering_paragraphs[1], Story().Paragraphs()[2]);
+    EXPECT_FALSE(dialog.numbering_callback) << "the dialog applies its choice itself";
+    EXPECT_EQ(Lists(), c.lists);
+  }
+  // A cancelled dialog applies nothing and leaves no undo step.
+  dialog.apply = nullptr;
+  const std::u16string before = Snapshot();
+  const int32_t index = Model().History().CurrentIndex();
+  ShowNumberingListFormCommand(Control()).Execute();
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Model().History().CurrentIndex(), index);
+  Control().SetDialogRequests(nullptr);
+}
+
+TEST_F(ListCommandsTest, NumberingDialogStateFollowsTheListKindsDialogsAndProtection) {
+  OpenLaidOut(u"one\rtwo");
+  testing::RecordingDialogRequests dialog;
+  Control().SetDialogRequests(&dialog);
+  using C = DocumentCapability;
+  struct Case {
+    C multi_level;
+    C bulleted;
+    C simple;
+    const char* state;
+  };
+  const Case cases[] = {
+      {C::Default, C::Default, C::Default, "enabled visible -"},
+      {C::Hidden, C::Hidden, C::Hidden, "- - -"},
+      {C::Hidden, C::Hidden, C::Enabled, "enabled visible -"},
+      {C::Hidden, C::Disabled, C::Hidden, "- visible -"},
+      {C::Disabled, C::Disabled, C::Disabled, "- visible -"},
+  };
+  DocumentCapabilitiesOptions& capabilities = *Control().Options().DocumentCapabilities();
+  Select(1, 1);
+  for (const Case& c : cases) {
+    capabilities.Set(DocumentCapabilityOption::MultiLevel, c.multi_level);
+    capabilities.Set(DocumentCapabilityOption::Bulleted, c.bulleted);
+    capabilities.Set(DocumentCapabilityOption::Simple, c.simple);
+    ShowNumberingListFormCommand show(Control());
+    EXPECT_EQ(UiState(show), c.state) << static_cast<int>(c.multi_level)
+                                      << static_cast<int>(c.bulleted) << static_cast<int>(c.simple);
+  }
+  for (const auto option : {DocumentCapabilityOption::MultiLevel,
+                            DocumentCapabilityOption::Bulleted, DocumentCapabilityOption::Simple})
+    capabilities.Set(option, C::Default);
+  // Without dialogs the command is hidden; a read-only control disables it.
+  dialog.SetSupportsDialogs(false);
+  EXPECT_EQ(UiState(*std::make_unique<ShowNumberingListFormCommand>(Control())), "enabled - -");
+  dialog.SetSupportsDialogs(true);
+  Control().SetReadOnly(true);
+  EXPECT_EQ(UiState(*std::make_unique<ShowNumberingListFormCommand>(Control())), "- visible -");
+  Control().SetReadOnly(false);
+  // Under protection the whole selected paragraphs must be editable.
+  RangePermissionInfo alice;
+  alice.SetUserName(u"alice");
+  Story().Marks().ApplyDocumentPermission(0, 4, alice);
+  Model().AuthenticationOptions().SetUserName(u"alice");
+  Model().Protection().EnforceDocumentProtection(u"pw");
+  ShowNumberingListFormCommand show(Control());
+  Select(1, 2);
+  EXPECT_TRUE(StateOf(show)->Enabled());
+  Select(1, 5);
+  EXPECT_FALSE(StateOf(show)->Enabled());
+  show.Execute();
+  EXPECT_TRUE(dialog.Requests().empty()) << "a disabled command opens no dialog";
+  Control().SetDialogRequests(nullptr);
+}
+
 TEST(ListCommandTexts, IdentifiersCaptionsDescriptionsAndImages) {
   const testing::CommandTexts cases[] = {
       {Make<ToggleBulletedListCommand>, RichEditCommandId::ToggleBulletedListItem, u"Bullets",
@@ -229,6 +347,9 @@ TEST(ListCommandTexts, IdentifiersCaptionsDescriptionsAndImages) {
        u"IncrementParagraphLeftIndent", u"IncrementParagraphLeftIndentDescription", u""},
       {Make<DecrementNumerationParagraphIndentCommand>, RichEditCommandId::None,
        u"DecrementParagraphLeftIndent", u"DecrementParagraphLeftIndentDescription", u""},
+      {Make<ShowNumberingListFormCommand>, RichEditCommandId::ShowNumberingListForm,
+       u"&Bullets and Numbering...", u"Show the Numbered List dialog box.",
+       u"Format\\ListBullets.png"},
   };
   testing::ExpectCommandTexts(cases);
 }

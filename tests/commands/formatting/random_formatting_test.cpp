@@ -13,11 +13,16 @@
 #include "base/utf.h"
 #include "commands/formatting/character_commands.h"
 #include "commands/formatting/numbering_list_commands.h"
+#include "commands/formatting/page_setup_commands.h"
 #include "commands/formatting/paragraph_commands.h"
 #include "commands/formatting/paragraph_indent_commands.h"
+#include "commands/formatting/section_column_commands.h"
 #include "commands/formatting/section_commands.h"
 #include "commands/formatting/text_case_commands.h"
 #include "formatting_fixture.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
+#include "model/formatting/section_properties.h"
 
 namespace qw {
 namespace {
@@ -52,7 +57,22 @@ const Factory kCommands[] = {
     Make<MakeTextUpperCaseCommand>,
     Make<ToggleTextCaseCommand>,
     Make<SetSectionLineNumberingContinuousCommand>,
+    Make<SetLandscapePageOrientationCommand>,
+    Make<SetPortraitPageOrientationCommand>,
+    Make<SetSectionTwoColumnsCommand>,
 };
+
+// Per section: page size, orientation, column count and line-numbering step.
+std::u16string Sections(const DocumentModel& model) {
+  std::string out;
+  for (int32_t i = 0; i < model.Sections().Count(); ++i) {
+    const Section& s = *model.Sections().GetItem(i);
+    out += " " + std::to_string(s.Page().Width()) + "x" + std::to_string(s.Page().Height()) +
+           (s.Page().Landscape() ? "L" : "P") + std::to_string(s.Columns().ColumnCount()) + "/" +
+           std::to_string(s.LineNumbering().Step());
+  }
+  return Utf8ToUtf16(out);
+}
 
 class RandomFormattingTest : public FormattingTest,
                              public ::testing::WithParamInterface<uint32_t> {};
@@ -62,7 +82,7 @@ TEST_P(RandomFormattingTest, EveryStepUndoesAndRedoesExactly) {
   // No paragraph starts with white space: a list would delete it, and the test control's layout
   // does not follow deletions by itself before the command looks for the caret again.
   Open(u"Hello wide  world\rsecond\tline of text\rthird\r\rlast one here");
-  const std::u16string first = Snapshot();
+  const std::u16string first = Snapshot() + Sections(Model());
   const int32_t start_index = Model().History().CurrentIndex();
   for (int32_t step = 0; step < 40; ++step) {
     const int32_t end = Story().DocumentEndLogPosition();
@@ -85,14 +105,14 @@ TEST_P(RandomFormattingTest, EveryStepUndoesAndRedoesExactly) {
     EXPECT_LE(Model().History().CurrentIndex() - index, 2);
     Relayout();
   }
-  const std::u16string last = Snapshot();
+  const std::u16string last = Snapshot() + Sections(Model());
   const int32_t steps = Model().History().CurrentIndex() - start_index;
   for (int32_t i = 0; i < steps; ++i) Model().History().Undo();
   Story().CheckInvariants();
-  EXPECT_EQ(Snapshot(), first);
+  EXPECT_EQ(Snapshot() + Sections(Model()), first);
   for (int32_t i = 0; i < steps; ++i) Model().History().Redo();
   Story().CheckInvariants();
-  EXPECT_EQ(Snapshot(), last);
+  EXPECT_EQ(Snapshot() + Sections(Model()), last);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomFormattingTest, ::testing::Values(1u, 2u, 3u, 4u));
