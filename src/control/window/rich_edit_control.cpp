@@ -1,6 +1,7 @@
 #include "control/window/rich_edit_control.h"
 
 #include "commands/formatting/numbering_list_commands.h"
+#include "commands/formatting/page_setup_commands.h"
 #include "commands/search/find_replace_commands.h"
 #include "commands/tables/table_dialog_commands.h"
 #include "control/input/control_keyboard_controller.h"
@@ -70,12 +71,12 @@ const std::vector<RichEditCommandClass>& RichEditControl::ControlCommandClasses(
                                                          "ShowParagraphFormCommand"),
       RichEditCommandClass::Of<ShowNumberingListFormCommand>(Id::ShowNumberingListForm,
                                                              "ShowNumberingListFormCommand"),
-      RichEditCommandClass::Placeholder(Id::SetPortraitPageOrientation,
-                                        "SetPortraitPageOrientationCommand"),
-      RichEditCommandClass::Placeholder(Id::SetLandscapePageOrientation,
-                                        "SetLandscapePageOrientationCommand"),
-      RichEditCommandClass::Placeholder(Id::ChangeSectionPaperKind,
-                                        "ChangeSectionPaperKindCommand"),
+      RichEditCommandClass::Of<SetPortraitPageOrientationCommand>(
+          Id::SetPortraitPageOrientation, "SetPortraitPageOrientationCommand"),
+      RichEditCommandClass::Of<SetLandscapePageOrientationCommand>(
+          Id::SetLandscapePageOrientation, "SetLandscapePageOrientationCommand"),
+      RichEditCommandClass::Of<ChangeSectionPaperKindCommand>(Id::ChangeSectionPaperKind,
+                                                              "ChangeSectionPaperKindCommand"),
       RichEditCommandClass::Of<ShowInsertTableCellsFormCommand>(Id::ShowInsertTableCellsForm,
                                                                 "ShowInsertTableCellsFormCommand"),
       RichEditCommandClass::Of<ShowDeleteTableCellsFormCommand>(Id::ShowDeleteTableCellsForm,
@@ -86,17 +87,20 @@ const std::vector<RichEditCommandClass>& RichEditControl::ControlCommandClasses(
           Id::ShowSplitTableCellsFormMenuItem, "ShowSplitTableCellsFormMenuCommand"),
       RichEditCommandClass::Of<ShowDeleteTableCellsFormMenuCommand>(
           Id::ShowDeleteTableCellsFormMenuItem, "ShowDeleteTableCellsFormMenuCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowLineNumberingForm, "ShowLineNumberingFormCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowPageSetupForm, "ShowPageSetupFormCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowColumnsSetupForm, "ShowColumnsSetupFormCommand"),
+      RichEditCommandClass::Of<ShowLineNumberingFormCommand>(Id::ShowLineNumberingForm,
+                                                             "ShowLineNumberingFormCommand"),
+      RichEditCommandClass::Of<ShowPageSetupFormCommand>(Id::ShowPageSetupForm,
+                                                         "ShowPageSetupFormCommand"),
+      RichEditCommandClass::Of<ShowColumnsSetupFormCommand>(Id::ShowColumnsSetupForm,
+                                                            "ShowColumnsSetupFormCommand"),
       RichEditCommandClass::Of<ShowTablePropertiesFormCommand>(Id::ShowTablePropertiesForm,
                                                                "ShowTablePropertiesFormCommand"),
       RichEditCommandClass::Of<ShowTablePropertiesFormMenuCommand>(
           Id::ShowTablePropertiesFormMenuItem, "ShowTablePropertiesFormMenuCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowPageMarginsSetupForm,
-                                        "ShowPageMarginsSetupFormCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowPagePaperSetupForm,
-                                        "ShowPagePaperSetupFormCommand"),
+      RichEditCommandClass::Of<ShowPageMarginsSetupFormCommand>(Id::ShowPageMarginsSetupForm,
+                                                                "ShowPageMarginsSetupFormCommand"),
+      RichEditCommandClass::Of<ShowPagePaperSetupFormCommand>(Id::ShowPagePaperSetupForm,
+                                                              "ShowPagePaperSetupFormCommand"),
       RichEditCommandClass::Placeholder(Id::ShowEditStyleForm, "ShowEditStyleFormCommand"),
       RichEditCommandClass::Placeholder(Id::ShowFloatingObjectLayoutOptionsForm,
                                         "ShowFloatingObjectLayoutOptionsFormCommand"),

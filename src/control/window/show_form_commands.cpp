@@ -145,6 +145,8 @@ std::unique_ptr<ICommandUIState> ShowTabsFormCommand::CreateDefaultCommandUIStat
 
 void ShowTabsFormCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyEditableCapabilityToUIState(state, Capability(DocumentCapabilityOption::ParagraphTabs));
+  // A protected selection that may not be edited keeps its tabs, as it keeps its paragraphs.
+  ApplyDocumentProtectionToUIState(state);
   const bool supported = RichEditControl().SupportsDialogs();
   state.SetVisible(state.Visible() && supported);
   state.SetEnabled(state.Enabled() && supported);

@@ -38,6 +38,7 @@
 #include "model/formatting/tab_formatting_info.h"
 #include "model/formatting/table_properties.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/document_protection.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
@@ -474,7 +475,7 @@ TEST_F(ControlDialogsTest, RequestRunsTheQtDialogAndCallsBackOnOkOnly) {
 // The tabs dialog over the paragraph's stops: Set adds a stop at the typed position with the
 // chosen alignment and leader, Clear removes the chosen one; OK replaces the paragraph's stops and
 // the default width as one undo step; Cancel changes nothing.
-TEST_F(ControlDialogsTest, TheTabsDialogSetsAndClearsStopsAsOneUndoStep) {
+TEST_F(ControlDialogsTest, TheTabsDialogSetsAndClearsStopsAsOneUndoStepAndNotUnderProtection) {
   DrivenForms forms;
   RichEditDialogRequests requests(control_, forms);
   control_.SetDialogRequests(&requests);
@@ -530,6 +531,16 @@ TEST_F(ControlDialogsTest, TheTabsDialogSetsAndClearsStopsAsOneUndoStep) {
   };
   ShowTabsFormCommand(control_).Execute();
   EXPECT_EQ(stops(), "720:2:1 1440:0:0 ");
+  // Under protection, where the selection may not be edited, the tabs cannot be changed.
+  const auto enabled = [this] {
+    ShowTabsFormCommand command(control_);
+    const std::unique_ptr<ICommandUIState> state = command.CreateDefaultCommandUIState();
+    command.UpdateUIState(*state);
+    return state->Enabled();
+  };
+  EXPECT_TRUE(enabled());
+  model.Protection().EnforceDocumentProtection(u"");
+  EXPECT_FALSE(enabled());
   control_.SetDialogRequests(nullptr);
 }
 
