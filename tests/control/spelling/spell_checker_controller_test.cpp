@@ -275,5 +275,33 @@ TEST_F(ControllerTest, AnIntervalOverTwoRowsGetsABoxOnEachAndTheFirstOnARowRepla
   EXPECT_EQ(rows[0].row->InnerErrors()->Count(), 1);
 }
 
+TEST_F(ControllerTest, LaterIntervalsOfAPageAreLocatedFromTheOneBefore) {
+  std::u16string text;
+  for (int i = 0; i < 60; ++i) text += u"Some tset text here.\r";
+  Load(text);
+  ASSERT_GE(Layout().Pages().Count(), 2);
+  const auto at = [&](int32_t log) { return DocumentModelPosition::FromLogPosition(&Main(), log); };
+  const int32_t second_page = Layout().Pages().GetItem(1)->GetFirstPosition(Main()).LogPosition();
+  // What the worker underlined on showing the text goes first.
+  for (int32_t page = 0; page < 2; ++page)
+    for (Row* row : SpellCheckerErrorBoxCalculator::PageRows(*Layout().Pages().GetItem(page)))
+      row->ClearErrors();
+  SpellCheckerErrorBoxCalculator calculator(Layout(), Layout().Measurer(), Main());
+  // "tset" of the first, second and twentieth line of the first page, then one of the second.
+  for (int32_t line : {0, 1, 19})
+    calculator.Calculate(0, at(line * 21 + 5), at(line * 21 + 8), SpellingError::Misspelling);
+  EXPECT_EQ(calculator.PageLookups(), 1);
+  calculator.Calculate(1, at(second_page + 5), at(second_page + 8), SpellingError::Misspelling);
+  EXPECT_EQ(calculator.PageLookups(), 2);
+  // Each underlined on its own row, only over its word.
+  std::vector<ErrorBox*> boxes = ErrorBoxes(0);
+  ASSERT_EQ(boxes.size(), 3U);
+  for (const ErrorBox* box : boxes) {
+    EXPECT_EQ(box->StartPos().offset % 21, 5);
+    EXPECT_LT(box->ClipBounds().left, box->ClipBounds().right);
+  }
+  EXPECT_EQ(ErrorBoxes(1).size(), 1U);
+}
+
 }  // namespace
 }  // namespace qw
