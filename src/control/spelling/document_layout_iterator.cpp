@@ -176,8 +176,7 @@ Level ExpandedDocumentLayoutPosition::UpdateNear(const ExpandedDocumentLayoutPos
   // 1. The boxes of the previous row, from the previous box on.
   if (level > Level::Row && previous.GetRow() != nullptr) {
     const BoxCollection& boxes = previous.GetRow()->Boxes();
-    const int32_t index =
-        GetBoxIndex(boxes, std::max(previous.box_index_, 0), boxes.Count() - 1);
+    const int32_t index = GetBoxIndex(boxes, std::max(previous.box_index_, 0), boxes.Count() - 1);
     if (index >= 0 && index < boxes.Count() && Holds(*boxes.GetItem(index))) {
       CopyFromExpanded(previous, Level::Row);
       return UpdateBox(*GetRow(), index, level);

@@ -94,7 +94,8 @@ void SpellCheckerErrorBoxCalculator::CalculateRows(DocumentLayoutIterator& itera
                                                    const DocumentModelPosition& end,
                                                    SpellingError error_type) {
   do {
-    if (Row* row = iterator.CurrentRow()) CalculateRow(*row, iterator.BoxInfo(), start, end, error_type);
+    if (Row* row = iterator.CurrentRow())
+      CalculateRow(*row, iterator.BoxInfo(), start, end, error_type);
   } while (iterator.MoveNextRow());
 }
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "commands/editing/insert_commands.h"
-#include "formats/core/paste_rtf_text_command.h"
 #include "control/spelling/document_position.h"
+#include "formats/core/paste_rtf_text_command.h"
 #include "layout/boxes/row_decorations.h"
 #include "spelling_fixture.h"
 
@@ -191,8 +191,8 @@ TEST_F(ControllerTest, EachErrorBoxCarriesItsIntervalsKind) {
   EXPECT_EQ(intervals.GetItem(1)->ErrorType(), SpellingError::Misspelling);
   std::vector<SpellingError> kinds;
   for (const ErrorBox* box : ErrorBoxes(0)) kinds.push_back(box->ErrorType());
-  EXPECT_EQ(kinds, (std::vector<SpellingError>{SpellingError::Repeating,
-                                               SpellingError::Misspelling}));
+  EXPECT_EQ(kinds,
+            (std::vector<SpellingError>{SpellingError::Repeating, SpellingError::Misspelling}));
 }
 
 // A grammar checker standing in for a host's: it marks the range's first two characters.
@@ -202,8 +202,8 @@ class FirstTwoCharacters final : public ISyntaxCheckService {
                               const DocumentModelPosition& end) override {
     ++calls;
     if (end.LogPosition() - start.LogPosition() < 2) return {};
-    return {{start, DocumentModelPosition::FromLogPosition(start.PieceTable(),
-                                                           start.LogPosition() + 1)}};
+    return {{start,
+             DocumentModelPosition::FromLogPosition(start.PieceTable(), start.LogPosition() + 1)}};
   }
   int calls = 0;
 };
