@@ -7,6 +7,9 @@
 #include "control/spelling/document_position.h"
 #include "formats/core/paste_rtf_text_command.h"
 #include "layout/boxes/row_decorations.h"
+#include "model/core/api_enums.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
 #include "spelling_fixture.h"
 
 namespace qw {
@@ -301,6 +304,27 @@ TEST_F(ControllerTest, LaterIntervalsOfAPageAreLocatedFromTheOneBefore) {
     EXPECT_LT(box->ClipBounds().left, box->ClipBounds().right);
   }
   EXPECT_EQ(ErrorBoxes(1).size(), 1U);
+}
+
+TEST_F(ControllerTest, ClearingFromTheStartAlsoClearsTheHeaderRowsOfThePagesPassed) {
+  Load(u"Body text.");
+  Formatter().BeginDocumentUpdate();
+  Section& section = *Model().Sections().First();
+  section.Headers().Add(RichEditHeaderFooterType::Odd);
+  auto& header = static_cast<PieceTable&>(
+      *section.Headers().GetObject(RichEditHeaderFooterType::Odd)->PieceTable());
+  header.InsertPlainText(0, u"Header text");
+  Formatter().EndDocumentUpdate();
+  control_->Pump();
+  LayOutAgain();
+  Page& page = *Layout().Pages().GetItem(0);
+  ASSERT_NE(page.Header(), nullptr);
+  const std::vector<Row*> rows = SpellCheckerErrorBoxCalculator::PageRows(page);
+  for (Row* row : rows) row->Errors().Add(MakeRef<ErrorBox>().Get());
+  SpellCheckerErrorBoxCalculator(Layout(), Layout().Measurer(), Main())
+      .ClearErrorBoxes(0, Main().DocumentEndLogPosition());
+  for (Row* row : rows)
+    EXPECT_TRUE(row->InnerErrors() == nullptr || row->InnerErrors()->Count() == 0);
 }
 
 }  // namespace
