@@ -5,9 +5,11 @@
 // error_boxes_per_page_us (underlining those pages once more, nothing checked), sentence_mb_ms
 // (sentence ends over a 1 MB paragraph), hyphenate_100k_ms (100,000 words with the patterns file,
 // UTF-16 lines; the small test patterns without --patterns) and autocorrect_long_token_us (a space
-// typed after a 100,000-character token). --words hyphenates the UTF-8 words of a file (one a line,
-// repeated up to 100,000) instead of eight built-in ones; with --print-breaks it prints each
-// distinct word and its break positions ("word<TAB>3,5") and nothing else.
+// typed after a 100,000-character token: the typing with its autocorrect look-up;
+// after_typing_pump_us is what the control then does on its own thread, relayout included). --words
+// hyphenates the UTF-8 words of a file (one a line, repeated up to 100,000) instead of eight
+// built-in ones; with --print-breaks it prints each distinct word and its break positions
+// ("word<TAB>3,5") and nothing else.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -131,10 +133,25 @@ int main(int argc, char** argv) {
     control->Pump();
     Render(inner);
     const int32_t words = CountWords(inner.Text());
+    // What the worker checked while laying the document out is checked again.
+    inner.Formatter()->BeginDocumentUpdate();
+    for (qw::CustomPieceTable* story : inner.GetDocumentModel().GetPieceTables(false)) {
+      qw::RichEditSpellCheckerManager& manager =
+          static_cast<qw::PieceTable*>(story)->SpellCheckerManager();
+      manager.ClearIntervals();
+      manager.InitializeUncheckedInterval();
+    }
+    inner.Formatter()->EndDocumentUpdate();
     const Clock::time_point start = Clock::now();
     CheckAllPages(inner);
     const double check = Seconds(Clock::now() - start);
-    std::printf("checkpages_words_per_s=%.0f\n", check > 0 ? words / check : 0.0);
+    std::printf("checkpages_words_per_s=%.0f\ncheckpages_words=%d\ncheckpages_misspelled=%d\n",
+                check > 0 ? words / check : 0.0, words,
+                inner.GetDocumentModel()
+                    .MainPieceTable()
+                    ->SpellCheckerManager()
+                    .MisspelledIntervals()
+                    .Count());
     std::fflush(stdout);
     // Everything is checked now: a second pass only underlines.
     const Clock::time_point again = Clock::now();
@@ -143,16 +160,23 @@ int main(int argc, char** argv) {
     std::printf("error_boxes_per_page_us=%.1f\n",
                 pages > 0 ? Seconds(Clock::now() - again) * 1e6 / pages : 0.0);
 
-    // A space after a very long token: the walk back gives up early.
-    inner.SetText(std::u16string(100000, u'x'));
-    control->Pump();
-    qw::InsertTextCommand command(*control, u" ");
-    command.SetCommandSourceType(qw::CommandSourceType::Keyboard);
-    const Clock::time_point typed = Clock::now();
-    command.Execute();
-    control->Pump();
-    std::printf("autocorrect_long_token_us=%.0f\n", Seconds(Clock::now() - typed) * 1e6);
-    std::fflush(stdout);
+    // A space after a very long token: the walk back gives up early, so the time stays the same
+    // for a ten times shorter token.
+    for (const size_t length : {size_t{10000}, size_t{100000}}) {
+      inner.SetText(std::u16string(length, u'x'));
+      control->Pump();
+      qw::InsertTextCommand command(*control, u" ");
+      command.SetCommandSourceType(qw::CommandSourceType::Keyboard);
+      const Clock::time_point typed = Clock::now();
+      command.Execute();
+      const Clock::time_point executed = Clock::now();
+      control->Pump();
+      const char* name =
+          length == 100000 ? "autocorrect_long_token_us" : "autocorrect_10k_token_us";
+      std::printf("%s=%.0f\nafter_typing_pump_us=%.0f\n", name, Seconds(executed - typed) * 1e6,
+                  Seconds(Clock::now() - executed) * 1e6);
+      std::fflush(stdout);
+    }
 
     std::u16string paragraph;
     while (paragraph.size() < 1000000) paragraph += u"Wait... then J. Smith went on. ";
