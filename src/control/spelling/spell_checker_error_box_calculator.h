@@ -1,6 +1,6 @@
 // Turns misspelled intervals into error boxes on the layout rows: one box per row an interval
-// touches, holding the underline across the row and the clip rectangle of the interval's part.
-// Successive intervals of one page are located from the end of the one before.
+// touches, holding the underline across the row and the clip rectangle of what the interval
+// covers on it. Successive intervals of one page are located from the end of the one before.
 #pragma once
 
 #include <cstdint>

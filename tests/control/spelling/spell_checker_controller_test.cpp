@@ -111,7 +111,7 @@ TEST_F(ControllerTest, EveryWordOfSeveralParagraphsInsertedAtOnceIsChecked) {
   EXPECT_EQ(Misspelled(), (Words{u"tset", u"wrold", u"sinple"}));
 }
 
-// The clipboard holding one piece of rich text.
+// The clipboard holding some rich text.
 class RtfSource final : public IPasteSource {
  public:
   explicit RtfSource(std::u16string rtf) : rtf_(std::move(rtf)) {}
@@ -258,12 +258,13 @@ TEST_F(ControllerTest, AnIntervalOverTwoRowsGetsABoxOnEachAndTheFirstOnARowRepla
   }
   ASSERT_NE(rows[0].row->InnerErrors(), nullptr);
   ASSERT_NE(rows[1].row->InnerErrors(), nullptr);
-  // The first row holds both of this calculation; the second the interval's second part.
+  // The first row holds both of this calculation; the second the rest of the interval.
   ASSERT_EQ(rows[0].row->InnerErrors()->Count(), 2);
   ASSERT_EQ(rows[1].row->InnerErrors()->Count(), 1);
   const ErrorBox& head = *rows[0].row->InnerErrors()->GetItem(1);
   const ErrorBox& tail = *rows[1].row->InnerErrors()->GetItem(0);
-  // Each clipped to its part: the head ends at its row's end, the tail starts at its row's start.
+  // Each clipped to its own stretch: the head ends at its row's end, the tail starts at its
+  // row's start.
   EXPECT_LT(rows[0].row->Bounds().left, head.ClipBounds().left);
   EXPECT_LE(head.ClipBounds().right, rows[0].row->Bounds().right);
   EXPECT_EQ(tail.ClipBounds().left, rows[1].row->Boxes().First()->Bounds().left);
