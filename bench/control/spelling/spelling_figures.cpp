@@ -1,15 +1,20 @@
-// spelling_figures [--patterns FILE]
+// spelling_figures [--patterns FILE] [--words FILE [--print-breaks]]
 //
 // Prints key=value lines: checkpages_words_per_s (the spell-checking controller over the en_US
 // Hunspell dictionary on docx/poi-integration-stress010.docx, every page shown),
 // error_boxes_per_page_us (underlining those pages once more, nothing checked), sentence_mb_ms
 // (sentence ends over a 1 MB paragraph), hyphenate_100k_ms (100,000 words with the patterns file,
 // UTF-16 lines; the small test patterns without --patterns) and autocorrect_long_token_us (a space
-// typed after a 100,000-character token).
+// typed after a 100,000-character token: the typing with its autocorrect look-up;
+// after_typing_pump_us is what the control then does on its own thread, relayout included). --words
+// hyphenates the UTF-8 words of a file (one a line, repeated up to 100,000) instead of eight
+// built-in ones; with --print-breaks it prints each distinct word and its break positions
+// ("word<TAB>3,5") and nothing else.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,15 +74,39 @@ int32_t CountWords(const std::u16string& text) {
 int main(int argc, char** argv) {
   std::filesystem::path patterns =
       std::filesystem::path(QW_SOURCE_DIR) / "tests/control/spelling/data/hyphen-test-patterns.txt";
-  for (int i = 1; i + 1 < argc; ++i)
+  std::filesystem::path words_file;
+  bool print_breaks = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--print-breaks") == 0) print_breaks = true;
+    if (i + 1 >= argc) continue;
     if (std::strcmp(argv[i], "--patterns") == 0) patterns = argv[i + 1];
+    if (std::strcmp(argv[i], "--words") == 0) words_file = argv[i + 1];
+  }
 
   const qw::Hyphenator hyphenator(patterns);
-  const std::u16string samples[] = {u"hyphenation", u"patterns",  u"computer",    u"algorithm",
-                                    u"dictionary",  u"exception", u"typesetting", u"paragraph"};
+  std::vector<std::u16string> samples = {u"hyphenation", u"patterns",   u"computer",
+                                         u"algorithm",   u"dictionary", u"exception",
+                                         u"typesetting", u"paragraph"};
+  if (!words_file.empty()) {
+    samples.clear();
+    std::ifstream in(words_file);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) samples.push_back(qw::Utf8ToUtf16(line));
+    if (samples.empty()) return 1;
+  }
+  if (print_breaks) {
+    for (const std::u16string& word : samples) {
+      std::string positions;
+      for (int32_t at : hyphenator.Hyphenate(word))
+        positions += (positions.empty() ? "" : ",") + std::to_string(at);
+      std::printf("%s\t%s\n", qw::Utf16ToUtf8(word).c_str(), positions.c_str());
+    }
+    return 0;
+  }
   const Clock::time_point hyphenate = Clock::now();
   size_t breaks = 0;
-  for (int i = 0; i < 100000; ++i) breaks += hyphenator.Hyphenate(samples[i % 8]).size();
+  for (size_t i = 0; i < 100000; ++i)
+    breaks += hyphenator.Hyphenate(samples[i % samples.size()]).size();
   std::printf("hyphenate_100k_ms=%.1f\nhyphenate_breaks=%zu\n",
               Seconds(Clock::now() - hyphenate) * 1e3, breaks);
   std::fflush(stdout);
@@ -104,10 +133,25 @@ int main(int argc, char** argv) {
     control->Pump();
     Render(inner);
     const int32_t words = CountWords(inner.Text());
+    // What the worker checked while laying the document out is checked again.
+    inner.Formatter()->BeginDocumentUpdate();
+    for (qw::CustomPieceTable* story : inner.GetDocumentModel().GetPieceTables(false)) {
+      qw::RichEditSpellCheckerManager& manager =
+          static_cast<qw::PieceTable*>(story)->SpellCheckerManager();
+      manager.ClearIntervals();
+      manager.InitializeUncheckedInterval();
+    }
+    inner.Formatter()->EndDocumentUpdate();
     const Clock::time_point start = Clock::now();
     CheckAllPages(inner);
     const double check = Seconds(Clock::now() - start);
-    std::printf("checkpages_words_per_s=%.0f\n", check > 0 ? words / check : 0.0);
+    std::printf("checkpages_words_per_s=%.0f\ncheckpages_words=%d\ncheckpages_misspelled=%d\n",
+                check > 0 ? words / check : 0.0, words,
+                inner.GetDocumentModel()
+                    .MainPieceTable()
+                    ->SpellCheckerManager()
+                    .MisspelledIntervals()
+                    .Count());
     std::fflush(stdout);
     // Everything is checked now: a second pass only underlines.
     const Clock::time_point again = Clock::now();
@@ -116,16 +160,23 @@ int main(int argc, char** argv) {
     std::printf("error_boxes_per_page_us=%.1f\n",
                 pages > 0 ? Seconds(Clock::now() - again) * 1e6 / pages : 0.0);
 
-    // A space after a very long token: the walk back gives up early.
-    inner.SetText(std::u16string(100000, u'x'));
-    control->Pump();
-    qw::InsertTextCommand command(*control, u" ");
-    command.SetCommandSourceType(qw::CommandSourceType::Keyboard);
-    const Clock::time_point typed = Clock::now();
-    command.Execute();
-    control->Pump();
-    std::printf("autocorrect_long_token_us=%.0f\n", Seconds(Clock::now() - typed) * 1e6);
-    std::fflush(stdout);
+    // A space after a very long token: the walk back gives up early, so the time stays the same
+    // for a ten times shorter token.
+    for (const size_t length : {size_t{10000}, size_t{100000}}) {
+      inner.SetText(std::u16string(length, u'x'));
+      control->Pump();
+      qw::InsertTextCommand command(*control, u" ");
+      command.SetCommandSourceType(qw::CommandSourceType::Keyboard);
+      const Clock::time_point typed = Clock::now();
+      command.Execute();
+      const Clock::time_point executed = Clock::now();
+      control->Pump();
+      const char* name =
+          length == 100000 ? "autocorrect_long_token_us" : "autocorrect_10k_token_us";
+      std::printf("%s=%.0f\nafter_typing_pump_us=%.0f\n", name, Seconds(executed - typed) * 1e6,
+                  Seconds(Clock::now() - executed) * 1e6);
+      std::fflush(stdout);
+    }
 
     std::u16string paragraph;
     while (paragraph.size() < 1000000) paragraph += u"Wait... then J. Smith went on. ";

@@ -171,7 +171,8 @@ int32_t RichEditCustomPopupMenu::AddSubMenu(RichEditCommandId id, int32_t parent
 }
 
 int32_t RichEditCustomPopupMenu::AddCommandItem(std::unique_ptr<ControlCommand> command,
-                                                bool sub_menu, int32_t parent, bool check_item) {
+                                                bool sub_menu, int32_t parent, bool check_item,
+                                                bool may_enable) {
   if (command == nullptr || parent == kNoItem) return kNoItem;
   ControlCommand& added = *command;
   const size_t index = commands_.size();
@@ -179,9 +180,10 @@ int32_t RichEditCustomPopupMenu::AddCommandItem(std::unique_ptr<ControlCommand> 
   const std::unique_ptr<ICommandUIState> state = added.CreateDefaultCommandUIState();
   added.UpdateUIState(*state);
   if (!state->Visible()) return kNoItem;
+  const bool enabled = may_enable && state->Enabled();
   PopupMenuItemInfo info{added.GetObjectMenuCaption(), static_cast<int32_t>(index),
-                         RichEditPopupMenuImagesManager::GetImageIndex(added.Id()),
-                         state->Enabled(), [this, index] { Click(index); }};
+                         RichEditPopupMenuImagesManager::GetImageIndex(added.Id()), enabled,
+                         [this, index] { Click(index); }};
   if (sub_menu) return adapter_->AddSubMenu(std::move(info), parent);
   if (check_item) return adapter_->AddCheckItem(std::move(info), state->Checked(), parent);
   return adapter_->Add(std::move(info), parent);
@@ -275,7 +277,9 @@ void RichEditContentPopupMenu::AddSuggestionItems(const std::vector<std::u16stri
   Adapter().AddSeparator();
   if (suggestions.empty()) {
     // The class caption of a replacement without a suggestion is "(no spelling suggestions)".
-    AddCommandItem(make({}), false, parent, false);
+    // The line only informs: run, the command would take the checker's first suggestion even
+    // when the suggestion count hid them all.
+    AddCommandItem(make({}), false, parent, false, false);
     return;
   }
   for (const std::u16string& suggestion : suggestions)

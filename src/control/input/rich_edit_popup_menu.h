@@ -85,9 +85,10 @@ class RichEditCustomPopupMenu {
   int32_t AddMenuItem(RichEditCommandId id, int32_t parent = PopupMenuAdapter::kTopLevel);
   int32_t AddMenuCheckItem(RichEditCommandId id, int32_t parent = PopupMenuAdapter::kTopLevel);
   int32_t AddSubMenu(RichEditCommandId id, int32_t parent = PopupMenuAdapter::kTopLevel);
-  // The menu keeps the command for this popup whether an item shows or not.
+  // The menu keeps the command for this popup whether an item shows or not. An item added with
+  // `may_enable` false only informs: it shows disabled whatever its command says.
   int32_t AddCommandItem(std::unique_ptr<ControlCommand> command, bool sub_menu, int32_t parent,
-                         bool check_item);
+                         bool check_item, bool may_enable = true);
 
  private:
   void Click(size_t index);

@@ -573,6 +573,12 @@ void InnerRichEditControl::UpdateSpellCheckerController() {
 void InnerRichEditControl::InitializeSpellCheckerManagers() {
   DocumentModel* model = GetDocumentModelOrNull();
   if (model == nullptr) return;
+  // The formatter's worker reads the managers while it checks pages.
+  BackgroundFormatter* formatter = formatter_.get();
+  if (formatter != nullptr) formatter->BeginDocumentUpdate();
+  Finally end([formatter] {
+    if (formatter != nullptr) formatter->EndDocumentUpdate();
+  });
   for (CustomPieceTable* custom : model->GetPieceTables(false)) {
     auto* piece_table = static_cast<PieceTable*>(custom);
     piece_table->SetSpellCheckerManager(CreateSpellCheckerManager(*piece_table));

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "control/spelling/document_layout_iterator.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "layout/boxes/row_decorations.h"
 #include "layout/fonts/font_info.h"
-#include "layout/position/document_layout_position.h"
 #include "model/document/piece_table.h"
 
 namespace qw {
@@ -27,11 +27,6 @@ void AppendAreaRows(PageArea* area, std::vector<Row*>& rows) {
   }
 }
 
-int32_t IndexOf(const std::vector<Row*>& rows, const Row* row) {
-  const auto it = std::find(rows.begin(), rows.end(), row);
-  return it == rows.end() ? -1 : static_cast<int32_t>(it - rows.begin());
-}
-
 }  // namespace
 
 std::vector<Row*> SpellCheckerErrorBoxCalculator::PageRows(Page& page) {
@@ -43,13 +38,12 @@ std::vector<Row*> SpellCheckerErrorBoxCalculator::PageRows(Page& page) {
   return rows;
 }
 
-std::unique_ptr<DocumentLayoutPosition> SpellCheckerErrorBoxCalculator::MakePosition(
-    int32_t log_position, int32_t page_index) const {
-  if (piece_table_.ContentType() != nullptr && piece_table_.ContentType()->IsHeaderFooter())
-    return std::make_unique<HeaderFooterDocumentLayoutPosition>(&document_layout_, &piece_table_,
-                                                                log_position, page_index);
-  return std::make_unique<DocumentLayoutPosition>(&document_layout_, &piece_table_, log_position);
-}
+SpellCheckerErrorBoxCalculator::SpellCheckerErrorBoxCalculator(DocumentLayout& document_layout,
+                                                               BoxMeasurer* measurer,
+                                                               PieceTable& piece_table)
+    : document_layout_(document_layout), measurer_(measurer), piece_table_(piece_table) {}
+
+SpellCheckerErrorBoxCalculator::~SpellCheckerErrorBoxCalculator() = default;
 
 void SpellCheckerErrorBoxCalculator::Calculate(int32_t page_index,
                                                const DocumentModelPosition& start,
@@ -57,29 +51,72 @@ void SpellCheckerErrorBoxCalculator::Calculate(int32_t page_index,
                                                SpellingError error_type) {
   PageCollection& pages = document_layout_.Pages();
   if (page_index < 0 || page_index >= pages.Count()) return;
-  std::unique_ptr<DocumentLayoutPosition> first = MakePosition(start.LogPosition(), page_index);
-  std::unique_ptr<DocumentLayoutPosition> last = MakePosition(end.LogPosition(), page_index);
-  if (!first->Update(pages, Level::Box) || !last->Update(pages, Level::Box)) return;
-  Page* page = pages.GetItem(page_index);
-  const std::vector<Row*> rows = PageRows(*page);
-  const int32_t first_row = IndexOf(rows, first->GetRow());
-  const int32_t last_row = IndexOf(rows, last->GetRow());
-  if (first_row < 0 || last_row < first_row) return;
+  BoxLayoutInfo info(&document_layout_, &piece_table_, start.LogPosition(), end.LogPosition());
+  bool found = false;
+  if (last_calc_layout_pos_ == nullptr || last_calc_layout_pos_->PageIndex() != page_index) {
+    last_calc_layout_pos_.reset();
+    ++page_lookups_;
+    found = info.Start().UpdateFromPage(pages, page_index, Level::Box) &&
+            info.End().UpdateFromPosition(pages, info.Start(), Level::Box);
+  } else {
+    found = info.Start().UpdateFromPosition(pages, *last_calc_layout_pos_, Level::Box) &&
+            info.End().UpdateFromPosition(pages, info.Start(), Level::Box);
+    if (!found) last_calc_layout_pos_.reset();
+  }
+  // Only what shows on the page asked for is underlined there.
+  if (!found || info.Start().PageIndex() != page_index || info.End().PageIndex() != page_index)
+    return;
+  CalculateSingleRow(info, start, end, error_type);
+  last_calc_layout_pos_ = std::make_unique<ExpandedDocumentLayoutPosition>(
+      &document_layout_, &piece_table_, info.EndLogPosition());
+  last_calc_layout_pos_->CopyFromExpanded(info.End(), info.End().DetailsLevel());
+}
+
+void SpellCheckerErrorBoxCalculator::CalculateSingleRow(BoxLayoutInfo& info,
+                                                        const DocumentModelPosition& start,
+                                                        const DocumentModelPosition& end,
+                                                        SpellingError error_type) {
+  DocumentLayoutIterator iterator(document_layout_, info, false);
+  if (info.Start().GetRow() != info.End().GetRow()) {
+    CalculateRows(iterator, start, end, error_type);
+    return;
+  }
+  Ref<ErrorBox> error_box = MakeRef<ErrorBox>();
+  error_box->SetErrorType(error_type);
+  error_box->SetStartPos(FormatterPosition::FromModelPosition(start));
+  error_box->SetEndPos(FormatterPosition::FromModelPosition(end));
+  AddErrorBox(*info.Start().GetRow(), *error_box, *info.Start().GetBox(), *info.End().GetBox(),
+              start, end);
+}
+
+void SpellCheckerErrorBoxCalculator::CalculateRows(DocumentLayoutIterator& iterator,
+                                                   const DocumentModelPosition& start,
+                                                   const DocumentModelPosition& end,
+                                                   SpellingError error_type) {
+  do {
+    if (Row* row = iterator.CurrentRow())
+      CalculateRow(*row, iterator.BoxInfo(), start, end, error_type);
+  } while (iterator.MoveNextRow());
+}
+
+void SpellCheckerErrorBoxCalculator::CalculateRow(Row& row, BoxLayoutInfo& info,
+                                                  const DocumentModelPosition& start,
+                                                  const DocumentModelPosition& end,
+                                                  SpellingError error_type) {
+  BoxCollection& boxes = row.Boxes();
+  if (boxes.IsEmpty()) return;
+  Box* start_box = info.Start().GetBox();
+  Box* end_box = info.End().GetBox();
+  // The later of the two by start, the earlier of the two by end.
+  Box* first_box = start_box->StartPos() < boxes.First()->StartPos() ? boxes.First() : start_box;
+  Box* last_box = boxes.Last()->EndPos() < end_box->EndPos() ? boxes.Last() : end_box;
   const FormatterPosition error_start = FormatterPosition::FromModelPosition(start);
   const FormatterPosition error_end = FormatterPosition::FromModelPosition(end);
-  for (int32_t r = first_row; r <= last_row; ++r) {
-    Row& row = *rows[static_cast<size_t>(r)];
-    BoxCollection& boxes = row.Boxes();
-    if (boxes.IsEmpty()) continue;
-    Box* first_box = r == first_row ? first->GetBox() : boxes.First();
-    Box* last_box = r == last_row ? last->GetBox() : boxes.Last();
-    if (first_box == nullptr || last_box == nullptr) continue;
-    Ref<ErrorBox> error_box = MakeRef<ErrorBox>();
-    error_box->SetErrorType(error_type);
-    error_box->SetStartPos(std::max(first_box->StartPos(), error_start));
-    error_box->SetEndPos(std::min(last_box->EndPos(), error_end));
-    AddErrorBox(row, *error_box, *first_box, *last_box, start, end);
-  }
+  Ref<ErrorBox> error_box = MakeRef<ErrorBox>();
+  error_box->SetErrorType(error_type);
+  error_box->SetStartPos(std::max(first_box->StartPos(), error_start));
+  error_box->SetEndPos(std::min(last_box->EndPos(), error_end));
+  AddErrorBox(row, *error_box, *first_box, *last_box, start, end);
 }
 
 void SpellCheckerErrorBoxCalculator::AddErrorBox(Row& row, ErrorBox& error_box, Box& first_box,
@@ -90,16 +127,19 @@ void SpellCheckerErrorBoxCalculator::AddErrorBox(Row& row, ErrorBox& error_box, 
     last_processed_row_ = &row;
   }
   row.Errors().Add(&error_box);
+  CalculateErrorBoxBounds(row, error_box, first_box, last_box, start, end);
+}
+
+void SpellCheckerErrorBoxCalculator::CalculateErrorBoxBounds(Row& row, ErrorBox& error_box,
+                                                             Box& first_box, Box& last_box,
+                                                             const DocumentModelPosition& start,
+                                                             const DocumentModelPosition& end) {
   // The underline follows the misspelt text's own font, not the row's first box.
   const FontInfo& font = first_box.GetFontInfo(piece_table_);
   const int32_t position = font.UnderlinePosition();
   const int32_t thickness = font.UnderlineThickness();
-  int32_t left = first_box.Bounds().left;
-  if (start.RunIndex() == first_box.StartPos().run_index)
-    left += GetLeadingCharsWidth(first_box, start.GetRunOffset() - first_box.StartPos().offset);
-  int32_t right = last_box.Bounds().right;
-  if (end.RunIndex() == last_box.EndPos().run_index)
-    right -= GetTrailingCharsWidth(last_box, last_box.EndPos().offset - end.GetRunOffset());
+  const int32_t left = GetErrorBoxLeft(first_box, start);
+  const int32_t right = GetErrorBoxRight(last_box, end);
   const Rect& row_bounds = row.Bounds();
   const int32_t base = row_bounds.top + row.BaseLineOffset() + error_box.UnderlineBounds().top;
   int32_t top = base + position / 2;
@@ -113,6 +153,22 @@ void SpellCheckerErrorBoxCalculator::AddErrorBox(Row& row, ErrorBox& error_box, 
   error_box.SetUnderlineThickness(thickness);
   error_box.SetUnderlineBounds(Rect{row_bounds.left, top, row_bounds.right, bottom});
   error_box.SetClipBounds(Rect{left, top, right, bottom});
+}
+
+int32_t SpellCheckerErrorBoxCalculator::GetErrorBoxLeft(Box& first_box,
+                                                        const DocumentModelPosition& start) {
+  int32_t left = first_box.Bounds().left;
+  if (start.RunIndex() == first_box.StartPos().run_index)
+    left += GetLeadingCharsWidth(first_box, start.GetRunOffset() - first_box.StartPos().offset);
+  return left;
+}
+
+int32_t SpellCheckerErrorBoxCalculator::GetErrorBoxRight(Box& last_box,
+                                                         const DocumentModelPosition& end) {
+  int32_t right = last_box.Bounds().right;
+  if (end.RunIndex() == last_box.EndPos().run_index)
+    right -= GetTrailingCharsWidth(last_box, last_box.EndPos().offset - end.GetRunOffset());
+  return right;
 }
 
 int32_t SpellCheckerErrorBoxCalculator::GetLeadingCharsWidth(Box& box, int32_t count) {
@@ -143,21 +199,12 @@ int32_t SpellCheckerErrorBoxCalculator::GetTrailingCharsWidth(Box& box, int32_t 
 
 void SpellCheckerErrorBoxCalculator::ClearErrorBoxes(int32_t start, int32_t end) {
   PageCollection& pages = document_layout_.Pages();
-  std::unique_ptr<DocumentLayoutPosition> first = MakePosition(start, -1);
-  std::unique_ptr<DocumentLayoutPosition> last = MakePosition(end, -1);
-  if (!first->Update(pages, Level::Row) || !last->Update(pages, Level::Row)) return;
-  const int32_t first_page = pages.IndexOf(first->GetPageValue());
-  const int32_t last_page = pages.IndexOf(last->GetPageValue());
-  if (first_page < 0 || last_page < first_page) return;
-  for (int32_t p = first_page; p <= last_page; ++p) {
-    const std::vector<Row*> rows = PageRows(*pages.GetItem(p));
-    int32_t from = p == first_page ? IndexOf(rows, first->GetRow()) : 0;
-    int32_t to =
-        p == last_page ? IndexOf(rows, last->GetRow()) : static_cast<int32_t>(rows.size()) - 1;
-    if (from < 0) from = 0;
-    if (to < 0) to = static_cast<int32_t>(rows.size()) - 1;
-    for (int32_t r = from; r <= to; ++r) rows[static_cast<size_t>(r)]->ClearErrors();
-  }
+  BoxLayoutInfo info(&document_layout_, &piece_table_, start, end);
+  if (!info.Start().Update(pages, Level::Row) || !info.End().Update(pages, Level::Row)) return;
+  DocumentLayoutIterator iterator(document_layout_, info, true);
+  do {
+    if (Row* row = iterator.CurrentRow()) row->ClearErrors();
+  } while (iterator.MoveNextRow());
 }
 
 }  // namespace qw

@@ -5,7 +5,11 @@
 
 #include "commands/editing/insert_commands.h"
 #include "control/spelling/document_position.h"
+#include "formats/core/paste_rtf_text_command.h"
 #include "layout/boxes/row_decorations.h"
+#include "model/core/api_enums.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
 #include "spelling_fixture.h"
 
 namespace qw {
@@ -90,6 +94,238 @@ TEST_F(ControllerTest, AControlTornDownWithATypedWordPendingLeavesNoListenerBehi
   }
   EXPECT_GE(Main().SpellCheckerManager().ModifiedWordEnd(), 0);
   control_.reset();  // the sanitizers catch a listener taken off a half-destroyed model
+}
+
+TEST_F(ControllerTest, EveryWordOfSeveralParagraphsInsertedAtOnceIsChecked) {
+  Load(u"Start.");
+  ShowAndCheck(0, 0);
+  ASSERT_TRUE(Misspelled().empty());
+  Formatter().BeginDocumentUpdate();
+  Model().BeginUpdate();
+  Main().InsertPlainText(6, u"\rOne tset here.\rTwo wrold there.\rThree sinple words");
+  Model().EndUpdate();
+  Formatter().EndDocumentUpdate();
+  control_->Pump();
+  LayOutAgain();
+  ShowAndCheck(0, 0);
+  EXPECT_EQ(Misspelled(), (Words{u"tset", u"wrold", u"sinple"}));
+}
+
+// The clipboard holding some rich text.
+class RtfSource final : public IPasteSource {
+ public:
+  explicit RtfSource(std::u16string rtf) : rtf_(std::move(rtf)) {}
+  bool ContainsData(std::u16string_view format, bool) const override {
+    return format == u"Rich Text Format";
+  }
+  std::vector<uint8_t> GetData(std::u16string_view, bool) const override { return {}; }
+  std::u16string GetDataAsText(std::u16string_view format, bool) const override {
+    return format == u"Rich Text Format" ? rtf_ : std::u16string();
+  }
+
+ private:
+  std::u16string rtf_;
+};
+
+TEST_F(ControllerTest, EveryWordOfSeveralParagraphsPastedIsCheckedOnceTheCaretLeaves) {
+  Load(u"Start. End.");
+  ShowAndCheck(0, 0);
+  ASSERT_TRUE(Misspelled().empty());
+  Model().Selection().SetStart(7);
+  Model().Selection().SetEnd(7);
+  {
+    Formatter().BeginDocumentUpdate();
+    PieceTablePasteRtfTextCommand command(Main());
+    command.SetPasteSource(std::make_shared<RtfSource>(
+        u"{\\rtf1 One tset here.\\par Two wrold there.\\par Three sinple wordz \\par}"));
+    command.Execute();
+    Formatter().EndDocumentUpdate();
+  }
+  control_->Pump();
+  ASSERT_EQ(Inner().Text(),
+            u"Start. One tset here.\r\nTwo wrold there.\r\nThree sinple wordz End.");
+  // The pasted text's last word waits, as a typed one does, until the caret leaves it.
+  Model().BeginUpdate();
+  Model().Selection().SetStart(0);
+  Model().Selection().SetEnd(0);
+  Model().EndUpdate();
+  control_->Pump();
+  Render();
+  Formatter().WaitForPrimaryLayoutComplete();
+  Render();
+  ShowAndCheck(0, 0);
+  EXPECT_EQ(Misspelled(), (Words{u"tset", u"wrold", u"sinple", u"wordz"}));
+}
+
+TEST_F(ControllerTest, APageScrolledIntoViewIsCheckedAtTheNextCheckAndOneNeverShownNeverIs) {
+  std::u16string text;
+  for (int i = 0; i < 120; ++i) text += u"A line of tset text.\r";
+  Load(text);
+  PageCollection& pages = Layout().Pages();
+  ASSERT_GE(pages.Count(), 3);
+  // The last misspelling recorded ends within the page given.
+  const auto last_misspelling_on = [&](int32_t page_index) {
+    MisspelledIntervalCollection& intervals = Main().SpellCheckerManager().MisspelledIntervals();
+    if (intervals.Count() == 0) return false;
+    const int32_t end = intervals.GetItem(intervals.Count() - 1)->End();
+    Page& page = *pages.GetItem(page_index);
+    return page.GetFirstPosition(Main()).LogPosition() <= end &&
+           end <= page.GetLastPosition(Main()).LogPosition() + 1;
+  };
+  ShowAndCheck(0, 0);
+  const size_t first_page = Misspelled().size();
+  ASSERT_GT(first_page, 0U);
+  EXPECT_TRUE(last_misspelling_on(0));
+  EXPECT_FALSE(pages.GetItem(1)->CheckSpellingComplete());
+  // Scrolled to the second page: checked at the next call, the third still not.
+  ShowAndCheck(1, 1);
+  EXPECT_GT(Misspelled().size(), first_page);
+  EXPECT_TRUE(last_misspelling_on(1));
+  EXPECT_TRUE(pages.GetItem(1)->CheckSpellingComplete());
+  EXPECT_FALSE(pages.GetItem(2)->CheckSpellingComplete());
+}
+
+TEST_F(ControllerTest, EachErrorBoxCarriesItsIntervalsKind) {
+  Load(u"We saw the the tset.");
+  ShowAndCheck(0, 0);
+  MisspelledIntervalCollection& intervals = Main().SpellCheckerManager().MisspelledIntervals();
+  ASSERT_EQ(intervals.Count(), 2);
+  EXPECT_EQ(intervals.GetItem(0)->ErrorType(), SpellingError::Repeating);
+  EXPECT_EQ(intervals.GetItem(1)->ErrorType(), SpellingError::Misspelling);
+  std::vector<SpellingError> kinds;
+  for (const ErrorBox* box : ErrorBoxes(0)) kinds.push_back(box->ErrorType());
+  EXPECT_EQ(kinds,
+            (std::vector<SpellingError>{SpellingError::Repeating, SpellingError::Misspelling}));
+}
+
+// A grammar checker standing in for a host's: it marks the range's first two characters.
+class FirstTwoCharacters final : public ISyntaxCheckService {
+ public:
+  std::vector<Interval> Check(const DocumentModelPosition& start,
+                              const DocumentModelPosition& end) override {
+    ++calls;
+    if (end.LogPosition() - start.LogPosition() < 2) return {};
+    return {{start,
+             DocumentModelPosition::FromLogPosition(start.PieceTable(), start.LogPosition() + 1)}};
+  }
+  int calls = 0;
+};
+
+TEST_F(ControllerTest, ARegisteredSyntaxCheckerGetsTheSyntaxControllerWhichMarksItsIntervals) {
+  auto syntax = std::make_shared<FirstTwoCharacters>();
+  Model().Services()->AddService<ISyntaxCheckService>(syntax);
+  // The controller is chosen when the control makes one: leaving read-only makes a new one.
+  Inner().SetReadOnly(true);
+  Inner().SetReadOnly(false);
+  ASSERT_NE(dynamic_cast<SyntaxCheckController*>(&Formatter().SpellCheckerController()), nullptr);
+  Load(u"Some text here.");
+  ShowAndCheck(0, 0);
+  EXPECT_GT(syntax->calls, 0);
+  const std::vector<ErrorBox*> boxes = ErrorBoxes(0);
+  ASSERT_EQ(boxes.size(), 1U);
+  EXPECT_EQ(boxes[0]->ErrorType(), SpellingError::Syntax);
+  EXPECT_EQ(boxes[0]->StartPos().offset, 0);
+  Model().Services()->RemoveService<ISyntaxCheckService>();
+}
+
+// The rows of page 0 holding text, in order, with the log positions of their first and last
+// characters.
+struct RowSpan {
+  Row* row;
+  int32_t first;
+  int32_t last;
+};
+
+TEST_F(ControllerTest, AnIntervalOverTwoRowsGetsABoxOnEachAndTheFirstOnARowReplacesItsOldOnes) {
+  std::u16string text;
+  for (int i = 0; i < 40; ++i) text += u"word ";
+  Load(text);
+  std::vector<RowSpan> rows;
+  for (Row* row : SpellCheckerErrorBoxCalculator::PageRows(*Layout().Pages().GetItem(0))) {
+    if (row->Boxes().IsEmpty()) continue;
+    rows.push_back({row, row->Boxes().First()->GetFirstPosition(Main()).LogPosition(),
+                    row->Boxes().Last()->GetLastPosition(Main()).LogPosition()});
+  }
+  ASSERT_GE(rows.size(), 2U);
+  const auto at = [&](int32_t log) { return DocumentModelPosition::FromLogPosition(&Main(), log); };
+  // From the middle of the first row's last word to the middle of the second row's first.
+  const int32_t start = rows[0].last - 2;
+  const int32_t end = rows[1].first + 1;
+  {
+    SpellCheckerErrorBoxCalculator calculator(Layout(), Layout().Measurer(), Main());
+    calculator.Calculate(0, at(0), at(1), SpellingError::Misspelling);
+    calculator.Calculate(0, at(start), at(end), SpellingError::Misspelling);
+  }
+  ASSERT_NE(rows[0].row->InnerErrors(), nullptr);
+  ASSERT_NE(rows[1].row->InnerErrors(), nullptr);
+  // The first row holds both of this calculation; the second the rest of the interval.
+  ASSERT_EQ(rows[0].row->InnerErrors()->Count(), 2);
+  ASSERT_EQ(rows[1].row->InnerErrors()->Count(), 1);
+  const ErrorBox& head = *rows[0].row->InnerErrors()->GetItem(1);
+  const ErrorBox& tail = *rows[1].row->InnerErrors()->GetItem(0);
+  // Each clipped to its own stretch: the head ends at its row's end, the tail starts at its
+  // row's start.
+  EXPECT_LT(rows[0].row->Bounds().left, head.ClipBounds().left);
+  EXPECT_LE(head.ClipBounds().right, rows[0].row->Bounds().right);
+  EXPECT_EQ(tail.ClipBounds().left, rows[1].row->Boxes().First()->Bounds().left);
+  EXPECT_LT(tail.ClipBounds().right, rows[1].row->Boxes().First()->Bounds().right);
+  EXPECT_LE(head.ClipBounds().bottom, rows[0].row->Bounds().bottom);
+  EXPECT_GT(tail.ClipBounds().top, rows[0].row->Bounds().bottom);
+  {
+    // A later calculation starts the row afresh.
+    SpellCheckerErrorBoxCalculator calculator(Layout(), Layout().Measurer(), Main());
+    calculator.Calculate(0, at(0), at(1), SpellingError::Misspelling);
+  }
+  EXPECT_EQ(rows[0].row->InnerErrors()->Count(), 1);
+}
+
+TEST_F(ControllerTest, LaterIntervalsOfAPageAreLocatedFromTheOneBefore) {
+  std::u16string text;
+  for (int i = 0; i < 60; ++i) text += u"Some tset text here.\r";
+  Load(text);
+  ASSERT_GE(Layout().Pages().Count(), 2);
+  const auto at = [&](int32_t log) { return DocumentModelPosition::FromLogPosition(&Main(), log); };
+  const int32_t second_page = Layout().Pages().GetItem(1)->GetFirstPosition(Main()).LogPosition();
+  // What the worker underlined on showing the text goes first.
+  for (int32_t page = 0; page < 2; ++page)
+    for (Row* row : SpellCheckerErrorBoxCalculator::PageRows(*Layout().Pages().GetItem(page)))
+      row->ClearErrors();
+  SpellCheckerErrorBoxCalculator calculator(Layout(), Layout().Measurer(), Main());
+  // "tset" of the first, second and twentieth line of the first page, then one of the second.
+  for (int32_t line : {0, 1, 19})
+    calculator.Calculate(0, at(line * 21 + 5), at(line * 21 + 8), SpellingError::Misspelling);
+  EXPECT_EQ(calculator.PageLookups(), 1);
+  calculator.Calculate(1, at(second_page + 5), at(second_page + 8), SpellingError::Misspelling);
+  EXPECT_EQ(calculator.PageLookups(), 2);
+  // Each underlined on its own row, only over its word.
+  std::vector<ErrorBox*> boxes = ErrorBoxes(0);
+  ASSERT_EQ(boxes.size(), 3U);
+  for (const ErrorBox* box : boxes) {
+    EXPECT_EQ(box->StartPos().offset % 21, 5);
+    EXPECT_LT(box->ClipBounds().left, box->ClipBounds().right);
+  }
+  EXPECT_EQ(ErrorBoxes(1).size(), 1U);
+}
+
+TEST_F(ControllerTest, ClearingFromTheStartAlsoClearsTheHeaderRowsOfThePagesPassed) {
+  Load(u"Body text.");
+  Formatter().BeginDocumentUpdate();
+  Section& section = *Model().Sections().First();
+  section.Headers().Add(RichEditHeaderFooterType::Odd);
+  auto& header = static_cast<PieceTable&>(
+      *section.Headers().GetObject(RichEditHeaderFooterType::Odd)->PieceTable());
+  header.InsertPlainText(0, u"Header text");
+  Formatter().EndDocumentUpdate();
+  control_->Pump();
+  LayOutAgain();
+  Page& page = *Layout().Pages().GetItem(0);
+  ASSERT_NE(page.Header(), nullptr);
+  const std::vector<Row*> rows = SpellCheckerErrorBoxCalculator::PageRows(page);
+  for (Row* row : rows) row->Errors().Add(MakeRef<ErrorBox>().Get());
+  SpellCheckerErrorBoxCalculator(Layout(), Layout().Measurer(), Main())
+      .ClearErrorBoxes(0, Main().DocumentEndLogPosition());
+  for (Row* row : rows)
+    EXPECT_TRUE(row->InnerErrors() == nullptr || row->InnerErrors()->Count() == 0);
 }
 
 }  // namespace

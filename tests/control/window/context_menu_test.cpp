@@ -658,6 +658,26 @@ TEST_F(ContextMenuTest, TheSpellingOptionsChooseTheSpellingItems) {
   }
 }
 
+// With a suggestion count of 0 the checker still has suggestions, but the placeholder line
+// only informs: it is disabled and a click on it leaves the word as it is.
+TEST_F(ContextMenuTest, TheNoSuggestionsLineIsDisabledAndReplacesNothingWhenClicked) {
+  FakeSpellChecker& checker = MisspellingAtStart();
+  checker.Options().SetSuggestionCount(0);
+  const std::vector<Row> rows = Popup();
+  int placeholders = 0;
+  for (const Row& row : rows) {
+    if (row.caption != u"(no spelling suggestions)") continue;
+    ++placeholders;
+    EXPECT_FALSE(row.enabled);
+  }
+  EXPECT_EQ(placeholders, 2);
+  const auto& items = adapter_->Items();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].info.caption == u"(no spelling suggestions)")
+      adapter_->Click(static_cast<int32_t>(i));
+  EXPECT_EQ(control_.Text(), u"Helo world again");
+}
+
 TEST_F(ContextMenuTest, OwnPopupMenuFollowsTheSpellingItemsAndNothingElse) {
   FakeSpellChecker& checker = MisspellingAtStart();
   checker.Options().SetPopupMenuItems({SpellCheckerPopupMenuItem::Ignore});
