@@ -217,8 +217,8 @@ std::optional<DocumentModelPosition> DocumentFormattingController::TakeBackSettl
   if (pages.IsEmpty()) return std::nullopt;
   // The story's last paragraph is laid out again, so that the controllers end the story as a
   // layout through every page would.
-  DocumentModelPosition from =
-      DocumentModelPosition::FromParagraphStart(&piece_table_, piece_table_.Paragraphs().Count() - 1);
+  DocumentModelPosition from = DocumentModelPosition::FromParagraphStart(
+      &piece_table_, piece_table_.Paragraphs().Count() - 1);
   if (ensure_top_level_paragraph_) from = ensure_top_level_paragraph_(from);
   ResetFromCore(from, false);
   return from;

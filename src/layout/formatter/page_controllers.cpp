@@ -83,7 +83,8 @@ bool SameColumnLayout(const Column& a, const Column& b, int32_t run_delta) {
 bool SamePageLayout(const Page& a, const Page& b, int32_t run_delta) {
   if (a.Bounds() != b.Bounds() || a.ClientBounds() != b.ClientBounds() ||
       a.PageOrdinal() != b.PageOrdinal() || a.NumSkippedPages() != b.NumSkippedPages() ||
-      a.Areas().Count() != b.Areas().Count() || (a.Header() == nullptr) != (b.Header() == nullptr) ||
+      a.Areas().Count() != b.Areas().Count() ||
+      (a.Header() == nullptr) != (b.Header() == nullptr) ||
       (a.Footer() == nullptr) != (b.Footer() == nullptr))
     return false;
   for (const Page* page : {&a, &b}) {
