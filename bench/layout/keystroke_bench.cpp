@@ -1,8 +1,9 @@
 // What one typed key costs the layout, driven as the editing control drives it: the edit, the
-// changed paragraph's boxes dropped, ResetFrom at the paragraph, then rows until the page that
-// shows the edit is complete again (the timed part). The rest of the document is laid out untimed,
-// as the worker would, and the pages it lays out per key are reported. Also: one long word split
-// into rows, and a very wide table, against ordinary text of the same size.
+// changed paragraph's boxes dropped, ResetFrom at the paragraph told where the change ends, then
+// rows until the page that shows the edit is complete again (the timed part). The rest of the
+// document is laid out untimed, as the worker would, and the pages it lays out per key are
+// reported. Also: one long word split into rows, and a very wide table, against ordinary text of
+// the same size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -59,7 +60,8 @@ void TypeKeys(benchmark::State& state, DocumentModel& model, int32_t paragraph, 
   for (auto _ : state) {
     story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + offset, u"x");
     layout.InvalidateParagraph(paragraph);
-    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph));
+    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
+                     DocumentModelPosition::FromParagraphEnd(&story, paragraph));
     layout.FormatUntilPageComplete(page);
     state.PauseTiming();
     layout.FormatToEnd();

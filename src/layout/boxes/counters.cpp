@@ -39,6 +39,10 @@ void Counter::ResetFrom(int32_t log_position) {
   last_value_ = items_.empty() ? 1 : items_.back().value + 1;
 }
 
+bool Counter::HasItemsFrom(int32_t log_position) const {
+  return FindItem(items_, log_position).index < Count();
+}
+
 Counter& Counters::RegisterCounter(std::u16string_view id) {
   auto& counter = items_[std::u16string(id)];
   counter = std::make_unique<Counter>();
@@ -60,6 +64,12 @@ void Counters::Reset() {
 
 void Counters::ResetFrom(int32_t log_position) {
   for (auto& [id, counter] : items_) counter->ResetFrom(log_position);
+}
+
+bool Counters::HasItemsFrom(int32_t log_position) const {
+  for (const auto& [id, counter] : items_)
+    if (counter->HasItemsFrom(log_position)) return true;
+  return false;
 }
 
 }  // namespace qw

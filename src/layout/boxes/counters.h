@@ -42,6 +42,8 @@ class Counter {
   int32_t Increment(int32_t log_position);
   // Forgets the numbers given at or after the position.
   void ResetFrom(int32_t log_position);
+  // Whether a number was given at or after the position.
+  bool HasItemsFrom(int32_t log_position) const;
 
  private:
   CounterItemList items_;
@@ -56,6 +58,7 @@ class Counters {
   void UnregisterCounter(std::u16string_view id);
   void Reset();
   void ResetFrom(int32_t log_position);
+  bool HasItemsFrom(int32_t log_position) const;
   void Clear() { items_.clear(); }
 
  private:

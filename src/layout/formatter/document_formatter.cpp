@@ -1,5 +1,7 @@
 #include "layout/formatter/document_formatter.h"
 
+#include <optional>
+
 #include "layout/boxes/row.h"
 #include "layout/floating/text_areas.h"
 #include "layout/formatter/box_formatter_states.h"
@@ -321,6 +323,15 @@ FormattingProcessResult DocumentFormatter::FormatNextRow() {
   // Every state that does not end the call moves on to another state or paragraph.
   DocumentFormatterState* finishing = state_;
   while (finishing->FormatNextRow() != FormattingProcess::Finish) finishing = state_;
+  // Layout came to pages an edit left as they were: they are taken back, and layout goes on in
+  // the last one.
+  if (controller_.PageController().SettledPageIndex() >= 0) {
+    if (const std::optional<DocumentModelPosition> from = controller_.TakeBackSettledPages()) {
+      Restart(*from);
+      ChangeState(DocumentFormatterStateType::BeginParagraphFormatting);
+      return FormattingProcessResult::Of(FormattingProcess::Continue);
+    }
+  }
   // A hidden paragraph takes a call of its own, the last one too; the story ends on the next.
   if (finishing->GetType() == DocumentFormatterStateType::EndHiddenParagraphFormatting)
     return FormattingProcessResult::Of(FormattingProcess::Continue);

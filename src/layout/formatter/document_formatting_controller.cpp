@@ -129,7 +129,13 @@ DocumentFormattingController::CreatePageAreaController() {
   return std::make_unique<DocumentPageAreaController>(*page_controller_);
 }
 
+void DocumentFormattingController::RememberLaidOutCounts() {
+  laid_out_run_count_ = piece_table_.Runs().Count();
+  laid_out_paragraph_count_ = piece_table_.Paragraphs().Count();
+}
+
 void DocumentFormattingController::Reset(bool keep_floating_objects) {
+  RememberLaidOutCounts();
   document_layout_.GetCounters().Reset();
   page_controller_->Reset(keep_floating_objects);
   Section& section = *page_controller_->CurrentSection();
@@ -138,10 +144,34 @@ void DocumentFormattingController::Reset(bool keep_floating_objects) {
   rows_controller_->Reset(section, keep_floating_objects);
 }
 
+DocumentModelPosition DocumentFormattingController::ResetFrom(
+    DocumentModelPosition& from, const DocumentModelPosition& change_end,
+    bool keep_floating_objects) {
+  // Runs added or removed move the kept pages' run indices; paragraphs would move more.
+  const bool same_paragraphs = piece_table_.Paragraphs().Count() == laid_out_paragraph_count_;
+  page_controller_->DropKeptPages();
+  if (same_paragraphs && laid_out_run_count_ >= 0 && change_end.PieceTable() == &piece_table_)
+    page_controller_->KeepNextReleasedPages(std::max(change_end.RunIndex(), from.RunIndex()),
+                                            piece_table_.Runs().Count() - laid_out_run_count_);
+  const DocumentModelPosition restart = ResetFromCore(from, keep_floating_objects);
+  // No page was released: nothing to keep.
+  if (page_controller_->KeptPageCount() == 0) page_controller_->DropKeptPages();
+  return restart;
+}
+
 DocumentModelPosition DocumentFormattingController::ResetFrom(DocumentModelPosition& from,
                                                               bool keep_floating_objects) {
+  page_controller_->DropKeptPages();
+  return ResetFromCore(from, keep_floating_objects);
+}
+
+DocumentModelPosition DocumentFormattingController::ResetFromCore(DocumentModelPosition& from,
+                                                                  bool keep_floating_objects) {
+  RememberLaidOutCounts();
   from = EnsurePositionVisible(from);
   if (from.ParagraphIndex() <= 0) {
+    // The kept pages' note numbers would go with the counters.
+    if (document_layout_.GetCounters().HasItemsFrom(INT32_MIN)) page_controller_->DropKeptPages();
     Reset(keep_floating_objects);
     return from;
   }
@@ -167,9 +197,31 @@ DocumentModelPosition DocumentFormattingController::ResetFrom(DocumentModelPosit
   last.SetCheckSpellingComplete(false);
   const DocumentModelPosition first = last.GetFirstPosition(piece_table_);
   if (!(restart.LogPosition() < first.LogPosition())) restart = first;
+  // The kept pages' note numbers would go with the counters.
+  if (document_layout_.GetCounters().HasItemsFrom(restart.LogPosition()))
+    page_controller_->DropKeptPages();
   document_layout_.GetCounters().ResetFrom(restart.LogPosition());
   RestartFormatting(result == ClearInvalidatedContentResult::RestartFromTheStartOfSection);
   return restart;
+}
+
+std::optional<DocumentModelPosition> DocumentFormattingController::TakeBackSettledPages() {
+  if (page_controller_->SettledPageIndex() < 0) return std::nullopt;
+  // A table begun on the new page is laid out again from its start by an edit: not here.
+  if (rows_controller_->GetTablesController().IsInsideTable()) {
+    page_controller_->DropKeptPages();
+    return std::nullopt;
+  }
+  page_controller_->TakeBackKeptPages();
+  PageCollection& pages = page_controller_->Pages();
+  if (pages.IsEmpty()) return std::nullopt;
+  // The story's last paragraph is laid out again, so that the controllers end the story as a
+  // layout through every page would.
+  DocumentModelPosition from = DocumentModelPosition::FromParagraphStart(
+      &piece_table_, piece_table_.Paragraphs().Count() - 1);
+  if (ensure_top_level_paragraph_) from = ensure_top_level_paragraph_(from);
+  ResetFromCore(from, false);
+  return from;
 }
 
 DocumentModelPosition DocumentFormattingController::EnsurePositionVisible(
@@ -382,7 +434,13 @@ void DocumentFormattingController::RestartFormatting(bool from_the_start_of_sect
   if (from_the_start_of_section) {
     page_controller_->RestartFormattingFromTheStartOfSection();
   } else {
-    page_controller_->RestartFormattingFromTheMiddleOfSection(*page_controller_->CurrentSection());
+    // The section of the restart, not the one layout had reached: that one may have other
+    // columns and page settings.
+    const SectionCollection& sections = GetDocumentModel().Sections();
+    const int32_t index = page_controller_->CurrentSectionIndex();
+    Section* section = index >= 0 && index < sections.Count() ? sections.GetItem(index)
+                                                              : page_controller_->CurrentSection();
+    page_controller_->RestartFormattingFromTheMiddleOfSection(*section);
   }
   Section& section = *page_controller_->CurrentSection();
   if (from_the_start_of_section) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "base/multicast_event.h"
 #include "layout/formatter/page_controllers.h"
@@ -85,6 +86,15 @@ class DocumentFormattingController {
   // Clears the layout from `from` after an edit. `from` becomes the visible paragraph start the
   // primary pass restarts from; the answer is where the secondary pass must restart.
   DocumentModelPosition ResetFrom(DocumentModelPosition& from, bool keep_floating_objects);
+  // The same, told where the change ends: the pages after it are kept, and layout takes them
+  // back once it comes to a page they follow on from (TakeBackSettledPages), instead of laying
+  // out the rest of the story again.
+  DocumentModelPosition ResetFrom(DocumentModelPosition& from,
+                                  const DocumentModelPosition& change_end,
+                                  bool keep_floating_objects);
+  // When layout reached a page the kept pages follow on from: puts them back, clears the last
+  // page for layout to finish the story there and answers the paragraph start to go on from.
+  std::optional<DocumentModelPosition> TakeBackSettledPages();
   void ResetFromTheStartOfRowAtCurrentPage(const DocumentModelPosition& from,
                                            bool keep_floating_objects, bool force_restart);
 
@@ -125,6 +135,8 @@ class DocumentFormattingController {
 
  private:
   void RestartFormatting(bool from_the_start_of_section);
+  void RememberLaidOutCounts();
+  DocumentModelPosition ResetFromCore(DocumentModelPosition& from, bool keep_floating_objects);
 
   DocumentLayout& document_layout_;
   PieceTable& piece_table_;
@@ -135,6 +147,10 @@ class DocumentFormattingController {
   FloatingObjectsLayout* floating_objects_layout_;  // not owned
   ParagraphFramesLayout* paragraph_frames_layout_;  // not owned
   int32_t page_count_since_last_reset_secondary_formatting_ = 0;
+  // The story's runs and paragraphs the pages were laid out for: kept pages are taken back only
+  // when an edit left both counts as they were, so that their positions still hold.
+  int32_t laid_out_run_count_ = -1;
+  int32_t laid_out_paragraph_count_ = -1;
   std::atomic<int32_t> stored_page_count_{0};
   std::unique_ptr<VisibleTextFilterBase> own_visible_text_filter_;
   EnsureTopLevelParagraphFunction ensure_top_level_paragraph_ = &qw::EnsureTopLevelParagraph;

@@ -1,6 +1,7 @@
 #include "layout/formatter/page_controllers.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "layout/boxes/box_measurer.h"
 #include "layout/floating/floating_objects_layout.h"
@@ -33,6 +34,115 @@ void SetCounterStart(DocumentLayout& layout, std::u16string_view id, int32_t val
 bool IsOdd(int32_t value) { return value % 2 != 0; }
 
 int32_t SaturatedIncrement(int32_t value) { return value == INT32_MAX ? value : value + 1; }
+
+bool IsEmptyList(const BoxList* list) { return !list || list->Count() == 0; }
+
+// Whether a page of the main story has only what moving its run indices moves: text rows and
+// nothing that keeps run indices of its own (objects, frames, notes, tables, list numbers).
+bool IsPlainPage(const Page& page);
+
+// `b` was laid out with run indices `run_delta` below those of `a`.
+bool SameRowLayout(const Row& a, const Row& b, int32_t run_delta) {
+  if (typeid(a) != typeid(b) || a.Bounds() != b.Bounds() || a.TextOffset() != b.TextOffset() ||
+      a.SpacingBefore() != b.SpacingBefore() || a.BaseLineOffset() != b.BaseLineOffset() ||
+      a.LineNumber() != b.LineNumber() ||
+      a.LastParagraphRowOriginalHeight() != b.LastParagraphRowOriginalHeight() ||
+      a.ProcessingFlags() != b.ProcessingFlags() || a.Paragraph() != b.Paragraph() ||
+      a.Boxes().Count() != b.Boxes().Count())
+    return false;
+  for (int32_t i = 0; i < a.Boxes().Count(); ++i) {
+    const Box& x = *a.Boxes().GetItem(i);
+    const Box& y = *b.Boxes().GetItem(i);
+    FormatterPosition start = y.StartPos();
+    FormatterPosition end = y.EndPos();
+    start.OffsetRunIndex(run_delta);
+    end.OffsetRunIndex(run_delta);
+    if (typeid(x) != typeid(y) || x.Bounds() != y.Bounds() || !(x.StartPos() == start) ||
+        !(x.EndPos() == end) || x.StartPos().box_index != start.box_index ||
+        x.EndPos().box_index != end.box_index)
+      return false;
+  }
+  return true;
+}
+
+bool SameColumnLayout(const Column& a, const Column& b, int32_t run_delta) {
+  if (typeid(a) != typeid(b) || a.Bounds() != b.Bounds() || a.Rows().Count() != b.Rows().Count())
+    return false;
+  // Tables and frames are not compared: a page holding them is not taken as equal.
+  for (const Column* column : {&a, &b}) {
+    if (column->InnerTables() && column->InnerTables()->Count() != 0) return false;
+    if (column->InnerParagraphFrames() && !column->InnerParagraphFrames()->IsEmpty()) return false;
+  }
+  for (int32_t i = 0; i < a.Rows().Count(); ++i)
+    if (!SameRowLayout(*a.Rows().GetItem(i), *b.Rows().GetItem(i), run_delta)) return false;
+  return true;
+}
+
+// Whether two pages of the main story hold the same rows at the same places, with the same
+// numbering, and neither holds what is not compared (objects, frames, notes, tables).
+bool SamePageLayout(const Page& a, const Page& b, int32_t run_delta) {
+  if (a.Bounds() != b.Bounds() || a.ClientBounds() != b.ClientBounds() ||
+      a.PageOrdinal() != b.PageOrdinal() || a.NumSkippedPages() != b.NumSkippedPages() ||
+      a.Areas().Count() != b.Areas().Count() ||
+      (a.Header() == nullptr) != (b.Header() == nullptr) ||
+      (a.Footer() == nullptr) != (b.Footer() == nullptr))
+    return false;
+  for (const Page* page : {&a, &b}) {
+    if (!IsEmptyList(page->InnerFloatingObjects()) ||
+        !IsEmptyList(page->InnerForegroundFloatingObjects()) ||
+        !IsEmptyList(page->InnerBackgroundFloatingObjects()) ||
+        !IsEmptyList(page->InnerParagraphFrames()) || !IsEmptyList(page->InnerFootNotes()))
+      return false;
+  }
+  for (int32_t i = 0; i < a.Areas().Count(); ++i) {
+    const PageArea& x = *a.Areas().GetItem(i);
+    const PageArea& y = *b.Areas().GetItem(i);
+    if (x.Bounds() != y.Bounds() || x.Section() != y.Section() ||
+        x.Columns().Count() != y.Columns().Count())
+      return false;
+    for (int32_t c = 0; c < x.Columns().Count(); ++c)
+      if (!SameColumnLayout(*x.Columns().GetItem(c), *y.Columns().GetItem(c), run_delta))
+        return false;
+  }
+  return true;
+}
+
+bool IsPlainPage(const Page& page) {
+  if (!IsEmptyList(page.InnerFloatingObjects()) ||
+      !IsEmptyList(page.InnerForegroundFloatingObjects()) ||
+      !IsEmptyList(page.InnerBackgroundFloatingObjects()) ||
+      !IsEmptyList(page.InnerParagraphFrames()) || !IsEmptyList(page.InnerFootNotes()))
+    return false;
+  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+    const PageArea& area = *page.Areas().GetItem(a);
+    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+      const Column& column = *area.Columns().GetItem(c);
+      if (column.InnerTables() && column.InnerTables()->Count() != 0) return false;
+      if (column.InnerParagraphFrames() && !column.InnerParagraphFrames()->IsEmpty()) return false;
+      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+        const Row& row = *column.Rows().GetItem(r);
+        if (typeid(row) != typeid(Row) || row.GetNumberingListBox()) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Moves the run indices of the page's rows; the secondary pass makes the rest again.
+void OffsetPageRunIndices(Page& page, int32_t run_delta) {
+  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+    PageArea& area = *page.Areas().GetItem(a);
+    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+      Column& column = *area.Columns().GetItem(c);
+      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+        BoxCollection& boxes = column.Rows().GetItem(r)->Boxes();
+        for (int32_t b = 0; b < boxes.Count(); ++b) boxes.GetItem(b)->OffsetRunIndices(run_delta);
+      }
+    }
+  }
+  page.SetSecondaryFormattingComplete(false);
+  page.SetCheckSpellingComplete(false);
+}
 
 }  // namespace
 
@@ -144,11 +254,115 @@ void DocumentPageController::SetFloatingObjectsLayout(FloatingObjectsLayout* lay
 }
 
 void DocumentPageController::ReleasePagesAfter(int32_t page_index) {
+  const bool keep_released = keep_next_released_pages_;
+  DropKeptPages();
   PageCollection& pages = Pages();
   const int32_t keep = std::max(0, page_index + 1);
   if (pages.Count() <= keep) return;
+  if (keep_released) {
+    kept_first_index_ = keep;
+    kept_pages_.reserve(static_cast<size_t>(pages.Count() - keep));
+    for (int32_t i = keep; i < pages.Count(); ++i) kept_pages_.emplace_back(pages.GetItem(i));
+    while (pages.Count() > keep) (void)pages.Extract(pages.Count() - 1);
+    return;
+  }
   released_pages_.reserve(released_pages_.size() + static_cast<size_t>(pages.Count() - keep));
   while (pages.Count() > keep) released_pages_.push_back(pages.Extract(pages.Count() - 1));
+}
+
+void DocumentPageController::KeepNextReleasedPages(int32_t changed_end_run_index,
+                                                   int32_t run_delta) {
+  DropKeptPages();
+  keep_next_released_pages_ = true;
+  kept_changed_end_run_index_ = changed_end_run_index;
+  kept_run_delta_ = run_delta;
+  kept_plain_from_ = -1;
+}
+
+void DocumentPageController::DropKeptPages() {
+  keep_next_released_pages_ = false;
+  settled_page_index_ = -1;
+  if (kept_pages_.empty()) return;
+  // Freed a few at a time with the other released pages; the last page goes last.
+  released_pages_.reserve(released_pages_.size() + kept_pages_.size());
+  for (auto it = kept_pages_.rbegin(); it != kept_pages_.rend(); ++it)
+    released_pages_.push_back(std::move(*it));
+  kept_pages_.clear();
+}
+
+void DocumentPageController::CheckSettled() {
+  PageCollection& pages = Pages();
+  const int32_t done = pages.Count() - 1;
+  const int32_t kept = done - kept_first_index_;
+  if (done < 0 || kept < 0 || kept + 1 >= static_cast<int32_t>(kept_pages_.size())) return;
+  const Page& page = *pages.GetItem(done);
+  const auto& old_page = static_cast<const Page&>(*kept_pages_[static_cast<size_t>(kept)]);
+  const auto& next_page = static_cast<const Page&>(*kept_pages_[static_cast<size_t>(kept + 1)]);
+  // Nothing carried over to the next page: no table going on, no object or frame waiting.
+  if (table_started_ || floating_objects_layout_->Count() != 0 ||
+      !paragraph_frames_layout_->Items().IsEmpty() || orphaned_run_index_ != INT32_MAX)
+    return;
+  if (page.IsEmpty() || next_page.IsEmpty() ||
+      page.GetFirstFormatterPosition().run_index <= kept_changed_end_run_index_)
+    return;
+  if (kept_run_delta_ != 0) {
+    // Found once per edit: the first kept page from which every page can be moved.
+    if (kept_plain_from_ < 0) {
+      auto from = static_cast<int32_t>(kept_pages_.size());
+      while (from > 0 && IsPlainPage(static_cast<const Page&>(*kept_pages_[from - 1]))) --from;
+      kept_plain_from_ = from;
+    }
+    if (kept + 1 < kept_plain_from_) return;
+  }
+  if (!page.PrimaryFormattingComplete() || !old_page.PrimaryFormattingComplete() ||
+      !SamePageLayout(page, old_page, kept_run_delta_))
+    return;
+  // The page ends a paragraph, and the next one starts in the current section.
+  PieceTable& piece_table = GetPieceTable();
+  const DocumentModelPosition last = page.GetLastPosition(piece_table);
+  const auto& paragraphs = piece_table.Paragraphs();
+  if (last.ParagraphIndex() < 0 || last.ParagraphIndex() + 1 >= paragraphs.Count()) return;
+  const Paragraph& paragraph = *paragraphs[last.ParagraphIndex()];
+  if (int64_t{last.LogPosition()} != int64_t{paragraph.LogPosition()} + paragraph.Length() - 1)
+    return;
+  const PageArea* next_area = next_page.Areas().First();
+  if (!next_area || next_area->Section() != current_section_) return;
+  // Line numbers running on over pages are counted from the page before.
+  DocumentModel& model = GetDocumentModel();
+  for (int32_t i = 0; i < model.Sections().Count(); ++i) {
+    const Section& section = *model.Sections().GetItem(i);
+    if (section.LineNumbering().Step() > 0 &&
+        section.LineNumbering().NumberingRestartType() != RichEditLineNumberingRestart::NewPage)
+      return;
+  }
+  settled_page_index_ = done + 1;
+}
+
+void DocumentPageController::TakeBackKeptPages() {
+  PageCollection& pages = Pages();
+  const int32_t from = settled_page_index_;
+  if (from < kept_first_index_ || from > pages.Count()) {
+    DropKeptPages();
+    return;
+  }
+  while (pages.Count() > from) released_pages_.push_back(pages.Extract(pages.Count() - 1));
+  const auto first_kept = static_cast<size_t>(from - kept_first_index_);
+  for (size_t i = first_kept; i < kept_pages_.size(); ++i) {
+    if (kept_run_delta_ != 0) {
+      OffsetPageRunIndices(static_cast<Page&>(*kept_pages_[i]), kept_run_delta_);
+      const auto index = static_cast<size_t>(pages.Count());
+      if (index < left_pages_last_run_indices_.size() &&
+          left_pages_last_run_indices_[index] < INT32_MAX - kept_run_delta_)
+        left_pages_last_run_indices_[index] += kept_run_delta_;
+    }
+    pages.Add(kept_pages_[i].Get());
+  }
+  kept_pages_.resize(first_kept);
+  DropKeptPages();
+  table_started_ = false;
+  ClearFloatingObjectsLayout();
+  ClearParagraphFramesLayout();
+  RaisePageCountChanged();
 }
 
 void DocumentPageController::Reset(bool keep_floating_objects) {
@@ -411,6 +625,7 @@ Page* DocumentPageController::GetNextPage(bool keep_floating_objects) {
       kPagesReleasedPerNewPage + released_pages_.size() / kReleasedPagesPerExtraRelease;
   for (size_t i = 0; i < release && !released_pages_.empty(); ++i) released_pages_.pop_back();
   if (!Pages().IsEmpty() && !table_started_) PageContentFormattingComplete(*Pages().Last());
+  if (!kept_pages_.empty() && settled_page_index_ < 0) CheckSettled();
   if (!keep_floating_objects) ClearFloatingObjectsLayout();
   ClearParagraphFramesLayout();
   if (!Pages().IsEmpty()) {

@@ -100,6 +100,18 @@ class DocumentPageController : public PageController {
   // the start cost as much as the rest of the document.
   void ReleasePagesAfter(int32_t page_index);
   int32_t ReleasedPageCount() const { return static_cast<int32_t>(released_pages_.size()); }
+  // The pages the next ReleasePagesAfter takes out are kept, in order, for layout to take back:
+  // once a page after `changed_end_run_index` comes out as the kept page at its index did, and
+  // the next one starts a paragraph with nothing carried over to it, the kept pages from there
+  // on are what layout would make again. `run_delta` is what the edit added to the run indices
+  // after it. Any other release drops the kept pages.
+  void KeepNextReleasedPages(int32_t changed_end_run_index, int32_t run_delta);
+  void DropKeptPages();
+  int32_t KeptPageCount() const { return static_cast<int32_t>(kept_pages_.size()); }
+  // The index from which the kept pages can replace the new ones, or -1.
+  int32_t SettledPageIndex() const { return settled_page_index_; }
+  // Puts the kept pages from SettledPageIndex() on in place of the pages laid out from there.
+  void TakeBackKeptPages();
   virtual ClearInvalidatedContentResult ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
       const FormatterPosition& pos, int32_t paragraph_index, bool keep_floating_objects,
       TablesController& tables_controller, bool empty_current_row, bool& leave_table);
@@ -182,6 +194,9 @@ class DocumentPageController : public PageController {
 
  private:
   int32_t FindFirstMergedSectionIndex(int32_t section_index) const;
+  // Called when the last page is complete and the next one begins: sets settled_page_index_
+  // when the kept pages can follow it.
+  void CheckSettled();
   bool HasRestartedParagraphFramesAfter(int32_t run_index) const;
   // The first anchor run after `run_index` of an object that restarted the page, or INT32_MAX.
   int32_t FirstRestartedFloatingObjectAfter(int32_t run_index) const;
@@ -219,6 +234,16 @@ class DocumentPageController : public PageController {
   static constexpr int32_t kPagesReleasedPerNewPage = 2;
   static constexpr int32_t kReleasedPagesPerExtraRelease = 64;
   std::vector<Ref<Box>> released_pages_;
+  // The pages an edit took out, kept while layout may still reach them in the same state; the
+  // first was at index kept_first_index_.
+  std::vector<Ref<Box>> kept_pages_;
+  int32_t kept_first_index_ = 0;
+  int32_t kept_changed_end_run_index_ = INT32_MAX;
+  int32_t kept_run_delta_ = 0;
+  // The first kept page from which every page can have its run indices moved; -1: not found yet.
+  int32_t kept_plain_from_ = -1;
+  bool keep_next_released_pages_ = false;
+  int32_t settled_page_index_ = -1;
 };
 
 class DocumentPageAreaController;

@@ -88,6 +88,15 @@ DocumentModelPosition PlainLayout::ResetFrom(DocumentModelPosition from) {
   return secondary;
 }
 
+DocumentModelPosition PlainLayout::ResetFrom(DocumentModelPosition from,
+                                             const DocumentModelPosition& change_end) {
+  const DocumentModelPosition secondary = controller_->ResetFrom(from, change_end, false);
+  formatter_->SetParagraphIndex(from.ParagraphIndex() - 1);
+  formatter_->ChangeState(DocumentFormatterStateType::BeginParagraphFormatting);
+  finished_ = false;
+  return secondary;
+}
+
 void PlainLayout::InvalidateParagraph(int32_t paragraph_index) {
   const auto& paragraphs = model_.MainPieceTable()->Paragraphs();
   if (paragraph_index < 0 || paragraph_index >= paragraphs.Count()) return;

@@ -75,6 +75,9 @@ class PlainLayout {
   int64_t FormatUntilPageComplete(int32_t page_index, int64_t max_calls = INT64_MAX);
   // Clears layout from the position after an edit and restarts the formatter there.
   DocumentModelPosition ResetFrom(DocumentModelPosition from);
+  // The same, told where the change ends: layout stops where the pages come out as before.
+  DocumentModelPosition ResetFrom(DocumentModelPosition from,
+                                  const DocumentModelPosition& change_end);
   // The model does not yet drop an edited paragraph's cached boxes itself.
   void InvalidateParagraph(int32_t paragraph_index);
   // The secondary pass over every page whose primary pass is complete, or over one page.

@@ -12,10 +12,12 @@
 #include "formatter_support.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/document/run_inserters.h"
 #include "model/document/section.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/story/text_runs.h"
+#include "model/tables/piece_table_tables.h"
 #include "plain_controllers.h"
 
 namespace qw {
@@ -151,6 +153,131 @@ TEST(Relayout, AfterRandomEditsTheLayoutEqualsAFreshOneAndKeepsEarlierPages) {
     ASSERT_EQ(Dump(layout.Pages()), Dump(fresh.Pages()));
     layout.FormatToEnd();
   }
+}
+
+// A story of `paragraphs` paragraphs of random words.
+std::u16string RandomStory(std::mt19937& random, int32_t paragraphs) {
+  std::u16string text;
+  for (int32_t i = 0; i < paragraphs; ++i) {
+    if (i > 0) text += u'\r';
+    text += Words(random, 3 + static_cast<int32_t>(random() % 30));
+  }
+  return text;
+}
+
+// Pages started while laying out until the story is done.
+int32_t PagesLaidOut(PlainLayout& layout) {
+  int32_t pages = 0;
+  const auto token = layout.Controller().PageFormattingStarted().Add(
+      [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs&) { ++pages; });
+  layout.FormatToEnd();
+  layout.Controller().PageFormattingStarted().Remove(token);
+  return pages;
+}
+
+void ExpectLayoutOfAFreshOne(PlainLayout& layout, DocumentModel& model) {
+  PlainLayout fresh(model);
+  InvalidateAll(fresh, model.MainPieceTable()->Paragraphs().Count());
+  fresh.FormatToEnd();
+  const std::vector<std::string> got = Dump(layout.Pages());
+  const std::vector<std::string> want = Dump(fresh.Pages());
+  // The first line that differs, with the page it is on.
+  size_t line = 0;
+  int32_t page = -1;
+  while (line < got.size() && line < want.size() && got[line] == want[line])
+    if (got[line++].starts_with("page ")) ++page;
+  if (line == got.size() && line == want.size()) return;
+  ADD_FAILURE() << "page " << page << ", line " << line << " of " << got.size() << "/"
+                << want.size() << ":\n  " << (line < got.size() ? got[line].substr(0, 300) : "-")
+                << "\n  " << (line < want.size() ? want[line].substr(0, 300) : "-");
+}
+
+TEST(Relayout, AWordTypedNearTheStartLaysOutAFewPagesAndKeepsTheRest) {
+  std::mt19937 random(72);
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, RandomStory(random, 600));
+  PieceTable& story = *model->MainPieceTable();
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  const int32_t page_count = layout.Pages().Count();
+  ASSERT_GE(page_count, 20);
+  // Paragraph 0 restarts the whole layout, paragraph 1 the first page. A letter typed over
+  // another leaves the rows as they were (a row more would move every later page break).
+  for (const int32_t paragraph : {1, 0, 40}) {
+    SCOPED_TRACE(paragraph);
+    const Page* middle = layout.Pages().GetItem(page_count / 2);
+    story.DeleteContent(story.Paragraphs()[paragraph]->LogPosition() + 1, 1);
+    story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + 1, u"x");
+    layout.InvalidateParagraph(paragraph);
+    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
+                     DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+    EXPECT_LE(PagesLaidOut(layout), 5);
+    ASSERT_EQ(layout.Pages().Count(), page_count);
+    // The page is the one laid out before the edits, not a new one.
+    EXPECT_EQ(layout.Pages().GetItem(page_count / 2), middle);
+    ExpectLayoutOfAFreshOne(layout, *model);
+  }
+}
+
+TEST(Relayout, AfterRandomEditsTheLayoutThatStopsWherePagesSettleEqualsAFreshOne) {
+  std::mt19937 random(4072);
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, RandomStory(random, 1000));
+  PieceTable& story = *model->MainPieceTable();
+  // A table, a note, a page break, and a section of two columns among the text.
+  ConvertParagraphsToTable(story, 200, 4, 3);
+  InModelUpdate(*model, [&] {
+    model->CreateFootNote();
+    InsertFootNoteRun(story, 420, story.Paragraphs()[420]->LogPosition() + 2, -1);
+  });
+  story.InsertText(story.Paragraphs()[300]->LogPosition() + 1, u"\f");
+  model->InsertSection(story.Paragraphs()[600]->LogPosition());
+  model->Sections().GetItem(1)->Columns().SetColumnCount(2);
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_GE(layout.Pages().Count(), 30);
+
+  int32_t settled = 0;
+  for (int32_t edit = 0; edit < 24; ++edit) {
+    SCOPED_TRACE(edit);
+    const int32_t paragraph_count = story.Paragraphs().Count();
+    const int32_t paragraph = edit % 8 == 7 ? 0 : static_cast<int32_t>(random() % paragraph_count);
+    const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
+    const int32_t length = story.Paragraphs()[paragraph]->Length();
+    const int32_t at = start + static_cast<int32_t>(random() % std::max(1, length - 1));
+    // Mostly typing and deleting, which leave the runs as they are; now and then more.
+    switch (edit % 8) {
+      case 3:
+        story.InsertParagraph(at);
+        break;
+      case 5:
+        story.InsertText(at, u"\f");
+        break;
+      case 6:
+        if (auto* run = dynamic_cast<TextRunBase*>(
+                story.Runs()[story.Paragraphs()[paragraph]->FirstRunIndex()]))
+          run->CharacterProperties().SetHidden(true);
+        break;
+      case 1:
+      case 4:
+        story.DeleteContent(at, std::min(5, start + length - 1 - at));
+        break;
+      default:
+        story.InsertText(at, u"typed words ");
+        break;
+    }
+    const int32_t last_changed = std::min(paragraph + 2, story.Paragraphs().Count() - 1);
+    for (int32_t i = paragraph - 1; i <= last_changed; ++i) layout.InvalidateParagraph(i);
+    const DocumentModelPosition from = EnsureTopLevelParagraph(
+        DocumentModelPosition::FromParagraphStart(&story, std::max(0, paragraph - 1)));
+    layout.ResetFrom(from, DocumentModelPosition::FromParagraphEnd(&story, last_changed));
+    const int32_t laid_out = PagesLaidOut(layout);
+    ASSERT_TRUE(layout.Finished());
+    if (laid_out < layout.Pages().Count() / 2) ++settled;
+    ExpectLayoutOfAFreshOne(layout, *model);
+  }
+  // Most edits come back to the pages as they were long before the end.
+  EXPECT_GE(settled, 8);
 }
 
 // The model refuses some values outright; a file can give only what it accepts.
