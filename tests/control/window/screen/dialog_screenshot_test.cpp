@@ -41,6 +41,28 @@ int ColoursIn(const QImage& image) {
   return static_cast<int>(colours.size());
 }
 
+// A dialog made by `make`, saved as dialogs-`name`.png once shown.
+struct DialogRow {
+  const char* name;
+  std::function<std::unique_ptr<FormDialog>()> make;
+};
+
+// Shows each dialog, saves its picture and checks that it draws more than a blank face.
+template <size_t N>
+void ShowAndSave(const DialogRow (&rows)[N]) {
+  for (const DialogRow& row : rows) {
+    std::unique_ptr<FormDialog> dialog = row.make();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get())) << row.name;
+    Settle();
+    const QImage shot = Grab(*dialog);
+    shot.save(QString::fromStdString(
+        (OutputFolder() / ("dialogs-" + std::string(row.name) + ".png")).string()));
+    EXPECT_GT(ColoursIn(shot), 8) << row.name << ": labels, fields and buttons are drawn";
+    dialog->reject();
+  }
+}
+
 TEST(DialogsOnScreen, EachDialogShowsItsFields) {
   InitializeDocumentEngine();
   RichEditControl control;
@@ -73,11 +95,7 @@ TEST(DialogsOnScreen, EachDialogShowsItsFields) {
   story.Marks().CreateBookmark(13, 12, u"chapter_two");
   BookmarkFormControllerParameters bookmark(control);
 
-  struct Row {
-    const char* name;
-    std::function<std::unique_ptr<FormDialog>()> make;
-  };
-  const Row kRows[] = {
+  const DialogRow kRows[] = {
       {"font", [&] { return forms.CreateDialog(font); }},
       {"paragraph", [&] { return forms.CreateDialog(paragraph); }},
       {"insert-table", [&] { return forms.CreateDialog(table); }},
@@ -88,17 +106,7 @@ TEST(DialogsOnScreen, EachDialogShowsItsFields) {
       {"symbol", [&] { return forms.CreateDialog(symbol); }},
       {"bookmark", [&] { return forms.CreateDialog(bookmark); }},
   };
-  for (const Row& row : kRows) {
-    std::unique_ptr<FormDialog> dialog = row.make();
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get())) << row.name;
-    Settle();
-    const QImage shot = Grab(*dialog);
-    shot.save(QString::fromStdString(
-        (OutputFolder() / ("dialogs-" + std::string(row.name) + ".png")).string()));
-    EXPECT_GT(ColoursIn(shot), 8) << row.name << ": labels, fields and buttons are drawn";
-    dialog->reject();
-  }
+  ShowAndSave(kRows);
 }
 
 // The other dialogs, over a document with a table; the two modeless forms as they stay open.
@@ -146,11 +154,7 @@ TEST(DialogsOnScreen, TheOtherDialogsShowTheirFields) {
   LineNumberingFormControllerParameters line_numbers(control, {});
   MergeOptionsFormControllerParameters merge_options(control, {});
 
-  struct Row {
-    const char* name;
-    std::function<std::unique_ptr<FormDialog>()> make;
-  };
-  const Row kRows[] = {
+  const DialogRow kRows[] = {
       {"table-properties", [&] { return forms.CreateDialog(table_properties); }},
       {"table-options", [&] { return forms.CreateDialog(table_options); }},
       {"numbering", [&] { return forms.CreateDialog(numbering); }},
@@ -166,17 +170,7 @@ TEST(DialogsOnScreen, TheOtherDialogsShowTheirFields) {
       {"line-numbers", [&] { return forms.CreateDialog(line_numbers); }},
       {"merge-options", [&] { return forms.CreateDialog(merge_options); }},
   };
-  for (const Row& row : kRows) {
-    std::unique_ptr<FormDialog> dialog = row.make();
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get())) << row.name;
-    Settle();
-    const QImage shot = Grab(*dialog);
-    shot.save(QString::fromStdString(
-        (OutputFolder() / ("dialogs-" + std::string(row.name) + ".png")).string()));
-    EXPECT_GT(ColoursIn(shot), 8) << row.name << ": labels, fields and buttons are drawn";
-    dialog->reject();
-  }
+  ShowAndSave(kRows);
   const SearchFormControllerParameters search(control, SearchFormActivePage::Replace);
   const InsertMergeFieldFormControllerParameters merge_field(control);
   struct Modeless {
