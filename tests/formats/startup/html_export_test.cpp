@@ -1026,6 +1026,9 @@ const std::map<std::string, std::string> kStructureExceptions = {
 void ExpectTablesListsAndPicturesCameBack(const std::string& name, DocumentModel& first,
                                           DocumentModel& second) {
   const StoryStructure structure = StructureOf(first);
+  // A story without any: notes and text boxes, written after the text, bring theirs back there.
+  if (structure.tables.empty() && structure.list_items.empty() && structure.pictures.empty())
+    return;
   StoryStructure back = StructureOf(second);
   for (size_t i = 0; i < back.pictures.size() && i < structure.pictures.size(); ++i)
     if (structure.pictures[i] == "drawn") back.pictures[i] = "drawn";
