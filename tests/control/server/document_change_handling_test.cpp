@@ -17,6 +17,7 @@
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
+#include "model/document/section.h"
 #include "model/formatting/character_properties.h"
 #include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"
@@ -258,6 +259,38 @@ TEST_F(ChangeHandlingTest, AParagraphHoldingOnlyASectionBreakStepsBack) {
     return;
   }
   FAIL() << "no paragraph holds only a section break";
+}
+
+// A section break at a paragraph's start in a laid-out section of unequal columns: the caret reads
+// the new layout, not rows of the old one that name text the break moved.
+TEST_F(ChangeHandlingTest, ASectionBreakAtAParagraphStartInUnequalColumnsPlacesTheCaret) {
+  Open(u"one\ntwo");
+  Section& section = *Model().Sections().First();
+  section.Columns().SetEqualWidthColumns(false);
+  std::vector<std::unique_ptr<ColumnInfo>> infos;
+  infos.push_back(std::make_unique<ColumnInfo>(ColumnInfo{3000, 720}));
+  infos.push_back(std::make_unique<ColumnInfo>(ColumnInfo{5640, 0}));
+  section.Columns().SetColumns(std::move(infos));
+  BackgroundFormatter& formatter = *Inner().Formatter();
+  formatter.BeginDocumentUpdate();
+  formatter.NotifyDocumentChanged(DocumentModelPosition::FromParagraphStart(&Story(), 0),
+                                  DocumentModelPosition::FromParagraphStart(&Story(), 1),
+                                  DocumentLayoutResetType::AllPrimaryLayout);
+  formatter.EndDocumentUpdate();
+  Settle();
+  Select(4, 4);
+  std::unique_ptr<RichEditCommand> command = Inner().CreateCommand(Id::InsertSectionBreakNextPage);
+  ASSERT_NE(command, nullptr);
+  EXPECT_NO_THROW(command->Execute());
+  CaretPosition& caret = View().CaretPosition();
+  ASSERT_TRUE(caret.Update(DocumentLayoutDetailsLevel::Character));
+  Settle();
+  EXPECT_EQ(Model().Sections().Count(), 2);
+  EXPECT_EQ(Model().Sections().GetItem(1)->Columns().EqualWidthColumns(), false);
+  EXPECT_EQ(ModelText(), u"one||two|");
+  EXPECT_EQ(LaidOutText(), u"one|\u001Dtwo|");  // the break shows as its section mark
+  ASSERT_TRUE(caret.Update(DocumentLayoutDetailsLevel::Character));
+  EXPECT_EQ(caret.LogPosition(), Model().Selection().End());
 }
 
 // ---- The handler over a change set
