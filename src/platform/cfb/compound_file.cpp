@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "base/byte_reader.h"
+#include "base/stream.h"
 
 namespace qw {
 
@@ -291,6 +292,12 @@ void CompoundFileWriter::AddStream(std::u16string_view path, std::vector<uint8_t
 }
 
 std::vector<uint8_t> CompoundFileWriter::Save() const {
+  MemoryStream out;
+  Save(out);
+  return out.TakeData();
+}
+
+void CompoundFileWriter::Save(Stream& output) const {
   constexpr uint32_t kSector = 512;
   constexpr uint32_t kMini = 64;
   constexpr uint32_t kPerFat = kSector / 4;
@@ -320,6 +327,7 @@ std::vector<uint8_t> CompoundFileWriter::Save() const {
       next_sector += big_sectors[i];
     }
   }
+  const uint32_t start_of_tail = next_sector;
   const uint32_t mini_stream_start = mini_stream.empty() ? kEndOfChain : next_sector;
   const uint32_t mini_stream_sectors =
       static_cast<uint32_t>((mini_stream.size() + kSector - 1) / kSector);
@@ -360,23 +368,29 @@ std::vector<uint8_t> CompoundFileWriter::Save() const {
   for (uint32_t k = 0; k < fat_sectors; ++k) fat[fat_start + k] = kFatSector;
   for (uint32_t k = 0; k < difat_sectors; ++k) fat[difat_start + k] = kDifatSector;
 
-  std::vector<uint8_t> out((static_cast<size_t>(total) + 1) * kSector, 0);
-  auto sector_offset = [](uint32_t index) { return (static_cast<size_t>(index) + 1) * kSector; };
-  std::memcpy(out.data(), kSignature, 8);
-  Put16(out, 24, 0x3E);
-  Put16(out, 26, 3);
-  Put16(out, 28, 0xFFFE);
-  Put16(out, 30, 9);
-  Put16(out, 32, 6);
-  Put32(out, 44, fat_sectors);
-  Put32(out, 48, directory_start);
-  Put32(out, 56, 4096);
-  Put32(out, 60, mini_fat_start);
-  Put32(out, 64, mini_fat_sectors);
-  Put32(out, 68, difat_sectors > 0 ? difat_start : kEndOfChain);
-  Put32(out, 72, difat_sectors);
+  // The streams' own sectors come first and are written straight from the streams; the header
+  // and the sectors after them (mini stream, mini FAT, directory, FAT, DIFAT) are built here, so
+  // the file never stands in memory beside its streams.
+  std::vector<uint8_t> header(kSector, 0);
+  std::vector<uint8_t> out(static_cast<size_t>(total - start_of_tail) * kSector, 0);
+  auto sector_offset = [start_of_tail](uint32_t index) {
+    return static_cast<size_t>(index - start_of_tail) * kSector;
+  };
+  std::memcpy(header.data(), kSignature, 8);
+  Put16(header, 24, 0x3E);
+  Put16(header, 26, 3);
+  Put16(header, 28, 0xFFFE);
+  Put16(header, 30, 9);
+  Put16(header, 32, 6);
+  Put32(header, 44, fat_sectors);
+  Put32(header, 48, directory_start);
+  Put32(header, 56, 4096);
+  Put32(header, 60, mini_fat_start);
+  Put32(header, 64, mini_fat_sectors);
+  Put32(header, 68, difat_sectors > 0 ? difat_start : kEndOfChain);
+  Put32(header, 72, difat_sectors);
   for (uint32_t k = 0; k < 109; ++k)
-    Put32(out, 76 + 4 * k, k < fat_sectors ? fat_start + k : kFreeSector);
+    Put32(header, 76 + 4 * k, k < fat_sectors ? fat_start + k : kFreeSector);
   for (uint32_t d = 0; d < difat_sectors; ++d) {
     const size_t base = sector_offset(difat_start + d);
     for (uint32_t k = 0; k < kPerFat - 1; ++k) {
@@ -384,12 +398,6 @@ std::vector<uint8_t> CompoundFileWriter::Save() const {
       Put32(out, base + 4 * k, fat_index < fat_sectors ? fat_start + fat_index : kFreeSector);
     }
     Put32(out, base + 4 * (kPerFat - 1), d + 1 < difat_sectors ? difat_start + d + 1 : kEndOfChain);
-  }
-  for (size_t i = 1; i < count; ++i) {
-    if (big_sectors[i] > 0) {
-      std::memcpy(out.data() + sector_offset(start[i]), nodes_[i].data.data(),
-                  nodes_[i].data.size());
-    }
   }
   if (!mini_stream.empty()) {
     std::memcpy(out.data() + sector_offset(mini_stream_start), mini_stream.data(),
@@ -448,7 +456,16 @@ std::vector<uint8_t> CompoundFileWriter::Save() const {
       Put32(out, base + 120, static_cast<uint32_t>(node.data.size()));
     }
   }
-  return out;
+  output.Write(header);
+  const std::vector<uint8_t> padding(kSector, 0);
+  for (size_t i = 1; i < count; ++i) {
+    if (big_sectors[i] == 0) continue;
+    const std::vector<uint8_t>& data = nodes_[i].data;
+    output.Write(data);
+    output.Write(
+        std::span(padding).first(static_cast<size_t>(big_sectors[i]) * kSector - data.size()));
+  }
+  output.Write(out);
 }
 
 }  // namespace qw

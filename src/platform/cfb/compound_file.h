@@ -15,6 +15,8 @@
 
 namespace qw {
 
+class Stream;
+
 // A compound file is damaged or is none.
 class CompoundFileException : public Exception {
  public:
@@ -75,6 +77,8 @@ class CompoundFileWriter {
   void AddStream(std::u16string_view path, std::vector<uint8_t> data);
   // The whole file.
   std::vector<uint8_t> Save() const;
+  // Writes the whole file at the output's position.
+  void Save(Stream& output) const;
 
  private:
   struct Node {

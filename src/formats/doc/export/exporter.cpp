@@ -718,8 +718,7 @@ void Exporter::ExportToOutput() {
   compound.AddStream(u"1Table", table_.TakeData());
   compound.AddStream(u"WordDocument", main_.TakeData());
   if (data_.Size() > 0) compound.AddStream(u"Data", data_.TakeData());
-  const std::vector<uint8_t> bytes = compound.Save();
-  output_->Write(bytes);
+  compound.Save(*output_);
 }
 
 }  // namespace qw::doc
