@@ -456,6 +456,11 @@ void CompoundFileWriter::Save(Stream& output) const {
       Put32(out, base + 120, static_cast<uint32_t>(node.data.size()));
     }
   }
+  // The file's last byte first: a stream that grows as it is written takes its whole size once.
+  const int64_t first = output.Position();
+  output.SetPosition(first + (static_cast<int64_t>(total) + 1) * kSector - 1);
+  output.Write(std::span(&out.back(), 1));
+  output.SetPosition(first);
   output.Write(header);
   const std::vector<uint8_t> padding(kSector, 0);
   for (size_t i = 1; i < count; ++i) {
