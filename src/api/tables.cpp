@@ -686,11 +686,6 @@ void NativeTableCell::Delete() {
 // --- the story's collection ---
 
 NativeTableCollection::NativeTableCollection(NativeSubDocument& document) : document_(&document) {
-  // The story's first look at its tables makes the document's built-in table styles: recorded,
-  // they would be undo steps of a mere read.
-  DocumentHistory& history = document.DocumentModel().History();
-  history.DisableHistory();
-  const Finally enable([&] { history.EnableHistory(); });
   changed_ = TablesOf(document.PieceTable())
                  .AddCollectionChangedHandler([this](const TableCollectionChanged& change) {
                    if (change.action == TableCollectionChangedAction::Added) return;

@@ -76,6 +76,19 @@ TEST_F(DocumentApiFields, PartsOfAFieldAndWholeFieldQueries) {
             u"Argument out of range");
 }
 
+// Reading a range copies it into a document of its own; the source's first look at its built-in
+// table styles on the way is no edit, so no read leaves an undo step.
+TEST_F(DocumentApiFields, ReadingAFieldsTextRecordsNoUndoStep) {
+  const FieldPtr field = MakePageField();
+  for (const DocumentRangePtr& range : {field->CodeRange(), field->ResultRange(), field->Range()}) {
+    (void)Api().GetText(range);
+    (void)Api().GetRtfText(range);
+    (void)Api().GetOpenXmlBytes(range);
+    EXPECT_EQ(Steps(), 0) << SpanOf(range).start;
+  }
+  EXPECT_EQ(Api().GetText(field->CodeRange()), u"PAGE");
+}
+
 TEST_F(DocumentApiFields, CreatedFromACodeAsOneUndoStep) {
   const std::u16string before = doc_.Text();
   const FieldPtr field = Fields()->CreateField(Api().CreatePosition(2), u"DATE");

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/exception.h"
+#include "base/finally.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/document_table_defaults.h"
@@ -1015,9 +1016,15 @@ void DocumentTableStyles::ResetAllTablesConditionalStyles() {
 }
 
 DocumentTableStyles& GetTableStylesContainer(DocumentModel& document_model) {
-  if (!document_model.TableDefaults().InstalledTableStyles())
+  if (!document_model.TableDefaults().InstalledTableStyles()) {
+    // The built-in styles are made on the first look at them, which may be a mere read (a copy,
+    // a text query): they belong to the document from the start, so making them is no edit to undo.
+    DocumentHistory& history = document_model.History();
+    history.DisableHistory();
+    const Finally enable([&history] { history.EnableHistory(); });
     document_model.TableDefaults().InstallTableStyles(
         std::make_unique<DocumentTableStyles>(document_model));
+  }
   // Only this function installs the model's table styles.
   return static_cast<DocumentTableStyles&>(*document_model.TableDefaults().InstalledTableStyles());
 }
