@@ -329,7 +329,7 @@ void NativeShape::SetMarginTop(float value) {
   Change([&] { Properties().SetTopDistance(distance); });
 }
 void NativeShape::SetName(std::u16string_view value) {
-  Change([&] { AnchorRun().SetName(std::u16string(value)); });
+  Change([&] { AnchorRun().ChangeName(std::u16string(value)); });
 }
 
 void NativeShape::SetOffset(ApiPointF value) {

@@ -108,13 +108,21 @@ TEST_F(DocumentApiShapes, UnitConversionsOfTheWrites) {
   EXPECT_EQ(run.FloatingObjectProperties().LeftDistance(), 60);
   EXPECT_FLOAT_EQ(shape->MarginLeft(), 3);
 
-  // Each write its own undo step; the model keeps a name outside the history.
+  // Each write its own undo step, the name's too.
   const int32_t before = Steps();
   const int32_t z_order = shape->ZOrder();
   shape->SetZOrder(z_order + 7);
   EXPECT_EQ(Steps(), before + 1);
+  const std::u16string name = shape->Name();
   shape->SetName(u"Logo");
+  EXPECT_EQ(Steps(), before + 2);
   EXPECT_EQ(shape->Name(), u"Logo");
+  doc_.Model().History().Undo();
+  EXPECT_EQ(shape->Name(), name);
+  EXPECT_EQ(shape->ZOrder(), z_order + 7);
+  doc_.Model().History().Redo();
+  EXPECT_EQ(shape->Name(), u"Logo");
+  doc_.Model().History().Undo();
   doc_.Model().History().Undo();
   EXPECT_EQ(shape->ZOrder(), z_order);
 }

@@ -247,6 +247,29 @@ void FloatingObjectAnchorRunInsertedHistoryItem::UndoCore() {
   AnnounceRunRemoved(1);
 }
 
+void FloatingObjectAnchorRun::ChangeName(std::u16string value) {
+  if (value == name_) return;
+  SimplePieceTable* piece_table = Paragraph()->PieceTable();
+  piece_table->DocumentModel()
+      ->AddHistoryItem(std::make_unique<FloatingObjectAnchorRunNameChangedHistoryItem>(
+          piece_table, GetRunIndex(), std::move(value)))
+      ->Execute();
+}
+
+FloatingObjectAnchorRunNameChangedHistoryItem::FloatingObjectAnchorRunNameChangedHistoryItem(
+    SimplePieceTable* piece_table, int32_t run_index, std::u16string name)
+    : HistoryItem(piece_table), run_index_(run_index), name_(std::move(name)) {}
+
+void FloatingObjectAnchorRunNameChangedHistoryItem::SwapName() {
+  SimplePieceTable& piece_table = AsSimplePieceTable(*PieceTable());
+  if (run_index_ < 0 || run_index_ >= piece_table.Runs().Count()) ThrowInternalException();
+  auto* run = dynamic_cast<FloatingObjectAnchorRun*>(piece_table.Runs()[run_index_]);
+  if (run == nullptr) ThrowInternalException();
+  std::u16string name = run->Name();
+  run->SetName(std::move(name_));
+  name_ = std::move(name);
+}
+
 FloatingObjectAnchorRunMovedHistoryItem::FloatingObjectAnchorRunMovedHistoryItem(
     SimplePieceTable* piece_table, const Move& move)
     : TextRunInsertedBaseHistoryItem(

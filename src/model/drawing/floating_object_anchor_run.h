@@ -204,6 +204,8 @@ class FloatingObjectAnchorRun : public TextRunBase, public IRectangularScalableO
   qw::FloatingObject& FloatingObject() const { return *floating_object_; }
   const std::u16string& Name() const { return name_; }
   void SetName(std::u16string value) { name_ = std::move(value); }
+  // Renames the object as an undo step of its document.
+  void ChangeName(std::u16string value);
   bool ExcludeFromLayout() const { return exclude_from_layout_; }
   void SetExcludeFromLayout(bool value) { exclude_from_layout_ = value; }
 
@@ -325,6 +327,23 @@ class FloatingObjectAnchorRunInsertedHistoryItem : public TextRunInsertedBaseHis
  private:
   FloatingObjectAnchorRun* new_run_ = nullptr;
   std::unique_ptr<FloatingObjectAnchorRun> owned_run_;
+};
+
+// Gives the anchor run at an index a name, keeping the other for the way back.
+class FloatingObjectAnchorRunNameChangedHistoryItem final : public HistoryItem {
+ public:
+  FloatingObjectAnchorRunNameChangedHistoryItem(SimplePieceTable* piece_table, int32_t run_index,
+                                                std::u16string name);
+
+ protected:
+  void RedoCore() override { SwapName(); }
+  void UndoCore() override { SwapName(); }
+
+ private:
+  void SwapName();
+
+  const int32_t run_index_;
+  std::u16string name_;
 };
 
 // Moves an anchor run to another place in the same story.
