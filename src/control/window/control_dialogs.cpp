@@ -283,11 +283,13 @@ class BorderFields {
   std::vector<BorderLineStyle> styles_;
 };
 
-// Writes what differs between two borders, field by field.
+// A side the user changed is written whole, as the fields show it: the shown border may come from
+// the table or its style, and the cell's own record of that side may hold another line style.
 void WriteBorder(BorderBase& target, const BorderInfo& was, const BorderInfo& now) {
-  if (now.style != was.style) target.SetStyle(now.style);
-  if (now.width != was.width) target.SetWidth(now.width);
-  if (now.color != was.color) target.SetColor(now.color);
+  if (now == was) return;
+  target.SetStyle(now.style);
+  target.SetWidth(now.width);
+  target.SetColor(now.color);
 }
 
 // ---- Columns

@@ -703,12 +703,17 @@ TEST_F(TableDialogsTest, TablePropertiesWritesWhatTheUserChangedToTheSelectedRow
 }
 
 // The borders page shows the first selected cell's sides and shading as they take effect; a side
-// the user changed is written, field by field, to every selected cell, with the shading, as one
+// the user changed is written whole, as shown, to every selected cell, with the shading, as one
 // undo step; the other sides and the other cells keep theirs. A colour that is not complete is
 // refused before OK.
 TEST_F(TableDialogsTest, TablePropertiesWritesChangedBordersAndShadingToTheSelectedCells) {
   TableCell& first = *RowAt(0).Cells().GetItem(0);
   first.Properties().Borders().TopBorder().SetColor(0xFF336699);
+  // The table draws a single line under every cell; the cells set none of their own.
+  TheTable().TableProperties().Borders().BottomBorder().SetStyle(BorderLineStyle::Single);
+  TheTable().TableProperties().Borders().BottomBorder().SetWidth(10);
+  TheTable().TableProperties().Borders().InsideHorizontalBorder().SetStyle(BorderLineStyle::Single);
+  TheTable().TableProperties().Borders().InsideHorizontalBorder().SetWidth(10);
   Model().History().Clear();
   SelectedCellsCollection cells;
   cells.AddSelectedCells(&RowAt(0), 0, 1);
@@ -717,6 +722,10 @@ TEST_F(TableDialogsTest, TablePropertiesWritesChangedBordersAndShadingToTheSelec
   EXPECT_EQ(Child<QTabWidget>(*dialog, "pages").tabText(3), "Borders and Shading");
   EXPECT_EQ(Child<QLineEdit>(*dialog, "cellTopBorderColor").text(), "#336699");
   EXPECT_EQ(Child<QLineEdit>(*dialog, "cellShading").text(), "");
+  EXPECT_EQ(Child<QComboBox>(*dialog, "cellBottomBorderStyle").currentIndex(), 1)
+      << "the table's line, as it takes effect";
+  // Only its width changes: the cells get the whole line, not a width without a style.
+  Child<QDoubleSpinBox>(*dialog, "cellBottomBorderWidth").setValue(1);
   Child<QComboBox>(*dialog, "cellTopBorderStyle").setCurrentIndex(3);  // double
   auto& width = Child<QDoubleSpinBox>(*dialog, "cellTopBorderWidth");
   width.setValue(50);
@@ -734,14 +743,12 @@ TEST_F(TableDialogsTest, TablePropertiesWritesChangedBordersAndShadingToTheSelec
     const TableCellProperties& properties = RowAt(0).Cells().GetItem(c)->Properties();
     EXPECT_EQ(properties.Borders().TopBorder().Style(), BorderLineStyle::Double) << c;
     EXPECT_EQ(properties.Borders().TopBorder().Width(), 15) << c;
+    EXPECT_EQ(properties.Borders().TopBorder().Color(), 0xFF336699u) << c;
     EXPECT_EQ(properties.BackgroundColor(), 0xFFFFEE00) << c;
-    EXPECT_FALSE(properties.Borders().UseBottomBorder()) << c;
+    EXPECT_EQ(properties.Borders().BottomBorder().Style(), BorderLineStyle::Single) << c;
+    EXPECT_EQ(properties.Borders().BottomBorder().Width(), 20) << c;
     EXPECT_FALSE(properties.Borders().UseLeftBorder()) << c;
   }
-  EXPECT_EQ(first.Properties().Borders().TopBorder().Color(), 0xFF336699u);
-  EXPECT_FALSE(RowAt(0).Cells().GetItem(1)->Properties().Borders().TopBorder().Color() ==
-               0xFF336699u)
-      << "an unchanged colour is not copied from the first cell";
   EXPECT_FALSE(RowAt(1).Cells().GetItem(0)->Properties().Borders().UseTopBorder());
   EXPECT_EQ(Model().History().Count(), 1);
   Model().History().Undo();
