@@ -1,10 +1,16 @@
 #include "control/dialogs/rich_edit_dialog_requests.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/core/custom_document_model.h"
 #include "model/core/history.h"
+#include "model/document/document_mail_merge.h"
 #include "model/document/document_model.h"
+#include "model/document/mail_merge_data_controller.h"
+#include "model/formatting/table_borders.h"
+#include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_properties.h"
 #include "model/tables/table_styles.h"
 #include "view/core/rich_edit_control.h"
 
@@ -54,6 +60,43 @@ void RichEditDialogRequests::ShowTableStyleForm(std::unique_ptr<TableStyle> sour
 
 namespace {
 
+BorderBase& Side(BordersBase& borders, size_t side) {
+  switch (static_cast<TableStyleBorderSide>(side)) {
+    case TableStyleBorderSide::Top:
+      return borders.TopBorder();
+    case TableStyleBorderSide::Bottom:
+      return borders.BottomBorder();
+    case TableStyleBorderSide::Left:
+      return borders.LeftBorder();
+    case TableStyleBorderSide::Right:
+      return borders.RightBorder();
+    case TableStyleBorderSide::InsideHorizontal:
+      return borders.InsideHorizontalBorder();
+    default:
+      return borders.InsideVerticalBorder();
+  }
+}
+
+// The whole table's borders are the table's; a region's are its cells'. A region the style has
+// no formatting for yet gets it here.
+void ApplyRegionEdits(TableStyle& style, const TableStyleRegionEdits& edits) {
+  const bool whole = edits.region == ConditionalTableStyleType::WholeTable;
+  TableConditionalStyle* region =
+      whole ? nullptr : &style.ConditionalStyleProperties().GetStyleSafe(edits.region);
+  TableCellProperties& cells = whole ? style.TableCellProperties() : region->TableCellProperties();
+  BordersBase& borders = whole ? static_cast<BordersBase&>(style.TableProperties().Borders())
+                               : static_cast<BordersBase&>(cells.Borders());
+  for (size_t i = 0; i < edits.borders.size(); ++i) {
+    if (!edits.borders[i]) continue;
+    const BorderInfo& border = *edits.borders[i];
+    BorderBase& target = Side(borders, i);
+    target.SetStyle(border.style);
+    target.SetWidth(std::max(0, border.width));
+    target.SetColor(border.color);
+  }
+  if (edits.shading) cells.SetBackgroundColor(*edits.shading);
+}
+
 // The edits go into a style of the document through its undoable setters. A parent that would
 // close a cycle, or one the collection does not hold, is not taken.
 void ApplyTableStyleEdits(TableStyleCollection& styles, TableStyle& style,
@@ -70,6 +113,7 @@ void ApplyTableStyleEdits(TableStyleCollection& styles, TableStyle& style,
   if (edits.font_italic) character.SetFontItalic(*edits.font_italic);
   if (edits.cell_vertical_alignment)
     style.TableCellProperties().SetVerticalAlignment(*edits.cell_vertical_alignment);
+  for (const TableStyleRegionEdits& region : edits.regions) ApplyRegionEdits(style, region);
 }
 
 }  // namespace
@@ -189,12 +233,21 @@ void RichEditDialogRequests::ShowSearchFormPage(SearchFormActivePage page) {
   search_form_->ShowModeless();
 }
 
+// The columns of the document's data source; none while it has no source or the source is closed.
+std::vector<MergeFieldName> RichEditDialogRequests::DataSourceFieldNames() const {
+  IInnerControl* inner = control_.InnerControl();
+  if (inner == nullptr) return {};
+  const auto& controller = inner->GetDocumentModel().MailMerge().MailMergeDataController();
+  if (!controller || !controller->IsReady()) return {};
+  return controller->GetColumnNames();
+}
+
 void RichEditDialogRequests::ShowInsertMergeFieldForm() {
   if (insert_merge_field_form_) {
     insert_merge_field_form_->ShowModeless();
     return;
   }
-  InsertMergeFieldFormControllerParameters parameters(control_);
+  InsertMergeFieldFormControllerParameters parameters(control_, DataSourceFieldNames());
   InsertMergeFieldFormShowingEventArgs args(parameters);
   insert_merge_field_.Invoke(&control_, args);
   if (args.Handled()) return;

@@ -159,6 +159,7 @@ class RichEditDialogRequests : public IDialogRequests {
                        const PasswordFormCallback& callback);
   // Copies the accepted style into the document's style of its name, else adds it; then writes
   // the edits into that style.
+  std::vector<MergeFieldName> DataSourceFieldNames() const;
   void StoreTableStyle(std::unique_ptr<TableStyle> style, const TableStyleEdits& edits);
   void OnModelessFormClose(std::unique_ptr<IModelessForm>& kept, IModelessForm& form,
                            CloseAction& action);

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,10 +16,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -170,6 +174,124 @@ CombinedTablePropertiesInfo Effective(const Table& table) {
   return merged.Info();
 }
 
+// ---- Borders and colours
+
+// A colour as the dialogs show it: "#RRGGBB", empty for none.
+QString ColorText(AlphaColor color) {
+  if (color == 0) return {};
+  return QString("#%1").arg(color & 0xFFFFFF, 6, 16, QChar('0')).toUpper();
+}
+
+// The colour typed, opaque; none for an empty field, nothing for an incomplete one.
+std::optional<AlphaColor> ParseColor(const QString& text) {
+  const QString bare = text.trimmed();
+  if (bare.isEmpty()) return AlphaColor{0};
+  if (bare.size() != 7 || bare[0] != '#') return std::nullopt;
+  bool ok = false;
+  const uint32_t rgb = bare.mid(1).toUInt(&ok, 16);
+  if (!ok) return std::nullopt;
+  return AlphaColor{0xFF000000u | rgb};
+}
+
+QLineEdit* NewColorField(const QString& name, AlphaColor color) {
+  auto* edit = new QLineEdit(ColorText(color));
+  edit->setObjectName(name);
+  edit->setPlaceholderText(Q(DialogStringId::DialogColorHint));
+  edit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("#?[0-9A-Fa-f]{0,6}"), edit));
+  return edit;
+}
+
+QLineEdit* AddColor(QFormLayout& rows, const QString& name, const std::u16string& label,
+                    AlphaColor color) {
+  QLineEdit* edit = NewColorField(name, color);
+  rows.addRow(Q(label), edit);
+  return edit;
+}
+
+// The widest border the dialogs set: 6 points.
+constexpr int kMaxBorderWidthTwips = 120;
+
+// One border as three fields on a row of a grid: line style, width in points and colour. A line
+// style the list does not name is offered as it is set, so that it survives unless the user picks
+// another.
+class BorderFields {
+ public:
+  // The grid's first row takes the column titles.
+  static QGridLayout* Grid(QFormLayout& rows) {
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(Q(DialogStringId::DialogBorderLineStyle)), 0, 1);
+    grid->addWidget(new QLabel(Q(DialogStringId::DialogWidth)), 0, 2);
+    grid->addWidget(new QLabel(Q(DialogStringId::DialogColor)), 0, 3);
+    rows.addRow(grid);
+    return grid;
+  }
+  BorderFields(QGridLayout& grid, const QString& name, DialogStringId label) {
+    const int row = grid.rowCount();
+    grid.addWidget(new QLabel(Q(label)), row, 0);
+    style_ = new QComboBox;
+    style_->setObjectName(name + "Style");
+    grid.addWidget(style_, row, 1);
+    width_ = new CultureNumberBox;
+    width_->setObjectName(name + "Width");
+    width_->setDecimals(2);
+    width_->setSuffix(" pt");
+    width_->setRange(0, kMaxBorderWidthTwips / 20.0);
+    grid.addWidget(width_, row, 2);
+    color_ = NewColorField(name + "Color", 0);
+    grid.addWidget(color_, row, 3);
+  }
+  void Show(const BorderInfo& border) {
+    shown_ = border;
+    styles_ = {BorderLineStyle::None,   BorderLineStyle::Single, BorderLineStyle::Thick,
+               BorderLineStyle::Double, BorderLineStyle::Dotted, BorderLineStyle::Dashed};
+    const BorderLineStyle style =
+        border.style == BorderLineStyle::Nil ? BorderLineStyle::None : border.style;
+    if (std::find(styles_.begin(), styles_.end(), style) == styles_.end()) styles_.push_back(style);
+    style_->clear();
+    for (const DialogStringId id :
+         {DialogStringId::DialogBorderNone, DialogStringId::DialogBorderSingle,
+          DialogStringId::DialogBorderThick, DialogStringId::DialogBorderDouble,
+          DialogStringId::DialogBorderDotted, DialogStringId::DialogBorderDashed})
+      style_->addItem(Q(id));
+    if (styles_.size() > 6) style_->addItem(Q(DialogStringId::DialogBorderOther));
+    style_->setCurrentIndex(
+        static_cast<int>(std::find(styles_.begin(), styles_.end(), style) - styles_.begin()));
+    width_->setValue(std::clamp(border.width, 0, kMaxBorderWidthTwips) / 20.0);
+    color_->setText(ColorText(border.color));
+  }
+  bool Valid() const { return ParseColor(color_->text()).has_value(); }
+  // The border as the fields show it; what they do not show stays as it was shown.
+  BorderInfo Value() const {
+    BorderInfo border = shown_;
+    const BorderLineStyle style = styles_[static_cast<size_t>(std::max(0, style_->currentIndex()))];
+    if (style != (shown_.style == BorderLineStyle::Nil ? BorderLineStyle::None : shown_.style))
+      border.style = style;
+    border.width = static_cast<int32_t>(std::lround(width_->value() * 20));
+    if (border.width == std::clamp(shown_.width, 0, kMaxBorderWidthTwips))
+      border.width = shown_.width;
+    const std::optional<AlphaColor> color = ParseColor(color_->text());
+    if (color && color != ParseColor(ColorText(shown_.color))) border.color = *color;
+    return border;
+  }
+
+ private:
+  QComboBox* style_;
+  QDoubleSpinBox* width_;
+  QLineEdit* color_;
+  BorderInfo shown_;
+  std::vector<BorderLineStyle> styles_;
+};
+
+// A side the user changed is written whole, as the fields show it: the shown border may come from
+// the table or its style, and the cell's own record of that side may hold another line style.
+void WriteBorder(BorderBase& target, const BorderInfo& was, const BorderInfo& now) {
+  if (now == was) return;
+  target.SetStyle(now.style);
+  target.SetWidth(now.width);
+  target.SetColor(now.color);
+}
+
 // ---- Columns
 
 class RichEditColumnsSetupDialogForm final : public FormDialog {
@@ -240,6 +362,7 @@ class RichEditEditStyleDialogForm final : public FormDialog {
           {Str(DialogStringId::DialogAlignLeft), Str(DialogStringId::DialogAlignRight),
            Str(DialogStringId::DialogAlignCenter), Str(DialogStringId::DialogAlignJustify)},
           static_cast<int>(paragraph->GetMergedParagraphProperties().Info().alignment));
+      AddParagraphRows(*paragraph);
     }
     initial_size_ = HalfPoints();
     initial_alignment_ = alignment_ != nullptr ? alignment_->currentIndex() : -1;
@@ -275,6 +398,113 @@ class RichEditEditStyleDialogForm final : public FormDialog {
     return styles;
   }
   int HalfPoints() const { return static_cast<int>(std::lround(size_->value() * 2)); }
+  // The style for the paragraph after one of this style (itself when it names none), the indents
+  // and the spacing, as the style's paragraphs get them.
+  void AddParagraphRows(ParagraphStyle& paragraph) {
+    next_ = new QComboBox;
+    next_->setObjectName("nextStyle");
+    for (StyleBase* candidate : Candidates()) {
+      next_->addItem(Q(candidate->StyleName()));
+      next_styles_.push_back(static_cast<ParagraphStyle*>(candidate));
+    }
+    ParagraphStyle* next =
+        paragraph.NextParagraphStyle() != nullptr ? paragraph.NextParagraphStyle() : &paragraph;
+    const auto found = std::find(next_styles_.begin(), next_styles_.end(), next);
+    initial_next_ =
+        found == next_styles_.end() ? -1 : static_cast<int>(found - next_styles_.begin());
+    next_->setCurrentIndex(initial_next_);
+    Rows().addRow(Q(DialogStringId::DialogNextStyle), next_);
+    initial_paragraph_ = paragraph.GetMergedParagraphProperties().Info();
+    const ParagraphFormattingInfo& info = initial_paragraph_;
+    left_ = AddLength(Rows(), "leftIndent", Str(DialogStringId::DialogLeftIndent), -kMaxLengthTwips,
+                      kMaxLengthTwips, info.left_indent);
+    right_ = AddLength(Rows(), "rightIndent", Str(DialogStringId::DialogRightIndent),
+                       -kMaxLengthTwips, kMaxLengthTwips, info.right_indent);
+    special_ = AddCombo(
+        Rows(), "specialIndent", Str(DialogStringId::DialogSpecialIndent),
+        {Str(DialogStringId::DialogSpecialNone), Str(DialogStringId::DialogSpecialFirstLine),
+         Str(DialogStringId::DialogSpecialHanging)},
+        static_cast<int>(info.first_line_indent_type));
+    special_by_ = AddLength(Rows(), "specialIndentBy", Str(DialogStringId::DialogIndentBy), 0,
+                            kMaxLengthTwips,
+                            info.first_line_indent_type == ParagraphFirstLineIndent::None
+                                ? 0
+                                : std::abs(info.first_line_indent));
+    before_ = AddLength(Rows(), "spacingBefore", Str(DialogStringId::DialogSpacingBefore), 0,
+                        kMaxLengthTwips, info.spacing_before);
+    after_ = AddLength(Rows(), "spacingAfter", Str(DialogStringId::DialogSpacingAfter), 0,
+                       kMaxLengthTwips, info.spacing_after);
+    line_spacing_ =
+        AddCombo(Rows(), "lineSpacing", Str(DialogStringId::DialogLineSpacing),
+                 {Str(DialogStringId::DialogLineSpacingSingle),
+                  Str(DialogStringId::DialogLineSpacingOneAndHalf),
+                  Str(DialogStringId::DialogLineSpacingDouble),
+                  Str(DialogStringId::DialogLineSpacingMultiple),
+                  Str(DialogStringId::DialogExactly), Str(DialogStringId::DialogAtLeast)},
+                 static_cast<int>(info.line_spacing_type));
+    line_at_ = new CultureNumberBox;
+    line_at_->setObjectName("lineSpacingAt");
+    line_at_->setDecimals(2);
+    Rows().addRow(Q(DialogStringId::DialogLineSpacingAt), line_at_);
+    SetLineAtRange();
+    if (info.line_spacing_type == ParagraphLineSpacing::Multiple)
+      line_at_->setValue(info.line_spacing);
+    else if (LineAtIsLength())
+      line_at_->setValue(info.line_spacing / 20.0);
+    initial_line_at_ = line_at_->value();
+    connect(special_, &QComboBox::currentIndexChanged, this, [this] { SetSpecialRange(); });
+    connect(line_spacing_, &QComboBox::currentIndexChanged, this, [this] { SetLineAtRange(); });
+    SetSpecialRange();
+  }
+  bool LineAtIsLength() const {
+    const auto type = static_cast<ParagraphLineSpacing>(line_spacing_->currentIndex());
+    return type == ParagraphLineSpacing::Exactly || type == ParagraphLineSpacing::AtLeast;
+  }
+  // Multiples run from a sixteenth of a line to 132 lines, exact and least heights from 0.7 to
+  // 1584 points; the fixed spacings take no amount.
+  void SetLineAtRange() {
+    const auto type = static_cast<ParagraphLineSpacing>(line_spacing_->currentIndex());
+    const bool multiple = type == ParagraphLineSpacing::Multiple;
+    line_at_->setEnabled(multiple || LineAtIsLength());
+    line_at_->setSuffix(LineAtIsLength() ? " pt" : "");
+    if (multiple)
+      line_at_->setRange(0.06, 132);
+    else if (LineAtIsLength())
+      line_at_->setRange(0.7, kMaxLengthTwips / 20.0);
+    else
+      line_at_->setRange(0, 0);
+  }
+  void SetSpecialRange() { special_by_->setEnabled(special_->currentIndex() != 0); }
+  void ApplyParagraph(ParagraphStyle& style) {
+    ParagraphProperties& properties = style.ParagraphProperties();
+    const ParagraphFormattingInfo& was = initial_paragraph_;
+    if (next_->currentIndex() >= 0 && next_->currentIndex() != initial_next_) {
+      ParagraphStyle* next = next_styles_[static_cast<size_t>(next_->currentIndex())];
+      style.SetNextParagraphStyle(next == &style ? nullptr : next);
+    }
+    if (Twips(*left_) != was.left_indent) properties.SetLeftIndent(Twips(*left_));
+    if (Twips(*right_) != was.right_indent) properties.SetRightIndent(Twips(*right_));
+    const auto special = static_cast<ParagraphFirstLineIndent>(special_->currentIndex());
+    const int by = special == ParagraphFirstLineIndent::None ? 0 : Twips(*special_by_);
+    const int was_by = was.first_line_indent_type == ParagraphFirstLineIndent::None
+                           ? 0
+                           : std::abs(was.first_line_indent);
+    if (special != was.first_line_indent_type || by != was_by) {
+      // The type resets the amount, so it goes first; the amount is a magnitude either way.
+      properties.SetFirstLineIndentType(special);
+      properties.SetFirstLineIndent(by);
+    }
+    if (Twips(*before_) != was.spacing_before) properties.SetSpacingBefore(Twips(*before_));
+    if (Twips(*after_) != was.spacing_after) properties.SetSpacingAfter(Twips(*after_));
+    const auto line = static_cast<ParagraphLineSpacing>(line_spacing_->currentIndex());
+    if (line != was.line_spacing_type || line_at_->value() != initial_line_at_) {
+      properties.SetLineSpacingType(line);
+      if (line == ParagraphLineSpacing::Multiple)
+        properties.SetLineSpacing(static_cast<float>(line_at_->value()));
+      else if (LineAtIsLength())
+        properties.SetLineSpacing(static_cast<float>(Twips(*line_at_)));
+    }
+  }
   bool Apply() override {
     const std::u16string name = U(name_->text().trimmed());
     if (name.empty()) return false;
@@ -294,6 +524,7 @@ class RichEditEditStyleDialogForm final : public FormDialog {
       if (alignment_ != nullptr && alignment_->currentIndex() != initial_alignment_)
         p_.GetParagraphSourceStyle()->ParagraphProperties().SetAlignment(
             static_cast<ParagraphAlignment>(alignment_->currentIndex()));
+      if (next_ != nullptr) ApplyParagraph(*p_.GetParagraphSourceStyle());
     });
     return true;
   }
@@ -310,6 +541,20 @@ class RichEditEditStyleDialogForm final : public FormDialog {
   int initial_size_ = 0;
   int initial_alignment_ = -1;
   int initial_parent_ = 0;
+  // Paragraph styles only.
+  QComboBox* next_ = nullptr;
+  std::vector<ParagraphStyle*> next_styles_;  // of the next-style choices
+  int initial_next_ = -1;
+  ParagraphFormattingInfo initial_paragraph_;
+  QDoubleSpinBox* left_ = nullptr;
+  QDoubleSpinBox* right_ = nullptr;
+  QComboBox* special_ = nullptr;
+  QDoubleSpinBox* special_by_ = nullptr;
+  QDoubleSpinBox* before_ = nullptr;
+  QDoubleSpinBox* after_ = nullptr;
+  QComboBox* line_spacing_ = nullptr;
+  QDoubleSpinBox* line_at_ = nullptr;
+  double initial_line_at_ = 0;
 };
 
 // The table flavour edits a style that is not in the document: it only records what the user
@@ -362,6 +607,7 @@ class RichEditTableStyleDialogForm final : public FormDialog {
                    VerticalIndex(style.TableCellProperties().VerticalAlignment()));
       initial_vertical_ = vertical_->currentIndex();
     }
+    AddRegionRows(style);
   }
 
  private:
@@ -370,6 +616,143 @@ class RichEditTableStyleDialogForm final : public FormDialog {
   static int VerticalIndex(VerticalAlignment alignment) {
     if (alignment == VerticalAlignment::Center) return 1;
     return alignment == VerticalAlignment::Bottom ? 2 : 0;
+  }
+  // The regions in the order the dialog offers them.
+  static constexpr ConditionalTableStyleType kRegions[] = {
+      ConditionalTableStyleType::WholeTable,       ConditionalTableStyleType::FirstRow,
+      ConditionalTableStyleType::LastRow,          ConditionalTableStyleType::FirstColumn,
+      ConditionalTableStyleType::LastColumn,       ConditionalTableStyleType::OddRowBanding,
+      ConditionalTableStyleType::EvenRowBanding,   ConditionalTableStyleType::OddColumnBanding,
+      ConditionalTableStyleType::EvenColumnBanding};
+  static constexpr size_t kRegionCount = std::size(kRegions);
+  struct RegionValues {
+    std::array<BorderInfo, kTableStyleBorderSideCount> borders;
+    AlphaColor shading = 0;
+    bool operator==(const RegionValues&) const = default;
+  };
+  static const BorderBase& Side(const BordersBase& borders, size_t side) {
+    switch (static_cast<TableStyleBorderSide>(side)) {
+      case TableStyleBorderSide::Top:
+        return borders.TopBorder();
+      case TableStyleBorderSide::Bottom:
+        return borders.BottomBorder();
+      case TableStyleBorderSide::Left:
+        return borders.LeftBorder();
+      case TableStyleBorderSide::Right:
+        return borders.RightBorder();
+      case TableStyleBorderSide::InsideHorizontal:
+        return borders.InsideHorizontalBorder();
+      default:
+        return borders.InsideVerticalBorder();
+    }
+  }
+  static bool Uses(const BordersBase& borders, size_t side) {
+    switch (static_cast<TableStyleBorderSide>(side)) {
+      case TableStyleBorderSide::Top:
+        return borders.UseTopBorder();
+      case TableStyleBorderSide::Bottom:
+        return borders.UseBottomBorder();
+      case TableStyleBorderSide::Left:
+        return borders.UseLeftBorder();
+      case TableStyleBorderSide::Right:
+        return borders.UseRightBorder();
+      case TableStyleBorderSide::InsideHorizontal:
+        return borders.UseInsideHorizontalBorder();
+      default:
+        return borders.UseInsideVerticalBorder();
+    }
+  }
+  // What the style itself sets for a region; a border or shading it leaves to its base shows as
+  // none.
+  static RegionValues ReadRegion(TableStyle& style, ConditionalTableStyleType type) {
+    RegionValues values;
+    const BordersBase* borders = nullptr;
+    const TableCellProperties* cells = nullptr;
+    if (type == ConditionalTableStyleType::WholeTable) {
+      borders = &style.TableProperties().Borders();
+      if (style.HasTableCellProperties()) cells = &style.TableCellProperties();
+    } else if (style.HasConditionalStyleProperties()) {
+      if (const TableConditionalStyle* region = style.ConditionalStyleProperties().GetItem(type)) {
+        cells = region->FindTableCellProperties();
+        if (cells != nullptr) borders = &cells->Borders();
+      }
+    }
+    for (size_t i = 0; borders != nullptr && i < values.borders.size(); ++i)
+      if (Uses(*borders, i)) values.borders[i] = Side(*borders, i).Info();
+    if (cells != nullptr && cells->UseBackgroundColor()) values.shading = cells->BackgroundColor();
+    return values;
+  }
+  void AddRegionRows(TableStyle& style) {
+    region_ = AddCombo(
+        Rows(), "region", Str(DialogStringId::DialogApplyFormattingTo),
+        {Str(DialogStringId::DialogWholeTable), Str(DialogStringId::DialogHeaderRow),
+         Str(DialogStringId::DialogTotalRow), Str(DialogStringId::DialogFirstColumn),
+         Str(DialogStringId::DialogLastColumn), Str(DialogStringId::DialogOddBandedRows),
+         Str(DialogStringId::DialogEvenBandedRows), Str(DialogStringId::DialogOddBandedColumns),
+         Str(DialogStringId::DialogEvenBandedColumns)},
+        0);
+    QGridLayout* grid = BorderFields::Grid(Rows());
+    constexpr const char* kNames[] = {
+        "topBorder",   "bottomBorder",           "leftBorder",
+        "rightBorder", "insideHorizontalBorder", "insideVerticalBorder"};
+    constexpr DialogStringId kLabels[] = {DialogStringId::DialogBorderTop,
+                                          DialogStringId::DialogBorderBottom,
+                                          DialogStringId::DialogBorderLeft,
+                                          DialogStringId::DialogBorderRight,
+                                          DialogStringId::DialogBorderInsideHorizontal,
+                                          DialogStringId::DialogBorderInsideVertical};
+    for (size_t i = 0; i < borders_.size(); ++i)
+      borders_[i] = std::make_unique<BorderFields>(*grid, kNames[i], kLabels[i]);
+    shading_ = AddColor(Rows(), "shading", Str(DialogStringId::DialogShading), 0);
+    for (size_t r = 0; r < kRegionCount; ++r) {
+      // The fields round what they show; a region compares with what they showed unchanged.
+      edited_regions_[r] = ReadRegion(style, kRegions[r]);
+      shown_region_ = r;
+      ShowRegion(edited_regions_[r]);
+      initial_regions_[r] = edited_regions_[r] = RegionShown();
+    }
+    ShowRegion(edited_regions_[0]);
+    shown_region_ = 0;
+    connect(region_, &QComboBox::currentIndexChanged, this, [this](int index) {
+      if (index < 0) return;
+      edited_regions_[shown_region_] = RegionShown();
+      shown_region_ = static_cast<size_t>(index);
+      ShowRegion(edited_regions_[shown_region_]);
+    });
+  }
+  void ShowRegion(const RegionValues& values) {
+    for (size_t i = 0; i < borders_.size(); ++i) borders_[i]->Show(values.borders[i]);
+    shading_->setText(ColorText(values.shading));
+  }
+  RegionValues RegionShown() const {
+    RegionValues values;
+    for (size_t i = 0; i < borders_.size(); ++i) values.borders[i] = borders_[i]->Value();
+    // Until the user changes the field, the shading is the one it shows.
+    const AlphaColor shown = edited_regions_[shown_region_].shading;
+    const std::optional<AlphaColor> shading = ParseColor(shading_->text());
+    values.shading = shading && shading != ParseColor(ColorText(shown)) ? *shading : shown;
+    return values;
+  }
+  bool RegionColorsValid() const {
+    return ParseColor(shading_->text()).has_value() &&
+           std::all_of(borders_.begin(), borders_.end(),
+                       [](const auto& border) { return border->Valid(); });
+  }
+  std::vector<TableStyleRegionEdits> RegionEdits() {
+    edited_regions_[shown_region_] = RegionShown();
+    std::vector<TableStyleRegionEdits> result;
+    for (size_t r = 0; r < kRegionCount; ++r) {
+      const RegionValues& was = initial_regions_[r];
+      const RegionValues& now = edited_regions_[r];
+      if (was == now) continue;
+      TableStyleRegionEdits edits;
+      edits.region = kRegions[r];
+      for (size_t i = 0; i < now.borders.size(); ++i)
+        if (now.borders[i] != was.borders[i]) edits.borders[i] = now.borders[i];
+      if (now.shading != was.shading) edits.shading = now.shading;
+      result.push_back(std::move(edits));
+    }
+    return result;
   }
   TableStyleCollection* Styles() const {
     IInnerControl* inner = p_.Control().InnerControl();
@@ -385,6 +768,10 @@ class RichEditTableStyleDialogForm final : public FormDialog {
   bool Apply() override {
     const std::u16string name = U(name_->text().trimmed());
     if (name.empty()) return false;
+    if (!RegionColorsValid()) {
+      ShowError(Str(DialogStringId::DialogColorInvalid));
+      return false;
+    }
     TableStyle* parent = parents_[static_cast<size_t>(based_on_->currentIndex())];
     const bool parent_changed = based_on_->currentIndex() != initial_parent_;
     // A new name may be that of another style, which then must not become its own ancestor.
@@ -401,6 +788,7 @@ class RichEditTableStyleDialogForm final : public FormDialog {
     if (italic_->isChecked() != font_info_.font_italic) edits.font_italic = italic_->isChecked();
     if (vertical_ != nullptr && vertical_->currentIndex() != initial_vertical_)
       edits.cell_vertical_alignment = kVertical[vertical_->currentIndex()];
+    edits.regions = RegionEdits();
     p_.Edits() = std::move(edits);
     return true;
   }
@@ -418,6 +806,12 @@ class RichEditTableStyleDialogForm final : public FormDialog {
   int initial_parent_ = 0;
   int initial_size_ = 0;
   int initial_vertical_ = -1;
+  QComboBox* region_ = nullptr;
+  std::array<std::unique_ptr<BorderFields>, kTableStyleBorderSideCount> borders_;
+  QLineEdit* shading_ = nullptr;
+  std::array<RegionValues, kRegionCount> initial_regions_;
+  std::array<RegionValues, kRegionCount> edited_regions_;
+  size_t shown_region_ = 0;
 };
 
 // ---- Tables
@@ -639,10 +1033,44 @@ class RichEditTablePropertiesDialogForm final : public FormDialog {
                  {Str(DialogStringId::DialogAlignTop), Str(DialogStringId::DialogAlignCenter),
                   Str(DialogStringId::DialogAlignBottom)},
                  VerticalIndex(cell.VerticalAlignment()));
+    AddBordersPage(*cells_.front());
     for (QWidget* widget : findChildren<QWidget*>()) SnapShot(widget);
   }
 
  private:
+  // The four sides of the cells and their shading, shown as they take effect in the first one.
+  void AddBordersPage(const TableCell& first) {
+    QFormLayout& page = Page(DialogStringId::DialogBordersAndShadingPage);
+    QGridLayout* grid = BorderFields::Grid(page);
+    constexpr const char* kNames[] = {"cellTopBorder", "cellBottomBorder", "cellLeftBorder",
+                                      "cellRightBorder"};
+    constexpr DialogStringId kLabels[] = {
+        DialogStringId::DialogBorderTop, DialogStringId::DialogBorderBottom,
+        DialogStringId::DialogBorderLeft, DialogStringId::DialogBorderRight};
+    const BorderBase* actual[] = {
+        &first.GetActualTopCellBorder(), &first.GetActualBottomCellBorder(),
+        &first.GetActualLeftCellBorder(), &first.GetActualRightCellBorder()};
+    for (size_t i = 0; i < borders_.size(); ++i) {
+      borders_[i] = std::make_unique<BorderFields>(*grid, kNames[i], kLabels[i]);
+      borders_[i]->Show(actual[i]->Info());
+      shown_borders_[i] = borders_[i]->Value();
+    }
+    shown_shading_ = first.GetActualBackgroundColor();
+    shading_ = AddColor(page, "cellShading", Str(DialogStringId::DialogShading), shown_shading_);
+  }
+  static BorderBase& Side(TableCellProperties& properties, size_t side) {
+    TableCellBorders& borders = properties.Borders();
+    switch (side) {
+      case 0:
+        return borders.TopBorder();
+      case 1:
+        return borders.BottomBorder();
+      case 2:
+        return borders.LeftBorder();
+      default:
+        return borders.RightBorder();
+    }
+  }
   static std::vector<TableCell*> SelectedCells(const SelectedCellsCollection& cells) {
     std::vector<TableCell*> result;
     for (int32_t i = 0; i < cells.RowsCount(); ++i) {
@@ -686,12 +1114,35 @@ class RichEditTablePropertiesDialogForm final : public FormDialog {
   }
   bool Apply() override {
     if (table_ == nullptr || cells_.empty()) return true;
+    const bool colors_valid = ParseColor(shading_->text()).has_value() &&
+                              std::all_of(borders_.begin(), borders_.end(),
+                                          [](const auto& border) { return border->Valid(); });
+    if (!colors_valid) {
+      ShowError(Str(DialogStringId::DialogColorInvalid));
+      return false;
+    }
     AsOneStep(*table_->DocumentModel(), [this] {
       ApplyTable();
       ApplyRows();
       ApplyCells();
+      ApplyBorders();
     });
     return true;
+  }
+  void ApplyBorders() {
+    const std::optional<AlphaColor> typed = ParseColor(shading_->text());
+    const AlphaColor shading =
+        typed && typed != ParseColor(ColorText(shown_shading_)) ? *typed : shown_shading_;
+    for (TableCell* cell : cells_) {
+      TableCellProperties& properties = cell->Properties();
+      for (size_t i = 0; i < borders_.size(); ++i)
+        WriteBorder(Side(properties, i), shown_borders_[i], borders_[i]->Value());
+      if (shading == shown_shading_) continue;
+      properties.SetBackgroundColor(shading);
+      // A solid pattern shows its foreground instead: the chosen colour would not be seen.
+      if (properties.Shading() == ShadingPattern::Solid)
+        properties.SetShading(ShadingPattern::Clear);
+    }
   }
   void ApplyTable() {
     TableProperties& table = table_->TableProperties();
@@ -758,6 +1209,10 @@ class RichEditTablePropertiesDialogForm final : public FormDialog {
   QCheckBox* cell_width_used_ = nullptr;
   QDoubleSpinBox* cell_width_ = nullptr;
   QComboBox* vertical_ = nullptr;
+  std::array<std::unique_ptr<BorderFields>, 4> borders_;  // top, bottom, left, right
+  std::array<BorderInfo, 4> shown_borders_;
+  QLineEdit* shading_ = nullptr;
+  AlphaColor shown_shading_ = 0;
   std::map<const QWidget*, QString> initial_;
 };
 
@@ -2111,15 +2566,41 @@ std::unique_ptr<IModelessForm> QtDialogForms::CreateSearchForm(
 }
 
 std::unique_ptr<IModelessForm> QtDialogForms::CreateInsertMergeFieldForm(
-    const InsertMergeFieldFormControllerParameters& /*parameters*/, FormCloseHandler on_close) {
+    const InsertMergeFieldFormControllerParameters& parameters, FormCloseHandler on_close) {
   auto* dialog = new RichEditInsertMergeFieldForm(
       parent_, Str(DialogStringId::DialogInsertMergeFieldCaption), std::move(on_close));
   dialog->setObjectName("insertMergeFieldForm");
   auto* layout = new QVBoxLayout(dialog);
   layout->addWidget(new QLabel(Q(DialogStringId::DialogFields)));
+  // Each row shows a column's display name and keeps the name the field's code takes.
   auto* fields = new QListWidget;
   fields->setObjectName("fields");
+  for (const MergeFieldName& field : parameters.FieldNames()) {
+    auto* item = new QListWidgetItem(Q(field.DisplayName()), fields);
+    item->setData(Qt::UserRole, Q(field.Name()));
+  }
   layout->addWidget(fields);
+  auto* none = new QLabel(Q(DialogStringId::DialogNoMergeFields));
+  none->setObjectName("noFields");
+  none->setVisible(parameters.FieldNames().empty());
+  layout->addWidget(none);
+  auto* buttons = new QDialogButtonBox;
+  auto* insert =
+      buttons->addButton(Q(DialogStringId::DialogInsertField), QDialogButtonBox::ActionRole);
+  insert->setObjectName("insert");
+  layout->addWidget(buttons);
+  // The form stays open: the user may insert several fields, each at the caret as it is then.
+  IRichEditControl* control = &parameters.Control();
+  auto insert_current = [control, fields] {
+    const QListWidgetItem* item = fields->currentItem();
+    if (item == nullptr) return;
+    InsertMergeFieldCommand(*control, U(item->data(Qt::UserRole).toString())).Execute();
+  };
+  insert->setEnabled(false);
+  QObject::connect(fields, &QListWidget::currentRowChanged, dialog,
+                   [insert](int row) { insert->setEnabled(row >= 0); });
+  QObject::connect(insert, &QPushButton::clicked, dialog, insert_current);
+  QObject::connect(fields, &QListWidget::itemDoubleClicked, dialog, insert_current);
   return std::make_unique<ModelessForm>(*this, dialog, nullptr);
 }
 

@@ -175,6 +175,49 @@ namespace qw {
   X(DialogNoStyle, u"(no style)")                                         \
   X(DialogShowPageNumbers, u"Show page numbers")                          \
   X(DialogUseHyperlinks, u"Use hyperlinks")                               \
+  X(DialogNextStyle, u"Style for following paragraph:")                   \
+  X(DialogSpecialIndent, u"Special:")                                     \
+  X(DialogSpecialNone, u"(none)")                                         \
+  X(DialogSpecialFirstLine, u"First line")                                \
+  X(DialogSpecialHanging, u"Hanging")                                     \
+  X(DialogIndentBy, u"By:")                                               \
+  X(DialogLineSpacing, u"Line spacing:")                                  \
+  X(DialogLineSpacingSingle, u"Single")                                   \
+  X(DialogLineSpacingOneAndHalf, u"1.5 lines")                            \
+  X(DialogLineSpacingDouble, u"Double")                                   \
+  X(DialogLineSpacingMultiple, u"Multiple")                               \
+  X(DialogLineSpacingAt, u"At:")                                          \
+  X(DialogBordersAndShadingPage, u"Borders and Shading")                  \
+  X(DialogApplyFormattingTo, u"Apply formatting to:")                     \
+  X(DialogWholeTable, u"Whole table")                                     \
+  X(DialogHeaderRow, u"Header row")                                       \
+  X(DialogTotalRow, u"Total row")                                         \
+  X(DialogFirstColumn, u"First column")                                   \
+  X(DialogLastColumn, u"Last column")                                     \
+  X(DialogOddBandedRows, u"Odd banded rows")                              \
+  X(DialogEvenBandedRows, u"Even banded rows")                            \
+  X(DialogOddBandedColumns, u"Odd banded columns")                        \
+  X(DialogEvenBandedColumns, u"Even banded columns")                      \
+  X(DialogBorderTop, u"Top border")                                       \
+  X(DialogBorderBottom, u"Bottom border")                                 \
+  X(DialogBorderLeft, u"Left border")                                     \
+  X(DialogBorderRight, u"Right border")                                   \
+  X(DialogBorderInsideHorizontal, u"Inside horizontal border")            \
+  X(DialogBorderInsideVertical, u"Inside vertical border")                \
+  X(DialogBorderLineStyle, u"Style:")                                     \
+  X(DialogBorderNone, u"None")                                            \
+  X(DialogBorderSingle, u"Single")                                        \
+  X(DialogBorderThick, u"Thick")                                          \
+  X(DialogBorderDouble, u"Double")                                        \
+  X(DialogBorderDotted, u"Dotted")                                        \
+  X(DialogBorderDashed, u"Dashed")                                        \
+  X(DialogBorderOther, u"(as set)")                                       \
+  X(DialogColor, u"Color:")                                               \
+  X(DialogShading, u"Shading:")                                           \
+  X(DialogColorHint, u"#RRGGBB, empty for none")                          \
+  X(DialogColorInvalid, u"Type a colour as #RRGGBB.")                     \
+  X(DialogInsertField, u"Insert")                                         \
+  X(DialogNoMergeFields, u"(no data source)")                             \
   X(DialogValueOutOfRange, u"The value must be between %s and %s.")
 
 enum class DialogStringId : uint16_t { QW_DIALOG_STRINGS(QW_STRING_TABLE_ID) };

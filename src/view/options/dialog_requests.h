@@ -13,19 +13,24 @@
 // may capture itself.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/core/document_model_position.h"
+#include "model/core/mail_merge.h"
+#include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/section_infos.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/formatting/table_infos.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/simple_paragraph.h"
 #include "model/ui_values/ui_property_records.h"
@@ -94,6 +99,27 @@ class EditStyleFormControllerParameters : public FormControllerParameters {
   int32_t paragraph_index_;
 };
 
+// The borders of a region of a table style, in this order.
+enum class TableStyleBorderSide : uint8_t {
+  Top,
+  Bottom,
+  Left,
+  Right,
+  InsideHorizontal,
+  InsideVertical
+};
+inline constexpr size_t kTableStyleBorderSideCount = 6;
+
+// What the user changed in one region of a table style (the whole table, the header row, a band,
+// ...): its borders and its cells' shading; an empty value is left as the style has it. The whole
+// table's borders are the table's own, a region's are its cells'.
+struct TableStyleRegionEdits {
+  RichEditConditionalTableStyleFormattingType region =
+      RichEditConditionalTableStyleFormattingType::WholeTable;
+  std::array<std::optional<BorderInfo>, kTableStyleBorderSideCount> borders;
+  std::optional<AlphaColor> shading;
+};
+
 // What the user changed in a table style; an empty value is left as the style has it. The parent
 // is a style of the document (null for none).
 struct TableStyleEdits {
@@ -104,6 +130,8 @@ struct TableStyleEdits {
   std::optional<bool> font_bold;
   std::optional<bool> font_italic;
   std::optional<VerticalAlignment> cell_vertical_alignment;
+  // Only the regions the user changed, each once.
+  std::vector<TableStyleRegionEdits> regions;
 };
 
 // The style the dialog shows, owned by the request and not in the document; on acceptance it is
@@ -398,9 +426,18 @@ class PageSetupFormControllerParameters : public FormControllerParameters {
   PageSetupFormInitialTabPage initial_tab_page_;
 };
 
+// The merge fields the user may insert: the columns of the document's mail-merge data source, as
+// the request found them (none without a source). A handler may change the list.
 class InsertMergeFieldFormControllerParameters : public FormControllerParameters {
  public:
-  using FormControllerParameters::FormControllerParameters;
+  InsertMergeFieldFormControllerParameters(IRichEditControl& control,
+                                           std::vector<MergeFieldName> field_names)
+      : FormControllerParameters(control), field_names_(std::move(field_names)) {}
+  std::vector<MergeFieldName>& FieldNames() { return field_names_; }
+  const std::vector<MergeFieldName>& FieldNames() const { return field_names_; }
+
+ private:
+  std::vector<MergeFieldName> field_names_;
 };
 
 class MergeOptionsFormControllerParameters : public FormControllerParameters {

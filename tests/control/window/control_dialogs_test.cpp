@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -29,6 +30,8 @@
 #include "control/window/show_form_commands.h"
 #include "fake_control.h"
 #include "model/core/history.h"
+#include "model/document/document_mail_merge.h"
+#include "model/document/mail_merge_data_controller.h"
 #include "model/document/piece_table.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/toc_field.h"
@@ -36,6 +39,8 @@
 #include "model/formatting/range_permission_properties.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/formatting/table_borders.h"
+#include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_properties.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/document_protection.h"
@@ -49,6 +54,7 @@
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_styles.h"
+#include "platform/data/tabular_data_source.h"
 #include "qt_application_environment.h"
 #include "recording_dialog_requests.h"
 #include "support/rtf_document.h"
@@ -658,7 +664,7 @@ TEST_F(TableDialogsTest, TablePropertiesWritesWhatTheUserChangedToTheSelectedRow
   TablePropertiesFormControllerParameters p(control_with_table_, cells);
   auto dialog = forms_.CreateDialog(p);
   EXPECT_EQ(dialog->windowTitle(), "Table Properties");
-  EXPECT_EQ(Child<QTabWidget>(*dialog, "pages").count(), 3);
+  EXPECT_EQ(Child<QTabWidget>(*dialog, "pages").count(), 4);
   EXPECT_FALSE(Child<QCheckBox>(*dialog, "rowHeightUsed").isChecked());
   EXPECT_TRUE(Child<QCheckBox>(*dialog, "rowCanBreak").isChecked());
   EXPECT_EQ(Child<QComboBox>(*dialog, "cellVerticalAlignment").currentIndex(), 0);
@@ -694,6 +700,60 @@ TEST_F(TableDialogsTest, TablePropertiesWritesWhatTheUserChangedToTheSelectedRow
   cancelled->reject();
   EXPECT_FALSE(RowAt(0).Properties().Header());
   EXPECT_FALSE(Model().History().CanUndo());
+}
+
+// The borders page shows the first selected cell's sides and shading as they take effect; a side
+// the user changed is written whole, as shown, to every selected cell, with the shading, as one
+// undo step; the other sides and the other cells keep theirs. A colour that is not complete is
+// refused before OK.
+TEST_F(TableDialogsTest, TablePropertiesWritesChangedBordersAndShadingToTheSelectedCells) {
+  TableCell& first = *RowAt(0).Cells().GetItem(0);
+  first.Properties().Borders().TopBorder().SetColor(0xFF336699);
+  // The table draws a single line under every cell; the cells set none of their own.
+  TheTable().TableProperties().Borders().BottomBorder().SetStyle(BorderLineStyle::Single);
+  TheTable().TableProperties().Borders().BottomBorder().SetWidth(10);
+  TheTable().TableProperties().Borders().InsideHorizontalBorder().SetStyle(BorderLineStyle::Single);
+  TheTable().TableProperties().Borders().InsideHorizontalBorder().SetWidth(10);
+  Model().History().Clear();
+  SelectedCellsCollection cells;
+  cells.AddSelectedCells(&RowAt(0), 0, 1);
+  TablePropertiesFormControllerParameters p(control_with_table_, cells);
+  auto dialog = forms_.CreateDialog(p);
+  EXPECT_EQ(Child<QTabWidget>(*dialog, "pages").tabText(3), "Borders and Shading");
+  EXPECT_EQ(Child<QLineEdit>(*dialog, "cellTopBorderColor").text(), "#336699");
+  EXPECT_EQ(Child<QLineEdit>(*dialog, "cellShading").text(), "");
+  EXPECT_EQ(Child<QComboBox>(*dialog, "cellBottomBorderStyle").currentIndex(), 1)
+      << "the table's line, as it takes effect";
+  // Only its width changes: the cells get the whole line, not a width without a style.
+  Child<QDoubleSpinBox>(*dialog, "cellBottomBorderWidth").setValue(1);
+  Child<QComboBox>(*dialog, "cellTopBorderStyle").setCurrentIndex(3);  // double
+  auto& width = Child<QDoubleSpinBox>(*dialog, "cellTopBorderWidth");
+  width.setValue(50);
+  EXPECT_DOUBLE_EQ(width.value(), 6.0) << "borders stop at 6 points";
+  width.setValue(0.75);
+  auto& shading = Child<QLineEdit>(*dialog, "cellShading");
+  shading.setText("#FF");
+  dialog->accept();
+  EXPECT_NE(dialog->result(), QDialog::Accepted) << "an incomplete colour is refused";
+  EXPECT_FALSE(Model().History().CanUndo());
+  shading.setText("#ffee00");
+  dialog->accept();
+  ASSERT_EQ(dialog->result(), QDialog::Accepted);
+  for (int32_t c = 0; c < 2; ++c) {
+    const TableCellProperties& properties = RowAt(0).Cells().GetItem(c)->Properties();
+    EXPECT_EQ(properties.Borders().TopBorder().Style(), BorderLineStyle::Double) << c;
+    EXPECT_EQ(properties.Borders().TopBorder().Width(), 15) << c;
+    EXPECT_EQ(properties.Borders().TopBorder().Color(), 0xFF336699u) << c;
+    EXPECT_EQ(properties.BackgroundColor(), 0xFFFFEE00) << c;
+    EXPECT_EQ(properties.Borders().BottomBorder().Style(), BorderLineStyle::Single) << c;
+    EXPECT_EQ(properties.Borders().BottomBorder().Width(), 20) << c;
+    EXPECT_FALSE(properties.Borders().UseLeftBorder()) << c;
+  }
+  EXPECT_FALSE(RowAt(1).Cells().GetItem(0)->Properties().Borders().UseTopBorder());
+  EXPECT_EQ(Model().History().Count(), 1);
+  Model().History().Undo();
+  EXPECT_NE(first.Properties().Borders().TopBorder().Style(), BorderLineStyle::Double);
+  EXPECT_NE(first.Properties().BackgroundColor(), 0xFFFFEE00);
 }
 
 TEST_F(TableDialogsTest, TableOptionsSetsMarginsSpacingAndAutofitAsOneStep) {
@@ -826,6 +886,173 @@ TEST_F(ControlDialogsTest, ModifyStyleChangesNameBaseFontAndAlignmentAsOneStep) 
   Child<QLineEdit>(*second, "styleName").setText("  ");
   second->accept();
   EXPECT_NE(second->result(), QDialog::Accepted);
+}
+
+// A paragraph style also edits the style for the next paragraph, the indents and the spacing:
+// each row shows the style's value, what the user changed is written as one undo step with the
+// rest, and numbers are read in the engine culture.
+TEST_F(ControlDialogsTest, ModifyStyleChangesNextStyleIndentsAndSpacingAsOneStep) {
+  const ScopedCulture czech("cs-CZ");
+  DocumentModel& model = control_.GetDocumentModel();
+  ParagraphStyleCollection& styles = model.ParagraphStyles();
+  ParagraphStyle& heading = *styles.GetItem(styles.GetHeadingParagraphStyle(1));
+  ParagraphStyle& normal = *styles.GetItem(styles.GetStyleIndexByName(u"Normal"));
+  ParagraphStyle& heading2 = *styles.GetItem(styles.GetHeadingParagraphStyle(2));
+  heading.ParagraphProperties().SetLeftIndent(360);
+  model.History().Clear();
+  const ParagraphFormattingInfo before = heading.GetMergedParagraphProperties().Info();
+  EditStyleFormControllerParameters p(control_, &heading, nullptr, 0);
+  auto dialog = forms_.CreateDialog(p);
+  auto& next = Child<QComboBox>(*dialog, "nextStyle");
+  const QString shown_next = QString::fromStdU16String(
+      heading.NextParagraphStyle() != nullptr ? heading.NextParagraphStyle()->StyleName()
+                                              : heading.StyleName());
+  EXPECT_EQ(next.currentText(), shown_next);
+  EXPECT_EQ(Child<QDoubleSpinBox>(*dialog, "leftIndent").text(), "18,00 pt");
+  EXPECT_EQ(Child<QComboBox>(*dialog, "specialIndent").currentIndex(), 0);
+  EXPECT_FALSE(Child<QDoubleSpinBox>(*dialog, "specialIndentBy").isEnabled());
+  next.setCurrentIndex(next.findText("Heading 2"));
+  Child<QDoubleSpinBox>(*dialog, "rightIndent").setValue(1e6);
+  EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(*dialog, "rightIndent").value(), 1584.0)
+      << "indents stop where the model's lengths do";
+  Child<QDoubleSpinBox>(*dialog, "rightIndent").setValue(before.right_indent / 20.0);
+  Child<QComboBox>(*dialog, "specialIndent").setCurrentIndex(2);  // hanging
+  Child<QDoubleSpinBox>(*dialog, "specialIndentBy").setValue(9);
+  Child<QDoubleSpinBox>(*dialog, "spacingAfter").setValue(6);
+  Child<QComboBox>(*dialog, "lineSpacing").setCurrentIndex(3);  // multiple
+  auto& at = Child<QDoubleSpinBox>(*dialog, "lineSpacingAt");
+  at.findChild<QLineEdit*>()->setText("1,25");
+  at.interpretText();
+  EXPECT_DOUBLE_EQ(at.value(), 1.25);
+  at.setValue(500);
+  EXPECT_DOUBLE_EQ(at.value(), 132.0) << "at most 132 lines";
+  at.setValue(1.25);
+  dialog->accept();
+  ASSERT_EQ(dialog->result(), QDialog::Accepted);
+  const ParagraphFormattingInfo after = heading.GetMergedParagraphProperties().Info();
+  EXPECT_EQ(heading.NextParagraphStyle(), &heading2);
+  EXPECT_EQ(after.left_indent, 360);
+  EXPECT_EQ(after.right_indent, before.right_indent);
+  EXPECT_FALSE(heading.ParagraphProperties().GetUse(UsedParagraphFormattingOption::UseRightIndent))
+      << "unchanged: not written";
+  EXPECT_EQ(after.first_line_indent_type, ParagraphFirstLineIndent::Hanging);
+  EXPECT_EQ(after.first_line_indent, 180);
+  EXPECT_EQ(after.spacing_before, before.spacing_before);
+  EXPECT_EQ(after.spacing_after, 120);
+  EXPECT_EQ(after.line_spacing_type, ParagraphLineSpacing::Multiple);
+  EXPECT_FLOAT_EQ(after.line_spacing, 1.25f);
+  EXPECT_EQ(model.History().Count(), 1);
+  model.History().Undo();
+  EXPECT_EQ(heading.GetMergedParagraphProperties().Info(), before);
+  EXPECT_NE(heading.NextParagraphStyle(), &heading2);
+
+  // Choosing the style itself as the next one clears it; an exact height is read in points.
+  normal.SetNextParagraphStyle(&heading);
+  model.History().Clear();
+  EditStyleFormControllerParameters q(control_, &normal, nullptr, 0);
+  auto second = forms_.CreateDialog(q);
+  auto& next_of_normal = Child<QComboBox>(*second, "nextStyle");
+  EXPECT_EQ(next_of_normal.currentText(), "Heading 1");
+  next_of_normal.setCurrentIndex(next_of_normal.findText("Normal"));
+  Child<QComboBox>(*second, "lineSpacing").setCurrentIndex(4);  // exactly
+  Child<QDoubleSpinBox>(*second, "lineSpacingAt").setValue(14);
+  second->accept();
+  EXPECT_EQ(normal.NextParagraphStyle(), nullptr);
+  EXPECT_EQ(normal.GetMergedParagraphProperties().Info().line_spacing_type,
+            ParagraphLineSpacing::Exactly);
+  EXPECT_FLOAT_EQ(normal.GetMergedParagraphProperties().Info().line_spacing, 280.0f);
+  EXPECT_EQ(model.History().Count(), 1);
+
+  // A character style has no paragraph rows.
+  CharacterStyleCollection& characters = model.CharacterStyles();
+  EditStyleFormControllerParameters r(control_, nullptr, characters.GetItem(0), 0);
+  auto third = forms_.CreateDialog(r);
+  EXPECT_EQ(third->findChild<QComboBox*>("nextStyle"), nullptr);
+  EXPECT_EQ(third->findChild<QDoubleSpinBox*>("leftIndent"), nullptr);
+}
+
+// The table flavour edits the borders and the shading of each region of the style: the region
+// chosen shows what the style sets for it, the values typed for one region stay with it while
+// another is shown, and only the regions and sides the user changed reach the stored style, in
+// the request's one undo step. A region the style had no formatting for gets it.
+TEST_F(ControlDialogsTest, ModifyTableStyleWritesRegionBordersAndShadingAsOneStep) {
+  DocumentModel& model = control_.GetDocumentModel();
+  DrivenForms forms;
+  RichEditDialogRequests requests(control_, forms);
+  TableStyleCollection& styles = TableStylesOf(model);
+  styles.AddNewStyle(std::make_unique<TableStyle>(&model, nullptr, u"Grid Lines"));
+  TableStyle& grid = *styles.GetItem(styles.GetStyleIndexByName(u"Grid Lines"));
+  grid.TableProperties().Borders().TopBorder().SetStyle(BorderLineStyle::Single);
+  grid.TableProperties().Borders().TopBorder().SetWidth(10);
+  const auto region = [&grid](ConditionalTableStyleType type) -> const TableCellProperties* {
+    if (!grid.HasConditionalStyleProperties()) return nullptr;
+    const TableConditionalStyle* style = grid.ConditionalStyleProperties().GetItem(type);
+    return style != nullptr ? style->FindTableCellProperties() : nullptr;
+  };
+  forms.drive = [](QDialog& dialog) {
+    auto& regions = Child<QComboBox>(dialog, "region");
+    EXPECT_EQ(regions.count(), 9);
+    EXPECT_EQ(regions.currentText(), "Whole table");
+    EXPECT_EQ(Child<QComboBox>(dialog, "topBorderStyle").currentIndex(), 1);
+    EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(dialog, "topBorderWidth").value(), 0.5);
+    Child<QComboBox>(dialog, "insideHorizontalBorderStyle").setCurrentIndex(1);
+    regions.setCurrentIndex(regions.findText("Header row"));
+    EXPECT_EQ(Child<QComboBox>(dialog, "topBorderStyle").currentIndex(), 0)
+        << "the header row sets no border";
+    Child<QComboBox>(dialog, "bottomBorderStyle").setCurrentIndex(3);  // double
+    Child<QDoubleSpinBox>(dialog, "bottomBorderWidth").setValue(1.5);
+    Child<QLineEdit>(dialog, "bottomBorderColor").setText("#C00000");
+    Child<QLineEdit>(dialog, "shading").setText("#DDEEFF");
+    regions.setCurrentIndex(0);
+    EXPECT_EQ(Child<QComboBox>(dialog, "insideHorizontalBorderStyle").currentIndex(), 1)
+        << "the whole table keeps what was typed for it";
+    regions.setCurrentIndex(regions.findText("Header row"));
+    EXPECT_EQ(Child<QLineEdit>(dialog, "shading").text(), "#DDEEFF");
+    auto& color = Child<QLineEdit>(dialog, "bottomBorderColor");
+    color.setText("#C0");
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted) << "an incomplete colour is refused";
+    color.setText("#C00000");
+    dialog.accept();
+  };
+  std::unique_ptr<TableStyle> copy = grid.CopyTo(model);
+  const int32_t steps = model.History().Count();
+  requests.ShowTableStyleForm(std::move(copy));
+  EXPECT_EQ(model.History().Count(), steps + 1);
+  const TableBorders& table_borders = grid.TableProperties().Borders();
+  EXPECT_EQ(table_borders.InsideHorizontalBorder().Style(), BorderLineStyle::Single);
+  EXPECT_EQ(table_borders.TopBorder().Width(), 10);
+  EXPECT_FALSE(table_borders.UseBottomBorder()) << "an unchanged side is not written";
+  const TableCellProperties* header = region(ConditionalTableStyleType::FirstRow);
+  ASSERT_NE(header, nullptr);
+  const BorderBase& bottom = header->Borders().BottomBorder();
+  EXPECT_EQ(bottom.Style(), BorderLineStyle::Double);
+  EXPECT_EQ(bottom.Width(), 30);
+  EXPECT_EQ(bottom.Color(), 0xFFC00000u);
+  EXPECT_FALSE(header->Borders().UseTopBorder());
+  EXPECT_EQ(header->BackgroundColor(), 0xFFDDEEFFu);
+  EXPECT_EQ(region(ConditionalTableStyleType::LastRow), nullptr) << "an unchanged region";
+  model.History().Undo();
+  EXPECT_FALSE(grid.TableProperties().Borders().UseInsideHorizontalBorder());
+  header = region(ConditionalTableStyleType::FirstRow);
+  EXPECT_TRUE(header == nullptr || !header->Borders().UseBottomBorder());
+  EXPECT_TRUE(header == nullptr || !header->UseBackgroundColor());
+
+  // Reopened after redo, the header row shows what was stored; Cancel stores nothing.
+  model.History().Redo();
+  forms.drive = [](QDialog& dialog) {
+    auto& regions = Child<QComboBox>(dialog, "region");
+    regions.setCurrentIndex(regions.findText("Header row"));
+    EXPECT_EQ(Child<QComboBox>(dialog, "bottomBorderStyle").currentIndex(), 3);
+    EXPECT_EQ(Child<QLineEdit>(dialog, "bottomBorderColor").text(), "#C00000");
+    Child<QLineEdit>(dialog, "shading").setText("");
+    dialog.reject();
+  };
+  copy = grid.CopyTo(model);
+  const int32_t redone = model.History().Count();
+  requests.ShowTableStyleForm(std::move(copy));
+  EXPECT_EQ(model.History().Count(), redone);
+  EXPECT_EQ(region(ConditionalTableStyleType::FirstRow)->BackgroundColor(), 0xFFDDEEFFu);
 }
 
 // The table flavour of Modify Style, through the request: the name the user gives is the name the
@@ -1044,6 +1271,63 @@ TEST_F(ControlDialogsTest, SearchFormSwitchesPagesAndIsFreedWhenClosed) {
   EXPECT_EQ(requests.SearchForm(), nullptr);
   testing::PumpUntil([&watched] { return watched.isNull(); });
   EXPECT_TRUE(watched.isNull());
+}
+
+// The merge-field form lists the columns of the document's data source (none without one, or
+// while it is closed) and inserts the chosen one at the caret; it stays open for the next.
+TEST_F(ControlDialogsTest, InsertMergeFieldListsTheDataSourceColumnsAndInsertsTheChosenOne) {
+  DocumentModel& model = control_.GetDocumentModel();
+  AddFieldServices(model);
+  DrivenForms forms;
+  RichEditDialogRequests requests(control_, forms);
+  const auto open_form = []() -> QDialog* {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "insertMergeFieldForm" && w->isVisible())
+        return static_cast<QDialog*>(w);
+    return nullptr;
+  };
+  requests.ShowInsertMergeFieldForm();
+  QDialog* dialog = open_form();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), "Insert Merge Field");
+  EXPECT_EQ(Child<QListWidget>(*dialog, "fields").count(), 0);
+  EXPECT_TRUE(Child<QLabel>(*dialog, "noFields").isVisible());
+  EXPECT_FALSE(Child<QPushButton>(*dialog, "insert").isEnabled());
+  QPointer<QDialog> watched(dialog);
+  dialog->close();
+  testing::PumpUntil([&watched] { return watched.isNull(); });
+
+  MemoryTabularDataSource source({u"Name", u"Post Code"}, {{u"Ann", u"12345"}});
+  model.MailMerge().MailMergeDataController()->SetDataSource(&source);
+  source.SetActive(false);
+  requests.ShowInsertMergeFieldForm();
+  dialog = open_form();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Child<QListWidget>(*dialog, "fields").count(), 0) << "the source is closed";
+  watched = dialog;
+  dialog->close();
+  testing::PumpUntil([&watched] { return watched.isNull(); });
+
+  source.SetActive(true);
+  requests.ShowInsertMergeFieldForm();
+  dialog = open_form();
+  ASSERT_NE(dialog, nullptr);
+  auto& fields = Child<QListWidget>(*dialog, "fields");
+  ASSERT_EQ(fields.count(), 2);
+  EXPECT_EQ(fields.item(0)->text(), "Name");
+  EXPECT_EQ(fields.item(1)->text(), "Post Code");
+  EXPECT_FALSE(Child<QLabel>(*dialog, "noFields").isVisible());
+  fields.setCurrentRow(1);
+  Child<QPushButton>(*dialog, "insert").click();
+  PieceTable& story = *model.MainPieceTable();
+  EXPECT_EQ(story.Fields().Count(), 1);
+  const std::u16string text = story.Fields()[0]->Code().GetText(story);
+  EXPECT_NE(text.find(u"MERGEFIELD \"Post Code\""), std::u16string::npos) << Utf16ToUtf8(text);
+  EXPECT_TRUE(dialog->isVisible()) << "the form stays open";
+  watched = dialog;
+  dialog->close();
+  testing::PumpUntil([&watched] { return watched.isNull(); });
+  model.MailMerge().MailMergeDataController()->SetDataSource(nullptr);
 }
 
 // The replace page shows the search text typed on the find page, and a change there is the

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTabWidget>
 #include <QTest>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_styles.h"
 
 namespace qw {
 namespace {
@@ -153,6 +155,11 @@ TEST(DialogsOnScreen, TheOtherDialogsShowTheirFields) {
   FloatingInlineObjectLayoutOptionsFormControllerParameters layout(control, {}, layout_values);
   LineNumberingFormControllerParameters line_numbers(control, {});
   MergeOptionsFormControllerParameters merge_options(control, {});
+  // A table style of the document, as the table-style command hands it over: a detached copy.
+  TableStyleCollection& table_styles = TableStylesOf(model);
+  std::unique_ptr<TableStyle> table_style =
+      table_styles.GetItem(table_styles.Count() > 1 ? 1 : 0)->CopyTo(model);
+  TableStyleFormControllerParameters modify_table_style(control, *table_style);
 
   const DialogRow kRows[] = {
       {"table-properties", [&] { return forms.CreateDialog(table_properties); }},
@@ -169,10 +176,19 @@ TEST(DialogsOnScreen, TheOtherDialogsShowTheirFields) {
       {"layout", [&] { return forms.CreateDialog(layout); }},
       {"line-numbers", [&] { return forms.CreateDialog(line_numbers); }},
       {"merge-options", [&] { return forms.CreateDialog(merge_options); }},
+      {"table-properties-borders",
+       [&] {
+         auto dialog = forms.CreateDialog(table_properties);
+         dialog->findChild<QTabWidget*>("pages")->setCurrentIndex(3);
+         return dialog;
+       }},
+      {"modify-table-style", [&] { return forms.CreateDialog(modify_table_style); }},
   };
   ShowAndSave(kRows);
   const SearchFormControllerParameters search(control, SearchFormActivePage::Replace);
-  const InsertMergeFieldFormControllerParameters merge_field(control);
+  const InsertMergeFieldFormControllerParameters merge_field(
+      control, {MergeFieldName(u"FirstName", u"First name"),
+                MergeFieldName(u"LastName", u"Last name"), MergeFieldName(u"City")});
   struct Modeless {
     const char* name;
     const char* object_name;
