@@ -4,11 +4,11 @@
 
 #include "commands/core/command_captions.h"
 #include "commands/core/view_commands.h"
+#include "model/core/display_options.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
-#include "model/core/display_options.h"
 #include "model/fields/field_updater.h"
 #include "model/fields/mail_merge_data_service.h"
 #include "model/story/field.h"

@@ -205,9 +205,10 @@ class InsertTextBoxCommand final : public TransactedInsertObjectCommand {
 // column, its aspect ratio locked, scaled down to fit the caret's column (full size in the simple
 // view), in front of every other object of the story.
 class InsertFloatingPictureCoreCommand final
-    : public CommandWithTexts<InsertObjectCommandBase,
-                              CommandStringId::RichEditCommandInsertFloatingObjectPictureDescription,
-                              CommandStringId::RichEditCommandInsertFloatingObjectPictureMenuCaption> {
+    : public CommandWithTexts<
+          InsertObjectCommandBase,
+          CommandStringId::RichEditCommandInsertFloatingObjectPictureDescription,
+          CommandStringId::RichEditCommandInsertFloatingObjectPictureMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
   ~InsertFloatingPictureCoreCommand() override;

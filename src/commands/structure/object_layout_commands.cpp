@@ -98,7 +98,8 @@ void ShowFloatingObjectLayoutOptionsFormCommand::ApplyFormResult(
   DocumentModel& model = GetDocumentModel();
   const DocumentModelUnitConverter& units = model.UnitConverter();
   // Sizes below one twip are not sizes; the dialog never offers them.
-  const Size size = units.TwipsToModelUnits(Size{std::max(1, after.width), std::max(1, after.height)});
+  const Size size =
+      units.TwipsToModelUnits(Size{std::max(1, after.width), std::max(1, after.height)});
   const bool size_changed = after.width != before.width || after.height != before.height;
   model.BeginUpdate();
   {

@@ -82,7 +82,8 @@ class ObjectCommandsTest : public testing::StructureTest {
   std::vector<FloatingObjectAnchorRun*> Anchors() const {
     std::vector<FloatingObjectAnchorRun*> anchors;
     for (int32_t r = 0; r < Story().Runs().Count(); ++r)
-      if (auto* anchor = RunAs<FloatingObjectAnchorRun>(Story().Runs()[r])) anchors.push_back(anchor);
+      if (auto* anchor = RunAs<FloatingObjectAnchorRun>(Story().Runs()[r]))
+        anchors.push_back(anchor);
     return anchors;
   }
   std::u16string SmallPicture() {
@@ -98,7 +99,8 @@ TEST_F(ObjectCommandsTest, AFloatingPictureAnchorsAtItsParagraphStartInFrontAsOn
   // first run would be read past its end while the command makes the caret visible.
   OpenWithHeaders(u"x");
   Select(1, 1);
-  std::unique_ptr<RichEditCommand> insert = CreateStructureCommand(Control(), Id::InsertFloatingPicture);
+  std::unique_ptr<RichEditCommand> insert =
+      CreateStructureCommand(Control(), Id::InsertFloatingPicture);
   ASSERT_NE(insert, nullptr);
   EXPECT_EQ(UiState(*insert), "enabled visible -");
   const int32_t index = Model().History().CurrentIndex();
@@ -106,8 +108,9 @@ TEST_F(ObjectCommandsTest, AFloatingPictureAnchorsAtItsParagraphStartInFrontAsOn
   EXPECT_EQ(Model().History().CurrentIndex(), index + 1);
   std::vector<FloatingObjectAnchorRun*> anchors = Anchors();
   ASSERT_EQ(anchors.size(), 1U);
-  EXPECT_NE(RunAs<FloatingObjectAnchorRun>(Story().Runs()[Story().FindRunInfo(0, 1).Start().RunIndex()]),
-            nullptr)
+  EXPECT_NE(
+      RunAs<FloatingObjectAnchorRun>(Story().Runs()[Story().FindRunInfo(0, 1).Start().RunIndex()]),
+      nullptr)
       << "anchored at the paragraph's start, not at the caret";
   const FloatingObjectProperties& properties = anchors[0]->FloatingObjectProperties();
   EXPECT_EQ(properties.ZOrder(), 0xF000000);
@@ -120,7 +123,8 @@ TEST_F(ObjectCommandsTest, AFloatingPictureAnchorsAtItsParagraphStartInFrontAsOn
   const int32_t first_order = properties.ZOrder();
 
   Relayout();
-  std::unique_ptr<RichEditCommand> second = CreateStructureCommand(Control(), Id::InsertFloatingPicture);
+  std::unique_ptr<RichEditCommand> second =
+      CreateStructureCommand(Control(), Id::InsertFloatingPicture);
   RunWithFile(*second, file);
   anchors = Anchors();
   ASSERT_EQ(anchors.size(), 2U);
@@ -226,8 +230,8 @@ TEST_F(ObjectCommandsTest, TheLayoutDialogsAnswerIsOneUndoStepAndOnlyWhatChanged
   EXPECT_EQ(dialogs_.layout_values.text_wrap_type, DrawingObjectTextWrapType::Square);
 
   // Unchanged: nothing is recorded.
-  FloatingInlineObjectLayoutOptionsFormControllerParameters same(
-      Control(), dialogs_.layout_object, dialogs_.layout_values);
+  FloatingInlineObjectLayoutOptionsFormControllerParameters same(Control(), dialogs_.layout_object,
+                                                                 dialogs_.layout_values);
   dialogs_.layout_callback(same);
   EXPECT_EQ(Model().History().CurrentIndex(), -1);
 
@@ -236,8 +240,8 @@ TEST_F(ObjectCommandsTest, TheLayoutDialogsAnswerIsOneUndoStepAndOnlyWhatChanged
   changed.height = 400;
   changed.offset_x = 120;
   changed.text_wrap_type = DrawingObjectTextWrapType::Tight;
-  FloatingInlineObjectLayoutOptionsFormControllerParameters answer(
-      Control(), dialogs_.layout_object, changed);
+  FloatingInlineObjectLayoutOptionsFormControllerParameters answer(Control(),
+                                                                   dialogs_.layout_object, changed);
   dialogs_.layout_callback(answer);
   EXPECT_EQ(Model().History().CurrentIndex(), 0) << "one undo step";
   EXPECT_EQ(properties.ActualSize(), (Size{600, 400}));

@@ -82,9 +82,8 @@ class RandomStructureWalkTest : public testing::StructureTest,
                                 public ::testing::WithParamInterface<uint32_t> {
  protected:
   std::u16string Snapshot() const {
-    return testing_dump::DumpWithStructure(Model()) + u" " +
-           testing_dump::DumpFormatting(Model()) + Objects(Story()) + u" " +
-           Utf8ToUtf16(HeadersSnapshot());
+    return testing_dump::DumpWithStructure(Model()) + u" " + testing_dump::DumpFormatting(Model()) +
+           Objects(Story()) + u" " + Utf8ToUtf16(HeadersSnapshot());
   }
 };
 
