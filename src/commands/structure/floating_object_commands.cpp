@@ -487,9 +487,9 @@ void InsertTextBoxCommand::ForceExecute(ICommandUIState& state) {
   }
 }
 
-InsertFloatingPictureCoreCommand::~InsertFloatingPictureCoreCommand() = default;
+InsertFloatingObjectPictureCoreCommand::~InsertFloatingObjectPictureCoreCommand() = default;
 
-bool InsertFloatingPictureCoreCommand::LoadImageFromSource() {
+bool InsertFloatingObjectPictureCoreCommand::LoadImageFromSource() {
   if (image_ != nullptr) return true;
   if (import_source_ == nullptr || import_source_->importer == nullptr) return false;
   try {
@@ -506,7 +506,7 @@ bool InsertFloatingPictureCoreCommand::LoadImageFromSource() {
   }
 }
 
-void InsertFloatingPictureCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
+void InsertFloatingObjectPictureCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   InsertObjectCommandBase::UpdateUIStateCore(state);
   const ContentTypeBase* kind = GetActivePieceTable().ContentType();
   if (kind != nullptr && kind->IsTextBox()) state.SetEnabled(false);
@@ -515,7 +515,7 @@ void InsertFloatingPictureCoreCommand::UpdateUIStateCore(ICommandUIState& state)
   ApplyCharacterProtectionToUIState(state);
 }
 
-void InsertFloatingPictureCoreCommand::ModifyModelAtCaret() {
+void InsertFloatingObjectPictureCoreCommand::ModifyModelAtCaret() {
   if (!LoadImageFromSource()) return;
   int32_t scale = 100;
   if (GetActiveViewType() != RichEditViewType::Simple) {
@@ -547,22 +547,22 @@ void InsertFloatingPictureCoreCommand::ModifyModelAtCaret() {
   properties.SetZOrder(z_order);
 }
 
-InsertFloatingPictureCommand::InsertFloatingPictureCommand(IRichEditControl& control)
+InsertFloatingObjectPictureCommand::InsertFloatingObjectPictureCommand(IRichEditControl& control)
     : InsertDialogCommand(control) {
-  InsertFloatingPictureCommand::CreateCommands();
+  InsertFloatingObjectPictureCommand::CreateCommands();
 }
 
-InsertFloatingPictureCommand::~InsertFloatingPictureCommand() = default;
+InsertFloatingObjectPictureCommand::~InsertFloatingObjectPictureCommand() = default;
 
-std::unique_ptr<Command> InsertFloatingPictureCommand::CreateDeleteCommand() {
+std::unique_ptr<Command> InsertFloatingObjectPictureCommand::CreateDeleteCommand() {
   return std::make_unique<MoveSelectionToBeginOfParagraph>(RichEditControl());
 }
 
-std::unique_ptr<Command> InsertFloatingPictureCommand::CreateInsertChildCommand() {
-  return std::make_unique<InsertFloatingPictureCoreCommand>(RichEditControl());
+std::unique_ptr<Command> InsertFloatingObjectPictureCommand::CreateInsertChildCommand() {
+  return std::make_unique<InsertFloatingObjectPictureCoreCommand>(RichEditControl());
 }
 
-bool InsertFloatingPictureCommand::ShowDialog() {
+bool InsertFloatingObjectPictureCommand::ShowDialog() {
   const std::shared_ptr<IFileDialogs> dialogs = GetService<IFileDialogs>();
   if (dialogs == nullptr) return false;
   const std::shared_ptr<PictureFormatsManagerService> manager =
@@ -572,9 +572,9 @@ bool InsertFloatingPictureCommand::ShowDialog() {
   return import_source_ != nullptr;
 }
 
-void InsertFloatingPictureCommand::ExecuteAvailableCommands(ICommandUIState& state) {
+void InsertFloatingObjectPictureCommand::ExecuteAvailableCommands(ICommandUIState& state) {
   // The insert child of this command is always the floating picture core.
-  auto* core = static_cast<InsertFloatingPictureCoreCommand*>(GetInsertCommand());
+  auto* core = static_cast<InsertFloatingObjectPictureCoreCommand*>(GetInsertCommand());
   core->SetImportSource(std::move(import_source_));
   if (!core->LoadImageFromSource()) {
     if (IUserPrompts* prompts = RichEditControl().UserPrompts())
@@ -607,7 +607,7 @@ std::unique_ptr<RichEditCommand> CreateFloatingObjectCommand(IRichEditControl& c
   }
   if (id == Id::InsertTextBox) return std::make_unique<InsertTextBoxCommand>(control);
   if (id == Id::InsertFloatingPicture)
-    return std::make_unique<InsertFloatingPictureCommand>(control);
+    return std::make_unique<InsertFloatingObjectPictureCommand>(control);
   if (id == Id::ChangeFloatingObjectAlignment || id == Id::ChangeFloatingObjectTextWrapType ||
       id == Id::FloatingObjectBringForwardPlaceholder ||
       id == Id::FloatingObjectSendBackwardPlaceholder) {

@@ -204,14 +204,14 @@ class InsertTextBoxCommand final : public TransactedInsertObjectCommand {
 // A picture from a file, floating: anchored at the start of the caret's paragraph, centred in the
 // column, its aspect ratio locked, scaled down to fit the caret's column (full size in the simple
 // view), in front of every other object of the story.
-class InsertFloatingPictureCoreCommand final
+class InsertFloatingObjectPictureCoreCommand final
     : public CommandWithTexts<
           InsertObjectCommandBase,
           CommandStringId::RichEditCommandInsertFloatingObjectPictureDescription,
           CommandStringId::RichEditCommandInsertFloatingObjectPictureMenuCaption> {
  public:
   using CommandWithTexts::CommandWithTexts;
-  ~InsertFloatingPictureCoreCommand() override;
+  ~InsertFloatingObjectPictureCoreCommand() override;
   std::u16string GetImageName() const override { return u"Content\\Image.png"; }
   // The core owns the source from here on.
   void SetImportSource(std::unique_ptr<PictureImportSource> source) {
@@ -235,10 +235,10 @@ class InsertFloatingPictureCoreCommand final
 
 // The open dialog chooses the file; one undo step. A cancelled dialog does nothing, a file that
 // is no picture shows "The specified image is not valid." and changes nothing.
-class InsertFloatingPictureCommand final : public InsertDialogCommand {
+class InsertFloatingObjectPictureCommand final : public InsertDialogCommand {
  public:
-  explicit InsertFloatingPictureCommand(IRichEditControl& control);
-  ~InsertFloatingPictureCommand() override;
+  explicit InsertFloatingObjectPictureCommand(IRichEditControl& control);
+  ~InsertFloatingObjectPictureCommand() override;
   RichEditCommandId Id() const override { return RichEditCommandId::InsertFloatingPicture; }
 
  protected:
