@@ -4,17 +4,20 @@
 
 #include "commands/core/command_captions.h"
 #include "commands/core/view_commands.h"
+#include "model/core/display_options.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/fields/field_updater.h"
+#include "model/fields/mail_merge_data_service.h"
 #include "model/story/field.h"
 #include "model/story/selection.h"
 #include "model/story_fields/field_calculator_service_interface.h"
 #include "model/story_fields/piece_table_fields.h"
 #include "view/core/caret_position.h"
 #include "view/core/rich_edit_view.h"
+#include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
 
@@ -334,6 +337,37 @@ void InsertMergeFieldCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetVisible(true);
   state.SetChecked(false);
   ApplyCharacterProtectionToUIState(state);
+}
+
+bool IsMailMergeDataReady(DocumentModel& model) {
+  if (model.Services() == nullptr) return false;
+  const std::shared_ptr<IMailMergeDataService> data =
+      model.Services()->GetService<IMailMergeDataService>();
+  return data != nullptr && data->BoundMode();
+}
+
+void ShowInsertMergeFieldFormCommand::ExecuteCore() {
+  if (IDialogRequests* dialogs = Dialogs()) dialogs->ShowInsertMergeFieldForm();
+}
+
+void ShowInsertMergeFieldFormCommand::UpdateUIStateCore(ICommandUIState& state) {
+  CheckExecutedAtUIThread();
+  state.SetEnabled(IsControlEditable() && IsMailMergeDataReady(GetDocumentModel()));
+  state.SetVisible(true);
+  state.SetChecked(false);
+  ApplyCharacterProtectionToUIState(state);
+}
+
+void ToggleViewMergedDataCommand::ExecuteCore() {
+  RichEditMailMergeOptions* options = Options().MailMerge();
+  if (options != nullptr) options->SetViewMergedData(!options->ViewMergedData());
+}
+
+void ToggleViewMergedDataCommand::UpdateUIStateCore(ICommandUIState& state) {
+  state.SetEnabled(IsMailMergeDataReady(GetDocumentModel()));
+  state.SetVisible(true);
+  const RichEditMailMergeOptions* options = Options().MailMerge();
+  state.SetChecked(options != nullptr && options->ViewMergedData());
 }
 
 }  // namespace qw

@@ -9,12 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "commands/core/command_texts.h"
 #include "commands/core/simple_command.h"
 #include "commands/editing/insert_commands.h"
 #include "commands/navigation/selection_command.h"
+#include "commands/structure/dialog_support.h"
 
 namespace qw {
 
+class DocumentModel;
 class Field;
 
 class ShowAllFieldCodesCommand final : public RichEditMenuItemSimpleCommand {
@@ -218,5 +221,40 @@ class InsertMergeFieldCommand final : public RichEditMenuItemSimpleCommand {
  private:
   std::u16string field_name_;
 };
+
+// The modeless form that lists the data source's fields; a second request shows the one open.
+// Needs a ready data source.
+class ShowInsertMergeFieldFormCommand final
+    : public CommandWithTexts<DialogCommandBase,
+                              CommandStringId::RichEditCommandShowInsertMergeFieldFormDescription,
+                              CommandStringId::RichEditCommandShowInsertMergeFieldFormMenuCaption> {
+ public:
+  using CommandWithTexts::CommandWithTexts;
+  RichEditCommandId Id() const override { return RichEditCommandId::ShowInsertMergeFieldForm; }
+  std::u16string GetImageName() const override { return u"RichEdit\\InsertDataField.png"; }
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+};
+
+// Merge fields show the current record's values instead of their names; checked while they do,
+// enabled only with a ready data source.
+class ToggleViewMergedDataCommand final
+    : public CommandWithTexts<RichEditMenuItemSimpleCommand,
+                              CommandStringId::RichEditCommandToggleViewMergedDataDescription,
+                              CommandStringId::RichEditCommandToggleViewMergedDataMenuCaption> {
+ public:
+  using CommandWithTexts::CommandWithTexts;
+  RichEditCommandId Id() const override { return RichEditCommandId::ToggleViewMergedData; }
+  std::u16string GetImageName() const override { return u"RichEdit\\ViewMergedData.png"; }
+
+ protected:
+  void ExecuteCore() override;
+  void UpdateUIStateCore(ICommandUIState& state) override;
+};
+
+// Whether the document's merge data source is open and has a field.
+bool IsMailMergeDataReady(DocumentModel& model);
 
 }  // namespace qw

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <limits>
 #include <type_traits>
 
 #include "base/exception.h"
 #include "base/messages.h"
+#include "base/stream.h"
 #include "base/ui_dispatcher.h"
 #include "commands/core/command_captions.h"
 #include "commands/core/view_commands.h"
 #include "commands/navigation/select_commands.h"
+#include "formats/core/picture_importers.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
 #include "model/core/z_order_manager.h"
@@ -20,7 +23,10 @@
 #include "model/drawing/floating_object_property_modifiers.h"
 #include "model/formatting/shape_properties.h"
 #include "model/story/selection.h"
+#include "view/core/caret_position.h"
 #include "view/core/rich_edit_control.h"
+#include "view/core/rich_edit_view.h"
+#include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
 
@@ -71,6 +77,7 @@ constexpr std::array kTexts = std::to_array<Texts>({
     {Id::FloatingObjectBringForwardPlaceholder, S::RichEditCommandFloatingObjectBringForwardPlaceholderMenuCaption, S::RichEditCommandFloatingObjectBringForwardPlaceholderDescription, u""},
     {Id::FloatingObjectSendBackwardPlaceholder, S::RichEditCommandFloatingObjectSendBackwardPlaceholderMenuCaption, S::RichEditCommandFloatingObjectSendBackwardPlaceholderDescription, u""},
     {Id::InsertTextBox, S::RichEditCommandInsertTextBoxMenuCaption, S::RichEditCommandInsertTextBoxDescription, u"RichEdit\\InsertTextBox.png"},
+    {Id::InsertFloatingPicture, S::RichEditCommandInsertFloatingObjectPictureMenuCaption, S::RichEditCommandInsertFloatingObjectPictureDescription, u"Content\\Image.png"},
 });
 // clang-format on
 
@@ -480,6 +487,103 @@ void InsertTextBoxCommand::ForceExecute(ICommandUIState& state) {
   }
 }
 
+InsertFloatingObjectPictureCoreCommand::~InsertFloatingObjectPictureCoreCommand() = default;
+
+bool InsertFloatingObjectPictureCoreCommand::LoadImageFromSource() {
+  if (image_ != nullptr) return true;
+  if (import_source_ == nullptr || import_source_->importer == nullptr) return false;
+  try {
+    const std::unique_ptr<IImporterOptions> options = import_source_->importer->SetupLoading();
+    const std::unique_ptr<Stream> stream = import_source_->GetStream();
+    image_ = import_source_->importer->LoadDocument(GetDocumentModel(), *stream, *options);
+    if (image_ == nullptr) return false;
+    image_->Image().SetUri(import_source_->file_name);
+    return true;
+  } catch (const std::exception&) {
+    // An unreadable file or bytes that are no picture: the caller reports it.
+    image_.reset();
+    return false;
+  }
+}
+
+void InsertFloatingObjectPictureCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
+  InsertObjectCommandBase::UpdateUIStateCore(state);
+  const ContentTypeBase* kind = GetActivePieceTable().ContentType();
+  if (kind != nullptr && kind->IsTextBox()) state.SetEnabled(false);
+  ApplyEditableCapabilityWithCondition(state, Capability(DocumentCapabilityOption::FloatingObjects),
+                                       state.Enabled());
+  ApplyCharacterProtectionToUIState(state);
+}
+
+void InsertFloatingObjectPictureCoreCommand::ModifyModelAtCaret() {
+  if (!LoadImageFromSource()) return;
+  int32_t scale = 100;
+  if (GetActiveViewType() != RichEditViewType::Simple) {
+    if (CaretPosition* caret = GetCaretPosition()) {
+      caret->Update(DocumentLayoutDetailsLevel::Column);
+      scale = CalculateImageScale(*image_, caret->LayoutPosition());
+    }
+  }
+  PieceTable& story = GetActivePieceTable();
+  DocumentModel& model = GetDocumentModel();
+  const int32_t end = model.FullSelection()->NormalizedEnd();
+  const int32_t paragraph = story.FindParagraphIndex(end, false);
+  const int32_t z_order = NextFloatingObjectZOrder(story);
+  FloatingObjectAnchorRun* run =
+      InsertFloatingObjectAnchor(story, story.Paragraphs()[paragraph]->LogPosition());
+  if (run == nullptr) return;
+  auto content = std::make_unique<FloatingObjectPictureContent>(*run, *image_);
+  const Size original = model.UnitConverter().TwipsToModelUnits(image_->SizeInTwips());
+  content->SetOriginalSize(original);
+  run->SetContent(std::move(content));
+  FloatingObjectProperties& properties = run->FloatingObjectProperties();
+  properties.SetActualSize(original);
+  run->SetScaleX(static_cast<float>(scale));
+  run->SetScaleY(static_cast<float>(scale));
+  properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
+  properties.SetHorizontalPositionAlignment(RichEditShapeHorizontalAlignment::Center);
+  properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
+  properties.SetLockAspectRatio(true);
+  properties.SetZOrder(z_order);
+}
+
+InsertFloatingObjectPictureCommand::InsertFloatingObjectPictureCommand(IRichEditControl& control)
+    : InsertDialogCommand(control) {
+  InsertFloatingObjectPictureCommand::CreateCommands();
+}
+
+InsertFloatingObjectPictureCommand::~InsertFloatingObjectPictureCommand() = default;
+
+std::unique_ptr<Command> InsertFloatingObjectPictureCommand::CreateDeleteCommand() {
+  return std::make_unique<MoveSelectionToBeginOfParagraph>(RichEditControl());
+}
+
+std::unique_ptr<Command> InsertFloatingObjectPictureCommand::CreateInsertChildCommand() {
+  return std::make_unique<InsertFloatingObjectPictureCoreCommand>(RichEditControl());
+}
+
+bool InsertFloatingObjectPictureCommand::ShowDialog() {
+  const std::shared_ptr<IFileDialogs> dialogs = GetService<IFileDialogs>();
+  if (dialogs == nullptr) return false;
+  const std::shared_ptr<PictureFormatsManagerService> manager =
+      PictureFormatsManagerService::Create();
+  RichEditImageImportHelper helper(GetDocumentModel());
+  import_source_ = helper.InvokeImportDialog(*dialogs, manager.get());
+  return import_source_ != nullptr;
+}
+
+void InsertFloatingObjectPictureCommand::ExecuteAvailableCommands(ICommandUIState& state) {
+  // The insert child of this command is always the floating picture core.
+  auto* core = static_cast<InsertFloatingObjectPictureCoreCommand*>(GetInsertCommand());
+  core->SetImportSource(std::move(import_source_));
+  if (!core->LoadImageFromSource()) {
+    if (IUserPrompts* prompts = RichEditControl().UserPrompts())
+      prompts->ShowErrorMessage(Str(StringId::RichEditExceptionInvalidImageFile));
+    return;
+  }
+  InsertDialogCommand::ExecuteAvailableCommands(state);
+}
+
 bool IsFloatingObjectCommand(RichEditCommandId id) { return RowOf(kTexts, id) != nullptr; }
 
 std::unique_ptr<RichEditCommand> CreateFloatingObjectCommand(IRichEditControl& control,
@@ -502,6 +606,8 @@ std::unique_ptr<RichEditCommand> CreateFloatingObjectCommand(IRichEditControl& c
         control, static_cast<ShapeValue>(shape - kShapeIds.data()));
   }
   if (id == Id::InsertTextBox) return std::make_unique<InsertTextBoxCommand>(control);
+  if (id == Id::InsertFloatingPicture)
+    return std::make_unique<InsertFloatingObjectPictureCommand>(control);
   if (id == Id::ChangeFloatingObjectAlignment || id == Id::ChangeFloatingObjectTextWrapType ||
       id == Id::FloatingObjectBringForwardPlaceholder ||
       id == Id::FloatingObjectSendBackwardPlaceholder) {

@@ -9,6 +9,7 @@
 
 #include "commands/core/command_texts.h"
 #include "commands/editing/insert_object_command.h"
+#include "commands/editing/insert_picture_command.h"
 #include "commands/navigation/selection_command.h"
 #include "model/core/utils_types.h"
 #include "model/formatting/floating_object_properties.h"
@@ -198,6 +199,56 @@ class InsertTextBoxCommand final : public TransactedInsertObjectCommand {
  protected:
   std::unique_ptr<Command> CreateDeleteCommand() override;
   std::unique_ptr<Command> CreateInsertChildCommand() override;
+};
+
+// A picture from a file, floating: anchored at the start of the caret's paragraph, centred in the
+// column, its aspect ratio locked, scaled down to fit the caret's column (full size in the simple
+// view), in front of every other object of the story.
+class InsertFloatingObjectPictureCoreCommand final
+    : public CommandWithTexts<
+          InsertObjectCommandBase,
+          CommandStringId::RichEditCommandInsertFloatingObjectPictureDescription,
+          CommandStringId::RichEditCommandInsertFloatingObjectPictureMenuCaption> {
+ public:
+  using CommandWithTexts::CommandWithTexts;
+  ~InsertFloatingObjectPictureCoreCommand() override;
+  std::u16string GetImageName() const override { return u"Content\\Image.png"; }
+  // The core owns the source from here on.
+  void SetImportSource(std::unique_ptr<PictureImportSource> source) {
+    import_source_ = std::move(source);
+  }
+  // True once the picture is loaded; any failure of the importer or the file gives false.
+  [[nodiscard]] bool LoadImageFromSource();
+  void ModifyModelAtCaret() override;
+
+ protected:
+  // As for a text box.
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  DocumentLayoutDetailsLevel RequiredDetailsLevel() const override {
+    return DocumentLayoutDetailsLevel::Column;
+  }
+
+ private:
+  std::unique_ptr<OfficeImageReference> image_;
+  std::unique_ptr<PictureImportSource> import_source_;
+};
+
+// The open dialog chooses the file; one undo step. A cancelled dialog does nothing, a file that
+// is no picture shows "The specified image is not valid." and changes nothing.
+class InsertFloatingObjectPictureCommand final : public InsertDialogCommand {
+ public:
+  explicit InsertFloatingObjectPictureCommand(IRichEditControl& control);
+  ~InsertFloatingObjectPictureCommand() override;
+  RichEditCommandId Id() const override { return RichEditCommandId::InsertFloatingPicture; }
+
+ protected:
+  bool ShowDialog() override;
+  std::unique_ptr<Command> CreateDeleteCommand() override;
+  std::unique_ptr<Command> CreateInsertChildCommand() override;
+  void ExecuteAvailableCommands(ICommandUIState& state) override;
+
+ private:
+  std::unique_ptr<PictureImportSource> import_source_;
 };
 
 // The z-order a new object of the story gets: 1024 above the highest one, or the first one's;

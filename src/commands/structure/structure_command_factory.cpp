@@ -10,6 +10,7 @@
 #include "commands/structure/header_footer_navigation.h"
 #include "commands/structure/hyperlink_commands.h"
 #include "commands/structure/hyperlink_form_commands.h"
+#include "commands/structure/object_layout_commands.h"
 #include "commands/structure/protection_commands.h"
 #include "commands/structure/style_dialog_commands.h"
 #include "commands/structure/toc_commands.h"
@@ -51,6 +52,8 @@ const Entry* Find(RichEditCommandId id) {
       Entry{Id::InsertPageNumberField, &Make<InsertPageNumberFieldCommand>},
       Entry{Id::InsertPageCountField, &Make<InsertPageCountFieldCommand>},
       Entry{Id::InsertMailMergeField, &Make<InsertMergeFieldCommand>},
+      Entry{Id::ShowInsertMergeFieldForm, &Make<ShowInsertMergeFieldFormCommand>},
+      Entry{Id::ToggleViewMergedData, &Make<ToggleViewMergedDataCommand>},
       Entry{Id::UpdateFields, &Make<UpdateFieldsCommand>},
       Entry{Id::OpenHyperlink, &Make<OpenHyperlinkCommand>},
       Entry{Id::RemoveHyperlink, &Make<RemoveHyperlinkFieldCommand>},
@@ -92,6 +95,8 @@ const Entry* Find(RichEditCommandId id) {
       Entry{Id::EncryptDocument, &Make<EncryptDocumentCommand>},
       Entry{Id::ShowSymbolForm, &Make<ShowSymbolFormCommand>},
       Entry{Id::ShowTOCForm, &Make<ShowTOCFormCommand>},
+      Entry{Id::ShowFloatingObjectLayoutOptionsForm,
+            &Make<ShowFloatingObjectLayoutOptionsFormCommand>},
       // The table-style command: the one the table makes for this identifier.
       Entry{Id::ShowEditStyleForm, &Make<ShowTableStyleFormCommand>},
   };

@@ -3,6 +3,8 @@
 #include "commands/formatting/numbering_list_commands.h"
 #include "commands/formatting/page_setup_commands.h"
 #include "commands/search/find_replace_commands.h"
+#include "commands/structure/object_layout_commands.h"
+#include "commands/structure/style_dialog_commands.h"
 #include "commands/tables/table_dialog_commands.h"
 #include "control/input/control_keyboard_controller.h"
 #include "control/ruler/ruler_view_info.h"
@@ -101,14 +103,16 @@ const std::vector<RichEditCommandClass>& RichEditControl::ControlCommandClasses(
                                                                 "ShowPageMarginsSetupFormCommand"),
       RichEditCommandClass::Of<ShowPagePaperSetupFormCommand>(Id::ShowPagePaperSetupForm,
                                                               "ShowPagePaperSetupFormCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowEditStyleForm, "ShowEditStyleFormCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowFloatingObjectLayoutOptionsForm,
-                                        "ShowFloatingObjectLayoutOptionsFormCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowTOCForm, "ShowTOCFormCommand"),
+      RichEditCommandClass::Of<ShowEditStyleFormCommand>(Id::ShowEditStyleForm,
+                                                         "ShowEditStyleFormCommand"),
+      RichEditCommandClass::Of<ShowFloatingObjectLayoutOptionsFormCommand>(
+          Id::ShowFloatingObjectLayoutOptionsForm, "ShowFloatingObjectLayoutOptionsFormCommand"),
+      RichEditCommandClass::Of<ShowTOCFormCommand>(Id::ShowTOCForm, "ShowTOCFormCommand"),
       RichEditCommandClass::Placeholder(Id::ShowMergeDatabaseRecordsForm,
                                         "ShowMergeDatabaseRecordsFormCommand"),
       // Registered last under the edit-style identifier: the table makes this one for it.
-      RichEditCommandClass::Placeholder(Id::ShowEditStyleForm, "ShowTableStyleFormCommand"),
+      RichEditCommandClass::Of<ShowTableStyleFormCommand>(Id::ShowEditStyleForm,
+                                                          "ShowTableStyleFormCommand"),
   };
   return kClasses;
 }

@@ -33,7 +33,7 @@ TEST_F(StructureCommandFactoryTest, EveryBuiltIdentifierMakesItsOwnCommandWithAC
     EXPECT_EQ(caption.find("nternal"), std::string::npos) << ordinal << " " << caption;
     UiState(*command);  // answers without raising in the main text
   }
-  EXPECT_EQ(built, 88);
+  EXPECT_EQ(built, 92);
 }
 
 }  // namespace

@@ -421,8 +421,8 @@ const TableEntry kRegistrations[] = {
     {Id::CreateField, "CreateFieldCommand", true},
     {Id::UpdateField, "UpdateFieldCommand", true},
     {Id::ToggleFieldCodes, "ToggleFieldCodesCommand", true},
-    {Id::ShowInsertMergeFieldForm, "ShowInsertMergeFieldFormCommand", false},
-    {Id::ToggleViewMergedData, "ToggleViewMergedDataCommand", false},
+    {Id::ShowInsertMergeFieldForm, "ShowInsertMergeFieldFormCommand", true},
+    {Id::ToggleViewMergedData, "ToggleViewMergedDataCommand", true},
     {Id::ShowAllFieldCodes, "ShowAllFieldCodesCommand", true},
     {Id::ShowAllFieldResults, "ShowAllFieldResultsCommand", true},
     {Id::InsertPageNumberField, "InsertPageNumberFieldCommand", true},
@@ -489,7 +489,7 @@ const TableEntry kRegistrations[] = {
     {Id::ChangeFloatingObjectOutlineColor, "ChangeFloatingObjectOutlineColorCommand", true},
     {Id::ChangeFloatingObjectOutlineWeight, "ChangeFloatingObjectOutlineWidthCommand", true},
     {Id::InsertTextBox, "InsertTextBoxCommand", true},
-    {Id::InsertFloatingPicture, "InsertFloatingObjectPictureCommand", false},
+    {Id::InsertFloatingPicture, "InsertFloatingObjectPictureCommand", true},
     {Id::ToggleShowWhitespace, "ToggleShowWhitespaceCommand", true},
     {Id::Redo, "RedoCommand", true},
     {Id::ClearUndo, "ClearUndoCommand", true},
@@ -556,7 +556,7 @@ const TableEntry kRegistrations[] = {
     {Id::InsertText, "InsertTextCommand", true},
 };
 
-TEST_F(InnerControlTest, TheTableHoldsTheRegistrationsInOrderWithPlaceholdersForTheRest) {
+TEST_F(InnerControlTest, TheTableHoldsTheRegistrationsInOrderAndNoPlaceholderIsLeft) {
   const RichEditCommandTable& table = Inner().CommandTable();
   ASSERT_EQ(table.Count(), 220);
   const auto& classes = InnerControlCommandClasses();
@@ -579,7 +579,7 @@ TEST_F(InnerControlTest, TheTableHoldsTheRegistrationsInOrderWithPlaceholdersFor
       EXPECT_FALSE(state.Visible()) << expected.class_name;
     }
   }
-  EXPECT_EQ(placeholders.size(), 3U);
+  EXPECT_EQ(placeholders.size(), 0U);
 }
 
 TEST_F(InnerControlTest, CreateCommandGivesANewCommandBoundToTheControlEachCall) {
