@@ -112,7 +112,8 @@ TEST(HtmlRoundTrip, CorpusPagesWriteAgainAlike) {
       {"lo-poi-form_footnotes.html", "floating pictures in a cell"},
   };
   int compared = 0;
-  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QW_CORPUS_DIR) / "html")) {
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(fs::path(QW_CORPUS_DIR) / "html")) {
     const std::string name = entry.path().filename().string();
     if (exceptions.count(name) != 0) continue;
     std::ifstream in(entry.path(), std::ios::binary);
