@@ -860,8 +860,7 @@ class FailingRasterizer final : public IMetafileRasterizer {
 // they were: the next save writes its pictures beside the page again.
 TEST_F(HtmlExport, EmbeddingEndsWithAFailedSave) {
   auto model = ReadBack("<p>ab</p>");
-  InsertInlinePicture(*model->MainPieceTable(), 1,
-                      std::make_shared<OfficeEmfImage>(Emf1440x720()));
+  InsertInlinePicture(*model->MainPieceTable(), 1, std::make_shared<OfficeEmfImage>(Emf1440x720()));
   auto rasterizer = std::make_shared<FailingRasterizer>();
   model->Services()->AddService<IMetafileRasterizer>(rasterizer);
   const fs::path folder =
