@@ -843,6 +843,40 @@ class OnePictureStreams final : public IUriStreamService {
   std::vector<uint8_t> bytes_;
 };
 
+// Fails the drawing it is asked for while `fail` is set.
+class FailingRasterizer final : public IMetafileRasterizer {
+ public:
+  std::optional<Bitmap> Draw(std::span<const uint8_t>, painting::Size canvas,
+                             painting::Size) override {
+    if (fail) throw Exception(u"the drawing failed");
+    Bitmap bitmap = Bitmap::Create(canvas.cx, canvas.cy, PixelFormat::Rgb24);
+    std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), uint8_t{255});
+    return bitmap;
+  }
+  bool fail = true;
+};
+
+// A save that embeds its pictures and fails on the way leaves the model's picture addresses as
+// they were: the next save writes its pictures beside the page again.
+TEST_F(HtmlExport, EmbeddingEndsWithAFailedSave) {
+  auto model = ReadBack("<p>ab</p>");
+  InsertInlinePicture(*model->MainPieceTable(), 1, std::make_shared<OfficeEmfImage>(Emf1440x720()));
+  auto rasterizer = std::make_shared<FailingRasterizer>();
+  model->Services()->AddService<IMetafileRasterizer>(rasterizer);
+  const fs::path folder =
+      fs::temp_directory_path() / ("qw_html_failed_embed_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  HtmlDocumentExporterOptions options;
+  options.SetTargetUri(Utf8ToUtf16((folder / "report.html").string()));
+  options.SetEmbedImages(true);
+  EXPECT_ANY_THROW(SaveBytes(*model, options));
+  rasterizer->fail = false;
+  options.SetEmbedImages(false);
+  ExpectContains(SaveBytes(*model, options), {"src=\"report_files/"});
+  fs::remove_all(folder);
+}
+
 TEST_F(HtmlExport, FetchedPicturesStateOnlyTheSidesTheirPageAsked) {
   struct Case {
     int32_t target_width;

@@ -702,6 +702,16 @@ void HtmlImporter::ProcessHyperlinkStart(const HyperlinkInfo& info) {
   auto field = std::make_unique<ImportFieldInfo>(&PieceTable());
   ImportFieldHelper helper(&PieceTable());
   helper.ProcessFieldBegin(*field, *position_);
+  // The mark takes the formatting around the anchor, not that of the run it went beside (at a
+  // paragraph's start, the paragraph mark's): a saved page puts the anchor into a span of the
+  // mark's formatting, which has to come back as the same span. A raised or lowered mark keeps
+  // its neighbour's: saved pages write such an anchor outside its sup or sub element.
+  const HtmlInputPosition* around = !tags_stack_.empty() && tags_stack_.back().tag->IsAnchorTag()
+                                        ? tags_stack_.back().old_position.get()
+                                        : nullptr;
+  if (around != nullptr &&
+      around->CharacterFormatting().Info().script == CharacterFormattingScript::Normal)
+    PieceTable().Run(field->CodeStartIndex())->ApplyFormatting(*around, false);
   helper.InsertHyperlinkInstruction(info, *position_);
   helper.ProcessFieldSeparator(*field, *position_);
   process_hyperlink_ = std::move(field);

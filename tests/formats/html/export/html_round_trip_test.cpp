@@ -3,6 +3,10 @@
 // bytes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,10 +49,11 @@ void ExpectRuns(const HtmlRead& read, const std::vector<RunCase>& cases, const s
 }
 
 // A colour beside a font, text after a font, and a hyperlink inside a formatted span once
-// cleared the font name (and the size and weight) of what followed.
-TEST(HtmlRoundTrip, FontsSurviveColoursTextAndHyperlinks) {
+// cleared the font name (and the size and weight) of what followed. Black is how our pages write
+// the automatic colour, so it reads as that.
+TEST(HtmlRoundTrip, FontsSurviveColoursTextAndHyperlinksAndBlackReadsAsAutomatic) {
   constexpr AlphaColor kRed = 0xFFFF0000;
-  constexpr AlphaColor kBlack = 0xFF000000;
+  constexpr AlphaColor kAutomatic = 0;
   const std::string page =
       "<html><head><style>.c{color:#FF0000;font-family:Calibri;font-size:12pt}</style></head>"
       "<body><p><span class=c>red</span><span style='color:#000000;font-family:Arial;"
@@ -56,8 +61,8 @@ TEST(HtmlRoundTrip, FontsSurviveColoursTextAndHyperlinks) {
       "</html>";
   const std::vector<RunCase> runs = {
       {u"red", u"Calibri", 24, false, kRed},
-      {u"one", u"Arial", 20, false, kBlack},
-      {u"two", u"Arial", 20, true, kBlack},
+      {u"one", u"Arial", 20, false, kAutomatic},
+      {u"two", u"Arial", 20, true, kAutomatic},
       {u"link", u"Arial", 20, false, std::nullopt},
   };
   const HtmlRead first = ReadHtml(page);
@@ -67,6 +72,57 @@ TEST(HtmlRoundTrip, FontsSurviveColoursTextAndHyperlinks) {
   EXPECT_EQ(second.text, first.text);
   ExpectRuns(second, runs, written);
   EXPECT_EQ(Write(*second.model), written);
+}
+
+// A link's span has the formatting around the anchor: at a paragraph's start it once took the
+// paragraph mark's, so a smaller link came back in a span of the default size; a superscripted
+// link (written outside its sup element) once made the second page differ from the first.
+TEST(HtmlRoundTrip, LinkSpansWriteAgainAlike) {
+  const std::string pages[] = {
+      "<html><body><p><span style='font-size:11pt'><a href='#x' style='font-size:11pt'>"
+      "<span>t</span></a></span></p></body></html>",
+      "<html><body><p><span style='font-size:11pt'>a<a href='#x'>t</a></span></p></body></html>",
+      "<html><body><p>text.<sup><a href='#n1'>[1]</a></sup> more</p></body></html>",
+  };
+  for (const std::string& page : pages) {
+    const HtmlRead first = ReadHtml(page);
+    const std::string written = Write(*first.model);
+    const HtmlRead second = ReadHtml(written);
+    EXPECT_EQ(second.text, first.text) << page;
+    EXPECT_EQ(Write(*second.model), written) << page;
+  }
+  const std::string written = Write(*ReadHtml(pages[0]).model);
+  EXPECT_NE(written.find("font-size:11pt"), std::string::npos);
+  EXPECT_EQ(written.find("font-size:12pt"), std::string::npos) << written;
+}
+
+// Pages of the corpus read, written, read and written again give the same page the second time,
+// but where what the page says cannot come back as it was read.
+TEST(HtmlRoundTrip, CorpusPagesWriteAgainAlike) {
+  namespace fs = std::filesystem;
+  const std::map<std::string, std::string> exceptions = {
+      // A paragraph's shading is written as "background-color", which the reader gives to the
+      // characters, cells and tables only.
+      {"lo-poi-bug57031.html", "paragraph shading"},
+      // Items holding paragraphs and sublists come back at other indents (lists).
+      {"pandoc-html-reader.html", "list items"},
+      {"pandoc-writer-html4.html", "list items"},
+      {"tika-big-preamble.html", "list items"},
+      // Floating pictures of a table cell come back as inline pictures in paragraphs.
+      {"lo-poi-form_footnotes.html", "floating pictures in a cell"},
+  };
+  int compared = 0;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(fs::path(QW_CORPUS_DIR) / "html")) {
+    const std::string name = entry.path().filename().string();
+    if (exceptions.count(name) != 0) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string page = Write(*ReadHtml(bytes).model);
+    EXPECT_EQ(Write(*ReadHtml(page).model), page) << name;
+    ++compared;
+  }
+  EXPECT_GT(compared, 10);
 }
 
 }  // namespace
