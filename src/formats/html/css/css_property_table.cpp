@@ -166,21 +166,13 @@ void ImportWhiteSpace(CssProperties& properties, const Values& values) {
 
 // ---- colours ----
 
-// Our own pages write an automatic text colour as black and no highlight as "transparent" (the
-// declaration lists are fixed), so both read back as the model's defaults: otherwise every span of
-// a saved page would come back with colours its document never had.
-constexpr AlphaColor kOpaqueBlack = 0xFF000000;
-constexpr AlphaColor kNoHighlight = 0x00FFFFFF;  // the character formatting's default
-
 void ImportColorProperty(CssProperties& properties, const Values& values) {
-  const AlphaColor color = CssParser::GetCssColor(values[0]);
-  properties.CssCharacterProperties().SetForeColor(color == kOpaqueBlack ? 0 : color);
+  properties.CssCharacterProperties().SetForeColor(CssParser::GetCssColor(values[0]));
 }
 
 void ImportBackgroundColor(CssProperties& properties, const Values& values) {
   const AlphaColor color = CssParser::GetCssColor(values[0]);
-  // Fully transparent is no highlight, whatever its colour channels say.
-  properties.CssCharacterProperties().SetBackColor((color >> 24) == 0 ? kNoHighlight : color);
+  properties.CssCharacterProperties().SetBackColor(color);
   properties.CellProperties().SetBackgroundColor(color);
   properties.TableProperties().SetBackgroundColor(color);
 }
@@ -932,12 +924,6 @@ float CssParser::ImportFirstLineIndentType(CssProperties& properties, float amou
   if (amount < 0) {
     properties.CssParagraphProperties().SetFirstLineIndentType(ParagraphFirstLineIndent::Hanging);
     return -amount;
-  }
-  // An indent of nothing is no indent: our pages write "text-indent:0pt" for every paragraph
-  // without one.
-  if (amount == 0) {
-    properties.CssParagraphProperties().SetFirstLineIndentType(ParagraphFirstLineIndent::None);
-    return 0;
   }
   properties.CssParagraphProperties().SetFirstLineIndentType(ParagraphFirstLineIndent::Indented);
   return amount;

@@ -311,35 +311,6 @@ TEST_F(CssSheetTest, KeywordHandlersAsTable) {
   for (const auto& [style, check] : cases) EXPECT_TRUE(check(Styled(style))) << Narrow(style);
 }
 
-// Our own pages write an automatic colour as black, no highlight as "transparent" and no
-// first-line indent as 0pt in every span and paragraph; each reads back as the model's default,
-// not as a value the document never had.
-TEST_F(CssSheetTest, DeclarationsEqualToTheDefaultsReadAsTheDefaults) {
-  using O = UsedParagraphFormattingOption;
-  const CharacterFormattingInfo defaults;
-  const auto fore = [&](const char16_t* style) {
-    return Styled(style).CssCharacterProperties().Info().fore_color;
-  };
-  const auto back = [&](const char16_t* style) {
-    return Styled(style).CssCharacterProperties().Info().back_color;
-  };
-  EXPECT_EQ(fore(u"color: #000000"), defaults.fore_color);
-  EXPECT_EQ(fore(u"color: black"), defaults.fore_color);
-  EXPECT_EQ(fore(u"color: #010000"), 0xFF010000u);
-  EXPECT_EQ(back(u"background-color: transparent"), defaults.back_color);
-  EXPECT_EQ(back(u"background-color: #00123456"), defaults.back_color);
-  EXPECT_EQ(back(u"background-color: #000000"), 0xFF000000u);
-  // The cell and the table keep the empty colour.
-  EXPECT_EQ(Styled(u"background-color: transparent").CellProperties().BackgroundColor(), 0u);
-  const CssProperties zero = Styled(u"text-indent: 0pt");
-  EXPECT_TRUE(zero.CssParagraphProperties().Options().GetValue(O::UseFirstLineIndent));
-  EXPECT_EQ(zero.CssParagraphProperties().Info().first_line_indent_type,
-            ParagraphFirstLineIndent::None);
-  EXPECT_EQ(zero.CssParagraphProperties().Info().first_line_indent, 0);
-  EXPECT_EQ(Styled(u"text-indent: 0em").CssParagraphProperties().Info().first_line_indent_type,
-            ParagraphFirstLineIndent::None);
-}
-
 TEST_F(CssSheetTest, FontHandlersAsTable) {
   const auto size = [](const CssProperties& p) {
     return p.CssCharacterProperties().Options().GetValue(
@@ -483,6 +454,7 @@ TEST_F(CssSheetTest, BoxAndBorderHandlersAsTable) {
   };
   EXPECT_EQ(indent(u"text-indent: -12pt"), std::pair(ParagraphFirstLineIndent::Hanging, 240));
   EXPECT_EQ(indent(u"text-indent: 12pt"), std::pair(ParagraphFirstLineIndent::Indented, 240));
+  EXPECT_EQ(indent(u"text-indent: 0"), std::pair(ParagraphFirstLineIndent::Indented, 0));
 
   const auto side = [](const HtmlBorderProperty& b) {
     return std::tuple(b.Width(), b.LineStyle(), b.Color());

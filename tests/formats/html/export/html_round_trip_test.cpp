@@ -49,11 +49,10 @@ void ExpectRuns(const HtmlRead& read, const std::vector<RunCase>& cases, const s
 }
 
 // A colour beside a font, text after a font, and a hyperlink inside a formatted span once
-// cleared the font name (and the size and weight) of what followed. Black is how our pages write
-// the automatic colour, so it reads as that.
-TEST(HtmlRoundTrip, FontsSurviveColoursTextAndHyperlinksAndBlackReadsAsAutomatic) {
+// cleared the font name (and the size and weight) of what followed.
+TEST(HtmlRoundTrip, FontsSurviveColoursTextAndHyperlinks) {
   constexpr AlphaColor kRed = 0xFFFF0000;
-  constexpr AlphaColor kAutomatic = 0;
+  constexpr AlphaColor kBlack = 0xFF000000;
   const std::string page =
       "<html><head><style>.c{color:#FF0000;font-family:Calibri;font-size:12pt}</style></head>"
       "<body><p><span class=c>red</span><span style='color:#000000;font-family:Arial;"
@@ -61,8 +60,8 @@ TEST(HtmlRoundTrip, FontsSurviveColoursTextAndHyperlinksAndBlackReadsAsAutomatic
       "</html>";
   const std::vector<RunCase> runs = {
       {u"red", u"Calibri", 24, false, kRed},
-      {u"one", u"Arial", 20, false, kAutomatic},
-      {u"two", u"Arial", 20, true, kAutomatic},
+      {u"one", u"Arial", 20, false, kBlack},
+      {u"two", u"Arial", 20, true, kBlack},
       {u"link", u"Arial", 20, false, std::nullopt},
   };
   const HtmlRead first = ReadHtml(page);
