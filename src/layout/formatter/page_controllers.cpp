@@ -347,13 +347,16 @@ void DocumentPageController::CheckSettled() {
   if (!page.PrimaryFormattingComplete() || !old_page.PrimaryFormattingComplete() ||
       !SamePageLayout(page, old_page, kept_run_delta_))
     return;
-  // The page ends a paragraph, and the next one starts in the current section.
+  // The page ends a paragraph, or breaks one after the change that may break anywhere (its rows
+  // are what they were, and a paragraph kept on one page may move back as a whole); the next
+  // page starts in the current section.
   PieceTable& piece_table = GetPieceTable();
   const DocumentModelPosition last = page.GetLastPosition(piece_table);
   const auto& paragraphs = piece_table.Paragraphs();
   if (last.ParagraphIndex() < 0 || last.ParagraphIndex() + 1 >= paragraphs.Count()) return;
   const Paragraph& paragraph = *paragraphs[last.ParagraphIndex()];
-  if (int64_t{last.LogPosition()} != int64_t{paragraph.LogPosition()} + paragraph.Length() - 1)
+  if (int64_t{last.LogPosition()} != int64_t{paragraph.LogPosition()} + paragraph.Length() - 1 &&
+      (paragraph.KeepLinesTogether() || paragraph.FirstRunIndex() <= kept_changed_end_run_index_))
     return;
   const PageArea* next_area = next_page.Areas().First();
   if (!next_area || next_area->Section() != current_section_) return;

@@ -357,6 +357,51 @@ TEST(Relayout, AfterRandomEditsTheLayoutThatStopsWherePagesSettleEqualsAFreshOne
   EXPECT_GE(settled, 8);
 }
 
+// Paragraphs of several rows, so that most pages start inside one: the layout that stops where
+// the pages settle takes back pages starting inside a paragraph too, and equals a fresh one.
+TEST(Relayout, AfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout) {
+  std::mt19937 random(5072);
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  std::u16string text;
+  for (int32_t i = 0; i < 70; ++i) {
+    if (i > 0) text += u'\r';
+    text += Words(random, 200 + static_cast<int32_t>(random() % 100));
+  }
+  SetStoryText(*model, text);
+  PieceTable& story = *model->MainPieceTable();
+  // A paragraph kept on one page among them.
+  story.Paragraphs()[30]->ParagraphProperties().SetKeepLinesTogether(true);
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_GE(layout.Pages().Count(), 20);
+
+  int32_t settled = 0;
+  for (int32_t edit = 0; edit < 12; ++edit) {
+    SCOPED_TRACE(edit);
+    const int32_t paragraph_count = story.Paragraphs().Count();
+    const int32_t paragraph = edit == 0 ? 0 : static_cast<int32_t>(random() % paragraph_count);
+    const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
+    const int32_t length = story.Paragraphs()[paragraph]->Length();
+    const int32_t at = start + static_cast<int32_t>(random() % std::max(1, length - 1));
+    // Typing, deleting, and a run split as formatting typed text makes.
+    if (edit % 3 == 1)
+      story.DeleteContent(at, std::min(5, start + length - 1 - at));
+    else if (edit % 3 == 2)
+      story.SplitTextRun(paragraph, story.Paragraphs()[paragraph]->FirstRunIndex(), 1);
+    else
+      story.InsertText(at, u"typed words ");
+    layout.InvalidateParagraph(paragraph);
+    const DocumentModelPosition from =
+        DocumentModelPosition::FromParagraphStart(&story, std::max(0, paragraph - 1));
+    layout.ResetFrom(from, DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+    const int32_t laid_out = PagesLaidOut(layout);
+    ASSERT_TRUE(layout.Finished());
+    if (laid_out <= 3) ++settled;
+    ExpectLayoutOfAFreshOne(layout, *model);
+  }
+  EXPECT_GE(settled, 8);
+}
+
 // The model refuses some values outright; a file can give only what it accepts.
 template <typename F>
 void Try(F&& set) {
