@@ -52,8 +52,9 @@ DocumentModelPosition DocumentChangesHandler::NotifyDocumentChanged(
       // The view hears of formatted pages again also when clearing the layout fails.
       Finally subscribe([this] { SubscribePageFormattingComplete(); });
       // The controller may go back further than `from`; `from` becomes the paragraph start the
-      // primary pass restarts from.
-      reset_position = formatting_controller_.ResetFrom(from, false);
+      // primary pass restarts from. Told where the change ends, it keeps the pages after it for
+      // layout to take back once the pages come out as before.
+      reset_position = formatting_controller_.ResetFrom(from, to, false);
     }
     formatter_.UpdateSecondaryPositions(reset_position, to);
     formatter_.NotifyDocumentChanged(from, to, reset_type);

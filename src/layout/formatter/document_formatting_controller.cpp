@@ -215,10 +215,10 @@ std::optional<DocumentModelPosition> DocumentFormattingController::TakeBackSettl
   page_controller_->TakeBackKeptPages();
   PageCollection& pages = page_controller_->Pages();
   if (pages.IsEmpty()) return std::nullopt;
-  // The story's last paragraph is laid out again, so that the controllers end the story as a
-  // layout through every page would.
+  // The last page is laid out again from its first paragraph, so that the controllers end the
+  // story as a layout through every page would.
   DocumentModelPosition from = DocumentModelPosition::FromParagraphStart(
-      &piece_table_, piece_table_.Paragraphs().Count() - 1);
+      &piece_table_, pages.Last()->GetFirstPosition(piece_table_).ParagraphIndex());
   if (ensure_top_level_paragraph_) from = ensure_top_level_paragraph_(from);
   ResetFromCore(from, false);
   return from;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "layout/boxes/box_measurer.h"
+#include "layout/boxes/row.h"
 #include "layout/floating/floating_objects_layout.h"
 #include "layout/floating/text_areas.h"
 #include "layout/formatter/tables_controller.h"
@@ -41,11 +43,12 @@ bool IsEmptyList(const BoxList* list) { return !list || list->Count() == 0; }
 // nothing that keeps run indices of its own (objects, frames, notes, tables, list numbers).
 bool IsPlainPage(const Page& page);
 
-// `b` was laid out with run indices `run_delta` below those of `a`.
+// `b` was laid out with run indices `run_delta` below those of `a`. The base line is not
+// compared: only the secondary pass sets it, and it may have run over one page and not yet over
+// the other.
 bool SameRowLayout(const Row& a, const Row& b, int32_t run_delta) {
   if (typeid(a) != typeid(b) || a.Bounds() != b.Bounds() || a.TextOffset() != b.TextOffset() ||
-      a.SpacingBefore() != b.SpacingBefore() || a.BaseLineOffset() != b.BaseLineOffset() ||
-      a.LineNumber() != b.LineNumber() ||
+      a.SpacingBefore() != b.SpacingBefore() || a.LineNumber() != b.LineNumber() ||
       a.LastParagraphRowOriginalHeight() != b.LastParagraphRowOriginalHeight() ||
       a.ProcessingFlags() != b.ProcessingFlags() || a.Paragraph() != b.Paragraph() ||
       a.Boxes().Count() != b.Boxes().Count())
@@ -53,6 +56,9 @@ bool SameRowLayout(const Row& a, const Row& b, int32_t run_delta) {
   for (int32_t i = 0; i < a.Boxes().Count(); ++i) {
     const Box& x = *a.Boxes().GetItem(i);
     const Box& y = *b.Boxes().GetItem(i);
+    // A paragraph's cached box goes into its row itself: laid out again, the same box is moved
+    // and placed anew, so both rows show where it is now.
+    if (&x == &y) continue;
     FormatterPosition start = y.StartPos();
     FormatterPosition end = y.EndPos();
     start.OffsetRunIndex(run_delta);
@@ -128,15 +134,39 @@ bool IsPlainPage(const Page& page) {
   return true;
 }
 
-// Moves the run indices of the page's rows; the secondary pass makes the rest again.
+// Moves the run indices of the page's rows; the secondary pass makes the rest again. A row holds
+// its paragraph's cached boxes themselves where they fit whole: those move with their paragraph's
+// cache, which then knows it moved (moved again on its own, the cache would move them twice the
+// next time its paragraph is laid out); the boxes made for the row alone move one by one.
 void OffsetPageRunIndices(Page& page, int32_t run_delta) {
+  std::unordered_set<const Box*> moved;
+  const CustomParagraph* paragraph = nullptr;
+  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+    PageArea& area = *page.Areas().GetItem(a);
+    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+      Column& column = *area.Columns().GetItem(c);
+      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+        Row& row = *column.Rows().GetItem(r);
+        if (row.Paragraph() == paragraph || !row.Paragraph()) continue;
+        paragraph = row.Paragraph();
+        const auto* simple = dynamic_cast<const SimpleParagraph*>(paragraph);
+        auto* cache =
+            simple ? dynamic_cast<SimpleParagraphBoxCollection*>(simple->BoxCollection()) : nullptr;
+        if (!cache || !cache->IsValid()) continue;
+        for (int32_t b = 0; b < cache->Count(); ++b) moved.insert(cache->GetItem(b));
+        // Where its first run is now: a paragraph going on over pages moves once.
+        cache->SetParagraphStartRunIndex(paragraph->FirstRunIndex());
+      }
+    }
+  }
   for (int32_t a = 0; a < page.Areas().Count(); ++a) {
     PageArea& area = *page.Areas().GetItem(a);
     for (int32_t c = 0; c < area.Columns().Count(); ++c) {
       Column& column = *area.Columns().GetItem(c);
       for (int32_t r = 0; r < column.Rows().Count(); ++r) {
         BoxCollection& boxes = column.Rows().GetItem(r)->Boxes();
-        for (int32_t b = 0; b < boxes.Count(); ++b) boxes.GetItem(b)->OffsetRunIndices(run_delta);
+        for (int32_t b = 0; b < boxes.Count(); ++b)
+          if (!moved.contains(boxes.GetItem(b))) boxes.GetItem(b)->OffsetRunIndices(run_delta);
       }
     }
   }
@@ -317,13 +347,16 @@ void DocumentPageController::CheckSettled() {
   if (!page.PrimaryFormattingComplete() || !old_page.PrimaryFormattingComplete() ||
       !SamePageLayout(page, old_page, kept_run_delta_))
     return;
-  // The page ends a paragraph, and the next one starts in the current section.
+  // The page ends a paragraph, or breaks one after the change that may break anywhere (its rows
+  // are what they were, and a paragraph kept on one page may move back as a whole); the next
+  // page starts in the current section.
   PieceTable& piece_table = GetPieceTable();
   const DocumentModelPosition last = page.GetLastPosition(piece_table);
   const auto& paragraphs = piece_table.Paragraphs();
   if (last.ParagraphIndex() < 0 || last.ParagraphIndex() + 1 >= paragraphs.Count()) return;
   const Paragraph& paragraph = *paragraphs[last.ParagraphIndex()];
-  if (int64_t{last.LogPosition()} != int64_t{paragraph.LogPosition()} + paragraph.Length() - 1)
+  if (int64_t{last.LogPosition()} != int64_t{paragraph.LogPosition()} + paragraph.Length() - 1 &&
+      (paragraph.KeepLinesTogether() || paragraph.FirstRunIndex() <= kept_changed_end_run_index_))
     return;
   const PageArea* next_area = next_page.Areas().First();
   if (!next_area || next_area->Section() != current_section_) return;
@@ -360,6 +393,15 @@ void DocumentPageController::TakeBackKeptPages() {
   kept_pages_.resize(first_kept);
   DropKeptPages();
   table_started_ = false;
+  // Layout stands at the end of the last page now, in that page's section. Left in the section
+  // layout came back in, a restart in a later one would be taken for a restart in a section not
+  // reached yet, and the last page would be cleared without being laid out again.
+  if (!pages.IsEmpty() && !pages.Last()->IsEmpty()) {
+    const DocumentModelPosition last = pages.Last()->GetLastPosition(GetPieceTable());
+    if (last.ParagraphIndex() >= 0)
+      SetCurrentSectionIndex(
+          GetDocumentModel().LookupSectionIndexByParagraphIndex(last.ParagraphIndex()));
+  }
   ClearFloatingObjectsLayout();
   ClearParagraphFramesLayout();
   RaisePageCountChanged();

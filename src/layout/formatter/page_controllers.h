@@ -102,9 +102,9 @@ class DocumentPageController : public PageController {
   int32_t ReleasedPageCount() const { return static_cast<int32_t>(released_pages_.size()); }
   // The pages the next ReleasePagesAfter takes out are kept, in order, for layout to take back:
   // once a page after `changed_end_run_index` comes out as the kept page at its index did, and
-  // the next one starts a paragraph with nothing carried over to it, the kept pages from there
-  // on are what layout would make again. `run_delta` is what the edit added to the run indices
-  // after it. Any other release drops the kept pages.
+  // nothing is carried over to the next one (which may start inside a paragraph after the
+  // change), the kept pages from there on are what layout would make again. `run_delta` is what the
+  // edit added to the run indices after it. Any other release drops the kept pages.
   void KeepNextReleasedPages(int32_t changed_end_run_index, int32_t run_delta);
   void DropKeptPages();
   int32_t KeptPageCount() const { return static_cast<int32_t>(kept_pages_.size()); }

@@ -3,6 +3,7 @@
 // caret finds its place in it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -349,6 +350,32 @@ TEST_F(ChangeHandlingTest, LayoutInvalidatedNamesThePageLaidOutAgain) {
   EXPECT_EQ(invalidated[1], 0);
   Settle();
   EXPECT_EQ(View().DocumentLayout().Pages().Count(), pages);
+}
+
+// A key typed near the start of a long document: the worker lays out the pages up to where they
+// come out as before and takes the rest back, and the view shows the new text.
+TEST_F(ChangeHandlingTest, AKeyTypedNearTheStartLaysOutOnlyAFewPages) {
+  std::u16string text;
+  for (int i = 0; i < 1500; ++i) text += i ? u"\nline of text" : u"first";
+  Open(text);
+  const int32_t pages = View().DocumentLayout().Pages().Count();
+  ASSERT_GE(pages, 20);
+  const Page* middle = View().DocumentLayout().Pages().GetItem(pages / 2);
+  std::atomic<int32_t> laid_out{0};
+  const auto token = View().FormattingController().PageFormattingStarted().Add(
+      [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs&) { ++laid_out; });
+  const int32_t at = Story().Paragraphs()[1]->LogPosition() + 2;
+  Select(at, at);
+  std::unique_ptr<RichEditCommand> command = Inner().CreateCommand(Id::InsertText);
+  static_cast<InsertTextCommand&>(*command).SetText(u"x");
+  command->Execute();
+  Settle();
+  View().FormattingController().PageFormattingStarted().Remove(token);
+  EXPECT_LE(laid_out.load(), 3);
+  ASSERT_EQ(View().DocumentLayout().Pages().Count(), pages);
+  // The middle page is the one laid out before the key.
+  EXPECT_EQ(View().DocumentLayout().Pages().GetItem(pages / 2), middle);
+  EXPECT_EQ(LaidOutText(), ModelText());
 }
 
 // ---- Deferred events of the control

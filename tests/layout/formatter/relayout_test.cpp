@@ -2,6 +2,7 @@
 // files with any values lay out to the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -219,6 +220,82 @@ TEST(Relayout, AWordTypedNearTheStartLaysOutAFewPagesAndKeepsTheRest) {
   }
 }
 
+// Pages of a later section taken back leave layout at the end of that section: the take-back
+// lays the last page out again, and so does an edit on it, and neither may take the restart in
+// that section for one in a section layout has not reached yet (which cleared the last page and
+// lost it).
+TEST(Relayout, PagesOfALaterSectionTakenBackAreLaidOutAgainAtTheirLastPage) {
+  std::mt19937 random(1072);
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, RandomStory(random, 300));
+  PieceTable& story = *model->MainPieceTable();
+  model->InsertSection(story.Paragraphs()[150]->LogPosition());
+  model->Sections().GetItem(1)->Columns().SetColumnCount(2);
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  const int32_t page_count = layout.Pages().Count();
+  ASSERT_GE(page_count, 8);
+
+  // A letter typed over another in section 0: the pages settle there, section 1's come back.
+  story.DeleteContent(story.Paragraphs()[20]->LogPosition() + 1, 1);
+  story.InsertText(story.Paragraphs()[20]->LogPosition() + 1, u"x");
+  layout.InvalidateParagraph(20);
+  layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, 20),
+                   DocumentModelPosition::FromParagraphEnd(&story, 20));
+  EXPECT_LE(PagesLaidOut(layout), page_count / 2);
+  ASSERT_EQ(layout.Pages().Count(), page_count);
+  ExpectLayoutOfAFreshOne(layout, *model);
+
+  // Words typed in the first paragraph of the last page.
+  const int32_t paragraph =
+      std::min(layout.Pages().Last()->GetFirstPosition(story).ParagraphIndex() + 1,
+               story.Paragraphs().Count() - 1);
+  story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + 1, u"typed words ");
+  layout.InvalidateParagraph(paragraph);
+  layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
+                   DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+  layout.FormatToEnd();
+  ASSERT_TRUE(layout.Finished());
+  ExpectLayoutOfAFreshOne(layout, *model);
+}
+
+// An edit that adds a run moves the run indices of everything after it. The pages taken back
+// are moved once, with the cached boxes of their paragraphs (rows hold those boxes themselves):
+// a later edit among them lays out as a fresh layout does.
+TEST(Relayout, PagesTakenBackAfterARunWasAddedMoveWithTheirParagraphsOnce) {
+  std::mt19937 random(2072);
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, RandomStory(random, 400));
+  PieceTable& story = *model->MainPieceTable();
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  const int32_t page_count = layout.Pages().Count();
+  ASSERT_GE(page_count, 12);
+  const Page* middle = layout.Pages().GetItem(page_count / 2);
+
+  // The text stays; paragraph 1's run becomes two.
+  const Paragraph& first = *story.Paragraphs()[1];
+  story.SplitTextRun(1, first.FirstRunIndex(), 2);
+  layout.InvalidateParagraph(1);
+  layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, 1),
+                   DocumentModelPosition::FromParagraphEnd(&story, 1));
+  EXPECT_LE(PagesLaidOut(layout), 5);
+  ASSERT_EQ(layout.Pages().Count(), page_count);
+  EXPECT_EQ(layout.Pages().GetItem(page_count / 2), middle);
+  ExpectLayoutOfAFreshOne(layout, *model);
+
+  // Words typed on the middle page, which came back.
+  const int32_t paragraph = std::min(middle->GetFirstPosition(story).ParagraphIndex() + 1,
+                                     story.Paragraphs().Count() - 1);
+  story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + 1, u"typed words ");
+  layout.InvalidateParagraph(paragraph);
+  layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
+                   DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+  layout.FormatToEnd();
+  ASSERT_TRUE(layout.Finished());
+  ExpectLayoutOfAFreshOne(layout, *model);
+}
+
 TEST(Relayout, AfterRandomEditsTheLayoutThatStopsWherePagesSettleEqualsAFreshOne) {
   std::mt19937 random(4072);
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
@@ -277,6 +354,51 @@ TEST(Relayout, AfterRandomEditsTheLayoutThatStopsWherePagesSettleEqualsAFreshOne
     ExpectLayoutOfAFreshOne(layout, *model);
   }
   // Most edits come back to the pages as they were long before the end.
+  EXPECT_GE(settled, 8);
+}
+
+// Paragraphs of several rows, so that most pages start inside one: the layout that stops where
+// the pages settle takes back pages starting inside a paragraph too, and equals a fresh one.
+TEST(Relayout, AfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout) {
+  std::mt19937 random(5072);
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  std::u16string text;
+  for (int32_t i = 0; i < 70; ++i) {
+    if (i > 0) text += u'\r';
+    text += Words(random, 200 + static_cast<int32_t>(random() % 100));
+  }
+  SetStoryText(*model, text);
+  PieceTable& story = *model->MainPieceTable();
+  // A paragraph kept on one page among them.
+  story.Paragraphs()[30]->ParagraphProperties().SetKeepLinesTogether(true);
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_GE(layout.Pages().Count(), 20);
+
+  int32_t settled = 0;
+  for (int32_t edit = 0; edit < 12; ++edit) {
+    SCOPED_TRACE(edit);
+    const int32_t paragraph_count = story.Paragraphs().Count();
+    const int32_t paragraph = edit == 0 ? 0 : static_cast<int32_t>(random() % paragraph_count);
+    const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
+    const int32_t length = story.Paragraphs()[paragraph]->Length();
+    const int32_t at = start + static_cast<int32_t>(random() % std::max(1, length - 1));
+    // Typing, deleting, and a run split as formatting typed text makes.
+    if (edit % 3 == 1)
+      story.DeleteContent(at, std::min(5, start + length - 1 - at));
+    else if (edit % 3 == 2)
+      story.SplitTextRun(paragraph, story.Paragraphs()[paragraph]->FirstRunIndex(), 1);
+    else
+      story.InsertText(at, u"typed words ");
+    layout.InvalidateParagraph(paragraph);
+    const DocumentModelPosition from =
+        DocumentModelPosition::FromParagraphStart(&story, std::max(0, paragraph - 1));
+    layout.ResetFrom(from, DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+    const int32_t laid_out = PagesLaidOut(layout);
+    ASSERT_TRUE(layout.Finished());
+    if (laid_out <= 3) ++settled;
+    ExpectLayoutOfAFreshOne(layout, *model);
+  }
   EXPECT_GE(settled, 8);
 }
 
