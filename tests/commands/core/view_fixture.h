@@ -70,6 +70,7 @@ class ViewFixture : private ViewHarness<CommandTestView> {
   }
   using ViewHarness::Model;
   using ViewHarness::Render;
+  using ViewHarness::Settle;
 
   FakeControl& Control() { return *control_; }
   PieceTable& Story() const { return *Model().MainPieceTable(); }
