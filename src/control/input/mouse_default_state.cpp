@@ -94,7 +94,8 @@ void RichEditMouseDefaultState::HandleMouseDown(const MouseEventArgs& args) {
 
 const HotZone* RichEditMouseDefaultState::CalculateHotZone(const BoxHitTestResult& result) const {
   RichEditView* view = ActiveView();
-  auto* layout = view != nullptr ? dynamic_cast<SelectionLayout*>(&view->SelectionLayout()) : nullptr;
+  auto* layout =
+      view != nullptr ? dynamic_cast<SelectionLayout*>(&view->SelectionLayout()) : nullptr;
   const Page* page = result.GetPageValue();
   if (layout == nullptr || page == nullptr || !result.IsValid(DocumentLayoutDetailsLevel::Page))
     return nullptr;
@@ -106,7 +107,8 @@ const HotZone* RichEditMouseDefaultState::CalculateHotZone(const BoxHitTestResul
   auto on_page = [items](const BoxBase* box) {
     if (items == nullptr || box == nullptr) return false;
     for (int32_t i = 0; i < items->Count(); ++i) {
-      const auto* object = dynamic_cast<const RectangularObjectSelectionLayoutBase*>(&items->GetItem(i));
+      const auto* object =
+          dynamic_cast<const RectangularObjectSelectionLayoutBase*>(&items->GetItem(i));
       if (object != nullptr && &object->Box() == box) return true;
     }
     return false;

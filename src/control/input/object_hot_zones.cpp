@@ -168,8 +168,11 @@ bool RectangularObjectHotZone::CanKeepAspectRatio(bool aspect_ratio_locked, bool
 }
 
 Rect RectangularObjectHotZone::CreateValidBoxBounds(Point logical) const {
+  return CreateValidBoxBoundsCore(ToUnrotated(logical));
+}
+
+Rect RectangularObjectHotZone::CreateValidBoxBoundsCore(Point p) const {
   using enum RectangularObjectHotZoneKind;
-  const Point p = ToUnrotated(logical);
   const Rect& b = actual_size_bounds_;
   const int32_t left = std::min(p.x, b.right - 1);
   const int32_t top = std::min(p.y, b.bottom - 1);

@@ -51,6 +51,8 @@ class RectangularObjectHotZone {
   bool CanKeepAspectRatio(bool aspect_ratio_locked, bool shift_held) const;
   // The bounds the pointer gives the object: never narrower or lower than one unit.
   Rect CreateValidBoxBounds(Point logical) const;
+  // The same for a point already in the object's unrotated frame.
+  Rect CreateValidBoxBoundsCore(Point unrotated) const;
   // Where the pointer is from the edge the handle drags.
   Point CalculateOffset(Point logical) const;
   // The size anchored at the side opposite the handle; other handles keep the bounds.

@@ -243,7 +243,8 @@ void RichEditRectangularObjectResizeMouseHandlerState::SetResizeCursor() {
 
 bool RichEditRectangularObjectResizeMouseHandlerState::AspectRatioLocked() const {
   RunBase* run = box_->GetRun(*piece_table_);
-  if (const auto* floating = RunAs<FloatingObjectAnchorRun>(run)) return floating->LockAspectRatio();
+  if (const auto* floating = RunAs<FloatingObjectAnchorRun>(run))
+    return floating->LockAspectRatio();
   if (const auto* picture = RunAs<InlinePictureRun>(run)) return picture->LockAspectRatio();
   return true;
 }
@@ -255,8 +256,11 @@ Rect RichEditRectangularObjectResizeMouseHandlerState::KeepAspectRatio(const Rec
 }
 
 void RichEditRectangularObjectResizeMouseHandlerState::UpdateObjectBounds(Point logical) {
-  const Point moved{logical.x + initial_offset_.x, logical.y + initial_offset_.y};
-  Rect bounds = hot_zone_.CreateValidBoxBounds(moved);
+  // The press offset was measured in the object's unrotated frame: the pointer is turned into
+  // that frame before it is added, so that the pressed point itself gives the bounds unchanged.
+  const Point unrotated = hot_zone_.ToUnrotated(logical);
+  const Point moved{unrotated.x + initial_offset_.x, unrotated.y + initial_offset_.y};
+  Rect bounds = hot_zone_.CreateValidBoxBoundsCore(moved);
   if (hot_zone_.CanKeepAspectRatio(AspectRatioLocked(), shift_pressed_))
     bounds = KeepAspectRatio(bounds);
   object_actual_bounds_ = bounds;
@@ -290,7 +294,12 @@ void RichEditRectangularObjectResizeMouseHandlerState::HandleMouseUp(const Mouse
   UpdateLogicalPoint(args.mouse_pos);
   UpdateObjectBounds(last_logical_point_);
   Controller().SwitchToDefaultState();
-  ApplyChanges();
+  // A click on a handle leaves the object as it was, and the undo history too.
+  if (HasChanges()) ApplyChanges();
+}
+
+bool RichEditRectangularObjectResizeMouseHandlerState::HasChanges() const {
+  return object_actual_bounds_ != initial_actual_size_bounds_;
 }
 
 bool RichEditRectangularObjectResizeMouseHandlerState::HandleEscape() {
@@ -337,12 +346,11 @@ void RichEditRectangularObjectResizeMouseHandlerState::ApplyFloatingObjectChange
   const double cx = initial.left + initial.Width() / 2.0;
   const double cy = initial.top + initial.Height() / 2.0;
   const Rect& now = object_actual_bounds_;
-  const painting::PointF corner = Rotate(
-      {static_cast<float>(now.left), static_cast<float>(now.top)}, cx, cy, rotation_angle_);
-  const painting::PointF centre =
-      Rotate({static_cast<float>(now.left + now.Width() / 2.0),
-              static_cast<float>(now.top + now.Height() / 2.0)},
-             cx, cy, rotation_angle_);
+  const painting::PointF corner =
+      Rotate({static_cast<float>(now.left), static_cast<float>(now.top)}, cx, cy, rotation_angle_);
+  const painting::PointF centre = Rotate({static_cast<float>(now.left + now.Width() / 2.0),
+                                          static_cast<float>(now.top + now.Height() / 2.0)},
+                                         cx, cy, rotation_angle_);
   const painting::PointF back = Rotate(corner, centre.x, centre.y, -rotation_angle_);
   Point shift{static_cast<int32_t>(std::lround(back.x)) - initial.left,
               static_cast<int32_t>(std::lround(back.y)) - initial.top};
@@ -413,6 +421,10 @@ void RichEditRectangularObjectRotateMouseHandlerState::UpdateObjectBounds(Point 
   SetRotationAngle(CalculateRotationAngle(initial_rotation_angle_, dx, dy, ShiftPressed()));
 }
 
+bool RichEditRectangularObjectRotateMouseHandlerState::HasChanges() const {
+  return RotationAngle() != initial_rotation_angle_;
+}
+
 void RichEditRectangularObjectRotateMouseHandlerState::ApplyRotation(FloatingObjectAnchorRun& run) {
   run.Shape().SetRotation(GetDocumentModel()->UnitConverter().DegreeToModelUnits(RotationAngle()));
 }
@@ -461,8 +473,8 @@ DragFloatingObjectManuallyMouseHandlerState::DragFloatingObjectManuallyMouseHand
       box_(initial.GetFloatingObjectBox()),
       initial_logical_click_point_(initial.LogicalPoint()),
       feedback_(std::make_unique<Feedback>(*this)),
-      strategy_(
-          std::make_unique<WinFormsDragFloatingObjectManuallyMouseHandlerStateStrategy>(*feedback_)) {
+      strategy_(std::make_unique<WinFormsDragFloatingObjectManuallyMouseHandlerStateStrategy>(
+          *feedback_)) {
   if (box_ == nullptr) return;
   old_top_left_corner_ = TopLeft(box_->Bounds());
   click_point_logical_offset_ = {old_top_left_corner_.x - initial_logical_click_point_.x,
@@ -529,13 +541,14 @@ bool DragFloatingObjectManuallyMouseHandlerState::UpdateCurrentHit(Point point) 
     return false;
   }
   const Point logical = current_hit_->LogicalPoint();
-  current_top_left_corner_ = Point{logical.x + click_point_logical_offset_.x,
-                                   logical.y + click_point_logical_offset_.y};
+  current_top_left_corner_ =
+      Point{logical.x + click_point_logical_offset_.x, logical.y + click_point_logical_offset_.y};
   return true;
 }
 
-DragDropEffects DragFloatingObjectManuallyMouseHandlerState::ContinueDrag(
-    Point point, DragDropEffects allowed, ShiftState /*shift*/) {
+DragDropEffects DragFloatingObjectManuallyMouseHandlerState::ContinueDrag(Point point,
+                                                                          DragDropEffects allowed,
+                                                                          ShiftState /*shift*/) {
   // A read-only control shows nothing.
   if (!IsControlEditable(Control()) || !UpdateCurrentHit(point)) return {};
   HideVisualFeedback();

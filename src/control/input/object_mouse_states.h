@@ -85,6 +85,8 @@ class RichEditRectangularObjectResizeMouseHandlerState : public RichEditMouseCus
   virtual void UpdateObjectBounds(Point logical);
   virtual void ApplyObjectSize(IRectangularObject& object);
   virtual void ApplyRotation(FloatingObjectAnchorRun& /*run*/) {}
+  // The release would change the object.
+  virtual bool HasChanges() const;
   void SetRotationAngle(float value) { rotation_angle_ = value; }
 
  private:
@@ -134,6 +136,7 @@ class RichEditRectangularObjectRotateMouseHandlerState final
   void UpdateObjectBounds(Point logical) override;
   void ApplyObjectSize(IRectangularObject& /*object*/) override {}
   void ApplyRotation(FloatingObjectAnchorRun& run) override;
+  bool HasChanges() const override;
 
  private:
   float initial_rotation_angle_;

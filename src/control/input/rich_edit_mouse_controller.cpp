@@ -300,14 +300,18 @@ void RichEditMouseController::MouseUp(MouseButton button, ShiftState shift, int3
 
 // ---- Wheel
 
-std::shared_ptr<RichEditMouseCustomState> RichEditMouseController::CreateRectangularObjectResizeState(
-    const HotZone& hot_zone, const BoxHitTestResult& result) {
-  return std::make_shared<RichEditRectangularObjectResizeMouseHandlerState>(*this, hot_zone, result);
+std::shared_ptr<RichEditMouseCustomState>
+RichEditMouseController::CreateRectangularObjectResizeState(const HotZone& hot_zone,
+                                                            const BoxHitTestResult& result) {
+  return std::make_shared<RichEditRectangularObjectResizeMouseHandlerState>(*this, hot_zone,
+                                                                            result);
 }
 
-std::shared_ptr<RichEditMouseCustomState> RichEditMouseController::CreateRectangularObjectRotateState(
-    const HotZone& hot_zone, const BoxHitTestResult& result) {
-  return std::make_shared<RichEditRectangularObjectRotateMouseHandlerState>(*this, hot_zone, result);
+std::shared_ptr<RichEditMouseCustomState>
+RichEditMouseController::CreateRectangularObjectRotateState(const HotZone& hot_zone,
+                                                            const BoxHitTestResult& result) {
+  return std::make_shared<RichEditRectangularObjectRotateMouseHandlerState>(*this, hot_zone,
+                                                                            result);
 }
 
 float RichEditMouseController::ZoomStep(int32_t wheel_delta) {

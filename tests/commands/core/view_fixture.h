@@ -70,7 +70,6 @@ class ViewFixture : private ViewHarness<CommandTestView> {
   }
   using ViewHarness::Model;
   using ViewHarness::Render;
-  using ViewHarness::Settle;
 
   FakeControl& Control() { return *control_; }
   PieceTable& Story() const { return *Model().MainPieceTable(); }

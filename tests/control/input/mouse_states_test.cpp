@@ -19,9 +19,9 @@
 #include "layout/boxes/box.h"
 #include "layout/boxes/row.h"
 #include "model/story/selection.h"
+#include "mouse_fixture_owner.h"
 #include "platform/input/drag_data_objects.h"
 #include "view/core/caret_position.h"
-#include "mouse_fixture_owner.h"
 #include "view_fixture.h"
 
 namespace qw {

@@ -153,8 +153,11 @@ class ObjectMouseStatesTest : public ::testing::Test {
   }
   int32_t AnchorPosition() const { return fixture_.Story().GetRunLogPosition(run_); }
   FloatingObjectBox& Box() {
-    std::unique_ptr<FloatingObjectBoxList> list =
-        fixture_.View().DocumentLayout().Pages().GetItem(0)->GetSortedNonBackgroundFloatingObjects();
+    std::unique_ptr<FloatingObjectBoxList> list = fixture_.View()
+                                                      .DocumentLayout()
+                                                      .Pages()
+                                                      .GetItem(0)
+                                                      ->GetSortedNonBackgroundFloatingObjects();
     EXPECT_TRUE(list != nullptr && list->Count() == 1);
     return *list->GetItem(0);
   }
@@ -178,6 +181,18 @@ class ObjectMouseStatesTest : public ::testing::Test {
   // The fixture's control does not tell the view of selection changes: the handles are placed
   // anew for the selection now.
   void SelectionChanged() { fixture_.View().SelectionLayout().Invalidate(); }
+  // A point of the unrotated object where it shows when the object is turned clockwise.
+  Point Turned(Point p, double degrees) {
+    const Rect& b = Box().ActualSizeBounds();
+    const double radians = degrees * std::numbers::pi / 180.0;
+    const double cx = b.left + b.Width() / 2.0;
+    const double cy = b.top + b.Height() / 2.0;
+    const double dx = p.x - cx;
+    const double dy = p.y - cy;
+    return {
+        static_cast<int32_t>(std::lround(cx + dx * std::cos(radians) - dy * std::sin(radians))),
+        static_cast<int32_t>(std::lround(cy + dx * std::sin(radians) + dy * std::cos(radians)))};
+  }
   void SelectObject() {
     Click(Physical(Centre(Box().Bounds())));
     SelectionChanged();
@@ -250,7 +265,7 @@ TEST_F(ObjectMouseStatesTest, ADraggedObjectKeepsThePressOffsetInOneUndoStep) {
   EXPECT_GT(feedback_.invalidations, 0);
   Move(Physical({press.x - 100, press.y}));
   ASSERT_TRUE(drag->CurrentTopLeftCorner().has_value());
-  EXPECT_EQ(*drag->CurrentTopLeftCorner(), Point(before.left - 100, before.top));
+  EXPECT_EQ(*drag->CurrentTopLeftCorner(), (Point{before.left - 100, before.top}));
   Release(Physical({press.x - 100, press.y}));
   EXPECT_TRUE(IsIdle());
   LayOutAgain();
@@ -359,12 +374,12 @@ TEST_F(ObjectMouseStatesTest, ALockedCornerKeepsTheProportionsAndShiftFreesIt) {
       dynamic_cast<RichEditRectangularObjectResizeMouseHandlerState*>(controller_.State());
   ASSERT_NE(resize, nullptr);
   EXPECT_EQ(resize->ObjectActualBounds(),
-            Rect(before.right - 300, before.bottom - 150, before.right, before.bottom));
+            (Rect{before.right - 300, before.bottom - 150, before.right, before.bottom}));
   EXPECT_EQ(owner_.cursor, RichEditCursor::Cross);
   // Shift frees the proportions at once, without a move; its release locks them again.
   keyboard_.KeyDown(16, ShiftState{ShiftStateItem::Shift});
   EXPECT_EQ(resize->ObjectActualBounds(),
-            Rect(before.right - 300, before.bottom - 120, before.right, before.bottom));
+            (Rect{before.right - 300, before.bottom - 120, before.right, before.bottom}));
   keyboard_.KeyUp(16, {});
   EXPECT_EQ(resize->ObjectActualBounds().Height(), 150);
   // Other keys do nothing while the handle is held; the keyboard is the control's again after.
@@ -401,6 +416,31 @@ TEST_F(ObjectMouseStatesTest, EscapeAndTheWheelDuringAResizeChangeNothing) {
   Release(Physical({before.left - 200, before.top + 10}));
   EXPECT_EQ(ActualSize(), size);
   EXPECT_EQ(UndoSteps(), 0);
+}
+
+// A release where the handle was pressed used to write the unchanged size as an undo step, and
+// on a turned object to change the size (the press offset was added in the wrong frame).
+TEST_F(ObjectMouseStatesTest, AClickOnAHandleChangesNothing) {
+  FloatingObjectAnchorRun& run = AddObject(600, 300);
+  run.Shape().SetRotation(fixture_.Model().UnitConverter().DegreeToModelUnits(30));
+  TextBoxContentType* story = TextBoxContentType::Create(fixture_.Model());
+  auto content = std::make_unique<TextBoxFloatingObjectContent>(run, story);
+  TextBoxProperties& properties = content->TextBoxProperties();
+  run.SetContent(std::move(content));
+  properties.SetResizeShapeToFitText(true);
+  Relayout();
+  const Rect bounds = Box().Bounds();
+  Click(Physical({bounds.left + 2, bounds.top + 2}));
+  SelectionChanged();
+  for (const Kind kind : {Kind::BottomRight, Kind::Rotation}) {
+    const Point handle = Physical(Turned(HandleAt(kind), 30));
+    Press(handle);
+    ASSERT_FALSE(IsIdle());
+    Release(handle);
+    EXPECT_TRUE(IsIdle());
+    EXPECT_EQ(UndoSteps(), 0);
+    EXPECT_TRUE(properties.ResizeShapeToFitText());
+  }
 }
 
 TEST_F(ObjectMouseStatesTest, AReadOnlyControlIgnoresTheHandles) {
@@ -441,8 +481,9 @@ TEST_F(ObjectMouseStatesTest, TheRotationHandleSnapsTheAngle) {
                 fixture_.Model().UnitConverter().DegreeToModelUnits(c.expected),
                 fixture_.Model().UnitConverter().DegreeToModelUnits(0.1F))
         << c.pointer_degrees;
-    EXPECT_EQ(UndoSteps(), 1);
-    fixture_.Model().Undo();
+    // Back at the angle it had, the object is unchanged.
+    EXPECT_EQ(UndoSteps(), c.expected == 0 ? 0 : 1);
+    if (UndoSteps() != 0) fixture_.Model().Undo();
     EXPECT_EQ(run_->Shape().Rotation(), 0);
     LayOutAgain();
     fixture_.Model().History().Clear();
